@@ -1,0 +1,187 @@
+#pragma once
+// A property-list value: dictionary, array, string, data, date, integer, real or boolean,
+// plus an absent (null) value that every lookup of a missing or wrong-typed entry answers.
+// Values copy cheaply: containers are shared and copied on write.
+
+#include <Vanta/VantaExport.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QSharedData>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <utility>
+#include <variant>
+#include <vector>
+
+class Error;
+class Plist;
+class PlistDictionary;
+using PlistArray = std::vector<Plist>;
+
+namespace detail {
+struct PlistDictionaryData;
+struct PlistArrayData;
+}
+
+class VANTA_EXPORT Plist
+{
+public:
+    enum class Type { Null, Dictionary, Array, String, Data, Date, Integer, Real, Boolean };
+
+    Plist() = default;
+    Plist(const PlistDictionary &dictionary);
+    Plist(PlistDictionary &&dictionary);
+    Plist(const PlistArray &array);
+    Plist(PlistArray &&array);
+    Plist(const QString &string) : m_value(string) {}
+    Plist(QString &&string) : m_value(std::move(string)) {}
+    Plist(const char *utf8) : m_value(QString::fromUtf8(utf8)) {}
+    Plist(const QByteArray &data) : m_value(data) {}
+    Plist(const QDateTime &date) : m_value(date) {}
+    Plist(int value) : m_value(qint64(value)) {}
+    Plist(qint64 value) : m_value(value) {}
+    Plist(double value) : m_value(value) {}
+    Plist(bool value) : m_value(value) {}
+
+    Type type() const;
+    bool isNull() const { return type() == Type::Null; }
+    bool isDictionary() const { return type() == Type::Dictionary; }
+    bool isArray() const { return type() == Type::Array; }
+    bool isString() const { return type() == Type::String; }
+    bool isData() const { return type() == Type::Data; }
+    bool isDate() const { return type() == Type::Date; }
+    bool isInteger() const { return type() == Type::Integer; }
+    bool isReal() const { return type() == Type::Real; }
+    bool isBoolean() const { return type() == Type::Boolean; }
+    /// Integer or real.
+    bool isNumber() const { return isInteger() || isReal(); }
+
+    // Typed reads: a value of another type answers the fallback (wrong types count as absent).
+    // Numbers convert between integer and real; nothing else converts.
+    const PlistDictionary &toDictionary() const;
+    const PlistArray &toArray() const;
+    QString toString(const QString &fallback = {}) const;
+    QByteArray toData(const QByteArray &fallback = {}) const;
+    QDateTime toDate(const QDateTime &fallback = {}) const;
+    qint64 toInteger(qint64 fallback = 0) const;
+    double toReal(double fallback = 0.0) const;
+    bool toBool(bool fallback = false) const;
+
+    // Mutable access; converts a value of another type into an empty container first.
+    PlistDictionary &dictionary();
+    PlistArray &array();
+
+    /// Dictionary lookup; the null value when this is not a dictionary or has no such key.
+    const Plist &operator[](QStringView key) const;
+    /// Array element; the null value when out of range or not an array.
+    const Plist &at(qsizetype index) const;
+    /// Element count of a dictionary or array, else 0.
+    qsizetype count() const;
+
+    /// Deep equality. Dictionaries compare as maps (key order is ignored); reals compare exactly.
+    bool operator==(const Plist &other) const;
+    bool operator!=(const Plist &other) const { return !(*this == other); }
+
+    static const Plist &null();
+
+private:
+    using Variant = std::variant<std::monostate, QExplicitlySharedDataPointer<detail::PlistDictionaryData>,
+                                 QExplicitlySharedDataPointer<detail::PlistArrayData>, QString, QByteArray, QDateTime,
+                                 qint64, double, bool>;
+    Variant m_value;
+};
+
+/// A dictionary that keeps the order its keys were inserted in (writers may sort on request).
+/// Lookup is by hash once the dictionary grows past a few keys.
+class VANTA_EXPORT PlistDictionary
+{
+public:
+    using Entry = std::pair<QString, Plist>;
+    using const_iterator = std::vector<Entry>::const_iterator;
+    using iterator = std::vector<Entry>::iterator;
+
+    PlistDictionary();
+    PlistDictionary(std::initializer_list<Entry> entries);
+    PlistDictionary(const PlistDictionary &other);
+    PlistDictionary(PlistDictionary &&other) noexcept;
+    PlistDictionary &operator=(const PlistDictionary &other);
+    PlistDictionary &operator=(PlistDictionary &&other) noexcept;
+    ~PlistDictionary();
+
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
+    bool contains(QStringView key) const;
+    /// The value of `key`, or the null value.
+    const Plist &value(QStringView key) const;
+    const Plist &operator[](QStringView key) const { return value(key); }
+    /// The stored value of `key`, or nullptr.
+    Plist *find(QStringView key);
+    /// Replaces the value of an existing key in place, else appends the key.
+    void insert(const QString &key, Plist value);
+    /// Appends without checking for a duplicate key; readers use it, then call `deduplicate()`.
+    void append(QString key, Plist value);
+    bool remove(QStringView key);
+    void clear();
+    void reserve(qsizetype count);
+    QStringList keys() const;
+    /// Sorts the entries by key (code-point order), as writers that need a stable form do.
+    void sortKeys();
+    /// Keeps the last value of every repeated key, in the position of its first occurrence.
+    void deduplicate();
+
+    // Typed lookups: a missing or wrong-typed value answers the fallback.
+    QString stringValue(QStringView key, const QString &fallback = {}) const { return value(key).toString(fallback); }
+    qint64 integerValue(QStringView key, qint64 fallback = 0) const { return value(key).toInteger(fallback); }
+    double realValue(QStringView key, double fallback = 0.0) const { return value(key).toReal(fallback); }
+    bool boolValue(QStringView key, bool fallback = false) const { return value(key).toBool(fallback); }
+    const PlistDictionary &dictionaryValue(QStringView key) const { return value(key).toDictionary(); }
+    const PlistArray &arrayValue(QStringView key) const { return value(key).toArray(); }
+
+    const_iterator begin() const;
+    const_iterator end() const;
+    iterator begin();
+    iterator end();
+
+    bool operator==(const PlistDictionary &other) const;
+    bool operator!=(const PlistDictionary &other) const { return !(*this == other); }
+
+private:
+    struct Impl;
+    Impl *d;
+};
+
+namespace PlistIO {
+
+enum class Format { XML, Binary, ASCII };
+
+struct ReadOptions
+{
+    /// Deepest nesting of containers accepted; deeper input fails with PropertyListTooDeep.
+    int maximumDepth = 512;
+};
+
+struct WriteOptions
+{
+    /// Write dictionary keys sorted (a stable form independent of insertion order).
+    bool sortKeys = false;
+    /// XML only: indent nested elements with tabs, as other writers do.
+    bool indent = true;
+};
+
+/// Reads a property list in any of the three forms, recognised by its first bytes.
+/// Malformed, truncated or too deeply nested input answers a null value and sets `error`.
+VANTA_EXPORT Plist read(const QByteArray &bytes, Error *error, Format *detected = nullptr,
+                        const ReadOptions &options = {});
+VANTA_EXPORT Plist read(const QByteArray &bytes, Format format, Error *error, const ReadOptions &options = {});
+
+/// Writes `value` in the given form. Null values inside containers are skipped;
+/// a null top-level value writes an empty dictionary.
+VANTA_EXPORT QByteArray write(const Plist &value, Format format, const WriteOptions &options = {});
+
+/// Whether `bytes` start like a property list of some form (used to sniff files).
+VANTA_EXPORT bool looksLikePropertyList(const QByteArray &bytes);
+
+} // namespace PlistIO
+

@@ -1,0 +1,62 @@
+# One helper per kind of target: warnings, visibility, precompiled headers and test labels.
+include(GenerateExportHeader)
+
+function(vt_set_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    if(VT_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# vt_add_library(Name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# Builds a shared library whose headers are included as <Name/Header.h> and
+# generates <Name/NameExport.h> with the NAME_EXPORT macro.
+function(vt_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES})
+    string(TOUPPER ${name} upper)
+    generate_export_header(${name}
+        BASE_NAME ${upper}
+        EXPORT_FILE_NAME ${CMAKE_BINARY_DIR}/include/${name}/${name}Export.h)
+    target_include_directories(${name} PUBLIC
+        $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+        $<BUILD_INTERFACE:${CMAKE_BINARY_DIR}/include>)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+    target_precompile_headers(${name} PRIVATE
+        <QtCore/QByteArray> <QtCore/QString> <QtCore/QList> <QtCore/QHash> <memory> <vector> <string>)
+    vt_set_warnings(${name})
+    install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endfunction()
+
+# vt_add_plugin(Name SOURCES ... [LIBS ...]): a module loaded at run time by the bundle registry.
+function(vt_add_plugin name)
+    cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} MODULE ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    if(NOT ARG_OUTPUT_DIRECTORY)
+        set(ARG_OUTPUT_DIRECTORY ${VT_PLUGIN_OUTPUT_DIRECTORY})
+    endif()
+    set_target_properties(${name} PROPERTIES
+        PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
+    vt_set_warnings(${name})
+endfunction()
+
+# vt_add_test(Name LABEL Layer SOURCES ... [LIBS ...] [ENVIRONMENT ...])
+# A GoogleTest executable registered with CTest, labelled with its layer.
+function(vt_add_test name)
+    cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        VT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        VT_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata"
+        VT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    vt_set_warnings(${name})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        LABELS "${ARG_LABEL}" TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}")
+endfunction()

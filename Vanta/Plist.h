@@ -44,6 +44,8 @@ public:
     Plist(qint64 value) : m_value(value) {}
     Plist(double value) : m_value(value) {}
     Plist(bool value) : m_value(value) {}
+    /// An integer from an unsigned source; values above INT64_MAX stay exact (see `toUnsigned`).
+    static Plist fromUnsigned(quint64 value);
 
     Type type() const;
     bool isNull() const { return type() == Type::Null; }
@@ -67,6 +69,11 @@ public:
     QDateTime toDate(const QDateTime &fallback = {}) const;
     qint64 toInteger(qint64 fallback = 0) const;
     double toReal(double fallback = 0.0) const;
+    /// Integers from INT64_MAX+1 to UINT64_MAX are kept exactly: `toInteger` answers INT64_MAX
+    /// for them (saturating), `toUnsigned` their value. Negative integers answer the fallback here.
+    quint64 toUnsigned(quint64 fallback = 0) const;
+    /// Whether this is an integer above INT64_MAX.
+    bool isUnsignedBeyondInt64() const { return std::holds_alternative<quint64>(m_value); }
     bool toBool(bool fallback = false) const;
 
     // Mutable access; converts a value of another type into an empty container first.
@@ -89,7 +96,7 @@ public:
 private:
     using Variant = std::variant<std::monostate, QExplicitlySharedDataPointer<detail::PlistDictionaryData>,
                                  QExplicitlySharedDataPointer<detail::PlistArrayData>, QString, QByteArray, QDateTime,
-                                 qint64, double, bool>;
+                                 qint64, double, bool, quint64>;
     Variant m_value;
 };
 
@@ -166,8 +173,12 @@ struct WriteOptions
 {
     /// Write dictionary keys sorted (a stable form independent of insertion order).
     bool sortKeys = false;
-    /// XML only: indent nested elements with tabs, as other writers do.
+    /// XML and ASCII: indent nested elements with tabs, as other writers do.
     bool indent = true;
+    /// ASCII only: write integers, reals, booleans and dates in the typed form (<*I12>, <*R1.5>,
+    /// <*BY>, <*D2026-01-02 03:04:05 +0000>) so they read back with their types. Off by default:
+    /// the classic form has only strings, so they are written as plain strings ("12", "YES").
+    bool typedASCIIValues = false;
 };
 
 /// Reads a property list in any of the three forms, recognised by its first bytes.

@@ -1,0 +1,532 @@
+#include <Vanta/Plist.h>
+
+#include "Plist_p.h"
+
+#include <QtCore/QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using detail::PlistArrayData;
+using detail::PlistDictionaryData;
+
+namespace {
+
+// Dictionaries up to this size are searched linearly; larger ones build a hash index on first lookup.
+constexpr qsizetype LinearSearchLimit = 8;
+
+const PlistDictionary &emptyDictionary()
+{
+    static const PlistDictionary empty;
+    return empty;
+}
+
+const PlistArray &emptyArray()
+{
+    static const PlistArray empty;
+    return empty;
+}
+
+bool realsEqual(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// QString's operator< compares UTF-16 code units, which puts characters above U+FFFF before
+// U+E000..U+FFFF; shifting the surrogate range above them gives code-point order.
+char32_t codePointOrderKey(char16_t unit)
+{
+    if (unit >= 0xE000)
+        return char32_t(unit) - 0x800;
+    if (unit >= 0xD800)
+        return char32_t(unit) + 0x2000;
+    return unit;
+}
+
+} // namespace
+
+bool detail::codePointLess(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t *pa = reinterpret_cast<const char16_t *>(a.constData());
+    const char16_t *pb = reinterpret_cast<const char16_t *>(b.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (pa[i] != pb[i])
+            return codePointOrderKey(pa[i]) < codePointOrderKey(pb[i]);
+    }
+    return a.size() < b.size();
+}
+
+std::vector<const PlistDictionary::Entry *> detail::writableEntries(const PlistDictionary &dictionary,
+                                                                    const PlistIO::WriteOptions &options)
+{
+    std::vector<const PlistDictionary::Entry *> entries;
+    entries.reserve(size_t(dictionary.size()));
+    for (const auto &entry : dictionary) {
+        if (!entry.second.isNull())
+            entries.push_back(&entry);
+    }
+    if (options.sortKeys) {
+        std::stable_sort(entries.begin(), entries.end(), [](const auto *a, const auto *b) {
+            return codePointLess(a->first, b->first);
+        });
+    }
+    return entries;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plist
+
+Plist::Plist(const PlistDictionary &dictionary)
+{
+    auto *data = new PlistDictionaryData;
+    data->dictionary = dictionary;
+    m_value = QExplicitlySharedDataPointer<PlistDictionaryData>(data);
+}
+
+Plist::Plist(PlistDictionary &&dictionary)
+{
+    auto *data = new PlistDictionaryData;
+    data->dictionary = std::move(dictionary);
+    m_value = QExplicitlySharedDataPointer<PlistDictionaryData>(data);
+}
+
+Plist::Plist(const PlistArray &array)
+{
+    auto *data = new PlistArrayData;
+    data->array = array;
+    m_value = QExplicitlySharedDataPointer<PlistArrayData>(data);
+}
+
+Plist::Plist(PlistArray &&array)
+{
+    auto *data = new PlistArrayData;
+    data->array = std::move(array);
+    m_value = QExplicitlySharedDataPointer<PlistArrayData>(data);
+}
+
+Plist Plist::fromUnsigned(quint64 value)
+{
+    Plist result;
+    if (value <= quint64(std::numeric_limits<qint64>::max()))
+        result.m_value = qint64(value);
+    else
+        result.m_value = value;
+    return result;
+}
+
+Plist::Type Plist::type() const
+{
+    static constexpr Type types[] = {Type::Null, Type::Dictionary, Type::Array,   Type::String, Type::Data,
+                                     Type::Date, Type::Integer,    Type::Real,    Type::Boolean, Type::Integer};
+    static_assert(std::size(types) == std::variant_size_v<Variant>);
+    return types[m_value.index()];
+}
+
+const PlistDictionary &Plist::toDictionary() const
+{
+    if (auto *p = std::get_if<QExplicitlySharedDataPointer<PlistDictionaryData>>(&m_value))
+        return (*p)->dictionary;
+    return emptyDictionary();
+}
+
+const PlistArray &Plist::toArray() const
+{
+    if (auto *p = std::get_if<QExplicitlySharedDataPointer<PlistArrayData>>(&m_value))
+        return (*p)->array;
+    return emptyArray();
+}
+
+QString Plist::toString(const QString &fallback) const
+{
+    if (auto *p = std::get_if<QString>(&m_value))
+        return *p;
+    return fallback;
+}
+
+QByteArray Plist::toData(const QByteArray &fallback) const
+{
+    if (auto *p = std::get_if<QByteArray>(&m_value))
+        return *p;
+    return fallback;
+}
+
+QDateTime Plist::toDate(const QDateTime &fallback) const
+{
+    if (auto *p = std::get_if<QDateTime>(&m_value))
+        return *p;
+    return fallback;
+}
+
+qint64 Plist::toInteger(qint64 fallback) const
+{
+    if (auto *p = std::get_if<qint64>(&m_value))
+        return *p;
+    if (std::holds_alternative<quint64>(m_value))
+        return std::numeric_limits<qint64>::max();
+    if (auto *p = std::get_if<double>(&m_value)) {
+        // Out-of-range and NaN reals saturate rather than invoke undefined conversion.
+        if (std::isnan(*p))
+            return fallback;
+        if (*p >= 9223372036854775807.0)
+            return std::numeric_limits<qint64>::max();
+        if (*p <= -9223372036854775808.0)
+            return std::numeric_limits<qint64>::min();
+        return qint64(*p);
+    }
+    return fallback;
+}
+
+quint64 Plist::toUnsigned(quint64 fallback) const
+{
+    if (auto *p = std::get_if<quint64>(&m_value))
+        return *p;
+    if (auto *p = std::get_if<qint64>(&m_value))
+        return *p >= 0 ? quint64(*p) : fallback;
+    if (auto *p = std::get_if<double>(&m_value)) {
+        if (std::isnan(*p) || *p < 0)
+            return fallback;
+        if (*p >= 18446744073709551615.0)
+            return std::numeric_limits<quint64>::max();
+        return quint64(*p);
+    }
+    return fallback;
+}
+
+double Plist::toReal(double fallback) const
+{
+    if (auto *p = std::get_if<double>(&m_value))
+        return *p;
+    if (auto *p = std::get_if<qint64>(&m_value))
+        return double(*p);
+    if (auto *p = std::get_if<quint64>(&m_value))
+        return double(*p);
+    return fallback;
+}
+
+bool Plist::toBool(bool fallback) const
+{
+    if (auto *p = std::get_if<bool>(&m_value))
+        return *p;
+    return fallback;
+}
+
+PlistDictionary &Plist::dictionary()
+{
+    auto *p = std::get_if<QExplicitlySharedDataPointer<PlistDictionaryData>>(&m_value);
+    if (!p) {
+        m_value = QExplicitlySharedDataPointer<PlistDictionaryData>(new PlistDictionaryData);
+        p = std::get_if<QExplicitlySharedDataPointer<PlistDictionaryData>>(&m_value);
+    }
+    p->detach();
+    return (*p)->dictionary;
+}
+
+PlistArray &Plist::array()
+{
+    auto *p = std::get_if<QExplicitlySharedDataPointer<PlistArrayData>>(&m_value);
+    if (!p) {
+        m_value = QExplicitlySharedDataPointer<PlistArrayData>(new PlistArrayData);
+        p = std::get_if<QExplicitlySharedDataPointer<PlistArrayData>>(&m_value);
+    }
+    p->detach();
+    return (*p)->array;
+}
+
+const Plist &Plist::operator[](QStringView key) const
+{
+    if (auto *p = std::get_if<QExplicitlySharedDataPointer<PlistDictionaryData>>(&m_value))
+        return (*p)->dictionary.value(key);
+    return null();
+}
+
+const Plist &Plist::at(qsizetype index) const
+{
+    if (auto *p = std::get_if<QExplicitlySharedDataPointer<PlistArrayData>>(&m_value)) {
+        if (index >= 0 && index < qsizetype((*p)->array.size()))
+            return (*p)->array[size_t(index)];
+    }
+    return null();
+}
+
+qsizetype Plist::count() const
+{
+    if (auto *p = std::get_if<QExplicitlySharedDataPointer<PlistDictionaryData>>(&m_value))
+        return (*p)->dictionary.size();
+    if (auto *p = std::get_if<QExplicitlySharedDataPointer<PlistArrayData>>(&m_value))
+        return qsizetype((*p)->array.size());
+    return 0;
+}
+
+bool Plist::operator==(const Plist &other) const
+{
+    if (m_value.index() != other.m_value.index())
+        return false;
+    switch (type()) {
+    case Type::Null:
+        return true;
+    case Type::Dictionary: {
+        auto &a = std::get<QExplicitlySharedDataPointer<PlistDictionaryData>>(m_value);
+        auto &b = std::get<QExplicitlySharedDataPointer<PlistDictionaryData>>(other.m_value);
+        return a == b || a->dictionary == b->dictionary;
+    }
+    case Type::Array: {
+        auto &a = std::get<QExplicitlySharedDataPointer<PlistArrayData>>(m_value);
+        auto &b = std::get<QExplicitlySharedDataPointer<PlistArrayData>>(other.m_value);
+        return a == b || a->array == b->array;
+    }
+    case Type::Real:
+        return realsEqual(std::get<double>(m_value), std::get<double>(other.m_value));
+    default:
+        return m_value == other.m_value;
+    }
+}
+
+const Plist &Plist::null()
+{
+    static const Plist value;
+    return value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// PlistDictionary
+
+struct PlistDictionary::Impl
+{
+    std::vector<Entry> entries;
+    // Key -> position of its first occurrence; valid only while `indexed`.
+    mutable QHash<QString, qsizetype> index;
+    mutable bool indexed = false;
+
+    qsizetype indexOf(QStringView key) const
+    {
+        const qsizetype n = qsizetype(entries.size());
+        if (n <= LinearSearchLimit) {
+            for (qsizetype i = 0; i < n; ++i) {
+                if (entries[size_t(i)].first == key)
+                    return i;
+            }
+            return -1;
+        }
+        if (!indexed)
+            buildIndex();
+        // QHash<QString> lookups take a QString; wrapping the view shares no data but is cheap
+        // for the short keys property lists use.
+        auto it = index.constFind(key.toString());
+        return it == index.cend() ? -1 : it.value();
+    }
+
+    void buildIndex() const
+    {
+        index.clear();
+        index.reserve(qsizetype(entries.size()));
+        for (qsizetype i = 0; i < qsizetype(entries.size()); ++i)
+            addToIndex(entries[size_t(i)].first, i);
+        indexed = true;
+    }
+
+    void addToIndex(const QString &key, qsizetype position) const
+    {
+        auto it = index.find(key);
+        if (it == index.end())
+            index.insert(key, position);
+    }
+
+    void invalidateIndex()
+    {
+        indexed = false;
+        index.clear();
+    }
+
+    void noteAppended()
+    {
+        if (indexed)
+            addToIndex(entries.back().first, qsizetype(entries.size()) - 1);
+    }
+};
+
+PlistDictionary::PlistDictionary() : d(new Impl) {}
+
+PlistDictionary::PlistDictionary(std::initializer_list<Entry> entries) : d(new Impl)
+{
+    for (const Entry &entry : entries)
+        insert(entry.first, entry.second);
+}
+
+PlistDictionary::PlistDictionary(const PlistDictionary &other) : d(new Impl)
+{
+    d->entries = other.d->entries;
+}
+
+PlistDictionary::PlistDictionary(PlistDictionary &&other) noexcept : d(other.d)
+{
+    other.d = new Impl;
+}
+
+PlistDictionary &PlistDictionary::operator=(const PlistDictionary &other)
+{
+    if (this != &other) {
+        d->entries = other.d->entries;
+        d->invalidateIndex();
+    }
+    return *this;
+}
+
+PlistDictionary &PlistDictionary::operator=(PlistDictionary &&other) noexcept
+{
+    std::swap(d, other.d);
+    return *this;
+}
+
+PlistDictionary::~PlistDictionary()
+{
+    delete d;
+}
+
+qsizetype PlistDictionary::size() const
+{
+    return qsizetype(d->entries.size());
+}
+
+bool PlistDictionary::contains(QStringView key) const
+{
+    return d->indexOf(key) >= 0;
+}
+
+const Plist &PlistDictionary::value(QStringView key) const
+{
+    const qsizetype i = d->indexOf(key);
+    return i < 0 ? Plist::null() : d->entries[size_t(i)].second;
+}
+
+Plist *PlistDictionary::find(QStringView key)
+{
+    const qsizetype i = d->indexOf(key);
+    return i < 0 ? nullptr : &d->entries[size_t(i)].second;
+}
+
+void PlistDictionary::insert(const QString &key, Plist value)
+{
+    if (Plist *existing = find(key)) {
+        *existing = std::move(value);
+        return;
+    }
+    append(key, std::move(value));
+}
+
+void PlistDictionary::append(QString key, Plist value)
+{
+    d->entries.emplace_back(std::move(key), std::move(value));
+    d->noteAppended();
+}
+
+bool PlistDictionary::remove(QStringView key)
+{
+    const qsizetype i = d->indexOf(key);
+    if (i < 0)
+        return false;
+    d->entries.erase(d->entries.begin() + i);
+    d->invalidateIndex();
+    return true;
+}
+
+void PlistDictionary::clear()
+{
+    d->entries.clear();
+    d->invalidateIndex();
+}
+
+void PlistDictionary::reserve(qsizetype count)
+{
+    if (count > 0)
+        d->entries.reserve(size_t(count));
+}
+
+QStringList PlistDictionary::keys() const
+{
+    QStringList result;
+    result.reserve(size());
+    for (const Entry &entry : d->entries)
+        result.append(entry.first);
+    return result;
+}
+
+void PlistDictionary::sortKeys()
+{
+    std::stable_sort(d->entries.begin(), d->entries.end(),
+                     [](const Entry &a, const Entry &b) { return detail::codePointLess(a.first, b.first); });
+    d->invalidateIndex();
+}
+
+void PlistDictionary::deduplicate()
+{
+    auto &entries = d->entries;
+    const qsizetype n = qsizetype(entries.size());
+    if (n < 2)
+        return;
+    bool repeated = false;
+    if (n <= LinearSearchLimit) {
+        for (qsizetype i = 1; i < n && !repeated; ++i) {
+            for (qsizetype j = 0; j < i; ++j) {
+                if (entries[size_t(i)].first == entries[size_t(j)].first) {
+                    repeated = true;
+                    break;
+                }
+            }
+        }
+    } else {
+        d->buildIndex();
+        repeated = d->index.size() != n;
+    }
+    if (!repeated)
+        return;
+    std::vector<Entry> kept;
+    QHash<QString, qsizetype> positions;
+    for (Entry &entry : entries) {
+        auto it = positions.constFind(entry.first);
+        if (it != positions.cend()) {
+            kept[size_t(it.value())].second = std::move(entry.second);
+        } else {
+            positions.insert(entry.first, qsizetype(kept.size()));
+            kept.push_back(std::move(entry));
+        }
+    }
+    entries = std::move(kept);
+    d->index = std::move(positions);
+    d->indexed = true;
+}
+
+PlistDictionary::const_iterator PlistDictionary::begin() const
+{
+    return d->entries.cbegin();
+}
+
+PlistDictionary::const_iterator PlistDictionary::end() const
+{
+    return d->entries.cend();
+}
+
+PlistDictionary::iterator PlistDictionary::begin()
+{
+    // Callers may rewrite keys through the iterator.
+    d->invalidateIndex();
+    return d->entries.begin();
+}
+
+PlistDictionary::iterator PlistDictionary::end()
+{
+    return d->entries.end();
+}
+
+bool PlistDictionary::operator==(const PlistDictionary &other) const
+{
+    if (size() != other.size())
+        return false;
+    for (const Entry &entry : d->entries) {
+        const qsizetype i = other.d->indexOf(entry.first);
+        if (i < 0 || other.d->entries[size_t(i)].second != entry.second)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,649 @@
+// A pull parser for XML property lists that works on the bytes directly: it knows the few
+// elements of the property-list vocabulary and skips the rest of XML (declaration, DOCTYPE,
+// comments, processing instructions) without building a tree.
+
+#include "Plist_p.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QTime>
+#include <QtCore/QTimeZone>
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace detail {
+namespace {
+
+inline bool isSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
+inline bool isNameEnd(char c)
+{
+    return isSpace(c) || c == '>' || c == '/';
+}
+
+// Keys and short strings repeat throughout large documents; sharing one QString per distinct
+// text saves an allocation and a conversion for every repeat.
+class StringCache
+{
+public:
+    static constexpr size_t MaximumLength = 24;
+
+    QString get(std::string_view text)
+    {
+        if (text.size() > MaximumLength)
+            return QString::fromUtf8(text.data(), qsizetype(text.size()));
+        const size_t hash = std::hash<std::string_view>{}(text);
+        Slot &slot = m_slots[hash & (m_slots.size() - 1)];
+        if (slot.hash == hash && std::string_view(slot.bytes, slot.length) == text)
+            return slot.string;
+        slot.hash = hash;
+        slot.length = text.size();
+        std::memcpy(slot.bytes, text.data(), text.size());
+        slot.string = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        return slot.string;
+    }
+
+private:
+    struct Slot
+    {
+        size_t hash = 0;
+        size_t length = 0;
+        char bytes[MaximumLength];
+        QString string;
+    };
+    std::array<Slot, 1024> m_slots{};
+};
+
+class XMLPlistParser
+{
+public:
+    XMLPlistParser(const QByteArray &bytes, const PlistIO::ReadOptions &options)
+        : m_begin(bytes.constData()), m_p(m_begin), m_end(m_begin + bytes.size()), m_maximumDepth(options.maximumDepth)
+    {
+    }
+
+    Plist parse(Error *error)
+    {
+        Plist result;
+        if (!parseDocument(result))
+            return plistReadFailure(error, m_code,
+                                    QStringLiteral("%1 (line %2)").arg(m_reason).arg(lineOf(m_failurePosition)));
+        return result;
+    }
+
+private:
+    struct Tag
+    {
+        std::string_view name;
+        bool selfClosing = false;
+    };
+
+    bool fail(const char *reason, VantaErrors::Code code = VantaErrors::PropertyListMalformed)
+    {
+        if (m_reason.isEmpty()) {
+            m_reason = QString::fromLatin1(reason);
+            m_code = code;
+            m_failurePosition = m_p;
+        }
+        return false;
+    }
+
+    int lineOf(const char *position) const
+    {
+        int line = 1;
+        for (const char *q = m_begin; q < position && q < m_end; ++q)
+            line += *q == '\n';
+        return line;
+    }
+
+    bool startsWith(std::string_view text) const
+    {
+        return size_t(m_end - m_p) >= text.size() && std::memcmp(m_p, text.data(), text.size()) == 0;
+    }
+
+    void skipSpace()
+    {
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+    }
+
+    bool skipPast(std::string_view terminator, const char *what)
+    {
+        const std::string_view rest(m_p, size_t(m_end - m_p));
+        const size_t at = rest.find(terminator);
+        if (at == std::string_view::npos)
+            return fail(what);
+        m_p += at + terminator.size();
+        return true;
+    }
+
+    // Skips white space, comments and processing instructions between elements.
+    bool skipMisc()
+    {
+        for (;;) {
+            skipSpace();
+            if (startsWith("<!--")) {
+                m_p += 4;
+                if (!skipPast("-->", "Unterminated comment."))
+                    return false;
+            } else if (startsWith("<?")) {
+                m_p += 2;
+                if (!skipPast("?>", "Unterminated processing instruction."))
+                    return false;
+            } else {
+                return true;
+            }
+        }
+    }
+
+    bool skipDoctype()
+    {
+        m_p += 9; // "<!DOCTYPE"
+        char quote = 0;
+        int brackets = 0;
+        for (; m_p < m_end; ++m_p) {
+            const char c = *m_p;
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '[') {
+                ++brackets;
+            } else if (c == ']') {
+                --brackets;
+            } else if (c == '>' && brackets <= 0) {
+                ++m_p;
+                return true;
+            }
+        }
+        return fail("Unterminated DOCTYPE.");
+    }
+
+    bool parseDocument(Plist &result)
+    {
+        if (startsWith("\xEF\xBB\xBF"))
+            m_p += 3;
+        for (;;) {
+            if (!skipMisc())
+                return false;
+            if (!startsWith("<!DOCTYPE"))
+                break;
+            if (!skipDoctype())
+                return false;
+        }
+        if (m_p >= m_end)
+            return fail("The document is empty.");
+        if (*m_p != '<')
+            return fail("Text outside of an element.");
+        const char *rootStart = m_p;
+        Tag root;
+        if (!readStartTag(root))
+            return false;
+        if (root.name == "plist") {
+            if (root.selfClosing)
+                return fail("The property list holds no value.");
+            if (!skipMisc())
+                return false;
+            if (startsWith("</"))
+                return fail("The property list holds no value.");
+            if (!parseValue(result, 0) || !skipMisc() || !readEndTag("plist"))
+                return false;
+        } else {
+            // A bare value without the <plist> wrapper, as some writers produce.
+            m_p = rootStart;
+            if (!parseValue(result, 0))
+                return false;
+        }
+        if (!skipMisc())
+            return false;
+        if (m_p != m_end)
+            return fail("Content after the end of the property list.");
+        return true;
+    }
+
+    bool readStartTag(Tag &tag)
+    {
+        // At '<'.
+        ++m_p;
+        const char *nameStart = m_p;
+        while (m_p < m_end && !isNameEnd(*m_p))
+            ++m_p;
+        if (m_p == nameStart)
+            return fail("An element has no name.");
+        tag.name = std::string_view(nameStart, size_t(m_p - nameStart));
+        // Attributes are not used by any property-list element; skip them, minding quotes.
+        char quote = 0;
+        for (; m_p < m_end; ++m_p) {
+            const char c = *m_p;
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                tag.selfClosing = m_p[-1] == '/' && m_p - 1 >= nameStart + tag.name.size();
+                ++m_p;
+                return true;
+            } else if (c == '<') {
+                break;
+            }
+        }
+        return fail("Unterminated element tag.");
+    }
+
+    bool readEndTag(std::string_view name)
+    {
+        if (!startsWith("</") || size_t(m_end - m_p - 2) < name.size()
+            || std::memcmp(m_p + 2, name.data(), name.size()) != 0)
+            return fail("Missing or mismatched end tag.");
+        m_p += 2 + name.size();
+        skipSpace();
+        if (m_p >= m_end || *m_p != '>')
+            return fail("Missing or mismatched end tag.");
+        ++m_p;
+        return true;
+    }
+
+    // Reads character data up to the end tag of `name`, decoding entities and CDATA sections.
+    // The answer points into the input when no decoding was needed, else into m_scratch.
+    bool readText(const Tag &tag, std::string_view &text)
+    {
+        if (tag.selfClosing) {
+            text = {};
+            return true;
+        }
+        const char *start = m_p;
+        const char *lt = static_cast<const char *>(std::memchr(m_p, '<', size_t(m_end - m_p)));
+        if (!lt) {
+            m_p = m_end;
+            return fail("Unterminated element.");
+        }
+        if (lt + 1 < m_end && lt[1] == '/' && !std::memchr(start, '&', size_t(lt - start))) {
+            m_p = lt;
+            if (!readEndTag(tag.name))
+                return false;
+            text = std::string_view(start, size_t(lt - start));
+            return true;
+        }
+        m_scratch.clear();
+        while (m_p < m_end) {
+            const char c = *m_p;
+            if (c == '&') {
+                if (!readEntity())
+                    return false;
+            } else if (c == '<') {
+                if (startsWith("<![CDATA[")) {
+                    m_p += 9;
+                    const char *cdataStart = m_p;
+                    if (!skipPast("]]>", "Unterminated CDATA section."))
+                        return false;
+                    m_scratch.append(cdataStart, size_t(m_p - 3 - cdataStart));
+                } else if (startsWith("<!--")) {
+                    m_p += 4;
+                    if (!skipPast("-->", "Unterminated comment."))
+                        return false;
+                } else if (startsWith("</")) {
+                    if (!readEndTag(tag.name))
+                        return false;
+                    text = m_scratch;
+                    return true;
+                } else {
+                    return fail("An element inside text.");
+                }
+            } else {
+                const char *run = m_p;
+                while (m_p < m_end && *m_p != '&' && *m_p != '<')
+                    ++m_p;
+                m_scratch.append(run, size_t(m_p - run));
+            }
+        }
+        return fail("Unterminated element.");
+    }
+
+    void appendCodePoint(char32_t c)
+    {
+        if (c < 0x80) {
+            m_scratch.push_back(char(c));
+        } else if (c < 0x800) {
+            m_scratch.push_back(char(0xC0 | (c >> 6)));
+            m_scratch.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            m_scratch.push_back(char(0xE0 | (c >> 12)));
+            m_scratch.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            m_scratch.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            m_scratch.push_back(char(0xF0 | (c >> 18)));
+            m_scratch.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            m_scratch.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            m_scratch.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+
+    bool readEntity()
+    {
+        // At '&'.
+        const char *semicolon = static_cast<const char *>(std::memchr(m_p, ';', size_t(std::min<ptrdiff_t>(m_end - m_p, 12))));
+        if (!semicolon)
+            return fail("Unterminated entity reference.");
+        const std::string_view name(m_p + 1, size_t(semicolon - m_p - 1));
+        m_p = semicolon + 1;
+        if (name == "amp")
+            m_scratch.push_back('&');
+        else if (name == "lt")
+            m_scratch.push_back('<');
+        else if (name == "gt")
+            m_scratch.push_back('>');
+        else if (name == "quot")
+            m_scratch.push_back('"');
+        else if (name == "apos")
+            m_scratch.push_back('\'');
+        else if (name.size() >= 2 && name[0] == '#') {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            if (digits.empty())
+                return fail("Malformed character reference.");
+            char32_t value = 0;
+            for (char d : digits) {
+                int digit;
+                if (d >= '0' && d <= '9')
+                    digit = d - '0';
+                else if (hex && (d | 0x20) >= 'a' && (d | 0x20) <= 'f')
+                    digit = (d | 0x20) - 'a' + 10;
+                else
+                    return fail("Malformed character reference.");
+                value = value * (hex ? 16 : 10) + char32_t(digit);
+                if (value > 0x10FFFF)
+                    return fail("Character reference out of range.");
+            }
+            if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
+                return fail("Character reference out of range.");
+            appendCodePoint(value);
+        } else {
+            return fail("Unknown entity reference.");
+        }
+        return true;
+    }
+
+    std::string_view trimmed(std::string_view text)
+    {
+        while (!text.empty() && isSpace(text.front()))
+            text.remove_prefix(1);
+        while (!text.empty() && isSpace(text.back()))
+            text.remove_suffix(1);
+        return text;
+    }
+
+    bool parseValue(Plist &out, int depth)
+    {
+        // At '<' of a value element (skipMisc has run).
+        if (m_p >= m_end || *m_p != '<')
+            return fail(m_p >= m_end ? "Truncated property list." : "Text where a value was expected.");
+        if (startsWith("</"))
+            return fail("A value is missing.");
+        Tag tag;
+        if (!readStartTag(tag))
+            return false;
+        const std::string_view name = tag.name;
+        std::string_view text;
+        switch (name.size()) {
+        case 4:
+            if (name == "dict")
+                return parseDictionary(tag, out, depth + 1);
+            if (name == "data") {
+                if (!readText(tag, text))
+                    return false;
+                QByteArray data;
+                if (!decodeBase64(text, data))
+                    return fail("Malformed base64 data.");
+                out = Plist(data);
+                return true;
+            }
+            if (name == "date") {
+                if (!readText(tag, text))
+                    return false;
+                QDateTime date;
+                if (!parseDate(trimmed(text), date))
+                    return fail("Malformed date.");
+                out = Plist(date);
+                return true;
+            }
+            if (name == "real") {
+                double value;
+                if (!readText(tag, text))
+                    return false;
+                text = trimmed(text);
+                if (!parsePlistReal(text.data(), text.data() + text.size(), &value))
+                    return fail("Malformed real number.");
+                out = Plist(value);
+                return true;
+            }
+            if (name == "true")
+                return parseBoolean(tag, out, true);
+            break;
+        case 5:
+            if (name == "array")
+                return parseArray(tag, out, depth + 1);
+            if (name == "false")
+                return parseBoolean(tag, out, false);
+            break;
+        case 6:
+            if (name == "string") {
+                if (!readText(tag, text))
+                    return false;
+                out = Plist(m_strings.get(text));
+                return true;
+            }
+            break;
+        case 7:
+            if (name == "integer") {
+                if (!readText(tag, text))
+                    return false;
+                text = trimmed(text);
+                if (!parsePlistInteger(text.data(), text.data() + text.size(), &out))
+                    return fail("Malformed or out-of-range integer.");
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return fail("Unknown element.", VantaErrors::PropertyListMalformed);
+    }
+
+    bool parseBoolean(const Tag &tag, Plist &out, bool value)
+    {
+        std::string_view text;
+        if (!readText(tag, text))
+            return false;
+        if (!trimmed(text).empty())
+            return fail("A boolean element holds text.");
+        out = Plist(value);
+        return true;
+    }
+
+    bool checkDepth(int depth)
+    {
+        if (depth > m_maximumDepth) {
+            m_reason = plistTooDeepReason(m_maximumDepth);
+            m_code = VantaErrors::PropertyListTooDeep;
+            m_failurePosition = m_p;
+            return false;
+        }
+        return true;
+    }
+
+    bool parseArray(const Tag &tag, Plist &out, int depth)
+    {
+        if (!checkDepth(depth))
+            return false;
+        PlistArray array;
+        if (!tag.selfClosing) {
+            for (;;) {
+                if (!skipMisc())
+                    return false;
+                if (startsWith("</")) {
+                    if (!readEndTag("array"))
+                        return false;
+                    break;
+                }
+                Plist element;
+                if (!parseValue(element, depth))
+                    return false;
+                array.push_back(std::move(element));
+            }
+        }
+        out = Plist(std::move(array));
+        return true;
+    }
+
+    bool parseDictionary(const Tag &tag, Plist &out, int depth)
+    {
+        if (!checkDepth(depth))
+            return false;
+        PlistDictionary dictionary;
+        if (!tag.selfClosing) {
+            for (;;) {
+                if (!skipMisc())
+                    return false;
+                if (m_p >= m_end)
+                    return fail("Truncated property list.");
+                if (startsWith("</")) {
+                    if (!readEndTag("dict"))
+                        return false;
+                    break;
+                }
+                if (*m_p != '<')
+                    return fail("Text where a key was expected.");
+                Tag keyTag;
+                if (!readStartTag(keyTag))
+                    return false;
+                if (keyTag.name != "key")
+                    return fail("A dictionary entry has no key.");
+                std::string_view keyText;
+                if (!readText(keyTag, keyText))
+                    return false;
+                QString key = m_strings.get(keyText);
+                if (!skipMisc())
+                    return false;
+                Plist value;
+                if (!parseValue(value, depth))
+                    return false;
+                dictionary.append(std::move(key), std::move(value));
+            }
+            dictionary.deduplicate();
+        }
+        out = Plist(std::move(dictionary));
+        return true;
+    }
+
+    static bool decodeBase64(std::string_view text, QByteArray &out)
+    {
+        static const std::array<signed char, 256> table = [] {
+            std::array<signed char, 256> t{};
+            t.fill(-1);
+            const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+            for (int i = 0; i < 64; ++i)
+                t[size_t(static_cast<unsigned char>(alphabet[i]))] = static_cast<signed char>(i);
+            return t;
+        }();
+        out.resize(qsizetype(text.size() / 4 * 3 + 3));
+        char *o = out.data();
+        quint32 accumulator = 0;
+        int bits = 0;
+        int padding = 0;
+        for (char ch : text) {
+            const unsigned char c = static_cast<unsigned char>(ch);
+            if (isSpace(char(c)))
+                continue;
+            if (c == '=') {
+                ++padding;
+                continue;
+            }
+            const int v = table[c];
+            if (v < 0 || padding)
+                return false;
+            accumulator = (accumulator << 6) | quint32(v);
+            bits += 6;
+            if (bits >= 8) {
+                bits -= 8;
+                *o++ = char((accumulator >> bits) & 0xFF);
+            }
+        }
+        if (padding > 2)
+            return false;
+        out.resize(o - out.data());
+        return true;
+    }
+
+    static bool digits(std::string_view text, size_t at, size_t count, int &value)
+    {
+        if (at + count > text.size())
+            return false;
+        value = 0;
+        for (size_t i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            value = value * 10 + (text[i] - '0');
+        }
+        return true;
+    }
+
+    // "2026-01-02T03:04:05Z", with optional fractional seconds; the zone is always UTC.
+    static bool parseDate(std::string_view text, QDateTime &out)
+    {
+        int year, month, day, hour, minute, second;
+        if (!digits(text, 0, 4, year) || text.size() < 19 || text[4] != '-' || !digits(text, 5, 2, month)
+            || text[7] != '-' || !digits(text, 8, 2, day) || text[10] != 'T' || !digits(text, 11, 2, hour)
+            || text[13] != ':' || !digits(text, 14, 2, minute) || text[16] != ':' || !digits(text, 17, 2, second))
+            return false;
+        size_t at = 19;
+        int msec = 0;
+        if (at < text.size() && text[at] == '.') {
+            ++at;
+            int scale = 100;
+            const size_t fractionStart = at;
+            while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+                msec += (text[at] - '0') * scale;
+                scale /= 10;
+                ++at;
+            }
+            if (at == fractionStart)
+                return false;
+        }
+        if (at < text.size() && text[at] == 'Z')
+            ++at;
+        if (at != text.size())
+            return false;
+        const QDate date(year, month, day);
+        const QTime time(hour, minute, second, msec);
+        if (!date.isValid() || !time.isValid())
+            return false;
+        out = QDateTime(date, time, QTimeZone::utc());
+        return true;
+    }
+
+    const char *m_begin;
+    const char *m_p;
+    const char *m_end;
+    int m_maximumDepth;
+    QString m_reason;
+    VantaErrors::Code m_code = VantaErrors::PropertyListMalformed;
+    const char *m_failurePosition = nullptr;
+    std::string m_scratch;
+    StringCache m_strings;
+};
+
+} // namespace
+
+Plist readXMLPlist(const QByteArray &bytes, const PlistIO::ReadOptions &options, Error *error)
+{
+    auto parser = std::make_unique<XMLPlistParser>(bytes, options);
+    return parser->parse(error);
+}
+
+} // namespace detail

@@ -1,0 +1,201 @@
+// Writes the XML form: Apple's DTD, tab indentation, shortest round-trip reals.
+
+#include "Plist_p.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QTime>
+#include <QtCore/QTimeZone>
+
+#include <algorithm>
+#include <string>
+
+namespace detail {
+namespace {
+
+class XMLPlistWriter
+{
+public:
+    explicit XMLPlistWriter(const PlistIO::WriteOptions &options) : m_options(options) {}
+
+    QByteArray write(const Plist &value)
+    {
+        m_out.reserve(4096);
+        m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                 "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                 "<plist version=\"1.0\">\n";
+        if (value.isNull())
+            m_out += "<dict/>\n";
+        else
+            writeValue(value, 0);
+        m_out += "</plist>\n";
+        return QByteArray(m_out.data(), qsizetype(m_out.size()));
+    }
+
+private:
+    void indent(int depth)
+    {
+        if (m_options.indent)
+            m_out.append(size_t(depth), '\t');
+    }
+
+    void newline()
+    {
+        m_out.push_back('\n');
+    }
+
+    void writeEscaped(QStringView text)
+    {
+        const size_t start = m_out.size();
+        appendUtf8(m_out, text);
+        // Escape in place only when needed; most text has nothing to escape.
+        if (std::none_of(m_out.begin() + ptrdiff_t(start), m_out.end(),
+                         [](char c) { return c == '&' || c == '<' || c == '>' || c == '\r'; }))
+            return;
+        const std::string raw = m_out.substr(start);
+        m_out.resize(start);
+        for (char c : raw) {
+            switch (c) {
+            case '&':
+                m_out += "&amp;";
+                break;
+            case '<':
+                m_out += "&lt;";
+                break;
+            case '>':
+                m_out += "&gt;";
+                break;
+            case '\r':
+                // A literal CR would be turned into LF by any conforming reader.
+                m_out += "&#13;";
+                break;
+            default:
+                m_out.push_back(c);
+            }
+        }
+    }
+
+    void writeBase64(const QByteArray &data)
+    {
+        static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+        const qsizetype n = data.size();
+        qsizetype i = 0;
+        for (; i + 3 <= n; i += 3) {
+            const quint32 v = (quint32(p[i]) << 16) | (quint32(p[i + 1]) << 8) | p[i + 2];
+            const char group[4] = {alphabet[v >> 18], alphabet[(v >> 12) & 63], alphabet[(v >> 6) & 63], alphabet[v & 63]};
+            m_out.append(group, 4);
+        }
+        if (i < n) {
+            const quint32 v = (quint32(p[i]) << 16) | (i + 1 < n ? quint32(p[i + 1]) << 8 : 0);
+            m_out.push_back(alphabet[v >> 18]);
+            m_out.push_back(alphabet[(v >> 12) & 63]);
+            m_out.push_back(i + 1 < n ? alphabet[(v >> 6) & 63] : '=');
+            m_out.push_back('=');
+        }
+    }
+
+    void writeDate(const QDateTime &date)
+    {
+        const QDateTime utc = date.toUTC();
+        const QDate d = utc.date();
+        const QTime t = utc.time();
+        char buffer[40];
+        const int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", d.year(), d.month(), d.day(),
+                                    t.hour(), t.minute(), t.second());
+        m_out.append(buffer, size_t(std::max(n, 0)));
+    }
+
+    void writeValue(const Plist &value, int depth)
+    {
+        indent(depth);
+        switch (value.type()) {
+        case Plist::Type::Null:
+            break;
+        case Plist::Type::Dictionary:
+            writeDictionary(value.toDictionary(), depth);
+            break;
+        case Plist::Type::Array: {
+            const PlistArray &array = value.toArray();
+            if (std::all_of(array.begin(), array.end(), [](const Plist &element) { return element.isNull(); })) {
+                m_out += "<array/>";
+                break;
+            }
+            m_out += "<array>";
+            newline();
+            for (const Plist &element : array) {
+                if (!element.isNull())
+                    writeValue(element, depth + 1);
+            }
+            indent(depth);
+            m_out += "</array>";
+            break;
+        }
+        case Plist::Type::String:
+            m_out += "<string>";
+            writeEscaped(value.toString());
+            m_out += "</string>";
+            break;
+        case Plist::Type::Data:
+            m_out += "<data>";
+            writeBase64(value.toData());
+            m_out += "</data>";
+            break;
+        case Plist::Type::Date:
+            m_out += "<date>";
+            writeDate(value.toDate());
+            m_out += "</date>";
+            break;
+        case Plist::Type::Integer:
+            m_out += "<integer>";
+            if (value.isUnsignedBeyondInt64())
+                appendUnsigned(m_out, value.toUnsigned());
+            else
+                appendInteger(m_out, value.toInteger());
+            m_out += "</integer>";
+            break;
+        case Plist::Type::Real:
+            m_out += "<real>";
+            appendReal(m_out, value.toReal());
+            m_out += "</real>";
+            break;
+        case Plist::Type::Boolean:
+            m_out += value.toBool() ? "<true/>" : "<false/>";
+            break;
+        }
+        newline();
+    }
+
+    void writeDictionary(const PlistDictionary &dictionary, int depth)
+    {
+        const auto entries = writableEntries(dictionary, m_options);
+        if (entries.empty()) {
+            m_out += "<dict/>";
+            return;
+        }
+        m_out += "<dict>";
+        newline();
+        for (const PlistDictionary::Entry *entry : entries) {
+            indent(depth + 1);
+            m_out += "<key>";
+            writeEscaped(entry->first);
+            m_out += "</key>";
+            newline();
+            writeValue(entry->second, depth + 1);
+        }
+        indent(depth);
+        m_out += "</dict>";
+    }
+
+    const PlistIO::WriteOptions &m_options;
+    std::string m_out;
+};
+
+} // namespace
+
+QByteArray writeXMLPlist(const Plist &value, const PlistIO::WriteOptions &options)
+{
+    return XMLPlistWriter(options).write(value);
+}
+
+} // namespace detail

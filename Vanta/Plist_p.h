@@ -1,0 +1,66 @@
+#pragma once
+// Shared pieces of the property-list value type and its readers and writers.
+
+#include <Vanta/Error.h>
+#include <Vanta/Plist.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace detail {
+
+struct PlistDictionaryData : QSharedData
+{
+    PlistDictionary dictionary;
+};
+
+struct PlistArrayData : QSharedData
+{
+    PlistArray array;
+};
+
+/// Whether `a` sorts before `b` in code-point order (QString's operator< compares code units).
+bool codePointLess(const QString &a, const QString &b);
+/// The entries a writer writes: those with non-null values, sorted by key when asked.
+std::vector<const PlistDictionary::Entry *> writableEntries(const PlistDictionary &dictionary,
+                                                            const PlistIO::WriteOptions &options);
+
+/// Records a read failure in `error` and answers the null value.
+Plist plistReadFailure(Error *error, VantaErrors::Code code, const QString &reason);
+/// The message for a container nested deeper than `maximumDepth`.
+QString plistTooDeepReason(int maximumDepth);
+
+/// Seconds since 2001-01-01 00:00:00 UTC, the epoch of binary property lists.
+double plistSecondsSinceReferenceDate(const QDateTime &date);
+QDateTime plistDateFromReferenceSeconds(double seconds);
+
+/// Appends UTF-16 text as UTF-8; unpaired surrogates become U+FFFD.
+void appendUtf8(std::string &out, QStringView text);
+/// Appends the shortest decimal text that reads back as the same double ("nan", "inf", "-inf").
+void appendReal(std::string &out, double value);
+/// Appends a signed or unsigned integer in decimal.
+void appendInteger(std::string &out, qint64 value);
+void appendUnsigned(std::string &out, quint64 value);
+
+/// Parses a whole decimal (or 0x hex) integer, optionally signed, into `out`.
+/// Answers false for text that is not an integer or does not fit 64 bits (signed or unsigned).
+bool parsePlistInteger(const char *begin, const char *end, Plist *out);
+/// Parses a whole real, accepting "nan", "inf", "infinity" in any case with an optional sign.
+bool parsePlistReal(const char *begin, const char *end, double *out);
+
+/// Decodes UTF-8, or Latin-1 when the bytes are not valid UTF-8 (tolerant readers use it).
+QString decodeTextTolerantly(const char *data, qsizetype size);
+bool isValidUtf8(const char *data, qsizetype size);
+
+Plist readXMLPlist(const QByteArray &bytes, const PlistIO::ReadOptions &options, Error *error);
+Plist readBinaryPlist(const QByteArray &bytes, const PlistIO::ReadOptions &options, Error *error);
+Plist readASCIIPlist(const QByteArray &bytes, const PlistIO::ReadOptions &options, Error *error);
+QByteArray writeXMLPlist(const Plist &value, const PlistIO::WriteOptions &options);
+QByteArray writeBinaryPlist(const Plist &value, const PlistIO::WriteOptions &options);
+QByteArray writeASCIIPlist(const Plist &value, const PlistIO::WriteOptions &options);
+
+} // namespace detail

@@ -560,14 +560,12 @@ bool VTScale::isEqualToScale(const VTScale &other) const
 
 int VTScale::addChangeObserver(ChangeObserver observer)
 {
-    const int id = m_nextObserverId++;
-    m_observers.emplace_back(id, std::move(observer));
-    return id;
+    return m_observers.add(std::move(observer));
 }
 
 void VTScale::removeChangeObserver(int id)
 {
-    std::erase_if(m_observers, [id](const auto &entry) { return entry.first == id; });
+    m_observers.remove(id);
 }
 
 void VTScale::applyValues(const Values &values, bool scaleEnabled)
@@ -581,12 +579,5 @@ void VTScale::applyValues(const Values &values, bool scaleEnabled)
 
 void VTScale::changed()
 {
-    // Observers may add or remove observers while being told.
-    const auto observers = m_observers;
-    for (const auto &[id, observer] : observers) {
-        const bool stillObserving = std::any_of(m_observers.begin(), m_observers.end(),
-                                                [id = id](const auto &entry) { return entry.first == id; });
-        if (stillObserving && observer)
-            observer(*this);
-    }
+    m_observers.notify(*this);
 }

@@ -10,6 +10,7 @@
 // calling (main) thread; `UnitChangeNotification` is the name the notification centre posts
 // the same change under, with the scale as object and `UnitsKey` -> the display units.
 
+#include "ChangeObserverList.h"
 #include "DistanceUnit.h"
 
 #include <TavloShapes/TavloShapesExport.h>
@@ -34,7 +35,7 @@ inline constexpr const char *UnitsKey = "Units";
 class TAVLOSHAPES_EXPORT VTScale
 {
 public:
-    using ChangeObserver = std::function<void(const VTScale &)>;
+    using ChangeObserver = ChangeObserverList<VTScale>::Observer;
 
     /// A fresh scale: 1:1 in the default units, scale not enabled.
     VTScale();
@@ -164,6 +165,5 @@ private:
 
     Values m_values;
     bool m_scaleEnabled = false;
-    int m_nextObserverId = 1;
-    std::vector<std::pair<int, ChangeObserver>> m_observers;
+    ChangeObserverList<VTScale> m_observers;
 };

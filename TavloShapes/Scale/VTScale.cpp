@@ -46,6 +46,11 @@ bool isPositiveFinite(double value)
     return std::isfinite(value) && value > 0;
 }
 
+bool isReasonableFraction(double fraction)
+{
+    return fraction >= SmallestRepresentativeFraction && fraction <= LargestRepresentativeFraction;
+}
+
 bool namesUnit(QStringView side)
 {
     for (QChar c : side) {
@@ -270,9 +275,7 @@ std::optional<VTScale::Values> VTScale::parseScaleString(const QString &text, Di
         return std::nullopt;
     };
     auto checkRange = [&](Values values) -> std::optional<Values> {
-        const double fraction = values.displayNumber * DistanceUnits::pointsPerUnit(values.displayUnits)
-                                / (values.paperNumber * DistanceUnits::pointsPerUnit(values.paperUnits));
-        if (!(fraction >= SmallestRepresentativeFraction && fraction <= LargestRepresentativeFraction))
+        if (!isReasonableFraction(fractionOf(values)))
             return invalid(QCoreApplication::translate("TavloScale", "The scale is too large or too small."));
         return values;
     };
@@ -322,14 +325,19 @@ bool VTScale::validateScaleString(const QString &text, Error *error)
     return parseScaleString(text, defaultUnits(), true, error).has_value();
 }
 
+double VTScale::fractionOf(const Values &values)
+{
+    if (values.disabled)
+        return 1.0;
+    if (values.ratio)
+        return values.displayNumber / values.paperNumber;
+    return values.displayNumber * DistanceUnits::pointsPerUnit(values.displayUnits)
+           / (values.paperNumber * DistanceUnits::pointsPerUnit(values.paperUnits));
+}
+
 double VTScale::representativeFraction() const
 {
-    if (m_values.disabled)
-        return 1.0;
-    if (m_values.ratio)
-        return m_values.displayNumber / m_values.paperNumber;
-    return m_values.displayNumber * DistanceUnits::pointsPerUnit(m_values.displayUnits)
-           / (m_values.paperNumber * DistanceUnits::pointsPerUnit(m_values.paperUnits));
+    return fractionOf(m_values);
 }
 
 bool VTScale::setDisplay(double displayNumber, DistanceUnit displayUnits, double paperNumber, DistanceUnit paperUnits)
@@ -440,8 +448,10 @@ double VTScale::paperStepperIncrementIncrementingByTinyUnits(bool tinyUnits) con
 
 double VTScale::smallestInterestingDistance(double pixelsPerPoint) const
 {
+    // Zoom factors outside this range do not occur; clamping keeps the search below bounded.
     if (!std::isfinite(pixelsPerPoint) || pixelsPerPoint <= 0)
         pixelsPerPoint = 1;
+    pixelsPerPoint = std::clamp(pixelsPerPoint, 1e-4, 1e4);
     const double fraction = representativeFraction();
     const DistanceUnit unit = m_values.displayUnits;
     // One device pixel, as a display length in points.
@@ -544,12 +554,11 @@ std::shared_ptr<VTScale> VTScale::fromVariantMap(const QVariantMap &map, Error *
         return fail(QStringLiteral("ScaleEnabled"));
     const Values values{*displayNumber, *displayUnits, *paperNumber, *paperUnits, *ratio, *noScale};
 
+    if (!isReasonableFraction(fractionOf(values)))
+        return fail(QStringLiteral("DisplayNumber"));
     auto scale = create();
     scale->m_values = values;
     scale->m_scaleEnabled = *enabled;
-    const double fraction = scale->representativeFraction();
-    if (!(fraction >= SmallestRepresentativeFraction && fraction <= LargestRepresentativeFraction))
-        return fail(QStringLiteral("DisplayNumber"));
     return scale;
 }
 

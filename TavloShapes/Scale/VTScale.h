@@ -156,6 +156,7 @@ private:
         bool disabled = false; ///< "No Scale"
         bool operator==(const Values &) const = default;
     };
+    static double fractionOf(const Values &values);
     void applyValues(const Values &values, bool scaleEnabled);
     static std::optional<Values> parseScaleString(const QString &text, DistanceUnit displayUnits, bool localized,
                                                   Error *error);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -272,6 +273,16 @@ TEST_F(ScaleTest, StepsAndSmallestDistances)
     EXPECT_NEAR(scale(DistanceUnit::Centimeters, "1:100")->smallestInterestingDistance(1), 5 * 72 / 2.54 / 100,
                 1e-12);
     EXPECT_DOUBLE_EQ(scale(DistanceUnit::Points)->smallestInterestingDistance(0), 1);
+    // Extreme zoom factors and scales still give a finite step.
+    for (const char *scaleText : {"1:1000000000", "1000000:1"}) {
+        SCOPED_TRACE(scaleText);
+        for (DistanceUnit unit : {DistanceUnit::Miles, DistanceUnit::Kilometers}) {
+            for (double pixelsPerPoint : {1e-300, 1e300, qInf()}) {
+                const double step = scale(unit, scaleText)->smallestInterestingDistance(pixelsPerPoint);
+                EXPECT_TRUE(std::isfinite(step) && step > 0) << step;
+            }
+        }
+    }
 }
 
 TEST_F(ScaleTest, StoredFormRoundTripsAndRejectsBadValues)

@@ -109,7 +109,8 @@ std::shared_ptr<ColorStop> ColorStop::fromVariantMap(const QVariantMap &map, Err
         const QVariant value = map.value(key);
         bool ok = false;
         const double result = value.toDouble(&ok);
-        if (!ok || value.typeId() == QMetaType::QString || !std::isfinite(result))
+        if (!ok || value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Bool
+            || !std::isfinite(result))
             return std::nullopt;
         return result;
     };

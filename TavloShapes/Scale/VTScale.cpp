@@ -510,7 +510,7 @@ std::shared_ptr<VTScale> VTScale::fromVariantMap(const QVariantMap &map, Error *
         const QVariant value = map.value(key);
         bool ok = false;
         const qint64 raw = value.toLongLong(&ok);
-        if (!ok || value.typeId() == QMetaType::QString)
+        if (!ok || value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Bool)
             return std::nullopt;
         return DistanceUnits::fromRawValue(raw);
     };
@@ -518,7 +518,8 @@ std::shared_ptr<VTScale> VTScale::fromVariantMap(const QVariantMap &map, Error *
         const QVariant value = map.value(key);
         bool ok = false;
         const double result = value.toDouble(&ok);
-        if (!ok || value.typeId() == QMetaType::QString || !isPositiveFinite(result))
+        if (!ok || value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Bool
+            || !isPositiveFinite(result))
             return std::nullopt;
         return result;
     };
@@ -532,26 +533,21 @@ std::shared_ptr<VTScale> VTScale::fromVariantMap(const QVariantMap &map, Error *
     };
 
     const auto displayUnits = unit(QStringLiteral("DisplayUnits"));
-    if (!displayUnits)
-        return fail(QStringLiteral("DisplayUnits"));
     const auto paperUnits = unit(QStringLiteral("PaperUnits"));
-    if (!paperUnits)
-        return fail(QStringLiteral("PaperUnits"));
     const auto displayNumber = number(QStringLiteral("DisplayNumber"));
-    if (!displayNumber)
-        return fail(QStringLiteral("DisplayNumber"));
     const auto paperNumber = number(QStringLiteral("PaperNumber"));
-    if (!paperNumber)
-        return fail(QStringLiteral("PaperNumber"));
     const auto ratio = flag(QStringLiteral("Ratio"), false);
-    if (!ratio)
-        return fail(QStringLiteral("Ratio"));
     const auto noScale = flag(QStringLiteral("NoScale"), false);
-    if (!noScale)
-        return fail(QStringLiteral("NoScale"));
     const auto enabled = flag(QStringLiteral("ScaleEnabled"), false);
-    if (!enabled)
-        return fail(QStringLiteral("ScaleEnabled"));
+    const std::pair<bool, const char *> checks[] = {
+        {displayUnits.has_value(), "DisplayUnits"}, {paperUnits.has_value(), "PaperUnits"},
+        {displayNumber.has_value(), "DisplayNumber"}, {paperNumber.has_value(), "PaperNumber"},
+        {ratio.has_value(), "Ratio"}, {noScale.has_value(), "NoScale"}, {enabled.has_value(), "ScaleEnabled"},
+    };
+    for (const auto &[present, key] : checks) {
+        if (!present)
+            return fail(QString::fromLatin1(key));
+    }
     const Values values{*displayNumber, *displayUnits, *paperNumber, *paperUnits, *ratio, *noScale};
 
     if (!isReasonableFraction(fractionOf(values)))

@@ -303,6 +303,8 @@ TEST_F(ScaleTest, StoredFormRoundTripsAndRejectsBadValues)
         {"unknown unit", "DisplayUnits", 16},
         {"separator tag", "PaperUnits", 17},
         {"unit as text", "DisplayUnits", QStringLiteral("4")},
+        {"unit as a flag", "DisplayUnits", true},
+        {"number as a flag", "PaperNumber", true},
         {"missing number", "DisplayNumber", QVariant()},
         {"negative number", "PaperNumber", -1.0},
         {"infinite number", "PaperNumber", qInf()},

@@ -108,7 +108,8 @@ public:
     /// A length in canvas points as text in the display units, at the scale ("1.5 in",
     /// "3 cm", "12' 6\"", "1 1/2 in"). `forEditing` leaves out grouping separators so the
     /// text reads back with VTDistanceParse. Rounded to `smallestPossible` (canvas points;
-    /// the default keeps three decimals, 1/64 inch for fractions).
+    /// the default keeps three decimals, 1/64 inch for fractions). A length that is not a
+    /// finite number gives a null string; every other length gives text, also for "No Scale".
     QString unitStringForValue(double points, bool forEditing) const;
     QString unitStringForValue(double points, double smallestPossible, bool forEditing) const;
     /// The same in the paper units, without the scale.

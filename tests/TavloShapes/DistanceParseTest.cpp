@@ -93,7 +93,6 @@ TEST(DistanceParse, RefusesBadTextAndLeavesOutputsAlone)
 
 TEST(DistanceParse, AcceptsTheLocaleDecimalSeparatorBesidesThePoint)
 {
-    const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     double value = 0;
     DistanceUnit unit = DistanceUnit::Centimeters;
@@ -101,7 +100,7 @@ TEST(DistanceParse, AcceptsTheLocaleDecimalSeparatorBesidesThePoint)
     EXPECT_DOUBLE_EQ(value, 2.5);
     EXPECT_TRUE(VTDistanceParse(&value, &unit, QStringLiteral("1.25")));
     EXPECT_DOUBLE_EQ(value, 1.25);
-    QLocale::setDefault(saved);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_FALSE(VTDistanceParse(&value, &unit, QStringLiteral("2,5 cm")));
 }
 

@@ -233,6 +233,21 @@ TEST_F(ScaleTest, ObserversHearEachRealChangeOnce)
     EXPECT_EQ(notices, 3);
 }
 
+TEST_F(ScaleTest, ObserversMayRemoveEachOtherWhileBeingTold)
+{
+    auto s = VTScale::create();
+    std::vector<int> calls;
+    int second = 0;
+    s->addChangeObserver([&](const VTScale &) {
+        calls.push_back(1);
+        s->removeChangeObserver(second);
+        s->addChangeObserver([&](const VTScale &) { calls.push_back(3); });
+    });
+    second = s->addChangeObserver([&](const VTScale &) { calls.push_back(2); });
+    s->setScaleEnabled(true);
+    EXPECT_EQ(calls, std::vector<int>{1}) << "removed before its turn; the new one waits for the next change";
+}
+
 TEST_F(ScaleTest, NoScaleAndThePointScale)
 {
     auto none = VTScale::disabled();

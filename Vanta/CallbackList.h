@@ -51,12 +51,23 @@ public:
     /// Calls every callback registered before this call, in the order of registration.
     void notify(Args... args) const
     {
+        notifyWhile([] { return true; }, args...);
+    }
+
+    /// As notify(), but stops as soon as `shouldContinue()` answers false (checked before each
+    /// callback), e.g. because a callback made the value being delivered stale.
+    template<typename Predicate>
+    void notifyWhile(Predicate shouldContinue, Args... args) const
+    {
         if (m_state->entries.empty())
             return;
         const auto snapshot = m_state->entries;
-        for (const auto &entry : snapshot)
+        for (const auto &entry : snapshot) {
+            if (!shouldContinue())
+                return;
             if (!entry->removed)
                 entry->callback(args...);
+        }
     }
 
     bool isEmpty() const { return m_state->entries.empty(); }

@@ -9,6 +9,8 @@
 #include <Vanta/CallbackList.h>
 #include <Vanta/NotificationToken.h>
 
+#include <QtCore/QtGlobal>
+
 #include <functional>
 #include <utility>
 
@@ -63,9 +65,11 @@ public:
         if (m_value == value)
             return false;
         m_value = value;
-        // Observers get a copy: one of them may set the property again while the others run.
+        // Observers get a copy, as one of them may set the property again. That nested set tells
+        // every observer the newer value, so this delivery stops: nobody is left holding a stale one.
         const T current = m_value;
-        m_observers.notify(current);
+        const quint64 generation = ++m_generation;
+        m_observers.notifyWhile([this, generation] { return m_generation == generation; }, current);
         return true;
     }
     void setValue(const T &value) override { set(value); }
@@ -101,4 +105,5 @@ private:
     T m_value{};
     CallbackList<const T &> m_observers;
     bool m_receiving = false;
+    quint64 m_generation = 0;
 };

@@ -11,6 +11,7 @@
 // main thread (observers run on the writing thread).
 
 #include <Vanta/NotificationToken.h>
+#include <Vanta/PreferenceErrors.h>
 #include <Vanta/VFColorValue.h>
 #include <Vanta/VFEnumNameTable.h>
 #include <Vanta/VantaExport.h>

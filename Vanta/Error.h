@@ -62,6 +62,8 @@ enum Code {
     Unknown = 1,
     FileRead = 2,
     FileWrite = 3,
+    FileNotFound = 4,
+    FileExists = 5,
     PropertyListMalformed = 10,
     PropertyListTooDeep = 11,
     PropertyListUnsupported = 12,

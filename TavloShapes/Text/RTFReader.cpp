@@ -123,24 +123,62 @@ struct ParserState
 constexpr qsizetype MaximumTabStops = 256;
 constexpr int MaximumUnicodeSkip = 16;
 
+/// Reads one argument of a field instruction from `*pos`: quoted or up to white space, with
+/// "\\" and "\"" standing for a backslash and a quote.
+QString fieldArgument(const QString &instruction, qsizetype *pos)
+{
+    QString argument;
+    const bool quoted = *pos < instruction.size() && instruction[*pos] == QLatin1Char('"');
+    if (quoted)
+        ++*pos;
+    while (*pos < instruction.size()) {
+        const QChar c = instruction[*pos];
+        if (quoted ? c == QLatin1Char('"') : c.isSpace())
+            break;
+        if (c == QLatin1Char('\\') && *pos + 1 < instruction.size()
+            && (instruction[*pos + 1] == QLatin1Char('\\') || instruction[*pos + 1] == QLatin1Char('"')))
+            ++*pos;
+        argument += instruction[*pos];
+        ++*pos;
+    }
+    if (quoted && *pos < instruction.size())
+        ++*pos;
+    return argument;
+}
+
+/// The target of a HYPERLINK field: its first argument, or "#" + the bookmark of its \l switch.
 QString hyperlinkTarget(const QString &instruction)
 {
     const QString trimmed = instruction.trimmed();
     if (!trimmed.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
         return {};
-    const QString rest = trimmed.mid(9).trimmed();
-    const qsizetype open = rest.indexOf(QLatin1Char('"'));
-    if (open < 0)
-        return rest.section(QLatin1Char(' '), 0, 0);
-    // The target ends at the quote after which only white space or a switch follows, so that a
-    // quote inside the target does not cut it short.
-    for (qsizetype close = rest.indexOf(QLatin1Char('"'), open + 1); close >= 0;
-         close = rest.indexOf(QLatin1Char('"'), close + 1)) {
-        const QString after = rest.mid(close + 1).trimmed();
-        if (after.isEmpty() || after.startsWith(QLatin1Char('\\')))
-            return rest.mid(open + 1, close - open - 1);
+    QString target;
+    QString bookmark;
+    qsizetype pos = 9;
+    while (pos < trimmed.size()) {
+        if (trimmed[pos].isSpace()) {
+            ++pos;
+            continue;
+        }
+        if (trimmed[pos] == QLatin1Char('\\') && pos + 1 < trimmed.size() && trimmed[pos + 1].isLetter()) {
+            const QChar option = trimmed[pos + 1].toLower();
+            pos += 2;
+            if (option == QLatin1Char('l') || option == QLatin1Char('o') || option == QLatin1Char('t')) {
+                while (pos < trimmed.size() && trimmed[pos].isSpace())
+                    ++pos;
+                const QString value = fieldArgument(trimmed, &pos);
+                if (option == QLatin1Char('l'))
+                    bookmark = value;
+            }
+            continue;
+        }
+        const QString argument = fieldArgument(trimmed, &pos);
+        if (target.isEmpty())
+            target = argument;
     }
-    return rest.mid(open + 1);
+    if (!bookmark.isEmpty())
+        return target + QLatin1Char('#') + bookmark;
+    return target;
 }
 
 bool isAsciiLetter(char16_t c)

@@ -265,7 +265,11 @@ private:
             m_out.controlWord("fldinst");
             m_out.openGroup();
             m_out.raw("HYPERLINK \"");
-            m_out.text(a.link);
+            // Inside a field argument a backslash and a quote are escaped with a backslash.
+            QString argument = a.link;
+            argument.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+            argument.replace(QLatin1Char('"'), QLatin1String("\\\""));
+            m_out.text(argument);
             m_out.raw("\"");
             m_out.closeGroup();
             m_out.closeGroup();

@@ -288,7 +288,10 @@ private:
                 parameter = std::min<qint64>(parameter * 10 + (m_in[m_pos].unicode() - u'0'), 1'000'000'000);
                 ++m_pos;
             }
-            if (m_pos < m_in.size() && m_in[m_pos] == QLatin1Char(' '))
+            // A word cut off by the end of the input may have lost digits: not executed.
+            if (m_pos >= m_in.size() || (m_pos + 1 == m_in.size() && m_in[m_pos] == QLatin1Char('-')))
+                return false;
+            if (m_in[m_pos] == QLatin1Char(' '))
                 ++m_pos;
             controlWord(std::string_view(word, length), hasParameter, int(negative ? -parameter : parameter));
             return true;
@@ -393,6 +396,8 @@ private:
         case Keyword::DefaultFont: m_defaultFont = parameter; break;
         case Keyword::UnicodeSkip: s.unicodeSkip = std::clamp(parameter, 0, MaximumUnicodeSkip); break;
         case Keyword::Unicode:
+            if (!hasParameter)
+                break;
             text(QString(QChar(char16_t(parameter < 0 ? parameter + 65536 : parameter))));
             m_skipFallback = s.unicodeSkip;
             break;

@@ -1,0 +1,42 @@
+#pragma once
+// Lays styled text out in a width with QTextLayout and draws it; all in points.
+
+#include <TavloShapes/TavloShapesExport.h>
+
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+
+#include <memory>
+#include <vector>
+
+class AttributedString;
+class QPainter;
+class QTextLayout;
+
+/// One paragraph layout per paragraph, stacked from the top; indents, line spacing and
+/// paragraph spacing as the paragraph attributes say. Glyph metrics are those of a 72 dpi
+/// device, so one layout unit is one point at any zoom. Needs a QGuiApplication.
+class TAVLOSHAPES_EXPORT AttributedTextLayout
+{
+public:
+    /// A width that is not positive and finite lays every paragraph out on unwrapped lines.
+    AttributedTextLayout(const AttributedString &text, qreal width);
+    ~AttributedTextLayout();
+    AttributedTextLayout(const AttributedTextLayout &) = delete;
+    AttributedTextLayout &operator=(const AttributedTextLayout &) = delete;
+
+    /// The width given (or the widest line when unwrapped) and the height of all lines.
+    QSizeF size() const { return m_size; }
+    int lineCount() const;
+
+    /// Draws with the layout's top left at `topLeft`, clipped to `clip` (painter coordinates).
+    void draw(QPainter *painter, const QPointF &topLeft, const QRectF &clip) const;
+
+private:
+    qreal layOut(qreal width, bool wrap);
+
+    struct Paragraph;
+    std::vector<std::unique_ptr<Paragraph>> m_paragraphs;
+    QSizeF m_size;
+};

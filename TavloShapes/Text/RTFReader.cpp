@@ -1,0 +1,760 @@
+#include "RTFReader.h"
+
+#include "AttributedString.h"
+#include "Codepage_p.h"
+#include "TextErrors.h"
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
+#include <QtCore/QStringDecoder>
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace detail {
+
+enum class Destination { Text, Skip, FontTable, FontName, ColorTable, FieldInstruction };
+
+enum class Keyword {
+    Unknown,
+    SkipDestination,
+    FontTable, ColorTable, FieldInstruction, FieldResult, FontName,
+    Ansi, Mac, Pc, Pca, AnsiCodePage, DefaultFont, UnicodeSkip, Unicode, Binary,
+    Font, FontCharset, FontCodePage, Red, Green, Blue,
+    Plain, Bold, Italic, Underline, UnderlineNone, Strike, FontSize, ForegroundColor, BackgroundColor,
+    Up, Down, Super, Sub, NoSuperSub, Expand, ExpandTwips, Caps, SmallCaps,
+    ParagraphDefault, AlignLeft, AlignRight, AlignCenter, AlignJustify, FirstIndent, LeftIndent,
+    SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, TabStop,
+    Paragraph, Line, Tab, Cell, Row, Character,
+};
+
+struct KeywordInfo
+{
+    Keyword keyword;
+    char16_t character = 0; // for Keyword::Character
+};
+
+const std::unordered_map<std::string_view, KeywordInfo> &keywords()
+{
+    static const std::unordered_map<std::string_view, KeywordInfo> table = [] {
+        std::unordered_map<std::string_view, KeywordInfo> t;
+        // Destinations whose content is not text of the document.
+        for (const char *word :
+             {"stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer",
+              "footerl", "footerr", "footerf", "footnote", "annotation", "atnid", "atnauthor", "atrfstart",
+              "atrfend", "xe", "tc", "txe", "rxe", "themedata", "colorschememapping", "latentstyles",
+              "datastore", "listtable", "listoverridetable", "rsidtbl", "generator", "filetbl", "revtbl",
+              "pgdsctbl", "pn", "shpinst", "nonshppict", "private", "userprops", "docvar", "xmlnstbl",
+              "mmathPr", "fchars", "lchars", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn",
+              "bkmkstart", "bkmkend", "template", "objdata", "result", "do", "buptim", "creatim", "printim",
+              "revtim", "title", "subject", "author", "operator", "keywords", "comment", "doccomm",
+              "company", "manager", "category", "hlinkbase", "falt", "panose", "fontemb", "fontfile"})
+            t.emplace(word, KeywordInfo{Keyword::SkipDestination});
+        const std::pair<const char *, Keyword> plain[] = {
+            {"fonttbl", Keyword::FontTable}, {"colortbl", Keyword::ColorTable},
+            {"fldinst", Keyword::FieldInstruction}, {"fldrslt", Keyword::FieldResult},
+            {"fname", Keyword::FontName}, {"ansi", Keyword::Ansi}, {"mac", Keyword::Mac}, {"pc", Keyword::Pc},
+            {"pca", Keyword::Pca}, {"ansicpg", Keyword::AnsiCodePage}, {"deff", Keyword::DefaultFont},
+            {"uc", Keyword::UnicodeSkip}, {"u", Keyword::Unicode}, {"bin", Keyword::Binary},
+            {"f", Keyword::Font}, {"fcharset", Keyword::FontCharset}, {"cpg", Keyword::FontCodePage},
+            {"red", Keyword::Red}, {"green", Keyword::Green}, {"blue", Keyword::Blue},
+            {"plain", Keyword::Plain}, {"b", Keyword::Bold}, {"i", Keyword::Italic},
+            {"ul", Keyword::Underline}, {"uld", Keyword::Underline}, {"uldb", Keyword::Underline},
+            {"ulw", Keyword::Underline}, {"ulth", Keyword::Underline}, {"uldash", Keyword::Underline},
+            {"uldashd", Keyword::Underline}, {"uldashdd", Keyword::Underline}, {"ulwave", Keyword::Underline},
+            {"ulhwave", Keyword::Underline}, {"ululdbwave", Keyword::Underline}, {"ulthd", Keyword::Underline},
+            {"ulthdash", Keyword::Underline}, {"ulldash", Keyword::Underline}, {"ulnone", Keyword::UnderlineNone},
+            {"strike", Keyword::Strike}, {"striked", Keyword::Strike}, {"fs", Keyword::FontSize},
+            {"cf", Keyword::ForegroundColor}, {"cb", Keyword::BackgroundColor},
+            {"highlight", Keyword::BackgroundColor}, {"chcbpat", Keyword::BackgroundColor},
+            {"up", Keyword::Up}, {"dn", Keyword::Down}, {"super", Keyword::Super}, {"sub", Keyword::Sub},
+            {"nosupersub", Keyword::NoSuperSub}, {"expnd", Keyword::Expand}, {"expndtw", Keyword::ExpandTwips},
+            {"caps", Keyword::Caps}, {"scaps", Keyword::SmallCaps}, {"pard", Keyword::ParagraphDefault},
+            {"ql", Keyword::AlignLeft}, {"qr", Keyword::AlignRight}, {"qc", Keyword::AlignCenter},
+            {"qj", Keyword::AlignJustify}, {"qd", Keyword::AlignJustify}, {"fi", Keyword::FirstIndent},
+            {"li", Keyword::LeftIndent}, {"sb", Keyword::SpaceBefore}, {"sa", Keyword::SpaceAfter},
+            {"sl", Keyword::LineSpacing}, {"slmult", Keyword::LineMultiple}, {"tx", Keyword::TabStop},
+            {"par", Keyword::Paragraph}, {"sect", Keyword::Paragraph}, {"page", Keyword::Paragraph},
+            {"line", Keyword::Line}, {"tab", Keyword::Tab}, {"cell", Keyword::Cell},
+            {"nestcell", Keyword::Cell}, {"row", Keyword::Row}, {"nestrow", Keyword::Row},
+        };
+        for (const auto &[word, keyword] : plain)
+            t.emplace(word, KeywordInfo{keyword});
+        const std::pair<const char *, char16_t> characters[] = {
+            {"emdash", 0x2014}, {"endash", 0x2013}, {"lquote", 0x2018}, {"rquote", 0x2019},
+            {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"bullet", 0x2022}, {"emspace", 0x2003},
+            {"enspace", 0x2002}, {"qmspace", 0x2005}, {"zwj", 0x200D}, {"zwnj", 0x200C},
+            {"zwbo", 0x200B}, {"ltrmark", 0x200E}, {"rtlmark", 0x200F},
+        };
+        for (const auto &[word, character] : characters)
+            t.emplace(word, KeywordInfo{Keyword::Character, character});
+        return t;
+    }();
+    return table;
+}
+
+struct FontEntry
+{
+    QString family;
+    QString fontName;
+    int codePage = -1; // -1: the document's
+};
+
+struct ParserState
+{
+    CharacterAttributes character;
+    ParagraphAttributes paragraph;
+    Destination destination = Destination::Text;
+    int font = -1;
+    int unicodeSkip = 1;
+    qint64 leftIndentTwips = 0;
+    qint64 firstIndentTwips = 0;
+    qint64 lineSpacingTwips = 0;
+    bool lineSpacingMultiple = false;
+    /// Target of the field whose instruction this group has read.
+    QString fieldLink;
+};
+
+/// The most tab stops a paragraph keeps.
+constexpr qsizetype MaximumTabStops = 256;
+constexpr int MaximumUnicodeSkip = 16;
+
+/// Reads one argument of a field instruction from `*pos`: quoted or up to white space, with
+/// "\\" and "\"" standing for a backslash and a quote.
+QString fieldArgument(const QString &instruction, qsizetype *pos)
+{
+    QString argument;
+    const bool quoted = *pos < instruction.size() && instruction[*pos] == QLatin1Char('"');
+    if (quoted)
+        ++*pos;
+    while (*pos < instruction.size()) {
+        const QChar c = instruction[*pos];
+        if (quoted ? c == QLatin1Char('"') : c.isSpace())
+            break;
+        if (c == QLatin1Char('\\') && *pos + 1 < instruction.size()
+            && (instruction[*pos + 1] == QLatin1Char('\\') || instruction[*pos + 1] == QLatin1Char('"')))
+            ++*pos;
+        argument += instruction[*pos];
+        ++*pos;
+    }
+    if (quoted && *pos < instruction.size())
+        ++*pos;
+    return argument;
+}
+
+/// The target of a HYPERLINK field: its first argument, or "#" + the bookmark of its \l switch.
+QString hyperlinkTarget(const QString &instruction)
+{
+    const QString trimmed = instruction.trimmed();
+    if (!trimmed.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
+        return {};
+    QString target;
+    QString bookmark;
+    qsizetype pos = 9;
+    while (pos < trimmed.size()) {
+        if (trimmed[pos].isSpace()) {
+            ++pos;
+            continue;
+        }
+        if (trimmed[pos] == QLatin1Char('\\') && pos + 1 < trimmed.size() && trimmed[pos + 1].isLetter()) {
+            const QChar option = trimmed[pos + 1].toLower();
+            pos += 2;
+            if (option == QLatin1Char('l') || option == QLatin1Char('o') || option == QLatin1Char('t')) {
+                while (pos < trimmed.size() && trimmed[pos].isSpace())
+                    ++pos;
+                const QString value = fieldArgument(trimmed, &pos);
+                if (option == QLatin1Char('l'))
+                    bookmark = value;
+            }
+            continue;
+        }
+        const QString argument = fieldArgument(trimmed, &pos);
+        if (target.isEmpty())
+            target = argument;
+    }
+    if (!bookmark.isEmpty())
+        return target + QLatin1Char('#') + bookmark;
+    return target;
+}
+
+bool isAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+Error readError(int code, const QString &reason)
+{
+    return Error(QString::fromLatin1(TextErrors::Domain), code,
+                 QCoreApplication::translate("RTFReader", "The text could not be read."), reason);
+}
+
+class RTFParser
+{
+public:
+    RTFParser(const QString &input, bool rawBytes)
+        : m_in(input)
+        , m_rawBytes(rawBytes)
+    {
+        m_stack.emplace_back();
+    }
+
+    bool parse(AttributedString *result, Error *error)
+    {
+        m_pos = m_in.indexOf(QLatin1Char('{'));
+        bool closed = false;
+        Error failure;
+        while (m_pos < m_in.size() && failure.isNull()) {
+            const char16_t c = m_in[m_pos].unicode();
+            if (c == u'{') {
+                flushBytes();
+                ++m_pos;
+                if (int(m_stack.size()) > RTFReader::MaximumGroupDepth) {
+                    failure = readError(TextErrors::RTFTooDeep,
+                                        QCoreApplication::translate("RTFReader", "Groups are nested too deeply."));
+                    break;
+                }
+                m_stack.push_back(m_stack.back());
+                m_ignorable = false;
+                m_skipFallback = 0;
+            } else if (c == u'}') {
+                flushBytes();
+                ++m_pos;
+                endGroup();
+                if (m_stack.size() == 1) {
+                    closed = true;
+                    break;
+                }
+            } else if (c == u'\\') {
+                if (!controlSequence())
+                    failure = truncated();
+            } else {
+                ++m_pos;
+                if (c != u'\r' && c != u'\n' && c != 0)
+                    literal(c);
+            }
+        }
+        flushBytes();
+        if (!closed && failure.isNull())
+            failure = truncated();
+        finish(result);
+        if (!failure.isNull())
+            return setError(error, failure);
+        return true;
+    }
+
+private:
+    ParserState &state() { return m_stack.back(); }
+
+    static Error truncated()
+    {
+        return readError(TextErrors::RTFTruncated, QCoreApplication::translate("RTFReader", "The text ends early."));
+    }
+
+    // ---- tokens
+
+    /// Reads a control word, control symbol or hex escape; false when the input ends inside it.
+    bool controlSequence()
+    {
+        ++m_pos;
+        if (m_pos >= m_in.size())
+            return false;
+        const char16_t c = m_in[m_pos].unicode();
+        if (isAsciiLetter(c)) {
+            char word[33];
+            int length = 0;
+            while (m_pos < m_in.size() && isAsciiLetter(m_in[m_pos].unicode())) {
+                if (length < 32)
+                    word[length++] = char(m_in[m_pos].unicode());
+                ++m_pos;
+            }
+            bool hasParameter = false;
+            bool negative = false;
+            qint64 parameter = 0;
+            if (m_pos + 1 < m_in.size() && m_in[m_pos] == QLatin1Char('-') && isAsciiDigit(m_in[m_pos + 1].unicode())) {
+                negative = true;
+                ++m_pos;
+            }
+            while (m_pos < m_in.size() && isAsciiDigit(m_in[m_pos].unicode())) {
+                hasParameter = true;
+                parameter = std::min<qint64>(parameter * 10 + (m_in[m_pos].unicode() - u'0'), 1'000'000'000);
+                ++m_pos;
+            }
+            // A word cut off by the end of the input may have lost digits: not executed.
+            if (m_pos >= m_in.size() || (m_pos + 1 == m_in.size() && m_in[m_pos] == QLatin1Char('-')))
+                return false;
+            if (m_in[m_pos] == QLatin1Char(' '))
+                ++m_pos;
+            controlWord(std::string_view(word, length), hasParameter, int(negative ? -parameter : parameter));
+            return true;
+        }
+        ++m_pos;
+        if (c == u'\'') {
+            if (m_pos + 2 > m_in.size())
+                return false;
+            bool ok = false;
+            const int byte = m_in.mid(m_pos, 2).toInt(&ok, 16);
+            m_pos += 2;
+            if (ok && !skippingFallback())
+                rawByte(uchar(byte));
+            return true;
+        }
+        controlSymbol(c);
+        return true;
+    }
+
+    /// After \u the reader skips the fallback the writer put there for other readers.
+    bool skippingFallback()
+    {
+        if (m_skipFallback <= 0)
+            return false;
+        --m_skipFallback;
+        return true;
+    }
+
+    void controlSymbol(char16_t c)
+    {
+        if (c == u'*') {
+            m_ignorable = true;
+            return;
+        }
+        flushBytes();
+        if (skippingFallback())
+            return;
+        switch (c) {
+        case u'\\':
+        case u'{':
+        case u'}': text(QString(QChar(c))); break;
+        case u'~': text(QString(QChar(0x00A0))); break;
+        case u'-': text(QString(QChar(0x00AD))); break;
+        case u'_': text(QString(QChar(0x2011))); break;
+        case u'\n':
+        case u'\r': paragraphBreak(); break;
+        default: break;
+        }
+    }
+
+    void controlWord(std::string_view word, bool hasParameter, int parameter)
+    {
+        flushBytes();
+        const bool ignorable = std::exchange(m_ignorable, false);
+        const auto found = keywords().find(word);
+        const KeywordInfo info = found == keywords().end() ? KeywordInfo{Keyword::Unknown} : found->second;
+        ParserState &s = state();
+        if (info.keyword == Keyword::Binary) {
+            // Binary data is skipped wherever it appears; it may hold braces and backslashes.
+            const qsizetype count = hasParameter ? std::max(0, parameter) : 0;
+            m_pos = std::min<qsizetype>(m_in.size(), m_pos + count);
+            return;
+        }
+        if (skippingFallback())
+            return;
+        if (s.destination == Destination::Skip)
+            return;
+        const bool on = !hasParameter || parameter != 0;
+        switch (info.keyword) {
+        case Keyword::Unknown:
+            if (ignorable)
+                s.destination = Destination::Skip;
+            break;
+        case Keyword::SkipDestination: s.destination = Destination::Skip; break;
+        case Keyword::FontTable: s.destination = Destination::FontTable; break;
+        case Keyword::ColorTable:
+            s.destination = Destination::ColorTable;
+            m_colors.clear();
+            m_colorHasComponents = false;
+            break;
+        case Keyword::FieldInstruction:
+            s.destination = Destination::FieldInstruction;
+            m_fieldInstruction.clear();
+            break;
+        case Keyword::FieldResult: s.character.link = s.fieldLink; break;
+        case Keyword::FontName:
+            if (s.destination == Destination::FontTable) {
+                s.destination = Destination::FontName;
+                m_fontAltName.clear();
+            } else {
+                s.destination = Destination::Skip;
+            }
+            break;
+        case Keyword::Ansi: m_documentCodePage = Windows1252; break;
+        case Keyword::Mac: m_documentCodePage = 10000; break;
+        case Keyword::Pc: m_documentCodePage = 437; break;
+        case Keyword::Pca: m_documentCodePage = 850; break;
+        case Keyword::AnsiCodePage:
+            if (hasParameter && parameter > 0)
+                m_documentCodePage = parameter;
+            break;
+        case Keyword::DefaultFont: m_defaultFont = parameter; break;
+        case Keyword::UnicodeSkip: s.unicodeSkip = std::clamp(parameter, 0, MaximumUnicodeSkip); break;
+        case Keyword::Unicode:
+            if (!hasParameter)
+                break;
+            text(QString(QChar(char16_t(parameter < 0 ? parameter + 65536 : parameter))));
+            m_skipFallback = s.unicodeSkip;
+            break;
+        case Keyword::Font:
+            if (s.destination == Destination::FontTable) {
+                finishFontEntry();
+                m_fontTableIndex = parameter;
+                if (!m_fonts.contains(parameter))
+                    m_fonts.insert(parameter, FontEntry());
+            } else {
+                selectFont(&s, parameter);
+            }
+            break;
+        case Keyword::FontCharset:
+            if (s.destination == Destination::FontTable && m_fonts.contains(m_fontTableIndex))
+                m_fonts[m_fontTableIndex].codePage = codePageForCharset(parameter, -1);
+            break;
+        case Keyword::FontCodePage:
+            if (s.destination == Destination::FontTable && m_fonts.contains(m_fontTableIndex) && parameter > 0)
+                m_fonts[m_fontTableIndex].codePage = parameter;
+            break;
+        case Keyword::Red:
+        case Keyword::Green:
+        case Keyword::Blue:
+            if (s.destination == Destination::ColorTable) {
+                const int value = std::clamp(parameter, 0, 255);
+                (info.keyword == Keyword::Red ? m_red : info.keyword == Keyword::Green ? m_green : m_blue) = value;
+                m_colorHasComponents = true;
+            }
+            break;
+        case Keyword::Plain: {
+            const QString link = s.character.link;
+            s.character = CharacterAttributes();
+            s.character.link = link;
+            selectFont(&s, m_defaultFont);
+            break;
+        }
+        case Keyword::Bold: s.character.setBold(on); break;
+        case Keyword::Italic: s.character.italic = on; break;
+        case Keyword::Underline: s.character.underline = on; break;
+        case Keyword::UnderlineNone: s.character.underline = false; break;
+        case Keyword::Strike: s.character.strikethrough = on; break;
+        case Keyword::FontSize:
+            if (hasParameter && parameter > 0)
+                s.character.fontSize = std::min(parameter, 32767) / 2.0;
+            break;
+        case Keyword::ForegroundColor: {
+            const QColor color = colorAt(parameter);
+            s.character.foregroundColor = color.isValid() ? color : CharacterAttributes().foregroundColor;
+            break;
+        }
+        case Keyword::BackgroundColor: {
+            const QColor color = colorAt(parameter);
+            s.character.backgroundColor = color.isValid() ? std::optional<QColor>(color) : std::nullopt;
+            break;
+        }
+        case Keyword::Up: s.character.baselineOffset = (hasParameter ? parameter : 6) / 2.0; break;
+        case Keyword::Down: s.character.baselineOffset = -(hasParameter ? parameter : 6) / 2.0; break;
+        case Keyword::Super: s.character.superscript = 1; break;
+        case Keyword::Sub: s.character.superscript = -1; break;
+        case Keyword::NoSuperSub: s.character.superscript = 0; break;
+        case Keyword::Expand: s.character.kerning = parameter / 4.0; break;
+        case Keyword::ExpandTwips: s.character.kerning = parameter / 20.0; break;
+        case Keyword::Caps: s.character.forcedCase = on ? ForcedCase::Uppercase : ForcedCase::None; break;
+        case Keyword::SmallCaps: s.character.forcedCase = on ? ForcedCase::SmallCaps : ForcedCase::None; break;
+        case Keyword::ParagraphDefault:
+            s.paragraph = ParagraphAttributes();
+            s.leftIndentTwips = s.firstIndentTwips = s.lineSpacingTwips = 0;
+            s.lineSpacingMultiple = false;
+            break;
+        case Keyword::AlignLeft: s.paragraph.alignment = TextAlignment::Left; break;
+        case Keyword::AlignRight: s.paragraph.alignment = TextAlignment::Right; break;
+        case Keyword::AlignCenter: s.paragraph.alignment = TextAlignment::Centered; break;
+        case Keyword::AlignJustify: s.paragraph.alignment = TextAlignment::Justified; break;
+        case Keyword::FirstIndent:
+        case Keyword::LeftIndent:
+            (info.keyword == Keyword::FirstIndent ? s.firstIndentTwips : s.leftIndentTwips) = parameter;
+            s.paragraph.headIndent = s.leftIndentTwips / 20.0;
+            s.paragraph.firstLineHeadIndent = (s.leftIndentTwips + s.firstIndentTwips) / 20.0;
+            break;
+        case Keyword::SpaceBefore: s.paragraph.paragraphSpacingBefore = parameter / 20.0; break;
+        case Keyword::SpaceAfter: s.paragraph.paragraphSpacingAfter = parameter / 20.0; break;
+        case Keyword::LineSpacing:
+        case Keyword::LineMultiple:
+            if (info.keyword == Keyword::LineSpacing)
+                s.lineSpacingTwips = parameter;
+            else
+                s.lineSpacingMultiple = on;
+            // Exact and minimum line heights (\slmult0) have no counterpart in a multiple.
+            s.paragraph.lineSpacing = s.lineSpacingMultiple && s.lineSpacingTwips > 0 ? s.lineSpacingTwips / 240.0 : 1.0;
+            break;
+        case Keyword::TabStop:
+            if (s.paragraph.tabStops.size() < MaximumTabStops)
+                s.paragraph.tabStops.append(parameter / 20.0);
+            break;
+        case Keyword::Paragraph: paragraphBreak(); break;
+        case Keyword::Line: text(QString(QChar::LineSeparator)); break;
+        case Keyword::Tab: text(QStringLiteral("\t")); break;
+        case Keyword::Cell: paragraphBreak(); break;
+        case Keyword::Row:
+            if (m_text.size() > m_paragraphStart || m_text.isEmpty())
+                paragraphBreak();
+            break;
+        case Keyword::Character: text(QString(QChar(info.character))); break;
+        case Keyword::Binary: break;
+        }
+    }
+
+    void endGroup()
+    {
+        if (m_stack.size() <= 1)
+            return;
+        const ParserState popped = m_stack.back();
+        m_stack.pop_back();
+        ParserState &top = state();
+        m_ignorable = false;
+        m_skipFallback = 0;
+        switch (popped.destination) {
+        case Destination::FontTable:
+            finishFontEntry();
+            if (top.destination != Destination::FontTable && top.font < 0)
+                selectFont(&top, m_defaultFont);
+            break;
+        case Destination::FontName:
+            if (top.destination != Destination::FontName && m_fonts.contains(m_fontTableIndex)) {
+                QString name = m_fontAltName.trimmed();
+                if (name.endsWith(QLatin1Char(';')))
+                    name.chop(1);
+                m_fonts[m_fontTableIndex].fontName = name.trimmed();
+            }
+            break;
+        case Destination::FieldInstruction:
+            if (top.destination != Destination::FieldInstruction)
+                top.fieldLink = hyperlinkTarget(m_fieldInstruction);
+            break;
+        default: break;
+        }
+    }
+
+    // ---- text
+
+    int currentCodePage() const
+    {
+        const ParserState &s = m_stack.back();
+        const int font = s.destination == Destination::FontTable || s.destination == Destination::FontName
+            ? m_fontTableIndex
+            : s.font;
+        const auto it = m_fonts.constFind(font);
+        return it != m_fonts.constEnd() && it->codePage > 0 ? it->codePage : m_documentCodePage;
+    }
+
+    /// A character of the input that is not markup.
+    void literal(char16_t c)
+    {
+        if (skippingFallback())
+            return;
+        if (m_rawBytes && c >= 0x80 && c <= 0xFF) {
+            rawByte(uchar(c));
+            return;
+        }
+        flushBytes();
+        switch (state().destination) {
+        case Destination::FontTable:
+            if (c == u';')
+                finishFontEntry();
+            else
+                m_fontName += QChar(c);
+            break;
+        case Destination::ColorTable:
+            if (c == u';') {
+                m_colors.append(m_colorHasComponents ? QColor(m_red, m_green, m_blue) : QColor());
+                m_red = m_green = m_blue = 0;
+                m_colorHasComponents = false;
+            }
+            break;
+        default: text(QString(QChar(c))); break;
+        }
+    }
+
+    void rawByte(uchar byte)
+    {
+        const int codePage = currentCodePage();
+        if (!m_pendingBytes.isEmpty() && codePage != m_pendingCodePage)
+            flushBytes();
+        m_pendingCodePage = codePage;
+        m_pendingBytes.append(char(byte));
+    }
+
+    void flushBytes()
+    {
+        if (m_pendingBytes.isEmpty())
+            return;
+        const QString decoded = m_decoder.decode(m_pendingBytes, m_pendingCodePage);
+        m_pendingBytes.clear();
+        text(decoded);
+    }
+
+    /// Text for the current destination (never a separator of a table).
+    void text(const QString &text)
+    {
+        ParserState &s = state();
+        switch (s.destination) {
+        case Destination::Text: break;
+        case Destination::FontTable: m_fontName += text; return;
+        case Destination::FontName: m_fontAltName += text; return;
+        case Destination::FieldInstruction: m_fieldInstruction += text; return;
+        case Destination::Skip:
+        case Destination::ColorTable: return;
+        }
+        const int start = int(m_text.size());
+        if (!m_runs.isEmpty() && m_runs.last().end() == start && m_runs.last().value == s.character)
+            m_runs.last().length += int(text.size());
+        else
+            m_runs.append({start, int(text.size()), s.character});
+        m_text += text;
+        m_lastParagraph = s.paragraph;
+    }
+
+    void paragraphBreak()
+    {
+        if (state().destination != Destination::Text)
+            return;
+        text(QStringLiteral("\n"));
+        m_paragraphs.append({m_paragraphStart, int(m_text.size()) - m_paragraphStart, state().paragraph});
+        m_paragraphStart = int(m_text.size());
+    }
+
+    void finish(AttributedString *result)
+    {
+        if (m_text.size() > m_paragraphStart)
+            m_paragraphs.append({m_paragraphStart, int(m_text.size()) - m_paragraphStart, m_lastParagraph});
+        if (result)
+            *result = AttributedString::fromRuns(m_text, m_runs, m_paragraphs);
+    }
+
+    // ---- tables
+
+    void finishFontEntry()
+    {
+        if (m_fonts.contains(m_fontTableIndex) && !m_fontName.isEmpty())
+            m_fonts[m_fontTableIndex].family = m_fontName.trimmed();
+        m_fontName.clear();
+    }
+
+    void selectFont(ParserState *s, int index)
+    {
+        s->font = index;
+        const auto it = m_fonts.constFind(index);
+        if (it == m_fonts.constEnd())
+            return;
+        s->character.fontFamily = it->family;
+        s->character.fontName = it->fontName;
+    }
+
+    QColor colorAt(int index) const
+    {
+        return index >= 0 && index < m_colors.size() ? m_colors[index] : QColor();
+    }
+
+    const QString &m_in;
+    const bool m_rawBytes;
+    qsizetype m_pos = 0;
+    std::vector<ParserState> m_stack;
+
+    int m_documentCodePage = Windows1252;
+    int m_defaultFont = 0;
+    QHash<int, FontEntry> m_fonts;
+    int m_fontTableIndex = -1;
+    QString m_fontName;
+    QString m_fontAltName;
+    QList<QColor> m_colors;
+    int m_red = 0;
+    int m_green = 0;
+    int m_blue = 0;
+    bool m_colorHasComponents = false;
+    QString m_fieldInstruction;
+    bool m_ignorable = false;
+    int m_skipFallback = 0;
+    QByteArray m_pendingBytes;
+    int m_pendingCodePage = Windows1252;
+    CodePageDecoder m_decoder;
+
+    QString m_text;
+    QList<CharacterRun> m_runs;
+    QList<ParagraphRun> m_paragraphs;
+    int m_paragraphStart = 0;
+    ParagraphAttributes m_lastParagraph;
+};
+
+template<typename Text>
+bool startsWithRTF(const Text &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+        ++i;
+    static constexpr char magic[] = "{\\rtf";
+    for (int k = 0; k < 5; ++k, ++i)
+        if (i >= text.size() || text[i] != magic[k])
+            return false;
+    return true;
+}
+
+AttributedString plainTextString(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return AttributedString(text);
+}
+
+Error tooLarge()
+{
+    return readError(TextErrors::RTFTooLarge, QCoreApplication::translate("RTFReader", "The text is too large."));
+}
+
+} // namespace detail
+
+bool RTFReader::isRTF(const QByteArray &data)
+{
+    return detail::startsWithRTF(data);
+}
+
+bool RTFReader::isRTF(const QString &text)
+{
+    return detail::startsWithRTF(text);
+}
+
+bool RTFReader::read(const QByteArray &data, AttributedString *result, Error *error)
+{
+    if (result)
+        *result = AttributedString();
+    if (data.size() > MaximumInputSize)
+        return setError(error, detail::tooLarge());
+    if (!isRTF(data)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(data);
+        if (utf8.hasError()) {
+            detail::CodePageDecoder decoder;
+            text = decoder.decode(data, detail::Windows1252);
+        }
+        if (result)
+            *result = detail::plainTextString(std::move(text));
+        return true;
+    }
+    const QString input = QString::fromLatin1(data);
+    return detail::RTFParser(input, true).parse(result, error);
+}
+
+bool RTFReader::read(const QString &text, AttributedString *result, Error *error)
+{
+    if (result)
+        *result = AttributedString();
+    if (text.size() > MaximumInputSize)
+        return setError(error, detail::tooLarge());
+    if (!isRTF(text)) {
+        if (result)
+            *result = detail::plainTextString(text);
+        return true;
+    }
+    return detail::RTFParser(text, false).parse(result, error);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Writes styled text as compact RTF 1.x: a font table, a colour table and one group per run.
+
+#include <TavloShapes/TavloShapesExport.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+class AttributedString;
+
+/// What RTF keeps: every attribute of `CharacterAttributes` and `ParagraphAttributes` except the
+/// alpha of colours and the lower-case and capitalised forced cases (RTF has no words for them).
+/// Sizes are rounded to half points, indents and spacings to twips, line spacing to 1/240.
+class TAVLOSHAPES_EXPORT RTFWriter
+{
+public:
+    /// The RTF as 7-bit ASCII bytes (other characters are escaped).
+    static QByteArray write(const AttributedString &text);
+    /// The same, as a string (the form stored in documents).
+    static QString writeString(const AttributedString &text);
+};

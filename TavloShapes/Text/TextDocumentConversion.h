@@ -1,0 +1,36 @@
+#pragma once
+// Converts styled text to and from QTextDocument and the Qt text formats, for editing and drawing.
+
+#include "TextAttributes.h"
+
+#include <TavloShapes/TavloShapesExport.h>
+
+#include <QtGui/QTextBlockFormat>
+#include <QtGui/QTextCharFormat>
+
+class AttributedString;
+class QTextDocument;
+
+/// Properties that carry model values the Qt formats cannot hold exactly, so that a conversion
+/// to a document and back gives the same attributes. Stored family and font names stay as they
+/// are in the model while the format's font family is the installed substitute.
+namespace TextFormatProperty {
+inline constexpr int StoredFontFamily = QTextFormat::UserProperty + 0x5100;
+inline constexpr int StoredFontName = StoredFontFamily + 1;
+inline constexpr int BaselineOffsetPoints = StoredFontFamily + 2;
+inline constexpr int ForcedCaseValue = StoredFontFamily + 3;
+inline constexpr int KerningPoints = StoredFontFamily + 4;
+inline constexpr int AlignmentValue = StoredFontFamily + 5;
+inline constexpr int LineSpacingMultiple = StoredFontFamily + 6;
+}
+
+/// Formats for a run and a paragraph; units are points (the document's unit).
+TAVLOSHAPES_EXPORT QTextCharFormat textCharFormat(const CharacterAttributes &attributes);
+TAVLOSHAPES_EXPORT QTextBlockFormat textBlockFormat(const ParagraphAttributes &attributes);
+TAVLOSHAPES_EXPORT CharacterAttributes characterAttributes(const QTextCharFormat &format);
+TAVLOSHAPES_EXPORT ParagraphAttributes paragraphAttributes(const QTextBlockFormat &format);
+
+/// Replaces the content of `document` by `text`. Needs a QGuiApplication.
+TAVLOSHAPES_EXPORT void setTextDocumentContents(QTextDocument *document, const AttributedString &text);
+/// The content of `document`; each block but the last ends with '\n'.
+TAVLOSHAPES_EXPORT AttributedString attributedStringFromTextDocument(const QTextDocument &document);

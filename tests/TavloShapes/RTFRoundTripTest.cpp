@@ -1,0 +1,194 @@
+#include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Text/RTFReader.h>
+#include <TavloShapes/Text/RTFWriter.h>
+
+#include "TavloShapes/support/TextTestSupport.h"
+
+#include <Vanta/Error.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct RoundTripCase
+{
+    const char *name;
+    std::function<AttributedString()> make;
+};
+
+/// "plain " + a styled "word" + " tail", the styled part changed by `edit`.
+AttributedString styledWord(const std::function<void(CharacterAttributes *)> &edit)
+{
+    AttributedString text(QStringLiteral("plain "), defaultTextAttributes());
+    TextAttributes styled = defaultTextAttributes();
+    edit(&styled.character);
+    text.append(QStringLiteral("word"), styled);
+    text.append(QStringLiteral(" tail"), defaultTextAttributes());
+    return text;
+}
+
+AttributedString styledParagraph(const std::function<void(ParagraphAttributes *)> &edit)
+{
+    AttributedString text(QStringLiteral("first paragraph\n"), defaultTextAttributes());
+    TextAttributes styled = defaultTextAttributes();
+    edit(&styled.paragraph);
+    text.append(QStringLiteral("second paragraph\n"), styled);
+    text.append(QStringLiteral("third"), defaultTextAttributes());
+    return text;
+}
+
+std::vector<RoundTripCase> roundTripCases()
+{
+    return {
+        {"empty", [] { return AttributedString(); }},
+        {"plain default style", [] { return AttributedString(QStringLiteral("Hello"), defaultTextAttributes()); }},
+        {"model defaults", [] { return AttributedString(QStringLiteral("Hello"), TextAttributes()); }},
+        {"only newlines", [] { return AttributedString(QStringLiteral("\n\n\n"), defaultTextAttributes()); }},
+        {"trailing newline", [] { return AttributedString(QStringLiteral("end\n"), defaultTextAttributes()); }},
+        {"line break tab and specials",
+         [] { return AttributedString(QStringLiteral("a\u2028b\tc\u00A0d\u00ADe\u2011f"), defaultTextAttributes()); }},
+        {"markup characters", [] { return AttributedString(QStringLiteral("{braces} \\back\\slash; semi"), {}); }},
+        {"spaces after control words", [] { return styledWord([](CharacterAttributes *a) { a->setBold(true); }); }},
+        {"windows-1252 and latin-1", [] { return AttributedString(QStringLiteral("caf\u00E9 \u20AC \u2014 \u00FF"), {}); }},
+        {"unicode bmp", [] { return AttributedString(QStringLiteral("\u0416\u05D0\u4E2D\uFFFD"), {}); }},
+        {"astral plane", [] { return AttributedString(QStringLiteral("emoji \U0001F600 and \U00010348"), {}); }},
+        {"combining marks", [] { return AttributedString(QStringLiteral("e\u0301 n\u0303 \u0915\u094D\u0937"), {}); }},
+        {"control characters", [] { return AttributedString(QStringLiteral("a\u0001b\u007Fc"), {}); }},
+        {"bold", [] { return styledWord([](CharacterAttributes *a) { a->setBold(true); }); }},
+        {"italic", [] { return styledWord([](CharacterAttributes *a) { a->italic = true; }); }},
+        {"underline", [] { return styledWord([](CharacterAttributes *a) { a->underline = true; }); }},
+        {"strikethrough", [] { return styledWord([](CharacterAttributes *a) { a->strikethrough = true; }); }},
+        {"font size", [] { return styledWord([](CharacterAttributes *a) { a->fontSize = 9.5; }); }},
+        {"other family",
+         [] {
+             return styledWord([](CharacterAttributes *a) {
+                 a->fontFamily = QStringLiteral("Times New Roman");
+                 a->fontName = QStringLiteral("TimesNewRomanPS-BoldMT");
+             });
+         }},
+        {"family with markup characters",
+         [] { return styledWord([](CharacterAttributes *a) { a->fontFamily = QStringLiteral("Odd; {Font} \u00C9"); }); }},
+        {"family without font name",
+         [] {
+             return styledWord([](CharacterAttributes *a) {
+                 a->fontFamily = QStringLiteral("Courier");
+                 a->fontName.clear();
+             });
+         }},
+        {"foreground colour", [] { return styledWord([](CharacterAttributes *a) { a->foregroundColor = QColor(200, 10, 30); }); }},
+        {"background colour", [] { return styledWord([](CharacterAttributes *a) { a->backgroundColor = QColor(255, 255, 0); }); }},
+        {"same colour twice",
+         [] {
+             return styledWord([](CharacterAttributes *a) {
+                 a->foregroundColor = QColor(1, 2, 3);
+                 a->backgroundColor = QColor(1, 2, 3);
+             });
+         }},
+        {"baseline raised", [] { return styledWord([](CharacterAttributes *a) { a->baselineOffset = 3.5; }); }},
+        {"baseline lowered", [] { return styledWord([](CharacterAttributes *a) { a->baselineOffset = -2; }); }},
+        {"superscript", [] { return styledWord([](CharacterAttributes *a) { a->superscript = 1; }); }},
+        {"subscript", [] { return styledWord([](CharacterAttributes *a) { a->superscript = -1; }); }},
+        {"kerning off", [] { return styledWord([](CharacterAttributes *a) { a->kerning = 0.0; }); }},
+        {"kerning loosened", [] { return styledWord([](CharacterAttributes *a) { a->kerning = 1.5; }); }},
+        {"kerning tightened", [] { return styledWord([](CharacterAttributes *a) { a->kerning = -0.25; }); }},
+        {"upper case", [] { return styledWord([](CharacterAttributes *a) { a->forcedCase = ForcedCase::Uppercase; }); }},
+        {"small caps", [] { return styledWord([](CharacterAttributes *a) { a->forcedCase = ForcedCase::SmallCaps; }); }},
+        {"link", [] { return styledWord([](CharacterAttributes *a) { a->link = QStringLiteral("https://example.com/a?b=c&d"); }); }},
+        {"link with quote and backslash",
+         [] { return styledWord([](CharacterAttributes *a) { a->link = QStringLiteral("file:///x/\"y\"\\z"); }); }},
+        {"everything at once",
+         [] {
+             return styledWord([](CharacterAttributes *a) {
+                 a->setBold(true);
+                 a->italic = a->underline = a->strikethrough = true;
+                 a->fontSize = 30;
+                 a->foregroundColor = QColor(0, 0, 255);
+                 a->backgroundColor = QColor(0, 255, 0);
+                 a->superscript = 1;
+                 a->baselineOffset = 1;
+                 a->kerning = 2;
+                 a->forcedCase = ForcedCase::Uppercase;
+                 a->link = QStringLiteral("https://example.org");
+             });
+         }},
+        {"alignment left", [] { return styledParagraph([](ParagraphAttributes *p) { p->alignment = TextAlignment::Left; }); }},
+        {"alignment right", [] { return styledParagraph([](ParagraphAttributes *p) { p->alignment = TextAlignment::Right; }); }},
+        {"alignment justified",
+         [] { return styledParagraph([](ParagraphAttributes *p) { p->alignment = TextAlignment::Justified; }); }},
+        {"alignment natural", [] { return styledParagraph([](ParagraphAttributes *p) { p->alignment = TextAlignment::Natural; }); }},
+        {"indents",
+         [] {
+             return styledParagraph([](ParagraphAttributes *p) {
+                 p->firstLineHeadIndent = 10;
+                 p->headIndent = 36.5;
+             });
+         }},
+        {"hanging indent only", [] { return styledParagraph([](ParagraphAttributes *p) { p->firstLineHeadIndent = -12; }); }},
+        {"line spacing", [] { return styledParagraph([](ParagraphAttributes *p) { p->lineSpacing = 1.5; }); }},
+        {"paragraph spacing",
+         [] {
+             return styledParagraph([](ParagraphAttributes *p) {
+                 p->paragraphSpacingBefore = 6;
+                 p->paragraphSpacingAfter = 12.25;
+             });
+         }},
+        {"tab stops", [] { return styledParagraph([](ParagraphAttributes *p) { p->tabStops = {28, 56.5, 100}; }); }},
+        {"styled empty paragraphs",
+         [] {
+             TextAttributes right;
+             right.paragraph.alignment = TextAlignment::Right;
+             AttributedString text(QStringLiteral("\n"), right);
+             text.append(QStringLiteral("\n"), defaultTextAttributes());
+             return text;
+         }},
+        {"run ending a paragraph",
+         [] {
+             AttributedString text(QStringLiteral("plain "), defaultTextAttributes());
+             TextAttributes bold = defaultTextAttributes();
+             bold.character.setBold(true);
+             text.append(QStringLiteral("bold\nstill bold"), bold);
+             return text;
+         }},
+    };
+}
+
+} // namespace
+
+TEST(RTFRoundTrip, WriteThenReadGivesTheSameText)
+{
+    for (const RoundTripCase &c : roundTripCases()) {
+        SCOPED_TRACE(c.name);
+        const AttributedString original = c.make();
+        const QByteArray rtf = RTFWriter::write(original);
+        for (char byte : rtf)
+            ASSERT_LT(uchar(byte), 0x80) << "written RTF is 7-bit";
+        AttributedString fromBytes;
+        Error error;
+        ASSERT_TRUE(RTFReader::read(rtf, &fromBytes, &error)) << error.toString().toStdString() << "\n" << rtf.constData();
+        EXPECT_EQ(fromBytes, original) << rtf.constData();
+        AttributedString fromString;
+        ASSERT_TRUE(RTFReader::read(RTFWriter::writeString(original), &fromString, &error));
+        EXPECT_EQ(fromString, original);
+    }
+}
+
+TEST(RTFRoundTrip, WriterUsesTheCompactSubset)
+{
+    AttributedString text(QStringLiteral("Caf\u00E9 \U0001F600"), defaultTextAttributes());
+    TextAttributes big = defaultTextAttributes();
+    big.character.fontSize = 24;
+    big.character.setBold(true);
+    text.append(QStringLiteral("\nBig"), big);
+    const QByteArray rtf = RTFWriter::write(text);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fnil\\fcharset0 Helvetica Neue{\\*\\fname HelveticaNeue;};}}")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\qc")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\fs32")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\fs48\\b")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("Caf\\'e9")) << rtf.constData();
+    // An astral character is two \u escapes (UTF-16, signed), each with a '?' fallback.
+    EXPECT_TRUE(rtf.contains("\\u-10179?\\u-8704?")) << rtf.constData();
+    EXPECT_TRUE(rtf.endsWith("}"));
+}

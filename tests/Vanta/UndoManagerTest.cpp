@@ -370,6 +370,7 @@ TEST_F(UndoManagerTest, AutomaticGroupCollectsRegistrationsUntilItCloses)
     // An explicit group still open refuses undo rather than undoing half of it.
     undo.beginUndoGrouping();
     box.setX(5);
+    EXPECT_FALSE(undo.canUndo());
     EXPECT_FALSE(undo.undo());
     undo.endUndoGrouping();
     EXPECT_TRUE(undo.undo());

@@ -78,7 +78,7 @@ public:
 
     /// Binds the property two ways to `source`: it takes the source's value now and follows its
     /// changes, and its own changes are written to the source (never echoing back a value it just
-    /// received). The binding ends with the token; `source` must outlive it.
+    /// received). The binding ends with the token; `source` and this property must outlive it.
     [[nodiscard]] NotificationToken bind(AnyObservableValue<T> &source)
     {
         set(source.value());

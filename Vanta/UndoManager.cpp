@@ -205,14 +205,20 @@ void UndoManager::trim(std::deque<Group> &stack, bool isUndoStack)
     }
 }
 
+bool UndoManager::canReplay() const
+{
+    const bool onlyAutomaticGroupOpen = m_groupingLevel == 1 && m_openGroupIsAutomatic;
+    return m_mode == Mode::Normal && (m_groupingLevel == 0 || onlyAutomaticGroupOpen);
+}
+
 bool UndoManager::canUndo() const
 {
-    return nextUndoGroup() != nullptr;
+    return canReplay() && nextUndoGroup() != nullptr;
 }
 
 bool UndoManager::canRedo() const
 {
-    return !m_redoStack.empty();
+    return canReplay() && !m_redoStack.empty();
 }
 
 const UndoManager::Group *UndoManager::nextUndoGroup() const

@@ -13,7 +13,9 @@
 // automatic top-level group that closes at the end of the current event-loop turn (a zero-time
 // timer; needs a QCoreApplication on this thread). Without an application object no turn ends:
 // the automatic group stays open until closeAutomaticGroup(), undo(), redo() or markClean()
-// closes it. Explicit groups opened meanwhile nest inside it. With groupsByEvent off, a
+// closes it. Explicit groups opened meanwhile nest inside it. A manager used on a thread that runs
+// no event loop (a worker's copy of a canvas) should disable registration or turn grouping by
+// event off, or its automatic group never closes. With groupsByEvent off, a
 // registration outside a group is a programming error: it is logged and ignored.
 //
 // Coalescing. A registration may carry a coalescing key (each library declares its keys in one
@@ -98,6 +100,8 @@ public:
     void closeAutomaticGroup();
 
     // Undo and redo
+    /// Whether undo() would undo something now (false inside an explicit group or during an
+    /// undo or redo).
     bool canUndo() const;
     bool canRedo() const;
     /// Undoes the last entry (closing an open automatic group first). Refuses (false, logged) while
@@ -161,6 +165,7 @@ private:
     void beginGroup(bool automatic);
     void finishGroup();
     bool coalesceIntoTop(Group &group);
+    bool canReplay() const;
     bool replay(std::deque<Group> &from, Mode mode, const char *willNotification, const char *didNotification);
     void trim(std::deque<Group> &stack, bool isUndoStack);
     quint64 topId() const;

@@ -78,6 +78,57 @@ std::vector<const PlistDictionary::Entry *> detail::writableEntries(const PlistD
 // ---------------------------------------------------------------------------------------------
 // Plist
 
+Plist::Plist(const QString &string)
+    : m_value(string)
+{
+}
+
+Plist::Plist(QString &&string)
+    : m_value(std::move(string))
+{
+}
+
+Plist::Plist(const char *utf8)
+    : m_value(QString::fromUtf8(utf8))
+{
+}
+
+Plist::Plist(const QByteArray &data)
+    : m_value(data)
+{
+}
+
+Plist::Plist(const QDateTime &date)
+    : m_value(date)
+{
+}
+
+Plist::Plist(int value)
+    : m_value(qint64(value))
+{
+}
+
+Plist::Plist(qint64 value)
+    : m_value(value)
+{
+}
+
+Plist::Plist(double value)
+    : m_value(value)
+{
+}
+
+Plist::Plist(bool value)
+    : m_value(value)
+{
+}
+
+Plist::~Plist() = default;
+Plist::Plist(const Plist &other) = default;
+Plist::Plist(Plist &&other) noexcept = default;
+Plist &Plist::operator=(const Plist &other) = default;
+Plist &Plist::operator=(Plist &&other) noexcept = default;
+
 Plist::Plist(const PlistDictionary &dictionary)
 {
     auto *data = new PlistDictionaryData;

@@ -31,19 +31,25 @@ public:
     enum class Type { Null, Dictionary, Array, String, Data, Date, Integer, Real, Boolean };
 
     Plist() = default;
+    // Out of line: the shared container data is private to the implementation.
+    ~Plist();
+    Plist(const Plist &other);
+    Plist(Plist &&other) noexcept;
+    Plist &operator=(const Plist &other);
+    Plist &operator=(Plist &&other) noexcept;
     Plist(const PlistDictionary &dictionary);
     Plist(PlistDictionary &&dictionary);
     Plist(const PlistArray &array);
     Plist(PlistArray &&array);
-    Plist(const QString &string) : m_value(string) {}
-    Plist(QString &&string) : m_value(std::move(string)) {}
-    Plist(const char *utf8) : m_value(QString::fromUtf8(utf8)) {}
-    Plist(const QByteArray &data) : m_value(data) {}
-    Plist(const QDateTime &date) : m_value(date) {}
-    Plist(int value) : m_value(qint64(value)) {}
-    Plist(qint64 value) : m_value(value) {}
-    Plist(double value) : m_value(value) {}
-    Plist(bool value) : m_value(value) {}
+    Plist(const QString &string);
+    Plist(QString &&string);
+    Plist(const char *utf8);
+    Plist(const QByteArray &data);
+    Plist(const QDateTime &date);
+    Plist(int value);
+    Plist(qint64 value);
+    Plist(double value);
+    Plist(bool value);
     /// An integer from an unsigned source; values above INT64_MAX stay exact (see `toUnsigned`).
     static Plist fromUnsigned(quint64 value);
 

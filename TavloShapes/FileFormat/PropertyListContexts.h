@@ -1,0 +1,89 @@
+#pragma once
+// Contexts for turning graphics, layers and canvases into property lists and back.
+// They carry what crosses object boundaries: layer identifiers, image references by
+// identifier, and references that can only be resolved once every graphic exists
+// (line ends glued to shapes, label connections, jumps).
+
+#include <TavloShapes/TavloShapesExport.h>
+
+#include <Vanta/Plist.h>
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Graphic;
+class ImageReference;
+class VTLayer;
+class VTModel;
+class VTPortfolio;
+
+class TAVLOSHAPES_EXPORT PropertyListExportContext
+{
+public:
+    explicit PropertyListExportContext(VTPortfolio *portfolio = nullptr);
+    virtual ~PropertyListExportContext();
+
+    VTPortfolio *portfolio() const { return m_portfolio; }
+    /// The identifier graphics refer to their image by; registers the image for the image list.
+    int identifierForImage(const std::shared_ptr<ImageReference> &image);
+    const std::vector<std::shared_ptr<ImageReference>> &imageReferences() const { return m_images; }
+    /// Whether image data is written into the property list (flat files, pasteboards) or
+    /// left for the caller to store beside it (packages).
+    bool embedsImageData() const { return m_embedImages; }
+    void setEmbedsImageData(bool embed) { m_embedImages = embed; }
+
+private:
+    VTPortfolio *m_portfolio;
+    std::vector<std::shared_ptr<ImageReference>> m_images;
+    QHash<const ImageReference *, int> m_imageIDs;
+    bool m_embedImages = true;
+};
+
+class TAVLOSHAPES_EXPORT PropertyListImportContext
+{
+public:
+    /// `defaultVersion` is assumed when the property list names none.
+    explicit PropertyListImportContext(const PlistDictionary &propertyList = {}, int defaultVersion = 0);
+    virtual ~PropertyListImportContext();
+
+    int propertyListVersion() const { return m_version; }
+    void setPropertyListVersion(int version) { m_version = version; }
+
+    /// The canvas being read; graphics look up their peers in it.
+    VTModel *model() const { return m_model; }
+    void setModel(VTModel *model) { m_model = model; }
+
+    void setImageReference(int identifier, const std::shared_ptr<ImageReference> &image);
+    std::shared_ptr<ImageReference> imageReference(int identifier) const;
+
+    /// Work to run once every graphic of the canvas exists (connections, labels, jumps).
+    void addDeferredResolution(std::function<void(VTModel &)> resolve);
+    /// Runs and clears the deferred work for `model`.
+    void resolveDeferred(VTModel &model);
+
+    /// Non-fatal problems met while reading; shown to the user one after another.
+    void addWarning(const QString &warning);
+    const QStringList &warnings() const { return m_warnings; }
+
+    /// Called once for every graphic made from a property list.
+    virtual void loadedGraphic(Graphic &graphic, const PlistDictionary &propertyList);
+
+    /// Nesting of groups being read; readers refuse input nested deeper than `maximumNesting`.
+    int nesting() const { return m_nesting; }
+    bool enterNesting();
+    void leaveNesting() { --m_nesting; }
+    static constexpr int maximumNesting = 256;
+
+private:
+    int m_version = 0;
+    VTModel *m_model = nullptr;
+    QHash<int, std::shared_ptr<ImageReference>> m_images;
+    std::vector<std::function<void(VTModel &)>> m_deferred;
+    QStringList m_warnings;
+    int m_nesting = 0;
+};

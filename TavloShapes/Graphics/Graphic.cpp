@@ -1,0 +1,315 @@
+#include "Graphic.h"
+
+#include "Group.h"
+
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/NotificationCenter.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtGui/QPainterPath>
+#include <QtGui/QPainterPathStroker>
+
+Graphic::Graphic() = default;
+
+Graphic::Graphic(const Graphic &other)
+    : std::enable_shared_from_this<Graphic>()
+    , m_graphicName(other.m_graphicName)
+    , m_locked(other.m_locked)
+    , m_visible(other.m_visible)
+    , m_flippedHorizontally(other.m_flippedHorizontally)
+    , m_flippedVertically(other.m_flippedVertically)
+    , m_rotation(other.m_rotation)
+    , m_bounds(other.m_bounds)
+    , m_userData(other.m_userData)
+    , m_notes(other.m_notes)
+    , m_link(other.m_link)
+    , m_fillStyle(other.m_fillStyle)
+    , m_strokeStyle(other.m_strokeStyle)
+    , m_shadowStyle(other.m_shadowStyle)
+    , m_lineStyle(other.m_lineStyle)
+    , m_textPositionStyle(other.m_textPositionStyle)
+{
+}
+
+Graphic::~Graphic() = default;
+
+void Graphic::setUniqueID(int uniqueID)
+{
+    m_uniqueID = uniqueID;
+    if (VTModel *canvas = model())
+        canvas->noteUniqueID(this);
+}
+
+int Graphic::getUID()
+{
+    if (m_uniqueID == 0) {
+        if (VTModel *canvas = model())
+            setUniqueID(canvas->nextUniqueID());
+    }
+    return m_uniqueID;
+}
+
+void Graphic::setGraphicName(const QString &name)
+{
+    changeValue(m_graphicName, name, [](Graphic &g, const QString &v) { g.setGraphicName(v); },
+                GraphicChangeKind::Data, UndoStrings::tr("Change Name"));
+}
+
+Graphic *Graphic::greatestAncestor()
+{
+    Graphic *top = this;
+    while (top->m_group)
+        top = top->m_group;
+    return top;
+}
+
+VTModel *Graphic::model() const
+{
+    return m_layer ? m_layer->model() : nullptr;
+}
+
+VTPortfolio *Graphic::portfolio() const
+{
+    VTModel *canvas = model();
+    return canvas ? canvas->portfolio() : nullptr;
+}
+
+UndoManager *Graphic::undoManager() const
+{
+    VTPortfolio *owner = portfolio();
+    return owner ? owner->undoManager() : nullptr;
+}
+
+void Graphic::setLayer(VTLayer *layer)
+{
+    m_layer = layer;
+}
+
+void Graphic::setIsLocked(bool locked)
+{
+    changeValue(m_locked, locked, [](Graphic &g, bool v) { g.setIsLocked(v); }, GraphicChangeKind::Data,
+                locked ? UndoStrings::tr("Lock") : UndoStrings::tr("Unlock"));
+}
+
+bool Graphic::ancestorIsLocked() const
+{
+    for (const Graphic *g = m_group; g; g = g->m_group)
+        if (g->m_locked)
+            return true;
+    return false;
+}
+
+void Graphic::setIsVisible(bool visible)
+{
+    changeValue(m_visible, visible, [](Graphic &g, bool v) { g.setIsVisible(v); }, GraphicChangeKind::Data,
+                visible ? UndoStrings::tr("Show") : UndoStrings::tr("Hide"));
+}
+
+bool Graphic::isEditable() const
+{
+    if (m_locked || ancestorIsLocked())
+        return false;
+    if (m_layer && m_layer->isLocked())
+        return false;
+    if (VTPortfolio *owner = portfolio(); owner && owner->readOnly())
+        return false;
+    return true;
+}
+
+void Graphic::setUserData(const PlistDictionary &userData)
+{
+    changeValue(m_userData, userData, [](Graphic &g, const PlistDictionary &v) { g.setUserData(v); },
+                GraphicChangeKind::Data, UndoStrings::tr("Change Data"));
+}
+
+void Graphic::setLink(std::shared_ptr<const Link> link)
+{
+    if (m_link == link)
+        return;
+    auto old = m_link;
+    willChange();
+    m_link = std::move(link);
+    registerUndo([old](Graphic &g) { g.setLink(old); }, UndoStrings::tr("Change Action"));
+    didChange(GraphicChangeKind::Data);
+}
+
+void Graphic::setBounds(const QRectF &bounds)
+{
+    changeValue(m_bounds, bounds, [](Graphic &g, const QRectF &v) { g.setBounds(v); }, GraphicChangeKind::Geometry,
+                UndoStrings::tr("Resize"));
+}
+
+void Graphic::setCenterPoint(const QPointF &center)
+{
+    QRectF moved = m_bounds;
+    moved.moveCenter(center);
+    setBounds(moved);
+}
+
+void Graphic::moveBy(const QPointF &delta)
+{
+    if (delta.isNull())
+        return;
+    willChange();
+    m_bounds.translate(delta);
+    registerUndo([delta](Graphic &g) { g.moveBy(-delta); }, UndoStrings::tr("Move"));
+    didChange(GraphicChangeKind::Geometry);
+}
+
+void Graphic::setRotation(double degrees)
+{
+    changeValue(m_rotation, degrees, [](Graphic &g, double v) { g.setRotation(v); }, GraphicChangeKind::Geometry,
+                UndoStrings::tr("Rotate"));
+}
+
+void Graphic::flipHorizontally()
+{
+    changeValue(m_flippedHorizontally, !m_flippedHorizontally, [](Graphic &g, bool) { g.flipHorizontally(); },
+                GraphicChangeKind::Geometry, UndoStrings::tr("Flip Horizontally"));
+}
+
+void Graphic::flipVertically()
+{
+    changeValue(m_flippedVertically, !m_flippedVertically, [](Graphic &g, bool) { g.flipVertically(); },
+                GraphicChangeKind::Geometry, UndoStrings::tr("Flip Vertically"));
+}
+
+QTransform Graphic::transform() const
+{
+    if (m_rotation == 0.0 && !m_flippedHorizontally && !m_flippedVertically)
+        return {};
+    const QPointF c = m_bounds.center();
+    QTransform t;
+    t.translate(c.x(), c.y());
+    t.rotate(m_rotation);
+    t.scale(m_flippedHorizontally ? -1 : 1, m_flippedVertically ? -1 : 1);
+    t.translate(-c.x(), -c.y());
+    return t;
+}
+
+QPointF Graphic::knobPoint(AnchorPoint anchor) const
+{
+    const QRectF r = m_bounds;
+    QPointF p;
+    switch (anchor) {
+    case AnchorPoint::Center: p = r.center(); break;
+    case AnchorPoint::TopLeft: p = r.topLeft(); break;
+    case AnchorPoint::TopRight: p = r.topRight(); break;
+    case AnchorPoint::BottomLeft: p = r.bottomLeft(); break;
+    case AnchorPoint::BottomRight: p = r.bottomRight(); break;
+    case AnchorPoint::LeftMid: p = QPointF(r.left(), r.center().y()); break;
+    case AnchorPoint::RightMid: p = QPointF(r.right(), r.center().y()); break;
+    case AnchorPoint::TopMid: p = QPointF(r.center().x(), r.top()); break;
+    case AnchorPoint::BottomMid: p = QPointF(r.center().x(), r.bottom()); break;
+    }
+    return transform().map(p);
+}
+
+QRectF Graphic::geometricBounds() const
+{
+    return transform().mapRect(m_bounds);
+}
+
+QRectF Graphic::drawingBounds() const
+{
+    return drawingBoundsWithoutShadow();
+}
+
+QRectF Graphic::drawingBoundsWithoutShadow() const
+{
+    return geometricBounds();
+}
+
+QRectF Graphic::invalidationBounds() const
+{
+    // Room for selection handles and antialiasing around what is drawn.
+    constexpr double margin = 4.0;
+    return drawingBounds().adjusted(-margin, -margin, margin, margin);
+}
+
+bool Graphic::intersectsRect(const QRectF &rect) const
+{
+    return drawingBounds().intersects(rect);
+}
+
+QPainterPath Graphic::outlinePath() const
+{
+    QPainterPath path;
+    path.addRect(m_bounds);
+    return transform().map(path);
+}
+
+bool Graphic::isHitByPoint(const QPointF &point, double padding, bool clickThrough) const
+{
+    if (!geometricBounds().adjusted(-padding, -padding, padding, padding).contains(point))
+        return false;
+    const QPainterPath outline = outlinePath();
+    if (!clickThrough && outline.contains(point))
+        return true;
+    if (padding <= 0)
+        return clickThrough ? false : outline.contains(point);
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * padding);
+    return stroker.createStroke(outline).contains(point);
+}
+
+void Graphic::willChange()
+{
+    const QRectF area = invalidationBounds();
+    m_pendingInvalidation = m_pendingInvalidation.isNull() ? area : m_pendingInvalidation.united(area);
+}
+
+bool Graphic::allowsNotifications() const
+{
+    if (m_notificationsDisallowed > 0)
+        return false;
+    for (const Graphic *g = m_group; g; g = g->m_group)
+        if (g->m_notificationsDisallowed > 0)
+            return false;
+    return true;
+}
+
+void Graphic::didChange(GraphicChangeKind kind)
+{
+    QRectF before = m_pendingInvalidation;
+    m_pendingInvalidation = QRectF();
+    if (m_group)
+        m_group->childDidChange(this, kind);
+    if (!allowsNotifications())
+        return;
+    VTModel *canvas = model();
+    if (!canvas) {
+        // Tool prototypes and free-standing graphics have no canvas to repaint.
+        if (!m_layer)
+            NotificationCenter::defaultCenter().post(QString::fromLatin1(ModelNotifications::ToolGraphicDidChangeNotification),
+                                                      this, {});
+        return;
+    }
+    if (!canvas->allowsNotifications())
+        return;
+    std::vector<QRectF> areas;
+    if (!before.isNull())
+        areas.push_back(before);
+    areas.push_back(invalidationBounds());
+    canvas->invalidateGraphics({shared_from_this()}, areas);
+    if (VTPortfolio *owner = canvas->portfolio())
+        owner->graphicDidChange(this, kind);
+}
+
+void Graphic::registerUndo(std::function<void(Graphic &)> undo, const QString &actionName)
+{
+    UndoManager *manager = undoManager();
+    if (!manager || !manager->isUndoRegistrationEnabled())
+        return;
+    std::weak_ptr<Graphic> weak = weak_from_this();
+    GraphicPtr self = weak.lock();
+    if (!self)
+        return; // not owned by a shared pointer: nothing can be undone safely
+    manager->registerUndo(this, [self, undo = std::move(undo)] { undo(*self); });
+    if (!actionName.isEmpty() && !manager->isUndoing() && !manager->isRedoing())
+        manager->setActionName(actionName);
+}

@@ -1,0 +1,218 @@
+#pragma once
+// The base of every object on a canvas: identity, place in the canvas tree, geometry,
+// flags, user data, and the change protocol (undo registration and notices).
+//
+// Coordinates are canvas points, y growing downwards. `bounds()` is the untransformed
+// frame; rotation (degrees, clockwise) and flips turn about its centre.
+//
+// Every public setter that changes the object registers its own undo with the undo
+// manager of the graphic's portfolio and posts the change notices (see didChange()).
+// Graphics without a layer (tool prototypes, free-standing copies) register no undo and
+// post ToolGraphicDidChangeNotification instead of the portfolio's change notice.
+
+#include <TavloShapes/TavloShapesExport.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
+
+#include <Vanta/Plist.h>
+
+#include <QtCore/QMetaType>
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+#include <QtGui/QTransform>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AttributedString;
+class FillStyleElement;
+class Group;
+class LineStyleElement;
+class Link;
+class ShadowStyleElement;
+class StrokeStyleElement;
+class TextPositionStyleElement;
+class UndoManager;
+class VTLayer;
+class VTModel;
+class VTPortfolio;
+class QPainter;
+class QPainterPath;
+struct VTDrawingViewProperties;
+
+class Graphic;
+using GraphicPtr = std::shared_ptr<Graphic>;
+using GraphicList = std::vector<GraphicPtr>;
+
+class TAVLOSHAPES_EXPORT Graphic : public std::enable_shared_from_this<Graphic>
+{
+public:
+    /// The nine anchor points, in this order.
+    enum class AnchorPoint { Center, TopLeft, TopRight, BottomLeft, BottomRight, LeftMid, RightMid, TopMid, BottomMid };
+
+    virtual ~Graphic();
+
+    /// The class name written under "Class" in property lists ("ShapedGraphic", "LineGraphic", ...).
+    virtual QString className() const = 0;
+    /// A deep copy with no place in a canvas and no unique identifier.
+    virtual GraphicPtr copy() const = 0;
+
+    // Identity ---------------------------------------------------------------------------
+    /// 0 when none was assigned yet.
+    int uniqueID() const { return m_uniqueID; }
+    void setUniqueID(int uniqueID);
+    /// The identifier, assigning the canvas's next free one first when there is none.
+    int getUID();
+    void wipeUniqueID() { m_uniqueID = 0; }
+    QString graphicName() const { return m_graphicName; }
+    void setGraphicName(const QString &name); // W
+
+    // Place ------------------------------------------------------------------------------
+    VTLayer *layer() const { return m_layer; }
+    Group *group() const { return m_group; }
+    /// The outermost group holding this graphic, or the graphic itself.
+    Graphic *greatestAncestor();
+    VTModel *model() const;
+    VTPortfolio *portfolio() const;
+    UndoManager *undoManager() const;
+    /// Called by layers and groups as they take or release the graphic (no undo).
+    virtual void setLayer(VTLayer *layer);
+    void setGroup(Group *group) { m_group = group; }
+
+    // Flags ------------------------------------------------------------------------------
+    bool isLocked() const { return m_locked; }
+    bool locked() const { return m_locked; }
+    void setIsLocked(bool locked); // W
+    bool ancestorIsLocked() const;
+    bool isVisible() const { return m_visible; }
+    void setIsVisible(bool visible); // W
+    /// Unlocked itself and in its groups, on an unlocked layer, in a writable document.
+    bool isEditable() const;
+    /// Lines and things that behave as lines.
+    virtual bool isConsideredALine() const { return false; }
+    virtual bool canRotate() const { return true; }
+    virtual bool allowConnections() const { return false; }
+
+    // Data -------------------------------------------------------------------------------
+    /// Key/value data attached by the user; replaced whole.
+    const PlistDictionary &userData() const { return m_userData; }
+    void setUserData(const PlistDictionary &userData); // W
+    /// The notes; an empty text when there are none.
+    const AttributedString &notes() const;
+    void setNotes(const AttributedString &notes); // W
+    /// The action attached to the graphic, or null.
+    std::shared_ptr<const Link> link() const { return m_link; }
+    void setLink(std::shared_ptr<const Link> link); // W; null removes
+
+    // Styles (immutable values; the getters never answer null) ----------------------------
+    std::shared_ptr<const FillStyleElement> fillStyle() const;
+    std::shared_ptr<const StrokeStyleElement> strokeStyle() const;
+    std::shared_ptr<const ShadowStyleElement> shadowStyle() const;
+    std::shared_ptr<const LineStyleElement> lineStyle() const;
+    std::shared_ptr<const TextPositionStyleElement> textPositionStyle() const;
+    virtual void setFillStyle(std::shared_ptr<const FillStyleElement> style); // W
+    virtual void setStrokeStyle(std::shared_ptr<const StrokeStyleElement> style); // W
+    virtual void setShadowStyle(std::shared_ptr<const ShadowStyleElement> style); // W
+    virtual void setLineStyle(std::shared_ptr<const LineStyleElement> style); // W
+    virtual void setTextPositionStyle(std::shared_ptr<const TextPositionStyleElement> style); // W
+
+    // Geometry ---------------------------------------------------------------------------
+    QRectF bounds() const { return m_bounds; }
+    virtual void setBounds(const QRectF &bounds); // W
+    QRectF frame() const { return m_bounds; }
+    QPointF center() const { return m_bounds.center(); }
+    void setCenterPoint(const QPointF &center); // W
+    virtual void moveBy(const QPointF &delta); // W
+    double rotation() const { return m_rotation; }
+    virtual void setRotation(double degrees); // W
+    bool isFlippedHorizontally() const { return m_flippedHorizontally; }
+    bool isFlippedVertically() const { return m_flippedVertically; }
+    void flipHorizontally(); // W
+    void flipVertically(); // W
+    /// Rotation and flips about the centre of bounds().
+    QTransform transform() const;
+    QPointF knobPoint(AnchorPoint anchor) const;
+
+    /// The transformed geometry's bounding box (no stroke, no shadow).
+    virtual QRectF geometricBounds() const;
+    /// Everything the graphic paints, shadow included.
+    virtual QRectF drawingBounds() const;
+    virtual QRectF drawingBoundsWithoutShadow() const;
+    /// The area to repaint when the graphic changes.
+    virtual QRectF invalidationBounds() const;
+    bool intersectsRect(const QRectF &rect) const;
+
+    // Drawing and hit testing --------------------------------------------------------------
+    /// Draws the body (no shadow) into `painter`, in canvas coordinates.
+    virtual void draw(QPainter &painter, const VTDrawingViewProperties &properties) const = 0;
+    /// The outline used for hit tests and selection highlights, in canvas coordinates.
+    virtual QPainterPath outlinePath() const;
+    /// Whether the point (canvas coordinates) hits the graphic within `padding` points.
+    /// With `clickThrough`, unfilled interiors do not count as hits.
+    virtual bool isHitByPoint(const QPointF &point, double padding, bool clickThrough) const;
+
+    // Change protocol ----------------------------------------------------------------------
+    /// Notes the area covered before a change, so the invalidation covers old and new.
+    void willChange();
+    /// Posts the notices of a change: the canvas's invalidation (old and new area), then the
+    /// portfolio's GraphicsDidChangeNotification (or ToolGraphicDidChangeNotification).
+    void didChange(GraphicChangeKind kind);
+    /// Containers hear of every change of a member (their bounds follow the members').
+    virtual void childDidChange(Graphic *child, GraphicChangeKind kind) {}
+    void disallowNotifications() { ++m_notificationsDisallowed; }
+    void allowNotifications() { --m_notificationsDisallowed; }
+    bool allowsNotifications() const;
+
+    /// Registers `undo` (run on this graphic) with the portfolio's undo manager, naming the
+    /// action when given and not already undoing or redoing. No-op without an undo manager.
+    void registerUndo(std::function<void(Graphic &)> undo, const QString &actionName = {});
+
+protected:
+    Graphic();
+    Graphic(const Graphic &other); // copies attributes, not place or identity
+    Graphic &operator=(const Graphic &) = delete;
+
+    /// Sets bounds without undo or notices (readers, copies and derived geometry use it).
+    void setBoundsRaw(const QRectF &bounds) { m_bounds = bounds; }
+
+    /// Applies a new value through `assign` when it differs from `current`, registering the
+    /// undo that puts `current` back through `setter` and posting the change.
+    template<typename T, typename Setter>
+    void changeValue(T &field, const T &value, Setter setter, GraphicChangeKind kind, const QString &actionName = {})
+    {
+        if (field == value)
+            return;
+        T old = field;
+        willChange();
+        field = value;
+        registerUndo([old, setter](Graphic &g) { setter(g, old); }, actionName);
+        didChange(kind);
+    }
+
+private:
+    int m_uniqueID = 0;
+    QString m_graphicName;
+    VTLayer *m_layer = nullptr;
+    Group *m_group = nullptr;
+    bool m_locked = false;
+    bool m_visible = true;
+    bool m_flippedHorizontally = false;
+    bool m_flippedVertically = false;
+    double m_rotation = 0.0;
+    QRectF m_bounds;
+    PlistDictionary m_userData;
+    std::shared_ptr<const AttributedString> m_notes;
+    std::shared_ptr<const Link> m_link;
+    std::shared_ptr<const FillStyleElement> m_fillStyle;
+    std::shared_ptr<const StrokeStyleElement> m_strokeStyle;
+    std::shared_ptr<const ShadowStyleElement> m_shadowStyle;
+    std::shared_ptr<const LineStyleElement> m_lineStyle;
+    std::shared_ptr<const TextPositionStyleElement> m_textPositionStyle;
+    int m_notificationsDisallowed = 0;
+    QRectF m_pendingInvalidation;
+};
+
+Q_DECLARE_METATYPE(GraphicPtr)
+Q_DECLARE_METATYPE(GraphicList)
+Q_DECLARE_METATYPE(Graphic *)

@@ -1,0 +1,199 @@
+#include "Group.h"
+
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+Group::Group() = default;
+
+Group::Group(const GraphicList &graphics)
+{
+    setGraphicsRaw(graphics);
+}
+
+Group::Group(const Group &other)
+    : Graphic(other)
+{
+    GraphicList copies;
+    copies.reserve(other.m_graphics.size());
+    for (const GraphicPtr &member : other.m_graphics)
+        copies.push_back(member->copy());
+    setGraphicsRaw(copies);
+}
+
+Group::~Group()
+{
+    for (const GraphicPtr &member : m_graphics)
+        if (member->group() == this)
+            member->setGroup(nullptr);
+}
+
+GraphicPtr Group::copy() const
+{
+    return GraphicPtr(new Group(*this));
+}
+
+void Group::setGraphicsRaw(const GraphicList &graphics)
+{
+    for (const GraphicPtr &member : m_graphics)
+        if (member->group() == this) {
+            member->setGroup(nullptr);
+            member->setLayer(nullptr);
+        }
+    m_graphics = graphics;
+    for (const GraphicPtr &member : m_graphics) {
+        member->setGroup(this);
+        member->setLayer(layer());
+    }
+    resetBoundsIfNeeded();
+}
+
+void Group::setGraphics(const GraphicList &graphics)
+{
+    if (graphics == m_graphics)
+        return;
+    GraphicList old = m_graphics;
+    willChange();
+    VTModel *canvas = model();
+    setGraphicsRaw(graphics);
+    if (canvas)
+        for (const GraphicPtr &member : allGraphics())
+            canvas->noteUniqueID(member.get());
+    registerUndo([old](Graphic &g) { static_cast<Group &>(g).setGraphics(old); }, UndoStrings::tr("Change Group"));
+    didChange(GraphicChangeKind::Structure);
+    if (canvas && canvas->allowsNotifications() && allowsNotifications())
+        canvas->post(ModelNotifications::GroupDidSetGraphicsNotification);
+}
+
+GraphicList Group::flattenedGraphics() const
+{
+    GraphicList result;
+    for (const GraphicPtr &member : m_graphics) {
+        if (auto group = std::dynamic_pointer_cast<Group>(member)) {
+            GraphicList inner = group->flattenedGraphics();
+            result.insert(result.end(), inner.begin(), inner.end());
+        } else {
+            result.push_back(member);
+        }
+    }
+    return result;
+}
+
+GraphicList Group::allGraphics() const
+{
+    GraphicList result;
+    for (const GraphicPtr &member : m_graphics) {
+        result.push_back(member);
+        if (auto group = std::dynamic_pointer_cast<Group>(member)) {
+            GraphicList inner = group->allGraphics();
+            result.insert(result.end(), inner.begin(), inner.end());
+        }
+    }
+    return result;
+}
+
+void Group::resetBoundsIfNeeded()
+{
+    QRectF united;
+    for (const GraphicPtr &member : m_graphics)
+        united = united.isNull() ? member->geometricBounds() : united.united(member->geometricBounds());
+    // Bounds of a group follow its members; they carry no undo of their own.
+    setBoundsRaw(united);
+}
+
+void Group::childDidChange(Graphic *, GraphicChangeKind kind)
+{
+    if (!(kind & GraphicChangeKind::Geometry) || m_settingMembers)
+        return;
+    const QRectF old = bounds();
+    resetBoundsIfNeeded();
+    if (bounds() != old && group())
+        group()->childDidChange(this, GraphicChangeKind::Geometry);
+}
+
+void Group::setLayer(VTLayer *layer)
+{
+    Graphic::setLayer(layer);
+    for (const GraphicPtr &member : m_graphics)
+        member->setLayer(layer);
+}
+
+void Group::setBounds(const QRectF &newBounds)
+{
+    const QRectF old = bounds();
+    if (old == newBounds || old.width() <= 0 || old.height() <= 0) {
+        if (old.size() == newBounds.size())
+            moveBy(newBounds.topLeft() - old.topLeft());
+        return;
+    }
+    // Scale every member's frame from the old bounds into the new ones; each member
+    // registers its own undo, so the whole resize undoes as one group.
+    const double sx = newBounds.width() / old.width();
+    const double sy = newBounds.height() / old.height();
+    willChange();
+    m_settingMembers = true;
+    for (const GraphicPtr &member : m_graphics) {
+        const QRectF r = member->bounds();
+        member->setBounds(QRectF(newBounds.left() + (r.left() - old.left()) * sx,
+                                 newBounds.top() + (r.top() - old.top()) * sy, r.width() * sx, r.height() * sy));
+    }
+    m_settingMembers = false;
+    resetBoundsIfNeeded();
+    didChange(GraphicChangeKind::Geometry);
+}
+
+void Group::moveBy(const QPointF &delta)
+{
+    if (delta.isNull())
+        return;
+    willChange();
+    m_settingMembers = true;
+    for (const GraphicPtr &member : m_graphics)
+        member->moveBy(delta);
+    m_settingMembers = false;
+    resetBoundsIfNeeded();
+    didChange(GraphicChangeKind::Geometry);
+}
+
+QRectF Group::geometricBounds() const
+{
+    return transform().mapRect(bounds());
+}
+
+QRectF Group::drawingBounds() const
+{
+    QRectF united;
+    for (const GraphicPtr &member : m_graphics)
+        united = united.isNull() ? member->drawingBounds() : united.united(member->drawingBounds());
+    return transform().mapRect(united);
+}
+
+QPainterPath Group::outlinePath() const
+{
+    QPainterPath path;
+    for (const GraphicPtr &member : m_graphics)
+        path.addPath(member->outlinePath());
+    return transform().map(path);
+}
+
+bool Group::isHitByPoint(const QPointF &point, double padding, bool clickThrough) const
+{
+    const QPointF local = transform().inverted().map(point);
+    for (const GraphicPtr &member : m_graphics)
+        if (member->isVisible() && member->isHitByPoint(local, padding, clickThrough))
+            return true;
+    return false;
+}
+
+void Group::draw(QPainter &painter, const VTDrawingViewProperties &properties) const
+{
+    painter.save();
+    painter.setTransform(transform(), true);
+    // Back to front: the list is front-most first.
+    for (auto it = m_graphics.rbegin(); it != m_graphics.rend(); ++it)
+        if ((*it)->isVisible())
+            (*it)->draw(painter, properties);
+    painter.restore();
+}

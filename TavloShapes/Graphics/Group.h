@@ -1,0 +1,47 @@
+#pragma once
+// A graphic made of other graphics (front-most first). Its bounds are the union of its
+// members' geometric bounds; moving or flipping the group moves its members.
+
+#include <TavloShapes/TavloShapesExport.h>
+#include <TavloShapes/Graphics/Graphic.h>
+
+class TAVLOSHAPES_EXPORT Group : public Graphic
+{
+public:
+    Group();
+    explicit Group(const GraphicList &graphics);
+    ~Group() override;
+
+    QString className() const override { return QStringLiteral("Group"); }
+    GraphicPtr copy() const override;
+
+    /// Members, front-most first.
+    const GraphicList &graphics() const { return m_graphics; }
+    /// Replaces the members. W; posts GroupDidSetGraphicsNotification.
+    void setGraphics(const GraphicList &graphics);
+    /// Members with nested groups expanded (groups themselves left out).
+    GraphicList flattenedGraphics() const;
+    /// Every member at any depth, nested groups included, depth first.
+    GraphicList allGraphics() const;
+    /// Recomputes bounds from the members (no undo: bounds follow the members).
+    void resetBoundsIfNeeded();
+
+    void setLayer(VTLayer *layer) override;
+    void childDidChange(Graphic *child, GraphicChangeKind kind) override;
+    void setBounds(const QRectF &bounds) override;
+    void moveBy(const QPointF &delta) override;
+    QRectF geometricBounds() const override;
+    QRectF drawingBounds() const override;
+    QPainterPath outlinePath() const override;
+    bool isHitByPoint(const QPointF &point, double padding, bool clickThrough) const override;
+    void draw(QPainter &painter, const VTDrawingViewProperties &properties) const override;
+
+protected:
+    Group(const Group &other);
+    /// Adopts members without undo or notices (readers and copies use it).
+    void setGraphicsRaw(const GraphicList &graphics);
+
+private:
+    GraphicList m_graphics;
+    bool m_settingMembers = false;
+};

@@ -1,0 +1,136 @@
+#include "VTLayer.h"
+
+#include "VTModel.h"
+
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
+
+VTLayer::VTLayer(VTModel *model)
+    : m_model(model)
+{
+}
+
+VTLayer::~VTLayer()
+{
+    for (const GraphicPtr &graphic : m_graphics)
+        if (graphic->layer() == this)
+            graphic->setLayer(nullptr);
+}
+
+int VTLayer::layerIndex() const
+{
+    if (!m_model)
+        return -1;
+    const auto &layers = m_model->layers();
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i].get() == this)
+            return int(i);
+    return -1;
+}
+
+QString VTLayer::displayName() const
+{
+    return m_name.isEmpty() ? UndoStrings::tr("Layer") : m_name;
+}
+
+namespace {
+template<typename T, typename Setter>
+void changeLayerValue(VTLayer &layer, T &field, const T &value, Setter setter, const QString &actionName)
+{
+    if (field == value)
+        return;
+    T old = field;
+    field = value;
+    if (VTModel *canvas = layer.model()) {
+        UndoManager *manager = canvas->undoManager();
+        if (manager && manager->isUndoRegistrationEnabled()) {
+            std::shared_ptr<VTLayer> self = layer.shared_from_this();
+            manager->registerUndo(&layer, [self, old, setter] { setter(*self, old); });
+            if (!manager->isUndoing() && !manager->isRedoing())
+                manager->setActionName(actionName);
+        }
+    }
+}
+} // namespace
+
+void VTLayer::setName(const QString &name)
+{
+    const bool differs = name != m_name;
+    changeLayerValue(*this, m_name, name, [](VTLayer &l, const QString &v) { l.setName(v); },
+                     UndoStrings::tr("Rename Layer"));
+    if (differs)
+        changed(false);
+}
+
+void VTLayer::setVisible(bool visible)
+{
+    const bool differs = visible != m_visible;
+    changeLayerValue(*this, m_visible, visible, [](VTLayer &l, bool v) { l.setVisible(v); },
+                     visible ? UndoStrings::tr("Show Layer") : UndoStrings::tr("Hide Layer"));
+    if (differs)
+        changed(true);
+}
+
+void VTLayer::setPrintable(bool printable)
+{
+    const bool differs = printable != m_printable;
+    changeLayerValue(*this, m_printable, printable, [](VTLayer &l, bool v) { l.setPrintable(v); },
+                     UndoStrings::tr("Change Layer Printing"));
+    if (differs)
+        changed(false);
+}
+
+void VTLayer::setLocked(bool locked)
+{
+    const bool differs = locked != m_locked;
+    changeLayerValue(*this, m_locked, locked, [](VTLayer &l, bool v) { l.setLocked(v); },
+                     locked ? UndoStrings::tr("Lock Layer") : UndoStrings::tr("Unlock Layer"));
+    if (differs)
+        changed(false);
+}
+
+void VTLayer::setOpacity(double opacity)
+{
+    const bool differs = opacity != m_opacity;
+    changeLayerValue(*this, m_opacity, opacity, [](VTLayer &l, double v) { l.setOpacity(v); },
+                     UndoStrings::tr("Change Layer Opacity"));
+    if (differs)
+        changed(false);
+}
+
+qsizetype VTLayer::indexOfGraphic(const Graphic *graphic) const
+{
+    for (size_t i = 0; i < m_graphics.size(); ++i)
+        if (m_graphics[i].get() == graphic)
+            return qsizetype(i);
+    return -1;
+}
+
+void VTLayer::insertGraphicRaw(const GraphicPtr &graphic, qsizetype index)
+{
+    if (index < 0 || index > qsizetype(m_graphics.size()))
+        index = qsizetype(m_graphics.size());
+    m_graphics.insert(m_graphics.begin() + index, graphic);
+}
+
+GraphicPtr VTLayer::removeGraphicRaw(qsizetype index)
+{
+    if (index < 0 || index >= qsizetype(m_graphics.size()))
+        return nullptr;
+    GraphicPtr graphic = m_graphics[size_t(index)];
+    m_graphics.erase(m_graphics.begin() + index);
+    return graphic;
+}
+
+void VTLayer::changed(bool visibilityChanged)
+{
+    if (!m_model)
+        return;
+    QVariantMap info;
+    info.insert(QString::fromLatin1(ModelNotifications::VTNotificationUserInfoDictionaryLayerKey),
+                QVariant::fromValue(this));
+    info.insert(QString::fromLatin1(ModelNotifications::VTNotificationUserInfoDictionaryLayerVisibilityKey),
+                visibilityChanged);
+    m_model->post(ModelNotifications::LayerDidChangeInModelNotification, info);
+}

@@ -1,0 +1,441 @@
+#include "VTModel.h"
+
+#include "VTPortfolio.h"
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <algorithm>
+#include <map>
+
+VTModel::VTModel()
+    : m_uuid(QUuid::createUuid())
+{
+}
+
+VTModel::~VTModel()
+{
+    for (const VTLayerPtr &layer : m_layers)
+        if (layer->model() == this)
+            layer->setModel(nullptr);
+}
+
+UndoManager *VTModel::undoManager() const
+{
+    return m_portfolio ? m_portfolio->undoManager() : nullptr;
+}
+
+void VTModel::invalidate()
+{
+    m_portfolio = nullptr;
+    m_invalid = true;
+}
+
+void VTModel::registerUndo(std::function<void(VTModel &)> undo, const QString &actionName)
+{
+    UndoManager *manager = undoManager();
+    if (!manager || !manager->isUndoRegistrationEnabled())
+        return;
+    VTModelPtr self = weak_from_this().lock();
+    if (!self)
+        return;
+    manager->registerUndo(this, [self, undo = std::move(undo)] { undo(*self); });
+    if (!actionName.isEmpty() && !manager->isUndoing() && !manager->isRedoing())
+        manager->setActionName(actionName);
+}
+
+void VTModel::setSheetTitle(const QString &title)
+{
+    if (title == m_sheetTitle)
+        return;
+    const QString old = m_sheetTitle;
+    m_sheetTitle = title;
+    registerUndo([old](VTModel &m) { m.setSheetTitle(old); }, UndoStrings::tr("Rename Canvas"));
+    postModelDidChange();
+}
+
+void VTModel::setUserData(const PlistDictionary &userData)
+{
+    if (userData == m_userData)
+        return;
+    const PlistDictionary old = m_userData;
+    m_userData = userData;
+    registerUndo([old](VTModel &m) { m.setUserData(old); }, UndoStrings::tr("Change Data"));
+    postModelDidChange();
+}
+
+// Layers ---------------------------------------------------------------------------------
+
+VTLayer *VTModel::layerAtIndex(int index) const
+{
+    if (index < 0 || index >= int(m_layers.size()))
+        return nullptr;
+    return m_layers[size_t(index)].get();
+}
+
+VTLayer *VTModel::activeLayer() const
+{
+    VTLayerPtr layer = m_activeLayer.lock();
+    if (layer && layer->model() == this)
+        return layer.get();
+    return m_layers.empty() ? nullptr : m_layers.front().get();
+}
+
+void VTModel::setActiveLayer(VTLayer *layer)
+{
+    if (layer && layer->model() != this)
+        return;
+    if (layer == m_activeLayer.lock().get())
+        return;
+    m_activeLayer = layer ? layer->shared_from_this() : VTLayerPtr();
+    post(ModelNotifications::ActiveLayerDidChangeNotification);
+}
+
+VTLayer *VTModel::firstVisibleUnlockedLayer() const
+{
+    for (const VTLayerPtr &layer : m_layers)
+        if (layer->isVisibleAndUnlocked())
+            return layer.get();
+    return nullptr;
+}
+
+VTLayer *VTModel::layerToAddGraphics()
+{
+    VTLayer *layer = activeLayer();
+    if (layer && layer->isVisibleAndUnlocked())
+        return layer;
+    if (VTLayer *open = firstVisibleUnlockedLayer())
+        return open;
+    if (m_layers.empty())
+        addLayerAtIndex(0);
+    return activeLayer();
+}
+
+QString VTModel::uniqueNameForLayer(const QString &name) const
+{
+    auto used = [this](const QString &candidate) {
+        return std::any_of(m_layers.begin(), m_layers.end(),
+                           [&](const VTLayerPtr &l) { return l->name() == candidate; });
+    };
+    const QString base = name.isEmpty() ? UndoStrings::tr("Layer") : name;
+    if (!used(base))
+        return base;
+    for (int n = 2;; ++n) {
+        const QString candidate = base + QLatin1Char(' ') + QString::number(n);
+        if (!used(candidate))
+            return candidate;
+    }
+}
+
+VTLayer *VTModel::addLayerAtIndex(int index)
+{
+    auto layer = std::make_shared<VTLayer>(this);
+    layer->setName(uniqueNameForLayer(UndoStrings::tr("Layer") + QLatin1Char(' ') + QString::number(m_layers.size() + 1)));
+    if (m_portfolio)
+        layer->setIdentifier(m_portfolio->nextLayerID());
+    insertLayer(layer, index);
+    return layer.get();
+}
+
+void VTModel::insertLayer(const VTLayerPtr &layer, int index)
+{
+    if (!layer)
+        return;
+    index = std::clamp(index, 0, int(m_layers.size()));
+    layer->setModel(this);
+    if (m_portfolio) {
+        if (layer->identifier() == 0)
+            layer->setIdentifier(m_portfolio->nextLayerID());
+        else
+            m_portfolio->noteLayerID(layer->identifier());
+    }
+    m_layers.insert(m_layers.begin() + index, layer);
+    for (const GraphicPtr &graphic : layer->graphics())
+        takeGraphic(graphic.get(), layer.get());
+    registerUndo([layer](VTModel &m) { m.removeLayer(layer.get()); }, UndoStrings::tr("New Layer"));
+    post(ModelNotifications::StructuralChangeNotification);
+    postModelDidChange();
+}
+
+bool VTModel::removeLayer(VTLayer *layer)
+{
+    auto it = std::find_if(m_layers.begin(), m_layers.end(), [&](const VTLayerPtr &l) { return l.get() == layer; });
+    if (it == m_layers.end() || m_layers.size() <= 1)
+        return false;
+    VTLayerPtr kept = *it;
+    const int index = int(it - m_layers.begin());
+    for (const GraphicPtr &graphic : kept->graphics())
+        releaseGraphic(graphic.get());
+    m_layers.erase(it);
+    registerUndo([kept, index](VTModel &m) { m.insertLayer(kept, index); }, UndoStrings::tr("Delete Layer"));
+    post(ModelNotifications::StructuralChangeNotification);
+    postModelDidChange();
+    return true;
+}
+
+// Graphics -------------------------------------------------------------------------------
+
+GraphicList VTModel::graphics() const
+{
+    GraphicList result;
+    result.reserve(size_t(graphicCount()));
+    for (const VTLayerPtr &layer : m_layers)
+        result.insert(result.end(), layer->graphics().begin(), layer->graphics().end());
+    return result;
+}
+
+GraphicList VTModel::allGraphics() const
+{
+    GraphicList result;
+    for (const VTLayerPtr &layer : m_layers)
+        for (const GraphicPtr &graphic : layer->graphics()) {
+            result.push_back(graphic);
+            if (auto group = std::dynamic_pointer_cast<Group>(graphic)) {
+                GraphicList inner = group->allGraphics();
+                result.insert(result.end(), inner.begin(), inner.end());
+            }
+        }
+    return result;
+}
+
+qsizetype VTModel::graphicCount() const
+{
+    qsizetype count = 0;
+    for (const VTLayerPtr &layer : m_layers)
+        count += layer->graphicCount();
+    return count;
+}
+
+Graphic *VTModel::getGraphicForUniqueID(int uniqueID) const
+{
+    return m_graphicsByID.value(uniqueID, nullptr);
+}
+
+int VTModel::nextUniqueID()
+{
+    while (m_graphicsByID.contains(m_nextUniqueID))
+        ++m_nextUniqueID;
+    return m_nextUniqueID++;
+}
+
+void VTModel::noteUniqueID(Graphic *graphic)
+{
+    const int id = graphic->uniqueID();
+    if (id == 0)
+        return;
+    Graphic *holder = m_graphicsByID.value(id, nullptr);
+    if (holder && holder != graphic) {
+        // Two graphics may not share an identifier on one canvas: the newcomer gets a fresh one.
+        graphic->wipeUniqueID();
+        graphic->setUniqueID(nextUniqueID());
+        return;
+    }
+    m_graphicsByID.insert(id, graphic);
+    if (id >= m_nextUniqueID)
+        m_nextUniqueID = id + 1;
+}
+
+void VTModel::takeGraphic(Graphic *graphic, VTLayer *layer)
+{
+    graphic->setLayer(layer);
+    auto note = [this](Graphic *g) {
+        if (g->uniqueID() == 0)
+            g->setUniqueID(nextUniqueID());
+        else
+            noteUniqueID(g);
+    };
+    note(graphic);
+    if (auto *group = dynamic_cast<Group *>(graphic))
+        for (const GraphicPtr &member : group->allGraphics())
+            note(member.get());
+}
+
+void VTModel::releaseGraphic(Graphic *graphic)
+{
+    auto forget = [this](Graphic *g) {
+        auto it = m_graphicsByID.find(g->uniqueID());
+        if (it != m_graphicsByID.end() && it.value() == g)
+            m_graphicsByID.erase(it);
+    };
+    forget(graphic);
+    if (auto *group = dynamic_cast<Group *>(graphic))
+        for (const GraphicPtr &member : group->allGraphics())
+            forget(member.get());
+    graphic->setLayer(nullptr);
+}
+
+void VTModel::insertGraphics(const GraphicList &graphics, qsizetype index, VTLayer *layer)
+{
+    if (graphics.empty())
+        return;
+    if (!layer || layer->model() != this)
+        layer = layerToAddGraphics();
+    if (!layer)
+        return;
+    if (index < 0 || index > layer->graphicCount())
+        index = 0;
+    GraphicList added;
+    for (const GraphicPtr &graphic : graphics) {
+        if (!graphic || graphic->layer())
+            continue; // already placed somewhere: callers must remove it first
+        layer->insertGraphicRaw(graphic, index++);
+        takeGraphic(graphic.get(), layer);
+        added.push_back(graphic);
+    }
+    if (added.empty())
+        return;
+    registerUndo([added](VTModel &m) { m.removeGraphics(added); }, UndoStrings::tr("Add Graphics"));
+    std::vector<QRectF> areas;
+    for (const GraphicPtr &graphic : added)
+        areas.push_back(graphic->invalidationBounds());
+    invalidateGraphics(added, areas);
+    QVariantMap info;
+    info.insert(QString::fromLatin1(ModelNotifications::GraphicsKey), QVariant::fromValue(added));
+    post(ModelNotifications::ModelAddedGraphicsNotification, info);
+}
+
+void VTModel::addGraphic(const GraphicPtr &graphic, VTLayer *layer)
+{
+    insertGraphics({graphic}, 0, layer);
+}
+
+void VTModel::addGraphics(const GraphicList &graphics, VTLayer *layer)
+{
+    insertGraphics(graphics, 0, layer);
+}
+
+void VTModel::removeGraphics(const GraphicList &graphics)
+{
+    struct Placement
+    {
+        VTLayerPtr layer;
+        qsizetype index;
+        GraphicPtr graphic;
+    };
+    std::vector<Placement> removed;
+    for (const GraphicPtr &graphic : graphics) {
+        if (!graphic || graphic->group())
+            continue; // only top-level graphics leave layers
+        VTLayer *layer = graphic->layer();
+        if (!layer || layer->model() != this)
+            continue;
+        const qsizetype index = layer->indexOfGraphic(graphic.get());
+        if (index < 0)
+            continue;
+        removed.push_back({layer->shared_from_this(), index, graphic});
+    }
+    if (removed.empty())
+        return;
+    std::vector<QRectF> areas;
+    GraphicList removedGraphics;
+    for (const Placement &p : removed) {
+        areas.push_back(p.graphic->invalidationBounds());
+        removedGraphics.push_back(p.graphic);
+    }
+    for (const Placement &p : removed) {
+        const qsizetype index = p.layer->indexOfGraphic(p.graphic.get());
+        p.layer->removeGraphicRaw(index);
+        releaseGraphic(p.graphic.get());
+    }
+    // Undo puts each graphic back at its old index, lowest first, layer by layer.
+    std::vector<Placement> order = removed;
+    std::sort(order.begin(), order.end(), [](const Placement &a, const Placement &b) {
+        return a.layer != b.layer ? a.layer.get() < b.layer.get() : a.index < b.index;
+    });
+    registerUndo(
+        [order](VTModel &m) {
+            for (const Placement &p : order)
+                m.insertGraphics({p.graphic}, p.index, p.layer.get());
+        },
+        UndoStrings::tr("Delete"));
+    invalidateGraphics(removedGraphics, areas);
+    QVariantMap info;
+    info.insert(QString::fromLatin1(ModelNotifications::GraphicsKey), QVariant::fromValue(removedGraphics));
+    post(ModelNotifications::ModelRemovedGraphicsNotification, info);
+}
+
+void VTModel::removeGraphic(const GraphicPtr &graphic)
+{
+    removeGraphics({graphic});
+}
+
+void VTModel::moveGraphic(const GraphicPtr &graphic, qsizetype index, VTLayer *layer)
+{
+    if (!graphic || graphic->group() || !graphic->layer() || graphic->layer()->model() != this)
+        return;
+    if (!layer || layer->model() != this)
+        layer = graphic->layer();
+    VTLayer *from = graphic->layer();
+    const qsizetype oldIndex = from->indexOfGraphic(graphic.get());
+    if (from == layer && oldIndex == index)
+        return;
+    from->removeGraphicRaw(oldIndex);
+    if (index < 0 || index > layer->graphicCount())
+        index = layer->graphicCount();
+    layer->insertGraphicRaw(graphic, index);
+    graphic->setLayer(layer);
+    VTLayerPtr back = from->shared_from_this();
+    registerUndo([graphic, oldIndex, back](VTModel &m) { m.moveGraphic(graphic, oldIndex, back.get()); },
+                 UndoStrings::tr("Reorder"));
+    invalidateGraphics({graphic}, {graphic->invalidationBounds()});
+    post(ModelNotifications::StructuralChangeNotification);
+}
+
+// Size -----------------------------------------------------------------------------------
+
+void VTModel::setCanvasSize(const QSizeF &size)
+{
+    if (size == m_canvasSize || !size.isValid())
+        return;
+    const QSizeF old = m_canvasSize;
+    m_canvasSize = size;
+    registerUndo([old](VTModel &m) { m.setCanvasSize(old); }, UndoStrings::tr("Change Canvas Size"));
+    QVariantMap info;
+    info.insert(QString::fromLatin1(ModelNotifications::ModelDidChangeCanvasSizeNotification), true);
+    postModelDidChange(info);
+}
+
+void VTModel::setCanvasSizingMode(VTCanvasSizingMode mode)
+{
+    if (mode == m_sizingMode)
+        return;
+    const VTCanvasSizingMode old = m_sizingMode;
+    m_sizingMode = mode;
+    registerUndo([old](VTModel &m) { m.setCanvasSizingMode(old); }, UndoStrings::tr("Change Canvas Size"));
+    QVariantMap info;
+    info.insert(QString::fromLatin1(ModelNotifications::ModelDidChangeCanvasSizeNotification), true);
+    postModelDidChange(info);
+}
+
+// Notices --------------------------------------------------------------------------------
+
+bool VTModel::allowsNotifications() const
+{
+    return !m_portfolio || m_portfolio->allowsNotifications();
+}
+
+void VTModel::post(const char *name, const QVariantMap &userInfo)
+{
+    if (m_portfolio)
+        m_portfolio->post(name, this, userInfo);
+}
+
+void VTModel::postModelDidChange(const QVariantMap &userInfo)
+{
+    post(ModelNotifications::ModelDidChangeNotification, userInfo);
+}
+
+void VTModel::invalidateGraphics(const GraphicList &graphics, const std::vector<QRectF> &areas)
+{
+    if (!allowsNotifications())
+        return;
+    QVariantList rects;
+    for (const QRectF &area : areas)
+        rects.push_back(area);
+    QVariantMap info;
+    info.insert(QString::fromLatin1(ModelNotifications::GraphicsKey), QVariant::fromValue(graphics));
+    info.insert(QString::fromLatin1(ModelNotifications::DrawingBoundsKey), rects);
+    post(ModelNotifications::GraphicsInvalidationNotification, info);
+}

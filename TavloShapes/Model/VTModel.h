@@ -1,0 +1,130 @@
+#pragma once
+// One canvas: its layers and their graphics, size, title, user data and identifiers.
+// Also used for master (shared-layer) canvases. Editing calls register undo with the
+// portfolio's undo manager and post the canvas notices named beside them.
+
+#include <TavloShapes/TavloShapesExport.h>
+#include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Model/VTLayer.h>
+
+#include <Vanta/Plist.h>
+
+#include <QtCore/QHash>
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+#include <QtCore/QVariantMap>
+
+#include <memory>
+#include <vector>
+
+class UndoManager;
+class VTPortfolio;
+class VTModel;
+using VTModelPtr = std::shared_ptr<VTModel>;
+
+/// How a canvas's size follows its graphics.
+enum class VTCanvasSizingMode { Fixed = 0, Autosizing = 1, Infinite = 2 };
+
+class TAVLOSHAPES_EXPORT VTModel : public std::enable_shared_from_this<VTModel>
+{
+public:
+    VTModel();
+    virtual ~VTModel();
+
+    // Identity and place -----------------------------------------------------------------
+    VTPortfolio *portfolio() const { return m_portfolio; }
+    void setPortfolio(VTPortfolio *portfolio) { m_portfolio = portfolio; }
+    UndoManager *undoManager() const;
+    /// Detaches the canvas from its portfolio; it answers isInvalid() afterwards.
+    void invalidate();
+    bool isInvalid() const { return m_invalid; }
+    int uniqueID() const { return m_uniqueID; }
+    void setUniqueID(int uniqueID) { m_uniqueID = uniqueID; }
+    QUuid UUID() const { return m_uuid; }
+    void setUUID(const QUuid &uuid) { m_uuid = uuid; }
+    QString sheetTitle() const { return m_sheetTitle; }
+    void setSheetTitle(const QString &title); // W; posts ModelDidChangeNotification
+    void internalSetSheetTitle(const QString &title) { m_sheetTitle = title; }
+    bool isMasterModel() const { return m_isMaster; }
+    void setIsMasterModel(bool master) { m_isMaster = master; }
+    const PlistDictionary &userData() const { return m_userData; }
+    void setUserData(const PlistDictionary &userData); // W
+
+    // Layers -----------------------------------------------------------------------------
+    /// The canvas's own layers, top first.
+    const std::vector<VTLayerPtr> &layers() const { return m_layers; }
+    VTLayer *layerAtIndex(int index) const;
+    VTLayer *activeLayer() const;
+    void setActiveLayer(VTLayer *layer); // posts ActiveLayerDidChangeNotification
+    /// The layer new graphics go to: the active layer, else the first visible unlocked one.
+    VTLayer *layerToAddGraphics();
+    VTLayer *firstVisibleUnlockedLayer() const;
+    /// Adds a new empty layer at `index` (0 = top). W
+    VTLayer *addLayerAtIndex(int index);
+    void insertLayer(const VTLayerPtr &layer, int index); // W
+    /// Removes the layer and its graphics; refuses to remove the last layer. W
+    bool removeLayer(VTLayer *layer);
+    /// A layer name not used by another layer of the canvas, based on `name`.
+    QString uniqueNameForLayer(const QString &name) const;
+
+    // Graphics ---------------------------------------------------------------------------
+    /// Top-level graphics of all own layers, front-most first (layer by layer, top layer first).
+    GraphicList graphics() const;
+    /// Every graphic, groups' members included (depth first, front-most first).
+    GraphicList allGraphics() const;
+    qsizetype graphicCount() const;
+    Graphic *getGraphicForUniqueID(int uniqueID) const;
+    /// The next identifier no graphic of the canvas uses.
+    int nextUniqueID();
+    /// Makes identifiers known to the canvas (called when graphics arrive or change identifier).
+    void noteUniqueID(Graphic *graphic);
+
+    /// Inserts graphics into `layer` (default: the layer to add graphics to) at `index`
+    /// (0 = front-most; out of range = front-most). W;
+    /// posts ModelAddedGraphicsNotification. Assigns identifiers to graphics without one.
+    void insertGraphics(const GraphicList &graphics, qsizetype index, VTLayer *layer);
+    void addGraphic(const GraphicPtr &graphic, VTLayer *layer = nullptr);
+    void addGraphics(const GraphicList &graphics, VTLayer *layer = nullptr);
+    /// Removes top-level graphics from their layers. W; posts ModelRemovedGraphicsNotification.
+    void removeGraphics(const GraphicList &graphics);
+    void removeGraphic(const GraphicPtr &graphic);
+    /// Moves a top-level graphic to `index` of `layer`. W
+    void moveGraphic(const GraphicPtr &graphic, qsizetype index, VTLayer *layer);
+
+    // Size -------------------------------------------------------------------------------
+    QSizeF canvasSize() const { return m_canvasSize; }
+    void setCanvasSize(const QSizeF &size); // W; ModelDidChangeNotification with the size key
+    VTCanvasSizingMode canvasSizingMode() const { return m_sizingMode; }
+    void setCanvasSizingMode(VTCanvasSizingMode mode); // W
+
+    // Notices ----------------------------------------------------------------------------
+    void postModelDidChange(const QVariantMap &userInfo = {});
+    /// Posts GraphicsInvalidationNotification for the graphics and the areas they cover.
+    void invalidateGraphics(const GraphicList &graphics, const std::vector<QRectF> &areas);
+    bool allowsNotifications() const;
+    void post(const char *name, const QVariantMap &userInfo = {});
+
+    /// Registers an undo closure run on this canvas (no-op without an undo manager).
+    void registerUndo(std::function<void(VTModel &)> undo, const QString &actionName = {});
+
+private:
+    void takeGraphic(Graphic *graphic, VTLayer *layer);
+    void releaseGraphic(Graphic *graphic);
+
+    VTPortfolio *m_portfolio = nullptr;
+    bool m_invalid = false;
+    int m_uniqueID = 0;
+    QUuid m_uuid;
+    QString m_sheetTitle;
+    bool m_isMaster = false;
+    PlistDictionary m_userData;
+    std::vector<VTLayerPtr> m_layers;
+    std::weak_ptr<VTLayer> m_activeLayer;
+    QSizeF m_canvasSize {576, 733}; // one US Letter page less default margins
+    VTCanvasSizingMode m_sizingMode = VTCanvasSizingMode::Fixed;
+    QHash<int, Graphic *> m_graphicsByID;
+    int m_nextUniqueID = 1;
+};
+
+Q_DECLARE_METATYPE(VTModel *)

@@ -1,0 +1,95 @@
+#pragma once
+// A document's content: its canvases and master canvases, user data, the notification
+// gate, and the undo manager every change in it registers with.
+
+#include <TavloShapes/TavloShapesExport.h>
+#include <TavloShapes/Model/VTModel.h>
+
+#include <Vanta/Plist.h>
+
+#include <QtCore/QUuid>
+#include <QtCore/QVariantMap>
+
+#include <memory>
+#include <vector>
+
+class GraphDocument;
+class UndoManager;
+class NotificationCenter;
+
+class TAVLOSHAPES_EXPORT VTPortfolio
+{
+public:
+    VTPortfolio();
+    ~VTPortfolio();
+    VTPortfolio(const VTPortfolio &) = delete;
+    VTPortfolio &operator=(const VTPortfolio &) = delete;
+
+    GraphDocument *document() const { return m_document; }
+    void setDocument(GraphDocument *document) { m_document = document; }
+    /// The undo manager changes register with; null registers nothing.
+    UndoManager *undoManager() const { return m_undoManager; }
+    void setUndoManager(UndoManager *undoManager) { m_undoManager = undoManager; }
+    /// The centre notices are posted to (the default centre unless set).
+    NotificationCenter *notificationCenter() const;
+    void setNotificationCenter(NotificationCenter *center) { m_center = center; }
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    QUuid UUID() const { return m_uuid; }
+    void setUUID(const QUuid &uuid) { m_uuid = uuid; }
+
+    // Canvases ---------------------------------------------------------------------------
+    const std::vector<VTModelPtr> &models() const { return m_models; }
+    const std::vector<VTModelPtr> &masterModels() const { return m_masterModels; }
+    /// Appends a new canvas with one layer and a unique title. W
+    VTModel *addModel();
+    void insertModel(const VTModelPtr &model, int index); // W; DocumentDidChangeNotification
+    void insertMasterModel(const VTModelPtr &model, int index); // W
+    bool deleteModel(VTModel *model); // W; refuses the last canvas
+    bool deleteMasterModel(VTModel *model); // W
+    void moveModel(VTModel *model, int index); // W
+    int indexOfModel(const VTModel *model) const;
+    VTModel *modelWithUniqueID(int uniqueID) const;
+    /// A canvas title no other canvas uses, based on `title`.
+    QString uniqueSheetTitle(const QString &title) const;
+    /// Identifiers for canvases and layers, unique within the document.
+    int nextModelID() { return m_nextModelID++; }
+    int nextLayerID() { return m_nextLayerID++; }
+    void noteModelID(int id);
+    void noteLayerID(int id);
+
+    // Data -------------------------------------------------------------------------------
+    const PlistDictionary &userData() const { return m_userData; }
+    void setUserData(const PlistDictionary &userData); // W
+
+    // Notices ----------------------------------------------------------------------------
+    void disallowNotifications() { ++m_notificationsDisallowed; }
+    void allowNotifications() { --m_notificationsDisallowed; }
+    bool allowsNotifications() const { return m_notificationsDisallowed <= 0; }
+    /// Runs `block` with notices switched off.
+    void pauseNotifications(const std::function<void()> &block);
+    /// While accumulating, graphics-changed notices are held and posted together at the end.
+    void setIsAccumulatingGraphicChanges(bool accumulating);
+    /// Posts GraphicsDidChangeNotification for `graphic` (or holds it while accumulating).
+    void graphicDidChange(Graphic *graphic, GraphicChangeKind kind);
+    void post(const char *name, const void *sender, const QVariantMap &userInfo = {});
+
+private:
+    void postDocumentDidChange(const std::vector<VTModelPtr> &previousModels,
+                               const std::vector<VTModelPtr> &previousMasters);
+    void adopt(const VTModelPtr &model, bool master);
+
+    GraphDocument *m_document = nullptr;
+    UndoManager *m_undoManager = nullptr;
+    NotificationCenter *m_center = nullptr;
+    bool m_readOnly = false;
+    QUuid m_uuid;
+    std::vector<VTModelPtr> m_models;
+    std::vector<VTModelPtr> m_masterModels;
+    PlistDictionary m_userData;
+    int m_notificationsDisallowed = 0;
+    int m_accumulating = 0;
+    std::vector<std::weak_ptr<Graphic>> m_accumulated;
+    int m_nextModelID = 1;
+    int m_nextLayerID = 1;
+};

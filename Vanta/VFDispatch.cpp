@@ -95,6 +95,11 @@ void VFAfterDelayPerformBlock(double seconds, VFBlock block)
         VFMainThreadPerformBlockAsynchronously(std::move(block));
         return;
     }
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && VFIsMainThread()) {
+        QTimer::singleShot(ms, Qt::PreciseTimer, app, std::move(block));
+        return;
+    }
     // The timer must live on the main thread, so start it there.
     VFMainThreadPerformBlockAsynchronously([ms, block = std::move(block)]() mutable {
         QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(), std::move(block));

@@ -18,7 +18,8 @@ VANTA_EXPORT bool VFIsMainThread();
 
 /// Runs `block` on the main thread and returns when it has run: directly when called on
 /// the main thread, else by waiting on the main event loop (which must be running).
-/// Without an application object it runs directly.
+/// Without an application object it runs directly. Never call it from a thread the main
+/// thread is waiting for: the two would wait for each other.
 VANTA_EXPORT void VFMainThreadPerformBlockSynchronously(const VFBlock &block);
 
 /// Runs `block` on a later turn of the main event loop; never before this call returns.

@@ -39,6 +39,9 @@ VFSerialQueue::VFSerialQueue(QString name)
 
 VFSerialQueue::~VFSerialQueue()
 {
+    // Destroyed from one of its own blocks, the queue would wait for itself for ever;
+    // say so in the log before that happens.
+    VB_ASSERT(!isCurrent());
     d->pool.waitForDone();
 }
 

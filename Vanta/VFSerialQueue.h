@@ -14,7 +14,7 @@ class VANTA_EXPORT VFSerialQueue
 public:
     /// `name` (e.g. "com.vantaworks.vantatavlo.exportqueue") names the worker thread.
     explicit VFSerialQueue(QString name);
-    /// Waits for the blocks already queued.
+    /// Waits for the blocks already queued; must not run in one of them.
     ~VFSerialQueue();
     VFSerialQueue(const VFSerialQueue &) = delete;
     VFSerialQueue &operator=(const VFSerialQueue &) = delete;

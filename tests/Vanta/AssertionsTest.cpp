@@ -67,6 +67,7 @@ TEST_F(Assertions, AssertLogsFileAndLine)
     EXPECT_TRUE(s_messages[0].contains(QStringLiteral("evaluated == 2")));
     EXPECT_TRUE(s_messages[0].contains(QStringLiteral("AssertionsTest.cpp:%1").arg(line)));
 #else
+    qInstallMessageHandler(m_previous); // the dying child must write to standard error
     EXPECT_DEATH(VB_ASSERT(evaluated == 2), "evaluated == 2");
 #endif
 }

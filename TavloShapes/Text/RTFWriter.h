@@ -9,8 +9,9 @@
 class AttributedString;
 
 /// What RTF keeps: every attribute of `CharacterAttributes` and `ParagraphAttributes` except the
-/// alpha of colours and the lower-case and capitalised forced cases (RTF has no words for them).
-/// Sizes are rounded to half points, indents and spacings to twips, line spacing to 1/240.
+/// alpha of colours, weights between normal and bold (a run is bold or not) and the lower-case
+/// and capitalised forced cases (RTF has no words for them). Sizes are rounded to half points,
+/// indents, spacings and kerning to twips, line spacing to 1/240.
 class TAVLOSHAPES_EXPORT RTFWriter
 {
 public:

@@ -1,0 +1,154 @@
+#include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Text/AttributedTextLayout.h>
+#include <TavloShapes/Text/FontSubstitution.h>
+#include <TavloShapes/Text/TextDocumentConversion.h>
+
+#include "TavloShapes/support/TextTestSupport.h"
+
+#include <QtGui/QFontDatabase>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextDocumentConversion : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ensureGuiApplication(); }
+};
+
+AttributedString richSample()
+{
+    AttributedString text(QStringLiteral("Title\n"), defaultTextAttributes());
+    TextAttributes body;
+    body.character.fontFamily = QStringLiteral("Times");
+    body.character.fontSize = 11;
+    body.paragraph.alignment = TextAlignment::Justified;
+    body.paragraph.headIndent = 20;
+    body.paragraph.firstLineHeadIndent = 30;
+    body.paragraph.lineSpacing = 1.25;
+    body.paragraph.paragraphSpacingBefore = 4;
+    body.paragraph.paragraphSpacingAfter = 8;
+    body.paragraph.tabStops = {40, 80};
+    text.append(QStringLiteral("Body with\ttab and \u2028break "), body);
+    TextAttributes styled = body;
+    styled.character.setBold(true);
+    styled.character.italic = styled.character.underline = styled.character.strikethrough = true;
+    styled.character.foregroundColor = QColor(10, 100, 200);
+    styled.character.backgroundColor = QColor(250, 250, 0);
+    styled.character.superscript = 1;
+    styled.character.baselineOffset = 2;
+    styled.character.kerning = 0.0;
+    styled.character.forcedCase = ForcedCase::Lowercase;
+    styled.character.link = QStringLiteral("https://example.com/");
+    text.append(QStringLiteral("styled \U0001F600 e\u0301\n"), styled);
+    TextAttributes right = defaultTextAttributes();
+    right.paragraph.alignment = TextAlignment::Right;
+    right.character.kerning = 1.5;
+    right.character.forcedCase = ForcedCase::Capitalized;
+    text.append(QStringLiteral("\nright"), right);
+    return text;
+}
+
+} // namespace
+
+TEST_F(TextDocumentConversion, DocumentRoundTripKeepsEveryAttribute)
+{
+    const std::vector<std::pair<const char *, AttributedString>> cases = {
+        {"empty", AttributedString()},
+        {"only newlines", AttributedString(QStringLiteral("\n\n"), defaultTextAttributes())},
+        {"rich", richSample()},
+    };
+    for (const auto &[name, original] : cases) {
+        SCOPED_TRACE(name);
+        QTextDocument document;
+        setTextDocumentContents(&document, original);
+        EXPECT_EQ(document.toPlainText(), original.plainText());
+        EXPECT_EQ(attributedStringFromTextDocument(document), original);
+    }
+}
+
+TEST_F(TextDocumentConversion, FormatsUseTheSubstituteButKeepTheStoredName)
+{
+    const QTextCharFormat format = textCharFormat(defaultTextAttributes().character);
+    const QString drawn = format.fontFamilies().toStringList().value(0);
+    EXPECT_TRUE(QFontDatabase::hasFamily(drawn)) << drawn.toStdString();
+    EXPECT_EQ(format.fontPointSize(), 16.0);
+    EXPECT_EQ(characterAttributes(format).fontFamily, QStringLiteral("Helvetica Neue"));
+    EXPECT_EQ(characterAttributes(format).fontName, QStringLiteral("HelveticaNeue"));
+
+    // Formats made by the editor (no stored names) read their family and Qt's values.
+    QTextCharFormat edited;
+    edited.setFontFamilies({QStringLiteral("DejaVu Serif")});
+    edited.setFontPointSize(9);
+    edited.setFontWeight(QFont::Bold);
+    edited.setFontCapitalization(QFont::SmallCaps);
+    edited.setFontKerning(false);
+    const CharacterAttributes read = characterAttributes(edited);
+    EXPECT_EQ(read.fontFamily, QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(read.isBold());
+    EXPECT_EQ(read.forcedCase, ForcedCase::SmallCaps);
+    EXPECT_EQ(read.kerning, 0.0);
+    QTextBlockFormat block;
+    block.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    block.setLineHeight(200, QTextBlockFormat::ProportionalHeight);
+    EXPECT_EQ(paragraphAttributes(block).alignment, TextAlignment::Right);
+    EXPECT_EQ(paragraphAttributes(block).lineSpacing, 2.0);
+}
+
+TEST_F(TextDocumentConversion, SubstitutionMapsForeignFamiliesToInstalledOnes)
+{
+    const QString sans = substituteFontFamily(QStringLiteral("Helvetica Neue"));
+    EXPECT_TRUE(QFontDatabase::hasFamily(sans)) << sans.toStdString();
+    for (const char *name : {"HelveticaNeue", "Helvetica", "HelveticaNeue-Bold", "Arial"})
+        EXPECT_EQ(substituteFontFamily(QString::fromLatin1(name)), sans) << name;
+    EXPECT_TRUE(QFontDatabase::hasFamily(substituteFontFamily(QStringLiteral("Times New Roman"))));
+    EXPECT_TRUE(QFontDatabase::hasFamily(substituteFontFamily(QStringLiteral("Menlo"))));
+    const QString installed = QFontDatabase::families().value(0);
+    EXPECT_EQ(substituteFontFamily(installed), installed);
+    EXPECT_EQ(substituteFontFamily(QStringLiteral("No Such Family 123")), QStringLiteral("No Such Family 123"));
+}
+
+TEST_F(TextDocumentConversion, LayoutWrapsToTheWidthAndDrawsInsideTheClip)
+{
+    AttributedString text(QStringLiteral("The quick brown fox jumps over the lazy dog again and again"),
+                          defaultTextAttributes());
+    const AttributedTextLayout unwrapped(text, 0);
+    EXPECT_EQ(unwrapped.lineCount(), 1);
+    EXPECT_GT(unwrapped.size().width(), 100);
+    const AttributedTextLayout narrow(text, 100);
+    EXPECT_EQ(narrow.size().width(), 100);
+    EXPECT_GT(narrow.lineCount(), 2);
+    EXPECT_NEAR(narrow.size().height() / narrow.lineCount(), unwrapped.size().height(), 0.5);
+
+    // Line spacing and paragraph spacing add height in points.
+    AttributedString spaced = text;
+    ParagraphAttributes paragraph = defaultTextAttributes().paragraph;
+    paragraph.lineSpacing = 2;
+    paragraph.paragraphSpacingAfter = 10;
+    spaced.setParagraphAttributes(0, spaced.length(), paragraph);
+    EXPECT_NEAR(AttributedTextLayout(spaced, 0).size().height(), 2 * unwrapped.size().height() + 10, 0.5);
+
+    // A final newline adds an empty line; an empty text still has one line.
+    EXPECT_EQ(AttributedTextLayout(AttributedString(QStringLiteral("a\n"), defaultTextAttributes()), 0).lineCount(), 2);
+    EXPECT_EQ(AttributedTextLayout(AttributedString(), 0).lineCount(), 1);
+
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        narrow.draw(&painter, QPointF(0, 0), QRectF(0, 0, 100, 100));
+    }
+    bool inkInside = false;
+    bool inkOutside = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                (x < 100 ? inkInside : inkOutside) = true;
+    EXPECT_TRUE(inkInside);
+    EXPECT_FALSE(inkOutside);
+}

@@ -27,19 +27,19 @@ bool isToken(const QString &text, const QRegularExpression &pattern)
 
 const QRegularExpression &identifierPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9.\\-]*$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z0-9][A-Za-z0-9.\\-]*\\z"));
     return pattern;
 }
 
 const QRegularExpression &extensionPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9][a-z0-9_\\-]*$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[a-z0-9][a-z0-9_\\-]*\\z"));
     return pattern;
 }
 
 const QRegularExpression &mimePattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9][a-z0-9.+\\-]*/[A-Za-z0-9][A-Za-z0-9.+\\-]*$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[a-z0-9][a-z0-9.+\\-]*/[A-Za-z0-9][A-Za-z0-9.+\\-]*\\z"));
     return pattern;
 }
 

@@ -150,7 +150,9 @@ std::shared_ptr<VFBundle> VFBundleRegistry::bundleForType(const QString &kind, c
 std::vector<VFBundleRegistration> VFBundleRegistry::registrationsForKind(const QString &kind) const
 {
     std::vector<VFBundleRegistration> result;
-    for (const std::shared_ptr<VFBundle> &bundle : bundlesForKind(kind)) {
+    std::vector<std::shared_ptr<VFBundle>> bundles = bundlesForKind(kind);
+    std::reverse(bundles.begin(), bundles.end());
+    for (const std::shared_ptr<VFBundle> &bundle : bundles) {
         const VFBundleMetadata &metadata = bundle->metadata();
         QVariantMap description{{QStringLiteral("types"), metadata.types},
                                 {QStringLiteral("priority"), metadata.priority},

@@ -68,7 +68,9 @@ public:
     /// when none does.
     std::shared_ptr<VFBundle> bundleForType(const QString &kind, const QString &typeIdentifier) const;
 
-    /// One registration per bundle of the kind, highest priority first.
+    /// One registration per bundle of the kind, in the order to register them: lowest
+    /// priority first, so that a registry where a later registration of a type replaces an
+    /// earlier one ends with the same choice as `bundleForType`.
     std::vector<VFBundleRegistration> registrationsForKind(const QString &kind) const;
 
 private:

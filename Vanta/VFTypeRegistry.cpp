@@ -221,11 +221,10 @@ QString VFUTIForFileURLPreferringNative(const QString &path, Error *error)
         return {};
     }
     const VFItemKind kind = info.isDir() ? VFItemKind::Folder : VFItemKind::File;
-    // A folder only takes a package type; "Photos.png" as a folder is still a folder.
-    const QString conformingTo = kind == VFItemKind::Folder ? QString::fromLatin1(VFTypeIdentifiers::Directory)
-                                                            : QString::fromLatin1(VFTypeIdentifiers::Data);
-    const QString identifier = VFUTIForFileExtensionPreferringNative(info.suffix(), conformingTo, kind);
-    if (!identifier.isEmpty())
-        return identifier;
+    // A folder only takes a package type and a file only a flat one: "Photos.png" as a
+    // folder is still a folder.
+    const VFType *type = VFTypeRegistry::shared().typeForExtension(info.suffix(), kind);
+    if (type && type->isPackage == (kind == VFItemKind::Folder))
+        return type->identifier;
     return QString::fromLatin1(kind == VFItemKind::Folder ? VFTypeIdentifiers::Folder : VFTypeIdentifiers::Data);
 }

@@ -193,12 +193,14 @@ TEST(VFBundleRegistry, HighestPriorityHandlesATypeAndLoadsOnFirstUse)
 
     const std::vector<VFBundleRegistration> registrations = registries.bundles.registrationsForKind(ImportFilter);
     ASSERT_EQ(registrations.size(), 2u);
-    EXPECT_EQ(registrations[0].bundle, chosen);
-    EXPECT_EQ(registrations[0].itemName, QStringLiteral("TestImportFilter"));
-    EXPECT_EQ(registrations[1].description.value(QStringLiteral("types")).toStringList(),
+    // Registered in this order, with later registrations replacing earlier ones per type,
+    // the high-priority plug-in ends up in charge of the shared type.
+    EXPECT_EQ(registrations[0].description.value(QStringLiteral("types")).toStringList(),
               (QStringList{SketchType, QStringLiteral("com.vantaworks.foreign-types.graphviz-dot")}));
+    EXPECT_EQ(registrations[1].bundle, chosen);
+    EXPECT_EQ(registrations[1].itemName, QStringLiteral("TestImportFilter"));
 
-    const std::shared_ptr<VFBundledClass> filterClass = registrations[0].bundledClass();
+    const std::shared_ptr<VFBundledClass> filterClass = registrations[1].bundledClass();
     EXPECT_FALSE(filterClass->isLoaded());
     EXPECT_FALSE(isMapped(pluginPath("b_high")));
     Error error;

@@ -105,7 +105,7 @@ private:
 
 bool readTypeEntry(const QJsonValue &entry, VFBundleMetadata *metadata, const QString &context, Error *error)
 {
-    if (entry.isString() && !entry.toString().isEmpty()) {
+    if (entry.isString() && !entry.toString().isEmpty() && entry.toString().size() <= 255) {
         metadata->types.append(entry.toString());
         return true;
     }

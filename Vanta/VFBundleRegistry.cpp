@@ -104,7 +104,10 @@ bool VFBundleRegistry::addBundle(const std::shared_ptr<VFBundle> &bundle, Error 
             return setError(error, rejected(VantaErrors::TypeDuplicate,
                                             tr("The plug-in \"%1\" declares the type \"%2\" differently from the "
                                                "type already known.").arg(metadata.identifier, type.identifier)));
-        if (!known)
+        const bool listedTwice = std::any_of(newTypes.begin(), newTypes.end(), [&type](const VFType *other) {
+            return other->identifier == type.identifier;
+        });
+        if (!known && !listedTwice)
             newTypes.push_back(&type);
     }
     for (const VFType *type : newTypes) {

@@ -274,4 +274,12 @@ TEST(VFBundleRegistry, HostVersionAndTypeClashesRejectPlugins)
     EXPECT_FALSE(registry.addBundle(std::make_shared<VFBundle>(metadata, QStringLiteral("clash.so")), &error));
     EXPECT_EQ(error.code(), VantaErrors::TypeDuplicate);
     EXPECT_EQ(types.typeForExtension(QStringLiteral("notpdf")), nullptr);
+
+    // The same new type listed twice by one plug-in is registered once.
+    metadata = *parse(R"({"Identifier": "com.example.twice", "Version": "1", "CompatibleHostVersion": "0.1",
+        "Kind": "ImportFilter", "ClassName": "C", "Types": [{"Identifier": "com.example.twice-type",
+        "Extensions": ["twice"]}, {"Identifier": "com.example.twice-type", "Extensions": ["twice"]}]})", &error);
+    EXPECT_TRUE(registry.addBundle(std::make_shared<VFBundle>(metadata, QStringLiteral("twice.so")), &error))
+        << error.toString().toStdString();
+    EXPECT_EQ(types.typeForExtension(QStringLiteral("twice"))->identifier, QStringLiteral("com.example.twice-type"));
 }

@@ -73,6 +73,9 @@ enum Code {
     PluginMetadataInvalid = 30,
     PluginLoadFailed = 31,
     PluginDuplicate = 32,
+    PluginIncompatible = 33,
     TypeUnknown = 40,
+    TypeInvalid = 41,
+    TypeDuplicate = 42,
 };
 }

@@ -46,6 +46,8 @@ struct TAVLOSHAPES_EXPORT LayoutEdgeRoute
 struct TAVLOSHAPES_EXPORT LayoutClusterFrame
 {
     QString id;
+    /// The engine's frame ("dot", "neato"); the extent of the members for engines that
+    /// ignore clusters ("circo", "twopi"); empty for a cluster without members.
     QRectF rect;
     std::optional<QPointF> labelCenter;
 };

@@ -31,7 +31,6 @@ namespace {
 
 constexpr std::size_t MaxInputBytes = 256u * 1024u * 1024u;
 constexpr int MaxClusterDepth = 256;
-constexpr double ClusterMargin = 8.0;
 
 enum ExitStatus { Done = 0, Usage = 1, InputFailed = 2, SyntaxFailed = 3, LayoutFailed = 4 };
 
@@ -206,17 +205,18 @@ bool isClusterName(const char *name)
     return name && std::strncmp(name, "cluster", 7) == 0;
 }
 
-// Not every engine records cluster boxes; for those the box is the members' extent.
+// circo and twopi ignore clusters and record no box; the members' extent stands in, kept
+// within the layout's bounding box.
 boxf memberBox(Agraph_t *cluster)
 {
     boxf box = {{HUGE_VAL, HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL}};
     for (Agnode_t *node = agfstnode(cluster); node; node = agnxtnode(cluster, node)) {
         const double halfWidth = ND_width(node) * 36.0;
         const double halfHeight = ND_height(node) * 36.0;
-        box.LL.x = std::fmin(box.LL.x, ND_coord(node).x - halfWidth - ClusterMargin);
-        box.LL.y = std::fmin(box.LL.y, ND_coord(node).y - halfHeight - ClusterMargin);
-        box.UR.x = std::fmax(box.UR.x, ND_coord(node).x + halfWidth + ClusterMargin);
-        box.UR.y = std::fmax(box.UR.y, ND_coord(node).y + halfHeight + ClusterMargin);
+        box.LL.x = std::fmin(box.LL.x, ND_coord(node).x - halfWidth);
+        box.LL.y = std::fmin(box.LL.y, ND_coord(node).y - halfHeight);
+        box.UR.x = std::fmax(box.UR.x, ND_coord(node).x + halfWidth);
+        box.UR.y = std::fmax(box.UR.y, ND_coord(node).y + halfHeight);
     }
     if (box.LL.x > box.UR.x)
         box = {{0, 0}, {0, 0}};

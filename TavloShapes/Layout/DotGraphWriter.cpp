@@ -271,7 +271,8 @@ private:
         AttributeList attributes;
         attributes.addRaw(edge.attributes);
         attributes.add("key", DotGraphWriter::edgeName(index));
-        attributes.add("weight", number(edge.weight));
+        // dot keeps whole weights only (and newer versions refuse fractions).
+        attributes.add("weight", m_graph.options.engine == u"dot" ? number(std::round(edge.weight)) : number(edge.weight));
         attributes.add("minlen", QByteArray::number(edge.minLength));
         if (!edge.tailPort.isEmpty())
             attributes.add(QByteArray("tailport"), DotGraphWriter::quoted(edge.tailPort));

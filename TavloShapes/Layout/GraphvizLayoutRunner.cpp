@@ -140,7 +140,13 @@ public:
         QObject::connect(m_process, &QProcess::readyReadStandardError, m_guard,
                          [this] { appendCapped(&m_stderr, m_process->readAllStandardError(), MaxStderrBytes); });
         QObject::connect(m_process, &QProcess::errorOccurred, m_guard, [this, helper](QProcess::ProcessError problem) {
-            if (problem == QProcess::FailedToStart)
+            if (problem != QProcess::FailedToStart)
+                return;
+            // QProcess may report this from inside start(); finishing there would delete
+            // this object under startProcess's feet.
+            if (m_starting)
+                m_startFailure = notStarted(helper, m_process->errorString());
+            else
                 finish(std::nullopt, notStarted(helper, m_process->errorString()));
         });
         QObject::connect(m_process, &QProcess::finished, m_guard, [this](int exitCode, QProcess::ExitStatus status) {
@@ -155,7 +161,14 @@ public:
             finish(std::move(result), error);
         });
         timer->start(timeoutMs);
+        m_starting = true;
         m_process->start(helper, {m_graph.options.engine});
+        m_starting = false;
+        if (!m_startFailure.isNull()) {
+            timer->stop();
+            failSoon(m_startFailure);
+            return;
+        }
         m_process->write(dot);
         m_process->closeWriteChannel();
     }
@@ -180,6 +193,8 @@ private:
     QProcess *m_process = nullptr;
     QByteArray m_answer;
     QByteArray m_stderr;
+    bool m_starting = false;
+    Error m_startFailure;
 };
 
 GraphvizLayoutRunner::GraphvizLayoutRunner() = default;

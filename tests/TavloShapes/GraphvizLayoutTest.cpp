@@ -356,14 +356,17 @@ TEST(GraphvizLayout, BrokenHelpersGiveErrors)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto script = [&](const QString &name, const QByteArray &body) {
+    auto program = [&](const QString &name, const QByteArray &content) {
         const QString path = dir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\ncat > /dev/null\n" + body + "\n");
+        file.write(content);
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
+    };
+    auto script = [&](const QString &name, const QByteArray &body) {
+        return program(name, "#!/bin/sh\ncat > /dev/null\n" + body + "\n");
     };
     struct Case
     {
@@ -373,7 +376,8 @@ TEST(GraphvizLayout, BrokenHelpersGiveErrors)
     };
     const std::vector<Case> cases = {
         {"missing", dir.filePath("absent"), TavloShapesErrors::LayoutHelperNotFound},
-        {"not executable", dir.path(), TavloShapesErrors::LayoutHelperNotFound},
+        {"a folder", dir.path(), TavloShapesErrors::LayoutHelperNotFound},
+        {"not a program", program("garbage", "\x7f" "ELF and then nothing"), TavloShapesErrors::LayoutHelperNotFound},
         {"crashes", script("crash", "kill -SEGV $$"), TavloShapesErrors::LayoutHelperCrashed},
         {"refuses", script("refuse", "echo 'bad graph' >&2; exit 3"), TavloShapesErrors::LayoutFailed},
         {"talks nonsense", script("nonsense", "echo '{\"bb\":'"), TavloShapesErrors::LayoutAnswerMalformed},

@@ -78,6 +78,13 @@ std::vector<const PlistDictionary::Entry *> detail::writableEntries(const PlistD
 // ---------------------------------------------------------------------------------------------
 // Plist
 
+// Out of line: inlined variant copies drown callers in false uninitialised-use warnings.
+Plist::Plist(const Plist &other) = default;
+Plist::Plist(Plist &&other) noexcept = default;
+Plist &Plist::operator=(const Plist &other) = default;
+Plist &Plist::operator=(Plist &&other) noexcept = default;
+Plist::~Plist() = default;
+
 Plist::Plist(const PlistDictionary &dictionary)
 {
     auto *data = new PlistDictionaryData;

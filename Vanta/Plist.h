@@ -31,6 +31,11 @@ public:
     enum class Type { Null, Dictionary, Array, String, Data, Date, Integer, Real, Boolean };
 
     Plist() = default;
+    Plist(const Plist &other);
+    Plist(Plist &&other) noexcept;
+    Plist &operator=(const Plist &other);
+    Plist &operator=(Plist &&other) noexcept;
+    ~Plist();
     Plist(const PlistDictionary &dictionary);
     Plist(PlistDictionary &&dictionary);
     Plist(const PlistArray &array);
@@ -158,6 +163,20 @@ private:
     struct Impl;
     Impl *d;
 };
+
+// The shared containers behind Plist; complete here because every copy and destruction of a
+// Plist, inlined wherever one is used, needs them.
+namespace detail {
+struct PlistDictionaryData : QSharedData
+{
+    PlistDictionary dictionary;
+};
+
+struct PlistArrayData : QSharedData
+{
+    PlistArray array;
+};
+} // namespace detail
 
 namespace PlistIO {
 

@@ -123,14 +123,6 @@ Plist Plist::fromUnsigned(quint64 value)
     return result;
 }
 
-Plist::Type Plist::type() const
-{
-    static constexpr Type types[] = {Type::Null, Type::Dictionary, Type::Array,   Type::String, Type::Data,
-                                     Type::Date, Type::Integer,    Type::Real,    Type::Boolean, Type::Integer};
-    static_assert(std::size(types) == std::variant_size_v<Variant>);
-    return types[m_value.index()];
-}
-
 const PlistDictionary &Plist::toDictionary() const
 {
     if (auto *p = std::get_if<QExplicitlySharedDataPointer<PlistDictionaryData>>(&m_value))

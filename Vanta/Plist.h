@@ -52,7 +52,12 @@ public:
     /// An integer from an unsigned source; values above INT64_MAX stay exact (see `toUnsigned`).
     static Plist fromUnsigned(quint64 value);
 
-    Type type() const;
+    Type type() const
+    {
+        // The alternatives follow the order of Type; the last one holds integers above INT64_MAX.
+        const size_t index = m_value.index();
+        return index == std::variant_size_v<Variant> - 1 ? Type::Integer : Type(index);
+    }
     bool isNull() const { return type() == Type::Null; }
     bool isDictionary() const { return type() == Type::Dictionary; }
     bool isArray() const { return type() == Type::Array; }

@@ -42,7 +42,8 @@ public:
             return slot.string;
         slot.hash = hash;
         slot.length = text.size();
-        std::memcpy(slot.bytes, text.data(), text.size());
+        if (!text.empty())
+            std::memcpy(slot.bytes, text.data(), text.size());
         slot.string = QString::fromUtf8(text.data(), qsizetype(text.size()));
         return slot.string;
     }

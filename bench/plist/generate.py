@@ -41,6 +41,7 @@ while size < target * 1024 * 1024:
     batch = [record(i + k) for k in range(2000)]
     i += 2000
     records.extend(batch)
-    size += len(plistlib.dumps(batch))
+    # The records sit three levels deeper in the document than in this estimate: more tabs.
+    size += len(plistlib.dumps(batch)) * 5 // 4
 with open(out, "wb") as f:
     plistlib.dump({"GraphDocumentVersion": 8, "Sheets": [{"SheetTitle": "Canvas 1", "GraphicsList": records}]}, f)

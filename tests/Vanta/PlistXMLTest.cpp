@@ -149,6 +149,19 @@ TEST(PlistXML, RejectsMalformedInput)
     }
 }
 
+TEST(PlistIO, SniffsOnlyPropertyLists)
+{
+    EXPECT_TRUE(PlistIO::looksLikePropertyList("  <?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict/></plist>"));
+    EXPECT_TRUE(PlistIO::looksLikePropertyList("{ a = b; }"));
+    EXPECT_FALSE(PlistIO::looksLikePropertyList("<?xml version=\"1.0\"?><svg/>"));
+    EXPECT_FALSE(PlistIO::looksLikePropertyList("hello"));
+    EXPECT_FALSE(PlistIO::looksLikePropertyList(""));
+    PlistIO::Format detected = PlistIO::Format::XML;
+    Error error;
+    EXPECT_EQ(PlistIO::read("<0fbd>", &error, &detected).toData(), QByteArray("\x0f\xbd"));
+    EXPECT_EQ(detected, PlistIO::Format::ASCII);
+}
+
 TEST(PlistXML, DepthLimitIsConfigurable)
 {
     PlistIO::ReadOptions options;

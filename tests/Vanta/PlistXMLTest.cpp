@@ -132,6 +132,8 @@ TEST(PlistXML, RejectsMalformedInput)
         {"realText", wrap("<real>1.5x</real>"), VantaErrors::PropertyListMalformed},
         {"badBase64", wrap("<data>ab$c</data>"), VantaErrors::PropertyListMalformed},
         {"badDate", wrap("<date>2026-02-30T00:00:00Z</date>"), VantaErrors::PropertyListMalformed},
+        {"shortYearDate", wrap("<date>1-01-01T00:00:00Z</date>"), VantaErrors::PropertyListMalformed},
+        {"truncatedDate", wrap("<date>2026-01-02T03:04</date>"), VantaErrors::PropertyListMalformed},
         {"boolWithText", wrap("<true>yes</true>"), VantaErrors::PropertyListMalformed},
         {"trailingContent", wrap("<true/>") + "<true/>", VantaErrors::PropertyListMalformed},
         {"unterminatedComment", "<plist><!-- ", VantaErrors::PropertyListMalformed},
@@ -146,6 +148,17 @@ TEST(PlistXML, RejectsMalformedInput)
         EXPECT_EQ(error.domain(), QString::fromLatin1(VantaErrors::Domain));
         EXPECT_EQ(error.code(), c.code);
         EXPECT_FALSE(error.localizedFailureReason().isEmpty());
+    }
+}
+
+TEST(PlistXML, RoundTripsDatesOutsideFourDigitYears)
+{
+    for (int year : {-500, 1, 9999, 20000}) {
+        SCOPED_TRACE(year);
+        const Plist date(QDateTime(QDate(year, 6, 7), QTime(8, 9, 10), QTimeZone::utc()));
+        Error error;
+        EXPECT_EQ(PlistIO::read(PlistIO::write(date, PlistIO::Format::XML), &error), date)
+            << error.toString().toStdString();
     }
 }
 

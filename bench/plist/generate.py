@@ -42,6 +42,6 @@ while size < target * 1024 * 1024:
     i += 2000
     records.extend(batch)
     # The records sit three levels deeper in the document than in this estimate: more tabs.
-    size += len(plistlib.dumps(batch)) * 5 // 4
+    size += len(plistlib.dumps(batch)) * 10 // 9
 with open(out, "wb") as f:
     plistlib.dump({"GraphDocumentVersion": 8, "Sheets": [{"SheetTitle": "Canvas 1", "GraphicsList": records}]}, f)

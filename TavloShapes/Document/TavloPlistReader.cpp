@@ -64,6 +64,11 @@ std::optional<QByteArray> readFile(const QString &path, qint64 limit, Error *err
 
 std::optional<PlistDictionary> dictionaryFromData(const QByteArray &bytes, Error *error, VFCompression *compression)
 {
+    if (bytes.trimmed().isEmpty()) {
+        // Text property lists read "nothing" as an empty dictionary; a document is never empty.
+        fail(error, TavloErrors::ParseFailed, tr("The file is empty."), tr("It holds no document."));
+        return std::nullopt;
+    }
     Error problem;
     VFCompression found = VFCompression::None;
     std::optional<QByteArray> plain = VFDataDecompressIfNeeded(bytes, &problem, &found);

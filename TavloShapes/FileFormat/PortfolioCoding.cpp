@@ -148,6 +148,10 @@ bool loadPropertyListRepresentation(VTPortfolio &portfolio, const PlistDictionar
             return false;
     } else {
         // An older single-canvas form: the document dictionary is the canvas.
+        if (!plist.contains(PlistKeys::GraphicsList) && !plist.contains(PlistKeys::Layers) &&
+            !plist.contains(PlistKeys::SheetTitle))
+            return setError(error, Error(TavloErrors::Domain, TavloErrors::ParseFailed,
+                                         tr("The file is not a document."), tr("It holds no canvas.")));
         if (!loadCanvases(portfolio, PlistArray {Plist(plist)}, false, context, error))
             return false;
     }

@@ -138,6 +138,17 @@ bool GraphDocument::readFromURL(const QString &path, const QString &type, Error 
     return true;
 }
 
+bool GraphDocument::readFromData(const QByteArray &data, const QString &type, Error *error)
+{
+    VFCompression compression = VFCompression::None;
+    std::optional<PlistDictionary> plist = TavloPlistReader::dictionaryFromData(data, error, &compression);
+    if (!plist || !readPlist(*plist, false, int(compression), {}, error))
+        return false;
+    if (!type.isEmpty())
+        m_fileType = type;
+    return true;
+}
+
 bool GraphDocument::revertToContentsOfURL(const QString &path, const QString &type, Error *error)
 {
     m_reverting = true;

@@ -80,6 +80,8 @@ public:
     /// Replaces the content with the document at `path` (flat or package). On failure the
     /// content is unchanged.
     virtual bool readFromURL(const QString &path, const QString &type, Error *error);
+    /// Replaces the content with a flat document's bytes (compressed or not).
+    bool readFromData(const QByteArray &data, const QString &type, Error *error);
     bool revertToContentsOfURL(const QString &path, const QString &type, Error *error);
     bool isReverting() const { return m_reverting; }
     void setIsReverting(bool reverting) { m_reverting = reverting; }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace DocumentTestSupport;
 
 namespace {
@@ -173,6 +175,41 @@ TEST_F(DocumentBadInputTest, OldSingleCanvasFormAndOtherPlistFormsAreRead)
         EXPECT_EQ(document->portfolio()->models().front()->graphicCount(), 2);
         EXPECT_EQ(document->loadedFromDocumentVersion(), GraphDocument::defaultDocumentVersion);
     }
+}
+
+TEST_F(DocumentBadInputTest, MutatedDocumentsNeverCrash)
+{
+    // Flip, drop and duplicate bytes of a real document, compressed and not: each mutant
+    // ends in a document or an error.
+    auto good = makeSampleDocument(3);
+    const QByteArray plain = *good->dataOfType({}, nullptr);
+    const QByteArray packed = *VFDataCreateCompressedGzipData(plain, nullptr);
+    std::mt19937 random(1234);
+    int loaded = 0;
+    for (const QByteArray &original : {plain, packed}) {
+        for (int round = 0; round < 150; ++round) {
+            QByteArray mutant = original;
+            const int edits = 1 + int(random() % 4);
+            for (int e = 0; e < edits && !mutant.isEmpty(); ++e) {
+                const qsizetype at = qsizetype(random() % quint32(mutant.size()));
+                switch (random() % 3) {
+                case 0: mutant[at] = char(random()); break;
+                case 1: mutant.remove(at, qsizetype(random() % 64)); break;
+                default: mutant.insert(at, mutant.mid(at, qsizetype(random() % 64))); break;
+                }
+            }
+            GraphDocument document;
+            Error error;
+            if (document.readFromData(mutant, {}, &error)) {
+                ++loaded;
+                EXPECT_FALSE(document.portfolio()->models().empty());
+                EXPECT_TRUE(document.dataOfType({}, nullptr));
+            } else {
+                EXPECT_EQ(error.domain(), TavloErrors::Domain);
+            }
+        }
+    }
+    EXPECT_GT(loaded, 0);
 }
 
 } // namespace

@@ -171,7 +171,7 @@ bool GraphDocument::readPlist(const PlistDictionary &plist, bool fromPackage, in
     if (fromPackage) {
         const QDir folder(packagePath);
         m_packageFiles = [folder](const QString &name) {
-            if (!isPlainFileName(name))
+            if (!isPlainFileName(name) || QFileInfo(folder.filePath(name)).isSymLink())
                 return QByteArray();
             return TavloPlistReader::readFile(folder.filePath(name), TavloPlistReader::maximumFileSize, nullptr)
                 .value_or(QByteArray());

@@ -105,6 +105,13 @@ std::optional<PlistDictionary> readTavloPlistFromPath(const QString &, const QSt
     if (compression)
         *compression = VFCompression::None;
     const QString file = package ? QDir(path).filePath(PlistKeys::PackageDataFile) : path;
+    if (package && QFileInfo(file).isSymLink()) {
+        // Files of a package are its own: a link could pull any readable file into a document
+        // that is later saved and shared.
+        fail(error, TavloErrors::ReadOrConvertFailed, tr("The document package is damaged."),
+             tr("\"%1\" is a link.").arg(PlistKeys::PackageDataFile));
+        return std::nullopt;
+    }
     std::optional<QByteArray> bytes = TavloPlistReader::readFile(file, TavloPlistReader::maximumFileSize, error);
     if (!bytes)
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "PropertyListContexts.h"
 
+#include "PlistKeys.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -26,7 +28,7 @@ int PropertyListExportContext::identifierForImage(const std::shared_ptr<ImageRef
 PropertyListImportContext::PropertyListImportContext(const PlistDictionary &propertyList, int defaultVersion)
     : m_version(defaultVersion)
 {
-    const Plist &version = propertyList.value(QStringLiteral("DocumentVersion"));
+    const Plist &version = propertyList.value(PlistKeys::DocumentVersion);
     if (version.isInteger())
         m_version = int(std::clamp<qint64>(version.toInteger(), 0, 1 << 20));
 }

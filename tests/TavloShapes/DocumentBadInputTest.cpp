@@ -10,6 +10,7 @@
 #include <Vanta/VFCompression.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,7 +98,14 @@ TEST_F(DocumentBadInputTest, MissingFilesAndBrokenPackagesFail)
     ASSERT_TRUE(QDir().mkpath(package));
     const QString loop = folder.filePath(QStringLiteral("loop.tavlo"));
     ASSERT_TRUE(QDir().mkpath(QDir(loop).filePath(QStringLiteral("data.plist"))));
-    for (const QString &path : {folder.filePath(QStringLiteral("missing.tavlo")), package, loop}) {
+    // A package whose data is a link to a file elsewhere (here a valid document) is refused.
+    auto good = makeSampleDocument();
+    const QString elsewhere = folder.filePath(QStringLiteral("elsewhere.tavlo"));
+    ASSERT_TRUE(good->writeSafelyToURL(elsewhere, {}, SaveOperation::Save, nullptr));
+    const QString linked = folder.filePath(QStringLiteral("linked.tavlo"));
+    ASSERT_TRUE(QDir().mkpath(linked));
+    ASSERT_TRUE(QFile::link(elsewhere, QDir(linked).filePath(QStringLiteral("data.plist"))));
+    for (const QString &path : {folder.filePath(QStringLiteral("missing.tavlo")), package, loop, linked}) {
         SCOPED_TRACE(path.toStdString());
         Error error;
         bool isPackage = false;

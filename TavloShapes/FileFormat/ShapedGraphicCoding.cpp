@@ -11,6 +11,7 @@
 #include <Vanta/Error.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
@@ -198,7 +199,7 @@ void collectShapes(const GraphicList &graphics, QSet<QString> &seen, PlistArray 
 
 QString ShapedGraphicCoding::pointString(const QPointF &p)
 {
-    return QStringLiteral("{%1, %2}").arg(QString::number(p.x(), 'g', 12), QString::number(p.y(), 'g', 12));
+    return QStringLiteral("{%1, %2}").arg(QString::number(p.x(), 'g', QLocale::FloatingPointShortest), QString::number(p.y(), 'g', QLocale::FloatingPointShortest));
 }
 
 bool ShapedGraphicCoding::pointFromString(const QString &text, QPointF *point)

@@ -5,6 +5,7 @@
 #include <Vanta/Error.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLocale>
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ QString number(double v)
 {
     if (v == 0.0)
         v = 0.0; // no "-0"
-    return QString::number(v, 'g', 10);
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
 bool fail(Error *error, int code, const QString &reason)

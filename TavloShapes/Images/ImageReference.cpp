@@ -90,15 +90,11 @@ QSizeF ImageReference::naturalSize() const
 {
     if (m_storedSize.isValid() && !m_storedSize.isEmpty())
         return m_storedSize;
-    const QImage &decoded = image();
-    if (decoded.isNull())
+    // One point per pixel: decoders report a screen resolution for images that declare none,
+    // so the declared resolution cannot be told from a guess.
+    if (m_pixelSize.isValid())
         return QSizeF(m_pixelSize);
-    // Points at 72 per inch; images without a resolution show one pixel per point.
-    const double dpmX = decoded.dotsPerMeterX(), dpmY = decoded.dotsPerMeterY();
-    const double pointsPerMeter = 72.0 / 0.0254;
-    const double sx = dpmX > 0 ? pointsPerMeter / dpmX : 1.0;
-    const double sy = dpmY > 0 ? pointsPerMeter / dpmY : 1.0;
-    return QSizeF(decoded.width() * sx, decoded.height() * sy);
+    return QSizeF(image().size());
 }
 
 const QImage &ImageReference::image() const

@@ -34,8 +34,8 @@ public:
     const QString &originalExtension() const { return m_extension; }
     /// Pixel size of the image as its data declares it (without decoding it).
     QSize originalSize() const { return m_pixelSize; }
-    /// The size in points the image shows at natural size (its resolution considered), or the
-    /// size set with setStoredSize().
+    /// The size in points the image shows at natural size: one point per pixel, or the size
+    /// set with setStoredSize().
     QSizeF naturalSize() const;
     void setStoredSize(const QSizeF &size) { m_storedSize = size; }
 

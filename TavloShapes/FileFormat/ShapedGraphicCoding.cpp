@@ -150,8 +150,8 @@ PlistDictionary encodeImageFill(const ImageFill &fill)
     PlistDictionary plist;
     if (fill.imageSizing() != VTImageSizingType::Manual)
         plist.insert(SizingKey, int(fill.imageSizing()));
-    if (fill.computedScale() != 1.0)
-        plist.insert(ScaleKey, fill.computedScale());
+    if (fill.computedScale() != QSizeF(1.0, 1.0))
+        plist.insert(ScaleKey, ShapedGraphicCoding::pointString(QPointF(fill.computedScale().width(), fill.computedScale().height())));
     if (fill.lockScale())
         plist.insert(LockScaleKey, true);
     if (!fill.imageOffset().isNull())
@@ -166,8 +166,8 @@ ImageFill decodeImageFill(ImageReferencePtr image, const PlistDictionary &plist)
     ImageFill fill(std::move(image));
     if (auto v = enumValue(plist, SizingKey, 0, 2))
         fill = fill.withImageSizing(VTImageSizingType(*v));
-    if (auto v = finiteNumber(plist, ScaleKey))
-        fill = fill.withComputedScale(*v);
+    if (auto v = point(plist, ScaleKey))
+        fill = fill.withComputedScale(QSizeF(v->x(), v->y()));
     if (auto v = boolean(plist, LockScaleKey))
         fill = fill.withLockScale(*v);
     if (auto v = point(plist, OffsetKey))

@@ -10,7 +10,7 @@
 //                 "Alignment" (0-3), "Pad" (points), "Rotation" (degrees), "RelativeRotation"
 //                 (bool), "Scale", "Offset" ("{x, y}" in half sizes); defaults are left out
 //   "ImageID"     integer: the image in the document's image list
-//   "ImageFill"   dict: "Sizing" (0-2), "Scale", "LockScale", "Offset" ("{x, y}"), "Opacity"
+//   "ImageFill"   dict: "Sizing" (0-2), "Scale" ("{sx, sy}"), "LockScale", "Offset" ("{x, y}"), "Opacity"
 // A canvas writes the dictionaries of the loadable shapes its graphics use under
 // "ExportShapes" (see LoadableShape), read back before its graphics.
 

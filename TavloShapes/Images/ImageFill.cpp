@@ -31,11 +31,12 @@ ImageFill ImageFill::withImageSizing(VTImageSizingType sizing) const
     return f;
 }
 
-ImageFill ImageFill::withComputedScale(double scale) const
+ImageFill ImageFill::withComputedScale(const QSizeF &scale) const
 {
     ImageFill f = *this;
-    if (std::isfinite(scale) && scale > 0)
-        f.m_scale = std::clamp(scale, 1e-4, 1e4);
+    auto usable = [](double v) { return std::isfinite(v) && v > 0; };
+    if (usable(scale.width()) && usable(scale.height()))
+        f.m_scale = QSizeF(std::clamp(scale.width(), 1e-4, 1e4), std::clamp(scale.height(), 1e-4, 1e4));
     return f;
 }
 
@@ -68,15 +69,17 @@ QRectF ImageFill::imageBounds(const QRectF &graphicBounds) const
         return {};
     if (m_sizing == VTImageSizingType::ResizeWithShape)
         return graphicBounds;
-    const QSizeF size = m_image->naturalSize() * m_scale;
-    const QPointF half(graphicBounds.width() / 2, graphicBounds.height() / 2);
-    if (m_sizing == VTImageSizingType::Tile) {
-        // Tiles start at the top left; the offset moves the first tile in graphic half sizes.
-        const QPointF start = graphicBounds.topLeft() + QPointF((m_offset.x() + 1) * half.x(), (m_offset.y() + 1) * half.y());
-        return QRectF(start, size);
-    }
+    const QSizeF natural = m_image->naturalSize();
+    const QSizeF size(natural.width() * m_scale.width(), natural.height() * m_scale.height());
+    const QPointF unit((graphicBounds.width() + size.width()) / 2, (graphicBounds.height() + size.height()) / 2);
     QRectF r(QPointF(), size);
-    r.moveCenter(graphicBounds.center() + QPointF(m_offset.x() * half.x(), m_offset.y() * half.y()));
+    r.moveCenter(graphicBounds.center() + QPointF(m_offset.x() * unit.x(), -m_offset.y() * unit.y()));
+    if (m_sizing == VTImageSizingType::Tile && !size.isEmpty()) {
+        // The grid's tile over the top left corner.
+        const double dx = std::floor((graphicBounds.left() - r.left()) / size.width() + 1e-9);
+        const double dy = std::floor((graphicBounds.top() - r.top()) / size.height() + 1e-9);
+        r.translate(dx * size.width(), dy * size.height());
+    }
     return r;
 }
 

@@ -121,13 +121,19 @@ TEST(ImageFill, PlacesTheImageAsItsSizingSays)
     ASSERT_TRUE(image);
     const QRectF bounds(0, 0, 100, 60);
     struct Row { const char *name; ImageFill fill; QRectF expected; };
+    // The inspector's top-left placement of an image at natural size: x = -(W - w) / (W + w),
+    // y = (H - h) / (H + h).
+    const QPointF topLeft(-(100.0 - 20) / (100 + 20), (60.0 - 10) / (60 + 10));
     const std::vector<Row> rows = {
         {"manual, centred", ImageFill(image), QRectF(40, 25, 20, 10)},
-        {"manual, scaled", ImageFill(image).withComputedScale(2), QRectF(30, 20, 40, 20)},
-        {"manual, against the top left", ImageFill(image).withImageOffset({-1, -1}), QRectF(-10, -5, 20, 10)},
+        {"manual, scaled", ImageFill(image).withComputedScale({2, 3}), QRectF(30, 15, 40, 30)},
+        {"manual, top left", ImageFill(image).withImageOffset(topLeft), QRectF(0, 0, 20, 10)},
+        {"manual, just outside the right edge", ImageFill(image).withImageOffset({1, 0}), QRectF(100, 25, 20, 10)},
+        {"manual, y grows upwards", ImageFill(image).withImageOffset({0, 1}), QRectF(40, -10, 20, 10)},
         {"resize", ImageFill(image, VTImageSizingType::ResizeWithShape), bounds},
-        {"tile from the top left", ImageFill(image, VTImageSizingType::Tile).withImageOffset({-1, -1}), QRectF(0, 0, 20, 10)},
-        {"bad values ignored", ImageFill(image).withComputedScale(-1).withImageOpacity(std::nan("")), QRectF(40, 25, 20, 10)},
+        {"tile from the top left", ImageFill(image, VTImageSizingType::Tile).withImageOffset({-1, 1}), QRectF(0, 0, 20, 10)},
+        {"tile centred", ImageFill(image, VTImageSizingType::Tile), QRectF(0, -5, 20, 10)},
+        {"bad values ignored", ImageFill(image).withComputedScale({-1, 2}).withImageOpacity(std::nan("")), QRectF(40, 25, 20, 10)},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -144,7 +150,7 @@ TEST(ImageFill, DrawsInsideTheShapeOnly)
     EXPECT_EQ(pixels.pixelColor(50, 50), QColor(Qt::blue));
     EXPECT_EQ(pixels.pixelColor(3, 3).alpha(), 0) << "clipped to the circle";
 
-    g->setImageFill(ImageFill(image, VTImageSizingType::Tile).withImageOffset({-1, -1}).withImageOpacity(0.5));
+    g->setImageFill(ImageFill(image, VTImageSizingType::Tile).withImageOffset({-1, 1}).withImageOpacity(0.5));
     pixels = render({g}, QSize(100, 100));
     EXPECT_NEAR(pixels.pixelColor(50, 50).alpha(), 128, 2);
 }

@@ -292,7 +292,7 @@ TEST_F(SolidGraphicTest, CoderRoundTrips)
          "ShapedGraphic"},
         {"image fill", [&](ShapedGraphic &g) {
              auto image = ImageReference::imageWithData(png, "png", nullptr);
-             g.setImageFill(ImageFill(image, VTImageSizingType::Tile).withComputedScale(2).withImageOffset({0.5, 0}).withImageOpacity(0.25).withLockScale(true));
+             g.setImageFill(ImageFill(image, VTImageSizingType::Tile).withComputedScale({2, 0.5}).withImageOffset({0.5, 0}).withImageOpacity(0.25).withLockScale(true));
          },
          "ShapedGraphic"},
     };

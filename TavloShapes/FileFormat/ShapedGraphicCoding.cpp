@@ -28,6 +28,9 @@ const QString FlowKey = QStringLiteral("Flow");
 const QString WrapKey = QStringLiteral("Wrap");
 const QString AlignmentKey = QStringLiteral("Alignment");
 const QString PadKey = QStringLiteral("Pad");
+const QString VerticalPadKey = QStringLiteral("VerticalPad");
+const QString LinkedPadKey = QStringLiteral("LinkedPad");
+const QString UseDefaultsKey = QStringLiteral("UseDefaultScaleAndOffset");
 const QString RotationKey = QStringLiteral("Rotation");
 const QString RelativeRotationKey = QStringLiteral("RelativeRotation");
 const QString ScaleKey = QStringLiteral("Scale");
@@ -100,12 +103,18 @@ PlistDictionary encodeText(const SolidGraphic &g)
         text.insert(AlignmentKey, int(g.horizontalAlignment()));
     if (g.paddingAroundTextInModelPoints() != TextArea::DefaultPadding)
         text.insert(PadKey, g.paddingAroundTextInModelPoints());
+    if (g.verticalPaddingInModelPoints() != TextArea::DefaultPadding)
+        text.insert(VerticalPadKey, g.verticalPaddingInModelPoints());
+    if (!g.textArea()->linkVerticalToHorizontalPadding())
+        text.insert(LinkedPadKey, false);
     if (g.textRotation() != 0.0)
         text.insert(RotationKey, g.textRotation());
     if (!g.textUseRelativeRotation())
         text.insert(RelativeRotationKey, false);
-    if (g.textScaleFactor() != 1.0)
-        text.insert(ScaleKey, g.textScaleFactor());
+    if (g.textScaleFactor() != g.defaultTextScale())
+        text.insert(ScaleKey, ShapedGraphicCoding::pointString(QPointF(g.textScaleFactor().width(), g.textScaleFactor().height())));
+    if (!g.textUseDefaultTextScaleAndOffset())
+        text.insert(UseDefaultsKey, false);
     if (!g.textOffsetProportionalToGraphicCenter().isNull())
         text.insert(OffsetKey, ShapedGraphicCoding::pointString(g.textOffsetProportionalToGraphicCenter()));
     return text;
@@ -130,14 +139,20 @@ void decodeText(SolidGraphic &g, const PlistDictionary &text, const ShapedGraphi
         g.setHorizontalAlignment(VTTextHorizontalAlignment(*v));
         g.setTextContents(contents);
     }
+    if (auto v = boolean(text, LinkedPadKey))
+        g.textArea()->setLinkVerticalToHorizontalPadding(*v);
     if (auto v = finiteNumber(text, PadKey))
-        g.setPaddingAroundText(*v);
+        g.textArea()->setPaddingAroundTextInPixels(*v);
+    if (auto v = finiteNumber(text, VerticalPadKey))
+        g.textArea()->setVerticalPadding(*v);
+    if (auto v = boolean(text, UseDefaultsKey))
+        g.setTextUseDefaultTextScaleAndOffset(*v);
     if (auto v = finiteNumber(text, RotationKey))
         g.setTextRotation(*v);
     if (auto v = boolean(text, RelativeRotationKey))
         g.setTextUseRelativeRotation(*v);
-    if (auto v = finiteNumber(text, ScaleKey))
-        g.setTextScaleFactor(*v);
+    if (auto v = point(text, ScaleKey))
+        g.setTextScaleFactor(QSizeF(v->x(), v->y()));
     if (auto v = point(text, OffsetKey))
         g.setTextOffsetProportionalToGraphicCenter(*v);
     // Last: a flow that resizes the graphic needs the text in place.

@@ -7,8 +7,10 @@
 //   "ShapeData"   dict: parameters of adjustable shapes ("ArrowWidth", "PointCount", ...)
 //   "UnitPath"    string ("Bezier" only): the free-form shape's unit path, ShapePathString form
 //   "Text"        dict: "Text" (RTF string), "Placement" (0-2), "Flow" (0-4), "Wrap" (bool),
-//                 "Alignment" (0-3), "Pad" (points), "Rotation" (degrees), "RelativeRotation"
-//                 (bool), "Scale", "Offset" ("{x, y}" in half sizes); defaults are left out
+//                 "Alignment" (0-3), "Pad", "VerticalPad" (points), "LinkedPad" (bool),
+//                 "Rotation" (degrees), "RelativeRotation" (bool), "Scale" ("{sx, sy}"),
+//                 "Offset" ("{x, y}" in half sizes), "UseDefaultScaleAndOffset" (bool);
+//                 defaults are left out
 //   "ImageID"     integer: the image in the document's image list
 //   "ImageFill"   dict: "Sizing" (0-2), "Scale" ("{sx, sy}"), "LockScale", "Offset" ("{x, y}"), "Opacity"
 // A canvas writes the dictionaries of the loadable shapes its graphics use under

@@ -60,6 +60,7 @@ SolidGraphic::SolidGraphic(const SolidGraphic &other)
     , m_textUseRelativeRotation(other.m_textUseRelativeRotation)
     , m_textRotation(other.m_textRotation)
     , m_textScale(other.m_textScale)
+    , m_textUseDefaults(other.m_textUseDefaults)
     , m_textOffset(other.m_textOffset)
     , m_imageFill(other.m_imageFill)
 {
@@ -142,12 +143,20 @@ void SolidGraphic::setTextRotation(double degrees)
                 UndoStrings::tr("Change Text Rotation"));
 }
 
-void SolidGraphic::setTextScaleFactor(double scale)
+void SolidGraphic::setTextScaleFactor(const QSizeF &scale)
 {
-    if (!std::isfinite(scale) || scale <= 0)
+    auto usable = [](double v) { return std::isfinite(v) && v > 0; };
+    if (!usable(scale.width()) || !usable(scale.height()))
         return;
-    changeValue(m_textScale, scale, [](Graphic &g, double v) { solid(g).setTextScaleFactor(v); }, GraphicChangeKind::Text,
-                UndoStrings::tr("Change Text Scale"));
+    const QSizeF clamped(std::min(scale.width(), 1e3), std::min(scale.height(), 1e3));
+    changeValue(m_textScale, clamped, [](Graphic &g, const QSizeF &v) { solid(g).setTextScaleFactor(v); },
+                GraphicChangeKind::Text, UndoStrings::tr("Change Text Scale"));
+}
+
+void SolidGraphic::setTextUseDefaultTextScaleAndOffset(bool useDefaults)
+{
+    changeValue(m_textUseDefaults, useDefaults, [](Graphic &g, bool v) { solid(g).setTextUseDefaultTextScaleAndOffset(v); },
+                GraphicChangeKind::Text, UndoStrings::tr("Change Text Position"));
 }
 
 void SolidGraphic::setTextOffsetProportionalToGraphicCenter(const QPointF &offset)
@@ -159,33 +168,71 @@ void SolidGraphic::setTextOffsetProportionalToGraphicCenter(const QPointF &offse
                 GraphicChangeKind::Text, UndoStrings::tr("Move Text"));
 }
 
-void SolidGraphic::setPaddingAroundText(double padding)
+void SolidGraphic::setHorizontalTextPadding(double padding)
 {
     if (!std::isfinite(padding) || padding < 0)
         return;
-    changeValue(m_textArea.m_padding, padding, [](Graphic &g, double v) { solid(g).setPaddingAroundText(v); },
+    changeValue(m_textArea.m_horizontalPadding, padding, [](Graphic &g, double v) { solid(g).setHorizontalTextPadding(v); },
                 GraphicChangeKind::Text, UndoStrings::tr("Change Text Padding"));
+}
+
+void SolidGraphic::setVerticalTextPadding(double padding)
+{
+    if (!std::isfinite(padding) || padding < 0)
+        return;
+    changeValue(m_textArea.m_verticalPadding, padding, [](Graphic &g, double v) { solid(g).setVerticalTextPadding(v); },
+                GraphicChangeKind::Text, UndoStrings::tr("Change Text Padding"));
+}
+
+void SolidGraphic::setLinkedTextPadding(bool linked)
+{
+    changeValue(m_textArea.m_linkedPadding, linked, [](Graphic &g, bool v) { solid(g).setLinkedTextPadding(v); },
+                GraphicChangeKind::Text, UndoStrings::tr("Change Text Padding"));
+}
+
+void TextArea::setContents(const AttributedString &contents)
+{
+    m_graphic->setTextContents(contents);
+}
+
+void TextArea::setPaddingAroundTextInPixels(double padding)
+{
+    m_graphic->setHorizontalTextPadding(padding);
+    if (m_linkedPadding)
+        m_graphic->setVerticalTextPadding(padding);
+}
+
+void TextArea::setVerticalPadding(double padding)
+{
+    m_graphic->setVerticalTextPadding(padding);
+}
+
+void TextArea::setLinkVerticalToHorizontalPadding(bool linked)
+{
+    m_graphic->setLinkedTextPadding(linked);
 }
 
 QRectF SolidGraphic::textContainerRect() const
 {
-    const double p = paddingAroundTextInModelPoints();
     const QRectF r = bounds();
-    const double dx = std::min(p, r.width() / 2), dy = std::min(p, r.height() / 2);
-    return r.adjusted(dx, dy, -dx, -dy);
+    QRectF container(QPointF(), QSizeF(r.width() * m_textScale.width(), r.height() * m_textScale.height()));
+    container.moveCenter(r.center() + QPointF(m_textOffset.x() * r.width() / 2, m_textOffset.y() * r.height() / 2));
+    const double dx = std::min(paddingAroundTextInModelPoints(), container.width() / 2);
+    const double dy = std::min(verticalPaddingInModelPoints(), container.height() / 2);
+    return container.adjusted(dx, dy, -dx, -dy);
 }
 
 qreal SolidGraphic::textLayoutWidth() const
 {
     if (!m_autoWrap)
         return 0; // unwrapped
-    return textContainerRect().width() / m_textScale;
+    return textContainerRect().width();
 }
 
 QTransform SolidGraphic::textTransform(const QSizeF &layoutSize) const
 {
     const QRectF container = textContainerRect();
-    const QSizeF size = layoutSize * m_textScale;
+    const QSizeF size = layoutSize;
     double x = container.left();
     if (!m_autoWrap) {
         if (m_horizontalAlignment == VTTextHorizontalAlignment::Center)
@@ -198,8 +245,7 @@ QTransform SolidGraphic::textTransform(const QSizeF &layoutSize) const
         y = container.top();
     else if (m_textPlacement == VTTextVerticalPlacement::Bottom)
         y = container.bottom() - size.height();
-    const QPointF offset(m_textOffset.x() * bounds().width() / 2, m_textOffset.y() * bounds().height() / 2);
-    const QPointF centre = QPointF(x + size.width() / 2, y + size.height() / 2) + offset;
+    const QPointF centre(x + size.width() / 2, y + size.height() / 2);
 
     // The graphic's transform turns and mirrors the text with it; undo the mirroring always,
     // and the turning when the text stays upright.
@@ -207,7 +253,7 @@ QTransform SolidGraphic::textTransform(const QSizeF &layoutSize) const
     QTransform t;
     t.translate(centre.x(), centre.y());
     t.rotate(angle);
-    t.scale((isFlippedHorizontally() ? -1 : 1) * m_textScale, (isFlippedVertically() ? -1 : 1) * m_textScale);
+    t.scale(isFlippedHorizontally() ? -1 : 1, isFlippedVertically() ? -1 : 1);
     t.translate(-layoutSize.width() / 2, -layoutSize.height() / 2);
     return t;
 }
@@ -228,12 +274,14 @@ bool SolidGraphic::textCouldDrawOutsideGraphicFrame() const
 
 QSizeF SolidGraphic::sizeRequiredForText() const
 {
-    const double padding = 2 * paddingAroundTextInModelPoints();
+    // The container is a fraction of the graphic: undo that fraction for the graphic's size.
+    const double sx = m_textScale.width(), sy = m_textScale.height();
+    const double horizontal = 2 * paddingAroundTextInModelPoints(), vertical = 2 * verticalPaddingInModelPoints();
     if (m_textArea.isEmpty() || !canLayOutText())
-        return QSizeF(bounds().width(), padding);
+        return QSizeF(bounds().width(), vertical / sy);
     AttributedTextLayout layout(m_textArea.contents(), textLayoutWidth());
-    const double width = m_autoWrap ? bounds().width() : layout.size().width() * m_textScale + padding;
-    return QSizeF(width, layout.size().height() * m_textScale + padding);
+    const double width = m_autoWrap ? bounds().width() : (layout.size().width() + horizontal) / sx;
+    return QSizeF(width, (layout.size().height() + vertical) / sy);
 }
 
 void SolidGraphic::sizeToFitText()

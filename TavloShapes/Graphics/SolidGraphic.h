@@ -38,6 +38,7 @@ public:
 
     // Text ---------------------------------------------------------------------------------
     const TextArea *textArea() const { return &m_textArea; }
+    TextArea *textArea() { return &m_textArea; }
     const AttributedString &textContents() const { return m_textArea.contents(); }
     void setTextContents(const AttributedString &contents); // W
     VTTextVerticalPlacement textPlacement() const { return m_textPlacement; }
@@ -58,14 +59,22 @@ public:
     /// Degrees, clockwise, added to the graphic's (or, not relative, to upright).
     double textRotation() const { return m_textRotation; }
     void setTextRotation(double degrees); // W
-    double textScaleFactor() const { return m_textScale; }
-    void setTextScaleFactor(double scale); // W; positive
-    /// The text's centre moved from the graphic's, in halves of its size (-1...1).
+    /// The size of the text's container as a fraction of the graphic's, per axis.
+    QSizeF textScaleFactor() const { return m_textScale; }
+    void setTextScaleFactor(const QSizeF &scale); // W; positive
+    /// The container's centre moved from the graphic's, in halves of its size (-1...1, y down).
     QPointF textOffsetProportionalToGraphicCenter() const { return m_textOffset; }
     void setTextOffsetProportionalToGraphicCenter(const QPointF &offset); // W
+    QSizeF defaultTextScale() const { return QSizeF(1, 1); }
+    QPointF defaultTextOffset() const { return QPointF(); }
+    /// Whether the graphic uses the default scale and offset (the offset and scale setters
+    /// leave it alone; inspectors clear it when they set either).
+    bool textUseDefaultTextScaleAndOffset() const { return m_textUseDefaults; }
+    void setTextUseDefaultTextScaleAndOffset(bool useDefaults); // W
     double paddingAroundTextInModelPoints() const { return m_textArea.paddingAroundTextInModelPoints(); }
-    void setPaddingAroundText(double padding); // W
-    /// Where the text is laid out, unrotated: the bounds less the padding.
+    double verticalPaddingInModelPoints() const { return m_textArea.verticalPaddingWithScale(1.0); }
+    /// Where the text is laid out, unrotated: the bounds scaled and moved by the text's scale
+    /// factor and offset, less the paddings.
     QRectF textContainerRect() const;
     /// Where the text draws, in canvas coordinates (null without text).
     QRectF textDrawingBounds() const;
@@ -104,7 +113,11 @@ protected:
     qreal textLayoutWidth() const;
 
 private:
+    friend class TextArea;
     void setTextFlowValue(VTTextFlow flow);
+    void setHorizontalTextPadding(double padding);
+    void setVerticalTextPadding(double padding);
+    void setLinkedTextPadding(bool linked);
 
     TextArea m_textArea;
     VTTextVerticalPlacement m_textPlacement = VTTextVerticalPlacement::Middle;
@@ -113,7 +126,8 @@ private:
     VTTextHorizontalAlignment m_horizontalAlignment = VTTextHorizontalAlignment::Center;
     bool m_textUseRelativeRotation = true;
     double m_textRotation = 0.0;
-    double m_textScale = 1.0;
+    QSizeF m_textScale = QSizeF(1, 1);
+    bool m_textUseDefaults = true;
     QPointF m_textOffset;
     std::optional<ImageFill> m_imageFill;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The text of a solid graphic: its styled contents and the padding between text and frame.
-// Owned by its graphic; changes that need undo go through the graphic's setters.
+// Owned by its graphic; its setters are the graphic's (with undo and notices).
 
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Text/AttributedString.h>
@@ -17,12 +17,23 @@ public:
     SolidGraphic *solidGraphic() const { return m_graphic; }
     const AttributedString &contents() const { return m_contents; }
     bool isEmpty() const { return m_contents.isEmpty(); }
-    /// Space between the text and the graphic's frame, in canvas points.
-    double paddingAroundTextInModelPoints() const { return m_padding; }
+    /// Space between the text and the left and right of its container, in canvas points.
+    double paddingAroundTextInModelPoints() const { return m_horizontalPadding; }
+    /// Space above and below the text at a view scale (the padding is in canvas points).
+    double verticalPaddingWithScale(double scale) const { return m_verticalPadding * scale; }
+    /// Whether the vertical padding follows the horizontal one.
+    bool linkVerticalToHorizontalPadding() const { return m_linkedPadding; }
+
+    void setContents(const AttributedString &contents); // W, through the graphic
+    void setPaddingAroundTextInPixels(double padding); // W; canvas points, the linked vertical one too
+    void setVerticalPadding(double padding); // W
+    void setLinkVerticalToHorizontalPadding(bool linked); // W
 
 private:
     friend class SolidGraphic;
     SolidGraphic *m_graphic;
     AttributedString m_contents;
-    double m_padding = DefaultPadding;
+    double m_horizontalPadding = DefaultPadding;
+    double m_verticalPadding = DefaultPadding;
+    bool m_linkedPadding = true;
 };

@@ -216,9 +216,12 @@ TEST_F(SolidGraphicTest, SettersUndoAndRedoExactly)
         {"alignment", [](ShapedGraphic &g) { g.setHorizontalAlignment(VTTextHorizontalAlignment::Right); }},
         {"text rotation", [](ShapedGraphic &g) { g.setTextRotation(30); }},
         {"upright text", [](ShapedGraphic &g) { g.setTextUseRelativeRotation(false); }},
-        {"text scale", [](ShapedGraphic &g) { g.setTextScaleFactor(2); }},
+        {"text scale", [](ShapedGraphic &g) { g.setTextScaleFactor({2, 0.5}); }},
+        {"use defaults off", [](ShapedGraphic &g) { g.setTextUseDefaultTextScaleAndOffset(false); }},
         {"text offset", [](ShapedGraphic &g) { g.setTextOffsetProportionalToGraphicCenter({0.5, -0.25}); }},
-        {"padding", [](ShapedGraphic &g) { g.setPaddingAroundText(9); }},
+        {"linked padding", [](ShapedGraphic &g) { g.textArea()->setPaddingAroundTextInPixels(9); }},
+        {"vertical padding", [](ShapedGraphic &g) { g.textArea()->setVerticalPadding(2); }},
+        {"unlinked padding", [](ShapedGraphic &g) { g.textArea()->setLinkVerticalToHorizontalPadding(false); }},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -285,9 +288,12 @@ TEST_F(SolidGraphicTest, CoderRoundTrips)
              g.setHorizontalAlignment(VTTextHorizontalAlignment::Justified);
              g.setTextRotation(-15);
              g.setTextUseRelativeRotation(false);
-             g.setTextScaleFactor(0.5);
+             g.setTextScaleFactor({0.5, 1.5});
+             g.setTextUseDefaultTextScaleAndOffset(false);
+             g.textArea()->setLinkVerticalToHorizontalPadding(false);
+             g.textArea()->setVerticalPadding(7);
              g.setTextOffsetProportionalToGraphicCenter({-0.5, 0.75});
-             g.setPaddingAroundText(2);
+             g.textArea()->setPaddingAroundTextInPixels(2);
          },
          "ShapedGraphic"},
         {"image fill", [&](ShapedGraphic &g) {
@@ -344,7 +350,7 @@ TEST_F(SolidGraphicTest, CoderReadsDamagedAndUnknownValuesSafely)
     EXPECT_EQ(damaged->shape()->shapeName(), QStringLiteral("Rectangle"));
     EXPECT_EQ(damaged->textPlacement(), VTTextVerticalPlacement::Middle);
     EXPECT_EQ(damaged->textFlow(), VTTextFlow::ShowOverflow);
-    EXPECT_DOUBLE_EQ(damaged->textScaleFactor(), 1.0);
+    EXPECT_EQ(damaged->textScaleFactor(), QSizeF(1, 1));
     EXPECT_TRUE(damaged->textOffsetProportionalToGraphicCenter().isNull());
     EXPECT_FALSE(damaged->imageFill());
     EXPECT_EQ(warnings.size(), 2) << warnings.join("; ").toStdString(); // the path and the image
@@ -367,4 +373,35 @@ TEST_F(SolidGraphicTest, CanvasesExportTheLoadableShapesTheirGraphicsUse)
     std::vector<std::shared_ptr<LoadableShape>> shapes;
     ASSERT_TRUE(LoadableShape::shapesFromPropertyList(exported, &shapes, nullptr));
     EXPECT_TRUE(*shapes[0] == *a->shape());
+}
+
+TEST_F(SolidGraphicTest, TextContainerFollowsScaleOffsetAndPaddings)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<void(SolidGraphic &)> setUp;
+        QRectF container;
+    };
+    const std::vector<Row> rows = {
+        {"defaults: five points each side", [](SolidGraphic &) {}, QRectF(5, 5, 90, 40)},
+        {"half the width", [](SolidGraphic &g) { g.setTextScaleFactor({0.5, 1}); }, QRectF(30, 5, 40, 40)},
+        {"moved right and down", [](SolidGraphic &g) { g.setTextOffsetProportionalToGraphicCenter({0.5, 1}); },
+         QRectF(30, 30, 90, 40)},
+        {"linked padding", [](SolidGraphic &g) { g.textArea()->setPaddingAroundTextInPixels(10); }, QRectF(10, 10, 80, 30)},
+        {"unlinked padding", [](SolidGraphic &g) {
+             g.textArea()->setLinkVerticalToHorizontalPadding(false);
+             g.textArea()->setPaddingAroundTextInPixels(10);
+         },
+         QRectF(10, 5, 80, 40)},
+        {"padding larger than the graphic", [](SolidGraphic &g) { g.textArea()->setPaddingAroundTextInPixels(80); },
+         QRectF(50, 25, 0, 0)},
+        {"offset clamped", [](SolidGraphic &g) { g.setTextOffsetProportionalToGraphicCenter({-7, 0}); }, QRectF(-45, 5, 90, 40)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto g = ShapedGraphic::make(QRectF(0, 0, 100, 50));
+        row.setUp(*g);
+        EXPECT_EQ(g->textContainerRect(), row.container);
+    }
 }

@@ -24,6 +24,10 @@ struct VTDrawingViewProperties
     /// Show notes and link badges, magnets, and other editing-only marks.
     bool showEditingMarks = true;
     double opacity = 1.0;
+    /// Draw the graphics' shadows (thumbnails and hit-test images leave them out).
+    bool drawShadows = true;
+    /// Width of the selection highlight in view points.
+    double selectionHighlightWidth = 3.0;
     /// The visible area in canvas coordinates; null = everything.
     QRectF drawingRect;
     QColor canvasColor = Qt::white;

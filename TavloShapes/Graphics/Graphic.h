@@ -151,6 +151,15 @@ public:
     /// Whether the point (canvas coordinates) hits the graphic within `padding` points.
     /// With `clickThrough`, unfilled interiors do not count as hits.
     virtual bool isHitByPoint(const QPointF &point, double padding, bool clickThrough) const;
+    /// The kind of shadow the graphic casts (stored values): 0 none, 1 on everything below,
+    /// 2 only on lower layers, 3 inner. Painters draw kind 2 before the layer's bodies.
+    virtual int shadowType() const { return 0; }
+    /// Draws the shadow alone (canvas coordinates); draw() never draws it.
+    virtual void drawShadow(QPainter &painter, const VTDrawingViewProperties &properties) const
+    {
+        (void)painter;
+        (void)properties;
+    }
 
     // Change protocol ----------------------------------------------------------------------
     /// Notes the area covered before a change, so the invalidation covers old and new.

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class SpatialIndex;
 class UndoManager;
 class VTPortfolio;
 class VTModel;
@@ -92,6 +93,14 @@ public:
     /// Moves a top-level graphic to `index` of `layer`. W
     void moveGraphic(const GraphicPtr &graphic, qsizetype index, VTLayer *layer);
 
+    // Hit testing (Model/SpatialIndexModelQueries.cpp) ---------------------------------------
+    /// The index of the top-level graphics' drawing bounds, made on first use.
+    SpatialIndex &spatialIndex();
+    /// The front-most visible top-level graphic on a visible layer hit at `point`, or null.
+    GraphicPtr graphicAtPoint(const QPointF &point, double padding = 0.0, bool clickThrough = false);
+    /// Visible top-level graphics on visible layers whose drawing bounds meet `rect`, front-most first.
+    GraphicList graphicsInRect(const QRectF &rect);
+
     // Size -------------------------------------------------------------------------------
     QSizeF canvasSize() const { return m_canvasSize; }
     void setCanvasSize(const QSizeF &size); // W; ModelDidChangeNotification with the size key
@@ -132,6 +141,7 @@ private:
     int m_verticalPages = 1;
     QHash<int, Graphic *> m_graphicsByID;
     int m_nextUniqueID = 1;
+    std::shared_ptr<SpatialIndex> m_spatialIndex;
 };
 
 Q_DECLARE_METATYPE(VTModel *)

@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+class Error;
 class GraphDocument;
+class ImageReference;
 class UndoManager;
 class NotificationCenter;
 
@@ -62,6 +64,19 @@ public:
     const PlistDictionary &userData() const { return m_userData; }
     void setUserData(const PlistDictionary &userData); // W
 
+    // Images (Images/PortfolioImages.cpp) ---------------------------------------------------
+    /// The images graphics of the document show, each once.
+    const std::vector<std::shared_ptr<ImageReference>> &imageReferences() const { return m_images; }
+    /// The document's image with these bytes, added when new; null with `error` set when the
+    /// data is not an image the program reads.
+    std::shared_ptr<ImageReference> addImage(const QByteArray &data, const QString &extension, Error *error = nullptr);
+    /// The document's image equal to `image` (same bytes or same linked file), `image` itself
+    /// when the document has none yet.
+    std::shared_ptr<ImageReference> addImageFromReference(const std::shared_ptr<ImageReference> &image);
+    /// Drops `image` from the list when nothing else holds it any more (no graphic, no undo
+    /// step, no caller). Answers whether it was dropped.
+    bool removeImageReferenceIfUnused(const std::shared_ptr<ImageReference> &image);
+
     // Notices ----------------------------------------------------------------------------
     void disallowNotifications() { ++m_notificationsDisallowed; }
     void allowNotifications() { --m_notificationsDisallowed; }
@@ -87,6 +102,7 @@ private:
     std::vector<VTModelPtr> m_models;
     std::vector<VTModelPtr> m_masterModels;
     PlistDictionary m_userData;
+    std::vector<std::shared_ptr<ImageReference>> m_images;
     int m_notificationsDisallowed = 0;
     int m_accumulating = 0;
     std::vector<std::weak_ptr<Graphic>> m_accumulated;

@@ -1,0 +1,94 @@
+#include "ShadowPainter.h"
+
+#include "VTDrawingViewProperties.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+/// One box pass along rows (or columns) of a premultiplied ARGB32 image.
+void boxPass(QImage &image, int radius, bool horizontal)
+{
+    const int w = image.width(), h = image.height();
+    const int lines = horizontal ? h : w;
+    const int length = horizontal ? w : h;
+    std::vector<quint32> line(static_cast<size_t>(length));
+    const int window = 2 * radius + 1;
+    for (int l = 0; l < lines; ++l) {
+        auto pixel = [&](int i) -> QRgb & {
+            return horizontal ? reinterpret_cast<QRgb *>(image.scanLine(l))[i] : reinterpret_cast<QRgb *>(image.scanLine(i))[l];
+        };
+        for (int i = 0; i < length; ++i)
+            line[size_t(i)] = pixel(i);
+        quint32 sum[4] = {0, 0, 0, 0};
+        auto add = [&](int i, int sign) {
+            if (i < 0 || i >= length)
+                return;
+            const quint32 p = line[size_t(i)];
+            sum[0] += quint32(sign * qAlpha(p));
+            sum[1] += quint32(sign * qRed(p));
+            sum[2] += quint32(sign * qGreen(p));
+            sum[3] += quint32(sign * qBlue(p));
+        };
+        for (int i = -radius; i <= radius; ++i)
+            add(i, 1);
+        for (int i = 0; i < length; ++i) {
+            pixel(i) = qRgba(int(sum[1] / window), int(sum[2] / window), int(sum[3] / window), int(sum[0] / window));
+            add(i - radius, -1);
+            add(i + radius + 1, 1);
+        }
+    }
+}
+
+} // namespace
+
+void ShadowPainter::blurImage(QImage &image, int radius)
+{
+    if (radius <= 0 || image.isNull())
+        return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(image, radius, true);
+        boxPass(image, radius, false);
+    }
+}
+
+void ShadowPainter::drawShadow(QPainter &painter, const QPainterPath &silhouette, const QColor &color, const QPointF &offset,
+                               double blur, const VTDrawingViewProperties &properties)
+{
+    if (silhouette.isEmpty() || color.alpha() == 0)
+        return;
+    const QPainterPath moved = silhouette.translated(offset);
+    const QTransform world = painter.worldTransform();
+    // Three box passes of radius r spread about as far as a blur of 1.5 r does.
+    const double deviceScale = std::sqrt(std::abs(world.determinant()));
+    const int radius = int(std::lround(blur * deviceScale / 1.5));
+    const QRect deviceRect = world.map(moved).boundingRect().toAlignedRect().adjusted(-3 * radius, -3 * radius, 3 * radius, 3 * radius);
+    const bool sharp = properties.vector || radius <= 0 || deviceRect.width() > MaximumBlurredSide
+                       || deviceRect.height() > MaximumBlurredSide || deviceRect.isEmpty();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (sharp) {
+        painter.fillPath(moved, color);
+        painter.restore();
+        return;
+    }
+    QImage image(deviceRect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(world * QTransform::fromTranslate(-deviceRect.left(), -deviceRect.top()));
+        p.fillPath(moved, color);
+    }
+    blurImage(image, radius);
+    painter.setWorldTransform(QTransform());
+    painter.drawImage(deviceRect.topLeft(), image);
+    painter.restore();
+}

@@ -1,0 +1,80 @@
+#include "ShapedGraphic.h"
+
+#include <TavloShapes/Shapes/BezierShape.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <typeinfo>
+
+ShapedGraphic::ShapedGraphic()
+    : m_shape(Shape::defaultShape())
+{
+}
+
+ShapedGraphic::ShapedGraphic(const QRectF &bounds, ShapePtr shape)
+    : m_shape(shape ? ShapePtr(shape->copy()) : Shape::defaultShape())
+{
+    setBoundsRaw(bounds);
+}
+
+std::shared_ptr<ShapedGraphic> ShapedGraphic::make(const QRectF &bounds, const QString &shapeName)
+{
+    return std::make_shared<ShapedGraphic>(bounds, Shape::shapeWithShapeName(shapeName));
+}
+
+QString ShapedGraphic::className() const
+{
+    return isBezierShaped() ? QStringLiteral("Bezier") : QStringLiteral("ShapedGraphic");
+}
+
+GraphicPtr ShapedGraphic::copy() const
+{
+    return GraphicPtr(new ShapedGraphic(*this));
+}
+
+bool ShapedGraphic::isBezierShaped() const
+{
+    return dynamic_cast<const BezierShape *>(m_shape.get()) != nullptr;
+}
+
+void ShapedGraphic::setShapeAndBounds(const ShapePtr &shape, const QRectF &bounds)
+{
+    const ShapePtr newShape = shape ? ShapePtr(shape->copy()) : Shape::defaultShape();
+    const bool sameShape = *newShape == *m_shape;
+    if (sameShape && bounds == this->bounds())
+        return;
+    const ShapePtr oldShape = m_shape;
+    const QRectF oldBounds = this->bounds();
+    willChange();
+    m_shape = newShape;
+    setBoundsRaw(bounds);
+    registerUndo([oldShape, oldBounds](Graphic &g) { static_cast<ShapedGraphic &>(g).setShapeAndBounds(oldShape, oldBounds); },
+                 sameShape ? UndoStrings::tr("Resize") : UndoStrings::tr("Change Shape"));
+    didChange(GraphicChangeKind::Geometry | GraphicChangeKind::Style);
+}
+
+void ShapedGraphic::setShape(const ShapePtr &shape, const QRectF &bounds)
+{
+    setShapeAndBounds(shape, bounds);
+}
+
+QPainterPath ShapedGraphic::solidPath() const
+{
+    return m_shape->fillPathInRect(bounds());
+}
+
+QPainterPath ShapedGraphic::unrotatedStrokePath() const
+{
+    return m_shape->strokePathInRect(bounds());
+}
+
+QPainterPath ShapedGraphic::bezierPath() const
+{
+    return transform().map(unrotatedStrokePath());
+}
+
+void ShapedGraphic::convertToBezierShape()
+{
+    if (isBezierShaped())
+        return;
+    setShape(std::make_shared<BezierShape>(m_shape->unitFillPath()));
+}

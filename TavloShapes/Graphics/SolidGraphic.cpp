@@ -1,0 +1,442 @@
+#include "SolidGraphic.h"
+
+#include <TavloShapes/Drawing/ShadowPainter.h>
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+#include <TavloShapes/Text/AttributedTextLayout.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPathStroker>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+SolidGraphic &solid(Graphic &g)
+{
+    return static_cast<SolidGraphic &>(g);
+}
+
+/// Text layout needs a GUI application (fonts); without one, text takes no room.
+bool canLayOutText()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+TextAlignment paragraphAlignment(VTTextHorizontalAlignment alignment)
+{
+    switch (alignment) {
+    case VTTextHorizontalAlignment::Left: return TextAlignment::Left;
+    case VTTextHorizontalAlignment::Center: return TextAlignment::Centered;
+    case VTTextHorizontalAlignment::Right: return TextAlignment::Right;
+    case VTTextHorizontalAlignment::Justified: return TextAlignment::Justified;
+    }
+    return TextAlignment::Centered;
+}
+
+/// The area a pen covers around a path, as a margin: half the width, or the whole width
+/// where mitred corners may reach out (Qt's default miter limit is twice the half width).
+double penMargin(const QPen &pen)
+{
+    return pen.joinStyle() == Qt::MiterJoin ? pen.widthF() : pen.widthF() / 2;
+}
+
+} // namespace
+
+SolidGraphic::SolidGraphic()
+    : m_textArea(this)
+{
+}
+
+SolidGraphic::SolidGraphic(const SolidGraphic &other)
+    : Graphic(other)
+    , m_textArea(other.m_textArea)
+    , m_textPlacement(other.m_textPlacement)
+    , m_textFlow(other.m_textFlow)
+    , m_autoWrap(other.m_autoWrap)
+    , m_horizontalAlignment(other.m_horizontalAlignment)
+    , m_textUseRelativeRotation(other.m_textUseRelativeRotation)
+    , m_textRotation(other.m_textRotation)
+    , m_textScale(other.m_textScale)
+    , m_textUseDefaults(other.m_textUseDefaults)
+    , m_textOffset(other.m_textOffset)
+    , m_imageFill(other.m_imageFill)
+{
+    m_textArea.m_graphic = this;
+}
+
+SolidGraphic::~SolidGraphic() = default;
+
+// Text -------------------------------------------------------------------------------------
+
+void SolidGraphic::setTextContents(const AttributedString &contents)
+{
+    if (m_textArea.m_contents == contents)
+        return;
+    const AttributedString old = m_textArea.m_contents;
+    willChange();
+    m_textArea.m_contents = contents;
+    registerUndo([old](Graphic &g) { solid(g).setTextContents(old); }, UndoStrings::tr("Change Text"));
+    didChange(GraphicChangeKind::Text);
+    if (m_textFlow == VTTextFlow::ResizeShapeToFit)
+        sizeToFitText();
+}
+
+void SolidGraphic::setTextPlacement(VTTextVerticalPlacement placement)
+{
+    changeValue(m_textPlacement, placement, [](Graphic &g, VTTextVerticalPlacement v) { solid(g).setTextPlacement(v); },
+                GraphicChangeKind::Text, UndoStrings::tr("Change Text Placement"));
+}
+
+void SolidGraphic::setTextFlowValue(VTTextFlow flow)
+{
+    changeValue(m_textFlow, flow, [](Graphic &g, VTTextFlow v) { solid(g).setTextFlowValue(v); }, GraphicChangeKind::Text,
+                UndoStrings::tr("Change Text Flow"));
+}
+
+void SolidGraphic::setTextFlow(VTTextFlow flow)
+{
+    setTextFlowValue(flow);
+    if (flow == VTTextFlow::ResizeShapeToFit)
+        sizeToFitText();
+}
+
+void SolidGraphic::setTextFlow(VTTextFlow flow, bool autoWrap)
+{
+    setAutoWrap(autoWrap);
+    setTextFlow(flow);
+}
+
+void SolidGraphic::setAutoWrap(bool autoWrap)
+{
+    changeValue(m_autoWrap, autoWrap, [](Graphic &g, bool v) { solid(g).setAutoWrap(v); }, GraphicChangeKind::Text,
+                UndoStrings::tr("Change Text Wrapping"));
+}
+
+void SolidGraphic::setHorizontalAlignment(VTTextHorizontalAlignment alignment)
+{
+    changeValue(m_horizontalAlignment, alignment,
+                [](Graphic &g, VTTextHorizontalAlignment v) { solid(g).setHorizontalAlignment(v); }, GraphicChangeKind::Text,
+                UndoStrings::tr("Change Alignment"));
+    AttributedString aligned = m_textArea.m_contents;
+    for (const ParagraphRun &run : m_textArea.m_contents.paragraphRuns()) {
+        ParagraphAttributes attributes = run.value;
+        attributes.alignment = paragraphAlignment(alignment);
+        aligned.setParagraphAttributes(run.start, run.length, attributes);
+    }
+    setTextContents(aligned);
+}
+
+void SolidGraphic::setTextUseRelativeRotation(bool relative)
+{
+    changeValue(m_textUseRelativeRotation, relative, [](Graphic &g, bool v) { solid(g).setTextUseRelativeRotation(v); },
+                GraphicChangeKind::Text, UndoStrings::tr("Change Text Rotation"));
+}
+
+void SolidGraphic::setTextRotation(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return;
+    changeValue(m_textRotation, degrees, [](Graphic &g, double v) { solid(g).setTextRotation(v); }, GraphicChangeKind::Text,
+                UndoStrings::tr("Change Text Rotation"));
+}
+
+void SolidGraphic::setTextScaleFactor(const QSizeF &scale)
+{
+    auto usable = [](double v) { return std::isfinite(v) && v > 0; };
+    if (!usable(scale.width()) || !usable(scale.height()))
+        return;
+    const QSizeF clamped(std::min(scale.width(), 1e3), std::min(scale.height(), 1e3));
+    changeValue(m_textScale, clamped, [](Graphic &g, const QSizeF &v) { solid(g).setTextScaleFactor(v); },
+                GraphicChangeKind::Text, UndoStrings::tr("Change Text Scale"));
+}
+
+void SolidGraphic::setTextUseDefaultTextScaleAndOffset(bool useDefaults)
+{
+    changeValue(m_textUseDefaults, useDefaults, [](Graphic &g, bool v) { solid(g).setTextUseDefaultTextScaleAndOffset(v); },
+                GraphicChangeKind::Text, UndoStrings::tr("Change Text Position"));
+}
+
+void SolidGraphic::setTextOffsetProportionalToGraphicCenter(const QPointF &offset)
+{
+    if (!std::isfinite(offset.x()) || !std::isfinite(offset.y()))
+        return;
+    const QPointF clamped(std::clamp(offset.x(), -1.0, 1.0), std::clamp(offset.y(), -1.0, 1.0));
+    changeValue(m_textOffset, clamped, [](Graphic &g, const QPointF &v) { solid(g).setTextOffsetProportionalToGraphicCenter(v); },
+                GraphicChangeKind::Text, UndoStrings::tr("Move Text"));
+}
+
+void SolidGraphic::setHorizontalTextPadding(double padding)
+{
+    if (!std::isfinite(padding) || padding < 0)
+        return;
+    changeValue(m_textArea.m_horizontalPadding, padding, [](Graphic &g, double v) { solid(g).setHorizontalTextPadding(v); },
+                GraphicChangeKind::Text, UndoStrings::tr("Change Text Padding"));
+}
+
+void SolidGraphic::setVerticalTextPadding(double padding)
+{
+    if (!std::isfinite(padding) || padding < 0)
+        return;
+    changeValue(m_textArea.m_verticalPadding, padding, [](Graphic &g, double v) { solid(g).setVerticalTextPadding(v); },
+                GraphicChangeKind::Text, UndoStrings::tr("Change Text Padding"));
+}
+
+void SolidGraphic::setLinkedTextPadding(bool linked)
+{
+    changeValue(m_textArea.m_linkedPadding, linked, [](Graphic &g, bool v) { solid(g).setLinkedTextPadding(v); },
+                GraphicChangeKind::Text, UndoStrings::tr("Change Text Padding"));
+}
+
+void TextArea::setContents(const AttributedString &contents)
+{
+    m_graphic->setTextContents(contents);
+}
+
+void TextArea::setPaddingAroundTextInPixels(double padding)
+{
+    m_graphic->setHorizontalTextPadding(padding);
+    if (m_linkedPadding)
+        m_graphic->setVerticalTextPadding(padding);
+}
+
+void TextArea::setVerticalPadding(double padding)
+{
+    m_graphic->setVerticalTextPadding(padding);
+}
+
+void TextArea::setLinkVerticalToHorizontalPadding(bool linked)
+{
+    m_graphic->setLinkedTextPadding(linked);
+}
+
+QRectF SolidGraphic::textContainerRect() const
+{
+    const QRectF r = bounds();
+    QRectF container(QPointF(), QSizeF(r.width() * m_textScale.width(), r.height() * m_textScale.height()));
+    container.moveCenter(r.center() + QPointF(m_textOffset.x() * r.width() / 2, m_textOffset.y() * r.height() / 2));
+    const double dx = std::min(paddingAroundTextInModelPoints(), container.width() / 2);
+    const double dy = std::min(verticalPaddingInModelPoints(), container.height() / 2);
+    return container.adjusted(dx, dy, -dx, -dy);
+}
+
+qreal SolidGraphic::textLayoutWidth() const
+{
+    if (!m_autoWrap)
+        return 0; // unwrapped
+    return textContainerRect().width();
+}
+
+QTransform SolidGraphic::textTransform(const QSizeF &layoutSize) const
+{
+    const QRectF container = textContainerRect();
+    const QSizeF size = layoutSize;
+    double x = container.left();
+    if (!m_autoWrap) {
+        if (m_horizontalAlignment == VTTextHorizontalAlignment::Center)
+            x = container.center().x() - size.width() / 2;
+        else if (m_horizontalAlignment == VTTextHorizontalAlignment::Right)
+            x = container.right() - size.width();
+    }
+    double y = container.center().y() - size.height() / 2;
+    if (m_textPlacement == VTTextVerticalPlacement::Top)
+        y = container.top();
+    else if (m_textPlacement == VTTextVerticalPlacement::Bottom)
+        y = container.bottom() - size.height();
+    const QPointF centre(x + size.width() / 2, y + size.height() / 2);
+
+    // The graphic's transform turns and mirrors the text with it; undo the mirroring always,
+    // and the turning when the text stays upright.
+    const double angle = m_textRotation - (m_textUseRelativeRotation ? 0.0 : rotation());
+    QTransform t;
+    t.translate(centre.x(), centre.y());
+    t.rotate(angle);
+    t.scale(isFlippedHorizontally() ? -1 : 1, isFlippedVertically() ? -1 : 1);
+    t.translate(-layoutSize.width() / 2, -layoutSize.height() / 2);
+    return t;
+}
+
+QRectF SolidGraphic::textDrawingBounds() const
+{
+    if (m_textArea.isEmpty() || !canLayOutText())
+        return {};
+    AttributedTextLayout layout(m_textArea.contents(), textLayoutWidth());
+    const QRectF local = textTransform(layout.size()).mapRect(QRectF(QPointF(), layout.size()));
+    return transform().mapRect(local);
+}
+
+bool SolidGraphic::textCouldDrawOutsideGraphicFrame() const
+{
+    return m_textFlow == VTTextFlow::ShowOverflow && !m_textArea.isEmpty();
+}
+
+QSizeF SolidGraphic::sizeRequiredForText() const
+{
+    // The container is a fraction of the graphic: undo that fraction for the graphic's size.
+    const double sx = m_textScale.width(), sy = m_textScale.height();
+    const double horizontal = 2 * paddingAroundTextInModelPoints(), vertical = 2 * verticalPaddingInModelPoints();
+    if (m_textArea.isEmpty() || !canLayOutText())
+        return QSizeF(bounds().width(), vertical / sy);
+    AttributedTextLayout layout(m_textArea.contents(), textLayoutWidth());
+    const double width = m_autoWrap ? bounds().width() : (layout.size().width() + horizontal) / sx;
+    return QSizeF(width, (layout.size().height() + vertical) / sy);
+}
+
+void SolidGraphic::sizeToFitText()
+{
+    const QSizeF needed = sizeRequiredForText();
+    QRectF fitted(QPointF(), QSizeF(needed.width(), std::max(needed.height(), 1.0)));
+    fitted.moveCenter(bounds().center());
+    setBounds(fitted);
+}
+
+// Image ------------------------------------------------------------------------------------
+
+void SolidGraphic::setImageFill(const std::optional<ImageFill> &fill)
+{
+    changeValue(m_imageFill, fill, [](Graphic &g, const std::optional<ImageFill> &v) { solid(g).setImageFill(v); },
+                GraphicChangeKind::Style, UndoStrings::tr("Change Image"));
+}
+
+void SolidGraphic::setImageReference(const ImageReferencePtr &image)
+{
+    if (!image) {
+        setImageFill(std::nullopt);
+        return;
+    }
+    setImageFill(m_imageFill ? m_imageFill->withImageReference(image) : ImageFill(image));
+}
+
+// Drawing ----------------------------------------------------------------------------------
+
+void SolidGraphic::draw(QPainter &painter, const VTDrawingViewProperties &properties) const
+{
+    const SolidGraphicPaint paint = effectivePaint();
+    const QPainterPath area = solidPath();
+    painter.save();
+    painter.setTransform(transform(), true);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (paint.fills)
+        painter.fillPath(area, paint.fill);
+    if (m_imageFill)
+        m_imageFill->draw(painter, bounds(), area);
+    if (paint.strokes && paint.stroke.widthF() >= 0) {
+        QPen pen = paint.stroke;
+        // Never thinner than the thinnest line the surface shows.
+        const double deviceWidth = pen.widthF() * properties.scale;
+        if (deviceWidth < properties.thinnestLine && properties.scale > 0)
+            pen.setWidthF(properties.thinnestLine / properties.scale);
+        painter.strokePath(unrotatedStrokePath(), pen);
+    }
+    if (properties.editingGraphic != this)
+        drawText(painter, properties);
+    painter.restore();
+}
+
+void SolidGraphic::drawText(QPainter &painter, const VTDrawingViewProperties &) const
+{
+    if (m_textArea.isEmpty())
+        return;
+    AttributedTextLayout layout(m_textArea.contents(), textLayoutWidth());
+    painter.save();
+    switch (m_textFlow) {
+    case VTTextFlow::ShowOverflow:
+        break;
+    case VTTextFlow::FillGeometry:
+        painter.setClipPath(solidPath(), Qt::IntersectClip);
+        break;
+    case VTTextFlow::HideOverflow:
+    case VTTextFlow::ResizeShapeToFit:
+    case VTTextFlow::FollowPath:
+        painter.setClipRect(textContainerRect(), Qt::IntersectClip);
+        break;
+    }
+    painter.setTransform(textTransform(layout.size()), true);
+    const QRectF everything(-1e7, -1e7, 2e7, 2e7);
+    layout.draw(&painter, QPointF(), everything);
+    painter.restore();
+}
+
+int SolidGraphic::shadowType() const
+{
+    return int(effectivePaint().shadowType);
+}
+
+void SolidGraphic::drawShadow(QPainter &painter, const VTDrawingViewProperties &properties) const
+{
+    const SolidGraphicPaint paint = effectivePaint();
+    if (!paint.hasShadow())
+        return;
+    QPainterPath silhouette;
+    if (paint.fills || m_imageFill)
+        silhouette = solidPath();
+    if (paint.strokes && paint.stroke.widthF() > 0) {
+        QPainterPathStroker stroker(paint.stroke);
+        silhouette = silhouette.united(stroker.createStroke(unrotatedStrokePath()));
+    }
+    silhouette = transform().map(silhouette);
+    ShadowPainter::drawShadow(painter, silhouette, paint.shadowColor, paint.shadowOffset, paint.shadowBlur, properties);
+}
+
+// Bounds and hits --------------------------------------------------------------------------
+
+QPainterPath SolidGraphic::outlinePath() const
+{
+    return transform().map(solidPath());
+}
+
+QRectF SolidGraphic::drawingBoundsWithoutShadow() const
+{
+    const SolidGraphicPaint paint = effectivePaint();
+    QRectF r = geometricBounds();
+    if (paint.strokes && paint.stroke.widthF() > 0) {
+        const double m = penMargin(paint.stroke);
+        r = r.united(transform().map(unrotatedStrokePath()).boundingRect().adjusted(-m, -m, m, m));
+    }
+    if (textCouldDrawOutsideGraphicFrame())
+        r = r.united(textDrawingBounds());
+    return r;
+}
+
+QRectF SolidGraphic::drawingBounds() const
+{
+    const SolidGraphicPaint paint = effectivePaint();
+    QRectF r = drawingBoundsWithoutShadow();
+    if (paint.hasShadow()) {
+        const double blur = std::max(0.0, paint.shadowBlur);
+        r = r.united(r.translated(paint.shadowOffset).adjusted(-blur, -blur, blur, blur));
+    }
+    return r;
+}
+
+bool SolidGraphic::isStrokeHitByPoint(const QPointF &point, double padding) const
+{
+    const SolidGraphicPaint paint = effectivePaint();
+    const double width = paint.strokeWidth() + 2 * std::max(0.0, padding);
+    if (width <= 0)
+        return false;
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    stroker.setCapStyle(Qt::RoundCap);
+    const QPointF local = transform().inverted().map(point);
+    return stroker.createStroke(unrotatedStrokePath()).contains(local);
+}
+
+bool SolidGraphic::isHitByPoint(const QPointF &point, double padding, bool clickThrough) const
+{
+    const double reach = std::max(0.0, padding) + effectivePaint().strokeWidth();
+    if (!drawingBoundsWithoutShadow().adjusted(-reach, -reach, reach, reach).contains(point))
+        return false;
+    const QPointF local = transform().inverted().map(point);
+    if (solidPath().contains(local)) {
+        // Unfilled interiors let clicks through when asked to; images and text still catch them.
+        if (!clickThrough || effectivePaint().fills || m_imageFill)
+            return true;
+    }
+    if (!m_textArea.isEmpty() && textDrawingBounds().contains(point))
+        return true;
+    return isStrokeHitByPoint(point, padding);
+}

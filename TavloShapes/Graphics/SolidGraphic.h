@@ -1,0 +1,133 @@
+#pragma once
+// A graphic with an area: fill, stroke, shadow, an optional image inside and a text area.
+// Subclasses say what the area is (solidPath()); drawing, bounds and hit tests follow.
+//
+// Drawing happens in the graphic's own frame (bounds(), before rotation and flips) with the
+// painter turned by transform(); paths named "unrotated" are in that frame.
+
+#include <TavloShapes/TavloShapesExport.h>
+#include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Graphics/SolidGraphicPaint.h>
+#include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/Images/ImageFill.h>
+
+#include <QtGui/QPainterPath>
+
+#include <memory>
+#include <optional>
+
+/// What a text does with the room its graphic gives it (stored values).
+enum class VTTextFlow { ShowOverflow = 0, HideOverflow = 1, ResizeShapeToFit = 2, FollowPath = 3, FillGeometry = 4 };
+/// Horizontal alignment of a graphic's text (stored values).
+enum class VTTextHorizontalAlignment { Left = 0, Center = 1, Right = 2, Justified = 3 };
+/// Vertical placement of a graphic's text (stored values).
+enum class VTTextVerticalPlacement { Top = 0, Middle = 1, Bottom = 2 };
+
+class TAVLOSHAPES_EXPORT SolidGraphic : public Graphic
+{
+public:
+    ~SolidGraphic() override;
+
+    // Area ---------------------------------------------------------------------------------
+    /// The filled area, unrotated.
+    virtual QPainterPath solidPath() const = 0;
+    /// What the stroke draws, unrotated (the area's outline unless a shape says otherwise).
+    virtual QPainterPath unrotatedStrokePath() const { return solidPath(); }
+    /// The paint the graphic draws with (from its style elements).
+    virtual SolidGraphicPaint effectivePaint() const { return solidGraphicPaint(*this); }
+
+    // Text ---------------------------------------------------------------------------------
+    const TextArea *textArea() const { return &m_textArea; }
+    TextArea *textArea() { return &m_textArea; }
+    const AttributedString &textContents() const { return m_textArea.contents(); }
+    void setTextContents(const AttributedString &contents); // W
+    VTTextVerticalPlacement textPlacement() const { return m_textPlacement; }
+    void setTextPlacement(VTTextVerticalPlacement placement); // W
+    VTTextFlow textFlow() const { return m_textFlow; }
+    void setTextFlow(VTTextFlow flow); // W; resizes the graphic when the flow resizes to fit
+    void setTextFlow(VTTextFlow flow, bool autoWrap); // W
+    /// Whether lines wrap at the graphic's width (otherwise each paragraph is one line).
+    bool autoWrap() const { return m_autoWrap; }
+    void setAutoWrap(bool autoWrap); // W
+    /// The alignment new and existing paragraphs get (centred unless set).
+    VTTextHorizontalAlignment horizontalAlignment() const { return m_horizontalAlignment; }
+    /// Aligns every paragraph of the text. W
+    void setHorizontalAlignment(VTTextHorizontalAlignment alignment);
+    /// Whether the text turns with the graphic (otherwise it stays upright).
+    bool textUseRelativeRotation() const { return m_textUseRelativeRotation; }
+    void setTextUseRelativeRotation(bool relative); // W
+    /// Degrees, clockwise, added to the graphic's (or, not relative, to upright).
+    double textRotation() const { return m_textRotation; }
+    void setTextRotation(double degrees); // W
+    /// The size of the text's container as a fraction of the graphic's, per axis.
+    QSizeF textScaleFactor() const { return m_textScale; }
+    void setTextScaleFactor(const QSizeF &scale); // W; positive
+    /// The container's centre moved from the graphic's, in halves of its size (-1...1, y down).
+    QPointF textOffsetProportionalToGraphicCenter() const { return m_textOffset; }
+    void setTextOffsetProportionalToGraphicCenter(const QPointF &offset); // W
+    QSizeF defaultTextScale() const { return QSizeF(1, 1); }
+    QPointF defaultTextOffset() const { return QPointF(); }
+    /// Whether the graphic uses the default scale and offset (the offset and scale setters
+    /// leave it alone; inspectors clear it when they set either).
+    bool textUseDefaultTextScaleAndOffset() const { return m_textUseDefaults; }
+    void setTextUseDefaultTextScaleAndOffset(bool useDefaults); // W
+    double paddingAroundTextInModelPoints() const { return m_textArea.paddingAroundTextInModelPoints(); }
+    double verticalPaddingInModelPoints() const { return m_textArea.verticalPaddingWithScale(1.0); }
+    /// Where the text is laid out, unrotated: the bounds scaled and moved by the text's scale
+    /// factor and offset, less the paddings.
+    QRectF textContainerRect() const;
+    /// Where the text draws, in canvas coordinates (null without text).
+    QRectF textDrawingBounds() const;
+    /// Whether text can draw outside the frame (overflow shown).
+    bool textCouldDrawOutsideGraphicFrame() const;
+    /// The size the text needs at the graphic's current width (padding included).
+    QSizeF sizeRequiredForText() const;
+    /// Makes the graphic as tall as its text needs, keeping its centre. W
+    void sizeToFitText();
+
+    // Image --------------------------------------------------------------------------------
+    const std::optional<ImageFill> &imageFill() const { return m_imageFill; }
+    void setImageFill(const std::optional<ImageFill> &fill); // W
+    /// Shows `image` (null removes it), keeping the sizing of the current fill. W
+    void setImageReference(const ImageReferencePtr &image);
+    ImageReferencePtr image() const { return m_imageFill ? m_imageFill->imageReference() : nullptr; }
+
+    // Drawing, bounds and hits ---------------------------------------------------------------
+    void draw(QPainter &painter, const VTDrawingViewProperties &properties) const override;
+    int shadowType() const override;
+    void drawShadow(QPainter &painter, const VTDrawingViewProperties &properties) const override;
+    QPainterPath outlinePath() const override;
+    QRectF drawingBounds() const override;
+    QRectF drawingBoundsWithoutShadow() const override;
+    bool isHitByPoint(const QPointF &point, double padding, bool clickThrough) const override;
+    /// Whether `point` (canvas coordinates) lies on the stroke, widened by `padding` each side.
+    bool isStrokeHitByPoint(const QPointF &point, double padding) const;
+
+protected:
+    SolidGraphic();
+    SolidGraphic(const SolidGraphic &other);
+
+    void drawText(QPainter &painter, const VTDrawingViewProperties &properties) const;
+    /// The text's transform from layout coordinates (top left at 0, 0) to unrotated ones.
+    QTransform textTransform(const QSizeF &layoutSize) const;
+    qreal textLayoutWidth() const;
+
+private:
+    friend class TextArea;
+    void setTextFlowValue(VTTextFlow flow);
+    void setHorizontalTextPadding(double padding);
+    void setVerticalTextPadding(double padding);
+    void setLinkedTextPadding(bool linked);
+
+    TextArea m_textArea;
+    VTTextVerticalPlacement m_textPlacement = VTTextVerticalPlacement::Middle;
+    VTTextFlow m_textFlow = VTTextFlow::ShowOverflow;
+    bool m_autoWrap = true;
+    VTTextHorizontalAlignment m_horizontalAlignment = VTTextHorizontalAlignment::Center;
+    bool m_textUseRelativeRotation = true;
+    double m_textRotation = 0.0;
+    QSizeF m_textScale = QSizeF(1, 1);
+    bool m_textUseDefaults = true;
+    QPointF m_textOffset;
+    std::optional<ImageFill> m_imageFill;
+};

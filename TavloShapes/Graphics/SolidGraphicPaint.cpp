@@ -1,0 +1,6 @@
+#include "SolidGraphicPaint.h"
+
+SolidGraphicPaint solidGraphicPaint(const Graphic &)
+{
+    return SolidGraphicPaint();
+}

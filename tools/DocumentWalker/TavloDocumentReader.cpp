@@ -96,6 +96,11 @@ std::optional<PlistDictionary> readTavloPlistFromData(const QByteArray &bytes, i
     const std::optional<QByteArray> plistBytes = decompressed(bytes, found, error);
     if (!plistBytes)
         return std::nullopt;
+    if (plistBytes->trimmed().isEmpty()) {
+        // The old-style reader takes nothing for an empty dictionary; a document is never empty.
+        notADocument(error, DocumentReaderStrings::tr("The file is empty."));
+        return std::nullopt;
+    }
     Error plistError;
     const Plist top = PlistIO::read(*plistBytes, &plistError);
     if (top.isNull()) {

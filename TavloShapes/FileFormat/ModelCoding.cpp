@@ -1,5 +1,9 @@
 #include "ModelCoding.h"
 
+#include "ShapedGraphicCoding.h"
+
+#include <TavloShapes/Shapes/LoadableShape.h>
+
 #include "GeometryCoding.h"
 #include "GraphicCoding.h"
 #include "LayerCoding.h"
@@ -60,6 +64,9 @@ PlistDictionary propertyListRepresentation(const VTModel &model, PropertyListExp
         }
         ++index;
     }
+    PlistArray shapes = ShapedGraphicCoding::exportShapesForGraphics(model.graphics());
+    if (!shapes.empty())
+        plist.insert(PlistKeys::ExportShapes, std::move(shapes));
     plist.insert(PlistKeys::ActiveLayerIndex, activeIndex);
     plist.insert(PlistKeys::Layers, std::move(layers));
     plist.insert(PlistKeys::GraphicsList, std::move(graphics));
@@ -112,6 +119,10 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
         layer->setName(model.uniqueNameForLayer({}));
         layers.push_back(layer);
     }
+
+    // The custom shapes the canvas's graphics use travel with it; register them first.
+    for (const QString &warning : LoadableShape::registerExportedShapes(plist.arrayValue(PlistKeys::ExportShapes)))
+        context.addWarning(warning);
 
     const PlistArray &graphicList = plist.arrayValue(PlistKeys::GraphicsList);
     if (qsizetype(graphicList.size()) > GraphicCoding::maximumGraphicsInList)

@@ -312,9 +312,7 @@ PlistArray ShapedGraphicCoding::exportShapesForGraphics(const GraphicList &graph
     return out;
 }
 
-#ifdef VT_GRAPHIC_CODER_REGISTRY
-// Registration with the graphic coder registry, once the registry and the contexts are part
-// of the library.
+// Registration with the graphic coder registry.
 #include <TavloShapes/FileFormat/GraphicCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 
@@ -354,4 +352,3 @@ const GraphicCoderRegistration shapedGraphicRegistration{shapedGraphicCoder(QStr
 const GraphicCoderRegistration bezierRegistration{shapedGraphicCoder(QStringLiteral("Bezier"))};
 
 } // namespace
-#endif

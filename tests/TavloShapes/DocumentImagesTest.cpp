@@ -1,12 +1,11 @@
 // Images in documents: the image list, embedded data in flat files, image files beside the
 // property list in packages, and the automatic format choosing a package for them.
 //
-// The image type plugs its coding in through ImageListCoding; the document only passes
-// references through. This test stands in for it with a small image record that the
-// references point at (they are never dereferenced as images by the document code).
 #include "support/DocumentTestSupport.h"
 
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/FileFormat/GraphicCoding.h>
 #include <TavloShapes/FileFormat/ImageListCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
@@ -14,9 +13,11 @@
 
 #include <Vanta/Error.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -24,69 +25,42 @@ using namespace DocumentTestSupport;
 
 namespace {
 
-struct FakeImage
+QByteArray pngBytes(QRgb colour, int size)
 {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(colour);
     QByteArray bytes;
-};
-
-std::shared_ptr<ImageReference> makeImage(const QByteArray &bytes)
-{
-    auto record = std::make_shared<FakeImage>(FakeImage {bytes});
-    return std::shared_ptr<ImageReference>(record, reinterpret_cast<ImageReference *>(record.get()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
-const FakeImage &record(const ImageReference &image)
+ImageReferencePtr makeImage(const QByteArray &bytes)
 {
-    return *reinterpret_cast<const FakeImage *>(&image);
+    return ImageReference::imageWithData(bytes, QStringLiteral("png"), nullptr);
 }
 
-class PictureGraphic : public TestGraphic
+const QByteArray &sharedBytes()
 {
-public:
-    QString className() const override { return QStringLiteral("PictureGraphic"); }
-    std::shared_ptr<ImageReference> image;
-};
+    static const QByteArray bytes = pngBytes(qRgb(200, 20, 20), 4);
+    return bytes;
+}
 
-void installCoders()
+const QByteArray &ownBytes()
 {
-    static const bool installed = [] {
-        ImageListCoding::setCoder(
-            {[](const ImageReference &image, PropertyListExportContext &context) {
-                 PlistDictionary plist {{QStringLiteral("Kind"), QStringLiteral("fake")}};
-                 if (context.embedsImageData())
-                     plist.insert(QStringLiteral("Data"), record(image).bytes);
-                 return plist;
-             },
-             [](const ImageReference &image) { return std::make_pair(record(image).bytes, QStringLiteral("png")); },
-             [](const PlistDictionary &plist, const QByteArray &file, PropertyListImportContext &) {
-                 const QByteArray bytes = file.isEmpty() ? plist.value(QStringLiteral("Data")).toData() : file;
-                 return bytes.isEmpty() ? nullptr : makeImage(bytes);
-             }});
-        GraphicCoding::registerCoder(
-            {QStringLiteral("PictureGraphic"), [] { return std::make_shared<PictureGraphic>(); },
-             [](const Graphic &g, PlistDictionary &plist, PropertyListExportContext &context) {
-                 plist.insert(QStringLiteral("ImageID"),
-                              context.identifierForImage(static_cast<const PictureGraphic &>(g).image));
-             },
-             [](Graphic &g, const PlistDictionary &plist, PropertyListImportContext &context, Error *) {
-                 static_cast<PictureGraphic &>(g).image =
-                     context.imageReference(int(plist.integerValue(QStringLiteral("ImageID"))));
-                 return true;
-             }});
-        return true;
-    }();
-    (void)installed;
+    static const QByteArray bytes = pngBytes(qRgb(20, 20, 200), 6);
+    return bytes;
 }
 
 std::unique_ptr<GraphDocument> documentWithPictures()
 {
-    installCoders();
     auto document = makeSampleDocument();
     VTModel *canvas = document->portfolio()->models().front().get();
-    auto shared = makeImage(QByteArray("\x89PNG shared", 11));
+    auto shared = makeImage(sharedBytes());
     for (int i = 0; i < 3; ++i) {
-        auto picture = std::make_shared<PictureGraphic>();
-        picture->image = i < 2 ? shared : makeImage(QByteArray("\x89PNG own", 8));
+        auto picture = std::make_shared<ShapedGraphic>();
+        picture->setImageReference(i < 2 ? shared : makeImage(ownBytes()));
         canvas->addGraphic(picture);
     }
     return document;
@@ -96,8 +70,8 @@ QList<QByteArray> pictureBytes(GraphDocument &document)
 {
     QList<QByteArray> bytes;
     for (const GraphicPtr &g : document.portfolio()->models().front()->allGraphics())
-        if (auto picture = std::dynamic_pointer_cast<PictureGraphic>(g))
-            bytes.append(picture->image ? record(*picture->image).bytes : QByteArray());
+        if (auto picture = std::dynamic_pointer_cast<ShapedGraphic>(g))
+            bytes.append(picture->image() ? picture->image()->originalData() : QByteArray());
     return bytes;
 }
 
@@ -127,8 +101,8 @@ TEST(DocumentImagesTest, ImagesTravelInFlatFilesAndPackages)
                                                     QStringLiteral("image2.png")}));
             const QList<QByteArray> stored {readAll(QDir(file).filePath(QStringLiteral("image1.png"))),
                                             readAll(QDir(file).filePath(QStringLiteral("image2.png")))};
-            EXPECT_TRUE(stored.contains(QByteArray("\x89PNG own", 8)));
-            EXPECT_TRUE(stored.contains(QByteArray("\x89PNG shared", 11)));
+            EXPECT_TRUE(stored.contains(ownBytes()));
+            EXPECT_TRUE(stored.contains(sharedBytes()));
         }
         auto reread = GraphDocument::documentWithContentsOfURL(file, {}, &error);
         ASSERT_TRUE(reread) << error.toString().toStdString();

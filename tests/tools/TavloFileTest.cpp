@@ -1,0 +1,483 @@
+// tavlo-file end to end: its options, every failure and its message, the edits, the two
+// outputs, and the replacement of the document that a failed write leaves intact.
+
+#include "support/DocumentFixtures.h"
+
+#include <tavlo-file/TavloFile.h>
+
+#include <DocumentWalker/TavloDocumentReader.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/VFCompression.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+using Dict = PlistDictionary;
+using Array = PlistArray;
+
+const QDateTime someDate(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC);
+
+Dict richDocument()
+{
+    return Dict{
+        {QStringLiteral("Creator"), QStringLiteral("Ann")},
+        {QStringLiteral("CreationDate"), someDate},
+        {QStringLiteral("Modifier"), QStringLiteral("Bob")},
+        {QStringLiteral("ModificationDate"), someDate},
+        {QStringLiteral("QuickLookThumbnail"), QByteArray("png")},
+        {QStringLiteral("QuickLookPreview"), QByteArray("pdf")},
+        {QStringLiteral("UserInfo"),
+         Dict{{QStringLiteral("Authors"), Array{QStringLiteral("Ann Author")}}, {QStringLiteral("CanvasCount"), QStringLiteral("bogus")}}},
+        {QStringLiteral("Sheets"),
+         Array{Dict{{QStringLiteral("SheetTitle"), QStringLiteral("Ground plan")},
+                    {QStringLiteral("Layers"), Array{Dict{{QStringLiteral("Name"), QStringLiteral("Walls")}},
+                                                     Dict{{QStringLiteral("Name"), QStringLiteral("Doors")}}}},
+                    {QStringLiteral("GraphicsList"),
+                     Array{Dict{{QStringLiteral("Name"), QStringLiteral("door")},
+                                {QStringLiteral("Text"), Dict{{QStringLiteral("Text"), rtf(QStringLiteral("Front door, oak."))}}},
+                                {QStringLiteral("UserInfo"), Dict{{QStringLiteral("cost"), 250}}}}}}},
+               Dict{{QStringLiteral("SheetTitle"), QStringLiteral("Elevation")}, {QStringLiteral("Layers"), Array{Dict{}}}}}},
+        {QStringLiteral("MasterSheets"),
+         Array{Dict{{QStringLiteral("SheetTitle"), QStringLiteral("Master A")},
+                    {QStringLiteral("Layers"), Array{Dict{{QStringLiteral("Name"), QStringLiteral("Master layer")}}}}}}},
+    };
+}
+
+// A document without "Sheets": it is its own single canvas.
+Dict singleCanvasDocument()
+{
+    return Dict{{QStringLiteral("SheetTitle"), QStringLiteral("Only")},
+                {QStringLiteral("Layers"), Array{Dict{{QStringLiteral("Name"), QStringLiteral("Top")}}}}};
+}
+
+QByteArray program()
+{
+    return toolPath(QStringLiteral("tavlo-file")).toLocal8Bit();
+}
+
+QByteArray usage()
+{
+    const QByteArray p = program();
+    return "Usage:\t" + p
+           + " [--package] [--flat] [--quicklook] [--no-quicklook] [--compress=(no|gzip|bzip2)] [--store] tavlofile\n"
+             "\t"
+           + p + " --index-terms tavlofile\n\t" + p
+           + " --document-metadata tavlofile\n"
+             "\tWarning: Files are modified in-place, and errors can cause the file to be garbled or deleted\n"
+             "\ntavlo-file (VantaTavlo) " VT_PROJECT_VERSION "\n";
+}
+
+struct ReadBack
+{
+    std::optional<Dict> document;
+    bool isPackage = false;
+    int compression = -1;
+};
+
+ReadBack readBack(const QString &path)
+{
+    ReadBack result;
+    result.document = readTavloPlistFromPath(QString(), path, &result.isPackage, &result.compression, nullptr);
+    return result;
+}
+
+// Every file below a document, with its content: what "untouched" compares.
+std::map<QString, QByteArray> snapshot(const QString &path)
+{
+    std::map<QString, QByteArray> files;
+    if (!QFileInfo(path).isDir()) {
+        files[QString()] = fileBytes(path);
+        return files;
+    }
+    std::function<void(const QString &)> visit = [&](const QString &relative) {
+        const QString full = relative.isEmpty() ? path : path + QLatin1Char('/') + relative;
+        for (const QString &name : folderEntries(full)) {
+            const QString child = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
+            if (QFileInfo(path + QLatin1Char('/') + child).isDir())
+                visit(child);
+            else
+                files[child] = fileBytes(path + QLatin1Char('/') + child);
+        }
+    };
+    visit(QString());
+    return files;
+}
+
+class TavloFileTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &name) const { return m_folder.filePath(name); }
+
+    // Writes the standard set of documents afresh and answers the arguments with the
+    // placeholders %FLAT%, %GZIP%, %BZIP2%, %PACKAGE%, %SINGLE%, %GARBAGE% and %MISSING% replaced.
+    QStringList prepare(const QStringList &arguments)
+    {
+        for (const QString &name : folderEntries(m_folder.path())) {
+            QFileInfo info(path(name));
+            if (info.isDir())
+                QDir(info.filePath()).removeRecursively();
+            else
+                QFile::remove(info.filePath());
+        }
+        writeDocument(path(QStringLiteral("flat.tavlo")), richDocument(), DocumentForm::FlatXML);
+        writeDocument(path(QStringLiteral("gzip.tavlo")), richDocument(), DocumentForm::FlatGzip);
+        writeDocument(path(QStringLiteral("bzip2.tavlo")), richDocument(), DocumentForm::FlatBzip2);
+        writeDocument(path(QStringLiteral("package.tavlo")), richDocument(), DocumentForm::Package);
+        writeDocument(path(QStringLiteral("single.tavlo")), singleCanvasDocument(), DocumentForm::FlatXML);
+        writeBytes(path(QStringLiteral("garbage.tavlo")), "garbage");
+        QStringList result;
+        for (QString argument : arguments) {
+            for (const char *name : {"FLAT", "GZIP", "BZIP2", "PACKAGE", "SINGLE", "GARBAGE", "MISSING"})
+                argument.replace(QStringLiteral("%%1%").arg(QLatin1String(name)),
+                                 path(QString::fromLatin1(name).toLower() + QStringLiteral(".tavlo")));
+            result.append(argument);
+        }
+        return result;
+    }
+
+    QByteArray expand(QByteArray text) const
+    {
+        text.replace("%P%", program());
+        text.replace("%USAGE%", usage());
+        for (const char *name : {"FLAT", "GZIP", "PACKAGE", "GARBAGE", "MISSING"})
+            text.replace("%" + QByteArray(name) + "%",
+                         path(QString::fromLatin1(name).toLower() + QStringLiteral(".tavlo")).toLocal8Bit());
+        return text;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+struct FailureCase
+{
+    const char *name;
+    QStringList arguments;
+    int exitCode;
+    const char *err;             // exact; %P% the program, %USAGE% the usage text
+    bool errEndsWithUsage = false; // getopt_long adds its own complaint first
+    QString stdoutFile = {};
+};
+
+TEST_F(TavloFileTest, FailuresAndTheirMessagesLeaveTheDocumentsAlone)
+{
+    const std::vector<FailureCase> cases = {
+        {"unknown option", {"--bogus", "%FLAT%"}, 1, "", true},
+        {"missing argument of -c", {"%FLAT%", "-c"}, 1, "", true},
+        {"missing argument of -o", {"%FLAT%", "-o"}, 1, "", true},
+        {"ambiguous abbreviation", {"--strip", "%FLAT%"}, 1, "", true},
+        {"second compression option", {"--compress=gzip", "-c", "bzip2", "%FLAT%"}, 1, "%USAGE%"},
+        {"no path", {"--index-terms"}, 1, "%USAGE%"},
+        {"unknown compression word", {"--compress=zip", "%FLAT%"}, 1, "%P%: unknown compression type\n%USAGE%"},
+        {"more than one path", {"--index-terms", "%FLAT%", "%GZIP%"}, 1, "%P%: Too many arguments\n%USAGE%"},
+        {"--quicklook", {"--quicklook", "%FLAT%"}, 1, "QuickLook generation not implemented yet\n"},
+        {"--quicklook before the path count", {"--quicklook"}, 1, "QuickLook generation not implemented yet\n"},
+        {"nothing asked", {"%FLAT%"}, 0, "%P%: nothing to do\n"},
+        {"--store alone", {"--store", "%FLAT%"}, 0, "%P%: nothing to do\n"},
+        {"path not accessible", {"--index-terms", "%MISSING%"}, 1, "%MISSING%: No such file or directory\n"},
+        {"path not accessible for an edit", {"--strip-creator", "%MISSING%"}, 1, "%MISSING%: No such file or directory\n"},
+        {"unreadable document", {"--document-metadata", "%GARBAGE%"}, 1,
+         "%P%: cannot read %GARBAGE%: The file is not a VantaTavlo document.\n"},
+        {"package to flat", {"--no-quicklook", "--flat", "%PACKAGE%"}, 1, "%P%: Package flattening not implemented yet\n"},
+        {"flat to package", {"--package", "--strip-creator", "%FLAT%"}, 1, "%P%: Package expanding not implemented yet\n"},
+        {"nothing changed", {"--compress=gzip", "%GZIP%"}, 0, "%P%: no change to plist\n"},
+        {"package with no other change", {"--package", "%PACKAGE%"}, 0, "%P%: no change to plist\n"},
+        {"stripping what is absent", {"--strip-creator", "%SINGLE%"}, 0, "%P%: no change to plist\n"},
+        {"terms not writable", {"--index-terms", "%FLAT%"}, 1, "%P%: cannot write terms: No space left on device\n", false,
+         QStringLiteral("/dev/full")},
+        {"metadata not writable", {"--document-metadata", "%FLAT%"}, 1,
+         "%P%: cannot write info: No space left on device\n", false, QStringLiteral("/dev/full")},
+    };
+    for (const FailureCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList arguments = prepare(c.arguments);
+        const auto before = snapshot(m_folder.path());
+        const ProgramRun run = runTool(QStringLiteral("tavlo-file"), arguments, c.stdoutFile);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        if (c.errEndsWithUsage) {
+            EXPECT_TRUE(run.err.endsWith(usage())) << run.err.toStdString();
+            EXPECT_FALSE(run.err.startsWith(program() + ": Too many")) << run.err.toStdString();
+        } else {
+            EXPECT_EQ(run.err.toStdString(), expand(c.err).toStdString());
+        }
+        EXPECT_TRUE(snapshot(m_folder.path()) == before) << "a document changed";
+    }
+}
+
+struct EditCase
+{
+    const char *name;
+    QStringList arguments; // the document is the last argument
+    const char *err;
+    std::function<void(Dict &)> expectedChange;
+    int expectedCompression;
+    bool quickLookFolderRemains = true;
+};
+
+TEST_F(TavloFileTest, Edits)
+{
+    const auto unchanged = [](Dict &) {};
+    const auto withoutPreviews = [](Dict &d) {
+        d.remove(u"QuickLookThumbnail");
+        d.remove(u"QuickLookPreview");
+    };
+    const auto withSheets = [](Dict &d, const std::function<void(Dict &)> &change) {
+        Array sheets = d.arrayValue(u"Sheets");
+        for (Plist &sheet : sheets)
+            change(sheet.dictionary());
+        d.insert(QStringLiteral("Sheets"), sheets);
+    };
+    const auto withoutLayerNames = [](Dict &canvas) {
+        Array layers = canvas.arrayValue(u"Layers");
+        for (Plist &layer : layers)
+            layer.dictionary().remove(u"Name");
+        canvas.insert(QStringLiteral("Layers"), layers);
+    };
+    const std::vector<EditCase> cases = {
+        {"--compress without a value selects gzip", {"--compress", "%FLAT%"}, "", unchanged, 1},
+        {"--compress=none", {"--compress=none", "%GZIP%"}, "", unchanged, 0},
+        {"--compress=no", {"--compress=no", "%BZIP2%"}, "", unchanged, 0},
+        {"-c with its value apart", {"-c", "gzip", "%BZIP2%"}, "", unchanged, 1},
+        {"--compress=bzip2 rewrites an unchanged flat document", {"--compress=bzip2", "%FLAT%"}, "", unchanged, 2},
+        {"abbreviated --comp", {"--comp=bzip2", "%FLAT%"}, "", unchanged, 2},
+        {"--no-quicklook removes the previews of a flat document", {"--no-quicklook", "%GZIP%"}, "", withoutPreviews, 1},
+        {"abbreviated --no", {"--no", "%FLAT%"}, "", withoutPreviews, 0},
+        {"the last Quick Look mode counts", {"--quicklook=x", "--no-quicklook", "%FLAT%"}, "", withoutPreviews, 0},
+        {"--no-quicklook removes a package's folder", {"--no-quicklook", "%PACKAGE%"},
+         "%P%: removed QuickLook subdirectory\n", withoutPreviews, 0, false},
+        {"--store --no-quicklook --flat",
+         {"--store", "--no-quicklook", "--flat", "%FLAT%"}, "",
+         [&](Dict &d) {
+             withoutPreviews(d);
+             d.insert(QStringLiteral("saveQuickLookFiles"), QStringLiteral("NO"));
+             d.insert(QStringLiteral("FileType"), QStringLiteral("flat"));
+         },
+         0},
+        {"--store --package on a package", {"-s", "-p", "%PACKAGE%"}, "",
+         [](Dict &d) { d.insert(QStringLiteral("FileType"), QStringLiteral("package")); }, 0},
+        {"--strip-canvas-names leaves master canvases", {"--strip-canvas-names", "%FLAT%"}, "",
+         [&](Dict &d) { withSheets(d, [](Dict &canvas) { canvas.remove(u"SheetTitle"); }); }, 0},
+        {"--strip-layer-names leaves master canvases", {"--strip-layer-names", "%FLAT%"}, "",
+         [&](Dict &d) { withSheets(d, withoutLayerNames); }, 0},
+        {"--strip-layer-names without Sheets", {"--strip-layer-names", "%SINGLE%"}, "", withoutLayerNames, 0},
+        {"--strip-canvas-names without Sheets", {"--strip-canvas-names", "%SINGLE%"}, "",
+         [](Dict &d) { d.remove(u"SheetTitle"); }, 0},
+        {"--strip-creator", {"--strip-creator", "%PACKAGE%"}, "",
+         [](Dict &d) {
+             d.remove(u"Creator");
+             d.remove(u"CreationDate");
+         },
+         0},
+        {"--strip-modifier and -o", {"-o", "ignored", "--strip-modifier", "%BZIP2%"}, "",
+         [](Dict &d) {
+             d.remove(u"Modifier");
+             d.remove(u"ModificationDate");
+         },
+         2},
+    };
+    for (const EditCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList arguments = prepare(c.arguments);
+        const QString document = arguments.last();
+        const ProgramRun run = runTool(QStringLiteral("tavlo-file"), arguments);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err.toStdString(), expand(c.err).toStdString());
+        EXPECT_TRUE(run.out.isEmpty());
+        const ReadBack after = readBack(document);
+        ASSERT_TRUE(after.document);
+        Dict original = document.endsWith(QStringLiteral("single.tavlo")) ? singleCanvasDocument() : richDocument();
+        c.expectedChange(original);
+        EXPECT_EQ(*after.document, original);
+        EXPECT_EQ(after.compression, c.expectedCompression);
+        const bool package = document.endsWith(QStringLiteral("package.tavlo"));
+        EXPECT_EQ(after.isPackage, package);
+        if (package) {
+            EXPECT_EQ(QFileInfo::exists(document + QStringLiteral("/QuickLook")), c.quickLookFolderRemains);
+        }
+        // Nothing is left beside the document.
+        EXPECT_EQ(folderEntries(m_folder.path()).size(), 6);
+    }
+}
+
+TEST_F(TavloFileTest, RewritesCompressedDataAsAnXMLPropertyList)
+{
+    const QStringList arguments = prepare({QStringLiteral("--compress=bzip2"), QStringLiteral("%FLAT%")});
+    ASSERT_EQ(runTool(QStringLiteral("tavlo-file"), arguments).exitCode, 0);
+    const QByteArray bytes = fileBytes(arguments.last());
+    ASSERT_TRUE(VFDataIsBzip2Compressed(bytes));
+    const std::optional<QByteArray> xml = VFDataCreateUncompressedBzip2Data(bytes, nullptr);
+    ASSERT_TRUE(xml);
+    EXPECT_EQ(parsePlist(*xml), Plist(richDocument()));
+}
+
+Array expectedTerms(bool withCanvasTitles)
+{
+    const auto words = [](std::initializer_list<const char *> list) {
+        Array array;
+        for (const char *word : list)
+            array.emplace_back(QString::fromUtf8(word));
+        return Plist(array);
+    };
+    Array terms;
+    if (withCanvasTitles)
+        terms.push_back(words({"Elevation"}));
+    if (withCanvasTitles)
+        terms.push_back(words({"Ground", "plan"}));
+    terms.push_back(words({"door"}));
+    terms.push_back(words({"Front", "door", "oak"}));
+    terms.push_back(words({"cost", "250"}));
+    terms.push_back(words({"Doors"}));
+    terms.push_back(words({"Walls"}));
+    terms.push_back(words({"Master", "A"}));
+    terms.push_back(words({"Master", "layer"}));
+    terms.push_back(words({"CanvasCount", "bogus"}));
+    return terms;
+}
+
+TEST_F(TavloFileTest, IndexTermsComeFromTheDocumentBeforeItIsEdited)
+{
+    const QStringList arguments =
+        prepare({QStringLiteral("--index-terms"), QStringLiteral("--strip-canvas-names"), QStringLiteral("%PACKAGE%")});
+    const ProgramRun run = runTool(QStringLiteral("tavlo-file"), arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, QByteArray());
+    EXPECT_EQ(parsePlist(run.out), Plist(expectedTerms(true)));
+    // The document was stripped after the terms were printed.
+    EXPECT_EQ(parsePlist(runTool(QStringLiteral("tavlo-file"), {QStringLiteral("--index-terms"), arguments.last()}).out),
+              Plist(expectedTerms(false)));
+}
+
+TEST_F(TavloFileTest, IndexTermsSkipTextsWithoutWords)
+{
+    Dict document{{QStringLiteral("Sheets"),
+                   Array{Dict{{QStringLiteral("SheetTitle"), QStringLiteral(" -- !? ")},
+                              {QStringLiteral("UserInfo"), Dict{{QStringLiteral("k"), QStringLiteral("...")}}},
+                              {QStringLiteral("GraphicsList"),
+                               Array{Dict{{QStringLiteral("Notes"), rtf(QStringLiteral("caf\\'e9 \\u26085?\\u26412? 3.5 x-ray"))}}}}}}},
+                  {QStringLiteral("UserInfo"), Dict{{QStringLiteral("when"), someDate}}}};
+    QStringList arguments = prepare({QStringLiteral("--index-terms"), QStringLiteral("%FLAT%")});
+    writeDocument(arguments.last(), document, DocumentForm::FlatXML);
+    const ProgramRun run = runTool(QStringLiteral("tavlo-file"), arguments);
+    ASSERT_EQ(run.exitCode, 0);
+    // An entry holding only its key is dropped: the canvas user-info value "..." has no
+    // words, and the document's date is no string.
+    const Array expected{Array{QStringLiteral("caf\u00e9"), QStringLiteral("\u65e5\u672c"), QStringLiteral("3.5"),
+                               QStringLiteral("x"), QStringLiteral("ray")}};
+    EXPECT_EQ(parsePlist(run.out), Plist(expected));
+}
+
+TEST_F(TavloFileTest, DocumentMetadata)
+{
+    const QStringList arguments = prepare({QStringLiteral("--doc"), QStringLiteral("%GZIP%")});
+    const ProgramRun run = runTool(QStringLiteral("tavlo-file"), arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    const Plist metadata = parsePlist(run.out);
+    const Dict expected{{QStringLiteral("Authors"), Array{QStringLiteral("Ann Author")}},
+                        {QStringLiteral("CanvasCount"), 2}, // the count replaces the user-info entry
+                        {QStringLiteral("LayerCount"), 4},
+                        {QStringLiteral("GraphicCount"), 1}};
+    EXPECT_EQ(metadata, Plist(expected));
+    EXPECT_TRUE(metadata[u"LayerCount"].isInteger());
+}
+
+TEST_F(TavloFileTest, TermsThenMetadataInOneRun)
+{
+    const QStringList arguments =
+        prepare({QStringLiteral("--document-metadata"), QStringLiteral("--index-terms"), QStringLiteral("%SINGLE%")});
+    const ProgramRun run = runTool(QStringLiteral("tavlo-file"), arguments);
+    ASSERT_EQ(run.exitCode, 0);
+    const qsizetype split = run.out.indexOf("</plist>\n") + 9;
+    EXPECT_EQ(parsePlist(run.out.left(split)),
+              Plist(Array{Array{QStringLiteral("Only")}, Array{QStringLiteral("Top")}}));
+    EXPECT_EQ(parsePlist(run.out.mid(split)),
+              Plist(Dict{{QStringLiteral("CanvasCount"), 1}, {QStringLiteral("LayerCount"), 1}, {QStringLiteral("GraphicCount"), 0}}));
+}
+
+// Runs the program inside the test process, with memory streams for its output.
+class InProcessRun
+{
+public:
+    explicit InProcessRun(const QStringList &arguments)
+    {
+        m_arguments.push_back(program());
+        for (const QString &argument : arguments)
+            m_arguments.push_back(argument.toLocal8Bit());
+        std::vector<char *> argv;
+        for (QByteArray &argument : m_arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        char *outBuffer = nullptr;
+        char *errBuffer = nullptr;
+        size_t outSize = 0;
+        size_t errSize = 0;
+        TavloFileStreams streams{open_memstream(&outBuffer, &outSize), open_memstream(&errBuffer, &errSize)};
+        exitCode = tavloFileMain(int(m_arguments.size()), argv.data(), streams);
+        std::fclose(streams.out);
+        std::fclose(streams.err);
+        out = QByteArray(outBuffer, qsizetype(outSize));
+        err = QByteArray(errBuffer, qsizetype(errSize));
+        std::free(outBuffer);
+        std::free(errBuffer);
+    }
+
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+
+private:
+    std::vector<QByteArray> m_arguments;
+};
+
+TEST_F(TavloFileTest, AFailedWriteLeavesTheOldDocumentAndNoTemporary)
+{
+    for (const char *document : {"%FLAT%", "%PACKAGE%"}) {
+        SCOPED_TRACE(document);
+        const QStringList arguments = prepare({QStringLiteral("--strip-creator"), QString::fromLatin1(document)});
+        const auto before = snapshot(m_folder.path());
+        const QStringList entriesBefore = folderEntries(m_folder.path());
+        TavloFileTesting::setWriteFailureAfter(16);
+        const InProcessRun run(arguments);
+        TavloFileTesting::setWriteFailureAfter(-1);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, program() + ": Could not write result to '" + arguments.last().toLocal8Bit()
+                               + "': No space left on device");
+        EXPECT_TRUE(snapshot(m_folder.path()) == before);
+        EXPECT_EQ(folderEntries(m_folder.path()), entriesBefore);
+        EXPECT_EQ(folderEntries(path(QStringLiteral("package.tavlo"))),
+                  (QStringList{QStringLiteral("QuickLook"), QStringLiteral("data.plist")}));
+    }
+}
+
+TEST_F(TavloFileTest, InProcessRunsStartAfreshAndKeepTheFileMode)
+{
+    const QStringList arguments = prepare({QStringLiteral("--strip-creator"), QStringLiteral("%FLAT%")});
+    const QByteArray encoded = QFile::encodeName(arguments.last());
+    ASSERT_EQ(::chmod(encoded.constData(), 0640), 0);
+    const InProcessRun first(arguments);
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.err, QByteArray());
+    struct stat info;
+    ASSERT_EQ(::stat(encoded.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    // A second run in the same process parses its options from the start again.
+    const InProcessRun second(arguments);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.err, program() + ": no change to plist\n");
+}
+
+} // namespace

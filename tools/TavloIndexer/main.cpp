@@ -1,0 +1,6 @@
+#include "TavloIndexer.h"
+
+int main(int argc, char **argv)
+{
+    return tavloIndexerMain(argc, argv);
+}

@@ -1,0 +1,356 @@
+#include "DotGraphWriter.h"
+
+#include "LayoutGraph.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double PointsPerInch = 72.0;
+
+// Attributes that would make Graphviz read files, pick another engine or rename an edge.
+const QSet<QString> &droppedAttributes()
+{
+    static const QSet<QString> names = {QStringLiteral("image"), QStringLiteral("shapefile"),
+                                        QStringLiteral("imagepath"), QStringLiteral("fontpath"),
+                                        QStringLiteral("layout"), QStringLiteral("key")};
+    return names;
+}
+
+QByteArray number(double value)
+{
+    return QByteArray::number(value, 'g', 12);
+}
+
+QByteArray inches(double points)
+{
+    return number(points / PointsPerInch);
+}
+
+class AttributeList
+{
+public:
+    void add(const QByteArray &name, const QByteArray &quotedValue)
+    {
+        if (!m_text.isEmpty())
+            m_text += ", ";
+        m_text += DotGraphWriter::quoted(QString::fromLatin1(name)) + '=' + quotedValue;
+    }
+    void add(const char *name, const QByteArray &value) { add(QByteArray(name), DotGraphWriter::quoted(QString::fromUtf8(value))); }
+    void addHtml(const char *name, const QByteArray &html) { add(QByteArray(name), '<' + html + '>'); }
+
+    void addRaw(const LayoutAttributes &attributes)
+    {
+        for (const auto &[name, value] : attributes) {
+            if (droppedAttributes().contains(name))
+                continue;
+            if (!m_text.isEmpty())
+                m_text += ", ";
+            m_text += DotGraphWriter::quoted(name) + '=' + DotGraphWriter::quoted(value);
+        }
+    }
+
+    bool isEmpty() const { return m_text.isEmpty(); }
+    QByteArray bracketed() const { return " [" + m_text + ']'; }
+
+private:
+    QByteArray m_text;
+};
+
+// An empty label of exactly the given size, so the engine makes room for text it never sees.
+QByteArray labelBox(const QSizeF &size)
+{
+    auto whole = [](double v) { return QByteArray::number(std::clamp(static_cast<int>(std::ceil(v)), 1, 65535)); };
+    return "<TABLE BORDER=\"0\" CELLBORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD FIXEDSIZE=\"TRUE\" WIDTH=\""
+        + whole(size.width()) + "\" HEIGHT=\"" + whole(size.height()) + "\"></TD></TR></TABLE>";
+}
+
+bool hasArea(const std::optional<QSizeF> &size)
+{
+    return size && size->width() > 0.0 && size->height() > 0.0;
+}
+
+QByteArray shapeName(LayoutNodeShape shape)
+{
+    switch (shape) {
+    case LayoutNodeShape::Box: return "box";
+    case LayoutNodeShape::Ellipse: return "ellipse";
+    case LayoutNodeShape::Circle: return "circle";
+    case LayoutNodeShape::Record: return "record";
+    case LayoutNodeShape::Point: return "point";
+    case LayoutNodeShape::Plaintext: return "plaintext";
+    case LayoutNodeShape::Diamond: return "diamond";
+    }
+    return "box";
+}
+
+QByteArray rankDirection(int orientation)
+{
+    switch (orientation) {
+    case 0: return "LR";
+    case 2: return "RL";
+    case 3: return "BT";
+    default: return "TB";
+    }
+}
+
+QByteArray splinesName(LayoutSplines splines)
+{
+    switch (splines) {
+    case LayoutSplines::EngineDefault: return {};
+    case LayoutSplines::None: return "none";
+    case LayoutSplines::Line: return "line";
+    case LayoutSplines::Polyline: return "polyline";
+    case LayoutSplines::Curved: return "curved";
+    case LayoutSplines::Orthogonal: return "ortho";
+    case LayoutSplines::Spline: return "spline";
+    }
+    return {};
+}
+
+QByteArray rankName(LayoutRankGroup::Kind kind)
+{
+    switch (kind) {
+    case LayoutRankGroup::Kind::Same: return "same";
+    case LayoutRankGroup::Kind::Min: return "min";
+    case LayoutRankGroup::Kind::Max: return "max";
+    case LayoutRankGroup::Kind::Source: return "source";
+    case LayoutRankGroup::Kind::Sink: return "sink";
+    }
+    return "same";
+}
+
+void addOptional(AttributeList *list, const char *name, const std::optional<double> &value)
+{
+    if (value)
+        list->add(name, number(*value));
+}
+
+void addOverlap(AttributeList *list, const std::optional<bool> &overlap)
+{
+    if (overlap)
+        list->add("overlap", *overlap ? "true" : "false");
+}
+
+void addEngineSettings(const LayoutOptions &options, AttributeList *graph, AttributeList *edge)
+{
+    if (options.engine == u"dot") {
+        graph->add("rankdir", rankDirection(options.hierarchicalOrientation));
+        addOptional(graph, "ranksep", options.dotRankSep);
+        addOptional(graph, "nodesep", options.dotNodeSep);
+    } else if (options.engine == u"neato") {
+        addOptional(edge, "len", options.neatoLineLength);
+        addOptional(graph, "sep", options.neatoSeparation);
+        addOverlap(graph, options.neatoOverlap);
+    } else if (options.engine == u"circo") {
+        addOptional(graph, "mindist", options.circoMinDist);
+    } else if (options.engine == u"twopi") {
+        addOptional(graph, "ranksep", options.twoPiRankSep);
+        addOptional(graph, "sep", options.twoPiSeparation);
+        addOverlap(graph, options.twoPiOverlap);
+    }
+    const QByteArray splines = splinesName(options.splines);
+    if (!splines.isEmpty())
+        graph->add("splines", splines);
+}
+
+class Writer
+{
+public:
+    explicit Writer(const LayoutGraph &graph) : m_graph(graph) {}
+
+    QByteArray write()
+    {
+        indexGraph();
+        m_out += "digraph \"layout\" {\n";
+        writeDefaults();
+        for (qsizetype i = 0; i < m_graph.clusters.size(); ++i) {
+            if (m_graph.clusters[i].parentId.isEmpty())
+                writeCluster(i, 1);
+        }
+        for (qsizetype i = 0; i < m_graph.nodes.size(); ++i) {
+            if (!m_clusteredNodes.contains(i))
+                writeNode(i, 1);
+        }
+        for (qsizetype i = 0; i < m_graph.edges.size(); ++i)
+            writeEdge(i);
+        for (qsizetype i = 0; i < m_graph.rankGroups.size(); ++i)
+            writeRankGroup(i);
+        m_out += "}\n";
+        return m_out;
+    }
+
+private:
+    void indexGraph()
+    {
+        m_nodeIndex.reserve(m_graph.nodes.size());
+        for (qsizetype i = 0; i < m_graph.nodes.size(); ++i)
+            m_nodeIndex.insert(m_graph.nodes[i].id, i);
+        for (qsizetype i = 0; i < m_graph.clusters.size(); ++i) {
+            const LayoutCluster &cluster = m_graph.clusters[i];
+            m_clusterIndex.insert(cluster.id, i);
+            for (const QString &member : cluster.nodeIds)
+                m_clusteredNodes.insert(m_nodeIndex.value(member));
+        }
+        for (qsizetype i = 0; i < m_graph.clusters.size(); ++i) {
+            const QString &parent = m_graph.clusters[i].parentId;
+            if (!parent.isEmpty())
+                m_childClusters[m_clusterIndex.value(parent)].append(i);
+        }
+    }
+
+    void indent(int depth) { m_out += QByteArray(depth, '\t'); }
+
+    void writeDefaults()
+    {
+        const LayoutOptions &options = m_graph.options;
+        AttributeList graph, node, edge;
+        graph.addRaw(options.graphAttributes);
+        node.addRaw(options.nodeAttributes);
+        edge.addRaw(options.edgeAttributes);
+        addEngineSettings(options, &graph, &edge);
+        if (!graph.isEmpty())
+            m_out += "\tgraph" + graph.bracketed() + ";\n";
+        if (!node.isEmpty())
+            m_out += "\tnode" + node.bracketed() + ";\n";
+        if (!edge.isEmpty())
+            m_out += "\tedge" + edge.bracketed() + ";\n";
+    }
+
+    void writeCluster(qsizetype index, int depth)
+    {
+        const LayoutCluster &cluster = m_graph.clusters[index];
+        indent(depth);
+        m_out += "subgraph " + DotGraphWriter::quoted(QString::fromLatin1(DotGraphWriter::clusterName(index))) + " {\n";
+        AttributeList attributes;
+        attributes.addRaw(cluster.attributes);
+        if (hasArea(cluster.labelSize))
+            attributes.addHtml("label", labelBox(*cluster.labelSize));
+        else
+            attributes.add("label", "");
+        indent(depth + 1);
+        m_out += "graph" + attributes.bracketed() + ";\n";
+        for (qsizetype child : m_childClusters.value(index))
+            writeCluster(child, depth + 1);
+        for (const QString &member : cluster.nodeIds)
+            writeNode(m_nodeIndex.value(member), depth + 1);
+        indent(depth);
+        m_out += "}\n";
+    }
+
+    void writeNode(qsizetype index, int depth)
+    {
+        const LayoutNode &node = m_graph.nodes[index];
+        AttributeList attributes;
+        attributes.addRaw(node.attributes);
+        attributes.add("shape", shapeName(node.shape));
+        attributes.add("width", inches(node.width));
+        attributes.add("height", inches(node.height));
+        attributes.add("fixedsize", "true");
+        attributes.add("label", "");
+        if (hasArea(node.labelSize))
+            attributes.addHtml("xlabel", labelBox(*node.labelSize));
+        if (node.position) {
+            // Graphviz reads positions in inches with y upwards.
+            QByteArray pos = inches(node.position->x()) + ',' + inches(-node.position->y());
+            if (node.pinned)
+                pos += '!';
+            attributes.add("pos", pos);
+        }
+        indent(depth);
+        m_out += DotGraphWriter::quoted(QString::fromLatin1(DotGraphWriter::nodeName(index))) + attributes.bracketed() + ";\n";
+    }
+
+    void writeEdge(qsizetype index)
+    {
+        const LayoutEdge &edge = m_graph.edges[index];
+        AttributeList attributes;
+        attributes.addRaw(edge.attributes);
+        attributes.add("key", DotGraphWriter::edgeName(index));
+        // dot keeps whole weights only (and newer versions refuse fractions).
+        attributes.add("weight", m_graph.options.engine == u"dot" ? number(std::round(edge.weight)) : number(edge.weight));
+        attributes.add("minlen", QByteArray::number(edge.minLength));
+        if (!edge.tailPort.isEmpty())
+            attributes.add(QByteArray("tailport"), DotGraphWriter::quoted(edge.tailPort));
+        if (!edge.headPort.isEmpty())
+            attributes.add(QByteArray("headport"), DotGraphWriter::quoted(edge.headPort));
+        if (hasArea(edge.labelSize))
+            attributes.addHtml("label", labelBox(*edge.labelSize));
+        m_out += '\t' + quotedNode(edge.tail) + " -> " + quotedNode(edge.head) + attributes.bracketed() + ";\n";
+    }
+
+    void writeRankGroup(qsizetype index)
+    {
+        const LayoutRankGroup &group = m_graph.rankGroups[index];
+        if (group.nodeIds.isEmpty())
+            return;
+        m_out += "\tsubgraph " + DotGraphWriter::quoted(QStringLiteral("rank_%1").arg(index)) + " { graph [\"rank\"="
+            + DotGraphWriter::quoted(QString::fromLatin1(rankName(group.kind))) + "];";
+        for (const QString &member : group.nodeIds)
+            m_out += ' ' + quotedNode(member) + ';';
+        m_out += " }\n";
+    }
+
+    QByteArray quotedNode(const QString &id) const
+    {
+        return DotGraphWriter::quoted(QString::fromLatin1(DotGraphWriter::nodeName(m_nodeIndex.value(id))));
+    }
+
+    const LayoutGraph &m_graph;
+    QByteArray m_out;
+    QHash<QString, qsizetype> m_nodeIndex;
+    QHash<QString, qsizetype> m_clusterIndex;
+    QHash<qsizetype, QList<qsizetype>> m_childClusters;
+    QSet<qsizetype> m_clusteredNodes;
+};
+
+} // namespace
+
+QByteArray DotGraphWriter::write(const LayoutGraph &graph)
+{
+    return Writer(graph).write();
+}
+
+QByteArray DotGraphWriter::quoted(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size() + 2);
+    out += '"';
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '\0')
+            continue;
+        if (c == '"') {
+            out += "\\\"";
+        } else if (c == '\\') {
+            // A lone backslash keeps its meaning ("\n" in a label); before a quote, another
+            // backslash, a line break or the end it is doubled so it cannot escape anything.
+            const char next = i + 1 < utf8.size() ? utf8[i + 1] : '\0';
+            out += (next == '"' || next == '\\' || next == '\n' || next == '\r' || next == '\0') ? "\\\\" : "\\";
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+QByteArray DotGraphWriter::nodeName(qsizetype index)
+{
+    return "n" + QByteArray::number(index);
+}
+
+QByteArray DotGraphWriter::edgeName(qsizetype index)
+{
+    return "e" + QByteArray::number(index);
+}
+
+QByteArray DotGraphWriter::clusterName(qsizetype index)
+{
+    return "cluster_" + QByteArray::number(index);
+}

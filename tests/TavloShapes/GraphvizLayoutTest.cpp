@@ -1,0 +1,456 @@
+#include <TavloShapes/Layout/DotGraphWriter.h>
+#include <TavloShapes/Layout/GraphvizLayoutRunner.h>
+#include <TavloShapes/Layout/LayoutAnswerReader.h>
+#include <TavloShapes/Layout/LayoutGraph.h>
+#include <TavloShapes/ModelErrors.h>
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtCore/QProcess>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double Tolerance = 0.5;
+
+QCoreApplication *application()
+{
+    static int argc = 1;
+    static char name[] = "GraphvizLayoutTest";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *app = new QCoreApplication(argc, argv);
+    return app;
+}
+
+LayoutNode node(const QString &id, double width = 54.0, double height = 36.0)
+{
+    LayoutNode n;
+    n.id = id;
+    n.width = width;
+    n.height = height;
+    return n;
+}
+
+LayoutEdge edge(const QString &id, const QString &tail, const QString &head)
+{
+    LayoutEdge e;
+    e.id = id;
+    e.tail = tail;
+    e.head = head;
+    return e;
+}
+
+// Seven nodes of mixed sizes and shapes, a cluster of three, a labelled edge.
+LayoutGraph sampleGraph(const QString &engine)
+{
+    LayoutGraph graph;
+    graph.options.engine = engine;
+    graph.nodes = {node("start", 72, 36), node("parse"), node("check", 90, 40), node("emit"),
+                   node("log", 40, 40), node("retry"), node("end", 30, 30)};
+    graph.nodes[4].shape = LayoutNodeShape::Ellipse;
+    graph.nodes[6].shape = LayoutNodeShape::Circle;
+    graph.edges = {edge("a", "start", "parse"), edge("b", "parse", "check"), edge("c", "check", "emit"),
+                   edge("d", "check", "log"), edge("e", "log", "retry"), edge("f", "retry", "parse"),
+                   edge("g", "emit", "end")};
+    graph.edges[2].labelSize = QSizeF(40, 14);
+    LayoutCluster cluster;
+    cluster.id = "work";
+    cluster.nodeIds = {"parse", "check", "emit"};
+    cluster.labelSize = QSizeF(50, 16);
+    graph.clusters = {cluster};
+    return graph;
+}
+
+struct PlainLayout
+{
+    QSizeF size;
+    QHash<QString, QPointF> nodes;       // canvas space
+    QHash<QString, QPointF> edgeLabels;  // by "tail head"
+};
+
+// Graphviz's own command on the same DOT text, in the canvas space (points, y down).
+PlainLayout graphvizCommand(const QString &engine, const QByteArray &dot)
+{
+    QProcess process;
+    process.start(QStringLiteral("dot"), {QStringLiteral("-K") + engine, QStringLiteral("-Tplain")});
+    process.write(dot);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    EXPECT_EQ(process.exitCode(), 0) << "the graphviz package provides the dot command: " << process.errorString().toStdString();
+    PlainLayout plain;
+    double height = 0;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> t = line.split(' ');
+        if (t.value(0) == "graph" && t.size() >= 4) {
+            height = t[3].toDouble() * 72.0;
+            plain.size = QSizeF(t[2].toDouble() * 72.0, height);
+        } else if (t.value(0) == "node" && t.size() >= 4) {
+            plain.nodes.insert(QString::fromLatin1(t[1]), QPointF(t[2].toDouble() * 72.0, height - t[3].toDouble() * 72.0));
+        } else if (t.value(0) == "edge" && t.size() >= 4) {
+            const int count = t[3].toInt();
+            const int labelAt = 4 + 2 * count;
+            if (t.size() > labelAt + 4)
+                plain.edgeLabels.insert(QString::fromLatin1(t[1] + ' ' + t[2]),
+                                        QPointF(t[labelAt + 1].toDouble() * 72.0, height - t[labelAt + 2].toDouble() * 72.0));
+        }
+    }
+    return plain;
+}
+
+bool near(const QPointF &a, const QPointF &b, double tolerance = Tolerance)
+{
+    return std::abs(a.x() - b.x()) <= tolerance && std::abs(a.y() - b.y()) <= tolerance;
+}
+
+QRectF box(const LayoutNodePlacement &placement, double margin)
+{
+    return QRectF(placement.center - QPointF(placement.size.width() / 2, placement.size.height() / 2), placement.size)
+        .adjusted(-margin, -margin, margin, margin);
+}
+
+// A graph that neato needs many seconds for.
+LayoutGraph hugeGraph()
+{
+    LayoutGraph graph;
+    graph.options.engine = "neato";
+    QRandomGenerator random(7);
+    const int count = 1500;
+    for (int i = 0; i < count; ++i)
+        graph.nodes.append(node(QString::number(i)));
+    for (int i = 0; i < count * 15; ++i)
+        graph.edges.append(edge(QString::number(i), QString::number(random.bounded(count)), QString::number(random.bounded(count))));
+    return graph;
+}
+
+Error runAsync(GraphvizLayoutRunner &runner, const LayoutGraph &graph, LayoutResult *result, int cancelAfterMs = -1,
+               int timeoutMs = -1)
+{
+    application();
+    QEventLoop loop;
+    Error outcome;
+    bool done = false;
+    runner.start(graph, [&](const LayoutResult &r, const Error &e) {
+        *result = r;
+        outcome = e;
+        done = true;
+        loop.quit();
+    }, timeoutMs);
+    if (cancelAfterMs >= 0)
+        QTimer::singleShot(cancelAfterMs, &loop, [&] { runner.cancel(); });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    if (!done)
+        loop.exec();
+    EXPECT_TRUE(done) << "the completion never ran";
+    return outcome;
+}
+
+} // namespace
+
+TEST(GraphvizLayout, EveryEngineAgreesWithGraphvizOwnCommand)
+{
+    for (const char *engine : {"dot", "neato", "circo", "twopi"}) {
+        SCOPED_TRACE(engine);
+        const LayoutGraph graph = sampleGraph(engine);
+        GraphvizLayoutRunner runner;
+        Error error;
+        const std::optional<LayoutResult> result = runner.run(graph, &error);
+        ASSERT_TRUE(result) << error.toString().toStdString();
+        const PlainLayout plain = graphvizCommand(engine, DotGraphWriter::write(graph));
+
+        EXPECT_NEAR(result->boundingBox.width(), plain.size.width(), Tolerance);
+        EXPECT_NEAR(result->boundingBox.height(), plain.size.height(), Tolerance);
+        ASSERT_EQ(result->nodes.size(), graph.nodes.size());
+        for (qsizetype i = 0; i < graph.nodes.size(); ++i) {
+            const LayoutNodePlacement *placement = result->node(graph.nodes[i].id);
+            ASSERT_NE(placement, nullptr);
+            const QPointF expected = plain.nodes.value(QString::fromLatin1(DotGraphWriter::nodeName(i)), QPointF(-1e9, -1e9));
+            EXPECT_TRUE(near(placement->center, expected))
+                << graph.nodes[i].id.toStdString() << ": " << placement->center.x() << "," << placement->center.y()
+                << " vs " << expected.x() << "," << expected.y();
+            EXPECT_NEAR(placement->size.width(), graph.nodes[i].width, Tolerance);
+        }
+        const LayoutEdgeRoute *labelled = result->edge("c");
+        ASSERT_NE(labelled, nullptr);
+        ASSERT_TRUE(labelled->labelCenter);
+        EXPECT_TRUE(near(*labelled->labelCenter, plain.edgeLabels.value("n2 n3")));
+
+        // Routes run from the tail's box to the head's box in the same (flipped) space.
+        for (const LayoutEdge &requested : graph.edges) {
+            SCOPED_TRACE(requested.id.toStdString());
+            const LayoutEdgeRoute *route = result->edge(requested.id);
+            ASSERT_NE(route, nullptr);
+            ASSERT_FALSE(route->splines.isEmpty());
+            const LayoutSpline &spline = route->splines.first();
+            EXPECT_EQ((spline.points.size() - 1) % 3, 0);
+            EXPECT_TRUE(box(*result->node(requested.tail), 2).contains(spline.points.first()));
+            EXPECT_TRUE(box(*result->node(requested.head), 2).contains(spline.headArrowTip.value_or(spline.points.last())));
+        }
+        const LayoutClusterFrame *cluster = result->cluster("work");
+        ASSERT_NE(cluster, nullptr);
+        for (const QString &member : graph.clusters[0].nodeIds)
+            EXPECT_TRUE(cluster->rect.contains(box(*result->node(member), -1))) << member.toStdString();
+        EXPECT_TRUE(result->boundingBox.adjusted(-1, -1, 1, 1).contains(cluster->rect));
+    }
+}
+
+TEST(GraphvizLayout, OrientationAndRanksFollowTheCanvasSpace)
+{
+    struct Case
+    {
+        const char *name;
+        int orientation;
+        QPointF direction;  // from the first node of a chain towards the last
+    };
+    const std::vector<Case> cases = {
+        {"left to right", 0, {1, 0}}, {"top to bottom", 1, {0, 1}}, {"right to left", 2, {-1, 0}},
+        {"bottom to top", 3, {0, -1}}, {"unknown value counts as top to bottom", 7, {0, 1}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutGraph graph;
+        graph.options.hierarchicalOrientation = c.orientation;
+        graph.nodes = {node("a"), node("b"), node("c"), node("side")};
+        graph.edges = {edge("1", "a", "b"), edge("2", "b", "c"), edge("3", "a", "side")};
+        // "side" would sit on the second rank; the group moves it to the last one.
+        graph.rankGroups = {{LayoutRankGroup::Kind::Same, {"c", "side"}}};
+        Error error;
+        const std::optional<LayoutResult> result = GraphvizLayoutRunner().run(graph, &error);
+        ASSERT_TRUE(result) << error.toString().toStdString();
+        const QPointF flow = result->node("c")->center - result->node("a")->center;
+        EXPECT_GT(flow.x() * c.direction.x() + flow.y() * c.direction.y(), 100.0);
+        const QPointF across = result->node("side")->center - result->node("c")->center;
+        EXPECT_NEAR(across.x() * c.direction.x() + across.y() * c.direction.y(), 0.0, Tolerance);
+        EXPECT_TRUE(result->boundingBox.topLeft().isNull());
+    }
+}
+
+TEST(GraphvizLayout, PinnedNodesKeepTheirCanvasPositions)
+{
+    LayoutGraph graph;
+    graph.options.engine = "neato";
+    graph.nodes = {node("left"), node("right"), node("free")};
+    graph.nodes[0].position = QPointF(100, 400);
+    graph.nodes[0].pinned = true;
+    graph.nodes[1].position = QPointF(460, 250);
+    graph.nodes[1].pinned = true;
+    graph.edges = {edge("1", "left", "free"), edge("2", "free", "right")};
+    Error error;
+    const std::optional<LayoutResult> result = GraphvizLayoutRunner().run(graph, &error);
+    ASSERT_TRUE(result) << error.toString().toStdString();
+    EXPECT_TRUE(near(result->node("left")->center, QPointF(100, 400)));
+    EXPECT_TRUE(near(result->node("right")->center, QPointF(460, 250)));
+}
+
+TEST(GraphvizLayout, HostileTextCannotChangeTheGraph)
+{
+    const QStringList ids = {"quote\"d", "{brace}", "semi;colon", "line\nbreak", "back\\", "\\\"", "-> x [", "node", "\"];\nz",
+                             "cluster_0"};
+    LayoutGraph graph;
+    for (const QString &id : ids)
+        graph.nodes.append(node(id));
+    for (qsizetype i = 1; i < ids.size(); ++i)
+        graph.edges.append(edge(ids[i] + "}", ids[i - 1], ids[i]));
+    graph.nodes[0].attributes = {{"comment", "x\"]; injected [shape=box"}, {"tooltip", "ends with \\"}};
+    graph.edges[0].attributes = {{"comment\" injected2 [", "1"}, {"label", "a\\nb"}};
+    graph.edges[0].tailPort = "n\"; injected3";
+    LayoutCluster cluster;
+    cluster.id = "\"}";
+    cluster.nodeIds = {ids[1], ids[2]};
+    cluster.attributes = {{"label", "}\n}\\"}};
+    graph.clusters = {cluster};
+    graph.options.graphAttributes = {{"layout", "neato"}, {"comment", "\\"}};
+
+    Error error;
+    const std::optional<LayoutResult> result = GraphvizLayoutRunner().run(graph, &error);
+    ASSERT_TRUE(result) << error.toString().toStdString();
+    // An injected node would be answered under a name the reader does not know and fail it.
+    ASSERT_EQ(result->nodes.size(), ids.size());
+    for (const QString &id : ids)
+        EXPECT_NE(result->node(id), nullptr) << id.toStdString();
+    // The "layout" attribute did not switch the engine: dot puts a chain on separate ranks.
+    for (qsizetype i = 1; i < ids.size(); ++i)
+        EXPECT_GT(result->node(ids[i])->center.y(), result->node(ids[i - 1])->center.y());
+}
+
+TEST(GraphvizLayout, InvalidRequestsAreRefusedBeforeRunning)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(LayoutGraph &)> spoil;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"duplicate node id", [](LayoutGraph &g) { g.nodes.append(node("a")); }, TavloShapesErrors::LayoutGraphInvalid},
+        {"edge to a missing node", [](LayoutGraph &g) { g.edges.append(edge("x", "a", "nowhere")); }, TavloShapesErrors::LayoutGraphInvalid},
+        {"node in two clusters", [](LayoutGraph &g) { g.clusters.append({"second", {}, {"a"}, {}, {}}); }, TavloShapesErrors::LayoutGraphInvalid},
+        {"cluster cycle", [](LayoutGraph &g) { g.clusters[0].parentId = "loop"; g.clusters.append({"loop", "one", {}, {}, {}}); },
+         TavloShapesErrors::LayoutGraphInvalid},
+        {"width not a number", [](LayoutGraph &g) { g.nodes[1].width = std::nan(""); }, TavloShapesErrors::LayoutGraphInvalid},
+        {"huge height", [](LayoutGraph &g) { g.nodes[1].height = 1e12; }, TavloShapesErrors::LayoutGraphInvalid},
+        {"infinite setting", [](LayoutGraph &g) { g.options.dotRankSep = INFINITY; }, TavloShapesErrors::LayoutGraphInvalid},
+        {"rank group with a stranger", [](LayoutGraph &g) { g.rankGroups.append({LayoutRankGroup::Kind::Min, {"who"}}); },
+         TavloShapesErrors::LayoutGraphInvalid},
+        {"unknown engine", [](LayoutGraph &g) { g.options.engine = "fdp"; }, TavloShapesErrors::LayoutEngineUnknown},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutGraph graph;
+        graph.nodes = {node("a"), node("b")};
+        graph.edges = {edge("e", "a", "b")};
+        graph.clusters = {{"one", {}, {"a"}, {}, {}}};
+        ASSERT_TRUE(graph.validate(nullptr));
+        c.spoil(graph);
+        Error error;
+        EXPECT_FALSE(GraphvizLayoutRunner().run(graph, &error));
+        EXPECT_EQ(error.domain(), TavloShapesErrors::Domain);
+        EXPECT_EQ(error.code(), c.code) << error.toString().toStdString();
+        EXPECT_FALSE(error.localizedFailureReason().isEmpty());
+    }
+}
+
+TEST(GraphvizLayout, MalformedAnswersAreErrors)
+{
+    LayoutGraph graph;
+    graph.nodes = {node("a")};
+    const QByteArray node = R"({"name":"n0","x":1,"y":2,"width":3,"height":4})";
+    struct Case
+    {
+        const char *name;
+        QByteArray answer;
+    };
+    const std::vector<Case> cases = {
+        {"not json", "node n0 1 2"},
+        {"truncated", R"({"bb":[0,0,10,10],"nodes":[)"},
+        {"bounding box too short", R"({"bb":[0,0,10],"nodes":[)" + node + R"(],"edges":[],"clusters":[]})"},
+        {"node missing", R"({"bb":[0,0,10,10],"nodes":[],"edges":[],"clusters":[]})"},
+        {"unknown node", R"({"bb":[0,0,10,10],"nodes":[)" + node + R"(,{"name":"n1","x":1,"y":2,"width":3,"height":4}],"edges":[],"clusters":[]})"},
+        {"node twice", R"({"bb":[0,0,10,10],"nodes":[)" + node + "," + node + R"(],"edges":[],"clusters":[]})"},
+        {"name with trailing text", R"({"bb":[0,0,10,10],"nodes":[{"name":"n0x","x":1,"y":2,"width":3,"height":4}],"edges":[],"clusters":[]})"},
+        {"coordinate as text", R"({"bb":[0,0,10,10],"nodes":[{"name":"n0","x":"1","y":2,"width":3,"height":4}],"edges":[],"clusters":[]})"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Error error;
+        EXPECT_FALSE(LayoutAnswerReader::read(c.answer, graph, &error));
+        EXPECT_EQ(error.code(), TavloShapesErrors::LayoutAnswerMalformed);
+    }
+    Error error;
+    const std::optional<LayoutResult> good =
+        LayoutAnswerReader::read(R"({"bb":[0,0,10,10],"nodes":[)" + node + R"(],"edges":[],"clusters":[]})", graph, &error);
+    ASSERT_TRUE(good) << error.toString().toStdString();
+    EXPECT_EQ(good->node("a")->center, QPointF(1, 8));
+}
+
+TEST(GraphvizLayout, BrokenHelpersGiveErrors)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto program = [&](const QString &name, const QByteArray &content) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    };
+    auto script = [&](const QString &name, const QByteArray &body) {
+        return program(name, "#!/bin/sh\ncat > /dev/null\n" + body + "\n");
+    };
+    struct Case
+    {
+        const char *name;
+        QString helper;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"missing", dir.filePath("absent"), TavloShapesErrors::LayoutHelperNotFound},
+        {"a folder", dir.path(), TavloShapesErrors::LayoutHelperNotFound},
+        {"not a program", program("garbage", "\x7f" "ELF and then nothing"), TavloShapesErrors::LayoutHelperNotFound},
+        {"crashes", script("crash", "kill -SEGV $$"), TavloShapesErrors::LayoutHelperCrashed},
+        {"refuses", script("refuse", "echo 'bad graph' >&2; exit 3"), TavloShapesErrors::LayoutFailed},
+        {"talks nonsense", script("nonsense", "echo '{\"bb\":'"), TavloShapesErrors::LayoutAnswerMalformed},
+        {"hangs", script("hang", "exec sleep 30"), TavloShapesErrors::LayoutTimedOut},
+    };
+    const LayoutGraph graph = sampleGraph("dot");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphvizLayoutRunner runner;
+        runner.setHelperPath(c.helper);
+        Error error;
+        EXPECT_FALSE(runner.run(graph, &error, 500));
+        EXPECT_EQ(error.code(), c.code) << error.toString().toStdString();
+        LayoutResult result;
+        const Error asyncError = runAsync(runner, graph, &result, -1, 500);
+        EXPECT_EQ(asyncError.code(), c.code) << asyncError.toString().toStdString();
+        EXPECT_FALSE(runner.isRunning());
+    }
+    GraphvizLayoutRunner runner;
+    runner.setHelperPath(dir.filePath("refuse"));
+    Error error;
+    runner.run(graph, &error);
+    EXPECT_TRUE(error.localizedFailureReason().contains("bad graph")) << error.toString().toStdString();
+}
+
+TEST(GraphvizLayout, LongLayoutsEndPromptly)
+{
+    const LayoutGraph graph = hugeGraph();
+    GraphvizLayoutRunner runner;
+    QElapsedTimer clock;
+    clock.start();
+    Error error;
+    EXPECT_FALSE(runner.run(graph, &error, 200));
+    EXPECT_EQ(error.code(), TavloShapesErrors::LayoutTimedOut) << error.toString().toStdString();
+    EXPECT_LT(clock.elapsed(), 3000);
+
+    clock.restart();
+    LayoutResult result;
+    error = runAsync(runner, graph, &result, 200);
+    EXPECT_EQ(error.code(), TavloShapesErrors::LayoutCancelled) << error.toString().toStdString();
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_FALSE(runner.isRunning());
+
+    clock.restart();
+    error = runAsync(runner, graph, &result, -1, 200);
+    EXPECT_EQ(error.code(), TavloShapesErrors::LayoutTimedOut) << error.toString().toStdString();
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
+TEST(GraphvizLayout, AsyncLayoutMatchesSyncAndRefusesASecondStart)
+{
+    const LayoutGraph graph = sampleGraph("dot");
+    GraphvizLayoutRunner runner;
+    Error error;
+    const std::optional<LayoutResult> sync = runner.run(graph, &error);
+    ASSERT_TRUE(sync) << error.toString().toStdString();
+
+    application();
+    QEventLoop loop;
+    LayoutResult async;
+    Error asyncError, busyError;
+    int completions = 0;
+    runner.start(graph, [&](const LayoutResult &r, const Error &e) { async = r; asyncError = e; ++completions; loop.quit(); });
+    EXPECT_TRUE(runner.isRunning());
+    runner.start(graph, [&](const LayoutResult &, const Error &e) { busyError = e; ++completions; });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(busyError.code(), TavloShapesErrors::LayoutBusy);
+    ASSERT_TRUE(asyncError.isNull()) << asyncError.toString().toStdString();
+    ASSERT_EQ(async.nodes.size(), sync->nodes.size());
+    for (qsizetype i = 0; i < async.nodes.size(); ++i)
+        EXPECT_EQ(async.nodes[i].center, sync->nodes[i].center);
+    EXPECT_FALSE(runner.isRunning());
+}

@@ -3,6 +3,7 @@
 #include "VTPortfolio.h"
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Model/UniqueName.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
@@ -120,13 +121,7 @@ QString VTModel::uniqueNameForLayer(const QString &name) const
                            [&](const VTLayerPtr &l) { return l->name() == candidate; });
     };
     const QString base = name.isEmpty() ? UndoStrings::tr("Layer") : name;
-    if (!used(base))
-        return base;
-    for (int n = 2;; ++n) {
-        const QString candidate = base + QLatin1Char(' ') + QString::number(n);
-        if (!used(candidate))
-            return candidate;
-    }
+    return uniqueName(base, used);
 }
 
 VTLayer *VTModel::addLayerAtIndex(int index)

@@ -1,5 +1,6 @@
 #include "VTPortfolio.h"
 
+#include <TavloShapes/Model/UniqueName.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -50,13 +51,7 @@ QString VTPortfolio::uniqueSheetTitle(const QString &title) const
             || std::any_of(m_masterModels.begin(), m_masterModels.end(), same);
     };
     const QString base = title.isEmpty() ? UndoStrings::tr("Canvas") : title;
-    if (!used(base))
-        return base;
-    for (int n = 2;; ++n) {
-        const QString candidate = base + QLatin1Char(' ') + QString::number(n);
-        if (!used(candidate))
-            return candidate;
-    }
+    return uniqueName(base, used);
 }
 
 void VTPortfolio::adopt(const VTModelPtr &model, bool master)

@@ -60,6 +60,7 @@ LayoutGraph sampleGraph(const QString &engine)
                    node("log", 40, 40), node("retry"), node("end", 30, 30)};
     graph.nodes[4].shape = LayoutNodeShape::Ellipse;
     graph.nodes[6].shape = LayoutNodeShape::Circle;
+    graph.nodes[5].labelSize = QSizeF(30, 12);
     graph.edges = {edge("a", "start", "parse"), edge("b", "parse", "check"), edge("c", "check", "emit"),
                    edge("d", "check", "log"), edge("e", "log", "retry"), edge("f", "retry", "parse"),
                    edge("g", "emit", "end")};
@@ -180,6 +181,8 @@ TEST(GraphvizLayout, EveryEngineAgreesWithGraphvizOwnCommand)
                 << " vs " << expected.x() << "," << expected.y();
             EXPECT_NEAR(placement->size.width(), graph.nodes[i].width, Tolerance);
         }
+        EXPECT_TRUE(result->node("retry")->labelCenter);
+        EXPECT_FALSE(result->node("parse")->labelCenter);
         const LayoutEdgeRoute *labelled = result->edge("c");
         ASSERT_NE(labelled, nullptr);
         ASSERT_TRUE(labelled->labelCenter);

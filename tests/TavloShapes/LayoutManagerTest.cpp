@@ -232,10 +232,12 @@ TEST(LayoutInfo, DefaultsPropertyListAndSetters)
 
     auto a = TestGraphic::make(), b = TestGraphic::make();
     VFWithoutUndo(&f.undo, [&] { f.canvas->addGraphics({a, b}); });
-    info->setAutoLayout(2);
-    info->setLayoutEngine(QStringLiteral("twopi"));
-    info->makeGraphicsSameRank({a.get(), b.get()});
-    info->makeGraphicsMaxRank({b.get()});
+    f.step([&] {
+        info->setAutoLayout(2);
+        info->setLayoutEngine(QStringLiteral("twopi"));
+        info->makeGraphicsSameRank({a.get(), b.get()});
+        info->makeGraphicsMaxRank({b.get()});
+    });
     EXPECT_EQ(info->rankForGraphic(*a), LayoutRankSetting::Same);
     EXPECT_EQ(info->rankForGraphic(*b), LayoutRankSetting::Max);
     const PlistDictionary plist = info->propertyListRepresentation();

@@ -78,56 +78,12 @@ std::vector<const PlistDictionary::Entry *> detail::writableEntries(const PlistD
 // ---------------------------------------------------------------------------------------------
 // Plist
 
-Plist::Plist(const QString &string)
-    : m_value(string)
-{
-}
-
-Plist::Plist(QString &&string)
-    : m_value(std::move(string))
-{
-}
-
-Plist::Plist(const char *utf8)
-    : m_value(QString::fromUtf8(utf8))
-{
-}
-
-Plist::Plist(const QByteArray &data)
-    : m_value(data)
-{
-}
-
-Plist::Plist(const QDateTime &date)
-    : m_value(date)
-{
-}
-
-Plist::Plist(int value)
-    : m_value(qint64(value))
-{
-}
-
-Plist::Plist(qint64 value)
-    : m_value(value)
-{
-}
-
-Plist::Plist(double value)
-    : m_value(value)
-{
-}
-
-Plist::Plist(bool value)
-    : m_value(value)
-{
-}
-
-Plist::~Plist() = default;
+// Out of line: inlined variant copies drown callers in false uninitialised-use warnings.
 Plist::Plist(const Plist &other) = default;
 Plist::Plist(Plist &&other) noexcept = default;
 Plist &Plist::operator=(const Plist &other) = default;
 Plist &Plist::operator=(Plist &&other) noexcept = default;
+Plist::~Plist() = default;
 
 Plist::Plist(const PlistDictionary &dictionary)
 {
@@ -165,14 +121,6 @@ Plist Plist::fromUnsigned(quint64 value)
     else
         result.m_value = value;
     return result;
-}
-
-Plist::Type Plist::type() const
-{
-    static constexpr Type types[] = {Type::Null, Type::Dictionary, Type::Array,   Type::String, Type::Data,
-                                     Type::Date, Type::Integer,    Type::Real,    Type::Boolean, Type::Integer};
-    static_assert(std::size(types) == std::variant_size_v<Variant>);
-    return types[m_value.index()];
 }
 
 const PlistDictionary &Plist::toDictionary() const

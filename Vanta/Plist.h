@@ -31,29 +31,33 @@ public:
     enum class Type { Null, Dictionary, Array, String, Data, Date, Integer, Real, Boolean };
 
     Plist() = default;
-    // Out of line: the shared container data is private to the implementation.
-    ~Plist();
     Plist(const Plist &other);
     Plist(Plist &&other) noexcept;
     Plist &operator=(const Plist &other);
     Plist &operator=(Plist &&other) noexcept;
+    ~Plist();
     Plist(const PlistDictionary &dictionary);
     Plist(PlistDictionary &&dictionary);
     Plist(const PlistArray &array);
     Plist(PlistArray &&array);
-    Plist(const QString &string);
-    Plist(QString &&string);
-    Plist(const char *utf8);
-    Plist(const QByteArray &data);
-    Plist(const QDateTime &date);
-    Plist(int value);
-    Plist(qint64 value);
-    Plist(double value);
-    Plist(bool value);
+    Plist(const QString &string) : m_value(string) {}
+    Plist(QString &&string) : m_value(std::move(string)) {}
+    Plist(const char *utf8) : m_value(QString::fromUtf8(utf8)) {}
+    Plist(const QByteArray &data) : m_value(data) {}
+    Plist(const QDateTime &date) : m_value(date) {}
+    Plist(int value) : m_value(qint64(value)) {}
+    Plist(qint64 value) : m_value(value) {}
+    Plist(double value) : m_value(value) {}
+    Plist(bool value) : m_value(value) {}
     /// An integer from an unsigned source; values above INT64_MAX stay exact (see `toUnsigned`).
     static Plist fromUnsigned(quint64 value);
 
-    Type type() const;
+    Type type() const
+    {
+        // The alternatives follow the order of Type; the last one holds integers above INT64_MAX.
+        const size_t index = m_value.index();
+        return index == std::variant_size_v<Variant> - 1 ? Type::Integer : Type(index);
+    }
     bool isNull() const { return type() == Type::Null; }
     bool isDictionary() const { return type() == Type::Dictionary; }
     bool isArray() const { return type() == Type::Array; }
@@ -164,6 +168,20 @@ private:
     struct Impl;
     Impl *d;
 };
+
+// The shared containers behind Plist; complete here because every copy and destruction of a
+// Plist, inlined wherever one is used, needs them.
+namespace detail {
+struct PlistDictionaryData : QSharedData
+{
+    PlistDictionary dictionary;
+};
+
+struct PlistArrayData : QSharedData
+{
+    PlistArray array;
+};
+} // namespace detail
 
 namespace PlistIO {
 

@@ -69,7 +69,8 @@ private:
         return m_objects.size() - 1;
     }
 
-    quint64 uniqued(QHash<QByteArray, quint64> &table, const QByteArray &identity, const Plist *value)
+    template<typename Key>
+    quint64 uniqued(QHash<Key, quint64> &table, const Key &identity, const Plist *value)
     {
         auto it = table.constFind(identity);
         if (it != table.cend())
@@ -77,6 +78,13 @@ private:
         const quint64 index = addObject(value);
         table.insert(identity, index);
         return index;
+    }
+
+    static quint64 bitsOf(double value)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
     }
 
     quint64 keyObject(const QString &key)
@@ -88,14 +96,6 @@ private:
         const quint64 index = m_objects.size() - 1;
         m_strings.insert(key, index);
         return index;
-    }
-
-    static QByteArray scalarIdentity(char tag, const void *bits, size_t size)
-    {
-        QByteArray identity(qsizetype(size + 1), Qt::Uninitialized);
-        identity[0] = tag;
-        std::memcpy(identity.data() + 1, bits, size);
-        return identity;
     }
 
     quint64 flatten(const Plist &value)
@@ -126,23 +126,20 @@ private:
         case Plist::Type::String:
             return keyObject(value.toString());
         case Plist::Type::Data:
-            return uniqued(m_scalars, QByteArray(1, 'd') + value.toData(), &value);
-        case Plist::Type::Date: {
-            const double seconds = plistSecondsSinceReferenceDate(value.toDate());
-            return uniqued(m_scalars, scalarIdentity('t', &seconds, sizeof seconds), &value);
-        }
-        case Plist::Type::Integer: {
-            const quint64 bits = value.isUnsignedBeyondInt64() ? value.toUnsigned() : quint64(value.toInteger());
-            return uniqued(m_scalars, scalarIdentity(value.isUnsignedBeyondInt64() ? 'u' : 'i', &bits, sizeof bits),
-                           &value);
-        }
-        case Plist::Type::Real: {
-            const double real = value.toReal();
-            return uniqued(m_scalars, scalarIdentity('r', &real, sizeof real), &value);
-        }
+            return uniqued(m_data, value.toData(), &value);
+        case Plist::Type::Date:
+            return uniqued(m_dates, bitsOf(plistSecondsSinceReferenceDate(value.toDate())), &value);
+        case Plist::Type::Integer:
+            if (value.isUnsignedBeyondInt64())
+                return uniqued(m_largeUnsigned, value.toUnsigned(), &value);
+            return uniqued(m_integers, quint64(value.toInteger()), &value);
+        case Plist::Type::Real:
+            return uniqued(m_reals, bitsOf(value.toReal()), &value);
         case Plist::Type::Boolean: {
-            const char b = value.toBool();
-            return uniqued(m_scalars, scalarIdentity('b', &b, 1), &value);
+            qint64 &slot = m_booleans[value.toBool()];
+            if (slot < 0)
+                slot = qint64(addObject(&value));
+            return quint64(slot);
         }
         case Plist::Type::Null:
             break;
@@ -176,10 +173,8 @@ private:
 
     void appendDouble(unsigned char marker, double value)
     {
-        quint64 bits;
-        std::memcpy(&bits, &value, 8);
         m_out.push_back(char(marker));
-        appendBigEndian(bits, 8);
+        appendBigEndian(bitsOf(value), 8);
     }
 
     void writeString(const QString &text)
@@ -259,7 +254,12 @@ private:
     const PlistIO::WriteOptions &m_options;
     std::vector<Object> m_objects;
     QHash<QString, quint64> m_strings;
-    QHash<QByteArray, quint64> m_scalars;
+    QHash<QByteArray, quint64> m_data;
+    QHash<quint64, quint64> m_integers;
+    QHash<quint64, quint64> m_largeUnsigned;
+    QHash<quint64, quint64> m_reals;
+    QHash<quint64, quint64> m_dates;
+    qint64 m_booleans[2] = {-1, -1};
     int m_refSize = 1;
     std::string m_out;
 };

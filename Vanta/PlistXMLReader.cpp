@@ -42,7 +42,8 @@ public:
             return slot.string;
         slot.hash = hash;
         slot.length = text.size();
-        std::memcpy(slot.bytes, text.data(), text.size());
+        if (!text.empty())
+            std::memcpy(slot.bytes, text.data(), text.size());
         slot.string = QString::fromUtf8(text.data(), qsizetype(text.size()));
         return slot.string;
     }
@@ -593,11 +594,21 @@ private:
         return true;
     }
 
-    // "2026-01-02T03:04:05Z", with optional fractional seconds; the zone is always UTC.
+    // "2026-01-02T03:04:05Z", with optional fractional seconds; the zone is always UTC. Years
+    // outside 1..9999 (which binary files can hold) have a sign or more digits, as written.
     static bool parseDate(std::string_view text, QDateTime &out)
     {
+        size_t yearEnd = text.empty() || text[0] != '-' ? 0 : 1;
+        const size_t yearStart = yearEnd;
+        while (yearEnd < text.size() && text[yearEnd] >= '0' && text[yearEnd] <= '9' && yearEnd - yearStart < 9)
+            ++yearEnd;
         int year, month, day, hour, minute, second;
-        if (!digits(text, 0, 4, year) || text.size() < 19 || text[4] != '-' || !digits(text, 5, 2, month)
+        if (yearEnd < 4 || yearEnd == yearStart || !digits(text, yearStart, yearEnd - yearStart, year))
+            return false;
+        if (yearStart == 1)
+            year = -year;
+        text.remove_prefix(yearEnd - 4); // the rest lines up as after a four-digit year
+        if (text.size() < 19 || text[4] != '-' || !digits(text, 5, 2, month)
             || text[7] != '-' || !digits(text, 8, 2, day) || text[10] != 'T' || !digits(text, 11, 2, hour)
             || text[13] != ':' || !digits(text, 14, 2, minute) || text[16] != ':' || !digits(text, 17, 2, second))
             return false;

@@ -1,4 +1,4 @@
-// Writes the XML form: Apple's DTD, tab indentation, shortest round-trip reals.
+// Writes the XML form: the standard property-list DTD, tab indentation, shortest round-trip reals.
 
 #include "Plist_p.h"
 

@@ -13,16 +13,6 @@
 
 namespace detail {
 
-struct PlistDictionaryData : QSharedData
-{
-    PlistDictionary dictionary;
-};
-
-struct PlistArrayData : QSharedData
-{
-    PlistArray array;
-};
-
 /// Whether `a` sorts before `b` in code-point order (QString's operator< compares code units).
 bool codePointLess(const QString &a, const QString &b);
 /// The entries a writer writes: those with non-null values, sorted by key when asked.

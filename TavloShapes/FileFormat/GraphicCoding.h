@@ -27,7 +27,24 @@ struct GraphicCoder
     std::function<bool(Graphic &, const PlistDictionary &, PropertyListImportContext &, Error *)> decode;
 };
 
+/// Codes one attribute that every graphic may carry but that is modelled outside this folder
+/// (the styles under "Style", the action under "Link"). The base coding calls every registered
+/// attribute coder after the base keys, in the order they were registered.
+struct GraphicAttributeCoder
+{
+    /// The property-list key the coder owns.
+    QString key;
+    std::function<void(const Graphic &, PlistDictionary &, PropertyListExportContext &)> encode;
+    std::function<void(Graphic &, const PlistDictionary &, PropertyListImportContext &)> decode;
+};
+
 namespace GraphicCoding {
+
+/// The most entries a list of graphics may hold (canvas lists and group members alike).
+inline constexpr qsizetype maximumGraphicsInList = 1000000;
+
+/// Registers the coder of an attribute key; a second coder for the same key is refused.
+TAVLOSHAPES_EXPORT bool registerAttributeCoder(GraphicAttributeCoder coder);
 
 /// Registers a coder; a second coder for the same class name replaces nothing and is refused.
 TAVLOSHAPES_EXPORT bool registerCoder(GraphicCoder coder);

@@ -13,6 +13,7 @@
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -36,12 +37,16 @@ public:
     /// left for the caller to store beside it (packages).
     bool embedsImageData() const { return m_embedImages; }
     void setEmbedsImageData(bool embed) { m_embedImages = embed; }
+    /// Files to store beside the property list in a package (name inside the package, bytes).
+    void addPackageFile(const QString &name, const QByteArray &bytes) { m_packageFiles.emplace_back(name, bytes); }
+    const std::vector<std::pair<QString, QByteArray>> &packageFiles() const { return m_packageFiles; }
 
 private:
     VTPortfolio *m_portfolio;
     std::vector<std::shared_ptr<ImageReference>> m_images;
     QHash<const ImageReference *, int> m_imageIDs;
     bool m_embedImages = true;
+    std::vector<std::pair<QString, QByteArray>> m_packageFiles;
 };
 
 class TAVLOSHAPES_EXPORT PropertyListImportContext

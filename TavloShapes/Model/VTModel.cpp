@@ -404,6 +404,23 @@ void VTModel::setCanvasSizingMode(VTCanvasSizingMode mode)
     postModelDidChange(info);
 }
 
+void VTModel::setHorizontalPages(int across, int down)
+{
+    across = std::clamp(across, 1, maximumPagesPerSide);
+    down = std::clamp(down, 1, maximumPagesPerSide);
+    if (across == m_horizontalPages && down == m_verticalPages)
+        return;
+    const int oldAcross = m_horizontalPages;
+    const int oldDown = m_verticalPages;
+    m_horizontalPages = across;
+    m_verticalPages = down;
+    registerUndo([oldAcross, oldDown](VTModel &m) { m.setHorizontalPages(oldAcross, oldDown); },
+                 UndoStrings::tr("Change Canvas Size"));
+    QVariantMap info;
+    info.insert(QString::fromLatin1(ModelNotifications::ModelDidChangeCanvasSizeNotification), true);
+    postModelDidChange(info);
+}
+
 // Notices --------------------------------------------------------------------------------
 
 bool VTModel::allowsNotifications() const

@@ -101,6 +101,11 @@ public:
     void setCanvasSize(const QSizeF &size); // W; ModelDidChangeNotification with the size key
     VTCanvasSizingMode canvasSizingMode() const { return m_sizingMode; }
     void setCanvasSizingMode(VTCanvasSizingMode mode); // W
+    /// Printed pages across and down, each from 1 to maximumPagesPerSide.
+    int horizontalPages() const { return m_horizontalPages; }
+    int verticalPages() const { return m_verticalPages; }
+    void setHorizontalPages(int across, int down); // W; ModelDidChangeNotification
+    static constexpr int maximumPagesPerSide = 10000;
 
     // Notices ----------------------------------------------------------------------------
     void postModelDidChange(const QVariantMap &userInfo = {});
@@ -162,6 +167,8 @@ private:
     std::weak_ptr<VTLayer> m_activeLayer;
     QSizeF m_canvasSize {576, 733}; // one US Letter page less default margins
     VTCanvasSizingMode m_sizingMode = VTCanvasSizingMode::Fixed;
+    int m_horizontalPages = 1;
+    int m_verticalPages = 1;
     QHash<int, Graphic *> m_graphicsByID;
     std::vector<std::shared_ptr<VTLayerClone>> m_layerClones;
     std::vector<int> m_layerCloneIndexes; // combined index of each clone when it was added

@@ -1,0 +1,542 @@
+#include "GraphDocument.h"
+
+#include "TavloErrors.h"
+#include "TavloPlistReader.h"
+
+#include <TavloShapes/FileFormat/ImageListCoding.h>
+#include <TavloShapes/FileFormat/PlistKeys.h>
+#include <TavloShapes/FileFormat/PortfolioCoding.h>
+#include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+#include <Vanta/VFCompression.h>
+#include <Vanta/VFFileUtilities.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<GraphDocumentTesting::Fault> injectedFault {GraphDocumentTesting::Fault::None};
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("GraphDocument", text);
+}
+
+QDateTime nowToTheSecond()
+{
+    // Files keep dates to the second; so does the document, so that a read-back compares equal.
+    return QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+}
+
+// Keeps the portfolio's notices off while a block runs, also when it leaves early.
+struct NoticesOff
+{
+    explicit NoticesOff(VTPortfolio &p)
+        : portfolio(p)
+    {
+        portfolio.disallowNotifications();
+    }
+    ~NoticesOff() { portfolio.allowNotifications(); }
+    VTPortfolio &portfolio;
+};
+
+bool writeFile(const QString &path, const QByteArray &data, Error *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
+                                     tr("The file \"%1\" could not be created.").arg(QFileInfo(path).fileName()),
+                                     file.errorString()));
+    if (injectedFault == GraphDocumentTesting::Fault::FailHalfwayThroughData) {
+        file.write(data.left(data.size() / 2));
+        return setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
+                                     tr("The document could not be written."), QStringLiteral("injected failure")));
+    }
+    if (file.write(data) != data.size() || !file.flush())
+        return setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
+                                     tr("The file \"%1\" could not be written.").arg(QFileInfo(path).fileName()),
+                                     file.errorString()));
+    return true;
+}
+
+// Image files of packages are named by us ("image<N>.<ext>"); a name read from a file is
+// used only when it is a plain name inside the package.
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name.size() <= 255 && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+} // namespace
+
+namespace GraphDocumentTesting {
+void setFault(Fault fault)
+{
+    injectedFault = fault;
+}
+} // namespace GraphDocumentTesting
+
+GraphDocument::GraphDocument()
+    : m_undoManager(std::make_unique<UndoManager>())
+    , m_portfolio(std::make_unique<VTPortfolio>())
+{
+    m_portfolio->setDocument(this);
+    m_portfolio->setUndoManager(m_undoManager.get());
+}
+
+GraphDocument::~GraphDocument()
+{
+    // Canvases may outlive the portfolio through shared pointers; detach them first.
+    m_portfolio->setUndoManager(nullptr);
+    m_portfolio->setDocument(nullptr);
+}
+
+std::unique_ptr<GraphDocument> GraphDocument::documentWithContentsOfURL(const QString &path, const QString &type,
+                                                                        Error *error)
+{
+    auto document = std::make_unique<GraphDocument>();
+    if (!document->readFromURL(path, type, error))
+        return nullptr;
+    return document;
+}
+
+std::unique_ptr<GraphDocument> GraphDocument::themelessDocumentWithContentsOfURL(const QString &path,
+                                                                                 const QString &type, Error *error)
+{
+    auto document = std::make_unique<GraphDocument>();
+    document->m_themeless = true;
+    document->m_requiresTheme = false;
+    if (!document->readFromURL(path, type, error))
+        return nullptr;
+    return document;
+}
+
+// Reading --------------------------------------------------------------------------------------
+
+bool GraphDocument::readFromURL(const QString &path, const QString &type, Error *error)
+{
+    bool package = false;
+    VFCompression compression = VFCompression::None;
+    std::optional<PlistDictionary> plist = readTavloPlistFromPath(type, path, &package, &compression, error);
+    if (!plist)
+        return false;
+    if (!readPlist(*plist, package, int(compression), package ? path : QString(), error))
+        return false;
+    m_fileURL = path;
+    if (!type.isEmpty())
+        m_fileType = type;
+    else
+        m_fileType = package ? DocumentTypes::TavloPackage : DocumentTypes::Tavlo;
+    return true;
+}
+
+bool GraphDocument::readFromData(const QByteArray &data, const QString &type, Error *error)
+{
+    VFCompression compression = VFCompression::None;
+    std::optional<PlistDictionary> plist = TavloPlistReader::dictionaryFromData(data, error, &compression);
+    if (!plist || !readPlist(*plist, false, int(compression), {}, error))
+        return false;
+    if (!type.isEmpty())
+        m_fileType = type;
+    return true;
+}
+
+bool GraphDocument::revertToContentsOfURL(const QString &path, const QString &type, Error *error)
+{
+    m_reverting = true;
+    const bool read = readFromURL(path, type, error);
+    m_reverting = false;
+    return read;
+}
+
+bool GraphDocument::readPlist(const PlistDictionary &plist, bool fromPackage, int compression,
+                              const QString &packagePath, Error *error)
+{
+    // Build the new content beside the old one and swap it in only when it loaded.
+    auto portfolio = std::make_unique<VTPortfolio>();
+    portfolio->setDocument(this);
+    portfolio->setUndoManager(m_undoManager.get());
+    portfolio->setNotificationCenter(m_portfolio->notificationCenter());
+    std::swap(m_portfolio, portfolio);
+
+    PropertyListImportContext context(plist, defaultDocumentVersion);
+    if (fromPackage) {
+        const QDir folder(packagePath);
+        m_packageFiles = [folder](const QString &name) {
+            if (!isPlainFileName(name) || QFileInfo(folder.filePath(name)).isSymLink())
+                return QByteArray();
+            return TavloPlistReader::readFile(folder.filePath(name), TavloPlistReader::maximumFileSize, nullptr)
+                .value_or(QByteArray());
+        };
+    }
+    bool loaded = false;
+    {
+        NoticesOff off(*m_portfolio);
+        VFWithoutUndo(m_undoManager.get(), [&] { loaded = loadPropertyListRepresentation(plist, context, error); });
+    }
+    m_packageFiles = nullptr;
+    if (!loaded) {
+        std::swap(m_portfolio, portfolio);
+        return false;
+    }
+    portfolio->setUndoManager(nullptr);
+    portfolio->setDocument(nullptr);
+    portfolio.reset();
+
+    m_loadedVersion = context.propertyListVersion();
+    if (m_loadedVersion > currentDocumentVersion)
+        context.addWarning(tr("The document was written by a newer version of the application; "
+                              "what this version does not know was left out."));
+    m_saveCompressed = compression != int(VFCompression::None);
+    const QString fileType = plist.stringValue(PlistKeys::FileType);
+    if (fileType == PlistKeys::FileTypePackage)
+        m_preferredFileType = PreferredFileType::Package;
+    else if (fileType == PlistKeys::FileTypeFlat)
+        m_preferredFileType = PreferredFileType::Flat;
+    else
+        m_preferredFileType = PreferredFileType::Automatic;
+
+    m_undoManager->removeAllActions();
+    m_undoManager->markClean();
+    m_changeCount = 0;
+    if (!context.warnings().isEmpty()) {
+        m_loadWarnings.append(context.warnings());
+        m_pendingDialogs.push_back({tr("There was a problem while loading the document."), context.warnings()});
+    }
+    return true;
+}
+
+bool GraphDocument::loadPropertyListRepresentation(const PlistDictionary &plist, PropertyListImportContext &context,
+                                                   Error *error)
+{
+    m_creator = plist.stringValue(PlistKeys::Creator);
+    m_creationDate = plist.value(PlistKeys::CreationDate).toDate();
+    m_modifier = plist.stringValue(PlistKeys::Modifier);
+    m_modificationDate = plist.value(PlistKeys::ModificationDate).toDate();
+    m_windowInfo = plist.dictionaryValue(PlistKeys::WindowInfo);
+    m_saveQuickLookFiles = plist.stringValue(PlistKeys::SaveQuickLookFiles) != QLatin1String("NO");
+    m_currentModelIndex = int(std::clamp<qint64>(plist.integerValue(PlistKeys::CurrentSheet), 0,
+                                                 PortfolioCoding::maximumCanvases));
+    const bool readOnly = plist.boolValue(PlistKeys::ReadOnly);
+    if (!PortfolioCoding::loadPropertyListRepresentation(*m_portfolio, plist, context, error, m_packageFiles))
+        return false;
+    m_portfolio->setReadOnly(readOnly);
+    if (m_currentModelIndex >= int(m_portfolio->models().size()))
+        m_currentModelIndex = 0;
+    return true;
+}
+
+// Writing --------------------------------------------------------------------------------------
+
+PlistDictionary GraphDocument::documentPropertyListRepresentation(PropertyListExportContext &context)
+{
+    PlistDictionary plist;
+    plist.insert(PlistKeys::DocumentVersion, currentDocumentVersion);
+    if (!m_creator.isEmpty())
+        plist.insert(PlistKeys::Creator, m_creator);
+    if (m_creationDate.isValid())
+        plist.insert(PlistKeys::CreationDate, m_creationDate);
+    if (!m_modifier.isEmpty())
+        plist.insert(PlistKeys::Modifier, m_modifier);
+    if (m_modificationDate.isValid())
+        plist.insert(PlistKeys::ModificationDate, m_modificationDate);
+    if (m_preferredFileType == PreferredFileType::Flat)
+        plist.insert(PlistKeys::FileType, PlistKeys::FileTypeFlat);
+    else if (m_preferredFileType == PreferredFileType::Package)
+        plist.insert(PlistKeys::FileType, PlistKeys::FileTypePackage);
+    if (!m_saveQuickLookFiles)
+        plist.insert(PlistKeys::SaveQuickLookFiles, QStringLiteral("NO"));
+    if (readOnly())
+        plist.insert(PlistKeys::ReadOnly, true);
+    if (m_currentModelIndex > 0)
+        plist.insert(PlistKeys::CurrentSheet, m_currentModelIndex);
+    if (!m_windowInfo.isEmpty())
+        plist.insert(PlistKeys::WindowInfo, m_windowInfo);
+    PortfolioCoding::addPropertyListRepresentation(*m_portfolio, plist, context);
+    return plist;
+}
+
+std::optional<QByteArray> GraphDocument::encodedData(const PlistDictionary &plist, Error *error) const
+{
+    QByteArray data = PlistIO::write(plist, PlistIO::Format::XML);
+    if (!m_saveCompressed)
+        return data;
+    Error problem;
+    // zlib's default level: nearly the size of the best, at a fraction of its time.
+    std::optional<QByteArray> compressed = VFDataCreateCompressedGzipData(data, VFGzipHeader::Include, 6, &problem);
+    if (!compressed) {
+        Error wrapped(TavloErrors::Domain, TavloErrors::WriteFailed, tr("The document could not be compressed."),
+                      problem.localizedDescription());
+        wrapped.setUnderlyingError(problem);
+        setError(error, std::move(wrapped));
+    }
+    return compressed;
+}
+
+std::optional<GraphDocument::SaveContent> GraphDocument::contentForSave(bool package, Error *error)
+{
+    PropertyListExportContext context(m_portfolio.get());
+    context.setEmbedsImageData(!package);
+    SaveContent content;
+    content.plist = documentPropertyListRepresentation(context);
+    content.files = context.packageFiles();
+    content.holdsImages = !context.imageReferences().empty();
+    const DocumentQuickLookData previews = m_saveQuickLookFiles ? quickLookData() : DocumentQuickLookData();
+    if (package) {
+        if (!previews.thumbnailPNG.isEmpty())
+            content.quickLookFiles.emplace_back(QStringLiteral("Thumbnail.png"), previews.thumbnailPNG);
+        if (!previews.previewPDF.isEmpty())
+            content.quickLookFiles.emplace_back(QStringLiteral("Preview.pdf"), previews.previewPDF);
+    } else {
+        if (!previews.thumbnailPNG.isEmpty())
+            content.plist.insert(PlistKeys::QuickLookThumbnail, previews.thumbnailPNG);
+        if (!previews.previewPDF.isEmpty())
+            content.plist.insert(PlistKeys::QuickLookPreview, previews.previewPDF);
+    }
+    std::optional<QByteArray> data = encodedData(content.plist, error);
+    if (!data)
+        return std::nullopt;
+    content.data = std::move(*data);
+    return content;
+}
+
+std::optional<QByteArray> GraphDocument::dataOfType(const QString &type, Error *error)
+{
+    if (!type.isEmpty() && !DocumentTypes::isNativeType(type)) {
+        setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed,
+                              tr("Error saving to %1 with unexpected type %2").arg(QStringLiteral("data"), type)));
+        return std::nullopt;
+    }
+    std::optional<SaveContent> content = contentForSave(false, error);
+    if (!content)
+        return std::nullopt;
+    return std::move(content->data);
+}
+
+bool GraphDocument::writePackage(const QString &path, const SaveContent &content, Error *error) const
+{
+    const QDir folder(path);
+    if (!QDir().mkdir(path))
+        return setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
+                                     tr("The document package could not be created."), path));
+    if (!writeFile(folder.filePath(PlistKeys::PackageDataFile), content.data, error))
+        return false;
+    if (injectedFault == GraphDocumentTesting::Fault::FailAfterPackageData)
+        return setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
+                                     tr("The document could not be written."), QStringLiteral("injected failure")));
+    for (const auto &[name, bytes] : content.files) {
+        if (!isPlainFileName(name) || name == PlistKeys::PackageDataFile)
+            return setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
+                                         tr("An image of the document could not be written."), name));
+        if (!writeFile(folder.filePath(name), bytes, error))
+            return false;
+    }
+    if (!content.quickLookFiles.empty()) {
+        if (!folder.mkdir(PlistKeys::PackageQuickLookFolder))
+            return setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
+                                         tr("The previews of the document could not be written."), path));
+        const QDir previews(folder.filePath(PlistKeys::PackageQuickLookFolder));
+        for (const auto &[name, bytes] : content.quickLookFiles)
+            if (!writeFile(previews.filePath(name), bytes, error))
+                return false;
+    }
+    for (const QString &source : m_sourceControlFolders) {
+        const QString name = QFileInfo(source).fileName();
+        if (!QFileInfo::exists(source) || QFileInfo::exists(folder.filePath(name)))
+            continue;
+        Error problem;
+        if (!VFCopyItem(source, folder.filePath(name), &problem)) {
+            Error wrapped(TavloErrors::Domain, TavloErrors::WriteFailed,
+                          tr("The version-control folder \"%1\" could not be kept in the package.").arg(name),
+                          problem.localizedDescription());
+            wrapped.setUnderlyingError(problem);
+            return setError(error, std::move(wrapped));
+        }
+    }
+    return true;
+}
+
+bool GraphDocument::writeSafelyToURL(const QString &path, const QString &type, SaveOperation operation, Error *error)
+{
+    if (!type.isEmpty() && !DocumentTypes::isNativeType(type))
+        return setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed,
+                                     tr("Error saving to %1 with unexpected type %2").arg(path, type)));
+
+    // The metadata written: renewed only when something changed since the last read or save.
+    const QString oldModifier = m_modifier;
+    const QDateTime oldModificationDate = m_modificationDate;
+    const QString oldCreator = m_creator;
+    const QDateTime oldCreationDate = m_creationDate;
+    setDefaultCreationInfo();
+    if (isDocumentEdited() || !m_modificationDate.isValid()) {
+        m_modifier = currentUserName();
+        m_modificationDate = nowToTheSecond();
+    }
+    auto restoreMetadata = [&] {
+        m_modifier = oldModifier;
+        m_modificationDate = oldModificationDate;
+        m_creator = oldCreator;
+        m_creationDate = oldCreationDate;
+    };
+
+    bool package = m_preferredFileType == PreferredFileType::Package;
+    std::optional<SaveContent> content = contentForSave(package, error);
+    if (content && m_preferredFileType == PreferredFileType::Automatic && content->holdsImages) {
+        package = true;
+        content = contentForSave(true, error);
+    }
+    if (!content) {
+        restoreMetadata();
+        return false;
+    }
+
+    // A package written over a package keeps the version-control folders inside the old one.
+    if (package && QFileInfo(path).isDir())
+        storeSourceControlFileWrappersInDirectoryAtPath(path);
+    Error problem;
+    const bool written = VFReplaceItemAtomically(
+        path,
+        [&](const QString &itemPath, Error *itemError) {
+            return package ? writePackage(itemPath, *content, itemError) : writeFile(itemPath, content->data, itemError);
+        },
+        &problem);
+    if (!written) {
+        restoreMetadata();
+        if (problem.domain() == TavloErrors::Domain)
+            return setError(error, problem);
+        Error wrapped(TavloErrors::Domain, TavloErrors::WriteFailed,
+                      tr("The document could not be saved to \"%1\".").arg(QFileInfo(path).fileName()),
+                      problem.localizedDescription());
+        wrapped.setUnderlyingError(problem);
+        return setError(error, std::move(wrapped));
+    }
+
+    if (operation == SaveOperation::SaveTo) {
+        restoreMetadata();
+        return true;
+    }
+    m_fileURL = path;
+    QString kind = type.isEmpty() ? (m_fileType.isEmpty() ? DocumentTypes::Tavlo : m_fileType) : type;
+    if (kind.endsWith(QLatin1String("-package")))
+        kind.chop(8);
+    m_fileType = package ? kind + QLatin1String("-package") : kind;
+    m_undoManager->markClean();
+    m_changeCount = 0;
+    return true;
+}
+
+// Formats and state ----------------------------------------------------------------------------
+
+void GraphDocument::setPreferredFileType(int code)
+{
+    if (code == int(PreferredFileType::Flat) || code == int(PreferredFileType::Package) ||
+        code == int(PreferredFileType::Automatic))
+        m_preferredFileType = PreferredFileType(code);
+}
+
+int GraphDocument::documentFormat() const
+{
+    return DocumentFormats::numberForFormat(m_preferredFileType, m_saveCompressed);
+}
+
+void GraphDocument::setDocumentFormat(int format)
+{
+    if (auto value = DocumentFormats::formatForNumber(format)) {
+        m_preferredFileType = value->fileType;
+        m_saveCompressed = value->compressed;
+    }
+}
+
+bool GraphDocument::useFlatFile() const
+{
+    switch (m_preferredFileType) {
+    case PreferredFileType::Flat: return true;
+    case PreferredFileType::Package: return false;
+    case PreferredFileType::Automatic: break;
+    }
+    if (!ImageListCoding::coder())
+        return true;
+    PropertyListExportContext context(m_portfolio.get());
+    PlistDictionary scratch;
+    PortfolioCoding::addPropertyListRepresentation(*m_portfolio, scratch, context);
+    return context.imageReferences().empty();
+}
+
+bool GraphDocument::readOnly() const
+{
+    return m_portfolio->readOnly();
+}
+
+void GraphDocument::setReadOnly(bool readOnly)
+{
+    m_portfolio->setReadOnly(readOnly);
+}
+
+bool GraphDocument::isDocumentEdited() const
+{
+    return m_changeCount != 0 || !m_undoManager->isClean();
+}
+
+void GraphDocument::updateChangeCount(bool changed)
+{
+    if (changed) {
+        ++m_changeCount;
+    } else {
+        m_changeCount = 0;
+        m_undoManager->markClean();
+    }
+}
+
+void GraphDocument::setDefaultCreationInfo()
+{
+    if (m_creator.isEmpty())
+        m_creator = currentUserName();
+    if (!m_creationDate.isValid())
+        m_creationDate = nowToTheSecond();
+}
+
+QString GraphDocument::currentUserName()
+{
+    for (const char *variable : {"USER", "LOGNAME"}) {
+        const QString name = qEnvironmentVariable(variable);
+        if (!name.isEmpty())
+            return name;
+    }
+    return QStringLiteral("unknown");
+}
+
+std::optional<VTDocumentLoadDialog> GraphDocument::popNextDialog()
+{
+    if (m_pendingDialogs.empty())
+        return std::nullopt;
+    VTDocumentLoadDialog dialog = std::move(m_pendingDialogs.front());
+    m_pendingDialogs.pop_front();
+    return dialog;
+}
+
+bool GraphDocument::isSourceControlFolderName(const QString &name)
+{
+    static const QStringList names {QStringLiteral(".git"), QStringLiteral(".svn"), QStringLiteral("CVS"),
+                                    QStringLiteral(".hg"),  QStringLiteral(".bzr"), QStringLiteral("_darcs"),
+                                    QStringLiteral("RCS"),  QStringLiteral("SCCS")};
+    return names.contains(name);
+}
+
+void GraphDocument::storeSourceControlFileWrappersInDirectoryAtPath(const QString &path)
+{
+    m_sourceControlFolders.clear();
+    const QDir folder(path);
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries)
+        if (isSourceControlFolderName(entry.fileName()))
+            m_sourceControlFolders.append(entry.absoluteFilePath());
+}

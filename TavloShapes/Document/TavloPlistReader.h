@@ -1,0 +1,36 @@
+#pragma once
+// Reads a native document's top-level property list without building the model, for tools
+// and indexers: flat files (XML, binary or text property lists, gzip or bzip2 compressed)
+// and packages (a folder holding "data.plist").
+
+#include <TavloShapes/TavloShapesExport.h>
+
+#include <Vanta/Plist.h>
+#include <Vanta/VFCompression.h>
+
+#include <QtCore/QString>
+
+#include <optional>
+
+class Error;
+
+/// The top-level dictionary of the document at `path`, or none with `error` set. `type` may
+/// be empty: the file system tells packages from flat files. `isPackage` and `compression`,
+/// when given, receive what was found (compression of the flat file or of "data.plist").
+TAVLOSHAPES_EXPORT std::optional<PlistDictionary> readTavloPlistFromPath(const QString &type, const QString &path,
+                                                                         bool *isPackage, VFCompression *compression,
+                                                                         Error *error);
+
+namespace TavloPlistReader {
+
+/// The largest file (before decompression) the reader accepts.
+inline constexpr qint64 maximumFileSize = qint64(1) << 30;
+
+/// The property-list dictionary in `bytes` (a flat file's content or "data.plist").
+TAVLOSHAPES_EXPORT std::optional<PlistDictionary> dictionaryFromData(const QByteArray &bytes, Error *error,
+                                                                     VFCompression *compression = nullptr);
+
+/// Reads a whole regular file of at most `limit` bytes.
+TAVLOSHAPES_EXPORT std::optional<QByteArray> readFile(const QString &path, qint64 limit, Error *error);
+
+} // namespace TavloPlistReader

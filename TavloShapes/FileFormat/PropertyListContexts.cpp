@@ -1,0 +1,86 @@
+#include "PropertyListContexts.h"
+
+#include "PlistKeys.h"
+
+#include <algorithm>
+#include <utility>
+
+PropertyListExportContext::PropertyListExportContext(VTPortfolio *portfolio)
+    : m_portfolio(portfolio)
+{
+}
+
+PropertyListExportContext::~PropertyListExportContext() = default;
+
+int PropertyListExportContext::identifierForImage(const std::shared_ptr<ImageReference> &image)
+{
+    if (!image)
+        return 0;
+    auto found = m_imageIDs.constFind(image.get());
+    if (found != m_imageIDs.constEnd())
+        return found.value();
+    m_images.push_back(image);
+    const int identifier = int(m_images.size()); // identifiers start at 1; 0 means none
+    m_imageIDs.insert(image.get(), identifier);
+    return identifier;
+}
+
+PropertyListImportContext::PropertyListImportContext(const PlistDictionary &propertyList, int defaultVersion)
+    : m_version(defaultVersion)
+{
+    const Plist &version = propertyList.value(PlistKeys::DocumentVersion);
+    if (version.isInteger())
+        m_version = int(std::clamp<qint64>(version.toInteger(), 0, 1 << 20));
+}
+
+PropertyListImportContext::~PropertyListImportContext() = default;
+
+void PropertyListImportContext::setImageReference(int identifier, const std::shared_ptr<ImageReference> &image)
+{
+    if (image)
+        m_images.insert(identifier, image);
+    else
+        m_images.remove(identifier);
+}
+
+std::shared_ptr<ImageReference> PropertyListImportContext::imageReference(int identifier) const
+{
+    return m_images.value(identifier);
+}
+
+void PropertyListImportContext::addDeferredResolution(std::function<void(VTModel &)> resolve)
+{
+    if (resolve)
+        m_deferred.push_back(std::move(resolve));
+}
+
+void PropertyListImportContext::resolveDeferred(VTModel &model)
+{
+    // Resolutions may queue more work; run until none is left.
+    while (!m_deferred.empty()) {
+        auto pending = std::move(m_deferred);
+        m_deferred.clear();
+        for (auto &resolve : pending)
+            resolve(model);
+    }
+}
+
+void PropertyListImportContext::addWarning(const QString &warning)
+{
+    // A hostile file could produce one warning per element; the user needs the first few.
+    constexpr qsizetype maximumWarnings = 100;
+    if (m_warnings.size() < maximumWarnings)
+        m_warnings.append(warning);
+    else if (m_warnings.size() == maximumWarnings)
+        m_warnings.append(QStringLiteral("More problems were found and not listed."));
+}
+
+void PropertyListImportContext::loadedGraphic(Graphic &, const PlistDictionary &) {}
+
+bool PropertyListImportContext::enterNesting()
+{
+    if (m_nesting >= maximumNesting)
+        return false;
+    ++m_nesting;
+    return true;
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# scripts/fuzz.sh [SECONDS]: builds every fuzz/*.cpp target with clang, libFuzzer and the
+# address and undefined-behaviour sanitizers into build-fuzz/, then runs each for SECONDS
+# (default 60) on a corpus kept in build-fuzz/corpus/<target>/. Crash inputs land in
+# build-fuzz/crashes/<target>/. Seeds in fuzz/seeds/<target>/ start each corpus. Exits non-zero when any target finds a crash.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-60}"
+build="$root/build-fuzz"
+sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_BUILD_TESTS=OFF -DVT_BUILD_FUZZERS=ON \
+    -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >&2
+targets=()
+for src in "$root"/fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" >&2
+status=0
+for target in "${targets[@]}"; do
+    corpus="$build/corpus/$target"
+    crashes="$build/crashes/$target"
+    mkdir -p "$corpus" "$crashes"
+    if [ -d "$root/fuzz/seeds/$target" ]; then cp -n "$root/fuzz/seeds/$target"/* "$corpus"/ 2>/dev/null || true; fi
+    echo "fuzz: $target for ${seconds}s" >&2
+    if ! UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$build/bin/$target" "$corpus" \
+        -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$crashes/" -print_final_stats=1 2>"$build/$target.log"; then
+        echo "fuzz: $target FAILED (see $build/$target.log, inputs in $crashes)" >&2
+        tail -40 "$build/$target.log" >&2
+        status=1
+    else
+        echo "fuzz: $target ok ($(ls "$corpus" | wc -l) corpus inputs)" >&2
+    fi
+done
+exit $status

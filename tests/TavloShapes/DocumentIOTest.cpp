@@ -1,0 +1,323 @@
+// Saving and reopening documents in every format, byte-stable re-saves, atomic replacement
+// of files and packages, and the light reader.
+#include "support/DocumentTestSupport.h"
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Document/TavloPlistReader.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Text/AttributedString.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+#include <Vanta/VFCompression.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace DocumentTestSupport;
+
+namespace {
+
+class DocumentIOTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    void TearDown() override { GraphDocumentTesting::setFault(GraphDocumentTesting::Fault::None); }
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    QTemporaryDir folder;
+};
+
+std::unique_ptr<GraphDocument> reopen(const QString &path)
+{
+    Error error;
+    auto document = GraphDocument::documentWithContentsOfURL(path, {}, &error);
+    EXPECT_TRUE(document) << error.toString().toStdString();
+    return document;
+}
+
+TEST_F(DocumentIOTest, EveryFormatSavesAndReopensWithTheSameContent)
+{
+    struct Row
+    {
+        const char *name;
+        int format;
+        bool package;
+        VFCompression compression;
+    };
+    const std::vector<Row> rows {
+        {"flat", 0, false, VFCompression::None},
+        {"flat-compressed", 1, false, VFCompression::Gzip},
+        {"package", 2, true, VFCompression::None},
+        {"automatic", 3, false, VFCompression::None},
+        {"package-compressed", 4, true, VFCompression::Gzip},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto document = makeSampleDocument(20);
+        document->setDocumentFormat(row.format);
+        const QString file = path(QString::fromLatin1(row.name) + QStringLiteral(".tavlo"));
+        Error error;
+        ASSERT_TRUE(document->writeSafelyToURL(file, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+        EXPECT_FALSE(document->isDocumentEdited());
+
+        bool isPackage = false;
+        VFCompression compression = VFCompression::None;
+        auto top = readTavloPlistFromPath({}, file, &isPackage, &compression, &error);
+        ASSERT_TRUE(top) << error.toString().toStdString();
+        EXPECT_EQ(isPackage, row.package);
+        EXPECT_EQ(compression, row.compression);
+        EXPECT_EQ(QFileInfo(file).isDir(), row.package);
+        EXPECT_EQ(top->arrayValue(QStringLiteral("Sheets")).size(), 2u);
+
+        auto reread = reopen(file);
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(reread->documentFormat(), row.format);
+        EXPECT_EQ(comparableContent(*reread), comparableContent(*document));
+        EXPECT_EQ(reread->portfolio()->models().size(), 2u);
+        EXPECT_EQ(reread->portfolio()->masterModels().size(), 1u);
+        EXPECT_EQ(reread->creator(), document->creator());
+        EXPECT_TRUE(reread->loadWarnings().isEmpty()) << reread->loadWarnings().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(DocumentIOTest, ReopenedDocumentKeepsModelDetails)
+{
+    auto document = makeSampleDocument();
+    const QString file = path(QStringLiteral("a.tavlo"));
+    ASSERT_TRUE(document->writeSafelyToURL(file, {}, SaveOperation::Save, nullptr));
+    auto reread = reopen(file);
+    ASSERT_TRUE(reread);
+    VTModel *first = reread->portfolio()->models().front().get();
+    EXPECT_EQ(first->sheetTitle(), QStringLiteral("Ground floor"));
+    ASSERT_EQ(first->layers().size(), 3u);
+    EXPECT_EQ(first->activeLayer()->name(), QStringLiteral("Furniture"));
+    EXPECT_FALSE(first->layers()[2]->isVisible());
+    EXPECT_TRUE(first->layers()[2]->isLocked());
+    EXPECT_EQ(first->horizontalPages(), 3);
+    EXPECT_EQ(first->verticalPages(), 2);
+    EXPECT_EQ(first->canvasSize(), QSizeF(1000, 800.5));
+    Graphic *wall = first->layers()[0]->graphics().front().get();
+    EXPECT_EQ(wall->graphicName(), QStringLiteral("North wall"));
+    EXPECT_EQ(wall->notes().plainText(), QStringLiteral("Load-bearing — check with the engineer"));
+    EXPECT_EQ(first->getGraphicForUniqueID(wall->uniqueID()), wall);
+    EXPECT_EQ(first->allGraphics().size(), 7u); // wall, two groups, chair, table, lamp, secret
+    EXPECT_EQ(reread->windowInfo().boolValue(QStringLiteral("ShowRuler")), true);
+}
+
+TEST_F(DocumentIOTest, UnchangedDocumentResavesToTheSameBytes)
+{
+    for (int format : {0, 1, 2, 4}) {
+        SCOPED_TRACE(format);
+        auto document = makeSampleDocument(5);
+        document->setDocumentFormat(format);
+        const QString file = path(QStringLiteral("same%1.tavlo").arg(format));
+        ASSERT_TRUE(document->writeSafelyToURL(file, {}, SaveOperation::Save, nullptr));
+        const QString data = QFileInfo(file).isDir() ? QDir(file).filePath(QStringLiteral("data.plist")) : file;
+        const QByteArray first = readAll(data);
+
+        auto reread = reopen(file);
+        ASSERT_TRUE(reread);
+        ASSERT_TRUE(reread->writeSafelyToURL(file, {}, SaveOperation::Save, nullptr));
+        EXPECT_EQ(readAll(data), first);
+
+        // An edit renews the modification date's owner and makes the bytes differ.
+        reread->portfolio()->models().front()->setSheetTitle(QStringLiteral("Renamed"));
+        EXPECT_TRUE(reread->isDocumentEdited());
+        ASSERT_TRUE(reread->writeSafelyToURL(file, {}, SaveOperation::Save, nullptr));
+        EXPECT_NE(readAll(data), first);
+        EXPECT_FALSE(reread->isDocumentEdited());
+    }
+}
+
+TEST_F(DocumentIOTest, SaveToWritesACopyAndLeavesTheDocumentAlone)
+{
+    auto document = makeSampleDocument();
+    const QString file = path(QStringLiteral("own.tavlo"));
+    ASSERT_TRUE(document->writeSafelyToURL(file, {}, SaveOperation::Save, nullptr));
+    document->portfolio()->models().front()->setSheetTitle(QStringLiteral("Edited"));
+    ASSERT_TRUE(document->writeSafelyToURL(path(QStringLiteral("copy.tavlo")), {}, SaveOperation::SaveTo, nullptr));
+    EXPECT_EQ(document->fileURL(), file);
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("copy.tavlo"))));
+}
+
+TEST_F(DocumentIOTest, WrongTypeIsRefusedAndNothingIsWritten)
+{
+    auto document = makeSampleDocument();
+    Error error;
+    const QString file = path(QStringLiteral("picture.tavlo"));
+    EXPECT_FALSE(document->writeSafelyToURL(file, QStringLiteral("public.png"), SaveOperation::Save, &error));
+    EXPECT_EQ(error.domain(), TavloErrors::Domain);
+    EXPECT_EQ(error.code(), TavloErrors::WrongTypeOrExportFailed);
+    EXPECT_TRUE(error.localizedDescription().startsWith(QStringLiteral("Error saving to ")));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    // Every native kind is accepted, flat or package.
+    EXPECT_TRUE(document->writeSafelyToURL(path(QStringLiteral("s.tstencil")),
+                                           QStringLiteral("com.vantaworks.vantatavlo.tstencil-package"),
+                                           SaveOperation::SaveAs, nullptr));
+    EXPECT_TRUE(document->isPalette());
+}
+
+TEST_F(DocumentIOTest, FlatAndPackageReplaceEachOtherAndKeepVersionControlFolders)
+{
+    auto document = makeSampleDocument();
+    const QString file = path(QStringLiteral("switch.tavlo"));
+    document->setDocumentFormat(0);
+    ASSERT_TRUE(document->writeSafelyToURL(file, {}, SaveOperation::Save, nullptr));
+    ASSERT_TRUE(QFileInfo(file).isFile());
+
+    document->setDocumentFormat(2);
+    ASSERT_TRUE(document->writeSafelyToURL(file, {}, SaveOperation::Save, nullptr));
+    ASSERT_TRUE(QFileInfo(file).isDir());
+    ASSERT_TRUE(QDir(file).mkpath(QStringLiteral(".git/objects")));
+    ASSERT_TRUE(writeAll(QDir(file).filePath(QStringLiteral(".git/HEAD")), "ref: refs/heads/main\n"));
+    ASSERT_TRUE(writeAll(QDir(file).filePath(QStringLiteral("stray.txt")), "not ours"));
+
+    document->portfolio()->models().front()->setSheetTitle(QStringLiteral("Changed"));
+    ASSERT_TRUE(document->writeSafelyToURL(file, {}, SaveOperation::Save, nullptr));
+    EXPECT_EQ(readAll(QDir(file).filePath(QStringLiteral(".git/HEAD"))), QByteArray("ref: refs/heads/main\n"));
+    EXPECT_TRUE(QFileInfo(QDir(file).filePath(QStringLiteral(".git/objects"))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(QDir(file).filePath(QStringLiteral("stray.txt"))));
+    EXPECT_TRUE(document->hasSourceControlFileWrappers());
+
+    document->setDocumentFormat(1);
+    ASSERT_TRUE(document->writeSafelyToURL(file, {}, SaveOperation::Save, nullptr));
+    EXPECT_TRUE(QFileInfo(file).isFile());
+    EXPECT_TRUE(VFDataIsGzipCompressed(readAll(file)));
+    EXPECT_EQ(listTree(folder.path()), QStringList {QStringLiteral("switch.tavlo")});
+}
+
+TEST_F(DocumentIOTest, FailedWriteLeavesThePreviousFileAndNoTemporaries)
+{
+    struct Row
+    {
+        const char *name;
+        int oldFormat;
+        int newFormat;
+        GraphDocumentTesting::Fault fault;
+    };
+    const std::vector<Row> rows {
+        {"flat over flat, half written", 0, 1, GraphDocumentTesting::Fault::FailHalfwayThroughData},
+        {"package over flat, half written", 0, 2, GraphDocumentTesting::Fault::FailHalfwayThroughData},
+        {"package over flat, after data", 0, 4, GraphDocumentTesting::Fault::FailAfterPackageData},
+        {"flat over package, half written", 2, 0, GraphDocumentTesting::Fault::FailHalfwayThroughData},
+        {"package over package, after data", 2, 2, GraphDocumentTesting::Fault::FailAfterPackageData},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir place;
+        const QString file = QDir(place.path()).filePath(QStringLiteral("doc.tavlo"));
+        auto document = makeSampleDocument();
+        document->setDocumentFormat(row.oldFormat);
+        ASSERT_TRUE(document->writeSafelyToURL(file, {}, SaveOperation::Save, nullptr));
+        const QStringList before = listTree(place.path());
+        const QString data = QFileInfo(file).isDir() ? QDir(file).filePath(QStringLiteral("data.plist")) : file;
+        const QByteArray oldBytes = readAll(data);
+
+        document->portfolio()->models().front()->setSheetTitle(QStringLiteral("Lost edit"));
+        document->setDocumentFormat(row.newFormat);
+        GraphDocumentTesting::setFault(row.fault);
+        Error error;
+        EXPECT_FALSE(document->writeSafelyToURL(file, {}, SaveOperation::Save, &error));
+        GraphDocumentTesting::setFault(GraphDocumentTesting::Fault::None);
+        EXPECT_EQ(error.domain(), TavloErrors::Domain);
+        EXPECT_EQ(listTree(place.path()), before);
+        EXPECT_EQ(readAll(data), oldBytes);
+        EXPECT_TRUE(document->isDocumentEdited());
+        ASSERT_TRUE(reopen(file));
+    }
+}
+
+TEST_F(DocumentIOTest, WriteIntoAMissingFolderFailsCleanly)
+{
+    auto document = makeSampleDocument();
+    Error error;
+    EXPECT_FALSE(document->writeSafelyToURL(path(QStringLiteral("no/such/folder/doc.tavlo")), {}, SaveOperation::Save,
+                                            &error));
+    EXPECT_FALSE(error.isNull());
+    EXPECT_TRUE(listTree(folder.path()).isEmpty());
+}
+
+TEST_F(DocumentIOTest, LoadingClearsUndoAndKeepsTheOldContentOnFailure)
+{
+    auto document = makeSampleDocument();
+    const QString file = path(QStringLiteral("u.tavlo"));
+    ASSERT_TRUE(document->writeSafelyToURL(file, {}, SaveOperation::Save, nullptr));
+
+    auto other = makeSampleDocument();
+    other->portfolio()->models().front()->setSheetTitle(QStringLiteral("Pending"));
+    ASSERT_TRUE(other->undoManager()->canUndo());
+    ASSERT_TRUE(writeAll(path(QStringLiteral("bad.tavlo")), "<?xml version=\"1.0\"?><plist><dict><key>Sheets"));
+    Error error;
+    EXPECT_FALSE(other->readFromURL(path(QStringLiteral("bad.tavlo")), {}, &error));
+    EXPECT_EQ(other->portfolio()->models().front()->sheetTitle(), QStringLiteral("Pending"));
+
+    ASSERT_TRUE(other->revertToContentsOfURL(file, {}, &error)) << error.toString().toStdString();
+    EXPECT_FALSE(other->undoManager()->canUndo());
+    EXPECT_FALSE(other->isDocumentEdited());
+    EXPECT_EQ(other->portfolio()->models().front()->sheetTitle(), QStringLiteral("Ground floor"));
+    // Edits after loading register undo with the document's own manager.
+    other->portfolio()->models().front()->setSheetTitle(QStringLiteral("After"));
+    EXPECT_TRUE(other->undoManager()->canUndo());
+}
+
+TEST_F(DocumentIOTest, StoredSaveOptionsAndMetadataAreKept)
+{
+    auto document = makeSampleDocument();
+    document->setSaveQuickLookFiles(false);
+    document->setReadOnly(true);
+    qputenv("USER", "ada");
+    const QString file = path(QStringLiteral("m.tavlo"));
+    ASSERT_TRUE(document->writeSafelyToURL(file, {}, SaveOperation::Save, nullptr));
+    auto top = readTavloPlistFromPath({}, file, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->stringValue(QStringLiteral("saveQuickLookFiles")), QStringLiteral("NO"));
+    EXPECT_EQ(top->stringValue(QStringLiteral("Creator")), QStringLiteral("ada"));
+    EXPECT_EQ(top->stringValue(QStringLiteral("Modifier")), QStringLiteral("ada"));
+    EXPECT_TRUE(top->value(QStringLiteral("CreationDate")).isDate());
+    EXPECT_EQ(top->integerValue(QStringLiteral("DocumentVersion")), GraphDocument::currentDocumentVersion);
+    auto reread = reopen(file);
+    ASSERT_TRUE(reread);
+    EXPECT_FALSE(reread->saveQuickLookFiles());
+    EXPECT_TRUE(reread->readOnly());
+    EXPECT_EQ(reread->creationDate(), document->creationDate());
+    EXPECT_EQ(reread->loadedFromDocumentVersion(), GraphDocument::currentDocumentVersion);
+}
+
+TEST(DocumentFormatTest, FormatsMapToFileTypeAndCompression)
+{
+    struct Row
+    {
+        int format;
+        PreferredFileType type;
+        bool compressed;
+    };
+    const std::vector<Row> rows {{0, PreferredFileType::Flat, false},
+                                 {1, PreferredFileType::Flat, true},
+                                 {2, PreferredFileType::Package, false},
+                                 {3, PreferredFileType::Automatic, false},
+                                 {4, PreferredFileType::Package, true}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.format);
+        GraphDocument document;
+        document.setDocumentFormat(row.format);
+        EXPECT_EQ(document.preferredFileType(), row.type);
+        EXPECT_EQ(document.saveCompressed(), row.compressed);
+        EXPECT_EQ(document.documentFormat(), row.format);
+        // Numbers and codes outside the table change nothing.
+        document.setDocumentFormat(5);
+        document.setDocumentFormat(-1);
+        document.setPreferredFileType(3);
+        EXPECT_EQ(document.documentFormat(), row.format);
+    }
+    GraphDocument fresh;
+    EXPECT_EQ(fresh.preferredFileType(), PreferredFileType::Automatic);
+    EXPECT_TRUE(fresh.useFlatFile());
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#include <Vanta/Error.h>
+#include <Vanta/Plist.h>
+
+#include "support/PlistSamples.h"
+
+#include <QtCore/QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QByteArray wrap(const char *body)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">") + body + "</plist>";
+}
+
+} // namespace
+
+TEST(PlistXML, RoundTripsEveryType)
+{
+    const Plist sample = everyTypeSample();
+    for (bool indent : {true, false}) {
+        SCOPED_TRACE(indent);
+        PlistIO::WriteOptions options;
+        options.indent = indent;
+        const QByteArray bytes = PlistIO::write(sample, PlistIO::Format::XML, options);
+        Error error;
+        PlistIO::Format detected = PlistIO::Format::ASCII;
+        const Plist back = PlistIO::read(bytes, &error, &detected);
+        EXPECT_TRUE(error.isNull()) << error.toString().toStdString();
+        EXPECT_EQ(detected, PlistIO::Format::XML);
+        EXPECT_EQ(back, sample);
+        EXPECT_TRUE(PlistIO::looksLikePropertyList(bytes));
+    }
+}
+
+TEST(PlistXML, WritesStableFormWithSortedKeysAndShortestReals)
+{
+    PlistDictionary dictionary;
+    dictionary.append(QStringLiteral("b"), Plist(0.1));
+    dictionary.append(QStringLiteral("a"), Plist(PlistArray()));
+    dictionary.append(QStringLiteral("skipped"), Plist());
+    dictionary.append(QStringLiteral("c"), Plist(std::numeric_limits<double>::infinity()));
+    PlistIO::WriteOptions options;
+    options.sortKeys = true;
+    const QByteArray bytes = PlistIO::write(Plist(dictionary), PlistIO::Format::XML, options);
+    EXPECT_TRUE(bytes.contains("<dict>\n\t<key>a</key>\n\t<array/>\n\t<key>b</key>\n\t<real>0.1</real>\n"
+                               "\t<key>c</key>\n\t<real>inf</real>\n</dict>\n"))
+        << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("skipped"));
+    EXPECT_TRUE(PlistIO::write(Plist(), PlistIO::Format::XML).contains("<dict/>"));
+}
+
+TEST(PlistXML, ReadsTheSyntaxOtherWritersProduce)
+{
+    const QByteArray text = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n"
+                            "<!-- leading comment -->\n"
+                            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\" [ <!ENTITY e \"v\"> ]>\n"
+                            "<plist version='1.0'>\n<dict>\n"
+                            "  <key>entities</key><string>&amp;&lt;&gt;&quot;&apos;&#65;&#x1F600;</string>\n"
+                            "  <key>cdata</key><string>a<![CDATA[<b>&amp;]]>c<!-- gone -->d</string>\n"
+                            "  <key>empty</key><string/>\n"
+                            "  <key/><string>empty key</string>\n"
+                            "  <key>emptyDict</key><dict/>\n"
+                            "  <key>emptyArray</key><array></array>\n"
+                            "  <key>int</key><integer> -12 </integer>\n"
+                            "  <key>hex</key><integer>0x1F</integer>\n"
+                            "  <key>big</key><integer>18446744073709551615</integer>\n"
+                            "  <key>nan</key><real>nan</real>\n"
+                            "  <key>ninf</key><real>-infinity</real>\n"
+                            "  <key>exp</key><real>1e3</real>\n"
+                            "  <key>data</key><data>\n  aGVs\n  bG8=\n  </data>\n"
+                            "  <key>date</key><date>2026-01-02T03:04:05Z</date>\n"
+                            "  <key>t</key><true/><key>f</key><false></false>\n"
+                            "  <key>dup</key><integer>1</integer><key>dup</key><integer>2</integer>\n"
+                            "</dict>\n</plist>\n<!-- trailing -->\n";
+    Error error;
+    const Plist p = PlistIO::read(text, PlistIO::Format::XML, &error);
+    ASSERT_TRUE(p.isDictionary()) << error.toString().toStdString();
+    EXPECT_EQ(p[u"entities"].toString(), QStringLiteral("&<>\"'A\U0001F600"));
+    EXPECT_EQ(p[u"cdata"].toString(), QStringLiteral("a<b>&amp;cd"));
+    EXPECT_TRUE(p[u"empty"].isString());
+    EXPECT_EQ(p[u""].toString(), QStringLiteral("empty key"));
+    EXPECT_TRUE(p[u"emptyDict"].isDictionary());
+    EXPECT_TRUE(p[u"emptyArray"].isArray());
+    EXPECT_EQ(p[u"int"].toInteger(), -12);
+    EXPECT_EQ(p[u"hex"].toInteger(), 31);
+    EXPECT_EQ(p[u"big"].toUnsigned(), std::numeric_limits<quint64>::max());
+    EXPECT_TRUE(std::isnan(p[u"nan"].toReal()));
+    EXPECT_EQ(p[u"ninf"].toReal(), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(p[u"exp"].toReal(), 1000.0);
+    EXPECT_EQ(p[u"data"].toData(), QByteArray("hello"));
+    EXPECT_EQ(p[u"date"].toDate(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone::utc()));
+    EXPECT_TRUE(p[u"t"].toBool());
+    EXPECT_TRUE(p[u"f"].isBoolean());
+    EXPECT_EQ(p[u"dup"].toInteger(), 2);
+    EXPECT_EQ(p.count(), 17);
+}
+
+TEST(PlistXML, RejectsMalformedInput)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        int code;
+    };
+    QByteArray deep = "<plist>";
+    for (int i = 0; i < 600; ++i)
+        deep += "<array>";
+    const std::vector<Case> cases = {
+        {"empty", "", VantaErrors::PropertyListMalformed},
+        {"onlyDeclaration", "<?xml version=\"1.0\"?>", VantaErrors::PropertyListMalformed},
+        {"emptyPlist", wrap(""), VantaErrors::PropertyListMalformed},
+        {"truncatedDict", "<plist><dict><key>a</key>", VantaErrors::PropertyListMalformed},
+        {"truncatedString", "<plist><string>abc", VantaErrors::PropertyListMalformed},
+        {"mismatchedEnd", wrap("<string>a</strong>"), VantaErrors::PropertyListMalformed},
+        {"unknownElement", wrap("<number>1</number>"), VantaErrors::PropertyListMalformed},
+        {"keyWithoutValue", wrap("<dict><key>a</key></dict>"), VantaErrors::PropertyListMalformed},
+        {"valueWithoutKey", wrap("<dict><string>a</string></dict>"), VantaErrors::PropertyListMalformed},
+        {"unknownEntity", wrap("<string>&nbsp;</string>"), VantaErrors::PropertyListMalformed},
+        {"badCharRef", wrap("<string>&#xD800;</string>"), VantaErrors::PropertyListMalformed},
+        {"hugeCharRef", wrap("<string>&#99999999;</string>"), VantaErrors::PropertyListMalformed},
+        {"elementInString", wrap("<string>a<b/></string>"), VantaErrors::PropertyListMalformed},
+        {"integerText", wrap("<integer>12abc</integer>"), VantaErrors::PropertyListMalformed},
+        {"integerTooBig", wrap("<integer>18446744073709551616</integer>"), VantaErrors::PropertyListMalformed},
+        {"integerTooSmall", wrap("<integer>-9223372036854775809</integer>"), VantaErrors::PropertyListMalformed},
+        {"emptyInteger", wrap("<integer/>"), VantaErrors::PropertyListMalformed},
+        {"realText", wrap("<real>1.5x</real>"), VantaErrors::PropertyListMalformed},
+        {"badBase64", wrap("<data>ab$c</data>"), VantaErrors::PropertyListMalformed},
+        {"badDate", wrap("<date>2026-02-30T00:00:00Z</date>"), VantaErrors::PropertyListMalformed},
+        {"shortYearDate", wrap("<date>1-01-01T00:00:00Z</date>"), VantaErrors::PropertyListMalformed},
+        {"truncatedDate", wrap("<date>2026-01-02T03:04</date>"), VantaErrors::PropertyListMalformed},
+        {"boolWithText", wrap("<true>yes</true>"), VantaErrors::PropertyListMalformed},
+        {"trailingContent", wrap("<true/>") + "<true/>", VantaErrors::PropertyListMalformed},
+        {"unterminatedComment", "<plist><!-- ", VantaErrors::PropertyListMalformed},
+        {"unterminatedCDATA", wrap("<string><![CDATA[abc</string>"), VantaErrors::PropertyListMalformed},
+        {"tooDeep", deep, VantaErrors::PropertyListTooDeep},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Error error;
+        const Plist p = PlistIO::read(c.bytes, PlistIO::Format::XML, &error);
+        EXPECT_TRUE(p.isNull());
+        EXPECT_EQ(error.domain(), QString::fromLatin1(VantaErrors::Domain));
+        EXPECT_EQ(error.code(), c.code);
+        EXPECT_FALSE(error.localizedFailureReason().isEmpty());
+    }
+}
+
+TEST(PlistXML, RoundTripsDatesOutsideFourDigitYears)
+{
+    for (int year : {-500, 1, 9999, 20000}) {
+        SCOPED_TRACE(year);
+        const Plist date(QDateTime(QDate(year, 6, 7), QTime(8, 9, 10), QTimeZone::utc()));
+        Error error;
+        EXPECT_EQ(PlistIO::read(PlistIO::write(date, PlistIO::Format::XML), &error), date)
+            << error.toString().toStdString();
+    }
+}
+
+TEST(PlistIO, SniffsOnlyPropertyLists)
+{
+    EXPECT_TRUE(PlistIO::looksLikePropertyList("  <?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict/></plist>"));
+    EXPECT_TRUE(PlistIO::looksLikePropertyList("{ a = b; }"));
+    EXPECT_FALSE(PlistIO::looksLikePropertyList("<?xml version=\"1.0\"?><svg/>"));
+    EXPECT_FALSE(PlistIO::looksLikePropertyList("hello"));
+    EXPECT_FALSE(PlistIO::looksLikePropertyList(""));
+    PlistIO::Format detected = PlistIO::Format::XML;
+    Error error;
+    EXPECT_EQ(PlistIO::read("<0fbd>", &error, &detected).toData(), QByteArray("\x0f\xbd"));
+    EXPECT_EQ(detected, PlistIO::Format::ASCII);
+}
+
+TEST(PlistXML, DepthLimitIsConfigurable)
+{
+    PlistIO::ReadOptions options;
+    options.maximumDepth = 2;
+    Error error;
+    EXPECT_TRUE(PlistIO::read(wrap("<array><array/></array>"), PlistIO::Format::XML, &error, options).isArray());
+    EXPECT_TRUE(PlistIO::read(wrap("<array><dict><key>a</key><array/></dict></array>"), PlistIO::Format::XML, &error,
+                              options)
+                    .isNull());
+    EXPECT_EQ(error.code(), VantaErrors::PropertyListTooDeep);
+}
+
+TEST(PlistXML, EveryTruncationFailsCleanly)
+{
+    const QByteArray bytes = PlistIO::write(everyTypeSample(), PlistIO::Format::XML);
+    // "</plist>\n" is the last 9 bytes; any shorter prefix lacks the closing tag.
+    for (qsizetype n = 0; n < bytes.size() - 9; ++n) {
+        Error error;
+        ASSERT_TRUE(PlistIO::read(bytes.left(n), PlistIO::Format::XML, &error).isNull()) << n;
+        ASSERT_FALSE(error.isNull()) << n;
+    }
+}

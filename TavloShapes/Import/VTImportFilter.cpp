@@ -2,7 +2,9 @@
 
 #include "VTImportStatus.h"
 
+#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Layout/LayoutManagerLineAccess.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/UndoStrings.h>
 
@@ -16,12 +18,6 @@ VTImportFilter::DocumentFactory &documentFactory()
 {
     static VTImportFilter::DocumentFactory factory;
     return factory;
-}
-
-VTImportFilter::DocumentModelAccess &documentModelAccess()
-{
-    static VTImportFilter::DocumentModelAccess access;
-    return access;
 }
 
 VTImportFilter::PanelPresenter &panelPresenter()
@@ -39,19 +35,14 @@ void VTImportFilter::setDocumentFactory(DocumentFactory factory)
     documentFactory() = std::move(factory);
 }
 
-void VTImportFilter::setDocumentModelAccess(DocumentModelAccess access)
-{
-    documentModelAccess() = std::move(access);
-}
-
 void VTImportFilter::setPanelPresenter(PanelPresenter presenter)
 {
     panelPresenter() = std::move(presenter);
 }
 
-Error VTImportFilter::makeError(TavloErrorCode code, const QString &description, const QString &reason)
+Error VTImportFilter::makeError(TavloErrors::Code code, const QString &description, const QString &reason)
 {
-    return Error(QString::fromLatin1(TavloErrorDomain), int(code), description, reason);
+    return Error(TavloErrors::Domain, int(code), description, reason);
 }
 
 VTImportFilter::VTImportFilter() = default;
@@ -60,7 +51,7 @@ VTImportFilter::~VTImportFilter() = default;
 bool VTImportFilter::setupForURL(const QUrl &url, const PlistDictionary &settings, Error *error)
 {
     if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isReadable())
-        return setError(error, makeError(TavloErrorCode::ReadOrConvertFailed, UndoStrings::tr("The file could not be read."),
+        return setError(error, makeError(TavloErrors::ReadOrConvertFailed, UndoStrings::tr("The file could not be read."),
                                          UndoStrings::tr("\"%1\" does not exist or cannot be read.").arg(url.toDisplayString())));
     m_url = url;
     m_settings = settings;
@@ -69,14 +60,14 @@ bool VTImportFilter::setupForURL(const QUrl &url, const PlistDictionary &setting
 
 Error VTImportFilter::errorFromException(const std::exception &exception) const
 {
-    return makeError(TavloErrorCode::ReadOrConvertFailed, UndoStrings::tr("The file could not be imported."),
+    return makeError(TavloErrors::ReadOrConvertFailed, UndoStrings::tr("The file could not be imported."),
                      QString::fromLocal8Bit(exception.what()));
 }
 
 bool VTImportFilter::readFromLocationIntoModel(const QUrl &url, VTModel *model, Error *error)
 {
     if (!model)
-        return setError(error, makeError(TavloErrorCode::ReadOrConvertFailed, UndoStrings::tr("The file could not be imported."),
+        return setError(error, makeError(TavloErrors::ReadOrConvertFailed, UndoStrings::tr("The file could not be imported."),
                                          UndoStrings::tr("There is no canvas to import into.")));
     m_model = model;
     m_haveOfferedPanel = false;
@@ -89,7 +80,7 @@ bool VTImportFilter::readFromLocationIntoModel(const QUrl &url, VTModel *model, 
             if (loadNib()) {
                 updateUI();
                 if (panelPresenter() && !panelPresenter()(*this, settingsPanel()))
-                    ok = setError(error, makeError(TavloErrorCode::ReadOrConvertFailed,
+                    ok = setError(error, makeError(TavloErrors::ReadOrConvertFailed,
                                                    UndoStrings::tr("The import was cancelled.")));
             }
             m_haveOfferedPanel = true;
@@ -100,7 +91,7 @@ bool VTImportFilter::readFromLocationIntoModel(const QUrl &url, VTModel *model, 
         ok = setError(error, errorFromException(exception));
     }
     if (!ok && error && error->isNull())
-        *error = makeError(TavloErrorCode::ReadOrConvertFailed, UndoStrings::tr("The file could not be imported."));
+        *error = makeError(TavloErrors::ReadOrConvertFailed, UndoStrings::tr("The file could not be imported."));
     status.done();
     return ok;
 }
@@ -108,18 +99,20 @@ bool VTImportFilter::readFromLocationIntoModel(const QUrl &url, VTModel *model, 
 bool VTImportFilter::readFromLocation(const QUrl &url, GraphDocument *document, Error *error)
 {
     m_document = document;
-    VTModel *model = document && documentModelAccess() ? documentModelAccess()(*document) : nullptr;
+    VTModel *model = nullptr;
+    if (document && document->portfolio()) {
+        VTPortfolio *portfolio = document->portfolio();
+        if (portfolio->models().empty())
+            VFWithoutUndo(portfolio->undoManager(), [&] { portfolio->addModel(); });
+        model = portfolio->models().front().get();
+    }
     return readFromLocationIntoModel(url, model, error);
 }
 
 std::shared_ptr<GraphDocument> VTImportFilter::makeDocumentFromLocation(const QUrl &url, bool, Error *error)
 {
-    if (!documentFactory()) {
-        setError(error, makeError(TavloErrorCode::ReadOrConvertFailed, UndoStrings::tr("The file could not be imported."),
-                                  UndoStrings::tr("No document can be made for imports.")));
-        return nullptr;
-    }
-    std::shared_ptr<GraphDocument> document = documentFactory()(error);
+    std::shared_ptr<GraphDocument> document =
+        documentFactory() ? documentFactory()(error) : std::make_shared<GraphDocument>();
     if (!document || !readFromLocation(url, document.get(), error))
         return nullptr;
     return document;

@@ -8,10 +8,12 @@
 //      updateUI(); the panel is shown through the installed presenter; haveOfferedPanel()
 //      answers true afterwards
 //   4. readFromFileWithError(error)        (the import itself)
-// Step 4 runs with undo registration off. Errors are in TavloErrorDomain; an exception
+// Step 4 runs with undo registration off. An exception
 // escaping a filter becomes an error (errorFromException). Main thread only, synchronous.
+// Errors are in TavloErrors::Domain ("TavloErrorDomain").
 
 #include <TavloShapes/TavloShapesExport.h>
+#include <TavloShapes/Document/TavloErrors.h>
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <Vanta/Error.h>
@@ -29,29 +31,18 @@ class GraphDocument;
 class QObject;
 class VTModel;
 
-/// The error domain of reading and writing foreign formats, and its codes.
-inline constexpr const char *TavloErrorDomain = "TavloErrorDomain";
-enum class TavloErrorCode {
-    WrongTypeOrExportFailed = 1,
-    ReadOrConvertFailed = 2,
-    ParseFailed = 4,
-};
-
 class TAVLOSHAPES_EXPORT VTImportFilter
 {
 public:
-    /// Makes an empty new document for makeDocumentFromLocation (installed by the document layer).
+    /// Makes the empty new document of makeDocumentFromLocation (a plain GraphDocument unless set).
     using DocumentFactory = std::function<std::shared_ptr<GraphDocument>(Error *error)>;
-    /// The canvas of `document` an import fills (its first canvas).
-    using DocumentModelAccess = std::function<VTModel *(GraphDocument &document)>;
     /// Shows a filter's settings panel modally; answers false when the user cancelled.
     using PanelPresenter = std::function<bool(VTImportFilter &filter, QObject *panel)>;
 
     static void setDocumentFactory(DocumentFactory factory);
-    static void setDocumentModelAccess(DocumentModelAccess access);
     static void setPanelPresenter(PanelPresenter presenter);
 
-    static Error makeError(TavloErrorCode code, const QString &description, const QString &reason = {});
+    static Error makeError(TavloErrors::Code code, const QString &description, const QString &reason = {});
 
     VTImportFilter();
     virtual ~VTImportFilter();
@@ -62,7 +53,7 @@ public:
     void setFileType(const QString &typeIdentifier) { m_type = typeIdentifier; }
     /// A new document filled from `url`, or null with `error` set.
     std::shared_ptr<GraphDocument> makeDocumentFromLocation(const QUrl &url, bool pro, Error *error);
-    /// Reads `url` into `document`'s canvas.
+    /// Reads `url` into `document`'s first canvas (made when it has none).
     bool readFromLocation(const QUrl &url, GraphDocument *document, Error *error);
     /// Reads `url` into `model` (the steps above); the core of both entry points.
     bool readFromLocationIntoModel(const QUrl &url, VTModel *model, Error *error);

@@ -2,6 +2,7 @@
 #include "support/TestGraphic.h"
 #include "support/TestLine.h"
 
+#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Import/VTImportFilter.h>
 #include <TavloShapes/Import/VTImportStatus.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
@@ -52,7 +53,7 @@ protected:
         if (throwInRead)
             throw std::runtime_error("broken record");
         if (failRead)
-            return setError(error, makeError(TavloErrorCode::ParseFailed, "Could not parse"));
+            return setError(error, makeError(TavloErrors::ParseFailed, "Could not parse"));
         auto a = TestGraphic::make(), b = TestGraphic::make();
         auto line = std::make_shared<TestLine>();
         addOther(a);
@@ -125,13 +126,28 @@ TEST(VTImportFilter, StepsRunInTemplateOrder)
             auto line = std::static_pointer_cast<TestLine>(f.canvas->graphics().front());
             EXPECT_EQ(line->tail.lock(), f.canvas->graphics()[1]);
         } else {
-            EXPECT_EQ(error.domain(), TavloErrorDomain);
+            EXPECT_EQ(error.domain(), TavloErrors::Domain);
             EXPECT_EQ(error.code(), c.errorCode);
             EXPECT_EQ(f.canvas->graphicCount(), 0);
         }
         EXPECT_TRUE(f.undo.isUndoRegistrationEnabled());
     }
     VTImportFilter::setPanelPresenter({});
+}
+
+TEST(VTImportFilter, NewDocumentsGetTheImportedCanvas)
+{
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    RecordingFilter filter;
+    Error error;
+    std::shared_ptr<GraphDocument> document =
+        filter.makeDocumentFromLocation(QUrl::fromLocalFile(file.fileName()), true, &error);
+    ASSERT_TRUE(document) << error.toString().toStdString();
+    EXPECT_EQ(filter.document(), document.get());
+    ASSERT_EQ(document->portfolio()->models().size(), 1u);
+    EXPECT_EQ(document->portfolio()->models().front()->graphicCount(), 3);
+    EXPECT_FALSE(document->undoManager()->canUndo());
 }
 
 TEST(VTImportFilter, EntryPointsRefuseWhatTheyCannotRead)
@@ -141,13 +157,13 @@ TEST(VTImportFilter, EntryPointsRefuseWhatTheyCannotRead)
     Error error;
     EXPECT_FALSE(filter.readFromLocationIntoModel(QUrl::fromLocalFile(QStringLiteral("/nonexistent/file.vsdx")), f.canvas,
                                                   &error));
-    EXPECT_EQ(error.domain(), TavloErrorDomain);
+    EXPECT_EQ(error.domain(), TavloErrors::Domain);
     EXPECT_EQ(error.code(), 2);
     EXPECT_EQ(filter.steps, QStringList{"setup"});
     EXPECT_FALSE(filter.readFromLocationIntoModel(QUrl(QStringLiteral("https://example.org/x")), nullptr, &error));
-    // No document factory installed: no document, an error.
+    // A file that cannot be read gives no document.
     EXPECT_EQ(filter.makeDocumentFromLocation(QUrl(), true, &error), nullptr);
-    EXPECT_EQ(error.domain(), TavloErrorDomain);
+    EXPECT_EQ(error.domain(), TavloErrors::Domain);
 
     const PlistDictionary settings = VTImportFilter::copySettings(
         {{QStringLiteral("Orientation"), 1}},

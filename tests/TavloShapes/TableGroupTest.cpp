@@ -1,8 +1,13 @@
+#include "support/DocumentTestSupport.h"
 #include "support/ModelFixture.h"
 #include "support/TestGraphic.h"
 
+#include <TavloShapes/FileFormat/GraphicCoding.h>
+#include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
+
+#include <Vanta/Error.h>
 
 #include <gtest/gtest.h>
 
@@ -146,4 +151,62 @@ TEST(Subgraph, BackgroundFollowsMembersAndCollapseUndoes)
     EXPECT_NE(copy->backgroundGraphic(), background);
     EXPECT_EQ(Subgraph::subgraphWithName(QStringLiteral("cluster_0"), TestGraphic::make())->graphicName(),
               QStringLiteral("cluster_0"));
+}
+
+namespace {
+
+PlistDictionary encode(const Graphic &graphic)
+{
+    PropertyListExportContext context;
+    return GraphicCoding::propertyListRepresentation(graphic, context);
+}
+
+GraphicPtr decode(const PlistDictionary &plist, PropertyListImportContext &context)
+{
+    Error error;
+    return GraphicCoding::graphicWithPropertyListRepresentation(plist, context, true, &error);
+}
+
+} // namespace
+
+TEST(TableGroup, CodersRoundTripAndRepairDamagedShapes)
+{
+    DocumentTestSupport::registerTestGraphicCoder();
+    TableFixture f;
+    auto a = TestGraphic::make(QRectF(100, 100, 20, 20));
+    auto subgraph = Subgraph::groupGraphics({a, TestGraphic::make(QRectF(150, 90, 5, 5))}, TestGraphic::make());
+    VFWithoutUndo(&f.undo, [&] {
+        f.canvas->addGraphic(subgraph);
+        subgraph->setMargins(QMarginsF(1, 2, 3, 4));
+        subgraph->collapse();
+    });
+    for (const GraphicPtr &graphic : GraphicList{f.table, subgraph}) {
+        SCOPED_TRACE(graphic->className().toStdString());
+        const PlistDictionary first = encode(*graphic);
+        PropertyListImportContext context;
+        GraphicPtr read = decode(first, context);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->className(), graphic->className());
+        EXPECT_EQ(encode(*read), first);
+        EXPECT_EQ(read->bounds(), graphic->bounds());
+        EXPECT_TRUE(context.warnings().isEmpty());
+    }
+
+    PlistDictionary damaged = encode(*f.table);
+    damaged.insert(QStringLiteral("TableStyle"),
+                   PlistDictionary{{QStringLiteral("RowCount"), 1 << 30}, {QStringLiteral("ColumnCount"), 1 << 30}});
+    PropertyListImportContext context;
+    auto table = std::dynamic_pointer_cast<TableGroup>(decode(damaged, context));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->numberOfRows(), 6);
+    EXPECT_EQ(table->numberOfColumns(), 1);
+    EXPECT_EQ(context.warnings().size(), 1);
+
+    PlistDictionary lost = encode(*subgraph);
+    lost.remove(u"Background");
+    PropertyListImportContext lostContext;
+    auto kept = std::dynamic_pointer_cast<Subgraph>(decode(lost, lostContext));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->subGraphics().size(), 2u);
+    EXPECT_EQ(lostContext.warnings().size(), 1);
 }

@@ -1,5 +1,6 @@
 #include "ModelCoding.h"
 
+#include "CanvasSettingsCoding.h"
 #include "GeometryCoding.h"
 #include "GraphicCoding.h"
 #include "LayerCoding.h"
@@ -63,6 +64,7 @@ PlistDictionary propertyListRepresentation(const VTModel &model, PropertyListExp
     plist.insert(PlistKeys::ActiveLayerIndex, activeIndex);
     plist.insert(PlistKeys::Layers, std::move(layers));
     plist.insert(PlistKeys::GraphicsList, std::move(graphics));
+    CanvasSettingsCoding::encode(model, plist);
     return plist;
 }
 
@@ -148,6 +150,7 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
     if (active > 0 && active < qint64(model.layers().size()))
         model.setActiveLayer(model.layers()[size_t(active)].get());
 
+    CanvasSettingsCoding::decode(model, plist, context);
     context.resolveDeferred(model);
     return true;
 }

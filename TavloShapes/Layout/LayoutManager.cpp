@@ -180,12 +180,20 @@ std::shared_ptr<LayoutManager::Request> LayoutManager::prepare(const GraphicList
     request->layoutType = info->layoutType();
     QHash<QString, GraphicPtr> byID;
     QRectF united;
+    std::unordered_set<QString> distinct;
     for (const GraphicPtr &graphic : graphics)
         if (graphic)
             byID.insert(QString::number(graphic->uniqueID()), graphic);
     for (const LayoutNode &node : request->graph.nodes) {
-        request->nodes.push_back(byID.value(node.id));
-        const QRectF frame = request->nodes.back()->geometricBounds();
+        GraphicPtr graphic = byID.value(node.id);
+        if (!graphic || graphic->uniqueID() == 0 || !distinct.insert(node.id).second) {
+            // Graphics off a canvas have no identifiers to tell them apart.
+            setError(error, Error(QString::fromLatin1(TavloShapesErrors::Domain), TavloShapesErrors::LayoutGraphInvalid,
+                                  UndoStrings::tr("Only graphics of the canvas can be laid out.")));
+            return nullptr;
+        }
+        request->nodes.push_back(graphic);
+        const QRectF frame = graphic->geometricBounds();
         united = united.isNull() ? frame : united.united(frame);
     }
     for (const LayoutEdge &edge : request->graph.edges)

@@ -146,6 +146,12 @@ TEST(LayoutManager, ImportsLayOutWithoutUndoAndFailuresMoveNothing)
     EXPECT_EQ(f.centers(), before);
     EXPECT_FALSE(f.undo.canUndo());
     manager->runner().setHelperPath({});
+
+    // Graphics that are not on the canvas cannot be told apart: refused, nothing moves.
+    auto stray = TestGraphic::make(), other = TestGraphic::make();
+    EXPECT_FALSE(manager->layoutGraphicsNow({stray, other}, true, &error));
+    EXPECT_EQ(error.code(), TavloShapesErrors::LayoutGraphInvalid);
+    EXPECT_EQ(stray->bounds(), other->bounds());
 }
 
 TEST(LayoutManager, AsyncLayoutAppliesOnceAndStopMovesNothing)

@@ -334,6 +334,9 @@ void VTModel::removeGraphics(const GraphicList &graphics)
         areas.push_back(p.graphic->invalidationBounds());
         removedGraphics.push_back(p.graphic);
     }
+    // Lines glued to leaving graphics let go first (each registers its own undo).
+    for (const Placement &p : removed)
+        p.graphic->willBeRemovedFromModel(removedGraphics);
     for (const Placement &p : removed) {
         const qsizetype index = p.layer->indexOfGraphic(p.graphic.get());
         p.layer->removeGraphicRaw(index);

@@ -335,7 +335,7 @@ void LineGraphic::setEndRaw(bool head, const VTConnection &connection)
 void LineGraphic::setEnd(bool head, const VTConnection &connection)
 {
     VTConnection &field = head ? m_head : m_tail;
-    if (field == connection)
+    if (field == connection || connection.target().get() == this)
         return;
     const GraphicPtr oldTarget = field.target();
     const int oldInfo = field.targetInfo();
@@ -428,6 +428,9 @@ void LineGraphic::connectedTargetDidChange(Graphic *)
         resetPath();
         return;
     }
+    if (m_followingTarget)
+        return;
+    m_followingTarget = true;
     const std::vector<QPointF> before = m_points;
     if (!undoIsReplaying())
         updateConnectedEnds();
@@ -437,6 +440,34 @@ void LineGraphic::connectedTargetDidChange(Graphic *)
         pathDidChange();
         didChange(GraphicChangeKind::RedrawOnly);
     }
+    m_followingTarget = false;
+}
+
+GraphicPtr LineGraphic::connectionUnderPoint(const QPointF &point, const GraphicList &graphics, int *targetInfo,
+                                             double knobScale, bool overrideAllowConnections) const
+{
+    for (const GraphicPtr &graphic : graphics) {
+        if (!graphic || graphic.get() == this || !graphic->isVisible())
+            continue;
+        if (!overrideAllowConnections && !graphic->allowConnections())
+            continue;
+        if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(graphic.get())) {
+            const int magnet = magnetic->magnetUnderPoint(point, knobScale);
+            if (magnet >= 0) {
+                if (targetInfo)
+                    *targetInfo = magnet + 1;
+                return graphic;
+            }
+        }
+        if (graphic->isHitByPoint(point, 0.0, false)) {
+            if (targetInfo)
+                *targetInfo = 0;
+            return graphic;
+        }
+    }
+    if (targetInfo)
+        *targetInfo = 0;
+    return nullptr;
 }
 
 void LineGraphic::connectedTargetWillBeRemoved(Graphic *target)

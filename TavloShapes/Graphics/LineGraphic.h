@@ -98,7 +98,8 @@ public:
     // Connections ------------------------------------------------------------------------
     const VTConnection &head() const { return m_head; }
     const VTConnection &tail() const { return m_tail; }
-    /// Glues (or with an empty connection, frees) an end and moves it onto its target. W
+    /// Glues (or with an empty connection, frees) an end and moves it onto its target. A
+    /// connection to the line itself is refused. W
     void setHead(const VTConnection &head);
     void setTail(const VTConnection &tail);
     GraphicPtr headGraphic() const { return m_head.target(); }
@@ -107,6 +108,12 @@ public:
     void updateConnectedEnds();
     void connectedTargetDidChange(Graphic *target) override;
     void connectedTargetWillBeRemoved(Graphic *target) override;
+    /// The front-most of `graphics` (front-most first) that an end dropped at `point` glues
+    /// to, with the target info it would use: a magnet within reach (`knobScale` as for
+    /// magnetUnderPoint) gives its number, else a point on the graphic gives 0. Graphics that
+    /// refuse connections count only with `overrideAllowConnections`.
+    GraphicPtr connectionUnderPoint(const QPointF &point, const GraphicList &graphics, int *targetInfo,
+                                    double knobScale, bool overrideAllowConnections = false) const;
 
     // Labels -----------------------------------------------------------------------------
     const GraphicList &labels() const { return m_labels; }
@@ -178,6 +185,7 @@ private:
     Property<bool> m_labelsClipDrawing {false};
     std::vector<double> m_hops;
     mutable std::optional<QPainterPath> m_path;
+    bool m_followingTarget = false; // breaks cycles of lines glued to each other
 };
 
 Q_DECLARE_METATYPE(LineGraphic *)

@@ -125,6 +125,14 @@ void VTMagneticGraphic::removeMagnet(int index)
     setMagnets(changed);
 }
 
+VTConnection VTMagneticGraphic::createConnectionAtPoint(const QPointF &, int targetInfo) const
+{
+    GraphicPtr owner = std::const_pointer_cast<Graphic>(magneticOwner().weak_from_this().lock());
+    if (targetInfo < 0 || size_t(targetInfo) > m_magnets.size())
+        targetInfo = 0;
+    return VTConnection(owner, targetInfo);
+}
+
 int VTMagneticGraphic::magnetUnderPoint(const QPointF &point, double knobScale) const
 {
     const double reach = magnetRadius * (knobScale > 0 ? knobScale : 1.0);

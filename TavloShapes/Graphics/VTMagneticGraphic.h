@@ -6,6 +6,7 @@
 // owner's change notices.
 
 #include "ConnectionMagnet.h"
+#include "VTConnection.h"
 
 #include <TavloShapes/TavloShapesExport.h>
 
@@ -55,6 +56,10 @@ public:
     /// Adds a magnet at a canvas point; answers its index.
     int createMagnetAtViewLocation(const QPointF &canvasPoint); // W
     void removeMagnet(int index); // W
+
+    /// A line end glued to this graphic: `targetInfo` 0 for the whole graphic, n for magnet n.
+    /// `point` is where the caller looked; ends take their place from the target info.
+    VTConnection createConnectionAtPoint(const QPointF &point, int targetInfo) const;
 
     /// The index of the magnet within reach of `point` (canvas coordinates), or -1. The reach
     /// is `magnetRadius` times `knobScale` (1 over the view's zoom).

@@ -167,6 +167,8 @@ bool VTModel::removeLayer(VTLayer *layer)
     VTLayerPtr kept = *it;
     const int index = int(it - m_layers.begin());
     for (const GraphicPtr &graphic : kept->graphics())
+        graphic->willBeRemovedFromModel(kept->graphics());
+    for (const GraphicPtr &graphic : kept->graphics())
         releaseGraphic(graphic.get());
     m_layers.erase(it);
     registerUndo([kept, index](VTModel &m) { m.insertLayer(kept, index); }, UndoStrings::tr("Delete Layer"));

@@ -15,6 +15,8 @@
 
 #include <QtCore/QElapsedTimer>
 
+#include <cmath>
+
 namespace {
 
 using Outline = MagneticTestShape::Outline;
@@ -225,6 +227,85 @@ TEST(Connection, LabelsFollowTheirLineWhenItsTargetMoves)
     ASSERT_TRUE(f.undo.undo());
     expectNear(label->center(), QPointF(60, 10));
     EXPECT_NEAR(label->rotation(), 0.0, 1e-9);
+}
+
+TEST(Connection, LinesGluedToEachOtherOrThemselvesDoNotLoop)
+{
+    CanvasFixture f;
+    auto first = LineGraphic::make({{0, 0}, {100, 0}});
+    auto second = LineGraphic::make({{50, 50}, {50, 0}});
+    VFWithoutUndo(&f.undo, [&] { f.canvas->addGraphics({first, second}); });
+    f.step([&] {
+        first->setHead(VTConnection(first, 0));
+        second->setHead(VTConnection(first, 0));
+        first->setTail(VTConnection(second, 0));
+    });
+    EXPECT_FALSE(first->head().isConnected());
+    EXPECT_EQ(second->headGraphic(), first);
+    EXPECT_EQ(first->tailGraphic(), second);
+    f.step([&] { second->moveBy(QPointF(5, 5)); }); // each follows the other once, then stops
+    f.step([&] { first->moveBy(QPointF(0, 20)); });
+    // A cycle settles after one round instead of recursing without end.
+    EXPECT_EQ(second->headGraphic(), first);
+    EXPECT_EQ(first->tailGraphic(), second);
+    for (const QPointF &p : first->points())
+        EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
+}
+
+TEST(Connection, ConnectionUnderPointPrefersMagnetsThenShapesFrontMostFirst)
+{
+    auto front = MagneticTestShape::make(QRectF(0, 0, 20, 20));
+    auto back = MagneticTestShape::make(QRectF(10, 0, 40, 20));
+    auto closed = MagneticTestShape::make(QRectF(60, 0, 20, 20));
+    front->setMagnetTag(1);
+    back->setMagnetTag(1);
+    closed->setAllowConnections(false);
+    const GraphicList graphics {front, back, closed};
+    auto line = LineGraphic::make({{0, 0}, {1, 1}});
+    struct Row
+    {
+        const char *name;
+        QPointF point;
+        bool override;
+        Graphic *expected;
+        int info;
+    };
+    const std::vector<Row> rows {
+        {"front magnet", {20, 10}, false, front.get(), 2},
+        {"inside front, away from magnets", {5, 5}, false, front.get(), 0},
+        {"back's magnet outside front", {50, 10}, false, back.get(), 2},
+        {"closed shape refused", {70, 10}, false, nullptr, 0},
+        {"closed shape with override", {70, 10}, true, closed.get(), 0},
+        {"nothing there", {200, 200}, false, nullptr, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        int info = -1;
+        EXPECT_EQ(line->connectionUnderPoint(row.point, graphics, &info, 1.0, row.override).get(), row.expected);
+        EXPECT_EQ(info, row.info);
+    }
+    const VTConnection made = back->createConnectionAtPoint(QPointF(), 3);
+    EXPECT_EQ(made.target(), back);
+    EXPECT_EQ(made.targetInfo(), 3);
+    EXPECT_EQ(back->createConnectionAtPoint(QPointF(), 99).targetInfo(), 0);
+}
+
+TEST(Connection, RemovingALayerLetsGoOfLinesOnOtherLayers)
+{
+    CanvasFixture f;
+    auto shape = MagneticTestShape::make(QRectF(100, 0, 20, 20));
+    auto line = LineGraphic::make({{0, 10}, {100, 10}});
+    VTLayer *other = nullptr;
+    VFWithoutUndo(&f.undo, [&] {
+        other = f.canvas->addLayerAtIndex(0);
+        f.canvas->addGraphic(shape, other);
+        f.canvas->addGraphic(line, f.canvas->layerAtIndex(1));
+        line->setHead(VTConnection(shape, 0));
+    });
+    f.step([&] { EXPECT_TRUE(f.canvas->removeLayer(other)); });
+    EXPECT_FALSE(line->head().isConnected());
+    f.undo.undo();
+    EXPECT_EQ(line->headGraphic(), shape);
 }
 
 // Coding -------------------------------------------------------------------------------------

@@ -54,7 +54,7 @@ public:
     QPointF tailPoint() const { return pointAtIndex(0); }
     QPointF headPoint() const { return pointAtIndex(pointCount() - 1); }
     void setPoints(const std::vector<QPointF> &points); // W
-    void addPoint(const QPointF &point); // W; appends before nothing: the new head
+    void addPoint(const QPointF &point); // W; the new point becomes the head
     void insertPoint(const QPointF &point, int index); // W; index clamped
     void removePointAtIndex(int index); // W; a line keeps at least two points
     void removeAllPoints(); // W

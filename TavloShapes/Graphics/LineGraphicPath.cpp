@@ -243,14 +243,15 @@ Station stationAt(const QPolygonF &line, double distance)
 void addHop(QPainterPath &path, const Station &from, const Station &to, double radius, VTHopType type)
 {
     const QPointF along = to.point - from.point;
-    // Left of the direction on a y-down canvas.
-    const QPointF left(from.direction.y(), -from.direction.x());
+    // Over hops bulge to the left of the direction (on a y-down canvas), under hops to the right.
+    const double side = LineGraphicTypes::isUnderHop(type) ? -1.0 : 1.0;
+    const QPointF bulge = QPointF(from.direction.y(), -from.direction.x()) * side;
     switch (type) {
     case VTHopType::GapsUnder:
     case VTHopType::BridgesUnder:
         if (type == VTHopType::BridgesUnder) {
-            path.lineTo(from.point + left * (radius / 2));
-            path.moveTo(to.point + left * (radius / 2));
+            path.lineTo(from.point + bulge * (radius / 2));
+            path.moveTo(to.point + bulge * (radius / 2));
             path.lineTo(to.point);
         } else {
             path.moveTo(to.point);
@@ -258,8 +259,8 @@ void addHop(QPainterPath &path, const Station &from, const Station &to, double r
         return;
     case VTHopType::SquareOver:
     case VTHopType::SquareUnder:
-        path.lineTo(from.point + left * radius);
-        path.lineTo(to.point + left * radius);
+        path.lineTo(from.point + bulge * radius);
+        path.lineTo(to.point + bulge * radius);
         path.lineTo(to.point);
         return;
     default:
@@ -277,9 +278,9 @@ void addHop(QPainterPath &path, const Station &from, const Station &to, double r
         const QPointF a = from.point + along * (double(b) / bumps);
         const QPointF e = from.point + along * (double(b + 1) / bumps);
         const QPointF m = (a + e) / 2;
-        const QPointF top = m + left * r;
-        path.cubicTo(a + left * (r * k), top - from.direction * (r * k), top);
-        path.cubicTo(top + from.direction * (r * k), e + left * (r * k), e);
+        const QPointF top = m + bulge * r;
+        path.cubicTo(a + bulge * (r * k), top - from.direction * (r * k), top);
+        path.cubicTo(top + from.direction * (r * k), e + bulge * (r * k), e);
     }
 }
 } // namespace

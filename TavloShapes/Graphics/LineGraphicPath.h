@@ -42,7 +42,8 @@ TAVLOSHAPES_EXPORT QPolygonF flatten(const QPainterPath &path);
 /// Distances along `line` where it crosses `other`.
 TAVLOSHAPES_EXPORT std::vector<double> crossings(const QPolygonF &line, const QPolygonF &other);
 /// `line` with a hop of `type` cut in at each distance of `hops` (sorted), each `radius` wide
-/// on either side. Over hops bulge to the left of the line's direction.
+/// on either side. Over hops bulge to the left of the line's direction, under hops to the right;
+/// gaps and bridges leave the line open there.
 TAVLOSHAPES_EXPORT QPainterPath hoppedPath(const QPolygonF &line, const std::vector<double> &hops, double radius,
                                            VTHopType type);
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QPainterPathStroker>
 
 #include <cmath>
 
@@ -100,6 +101,18 @@ TEST(Connection, MovingAGluedShapeMovesTheLineEndAndUndoRestoresItExactly)
         ASSERT_TRUE(f.undo.redo());
         expectSamePoints(f.line->points(), after);
     }
+}
+
+TEST(Connection, WholeShapeEndsStayOnTheOutlineOfATurnedShape)
+{
+    GluedPair f(Outline::Rectangle, 0);
+    f.step([&] { f.b->setRotation(45); });
+    QPainterPathStroker edge;
+    edge.setWidth(0.02);
+    EXPECT_TRUE(edge.createStroke(f.b->outlinePath()).contains(f.line->headPoint()));
+    EXPECT_LT(f.line->headPoint().x(), 100.0); // the turned corner reaches further left
+    f.undo.undo();
+    EXPECT_EQ(f.line->headPoint(), QPointF(100, 10));
 }
 
 TEST(Connection, OrthogonalRouteLeavesAndEntersPerpendicularAndAvoidsTheEndShapes)

@@ -242,6 +242,11 @@ TEST(LineGraphic, HoppedPathKeepsItsEndsForEveryHopType)
             moves += path.elementAt(i).type == QPainterPath::MoveToElement;
         const bool leavesGaps = type == VTHopType::GapsUnder || type == VTHopType::BridgesUnder;
         EXPECT_EQ(moves, leavesGaps ? 3 : 1);
+        if (LineGraphicTypes::isOverHop(type)) {
+            EXPECT_LT(box.top(), -1.0); // over: to the left of a rightward line, that is up
+        } else if (!leavesGaps) {
+            EXPECT_GT(box.bottom(), 1.0);
+        }
     }
 }
 

@@ -210,8 +210,7 @@ void LineGraphic::setLineType(VTLineType type)
     changeLineValue(m_lineType, type, [](LineGraphic &l, VTLineType v) { l.setLineType(v); },
                     UndoStrings::tr("Change Line Type"));
     // Whole-graphic ends of orthogonal lines sit at the middle of a side.
-    if (!undoIsReplaying())
-        updateConnectedEnds();
+    updateConnectedEnds();
 }
 
 void LineGraphic::setHopType(VTHopType type)
@@ -352,9 +351,7 @@ void LineGraphic::setEnd(bool head, const VTConnection &connection)
         info.insert(QString::fromLatin1(ModelNotifications::GraphicKey), QVariant::fromValue<Graphic *>(this));
         canvas->post(ModelNotifications::StructuralChangeNotification, info);
     }
-    // While undo replays, the points come back through their own undo.
-    if (!undoIsReplaying())
-        updateConnectedEnds();
+    updateConnectedEnds();
 }
 
 void LineGraphic::setHead(const VTConnection &head)
@@ -419,7 +416,19 @@ void LineGraphic::updateConnectedEnds()
 {
     if (!m_head.isConnected() && !m_tail.isConnected())
         return;
-    setPoints(gluedPoints(m_points));
+    const std::vector<QPointF> glued = gluedPoints(m_points);
+    if (undoIsReplaying()) {
+        // A line whose own undo already put its points back keeps them exactly; one moved
+        // while undo registration was off (a live drag) has no such undo and follows here.
+        constexpr double tolerance = 1e-6;
+        bool same = glued.size() == m_points.size();
+        for (size_t i = 0; same && i < glued.size(); ++i)
+            same = std::abs(glued[i].x() - m_points[i].x()) <= tolerance
+                && std::abs(glued[i].y() - m_points[i].y()) <= tolerance;
+        if (same)
+            return;
+    }
+    setPoints(glued);
 }
 
 void LineGraphic::connectedTargetDidChange(Graphic *)
@@ -432,8 +441,7 @@ void LineGraphic::connectedTargetDidChange(Graphic *)
         return;
     m_followingTarget = true;
     const std::vector<QPointF> before = m_points;
-    if (!undoIsReplaying())
-        updateConnectedEnds();
+    updateConnectedEnds();
     if (m_points == before) {
         // The route may still change with the target (orthogonal lines avoid it).
         willChange();

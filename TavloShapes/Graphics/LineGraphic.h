@@ -6,6 +6,8 @@
 //
 // A glued end follows its target: when the target's geometry changes the line moves that
 // end (registering the undo of its points), so undoing a move restores the points exactly.
+// While undo replays, a line whose points its own undo already restored keeps them; a line
+// moved with undo registration off follows its target back.
 // Ends glue to a magnet (target info n >= 1) or to the whole graphic (target info 0: where
 // the segment towards the target's centre meets its outline). A target leaving the canvas
 // lets go of its lines, which keep their last points.

@@ -103,6 +103,21 @@ TEST(Connection, MovingAGluedShapeMovesTheLineEndAndUndoRestoresItExactly)
     }
 }
 
+TEST(Connection, UndoingAMoveMadeWithoutRegistrationStillBringsTheLineBack)
+{
+    // A live drag moves with registration off and registers one undo for the shapes at the end.
+    GluedPair f(Outline::Rectangle, 4);
+    const std::vector<QPointF> before = f.line->points();
+    VFWithoutUndo(&f.undo, [&] { f.b->moveBy(QPointF(0, 40)); });
+    expectNear(f.line->headPoint(), QPointF(100, 50));
+    f.step([&] { f.b->registerUndo([](Graphic &g) { g.moveBy(QPointF(0, -40)); }); });
+    ASSERT_TRUE(f.undo.undo());
+    expectNear(f.b->center(), QPointF(110, 10));
+    expectSamePoints(f.line->points(), before);
+    ASSERT_TRUE(f.undo.redo());
+    expectNear(f.line->headPoint(), QPointF(100, 50));
+}
+
 TEST(Connection, WholeShapeEndsStayOnTheOutlineOfATurnedShape)
 {
     GluedPair f(Outline::Rectangle, 0);

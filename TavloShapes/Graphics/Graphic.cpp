@@ -15,6 +15,8 @@
 #include <QtGui/QPainterPath>
 #include <QtGui/QPainterPathStroker>
 
+#include <algorithm>
+
 Graphic::Graphic() = default;
 
 Graphic::Graphic(const Graphic &other)
@@ -313,6 +315,18 @@ GraphicList Graphic::connectedLinelikeGraphics() const
         if (GraphicPtr line = weak.lock())
             lines.push_back(std::move(line));
     return lines;
+}
+
+void Graphic::addConnectedLinesToSet(GraphicList &lines, bool outgoing) const
+{
+    for (const GraphicPtr &line : connectedLinelikeGraphics()) {
+        auto *glued = dynamic_cast<LineGraphic *>(line.get());
+        if (!glued)
+            continue;
+        const GraphicPtr end = outgoing ? glued->tailGraphic() : glued->headGraphic();
+        if (end.get() == this && std::find(lines.begin(), lines.end(), line) == lines.end())
+            lines.push_back(line);
+    }
 }
 
 void Graphic::addConnectedLine(Graphic *line)

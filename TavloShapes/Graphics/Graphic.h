@@ -170,6 +170,9 @@ public:
     GraphicList connectedLinelikeGraphics() const;
     /// The graphics that depend on this one through a connection (its glued lines).
     GraphicList connections() const { return connectedLinelikeGraphics(); }
+    /// Appends the glued lines that leave this graphic (their tail is glued here) when
+    /// `outgoing`, else those that arrive (their head is glued here); none twice.
+    void addConnectedLinesToSet(GraphicList &lines, bool outgoing) const;
     /// Called by a line end as it glues to or leaves this graphic (no undo: the line registers it).
     void addConnectedLine(Graphic *line);
     void removeConnectedLine(Graphic *line);

@@ -539,6 +539,18 @@ void LineGraphic::removeLabel(const GraphicPtr &label)
     didChange(GraphicChangeKind::Structure);
 }
 
+std::shared_ptr<VTLabelConnection> LineGraphic::labelConnectionAtPoint(const QPointF &point, const GraphicPtr &label)
+{
+    const auto nearest = VTConnectionGeometry::nearestFraction(bezierPath(), point);
+    double angle = 0;
+    const QPointF onLine = getPointForPosition(nearest.fraction, 0.0, &angle);
+    const double radians = angle * M_PI / 180.0;
+    const QPointF right(-std::sin(radians), std::cos(radians));
+    const double offset = QPointF::dotProduct(point - onLine, right);
+    addLabel(label, nearest.fraction, offset);
+    return label && label->labelConnectionLine() == this ? label->labelConnection() : nullptr;
+}
+
 GraphicPtr LineGraphic::labelAtPoint(const QPointF &point, double padding) const
 {
     for (const GraphicPtr &label : m_labels)

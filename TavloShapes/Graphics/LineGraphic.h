@@ -126,6 +126,10 @@ public:
     /// Puts `label` at the middle of the line and answers it. W
     GraphicPtr createLabel(const GraphicPtr &label);
     void removeLabel(const GraphicPtr &label); // W
+    /// Puts `label` on the line where `point` lies: at the position of the nearest point of
+    /// the path, offset by the point's distance from it (positive to the right). Answers the
+    /// connection, or null when the label cannot be added. W
+    std::shared_ptr<VTLabelConnection> labelConnectionAtPoint(const QPointF &point, const GraphicPtr &label);
     /// The label whose outline `point` hits, or null.
     GraphicPtr labelAtPoint(const QPointF &point, double padding) const;
     /// Observable: whether the line leaves a gap under its labels.

@@ -176,6 +176,24 @@ TEST(Connection, MovingTheLineOrItsGroupKeepsGluedEndsOnTheirTargets)
     expectNear(f.line->headPoint(), QPointF(107, 13));
 }
 
+TEST(Connection, ConnectedLinesAreToldApartByDirection)
+{
+    GluedPair f(Outline::Rectangle, 0);
+    auto back = LineGraphic::make({{110, 10}, {10, 10}});
+    VFWithoutUndo(&f.undo, [&] {
+        f.canvas->addGraphic(back);
+        back->setTail(VTConnection(f.b, 0));
+        back->setHead(VTConnection(f.a, 0));
+    });
+    GraphicList outgoing, incoming;
+    f.a->addConnectedLinesToSet(outgoing, true);
+    f.a->addConnectedLinesToSet(outgoing, true);
+    f.a->addConnectedLinesToSet(incoming, false);
+    EXPECT_EQ(outgoing, (GraphicList {f.line}));
+    EXPECT_EQ(incoming, (GraphicList {back}));
+    EXPECT_EQ(f.a->connectedLinelikeGraphics().size(), 2u);
+}
+
 TEST(Connection, RemovingATargetLeavesTheLineWhereItWasAndUndoGluesItAgain)
 {
     GluedPair f(Outline::Rectangle, 4);

@@ -319,6 +319,36 @@ TEST(LineGraphic, LabelsRideOnTheirLineAndTheirSettingsUndo)
     EXPECT_FALSE(label->isLineLabel());
 }
 
+TEST(LineGraphic, ALabelDroppedBesideALineStaysWhereItWasDropped)
+{
+    CanvasFixture f;
+    auto line = LineGraphic::make({{0, 0}, {100, 0}, {100, 100}});
+    VFWithoutUndo(&f.undo, [&] { f.canvas->addGraphic(line); });
+    struct Row
+    {
+        const char *name;
+        QPointF point;
+        double position;
+        double offset;
+    };
+    const std::vector<Row> rows {
+        {"below the first leg", {30, 8}, 0.15, 8},
+        {"above the first leg", {30, -8}, 0.15, -8},
+        {"left of the second leg", {92, 60}, 0.8, 8},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto label = MagneticTestShape::make(QRectF(0, 0, 6, 6));
+        std::shared_ptr<VTLabelConnection> c;
+        f.step([&] { c = line->labelConnectionAtPoint(row.point, label); });
+        ASSERT_NE(c, nullptr);
+        EXPECT_NEAR(c->position(), row.position, 1e-9);
+        EXPECT_NEAR(c->offset(), row.offset, 1e-9);
+        expectNear(label->center(), row.point);
+    }
+    EXPECT_EQ(line->labelConnectionAtPoint(QPointF(), line), nullptr); // a line is no label of itself
+}
+
 TEST(LineGraphic, CopiesKeepPointsAndLabelsButNotGlue)
 {
     CanvasFixture f;

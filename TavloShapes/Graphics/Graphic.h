@@ -36,6 +36,7 @@ class TextPositionStyleElement;
 class UndoManager;
 class VTLayer;
 class VTModel;
+class VTLabelConnection;
 class VTPortfolio;
 class QPainter;
 class QPainterPath;
@@ -173,6 +174,34 @@ public:
     void allowNotifications() { --m_notificationsDisallowed; }
     bool allowsNotifications() const;
 
+    // Connections --------------------------------------------------------------------------
+    /// Line-like graphics with an end glued to this graphic, in the order they were glued.
+    GraphicList connectedLinelikeGraphics() const;
+    /// The graphics that depend on this one through a connection (its glued lines).
+    GraphicList connections() const { return connectedLinelikeGraphics(); }
+    /// Appends the glued lines that leave this graphic (their tail is glued here) when
+    /// `outgoing`, else those that arrive (their head is glued here); none twice.
+    void addConnectedLinesToSet(GraphicList &lines, bool outgoing) const;
+    /// Called by a line end as it glues to or leaves this graphic (no undo: the line registers it).
+    void addConnectedLine(Graphic *line);
+    void removeConnectedLine(Graphic *line);
+    /// A line hears that a graphic it is glued to changed its geometry.
+    virtual void connectedTargetDidChange(Graphic *target) {}
+    /// A line hears that a graphic it is glued to is about to leave its canvas.
+    virtual void connectedTargetWillBeRemoved(Graphic *target) {}
+    /// Tells every glued line that this graphic (and its members) leaves the canvas; lines
+    /// listed in `leavingToo` leave with it and keep their connections.
+    void willBeRemovedFromModel(const GraphicList &leavingToo);
+
+    // Line labels ----------------------------------------------------------------------------
+    /// The connection placing this graphic on a line, or null when it is no line label.
+    const std::shared_ptr<VTLabelConnection> &labelConnection() const { return m_labelConnection; }
+    /// Set by the line that takes or releases the label (no undo: the line registers it).
+    void setLabelConnection(std::shared_ptr<VTLabelConnection> connection) { m_labelConnection = std::move(connection); }
+    bool isLineLabel() const { return m_labelConnection != nullptr; }
+    /// The line carrying this label, or null.
+    Graphic *labelConnectionLine() const;
+
     /// Registers `undo` (run on this graphic) with the portfolio's undo manager, naming the
     /// action when given and not already undoing or redoing. No-op without an undo manager.
     void registerUndo(std::function<void(Graphic &)> undo, const QString &actionName = {});
@@ -220,6 +249,8 @@ private:
     std::shared_ptr<const TextPositionStyleElement> m_textPositionStyle;
     int m_notificationsDisallowed = 0;
     QRectF m_pendingInvalidation;
+    std::vector<std::weak_ptr<Graphic>> m_connectedLines;
+    std::shared_ptr<VTLabelConnection> m_labelConnection;
 };
 
 Q_DECLARE_METATYPE(GraphicPtr)

@@ -37,6 +37,7 @@ Plist plistFromVariant(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Float:
         return value.toDouble();
+    case QMetaType::QStringList:
     case QMetaType::QVariantList: {
         PlistArray array;
         for (const QVariant &element : value.toList())
@@ -326,8 +327,7 @@ Plist toPlist(const StrokeStyleElement &style)
     plist.insert(key("lineCap"), int(style.lineCap()));
     plist.insert(key("cornerRadius"), style.cornerRadius());
     plist.insert(key("neverDrawThinnerThanOnePoint"), style.neverDrawThinnerThanOnePoint());
-    if (style.hasLineEnds())
-        writeLineEnds(plist, style.headArrow(), style.tailArrow(), style.headScale(), style.tailScale());
+    writeLineEnds(plist, style.headArrow(), style.tailArrow(), style.headScale(), style.tailScale());
     return plist;
 }
 

@@ -109,16 +109,18 @@ QBrush stippleBrush(const FillStyleElement &fill, const QRectF &bounds)
 {
     const double dot = std::max(0.5, finiteOr(fill.stippleWidth(), 1.0));
     const double density = std::clamp(finiteOr(fill.stippleDensity(), 0.5), 0.01, 1.0);
-    const int spacing = tileExtent(dot / std::sqrt(density) + 0.5);
-    QImage tile = emptyTile(spacing, spacing * 2);
+    // Dense stipples pack the dots up to one dot apart, sparse ones leave up to five.
+    const int spacing = tileExtent(dot * (2.0 + 4.0 * (1.0 - density)));
+    QImage tile = emptyTile(spacing * 2, spacing * 2);
     QPainter painter(&tile);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill.firstSwatchColor().toQColor());
-    // Two rows, the second shifted by half a spacing, so the dots do not line up in columns.
-    painter.drawEllipse(QPointF(spacing / 2.0, spacing / 2.0), dot / 2, dot / 2);
-    painter.drawEllipse(QPointF(0, spacing * 1.5), dot / 2, dot / 2);
-    painter.drawEllipse(QPointF(spacing, spacing * 1.5), dot / 2, dot / 2);
+    // Every other row shifted by half a spacing, so the dots do not line up in columns; dot
+    // centres sit on pixel centres so small dots stay crisp.
+    const double first = std::floor(spacing / 2.0) + 0.5;
+    painter.drawEllipse(QPointF(first, first), dot / 2, dot / 2);
+    painter.drawEllipse(QPointF(first + spacing, first + spacing), dot / 2, dot / 2);
     painter.end();
     return tiledBrush(tile, 0.0, bounds);
 }
@@ -152,7 +154,10 @@ QBrush markerBrush(const FillStyleElement &fill, const QRectF &bounds)
     QPainter painter(&tile);
     QColor ink = fill.firstSwatchColor().toQColor();
     ink.setAlphaF(ink.alphaF() * 0.6f); // overlapping strokes show darker, as marker ink does
-    painter.fillRect(QRectF(0, 0, std::min<double>(width, spacing), height), ink);
+    // Each stroke is `width` wide and starts `spacing` after the previous one, so neighbours
+    // overlap by width - spacing; the stroke from the tile to the left shows in that overlap.
+    painter.fillRect(QRectF(0, 0, width, height), ink);
+    painter.fillRect(QRectF(-spacing, 0, width, height), ink);
     if (cross > 0)
         painter.fillRect(QRectF(0, 0, spacing, std::min(width, double(height))), ink);
     painter.end();
@@ -354,7 +359,18 @@ void drawShadow(QPainter &painter, const QPainterPath &silhouette, const ShadowS
     }
     // The blur reaches about blurRadius points; the image covers the silhouette plus that.
     const double reach = parameters.blurRadius + 1.0;
-    const QRectF area = silhouette.boundingRect().adjusted(-reach, -reach, reach, reach);
+    QRectF area = silhouette.boundingRect().adjusted(-reach, -reach, reach, reach);
+    // Only what can reach the device matters: clip to the visible area, widened by the blur
+    // (and by the offset, for the part of the silhouette that casts into view).
+    if (const QPaintDevice *device = painter.device(); device && painter.worldTransform().isInvertible()) {
+        const QRectF visible = painter.worldTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+        const double margin = 2 * reach + std::abs(parameters.offset.x()) + std::abs(parameters.offset.y());
+        area = area.intersected(visible.adjusted(-margin, -margin, margin, margin));
+        if (area.isEmpty()) {
+            painter.restore();
+            return;
+        }
+    }
     double scale = std::clamp(finiteOr(pixelsPerPoint, 1.0), 0.01, 16.0);
     scale = std::min({scale, MaximumShadowImageSize / std::max(area.width(), 1.0),
                       MaximumShadowImageSize / std::max(area.height(), 1.0)});

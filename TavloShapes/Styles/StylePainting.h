@@ -23,9 +23,9 @@ namespace StylePainting {
 
 /// Pattern tiles are at most this many pixels on a side, whatever the style asks for.
 inline constexpr int MaximumTileSize = 512;
-/// Offscreen shadow images are at most this many pixels on a side; larger shadows are drawn
-/// at a lower resolution.
-inline constexpr int MaximumShadowImageSize = 4096;
+/// Offscreen shadow images cover only what can reach the painter's device and are at most
+/// this many pixels on a side; larger shadows are drawn at a lower resolution.
+inline constexpr int MaximumShadowImageSize = 2048;
 
 /// The pen of a stroke: width (at least `thinnestWidth`, and at least one point when the
 /// stroke never draws thinner), colour, join, cap and dash pattern. Dashes are in line widths

@@ -118,7 +118,9 @@ public:
     virtual void setLineStyle(std::shared_ptr<const LineStyleElement> style); // W
     virtual void setTextPositionStyle(std::shared_ptr<const TextPositionStyleElement> style); // W
     // The setters compare by value: an element equal to the current one changes nothing;
-    // null stands for the default element.
+    // null stands for the default element. Lines keep their ends in the line style: a stroke
+    // set on a line gives its ends (if any) to the line style, and strokeStyle() of a line
+    // answers the line style's ends with the stroke.
 
     // Style property lists (copy and paste of styles, the style brush, saved styles) ----------
     /// The style kinds the graphic carries (StyleType bits): fill, stroke, shadow and text

@@ -38,7 +38,21 @@ constexpr StyleTypeMask LineKinds = StyleType::LineType | StyleType::LineEnds;
 } // namespace
 
 std::shared_ptr<const FillStyleElement> Graphic::fillStyle() const { return orDefault(m_fillStyle); }
-std::shared_ptr<const StrokeStyleElement> Graphic::strokeStyle() const { return orDefault(m_strokeStyle); }
+std::shared_ptr<const StrokeStyleElement> Graphic::strokeStyle() const
+{
+    // A line keeps its ends in its line style; its stroke shows them too, for code that reads
+    // a line's whole look from the stroke.
+    const auto &stroke = orDefault(m_strokeStyle);
+    if (!isConsideredALine())
+        return stroke;
+    const auto &line = orDefault(m_lineStyle);
+    if (!line->headArrow() && !line->tailArrow())
+        return stroke;
+    return stroke->styleWithHeadArrow(line->headArrow())
+        ->styleWithTailArrow(line->tailArrow())
+        ->styleWithHeadScale(line->headScale())
+        ->styleWithTailScale(line->tailScale());
+}
 std::shared_ptr<const ShadowStyleElement> Graphic::shadowStyle() const { return orDefault(m_shadowStyle); }
 std::shared_ptr<const LineStyleElement> Graphic::lineStyle() const { return orDefault(m_lineStyle); }
 std::shared_ptr<const TextPositionStyleElement> Graphic::textPositionStyle() const
@@ -53,6 +67,12 @@ void Graphic::setFillStyle(std::shared_ptr<const FillStyleElement> style)
 
 void Graphic::setStrokeStyle(std::shared_ptr<const StrokeStyleElement> style)
 {
+    // On lines, ends that come with a stroke move into the line style; a stroke without ends
+    // leaves the line's ends alone (a stroke copied from a shape must not drop them).
+    if (style && style->hasLineEnds() && isConsideredALine()) {
+        setLineStyle(lineStyle()->styleWithLineEndsOf(*style));
+        style = style->styleWithoutLineEnds();
+    }
     changeStyle(*this, m_strokeStyle, std::move(style), &Graphic::setStrokeStyle,
                 QT_TRANSLATE_NOOP("UndoStrings", "Change Stroke"));
 }
@@ -87,8 +107,8 @@ void Graphic::addStyle(StyleTypeMask mask, PlistDictionary &dictionary) const
     const StyleTypeMask kinds = mask & acceptedStyleTypes();
     if (kinds & StyleType::Fill)
         dictionary.insert(key(StyleKeys::Fill), StyleCoding::toPlist(*fillStyle()));
-    if (kinds & StyleType::Stroke)
-        dictionary.insert(key(StyleKeys::Stroke), StyleCoding::toPlist(*strokeStyle()));
+    if (kinds & StyleType::Stroke) // as stored: a line's ends belong to the line-ends kind
+        dictionary.insert(key(StyleKeys::Stroke), StyleCoding::toPlist(*orDefault(m_strokeStyle)));
     if (kinds & StyleType::Shadow)
         dictionary.insert(key(StyleKeys::Shadow), StyleCoding::toPlist(*shadowStyle()));
     if (kinds & LineKinds)

@@ -207,7 +207,7 @@ TEST(StyleGraphic, EncodedStylesHoldEveryKindTheGraphicCarries)
     StyleCoding::encodeStyles(*line, linePlist);
     const PlistDictionary &styles = linePlist.dictionaryValue(QStringLiteral("Style"));
     EXPECT_EQ(styles.value(QStringLiteral("line")), StyleCoding::toPlist(*line->lineStyle()));
-    EXPECT_EQ(styles.value(QStringLiteral("stroke")), StyleCoding::toPlist(*line->strokeStyle()));
+    EXPECT_EQ(styles.value(QStringLiteral("stroke")), StyleCoding::toPlist(*line->strokeStyle()->styleWithoutLineEnds()));
 
     // What the file holds gives the same styles back (the reader applies it as a style).
     PlistDictionary asStyle = styles;
@@ -217,4 +217,38 @@ TEST(StyleGraphic, EncodedStylesHoldEveryKindTheGraphicCarries)
     PlistDictionary again;
     StyleCoding::encodeStyles(*back, again);
     EXPECT_EQ(again, linePlist);
+}
+
+TEST(StyleGraphic, LinesKeepTheirEndsInTheLineStyleWhicheverStyleCarriesThem)
+{
+    Fixture f;
+    const auto head = LineEnd::lineEndWithName(QStringLiteral("FilledArrow"));
+    // Built on the stroke, as importers do: the ends land in the line style.
+    f.step([&] { f.line->setStrokeStyle(f.line->strokeStyle()->styleWithHeadArrow(head)->styleWithHeadScale(2)); });
+    ASSERT_TRUE(f.line->lineStyle()->headArrow());
+    EXPECT_EQ(f.line->lineStyle()->headArrow()->lineEndName(), QStringLiteral("FilledArrow"));
+    EXPECT_DOUBLE_EQ(f.line->lineStyle()->headScale(), 2.0);
+    // The stroke shows them too, as exporters read them.
+    ASSERT_TRUE(f.line->strokeStyle()->headArrow());
+    EXPECT_DOUBLE_EQ(f.line->strokeStyle()->headScale(), 2.0);
+    // A plain stroke (copied from a shape) keeps the line's ends.
+    f.step([&] { f.line->setStrokeStyle(StrokeStyleElement().styleWithLineWidth(3)); });
+    EXPECT_TRUE(f.line->lineStyle()->headArrow());
+    EXPECT_DOUBLE_EQ(f.line->strokeStyle()->lineWidth(), 3.0);
+    // Copying only the stroke kind does not carry the ends.
+    PlistDictionary strokeOnly;
+    f.line->addStyle(StyleType::Stroke, strokeOnly);
+    const auto other = TestLineGraphic::make();
+    other->applyStyle(strokeOnly);
+    EXPECT_FALSE(other->lineStyle()->headArrow());
+    // One undo takes the whole change back.
+    ASSERT_TRUE(f.undo.undo());
+    ASSERT_TRUE(f.undo.undo());
+    EXPECT_FALSE(f.line->lineStyle()->headArrow());
+    EXPECT_FALSE(f.line->strokeStyle()->headArrow());
+    // Other graphics keep ends on the stroke as given.
+    const auto shape = TestGraphic::make();
+    shape->setStrokeStyle(shape->strokeStyle()->styleWithTailArrow(head));
+    EXPECT_TRUE(shape->strokeStyle()->tailArrow());
+    EXPECT_FALSE(shape->lineStyle()->tailArrow());
 }

@@ -99,5 +99,5 @@ TEST(StylesManager, ApplyingAStyleGivesTheTargetItsLook)
     // A shape takes what it carries of a line's style.
     auto shape = TestGraphic::make();
     ASSERT_TRUE(f.manager.applyStyle(*style, *shape));
-    EXPECT_TRUE(*shape->strokeStyle() == *source->strokeStyle());
+    EXPECT_TRUE(*shape->strokeStyle() == *source->strokeStyle()->styleWithoutLineEnds()); // the ends stay with lines
 }

@@ -96,8 +96,6 @@ public:
     QString shortHumanReadableDescription() const;
 
 private:
-    friend class StyleElementBuilders<FillStyleElement>;
-
     VTFillType m_fillType = VTFillType::Solid;
     VTColor m_firstSwatch = VTColor::blackColor();
     VTColor m_lastSwatch = VTColor::whiteColor();

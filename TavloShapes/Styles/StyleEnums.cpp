@@ -1,5 +1,7 @@
 #include "StyleEnums.h"
 
+#include "StylePainting.h"
+
 #include <QtCore/QCoreApplication>
 
 #include <array>

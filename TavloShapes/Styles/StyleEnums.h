@@ -9,7 +9,6 @@
 #include <TavloShapes/TavloShapesExport.h>
 
 #include <QtCore/QString>
-#include <QtGui/QPainter>
 
 #include <algorithm>
 #include <optional>
@@ -165,8 +164,3 @@ TAVLOSHAPES_EXPORT QString underHopLabel();
 /// The dash pattern of a line pattern, alternately dash and gap lengths in units of the line
 /// width (as QPen takes them); empty for solid lines.
 TAVLOSHAPES_EXPORT const std::vector<double> &dashPattern(VTStrokeDashType type);
-
-/// The painter mode of a blend mode; nothing for modes the painter cannot draw.
-TAVLOSHAPES_EXPORT std::optional<QPainter::CompositionMode> compositionMode(VTBlendMode mode);
-TAVLOSHAPES_EXPORT Qt::PenJoinStyle penJoinStyle(VTLineJoinStyle join);
-TAVLOSHAPES_EXPORT Qt::PenCapStyle penCapStyle(VTLineCapStyle cap);

@@ -1,7 +1,9 @@
 #pragma once
 // Turning style elements into what QPainter draws with. Everything is in canvas coordinates
 // (points, y down). Blend modes and fill filters are applied by the drawing code around the
-// fill (see compositionMode() in StyleEnums.h).
+// fill (see compositionMode()).
+
+#include "StyleEnums.h"
 
 #include <TavloShapes/TavloShapesExport.h>
 
@@ -11,7 +13,15 @@
 #include <QtGui/QColor>
 #include <QtGui/QGradient>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtGui/QPen>
+
+#include <optional>
+
+/// The painter mode of a blend mode; nothing for modes the painter cannot draw.
+TAVLOSHAPES_EXPORT std::optional<QPainter::CompositionMode> compositionMode(VTBlendMode mode);
+TAVLOSHAPES_EXPORT Qt::PenJoinStyle penJoinStyle(VTLineJoinStyle join);
+TAVLOSHAPES_EXPORT Qt::PenCapStyle penCapStyle(VTLineCapStyle cap);
 
 class FillStyleElement;
 class QPainter;

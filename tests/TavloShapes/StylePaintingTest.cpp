@@ -304,3 +304,18 @@ TEST(StylePainting, BoxBlurSpreadsAndKeepsWeight)
     EXPECT_EQ(alphaAt(blurred, 0, 0), 0);
     EXPECT_EQ(StylePainting::boxBlurred(dot, 0), dot);
 }
+
+TEST(StylePainting, OfferedBlendModesAreTheOnesThePainterDraws)
+{
+    const auto &modes = allCases<VTBlendMode>();
+    ASSERT_EQ(modes.size(), 28u);
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        SCOPED_TRACE(int(modes[i]));
+        EXPECT_EQ(int(modes[i]), int(i)); // the platform's raw values, in order
+        EXPECT_EQ(blendName(modes[i]).isEmpty(), !compositionMode(modes[i]).has_value());
+    }
+    EXPECT_EQ(compositionMode(VTBlendMode::Normal), QPainter::CompositionMode_SourceOver);
+    EXPECT_EQ(compositionMode(VTBlendMode::Multiply), QPainter::CompositionMode_Multiply);
+    EXPECT_FALSE(compositionMode(VTBlendMode::Hue));
+    EXPECT_FALSE(compositionMode(VTBlendMode(99)));
+}

@@ -225,3 +225,33 @@ TEST(StyleElement, DescriptionsNameTheVisibleSettings)
     EXPECT_EQ(LineStyleElement().styleWithHeadArrow(end("FilledArrow"))->shortHumanReadableDescription(),
               QStringLiteral("Straight, None to Filled Arrow"));
 }
+
+TEST(StyleElement, StoredNumbersOfTheEnumerationsAreFixed)
+{
+    // Files and style property lists hold these numbers.
+    EXPECT_EQ(StyleType::Fill | StyleType::Stroke | StyleType::Shadow | StyleType::Font | StyleType::Image
+                  | StyleType::Shape | StyleType::LineType | StyleType::LineEnds | StyleType::TextPosition,
+              StyleTypeMask(0x1FF));
+    EXPECT_EQ(StyleType::TextPosition, 256u);
+    EXPECT_EQ(StyleType::All, 0xFFFFFFu);
+    auto raws = [](const auto &cases) {
+        std::vector<int> values;
+        for (auto value : cases)
+            values.push_back(int(value));
+        return values;
+    };
+    EXPECT_EQ(raws(allCases<VTFillType>()), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(raws(allCases<VTStrokeType>()), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(raws(positionTypes()), (std::vector<int>{5, 1, 6}));
+    EXPECT_EQ(raws(allCases<VTShadowType>()), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(raws(allCases<VTLineType>()), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(raws(hopOvers()), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(raws(hopUnders()), (std::vector<int>{101, 102, 103, 104, 105, 106}));
+    EXPECT_EQ(raws(allCases<VTHopType>()).front(), 100); // the hop menu starts with "never"
+    EXPECT_EQ(raws(allCases<VTTextFlow>()), (std::vector<int>{1, 0, 2, 4, 3}));
+    EXPECT_EQ(enumFromRaw<VTHopType>(105), VTHopType::TwoUnder);
+    EXPECT_FALSE(enumFromRaw<VTHopType>(5));
+    EXPECT_FALSE(enumFromRaw<VTStrokeDashType>(25));
+    for (VTHopType hop : allCases<VTHopType>())
+        EXPECT_FALSE(label(hop).isEmpty()) << int(hop);
+}

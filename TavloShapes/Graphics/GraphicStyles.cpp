@@ -48,10 +48,7 @@ std::shared_ptr<const StrokeStyleElement> Graphic::strokeStyle() const
     const auto &line = orDefault(m_lineStyle);
     if (!line->headArrow() && !line->tailArrow())
         return stroke;
-    return stroke->styleWithHeadArrow(line->headArrow())
-        ->styleWithTailArrow(line->tailArrow())
-        ->styleWithHeadScale(line->headScale())
-        ->styleWithTailScale(line->tailScale());
+    return stroke->styleWithLineEnds(line->headArrow(), line->tailArrow(), line->headScale(), line->tailScale());
 }
 std::shared_ptr<const ShadowStyleElement> Graphic::shadowStyle() const { return orDefault(m_shadowStyle); }
 std::shared_ptr<const LineStyleElement> Graphic::lineStyle() const { return orDefault(m_lineStyle); }

@@ -49,15 +49,19 @@ Ptr StrokeStyleElement::styleWithTailArrow(const std::shared_ptr<const LineEnd> 
 Ptr StrokeStyleElement::styleWithHeadScale(double scale) const { return with(&Self::m_headScale, scale); }
 Ptr StrokeStyleElement::styleWithTailScale(double scale) const { return with(&Self::m_tailScale, scale); }
 
-Ptr StrokeStyleElement::styleWithoutLineEnds() const
+Ptr StrokeStyleElement::styleWithLineEnds(const std::shared_ptr<const LineEnd> &head,
+                                          const std::shared_ptr<const LineEnd> &tail, double headScale,
+                                          double tailScale) const
 {
-    return changed([](Self &copy) {
-        copy.m_headArrow = {};
-        copy.m_tailArrow = {};
-        copy.m_headScale = 1.0;
-        copy.m_tailScale = 1.0;
+    return changed([&](Self &copy) {
+        copy.m_headArrow = StyleLineEnd(head);
+        copy.m_tailArrow = StyleLineEnd(tail);
+        copy.m_headScale = headScale;
+        copy.m_tailScale = tailScale;
     });
 }
+
+Ptr StrokeStyleElement::styleWithoutLineEnds() const { return styleWithLineEnds(nullptr, nullptr, 1.0, 1.0); }
 
 bool StrokeStyleElement::isSimilarToStyleElement(const StrokeStyleElement &other, bool filterStyles) const
 {

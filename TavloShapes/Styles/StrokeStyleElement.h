@@ -1,5 +1,7 @@
 #pragma once
-// How a graphic's outline or a line is stroked. Immutable; see StyleElement.
+// How a graphic's outline or a line is stroked. Immutable; see StyleElement. Freehand and
+// plastic strokes are drawn by the drawing code from the same attributes (the plain pen of
+// StylePainting is their base line).
 //
 // Line ends are kept by the line style of a line. A stroke may carry them too, for code that
 // builds a line's whole look on its stroke: setting such a stroke on a line moves the ends
@@ -55,6 +57,10 @@ public:
     std::shared_ptr<const StrokeStyleElement> styleWithTailArrow(const std::shared_ptr<const LineEnd> &end) const;
     std::shared_ptr<const StrokeStyleElement> styleWithHeadScale(double scale) const;
     std::shared_ptr<const StrokeStyleElement> styleWithTailScale(double scale) const;
+    /// All four line-end attributes at once.
+    std::shared_ptr<const StrokeStyleElement> styleWithLineEnds(const std::shared_ptr<const LineEnd> &head,
+                                                                const std::shared_ptr<const LineEnd> &tail,
+                                                                double headScale, double tailScale) const;
     /// The same stroke without line ends (scales back to 1).
     std::shared_ptr<const StrokeStyleElement> styleWithoutLineEnds() const;
 

@@ -12,6 +12,7 @@
 
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/Styles/StyleType.h>
 
 #include <Vanta/Plist.h>
 
@@ -117,6 +118,24 @@ public:
     virtual void setShadowStyle(std::shared_ptr<const ShadowStyleElement> style); // W
     virtual void setLineStyle(std::shared_ptr<const LineStyleElement> style); // W
     virtual void setTextPositionStyle(std::shared_ptr<const TextPositionStyleElement> style); // W
+    // The setters compare by value: an element equal to the current one changes nothing;
+    // null stands for the default element. Lines keep their ends in the line style: a stroke
+    // set on a line gives its ends (if any) to the line style, and strokeStyle() of a line
+    // answers the line style's ends with the stroke.
+
+    // Style property lists (copy and paste of styles, the style brush, saved styles) ----------
+    /// The style kinds the graphic carries (StyleType bits): fill, stroke, shadow and text
+    /// position; lines also line type and line ends. Subclasses add font, image, shape.
+    virtual StyleTypeMask acceptedStyleTypes() const;
+    /// Writes the attributes of the kinds in `mask` that the graphic carries, sets
+    /// "GraphicType" to className() unless the dictionary names a type already, and ORs the
+    /// kinds into "StyleType".
+    virtual void addStyle(StyleTypeMask mask, PlistDictionary &dictionary) const;
+    /// Whether the dictionary holds a kind of style this graphic carries.
+    virtual bool canApplyStyle(const PlistDictionary &style) const;
+    /// Takes on every kind the dictionary's "StyleType" names and the graphic carries; missing
+    /// or unreadable attributes keep their current values. W (one undo entry per style kind).
+    virtual void applyStyle(const PlistDictionary &style);
 
     // Geometry ---------------------------------------------------------------------------
     QRectF bounds() const { return m_bounds; }

@@ -169,7 +169,7 @@ DotAttributes DotParser::parseGraphCommands(const DotAttributeList &nodeDefaults
 
     for (bool open = true; open;) {
         // A body that the text ends inside is a truncated file, never a complete graph.
-        token = m_scanner.isAtEnd() ? DotToken::End : m_scanner.parseToken();
+        token = m_scanner.isExhausted() ? DotToken::End : m_scanner.parseToken();
         switch (token) {
         case DotToken::Semicolon:
             break;
@@ -346,7 +346,7 @@ void DotParser::parseTarget(MemberList sources, const DotAttributeList &nodeAttr
                             const DotAttributes &edgeAttributes)
 {
     std::vector<int> lines;
-    while (!m_scanner.isAtEnd()) {
+    while (!m_scanner.isExhausted()) {
         const DotToken token = m_scanner.parseToken();
         if (token == DotToken::LeftBracket) {
             m_scanner.pushBack();

@@ -37,6 +37,8 @@ public:
     const QString &text() const { return m_text; }
     qsizetype position() const { return m_position; }
     bool isAtEnd() const { return m_position >= m_text.size(); }
+    /// Whether no text is left to read and no token is pushed back.
+    bool isExhausted() const { return !m_pushbackLastToken && isAtEnd(); }
 
     /// Moves past white space and "/* */", "//" and "#" comments.
     void skipWhitespace();

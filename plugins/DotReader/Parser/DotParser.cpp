@@ -6,6 +6,7 @@
 
 #include <QtCore/QDebug>
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -66,7 +67,11 @@ bool DotParser::parse(const QString &text, DotGraph *graph, Error *error, const 
         parser.parseGraph();
         return true;
     } catch (const DotParseException &exception) {
-        const auto [number, line] = DotScanner::lineAt(text, exception.position);
+        auto [number, line] = DotScanner::lineAt(text, exception.position);
+        // A whole minified graph can be one line; a message shows only its start.
+        constexpr qsizetype shownLength = 200;
+        if (line.size() > shownLength)
+            line = line.left(shownLength) + QChar(0x2026);
         Error failure(TavloErrors::Domain, TavloErrors::ReadOrConvertFailed, DotReader::tr(DotMessages::ImportFailure),
                       dotFormat(DotReader::tr(DotMessages::FailureDetails),
                                 {exception.reason, QString::number(number), line}));
@@ -239,7 +244,7 @@ DotAttributes DotParser::parseGraphCommands(const DotAttributeList &nodeDefaults
             qsizetype end = m_scanner.position();
             while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
                 ++end;
-            qWarning().noquote() << QStringView(text).mid(m_scanner.position(), end - m_scanner.position());
+            qWarning().noquote() << QStringView(text).mid(m_scanner.position(), std::min<qsizetype>(end - m_scanner.position(), 200));
             raiseKey(DotMessages::UnexpectedToken);
         }
         }

@@ -17,5 +17,9 @@ enum Code {
     LayoutCancelled = 106,        ///< the caller cancelled the layout
     LayoutAnswerMalformed = 107,  ///< the layout program's answer could not be read
     LayoutBusy = 108,             ///< a runner was asked to start while running
+
+    // Actions (Actions/)
+    FileReferenceInvalid = 200,   ///< not a local file location
+    LinkCannotRun = 201,          ///< the action cannot run here (scripts, a missing target)
 };
 }

@@ -1,14 +1,14 @@
 #include "ModelCoding.h"
 
-#include "ShapedGraphicCoding.h"
-
-#include <TavloShapes/Shapes/LoadableShape.h>
-
+#include "CanvasSettingsCoding.h"
 #include "GeometryCoding.h"
 #include "GraphicCoding.h"
 #include "LayerCoding.h"
 #include "PlistKeys.h"
 #include "PropertyListContexts.h"
+#include "ShapedGraphicCoding.h"
+
+#include <TavloShapes/Shapes/LoadableShape.h>
 
 #include <TavloShapes/Document/TavloErrors.h>
 
@@ -70,6 +70,7 @@ PlistDictionary propertyListRepresentation(const VTModel &model, PropertyListExp
     plist.insert(PlistKeys::ActiveLayerIndex, activeIndex);
     plist.insert(PlistKeys::Layers, std::move(layers));
     plist.insert(PlistKeys::GraphicsList, std::move(graphics));
+    CanvasSettingsCoding::encode(model, plist);
     return plist;
 }
 
@@ -159,6 +160,7 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
     if (active > 0 && active < qint64(model.layers().size()))
         model.setActiveLayer(model.layers()[size_t(active)].get());
 
+    CanvasSettingsCoding::decode(model, plist, context);
     context.resolveDeferred(model);
     return true;
 }

@@ -1,6 +1,8 @@
 #include "Graphic.h"
 
 #include "Group.h"
+#include "LineGraphic.h"
+#include "VTLabelConnection.h"
 
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -12,6 +14,8 @@
 
 #include <QtGui/QPainterPath>
 #include <QtGui/QPainterPathStroker>
+
+#include <algorithm>
 
 Graphic::Graphic() = default;
 
@@ -279,6 +283,9 @@ void Graphic::didChange(GraphicChangeKind kind)
     m_pendingInvalidation = QRectF();
     if (m_group)
         m_group->childDidChange(this, kind);
+    if ((kind & GraphicChangeKind::Geometry) && !m_connectedLines.empty())
+        for (const GraphicPtr &line : connectedLinelikeGraphics())
+            line->connectedTargetDidChange(this);
     if (!allowsNotifications())
         return;
     VTModel *canvas = model();
@@ -298,6 +305,70 @@ void Graphic::didChange(GraphicChangeKind kind)
     canvas->invalidateGraphics({shared_from_this()}, areas);
     if (VTPortfolio *owner = canvas->portfolio())
         owner->graphicDidChange(this, kind);
+}
+
+GraphicList Graphic::connectedLinelikeGraphics() const
+{
+    GraphicList lines;
+    lines.reserve(m_connectedLines.size());
+    for (const std::weak_ptr<Graphic> &weak : m_connectedLines)
+        if (GraphicPtr line = weak.lock())
+            lines.push_back(std::move(line));
+    return lines;
+}
+
+void Graphic::addConnectedLinesToSet(GraphicList &lines, bool outgoing) const
+{
+    for (const GraphicPtr &line : connectedLinelikeGraphics()) {
+        auto *glued = dynamic_cast<LineGraphic *>(line.get());
+        if (!glued)
+            continue;
+        const GraphicPtr end = outgoing ? glued->tailGraphic() : glued->headGraphic();
+        if (end.get() == this && std::find(lines.begin(), lines.end(), line) == lines.end())
+            lines.push_back(line);
+    }
+}
+
+void Graphic::addConnectedLine(Graphic *line)
+{
+    if (!line)
+        return;
+    for (const std::weak_ptr<Graphic> &weak : m_connectedLines)
+        if (weak.lock().get() == line)
+            return;
+    // Drop lines that no longer exist while we are here, so the list stays short.
+    std::erase_if(m_connectedLines, [](const std::weak_ptr<Graphic> &weak) { return weak.expired(); });
+    m_connectedLines.push_back(line->weak_from_this());
+}
+
+void Graphic::removeConnectedLine(Graphic *line)
+{
+    std::erase_if(m_connectedLines, [line](const std::weak_ptr<Graphic> &weak) {
+        GraphicPtr held = weak.lock();
+        return !held || held.get() == line;
+    });
+}
+
+void Graphic::willBeRemovedFromModel(const GraphicList &leavingToo)
+{
+    auto leaves = [&leavingToo](const Graphic *g) {
+        for (const Graphic *top = g; top; top = top->m_group)
+            for (const GraphicPtr &other : leavingToo)
+                if (other.get() == top)
+                    return true;
+        return false;
+    };
+    for (const GraphicPtr &line : connectedLinelikeGraphics())
+        if (!leaves(line.get()))
+            line->connectedTargetWillBeRemoved(this);
+    if (auto *container = dynamic_cast<Group *>(this))
+        for (const GraphicPtr &member : container->graphics())
+            member->willBeRemovedFromModel(leavingToo);
+}
+
+Graphic *Graphic::labelConnectionLine() const
+{
+    return m_labelConnection ? m_labelConnection->line() : nullptr;
 }
 
 void Graphic::registerUndo(std::function<void(Graphic &)> undo, const QString &actionName)

@@ -12,6 +12,7 @@
 
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/Styles/StyleType.h>
 
 #include <Vanta/Plist.h>
 
@@ -36,6 +37,7 @@ class TextPositionStyleElement;
 class UndoManager;
 class VTLayer;
 class VTModel;
+class VTLabelConnection;
 class VTPortfolio;
 class QPainter;
 class QPainterPath;
@@ -116,6 +118,24 @@ public:
     virtual void setShadowStyle(std::shared_ptr<const ShadowStyleElement> style); // W
     virtual void setLineStyle(std::shared_ptr<const LineStyleElement> style); // W
     virtual void setTextPositionStyle(std::shared_ptr<const TextPositionStyleElement> style); // W
+    // The setters compare by value: an element equal to the current one changes nothing;
+    // null stands for the default element. Lines keep their ends in the line style: a stroke
+    // set on a line gives its ends (if any) to the line style, and strokeStyle() of a line
+    // answers the line style's ends with the stroke.
+
+    // Style property lists (copy and paste of styles, the style brush, saved styles) ----------
+    /// The style kinds the graphic carries (StyleType bits): fill, stroke, shadow and text
+    /// position; lines also line type and line ends. Subclasses add font, image, shape.
+    virtual StyleTypeMask acceptedStyleTypes() const;
+    /// Writes the attributes of the kinds in `mask` that the graphic carries, sets
+    /// "GraphicType" to className() unless the dictionary names a type already, and ORs the
+    /// kinds into "StyleType".
+    virtual void addStyle(StyleTypeMask mask, PlistDictionary &dictionary) const;
+    /// Whether the dictionary holds a kind of style this graphic carries.
+    virtual bool canApplyStyle(const PlistDictionary &style) const;
+    /// Takes on every kind the dictionary's "StyleType" names and the graphic carries; missing
+    /// or unreadable attributes keep their current values. W (one undo entry per style kind).
+    virtual void applyStyle(const PlistDictionary &style);
 
     // Geometry ---------------------------------------------------------------------------
     QRectF bounds() const { return m_bounds; }
@@ -173,6 +193,34 @@ public:
     void allowNotifications() { --m_notificationsDisallowed; }
     bool allowsNotifications() const;
 
+    // Connections --------------------------------------------------------------------------
+    /// Line-like graphics with an end glued to this graphic, in the order they were glued.
+    GraphicList connectedLinelikeGraphics() const;
+    /// The graphics that depend on this one through a connection (its glued lines).
+    GraphicList connections() const { return connectedLinelikeGraphics(); }
+    /// Appends the glued lines that leave this graphic (their tail is glued here) when
+    /// `outgoing`, else those that arrive (their head is glued here); none twice.
+    void addConnectedLinesToSet(GraphicList &lines, bool outgoing) const;
+    /// Called by a line end as it glues to or leaves this graphic (no undo: the line registers it).
+    void addConnectedLine(Graphic *line);
+    void removeConnectedLine(Graphic *line);
+    /// A line hears that a graphic it is glued to changed its geometry.
+    virtual void connectedTargetDidChange(Graphic *target) {}
+    /// A line hears that a graphic it is glued to is about to leave its canvas.
+    virtual void connectedTargetWillBeRemoved(Graphic *target) {}
+    /// Tells every glued line that this graphic (and its members) leaves the canvas; lines
+    /// listed in `leavingToo` leave with it and keep their connections.
+    void willBeRemovedFromModel(const GraphicList &leavingToo);
+
+    // Line labels ----------------------------------------------------------------------------
+    /// The connection placing this graphic on a line, or null when it is no line label.
+    const std::shared_ptr<VTLabelConnection> &labelConnection() const { return m_labelConnection; }
+    /// Set by the line that takes or releases the label (no undo: the line registers it).
+    void setLabelConnection(std::shared_ptr<VTLabelConnection> connection) { m_labelConnection = std::move(connection); }
+    bool isLineLabel() const { return m_labelConnection != nullptr; }
+    /// The line carrying this label, or null.
+    Graphic *labelConnectionLine() const;
+
     /// Registers `undo` (run on this graphic) with the portfolio's undo manager, naming the
     /// action when given and not already undoing or redoing. No-op without an undo manager.
     void registerUndo(std::function<void(Graphic &)> undo, const QString &actionName = {});
@@ -220,6 +268,8 @@ private:
     std::shared_ptr<const TextPositionStyleElement> m_textPositionStyle;
     int m_notificationsDisallowed = 0;
     QRectF m_pendingInvalidation;
+    std::vector<std::weak_ptr<Graphic>> m_connectedLines;
+    std::shared_ptr<VTLabelConnection> m_labelConnection;
 };
 
 Q_DECLARE_METATYPE(GraphicPtr)

@@ -1,50 +1,153 @@
-// Style accessors of Graphic. Elements are immutable values shared between graphics.
+// Style accessors of Graphic and its style property lists. Elements are immutable values
+// shared between graphics; a graphic without an element of a kind shows the default element.
 #include "Graphic.h"
 
+#include <TavloShapes/FileFormat/StyleCoding.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/LineStyleElement.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/Styles/TextPositionStyleElement.h>
 #include <TavloShapes/UndoStrings.h>
 
 namespace {
+
+template<typename T>
+const std::shared_ptr<const T> &orDefault(const std::shared_ptr<const T> &style)
+{
+    return style ? style : T::defaultElement();
+}
+
 template<typename T>
 void changeStyle(Graphic &graphic, std::shared_ptr<const T> &field, std::shared_ptr<const T> value,
-                 void (Graphic::*setter)(std::shared_ptr<const T>))
+                 void (Graphic::*setter)(std::shared_ptr<const T>), const char *actionName)
 {
-    if (field == value)
+    if (field == value || *orDefault(field) == *orDefault(value))
         return;
     auto old = field;
     graphic.willChange();
     field = std::move(value);
-    graphic.registerUndo([old, setter](Graphic &g) { (g.*setter)(old); }, UndoStrings::tr("Change Style"));
+    graphic.registerUndo([old, setter](Graphic &g) { (g.*setter)(old); }, UndoStrings::tr(actionName));
     graphic.didChange(GraphicChangeKind::Style);
 }
+
+QString key(const char *name) { return QString::fromLatin1(name); }
+
+constexpr StyleTypeMask LineKinds = StyleType::LineType | StyleType::LineEnds;
+
 } // namespace
 
-std::shared_ptr<const FillStyleElement> Graphic::fillStyle() const { return m_fillStyle; }
-std::shared_ptr<const StrokeStyleElement> Graphic::strokeStyle() const { return m_strokeStyle; }
-std::shared_ptr<const ShadowStyleElement> Graphic::shadowStyle() const { return m_shadowStyle; }
-std::shared_ptr<const LineStyleElement> Graphic::lineStyle() const { return m_lineStyle; }
-std::shared_ptr<const TextPositionStyleElement> Graphic::textPositionStyle() const { return m_textPositionStyle; }
+std::shared_ptr<const FillStyleElement> Graphic::fillStyle() const { return orDefault(m_fillStyle); }
+std::shared_ptr<const StrokeStyleElement> Graphic::strokeStyle() const
+{
+    // A line keeps its ends in its line style; its stroke shows them too, for code that reads
+    // a line's whole look from the stroke.
+    const auto &stroke = orDefault(m_strokeStyle);
+    if (!isConsideredALine())
+        return stroke;
+    const auto &line = orDefault(m_lineStyle);
+    if (!line->headArrow() && !line->tailArrow())
+        return stroke;
+    return stroke->styleWithLineEnds(line->headArrow(), line->tailArrow(), line->headScale(), line->tailScale());
+}
+std::shared_ptr<const ShadowStyleElement> Graphic::shadowStyle() const { return orDefault(m_shadowStyle); }
+std::shared_ptr<const LineStyleElement> Graphic::lineStyle() const { return orDefault(m_lineStyle); }
+std::shared_ptr<const TextPositionStyleElement> Graphic::textPositionStyle() const
+{
+    return orDefault(m_textPositionStyle);
+}
 
 void Graphic::setFillStyle(std::shared_ptr<const FillStyleElement> style)
 {
-    changeStyle(*this, m_fillStyle, std::move(style), &Graphic::setFillStyle);
+    changeStyle(*this, m_fillStyle, std::move(style), &Graphic::setFillStyle, QT_TRANSLATE_NOOP("UndoStrings", "Change Fill"));
 }
 
 void Graphic::setStrokeStyle(std::shared_ptr<const StrokeStyleElement> style)
 {
-    changeStyle(*this, m_strokeStyle, std::move(style), &Graphic::setStrokeStyle);
+    // On lines, ends that come with a stroke move into the line style; a stroke without ends
+    // leaves the line's ends alone (a stroke copied from a shape must not drop them).
+    if (style && style->hasLineEnds() && isConsideredALine()) {
+        setLineStyle(lineStyle()->styleWithLineEndsOf(*style));
+        style = style->styleWithoutLineEnds();
+    }
+    changeStyle(*this, m_strokeStyle, std::move(style), &Graphic::setStrokeStyle,
+                QT_TRANSLATE_NOOP("UndoStrings", "Change Stroke"));
 }
 
 void Graphic::setShadowStyle(std::shared_ptr<const ShadowStyleElement> style)
 {
-    changeStyle(*this, m_shadowStyle, std::move(style), &Graphic::setShadowStyle);
+    changeStyle(*this, m_shadowStyle, std::move(style), &Graphic::setShadowStyle,
+                QT_TRANSLATE_NOOP("UndoStrings", "Change Shadow"));
 }
 
 void Graphic::setLineStyle(std::shared_ptr<const LineStyleElement> style)
 {
-    changeStyle(*this, m_lineStyle, std::move(style), &Graphic::setLineStyle);
+    changeStyle(*this, m_lineStyle, std::move(style), &Graphic::setLineStyle, QT_TRANSLATE_NOOP("UndoStrings", "Change Line"));
 }
 
 void Graphic::setTextPositionStyle(std::shared_ptr<const TextPositionStyleElement> style)
 {
-    changeStyle(*this, m_textPositionStyle, std::move(style), &Graphic::setTextPositionStyle);
+    changeStyle(*this, m_textPositionStyle, std::move(style), &Graphic::setTextPositionStyle,
+                QT_TRANSLATE_NOOP("UndoStrings", "Change Text Position"));
+}
+
+StyleTypeMask Graphic::acceptedStyleTypes() const
+{
+    StyleTypeMask kinds = StyleType::Fill | StyleType::Stroke | StyleType::Shadow | StyleType::TextPosition;
+    if (isConsideredALine())
+        kinds |= LineKinds;
+    return kinds;
+}
+
+void Graphic::addStyle(StyleTypeMask mask, PlistDictionary &dictionary) const
+{
+    const StyleTypeMask kinds = mask & acceptedStyleTypes();
+    if (kinds & StyleType::Fill)
+        dictionary.insert(key(StyleKeys::Fill), StyleCoding::toPlist(*fillStyle()));
+    if (kinds & StyleType::Stroke) // as stored: a line's ends belong to the line-ends kind
+        dictionary.insert(key(StyleKeys::Stroke), StyleCoding::toPlist(*orDefault(m_strokeStyle)));
+    if (kinds & StyleType::Shadow)
+        dictionary.insert(key(StyleKeys::Shadow), StyleCoding::toPlist(*shadowStyle()));
+    if (kinds & LineKinds)
+        dictionary.insert(key(StyleKeys::Line), StyleCoding::toPlist(*lineStyle(), kinds & LineKinds));
+    if (kinds & StyleType::TextPosition)
+        dictionary.insert(key(StyleKeys::TextPosition), StyleCoding::toPlist(*textPositionStyle()));
+
+    if (!dictionary.value(key(StyleKeys::GraphicType)).isString())
+        dictionary.insert(key(StyleKeys::GraphicType), className());
+    const Plist &present = dictionary.value(key(StyleKeys::StyleType));
+    const StyleTypeMask before = present.isInteger() ? StyleTypeMask(present.toUnsigned() & StyleType::All) : 0;
+    dictionary.insert(key(StyleKeys::StyleType), qint64(before | kinds));
+}
+
+namespace {
+StyleTypeMask maskOf(const PlistDictionary &style)
+{
+    const Plist &value = style.value(key(StyleKeys::StyleType));
+    return value.isInteger() ? StyleTypeMask(value.toUnsigned() & StyleType::All) : 0;
+}
+} // namespace
+
+bool Graphic::canApplyStyle(const PlistDictionary &style) const
+{
+    return (maskOf(style) & acceptedStyleTypes()) != 0;
+}
+
+void Graphic::applyStyle(const PlistDictionary &style)
+{
+    const StyleTypeMask kinds = maskOf(style) & acceptedStyleTypes();
+    auto part = [&](const char *name) -> const Plist * {
+        const Plist &value = style.value(key(name));
+        return value.isDictionary() ? &value : nullptr;
+    };
+    if (const Plist *fill = (kinds & StyleType::Fill) ? part(StyleKeys::Fill) : nullptr)
+        setFillStyle(StyleCoding::fromPlist(*fill, *fillStyle()));
+    if (const Plist *stroke = (kinds & StyleType::Stroke) ? part(StyleKeys::Stroke) : nullptr)
+        setStrokeStyle(StyleCoding::fromPlist(*stroke, *strokeStyle()));
+    if (const Plist *shadow = (kinds & StyleType::Shadow) ? part(StyleKeys::Shadow) : nullptr)
+        setShadowStyle(StyleCoding::fromPlist(*shadow, *shadowStyle()));
+    if (const Plist *line = (kinds & LineKinds) ? part(StyleKeys::Line) : nullptr)
+        setLineStyle(StyleCoding::fromPlist(*line, *lineStyle(), kinds & LineKinds));
+    if (const Plist *position = (kinds & StyleType::TextPosition) ? part(StyleKeys::TextPosition) : nullptr)
+        setTextPositionStyle(StyleCoding::fromPlist(*position, *textPositionStyle()));
 }

@@ -24,7 +24,7 @@ public:
     /// Every member at any depth, nested groups included, depth first.
     GraphicList allGraphics() const;
     /// Recomputes bounds from the members (no undo: bounds follow the members).
-    void resetBoundsIfNeeded();
+    virtual void resetBoundsIfNeeded();
 
     void setLayer(VTLayer *layer) override;
     void childDidChange(Graphic *child, GraphicChangeKind kind) override;

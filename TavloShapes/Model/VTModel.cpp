@@ -162,6 +162,8 @@ bool VTModel::removeLayer(VTLayer *layer)
     VTLayerPtr kept = *it;
     const int index = int(it - m_layers.begin());
     for (const GraphicPtr &graphic : kept->graphics())
+        graphic->willBeRemovedFromModel(kept->graphics());
+    for (const GraphicPtr &graphic : kept->graphics())
         releaseGraphic(graphic.get());
     m_layers.erase(it);
     registerUndo([kept, index](VTModel &m) { m.insertLayer(kept, index); }, UndoStrings::tr("Delete Layer"));
@@ -329,6 +331,9 @@ void VTModel::removeGraphics(const GraphicList &graphics)
         areas.push_back(p.graphic->invalidationBounds());
         removedGraphics.push_back(p.graphic);
     }
+    // Lines glued to leaving graphics let go first (each registers its own undo).
+    for (const Placement &p : removed)
+        p.graphic->willBeRemovedFromModel(removedGraphics);
     for (const Placement &p : removed) {
         const qsizetype index = p.layer->indexOfGraphic(p.graphic.get());
         p.layer->removeGraphicRaw(index);

@@ -18,8 +18,12 @@
 #include <memory>
 #include <vector>
 
+class GridInfo;
+class LayoutInfo;
 class SpatialIndex;
 class UndoManager;
+class VTLayerClone;
+class VTManualGuide;
 class VTPortfolio;
 class VTModel;
 using VTModelPtr = std::shared_ptr<VTModel>;
@@ -119,6 +123,41 @@ public:
     bool allowsNotifications() const;
     void post(const char *name, const QVariantMap &userInfo = {});
 
+    // Shared layers (VTModelCanvasSettings.cpp) -------------------------------------------
+    /// Clones of master canvases' layers shown on this canvas, in the order they were added.
+    const std::vector<std::shared_ptr<VTLayerClone>> &layerClones() const { return m_layerClones; }
+    /// Own layers and clones, top first; a clone sits at the combined index it was added at.
+    std::vector<VTLayerPtr> combinedLayers() const;
+    int layerIndexInCombinedLayers(const VTLayer *layer) const;
+    /// Shows `masterLayer` on this canvas at `combinedIndex` (clamped). W;
+    /// posts ModelDidAddLayerCloneNotification (user info: its own name -> the clone).
+    std::shared_ptr<VTLayerClone> addLayerClone(const VTLayerPtr &masterLayer, int combinedIndex = 0);
+    bool removeLayerClone(VTLayerClone *clone); // W
+    /// Adds a clone of each layer of `master` (a master canvas), keeping its order. W
+    void addMasterModel(VTModel &master, int combinedIndex = 0);
+
+    // Grid, guides, layout settings ------------------------------------------------------
+    /// The grid settings, or null when the canvas has none.
+    std::shared_ptr<GridInfo> gridInfo() const { return m_gridInfo; }
+    void setGridInfo(const std::shared_ptr<GridInfo> &gridInfo); // W
+    /// `point` snapped to the grid when the grid snaps, else unchanged.
+    QPointF gridPoint(const QPointF &point) const;
+    /// `point` snapped to the grid (the default grid when the canvas has none).
+    QPointF forceGridPoint(const QPointF &point) const;
+    const std::vector<std::shared_ptr<VTManualGuide>> &horizontalGuides() const { return m_horizontalGuides; }
+    const std::vector<std::shared_ptr<VTManualGuide>> &verticalGuides() const { return m_verticalGuides; }
+    std::vector<std::shared_ptr<VTManualGuide>> allGuides() const;
+    /// Adds a guide to the list of its direction (a guide similar to one present is refused). W
+    bool addGuide(const std::shared_ptr<VTManualGuide> &guide);
+    bool removeGuide(const std::shared_ptr<VTManualGuide> &guide); // W
+    /// Moves a guide of this canvas. W
+    void setGuidePosition(const std::shared_ptr<VTManualGuide> &guide, double position);
+    std::shared_ptr<VTManualGuide> addHorizontalGuide(double y); // W
+    std::shared_ptr<VTManualGuide> addVerticalGuide(double x); // W
+    /// The automatic-layout settings, or null.
+    std::shared_ptr<LayoutInfo> layoutInfo() const { return m_layoutInfo; }
+    void setLayoutInfo(const std::shared_ptr<LayoutInfo> &layoutInfo); // W
+
     /// Registers an undo closure run on this canvas (no-op without an undo manager).
     void registerUndo(std::function<void(VTModel &)> undo, const QString &actionName = {});
 
@@ -140,6 +179,12 @@ private:
     int m_horizontalPages = 1;
     int m_verticalPages = 1;
     QHash<int, Graphic *> m_graphicsByID;
+    std::vector<std::shared_ptr<VTLayerClone>> m_layerClones;
+    std::vector<int> m_layerCloneIndexes; // combined index of each clone when it was added
+    std::shared_ptr<GridInfo> m_gridInfo;
+    std::shared_ptr<LayoutInfo> m_layoutInfo;
+    std::vector<std::shared_ptr<VTManualGuide>> m_horizontalGuides;
+    std::vector<std::shared_ptr<VTManualGuide>> m_verticalGuides;
     int m_nextUniqueID = 1;
     std::shared_ptr<SpatialIndex> m_spatialIndex;
 };

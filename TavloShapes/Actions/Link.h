@@ -1,0 +1,83 @@
+#pragma once
+// The click action of a graphic: a value (equality by content), shared immutable between
+// graphics (Graphic::link()). Raw link types are stored in documents.
+
+#include <TavloShapes/TavloShapesExport.h>
+#include <TavloShapes/Actions/DocumentJump.h>
+#include <TavloShapes/Actions/LayersActionLink.h>
+#include <TavloShapes/Actions/VTFileReference.h>
+
+#include <Vanta/Plist.h>
+
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+#include <functional>
+#include <optional>
+
+class Error;
+class Graphic;
+class LinkWindowController;
+class VTPortfolio;
+
+enum class VTLinkType { None = -1, URL = 0, Script = 1, ScriptSource = 2, Jump = 3, File = 4, Layers = 5,
+                        AutomationAction = 6 };
+
+class TAVLOSHAPES_EXPORT Link
+{
+public:
+    static constexpr const char *javascriptPluginIdentifierKey = "PluginIdentifier";
+    static constexpr const char *javascriptPluginActionKey = "PluginAction";
+
+    Link() = default;
+    static Link withURL(const QUrl &url);
+    /// Keeps the text as typed; url() answers it parsed leniently.
+    static Link withURLString(const QString &text);
+    static Link withFileReference(const VTFileReference &reference);
+    /// A script kept as compiled (type 1) or as source text (type 2). Scripts are kept and
+    /// saved, but cannot run on this system: following them reports an error.
+    static Link withScript(const QString &compiledSource);
+    static Link withScriptSource(const QString &source);
+    static Link withJavascriptPlugin(const QString &identifier, const QString &action);
+    static Link withDocumentJump(const DocumentJump &jump);
+    static Link withLayersActionLink(const LayersActionLink &layers);
+    /// An empty link of `type` (what the inspector sets before the user fills it in).
+    static Link withPlaceholderType(VTLinkType type);
+
+    VTLinkType linkType() const { return m_type; }
+    QUrl url() const;
+    QString urlString() const { return m_urlString; }
+    std::optional<VTFileReference> fileReference() const;
+    /// The file of a file link, resolved against the document's location.
+    QUrl fileURL(const QUrl &documentURL = {}) const;
+    QString script() const { return m_type == VTLinkType::Script ? m_script : QString(); }
+    QString scriptSource() const { return m_type == VTLinkType::ScriptSource ? m_script : QString(); }
+    PlistDictionary javascriptPluginReference() const { return m_plugin; }
+    const LayersActionLink &layersActionLink() const { return m_layers; }
+    /// The jump when it still has a target, else nothing.
+    std::optional<DocumentJump> documentJump() const;
+    std::optional<DocumentJump> notValidatedDocumentJump() const { return m_jump; }
+
+    /// Performs the action for `graphic`. Without a controller only URL and file links can
+    /// run (opened with the desktop's handler); the others answer false with `error`. With a
+    /// controller failures are also shown through its displayError().
+    bool followLinkForGraphic(Graphic *graphic, LinkWindowController *controller, Error *error = nullptr) const;
+    /// How URLs open without a controller (the desktop's handler by default); tests replace it.
+    static void setURLOpener(std::function<bool(const QUrl &)> opener);
+
+    PlistDictionary propertyListRepresentation() const;
+    /// A link from its property list; unknown types answer nothing. Jumps and layer actions
+    /// find their targets in `portfolio` (they stay empty without it).
+    static std::optional<Link> fromPropertyList(const PlistDictionary &plist, VTPortfolio *portfolio);
+
+    bool operator==(const Link &other) const;
+
+private:
+    VTLinkType m_type = VTLinkType::None;
+    QString m_urlString;
+    VTFileReference m_file;
+    QString m_script;
+    PlistDictionary m_plugin;
+    std::optional<DocumentJump> m_jump;
+    LayersActionLink m_layers;
+};

@@ -1,0 +1,459 @@
+#include "StyleCoding.h"
+
+#include <TavloShapes/Color/ColorStop.h>
+#include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Shapes/LineEnd.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/LineStyleElement.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/Styles/TextPositionStyleElement.h>
+
+#include <QtCore/QVariantList>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double Unbounded = std::numeric_limits<double>::max();
+// Colours nest at most one level (a pattern's background); anything deeper is not a colour.
+constexpr int MaximumColorDepth = 4;
+
+QString key(const char *name) { return QString::fromLatin1(name); }
+
+// Colours keep their own stored form as a variant map; these carry it to and from plists.
+Plist plistFromVariant(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        return qint64(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        PlistArray array;
+        for (const QVariant &element : value.toList())
+            array.push_back(plistFromVariant(element));
+        return array;
+    }
+    case QMetaType::QVariantMap: {
+        PlistDictionary dictionary;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            dictionary.insert(it.key(), plistFromVariant(it.value()));
+        return dictionary;
+    }
+    default:
+        return Plist::null();
+    }
+}
+
+QVariant variantFromPlist(const Plist &value, int depth)
+{
+    if (depth > MaximumColorDepth)
+        return {};
+    switch (value.type()) {
+    case Plist::Type::String:
+        return value.toString();
+    case Plist::Type::Boolean:
+        return value.toBool();
+    case Plist::Type::Integer:
+        return value.toInteger();
+    case Plist::Type::Real:
+        return value.toReal();
+    case Plist::Type::Array: {
+        const PlistArray &array = value.toArray();
+        if (array.size() > 16)
+            return {};
+        QVariantList list;
+        for (const Plist &element : array)
+            list.push_back(variantFromPlist(element, depth + 1));
+        return list;
+    }
+    case Plist::Type::Dictionary: {
+        QVariantMap map;
+        for (const auto &[entryKey, entry] : value.toDictionary())
+            map.insert(entryKey, variantFromPlist(entry, depth + 1));
+        return map;
+    }
+    default:
+        return {};
+    }
+}
+
+Plist pointToPlist(const QPointF &point) { return PlistArray{point.x(), point.y()}; }
+Plist sizeToPlist(const QSizeF &size) { return PlistArray{size.width(), size.height()}; }
+Plist lineEndToPlist(const std::shared_ptr<const LineEnd> &end) { return end ? end->lineEndName() : QString(); }
+
+/// Typed, checked reads of one element dictionary; nothing for absent or unusable values.
+class Reader
+{
+public:
+    explicit Reader(const Plist &plist) : m_dictionary(plist.toDictionary()) {}
+
+    std::optional<double> number(const char *name, double minimum = -Unbounded, double maximum = Unbounded) const
+    {
+        const Plist &value = m_dictionary.value(key(name));
+        if (!value.isNumber())
+            return std::nullopt;
+        const double number = value.toReal();
+        if (!std::isfinite(number) || number < minimum || number > maximum)
+            return std::nullopt;
+        return number;
+    }
+    std::optional<int> integer(const char *name, int minimum, int maximum) const
+    {
+        const Plist &value = m_dictionary.value(key(name));
+        if (!value.isInteger() || value.toInteger() < minimum || value.toInteger() > maximum)
+            return std::nullopt;
+        return int(value.toInteger());
+    }
+    std::optional<bool> boolean(const char *name) const
+    {
+        const Plist &value = m_dictionary.value(key(name));
+        if (!value.isBoolean())
+            return std::nullopt;
+        return value.toBool();
+    }
+    template<typename E>
+    std::optional<E> enumeration(const char *name) const
+    {
+        const Plist &value = m_dictionary.value(key(name));
+        if (!value.isInteger())
+            return std::nullopt;
+        return enumFromRaw<E>(value.toInteger());
+    }
+    std::optional<VTColor> color(const char *name) const { return StyleCoding::colorFromPlist(m_dictionary.value(key(name))); }
+    std::optional<QPointF> point(const char *name) const
+    {
+        const auto pair = numberPair(name);
+        return pair ? std::optional<QPointF>(QPointF(pair->first, pair->second)) : std::nullopt;
+    }
+    std::optional<QSizeF> size(const char *name) const
+    {
+        const auto pair = numberPair(name);
+        return pair ? std::optional<QSizeF>(QSizeF(pair->first, pair->second)) : std::nullopt;
+    }
+    /// The end named by a string; an empty or unknown name reads as no end.
+    std::optional<std::shared_ptr<const LineEnd>> lineEnd(const char *name) const
+    {
+        const Plist &value = m_dictionary.value(key(name));
+        if (!value.isString())
+            return std::nullopt;
+        return std::shared_ptr<const LineEnd>(LineEnd::lineEndWithName(value.toString()));
+    }
+    const Plist &value(const char *name) const { return m_dictionary.value(key(name)); }
+
+private:
+    std::optional<std::pair<double, double>> numberPair(const char *name) const
+    {
+        const Plist &value = m_dictionary.value(key(name));
+        if (!value.isArray() || value.count() != 2 || !value.at(0).isNumber() || !value.at(1).isNumber())
+            return std::nullopt;
+        const double a = value.at(0).toReal();
+        const double b = value.at(1).toReal();
+        if (!std::isfinite(a) || !std::isfinite(b))
+            return std::nullopt;
+        return std::pair(a, b);
+    }
+
+    const PlistDictionary &m_dictionary;
+};
+
+/// Replaces `element` by the builder's answer when the value was read.
+template<typename Element, typename Value, typename Builder>
+void take(std::shared_ptr<const Element> &element, const std::optional<Value> &value, Builder builder)
+{
+    if (value)
+        element = ((*element).*builder)(*value);
+}
+
+template<typename Element>
+void takeCommon(std::shared_ptr<const Element> &element, const Reader &reader)
+{
+    take(element, reader.boolean("draws"), &Element::styleWithDraws);
+    take(element, reader.color("color"), &Element::styleWithColor);
+    take(element, reader.boolean("inheritsStyle"), &Element::styleWithInherits);
+}
+
+PlistDictionary commonPlist(const StyleElement &element)
+{
+    return {
+        {key("draws"), element.draws()},
+        {key("color"), StyleCoding::toPlist(element.color())},
+        {key("inheritsStyle"), element.inheritsStyle()},
+    };
+}
+
+void writeLineEnds(PlistDictionary &plist, const std::shared_ptr<const LineEnd> &head,
+                   const std::shared_ptr<const LineEnd> &tail, double headScale, double tailScale)
+{
+    plist.insert(key("headArrow"), lineEndToPlist(head));
+    plist.insert(key("tailArrow"), lineEndToPlist(tail));
+    plist.insert(key("headScale"), headScale);
+    plist.insert(key("tailScale"), tailScale);
+}
+
+template<typename Element>
+void readLineEnds(std::shared_ptr<const Element> &element, const Reader &reader)
+{
+    take(element, reader.lineEnd("headArrow"), &Element::styleWithHeadArrow);
+    take(element, reader.lineEnd("tailArrow"), &Element::styleWithTailArrow);
+    take(element, reader.number("headScale", 0.0, 1000.0), &Element::styleWithHeadScale);
+    take(element, reader.number("tailScale", 0.0, 1000.0), &Element::styleWithTailScale);
+}
+
+} // namespace
+
+namespace StyleCoding {
+
+Plist toPlist(const VTColor &color) { return plistFromVariant(color.toVariantMap()); }
+
+std::optional<VTColor> colorFromPlist(const Plist &plist)
+{
+    if (!plist.isDictionary())
+        return std::nullopt;
+    return VTColor::fromVariantMap(variantFromPlist(plist, 0).toMap());
+}
+
+Plist toPlist(const ColorStop &stop)
+{
+    return PlistDictionary{
+        {key("color"), toPlist(stop.color())},
+        {key("location"), stop.location()},
+        {key("midpoint"), stop.midpoint()},
+    };
+}
+
+std::shared_ptr<ColorStop> colorStopFromPlist(const Plist &plist)
+{
+    const Reader reader(plist);
+    const std::optional<VTColor> color = reader.color("color");
+    if (!color)
+        return nullptr;
+    return ColorStop::create(VTColorStorage(*color), reader.number("location", 0.0, 1.0).value_or(0.0),
+                             reader.number("midpoint", 0.0, 1.0).value_or(ColorStop::DefaultMidpoint));
+}
+
+Plist toPlist(const FillStyleElement &style)
+{
+    PlistArray stops;
+    for (const auto &stop : style.gradientColorStops())
+        stops.push_back(toPlist(*stop));
+    PlistDictionary plist = commonPlist(style);
+    plist.insert(key("fillType"), int(style.fillType()));
+    plist.insert(key("firstSwatchColor"), toPlist(style.storedFirstSwatchColor()));
+    plist.insert(key("lastSwatchColor"), toPlist(style.storedLastSwatchColor()));
+    plist.insert(key("gradientColorStops"), stops);
+    plist.insert(key("gradientAngle"), style.gradientAngle());
+    plist.insert(key("linearGradientType"), style.linearGradientType());
+    plist.insert(key("gradientCenter"), pointToPlist(style.gradientCenter()));
+    plist.insert(key("stippleDensity"), style.stippleDensity());
+    plist.insert(key("stippleWidth"), style.stippleWidth());
+    plist.insert(key("squiggleSpacing"), style.squiggleSpacing());
+    plist.insert(key("squiggleWidth"), style.squiggleWidth());
+    plist.insert(key("plasticHighlightColor"), toPlist(style.plasticHighlightColor()));
+    plist.insert(key("plasticCurve"), style.plasticCurve());
+    plist.insert(key("markerOverlap"), style.markerOverlap());
+    plist.insert(key("crossHatchSize"), style.crossHatchSize());
+    plist.insert(key("markerWidth"), style.markerWidth());
+    plist.insert(key("blendMode"), int(style.blendMode()));
+    plist.insert(key("filterMode"), int(style.filterMode()));
+    plist.insert(key("blurRadius"), style.blurRadius());
+    plist.insert(key("pixelateWidth"), style.pixelateWidth());
+    plist.insert(key("magnificationLevel"), style.magnificationLevel());
+    return plist;
+}
+
+std::shared_ptr<const FillStyleElement> fromPlist(const Plist &plist, const FillStyleElement &base)
+{
+    using E = FillStyleElement;
+    const Reader reader(plist);
+    auto element = std::make_shared<const E>(base);
+    takeCommon(element, reader);
+    take(element, reader.enumeration<VTFillType>("fillType"), &E::styleWithFillType);
+    element = element->styleWithStoredSwatchColors(reader.color("firstSwatchColor").value_or(base.storedFirstSwatchColor()),
+                                                   reader.color("lastSwatchColor").value_or(base.storedLastSwatchColor()));
+    const Plist &stopsValue = reader.value("gradientColorStops");
+    if (stopsValue.isArray()) {
+        ColorStopList stops;
+        for (const Plist &entry : stopsValue.toArray()) {
+            if (int(stops.size()) == MaximumColorStops)
+                break;
+            if (auto stop = colorStopFromPlist(entry))
+                stops.push_back(std::move(stop));
+        }
+        element = element->styleWithGradientColorStops(stops);
+    }
+    take(element, reader.number("gradientAngle"), &E::styleWithGradientAngle);
+    take(element, reader.boolean("linearGradientType"), &E::styleWithLinearGradientType);
+    take(element, reader.point("gradientCenter"), &E::styleWithGradientCenter);
+    take(element, reader.number("stippleDensity", 0.0, 1.0), &E::styleWithStippleDensity);
+    take(element, reader.number("stippleWidth", 0.0, 1000.0), &E::styleWithStippleWidth);
+    take(element, reader.number("squiggleSpacing", 0.0, 1000.0), &E::styleWithSquiggleSpacing);
+    take(element, reader.number("squiggleWidth", 0.0, 1000.0), &E::styleWithSquiggleWidth);
+    take(element, reader.color("plasticHighlightColor"), &E::styleWithPlasticHighlightColor);
+    take(element, reader.number("plasticCurve", 0.0, 1.0), &E::styleWithPlasticCurve);
+    take(element, reader.number("markerOverlap", 0.0, 1.0), &E::styleWithMarkerOverlap);
+    take(element, reader.number("crossHatchSize", 0.0, 1000.0), &E::styleWithCrossHatchSize);
+    take(element, reader.number("markerWidth", 0.0, 1000.0), &E::styleWithMarkerWidth);
+    take(element, reader.enumeration<VTBlendMode>("blendMode"), &E::styleWithBlendMode);
+    take(element, reader.enumeration<VTFillFilterType>("filterMode"), &E::styleWithFilterMode);
+    take(element, reader.integer("blurRadius", 0, 1000), &E::styleWithBlurRadius);
+    take(element, reader.integer("pixelateWidth", 0, 1000), &E::styleWithPixelateWidth);
+    take(element, reader.number("magnificationLevel", 0.0, 100.0), &E::styleWithMagnificationLevel);
+    return element;
+}
+
+Plist toPlist(const StrokeStyleElement &style)
+{
+    PlistDictionary plist = commonPlist(style);
+    plist.insert(key("lineWidth"), style.lineWidth());
+    plist.insert(key("strokeType"), int(style.strokeType()));
+    plist.insert(key("gapColor"), toPlist(style.gapColor()));
+    plist.insert(key("plasticHighlightColor"), toPlist(style.plasticHighlightColor()));
+    plist.insert(key("plasticCurve"), style.plasticCurve());
+    plist.insert(key("plasticHighlightAngle"), style.plasticHighlightAngle());
+    plist.insert(key("linePattern"), int(style.linePattern()));
+    plist.insert(key("lineJoin"), int(style.lineJoin()));
+    plist.insert(key("lineCap"), int(style.lineCap()));
+    plist.insert(key("cornerRadius"), style.cornerRadius());
+    plist.insert(key("neverDrawThinnerThanOnePoint"), style.neverDrawThinnerThanOnePoint());
+    writeLineEnds(plist, style.headArrow(), style.tailArrow(), style.headScale(), style.tailScale());
+    return plist;
+}
+
+std::shared_ptr<const StrokeStyleElement> fromPlist(const Plist &plist, const StrokeStyleElement &base)
+{
+    using E = StrokeStyleElement;
+    const Reader reader(plist);
+    auto element = std::make_shared<const E>(base);
+    takeCommon(element, reader);
+    take(element, reader.number("lineWidth", 0.0, 10000.0), &E::styleWithLineWidth);
+    take(element, reader.enumeration<VTStrokeType>("strokeType"), &E::styleWithStrokeType);
+    take(element, reader.color("gapColor"), &E::styleWithGapColor);
+    take(element, reader.color("plasticHighlightColor"), &E::styleWithPlasticHighlightColor);
+    take(element, reader.number("plasticCurve", 0.0, 1.0), &E::styleWithPlasticCurve);
+    take(element, reader.number("plasticHighlightAngle"), &E::styleWithPlasticHighlightAngle);
+    take(element, reader.enumeration<VTStrokeDashType>("linePattern"), &E::styleWithLinePattern);
+    take(element, reader.enumeration<VTLineJoinStyle>("lineJoin"), &E::styleWithLineJoin);
+    take(element, reader.enumeration<VTLineCapStyle>("lineCap"), &E::styleWithLineCap);
+    take(element, reader.number("cornerRadius", 0.0, 10000.0), &E::styleWithCornerRadius);
+    take(element, reader.boolean("neverDrawThinnerThanOnePoint"), &E::styleWithNeverDrawThinnerThanOnePoint);
+    readLineEnds(element, reader);
+    return element;
+}
+
+Plist toPlist(const ShadowStyleElement &style)
+{
+    PlistDictionary plist = commonPlist(style);
+    plist.insert(key("shadowType"), int(style.shadowType()));
+    plist.insert(key("fuzziness"), style.fuzziness());
+    plist.insert(key("shadowVector"), pointToPlist(style.shadowVector()));
+    return plist;
+}
+
+std::shared_ptr<const ShadowStyleElement> fromPlist(const Plist &plist, const ShadowStyleElement &base)
+{
+    using E = ShadowStyleElement;
+    const Reader reader(plist);
+    auto element = std::make_shared<const E>(base);
+    takeCommon(element, reader);
+    take(element, reader.enumeration<VTShadowType>("shadowType"), &E::styleWithShadowType);
+    take(element, reader.number("fuzziness", 0.0, 1000.0), &E::styleWithFuzziness);
+    if (const std::optional<QPointF> vector = reader.point("shadowVector"))
+        element = element->styleWithShadowVector(*vector);
+    return element;
+}
+
+Plist toPlist(const LineStyleElement &style, StyleTypeMask parts)
+{
+    PlistDictionary plist = commonPlist(style);
+    if (parts & StyleType::LineType) {
+        plist.insert(key("lineType"), int(style.lineType()));
+        plist.insert(key("cornerRadius"), style.cornerRadius());
+        plist.insert(key("hopType"), int(style.hopType()));
+        plist.insert(key("legacyStyle"), style.legacyStyle());
+    }
+    if (parts & StyleType::LineEnds) {
+        writeLineEnds(plist, style.headArrow(), style.tailArrow(), style.headScale(), style.tailScale());
+        plist.insert(key("linkEndScales"), style.linkEndScales());
+    }
+    return plist;
+}
+
+std::shared_ptr<const LineStyleElement> fromPlist(const Plist &plist, const LineStyleElement &base, StyleTypeMask parts)
+{
+    using E = LineStyleElement;
+    const Reader reader(plist);
+    auto element = std::make_shared<const E>(base);
+    if (!(parts & (StyleType::LineType | StyleType::LineEnds)))
+        return element;
+    takeCommon(element, reader);
+    if (parts & StyleType::LineType) {
+        take(element, reader.enumeration<VTLineType>("lineType"), &E::styleWithLineType);
+        take(element, reader.number("cornerRadius", 0.0, 10000.0), &E::styleWithCornerRadius);
+        take(element, reader.enumeration<VTHopType>("hopType"), &E::styleWithHopType);
+        take(element, reader.boolean("legacyStyle"), &E::styleWithLegacyStyle);
+    }
+    if (parts & StyleType::LineEnds) {
+        readLineEnds(element, reader);
+        take(element, reader.boolean("linkEndScales"), &E::styleWithLinkEndScales);
+    }
+    return element;
+}
+
+Plist toPlist(const TextPositionStyleElement &style)
+{
+    PlistDictionary plist = commonPlist(style);
+    plist.insert(key("textFlow"), int(style.textFlow()));
+    plist.insert(key("defaultTextOffset"), pointToPlist(style.defaultTextOffset()));
+    plist.insert(key("defaultTextScale"), sizeToPlist(style.defaultTextScale()));
+    plist.insert(key("autoWrap"), style.autoWrap());
+    return plist;
+}
+
+std::shared_ptr<const TextPositionStyleElement> fromPlist(const Plist &plist, const TextPositionStyleElement &base)
+{
+    using E = TextPositionStyleElement;
+    const Reader reader(plist);
+    auto element = std::make_shared<const E>(base);
+    takeCommon(element, reader);
+    take(element, reader.enumeration<VTTextFlow>("textFlow"), &E::styleWithTextFlow);
+    take(element, reader.point("defaultTextOffset"), &E::styleWithDefaultTextOffset);
+    take(element, reader.size("defaultTextScale"), &E::styleWithDefaultTextScale);
+    take(element, reader.boolean("autoWrap"), &E::styleWithAutoWrap);
+    return element;
+}
+
+void encodeStyles(const Graphic &graphic, PlistDictionary &plist)
+{
+    PlistDictionary styles;
+    graphic.addStyle(graphic.acceptedStyleTypes(), styles);
+    styles.remove(key(StyleKeys::GraphicType));
+    styles.remove(key(StyleKeys::StyleType));
+    plist.insert(key(StyleKeys::Style), styles);
+}
+
+void decodeStyles(Graphic &graphic, const PlistDictionary &plist, PropertyListImportContext &)
+{
+    // A "Style" of the wrong type counts as absent, like any other unreadable value.
+    const Plist &value = plist.value(key(StyleKeys::Style));
+    if (!value.isDictionary())
+        return;
+    PlistDictionary style = value.toDictionary();
+    style.insert(key(StyleKeys::StyleType), qint64(graphic.acceptedStyleTypes()));
+    graphic.disallowNotifications();
+    graphic.applyStyle(style);
+    graphic.allowNotifications();
+}
+
+} // namespace StyleCoding

@@ -1,0 +1,76 @@
+#pragma once
+// The property-list form of style elements and colours, and of a graphic's styles.
+//
+// Every element is a dictionary of its attributes. Readers start from a base element and
+// replace what the dictionary holds: a missing key, a value of the wrong type, a number that is
+// not finite or out of range, or an unknown enumeration value keeps the base's value. A
+// graphic's styles live under its "Style" key: {"fill", "stroke", "shadow", "line",
+// "text-position"}; style property lists (addStyle) use the same keys at their top level.
+
+#include <TavloShapes/Styles/StyleType.h>
+#include <TavloShapes/TavloShapesExport.h>
+
+#include <Vanta/Plist.h>
+
+#include <memory>
+#include <optional>
+
+class ColorStop;
+class FillStyleElement;
+class Graphic;
+class LineStyleElement;
+class PropertyListImportContext;
+class ShadowStyleElement;
+class StrokeStyleElement;
+class TextPositionStyleElement;
+class VTColor;
+
+namespace StyleKeys {
+inline constexpr const char *Style = "Style";
+inline constexpr const char *Fill = "fill";
+inline constexpr const char *Stroke = "stroke";
+inline constexpr const char *Shadow = "shadow";
+inline constexpr const char *Line = "line";
+inline constexpr const char *TextPosition = "text-position";
+inline constexpr const char *GraphicType = "GraphicType";
+inline constexpr const char *StyleType = "StyleType";
+} // namespace StyleKeys
+
+namespace StyleCoding {
+
+/// Gradients read from files keep at most this many stops.
+inline constexpr int MaximumColorStops = 256;
+
+TAVLOSHAPES_EXPORT Plist toPlist(const VTColor &color);
+/// Nothing when the value is not a readable colour.
+TAVLOSHAPES_EXPORT std::optional<VTColor> colorFromPlist(const Plist &plist);
+/// {"color", "location", "midpoint"}.
+TAVLOSHAPES_EXPORT Plist toPlist(const ColorStop &stop);
+TAVLOSHAPES_EXPORT std::shared_ptr<ColorStop> colorStopFromPlist(const Plist &plist);
+
+TAVLOSHAPES_EXPORT Plist toPlist(const FillStyleElement &style);
+TAVLOSHAPES_EXPORT Plist toPlist(const StrokeStyleElement &style);
+TAVLOSHAPES_EXPORT Plist toPlist(const ShadowStyleElement &style);
+/// `parts`: StyleType::LineType (type, corners, hops, routing) and/or StyleType::LineEnds
+/// (ends, scales, linked scales).
+TAVLOSHAPES_EXPORT Plist toPlist(const LineStyleElement &style,
+                                 StyleTypeMask parts = StyleType::LineType | StyleType::LineEnds);
+TAVLOSHAPES_EXPORT Plist toPlist(const TextPositionStyleElement &style);
+
+TAVLOSHAPES_EXPORT std::shared_ptr<const FillStyleElement> fromPlist(const Plist &plist, const FillStyleElement &base);
+TAVLOSHAPES_EXPORT std::shared_ptr<const StrokeStyleElement> fromPlist(const Plist &plist, const StrokeStyleElement &base);
+TAVLOSHAPES_EXPORT std::shared_ptr<const ShadowStyleElement> fromPlist(const Plist &plist, const ShadowStyleElement &base);
+/// Reads only the attributes of `parts` (see toPlist), keeping the base's others.
+TAVLOSHAPES_EXPORT std::shared_ptr<const LineStyleElement> fromPlist(const Plist &plist, const LineStyleElement &base,
+                                                                     StyleTypeMask parts = StyleType::LineType
+                                                                         | StyleType::LineEnds);
+TAVLOSHAPES_EXPORT std::shared_ptr<const TextPositionStyleElement> fromPlist(const Plist &plist,
+                                                                             const TextPositionStyleElement &base);
+
+/// Writes the graphic's styles of the kinds it carries under "Style".
+TAVLOSHAPES_EXPORT void encodeStyles(const Graphic &graphic, PlistDictionary &plist);
+/// Reads "Style" into the graphic (no notices; undo as the caller has it, normally off).
+/// Missing kinds, and a "Style" value that is not a dictionary, leave the graphic's styles alone.
+TAVLOSHAPES_EXPORT void decodeStyles(Graphic &graphic, const PlistDictionary &plist, PropertyListImportContext &context);
+
+} // namespace StyleCoding

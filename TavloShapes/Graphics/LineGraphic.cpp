@@ -1,0 +1,749 @@
+#include "LineGraphic.h"
+
+#include "LineGraphicEnds.h"
+#include "LineGraphicPath.h"
+#include "VTConnectionGeometry.h"
+#include "VTLabelConnection.h"
+#include "VTMagneticGraphic.h"
+
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QLineF>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPathStroker>
+#include <QtGui/QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+LineGraphic::LineGraphic() = default;
+
+LineGraphic::LineGraphic(const std::vector<QPointF> &points)
+{
+    setPointsRaw(points);
+}
+
+LineGraphic::LineGraphic(const LineGraphic &other)
+    : Graphic(other)
+    , m_points(other.m_points)
+    , m_lineType(other.m_lineType)
+    , m_hopType(other.m_hopType)
+    , m_headArrow(other.m_headArrow)
+    , m_tailArrow(other.m_tailArrow)
+    , m_labelsClipDrawing(other.m_labelsClipDrawing.get())
+{
+    setBoundsRaw(other.bounds());
+}
+
+LineGraphic::~LineGraphic()
+{
+    for (const VTConnection *end : {&m_head, &m_tail})
+        if (GraphicPtr target = end->target())
+            target->removeConnectedLine(this);
+    for (const GraphicPtr &label : m_labels)
+        label->setLabelConnection(nullptr);
+}
+
+LineGraphicPtr LineGraphic::make(const std::vector<QPointF> &points)
+{
+    return std::make_shared<LineGraphic>(points);
+}
+
+GraphicPtr LineGraphic::copy() const
+{
+    auto line = LineGraphicPtr(new LineGraphic(*this));
+    for (const GraphicPtr &label : m_labels) {
+        const VTLabelConnection *c = label->labelConnection().get();
+        line->attachLabelRaw(label->copy(), c->position(), c->offset(), c->rotationType());
+    }
+    return line;
+}
+
+// Points -----------------------------------------------------------------------------------
+
+QPointF LineGraphic::pointAtIndex(int index) const
+{
+    if (index < 0 || index >= pointCount())
+        return {};
+    return m_points[size_t(index)];
+}
+
+void LineGraphic::setPointsRaw(const std::vector<QPointF> &points)
+{
+    m_points = points;
+    setBoundsRaw(QPolygonF(QList<QPointF>(points.begin(), points.end())).boundingRect());
+    resetPath();
+}
+
+void LineGraphic::setPoints(const std::vector<QPointF> &points)
+{
+    if (points == m_points)
+        return;
+    const std::vector<QPointF> old = m_points;
+    willChange();
+    setPointsRaw(points);
+    registerUndo([old](Graphic &g) { static_cast<LineGraphic &>(g).setPoints(old); }, UndoStrings::tr("Change Line"));
+    pathDidChange();
+    didChange(GraphicChangeKind::Geometry);
+}
+
+void LineGraphic::addPoint(const QPointF &point)
+{
+    insertPoint(point, pointCount());
+}
+
+void LineGraphic::insertPoint(const QPointF &point, int index)
+{
+    std::vector<QPointF> changed = m_points;
+    changed.insert(changed.begin() + std::clamp(index, 0, pointCount()), point);
+    setPoints(changed);
+}
+
+void LineGraphic::removePointAtIndex(int index)
+{
+    if (index < 0 || index >= pointCount() || pointCount() <= 2)
+        return;
+    std::vector<QPointF> changed = m_points;
+    changed.erase(changed.begin() + index);
+    setPoints(changed);
+}
+
+void LineGraphic::removeAllPoints()
+{
+    setPoints({});
+}
+
+bool LineGraphic::removeExtraPoints()
+{
+    if (m_points.size() <= 2)
+        return false;
+    std::vector<QPointF> kept;
+    const bool straightRuns = m_lineType == VTLineType::Straight || m_lineType == VTLineType::Orthogonal;
+    for (size_t i = 0; i < m_points.size(); ++i) {
+        const QPointF p = m_points[i];
+        if (!kept.empty() && QLineF(kept.back(), p).length() < 1e-9)
+            continue;
+        if (straightRuns && kept.size() >= 1 && i + 1 < m_points.size()) {
+            const QPointF a = kept.back(), b = m_points[i + 1];
+            const double cross = (p.x() - a.x()) * (b.y() - a.y()) - (p.y() - a.y()) * (b.x() - a.x());
+            const bool between = QPointF::dotProduct(p - a, b - p) >= 0;
+            if (std::abs(cross) < 1e-9 && between)
+                continue;
+        }
+        kept.push_back(p);
+    }
+    if (kept.size() < 2)
+        kept = {m_points.front(), m_points.back()};
+    if (kept.size() == m_points.size())
+        return false;
+    setPoints(kept);
+    return true;
+}
+
+std::vector<QPointF> LineGraphic::controlPointArray() const
+{
+    std::vector<QPointF> controls;
+    if (m_lineType != VTLineType::Bezier)
+        return controls;
+    for (size_t i = 0; i + 3 < m_points.size(); i += 3) {
+        controls.push_back(m_points[i + 1]);
+        controls.push_back(m_points[i + 2]);
+    }
+    return controls;
+}
+
+void LineGraphic::moveKnob(int index, const QPointF &delta)
+{
+    if (index < 0 || index >= pointCount() || delta.isNull())
+        return;
+    if (index == 0 && m_tail.isConnected())
+        setTail(VTConnection());
+    if (index == pointCount() - 1 && m_head.isConnected())
+        setHead(VTConnection());
+    std::vector<QPointF> changed = m_points;
+    changed[size_t(index)] += delta;
+    setPoints(gluedPoints(changed));
+}
+
+void LineGraphic::reverseLine()
+{
+    if (m_points.size() < 2 && !m_head.isConnected() && !m_tail.isConnected())
+        return;
+    willChange();
+    std::vector<QPointF> reversed(m_points.rbegin(), m_points.rend());
+    setPointsRaw(reversed);
+    std::swap(m_head, m_tail);
+    std::swap(m_headArrow, m_tailArrow);
+    for (const GraphicPtr &label : m_labels) {
+        VTLabelConnection *c = label->labelConnection().get();
+        VFWithoutUndo(undoManager(), [c] {
+            c->setPosition(1.0 - c->position());
+            c->setOffset(-c->offset());
+        });
+    }
+    registerUndo([](Graphic &g) { static_cast<LineGraphic &>(g).reverseLine(); }, UndoStrings::tr("Reverse Line"));
+    pathDidChange();
+    didChange(GraphicChangeKind::Geometry | GraphicChangeKind::Structure);
+}
+
+// Type, ends and hops ------------------------------------------------------------------------
+
+template<typename T, typename Setter>
+void LineGraphic::changeLineValue(T &field, const T &value, Setter setter, const QString &actionName)
+{
+    if (field == value)
+        return;
+    const T old = field;
+    willChange();
+    field = value;
+    registerUndo([old, setter](Graphic &g) { setter(static_cast<LineGraphic &>(g), old); }, actionName);
+    resetPath();
+    pathDidChange();
+    didChange(GraphicChangeKind::Geometry | GraphicChangeKind::Style);
+}
+
+void LineGraphic::setLineType(VTLineType type)
+{
+    changeLineValue(m_lineType, type, [](LineGraphic &l, VTLineType v) { l.setLineType(v); },
+                    UndoStrings::tr("Change Line Type"));
+    // Whole-graphic ends of orthogonal lines sit at the middle of a side.
+    updateConnectedEnds();
+}
+
+void LineGraphic::setHopType(VTHopType type)
+{
+    changeLineValue(m_hopType, type, [](LineGraphic &l, VTHopType v) { l.setHopType(v); },
+                    UndoStrings::tr("Change Line Hops"));
+}
+
+void LineGraphic::setHeadArrow(const QString &name)
+{
+    changeLineValue(m_headArrow, name, [](LineGraphic &l, const QString &v) { l.setHeadArrow(v); },
+                    UndoStrings::tr("Change Line Ends"));
+}
+
+void LineGraphic::setTailArrow(const QString &name)
+{
+    changeLineValue(m_tailArrow, name, [](LineGraphic &l, const QString &v) { l.setTailArrow(v); },
+                    UndoStrings::tr("Change Line Ends"));
+}
+
+double LineGraphic::lineWidth() const
+{
+    // The stroke style's width once stroke elements are in place; every line draws 1 pt until then.
+    return 1.0;
+}
+
+// Path -------------------------------------------------------------------------------------
+
+void LineGraphic::resetPath() const
+{
+    m_path.reset();
+}
+
+QPainterPath LineGraphic::bezierPath() const
+{
+    if (m_path)
+        return *m_path;
+    QPainterPath path;
+    switch (m_lineType) {
+    case VTLineType::Straight: path = LineGraphicPath::straightPath(m_points); break;
+    case VTLineType::Curved: path = LineGraphicPath::curvedPath(m_points); break;
+    case VTLineType::Bezier: path = LineGraphicPath::bezierPath(m_points); break;
+    case VTLineType::Orthogonal: {
+        if (m_points.size() < 2) {
+            path = LineGraphicPath::straightPath(m_points);
+            break;
+        }
+        auto routeEnd = [](const VTConnection &end, const QPointF &point) {
+            LineGraphicPath::RouteEnd result {point, {}, {}};
+            if (GraphicPtr target = end.target()) {
+                result.obstacle = target->geometricBounds();
+                result.direction = LineGraphicPath::outwardDirection(result.obstacle, point);
+            }
+            return result;
+        };
+        path = LineGraphicPath::straightPath(
+            LineGraphicPath::orthogonalRoute(routeEnd(m_tail, m_points.front()), routeEnd(m_head, m_points.back())));
+        break;
+    }
+    }
+    m_path = path;
+    return path;
+}
+
+double LineGraphic::bezierLength() const
+{
+    return bezierPath().length();
+}
+
+QPointF LineGraphic::getPointForPosition(double position) const
+{
+    return VTConnectionGeometry::pointAtFraction(bezierPath(), position).point;
+}
+
+QPointF LineGraphic::getPointForPosition(double position, double offset, double *angle) const
+{
+    const auto at = VTConnectionGeometry::pointAtFraction(bezierPath(), position);
+    if (angle)
+        *angle = at.angle;
+    const double radians = at.angle * M_PI / 180.0;
+    const QPointF direction(std::cos(radians), std::sin(radians));
+    const QPointF right(-direction.y(), direction.x());
+    return at.point + right * offset;
+}
+
+double LineGraphic::getPositionForPoint(const QPointF &point) const
+{
+    return VTConnectionGeometry::nearestFraction(bezierPath(), point).fraction;
+}
+
+void LineGraphic::pathDidChange()
+{
+    resetPath();
+    m_hops.clear();
+    for (const GraphicPtr &label : m_labels)
+        if (const auto &c = label->labelConnection())
+            c->computeLabelLocation();
+}
+
+// Connections ------------------------------------------------------------------------------
+
+bool LineGraphic::undoIsReplaying() const
+{
+    const UndoManager *manager = undoManager();
+    return manager && (manager->isUndoing() || manager->isRedoing());
+}
+
+void LineGraphic::setEndRaw(bool head, const VTConnection &connection)
+{
+    VTConnection &field = head ? m_head : m_tail;
+    const VTConnection &other = head ? m_tail : m_head;
+    GraphicPtr oldTarget = field.target();
+    field = connection;
+    if (oldTarget && oldTarget != other.target())
+        oldTarget->removeConnectedLine(this);
+    if (GraphicPtr target = field.target())
+        target->addConnectedLine(this);
+    resetPath();
+}
+
+void LineGraphic::setEnd(bool head, const VTConnection &connection)
+{
+    VTConnection &field = head ? m_head : m_tail;
+    if (field == connection || connection.target().get() == this)
+        return;
+    const GraphicPtr oldTarget = field.target();
+    const int oldInfo = field.targetInfo();
+    willChange();
+    setEndRaw(head, connection);
+    registerUndo(
+        [head, oldTarget, oldInfo](Graphic &g) {
+            static_cast<LineGraphic &>(g).setEnd(head, VTConnection(oldTarget, oldInfo));
+        },
+        connection.isConnected() ? UndoStrings::tr("Connect") : UndoStrings::tr("Disconnect"));
+    didChange(GraphicChangeKind::Structure);
+    if (VTModel *canvas = model(); canvas && allowsNotifications() && canvas->allowsNotifications()) {
+        QVariantMap info;
+        info.insert(QString::fromLatin1(ModelNotifications::GraphicKey), QVariant::fromValue<Graphic *>(this));
+        canvas->post(ModelNotifications::StructuralChangeNotification, info);
+    }
+    updateConnectedEnds();
+}
+
+void LineGraphic::setHead(const VTConnection &head)
+{
+    setEnd(true, head);
+}
+
+void LineGraphic::setTail(const VTConnection &tail)
+{
+    setEnd(false, tail);
+}
+
+QPointF LineGraphic::referencePointFor(bool head, const std::vector<QPointF> &points) const
+{
+    const size_t n = points.size();
+    if (n > 2 && m_lineType != VTLineType::Orthogonal)
+        return head ? points[n - 2] : points[1];
+    const VTConnection &other = head ? m_tail : m_head;
+    if (GraphicPtr target = other.target()) {
+        auto *host = dynamic_cast<MagnetHost *>(target.get());
+        if (host && other.magnetIndex() >= 0 && size_t(other.magnetIndex()) < host->magnets().size())
+            return host->actualMagnetLocation(other.magnetIndex());
+        return target->transform().map(target->bounds().center());
+    }
+    return head ? points.front() : points.back();
+}
+
+QPointF LineGraphic::endPointFor(const VTConnection &end, const QPointF &reference) const
+{
+    GraphicPtr target = end.target();
+    if (!target)
+        return reference;
+    auto *host = dynamic_cast<MagnetHost *>(target.get());
+    if (host && end.magnetIndex() >= 0 && size_t(end.magnetIndex()) < host->magnets().size())
+        return host->actualMagnetLocation(end.magnetIndex());
+    const QPointF centre = target->transform().map(target->bounds().center());
+    if (m_lineType == VTLineType::Orthogonal) {
+        const QRectF box = target->geometricBounds();
+        const QPointF out = LineGraphicPath::outwardDirection(box, reference);
+        return centre + QPointF(out.x() * box.width() / 2, out.y() * box.height() / 2);
+    }
+    auto crossing = VTConnectionGeometry::intersectionWithOutline(reference, centre, target->outlinePath());
+    return crossing ? *crossing : centre;
+}
+
+std::vector<QPointF> LineGraphic::gluedPoints(std::vector<QPointF> points) const
+{
+    if (points.size() < 2)
+        return points;
+    // Both references come from the points before either end moves, so the result does not
+    // depend on which end is glued first.
+    const QPointF tailReference = referencePointFor(false, points);
+    const QPointF headReference = referencePointFor(true, points);
+    if (m_tail.isConnected())
+        points.front() = endPointFor(m_tail, tailReference);
+    if (m_head.isConnected())
+        points.back() = endPointFor(m_head, headReference);
+    return points;
+}
+
+void LineGraphic::updateConnectedEnds()
+{
+    if (!m_head.isConnected() && !m_tail.isConnected())
+        return;
+    const std::vector<QPointF> glued = gluedPoints(m_points);
+    if (undoIsReplaying()) {
+        // A line whose own undo already put its points back keeps them exactly; one moved
+        // while undo registration was off (a live drag) has no such undo and follows here.
+        constexpr double tolerance = 1e-6;
+        bool same = glued.size() == m_points.size();
+        for (size_t i = 0; same && i < glued.size(); ++i)
+            same = std::abs(glued[i].x() - m_points[i].x()) <= tolerance
+                && std::abs(glued[i].y() - m_points[i].y()) <= tolerance;
+        if (same)
+            return;
+    }
+    setPoints(glued);
+}
+
+void LineGraphic::connectedTargetDidChange(Graphic *)
+{
+    if (!model()) {
+        resetPath();
+        return;
+    }
+    if (m_followingTarget)
+        return;
+    m_followingTarget = true;
+    const std::vector<QPointF> before = m_points;
+    updateConnectedEnds();
+    if (m_points == before) {
+        // The route may still change with the target (orthogonal lines avoid it).
+        willChange();
+        pathDidChange();
+        didChange(GraphicChangeKind::RedrawOnly);
+    }
+    m_followingTarget = false;
+}
+
+GraphicPtr LineGraphic::connectionUnderPoint(const QPointF &point, const GraphicList &graphics, int *targetInfo,
+                                             double knobScale, bool overrideAllowConnections) const
+{
+    for (const GraphicPtr &graphic : graphics) {
+        if (!graphic || graphic.get() == this || !graphic->isVisible())
+            continue;
+        if (!overrideAllowConnections && !graphic->allowConnections())
+            continue;
+        if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(graphic.get())) {
+            const int magnet = magnetic->magnetUnderPoint(point, knobScale);
+            if (magnet >= 0) {
+                if (targetInfo)
+                    *targetInfo = magnet + 1;
+                return graphic;
+            }
+        }
+        if (graphic->isHitByPoint(point, 0.0, false)) {
+            if (targetInfo)
+                *targetInfo = 0;
+            return graphic;
+        }
+    }
+    if (targetInfo)
+        *targetInfo = 0;
+    return nullptr;
+}
+
+void LineGraphic::connectedTargetWillBeRemoved(Graphic *target)
+{
+    if (m_tail.target().get() == target)
+        setTail(VTConnection());
+    if (m_head.target().get() == target)
+        setHead(VTConnection());
+}
+
+// Labels -----------------------------------------------------------------------------------
+
+GraphicPtr LineGraphic::labelAtIndex(int index) const
+{
+    if (index < 0 || size_t(index) >= m_labels.size())
+        return nullptr;
+    return m_labels[size_t(index)];
+}
+
+void LineGraphic::attachLabelRaw(const GraphicPtr &label, double position, double offset, VTRotationType rotationType)
+{
+    auto self = std::static_pointer_cast<LineGraphic>(weak_from_this().lock());
+    label->setLabelConnection(
+        std::make_shared<VTLabelConnection>(label.get(), self, std::clamp(position, 0.0, 1.0), offset, rotationType));
+    label->setLayer(layer());
+    m_labels.push_back(label);
+    label->labelConnection()->computeLabelLocation();
+}
+
+void LineGraphic::addLabel(const GraphicPtr &label, double position, double offset, VTRotationType rotationType)
+{
+    if (!label || label.get() == this || label->isLineLabel() || label->layer())
+        return; // already placed elsewhere: callers remove it first
+    willChange();
+    attachLabelRaw(label, position, offset, rotationType);
+    registerUndo([label](Graphic &g) { static_cast<LineGraphic &>(g).removeLabel(label); }, UndoStrings::tr("Add Label"));
+    didChange(GraphicChangeKind::Structure);
+}
+
+GraphicPtr LineGraphic::createLabel(const GraphicPtr &label)
+{
+    addLabel(label, 0.5, 0.0);
+    return label && label->labelConnectionLine() == this ? label : nullptr;
+}
+
+void LineGraphic::removeLabel(const GraphicPtr &label)
+{
+    auto it = std::find(m_labels.begin(), m_labels.end(), label);
+    if (it == m_labels.end())
+        return;
+    const VTLabelConnection *c = label->labelConnection().get();
+    const double position = c->position(), offset = c->offset();
+    const VTRotationType rotation = c->rotationType();
+    willChange();
+    m_labels.erase(it);
+    label->setLabelConnection(nullptr);
+    label->setLayer(nullptr);
+    registerUndo([label, position, offset, rotation](
+                     Graphic &g) { static_cast<LineGraphic &>(g).addLabel(label, position, offset, rotation); },
+                 UndoStrings::tr("Delete Label"));
+    didChange(GraphicChangeKind::Structure);
+}
+
+std::shared_ptr<VTLabelConnection> LineGraphic::labelConnectionAtPoint(const QPointF &point, const GraphicPtr &label)
+{
+    const auto nearest = VTConnectionGeometry::nearestFraction(bezierPath(), point);
+    double angle = 0;
+    const QPointF onLine = getPointForPosition(nearest.fraction, 0.0, &angle);
+    const double radians = angle * M_PI / 180.0;
+    const QPointF right(-std::sin(radians), std::cos(radians));
+    const double offset = QPointF::dotProduct(point - onLine, right);
+    addLabel(label, nearest.fraction, offset);
+    return label && label->labelConnectionLine() == this ? label->labelConnection() : nullptr;
+}
+
+GraphicPtr LineGraphic::labelAtPoint(const QPointF &point, double padding) const
+{
+    for (const GraphicPtr &label : m_labels)
+        if (label->isVisible() && label->isHitByPoint(point, padding, false))
+            return label;
+    return nullptr;
+}
+
+void LineGraphic::setLabelsClipDrawing(bool clip)
+{
+    if (clip == m_labelsClipDrawing.get())
+        return;
+    willChange();
+    m_labelsClipDrawing.set(clip);
+    registerUndo([old = !clip](Graphic &g) { static_cast<LineGraphic &>(g).setLabelsClipDrawing(old); },
+                 UndoStrings::tr("Change Label Clipping"));
+    didChange(GraphicChangeKind::Style);
+}
+
+// Hops -------------------------------------------------------------------------------------
+
+double LineGraphic::hopRadius() const
+{
+    return 4.0 + lineWidth();
+}
+
+int LineGraphic::lookForHops()
+{
+    std::vector<double> found;
+    VTModel *canvas = model();
+    const bool over = LineGraphicTypes::isOverHop(m_hopType);
+    const bool under = LineGraphicTypes::isUnderHop(m_hopType);
+    if (canvas && (over || under)) {
+        const GraphicList all = canvas->allGraphics(); // front-most first
+        auto self = std::find_if(all.begin(), all.end(), [this](const GraphicPtr &g) { return g.get() == this; });
+        if (self != all.end()) {
+            const QPolygonF mine = LineGraphicPath::flatten(bezierPath());
+            const double length = bezierLength();
+            const double radius = hopRadius();
+            auto first = over ? self + 1 : all.begin();
+            auto last = over ? all.end() : self;
+            for (auto it = first; it != last; ++it) {
+                auto *other = dynamic_cast<LineGraphic *>(it->get());
+                if (!other || !other->isVisible())
+                    continue;
+                // Inflated: the bounds of a horizontal or vertical line have no area.
+                if (!other->geometricBounds().adjusted(-1, -1, 1, 1).intersects(geometricBounds().adjusted(-1, -1, 1, 1)))
+                    continue;
+                for (double d : LineGraphicPath::crossings(mine, LineGraphicPath::flatten(other->bezierPath())))
+                    if (d > radius && d < length - radius)
+                        found.push_back(d);
+            }
+            std::sort(found.begin(), found.end());
+            // Crossings closer than one hop width share the first hop.
+            std::vector<double> merged;
+            for (double d : found)
+                if (merged.empty() || d - merged.back() >= 2 * radius)
+                    merged.push_back(d);
+            found = std::move(merged);
+        }
+    }
+    if (found != m_hops) {
+        willChange();
+        m_hops = std::move(found);
+        didChange(GraphicChangeKind::RedrawOnly);
+    }
+    return int(m_hops.size());
+}
+
+QPainterPath LineGraphic::drawnPath() const
+{
+    if (m_hops.empty() || m_hopType == VTHopType::None || m_hopType == VTHopType::NoneUnder)
+        return bezierPath();
+    return LineGraphicPath::hoppedPath(LineGraphicPath::flatten(bezierPath()), m_hops, hopRadius(), m_hopType);
+}
+
+// Geometry, drawing, hit testing -------------------------------------------------------------
+
+void LineGraphic::setBounds(const QRectF &newBounds)
+{
+    const QRectF old = bounds();
+    if (old == newBounds)
+        return;
+    std::vector<QPointF> mapped;
+    mapped.reserve(m_points.size());
+    for (const QPointF &p : m_points) {
+        const double x = old.width() > 0 ? newBounds.left() + (p.x() - old.left()) * newBounds.width() / old.width()
+                                         : p.x() + newBounds.left() - old.left();
+        const double y = old.height() > 0 ? newBounds.top() + (p.y() - old.top()) * newBounds.height() / old.height()
+                                          : p.y() + newBounds.top() - old.top();
+        mapped.emplace_back(x, y);
+    }
+    setPoints(gluedPoints(mapped));
+}
+
+void LineGraphic::moveBy(const QPointF &delta)
+{
+    if (delta.isNull())
+        return;
+    std::vector<QPointF> moved = m_points;
+    for (QPointF &p : moved)
+        p += delta;
+    setPoints(gluedPoints(moved));
+}
+
+void LineGraphic::setLayer(VTLayer *layer)
+{
+    Graphic::setLayer(layer);
+    for (const GraphicPtr &label : m_labels)
+        label->setLayer(layer);
+}
+
+QRectF LineGraphic::geometricBounds() const
+{
+    const QPainterPath path = bezierPath();
+    return path.isEmpty() ? bounds() : path.boundingRect();
+}
+
+QPainterPath LineGraphic::endPath(bool head) const
+{
+    const QString &name = head ? m_headArrow : m_tailArrow;
+    if (name.isEmpty() || m_points.size() < 2)
+        return {};
+    const QPainterPath path = bezierPath();
+    const auto at = VTConnectionGeometry::pointAtFraction(path, head ? 1.0 : 0.0);
+    return LineGraphicEnds::lineEndPath(name, at.point, head ? at.angle : at.angle + 180.0, lineWidth());
+}
+
+QRectF LineGraphic::drawingBoundsWithoutShadow() const
+{
+    const double margin = lineWidth() / 2 + (m_hops.empty() ? 0.0 : hopRadius());
+    QRectF result = geometricBounds().adjusted(-margin, -margin, margin, margin);
+    for (bool head : {true, false}) {
+        const QPainterPath end = endPath(head);
+        if (!end.isEmpty())
+            result = result.united(end.boundingRect());
+    }
+    for (const GraphicPtr &label : m_labels)
+        result = result.united(label->drawingBounds());
+    return result;
+}
+
+QPainterPath LineGraphic::outlinePath() const
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(std::max(lineWidth(), 1.0));
+    QPainterPath outline = stroker.createStroke(bezierPath());
+    for (bool head : {true, false})
+        outline.addPath(endPath(head));
+    return outline;
+}
+
+bool LineGraphic::isHitByPoint(const QPointF &point, double padding, bool) const
+{
+    const double reach = std::max(padding, 0.0);
+    if (!drawingBoundsWithoutShadow().adjusted(-reach, -reach, reach, reach).contains(point))
+        return false;
+    QPainterPathStroker stroker;
+    stroker.setWidth(std::max(lineWidth(), 1.0) + 2 * reach);
+    stroker.setCapStyle(Qt::RoundCap);
+    if (stroker.createStroke(bezierPath()).contains(point))
+        return true;
+    for (bool head : {true, false})
+        if (endPath(head).contains(point))
+            return true;
+    return false;
+}
+
+void LineGraphic::draw(QPainter &painter, const VTDrawingViewProperties &properties) const
+{
+    painter.save();
+    if (m_labelsClipDrawing.get() && !m_labels.empty()) {
+        QPainterPath clip;
+        clip.addRect(drawingBoundsWithoutShadow().adjusted(-1, -1, 1, 1));
+        for (const GraphicPtr &label : m_labels)
+            clip = clip.subtracted(label->outlinePath());
+        painter.setClipPath(clip, Qt::IntersectClip);
+    }
+    QPen pen(Qt::black, lineWidth());
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(drawnPath());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (bool head : {true, false}) {
+        const QPainterPath end = endPath(head);
+        if (!end.isEmpty())
+            painter.drawPath(end);
+    }
+    painter.restore();
+    // Labels lie on top of their line, the first one front-most.
+    for (auto it = m_labels.rbegin(); it != m_labels.rend(); ++it)
+        if ((*it)->isVisible())
+            (*it)->draw(painter, properties);
+}

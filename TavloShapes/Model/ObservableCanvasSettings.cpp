@@ -1,0 +1,27 @@
+#include "ObservableCanvasSettings.h"
+
+#include "VTModel.h"
+
+#include <TavloShapes/Notify/ModelNotifications.h>
+
+#include <Vanta/UndoManager.h>
+
+ObservableCanvasSettings::~ObservableCanvasSettings() = default;
+
+void ObservableCanvasSettings::registerUndo(std::function<void()> undo, const QString &actionName)
+{
+    UndoManager *manager = m_model ? m_model->undoManager() : nullptr;
+    if (!manager || !manager->isUndoRegistrationEnabled())
+        return;
+    manager->registerUndo(this, std::move(undo));
+    if (!actionName.isEmpty() && !manager->isUndoing() && !manager->isRedoing())
+        manager->setActionName(actionName);
+}
+
+void ObservableCanvasSettings::settingDidChange(const char *key)
+{
+    const QString name = QString::fromLatin1(key);
+    m_observers.notify(name);
+    if (m_model)
+        m_model->postModelDidChange({{QString::fromLatin1(ModelNotifications::ModelViewSettingChangeKey), name}});
+}

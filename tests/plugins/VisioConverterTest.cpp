@@ -332,3 +332,70 @@ TEST(VisioConverter, DamagedPackages)
         }
     }
 }
+
+namespace {
+/// The text of the first element `name` inside `node`, searched depth first.
+QString cellText(const xmlNode *node, const char *name)
+{
+    for (const xmlNode *child = node->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        if (isElement(child, name)) {
+            xmlChar *content = xmlNodeGetContent(child);
+            const QString text = QString::fromUtf8(reinterpret_cast<const char *>(content));
+            xmlFree(content);
+            return text;
+        }
+        const QString found = cellText(child, name);
+        if (!found.isNull())
+            return found;
+    }
+    return QString();
+}
+
+const xmlNode *shapeWithId(const xmlNode *node, const char *id)
+{
+    for (const xmlNode *child = node->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        if (isElement(child, "Shape")) {
+            xmlChar *value = xmlGetProp(child, reinterpret_cast<const xmlChar *>("ID"));
+            const bool match = value && xmlStrEqual(value, reinterpret_cast<const xmlChar *>(id));
+            xmlFree(value);
+            if (match)
+                return child;
+        }
+        if (const xmlNode *found = shapeWithId(child, id))
+            return found;
+    }
+    return nullptr;
+}
+}
+
+TEST(VisioConverter, BinaryCellsMatchThePeer)
+{
+    // Values the peer reports for this drawing's group and its members: the text box at
+    // x 1.4528 in (pin minus local pin), width 1.5906 in, stroke 0.0139 in, padding
+    // 0.0556 in, text aligned to the top, and an outline drawn without stroke.
+    const XmlDocumentPtr document = TPVisioConverter::converVisioFile(testDataDir() + QStringLiteral("/no-bgcolor.vsd"), nullptr);
+    ASSERT_TRUE(document);
+    const xmlNode *group = shapeWithId(reinterpret_cast<const xmlNode *>(document.get()), "1");
+    ASSERT_TRUE(group);
+    EXPECT_NEAR(cellText(group, "PinX").toDouble() - cellText(group, "LocPinX").toDouble(), 1.4528, 1e-4);
+    EXPECT_NEAR(cellText(group, "Width").toDouble(), 1.5906, 1e-4);
+    EXPECT_NEAR(cellText(group, "LineWeight").toDouble(), 0.0139, 1e-4);
+    const xmlNode *member = shapeWithId(group, "5");
+    ASSERT_TRUE(member);
+    EXPECT_NEAR(cellText(member, "LeftMargin").toDouble(), 0.0556, 1e-4);
+    EXPECT_EQ(cellText(member, "VerticalAlign"), QStringLiteral("0"));
+    const xmlNode *unstroked = shapeWithId(group, "2");
+    ASSERT_TRUE(unstroked);
+    EXPECT_EQ(cellText(unstroked, "NoLine"), QStringLiteral("1"));
+
+    // The peer draws this drawing's shapes unfilled with fill colour white.
+    const XmlDocumentPtr lines = TPVisioConverter::converVisioFile(testDataDir() + QStringLiteral("/Visio11FormatLine.vsd"), nullptr);
+    ASSERT_TRUE(lines);
+    const xmlNode *root = reinterpret_cast<const xmlNode *>(lines.get());
+    EXPECT_EQ(cellText(root, "FillForegnd"), QStringLiteral("#ffffff"));
+    EXPECT_EQ(cellText(root, "FillPattern"), QStringLiteral("0"));
+}

@@ -29,6 +29,7 @@ enum : quint32 {
     InfiniteLineChunk = 0x8d, EllipseChunk = 0x8f, EllipticalArcToChunk = 0x90, PagePropsChunk = 0x92,
     XFormChunk = 0x9b, XForm1DChunk = 0x9d, SplineStartChunk = 0xa5, SplineKnotChunk = 0xa6,
     PolylineToChunk = 0xc1, NurbsToChunk = 0xc3, CharChunk = 0x94, ParaChunk = 0x95,
+    ConnectionPointChunk = 0x99,
 };
 
 constexpr int PointerSize = 18;
@@ -94,6 +95,7 @@ struct Shape
     std::optional<std::array<double, 4>> xform1D;
     std::optional<Bytes> line, fill, textBlock;
     std::vector<Geometry> geometries;
+    std::vector<std::pair<double, double>> connectionPoints;
     std::optional<QString> text;
 };
 struct Page
@@ -294,6 +296,9 @@ void Parser::parsePage(const QByteArray &data)
         case GeometryChunk:
             shape->geometries.push_back({chunk.u8(0), {}});
             break;
+        case ConnectionPointChunk:
+            shape->connectionPoints.emplace_back(chunk.cell(0), chunk.cell(9));
+            break;
         case MoveToChunk:
         case LineToChunk:
         case ArcToChunk:
@@ -435,6 +440,13 @@ private:
                     VdxBuilder::cell(rowNode, QLatin1String(name), number(value));
             }
         }
+        int point = 0;
+        for (const auto &[x, y] : shape.connectionPoints) {
+            xmlNodePtr row = VdxBuilder::append(out, "Connection");
+            VdxBuilder::setAttribute(row, "IX", QString::number(point++));
+            VdxBuilder::cell(row, QStringLiteral("X"), number(x));
+            VdxBuilder::cell(row, QStringLiteral("Y"), number(y));
+        }
         if (shape.text)
             VdxBuilder::appendText(VdxBuilder::append(out, "Text"), *shape.text);
         if (shape.kind == ForeignChunk)
@@ -508,7 +520,7 @@ XmlDocumentPtr VSDConverter::convert(const QByteArray &stream, const SummaryProp
     Parser parser(stream, m_warnings);
     if (!parser.parse(error))
         return nullptr;
-    m_warnings << QStringLiteral("Masters, style sheets and connections of binary drawings are not converted.");
+    m_warnings << QStringLiteral("Masters, style sheets and glued connections of binary drawings are not converted.");
     VdxBuilder builder;
     VdxBuilder::setAttribute(builder.root(), "version", QStringLiteral("11.0"));
     writeDocumentProperties(builder.root(), summary);

@@ -2,9 +2,10 @@
 // Converts the "VisioDocument" stream of a binary drawing (the version 11 layout) into an
 // in-memory Visio 2003 XML document: pages with their sizes, shapes and groups, their
 // transforms, lines, fills, text blocks, geometry (moves, lines, arcs, elliptical arcs,
-// ellipses, infinite lines) and text. Not converted, each with a warning: masters, style
-// sheets, connections, character and paragraph formats, polyline, NURBS and spline rows,
-// and embedded images (a placeholder stands in for each foreign object).
+// ellipses, infinite lines), connection points and text. Not converted, each with a
+// warning: masters, style sheets, glued connections (Connects), character and paragraph
+// formats, polyline, NURBS and spline rows, and embedded images (a placeholder stands in
+// for each foreign object).
 
 #include "PropertySet.h"
 #include "VdxBuilder.h"

@@ -399,3 +399,22 @@ TEST(VisioConverter, BinaryCellsMatchThePeer)
     EXPECT_EQ(cellText(root, "FillForegnd"), QStringLiteral("#ffffff"));
     EXPECT_EQ(cellText(root, "FillPattern"), QStringLiteral("0"));
 }
+
+TEST(VisioConverter, BinaryBitmapsBecomeImageFiles)
+{
+    QStringList warnings;
+    const XmlDocumentPtr document = TPVisioConverter::converVisioFile(testDataDir() + QStringLiteral("/bitmaps.vsd"), nullptr, &warnings);
+    ASSERT_TRUE(document);
+    const QString xml = QString::fromUtf8(vdxToBytes(document.get()));
+    const QRegularExpression foreign(QStringLiteral("<ForeignData ForeignType=\"Bitmap\" CompressionType=\"BMP\">([^<]*)</ForeignData>"));
+    int images = 0;
+    for (const QRegularExpressionMatch &match : foreign.globalMatch(xml)) {
+        const QByteArray file = QByteArray::fromBase64(match.captured(1).toLatin1());
+        ASSERT_TRUE(file.startsWith("BM"));
+        EXPECT_EQ(readU32(file, 2), quint32(file.size())) << "file size field";
+        EXPECT_LE(readU32(file, 10), quint32(file.size())) << "pixel offset";
+        ++images;
+    }
+    EXPECT_EQ(images, 20); // as many as the peer draws
+    EXPECT_FALSE(warnings.join(QLatin1Char(' ')).contains(QLatin1String("placeholder")));
+}

@@ -29,7 +29,7 @@ enum : quint32 {
     InfiniteLineChunk = 0x8d, EllipseChunk = 0x8f, EllipticalArcToChunk = 0x90, PagePropsChunk = 0x92,
     XFormChunk = 0x9b, XForm1DChunk = 0x9d, SplineStartChunk = 0xa5, SplineKnotChunk = 0xa6,
     PolylineToChunk = 0xc1, NurbsToChunk = 0xc3, CharChunk = 0x94, ParaChunk = 0x95,
-    ConnectionPointChunk = 0x99,
+    ConnectionPointChunk = 0x99, ForeignDataChunk = 0x0c,
 };
 
 constexpr int PointerSize = 18;
@@ -97,6 +97,7 @@ struct Shape
     std::vector<Geometry> geometries;
     std::vector<std::pair<double, double>> connectionPoints;
     std::optional<QString> text;
+    std::optional<Bytes> foreignData;
 };
 struct Page
 {
@@ -243,8 +244,6 @@ void Parser::parsePage(const QByteArray &data)
                 shape = &page.shapes[id];
                 shape->id = id;
                 shape->kind = type;
-                if (type == ForeignChunk)
-                    note(QStringLiteral("Embedded images and objects are not converted; an empty placeholder stands in for each."));
             }
             continue;
         }
@@ -295,6 +294,9 @@ void Parser::parsePage(const QByteArray &data)
             break;
         case GeometryChunk:
             shape->geometries.push_back({chunk.u8(0), {}});
+            break;
+        case ForeignDataChunk:
+            shape->foreignData = chunk;
             break;
         case ConnectionPointChunk:
             shape->connectionPoints.emplace_back(chunk.cell(0), chunk.cell(9));
@@ -350,7 +352,7 @@ QString number(double value) { return QString::number(value, 'g', 15); }
 class Writer
 {
 public:
-    explicit Writer(const Page &page) : m_page(page) {}
+    Writer(const Page &page, QStringList &warnings) : m_page(page), m_warnings(warnings) {}
 
     void writeShapes(const std::vector<quint32> &ids, xmlNodePtr parent, int depth)
     {
@@ -450,7 +452,7 @@ private:
         if (shape.text)
             VdxBuilder::appendText(VdxBuilder::append(out, "Text"), *shape.text);
         if (shape.kind == ForeignChunk)
-            VdxBuilder::setAttribute(VdxBuilder::append(out, "ForeignData"), "ForeignType", QStringLiteral("Bitmap"));
+            writeForeignData(shape, out);
         if (!shape.children.empty()) {
             if (depth + 1 >= VSDConverter::MaximumGroupDepth)
                 return;
@@ -458,7 +460,48 @@ private:
         }
     }
 
+    void writeForeignData(const Shape &shape, xmlNodePtr out)
+    {
+        xmlNodePtr foreign = VdxBuilder::append(out, "ForeignData");
+        VdxBuilder::setAttribute(foreign, "ForeignType", QStringLiteral("Bitmap"));
+        const QByteArray image = shape.foreignData ? imageFile(shape.foreignData->data) : QByteArray();
+        if (image.isEmpty()) {
+            m_warnings << QStringLiteral("Shape %1 holds a metafile or an embedded object, which is not converted; an empty placeholder stands in for it.").arg(shape.id);
+            return;
+        }
+        VdxBuilder::setAttribute(foreign, "CompressionType", image.startsWith("BM") ? QStringLiteral("BMP") : QStringLiteral("PNG"));
+        VdxBuilder::appendText(foreign, QString::fromLatin1(image.toBase64()));
+    }
+
+    /// A raster image file of the foreign data: a device-independent bitmap gets the file
+    /// header it lacks; PNG, JPEG and GIF pass as they are; anything else (metafiles,
+    /// embedded objects) gives nothing.
+    static QByteArray imageFile(QByteArrayView data)
+    {
+        if (data.startsWith("\x89PNG") || data.startsWith("\xFF\xD8\xFF") || data.startsWith("GIF8"))
+            return data.toByteArray();
+        const Bytes bytes {data};
+        const quint32 headerSize = bytes.u32(0);
+        if ((headerSize != 40 && headerSize != 108 && headerSize != 124) || !bytes.has(0, headerSize))
+            return {};
+        const quint16 bitsPerPixel = bytes.u16(14);
+        const quint32 compression = bytes.u32(16);
+        quint32 colours = bytes.u32(32);
+        if (colours == 0 && bitsPerPixel <= 8)
+            colours = 1u << bitsPerPixel;
+        const quint64 paletteEnd = quint64(headerSize) + quint64(colours) * 4 + (compression == 3 && headerSize == 40 ? 12 : 0);
+        if (colours > 256 || paletteEnd > quint64(data.size()))
+            return {};
+        QByteArray file(14, '\0');
+        file[0] = 'B';
+        file[1] = 'M';
+        qToLittleEndian(quint32(14 + data.size()), file.data() + 2);
+        qToLittleEndian(quint32(14 + paletteEnd), file.data() + 10);
+        return file + data.toByteArray();
+    }
+
     const Page &m_page;
+    QStringList &m_warnings;
     QSet<quint32> m_written;
 };
 
@@ -536,7 +579,7 @@ XmlDocumentPtr VSDConverter::convert(const QByteArray &stream, const SummaryProp
         VdxBuilder::cell(properties, QStringLiteral("PageHeight"), number(page.height));
         VdxBuilder::cell(properties, QStringLiteral("PageScale"), number(page.pageScale));
         VdxBuilder::cell(properties, QStringLiteral("DrawingScale"), number(page.drawingScale));
-        Writer writer(page);
+        Writer writer(page, m_warnings);
         writer.writeShapes(page.topLevel, out, 0);
         // Members of groups whose lists were lost are written on the page itself.
         writer.writeShapes(writer.unlisted(), out, 0);

@@ -398,6 +398,11 @@ TEST(VisioConverter, BinaryCellsMatchThePeer)
     const xmlNode *root = reinterpret_cast<const xmlNode *>(lines.get());
     EXPECT_EQ(cellText(root, "FillForegnd"), QStringLiteral("#ffffff"));
     EXPECT_EQ(cellText(root, "FillPattern"), QStringLiteral("0"));
+    // The peer's spans there are 6 pt and, seven times, 8 pt, all black.
+    const QString xml = QString::fromUtf8(vdxToBytes(lines.get()));
+    EXPECT_EQ(xml.count(QStringLiteral("<Size>0.111111111111111</Size>")), 7);
+    EXPECT_EQ(xml.count(QStringLiteral("<Size>")), xml.count(QStringLiteral("<Size>0.0833333333333333</Size>")) + 7);
+    EXPECT_EQ(xml.count(QStringLiteral("<Color>")), xml.count(QStringLiteral("<Color>#000000</Color>")));
 }
 
 TEST(VisioConverter, BinaryBitmapsBecomeImageFiles)

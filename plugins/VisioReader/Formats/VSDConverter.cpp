@@ -98,6 +98,7 @@ struct Shape
     std::vector<std::pair<double, double>> connectionPoints;
     std::optional<QString> text;
     std::optional<Bytes> foreignData;
+    std::vector<Bytes> characterRows;
 };
 struct Page
 {
@@ -336,8 +337,10 @@ void Parser::parsePage(const QByteArray &data)
             note(QStringLiteral("Polyline, NURBS and spline geometry rows are not converted."));
             break;
         case CharChunk:
+            shape->characterRows.push_back(chunk);
+            break;
         case ParaChunk:
-            note(QStringLiteral("Character and paragraph formats are not converted; text takes the default style."));
+            note(QStringLiteral("Paragraph formats and fonts are not converted; text takes the default paragraph and face."));
             break;
         default:
             break;
@@ -449,8 +452,7 @@ private:
             VdxBuilder::cell(row, QStringLiteral("X"), number(x));
             VdxBuilder::cell(row, QStringLiteral("Y"), number(y));
         }
-        if (shape.text)
-            VdxBuilder::appendText(VdxBuilder::append(out, "Text"), *shape.text);
+        writeText(shape, out);
         if (shape.kind == ForeignChunk)
             writeForeignData(shape, out);
         if (!shape.children.empty()) {
@@ -458,6 +460,34 @@ private:
                 return;
             writeShapes(shape.children, out, depth + 1);
         }
+    }
+
+    /// Character rows (colour and size) and the text, split by a marker where each row's
+    /// run begins; a row's character count 0 covers the rest of the text.
+    static void writeText(const Shape &shape, xmlNodePtr out)
+    {
+        int row = 0;
+        for (const Bytes &character : shape.characterRows) {
+            xmlNodePtr node = VdxBuilder::append(out, "Char");
+            VdxBuilder::setAttribute(node, "IX", QString::number(row++));
+            VdxBuilder::cell(node, QStringLiteral("Color"), character.colour(7));
+            VdxBuilder::cell(node, QStringLiteral("Size"), number(character.cell(17)));
+        }
+        if (!shape.text)
+            return;
+        xmlNodePtr text = VdxBuilder::append(out, "Text");
+        qsizetype position = 0;
+        for (size_t i = 0; i < shape.characterRows.size() && position < shape.text->size(); ++i) {
+            const quint32 count = shape.characterRows[i].u32(0);
+            xmlNodePtr marker = VdxBuilder::append(text, "cp");
+            VdxBuilder::setAttribute(marker, "IX", QString::number(i));
+            const qsizetype end = count == 0 || i + 1 == shape.characterRows.size() ? shape.text->size()
+                                                                                   : std::min<qsizetype>(shape.text->size(), position + count);
+            VdxBuilder::appendText(text, shape.text->mid(position, end - position));
+            position = end;
+        }
+        if (position < shape.text->size())
+            VdxBuilder::appendText(text, shape.text->mid(position));
     }
 
     void writeForeignData(const Shape &shape, xmlNodePtr out)

@@ -2,10 +2,11 @@
 // Converts the "VisioDocument" stream of a binary drawing (the version 11 layout) into an
 // in-memory Visio 2003 XML document: pages with their sizes, shapes and groups, their
 // transforms, lines, fills, text blocks, geometry (moves, lines, arcs, elliptical arcs,
-// ellipses, infinite lines), connection points, text and raster images (bitmaps get a
-// file header). Not converted, each with a warning: masters, style sheets, glued
-// connections (Connects), character and paragraph formats, polyline, NURBS and spline
-// rows, and metafiles and embedded objects (an empty placeholder stands in for each).
+// ellipses, infinite lines), connection points, text with its character colours and
+// sizes, and raster images (bitmaps get a file header). Not converted, each with a
+// warning: masters, style sheets, glued connections (Connects), fonts and paragraph
+// formats, polyline, NURBS and spline rows, and metafiles and embedded objects (an empty
+// placeholder stands in for each).
 
 #include "PropertySet.h"
 #include "VdxBuilder.h"

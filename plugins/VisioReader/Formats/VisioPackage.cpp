@@ -71,7 +71,7 @@ bool VisioPackage::read(const QString &part, QByteArray *out, Error *error)
     zip_file_t *file = zip_fopen_index(m_zip->archive, zip_uint64_t(*found), 0);
     if (!file)
         return packageError(error, VisioPackageErrors::PartUnreadable, QStringLiteral("Part \"%1\" cannot be opened.").arg(part));
-    // The sizes in the archive's directory are not trusted: read in pieces and stop at the limits.
+    // The sizes in the archive's directory are not trusted: read in chunks and stop at the limits.
     char buffer[65536];
     bool ok = true;
     for (;;) {
@@ -103,16 +103,16 @@ QString VisioPackage::resolve(const QString &sourcePart, const QString &target)
         if (!parts.isEmpty())
             parts.removeLast();
     }
-    for (const QString &piece : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (piece == QLatin1String("."))
+    for (const QString &segment : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (segment == QLatin1String("."))
             continue;
-        if (piece == QLatin1String("..")) {
+        if (segment == QLatin1String("..")) {
             if (parts.isEmpty())
                 return {};
             parts.removeLast();
             continue;
         }
-        parts << piece;
+        parts << segment;
     }
     return parts.join(QLatin1Char('/'));
 }

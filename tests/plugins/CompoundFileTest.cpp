@@ -69,6 +69,8 @@ TEST(CompoundFile, WrittenFilesReadBack)
     const std::optional<quint32> inner = root->entryByPath(QStringLiteral("pages/INNER"), &error);
     ASSERT_TRUE(inner) << error.toString().toStdString();
     EXPECT_EQ(root->children(*inner).size(), streams.size());
+    // Streams below 4096 bytes live in the mini stream (64-byte sectors), the rest do not.
+    EXPECT_EQ(root->entries()[SSLRoot::rootStorage()].size, 64u + 4096u);
     for (const auto &[name, size] : streams) {
         SCOPED_TRACE(name.toStdString());
         const std::unique_ptr<SSLStream> stream = root->openStream(*inner, name, &error);

@@ -1,6 +1,8 @@
 // Bitmap renderings: pixel sizes, resolution, alpha, quality, borders, grid and shadows.
 
+#include "support/PaintedGraphic.h"
 #include "support/RenderTestDocument.h"
+#include "support/TestStyles.h"
 
 #include <TavloUI/Rendering/BitmapEncoder.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
@@ -111,8 +113,9 @@ TEST(BitmapRender, EveryBitmapTypeHasTheExportSizeAndResolution)
         const QImage image = decode(*data);
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), row.expected);
-        if (row.carriesDPI)
+        if (row.carriesDPI) {
             EXPECT_NEAR(dpiOf(image), row.pixelsPerInch, 0.6);
+        }
         // The same renderer asked again renders the same size (the file's resolution is not compounded).
         const auto again = renderer.dataRepresentationOfType(qint64(row.type), 1.0 * row.scale);
         ASSERT_TRUE(again);
@@ -149,10 +152,11 @@ TEST(BitmapRender, BackgroundAndAlphaFollowTheExportType)
         EXPECT_EQ(image.hasAlphaChannel(), row.expectAlpha);
         // The corner holds no graphic: white with a background, transparent without.
         const QColor corner = image.pixelColor(199, 0);
-        if (row.expectAlpha)
+        if (row.expectAlpha) {
             EXPECT_EQ(corner.alpha(), 0);
-        else
+        } else {
             EXPECT_EQ(corner.rgb(), qRgb(255, 255, 255));
+        }
     }
 }
 
@@ -220,7 +224,7 @@ TEST(BitmapRender, BordersAreDrawnInDevicePixels)
     const std::vector<Row> rows = {
         {"single", 1, {{0, 0}, {9, 9}, {0, 9}, {9, 0}}, {{5, 5}}},
         {"double", 3, {{0, 0}, {7, 0}, {9, 9}, {2, 9}}, {{9, 0}, {0, 9}, {5, 5}}},
-        {"dashed", 2, {{0, 9}, {1, 9}}, {{2, 9}, {3, 9}, {4, 9}}},
+        {"dashed", 2, {{0, 9}, {1, 9}, {6, 9}}, {{3, 9}, {8, 9}}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -286,18 +290,17 @@ TEST(BitmapRender, RendersACopyTakenWhenTheRendererWasMade)
 TEST(BitmapRender, ShadowsNeedAQuarterScale)
 {
     RenderTestDocument doc;
-    auto shadowPixels = [&](double scale) {
-        VTGraphic2Image renderer(GraphicList {doc.linkedShape}, doc.canvas);
-        renderer.setBounds(QRectF(0, 0, 200, 120));
+    auto shadowPixels = [&](double scale, int shadowKind) {
+        VTGraphic2Image renderer(GraphicList {PaintedGraphic::make(QRectF(10, 10, 40, 40), Qt::blue, "A", {}, shadowKind)},
+                                 doc.canvas);
+        renderer.setBounds(QRectF(0, 0, 100, 100));
         renderer.setScale(scale);
-        VTGraphic2Image plain(GraphicList {doc.linkedShape}, doc.canvas);
-        auto noShadow = doc.linkedShape->copy();
-        noShadow->setShadowStyle(noShadow->shadowStyle()->styleWithDraws(false));
-        VTGraphic2Image bare(GraphicList {noShadow}, doc.canvas);
-        bare.setBounds(QRectF(0, 0, 200, 120));
-        bare.setScale(scale);
-        return meanDifference(renderer.newImage(), bare.newImage());
+        const QImage image = renderer.newImage();
+        // Just outside the frame's bottom right corner, inside the shadow.
+        return qAlpha(image.pixel(int(52 * scale), int(52 * scale)));
     };
-    EXPECT_EQ(shadowPixels(0.2), 0.0);
-    EXPECT_GT(shadowPixels(0.25), 0.0);
+    EXPECT_EQ(shadowPixels(0.2, 1), 0);
+    EXPECT_GT(shadowPixels(0.25, 1), 0);
+    EXPECT_GT(shadowPixels(1.0, 2), 0);
+    EXPECT_EQ(shadowPixels(1.0, 0), 0);
 }

@@ -1,22 +1,21 @@
 #include "RenderTestDocument.h"
 
+#include "TestStyles.h"
+
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Actions/VTFileReference.h>
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Graphics/Group.h>
-#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
-#include <TavloShapes/Styles/FillStyleElement.h>
-#include <TavloShapes/Styles/ShadowStyleElement.h>
-#include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 
 #include <cmath>
@@ -26,8 +25,7 @@ namespace {
 std::shared_ptr<ShapedGraphic> shape(const QRectF &rect, const QString &name, const VTColor &fill)
 {
     auto graphic = ShapedGraphic::make(rect, name);
-    graphic->setFillStyle(graphic->fillStyle()->styleWithDraws(true)->styleWithColor(fill));
-    graphic->setStrokeStyle(graphic->strokeStyle()->styleWithDraws(true)->styleWithLineWidth(2));
+    giveFillAndStroke(*graphic, fill, 2);
     return graphic;
 }
 
@@ -46,23 +44,32 @@ QByteArray checkerPNG()
 
 } // namespace
 
+void ensureGuiApplication()
+{
+    if (QGuiApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "tests";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication *application = new QGuiApplication(argc, argv);
+    Q_UNUSED(application);
+}
+
 RenderTestDocument::RenderTestDocument()
-    : document(std::make_unique<GraphDocument>())
+    : document((ensureGuiApplication(), std::make_unique<GraphDocument>()))
 {
     canvas = document->portfolio()->addModel();
     canvas->setCanvasSize(QSizeF(Width, Height));
 
     auto linked = shape(QRectF(10, 10, 60, 40), QStringLiteral("Rectangle"), VTColor::srgb(0.2, 0.4, 0.9));
-    linked->setShadowStyle(linked->shadowStyle()->styleWithDraws(true)->styleWithShadowVector(3, 3));
+    giveShadow(*linked, true);
     linked->setTextContents(AttributedString(QStringLiteral("Tavlo")));
     linked->setLink(std::make_shared<const Link>(Link::withURLString(URL)));
     linked->setNotes(AttributedString(Note));
     linkedShape = linked;
 
     auto gradient = shape(QRectF(10, 70, 60, 40), QStringLiteral("Rectangle"), VTColor::srgb(1, 1, 0));
-    gradient->setFillStyle(gradient->fillStyle()
-                               ->styleWithFillType(VTFillType::LinearGradient)
-                               ->styleWithLastSwatchColor(VTColor::srgb(0.9, 0.1, 0.1)));
+    giveGradient(*gradient, VTColor::srgb(1, 1, 0), VTColor::srgb(0.9, 0.1, 0.1));
     gradientShape = gradient;
 
     auto first = shape(QRectF(90, 10, 40, 40), QStringLiteral("Circle"), VTColor::srgb(0.1, 0.7, 0.2));
@@ -75,9 +82,7 @@ RenderTestDocument::RenderTestDocument()
     picture->setImageReference(ImageReference::imageWithData(checkerPNG(), QStringLiteral("png"), nullptr));
     imageShape = picture;
 
-    auto connector = LineGraphic::make({QPointF(80, 100), QPointF(190, 110)});
-    connector->setStrokeStyle(connector->strokeStyle()->styleWithLineWidth(3)->styleWithColor(VTColor::srgb(0, 0, 0)));
-    line = connector;
+    line = makeTestLine({QPointF(80, 100), QPointF(190, 110)}, 3);
 
     canvas->addGraphics({linkedShape, gradientShape, group, imageShape, line});
 }

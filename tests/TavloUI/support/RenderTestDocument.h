@@ -33,6 +33,9 @@ struct RenderTestDocument
     static inline const QString Note = QStringLiteral("  Check the totals  ");
 };
 
+/// Text layout needs the font database of a GUI application.
+void ensureGuiApplication();
+
 /// Mean absolute difference of the colour channels (0 to 255) of two images of one size,
 /// both composed over white; -1 when the sizes differ.
 double meanDifference(const QImage &a, const QImage &b);

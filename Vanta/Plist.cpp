@@ -3,8 +3,10 @@
 #include "Plist_p.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QMutex>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -294,9 +296,13 @@ const Plist &Plist::null()
 struct PlistDictionary::Impl
 {
     std::vector<Entry> entries;
-    // Key -> position of its first occurrence; valid only while `indexed`.
+    // Key -> position of its first occurrence; valid only while `indexed`. Copies of a value
+    // share one dictionary, and copies may be read on several threads at once, so the index
+    // is built under a lock and published with release ordering. Changes only ever happen to
+    // a dictionary no other value shares, so they need no lock.
     mutable QHash<QString, qsizetype> index;
-    mutable bool indexed = false;
+    mutable std::atomic<bool> indexed {false};
+    mutable QBasicMutex indexLock;
 
     qsizetype indexOf(QStringView key) const
     {
@@ -308,8 +314,11 @@ struct PlistDictionary::Impl
             }
             return -1;
         }
-        if (!indexed)
-            buildIndex();
+        if (!indexed.load(std::memory_order_acquire)) {
+            QMutexLocker locker(&indexLock);
+            if (!indexed.load(std::memory_order_relaxed))
+                buildIndex();
+        }
         // QHash<QString> lookups take a QString; wrapping the view shares no data but is cheap
         // for the short keys property lists use.
         auto it = index.constFind(key.toString());
@@ -322,7 +331,7 @@ struct PlistDictionary::Impl
         index.reserve(qsizetype(entries.size()));
         for (qsizetype i = 0; i < qsizetype(entries.size()); ++i)
             addToIndex(entries[size_t(i)].first, i);
-        indexed = true;
+        indexed.store(true, std::memory_order_release);
     }
 
     void addToIndex(const QString &key, qsizetype position) const
@@ -340,7 +349,7 @@ struct PlistDictionary::Impl
 
     void noteAppended()
     {
-        if (indexed)
+        if (indexed.load(std::memory_order_relaxed))
             addToIndex(entries.back().first, qsizetype(entries.size()) - 1);
     }
 };
@@ -493,7 +502,7 @@ void PlistDictionary::deduplicate()
     }
     entries = std::move(kept);
     d->index = std::move(positions);
-    d->indexed = true;
+    d->indexed.store(true, std::memory_order_release);
 }
 
 PlistDictionary::const_iterator PlistDictionary::begin() const

@@ -5,6 +5,7 @@
 #include "TavloViewModelInterface.h"
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Rendering/GridDrawing.h>
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -584,7 +585,7 @@ void TavloView::copyGraphics(const GraphicList &graphics, const QStringList &typ
         helper.loadGraphics(graphics, background, pixelsPerPoint, data, replaceBookmark);
         return;
     }
-    helper.addImageTypes(data, graphics, graphModel(), types, background, pixelsPerPoint * devicePixelRatioF());
+    helper.addImageTypes(data, graphics, graphModel(), types, background, pixelsPerPoint);
 }
 
 // Events -----------------------------------------------------------------------------------------------
@@ -633,23 +634,16 @@ void TavloView::drawCanvas(QPainter &painter, const QRectF &documentRect)
 void TavloView::drawGrid(QPainter &painter, const QRectF &documentRect)
 {
     const auto grid = graphModel()->gridInfo();
-    auto drawLines = [&](double spacing, const QColor &color) {
-        // Lines closer than 4 window units would only grey the canvas.
-        if (spacing * m_zoom < 4.0 || color.alpha() == 0)
-            return;
-        QPen pen(color, 0); // cosmetic: one device pixel whatever the zoom
-        painter.setPen(pen);
-        for (double x = std::floor(documentRect.left() / spacing) * spacing; x <= documentRect.right(); x += spacing)
-            painter.drawLine(QPointF(x, documentRect.top()), QPointF(x, documentRect.bottom()));
-        for (double y = std::floor(documentRect.top() / spacing) * spacing; y <= documentRect.bottom(); y += spacing)
-            painter.drawLine(QPointF(documentRect.left(), y), QPointF(documentRect.right(), y));
-    };
+    const double line = 1.0 / std::max(m_zoom, 1e-6); // one window unit
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (grid->minorGridSteps() > 1)
-        drawLines(grid->minorGridSpacing(), grid->gridColor());
-    if (grid->drawMajorGrid())
-        drawLines(grid->majorGridSpacing(), grid->majorGridColor());
+    // Lines closer than 4 window units would only grey the canvas.
+    if (grid->minorGridSteps() > 1 && grid->minorGridSpacing() * m_zoom >= 4.0)
+        GridDrawing::drawGridWithSettingsInRect(painter, grid->gridColor(), grid->minorGridSpacing(), documentRect, {},
+                                                line);
+    if (grid->drawMajorGrid() && grid->majorGridSpacing() * m_zoom >= 4.0)
+        GridDrawing::drawGridWithSettingsInRect(painter, grid->majorGridColor(), grid->majorGridSpacing(), documentRect,
+                                                {}, line);
     painter.restore();
 }
 

@@ -3,6 +3,8 @@
 #include "PasteboardHelper_p.h"
 #include "PasteboardMimeData.h"
 
+#include <TavloUI/Rendering/LazyImageData.h>
+
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/FileFormat/GeometryCoding.h>
 #include <TavloShapes/FileFormat/GraphicCoding.h>
@@ -311,25 +313,19 @@ void PasteboardHelper::addImageTypes(QMimeData &data, const GraphicList &graphic
                                      const QStringList &types, const QColor &backgroundColor,
                                      double pixelsPerPoint) const
 {
-    (void)model;
-    GraphicList copies;
-    for (const GraphicPtr &graphic : graphics)
-        if (graphic)
-            copies.push_back(graphic->copy());
+    std::optional<QColor> background;
+    if (backgroundColor.isValid())
+        background = backgroundColor;
+    auto images = std::make_shared<const LazyImageData>(graphics, model, background,
+                                                        pixelsPerPoint > 0 ? pixelsPerPoint : 1.0);
     auto *lazy = dynamic_cast<PasteboardMimeData *>(&data);
     for (const QString &type : types) {
-        if (type != PasteboardTypes::PDF && type != PasteboardTypes::PNG && type != PasteboardTypes::TIFF)
+        if (!LazyImageData::offeredTypes().contains(type))
             continue;
-        PasteboardImageRequest request;
-        request.type = type;
-        request.graphics = copies;
-        request.backgroundColor = backgroundColor;
-        request.drawBackground = type == PasteboardTypes::TIFF && backgroundColor.isValid();
-        request.pixelsPerPoint = pixelsPerPoint > 0 ? pixelsPerPoint : 1.0;
         if (lazy)
-            lazy->addLazyImage(request);
-        else
-            data.setData(type, PasteboardMimeData::imageData(request));
+            lazy->addLazyImage(type, images);
+        else if (auto bytes = images->dataForType(type))
+            data.setData(type, *bytes);
     }
 }
 

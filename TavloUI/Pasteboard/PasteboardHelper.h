@@ -46,23 +46,10 @@ struct CanvasScaleSettings
     bool keepGraphicsToScale = false;
 };
 
-/// What a lazily rendered image of copied graphics shows.
-struct PasteboardImageRequest
-{
-    QString type; ///< PasteboardTypes::PDF, PNG or TIFF
-    /// Copies taken when the data was written, so later edits do not change the picture.
-    GraphicList graphics;
-    QColor backgroundColor;
-    bool drawBackground = false;
-    /// Device pixels per canvas point of bitmaps.
-    double pixelsPerPoint = 1.0;
-};
-
 class TAVLOUI_EXPORT PasteboardHelper
 {
 public:
     using ScaleProvider = std::function<std::optional<CanvasScaleSettings>(const VTModel &)>;
-    using ImageProvider = std::function<QByteArray(const PasteboardImageRequest &)>;
 
     /// How an unload places what it reads.
     struct UnloadOptions
@@ -92,10 +79,6 @@ public:
     /// Where canvases' scales come from (the canvas settings); without one nothing is scaled.
     static void setScaleProvider(ScaleProvider provider);
     static std::optional<CanvasScaleSettings> scaleSettings(const VTModel &model);
-    /// Renders the image formats of copied graphics; null restores the built-in renderer.
-    static void setImageProvider(ImageProvider provider);
-    /// The built-in renderer: PNG and TIFF bitmaps and single-page PDF of the graphics.
-    static QByteArray renderImage(const PasteboardImageRequest &request);
 
     // Property lists -----------------------------------------------------------------------------
     /// The graphics list: "GraphicsList" (each with its layer's index under "LayerIndex"), the
@@ -122,8 +105,9 @@ public:
                       bool replaceBookmark = false) const;
     void loadGraphics(const GraphicList &graphics, const VTModel *model, const QColor &backgroundColor,
                       double pixelsPerPoint, QMimeData &data, bool replaceBookmark = false) const;
-    /// The image formats among `types` (PDF, PNG, TIFF): rendered when first asked for when
-    /// `data` is a PasteboardMimeData, else at once. TIFF shows the background, PDF does not.
+    /// The image formats among `types` (PDF, PNG, TIFF), rendered from copies of the graphics:
+    /// when first asked for when `data` is a PasteboardMimeData, else at once. TIFF shows the
+    /// background, PDF does not.
     void addImageTypes(QMimeData &data, const GraphicList &graphics, const VTModel *model, const QStringList &types,
                        const QColor &backgroundColor, double pixelsPerPoint) const;
     /// Canvases; also an empty layers list, so a stale layer format cannot be pasted.

@@ -3,11 +3,13 @@
 // formats are set as usual with setData().
 
 #include <TavloUI/TavloUIExport.h>
-#include <TavloUI/Pasteboard/PasteboardHelper.h>
 
 #include <QtCore/QMimeData>
 
+#include <memory>
 #include <vector>
+
+class LazyImageData;
 
 class TAVLOUI_EXPORT PasteboardMimeData : public QMimeData
 {
@@ -17,16 +19,13 @@ public:
     PasteboardMimeData();
     ~PasteboardMimeData() override;
 
-    /// Offers `request.type`, rendered from the request's graphics on first use.
-    void addLazyImage(const PasteboardImageRequest &request);
+    /// Offers `type` (PDF, PNG or TIFF), made from `images` on first use.
+    void addLazyImage(const QString &type, std::shared_ptr<const LazyImageData> images);
     /// How many images were rendered so far (each once).
     int renderedImageCount() const { return m_rendered; }
 
     bool hasFormat(const QString &mimeType) const override;
     QStringList formats() const override;
-
-    /// The image data of a request, through the installed image provider.
-    static QByteArray imageData(const PasteboardImageRequest &request);
 
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override;
@@ -34,7 +33,8 @@ protected:
 private:
     struct Pending
     {
-        PasteboardImageRequest request;
+        QString type;
+        std::shared_ptr<const LazyImageData> images;
         mutable QByteArray data;
         mutable bool rendered = false;
     };

@@ -182,7 +182,7 @@ TEST_F(ViewFixture, ObservationMovesWithTheShownCanvas)
     doc.withoutUndo([&] { onFirst->setBounds(QRectF(12, 12, 20, 20)); });
     EXPECT_TRUE(view.pendingDirtyRegion().isEmpty()) << "edits of a canvas no longer shown repaint nothing";
 
-    auto onOther = ShapedGraphic::make(QRectF(50, 50, 10, 10));
+    auto onOther = makeShape(QRectF(50, 50, 10, 10));
     doc.withoutUndo([&] { other->addGraphic(onOther); });
     EXPECT_TRUE(view.pendingDirtyRegion().contains(QPoint(55, 55)));
     nextTurn();
@@ -217,7 +217,7 @@ TEST_F(ViewFixture, EditsOfASharedLayerRepaintTheCanvasShowingIt)
         master = made.get();
         master->addLayerAtIndex(0);
     });
-    auto shared = ShapedGraphic::make(QRectF(100, 100, 10, 10));
+    auto shared = makeShape(QRectF(100, 100, 10, 10));
     doc.withoutUndo([&] { master->addGraphic(shared, master->layerAtIndex(0)); });
     doc.withoutUndo([&] { doc.canvas->addMasterModel(*master, 0); });
     nextTurn();

@@ -57,7 +57,7 @@ struct RubberBand : ::testing::Test
     DocumentFixture doc;
     std::shared_ptr<TestViewModel> viewModel;
     TavloView view;
-    std::shared_ptr<ShapedGraphic> left, middle, right;
+    GraphicPtr left, middle, right;
 };
 
 } // namespace

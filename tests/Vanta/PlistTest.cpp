@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
+#include <thread>
+#include <vector>
 
 TEST(Plist, TypedReadsAnswerFallbackForOtherTypes)
 {
@@ -115,4 +118,27 @@ TEST(PlistDictionary, SortsInCodePointOrder)
     dictionary.append(QStringLiteral("a"), Plist(3));
     dictionary.sortKeys();
     EXPECT_EQ(dictionary.keys(), QStringList({QStringLiteral("a"), QStringLiteral("\uFFFD"), QStringLiteral("\U0001F600")}));
+}
+
+// Copies of a value share one dictionary; several threads may read their copies at once, and
+// the first lookup of a large dictionary builds its index then.
+TEST(PlistDictionary, CopiesReadOnSeveralThreadsAtOnce)
+{
+    PlistDictionary big;
+    for (int i = 0; i < 2000; ++i)
+        big.insert(QStringLiteral("key%1").arg(i), i);
+    for (int round = 0; round < 20; ++round) {
+        const Plist shared(big); // a fresh shared dictionary whose index is not built yet
+        std::vector<std::thread> readers;
+        std::atomic<int> wrong {0};
+        for (int t = 0; t < 8; ++t)
+            readers.emplace_back([copy = shared, &wrong] {
+                for (int i = 0; i < 2000; i += 7)
+                    if (copy[QStringLiteral("key%1").arg(i)].toInteger(-1) != i)
+                        ++wrong;
+            });
+        for (std::thread &reader : readers)
+            reader.join();
+        ASSERT_EQ(wrong.load(), 0);
+    }
 }

@@ -1,5 +1,7 @@
 #include "ViewTestSupport.h"
 
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
@@ -37,9 +39,14 @@ DocumentFixture::DocumentFixture()
     withoutUndo([&] { canvas = portfolio().addModel(); });
 }
 
-std::shared_ptr<ShapedGraphic> DocumentFixture::addShape(const QRectF &bounds, VTLayer *layer)
+GraphicPtr makeShape(const QRectF &bounds)
 {
-    auto shape = ShapedGraphic::make(bounds);
+    return ShapedGraphic::make(bounds);
+}
+
+GraphicPtr DocumentFixture::addShape(const QRectF &bounds, VTLayer *layer)
+{
+    GraphicPtr shape = ShapedGraphic::make(bounds);
     withoutUndo([&] { canvas->addGraphic(shape, layer ? layer : canvas->layerAtIndex(0)); });
     return shape;
 }

@@ -5,7 +5,7 @@
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
-#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -37,6 +37,9 @@ private:
     GraphicList m_focus;
 };
 
+/// A free-standing rectangle.
+GraphicPtr makeShape(const QRectF &bounds);
+
 /// A document with one canvas of one layer; graphics are added without undo.
 struct DocumentFixture
 {
@@ -46,7 +49,7 @@ struct DocumentFixture
     DocumentFixture();
     VTPortfolio &portfolio() { return *document.portfolio(); }
     /// A rectangle on `layer` (default: the canvas's first layer).
-    std::shared_ptr<ShapedGraphic> addShape(const QRectF &bounds, VTLayer *layer = nullptr);
+    GraphicPtr addShape(const QRectF &bounds, VTLayer *layer = nullptr);
     void withoutUndo(const std::function<void()> &f);
 };
 

@@ -276,6 +276,8 @@ PlistDictionary PasteboardHelper::propertyListForLayers(const std::vector<const 
     for (const VTModel *master : masters)
         masterList.emplace_back(masterSheet(*master, context));
     plist.insert(PasteboardKeys::MasterSheets, std::move(masterList));
+    if (first && first->portfolio())
+        plist.insert(PasteboardKeys::DocumentUUIDKey, uuidString(first->portfolio()->UUID()));
     PlistArray images = PasteboardDetail::imageList(context);
     if (!images.empty())
         plist.insert(PlistKeys::ImageList, std::move(images));

@@ -190,6 +190,10 @@ std::vector<VTLayerPtr> PasteboardHelper::unloadLayers(const PlistDictionary &pl
         }
         restoreConnectionsAndWipeIDs(made, context);
     }
+    // Shared canvases are matched by identifier only within the document they came from;
+    // identifiers of another document would name unrelated canvases.
+    const QUuid copiedFrom = QUuid::fromString(plist.stringValue(PasteboardKeys::DocumentUUIDKey));
+    const bool sameDocument = portfolio && (copiedFrom.isNull() || copiedFrom == portfolio->UUID());
     std::vector<VTModelPtr> newMasters;
     std::vector<VTModel *> masterFor;
     for (const Plist &entry : masters) {
@@ -198,7 +202,7 @@ std::vector<VTLayerPtr> PasteboardHelper::unloadLayers(const PlistDictionary &pl
             return {};
         }
         VTModel *reused = nullptr;
-        if (!duplicateMasters && portfolio) {
+        if (!duplicateMasters && sameDocument) {
             const qint64 uniqueID = entry.toDictionary().integerValue(PasteboardKeys::UniqueID, -1);
             for (const VTModelPtr &candidate : portfolio->masterModels())
                 if (candidate->uniqueID() == uniqueID)

@@ -5,7 +5,9 @@
 #include "TavloViewModelInterface.h"
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Pasteboard/PasteboardMimeData.h>
 #include <TavloUI/Rendering/GridDrawing.h>
+#include <TavloUI/Rendering/VTGraphic2Image.h>
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -21,6 +23,7 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QMimeData>
+#include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -581,11 +584,58 @@ void TavloView::copyGraphics(const GraphicList &graphics, const QStringList &typ
         return;
     PasteboardHelper helper;
     const QColor background = canvasColor();
-    if (types.contains(PasteboardTypes::GraphicsPasteboardType)) {
+    if (types.contains(PasteboardTypes::GraphicsPasteboardType))
         helper.loadGraphics(graphics, background, pixelsPerPoint, data, replaceBookmark);
-        return;
-    }
+    // Pictures are made only when a reader asks (when `data` is a PasteboardMimeData).
     helper.addImageTypes(data, graphics, graphModel(), types, background, pixelsPerPoint);
+}
+
+QMimeData *TavloView::dragData(const GraphicList &graphics, bool replaceBookmark) const
+{
+    auto *data = new PasteboardMimeData;
+    copyGraphics(graphicsToDrag(graphics),
+                 {PasteboardTypes::GraphicsPasteboardType, PasteboardTypes::PDF, PasteboardTypes::PNG,
+                  PasteboardTypes::TIFF},
+                 pixelsPerPoint(), *data, replaceBookmark);
+    return data;
+}
+
+QImage TavloView::dragImageWithGraphics(const GraphicList &graphics, double scale, const VTModel *model)
+{
+    VTGraphic2Image renderer(graphics, model);
+    renderer.setBackgroundColor(std::nullopt);
+    renderer.setDrawBackground(false);
+    renderer.setScale(scale);
+    renderer.setThinnestPossibleLine(0);
+    const QImage rendered = renderer.newImage();
+    if (rendered.isNull())
+        return {};
+    QImage image(rendered.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setOpacity(0.5);
+    painter.drawImage(0, 0, rendered);
+    painter.end();
+    return image;
+}
+
+bool TavloView::dragGraphics(const GraphicList &graphics, const QPoint &hotSpot, bool replaceBookmark)
+{
+    const GraphicList dragged = graphicsToDrag(graphics);
+    if (dragged.empty())
+        return false;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(dragData(dragged, replaceBookmark));
+    const QImage image = dragImageWithGraphics(dragged, pixelsPerPoint(), graphModel());
+    if (!image.isNull()) {
+        drag->setPixmap(QPixmap::fromImage(image));
+        const QRectF bounds = documentToView(VTGraphic2Image::integralDrawingBoundsForGraphics(dragged));
+        drag->setHotSpot(hotSpot - bounds.topLeft().toPoint());
+    }
+    m_draggingGraphics = dragged;
+    const Qt::DropAction action = drag->exec(Qt::CopyAction);
+    m_draggingGraphics.clear();
+    return action != Qt::IgnoreAction;
 }
 
 // Events -----------------------------------------------------------------------------------------------

@@ -105,6 +105,15 @@ public:
                       bool replaceBookmark) const;
     /// The graphics a drag of `graphics` carries: labels added, canvas order, locked ones left out.
     GraphicList graphicsToDrag(const GraphicList &graphics) const;
+    /// The data a drag carries: the graphics, and PDF, PNG and TIFF pictures made on demand.
+    QMimeData *dragData(const GraphicList &graphics, bool replaceBookmark) const;
+    /// The rendering of the graphics at `scale` view units per point, at half opacity.
+    static QImage dragImageWithGraphics(const GraphicList &graphics, double scale, const VTModel *model);
+    /// Drags the graphics out of the view (copy only); answers whether anything was dropped.
+    /// Call it from a press-and-move gesture; it returns when the drag ends.
+    bool dragGraphics(const GraphicList &graphics, const QPoint &hotSpot, bool replaceBookmark = false);
+    /// The graphics of the drag under way, or empty.
+    const GraphicList &draggingGraphics() const { return m_draggingGraphics; }
 
     // CanvasInterface ----------------------------------------------------------------------------
     QPointF documentToView(const QPointF &point) const override { return VTAbstractDrawingView::documentToView(point); }
@@ -157,4 +166,5 @@ private:
     QRectF m_highlight;
     QRectF m_lastRubberband;
     std::unique_ptr<RubberBandTracker> m_tracker;
+    GraphicList m_draggingGraphics;
 };

@@ -5,12 +5,14 @@
 #include <TavloUI/DrawingViews/CanvasSelectionView.h>
 #include <TavloUI/DrawingViews/DrawingViewPreferences.h>
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QMimeData>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
@@ -259,4 +261,43 @@ TEST(CanvasSelectionView, ModesAndPicks)
     EXPECT_EQ(view.centerPointOfSelection(), QPointF(40, 40));
     view.setGraphModel(doc.canvas);
     EXPECT_EQ(view.selectedGraphic(), nullptr);
+}
+
+TEST_F(ViewFixture, DragsCarryLabelsInCanvasOrderWithoutLockedGraphics)
+{
+    auto back = doc.addShape(QRectF(0, 0, 20, 20));
+    auto line = LineGraphic::make({{0, 100}, {200, 100}});
+    GraphicPtr label = makeShape(QRectF(0, 0, 30, 10));
+    auto locked = doc.addShape(QRectF(50, 50, 20, 20));
+    doc.withoutUndo([&] {
+        doc.canvas->addGraphic(line, doc.canvas->layerAtIndex(0));
+        line->addLabel(label);
+        locked->setIsLocked(true);
+    });
+    const GraphicList order = doc.canvas->graphics();
+    const GraphicList dragged = view.graphicsToDrag({back, locked, line});
+    ASSERT_EQ(dragged.size(), 3u);
+    EXPECT_EQ(std::count(dragged.begin(), dragged.end(), label), 1) << "a line's label goes with it";
+    EXPECT_EQ(std::count(dragged.begin(), dragged.end(), locked), 0);
+    auto rank = [&](const GraphicPtr &g) { return std::find(order.begin(), order.end(), g) - order.begin(); };
+    EXPECT_LT(rank(dragged[1]), rank(dragged[2])) << "listed graphics follow the canvas's order";
+
+    std::unique_ptr<QMimeData> data(view.dragData({back}, false));
+    for (const QString &type : {PasteboardTypes::GraphicsPasteboardType, PasteboardTypes::PDF, PasteboardTypes::PNG,
+                                PasteboardTypes::TIFF})
+        EXPECT_TRUE(data->hasFormat(type)) << type.toStdString();
+}
+
+TEST_F(ViewFixture, TheDragImageIsTheRenderingAtHalfOpacity)
+{
+    auto shape = doc.addShape(QRectF(0, 0, 40, 20));
+    const QImage image = TavloView::dragImageWithGraphics({shape}, 2.0, doc.canvas);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 80);
+    int maximumAlpha = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            maximumAlpha = std::max(maximumAlpha, qAlpha(image.pixel(x, y)));
+    EXPECT_GT(maximumAlpha, 100);
+    EXPECT_LT(maximumAlpha, 140);
 }

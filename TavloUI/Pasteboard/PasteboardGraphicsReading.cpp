@@ -222,7 +222,6 @@ GraphicList PasteboardHelper::pasteboardGraphics(const QMimeData &data, const VT
     if (!checkGraphicsEnvelope(dict, error))
         return {};
     PropertyListImportContext context(dict, GraphDocument::currentDocumentVersion);
-    context.setModel(const_cast<VTModel *>(destination));
     if (!registerImages(dict.arrayValue(PlistKeys::ImageList), context,
                         destination ? destination->portfolio() : nullptr, error))
         return {};

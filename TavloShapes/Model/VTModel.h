@@ -203,7 +203,9 @@ public:
     void copyStyle(const ThemeStyle &from, const ThemeStyle &to);
     /// Gives the style graphic of `style` the styles it has in originalState(). W
     void revertToBase(const ThemeStyle &style);
-    /// A copy of the theme for a canvas of its own (style graphics keep their identifiers).
+    /// A copy of the theme for a canvas of its own (style graphics keep their identifiers);
+    /// its originalState() is this theme's, or this theme when it has none. Null when the
+    /// theme cannot be coded.
     VTModelPtr themeCopy() const;
 
     /// The theme in force, or null.

@@ -247,7 +247,10 @@ VTModelPtr VTModel::themeCopy() const
     if (!ModelCoding::loadPropertyListRepresentation(*copy, plist, importContext, &error))
         return nullptr;
     copy->setIsTheme(true);
-    copy->setOriginalState(originalState());
+    VTModelPtr original = originalState();
+    if (!original)
+        original = std::const_pointer_cast<VTModel>(weak_from_this().lock());
+    copy->setOriginalState(original);
     copy->linkVariantsToBaseStyle();
     return copy;
 }

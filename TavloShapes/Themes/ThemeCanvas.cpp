@@ -4,8 +4,6 @@
 
 #include "ThemeStyle.h"
 
-#include <TavloShapes/FileFormat/ModelCoding.h>
-#include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -14,7 +12,6 @@
 #include <TavloShapes/Styles/GraphicReferenceContext.h>
 #include <TavloShapes/UndoStrings.h>
 
-#include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 
 #include <algorithm>
@@ -239,14 +236,26 @@ void VTModel::revertToBase(const ThemeStyle &style)
 
 VTModelPtr VTModel::themeCopy() const
 {
-    PropertyListExportContext exportContext;
-    const PlistDictionary plist = ModelCoding::propertyListRepresentation(*this, exportContext);
+    // Copied graphic by graphic, so the copy does not depend on which attribute coders are
+    // registered; groups copy their members.
     auto copy = std::make_shared<VTModel>();
-    PropertyListImportContext importContext(plist);
-    Error error;
-    if (!ModelCoding::loadPropertyListRepresentation(*copy, plist, importContext, &error))
-        return nullptr;
+    copy->internalSetSheetTitle(m_sheetTitle);
+    copy->m_canvasSize = m_canvasSize;
+    copy->m_userData = m_userData;
     copy->setIsTheme(true);
+    for (size_t i = 0; i < m_layers.size(); ++i) {
+        const VTLayerPtr &layer = m_layers[i];
+        VTLayer *target = copy->addLayerAtIndex(int(i));
+        target->setName(layer->name());
+        GraphicList graphics;
+        graphics.reserve(layer->graphics().size());
+        for (const GraphicPtr &graphic : layer->graphics()) {
+            GraphicPtr duplicate = graphic->copy();
+            duplicate->setUniqueID(graphic->uniqueID());
+            graphics.push_back(std::move(duplicate));
+        }
+        copy->insertGraphics(graphics, 0, target);
+    }
     VTModelPtr original = originalState();
     if (!original)
         original = std::const_pointer_cast<VTModel>(weak_from_this().lock());

@@ -253,6 +253,7 @@ private:
     std::shared_ptr<SpatialIndex> m_spatialIndex;
     VTModelThemeState &themeState() const;
     void postThemeDidChange();
+    void changeThemeScope(int scope, const VTModelPtr &ownTheme);
     mutable std::shared_ptr<VTModelThemeState> m_themeState;
     friend class VTPortfolio;
 };

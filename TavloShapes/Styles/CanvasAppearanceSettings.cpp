@@ -41,7 +41,8 @@ std::shared_ptr<const FillStyleElement> CanvasAppearanceSettings::canvasFillStyl
 
 void CanvasAppearanceSettings::setCanvasFillStyle(std::shared_ptr<const FillStyleElement> fill)
 {
-    if (fill == m_canvasFill || (fill && *fill == *canvasFillStyle()) || (!fill && !m_canvasFill))
+    const auto &shown = fill ? fill : FillStyleElement::defaultElement();
+    if (fill == m_canvasFill || *shown == *canvasFillStyle())
         return;
     auto old = m_canvasFill;
     m_canvasFill = std::move(fill);

@@ -312,23 +312,26 @@ void VTModel::setThemeScope(int scope)
     VTModelThemeState &state = themeState();
     if (state.scope == scope)
         return;
+    VTModelPtr own = state.theme;
+    // A canvas that leaves the shared theme starts its own styles as a copy of it.
+    if (scope != 0 && !own && m_portfolio && m_portfolio->sharedTheme()) {
+        own = m_portfolio->sharedTheme()->themeCopy();
+        own->setPortfolio(m_portfolio);
+    }
+    changeThemeScope(scope, own);
+}
+
+// Scope and own theme change together, so undo and redo bring back the same theme canvas
+// (later edits of its style graphics are undone on that canvas).
+void VTModel::changeThemeScope(int scope, const VTModelPtr &ownTheme)
+{
+    VTModelThemeState &state = themeState();
     const int oldScope = state.scope;
     const VTModelPtr oldTheme = state.theme;
-    // A canvas that leaves the shared theme starts its own styles as a copy of it.
-    if (scope != 0 && !state.theme && m_portfolio && m_portfolio->sharedTheme()) {
-        state.theme = m_portfolio->sharedTheme()->themeCopy();
-        if (state.theme) {
-            state.theme->setIsDocumentTheme(false);
-            state.theme->setPortfolio(m_portfolio);
-        }
-    }
     state.scope = scope;
-    registerUndo(
-        [oldScope, oldTheme](VTModel &canvas) {
-            canvas.setThemeScope(oldScope);
-            canvas.themeState().theme = oldTheme;
-        },
-        themeActionName());
+    state.theme = ownTheme;
+    registerUndo([oldScope, oldTheme](VTModel &canvas) { canvas.changeThemeScope(oldScope, oldTheme); },
+                 themeActionName());
     if (const VTModelPtr inForce = theme())
         inForce->applyToModel(*this);
     else

@@ -219,10 +219,33 @@ TEST(ThemeTest, SharedThemeAndScopes)
     EXPECT_TRUE(showsGrayFill(*b, 0.6));
     EXPECT_TRUE(showsGrayFill(*a, 0.2)) << "the shared theme is untouched";
 
+    const VTModelPtr own = second->theme();
     f.undo.undo();
     f.undo.undo();
     EXPECT_EQ(second->themeScope(), 0);
     EXPECT_EQ(b->referenceGraphic(), shared->solidGraphic());
+    // Redo brings back the same canvas styles, so the redone edit shows.
+    f.undo.redo();
+    f.undo.redo();
+    EXPECT_EQ(second->theme(), own);
+    EXPECT_TRUE(showsGrayFill(*b, 0.6));
+}
+
+TEST(ThemeTest, IgnoringTheThemeKeepsTheLook)
+{
+    ThemeFixture f;
+    f.step([&] { f.canvas->setTheme(f.theme); });
+    f.step([&] { f.following->setFollowTheme(false); });
+    EXPECT_FALSE(f.following->isReferenceInstance());
+    EXPECT_TRUE(showsGrayFill(*f.following, 0.2));
+    f.step([&] { f.theme->solidGraphic()->setFillStyle(grayFill(0.4)); });
+    EXPECT_TRUE(showsGrayFill(*f.following, 0.2)) << "no longer following";
+    f.theme->applyToModel(*f.canvas);
+    EXPECT_FALSE(f.following->isReferenceInstance());
+    f.undo.undo();
+    f.undo.undo();
+    EXPECT_TRUE(f.following->followTheme());
+    EXPECT_EQ(f.following->referenceGraphic(), f.theme->solidGraphic());
 }
 
 TEST(ThemeTest, ThemeStyleValues)

@@ -1,13 +1,17 @@
 #include "support/CanvasFixture.h"
+#include "support/DocumentTestSupport.h"
 #include "support/MagneticTestShape.h"
 #include "support/StyleTestGraphics.h"
 #include "support/TestGraphic.h"
 #include "support/ThemeTestStyles.h"
 
+#include <TavloShapes/FileFormat/GraphicCoding.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/VTMagnetSet.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
+#include <TavloShapes/Themes/ThemeCoding.h>
 #include <TavloShapes/Themes/ThemeManager.h>
 #include <TavloShapes/Themes/ThemeStyle.h>
 
@@ -246,6 +250,26 @@ TEST(ThemeTest, IgnoringTheThemeKeepsTheLook)
     f.undo.undo();
     EXPECT_TRUE(f.following->followTheme());
     EXPECT_EQ(f.following->referenceGraphic(), f.theme->solidGraphic());
+}
+
+TEST(ThemeTest, ThemesRoundTripThroughPropertyLists)
+{
+    DocumentTestSupport::registerTestGraphicCoder();
+    GraphicCoding::registerCoder({QStringLiteral("TestLineGraphic"), [] { return TestLineGraphic::make(); }, {}, {}});
+    VTModelPtr theme = makeTheme();
+    PropertyListExportContext exportContext;
+    const PlistDictionary first = ThemeCoding::propertyListRepresentation(*theme, exportContext);
+    PropertyListImportContext importContext(first);
+    Error error;
+    VTModelPtr back = ThemeCoding::themeWithPropertyListRepresentation(first, importContext, nullptr, &error);
+    ASSERT_TRUE(back) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(back->isTheme());
+    ASSERT_EQ(back->variants().size(), 2u);
+    EXPECT_EQ(back->variants()[1]->referenceGraphic(), back->solidGraphic());
+    EXPECT_TRUE(back->variants()[1]->overridesStyle(StyleOverride::Fill));
+    EXPECT_TRUE(back->connectionLineGraphic() && back->labelGraphic());
+    PropertyListExportContext again;
+    EXPECT_EQ(ThemeCoding::propertyListRepresentation(*back, again), first);
 }
 
 TEST(ThemeTest, ThemeStyleValues)

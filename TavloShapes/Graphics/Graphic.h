@@ -314,7 +314,6 @@ private:
     void referenceDidChange(GraphicChangeKind kind);
     void registerWithReference();
     void unregisterFromReference();
-    friend class GraphicReferenceContext;
 
     int m_uniqueID = 0;
     QString m_graphicName;

@@ -53,7 +53,8 @@ bool SingleInstance::forwardToPrimary(const QStringList &arguments, Error *error
         return setError(error, Error(Domain, 1, tr("No session bus is available.")));
     QDBusMessage call = QDBusMessage::createMethodCall(ServiceName, ObjectPath, InterfaceName, QStringLiteral("Open"));
     call << arguments;
-    const QDBusReply<bool> reply = m_connection.call(call, QDBus::Block, 10000);
+    // The event loop keeps running while waiting, so an instance in this same process can answer.
+    const QDBusReply<bool> reply = m_connection.call(call, QDBus::BlockWithGui, 10000);
     if (!reply.isValid())
         return setError(error, Error(Domain, 4, tr("The running VantaTavlo did not answer."), reply.error().message()));
     if (!reply.value())

@@ -107,7 +107,8 @@ public:
     bool saveDocumentAs(VTAbstractDocument &document, const QString &path, const QString &type, Error *error);
     bool saveDocumentTo(VTAbstractDocument &document, const QString &path, const QString &type, Error *error);
     bool revertDocumentToSaved(VTAbstractDocument &document, Error *error);
-    /// Sets the document's format (0 to 4); other numbers change nothing.
+    /// Sets the document's format (0 to 4); other numbers change nothing. The file keeps its
+    /// old format until the next save replaces it (atomically).
     void changeDocumentFormat(VTAbstractDocument &document, int format);
 
     // Recent documents ---------------------------------------------------------------------------

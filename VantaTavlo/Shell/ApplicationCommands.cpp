@@ -95,6 +95,28 @@ void TavloAppDelegate::registerCommands()
         [=](CommandState &state, const QVariant &) { state.enabled = !documents->recentDocumentURLs().isEmpty(); });
 
     m_commands.addCommand(
+        CommandIds::ChangeDocumentFormat,
+        [=](const QVariant &argument) {
+            if (auto document = front())
+                documents->changeDocumentFormat(*document, argument.toInt());
+        },
+        [=](CommandState &state, const QVariant &argument) {
+            auto document = front();
+            bool isNumber = false;
+            const int tag = argument.toInt(&isNumber);
+            if (!document || !isNumber || tag < 0 || tag > 4) {
+                state.enabled = false;
+                return;
+            }
+            const bool current = tag == document->documentFormat();
+            state.state = checkFor(current);
+            // The older formats are shown only while the document is in one of them.
+            if (tag <= 2) {
+                state.visible = current;
+                state.enabled = current;
+            }
+        });
+    m_commands.addCommand(
         CommandIds::Undo,
         [=](const QVariant &) {
             if (auto document = front())

@@ -33,6 +33,16 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                  {CommandIds::CloseDocument, tr("Close")},
                                  {CommandIds::ClearRecentDocuments, tr("Clear Recent Documents")},
                                  {CommandIds::Quit, tr("Quit")}});
+    QMenu *file = menuBar()->actions().constFirst()->menu();
+    QMenu *formats = file->addMenu(tr("Document Format"));
+    const QString formatNames[] = {tr("Flat File (Older)"), tr("Compressed Flat File (Older)"), tr("Package (Older)"),
+                                   tr("Automatic"), tr("Package")};
+    for (int format = 0; format < 5; ++format) {
+        QAction *action = formats->addAction(formatNames[format]);
+        action->setData(format);
+        m_router.bindAction(action, CommandIds::ChangeDocumentFormat);
+    }
+    m_router.attachMenu(formats);
     addCommandMenu(tr("&Edit"), {{CommandIds::Undo, tr("Undo")}, {CommandIds::Redo, tr("Redo")}});
     QMenu *view = addCommandMenu(tr("&View"), {{CommandIds::NewCanvas, tr("New Canvas")}});
     QMenu *statusBar = view->addMenu(tr("Status Bar Items"));

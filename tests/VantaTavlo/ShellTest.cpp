@@ -3,6 +3,7 @@
 // colour caches that follow the preferences, and the load actions of start-up.
 #include "support/AppTestSupport.h"
 
+#include <VantaTavlo/Documents/VTAbstractDocument.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
@@ -197,6 +198,50 @@ TEST(LoadActionsTest, EveryActionRunsOnceInOrder)
     EXPECT_EQ(registry.runAll(), 0);
     EXPECT_EQ(order, (QStringList {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_TRUE(registry.actions()[0].file.endsWith(QLatin1String("ShellTest.cpp")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellTest, TheFormatMenuShowsOlderFormatsOnlyWhileTheDocumentUsesOne)
+{
+    CommandRouter &router = delegate.router();
+    EXPECT_FALSE(router.validate(CommandIds::ChangeDocumentFormat, 3).enabled) << "no document";
+    const QString path = sandbox.path(QStringLiteral("formats.tavlo"));
+    ASSERT_TRUE(writeDocument(path, 1));
+    auto document = controller.openDocument(path, false, nullptr);
+    ASSERT_TRUE(document);
+
+    struct Row
+    {
+        const char *name;
+        int documentFormat;
+        int tag;
+        bool visible;
+        bool enabled;
+        bool checked;
+    };
+    const std::vector<Row> rows {
+        {"current-format-3-item-3", 3, 3, true, true, true},
+        {"current-format-3-item-4", 3, 4, true, true, false},
+        {"current-format-3-item-0", 3, 0, false, false, false},
+        {"current-format-1-item-1", 1, 1, true, true, true},
+        {"current-format-1-item-2", 1, 2, false, false, false},
+        {"current-format-1-item-3", 1, 3, true, true, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        controller.changeDocumentFormat(*document, row.documentFormat);
+        const CommandState state = router.validate(CommandIds::ChangeDocumentFormat, row.tag);
+        EXPECT_EQ(state.visible, row.visible);
+        EXPECT_EQ(state.enabled, row.enabled);
+        EXPECT_EQ(state.state == CommandState::Check::On, row.checked);
+    }
+    EXPECT_FALSE(router.validate(CommandIds::ChangeDocumentFormat, 5).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::ChangeDocumentFormat, 4));
+    EXPECT_EQ(document->documentFormat(), 4);
+    EXPECT_FALSE(document->isDocumentEdited()) << "the format is no undoable change";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QLockFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QUuid>
 
@@ -22,6 +23,11 @@ namespace {
 const QString AutosaveExtension = QStringLiteral("tavlo");
 const QString RecordExtension = QStringLiteral("json");
 
+QString lockPath(const QString &folder, const QString &session)
+{
+    return QDir(folder).filePath(QStringLiteral("session-%1.lock").arg(session));
+}
+
 } // namespace
 
 QString DocumentAutosaver::defaultFolder()
@@ -30,7 +36,49 @@ QString DocumentAutosaver::defaultFolder()
         .filePath(QStringLiteral("Autosave"));
 }
 
-DocumentAutosaver::DocumentAutosaver(QString folder) : m_folder(std::move(folder)) {}
+DocumentAutosaver::DocumentAutosaver(QString folder)
+    : m_folder(std::move(folder)), m_session(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+DocumentAutosaver::~DocumentAutosaver() = default;
+DocumentAutosaver::DocumentAutosaver(DocumentAutosaver &&) noexcept = default;
+DocumentAutosaver &DocumentAutosaver::operator=(DocumentAutosaver &&) noexcept = default;
+
+bool DocumentAutosaver::holdSessionLock(Error *error)
+{
+    if (m_sessionLock && m_sessionLock->isLocked())
+        return true;
+    m_sessionLock = std::make_unique<QLockFile>(lockPath(m_folder, m_session));
+    m_sessionLock->setStaleLockTime(0);
+    if (m_sessionLock->tryLock(0))
+        return true;
+    return setError(error, Error(QLatin1String(VantaErrors::Domain), VantaErrors::FileWrite,
+                                 QStringLiteral("The autosave folder \"%1\" cannot be used.").arg(m_folder)));
+}
+
+void DocumentAutosaver::endSession()
+{
+    m_sessionLock.reset();
+    m_identifiers.clear();
+    m_session = QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+bool DocumentAutosaver::isLiveSession(const QString &session) const
+{
+    if (session.isEmpty())
+        return false;
+    const QString path = lockPath(m_folder, session);
+    if (!QFileInfo::exists(path))
+        return false;
+    // A lock whose process is gone is stale and can be taken; a live one cannot.
+    QLockFile probe(path);
+    probe.setStaleLockTime(0);
+    if (!probe.tryLock(0))
+        return probe.error() == QLockFile::LockFailedError;
+    probe.unlock();
+    return false;
+}
 
 QString DocumentAutosaver::identifierFor(const VTAbstractDocument &document)
 {
@@ -49,6 +97,8 @@ bool DocumentAutosaver::autosave(VTAbstractDocument &document, Error *error)
     if (!QDir().mkpath(m_folder))
         return setError(error, Error(QLatin1String(VantaErrors::Domain), VantaErrors::FileWrite,
                                      QStringLiteral("The autosave folder \"%1\" cannot be created.").arg(m_folder)));
+    if (!holdSessionLock(error))
+        return false;
     const QString identifier = identifierFor(document);
     const QDir folder(m_folder);
     const QString copy = folder.filePath(identifier + QLatin1Char('.') + AutosaveExtension);
@@ -56,6 +106,7 @@ bool DocumentAutosaver::autosave(VTAbstractDocument &document, Error *error)
         return false;
 
     QJsonObject record;
+    record.insert(QStringLiteral("session"), m_session);
     record.insert(QStringLiteral("originalPath"), document.fileURL());
     record.insert(QStringLiteral("fileType"), document.fileType());
     record.insert(QStringLiteral("displayName"), document.displayName());
@@ -89,6 +140,9 @@ QList<AutosaveEntry> DocumentAutosaver::pendingRecoveries() const
         if (file.size() > MaximumRecordSize || !file.open(QIODevice::ReadOnly))
             continue;
         const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+        const QString session = record.value(QStringLiteral("session")).toString();
+        if (session == m_session || isLiveSession(session))
+            continue;
         AutosaveEntry entry;
         entry.identifier = identifier;
         entry.autosavePath = folder.filePath(identifier + QLatin1Char('.') + AutosaveExtension);

@@ -170,6 +170,7 @@ void TavloAppDelegate::applicationWillTerminate()
         if (!document->isDocumentEdited())
             m_documents.closeDocument(document);
     }
+    m_documents.autosaver().endSession();
     m_observers.clear();
 }
 

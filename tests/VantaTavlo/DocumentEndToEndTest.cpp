@@ -186,6 +186,20 @@ TEST_F(DocumentEndToEndTest, AnAutosaveLeftByACrashIsOfferedAtTheNextStart)
     EXPECT_EQ(canvasTitles(*reread).size(), 2);
 }
 
+TEST_F(DocumentEndToEndTest, TwoRunningProcessesNeverOfferEachOthersAutosaves)
+{
+    auto running = std::make_unique<VTDocumentController>();
+    running->setAutosaveFolder(sandbox.autosaveFolder());
+    TavloAppDelegate runningDelegate(*running);
+    ASSERT_TRUE(running->openDocument(original, false, nullptr));
+    ASSERT_TRUE(runningDelegate.router().perform(CommandIds::NewCanvas));
+    running->autosaveAllDocuments();
+
+    EXPECT_TRUE(controller.pendingRecoveries().isEmpty()) << "the other process is alive";
+    running.reset(); // its lock goes with it, as with a process that ended
+    EXPECT_EQ(controller.pendingRecoveries().size(), 1);
+}
+
 TEST_F(DocumentEndToEndTest, ACleanShutdownKeepsOnlyUnsavedWork)
 {
     auto edited = openAndChange();

@@ -1,5 +1,6 @@
 #include "StartupSequence.h"
 
+#include "ConsentDialog.h"
 #include "LoadActions.h"
 #include "MainWindow.h"
 #include "SingleInstance.h"
@@ -135,6 +136,10 @@ int run(int argc, char **argv)
 
     delegate.applicationWillFinishLaunching();
     MainWindow window(delegate.router());
+    // Without a display to ask on, every request that needs consent is refused.
+    ConsentDialog consent(&window);
+    if (ConsentDialog::canAsk())
+        delegate.urlHandler().setConsentProvider(&consent);
     window.show();
     delegate.applicationDidFinishLaunching();
     delegate.openArguments(options.arguments);

@@ -197,3 +197,36 @@ TEST(NewDocumentsTest, TheDefaultTemplateOrTheChooser)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ResourceDocumentsOpenTest, AStencilFromOutsideTheResourceFoldersIsOfferedAMove)
+{
+    Sandbox sandbox;
+    VTDocumentController controller;
+    controller.setAutosaveFolder(sandbox.autosaveFolder());
+    QStringList offered;
+    controller.hooks().offerMoveToResourceFolder = [&](VTAbstractDocument &document) {
+        offered << QFileInfo(document.fileURL()).fileName();
+    };
+    const QString outside = sandbox.path(QStringLiteral("Desktop/Outside.tstencil"));
+    const QString inside = QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Inside.tstencil"));
+    for (const QString &path : {outside, inside}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        ASSERT_TRUE(writeDocument(path, 1));
+    }
+
+    Error error;
+    auto hidden = controller.openDocument(outside, false, &error);
+    ASSERT_TRUE(hidden) << error.toString().toStdString();
+    EXPECT_TRUE(offered.isEmpty()) << "only a displayed document is offered the move";
+    EXPECT_TRUE(hidden->isPalette());
+    EXPECT_TRUE(hidden->shouldEditPalette());
+    controller.closeDocument(hidden);
+
+    ASSERT_TRUE(controller.openDocument(outside, true, &error));
+    ASSERT_TRUE(controller.openDocument(inside, true, &error));
+    EXPECT_EQ(offered, QStringList {QStringLiteral("Outside.tstencil")});
+}
+
+} // namespace

@@ -56,6 +56,10 @@ public:
     /// The name shown for the document: its file's name without extension, else "Untitled".
     QString displayName() const;
 
+    /// Looks whether the file changed on disk since it was read (when the application becomes
+    /// active); answers whether something was done. Documents that follow their file override it.
+    virtual bool checkForExternalFileUpdates() { return false; }
+
     /// Scripted save: one canvas exported (or the native file written) to `path`.
     bool scriptingSaveTo(const QString &path, const QString &type, Error *error);
 

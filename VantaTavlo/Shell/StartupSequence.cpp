@@ -134,6 +134,7 @@ int run(int argc, char **argv)
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
                      &TavloAppDelegate::applicationWillTerminate);
 
+    delegate.observeActivation();
     delegate.applicationWillFinishLaunching();
     MainWindow window(delegate.router());
     // Without a display to ask on, every request that needs consent is refused.

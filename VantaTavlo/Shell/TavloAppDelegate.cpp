@@ -4,6 +4,7 @@
 
 #include "Documents/DocumentTypeNames.h"
 #include "Documents/ResourceFolders.h"
+#include "Documents/VTAbstractDocument.h"
 #include "Documents/VTDocumentController.h"
 #include "Documents/VTTavloDocument.h"
 
@@ -21,6 +22,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 
 #include <mutex>
 
@@ -159,6 +161,33 @@ bool TavloAppDelegate::applicationOpenUntitledFile()
     if (!m_openPanelInProgress && m_hooks.showOpenPanel)
         m_hooks.showOpenPanel();
     return true;
+}
+
+void TavloAppDelegate::applicationWillBecomeActive()
+{
+    if (m_hooks.setToolTipsEnabled)
+        m_hooks.setToolTipsEnabled(true);
+    for (const auto &document : std::vector(m_documents.documents()))
+        document->checkForExternalFileUpdates();
+}
+
+void TavloAppDelegate::applicationWillResignActive()
+{
+    if (m_hooks.setToolTipsEnabled)
+        m_hooks.setToolTipsEnabled(false);
+}
+
+void TavloAppDelegate::observeActivation()
+{
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!application)
+        return;
+    connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            applicationWillBecomeActive();
+        else
+            applicationWillResignActive();
+    });
 }
 
 void TavloAppDelegate::applicationWillTerminate()

@@ -64,6 +64,8 @@ public:
         std::function<QString(const QUrl &link)> promptForLinkedFile;
         std::function<void(const Error &error)> presentError;
         std::function<void()> showAboutPanel;
+        /// The notes tool tips follow activation.
+        std::function<void(bool enabled)> setToolTipsEnabled;
     };
 
     /// The single instance (the first one made), or null.
@@ -93,6 +95,11 @@ public:
     void applicationDidFinishLaunching();
     /// No untitled document: the Open panel instead, unless one is up. Always true.
     bool applicationOpenUntitledFile();
+    /// Tool tips on, and every document looks for changes of its file.
+    void applicationWillBecomeActive();
+    void applicationWillResignActive();
+    /// Follows the application's activation from now on.
+    void observeActivation();
     void setOpenPanelInProgress(bool inProgress) { m_openPanelInProgress = inProgress; }
     /// A clean shutdown: edited documents keep an autosave, clean ones leave nothing behind.
     void applicationWillTerminate();

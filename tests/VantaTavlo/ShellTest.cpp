@@ -5,6 +5,7 @@
 
 #include <VantaTavlo/Documents/VTAbstractDocument.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/LoadActions.h>
@@ -242,6 +243,33 @@ TEST_F(ShellTest, TheFormatMenuShowsOlderFormatsOnlyWhileTheDocumentUsesOne)
     ASSERT_TRUE(router.perform(CommandIds::ChangeDocumentFormat, 4));
     EXPECT_EQ(document->documentFormat(), 4);
     EXPECT_FALSE(document->isDocumentEdited()) << "the format is no undoable change";
+}
+
+} // namespace
+
+namespace {
+
+class WatchingDocument : public VTTavloDocument
+{
+public:
+    int checks = 0;
+    bool checkForExternalFileUpdates() override
+    {
+        ++checks;
+        return false;
+    }
+};
+
+TEST_F(ShellTest, ActivationSwitchesToolTipsAndChecksEveryDocumentsFile)
+{
+    auto document = std::make_shared<WatchingDocument>();
+    controller.addDocument(document);
+    QList<bool> toolTips;
+    delegate.hooks().setToolTipsEnabled = [&](bool enabled) { toolTips << enabled; };
+    delegate.applicationWillBecomeActive();
+    delegate.applicationWillResignActive();
+    EXPECT_EQ(toolTips, (QList<bool> {true, false}));
+    EXPECT_EQ(document->checks, 1);
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// The error domain of opening and making documents, and its codes.
+
+#include <QtCore/QString>
+
+namespace DocumentErrors {
+
+inline const QString Domain = QStringLiteral("com.vantaworks.vantatavlo.documents");
+
+enum Code {
+    FileReadUnknown = 256,   ///< the item cannot be read (a volume, a device)
+    FileReadNoSuchFile = 260,
+    UserCancelled = 3072,    ///< also: the same file is being opened already
+    NotAFileURL = 1000,
+};
+
+} // namespace DocumentErrors

@@ -1,0 +1,24 @@
+#pragma once
+// Which template a new document starts from: the user's chosen default template, else the
+// built-in one named by the preference's default value.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <QtCore/QString>
+
+class VANTATAVLOAPP_EXPORT TemplateSource
+{
+public:
+    static inline const QString UseDefaultTemplateKey =
+        QStringLiteral("TemplatePicker:UseDefaultTemplateForNewDocuments");
+    static inline const QString DefaultTemplateKey = QStringLiteral("TemplatePicker:DefaultTemplate");
+    static inline const QString DefaultTemplateName = QStringLiteral("UX and UI/Blank.ttemplate");
+
+    /// Whether New makes the document from the default template instead of showing the picker.
+    static bool useDocumentTemplate();
+    /// The template the preference names when reachable (a path relative to a template
+    /// folder, or absolute), else the built-in default; empty when neither is reachable.
+    static QString defaultDocumentTemplateURL();
+    /// The built-in template named by the preference's default value, when reachable.
+    static QString builtInDefaultTemplate();
+};

@@ -1,0 +1,142 @@
+#pragma once
+// The application's documents: it opens files (routing shortcut sets, themes and automation
+// plug-ins to their importers, foreign files to import filters, native files to drawing
+// documents), makes new documents from the default template, keeps the recent documents,
+// saves, reverts and closes, and autosaves edited documents for recovery after a crash.
+//
+// Headless: showing a document, the template chooser or the move-to-resource-folder offer
+// goes through hooks that the user interface installs; without them nothing is shown.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include "DocumentAutosaver.h"
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ImportFilterRegistry;
+class VTAbstractDocument;
+
+class VANTATAVLOAPP_EXPORT VTDocumentController : public QObject
+{
+    Q_OBJECT
+
+public:
+    using DocumentPtr = std::shared_ptr<VTAbstractDocument>;
+    /// Called exactly once per open request: the document (null on failure or when the file
+    /// went to an importer), whether it was open already, and the error (null when none).
+    using OpenCompletion = std::function<void(const DocumentPtr &document, bool alreadyOpen, const Error &error)>;
+
+    /// Where files that are not documents go, and what the user interface shows.
+    struct Hooks
+    {
+        std::function<void(const QString &path)> importShortcuts;
+        std::function<void(const QString &path)> importTheme;
+        std::function<void(const QString &path)> installAutomationPlugin;
+        std::function<void(VTAbstractDocument &document)> showDocument;
+        /// A stencil, template or style opened from outside the resource folders.
+        std::function<void(VTAbstractDocument &document)> offerMoveToResourceFolder;
+        std::function<void()> showTemplateChooser;
+        std::function<void(const Error &error)> presentError;
+    };
+
+    static inline const QString RecentDocumentsKey = QStringLiteral("RecentDocuments");
+    static constexpr int MaximumRecentDocuments = 10;
+    /// Seconds between autosaves of edited documents.
+    static constexpr int AutosaveInterval = 30;
+
+    static VTDocumentController &shared();
+
+    explicit VTDocumentController(QObject *parent = nullptr);
+    ~VTDocumentController() override;
+
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    Hooks &hooks() { return m_hooks; }
+    void setImportFilterRegistry(const ImportFilterRegistry *registry) { m_filters = registry; }
+    const ImportFilterRegistry &importFilterRegistry() const;
+    DocumentAutosaver &autosaver() { return m_autosaver; }
+    void setAutosaveFolder(const QString &folder);
+    /// Starts (or stops, with false) the periodic autosave of edited documents.
+    void setAutosaveEnabled(bool enabled);
+
+    // Opening ----------------------------------------------------------------------------------
+    void openDocumentWithContentsOfURL(const QUrl &url, bool display, const OpenCompletion &completion);
+    /// The same for a local path, answering the document (null with `error` set on failure,
+    /// also null without error when an importer took the file).
+    DocumentPtr openDocument(const QString &path, bool display, Error *error);
+    /// A document read from the file; foreign types through their import filter.
+    DocumentPtr makeDocumentWithContentsOfURL(const QString &path, const QString &type, Error *error);
+    /// The type of a file or folder; empty with `error` set when it cannot be told.
+    QString typeForContentsOfURL(const QString &path, Error *error) const;
+    DocumentPtr documentForURL(const QString &path) const;
+    const QList<QString> &openingURLs() const { return m_openingURLs; }
+
+    // New documents -------------------------------------------------------------------------------
+    /// An untitled document from the default template; null when the template chooser was shown.
+    DocumentPtr makeUntitledDocumentOfType(const QString &type, Error *error);
+    /// An untitled document made from `templatePath` (a plain new document when it is missing).
+    DocumentPtr newDocumentFromTemplate(const QString &templatePath, Error *error);
+    /// New (File menu): from the default template when the user chose that, else the chooser.
+    DocumentPtr newDocument(Error *error);
+    /// An editable, untitled copy of a stencil (an empty stencil without a path).
+    DocumentPtr copyAndEditPalette(const QString &stencilPath, Error *error);
+    DocumentPtr newTemplate(Error *error);
+
+    // Documents ----------------------------------------------------------------------------------
+    const std::vector<DocumentPtr> &documents() const { return m_documents; }
+    void addDocument(const DocumentPtr &document);
+    /// Closes without saving; the document's autosave goes with it.
+    void closeDocument(const DocumentPtr &document);
+    void closeAllDocuments();
+    /// The document the user worked with last.
+    DocumentPtr topmostDocument() const;
+    void noteDocumentActivated(const DocumentPtr &document);
+
+    // Saving -------------------------------------------------------------------------------------
+    bool saveDocument(VTAbstractDocument &document, Error *error);
+    bool saveDocumentAs(VTAbstractDocument &document, const QString &path, const QString &type, Error *error);
+    bool saveDocumentTo(VTAbstractDocument &document, const QString &path, const QString &type, Error *error);
+    bool revertDocumentToSaved(VTAbstractDocument &document, Error *error);
+    /// Sets the document's format (0 to 4); other numbers change nothing. The file keeps its
+    /// old format until the next save replaces it (atomically).
+    void changeDocumentFormat(VTAbstractDocument &document, int format);
+
+    // Recent documents ---------------------------------------------------------------------------
+    QStringList recentDocumentURLs() const;
+    void noteNewRecentDocumentURL(const QString &path);
+    void clearRecentDocuments();
+
+    // Autosave and recovery ----------------------------------------------------------------------
+    void autosaveAllDocuments();
+    /// Autosaves of an earlier process that did not shut down cleanly.
+    QList<AutosaveEntry> pendingRecoveries() const { return m_autosaver.pendingRecoveries(); }
+    /// Opens an autosave as an edited document for its original file (or untitled).
+    DocumentPtr recoverAutosave(const AutosaveEntry &entry, Error *error);
+    void discardAutosave(const AutosaveEntry &entry) { m_autosaver.remove(entry); }
+
+    /// The open-panel extensions: `types` plus the foreign extensions the filters read.
+    static QStringList extendedTypesForTypes(const QStringList &types);
+
+private:
+    DocumentPtr makeDrawingDocument() const;
+    void finishOpen(const DocumentPtr &document, bool display);
+    void present(const Error &error) const;
+
+    Hooks m_hooks;
+    const ImportFilterRegistry *m_filters = nullptr;
+    std::vector<DocumentPtr> m_documents;
+    std::vector<std::weak_ptr<VTAbstractDocument>> m_activationOrder;
+    QList<QString> m_openingURLs;
+    DocumentAutosaver m_autosaver;
+    QTimer m_autosaveTimer;
+};

@@ -1,0 +1,78 @@
+#include "VTTavloDocument.h"
+
+#include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/FileFormat/PropertyListContexts.h>
+
+#include <QtCore/QCoreApplication>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("VTTavloDocument", text);
+}
+
+} // namespace
+
+VTTavloDocument::VTTavloDocument() = default;
+VTTavloDocument::~VTTavloDocument() = default;
+
+void VTTavloDocument::possiblyCreateLoadWarning(const QList<Error> &warnings)
+{
+    if (warnings.isEmpty())
+        return;
+    m_loadWarnings.append(warnings);
+    createLoadWarning();
+}
+
+void VTTavloDocument::createLoadWarning()
+{
+    if (m_loadWarnings.isEmpty())
+        return;
+    VTDocumentLoadDialog dialog;
+    dialog.title = tr("There was a problem while loading \"%1\".").arg(displayName());
+    for (const Error &warning : std::as_const(m_loadWarnings))
+        dialog.messages << warning.localizedDescription();
+    m_nonFatalErrorDialog = std::move(dialog);
+}
+
+std::optional<VTDocumentLoadDialog> VTTavloDocument::popNextDialog()
+{
+    if (m_nonFatalErrorDialog) {
+        std::optional<VTDocumentLoadDialog> dialog = std::move(m_nonFatalErrorDialog);
+        m_nonFatalErrorDialog.reset();
+        m_loadWarnings.clear();
+        return dialog;
+    }
+    return VTAbstractDocument::popNextDialog();
+}
+
+PlistDictionary VTTavloDocument::documentPropertyListRepresentation(PropertyListExportContext &context)
+{
+    PlistDictionary plist = VTAbstractDocument::documentPropertyListRepresentation(context);
+    if (!m_colorProfiles.empty())
+        plist.insert(ColorProfilesKey, Plist(m_colorProfiles));
+    return plist;
+}
+
+bool VTTavloDocument::loadPropertyListRepresentation(const PlistDictionary &plist,
+                                                     PropertyListImportContext &context, Error *error)
+{
+    m_loadedFromDocumentVersion = context.propertyListVersion();
+    PlistArray profiles;
+    const Plist &stored = plist.value(ColorProfilesKey);
+    if (stored.isArray()) {
+        const PlistArray &list = stored.toArray();
+        for (const Plist &profile : list) {
+            if (int(profiles.size()) == MaximumColorProfiles)
+                break;
+            if (profile.type() == Plist::Type::Dictionary)
+                profiles.push_back(profile);
+        }
+        if (list.size() > profiles.size())
+            possiblyCreateLoadWarning({Error(TavloErrors::Domain, TavloErrors::ParseFailed,
+                                             tr("Some colour profiles of the document could not be read."))});
+    }
+    m_colorProfiles = std::move(profiles);
+    return VTAbstractDocument::loadPropertyListRepresentation(plist, context, error);
+}

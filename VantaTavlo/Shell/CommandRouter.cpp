@@ -1,0 +1,158 @@
+#include "CommandRouter.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QWidget>
+
+void CommandContext::addCommand(const QString &identifier, Handler handler, Validator validator)
+{
+    m_commands.insert(identifier, Command {std::move(handler), std::move(validator)});
+}
+
+void CommandContext::validate(const QString &identifier, CommandState &state, const QVariant &argument) const
+{
+    const auto found = m_commands.constFind(identifier);
+    if (found != m_commands.constEnd() && found->validator)
+        found->validator(state, argument);
+}
+
+void CommandContext::run(const QString &identifier, const QVariant &argument) const
+{
+    const auto found = m_commands.constFind(identifier);
+    if (found != m_commands.constEnd() && found->handler)
+        found->handler(argument);
+}
+
+CommandRouter::CommandRouter(QObject *parent) : QObject(parent)
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+CommandRouter::~CommandRouter()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void CommandRouter::setContextForWidget(QWidget *widget, CommandContext *context)
+{
+    if (!widget)
+        return;
+    if (context) {
+        m_widgetContexts.insert(widget, context);
+        connect(widget, &QObject::destroyed, this, [this, widget] { m_widgetContexts.remove(widget); });
+    } else {
+        m_widgetContexts.remove(widget);
+    }
+}
+
+void CommandRouter::addApplicationContext(CommandContext *context)
+{
+    if (context && !m_applicationContexts.contains(context))
+        m_applicationContexts.append(context);
+}
+
+void CommandRouter::removeContext(CommandContext *context)
+{
+    m_applicationContexts.removeAll(context);
+    for (auto it = m_widgetContexts.begin(); it != m_widgetContexts.end();) {
+        if (it.value() == context)
+            it = m_widgetContexts.erase(it);
+        else
+            ++it;
+    }
+}
+
+QList<CommandContext *> CommandRouter::chain() const
+{
+    QList<CommandContext *> contexts;
+    QWidget *focus = qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::focusWidget() : nullptr;
+    for (QWidget *widget = focus; widget; widget = widget->parentWidget()) {
+        if (CommandContext *context = m_widgetContexts.value(widget))
+            contexts.append(context);
+    }
+    contexts.append(m_applicationContexts);
+    return contexts;
+}
+
+CommandState CommandRouter::validate(const QString &identifier, const QVariant &argument) const
+{
+    CommandState state;
+    for (CommandContext *context : chain()) {
+        if (context->handles(identifier)) {
+            context->validate(identifier, state, argument);
+            return state;
+        }
+    }
+    state.enabled = false;
+    return state;
+}
+
+bool CommandRouter::perform(const QString &identifier, const QVariant &argument)
+{
+    for (CommandContext *context : chain()) {
+        if (!context->handles(identifier))
+            continue;
+        CommandState state;
+        context->validate(identifier, state, argument);
+        if (!state.enabled)
+            return false;
+        context->run(identifier, argument);
+        return true;
+    }
+    return false;
+}
+
+void CommandRouter::bindAction(QAction *action, const QString &identifier)
+{
+    m_actions.insert(action, identifier);
+    connect(action, &QAction::triggered, this, [this, action] {
+        if (m_actions.contains(action))
+            perform(m_actions.value(action), action->data());
+    });
+    connect(action, &QObject::destroyed, this, [this, action] { m_actions.remove(action); });
+}
+
+void CommandRouter::attachMenu(QMenu *menu)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction *action : menu->actions()) {
+            const auto found = m_actions.constFind(action);
+            if (found != m_actions.constEnd())
+                apply(validate(*found, action->data()), action);
+        }
+    });
+}
+
+void CommandRouter::validateAllActions()
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        apply(validate(it.value(), it.key()->data()), it.key());
+}
+
+void CommandRouter::apply(const CommandState &state, QAction *action)
+{
+    action->setEnabled(state.enabled);
+    action->setVisible(state.visible);
+    action->setCheckable(state.state.has_value());
+    if (state.state)
+        action->setChecked(*state.state != CommandState::Check::Off);
+    if (!state.title.isEmpty())
+        action->setText(state.title);
+}
+
+bool CommandRouter::eventFilter(QObject *watched, QEvent *event)
+{
+    // A shortcut only fires for an enabled action: bring every bound one up to date first.
+    if (event->type() == QEvent::ShortcutOverride) {
+        for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+            if (!it.key()->shortcut().isEmpty())
+                apply(validate(it.value(), it.key()->data()), it.key());
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

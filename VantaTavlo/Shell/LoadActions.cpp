@@ -1,0 +1,39 @@
+#include "LoadActions.h"
+
+#include <Vanta/VFPreference.h>
+
+void LoadActionRegistry::add(const char *file, int line, int kind, std::function<void()> block)
+{
+    m_actions.push_back({QString::fromUtf8(file), line, kind, std::move(block)});
+}
+
+int LoadActionRegistry::runAll()
+{
+    int ran = 0;
+    // An action may register further actions; they run in this same pass.
+    while (m_next < m_actions.size()) {
+        std::function<void()> block = m_actions[m_next++].block;
+        if (block)
+            block();
+        ++ran;
+    }
+    return ran;
+}
+
+namespace ShellLoadActions {
+
+void registerAll(LoadActionRegistry &registry)
+{
+    // Font-smoothing thresholds of another platform's text system mean nothing here; settings
+    // carried over from elsewhere are dropped.
+    VT_ADD_LOAD_ACTION(registry, 1, [] {
+        VFPreference::preferenceForKey(QStringLiteral("AppleSmoothFontsSizeThreshold"))->restoreDefaultValue();
+        VFPreference::preferenceForKey(QStringLiteral("AppleScreenAdvanceSizeThreshold"))->restoreDefaultValue();
+    });
+    // The colour picker offers its pencil swatches unless the user switched them off.
+    VT_ADD_LOAD_ACTION(registry, 1, [] {
+        VFPreference::registerDefaults({{QStringLiteral("ColorPaletteShouldIncludePencils"), true}});
+    });
+}
+
+} // namespace ShellLoadActions

@@ -1,0 +1,79 @@
+#include "MainWindow.h"
+
+#include "CommandIds.h"
+#include "CommandRouter.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+namespace {
+
+// Key sequences need the application: the table holds the standard keys only.
+const std::pair<QString, QKeySequence::StandardKey> shortcuts[] = {
+    {CommandIds::NewDocument, QKeySequence::New},   {CommandIds::OpenDocument, QKeySequence::Open},
+    {CommandIds::SaveDocument, QKeySequence::Save}, {CommandIds::CloseDocument, QKeySequence::Close},
+    {CommandIds::Undo, QKeySequence::Undo},         {CommandIds::Redo, QKeySequence::Redo},
+    {CommandIds::Quit, QKeySequence::Quit},
+};
+
+} // namespace
+
+MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(parent), m_router(router)
+{
+    setWindowTitle(tr("VantaTavlo"));
+    addCommandMenu(tr("&File"), {{CommandIds::NewDocument, tr("New")},
+                                 {CommandIds::OpenDocument, tr("Open\u2026")},
+                                 {CommandIds::NewStencil, tr("New Stencil")},
+                                 {CommandIds::NewTemplate, tr("New Template")},
+                                 {CommandIds::SaveDocument, tr("Save")},
+                                 {CommandIds::RevertDocument, tr("Revert to Saved")},
+                                 {CommandIds::CloseDocument, tr("Close")},
+                                 {CommandIds::ClearRecentDocuments, tr("Clear Recent Documents")},
+                                 {CommandIds::Quit, tr("Quit")}});
+    QMenu *file = menuBar()->actions().constFirst()->menu();
+    QMenu *formats = file->addMenu(tr("Document Format"));
+    const QString formatNames[] = {tr("Flat File (Older)"), tr("Compressed Flat File (Older)"), tr("Package (Older)"),
+                                   tr("Automatic"), tr("Package")};
+    for (int format = 0; format < 5; ++format) {
+        QAction *action = formats->addAction(formatNames[format]);
+        action->setData(format);
+        m_router.bindAction(action, CommandIds::ChangeDocumentFormat);
+    }
+    m_router.attachMenu(formats);
+    addCommandMenu(tr("&Edit"), {{CommandIds::Undo, tr("Undo")}, {CommandIds::Redo, tr("Redo")}});
+    QMenu *view = addCommandMenu(tr("&View"), {{CommandIds::NewCanvas, tr("New Canvas")}});
+    QMenu *statusBar = view->addMenu(tr("Status Bar Items"));
+    for (const auto &[identifier, title] : {std::pair {CommandIds::ToggleZoomControls, tr("Zoom Controls")},
+                                            std::pair {CommandIds::ToggleStatusText, tr("Status Text")},
+                                            std::pair {CommandIds::ToggleStyleTray, tr("Style Tray")}}) {
+        QAction *action = statusBar->addAction(title);
+        m_router.bindAction(action, identifier);
+    }
+    m_router.attachMenu(statusBar);
+    addCommandMenu(tr("&Window"), {{CommandIds::NewEditorWindow, tr("New Window")}});
+    addCommandMenu(tr("&Help"), {{CommandIds::About, tr("About VantaTavlo")}});
+
+    auto *placeholder = new QLabel(tr("Open or create a document to start drawing."), this);
+    placeholder->setAlignment(Qt::AlignCenter);
+    setCentralWidget(placeholder);
+    resize(800, 600);
+    m_router.validateAllActions();
+}
+
+QMenu *MainWindow::addCommandMenu(const QString &title, const QList<std::pair<QString, QString>> &items)
+{
+    QMenu *menu = menuBar()->addMenu(title);
+    for (const auto &[identifier, text] : items) {
+        QAction *action = menu->addAction(text);
+        for (const auto &[command, sequence] : shortcuts) {
+            if (command == identifier)
+                action->setShortcut(sequence);
+        }
+        m_router.bindAction(action, identifier);
+    }
+    m_router.attachMenu(menu);
+    return menu;
+}

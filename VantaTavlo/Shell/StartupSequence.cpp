@@ -1,0 +1,153 @@
+#include "StartupSequence.h"
+
+#include "ConsentDialog.h"
+#include "LoadActions.h"
+#include "MainWindow.h"
+#include "SingleInstance.h"
+#include "TavloAppDelegate.h"
+
+#include "Documents/ImportFilterRegistry.h"
+#include "Documents/VTDocumentController.h"
+
+#include <Vanta/Error.h>
+#include <Vanta/VFBundleRegistry.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void print(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+void setUpApplicationIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("vantaworks"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("vantaworks.com"));
+    QCoreApplication::setApplicationName(QStringLiteral("VantaTavlo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VT_APP_VERSION));
+}
+
+/// Plug-ins live in the installation only (never in folders the user can write to freely).
+void registerImportFilters()
+{
+    VFBundleRegistry &bundles = VFBundleRegistry::shared();
+    const QDir executable(QCoreApplication::applicationDirPath());
+    bundles.addSearchPath(executable.absoluteFilePath(QStringLiteral("../lib/vantatavlo/plugins")));
+    QList<Error> problems;
+    bundles.scan(&problems);
+    ImportFilterRegistry::shared().registerBundles(bundles);
+}
+
+} // namespace
+
+LaunchOptions LaunchOptions::parse(const QStringList &arguments)
+{
+    LaunchOptions options;
+    bool onlyFiles = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (onlyFiles || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
+            options.arguments << argument;
+        } else if (argument == QLatin1String("--")) {
+            onlyFiles = true;
+        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            options.help = true;
+        } else if (argument == QLatin1String("--version") || argument == QLatin1String("-v")) {
+            options.version = true;
+        } else if (argument == QLatin1String("--quit-after-launch")) {
+            options.quitAfterLaunch = true;
+        } else if (argument == QLatin1String("--new-instance")) {
+            options.newInstance = true;
+        } else if (argument.startsWith(QLatin1String("-platform")) || argument.startsWith(QLatin1String("-style"))) {
+            ++i; // Qt's own options take a value
+        } else {
+            options.error = QStringLiteral("unknown option %1").arg(argument);
+        }
+    }
+    return options;
+}
+
+QString LaunchOptions::helpText()
+{
+    return QStringLiteral("Usage: vantatavlo [options] [file or URL ...]\n"
+                          "Draws diagrams. Files and vantatavlo: URLs given are opened; when VantaTavlo runs\n"
+                          "already, they are handed to it.\n\n"
+                          "Options:\n"
+                          "  -h, --help             show this help and exit\n"
+                          "  -v, --version          show the version and exit\n"
+                          "      --new-instance     run on its own even when VantaTavlo runs already\n"
+                          "      --quit-after-launch  start, open what was given, and quit (for checks)\n");
+}
+
+QString LaunchOptions::versionText()
+{
+    return QStringLiteral("VantaTavlo %1\n").arg(QStringLiteral(VT_APP_VERSION));
+}
+
+namespace StartupSequence {
+
+int run(int argc, char **argv)
+{
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    const LaunchOptions options = LaunchOptions::parse(rawArguments);
+    if (!options.error.isEmpty()) {
+        print(stderr, QStringLiteral("vantatavlo: %1\n%2").arg(options.error, LaunchOptions::helpText()));
+        return 2;
+    }
+    if (options.help || options.version) {
+        print(stdout, options.help ? LaunchOptions::helpText() : LaunchOptions::versionText());
+        return 0;
+    }
+
+    QApplication application(argc, argv);
+    setUpApplicationIdentity();
+
+    // A later start hands its files and URLs to the running instance and ends.
+    auto instance = std::make_unique<SingleInstance>();
+    if (!options.newInstance && !options.quitAfterLaunch && instance->isBusAvailable() &&
+        !instance->registerAsPrimary()) {
+        Error error;
+        if (instance->forwardToPrimary(options.arguments, &error))
+            return 0;
+        error.log(QStringLiteral("Hand-over to the running VantaTavlo failed; starting anew"));
+    }
+
+    LoadActionRegistry loadActions;
+    ShellLoadActions::registerAll(loadActions);
+    loadActions.runAll();
+    registerImportFilters();
+
+    VTDocumentController &documents = VTDocumentController::shared();
+    TavloAppDelegate delegate(documents);
+    QObject::connect(instance.get(), &SingleInstance::openRequested, &delegate, &TavloAppDelegate::openArguments);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
+                     &TavloAppDelegate::applicationWillTerminate);
+
+    delegate.observeActivation();
+    delegate.applicationWillFinishLaunching();
+    MainWindow window(delegate.router());
+    // Without a display to ask on, every request that needs consent is refused.
+    ConsentDialog consent(&window);
+    if (ConsentDialog::canAsk())
+        delegate.urlHandler().setConsentProvider(&consent);
+    window.show();
+    delegate.applicationDidFinishLaunching();
+    delegate.openArguments(options.arguments);
+
+    if (options.quitAfterLaunch)
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    return application.exec();
+}
+
+} // namespace StartupSequence

@@ -1,0 +1,30 @@
+#pragma once
+// The application's start-up, in order: the command line (help and version need no display),
+// the hand-over to an instance that runs already, the load actions, the application
+// controller's launch steps, the files and URLs of the command line, and the main loop.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+struct VANTATAVLOAPP_EXPORT LaunchOptions
+{
+    bool help = false;
+    bool version = false;
+    bool quitAfterLaunch = false;
+    bool newInstance = false; ///< do not hand over to a running instance
+    QStringList arguments;    ///< files, folders and URLs to open
+    QString error;            ///< an unknown option
+
+    static LaunchOptions parse(const QStringList &arguments);
+    static QString helpText();
+    static QString versionText();
+};
+
+namespace StartupSequence {
+/// Runs the application; answers the process's exit code.
+VANTATAVLOAPP_EXPORT int run(int argc, char **argv);
+}

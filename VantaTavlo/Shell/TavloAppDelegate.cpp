@@ -1,0 +1,345 @@
+#include "TavloAppDelegate.h"
+
+#include "VantaLink.h"
+
+#include "Documents/DocumentTypeNames.h"
+#include "Documents/ResourceFolders.h"
+#include "Documents/VTAbstractDocument.h"
+#include "Documents/VTDocumentController.h"
+#include "Documents/VTTavloDocument.h"
+
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Scale/VTScale.h>
+#include <TavloShapes/Shapes/LoadableShape.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcShell, "vantatavlo.shell")
+
+namespace {
+
+TavloAppDelegate *sharedInstance = nullptr;
+
+QString expandTilde(const QString &path)
+{
+    if (path == QLatin1String("~"))
+        return QDir::homePath();
+    if (path.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
+} // namespace
+
+TavloAppDelegate *TavloAppDelegate::sharedController()
+{
+    return sharedInstance;
+}
+
+const QStringList &TavloAppDelegate::cachedTypeIdentifiers()
+{
+    static const QStringList identifiers {
+        DocumentTypes::Stencil,        DocumentTypes::StencilPackage,      DocumentTypes::Template,
+        DocumentTypes::TemplatePackage, DocumentTypes::DiagramStyle,       DocumentTypes::DiagramStylePackage,
+        DocumentTypes::Tavlo,          DocumentTypeNames::VisioTemplate,   DocumentTypeNames::VisioXMLTemplate,
+        DocumentTypeNames::VisioStencil, DocumentTypeNames::VisioXMLStencil,
+    };
+    return identifiers;
+}
+
+QString TavloAppDelegate::userMeasurementUnits()
+{
+    const QString stored = VFPreference::preferenceForKey(MeasurementUnitsKey)->stringValue();
+    if (stored == QLatin1String("Inches") || stored == QLatin1String("Centimeters"))
+        return stored;
+    if (!stored.isEmpty())
+        return {};
+    return QLocale::system().measurementSystem() == QLocale::MetricSystem ? QStringLiteral("Centimeters")
+                                                                          : QStringLiteral("Inches");
+}
+
+void TavloAppDelegate::initialize()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        (void)cachedTypeIdentifiers();
+        const QString units = userMeasurementUnits();
+        if (!units.isEmpty())
+            VFPreference::registerDefaults({{QString::fromLatin1(UnitsKey), units}});
+    });
+}
+
+const DefaultTextStyle &TavloAppDelegate::defaultTextStyle()
+{
+    static const DefaultTextStyle style;
+    return style;
+}
+
+TavloAppDelegate::TavloAppDelegate(VTDocumentController &documents, QObject *parent)
+    : QObject(parent), m_documents(documents)
+{
+    initialize();
+    if (!sharedInstance)
+        sharedInstance = this;
+    m_router.addApplicationContext(&m_commands);
+    registerCommands();
+
+    URLSchemeHandler::Actions &actions = m_urls.actions();
+    actions.openVantaLink = [this](const QUrl &url) { handleOpenVantaLink(url); };
+    actions.showHelp = [](const QString &) {};
+    actions.changePreference = [](const QString &key, const QString &value, Error *) {
+        VFPreference::preferenceForKey(key)->setObjectValue(value);
+        return true;
+    };
+}
+
+TavloAppDelegate::~TavloAppDelegate()
+{
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+}
+
+void TavloAppDelegate::present(const Error &error) const
+{
+    error.log(QStringLiteral("VantaTavlo"));
+    if (m_hooks.presentError)
+        m_hooks.presentError(error);
+}
+
+// Launch, activation, termination ---------------------------------------------------------------------
+
+void TavloAppDelegate::applicationWillFinishLaunching()
+{
+    m_finishingLaunch = true;
+    VFPreference::registerDefaults({{ZoomStatusBarElementShownKey, true},
+                                    {StatusTextStatusBarElementShownKey, true},
+                                    {StyleTrayStatusBarElementShownKey, true},
+                                    {ShapeSearchPathsKey, QStringList()}});
+    loadAllShapes();
+}
+
+void TavloAppDelegate::applicationDidFinishLaunching()
+{
+    auto observe = [this](const char *key, void (TavloAppDelegate::*clear)()) {
+        m_observers.push_back(VFPreference::addObserverForPreference(
+            VFPreference::preferenceForKey(QString::fromLatin1(key)), [this, clear](VFPreference *) { (this->*clear)(); }));
+    };
+    observe("GuidesColor", &TavloAppDelegate::clearGuidesColorCache);
+    observe("SmartGuidesColor", &TavloAppDelegate::clearSmartGuidesColorCache);
+    observe("BezierControlHandlesColor", &TavloAppDelegate::clearBezierControlHandlesColorCache);
+    m_finishingLaunch = false;
+
+    // What a process that did not shut down cleanly left behind is offered once.
+    m_offeredRecoveries = m_documents.pendingRecoveries();
+    if (!m_offeredRecoveries.isEmpty()) {
+        qCInfo(lcShell) << "Autosaved documents can be recovered:" << m_offeredRecoveries.size();
+        if (m_hooks.offerRecovery)
+            m_hooks.offerRecovery(m_offeredRecoveries);
+    }
+    m_documents.setAutosaveEnabled(true);
+}
+
+const QList<AutosaveEntry> &TavloAppDelegate::offeredRecoveries() const
+{
+    return m_offeredRecoveries;
+}
+
+bool TavloAppDelegate::applicationOpenUntitledFile()
+{
+    if (!m_openPanelInProgress && m_hooks.showOpenPanel)
+        m_hooks.showOpenPanel();
+    return true;
+}
+
+void TavloAppDelegate::applicationWillBecomeActive()
+{
+    if (m_hooks.setToolTipsEnabled)
+        m_hooks.setToolTipsEnabled(true);
+    for (const auto &document : std::vector(m_documents.documents()))
+        document->checkForExternalFileUpdates();
+}
+
+void TavloAppDelegate::applicationWillResignActive()
+{
+    if (m_hooks.setToolTipsEnabled)
+        m_hooks.setToolTipsEnabled(false);
+}
+
+void TavloAppDelegate::observeActivation()
+{
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!application)
+        return;
+    connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            applicationWillBecomeActive();
+        else
+            applicationWillResignActive();
+    });
+}
+
+void TavloAppDelegate::applicationWillTerminate()
+{
+    m_documents.setAutosaveEnabled(false);
+    // Unsaved work is kept in an autosave; documents without changes leave nothing behind.
+    m_documents.autosaveAllDocuments();
+    for (const auto &document : std::vector(m_documents.documents())) {
+        if (!document->isDocumentEdited())
+            m_documents.closeDocument(document);
+    }
+    m_documents.autosaver().endSession();
+    m_observers.clear();
+}
+
+void TavloAppDelegate::openArguments(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        const QUrl url(argument);
+        Error error;
+        if (url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1 && !url.isLocalFile()) {
+            if (!openURL(url, {}, &error))
+                present(error);
+            continue;
+        }
+        const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
+        m_documents.openDocumentWithContentsOfURL(
+            QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), true,
+            [this](const VTDocumentController::DocumentPtr &, bool, const Error &problem) {
+                if (!problem.isNull())
+                    present(problem);
+            });
+    }
+}
+
+// Shape libraries ----------------------------------------------------------------------------------------
+
+QStringList TavloAppDelegate::shapeLibraryPaths()
+{
+    QStringList paths;
+    auto addTopLevel = [&](const QString &folder) {
+        const QDir dir(folder);
+        // Only names whose extension is exactly the library extension, at the top level.
+        for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Unsorted)) {
+            if (entry.suffix() == ShapeLibraryExtension)
+                paths << entry.absoluteFilePath();
+        }
+    };
+    for (const QString &folder : ResourceFolders::installedFolders(QStringLiteral("Shapes")))
+        addTopLevel(folder);
+    const QStringList searchPaths =
+        VFPreference::preferenceForKey(ShapeSearchPathsKey)->objectValue().toStringList();
+    for (const QString &folder : searchPaths)
+        addTopLevel(expandTilde(folder));
+    return paths;
+}
+
+bool TavloAppDelegate::loadShapesInFile(const QString &path)
+{
+    Error error;
+    if (LoadableShape::loadShapesInFile(path, &error))
+        return true;
+    qCWarning(lcShell).noquote() << tr("Invalid shape file - %1").arg(path) << error.toString();
+    return false;
+}
+
+int TavloAppDelegate::loadAllShapes()
+{
+    int loaded = 0;
+    for (const QString &path : shapeLibraryPaths())
+        loaded += loadShapesInFile(path) ? 1 : 0;
+    return loaded;
+}
+
+bool TavloAppDelegate::toggleStatusBarElement(const QString &key)
+{
+    VFPreference *preference = VFPreference::preferenceForKey(key);
+    const bool shown = !preference->boolValue();
+    preference->setBoolValue(shown);
+    return shown;
+}
+
+// Colours ---------------------------------------------------------------------------------------------------
+
+VFColorValue TavloAppDelegate::cachedColor(std::optional<VFColorValue> &cache, const QString &key)
+{
+    if (!cache)
+        cache = VFPreference::preferenceForKey(key)->colorValue();
+    return *cache;
+}
+
+VFColorValue TavloAppDelegate::guidesColor()
+{
+    return cachedColor(m_guideColorCache, QStringLiteral("GuidesColor"));
+}
+
+VFColorValue TavloAppDelegate::smartGuidesColor()
+{
+    return cachedColor(m_smartGuidesColorCache, QStringLiteral("SmartGuidesColor"));
+}
+
+VFColorValue TavloAppDelegate::bezierControlHandlesColor()
+{
+    return cachedColor(m_bezierControlHandlesColorCache, QStringLiteral("BezierControlHandlesColor"));
+}
+
+// URLs and document links --------------------------------------------------------------------------------------
+
+bool TavloAppDelegate::openURL(const QUrl &url, const QString &sender, Error *error)
+{
+    return m_urls.openURL(url, sender, error);
+}
+
+void TavloAppDelegate::handleOpenVantaLink(const QUrl &url)
+{
+    QTimer::singleShot(0, this, [this, url] {
+        Error error;
+        if (!openVantaLink(url, &error) && !error.isNull())
+            present(error);
+    });
+}
+
+std::shared_ptr<VTTavloDocument> TavloAppDelegate::openDocumentForVantaLink(const QUrl &url, Error *error)
+{
+    QString path = VantaLink::documentPath(url);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        path = m_hooks.promptForLinkedFile ? m_hooks.promptForLinkedFile(url) : QString();
+    if (path.isEmpty())
+        return nullptr; // the user gave no file: nothing happens, no error
+    Error problem;
+    auto document = m_documents.openDocument(path, true, &problem);
+    if (!document) {
+        if (!problem.isNull())
+            setError(error, problem);
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<VTTavloDocument>(document);
+}
+
+bool TavloAppDelegate::openVantaLink(const QUrl &url, Error *error)
+{
+    Error problem;
+    std::shared_ptr<VTTavloDocument> document = openDocumentForVantaLink(url, &problem);
+    if (!document)
+        return problem.isNull() ? true : setError(error, problem);
+    const VantaLinkTarget target = VantaLink::resolveTarget(url, *document);
+    if (!target.canvas)
+        return true;
+    if (m_hooks.showLinkTarget) {
+        m_hooks.showLinkTarget(*document, target);
+    } else {
+        document->setCurrentModelIndex(document->portfolio()->indexOfModel(target.canvas));
+    }
+    return true;
+}

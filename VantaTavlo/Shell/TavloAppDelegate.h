@@ -1,0 +1,158 @@
+#pragma once
+// The application's controller: the class set-up (type identifiers, the user's measurement
+// units), the default text style, the launch steps (shape libraries, commands, recovery of
+// autosaves), activation and termination, the application-wide commands, the colour caches,
+// and the URLs and document links the application is asked to open.
+
+#include "CommandRouter.h"
+#include "URLSchemeHandler.h"
+
+#include "Documents/DocumentAutosaver.h"
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <Vanta/NotificationToken.h>
+#include <Vanta/VFColorValue.h>
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Error;
+class VTDocumentController;
+class VTTavloDocument;
+struct VantaLinkTarget;
+
+/// The text style new text starts with.
+struct VANTATAVLOAPP_EXPORT DefaultTextStyle
+{
+    Qt::Alignment alignment = Qt::AlignHCenter;
+    QString family = QStringLiteral("Helvetica Neue");
+    QString fontName = QStringLiteral("HelveticaNeue");
+    double size = 16;
+};
+
+class VANTATAVLOAPP_EXPORT TavloAppDelegate : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Status-bar elements shown in document windows, by user default.
+    static inline const QString ZoomStatusBarElementShownKey = QStringLiteral("ZoomStatusBarElementShown");
+    static inline const QString StatusTextStatusBarElementShownKey = QStringLiteral("StatusTextStatusBarElementShown");
+    static inline const QString StyleTrayStatusBarElementShownKey = QStringLiteral("StyleTrayStatusBarElementShown");
+    static inline const QString ShapeSearchPathsKey = QStringLiteral("ShapeSearchPaths");
+    static inline const QString MeasurementUnitsKey = QStringLiteral("AppleMeasurementUnits");
+    static inline const QString ShapeLibraryExtension = QStringLiteral("tavloshapes");
+
+    /// The user interface's parts of launch and of the URLs; all optional.
+    struct Hooks
+    {
+        std::function<void()> showOpenPanel;
+        /// Offered the autosaves a crashed process left; headless, they stay for the next start.
+        std::function<void(const QList<AutosaveEntry> &entries)> offerRecovery;
+        /// Shows the canvas and selects the graphics a document link names.
+        std::function<void(VTTavloDocument &document, const VantaLinkTarget &target)> showLinkTarget;
+        /// Asks for the file of a link whose document is not where the link says; empty: none.
+        std::function<QString(const QUrl &link)> promptForLinkedFile;
+        std::function<void(const Error &error)> presentError;
+        std::function<void()> showAboutPanel;
+        /// The notes tool tips follow activation.
+        std::function<void(bool enabled)> setToolTipsEnabled;
+    };
+
+    /// The single instance (the first one made), or null.
+    static TavloAppDelegate *sharedController();
+
+    /// Class set-up, once per process: type identifiers, the units default.
+    static void initialize();
+    /// The type identifiers cached by the class set-up, in their fixed order.
+    static const QStringList &cachedTypeIdentifiers();
+    static const DefaultTextStyle &defaultTextStyle();
+    /// "Inches" or "Centimeters" for the user's measurement system (the stored
+    /// "AppleMeasurementUnits" when it is one of those, else the locale's).
+    static QString userMeasurementUnits();
+
+    explicit TavloAppDelegate(VTDocumentController &documents, QObject *parent = nullptr);
+    ~TavloAppDelegate() override;
+
+    VTDocumentController &documentController() const { return m_documents; }
+    CommandRouter &router() { return m_router; }
+    CommandContext &commands() { return m_commands; }
+    URLSchemeHandler &urlHandler() { return m_urls; }
+    Hooks &hooks() { return m_hooks; }
+
+    // Launch, activation, termination ------------------------------------------------------------
+    bool isFinishingLaunch() const { return m_finishingLaunch; }
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    /// No untitled document: the Open panel instead, unless one is up. Always true.
+    bool applicationOpenUntitledFile();
+    /// Tool tips on, and every document looks for changes of its file.
+    void applicationWillBecomeActive();
+    void applicationWillResignActive();
+    /// Follows the application's activation from now on.
+    void observeActivation();
+    void setOpenPanelInProgress(bool inProgress) { m_openPanelInProgress = inProgress; }
+    /// A clean shutdown: edited documents keep an autosave, clean ones leave nothing behind.
+    void applicationWillTerminate();
+    /// The autosaves found at launch that were offered for recovery.
+    const QList<AutosaveEntry> &offeredRecoveries() const;
+
+    /// Opens files, folders and URLs given on the command line or by a later start.
+    void openArguments(const QStringList &arguments);
+
+    // Shape libraries -----------------------------------------------------------------------------
+    /// The libraries in load order: the installation's, then those of "ShapeSearchPaths".
+    static QStringList shapeLibraryPaths();
+    /// Loads one library; an invalid one is logged ("Invalid shape file - %1") and skipped.
+    static bool loadShapesInFile(const QString &path);
+    /// Loads every library; answers how many loaded.
+    int loadAllShapes();
+
+    // Status bar -------------------------------------------------------------------------------------
+    /// Negates the user default and answers the new value.
+    static bool toggleStatusBarElement(const QString &key);
+
+    // Colours --------------------------------------------------------------------------------------------
+    VFColorValue guidesColor();
+    VFColorValue smartGuidesColor();
+    VFColorValue bezierControlHandlesColor();
+    void clearGuidesColorCache() { m_guideColorCache.reset(); }
+    void clearSmartGuidesColorCache() { m_smartGuidesColorCache.reset(); }
+    void clearBezierControlHandlesColorCache() { m_bezierControlHandlesColorCache.reset(); }
+
+    // URLs and document links ----------------------------------------------------------------------------
+    bool openURL(const QUrl &url, const QString &sender, Error *error);
+    /// Opens the link on the next turn of the event loop; errors are presented.
+    void handleOpenVantaLink(const QUrl &url);
+    /// Opens the document a link names (asking for the file when it is not there).
+    std::shared_ptr<VTTavloDocument> openDocumentForVantaLink(const QUrl &url, Error *error);
+    /// Opens the document and shows the link's canvas and graphics.
+    bool openVantaLink(const QUrl &url, Error *error);
+
+private:
+    void registerCommands();
+    void present(const Error &error) const;
+    VFColorValue cachedColor(std::optional<VFColorValue> &cache, const QString &key);
+
+    VTDocumentController &m_documents;
+    CommandRouter m_router;
+    CommandContext m_commands;
+    URLSchemeHandler m_urls;
+    Hooks m_hooks;
+    bool m_finishingLaunch = false;
+    bool m_openPanelInProgress = false;
+    QList<AutosaveEntry> m_offeredRecoveries;
+    std::optional<VFColorValue> m_guideColorCache;
+    std::optional<VFColorValue> m_smartGuidesColorCache;
+    std::optional<VFColorValue> m_bezierControlHandlesColorCache;
+    std::vector<NotificationToken> m_observers;
+};

@@ -1,0 +1,130 @@
+#include "URLSchemeHandler.h"
+
+#include "VantaLink.h"
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QUrlQuery>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("URLSchemeHandler", text);
+}
+
+/// Script text shown to the user is cut to this many characters.
+constexpr int MaximumShownScript = 4000;
+
+} // namespace
+
+QSet<QString> URLSchemeHandler::defaultChangeablePreferences()
+{
+    return {QStringLiteral("PresentationHighlightBehavior"), QStringLiteral("PresentationHighlightColor"),
+            QStringLiteral("PresentationHighlightWidth"), QStringLiteral("PresentationHighlightBadge"),
+            QStringLiteral("TemplatePicker:UseDefaultTemplateForNewDocuments")};
+}
+
+URLSchemeHandler::URLSchemeHandler() : m_changeable(defaultChangeablePreferences()) {}
+URLSchemeHandler::~URLSchemeHandler() = default;
+
+bool URLSchemeHandler::isVantaTavloURLScheme(const QString &scheme)
+{
+    if (scheme.isEmpty())
+        return false;
+    const QString lower = scheme.toLower();
+    const QString bundle = BundleIdentifier.toLower();
+    if (lower == Scheme || lower == LongScheme || lower == bundle)
+        return true;
+    return lower.startsWith(bundle + QLatin1Char('+'));
+}
+
+bool URLSchemeHandler::handleUnsupportedURL(const QUrl &, const QString &reason, Error *error)
+{
+    if (!error)
+        return false;
+    Error unsupported(URLErrors::Domain, URLErrors::UnsupportedURL, QStringLiteral("Invalid URL"), reason);
+    unsupported.setUserInfoValue(QStringLiteral("NSLocalizedRecoverySuggestion"), reason);
+    *error = std::move(unsupported);
+    return false;
+}
+
+bool URLSchemeHandler::ask(ConsentRequest::Kind kind, const QUrl &url, const QString &sender, const QString &summary,
+                           const QString &detail, Error *error)
+{
+    const ConsentRequest request {kind, url, sender, summary, detail};
+    if (m_consent && m_consent->askConsent(request))
+        return true;
+    return setError(error, Error(URLErrors::Domain, URLErrors::NotAllowed,
+                                 tr("The request was not allowed."), summary));
+}
+
+bool URLSchemeHandler::openURL(const QUrl &url, const QString &sender, Error *error)
+{
+    if (!isVantaTavloURLScheme(url.scheme()))
+        return handleUnsupportedURL(url, tr("VantaTavlo does not handle \"%1\" URLs").arg(url.scheme()), error);
+
+    const QString path = url.path();
+    const QUrlQuery query(url);
+    if (path == ContactPath) {
+        if (!ask(ConsentRequest::Kind::SendFeedback, url, sender,
+                 tr("Write feedback to The Vanta Works, with the front document attached."), {}, error))
+            return false;
+        if (m_actions.sendFeedback)
+            m_actions.sendFeedback();
+        return true;
+    }
+    if (path == HelpPath) {
+        if (m_actions.showHelp)
+            m_actions.showHelp(url.hasQuery() ? url.query() : QString());
+        return true;
+    }
+    if (path == ChangePreferencePath) {
+        const QString key = query.queryItemValue(QStringLiteral("key"), QUrl::FullyDecoded);
+        const QString value = query.queryItemValue(QStringLiteral("value"), QUrl::FullyDecoded);
+        if (key.isEmpty() || !m_changeable.contains(key))
+            return setError(error, Error(URLErrors::Domain, URLErrors::NotAllowed,
+                                         tr("The preference \"%1\" cannot be changed by a link.").arg(key)));
+        if (!ask(ConsentRequest::Kind::ChangePreference, url, sender,
+                 tr("Change the preference \"%1\" to \"%2\".").arg(key, value), key + QLatin1String(" = ") + value,
+                 error))
+            return false;
+        return m_actions.changePreference ? m_actions.changePreference(key, value, error) : true;
+    }
+    if (path == RunScriptPath || path == InstallScriptPath) {
+        const bool run = path == RunScriptPath;
+        const QString script = query.queryItemValue(QStringLiteral("script"), QUrl::FullyDecoded).left(MaximumShownScript);
+        const QString origin = sender.isEmpty() ? tr("an unknown program") : sender;
+        if (!ask(run ? ConsentRequest::Kind::RunScript : ConsentRequest::Kind::InstallScript, url, sender,
+                 run ? tr("Run a script sent by %1.").arg(origin) : tr("Install a script sent by %1.").arg(origin),
+                 script, error))
+            return false;
+        const auto &action = run ? m_actions.runScript : m_actions.installScript;
+        if (action)
+            action(url);
+        return true;
+    }
+    if (path == ScriptCallbackPath) {
+        if (m_actions.scriptCallback)
+            m_actions.scriptCallback(url);
+        return true;
+    }
+    if (path == SetMaskPath) {
+        if (m_actions.setMask)
+            m_actions.setMask(url);
+        return true;
+    }
+    if (path == OpenCanvasSettingsPath) {
+        if (m_actions.showPreferences)
+            m_actions.showPreferences(CanvasPreferencesIdentifier);
+        return true;
+    }
+    if (VantaLink::isVantaLink(url)) {
+        if (m_actions.openVantaLink)
+            m_actions.openVantaLink(url);
+        return true;
+    }
+    return handleUnsupportedURL(
+        url, tr("VantaTavlo does not understand the URL \"%1\".").arg(url.toString(QUrl::FullyEncoded)), error);
+}

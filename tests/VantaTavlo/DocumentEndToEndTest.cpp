@@ -1,0 +1,328 @@
+// Documents headless, end to end: open, change through a command, save in every format,
+// close and reopen; failing saves that leave the original alone; autosave and recovery after
+// a process that did not shut down cleanly; the drawing document's own file content.
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace AppTestSupport;
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DocumentEndToEndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sandbox.isValid());
+        controller.setAutosaveFolder(sandbox.autosaveFolder());
+        ASSERT_TRUE(writeDocument(original, 1));
+    }
+
+    /// Opens the original and adds a canvas through the application's command.
+    VTDocumentController::DocumentPtr openAndChange()
+    {
+        Error error;
+        auto document = controller.openDocument(original, false, &error);
+        EXPECT_TRUE(document) << error.toString().toStdString();
+        if (!document)
+            return nullptr;
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_TRUE(delegate.router().perform(CommandIds::NewCanvas));
+        EXPECT_TRUE(document->isDocumentEdited());
+        return document;
+    }
+
+    Sandbox sandbox;
+    QString original = sandbox.path(QStringLiteral("original.tavlo"));
+    VTDocumentController controller;
+    TavloAppDelegate delegate {controller};
+};
+
+TEST_F(DocumentEndToEndTest, ACommandChangeSurvivesSavingInEveryFormat)
+{
+    auto document = openAndChange();
+    ASSERT_TRUE(document);
+    const QStringList titles = canvasTitles(*document);
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_EQ(delegate.router().validate(CommandIds::Undo).title, QStringLiteral("Undo New Canvas"));
+
+    const char *names[] = {"flat", "flat-compressed", "package", "automatic", "package-compressed"};
+    for (int format = 0; format < 5; ++format) {
+        SCOPED_TRACE(names[format]);
+        const QString path = sandbox.path(QString::fromLatin1(names[format]) + QStringLiteral(".tavlo"));
+        controller.changeDocumentFormat(*document, format);
+        Error error;
+        ASSERT_TRUE(controller.saveDocumentAs(*document, path, DocumentTypes::Tavlo, &error))
+            << error.toString().toStdString();
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_EQ(document->fileURL(), path);
+        EXPECT_EQ(QFileInfo(path).isDir(), format == 2 || format == 4);
+
+        controller.closeDocument(document);
+        document = controller.openDocument(path, false, &error);
+        ASSERT_TRUE(document) << error.toString().toStdString();
+        EXPECT_EQ(canvasTitles(*document), titles);
+        EXPECT_EQ(document->documentFormat(), format);
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_EQ(controller.recentDocumentURLs().value(0), QFileInfo(path).absoluteFilePath());
+    }
+    // The original file never saw the change.
+    auto reread = controller.openDocument(original, false, nullptr);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(canvasTitles(*reread).size(), 1);
+}
+
+TEST_F(DocumentEndToEndTest, FailedSavesLeaveTheOriginalAndTheDocumentAlone)
+{
+    auto document = openAndChange();
+    ASSERT_TRUE(document);
+    const QByteArray before = contents(original);
+    ASSERT_FALSE(before.isEmpty());
+
+    // A folder that cannot exist: its parent is a file (root is not stopped by permissions).
+    const QString blocker = sandbox.path(QStringLiteral("not-a-folder"));
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    struct Row
+    {
+        const char *name;
+        QString path;
+        QString type;
+        int code;
+    };
+    const std::vector<Row> rows {
+        {"save-as-below-a-file", blocker + QStringLiteral("/copy.tavlo"), DocumentTypes::Tavlo,
+         TavloErrors::WriteFailed},
+        {"export-type-to-native-extension", sandbox.path(QStringLiteral("picture.tavlo")),
+         QStringLiteral("public.png"), TavloErrors::WrongTypeOrExportFailed},
+        {"export-type-over-own-file", original, QStringLiteral("public.png"), TavloErrors::WrongTypeOrExportFailed},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Error error;
+        EXPECT_FALSE(controller.saveDocumentAs(*document, row.path, row.type, &error));
+        EXPECT_EQ(error.domain(), TavloErrors::Domain);
+        EXPECT_EQ(error.code(), row.code);
+        EXPECT_FALSE(error.localizedDescription().isEmpty());
+        EXPECT_EQ(contents(original), before);
+        EXPECT_EQ(document->fileURL(), QFileInfo(original).absoluteFilePath());
+        EXPECT_TRUE(document->isDocumentEdited());
+        EXPECT_EQ(document->saveOperation(), SaveOperation::Save);
+    }
+    EXPECT_FALSE(QFileInfo::exists(sandbox.path(QStringLiteral("picture.tavlo"))));
+
+    // A native document under a stencil's extension is fine: both are native kinds.
+    Error error;
+    EXPECT_TRUE(controller.saveDocumentTo(*document, sandbox.path(QStringLiteral("copy.tstencil")),
+                                          DocumentTypes::Tavlo, &error))
+        << error.toString().toStdString();
+    EXPECT_TRUE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentEndToEndTest, AnAutosaveLeftByACrashIsOfferedAtTheNextStart)
+{
+    {
+        // The first process: a change, an autosave, and then it dies without shutting down.
+        auto crashing = std::make_unique<VTDocumentController>();
+        crashing->setAutosaveFolder(sandbox.autosaveFolder());
+        TavloAppDelegate firstDelegate(*crashing);
+        auto document = crashing->openDocument(original, false, nullptr);
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(firstDelegate.router().perform(CommandIds::NewCanvas));
+        crashing->autosaveAllDocuments();
+        EXPECT_TRUE(crashing->pendingRecoveries().isEmpty()) << "its own autosaves are not offered to itself";
+    }
+
+    QList<AutosaveEntry> offered;
+    delegate.hooks().offerRecovery = [&](const QList<AutosaveEntry> &entries) { offered = entries; };
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(delegate.offeredRecoveries().size(), 1);
+    EXPECT_EQ(offered[0].originalPath, QFileInfo(original).absoluteFilePath());
+
+    Error error;
+    auto recovered = controller.recoverAutosave(offered[0], &error);
+    ASSERT_TRUE(recovered) << error.toString().toStdString();
+    EXPECT_EQ(canvasTitles(*recovered).size(), 2);
+    EXPECT_TRUE(recovered->isDocumentEdited());
+    EXPECT_EQ(recovered->fileURL(), QFileInfo(original).absoluteFilePath());
+    EXPECT_EQ(canvasTitles(*controller.openDocument(original, false, nullptr)).size(), 2)
+        << "the recovered document stands for the original file";
+
+    // Saving it settles the matter: nothing is offered any more, and the file has the change.
+    ASSERT_TRUE(controller.saveDocument(*recovered, &error)) << error.toString().toStdString();
+    EXPECT_TRUE(controller.pendingRecoveries().isEmpty());
+    VTDocumentController later;
+    later.setAutosaveFolder(sandbox.autosaveFolder());
+    EXPECT_TRUE(later.pendingRecoveries().isEmpty());
+    auto reread = later.openDocument(original, false, nullptr);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(canvasTitles(*reread).size(), 2);
+}
+
+TEST_F(DocumentEndToEndTest, TwoRunningProcessesNeverOfferEachOthersAutosaves)
+{
+    auto running = std::make_unique<VTDocumentController>();
+    running->setAutosaveFolder(sandbox.autosaveFolder());
+    TavloAppDelegate runningDelegate(*running);
+    ASSERT_TRUE(running->openDocument(original, false, nullptr));
+    ASSERT_TRUE(runningDelegate.router().perform(CommandIds::NewCanvas));
+    running->autosaveAllDocuments();
+
+    EXPECT_TRUE(controller.pendingRecoveries().isEmpty()) << "the other process is alive";
+    running.reset(); // its lock goes with it, as with a process that ended
+    EXPECT_EQ(controller.pendingRecoveries().size(), 1);
+}
+
+TEST_F(DocumentEndToEndTest, ACleanShutdownKeepsOnlyUnsavedWork)
+{
+    auto edited = openAndChange();
+    const QString second = sandbox.path(QStringLiteral("second.tavlo"));
+    ASSERT_TRUE(writeDocument(second, 3));
+    auto clean = controller.openDocument(second, false, nullptr);
+    ASSERT_TRUE(edited && clean);
+
+    delegate.applicationWillTerminate();
+    VTDocumentController next;
+    next.setAutosaveFolder(sandbox.autosaveFolder());
+    const QList<AutosaveEntry> pending = next.pendingRecoveries();
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending[0].originalPath, QFileInfo(original).absoluteFilePath());
+    next.discardAutosave(pending[0]);
+    EXPECT_TRUE(next.pendingRecoveries().isEmpty());
+}
+
+TEST_F(DocumentEndToEndTest, RevertGoesBackToTheFileAndForgetsTheAutosave)
+{
+    auto document = openAndChange();
+    ASSERT_TRUE(document);
+    controller.autosaveAllDocuments();
+    Error error;
+    ASSERT_TRUE(delegate.router().validate(CommandIds::RevertDocument).enabled);
+    ASSERT_TRUE(controller.revertDocumentToSaved(*document, &error)) << error.toString().toStdString();
+    EXPECT_EQ(canvasTitles(*document).size(), 1);
+    VTDocumentController next;
+    next.setAutosaveFolder(sandbox.autosaveFolder());
+    EXPECT_TRUE(next.pendingRecoveries().isEmpty());
+}
+
+TEST_F(DocumentEndToEndTest, OpeningTheSameFileTwiceAnswersTheOpenDocument)
+{
+    bool alreadyOpen = false;
+    VTDocumentController::DocumentPtr first;
+    controller.openDocumentWithContentsOfURL(QUrl::fromLocalFile(original), false,
+                                             [&](const auto &document, bool, const Error &) { first = document; });
+    controller.openDocumentWithContentsOfURL(QUrl::fromLocalFile(original), false,
+                                             [&](const auto &document, bool open, const Error &) {
+                                                 EXPECT_EQ(document, first);
+                                                 alreadyOpen = open;
+                                             });
+    EXPECT_TRUE(alreadyOpen);
+    EXPECT_EQ(controller.documents().size(), 1u);
+}
+
+TEST_F(DocumentEndToEndTest, FilesThatAreNoDocumentsFailWithTheirNameOrGoToTheirImporter)
+{
+    const QString garbage = sandbox.path(QStringLiteral("broken.tavlo"));
+    {
+        QFile file(garbage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("this is no document");
+    }
+    int calls = 0;
+    Error error;
+    controller.openDocumentWithContentsOfURL(QUrl::fromLocalFile(garbage), true,
+                                             [&](const auto &document, bool, const Error &problem) {
+                                                 ++calls;
+                                                 EXPECT_FALSE(document);
+                                                 error = problem;
+                                             });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(error.localizedDescription().contains(QLatin1String("\"broken.tavlo\" could not be opened")))
+        << error.toString().toStdString();
+
+    // Themes go to the theme importer, and the request still completes.
+    const QString theme = sandbox.path(QStringLiteral("colours.ttheme"));
+    QString imported;
+    controller.hooks().importTheme = [&](const QString &path) { imported = path; };
+    QFile(theme).open(QIODevice::WriteOnly);
+    const QString themeType = controller.typeForContentsOfURL(theme, nullptr);
+    ASSERT_EQ(themeType, QStringLiteral("com.vantaworks.vantatavlo.theme"));
+    {
+        calls = 0;
+        controller.openDocumentWithContentsOfURL(QUrl::fromLocalFile(theme), true,
+                                                 [&](const auto &document, bool, const Error &problem) {
+                                                     ++calls;
+                                                     EXPECT_FALSE(document);
+                                                     EXPECT_TRUE(problem.isNull());
+                                                 });
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(imported, QFileInfo(theme).absoluteFilePath());
+    }
+}
+
+TEST(VTTavloDocumentTest, LoadWarningsComeFirstAsOneDialog)
+{
+    VTTavloDocument document;
+    document.possiblyCreateLoadWarning({Error(TavloErrors::Domain, 4, QStringLiteral("First problem")),
+                                        Error(TavloErrors::Domain, 4, QStringLiteral("Second problem"))});
+    std::optional<VTDocumentLoadDialog> dialog = document.popNextDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->messages, (QStringList {QStringLiteral("First problem"), QStringLiteral("Second problem")}));
+    EXPECT_EQ(dialog->title, QStringLiteral("There was a problem while loading \"Untitled\"."));
+    EXPECT_FALSE(document.popNextDialog());
+}
+
+TEST(VTTavloDocumentTest, ColorProfilesAreWrittenOnlyWhenThereAreSome)
+{
+    Sandbox sandbox;
+    const QString without = sandbox.path(QStringLiteral("without.tavlo"));
+    const QString with = sandbox.path(QStringLiteral("with.tavlo"));
+    PlistDictionary profile;
+    profile.insert(QStringLiteral("Name"), Plist(QStringLiteral("sRGB")));
+    profile.insert(QStringLiteral("Data"), Plist(QByteArray("icc-bytes")));
+    for (const auto &[path, profiles] : {std::pair {without, PlistArray {}}, std::pair {with, PlistArray {Plist(profile)}}}) {
+        VTTavloDocument document;
+        VFWithoutUndo(document.undoManager(), [&] { document.portfolio()->addModel(); });
+        document.setDocumentFormat(0);
+        document.setColorProfiles(profiles);
+        Error error;
+        ASSERT_TRUE(document.writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+    }
+    EXPECT_FALSE(contents(without).contains("ColorProfiles"));
+    EXPECT_TRUE(contents(with).contains("ColorProfiles"));
+
+    VTTavloDocument reread;
+    Error error;
+    ASSERT_TRUE(reread.readFromURL(with, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    ASSERT_EQ(reread.colorProfiles().size(), 1u);
+    EXPECT_EQ(reread.colorProfiles()[0].toDictionary().stringValue(QStringLiteral("Name")), QStringLiteral("sRGB"));
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+// The application controller and its command router: validation before menus open, disabled
+// commands that never run, the status-bar toggles, shape libraries, measurement units,
+// colour caches that follow the preferences, and the load actions of start-up.
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Documents/VTAbstractDocument.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/LoadActions.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
+
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace AppTestSupport;
+
+namespace {
+
+class ShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sandbox.isValid());
+        controller.setAutosaveFolder(sandbox.autosaveFolder());
+    }
+
+    Sandbox sandbox;
+    VTDocumentController controller;
+    TavloAppDelegate delegate {controller};
+};
+
+TEST_F(ShellTest, MenusAreValidatedBeforeTheyOpenAndDisabledCommandsNeverRun)
+{
+    CommandRouter &router = delegate.router();
+    CommandContext extra;
+    int ran = 0;
+    bool enabled = false;
+    extra.addCommand(
+        QStringLiteral("test.guarded"), [&](const QVariant &) { ++ran; },
+        [&](CommandState &state, const QVariant &argument) {
+            state.enabled = enabled;
+            state.title = QStringLiteral("Guarded %1").arg(argument.toInt());
+            state.state = CommandState::Check::Mixed;
+        });
+    router.addApplicationContext(&extra);
+
+    QMenu menu;
+    QAction *guarded = menu.addAction(QStringLiteral("placeholder"));
+    guarded->setData(7);
+    router.bindAction(guarded, QStringLiteral("test.guarded"));
+    QAction *editor = menu.addAction(QStringLiteral("New Window"));
+    router.bindAction(editor, CommandIds::NewEditorWindow);
+    QAction *unknown = menu.addAction(QStringLiteral("Nobody answers"));
+    router.bindAction(unknown, QStringLiteral("test.unknown"));
+    router.attachMenu(&menu);
+    QMetaObject::invokeMethod(&menu, "aboutToShow");
+
+    EXPECT_EQ(guarded->text(), QStringLiteral("Guarded 7"));
+    EXPECT_FALSE(guarded->isEnabled());
+    EXPECT_TRUE(guarded->isCheckable() && guarded->isChecked());
+    EXPECT_EQ(editor->text(), QStringLiteral("New Window on Document"));
+    EXPECT_FALSE(editor->isEnabled());
+    EXPECT_FALSE(unknown->isEnabled());
+
+    // Triggering goes through validation again, whatever state the item shows.
+    guarded->setEnabled(true);
+    guarded->trigger();
+    EXPECT_EQ(ran, 0);
+    enabled = true;
+    guarded->trigger();
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(router.perform(QStringLiteral("test.unknown")));
+
+    EXPECT_EQ(router.validate(CommandIds::About).title, QStringLiteral("About VantaTavlo"));
+    EXPECT_FALSE(router.validate(CommandIds::SaveDocument).enabled) << "no document";
+    EXPECT_FALSE(router.validate(CommandIds::NewCanvas).enabled);
+    EXPECT_TRUE(router.validate(CommandIds::NewDocument).enabled);
+    router.removeContext(&extra);
+}
+
+TEST_F(ShellTest, TheFirstContextThatKnowsACommandAnswersIt)
+{
+    CommandContext first;
+    CommandContext second;
+    QStringList calls;
+    first.addCommand(QStringLiteral("test.shared"), [&](const QVariant &) { calls << QStringLiteral("first"); });
+    second.addCommand(QStringLiteral("test.shared"), [&](const QVariant &) { calls << QStringLiteral("second"); });
+    second.addCommand(QStringLiteral("test.second"), [&](const QVariant &) { calls << QStringLiteral("only"); });
+    CommandRouter router;
+    router.addApplicationContext(&first);
+    router.addApplicationContext(&second);
+    EXPECT_TRUE(router.perform(QStringLiteral("test.shared")));
+    EXPECT_TRUE(router.perform(QStringLiteral("test.second")));
+    EXPECT_EQ(calls, (QStringList {QStringLiteral("first"), QStringLiteral("only")}));
+}
+
+TEST_F(ShellTest, StatusBarTogglesFollowTheirUserDefaults)
+{
+    delegate.applicationWillFinishLaunching();
+    CommandRouter &router = delegate.router();
+    const QString key = TavloAppDelegate::StyleTrayStatusBarElementShownKey;
+    const bool before = VFPreference::preferenceForKey(key)->boolValue();
+    EXPECT_EQ(router.validate(CommandIds::ToggleStyleTray).state,
+              before ? CommandState::Check::On : CommandState::Check::Off);
+    ASSERT_TRUE(router.perform(CommandIds::ToggleStyleTray));
+    EXPECT_EQ(VFPreference::preferenceForKey(key)->boolValue(), !before);
+    EXPECT_EQ(router.validate(CommandIds::ToggleStyleTray).state,
+              before ? CommandState::Check::Off : CommandState::Check::On);
+    ASSERT_TRUE(router.perform(CommandIds::ToggleStyleTray));
+    EXPECT_EQ(VFPreference::preferenceForKey(key)->boolValue(), before);
+}
+
+TEST_F(ShellTest, OnlyTopLevelLibrariesWithTheExactExtensionAreLoaded)
+{
+    const QDir root(sandbox.path(QString()));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("installed/Shapes")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("mine/nested")));
+    for (const char *name : {"installed/Shapes/Basic.tavloshapes", "mine/Flow.tavloshapes", "mine/notes.txt",
+                             "mine/LOUD.TAVLOSHAPES", "mine/nested/Deep.tavloshapes"}) {
+        QFile file(root.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not really a library");
+    }
+    VFPreference::preferenceForKey(TavloAppDelegate::ShapeSearchPathsKey)
+        ->setObjectValue(QStringList {root.filePath(QStringLiteral("mine")), root.filePath(QStringLiteral("gone"))});
+    const QStringList paths = TavloAppDelegate::shapeLibraryPaths();
+    EXPECT_EQ(paths, (QStringList {root.filePath(QStringLiteral("installed/Shapes/Basic.tavloshapes")),
+                                   root.filePath(QStringLiteral("mine/Flow.tavloshapes"))}));
+    // Broken libraries are skipped without stopping the launch.
+    EXPECT_EQ(delegate.loadAllShapes(), 0);
+}
+
+TEST_F(ShellTest, MeasurementUnitsAcceptOnlyTheTwoSpellings)
+{
+    VFPreference *units = VFPreference::preferenceForKey(TavloAppDelegate::MeasurementUnitsKey);
+    struct Row
+    {
+        const char *stored;
+        const char *expected;
+    };
+    for (const Row &row : {Row {"Centimeters", "Centimeters"}, Row {"Inches", "Inches"}, Row {"Furlongs", ""}}) {
+        SCOPED_TRACE(row.stored);
+        units->setStringValue(QString::fromLatin1(row.stored));
+        EXPECT_EQ(TavloAppDelegate::userMeasurementUnits(), QString::fromLatin1(row.expected));
+    }
+    units->restoreDefaultValue();
+    EXPECT_FALSE(TavloAppDelegate::userMeasurementUnits().isEmpty()) << "the locale decides";
+}
+
+TEST_F(ShellTest, GuideColoursFollowThePreferenceWithoutARestart)
+{
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    VFPreference *preference = VFPreference::preferenceForKey(QStringLiteral("GuidesColor"));
+    VFColorValue red;
+    red.red = 1;
+    red.alpha = 1;
+    preference->setColorValue(red);
+    EXPECT_DOUBLE_EQ(delegate.guidesColor().red, 1);
+    VFColorValue blue;
+    blue.blue = 1;
+    blue.alpha = 1;
+    preference->setColorValue(blue);
+    EXPECT_DOUBLE_EQ(delegate.guidesColor().red, 0);
+    EXPECT_DOUBLE_EQ(delegate.guidesColor().blue, 1);
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(ShellTest, AnUntitledRequestShowsTheOpenPanelOnlyWhenNoneIsUp)
+{
+    int panels = 0;
+    delegate.hooks().showOpenPanel = [&] { ++panels; };
+    EXPECT_TRUE(delegate.applicationOpenUntitledFile());
+    delegate.setOpenPanelInProgress(true);
+    EXPECT_TRUE(delegate.applicationOpenUntitledFile());
+    EXPECT_EQ(panels, 1);
+    EXPECT_TRUE(controller.documents().empty()) << "never an untitled document";
+}
+
+TEST(LoadActionsTest, EveryActionRunsOnceInOrder)
+{
+    LoadActionRegistry registry;
+    QStringList order;
+    VT_ADD_LOAD_ACTION(registry, 1, [&] {
+        order << QStringLiteral("a");
+        VT_ADD_LOAD_ACTION(registry, 0, [&] { order << QStringLiteral("c"); });
+    });
+    VT_ADD_LOAD_ACTION(registry, 1, [&] { order << QStringLiteral("b"); });
+    EXPECT_EQ(registry.runAll(), 3);
+    EXPECT_EQ(registry.runAll(), 0);
+    EXPECT_EQ(order, (QStringList {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_TRUE(registry.actions()[0].file.endsWith(QLatin1String("ShellTest.cpp")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellTest, TheFormatMenuShowsOlderFormatsOnlyWhileTheDocumentUsesOne)
+{
+    CommandRouter &router = delegate.router();
+    EXPECT_FALSE(router.validate(CommandIds::ChangeDocumentFormat, 3).enabled) << "no document";
+    const QString path = sandbox.path(QStringLiteral("formats.tavlo"));
+    ASSERT_TRUE(writeDocument(path, 1));
+    auto document = controller.openDocument(path, false, nullptr);
+    ASSERT_TRUE(document);
+
+    struct Row
+    {
+        const char *name;
+        int documentFormat;
+        int tag;
+        bool visible;
+        bool enabled;
+        bool checked;
+    };
+    const std::vector<Row> rows {
+        {"current-format-3-item-3", 3, 3, true, true, true},
+        {"current-format-3-item-4", 3, 4, true, true, false},
+        {"current-format-3-item-0", 3, 0, false, false, false},
+        {"current-format-1-item-1", 1, 1, true, true, true},
+        {"current-format-1-item-2", 1, 2, false, false, false},
+        {"current-format-1-item-3", 1, 3, true, true, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        controller.changeDocumentFormat(*document, row.documentFormat);
+        const CommandState state = router.validate(CommandIds::ChangeDocumentFormat, row.tag);
+        EXPECT_EQ(state.visible, row.visible);
+        EXPECT_EQ(state.enabled, row.enabled);
+        EXPECT_EQ(state.state == CommandState::Check::On, row.checked);
+    }
+    EXPECT_FALSE(router.validate(CommandIds::ChangeDocumentFormat, 5).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::ChangeDocumentFormat, 4));
+    EXPECT_EQ(document->documentFormat(), 4);
+    EXPECT_FALSE(document->isDocumentEdited()) << "the format is no undoable change";
+}
+
+} // namespace
+
+namespace {
+
+class WatchingDocument : public VTTavloDocument
+{
+public:
+    int checks = 0;
+    bool checkForExternalFileUpdates() override
+    {
+        ++checks;
+        return false;
+    }
+};
+
+TEST_F(ShellTest, ActivationSwitchesToolTipsAndChecksEveryDocumentsFile)
+{
+    auto document = std::make_shared<WatchingDocument>();
+    controller.addDocument(document);
+    QList<bool> toolTips;
+    delegate.hooks().setToolTipsEnabled = [&](bool enabled) { toolTips << enabled; };
+    delegate.applicationWillBecomeActive();
+    delegate.applicationWillResignActive();
+    EXPECT_EQ(toolTips, (QList<bool> {true, false}));
+    EXPECT_EQ(document->checks, 1);
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "AppTestSupport.h"
+
+#include <VantaTavlo/Documents/ResourceFolders.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QStringList>
+#include <QtWidgets/QApplication>
+
+namespace AppTestSupport {
+
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "vantatavlo-test";
+    static char *argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+Sandbox::Sandbox()
+{
+    ensureApplication();
+    VFPreference::setStorageFile(m_folder.filePath(QStringLiteral("preferences.ini")));
+    ResourceFolders::setUserRootForTesting(m_folder.filePath(QStringLiteral("user")));
+    ResourceFolders::setInstalledRootsForTesting({m_folder.filePath(QStringLiteral("installed"))});
+}
+
+Sandbox::~Sandbox()
+{
+    VFPreference::setStorageFile({});
+    ResourceFolders::setUserRootForTesting({});
+    ResourceFolders::setInstalledRootsForTesting({});
+}
+
+bool writeDocument(const QString &path, int canvases)
+{
+    VTTavloDocument document;
+    VFWithoutUndo(document.undoManager(), [&] {
+        for (int i = 0; i < canvases; ++i)
+            document.portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas %1").arg(i + 1));
+    });
+    Error error;
+    return document.writeSafelyToURL(path, {}, SaveOperation::Save, &error);
+}
+
+QStringList canvasTitles(const GraphDocument &document)
+{
+    QStringList titles;
+    for (const VTModelPtr &model : document.portfolio()->models())
+        titles << model->sheetTitle();
+    return titles;
+}
+
+} // namespace AppTestSupport

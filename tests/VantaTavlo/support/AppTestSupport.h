@@ -1,0 +1,40 @@
+#pragma once
+// What the application's tests share: one QApplication for the process, and a sandbox that
+// keeps preferences, resource folders and autosaves of a test in a temporary folder.
+
+#include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
+
+#include <memory>
+
+class GraphDocument;
+
+namespace AppTestSupport {
+
+/// Makes the process's QApplication (offscreen under CTest) on first use.
+void ensureApplication();
+
+/// A temporary home for one test's preferences, resource folders and autosaves.
+class Sandbox
+{
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox &) = delete;
+    Sandbox &operator=(const Sandbox &) = delete;
+
+    bool isValid() const { return m_folder.isValid(); }
+    QString path(const QString &name) const { return m_folder.filePath(name); }
+    QString autosaveFolder() const { return path(QStringLiteral("autosave")); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+/// Writes a native document with `canvases` canvases titled "Canvas 1" ... to `path`.
+bool writeDocument(const QString &path, int canvases);
+
+/// The canvas titles of a document, in order.
+QStringList canvasTitles(const GraphDocument &document);
+
+} // namespace AppTestSupport

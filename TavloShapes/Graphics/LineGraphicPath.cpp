@@ -267,9 +267,9 @@ void addHop(QPainterPath &path, const Station &from, const Station &to, double r
         break;
     }
     int bumps = 1;
-    if (type == VTHopType::TwoHopOver || type == VTHopType::TwoHopUnder)
+    if (type == VTHopType::TwoHopOver || type == VTHopType::TwoUnder)
         bumps = 2;
-    else if (type == VTHopType::ThreeHopOver || type == VTHopType::ThreeHopUnder)
+    else if (type == VTHopType::ThreeHopOver || type == VTHopType::ThreeUnder)
         bumps = 3;
     // Each bump a half circle drawn as two quarter-circle cubics.
     constexpr double k = 0.5522847498;

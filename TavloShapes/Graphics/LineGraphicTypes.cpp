@@ -22,7 +22,7 @@ const std::vector<VTHopType> &allHopTypes()
     static const std::vector<VTHopType> all {
         VTHopType::None,         VTHopType::RoundOver,   VTHopType::SquareOver,   VTHopType::TwoHopOver,
         VTHopType::ThreeHopOver, VTHopType::NoneUnder,   VTHopType::GapsUnder,    VTHopType::BridgesUnder,
-        VTHopType::RoundUnder,   VTHopType::SquareUnder, VTHopType::TwoHopUnder,  VTHopType::ThreeHopUnder};
+        VTHopType::RoundUnder,   VTHopType::SquareUnder, VTHopType::TwoUnder,  VTHopType::ThreeUnder};
     return all;
 }
 } // namespace
@@ -62,7 +62,7 @@ const std::vector<VTHopType> &hopOvers()
 const std::vector<VTHopType> &hopUnders()
 {
     static const std::vector<VTHopType> unders {VTHopType::GapsUnder,   VTHopType::BridgesUnder, VTHopType::RoundUnder,
-                                                VTHopType::SquareUnder, VTHopType::TwoHopUnder,  VTHopType::ThreeHopUnder};
+                                                VTHopType::SquareUnder, VTHopType::TwoUnder,  VTHopType::ThreeUnder};
     return unders;
 }
 
@@ -79,8 +79,8 @@ QString label(VTHopType type)
     case VTHopType::BridgesUnder: return tr("Bridges");
     case VTHopType::RoundUnder: return tr("Round Hop Under");
     case VTHopType::SquareUnder: return tr("Square Hop Under");
-    case VTHopType::TwoHopUnder: return tr("Two Hops Under");
-    case VTHopType::ThreeHopUnder: return tr("Three Hops Under");
+    case VTHopType::TwoUnder: return tr("Two Hops Under");
+    case VTHopType::ThreeUnder: return tr("Three Hops Under");
     }
     return {};
 }

@@ -3,30 +3,13 @@
 // other lines, and how a label on a line is turned. Raw values are stored in files.
 
 #include <TavloShapes/TavloShapesExport.h>
+#include <TavloShapes/Styles/StyleEnums.h>
 
 #include <QtCore/QString>
 
 #include <vector>
 
-/// How a line's path runs through its points.
-enum class VTLineType { Straight = 0, Curved = 1, Orthogonal = 2, Bezier = 3 };
-
-/// What a line draws where it crosses other lines. "Over" kinds bump over the lines below;
-/// "under" kinds leave room where lines above cross. 0 and 100 draw nothing special.
-enum class VTHopType {
-    None = 0,
-    RoundOver = 1,
-    SquareOver = 2,
-    TwoHopOver = 3,
-    ThreeHopOver = 4,
-    NoneUnder = 100,
-    GapsUnder = 101,
-    BridgesUnder = 102,
-    RoundUnder = 103,
-    SquareUnder = 104,
-    TwoHopUnder = 105,
-    ThreeHopUnder = 106,
-};
+// VTLineType and VTHopType are the line style's enumerations (Styles/StyleEnums.h).
 
 /// How a line label is turned.
 enum class VTRotationType {

@@ -52,6 +52,7 @@ SolidGraphic::SolidGraphic()
 
 SolidGraphic::SolidGraphic(const SolidGraphic &other)
     : Graphic(other)
+    , VTMagneticGraphic(other)
     , m_textArea(other.m_textArea)
     , m_textPlacement(other.m_textPlacement)
     , m_textFlow(other.m_textFlow)
@@ -80,7 +81,7 @@ void SolidGraphic::setTextContents(const AttributedString &contents)
     m_textArea.m_contents = contents;
     registerUndo([old](Graphic &g) { solid(g).setTextContents(old); }, UndoStrings::tr("Change Text"));
     didChange(GraphicChangeKind::Text);
-    if (m_textFlow == VTTextFlow::ResizeShapeToFit)
+    if (m_textFlow == VTTextFlow::ResizeToFit)
         sizeToFitText();
 }
 
@@ -99,7 +100,7 @@ void SolidGraphic::setTextFlowValue(VTTextFlow flow)
 void SolidGraphic::setTextFlow(VTTextFlow flow)
 {
     setTextFlowValue(flow);
-    if (flow == VTTextFlow::ResizeShapeToFit)
+    if (flow == VTTextFlow::ResizeToFit)
         sizeToFitText();
 }
 
@@ -328,7 +329,20 @@ void SolidGraphic::draw(QPainter &painter, const VTDrawingViewProperties &proper
         const double deviceWidth = pen.widthF() * properties.scale;
         if (deviceWidth < properties.thinnestLine && properties.scale > 0)
             pen.setWidthF(properties.thinnestLine / properties.scale);
-        painter.strokePath(unrotatedStrokePath(), pen);
+        const QPainterPath outline = unrotatedStrokePath();
+        painter.save();
+        if (paint.strokeType == VTStrokeType::Inside) {
+            painter.setClipPath(area, Qt::IntersectClip);
+        } else if (paint.strokeType == VTStrokeType::Outside) {
+            QPainterPath outside;
+            const double reach = pen.widthF() + 1;
+            outside.addRect(area.boundingRect().adjusted(-reach, -reach, reach, reach));
+            painter.setClipPath(outside.subtracted(area), Qt::IntersectClip);
+        }
+        painter.strokePath(outline, pen);
+        if (paint.gap.style() != Qt::NoPen)
+            painter.strokePath(outline, paint.gap);
+        painter.restore();
     }
     if (properties.editingGraphic != this)
         drawText(painter, properties);
@@ -344,11 +358,11 @@ void SolidGraphic::drawText(QPainter &painter, const VTDrawingViewProperties &) 
     switch (m_textFlow) {
     case VTTextFlow::ShowOverflow:
         break;
-    case VTTextFlow::FillGeometry:
+    case VTTextFlow::FillShape:
         painter.setClipPath(solidPath(), Qt::IntersectClip);
         break;
-    case VTTextFlow::HideOverflow:
-    case VTTextFlow::ResizeShapeToFit:
+    case VTTextFlow::ClipOverflow:
+    case VTTextFlow::ResizeToFit:
     case VTTextFlow::FollowPath:
         painter.setClipRect(textContainerRect(), Qt::IntersectClip);
         break;

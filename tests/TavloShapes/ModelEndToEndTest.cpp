@@ -24,6 +24,7 @@
 #include <TavloShapes/Text/AttributedString.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/Plist.h>
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QBuffer>
@@ -340,4 +341,38 @@ TEST_F(ModelEndToEnd, EveryLayoutEngineArrangesTheReopenedCanvasAndUndoRestoresI
             EXPECT_NEAR(undone[i].y(), before[i].y(), 1e-9);
         }
     }
+}
+
+TEST_F(ModelEndToEnd, SharedLayersThatNameNoMasterLayerAreLeftOutWithAWarning)
+{
+    Sample sample = makeDocument();
+    PlistDictionary plist = propertyList(*sample.document);
+    PlistArray sheets = plist.arrayValue(QStringLiteral("Sheets"));
+    PlistDictionary plan = sheets.front().toDictionary();
+    const PlistArray clones = plan.arrayValue(QStringLiteral("LayerClones"));
+    ASSERT_EQ(clones.size(), 1u);
+    const PlistDictionary good = clones.front().toDictionary();
+    PlistDictionary missing = good;
+    missing.insert(QStringLiteral("MasterSheetID"), 999);
+    PlistDictionary ownCanvas = good;
+    ownCanvas.insert(QStringLiteral("MasterSheetID"), plan.integerValue(QStringLiteral("UniqueID")));
+    PlistDictionary wrongType = good;
+    wrongType.insert(QStringLiteral("LayerID"), QStringLiteral("1"));
+    PlistDictionary farIndex = good;
+    farIndex.insert(QStringLiteral("CombinedIndex"), qint64(1) << 40);
+    plan.insert(QStringLiteral("LayerClones"), PlistArray {Plist(missing), Plist(QStringLiteral("junk")), Plist(ownCanvas),
+                                                           Plist(wrongType), Plist(farIndex)});
+    sheets[0] = Plist(plan);
+    plist.insert(QStringLiteral("Sheets"), sheets);
+    const QString file = folder.filePath(QStringLiteral("damaged.tavlo"));
+    ASSERT_TRUE(writeAll(file, PlistIO::write(plist, PlistIO::Format::XML)));
+
+    Error error;
+    auto reread = GraphDocument::documentWithContentsOfURL(file, {}, &error);
+    ASSERT_TRUE(reread) << error.toString().toStdString();
+    const VTModel &canvas = *reread->portfolio()->models().front();
+    ASSERT_EQ(canvas.layerClones().size(), 1u); // the one with an absurd index, placed last
+    EXPECT_EQ(canvas.layerIndexInCombinedLayers(canvas.layerClones().front().get()), int(canvas.layers().size()));
+    ASSERT_EQ(reread->loadWarnings().size(), 1);
+    EXPECT_TRUE(reread->loadWarnings().front().contains(QStringLiteral("shared layers")));
 }

@@ -719,6 +719,26 @@ QPainterPath LineGraphic::endPath(bool head) const
     return end->pathAt(at.point, from, lineWidth(), gap, head ? style->headScale() : style->tailScale());
 }
 
+QPainterPath LineGraphic::endInsetArea() const
+{
+    QPainterPath area;
+    if (m_points.size() < 2)
+        return area;
+    const auto style = lineStyle();
+    const double width = lineWidth();
+    const double gap = strokeStyle()->strokeType() == VTStrokeType::Double ? width : 0.0;
+    const QPainterPath path = bezierPath();
+    for (bool head : {true, false}) {
+        const std::shared_ptr<const LineEnd> &end = head ? style->headArrow() : style->tailArrow();
+        if (!end)
+            continue;
+        const double inset = end->lineInset(width, gap, head ? style->headScale() : style->tailScale());
+        if (inset > 0 && std::isfinite(inset))
+            area.addEllipse(path.pointAtPercent(head ? 1.0 : 0.0), inset, inset);
+    }
+    return area;
+}
+
 bool LineGraphic::endIsFilled(bool head) const
 {
     const auto style = lineStyle();
@@ -785,12 +805,21 @@ void LineGraphic::draw(QPainter &painter, const VTDrawingViewProperties &propert
         painter.setBrush(Qt::NoBrush);
         painter.setPen(pen);
         const QPainterPath path = drawnPath();
+        // The line stops short of its ends' tips so that it does not show through them.
+        const QPainterPath cut = endInsetArea();
+        painter.save();
+        if (!cut.isEmpty()) {
+            QPainterPath clip;
+            clip.addRect(drawingBoundsWithoutShadow().adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF()));
+            painter.setClipPath(clip.subtracted(cut), Qt::IntersectClip);
+        }
         painter.drawPath(path);
         const QPen gap = StylePainting::gapPenForStroke(*stroke);
         if (gap.style() != Qt::NoPen) {
             painter.setPen(gap);
             painter.drawPath(path);
         }
+        painter.restore();
         // Ends draw solid in the line's colour, whatever its dash pattern.
         QPen endPen = pen;
         endPen.setStyle(Qt::SolidLine);

@@ -181,6 +181,8 @@ private:
     bool undoIsReplaying() const;
     QPainterPath endPath(bool head) const;
     bool endIsFilled(bool head) const;
+    /// Discs around the tips of the ends within which the line itself is not drawn.
+    QPainterPath endInsetArea() const;
 
     std::vector<QPointF> m_points;
     VTConnection m_head;

@@ -2,6 +2,8 @@
 
 #include <TavloShapes/Drawing/ShadowPainter.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
+#include <TavloShapes/Styles/StylePainting.h>
 #include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/UndoStrings.h>
 
@@ -319,10 +321,17 @@ void SolidGraphic::draw(QPainter &painter, const VTDrawingViewProperties &proper
     painter.save();
     painter.setTransform(transform(), true);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (paint.fills)
+    if (paint.fills) {
+        const QPainter::CompositionMode mode = painter.compositionMode();
+        painter.setCompositionMode(paint.fillComposition);
         painter.fillPath(area, paint.fill);
+        painter.setCompositionMode(mode);
+    }
     if (m_imageFill)
         m_imageFill->draw(painter, bounds(), area);
+    // Inner shadows lie on the fill, under the stroke.
+    if (paint.hasInnerShadow() && (paint.fills || m_imageFill))
+        StylePainting::drawShadow(painter, area, *shadowStyle(), properties.pixelsPerPoint);
     if (paint.strokes && paint.stroke.widthF() >= 0) {
         QPen pen = paint.stroke;
         // Never thinner than the thinnest line the surface shows.

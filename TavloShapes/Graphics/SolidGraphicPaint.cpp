@@ -13,6 +13,8 @@ SolidGraphicPaint solidGraphicPaint(const Graphic &graphic)
     const QBrush brush = StylePainting::brushForFill(*graphic.fillStyle(), graphic.bounds());
     paint.fills = brush.style() != Qt::NoBrush;
     paint.fill = brush;
+    paint.fillComposition =
+        compositionMode(graphic.fillStyle()->blendMode()).value_or(QPainter::CompositionMode_SourceOver);
 
     const StrokeStyleElement &stroke = *graphic.strokeStyle();
     const QPen pen = StylePainting::penForStroke(stroke);

@@ -8,6 +8,7 @@
 #include <QtCore/QPointF>
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
+#include <QtGui/QPainter>
 #include <QtGui/QPen>
 
 class Graphic;
@@ -17,6 +18,8 @@ struct TAVLOSHAPES_EXPORT SolidGraphicPaint
 {
     bool fills = true;
     QBrush fill = QBrush(Qt::white);
+    /// How the fill combines with what lies below (the fill's blend mode).
+    QPainter::CompositionMode fillComposition = QPainter::CompositionMode_SourceOver;
     bool strokes = true;
     QPen stroke = QPen(QBrush(Qt::black), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     /// Inside and outside strokes are drawn at twice their width, clipped to that side of the
@@ -32,6 +35,7 @@ struct TAVLOSHAPES_EXPORT SolidGraphicPaint
     double shadowBlur = 3.0;
 
     double strokeWidth() const { return strokes ? stroke.widthF() : 0.0; }
+    bool hasInnerShadow() const { return shadowType == VTShadowType::Inner; }
     bool hasShadow() const { return shadowType == VTShadowType::BelowEverything || shadowType == VTShadowType::LowerLayers; }
 };
 

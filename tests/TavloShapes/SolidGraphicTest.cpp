@@ -104,6 +104,7 @@ TEST_F(SolidGraphicTest, StyleElementsDecideFillStrokeAndShadow)
         QColor justInsideEdge; // (22, 40)
         QColor justOutsideEdge; // (17, 40)
         int belowAlpha; // (50, 66)
+        QColor insideTop; // (50, 25)
     };
     const QColor none(0, 0, 0, 0);
     const QColor red(255, 0, 0), blue(0, 0, 255), white(255, 255, 255), black(0, 0, 0);
@@ -114,15 +115,15 @@ TEST_F(SolidGraphicTest, StyleElementsDecideFillStrokeAndShadow)
             ->styleWithColor(VTColor::srgb(0, 0, 1));
     };
     const std::vector<Row> rows = {
-        {"default styles", [](Graphic &) {}, white, white, none, 0},
+        {"default styles", [](Graphic &) {}, white, white, none, 0, white},
         {"red fill", [](Graphic &g) { g.setFillStyle(FillStyleElement::defaultElement()->styleWithColor(VTColor::srgb(1, 0, 0))); },
-         red, red, none, 0},
+         red, red, none, 0, red},
         {"fill off", [](Graphic &g) { g.setFillStyle(FillStyleElement::defaultElement()->styleWithDraws(false)); }, none,
-         none, none, 0},
-        {"centred 6 pt stroke", [&](Graphic &g) { g.setStrokeStyle(thick(VTStrokeType::Single)); }, white, blue, blue, 0},
-        {"inside 6 pt stroke", [&](Graphic &g) { g.setStrokeStyle(thick(VTStrokeType::Inside)); }, white, blue, none, 0},
+         none, none, 0, none},
+        {"centred 6 pt stroke", [&](Graphic &g) { g.setStrokeStyle(thick(VTStrokeType::Single)); }, white, blue, blue, 0, white},
+        {"inside 6 pt stroke", [&](Graphic &g) { g.setStrokeStyle(thick(VTStrokeType::Inside)); }, white, blue, none, 0, blue},
         {"outside 6 pt stroke", [&](Graphic &g) { g.setStrokeStyle(thick(VTStrokeType::Outside)); }, white, white, blue,
-         0},
+         0, white},
         {"sharp shadow", [](Graphic &g) {
              g.setShadowStyle(ShadowStyleElement::defaultElement()
                                   ->styleWithDraws(true)
@@ -130,7 +131,16 @@ TEST_F(SolidGraphicTest, StyleElementsDecideFillStrokeAndShadow)
                                   ->styleWithShadowVector(0, 10)
                                   ->styleWithColor(VTColor::srgb(0, 0, 0)));
          },
-         white, white, none, 255},
+         white, white, none, 255, white},
+        {"sharp inner shadow", [](Graphic &g) {
+             g.setShadowStyle(ShadowStyleElement::defaultElement()
+                                  ->styleWithDraws(true)
+                                  ->styleWithShadowType(VTShadowType::Inner)
+                                  ->styleWithFuzziness(0)
+                                  ->styleWithShadowVector(0, 10)
+                                  ->styleWithColor(VTColor::srgb(0, 0, 0)));
+         },
+         white, white, none, 0, black},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -141,6 +151,7 @@ TEST_F(SolidGraphicTest, StyleElementsDecideFillStrokeAndShadow)
         EXPECT_EQ(image.pixelColor(22, 40), row.justInsideEdge);
         EXPECT_EQ(image.pixelColor(17, 40), row.justOutsideEdge);
         EXPECT_EQ(image.pixelColor(50, 66).alpha(), row.belowAlpha);
+        EXPECT_EQ(image.pixelColor(50, 25), row.insideTop);
     }
 }
 

@@ -251,11 +251,13 @@ void LineGraphic::setTailArrow(const QString &name)
 
 void LineGraphic::setLineStyle(std::shared_ptr<const LineStyleElement> style)
 {
-    const VTLineType before = lineType();
+    const auto before = lineStyle();
     Graphic::setLineStyle(std::move(style));
+    if (lineStyle() == before)
+        return;
     pathDidChange();
     // Whole-graphic ends of orthogonal lines sit at the middle of a side.
-    if (lineType() != before)
+    if (lineType() != before->lineType())
         updateConnectedEnds();
 }
 

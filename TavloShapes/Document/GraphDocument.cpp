@@ -222,6 +222,8 @@ bool GraphDocument::loadPropertyListRepresentation(const PlistDictionary &plist,
     m_modifier = plist.stringValue(PlistKeys::Modifier);
     m_modificationDate = plist.value(PlistKeys::ModificationDate).toDate();
     m_windowInfo = plist.dictionaryValue(PlistKeys::WindowInfo);
+    if (const Plist &settings = plist.value(PlistKeys::ExportSettings); settings.isDictionary())
+        m_exportSettings = VTExportSettings::fromPropertyList(settings.toDictionary());
     m_saveQuickLookFiles = plist.stringValue(PlistKeys::SaveQuickLookFiles) != QLatin1String("NO");
     m_currentModelIndex = int(std::clamp<qint64>(plist.integerValue(PlistKeys::CurrentSheet), 0,
                                                  PortfolioCoding::maximumCanvases));
@@ -232,6 +234,14 @@ bool GraphDocument::loadPropertyListRepresentation(const PlistDictionary &plist,
     if (m_currentModelIndex >= int(m_portfolio->models().size()))
         m_currentModelIndex = 0;
     return true;
+}
+
+void GraphDocument::setExportSettings(const VTExportSettings &settings)
+{
+    if (settings == m_exportSettings)
+        return;
+    m_exportSettings = settings;
+    updateChangeCount(true);
 }
 
 // Writing --------------------------------------------------------------------------------------
@@ -260,6 +270,8 @@ PlistDictionary GraphDocument::documentPropertyListRepresentation(PropertyListEx
         plist.insert(PlistKeys::CurrentSheet, m_currentModelIndex);
     if (!m_windowInfo.isEmpty())
         plist.insert(PlistKeys::WindowInfo, m_windowInfo);
+    if (!(m_exportSettings == VTExportSettings()))
+        plist.insert(PlistKeys::ExportSettings, m_exportSettings.propertyListRepresentation());
     PortfolioCoding::addPropertyListRepresentation(*m_portfolio, plist, context);
     return plist;
 }

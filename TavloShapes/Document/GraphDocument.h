@@ -13,6 +13,7 @@
 
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Export/VTExportSettings.h>
 
 #include <Vanta/Plist.h>
 
@@ -144,6 +145,9 @@ public:
     void setCurrentModelIndex(int index) { m_currentModelIndex = index; }
     const PlistDictionary &windowInfo() const { return m_windowInfo; }
     void setWindowInfo(const PlistDictionary &info) { m_windowInfo = info; }
+    /// How the document was last exported; saved with it (a change counts as an edit).
+    const VTExportSettings &exportSettings() const { return m_exportSettings; }
+    void setExportSettings(const VTExportSettings &settings);
 
     // Metadata ---------------------------------------------------------------------------------
     QString creator() const { return m_creator; }
@@ -202,6 +206,7 @@ private:
     bool m_reverting = false;
     int m_changeCount = 0;
     int m_currentModelIndex = 0;
+    VTExportSettings m_exportSettings;
     PlistDictionary m_windowInfo;
     QString m_creator;
     QString m_modifier;

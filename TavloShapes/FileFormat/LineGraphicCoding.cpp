@@ -22,10 +22,6 @@ const QString HeadKey = QStringLiteral("Head");
 const QString TailKey = QStringLiteral("Tail");
 const QString IDKey = QStringLiteral("ID");
 const QString MagnetKey = QStringLiteral("Magnet");
-const QString LineTypeKey = QStringLiteral("LineType");
-const QString HopTypeKey = QStringLiteral("HopType");
-const QString HeadArrowKey = QStringLiteral("HeadArrow");
-const QString TailArrowKey = QStringLiteral("TailArrow");
 const QString LabelsKey = QStringLiteral("Labels");
 const QString LabelKey = QStringLiteral("Label");
 const QString PositionKey = QStringLiteral("Position");
@@ -113,14 +109,6 @@ void LineGraphicCoding::encode(const LineGraphic &line, PlistDictionary &plist, 
         plist.insert(HeadKey, std::move(head));
     if (PlistDictionary tail = encodeEnd(line.tail()); !tail.isEmpty())
         plist.insert(TailKey, std::move(tail));
-    if (line.lineType() != VTLineType::Straight)
-        plist.insert(LineTypeKey, int(line.lineType()));
-    if (line.hopType() != VTHopType::None)
-        plist.insert(HopTypeKey, int(line.hopType()));
-    if (!line.headArrow().isEmpty())
-        plist.insert(HeadArrowKey, line.headArrow());
-    if (!line.tailArrow().isEmpty())
-        plist.insert(TailArrowKey, line.tailArrow());
     if (!line.labels().empty()) {
         PlistArray labels;
         for (const GraphicPtr &label : line.labels()) {
@@ -171,10 +159,6 @@ bool LineGraphicCoding::decode(LineGraphic &line, const PlistDictionary &plist, 
     if (points.size() < 2)
         context.addWarning(tr("A line has fewer than two points."));
     line.setPointsRaw(points);
-    line.m_lineType = LineGraphicTypes::lineTypeFromRaw(plist.integerValue(LineTypeKey, 0));
-    line.m_hopType = LineGraphicTypes::hopTypeFromRaw(plist.integerValue(HopTypeKey, 0));
-    line.m_headArrow = plist.stringValue(HeadArrowKey);
-    line.m_tailArrow = plist.stringValue(TailArrowKey);
     line.m_labelsClipDrawing.set(plist.boolValue(LabelsClipDrawingKey, false));
     line.resetPath();
 

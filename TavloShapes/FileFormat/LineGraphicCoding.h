@@ -7,7 +7,7 @@
 //   "Head", "Tail"  {"ID": target's unique ID, "Magnet": target info} for glued ends; resolved
 //              once every graphic of the canvas exists; a missing target leaves the end free
 //              with a warning;
-//   "LineType", "HopType"  raw values; "HeadArrow", "TailArrow"  line-end names;
+//   (the line type, hops and line ends are the line style's, under "Style");
 //   "Labels"   array of {"Label": the label graphic, "Position", "Offset", "RotationType"};
 //   "LabelsClipDrawing"  boolean, written when true.
 // A magnetic graphic keeps "Magnets": array of point strings in unit coordinates, or

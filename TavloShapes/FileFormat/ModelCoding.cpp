@@ -8,6 +8,8 @@
 #include "PropertyListContexts.h"
 #include "ShapedGraphicCoding.h"
 
+#include <TavloShapes/Model/VTLayerClone.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Shapes/LoadableShape.h>
 
 #include <TavloShapes/Document/TavloErrors.h>
@@ -30,6 +32,85 @@ QString tr(const char *text)
 int pagesFrom(const Plist &value)
 {
     return int(std::clamp<qint64>(value.toInteger(1), 1, VTModel::maximumPagesPerSide));
+}
+
+// Shared layers: each clone names its master canvas and layer by identifier, where it sits
+// among the canvas's layers, and its own appearance. Written in the order they sit, so that
+// adding them back in that order puts each where it was.
+PlistArray layerClonesList(const VTModel &model)
+{
+    std::vector<std::pair<int, VTLayerClone *>> placed;
+    for (const auto &clone : model.layerClones())
+        placed.emplace_back(model.layerIndexInCombinedLayers(clone.get()), clone.get());
+    std::stable_sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    PlistArray list;
+    for (const auto &[index, clone] : placed) {
+        const VTLayerPtr master = clone->masterLayer();
+        if (!master || !master->model())
+            continue;
+        PlistDictionary entry;
+        entry.insert(PlistKeys::MasterSheetID, master->model()->uniqueID());
+        entry.insert(PlistKeys::LayerID, master->identifier());
+        entry.insert(PlistKeys::CombinedIndex, index);
+        entry.insert(PlistKeys::Visible, clone->isVisible());
+        entry.insert(PlistKeys::Printable, clone->isPrintable());
+        if (clone->isLocked())
+            entry.insert(PlistKeys::LayerLocked, true);
+        list.emplace_back(std::move(entry));
+    }
+    return list;
+}
+
+VTLayerPtr masterLayerFor(const VTPortfolio &portfolio, const PlistDictionary &entry)
+{
+    const qint64 canvasID = entry.integerValue(PlistKeys::MasterSheetID);
+    const qint64 layerID = entry.integerValue(PlistKeys::LayerID);
+    if (canvasID <= 0 || canvasID > std::numeric_limits<int>::max() || layerID <= 0)
+        return nullptr;
+    for (const VTModelPtr &master : portfolio.masterModels())
+        if (master->uniqueID() == int(canvasID))
+            for (const VTLayerPtr &layer : master->layers())
+                if (layer->identifier() == layerID)
+                    return layer;
+    return nullptr;
+}
+
+// The clones are made once every master canvas exists.
+void loadLayerClones(VTModel &model, const PlistArray &list, PropertyListImportContext &context)
+{
+    if (list.empty())
+        return;
+    if (qsizetype(list.size()) > ModelCoding::maximumLayers) {
+        context.addWarning(tr("The canvas \"%1\" shows too many shared layers; they were left out.").arg(model.sheetTitle()));
+        return;
+    }
+    std::weak_ptr<VTModel> weak = model.weak_from_this();
+    context.addDeferredPortfolioResolution([weak, list, &context](VTPortfolio &portfolio) {
+        const VTModelPtr canvas = weak.lock();
+        if (!canvas)
+            return;
+        qsizetype missing = 0;
+        for (const Plist &value : list) {
+            const VTLayerPtr master = value.isDictionary() ? masterLayerFor(portfolio, value.toDictionary()) : nullptr;
+            if (!master || master->model() == canvas.get()) {
+                ++missing;
+                continue;
+            }
+            const PlistDictionary &entry = value.toDictionary();
+            const qint64 index = std::clamp<qint64>(entry.integerValue(PlistKeys::CombinedIndex), 0,
+                                                    ModelCoding::maximumLayers);
+            if (const auto clone = canvas->addLayerClone(master, int(index))) {
+                clone->setVisible(entry.boolValue(PlistKeys::Visible, true));
+                clone->setPrintable(entry.boolValue(PlistKeys::Printable, true));
+                clone->setLocked(entry.boolValue(PlistKeys::LayerLocked, false));
+            }
+        }
+        if (missing)
+            context.addWarning(tr("%1 shared layers of the canvas \"%2\" name a master canvas layer that does not "
+                                  "exist; they were left out.")
+                                   .arg(missing)
+                                   .arg(canvas->sheetTitle()));
+    });
 }
 
 } // namespace
@@ -70,6 +151,8 @@ PlistDictionary propertyListRepresentation(const VTModel &model, PropertyListExp
     plist.insert(PlistKeys::ActiveLayerIndex, activeIndex);
     plist.insert(PlistKeys::Layers, std::move(layers));
     plist.insert(PlistKeys::GraphicsList, std::move(graphics));
+    if (PlistArray clones = layerClonesList(model); !clones.empty())
+        plist.insert(PlistKeys::LayerClones, std::move(clones));
     CanvasSettingsCoding::encode(model, plist);
     return plist;
 }
@@ -161,6 +244,7 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
         model.setActiveLayer(model.layers()[size_t(active)].get());
 
     CanvasSettingsCoding::decode(model, plist, context);
+    loadLayerClones(model, plist.arrayValue(PlistKeys::LayerClones), context);
     context.resolveDeferred(model);
     return true;
 }

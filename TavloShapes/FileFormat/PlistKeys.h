@@ -23,6 +23,7 @@ inline const QString FileTypePackage = QStringLiteral("package");
 inline const QString FileTypeFlat = QStringLiteral("flat");
 inline const QString ColorProfiles = QStringLiteral("ColorProfiles");
 inline const QString WindowInfo = QStringLiteral("WindowInfo");
+inline const QString ExportSettings = QStringLiteral("ExportSettings");
 inline const QString ImageList = QStringLiteral("ImageList");       // `ImageListKey`
 inline const QString ImageReferenceID = QStringLiteral("ImageID");  // `ImageReferenceIDKey`
 inline const QString ImageFile = QStringLiteral("File");     // an image's file inside a package
@@ -47,6 +48,9 @@ inline const QString ExportShapes = QStringLiteral("ExportShapes");     // `Expo
 // Layer ------------------------------------------------------------------------------------
 inline const QString Name = QStringLiteral("Name");                 // `ModelNameKey`
 inline const QString LayerID = QStringLiteral("LayerID");
+inline const QString LayerClones = QStringLiteral("LayerClones");
+inline const QString MasterSheetID = QStringLiteral("MasterSheetID");
+inline const QString CombinedIndex = QStringLiteral("CombinedIndex");
 inline const QString Visible = QStringLiteral("View");
 inline const QString Printable = QStringLiteral("Print");
 inline const QString LayerLocked = QStringLiteral("Lock");

@@ -157,6 +157,8 @@ bool loadPropertyListRepresentation(VTPortfolio &portfolio, const PlistDictionar
     }
     if (!loadCanvases(portfolio, plist.arrayValue(PlistKeys::MasterSheets), true, context, error))
         return false;
+    // Shared layers and jumps to other canvases find their targets now that every canvas exists.
+    context.resolveDeferredPortfolio(portfolio);
     if (portfolio.models().empty())
         return setError(error, Error(TavloErrors::Domain, TavloErrors::ParseFailed,
                                      tr("The document holds no canvas that could be read.")));

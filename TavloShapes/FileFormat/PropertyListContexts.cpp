@@ -54,15 +54,34 @@ void PropertyListImportContext::addDeferredResolution(std::function<void(VTModel
         m_deferred.push_back(std::move(resolve));
 }
 
+namespace {
+// Resolutions may queue more work; runs until none is left.
+template<typename T>
+void runUntilEmpty(std::vector<std::function<void(T &)>> &queue, T &target)
+{
+    while (!queue.empty()) {
+        auto pending = std::move(queue);
+        queue.clear();
+        for (auto &resolve : pending)
+            resolve(target);
+    }
+}
+} // namespace
+
 void PropertyListImportContext::resolveDeferred(VTModel &model)
 {
-    // Resolutions may queue more work; run until none is left.
-    while (!m_deferred.empty()) {
-        auto pending = std::move(m_deferred);
-        m_deferred.clear();
-        for (auto &resolve : pending)
-            resolve(model);
-    }
+    runUntilEmpty(m_deferred, model);
+}
+
+void PropertyListImportContext::addDeferredPortfolioResolution(std::function<void(VTPortfolio &)> resolve)
+{
+    if (resolve)
+        m_deferredPortfolio.push_back(std::move(resolve));
+}
+
+void PropertyListImportContext::resolveDeferredPortfolio(VTPortfolio &portfolio)
+{
+    runUntilEmpty(m_deferredPortfolio, portfolio);
 }
 
 void PropertyListImportContext::addWarning(const QString &warning)

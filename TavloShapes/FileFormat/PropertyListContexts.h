@@ -70,6 +70,11 @@ public:
     void addDeferredResolution(std::function<void(VTModel &)> resolve);
     /// Runs and clears the deferred work for `model`.
     void resolveDeferred(VTModel &model);
+    /// Work to run once every canvas and master canvas of the document exists (jumps to
+    /// other canvases, shared layers). Nothing runs it when graphics are read on their own.
+    void addDeferredPortfolioResolution(std::function<void(VTPortfolio &)> resolve);
+    /// Runs and clears the deferred document-wide work.
+    void resolveDeferredPortfolio(VTPortfolio &portfolio);
 
     /// Non-fatal problems met while reading; shown to the user one after another.
     void addWarning(const QString &warning);
@@ -89,6 +94,7 @@ private:
     VTModel *m_model = nullptr;
     QHash<int, std::shared_ptr<ImageReference>> m_images;
     std::vector<std::function<void(VTModel &)>> m_deferred;
+    std::vector<std::function<void(VTPortfolio &)>> m_deferredPortfolio;
     QStringList m_warnings;
     int m_nesting = 0;
 };

@@ -314,6 +314,7 @@ PlistArray ShapedGraphicCoding::exportShapesForGraphics(const GraphicList &graph
 
 // Registration with the graphic coder registry.
 #include <TavloShapes/FileFormat/GraphicCoding.h>
+#include <TavloShapes/FileFormat/LineGraphicCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 
 namespace {
@@ -339,10 +340,14 @@ GraphicCoder shapedGraphicCoder(const QString &className)
     coder.className = className;
     coder.make = [] { return std::make_shared<ShapedGraphic>(); };
     coder.encode = [](const Graphic &g, PlistDictionary &plist, PropertyListExportContext &context) {
-        ShapedGraphicCoding::encodeShapedGraphic(static_cast<const ShapedGraphic &>(g), plist, exportContext(context));
+        const auto &graphic = static_cast<const ShapedGraphic &>(g);
+        ShapedGraphicCoding::encodeShapedGraphic(graphic, plist, exportContext(context));
+        MagnetCoding::encode(graphic, plist);
     };
     coder.decode = [](Graphic &g, const PlistDictionary &plist, PropertyListImportContext &context, Error *) {
-        ShapedGraphicCoding::decodeShapedGraphic(static_cast<ShapedGraphic &>(g), plist, importContext(context));
+        auto &graphic = static_cast<ShapedGraphic &>(g);
+        ShapedGraphicCoding::decodeShapedGraphic(graphic, plist, importContext(context));
+        MagnetCoding::decode(graphic, plist, context);
         return true;
     };
     return coder;

@@ -436,8 +436,27 @@ std::shared_ptr<const TextPositionStyleElement> fromPlist(const Plist &plist, co
 
 void encodeStyles(const Graphic &graphic, PlistDictionary &plist)
 {
+    // Kinds that show the default element are left out: plain graphics stay small, and the
+    // reader starts from the defaults.
+    auto differs = [](const auto &element, const auto &defaultElement) { return !(*element == *defaultElement); };
+    // A line's stroke is stored without the ends its line style carries.
+    const auto stroke = graphic.isConsideredALine() ? graphic.strokeStyle()->styleWithoutLineEnds() : graphic.strokeStyle();
+    StyleTypeMask kinds = StyleType::None;
+    if (differs(graphic.fillStyle(), FillStyleElement::defaultElement()))
+        kinds |= StyleType::Fill;
+    if (differs(stroke, StrokeStyleElement::defaultElement()))
+        kinds |= StyleType::Stroke;
+    if (differs(graphic.shadowStyle(), ShadowStyleElement::defaultElement()))
+        kinds |= StyleType::Shadow;
+    if (differs(graphic.lineStyle(), LineStyleElement::defaultElement()))
+        kinds |= StyleType::LineType | StyleType::LineEnds;
+    if (differs(graphic.textPositionStyle(), TextPositionStyleElement::defaultElement()))
+        kinds |= StyleType::TextPosition;
+    kinds &= graphic.acceptedStyleTypes();
+    if (kinds == StyleType::None)
+        return;
     PlistDictionary styles;
-    graphic.addStyle(graphic.acceptedStyleTypes(), styles);
+    graphic.addStyle(kinds, styles);
     styles.remove(key(StyleKeys::GraphicType));
     styles.remove(key(StyleKeys::StyleType));
     plist.insert(key(StyleKeys::Style), styles);

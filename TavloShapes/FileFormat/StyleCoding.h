@@ -67,7 +67,8 @@ TAVLOSHAPES_EXPORT std::shared_ptr<const LineStyleElement> fromPlist(const Plist
 TAVLOSHAPES_EXPORT std::shared_ptr<const TextPositionStyleElement> fromPlist(const Plist &plist,
                                                                              const TextPositionStyleElement &base);
 
-/// Writes the graphic's styles of the kinds it carries under "Style".
+/// Writes the graphic's styles of the kinds it carries under "Style", leaving out kinds that
+/// show the default element (and "Style" itself when every kind does).
 TAVLOSHAPES_EXPORT void encodeStyles(const Graphic &graphic, PlistDictionary &plist);
 /// Reads "Style" into the graphic (no notices; undo as the caller has it, normally off).
 /// Missing kinds, and a "Style" value that is not a dictionary, leave the graphic's styles alone.

@@ -1,17 +1,23 @@
 #include "LineGraphic.h"
 
-#include "LineGraphicEnds.h"
 #include "LineGraphicPath.h"
 #include "VTConnectionGeometry.h"
 #include "VTLabelConnection.h"
 #include "VTMagneticGraphic.h"
 
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+#include <TavloShapes/Layout/LayoutManagerLineAccess.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Shapes/LineEnd.h>
+#include <TavloShapes/Styles/LineStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/Styles/StylePainting.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QLineF>
+#include <QtCore/QtMath>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPathStroker>
 #include <QtGui/QPolygonF>
@@ -29,10 +35,6 @@ LineGraphic::LineGraphic(const std::vector<QPointF> &points)
 LineGraphic::LineGraphic(const LineGraphic &other)
     : Graphic(other)
     , m_points(other.m_points)
-    , m_lineType(other.m_lineType)
-    , m_hopType(other.m_hopType)
-    , m_headArrow(other.m_headArrow)
-    , m_tailArrow(other.m_tailArrow)
     , m_labelsClipDrawing(other.m_labelsClipDrawing.get())
 {
     setBoundsRaw(other.bounds());
@@ -121,7 +123,8 @@ bool LineGraphic::removeExtraPoints()
     if (m_points.size() <= 2)
         return false;
     std::vector<QPointF> kept;
-    const bool straightRuns = m_lineType == VTLineType::Straight || m_lineType == VTLineType::Orthogonal;
+    const VTLineType type = lineType();
+    const bool straightRuns = type == VTLineType::Straight || type == VTLineType::Orthogonal;
     for (size_t i = 0; i < m_points.size(); ++i) {
         const QPointF p = m_points[i];
         if (!kept.empty() && QLineF(kept.back(), p).length() < 1e-9)
@@ -146,7 +149,7 @@ bool LineGraphic::removeExtraPoints()
 std::vector<QPointF> LineGraphic::controlPointArray() const
 {
     std::vector<QPointF> controls;
-    if (m_lineType != VTLineType::Bezier)
+    if (lineType() != VTLineType::Bezier)
         return controls;
     for (size_t i = 0; i + 3 < m_points.size(); i += 3) {
         controls.push_back(m_points[i + 1]);
@@ -172,11 +175,19 @@ void LineGraphic::reverseLine()
 {
     if (m_points.size() < 2 && !m_head.isConnected() && !m_tail.isConnected())
         return;
+    // The ends trade places in the line style too (its own undo step is not wanted: undoing
+    // the reversal reverses again).
+    const auto style = lineStyle();
+    VFWithoutUndo(undoManager(), [&] {
+        setLineStyle(style->styleWithHeadArrow(style->tailArrow())
+                         ->styleWithTailArrow(style->headArrow())
+                         ->styleWithHeadScale(style->tailScale())
+                         ->styleWithTailScale(style->headScale()));
+    });
     willChange();
     std::vector<QPointF> reversed(m_points.rbegin(), m_points.rend());
     setPointsRaw(reversed);
     std::swap(m_head, m_tail);
-    std::swap(m_headArrow, m_tailArrow);
     for (const GraphicPtr &label : m_labels) {
         VTLabelConnection *c = label->labelConnection().get();
         VFWithoutUndo(undoManager(), [c] {
@@ -191,50 +202,72 @@ void LineGraphic::reverseLine()
 
 // Type, ends and hops ------------------------------------------------------------------------
 
-template<typename T, typename Setter>
-void LineGraphic::changeLineValue(T &field, const T &value, Setter setter, const QString &actionName)
+VTLineType LineGraphic::lineType() const
 {
-    if (field == value)
-        return;
-    const T old = field;
-    willChange();
-    field = value;
-    registerUndo([old, setter](Graphic &g) { setter(static_cast<LineGraphic &>(g), old); }, actionName);
-    resetPath();
-    pathDidChange();
-    didChange(GraphicChangeKind::Geometry | GraphicChangeKind::Style);
+    return lineStyle()->lineType();
+}
+
+VTHopType LineGraphic::hopType() const
+{
+    return lineStyle()->hopType();
+}
+
+namespace {
+QString lineEndName(const std::shared_ptr<const LineEnd> &end)
+{
+    return end ? end->lineEndName() : QString();
+}
+} // namespace
+
+QString LineGraphic::headArrow() const
+{
+    return lineEndName(lineStyle()->headArrow());
+}
+
+QString LineGraphic::tailArrow() const
+{
+    return lineEndName(lineStyle()->tailArrow());
 }
 
 void LineGraphic::setLineType(VTLineType type)
 {
-    changeLineValue(m_lineType, type, [](LineGraphic &l, VTLineType v) { l.setLineType(v); },
-                    UndoStrings::tr("Change Line Type"));
-    // Whole-graphic ends of orthogonal lines sit at the middle of a side.
-    updateConnectedEnds();
+    setLineStyle(lineStyle()->styleWithLineType(type));
 }
 
 void LineGraphic::setHopType(VTHopType type)
 {
-    changeLineValue(m_hopType, type, [](LineGraphic &l, VTHopType v) { l.setHopType(v); },
-                    UndoStrings::tr("Change Line Hops"));
+    setLineStyle(lineStyle()->styleWithHopType(type));
 }
 
 void LineGraphic::setHeadArrow(const QString &name)
 {
-    changeLineValue(m_headArrow, name, [](LineGraphic &l, const QString &v) { l.setHeadArrow(v); },
-                    UndoStrings::tr("Change Line Ends"));
+    setLineStyle(lineStyle()->styleWithHeadArrow(LineEnd::lineEndWithName(name)));
 }
 
 void LineGraphic::setTailArrow(const QString &name)
 {
-    changeLineValue(m_tailArrow, name, [](LineGraphic &l, const QString &v) { l.setTailArrow(v); },
-                    UndoStrings::tr("Change Line Ends"));
+    setLineStyle(lineStyle()->styleWithTailArrow(LineEnd::lineEndWithName(name)));
+}
+
+void LineGraphic::setLineStyle(std::shared_ptr<const LineStyleElement> style)
+{
+    const auto before = lineStyle();
+    Graphic::setLineStyle(std::move(style));
+    if (lineStyle() == before)
+        return;
+    pathDidChange();
+    // Whole-graphic ends of orthogonal lines sit at the middle of a side.
+    if (lineType() != before->lineType())
+        updateConnectedEnds();
 }
 
 double LineGraphic::lineWidth() const
 {
-    // The stroke style's width once stroke elements are in place; every line draws 1 pt until then.
-    return 1.0;
+    const auto stroke = strokeStyle();
+    if (!stroke->drawsStroke())
+        return 0.0;
+    const double width = std::isfinite(stroke->lineWidth()) ? std::max(stroke->lineWidth(), 0.0) : 1.0;
+    return stroke->neverDrawThinnerThanOnePoint() ? std::max(width, 1.0) : width;
 }
 
 // Path -------------------------------------------------------------------------------------
@@ -246,10 +279,12 @@ void LineGraphic::resetPath() const
 
 QPainterPath LineGraphic::bezierPath() const
 {
-    if (m_path)
+    const VTLineType type = lineType();
+    if (m_path && m_pathLineType == type)
         return *m_path;
+    m_pathLineType = type;
     QPainterPath path;
-    switch (m_lineType) {
+    switch (type) {
     case VTLineType::Straight: path = LineGraphicPath::straightPath(m_points); break;
     case VTLineType::Curved: path = LineGraphicPath::curvedPath(m_points); break;
     case VTLineType::Bezier: path = LineGraphicPath::bezierPath(m_points); break;
@@ -367,7 +402,7 @@ void LineGraphic::setTail(const VTConnection &tail)
 QPointF LineGraphic::referencePointFor(bool head, const std::vector<QPointF> &points) const
 {
     const size_t n = points.size();
-    if (n > 2 && m_lineType != VTLineType::Orthogonal)
+    if (n > 2 && lineType() != VTLineType::Orthogonal)
         return head ? points[n - 2] : points[1];
     const VTConnection &other = head ? m_tail : m_head;
     if (GraphicPtr target = other.target()) {
@@ -388,7 +423,7 @@ QPointF LineGraphic::endPointFor(const VTConnection &end, const QPointF &referen
     if (host && end.magnetIndex() >= 0 && size_t(end.magnetIndex()) < host->magnets().size())
         return host->actualMagnetLocation(end.magnetIndex());
     const QPointF centre = target->transform().map(target->bounds().center());
-    if (m_lineType == VTLineType::Orthogonal) {
+    if (lineType() == VTLineType::Orthogonal) {
         const QRectF box = target->geometricBounds();
         const QPointF out = LineGraphicPath::outwardDirection(box, reference);
         return centre + QPointF(out.x() * box.width() / 2, out.y() * box.height() / 2);
@@ -581,8 +616,8 @@ int LineGraphic::lookForHops()
 {
     std::vector<double> found;
     VTModel *canvas = model();
-    const bool over = LineGraphicTypes::isOverHop(m_hopType);
-    const bool under = LineGraphicTypes::isUnderHop(m_hopType);
+    const bool over = LineGraphicTypes::isOverHop(hopType());
+    const bool under = LineGraphicTypes::isUnderHop(hopType());
     if (canvas && (over || under)) {
         const GraphicList all = canvas->allGraphics(); // front-most first
         auto self = std::find_if(all.begin(), all.end(), [this](const GraphicPtr &g) { return g.get() == this; });
@@ -622,9 +657,10 @@ int LineGraphic::lookForHops()
 
 QPainterPath LineGraphic::drawnPath() const
 {
-    if (m_hops.empty() || m_hopType == VTHopType::None || m_hopType == VTHopType::NoneUnder)
+    const VTHopType type = hopType();
+    if (m_hops.empty() || type == VTHopType::None || type == VTHopType::NoneUnder)
         return bezierPath();
-    return LineGraphicPath::hoppedPath(LineGraphicPath::flatten(bezierPath()), m_hops, hopRadius(), m_hopType);
+    return LineGraphicPath::hoppedPath(LineGraphicPath::flatten(bezierPath()), m_hops, hopRadius(), type);
 }
 
 // Geometry, drawing, hit testing -------------------------------------------------------------
@@ -671,12 +707,45 @@ QRectF LineGraphic::geometricBounds() const
 
 QPainterPath LineGraphic::endPath(bool head) const
 {
-    const QString &name = head ? m_headArrow : m_tailArrow;
-    if (name.isEmpty() || m_points.size() < 2)
+    const auto style = lineStyle();
+    const std::shared_ptr<const LineEnd> &end = head ? style->headArrow() : style->tailArrow();
+    if (!end || m_points.size() < 2)
         return {};
     const QPainterPath path = bezierPath();
     const auto at = VTConnectionGeometry::pointAtFraction(path, head ? 1.0 : 0.0);
-    return LineGraphicEnds::lineEndPath(name, at.point, head ? at.angle : at.angle + 180.0, lineWidth());
+    // The direction the line runs into the tip (degrees, clockwise; the tail runs backwards).
+    const double radians = qDegreesToRadians(head ? at.angle : at.angle + 180.0);
+    const QPointF from = at.point - QPointF(std::cos(radians), std::sin(radians));
+    const auto stroke = strokeStyle();
+    const double gap = stroke->strokeType() == VTStrokeType::Double ? lineWidth() : 0.0;
+    return end->pathAt(at.point, from, lineWidth(), gap, head ? style->headScale() : style->tailScale());
+}
+
+QPainterPath LineGraphic::endInsetArea() const
+{
+    QPainterPath area;
+    if (m_points.size() < 2)
+        return area;
+    const auto style = lineStyle();
+    const double width = lineWidth();
+    const double gap = strokeStyle()->strokeType() == VTStrokeType::Double ? width : 0.0;
+    const QPainterPath path = bezierPath();
+    for (bool head : {true, false}) {
+        const std::shared_ptr<const LineEnd> &end = head ? style->headArrow() : style->tailArrow();
+        if (!end)
+            continue;
+        const double inset = end->lineInset(width, gap, head ? style->headScale() : style->tailScale());
+        if (inset > 0 && std::isfinite(inset))
+            area.addEllipse(path.pointAtPercent(head ? 1.0 : 0.0), inset, inset);
+    }
+    return area;
+}
+
+bool LineGraphic::endIsFilled(bool head) const
+{
+    const auto style = lineStyle();
+    const std::shared_ptr<const LineEnd> &end = head ? style->headArrow() : style->tailArrow();
+    return end && end->isFilled();
 }
 
 QRectF LineGraphic::drawingBoundsWithoutShadow() const
@@ -729,17 +798,47 @@ void LineGraphic::draw(QPainter &painter, const VTDrawingViewProperties &propert
             clip = clip.subtracted(label->outlinePath());
         painter.setClipPath(clip, Qt::IntersectClip);
     }
-    QPen pen(Qt::black, lineWidth());
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(drawnPath());
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    for (bool head : {true, false}) {
-        const QPainterPath end = endPath(head);
-        if (!end.isEmpty())
+    const auto stroke = strokeStyle();
+    QPen pen = StylePainting::penForStroke(*stroke);
+    if (pen.style() != Qt::NoPen) {
+        // Never thinner than the thinnest line the surface shows.
+        if (properties.scale > 0 && pen.widthF() * properties.scale < properties.thinnestLine)
+            pen.setWidthF(properties.thinnestLine / properties.scale);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(pen);
+        const QPainterPath path = drawnPath();
+        // The line stops short of its ends' tips so that it does not show through them.
+        const QPainterPath cut = endInsetArea();
+        painter.save();
+        if (!cut.isEmpty()) {
+            QPainterPath clip;
+            clip.addRect(drawingBoundsWithoutShadow().adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF()));
+            painter.setClipPath(clip.subtracted(cut), Qt::IntersectClip);
+        }
+        painter.drawPath(path);
+        const QPen gap = StylePainting::gapPenForStroke(*stroke);
+        if (gap.style() != Qt::NoPen) {
+            painter.setPen(gap);
+            painter.drawPath(path);
+        }
+        painter.restore();
+        // Ends draw solid in the line's colour, whatever its dash pattern.
+        QPen endPen = pen;
+        endPen.setStyle(Qt::SolidLine);
+        endPen.setWidthF(std::max(pen.widthF(), 1.0) / 2);
+        for (bool head : {true, false}) {
+            const QPainterPath end = endPath(head);
+            if (end.isEmpty())
+                continue;
+            if (endIsFilled(head)) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(pen.brush());
+            } else {
+                painter.setPen(endPen);
+                painter.setBrush(Qt::NoBrush);
+            }
             painter.drawPath(end);
+        }
     }
     painter.restore();
     // Labels lie on top of their line, the first one front-most.
@@ -747,3 +846,50 @@ void LineGraphic::draw(QPainter &painter, const VTDrawingViewProperties &propert
         if ((*it)->isVisible())
             (*it)->draw(painter, properties);
 }
+
+// Layout and importers reach lines through LayoutManagerLineAccess ----------------------------
+
+namespace {
+
+LineGraphic *asLine(Graphic &graphic)
+{
+    return dynamic_cast<LineGraphic *>(&graphic);
+}
+
+const LineGraphic *asLine(const Graphic &graphic)
+{
+    return dynamic_cast<const LineGraphic *>(&graphic);
+}
+
+[[maybe_unused]] const bool lineAccessInstalled = [] {
+    LayoutManagerLineAccess access;
+    access.tail = [](const Graphic &graphic) -> Graphic * {
+        const LineGraphic *line = asLine(graphic);
+        return line ? line->tailGraphic().get() : nullptr;
+    };
+    access.head = [](const Graphic &graphic) -> Graphic * {
+        const LineGraphic *line = asLine(graphic);
+        return line ? line->headGraphic().get() : nullptr;
+    };
+    // Ends are glued to the whole graphic; a null end is left as it is.
+    access.connect = [](Graphic &graphic, Graphic *tail, Graphic *head) {
+        LineGraphic *line = asLine(graphic);
+        if (!line)
+            return;
+        if (tail && tail != line)
+            line->setTail(VTConnection(tail->shared_from_this(), 0));
+        if (head && head != line)
+            line->setHead(VTConnection(head->shared_from_this(), 0));
+    };
+    access.reroute = [](Graphic &graphic, const QList<QPointF> &points) {
+        LineGraphic *line = asLine(graphic);
+        if (!line || points.size() < 2)
+            return;
+        line->setPoints(std::vector<QPointF>(points.begin(), points.end()));
+        line->updateConnectedEnds();
+    };
+    LayoutManagerLineAccess::install(std::move(access));
+    return true;
+}();
+
+} // namespace

@@ -70,17 +70,20 @@ public:
     /// Swaps tail and head: points, connections and line ends. W
     void reverseLine();
 
-    // Type, ends and hops (kept on the line until the line style carries them) ------------
-    VTLineType lineType() const { return m_lineType; }
+    // Type, ends and hops (read from and written to the line style) ----------------------
+    VTLineType lineType() const;
     void setLineType(VTLineType type); // W
-    VTHopType hopType() const { return m_hopType; }
+    VTHopType hopType() const;
     void setHopType(VTHopType type); // W
     /// Line-end names; empty for none.
-    QString headArrow() const { return m_headArrow; }
-    QString tailArrow() const { return m_tailArrow; }
-    void setHeadArrow(const QString &name); // W
-    void setTailArrow(const QString &name); // W
-    /// The stroke width the line draws with.
+    QString headArrow() const;
+    QString tailArrow() const;
+    /// Sets the end of the line-end registry of that name (empty or unknown: none). W
+    void setHeadArrow(const QString &name);
+    void setTailArrow(const QString &name);
+    /// The line style carries the type, ends and hops: a new one reroutes the line. W
+    void setLineStyle(std::shared_ptr<const LineStyleElement> style) override;
+    /// The stroke width the line draws with (0 when the stroke draws nothing).
     double lineWidth() const;
 
     // Path -------------------------------------------------------------------------------
@@ -176,21 +179,19 @@ private:
     QPointF referencePointFor(bool head, const std::vector<QPointF> &points) const;
     void pathDidChange();
     bool undoIsReplaying() const;
-    template<typename T, typename Setter>
-    void changeLineValue(T &field, const T &value, Setter setter, const QString &actionName);
     QPainterPath endPath(bool head) const;
+    bool endIsFilled(bool head) const;
+    /// Discs around the tips of the ends within which the line itself is not drawn.
+    QPainterPath endInsetArea() const;
 
     std::vector<QPointF> m_points;
     VTConnection m_head;
     VTConnection m_tail;
-    VTLineType m_lineType = VTLineType::Straight;
-    VTHopType m_hopType = VTHopType::None;
-    QString m_headArrow;
-    QString m_tailArrow;
     GraphicList m_labels;
     Property<bool> m_labelsClipDrawing {false};
     std::vector<double> m_hops;
     mutable std::optional<QPainterPath> m_path;
+    mutable VTLineType m_pathLineType = VTLineType::Straight; // the type m_path was made for
     bool m_followingTarget = false; // breaks cycles of lines glued to each other
 };
 

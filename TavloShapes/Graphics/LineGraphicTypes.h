@@ -1,6 +1,6 @@
 #pragma once
-// Enumerations of lines: how a label on a line is turned, and names of the line and hop
-// types (declared with the styles). Raw values are stored in files.
+// Enumerations of lines: how a line runs between its points, what it does where it crosses
+// other lines, and how a label on a line is turned. Raw values are stored in files.
 
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Styles/StyleEnums.h>
@@ -8,6 +8,8 @@
 #include <QtCore/QString>
 
 #include <vector>
+
+// VTLineType and VTHopType are the line style's enumerations (Styles/StyleEnums.h).
 
 /// How a line label is turned.
 enum class VTRotationType {

@@ -78,3 +78,14 @@ void ShapedGraphic::convertToBezierShape()
         return;
     setShape(std::make_shared<BezierShape>(m_shape->unitFillPath()));
 }
+
+QPolygonF ShapedGraphic::unitMagnetOutline() const
+{
+    const QList<QPolygonF> outlines = m_shape->unitFillPath().toFillPolygons();
+    if (outlines.isEmpty() || outlines.front().size() < 3)
+        return VTMagneticGraphic::unitMagnetOutline();
+    QPolygonF outline = outlines.front();
+    if (outline.size() > 3 && outline.isClosed())
+        outline.removeLast();
+    return outline;
+}

@@ -36,6 +36,8 @@ public:
 
 protected:
     ShapedGraphic(const ShapedGraphic &other) = default;
+    /// The shape's outline, for magnet sets that follow the outline's segments.
+    QPolygonF unitMagnetOutline() const override;
 
 private:
     void setShapeAndBounds(const ShapePtr &shape, const QRectF &bounds);

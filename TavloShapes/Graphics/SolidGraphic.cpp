@@ -2,6 +2,8 @@
 
 #include <TavloShapes/Drawing/ShadowPainter.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
+#include <TavloShapes/Styles/StylePainting.h>
 #include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/UndoStrings.h>
 
@@ -52,6 +54,7 @@ SolidGraphic::SolidGraphic()
 
 SolidGraphic::SolidGraphic(const SolidGraphic &other)
     : Graphic(other)
+    , VTMagneticGraphic(other)
     , m_textArea(other.m_textArea)
     , m_textPlacement(other.m_textPlacement)
     , m_textFlow(other.m_textFlow)
@@ -318,17 +321,37 @@ void SolidGraphic::draw(QPainter &painter, const VTDrawingViewProperties &proper
     painter.save();
     painter.setTransform(transform(), true);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (paint.fills)
+    if (paint.fills) {
+        const QPainter::CompositionMode mode = painter.compositionMode();
+        painter.setCompositionMode(paint.fillComposition);
         painter.fillPath(area, paint.fill);
+        painter.setCompositionMode(mode);
+    }
     if (m_imageFill)
         m_imageFill->draw(painter, bounds(), area);
+    // Inner shadows lie on the fill, under the stroke.
+    if (paint.hasInnerShadow() && (paint.fills || m_imageFill))
+        StylePainting::drawShadow(painter, area, *shadowStyle(), properties.pixelsPerPoint);
     if (paint.strokes && paint.stroke.widthF() >= 0) {
         QPen pen = paint.stroke;
         // Never thinner than the thinnest line the surface shows.
         const double deviceWidth = pen.widthF() * properties.scale;
         if (deviceWidth < properties.thinnestLine && properties.scale > 0)
             pen.setWidthF(properties.thinnestLine / properties.scale);
-        painter.strokePath(unrotatedStrokePath(), pen);
+        const QPainterPath outline = unrotatedStrokePath();
+        painter.save();
+        if (paint.strokeType == VTStrokeType::Inside) {
+            painter.setClipPath(area, Qt::IntersectClip);
+        } else if (paint.strokeType == VTStrokeType::Outside) {
+            QPainterPath outside;
+            const double reach = pen.widthF() + 1;
+            outside.addRect(area.boundingRect().adjusted(-reach, -reach, reach, reach));
+            painter.setClipPath(outside.subtracted(area), Qt::IntersectClip);
+        }
+        painter.strokePath(outline, pen);
+        if (paint.gap.style() != Qt::NoPen)
+            painter.strokePath(outline, paint.gap);
+        painter.restore();
     }
     if (properties.editingGraphic != this)
         drawText(painter, properties);

@@ -1,32 +1,36 @@
 #pragma once
 // A graphic with an area: fill, stroke, shadow, an optional image inside and a text area.
 // Subclasses say what the area is (solidPath()); drawing, bounds and hit tests follow.
+// Solid graphics carry magnets: lines glue to them by magnet or as a whole.
 //
 // Drawing happens in the graphic's own frame (bounds(), before rotation and flips) with the
 // painter turned by transform(); paths named "unrotated" are in that frame.
 
 #include <TavloShapes/TavloShapesExport.h>
-#include <TavloShapes/Styles/StyleEnums.h>
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Graphics/SolidGraphicPaint.h>
 #include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Images/ImageFill.h>
+#include <TavloShapes/Styles/StyleEnums.h>
 
 #include <QtGui/QPainterPath>
 
 #include <memory>
 #include <optional>
 
-/// What a text does with the room its graphic gives it (stored values).
 /// Horizontal alignment of a graphic's text (stored values).
 enum class VTTextHorizontalAlignment { Left = 0, Center = 1, Right = 2, Justified = 3 };
 /// Vertical placement of a graphic's text (stored values).
 enum class VTTextVerticalPlacement { Top = 0, Middle = 1, Bottom = 2 };
 
-class TAVLOSHAPES_EXPORT SolidGraphic : public Graphic
+class TAVLOSHAPES_EXPORT SolidGraphic : public Graphic, public VTMagneticGraphic
 {
 public:
     ~SolidGraphic() override;
+
+    /// Whether lines may glue to the graphic (the magnets' setting).
+    bool allowConnections() const override { return VTMagneticGraphic::allowConnections(); }
 
     // Area ---------------------------------------------------------------------------------
     /// The filled area, unrotated.
@@ -106,6 +110,9 @@ public:
 protected:
     SolidGraphic();
     SolidGraphic(const SolidGraphic &other);
+
+    Graphic &magneticOwner() override { return *this; }
+    const Graphic &magneticOwner() const override { return *this; }
 
     void drawText(QPainter &painter, const VTDrawingViewProperties &properties) const;
     /// The text's transform from layout coordinates (top left at 0, 0) to unrotated ones.

@@ -8,19 +8,25 @@
 #include <QtCore/QPointF>
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
+#include <QtGui/QPainter>
 #include <QtGui/QPen>
 
 class Graphic;
 
-/// Shadow kinds (stored values): none, casts on everything below, falls only on lower
-/// layers, inner shadow.
 
 struct TAVLOSHAPES_EXPORT SolidGraphicPaint
 {
     bool fills = true;
     QBrush fill = QBrush(Qt::white);
+    /// How the fill combines with what lies below (the fill's blend mode).
+    QPainter::CompositionMode fillComposition = QPainter::CompositionMode_SourceOver;
     bool strokes = true;
     QPen stroke = QPen(QBrush(Qt::black), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    /// Inside and outside strokes are drawn at twice their width, clipped to that side of the
+    /// outline.
+    VTStrokeType strokeType = VTStrokeType::Single;
+    /// The gap of a double stroke, drawn over `stroke`; Qt::NoPen for other strokes.
+    QPen gap = QPen(Qt::NoPen);
     VTShadowType shadowType = VTShadowType::BelowEverything;
     QColor shadowColor = QColor(0, 0, 0, 128);
     /// Points, y down.
@@ -29,10 +35,11 @@ struct TAVLOSHAPES_EXPORT SolidGraphicPaint
     double shadowBlur = 3.0;
 
     double strokeWidth() const { return strokes ? stroke.widthF() : 0.0; }
+    bool hasInnerShadow() const { return shadowType == VTShadowType::Inner; }
     bool hasShadow() const { return shadowType == VTShadowType::BelowEverything || shadowType == VTShadowType::LowerLayers; }
 };
 
-/// The paint of `graphic`. Until the style elements' painting helpers are part of the
-/// library, every graphic paints with the default paint above (white fill, one-point black
-/// stroke, soft shadow below); this is the single function to switch over to them.
+/// The paint of `graphic` from its fill, stroke and shadow styles (through StylePainting):
+/// brushes are laid over the graphic's unrotated bounds; a shadow that does not draw has type
+/// None.
 TAVLOSHAPES_EXPORT SolidGraphicPaint solidGraphicPaint(const Graphic &graphic);

@@ -4,6 +4,15 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/LineGraphicPath.h>
 #include <TavloShapes/Graphics/VTLabelConnection.h>
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+#include <TavloShapes/Shapes/LineEnd.h>
+#include <TavloShapes/Styles/LineStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +190,66 @@ TEST(LineGraphic, HitTestsFollowThePathItsEndsAndThePadding)
         if (row.arrow)
             line->setHeadArrow(QStringLiteral("FilledArrow"));
         EXPECT_EQ(line->isHitByPoint(row.point, row.padding, false), row.hit);
+    }
+}
+
+TEST(LineGraphic, DrawsWithItsStrokeStyleAndTheLineEndsOfItsLineStyle)
+{
+    // A line from (10, 20) to (100, 20) on a transparent image; pixels counted near the head
+    // (x 80...100, y 10...30, off the line's own width) and along the line.
+    struct Row
+    {
+        const char *name;
+        std::function<void(LineGraphic &)> style;
+        QColor onTheLine; // (50, 20)
+        bool gapsAlongTheLine;
+        bool endNearTheHead;
+    };
+    const QColor none(0, 0, 0, 0);
+    auto stroke = [](const std::function<std::shared_ptr<const StrokeStyleElement>(const StrokeStyleElement &)> &change) {
+        return [change](LineGraphic &line) { line.setStrokeStyle(change(*StrokeStyleElement::defaultElement())); };
+    };
+    const std::vector<Row> rows {
+        {"default: black hairline, no ends", [](LineGraphic &) {}, QColor(0, 0, 0), false, false},
+        {"red 3 pt", stroke([](const StrokeStyleElement &s) { return s.styleWithLineWidth(3)->styleWithColor(VTColor::srgb(1, 0, 0)); }),
+         QColor(255, 0, 0), false, false},
+        {"stroke off", stroke([](const StrokeStyleElement &s) { return s.styleWithDraws(false); }), none, true, false},
+        {"dashed", stroke([](const StrokeStyleElement &s) { return s.styleWithLineWidth(2)->styleWithLinePattern(VTStrokeDashType::Dash); }),
+         QColor(), true, false},
+        {"filled arrow in the line style",
+         [](LineGraphic &line) {
+             line.setLineStyle(line.lineStyle()->styleWithHeadArrow(LineEnd::lineEndWithName(QStringLiteral("FilledArrow")))
+                                   ->styleWithHeadScale(2));
+         },
+         QColor(0, 0, 0), false, true},
+        {"ends handed over by a stroke",
+         stroke([](const StrokeStyleElement &s) {
+             return s.styleWithHeadArrow(LineEnd::lineEndWithName(QStringLiteral("Arrow")))->styleWithHeadScale(2);
+         }),
+         QColor(0, 0, 0), false, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto line = LineGraphic::make({{10, 20}, {100, 20}});
+        row.style(*line);
+        QImage image(120, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            line->draw(painter, VTDrawingViewProperties());
+        }
+        if (row.onTheLine.isValid()) {
+            EXPECT_EQ(image.pixelColor(50, 20).alpha() > 0 ? image.pixelColor(50, 20).toRgb() : none, row.onTheLine);
+        }
+        int painted = 0, gaps = 0;
+        for (int x = 15; x < 75; ++x)
+            gaps += image.pixelColor(x, 20).alpha() == 0;
+        for (int x = 80; x < 100; ++x)
+            for (int y : {10, 12, 14, 16, 24, 26, 28, 30})
+                painted += image.pixelColor(x, y).alpha() > 0;
+        EXPECT_EQ(gaps > 0, row.gapsAlongTheLine);
+        EXPECT_EQ(painted > 0, row.endNearTheHead);
+        EXPECT_EQ(line->headArrow().isEmpty(), !row.endNearTheHead);
     }
 }
 

@@ -5,6 +5,9 @@
 #include <TavloShapes/Shapes/AdjustableShapes.h>
 #include <TavloShapes/Shapes/BezierShape.h>
 #include <TavloShapes/Shapes/LoadableShape.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
 
 #include <QtCore/QBuffer>
 #include <QtGui/QColor>
@@ -70,8 +73,10 @@ TEST_F(SolidGraphicTest, DrawsFillStrokeShadowAndText)
     EXPECT_EQ(image.pixelColor(50, 75).alpha(), 0) << "nothing beyond the shadow";
     EXPECT_EQ(image.pixelColor(50, 15).alpha(), 0) << "no shadow above";
 
-    // The default paint: a soft shadow just below the bottom edge, fading out.
+    // The default styles with the shadow turned on: a soft shadow just below the bottom edge,
+    // fading out.
     auto plain = ShapedGraphic::make(QRectF(20, 20, 60, 40));
+    plain->setShadowStyle(ShadowStyleElement::defaultElement()->styleWithDraws(true));
     const QImage soft = render({plain}, QSize(120, 100));
     EXPECT_GT(soft.pixelColor(50, 62).alpha(), 0);
     EXPECT_LT(soft.pixelColor(50, 62).alpha(), 255);
@@ -85,6 +90,69 @@ TEST_F(SolidGraphicTest, DrawsFillStrokeShadowAndText)
     EXPECT_EQ(darkPixels(lettered, QRect(10, 10, 100, 15)), 0);
     withText->setTextPlacement(VTTextVerticalPlacement::Top);
     EXPECT_GT(darkPixels(render({withText}, QSize(120, 100)), QRect(10, 10, 100, 30)), 20);
+}
+
+TEST_F(SolidGraphicTest, StyleElementsDecideFillStrokeAndShadow)
+{
+    // A 60 x 40 rectangle at (20, 20); pixels probed inside, just inside and just outside the
+    // left edge, and below the shape where a shadow falls.
+    struct Row
+    {
+        const char *name;
+        std::function<void(Graphic &)> style;
+        QColor inside;
+        QColor justInsideEdge; // (22, 40)
+        QColor justOutsideEdge; // (17, 40)
+        int belowAlpha; // (50, 66)
+        QColor insideTop; // (50, 25)
+    };
+    const QColor none(0, 0, 0, 0);
+    const QColor red(255, 0, 0), blue(0, 0, 255), white(255, 255, 255), black(0, 0, 0);
+    auto thick = [](VTStrokeType type) {
+        return StrokeStyleElement::defaultElement()
+            ->styleWithLineWidth(6)
+            ->styleWithStrokeType(type)
+            ->styleWithColor(VTColor::srgb(0, 0, 1));
+    };
+    const std::vector<Row> rows = {
+        {"default styles", [](Graphic &) {}, white, white, none, 0, white},
+        {"red fill", [](Graphic &g) { g.setFillStyle(FillStyleElement::defaultElement()->styleWithColor(VTColor::srgb(1, 0, 0))); },
+         red, red, none, 0, red},
+        {"fill off", [](Graphic &g) { g.setFillStyle(FillStyleElement::defaultElement()->styleWithDraws(false)); }, none,
+         none, none, 0, none},
+        {"centred 6 pt stroke", [&](Graphic &g) { g.setStrokeStyle(thick(VTStrokeType::Single)); }, white, blue, blue, 0, white},
+        {"inside 6 pt stroke", [&](Graphic &g) { g.setStrokeStyle(thick(VTStrokeType::Inside)); }, white, blue, none, 0, blue},
+        {"outside 6 pt stroke", [&](Graphic &g) { g.setStrokeStyle(thick(VTStrokeType::Outside)); }, white, white, blue,
+         0, white},
+        {"sharp shadow", [](Graphic &g) {
+             g.setShadowStyle(ShadowStyleElement::defaultElement()
+                                  ->styleWithDraws(true)
+                                  ->styleWithFuzziness(0)
+                                  ->styleWithShadowVector(0, 10)
+                                  ->styleWithColor(VTColor::srgb(0, 0, 0)));
+         },
+         white, white, none, 255, white},
+        {"sharp inner shadow", [](Graphic &g) {
+             g.setShadowStyle(ShadowStyleElement::defaultElement()
+                                  ->styleWithDraws(true)
+                                  ->styleWithShadowType(VTShadowType::Inner)
+                                  ->styleWithFuzziness(0)
+                                  ->styleWithShadowVector(0, 10)
+                                  ->styleWithColor(VTColor::srgb(0, 0, 0)));
+         },
+         white, white, none, 0, black},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto g = ShapedGraphic::make(QRectF(20, 20, 60, 40));
+        row.style(*g);
+        const QImage image = render({g}, QSize(120, 100));
+        EXPECT_EQ(image.pixelColor(50, 40), row.inside);
+        EXPECT_EQ(image.pixelColor(22, 40), row.justInsideEdge);
+        EXPECT_EQ(image.pixelColor(17, 40), row.justOutsideEdge);
+        EXPECT_EQ(image.pixelColor(50, 66).alpha(), row.belowAlpha);
+        EXPECT_EQ(image.pixelColor(50, 25), row.insideTop);
+    }
 }
 
 TEST_F(SolidGraphicTest, TextFlowDecidesWhetherOverflowShows)
@@ -166,8 +234,25 @@ TEST_F(SolidGraphicTest, BoundsCoverStrokeShadowAndText)
         QRectF drawing;
     };
     const std::vector<Row> rows = {
-        {"default paint: mitred stroke, soft shadow", [] { return ShapedGraphic::make(QRectF(0, 0, 100, 50)); },
+        {"default styles: mitred stroke, no shadow", [] { return ShapedGraphic::make(QRectF(0, 0, 100, 50)); },
+         QRectF(0, 0, 100, 50), QRectF(-1, -1, 102, 52), QRectF(-1, -1, 102, 52)},
+        {"default styles, shadow on: soft shadow", [] {
+             auto g = ShapedGraphic::make(QRectF(0, 0, 100, 50));
+             g->setShadowStyle(ShadowStyleElement::defaultElement()->styleWithDraws(true));
+             return g;
+         },
          QRectF(0, 0, 100, 50), QRectF(-1, -1, 102, 52), QRectF(-4, -2, 108, 58)},
+        {"styled: 4 pt dashed stroke, shadow up-left", [] {
+             auto g = ShapedGraphic::make(QRectF(0, 0, 100, 50));
+             g->setStrokeStyle(StrokeStyleElement::defaultElement()->styleWithLineWidth(4)->styleWithLinePattern(
+                 VTStrokeDashType::Dash));
+             g->setShadowStyle(ShadowStyleElement::defaultElement()
+                                   ->styleWithDraws(true)
+                                   ->styleWithShadowVector(-10, -5)
+                                   ->styleWithFuzziness(0));
+             return g;
+         },
+         QRectF(0, 0, 100, 50), QRectF(-4, -4, 108, 58), QRectF(-14, -9, 118, 63)},
         {"plain", [] { return std::make_shared<PaintedShape>(QRectF(0, 0, 100, 50), plainPaint(true)); },
          QRectF(0, 0, 100, 50), QRectF(0, 0, 100, 50), QRectF(0, 0, 100, 50)},
         {"turned a quarter", [] {

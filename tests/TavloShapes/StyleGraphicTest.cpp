@@ -195,7 +195,13 @@ TEST(StyleGraphic, StylePropertyListsThatDoNotFit)
 
 TEST(StyleGraphic, EncodedStylesHoldEveryKindTheGraphicCarries)
 {
+    // Kinds showing the default element are left out, and "Style" with them.
+    PlistDictionary plainPlist;
+    StyleCoding::encodeStyles(*TestGraphic::make(), plainPlist);
+    EXPECT_FALSE(plainPlist.contains(QStringLiteral("Style")));
+
     const auto shape = TestGraphic::make();
+    giveUnusualStyles(*shape);
     const auto line = TestLineGraphic::make();
     giveUnusualStyles(*line);
     PlistDictionary shapePlist;

@@ -1,0 +1,19 @@
+#include "GraphicStyleSwitches.h"
+
+// Kept apart from the solid-graphic headers: the style headers declare their own text-flow
+// and shadow enumerations.
+#include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+
+namespace GraphicStyleSwitches {
+
+void turnOffFillStrokeAndShadow(Graphic &graphic)
+{
+    graphic.setFillStyle(graphic.fillStyle()->styleWithDraws(false));
+    graphic.setStrokeStyle(graphic.strokeStyle()->styleWithDraws(false));
+    graphic.setShadowStyle(graphic.shadowStyle()->styleWithDraws(false));
+}
+
+} // namespace GraphicStyleSwitches

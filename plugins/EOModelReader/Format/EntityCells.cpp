@@ -63,6 +63,11 @@ GraphicPtr makeEntityGraphic(const CellPtr &header, const std::vector<CellPtr> &
     return table ? GraphicPtr(table) : GraphicPtr(header);
 }
 
+GraphicPtr asGraphic(const CellPtr &cell)
+{
+    return cell;
+}
+
 QString cellText(const Graphic *graphic)
 {
     const auto *shaped = dynamic_cast<const ShapedGraphic *>(graphic);

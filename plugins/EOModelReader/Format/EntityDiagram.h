@@ -52,6 +52,9 @@ CellPtr makeCell(const QString &text, bool bold);
 /// the widest cell; the cells then keep their size. Without rows, answers `header` itself.
 GraphicPtr makeEntityGraphic(const CellPtr &header, const std::vector<CellPtr> &rows);
 
+/// The cell as a graphic (for callers that see ShapedGraphic only by declaration).
+GraphicPtr asGraphic(const CellPtr &cell);
+
 /// The plain text a cell shows ("" for other graphics).
 QString cellText(const Graphic *graphic);
 

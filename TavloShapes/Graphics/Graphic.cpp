@@ -36,10 +36,19 @@ Graphic::Graphic(const Graphic &other)
     , m_shadowStyle(other.m_shadowStyle)
     , m_lineStyle(other.m_lineStyle)
     , m_textPositionStyle(other.m_textPositionStyle)
+    , m_referenceGraphic(other.m_referenceGraphic)
+    , m_styleOverrides(other.m_styleOverrides)
+    , m_followTheme(other.m_followTheme)
+    , m_themeVariantIndex(other.m_themeVariantIndex)
+    , m_role(other.m_role)
 {
+    registerWithReference();
 }
 
-Graphic::~Graphic() = default;
+Graphic::~Graphic()
+{
+    unregisterFromReference();
+}
 
 void Graphic::setUniqueID(int uniqueID)
 {
@@ -265,6 +274,8 @@ void Graphic::willChange()
 {
     const QRectF area = invalidationBounds();
     m_pendingInvalidation = m_pendingInvalidation.isNull() ? area : m_pendingInvalidation.united(area);
+    if (!m_referenceInstances.empty())
+        referenceWillChange();
 }
 
 bool Graphic::allowsNotifications() const
@@ -286,6 +297,8 @@ void Graphic::didChange(GraphicChangeKind kind)
     if ((kind & GraphicChangeKind::Geometry) && !m_connectedLines.empty())
         for (const GraphicPtr &line : connectedLinelikeGraphics())
             line->connectedTargetDidChange(this);
+    if (!m_referenceInstances.empty())
+        referenceDidChange(kind);
     if (!allowsNotifications())
         return;
     VTModel *canvas = model();

@@ -13,6 +13,8 @@
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Styles/StyleType.h>
+#include <TavloShapes/Themes/GraphicRole.h>
+#include <TavloShapes/Themes/StyleOverride.h>
 
 #include <Vanta/Plist.h>
 
@@ -137,6 +139,45 @@ public:
     /// or unreadable attributes keep their current values. W (one undo entry per style kind).
     virtual void applyStyle(const PlistDictionary &style);
 
+    // Inheritance (GraphicInheritance.cpp) -----------------------------------------------
+    // A graphic may take its look from one other graphic, its reference: a style graphic of
+    // its canvas's theme, or the graphic it is an instance of. Each kind of attribute the
+    // graphic sets for itself is an override (a StyleOverride bit); kinds it does not
+    // override read through to the reference. A style set on a graphic that has a reference
+    // marks its kind overridden.
+    GraphicPtr referenceGraphic() const { return m_referenceGraphic.lock(); }
+    /// W. Refuses (answers false) a reference that is the graphic itself or inherits from it.
+    /// Dropping the reference (null) keeps the look: the inherited styles become the graphic's own.
+    bool setReferenceGraphic(const GraphicPtr &reference);
+    bool isReferenceInstance() const { return !m_referenceGraphic.expired(); }
+    /// The graphics whose reference this graphic is.
+    GraphicList referenceInstances() const;
+    StyleOverrideMask styleOverrides() const { return m_styleOverrides; }
+    void setStyleOverrides(StyleOverrideMask mask); // W
+    bool overridesStyle(StyleOverride kind) const;
+    bool hasStyleOverrides() const { return (m_styleOverrides & StyleOverrides::allCasesSet) != 0; }
+    /// Has a reference and overrides nothing of it.
+    bool inheritsAllStyles() const { return isReferenceInstance() && !hasStyleOverrides(); }
+    /// Marks `kind` overridden when the graphic has a reference (for setters of subclasses). W
+    void markStyleOverride(StyleOverride kind);
+    /// Drops the overrides (all but StyleOverride::Retained): the graphic takes its reference's look again. W
+    void resetInheritance();
+    /// Whether the graphic takes its look from its canvas's theme (true unless set otherwise).
+    bool followTheme() const { return m_followTheme; }
+    /// W. Turning it off detaches the graphic from a theme style and keeps its current look.
+    void setFollowTheme(bool follow);
+    static constexpr int noThemeVariant = -1;
+    /// The zero-based index of the theme variant the graphic uses, or noThemeVariant.
+    int themeVariantIndex() const { return m_themeVariantIndex; }
+    /// W. Negative values mean none.
+    void setThemeVariantIndex(int index);
+    /// The role set for the graphic, else its natural role.
+    GraphicRole role() const;
+    void setRole(GraphicRole role); // W
+    bool hasExplicitRole() const { return m_role >= 0; }
+    /// The role by the graphic's kind: labels, connection lines (both ends glued), lines, shapes.
+    virtual GraphicRole naturalRole() const;
+
     // Geometry ---------------------------------------------------------------------------
     QRectF bounds() const { return m_bounds; }
     virtual void setBounds(const QRectF &bounds); // W
@@ -248,6 +289,32 @@ protected:
     }
 
 private:
+    // Everything a change of inheritance touches, as one undoable value.
+    struct InheritanceState
+    {
+        GraphicPtr reference;
+        StyleOverrideMask overrides = 0;
+        std::shared_ptr<const FillStyleElement> fill;
+        std::shared_ptr<const StrokeStyleElement> stroke;
+        std::shared_ptr<const ShadowStyleElement> shadow;
+        std::shared_ptr<const LineStyleElement> line;
+        std::shared_ptr<const TextPositionStyleElement> textPosition;
+    };
+    InheritanceState inheritanceState() const;
+    void setInheritanceStateRaw(const InheritanceState &state);
+    /// Replaces the state as one change, undone as one.
+    void changeInheritanceState(const InheritanceState &state, const QString &actionName);
+    /// The reference when it supplies the kinds of `bits` (none of them overridden), else null.
+    GraphicPtr inheritedFrom(StyleOverrideMask bits) const;
+    /// The stroke as stored (without a line's ends), inherited when not overridden.
+    std::shared_ptr<const StrokeStyleElement> storedStrokeStyle() const;
+    /// The state with the inherited styles made the graphic's own and no reference.
+    InheritanceState detachedState() const;
+    void referenceWillChange();
+    void referenceDidChange(GraphicChangeKind kind);
+    void registerWithReference();
+    void unregisterFromReference();
+
     int m_uniqueID = 0;
     QString m_graphicName;
     VTLayer *m_layer = nullptr;
@@ -270,6 +337,12 @@ private:
     QRectF m_pendingInvalidation;
     std::vector<std::weak_ptr<Graphic>> m_connectedLines;
     std::shared_ptr<VTLabelConnection> m_labelConnection;
+    std::weak_ptr<Graphic> m_referenceGraphic;
+    std::vector<Graphic *> m_referenceInstances; // they unregister as they go away
+    StyleOverrideMask m_styleOverrides = 0;
+    bool m_followTheme = true;
+    int m_themeVariantIndex = noThemeVariant;
+    int m_role = -1; // -1: the natural role
 };
 
 Q_DECLARE_METATYPE(GraphicPtr)

@@ -19,16 +19,17 @@ const std::shared_ptr<const T> &orDefault(const std::shared_ptr<const T> &style)
 }
 
 template<typename T>
-void changeStyle(Graphic &graphic, std::shared_ptr<const T> &field, std::shared_ptr<const T> value,
-                 void (Graphic::*setter)(std::shared_ptr<const T>), const char *actionName)
+bool sameStyle(const std::shared_ptr<const T> &a, const std::shared_ptr<const T> &b)
 {
-    if (field == value || *orDefault(field) == *orDefault(value))
-        return;
-    auto old = field;
-    graphic.willChange();
-    field = std::move(value);
-    graphic.registerUndo([old, setter](Graphic &g) { (g.*setter)(old); }, UndoStrings::tr(actionName));
-    graphic.didChange(GraphicChangeKind::Style);
+    return a == b || *orDefault(a) == *orDefault(b);
+}
+
+// Only graphics with a reference have something to override.
+template<typename State>
+void markOverride(State &state, StyleOverrideMask bits)
+{
+    if (state.reference)
+        state.overrides |= bits;
 }
 
 QString key(const char *name) { return QString::fromLatin1(name); }
@@ -37,29 +38,65 @@ constexpr StyleTypeMask LineKinds = StyleType::LineType | StyleType::LineEnds;
 
 } // namespace
 
-std::shared_ptr<const FillStyleElement> Graphic::fillStyle() const { return orDefault(m_fillStyle); }
+// Kinds the graphic does not override come from its reference (GraphicInheritance.cpp).
+std::shared_ptr<const FillStyleElement> Graphic::fillStyle() const
+{
+    if (GraphicPtr reference = inheritedFrom(StyleOverrides::bit(StyleOverride::Fill)))
+        return reference->fillStyle();
+    return orDefault(m_fillStyle);
+}
+
+std::shared_ptr<const StrokeStyleElement> Graphic::storedStrokeStyle() const
+{
+    if (GraphicPtr reference = inheritedFrom(StyleOverrides::bit(StyleOverride::Stroke)))
+        return reference->storedStrokeStyle();
+    return orDefault(m_strokeStyle);
+}
+
 std::shared_ptr<const StrokeStyleElement> Graphic::strokeStyle() const
 {
     // A line keeps its ends in its line style; its stroke shows them too, for code that reads
     // a line's whole look from the stroke.
-    const auto &stroke = orDefault(m_strokeStyle);
+    auto stroke = storedStrokeStyle();
     if (!isConsideredALine())
         return stroke;
-    const auto &line = orDefault(m_lineStyle);
+    const auto line = lineStyle();
     if (!line->headArrow() && !line->tailArrow())
         return stroke;
     return stroke->styleWithLineEnds(line->headArrow(), line->tailArrow(), line->headScale(), line->tailScale());
 }
-std::shared_ptr<const ShadowStyleElement> Graphic::shadowStyle() const { return orDefault(m_shadowStyle); }
-std::shared_ptr<const LineStyleElement> Graphic::lineStyle() const { return orDefault(m_lineStyle); }
+
+std::shared_ptr<const ShadowStyleElement> Graphic::shadowStyle() const
+{
+    if (GraphicPtr reference = inheritedFrom(StyleOverrides::bit(StyleOverride::Shadow)))
+        return reference->shadowStyle();
+    return orDefault(m_shadowStyle);
+}
+
+std::shared_ptr<const LineStyleElement> Graphic::lineStyle() const
+{
+    if (GraphicPtr reference = inheritedFrom(StyleOverrides::line))
+        return reference->lineStyle();
+    return orDefault(m_lineStyle);
+}
+
 std::shared_ptr<const TextPositionStyleElement> Graphic::textPositionStyle() const
 {
+    if (GraphicPtr reference = inheritedFrom(StyleOverrides::bit(StyleOverride::TextPosition)))
+        return reference->textPositionStyle();
     return orDefault(m_textPositionStyle);
 }
 
+// Each setter compares with the look the graphic shows; a real change becomes the graphic's
+// own value and, on a graphic with a reference, an override of its kind.
 void Graphic::setFillStyle(std::shared_ptr<const FillStyleElement> style)
 {
-    changeStyle(*this, m_fillStyle, std::move(style), &Graphic::setFillStyle, QT_TRANSLATE_NOOP("UndoStrings", "Change Fill"));
+    if (sameStyle(style, fillStyle()))
+        return;
+    InheritanceState state = inheritanceState();
+    state.fill = std::move(style);
+    markOverride(state, StyleOverrides::bit(StyleOverride::Fill));
+    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Fill")));
 }
 
 void Graphic::setStrokeStyle(std::shared_ptr<const StrokeStyleElement> style)
@@ -70,25 +107,42 @@ void Graphic::setStrokeStyle(std::shared_ptr<const StrokeStyleElement> style)
         setLineStyle(lineStyle()->styleWithLineEndsOf(*style));
         style = style->styleWithoutLineEnds();
     }
-    changeStyle(*this, m_strokeStyle, std::move(style), &Graphic::setStrokeStyle,
-                QT_TRANSLATE_NOOP("UndoStrings", "Change Stroke"));
+    if (sameStyle(style, storedStrokeStyle()))
+        return;
+    InheritanceState state = inheritanceState();
+    state.stroke = std::move(style);
+    markOverride(state, StyleOverrides::bit(StyleOverride::Stroke));
+    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Stroke")));
 }
 
 void Graphic::setShadowStyle(std::shared_ptr<const ShadowStyleElement> style)
 {
-    changeStyle(*this, m_shadowStyle, std::move(style), &Graphic::setShadowStyle,
-                QT_TRANSLATE_NOOP("UndoStrings", "Change Shadow"));
+    if (sameStyle(style, shadowStyle()))
+        return;
+    InheritanceState state = inheritanceState();
+    state.shadow = std::move(style);
+    markOverride(state, StyleOverrides::bit(StyleOverride::Shadow));
+    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Shadow")));
 }
 
 void Graphic::setLineStyle(std::shared_ptr<const LineStyleElement> style)
 {
-    changeStyle(*this, m_lineStyle, std::move(style), &Graphic::setLineStyle, QT_TRANSLATE_NOOP("UndoStrings", "Change Line"));
+    if (sameStyle(style, lineStyle()))
+        return;
+    InheritanceState state = inheritanceState();
+    state.line = std::move(style);
+    markOverride(state, StyleOverrides::line);
+    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Line")));
 }
 
 void Graphic::setTextPositionStyle(std::shared_ptr<const TextPositionStyleElement> style)
 {
-    changeStyle(*this, m_textPositionStyle, std::move(style), &Graphic::setTextPositionStyle,
-                QT_TRANSLATE_NOOP("UndoStrings", "Change Text Position"));
+    if (sameStyle(style, textPositionStyle()))
+        return;
+    InheritanceState state = inheritanceState();
+    state.textPosition = std::move(style);
+    markOverride(state, StyleOverrides::bit(StyleOverride::TextPosition));
+    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Text Position")));
 }
 
 StyleTypeMask Graphic::acceptedStyleTypes() const
@@ -105,7 +159,7 @@ void Graphic::addStyle(StyleTypeMask mask, PlistDictionary &dictionary) const
     if (kinds & StyleType::Fill)
         dictionary.insert(key(StyleKeys::Fill), StyleCoding::toPlist(*fillStyle()));
     if (kinds & StyleType::Stroke) // as stored: a line's ends belong to the line-ends kind
-        dictionary.insert(key(StyleKeys::Stroke), StyleCoding::toPlist(*orDefault(m_strokeStyle)));
+        dictionary.insert(key(StyleKeys::Stroke), StyleCoding::toPlist(*storedStrokeStyle()));
     if (kinds & StyleType::Shadow)
         dictionary.insert(key(StyleKeys::Shadow), StyleCoding::toPlist(*shadowStyle()));
     if (kinds & LineKinds)

@@ -80,7 +80,7 @@ void SolidGraphic::setTextContents(const AttributedString &contents)
     m_textArea.m_contents = contents;
     registerUndo([old](Graphic &g) { solid(g).setTextContents(old); }, UndoStrings::tr("Change Text"));
     didChange(GraphicChangeKind::Text);
-    if (m_textFlow == VTTextFlow::ResizeShapeToFit)
+    if (m_textFlow == VTTextFlow::ResizeToFit)
         sizeToFitText();
 }
 
@@ -99,7 +99,7 @@ void SolidGraphic::setTextFlowValue(VTTextFlow flow)
 void SolidGraphic::setTextFlow(VTTextFlow flow)
 {
     setTextFlowValue(flow);
-    if (flow == VTTextFlow::ResizeShapeToFit)
+    if (flow == VTTextFlow::ResizeToFit)
         sizeToFitText();
 }
 
@@ -344,11 +344,11 @@ void SolidGraphic::drawText(QPainter &painter, const VTDrawingViewProperties &) 
     switch (m_textFlow) {
     case VTTextFlow::ShowOverflow:
         break;
-    case VTTextFlow::FillGeometry:
+    case VTTextFlow::FillShape:
         painter.setClipPath(solidPath(), Qt::IntersectClip);
         break;
-    case VTTextFlow::HideOverflow:
-    case VTTextFlow::ResizeShapeToFit:
+    case VTTextFlow::ClipOverflow:
+    case VTTextFlow::ResizeToFit:
     case VTTextFlow::FollowPath:
         painter.setClipRect(textContainerRect(), Qt::IntersectClip);
         break;

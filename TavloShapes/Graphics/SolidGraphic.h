@@ -6,6 +6,7 @@
 // painter turned by transform(); paths named "unrotated" are in that frame.
 
 #include <TavloShapes/TavloShapesExport.h>
+#include <TavloShapes/Styles/StyleEnums.h>
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Graphics/SolidGraphicPaint.h>
 #include <TavloShapes/Graphics/TextArea.h>
@@ -17,7 +18,6 @@
 #include <optional>
 
 /// What a text does with the room its graphic gives it (stored values).
-enum class VTTextFlow { ShowOverflow = 0, HideOverflow = 1, ResizeShapeToFit = 2, FollowPath = 3, FillGeometry = 4 };
 /// Horizontal alignment of a graphic's text (stored values).
 enum class VTTextHorizontalAlignment { Left = 0, Center = 1, Right = 2, Justified = 3 };
 /// Vertical placement of a graphic's text (stored values).

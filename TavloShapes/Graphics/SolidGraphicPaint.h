@@ -3,6 +3,7 @@
 // This is the one place that turns style elements into QPainter terms for solids.
 
 #include <TavloShapes/TavloShapesExport.h>
+#include <TavloShapes/Styles/StyleEnums.h>
 
 #include <QtCore/QPointF>
 #include <QtGui/QBrush>
@@ -13,7 +14,6 @@ class Graphic;
 
 /// Shadow kinds (stored values): none, casts on everything below, falls only on lower
 /// layers, inner shadow.
-enum class VTShadowType { None = 0, Below = 1, LowerLayersOnly = 2, Inner = 3 };
 
 struct TAVLOSHAPES_EXPORT SolidGraphicPaint
 {
@@ -21,7 +21,7 @@ struct TAVLOSHAPES_EXPORT SolidGraphicPaint
     QBrush fill = QBrush(Qt::white);
     bool strokes = true;
     QPen stroke = QPen(QBrush(Qt::black), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    VTShadowType shadowType = VTShadowType::Below;
+    VTShadowType shadowType = VTShadowType::BelowEverything;
     QColor shadowColor = QColor(0, 0, 0, 128);
     /// Points, y down.
     QPointF shadowOffset = QPointF(0, 2);
@@ -29,7 +29,7 @@ struct TAVLOSHAPES_EXPORT SolidGraphicPaint
     double shadowBlur = 3.0;
 
     double strokeWidth() const { return strokes ? stroke.widthF() : 0.0; }
-    bool hasShadow() const { return shadowType == VTShadowType::Below || shadowType == VTShadowType::LowerLayersOnly; }
+    bool hasShadow() const { return shadowType == VTShadowType::BelowEverything || shadowType == VTShadowType::LowerLayers; }
 };
 
 /// The paint of `graphic`. Until the style elements' painting helpers are part of the

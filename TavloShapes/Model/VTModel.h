@@ -18,7 +18,11 @@
 #include <memory>
 #include <vector>
 
+class CanvasAppearanceSettings;
 class GridInfo;
+class ShapedGraphic;
+class ThemeStyle;
+struct VTModelThemeState;
 class LayoutInfo;
 class SpatialIndex;
 class UndoManager;
@@ -158,6 +162,66 @@ public:
     std::shared_ptr<LayoutInfo> layoutInfo() const { return m_layoutInfo; }
     void setLayoutInfo(const std::shared_ptr<LayoutInfo> &layoutInfo); // W
 
+    // Themes (Themes/ThemeCanvas.cpp) ------------------------------------------------------
+    // A theme is a canvas too: its graphics are style graphics, each naming its role (a
+    // ThemeStyle role name, "variant" or "background") in its user data under
+    // themeMetadataKey(). Variants are ShapedGraphics taken back to front, and inherit from
+    // the shape style. A canvas takes its look from the theme in force: with theme scope 0
+    // its portfolio's shared theme, else its own.
+    static QString themeMetadataKey();
+    bool isTheme() const;
+    void setIsTheme(bool theme);
+    GraphicPtr solidGraphic() const;
+    GraphicPtr connectionLineGraphic() const;
+    GraphicPtr lineGraphic() const;
+    GraphicPtr textGraphic() const;
+    GraphicPtr labelGraphic() const;
+    std::vector<std::shared_ptr<ShapedGraphic>> variants() const;
+    /// The style graphic of `style`, or null (a variant index past the end).
+    GraphicPtr styleGraphic(const ThemeStyle &style) const;
+    /// Adds `graphic` to the theme as the graphic of `style` (variants are appended). W
+    void addThemeGraphic(const GraphicPtr &graphic, const ThemeStyle &style);
+    /// Makes every variant inherit from the shape style (after reading a theme).
+    void linkVariantsToBaseStyle();
+    /// The graphic painting the canvas background, made on first use.
+    GraphicPtr canvasBackgroundGraphic();
+    /// Takes the look of `other`'s background graphic. W
+    void copyCanvasBackgroundGraphicFromModel(VTModel &other);
+    bool isDocumentTheme() const;
+    void setIsDocumentTheme(bool documentTheme);
+    /// The theme as it was shipped, for reverting; may be null.
+    VTModelPtr originalState() const;
+    void setOriginalState(const VTModelPtr &original);
+    /// A theme's style graphic for `graphic`: with `checkVariants` its variant when it has a
+    /// valid one, else the base graphic of its role. Null when the theme has none.
+    GraphicPtr themeGraphicForGraphic(const Graphic &graphic, bool checkVariants) const;
+    /// Points a following graphic at its style graphic (others are left alone). W
+    void applyToGraphic(Graphic &graphic) const;
+    /// Applies the theme to every graphic of `canvas` and to its background. W
+    void applyToModel(VTModel &canvas) const;
+    /// Gives the style graphic of `to` the styles of `from`. W
+    void copyStyle(const ThemeStyle &from, const ThemeStyle &to);
+    /// Gives the style graphic of `style` the styles it has in originalState(). W
+    void revertToBase(const ThemeStyle &style);
+    /// A copy of the theme for a canvas of its own (style graphics keep their identifiers);
+    /// its originalState() is this theme's, or this theme when it has none. Null when the
+    /// theme cannot be coded.
+    VTModelPtr themeCopy() const;
+
+    /// The theme in force, or null.
+    VTModelPtr theme() const;
+    /// Replaces the theme in force (scope 0: the portfolio's shared theme) and applies it. W;
+    /// posts ThemeDidChangeNotification from each canvas whose theme changed.
+    void setTheme(const VTModelPtr &theme);
+    /// 0: the canvas follows its portfolio's shared theme; other values: its own theme.
+    int themeScope() const;
+    void setThemeScope(int scope); // W; posts ThemeDidChangeNotification
+    /// Whether a graphic styled by the theme overrides part of its style.
+    bool anyGraphicOverridesTheme() const;
+    /// Never null.
+    std::shared_ptr<CanvasAppearanceSettings> appearanceSettings() const;
+    void copyCanvasAppearanceSettingsFrom(const VTModel &other); // W
+
     /// Registers an undo closure run on this canvas (no-op without an undo manager).
     void registerUndo(std::function<void(VTModel &)> undo, const QString &actionName = {});
 
@@ -187,6 +251,11 @@ private:
     std::vector<std::shared_ptr<VTManualGuide>> m_verticalGuides;
     int m_nextUniqueID = 1;
     std::shared_ptr<SpatialIndex> m_spatialIndex;
+    VTModelThemeState &themeState() const;
+    void postThemeDidChange();
+    void changeThemeScope(int scope, const VTModelPtr &ownTheme);
+    mutable std::shared_ptr<VTModelThemeState> m_themeState;
+    friend class VTPortfolio;
 };
 
 Q_DECLARE_METATYPE(VTModel *)

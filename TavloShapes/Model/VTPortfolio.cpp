@@ -15,6 +15,7 @@ VTPortfolio::VTPortfolio()
 
 VTPortfolio::~VTPortfolio()
 {
+    releaseThemes();
     for (const VTModelPtr &model : m_models)
         model->invalidate();
     for (const VTModelPtr &model : m_masterModels)

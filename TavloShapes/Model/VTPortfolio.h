@@ -60,6 +60,12 @@ public:
     void noteModelID(int id);
     void noteLayerID(int id);
 
+    // Themes (Themes/ThemeCanvas.cpp) ------------------------------------------------------
+    /// The theme of every canvas with theme scope 0, or null.
+    VTModelPtr sharedTheme() const { return m_sharedTheme; }
+    /// W; applies the theme to those canvases, each posting ThemeDidChangeNotification.
+    void setSharedTheme(const VTModelPtr &theme);
+
     // Data -------------------------------------------------------------------------------
     const PlistDictionary &userData() const { return m_userData; }
     void setUserData(const PlistDictionary &userData); // W
@@ -93,6 +99,8 @@ private:
     void postDocumentDidChange(const std::vector<VTModelPtr> &previousModels,
                                const std::vector<VTModelPtr> &previousMasters);
     void adopt(const VTModelPtr &model, bool master);
+    /// Themes may outlive the portfolio (undo steps, theme lists): they forget it.
+    void releaseThemes();
 
     GraphDocument *m_document = nullptr;
     UndoManager *m_undoManager = nullptr;
@@ -108,4 +116,5 @@ private:
     std::vector<std::weak_ptr<Graphic>> m_accumulated;
     int m_nextModelID = 1;
     int m_nextLayerID = 1;
+    VTModelPtr m_sharedTheme;
 };

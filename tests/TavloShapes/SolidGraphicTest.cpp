@@ -96,12 +96,12 @@ TEST_F(SolidGraphicTest, TextFlowDecidesWhetherOverflowShows)
     EXPECT_TRUE(g->textCouldDrawOutsideGraphicFrame());
     EXPECT_GT(g->drawingBounds().height(), 40);
 
-    g->setTextFlow(VTTextFlow::HideOverflow);
+    g->setTextFlow(VTTextFlow::ClipOverflow);
     EXPECT_EQ(darkPixels(render({g}, QSize(120, 100)), outside), 0) << "overflow clipped";
     EXPECT_FALSE(g->textCouldDrawOutsideGraphicFrame());
     EXPECT_EQ(g->drawingBounds(), g->geometricBounds());
 
-    g->setTextFlow(VTTextFlow::ResizeShapeToFit);
+    g->setTextFlow(VTTextFlow::ResizeToFit);
     EXPECT_GT(g->bounds().height(), 20) << "grown to hold the text";
     EXPECT_DOUBLE_EQ(g->bounds().center().y(), 50);
     EXPECT_NEAR(g->bounds().height(), g->sizeRequiredForText().height(), 1e-9);
@@ -180,7 +180,7 @@ TEST_F(SolidGraphicTest, BoundsCoverStrokeShadowAndText)
              SolidGraphicPaint p = plainPaint(true);
              p.strokes = true;
              p.stroke = QPen(QBrush(Qt::black), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-             p.shadowType = VTShadowType::LowerLayersOnly;
+             p.shadowType = VTShadowType::LowerLayers;
              p.shadowOffset = QPointF(-10, -5);
              p.shadowBlur = 0;
              return std::make_shared<PaintedShape>(QRectF(0, 0, 100, 50), p);
@@ -211,7 +211,7 @@ TEST_F(SolidGraphicTest, SettersUndoAndRedoExactly)
         {"to Bézier", [](ShapedGraphic &g) { g.convertToBezierShape(); }},
         {"text", [](ShapedGraphic &g) { g.setTextContents(text("Hello")); }},
         {"placement", [](ShapedGraphic &g) { g.setTextPlacement(VTTextVerticalPlacement::Bottom); }},
-        {"flow that resizes", [](ShapedGraphic &g) { g.setTextFlow(VTTextFlow::ResizeShapeToFit); }},
+        {"flow that resizes", [](ShapedGraphic &g) { g.setTextFlow(VTTextFlow::ResizeToFit); }},
         {"wrap", [](ShapedGraphic &g) { g.setAutoWrap(false); }},
         {"alignment", [](ShapedGraphic &g) { g.setHorizontalAlignment(VTTextHorizontalAlignment::Right); }},
         {"text rotation", [](ShapedGraphic &g) { g.setTextRotation(30); }},
@@ -283,7 +283,7 @@ TEST_F(SolidGraphicTest, CoderRoundTrips)
         {"text with every setting", [](ShapedGraphic &g) {
              g.setTextContents(text("Two\nparagraphs", 18));
              g.setTextPlacement(VTTextVerticalPlacement::Top);
-             g.setTextFlow(VTTextFlow::HideOverflow);
+             g.setTextFlow(VTTextFlow::ClipOverflow);
              g.setAutoWrap(false);
              g.setHorizontalAlignment(VTTextHorizontalAlignment::Justified);
              g.setTextRotation(-15);

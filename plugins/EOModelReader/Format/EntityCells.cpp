@@ -34,7 +34,7 @@ CellPtr makeCell(const QString &text, bool bold)
     if (!bold)
         cell->setHorizontalAlignment(VTTextHorizontalAlignment::Left);
     setSharedMagnets(*cell);
-    cell->setTextFlow(VTTextFlow::ResizeShapeToFit, false);
+    cell->setTextFlow(VTTextFlow::ResizeToFit, false);
     return cell;
 }
 
@@ -108,7 +108,7 @@ GraphicPtr createLabel(const QString &text)
     CellPtr label = ShapedGraphic::make(QRectF(0, 0, 20, 14));
     GraphicStyleSwitches::turnOffFillStrokeAndShadow(*label);
     label->setTextContents(AttributedString(text));
-    label->setTextFlow(VTTextFlow::ResizeShapeToFit, false);
+    label->setTextFlow(VTTextFlow::ResizeToFit, false);
     return label;
 }
 

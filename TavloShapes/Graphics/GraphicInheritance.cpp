@@ -1,0 +1,198 @@
+// Inheritance of Graphic: the reference a graphic takes its look from, the overrides it sets
+// for itself, and the theme settings (follow flag, variant, role).
+#include "Graphic.h"
+
+#include "LineGraphic.h"
+
+#include <TavloShapes/Model/VTModel.h>
+
+#include <TavloShapes/Styles/GraphicReferenceContext.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <algorithm>
+
+namespace {
+
+// Longer reference chains are refused; real ones are one or two steps long.
+constexpr int maximumReferenceDepth = 64;
+
+} // namespace
+
+Graphic::InheritanceState Graphic::inheritanceState() const
+{
+    return {referenceGraphic(), m_styleOverrides, m_fillStyle, m_strokeStyle, m_shadowStyle, m_lineStyle,
+            m_textPositionStyle};
+}
+
+void Graphic::setInheritanceStateRaw(const InheritanceState &state)
+{
+    if (state.reference != referenceGraphic()) {
+        unregisterFromReference();
+        m_referenceGraphic = state.reference;
+        registerWithReference();
+    }
+    m_styleOverrides = state.overrides & StyleOverrides::allCasesSet;
+    m_fillStyle = state.fill;
+    m_strokeStyle = state.stroke;
+    m_shadowStyle = state.shadow;
+    m_lineStyle = state.line;
+    m_textPositionStyle = state.textPosition;
+}
+
+void Graphic::changeInheritanceState(const InheritanceState &state, const QString &actionName)
+{
+    InheritanceState old = inheritanceState();
+    willChange();
+    setInheritanceStateRaw(state);
+    registerUndo([old, actionName](Graphic &g) { g.changeInheritanceState(old, actionName); }, actionName);
+    didChange(GraphicChangeKind::Style);
+}
+
+GraphicPtr Graphic::inheritedFrom(StyleOverrideMask bits) const
+{
+    if (m_styleOverrides & bits)
+        return nullptr;
+    return m_referenceGraphic.lock();
+}
+
+Graphic::InheritanceState Graphic::detachedState() const
+{
+    InheritanceState state = inheritanceState();
+    state.reference = nullptr;
+    state.overrides = 0;
+    state.fill = fillStyle();
+    state.stroke = storedStrokeStyle();
+    state.shadow = shadowStyle();
+    state.line = lineStyle();
+    state.textPosition = textPositionStyle();
+    return state;
+}
+
+bool Graphic::setReferenceGraphic(const GraphicPtr &reference)
+{
+    if (reference == referenceGraphic())
+        return true;
+    int depth = 0;
+    for (const Graphic *g = reference.get(); g; g = g->m_referenceGraphic.lock().get()) {
+        if (g == this || ++depth > maximumReferenceDepth)
+            return false;
+    }
+    InheritanceState state = reference ? inheritanceState() : detachedState();
+    state.reference = reference;
+    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Style Reference")));
+    return true;
+}
+
+GraphicList Graphic::referenceInstances() const
+{
+    GraphicList instances;
+    instances.reserve(m_referenceInstances.size());
+    for (Graphic *instance : m_referenceInstances)
+        if (GraphicPtr shared = instance->weak_from_this().lock())
+            instances.push_back(std::move(shared));
+    return instances;
+}
+
+void Graphic::registerWithReference()
+{
+    if (GraphicPtr reference = m_referenceGraphic.lock())
+        reference->m_referenceInstances.push_back(this);
+}
+
+void Graphic::unregisterFromReference()
+{
+    if (GraphicPtr reference = m_referenceGraphic.lock()) {
+        auto &list = reference->m_referenceInstances;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
+void Graphic::referenceWillChange()
+{
+    for (const GraphicPtr &instance : referenceInstances())
+        instance->willChange();
+}
+
+void Graphic::referenceDidChange(GraphicChangeKind kind)
+{
+    GraphicReferenceContext::referenceDidChange(*this, kind);
+}
+
+void Graphic::setStyleOverrides(StyleOverrideMask mask)
+{
+    InheritanceState state = inheritanceState();
+    state.overrides = mask & StyleOverrides::allCasesSet;
+    if (state.overrides == m_styleOverrides)
+        return;
+    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Style Overrides")));
+}
+
+bool Graphic::overridesStyle(StyleOverride kind) const
+{
+    const StyleOverrideMask bits = (kind == StyleOverride::Line || kind == StyleOverride::LineSecondary)
+        ? StyleOverrides::line
+        : StyleOverrides::bit(kind);
+    return (m_styleOverrides & bits) != 0;
+}
+
+void Graphic::markStyleOverride(StyleOverride kind)
+{
+    if (isReferenceInstance())
+        setStyleOverrides(m_styleOverrides | StyleOverrides::bit(kind));
+}
+
+void Graphic::resetInheritance()
+{
+    setStyleOverrides(m_styleOverrides & ~StyleOverrides::resettable);
+}
+
+void Graphic::setFollowTheme(bool follow)
+{
+    if (follow == m_followTheme)
+        return;
+    if (!follow) {
+        // The graphic keeps the look the theme gave it.
+        GraphicPtr reference = referenceGraphic();
+        if (reference && reference->model() && reference->model()->isTheme())
+            setReferenceGraphic(nullptr);
+    }
+    changeValue(m_followTheme, follow, [](Graphic &g, bool value) { g.setFollowTheme(value); },
+                GraphicChangeKind::Style, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Theme Following")));
+}
+
+void Graphic::setThemeVariantIndex(int index)
+{
+    const int value = index < 0 ? noThemeVariant : index;
+    changeValue(m_themeVariantIndex, value, [](Graphic &g, int old) { g.setThemeVariantIndex(old); },
+                GraphicChangeKind::Style, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Style Variant")));
+}
+
+GraphicRole Graphic::role() const
+{
+    return m_role >= 0 && m_role < graphicRoleCount ? GraphicRole(m_role) : naturalRole();
+}
+
+void Graphic::setRole(GraphicRole role)
+{
+    // The undo may put back "no role set" (-1), which no GraphicRole stands for.
+    struct RoleSetter
+    {
+        void operator()(Graphic &g, int value) const
+        {
+            g.changeValue(g.m_role, value, RoleSetter {}, GraphicChangeKind::Style,
+                          UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Role")));
+        }
+    };
+    RoleSetter {}(*this, int(role));
+}
+
+GraphicRole Graphic::naturalRole() const
+{
+    if (isLineLabel())
+        return GraphicRole::Label;
+    if (!isConsideredALine())
+        return GraphicRole::Shape;
+    if (auto line = dynamic_cast<const LineGraphic *>(this); line && line->headGraphic() && line->tailGraphic())
+        return GraphicRole::Connection;
+    return GraphicRole::Line;
+}

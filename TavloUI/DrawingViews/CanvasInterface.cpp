@@ -1,0 +1,3 @@
+#include "CanvasInterface.h"
+
+CanvasInterface::~CanvasInterface() = default;

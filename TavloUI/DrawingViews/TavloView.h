@@ -1,0 +1,170 @@
+#pragma once
+// The interactive canvas view: shows the current canvas of one window's view model at a zoom,
+// answers what is selected and what lies under a point or in a rectangle, runs the rubber
+// band, follows the view model and the canvas through their notices, and copies or drags
+// graphics out. The application's canvas view (`GraphicView`), the stencil view and the
+// canvas-jump picker derive from it.
+//
+// Spaces: document (canvas) points; view coordinates are document points × zoom (the widget
+// is the whole canvas, scrolled by an enclosing QScrollArea). Hit tests take document points.
+
+#include <TavloUI/TavloUIExport.h>
+#include <TavloUI/DrawingViews/CanvasInterface.h>
+#include <TavloUI/DrawingViews/VTAbstractDrawingView.h>
+
+#include <Vanta/NotificationToken.h>
+
+#include <QtCore/QStringList>
+
+#include <memory>
+#include <vector>
+
+class QMimeData;
+class RubberBandTracker;
+class TavloViewModelInterface;
+class VTLayer;
+class VTModel;
+
+class TAVLOUI_EXPORT TavloView : public VTAbstractDrawingView, public CanvasInterface
+{
+    Q_OBJECT
+
+public:
+    static constexpr double MinimumZoom = 0.01;
+    static constexpr double MaximumZoom = 64.0;
+
+    explicit TavloView(QWidget *parent = nullptr);
+    ~TavloView() override;
+
+    // View model and canvas --------------------------------------------------------------------
+    /// Held weakly; setting the one already set does nothing.
+    void setViewModel(const std::shared_ptr<TavloViewModelInterface> &viewModel);
+    std::shared_ptr<TavloViewModelInterface> viewModel() const { return m_viewModel.lock(); }
+    virtual VTModel *graphModel() const;
+    virtual void setGraphModel(VTModel *model);
+    GraphicList graphics() const override;
+    bool presentationMode() const { return m_presentationMode; }
+    void setPresentationMode(bool on) { m_presentationMode = on; }
+
+    // Zoom -------------------------------------------------------------------------------------
+    double zoom() const { return m_zoom; }
+    /// Clamped to MinimumZoom...MaximumZoom; resizes the widget to the canvas at that zoom.
+    void setZoom(double zoom);
+    double pixelsPerPoint() const override { return m_zoom; }
+    /// 1 / pixelsPerPoint.
+    double knobScale() const;
+    /// 5 window units at zoom 1 and above, 5 document points when zoomed out.
+    double hitPadding() const;
+    /// The visible part of the canvas, in document points.
+    QRectF visibleDocumentRect() const;
+
+    // Canvas questions -------------------------------------------------------------------------
+    QColor canvasColor() const override;
+    bool shouldDrawSelectionHighlights() const override { return true; }
+    bool graphicHasSelectionHighlight(const Graphic &graphic) const override;
+    bool shouldDrawMagnets() const { return true; }
+    static bool clickThroughUnfilled();
+
+    // Selection --------------------------------------------------------------------------------
+    VTSelection *selection() const override;
+    GraphicList selectedGraphics() const;
+    QRectF selectedDrawingBounds() const override;
+    virtual void selectionWillChange(const Notification &notification);
+    virtual void selectionDidChange(const Notification &notification);
+
+    // Hit testing (document points) -------------------------------------------------------------
+    GraphicPtr hitGraphic(const QPointF &point, const GraphicList &graphics, bool includeLockedLayers);
+    GraphicPtr hitGraphic(const QPointF &point);
+    /// The hook through which subclasses change the hit rules.
+    virtual bool isGraphicHitByPoint(const Graphic &graphic, const QPointF &point, double padding,
+                                     bool clickThrough) const;
+    GraphicPtr firstLevelHitGraphic(const QPointF &point, const GraphicList &graphics, double padding) const;
+    GraphicPtr deepestHitGraphic(const QPointF &point, const GraphicList &graphics, double padding) const;
+    GraphicPtr graphicUnderPoint(const QPointF &point, unsigned options) override;
+    GraphicPtr graphicUnderPoint(const QPointF &point) { return graphicUnderPoint(point, CanvasQuery::AllowLockedGraphics); }
+    GraphicList graphicsEnclosedByRect(const QRectF &rect, unsigned options) override;
+    GraphicList graphicsEnclosedByRect(const QRectF &rect) { return graphicsEnclosedByRect(rect, 0x83); }
+    GraphicList graphicsIntersectingRect(const QRectF &rect, unsigned options) override;
+    GraphicList graphicsIntersectingRect(const QRectF &rect) { return graphicsIntersectingRect(rect, 3); }
+    /// The shown canvas's graphics in the visible rectangle, restricted to the focus.
+    GraphicList visibleGraphics();
+
+    // Rubber band ------------------------------------------------------------------------------
+    void setRubberbandRect(const QRectF &band, const QRectF &highlight) override;
+    QRectF rubberbandRect() const { return m_rubberband; }
+    QRectF highlightRect() const { return m_highlight; }
+    /// The band answered by the last finished rubber-band gesture (empty: a click).
+    QRectF lastRubberband() const { return m_lastRubberband; }
+    bool isTrackingRubberband() const;
+    /// Draws the band and the highlight rectangle (painter in document coordinates).
+    bool drawRubberBand(QPainter &painter) const;
+
+    // Copying ----------------------------------------------------------------------------------
+    /// Writes the graphics in the requested MIME types; nothing for an empty list.
+    void copyGraphics(const GraphicList &graphics, const QStringList &types, double pixelsPerPoint, QMimeData &data,
+                      bool replaceBookmark) const;
+    /// The graphics a drag of `graphics` carries: labels added, canvas order, locked ones left out.
+    GraphicList graphicsToDrag(const GraphicList &graphics) const;
+    /// The data a drag carries: the graphics, and PDF, PNG and TIFF pictures made on demand.
+    QMimeData *dragData(const GraphicList &graphics, bool replaceBookmark) const;
+    /// The rendering of the graphics at `scale` view units per point, at half opacity.
+    static QImage dragImageWithGraphics(const GraphicList &graphics, double scale, const VTModel *model);
+    /// Drags the graphics out of the view (copy only); answers whether anything was dropped.
+    /// Call it from a press-and-move gesture; it returns when the drag ends.
+    bool dragGraphics(const GraphicList &graphics, const QPoint &hotSpot, bool replaceBookmark = false);
+    /// The graphics of the drag under way, or empty.
+    const GraphicList &draggingGraphics() const { return m_draggingGraphics; }
+
+    // CanvasInterface ----------------------------------------------------------------------------
+    QPointF documentToView(const QPointF &point) const override { return VTAbstractDrawingView::documentToView(point); }
+    QPointF viewToDocument(const QPointF &point) const override { return VTAbstractDrawingView::viewToDocument(point); }
+    using VTAbstractDrawingView::documentToView;
+    using VTAbstractDrawingView::viewToDocument;
+    void repaintDocumentRect(const QRectF &rect) override { invalidateRect(rect); }
+    void ensureDocumentRectVisible(const QRectF &rect) override;
+    SpatialIndex *spatialIndex() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+    /// Draws the canvas background, the grid and the graphics of the visible layers.
+    void drawCanvas(QPainter &painter, const QRectF &documentRect);
+    virtual void drawGrid(QPainter &painter, const QRectF &documentRect);
+
+    // Notice handlers.
+    virtual void currentModelWillChange(const Notification &notification);
+    virtual void currentModelChanged(const Notification &notification);
+    virtual void modelChanged(const Notification &notification);
+    virtual void layerInModelChanged(const Notification &notification);
+    virtual void modelDidAddClone(const Notification &notification);
+
+    void startObservingModel(VTModel *model);
+    void stopObservingModel();
+    void updateSize();
+
+private:
+    void startObservingViewModel(TavloViewModelInterface *viewModel);
+    void stopObservingViewModel();
+    void observeInvalidationsOf(VTModel *model);
+    bool layerIsSearched(const VTLayer &layer, unsigned options) const;
+    GraphicList graphicsInRect(const QRectF &rect, unsigned options);
+    /// Candidates of a layer near `rect`, front-most first, from the index of the layer's canvas.
+    GraphicList layerCandidates(const VTLayer &layer, const QRectF &rect) const;
+
+    std::weak_ptr<TavloViewModelInterface> m_viewModel;
+    VTModel *m_observedModel = nullptr;
+    std::vector<NotificationToken> m_viewModelTokens;
+    std::vector<NotificationToken> m_modelTokens;
+    double m_zoom = 1.0;
+    bool m_presentationMode = false;
+    QRectF m_rubberband;
+    QRectF m_highlight;
+    QRectF m_lastRubberband;
+    std::unique_ptr<RubberBandTracker> m_tracker;
+    GraphicList m_draggingGraphics;
+};

@@ -1,0 +1,392 @@
+#include "PasteboardHelper.h"
+
+#include "PasteboardHelper_p.h"
+#include "PasteboardMimeData.h"
+
+#include <TavloUI/Rendering/LazyImageData.h>
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/FileFormat/GeometryCoding.h>
+#include <TavloShapes/FileFormat/GraphicCoding.h>
+#include <TavloShapes/FileFormat/ImageListCoding.h>
+#include <TavloShapes/FileFormat/LayerCoding.h>
+#include <TavloShapes/FileFormat/ModelCoding.h>
+#include <TavloShapes/FileFormat/PlistKeys.h>
+#include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/FileFormat/StyleCoding.h>
+#include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Model/VTLayerClone.h>
+#include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/Plist.h>
+
+#include <QtCore/QMimeData>
+#include <QtCore/QUuid>
+
+#include <algorithm>
+
+namespace {
+
+PasteboardHelper::ScaleProvider &scaleProvider()
+{
+    static PasteboardHelper::ScaleProvider provider;
+    return provider;
+}
+
+QString uuidString(const QUuid &uuid)
+{
+    return uuid.toString(QUuid::WithoutBraces).toUpper();
+}
+
+QByteArray binary(const Plist &plist)
+{
+    return PlistIO::write(plist, PlistIO::Format::Binary);
+}
+
+// Index of `layer` among the canvas's own layers, or -1.
+int ownLayerIndex(const VTModel &model, const VTLayer *layer)
+{
+    const auto &layers = model.layers();
+    auto it = std::find_if(layers.begin(), layers.end(), [&](const VTLayerPtr &l) { return l.get() == layer; });
+    return it == layers.end() ? -1 : int(it - layers.begin());
+}
+
+PlistArray combinedLayerTitles(const VTModel &model)
+{
+    PlistArray titles;
+    for (const VTLayerPtr &layer : model.combinedLayers()) {
+        const VTLayer *content = layer.get();
+        if (layer->isClone())
+            if (VTLayerPtr master = static_cast<const VTLayerClone &>(*layer).masterLayer())
+                content = master.get();
+        titles.emplace_back(content->model() && content->model() != &model ? content->model()->sheetTitle()
+                                                                            : content->name());
+    }
+    return titles;
+}
+
+PlistDictionary masterSheet(const VTModel &master, PropertyListExportContext &context)
+{
+    PlistDictionary sheet = ModelCoding::propertyListRepresentation(master, context);
+    sheet.insert(PasteboardKeys::UniqueID, master.uniqueID());
+    return sheet;
+}
+
+} // namespace
+
+namespace PasteboardDetail {
+
+bool checkCount(const PlistArray &list, qsizetype maximum, const char *what, Error *error)
+{
+    if (qsizetype(list.size()) <= maximum)
+        return true;
+    return setError(error, Error(PasteboardErrors::Domain, PasteboardErrors::TooLarge,
+                                 tr("The clipboard contents could not be pasted."),
+                                 tr("It holds %1 %2; at most %3 can be pasted.")
+                                     .arg(qsizetype(list.size()))
+                                     .arg(tr(what))
+                                     .arg(maximum)));
+}
+
+PlistArray imageList(PropertyListExportContext &context)
+{
+    PlistArray images;
+    const ImageListCoder *coder = ImageListCoding::coder();
+    if (!coder)
+        return images;
+    int identifier = 0;
+    for (const auto &image : context.imageReferences()) {
+        PlistDictionary entry = coder->encode(*image, context);
+        entry.insert(PlistKeys::ImageReferenceID, ++identifier);
+        images.emplace_back(std::move(entry));
+    }
+    return images;
+}
+
+} // namespace PasteboardDetail
+
+PasteboardHelper::PasteboardHelper() = default;
+PasteboardHelper::~PasteboardHelper() = default;
+
+void PasteboardHelper::setScaleProvider(ScaleProvider provider)
+{
+    scaleProvider() = std::move(provider);
+}
+
+std::optional<CanvasScaleSettings> PasteboardHelper::scaleSettings(const VTModel &model)
+{
+    const ScaleProvider &provider = scaleProvider();
+    return provider ? provider(model) : std::nullopt;
+}
+
+// Property lists ---------------------------------------------------------------------------------
+
+PlistDictionary PasteboardHelper::propertyListForGraphics(const GraphicList &graphics, const VTModel *model,
+                                                          bool resetInheritance, bool replaceBookmark) const
+{
+    // Styles are values here, so there is no inheritance to reset, and the model has no
+    // reference objects to replace: both flags change nothing in this form.
+    (void)resetInheritance;
+    (void)replaceBookmark;
+    for (const GraphicPtr &graphic : graphics)
+        graphic->getUID();
+
+    PropertyListExportContext context(model ? model->portfolio() : nullptr);
+    PlistArray list;
+    std::vector<const VTModel *> masters;
+    for (const GraphicPtr &graphic : graphics) {
+        PlistDictionary entry = GraphicCoding::propertyListRepresentation(*graphic, context);
+        const VTLayer *layer = graphic->layer();
+        if (model && layer) {
+            if (const int index = ownLayerIndex(*model, layer); index >= 0)
+                entry.insert(PlistKeys::LayerIndex, index);
+            else if (layer->model() && std::find(masters.begin(), masters.end(), layer->model()) == masters.end())
+                masters.push_back(layer->model());
+        }
+        list.emplace_back(std::move(entry));
+    }
+
+    PlistDictionary plist;
+    plist.insert(PlistKeys::GraphicsList, std::move(list));
+    if (model) {
+        PlistArray layers;
+        for (const VTLayerPtr &layer : model->layers())
+            layers.emplace_back(LayerCoding::propertyListRepresentation(*layer, context));
+        plist.insert(PlistKeys::Layers, std::move(layers));
+        plist.insert(PlistKeys::CombinedLayers, combinedLayerTitles(*model));
+        if (!masters.empty()) {
+            PlistArray sheets;
+            for (const VTModel *master : masters)
+                sheets.emplace_back(masterSheet(*master, context));
+            plist.insert(PasteboardKeys::MasterSheets, std::move(sheets));
+        }
+        if (auto scale = scaleSettings(*model)) {
+            plist.insert(PasteboardKeys::Scale, scale->scaleString);
+            plist.insert(PasteboardKeys::Origin, GeometryCoding::stringFromPoint(scale->rulerOrigin));
+        }
+    }
+    PlistArray images = PasteboardDetail::imageList(context);
+    if (!images.empty())
+        plist.insert(PlistKeys::ImageList, std::move(images));
+    return plist;
+}
+
+PlistDictionary PasteboardHelper::pasteboardDictionary(const GraphDocument &document, const VTModel *model)
+{
+    PlistDictionary settings;
+    const VTPortfolio *portfolio = document.portfolio();
+    if (portfolio) {
+        settings.insert(PasteboardKeys::DocumentUUIDKey, uuidString(portfolio->UUID()));
+        settings.insert(PasteboardKeys::ModelCount, qint64(portfolio->models().size()));
+        if (model)
+            settings.insert(PasteboardKeys::ModelIndex, portfolio->indexOfModel(model));
+    }
+    if (model)
+        settings.insert(PlistKeys::SheetTitle, model->sheetTitle());
+    return settings;
+}
+
+PlistDictionary PasteboardHelper::propertyListDictionaryForGraphics(const GraphicList &graphics, const VTModel *model,
+                                                                    const QColor &backgroundColor,
+                                                                    double pixelsPerPoint, bool resetInheritance,
+                                                                    bool replaceBookmark) const
+{
+    PlistDictionary plist = propertyListForGraphics(graphics, model, resetInheritance, replaceBookmark);
+    if (backgroundColor.isValid())
+        if (auto color = VTColor::fromQColor(backgroundColor))
+            plist.insert(PasteboardKeys::Color, StyleCoding::toPlist(*color));
+    plist.insert(PasteboardKeys::ZoomLevel, pixelsPerPoint);
+    if (model && model->portfolio() && model->portfolio()->document())
+        plist.insert(PasteboardKeys::DocumentSettings, pasteboardDictionary(*model->portfolio()->document(), model));
+    return plist;
+}
+
+PlistDictionary PasteboardHelper::propertyListForModels(const std::vector<const VTModel *> &models) const
+{
+    PlistDictionary plist;
+    if (models.empty())
+        return plist;
+    VTPortfolio *portfolio = models.front()->portfolio();
+    PropertyListExportContext context(portfolio);
+    PlistArray list;
+    for (const VTModel *model : models)
+        list.emplace_back(ModelCoding::propertyListRepresentation(*model, context));
+    plist.insert(PlistKeys::Sheets, std::move(list));
+    PlistArray images = PasteboardDetail::imageList(context);
+    if (!images.empty())
+        plist.insert(PlistKeys::ImageList, std::move(images));
+    // The document is named by its path, compared as text by readers (no file system access).
+    if (portfolio && portfolio->document() && !portfolio->document()->fileURL().isEmpty())
+        plist.insert(PasteboardKeys::DocumentBookmark, portfolio->document()->fileURL());
+    if (portfolio)
+        plist.insert(PasteboardKeys::DocumentUUIDKey, uuidString(portfolio->UUID()));
+    return plist;
+}
+
+PlistDictionary PasteboardHelper::propertyListForLayers(const std::vector<const VTLayer *> &layers) const
+{
+    PlistDictionary plist;
+    if (layers.empty())
+        return plist;
+    const VTModel *first = layers.front()->model();
+    PropertyListExportContext context(first ? first->portfolio() : nullptr);
+
+    // One sheet per source canvas, in the order the canvases first appear.
+    std::vector<const VTModel *> canvases;
+    std::vector<const VTModel *> masters;
+    for (const VTLayer *layer : layers) {
+        if (layer->isClone()) {
+            VTLayerPtr master = static_cast<const VTLayerClone *>(layer)->masterLayer();
+            if (master && master->model()
+                && std::find(masters.begin(), masters.end(), master->model()) == masters.end())
+                masters.push_back(master->model());
+        } else if (std::find(canvases.begin(), canvases.end(), layer->model()) == canvases.end()) {
+            canvases.push_back(layer->model());
+        }
+    }
+    PlistArray sheets;
+    for (const VTModel *canvas : canvases) {
+        PlistArray layerList;
+        PlistArray graphicList;
+        int k = 0;
+        for (const VTLayer *layer : layers) {
+            if (layer->isClone() || layer->model() != canvas)
+                continue;
+            for (const GraphicPtr &graphic : layer->graphics())
+                graphic->getUID();
+            layerList.emplace_back(LayerCoding::propertyListRepresentation(*layer, context));
+            for (const GraphicPtr &graphic : layer->graphics()) {
+                PlistDictionary entry = GraphicCoding::propertyListRepresentation(*graphic, context);
+                entry.insert(PlistKeys::Layer, k);
+                graphicList.emplace_back(std::move(entry));
+            }
+            ++k;
+        }
+        PlistDictionary sheet;
+        sheet.insert(PlistKeys::Layers, std::move(layerList));
+        sheet.insert(PlistKeys::GraphicsList, std::move(graphicList));
+        sheets.emplace_back(std::move(sheet));
+    }
+    plist.insert(PasteboardKeys::Sheets, std::move(sheets));
+    if (first)
+        plist.insert(PlistKeys::CombinedLayers, combinedLayerTitles(*first));
+    PlistArray masterList;
+    for (const VTModel *master : masters)
+        masterList.emplace_back(masterSheet(*master, context));
+    plist.insert(PasteboardKeys::MasterSheets, std::move(masterList));
+    if (first && first->portfolio())
+        plist.insert(PasteboardKeys::DocumentUUIDKey, uuidString(first->portfolio()->UUID()));
+    PlistArray images = PasteboardDetail::imageList(context);
+    if (!images.empty())
+        plist.insert(PlistKeys::ImageList, std::move(images));
+    return plist;
+}
+
+PlistArray PasteboardHelper::propertyListForGuides(const std::vector<std::shared_ptr<VTManualGuide>> &guides) const
+{
+    PlistArray list;
+    for (const auto &guide : guides)
+        if (guide)
+            list.emplace_back(guide->propertyListRepresentation());
+    return list;
+}
+
+// Onto clipboard data -------------------------------------------------------------------------------
+
+void PasteboardHelper::loadGraphics(const GraphicList &graphics, const QColor &backgroundColor, double pixelsPerPoint,
+                                    QMimeData &data, bool replaceBookmark) const
+{
+    loadGraphics(graphics, graphics.empty() ? nullptr : graphics.front()->model(), backgroundColor, pixelsPerPoint,
+                 data, replaceBookmark);
+}
+
+void PasteboardHelper::loadGraphics(const GraphicList &graphics, const VTModel *model, const QColor &backgroundColor,
+                                    double pixelsPerPoint, QMimeData &data, bool replaceBookmark) const
+{
+    const QByteArray bytes =
+        binary(propertyListDictionaryForGraphics(graphics, model, backgroundColor, pixelsPerPoint, false, replaceBookmark));
+    data.setData(PasteboardTypes::GraphicsPasteboardType, bytes);
+    data.setData(PasteboardTypes::v7GraphicsPasteboardType, bytes);
+}
+
+void PasteboardHelper::addImageTypes(QMimeData &data, const GraphicList &graphics, const VTModel *model,
+                                     const QStringList &types, const QColor &backgroundColor,
+                                     double pixelsPerPoint) const
+{
+    std::optional<QColor> background;
+    if (backgroundColor.isValid())
+        background = backgroundColor;
+    auto images = std::make_shared<const LazyImageData>(graphics, model, background,
+                                                        pixelsPerPoint > 0 ? pixelsPerPoint : 1.0);
+    auto *lazy = dynamic_cast<PasteboardMimeData *>(&data);
+    for (const QString &type : types) {
+        if (!LazyImageData::offeredTypes().contains(type))
+            continue;
+        if (lazy)
+            lazy->addLazyImage(type, images);
+        else if (auto bytes = images->dataForType(type))
+            data.setData(type, *bytes);
+    }
+}
+
+void PasteboardHelper::loadModels(const std::vector<const VTModel *> &models, QMimeData &data) const
+{
+    data.setData(PasteboardTypes::ModelPasteboardType, binary(propertyListForModels(models)));
+    data.setData(PasteboardTypes::LayerPasteboardType, binary(PlistDictionary()));
+}
+
+void PasteboardHelper::loadLayers(const std::vector<const VTLayer *> &layers, QMimeData &data) const
+{
+    data.setData(PasteboardTypes::LayerPasteboardType, binary(propertyListForLayers(layers)));
+    data.setData(PasteboardTypes::ModelPasteboardType, binary(PlistDictionary()));
+}
+
+void PasteboardHelper::loadGuides(const std::vector<std::shared_ptr<VTManualGuide>> &guides, QMimeData &data) const
+{
+    data.setData(PasteboardTypes::GuidesPasteboardType, binary(propertyListForGuides(guides)));
+}
+
+// Reading -------------------------------------------------------------------------------------------
+
+QStringList PasteboardHelper::graphicsTypesInReadingOrder()
+{
+    return {PasteboardTypes::GraphicUTType, PasteboardTypes::GraphicsPasteboardType, PasteboardTypes::PreUTIGraphicType,
+            PasteboardTypes::v7GraphicsPasteboardType};
+}
+
+std::optional<Plist> PasteboardHelper::readPropertyList(const QMimeData &data, const QStringList &types, Error *error)
+{
+    bool present = false;
+    Error firstProblem;
+    for (const QString &type : types) {
+        if (!data.hasFormat(type))
+            continue;
+        present = true;
+        const QByteArray bytes = data.data(type);
+        if (bytes.size() > MaximumDataSize) {
+            if (firstProblem.isNull())
+                firstProblem = Error(PasteboardErrors::Domain, PasteboardErrors::TooLarge,
+                                     PasteboardDetail::tr("The clipboard contents could not be pasted."),
+                                     PasteboardDetail::tr("The data is larger than can be pasted."));
+            continue;
+        }
+        Error problem;
+        Plist plist = PlistIO::read(bytes, PlistIO::Format::Binary, &problem);
+        if (!plist.isNull())
+            return plist;
+        if (firstProblem.isNull()) {
+            firstProblem = Error(PasteboardErrors::Domain, PasteboardErrors::Unreadable,
+                                 PasteboardDetail::tr("The clipboard contents could not be pasted."),
+                                 PasteboardDetail::tr("The data is not a property list."));
+            firstProblem.setUnderlyingError(problem);
+        }
+    }
+    if (!present)
+        PasteboardDetail::refuse(error, PasteboardErrors::NoData,
+                                 PasteboardDetail::tr("The clipboard holds nothing that can be pasted here."));
+    else
+        setError(error, firstProblem);
+    return std::nullopt;
+}

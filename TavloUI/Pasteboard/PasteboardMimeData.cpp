@@ -1,0 +1,48 @@
+#include "PasteboardMimeData.h"
+
+#include <TavloUI/Rendering/LazyImageData.h>
+
+PasteboardMimeData::PasteboardMimeData() = default;
+PasteboardMimeData::~PasteboardMimeData() = default;
+
+void PasteboardMimeData::addLazyImage(const QString &type, std::shared_ptr<const LazyImageData> images)
+{
+    for (Pending &pending : m_pending)
+        if (pending.type == type) {
+            pending = Pending {type, std::move(images), {}, false};
+            return;
+        }
+    m_pending.push_back(Pending {type, std::move(images), {}, false});
+}
+
+bool PasteboardMimeData::hasFormat(const QString &mimeType) const
+{
+    for (const Pending &pending : m_pending)
+        if (pending.type == mimeType)
+            return true;
+    return QMimeData::hasFormat(mimeType);
+}
+
+QStringList PasteboardMimeData::formats() const
+{
+    QStringList list = QMimeData::formats();
+    for (const Pending &pending : m_pending)
+        if (!list.contains(pending.type))
+            list.push_back(pending.type);
+    return list;
+}
+
+QVariant PasteboardMimeData::retrieveData(const QString &mimeType, QMetaType type) const
+{
+    for (const Pending &pending : m_pending) {
+        if (pending.type != mimeType)
+            continue;
+        if (!pending.rendered) {
+            pending.data = pending.images->dataForType(mimeType).value_or(QByteArray());
+            pending.rendered = true;
+            ++m_rendered;
+        }
+        return pending.data;
+    }
+    return QMimeData::retrieveData(mimeType, type);
+}

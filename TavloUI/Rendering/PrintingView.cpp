@@ -1,0 +1,163 @@
+#include "PrintingView.h"
+
+#include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTModel.h>
+
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <limits>
+
+PrintCanvas PrintCanvas::fromModel(const VTModel &model)
+{
+    PrintCanvas canvas;
+    canvas.model = &model;
+    canvas.items = RenderSnapshot::take(model.graphics());
+    canvas.grid = model.gridInfo() ? model.gridInfo()->copy() : nullptr;
+    canvas.horizontalPages = model.horizontalPages();
+    canvas.printingPages = model.horizontalPages() * model.verticalPages();
+    canvas.finiteCanvasRect = QRectF(QPointF(), model.canvasSize());
+    canvas.pageSize = QSizeF(model.canvasSize().width() / std::max(1, model.horizontalPages()),
+                             model.canvasSize().height() / std::max(1, model.verticalPages()));
+    canvas.hasPrintableLayer = std::any_of(model.layers().begin(), model.layers().end(),
+                                           [](const VTLayerPtr &layer) { return layer && layer->isPrintable(); });
+    return canvas;
+}
+
+PrintingView::PrintingView(std::vector<PrintCanvas> canvases, QString title)
+    : RenderingView(QRectF(0, 0, 100, 100), {})
+    , m_canvases(std::move(canvases))
+    , m_title(std::move(title))
+{
+    setDrawBackground(true);
+}
+
+void PrintingView::setSelectedCanvases(std::vector<PrintCanvas> canvases)
+{
+    m_selected = std::move(canvases);
+}
+
+const std::vector<PrintCanvas> &PrintingView::canvasList() const
+{
+    return m_selected ? *m_selected : m_canvases;
+}
+
+bool PrintingView::counts(const PrintCanvas &canvas) const
+{
+    return canvas.hasPrintableLayer || ignorePrintableSetting();
+}
+
+const PrintCanvas *PrintingView::current() const
+{
+    const auto &list = canvasList();
+    if (m_current < 0 || size_t(m_current) >= list.size())
+        return nullptr;
+    return &list[size_t(m_current)];
+}
+
+int PrintingView::pageCount() const
+{
+    qint64 total = 0;
+    for (const PrintCanvas &canvas : canvasList())
+        if (counts(canvas))
+            total += std::max(0, canvas.printingPages);
+    return int(std::min<qint64>(total, std::numeric_limits<int>::max()));
+}
+
+QRectF PrintingView::rectForPage(int page)
+{
+    const auto &list = canvasList();
+    int k = page - 1;
+    for (size_t index = 0; index < list.size(); ++index) {
+        const PrintCanvas &canvas = list[index];
+        if (!counts(canvas))
+            continue;
+        const int pages = std::max(0, canvas.printingPages);
+        if (k >= pages) {
+            k -= pages;
+            continue;
+        }
+        m_current = int(index);
+        const int across = canvas.horizontalPages;
+        const int row = across > 0 ? k / across : 0;
+        const int column = across > 0 ? k - row * across : k;
+        const double s = canvas.scale;
+        const double pw = canvas.pageSize.width();
+        const double ph = canvas.pageSize.height();
+        if (!canvas.rotated)
+            return QRectF(column * pw * s, row * ph * s, pw * s, ph * s);
+        return QRectF(row * ph * s, column * pw * s, ph * s, pw * s);
+    }
+    return {};
+}
+
+void PrintingView::beginPage()
+{
+    const PrintCanvas *canvas = current();
+    if (!canvas)
+        return;
+    m_currentRotated = canvas->rotated;
+    const QSizeF size = canvas->finiteCanvasRect.size();
+    const QRectF frame = m_currentRotated ? QRectF(0, 0, size.height(), size.width()) : QRectF(QPointF(), size);
+    setFrame(frame);
+    setBounds(frame);
+}
+
+double PrintingView::printingScale(const PrintCanvas &canvas)
+{
+    const double w = canvas.finiteCanvasRect.width();
+    const double h = canvas.finiteCanvasRect.height();
+    if (w <= 0.0 || h <= 0.0 || canvas.pageSize.width() <= 0.0 || canvas.pageSize.height() <= 0.0)
+        return 1.0;
+    return 1.0 / std::max({1.0, w / canvas.pageSize.width(), h / canvas.pageSize.height()});
+}
+
+void PrintingView::drawPage(QPainter &painter, const QRectF &rect)
+{
+    const PrintCanvas *canvas = current();
+    if (!canvas)
+        return;
+    painter.save();
+    if (m_currentRotated) {
+        painter.rotate(-90);
+        painter.translate(-(rect.y() + rect.height()), rect.x());
+        painter.translate(-rect.y(), -rect.x());
+    }
+    double s = canvas->scale;
+    if (canvas->printOnOnePage)
+        s *= printingScale(*canvas);
+    if (s != 1.0)
+        painter.scale(s, s);
+    painter.translate(-canvas->finiteCanvasRect.topLeft());
+    setRulerOrigin(canvas->rulerOrigin);
+    setGrid(canvas->grid && canvas->grid->printsGrid() ? canvas->grid : nullptr);
+    drawRect(painter, canvas->finiteCanvasRect);
+    painter.restore();
+}
+
+const RenderItems &PrintingView::graphics() const
+{
+    static const RenderItems none;
+    const PrintCanvas *canvas = current();
+    return canvas ? canvas->items : none;
+}
+
+std::optional<QColor> PrintingView::backgroundColor() const
+{
+    const PrintCanvas *canvas = current();
+    return canvas ? canvas->canvasColor : std::nullopt;
+}
+
+GraphicPtr PrintingView::backgroundGraphic() const
+{
+    const PrintCanvas *canvas = current();
+    return canvas ? canvas->backgroundGraphic : nullptr;
+}
+
+VTDrawingViewProperties PrintingView::drawingProperties() const
+{
+    VTDrawingViewProperties properties = RenderingView::drawingProperties();
+    properties.printing = true;
+    properties.scale = 1.0;
+    return properties;
+}

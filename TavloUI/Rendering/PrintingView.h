@@ -1,0 +1,79 @@
+#pragma once
+// The pages of a print: how many pages the canvases make, which rectangle of which canvas
+// each page shows, and the drawing of a page (the whole canvas turned, scaled and shifted
+// onto the paper, with the rendering view's layer rules). Works on copies of the canvases,
+// so printing leaves nothing in the document, not even undo actions.
+
+#include <TavloUI/TavloUIExport.h>
+#include <TavloUI/Rendering/RenderingView.h>
+
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
+
+#include <vector>
+
+class VTModel;
+
+/// What printing needs of one canvas.
+struct TAVLOUI_EXPORT PrintCanvas
+{
+    const VTModel *model = nullptr;
+    RenderItems items;
+    std::optional<QColor> canvasColor;
+    GraphicPtr backgroundGraphic;
+    std::shared_ptr<GridInfo> grid;
+    QPointF rulerOrigin;
+    /// The printable size of one sheet, in points.
+    QSizeF pageSize {576, 733};
+    int horizontalPages = 1;
+    int printingPages = 1;
+    /// The canvas is printed turned a quarter.
+    bool rotated = false;
+    double scale = 1.0;
+    bool printOnOnePage = false;
+    QRectF finiteCanvasRect;
+    bool hasPrintableLayer = true;
+
+    /// A copy of the canvas's graphics and layout; call it on the thread that owns the canvas.
+    static PrintCanvas fromModel(const VTModel &model);
+};
+
+class TAVLOUI_EXPORT PrintingView : public RenderingView
+{
+public:
+    explicit PrintingView(std::vector<PrintCanvas> canvases, QString title = {});
+
+    /// Prints only these canvases, in this order.
+    void setSelectedCanvases(std::vector<PrintCanvas> canvases);
+    const std::vector<PrintCanvas> &canvasList() const;
+
+    /// The total number of pages (pages run from 1).
+    int pageCount() const;
+    /// The page's rectangle on its canvas's paper; makes its canvas the current one.
+    QRectF rectForPage(int page);
+    /// Sizes the view to the current canvas.
+    void beginPage();
+    /// The factor that fits a canvas on one page (never above 1).
+    static double printingScale(const PrintCanvas &canvas);
+    /// Draws the current canvas for the rectangle the print system asks for.
+    void drawPage(QPainter &painter, const QRectF &rect);
+    QString printJobTitle() const { return m_title; }
+
+    int currentCanvasIndex() const { return m_current; }
+    bool currentCanvasRotated() const { return m_currentRotated; }
+
+    const RenderItems &graphics() const override;
+    std::optional<QColor> backgroundColor() const override;
+    GraphicPtr backgroundGraphic() const override;
+    VTDrawingViewProperties drawingProperties() const override;
+
+private:
+    bool counts(const PrintCanvas &canvas) const;
+    const PrintCanvas *current() const;
+
+    std::vector<PrintCanvas> m_canvases;
+    std::optional<std::vector<PrintCanvas>> m_selected;
+    QString m_title;
+    int m_current = -1;
+    bool m_currentRotated = false;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// What a renderer draws: copies of graphics together with the state of the layers they sat
+// on when the copies were taken. Renderers read only these copies, so a rendering can run on
+// any thread while the canvas goes on being edited on the main thread.
+
+#include <TavloUI/TavloUIExport.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class VTLayer;
+struct VTDrawingViewProperties;
+
+struct RenderLayerState
+{
+    /// Which layer it was; compared by identity only, never dereferenced.
+    const VTLayer *identity = nullptr;
+    bool visible = true;
+    bool printable = true;
+    bool artboard = false;
+    double opacity = 1.0;
+
+    static RenderLayerState of(const VTLayer &layer);
+};
+
+struct RenderItem
+{
+    GraphicPtr graphic;
+    /// Absent for graphics that belong to no layer.
+    std::optional<RenderLayerState> layer;
+};
+
+/// Front-most first, as canvases list their graphics.
+using RenderItems = std::vector<RenderItem>;
+
+namespace RenderSnapshot {
+
+/// Copies `graphics` (front-most first) with their layers' state. Call it on the thread
+/// that owns the graphics (the main thread for open documents).
+TAVLOUI_EXPORT RenderItems take(const GraphicList &graphics);
+/// Wraps graphics that nobody else changes (copies already, pasteboard documents) without copying.
+TAVLOUI_EXPORT RenderItems wrap(const GraphicList &graphics);
+TAVLOUI_EXPORT GraphicList graphicsOf(const RenderItems &items);
+
+} // namespace RenderSnapshot
+
+namespace LayerRuns {
+
+/// A run of neighbouring items that share one layer: indices `first` (front-most) to `last`.
+struct Run
+{
+    qsizetype first = 0;
+    qsizetype last = 0;
+    std::optional<RenderLayerState> layer;
+};
+
+/// The runs of `items` from the back (highest index) to the front.
+TAVLOUI_EXPORT std::vector<Run> backToFront(const RenderItems &items);
+
+} // namespace LayerRuns

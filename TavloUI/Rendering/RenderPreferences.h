@@ -1,0 +1,33 @@
+#pragma once
+// The user's preferences that rendering reads: the lossy image quality and the EPS preview.
+
+#include <TavloUI/TavloUIExport.h>
+#include <TavloUI/Rendering/EPSOutput.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <QtCore/QRectF>
+
+class QSettings;
+
+struct TAVLOUI_EXPORT RenderPreferences
+{
+    /// Used when the user never chose a quality (an unset value must not mean the worst one).
+    static constexpr double DefaultJPEGQuality = 0.9;
+
+    /// From 0 to 1.
+    double jpegQuality = DefaultJPEGQuality;
+    EPSOutput::PreviewKind epsPreview = EPSOutput::PreviewKind::None;
+
+    /// Reads "JPEGCompression" (a number; clamped to 0...1) and "EPSPreview" (a name).
+    static RenderPreferences fromSettings(const QSettings &settings);
+};
+
+/// What a graphic-image export needs besides the graphics: a clipping area and shape, and a scale.
+struct ExportImageSpecifier
+{
+    /// The zero rectangle leaves the renderer's bounds as they are.
+    QRectF clippingBounds;
+    GraphicPtr clippingGraphic;
+    float scale = 1.0f;
+};

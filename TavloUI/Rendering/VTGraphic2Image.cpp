@@ -1,0 +1,467 @@
+#include "VTGraphic2Image.h"
+
+#include "BitmapEncoder.h"
+#include "EPSOutput.h"
+#include "GridDrawing.h"
+#include "RenderingView.h"
+#include "SVGWriter.h"
+
+#include <TavloShapes/Export/ExportType.h>
+#include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTModel.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDebug>
+#include <QtGui/QPageLayout>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPdfWriter>
+
+#include <cmath>
+
+namespace {
+
+/// Bitmaps above this many bytes are refused rather than allocated.
+constexpr qint64 MaximumBitmapBytes = qint64(1) << 31;
+
+Error renderError(int code, const QString &reason)
+{
+    return Error(BitmapEncoder::ErrorDomain, code, QObject::tr("The drawing could not be rendered."), reason);
+}
+
+bool isEmptyArea(const QRectF &r)
+{
+    return !(r.width() > 0.0) || !(r.height() > 0.0) || !std::isfinite(r.width()) || !std::isfinite(r.height());
+}
+
+} // namespace
+
+VTGraphic2Image::VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport)
+    : VTGraphic2Image(RenderSnapshot::take(graphics), model, forExport)
+{
+    if (!forExport)
+        m_bounds = integralDrawingBoundsForGraphics(graphics);
+}
+
+VTGraphic2Image::VTGraphic2Image(RenderItems items, const VTModel *model, bool forExport)
+    : m_items(std::move(items))
+    , m_model(model)
+    , m_forExport(forExport)
+{
+    if (!forExport)
+        m_bounds = integralDrawingBoundsForGraphics(graphics());
+    if (forExport && model && model->gridInfo() && model->gridInfo()->printsGrid())
+        m_grid = model->gridInfo()->copy();
+}
+
+VTGraphic2Image::~VTGraphic2Image() = default;
+
+QRectF VTGraphic2Image::integralDrawingBoundsForGraphics(const GraphicList &graphics)
+{
+    QRectF united;
+    for (const GraphicPtr &graphic : graphics)
+        if (graphic)
+            united = united.united(graphic->drawingBounds());
+    if (united.isNull())
+        return {};
+    const double left = std::floor(united.left());
+    const double top = std::floor(united.top());
+    return QRectF(QPointF(left, top), QPointF(std::ceil(united.right()), std::ceil(united.bottom())));
+}
+
+QSize VTGraphic2Image::pixelSizeFor(const QRectF &bounds, double pixelScale)
+{
+    const double w = std::floor(bounds.width() * pixelScale);
+    const double h = std::floor(bounds.height() * pixelScale);
+    return QSize(w > 0.0 && w < 1e9 ? int(w) : (w > 0.0 ? 1000000000 : 1), h > 0.0 && h < 1e9 ? int(h) : (h > 0.0 ? 1000000000 : 1));
+}
+
+QPointF VTGraphic2Image::rulerOrigin() const
+{
+    std::lock_guard lock(m_originMutex);
+    return m_rulerOrigin;
+}
+
+void VTGraphic2Image::setRulerOrigin(const QPointF &origin)
+{
+    std::lock_guard lock(m_originMutex);
+    m_rulerOrigin = origin;
+}
+
+VTDrawingViewProperties VTGraphic2Image::drawingProperties(double pixelScale) const
+{
+    VTDrawingViewProperties properties;
+    properties.exporting = m_forExport;
+    properties.scale = pixelScale;
+    properties.pixelsPerPoint = pixelScale;
+    properties.thinnestLine = m_thinnestLine;
+    properties.showEditingMarks = false;
+    properties.drawBackground = m_drawBackground;
+    properties.canvasColor = m_backgroundColor.value_or(QColor(Qt::white));
+    properties.model = m_model;
+    return properties;
+}
+
+QImage VTGraphic2Image::newImage() const
+{
+    return renderImage(m_backingScale * m_scale);
+}
+
+QImage VTGraphic2Image::renderImage(double pixelScale) const
+{
+    if (isEmptyArea(m_bounds) || !(pixelScale > 0.0) || !std::isfinite(pixelScale))
+        return {};
+    const QSize size = pixelSizeFor(m_bounds, pixelScale);
+    if (qint64(size.width()) * qint64(size.height()) * 4 > MaximumBitmapBytes) {
+        qWarning("Could not create bitmap context for image sized {%d, %d}", size.width(), size.height());
+        return {};
+    }
+    QImage image(size, QImage::Format_RGBA8888_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    const VTDrawingViewProperties properties = drawingProperties(pixelScale);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(pixelScale, pixelScale);
+    painter.translate(-m_bounds.topLeft());
+    if (m_drawBackground) {
+        if (m_forExport)
+            painter.fillRect(m_bounds, Qt::white);
+        if (m_backgroundGraphic)
+            drawGraphic(painter, m_backgroundGraphic.get(), properties);
+        else if (m_backgroundColor)
+            painter.fillRect(m_bounds, *m_backgroundColor);
+    }
+    if (m_clippingGraphic)
+        painter.setClipPath(m_clippingGraphic->outlinePath());
+    const bool gridInFront = m_grid && m_grid->gridInFront();
+    if (!gridInFront)
+        drawGrid(painter, m_bounds, pixelScale);
+    drawGraphics(painter, properties);
+    if (gridInFront)
+        drawGrid(painter, m_bounds, pixelScale);
+    painter.end();
+    if (m_borderType != 0) {
+        QPainter border(&image);
+        drawBorder(border, m_borderType, size);
+    }
+    return image;
+}
+
+QImage VTGraphic2Image::screenImage(double devicePixelRatio)
+{
+    const bool doubleDensity = devicePixelRatio == 2.0;
+    if (doubleDensity)
+        setBackingScale(2.0);
+    QImage image = newImage();
+    if (!image.isNull() && m_backingScale == 2.0)
+        image.setDevicePixelRatio(2.0);
+    return image;
+}
+
+void VTGraphic2Image::drawGraphic(QPainter &painter, const Graphic *graphic, const VTDrawingViewProperties &properties) const
+{
+    if (!graphic)
+        return;
+    painter.save();
+    graphic->draw(painter, properties);
+    painter.restore();
+}
+
+void VTGraphic2Image::drawShadowForGraphic(QPainter &painter, const Graphic &graphic) const
+{
+    if (m_scale < 0.25)
+        return;
+    painter.save();
+    graphic.drawShadow(painter, VTDrawingViewProperties());
+    painter.restore();
+}
+
+void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewProperties &settings) const
+{
+    VTDrawingViewProperties properties = settings;
+    double opacity = properties.opacity;
+    for (const LayerRuns::Run &run : LayerRuns::backToFront(m_items)) {
+        if (run.layer)
+            opacity = run.layer->opacity;
+        const bool drawn = !run.layer || run.layer->visible || m_ignoreVisibility;
+        if (!drawn)
+            continue;
+        properties.opacity = opacity;
+        painter.save();
+        painter.setOpacity(opacity);
+        for (qsizetype i = run.last; i >= run.first; --i)
+            if (m_items[size_t(i)].graphic->isVisible())
+                drawShadowForGraphic(painter, *m_items[size_t(i)].graphic);
+        for (qsizetype i = run.last; i >= run.first; --i)
+            if (m_items[size_t(i)].graphic->isVisible())
+                drawGraphic(painter, m_items[size_t(i)].graphic.get(), properties);
+        painter.restore();
+    }
+}
+
+void VTGraphic2Image::drawGrid(QPainter &painter, const QRectF &rect, double pixelsPerPoint) const
+{
+    if (!m_model || !m_grid || !m_grid->showsGrid() || !(pixelsPerPoint > 0.0))
+        return;
+    const double pointsPerPixel = 1.0 / pixelsPerPoint;
+    const double lineWidth = std::min(pointsPerPixel, 1.0);
+    const double minor = m_grid->minorGridSpacing();
+    // Lines closer than 4 device pixels are not drawn.
+    if (minor * pixelsPerPoint >= 4.0)
+        GridDrawing::drawGridWithSettingsInRect(painter, m_grid->gridColor(), minor, rect, rulerOrigin(), lineWidth);
+    if (m_grid->drawMajorGrid()) {
+        const double major = minor * m_grid->minorGridSteps();
+        if (major * pixelsPerPoint >= 4.0)
+            GridDrawing::drawGridWithSettingsInRect(painter, m_grid->majorGridColor(), major, rect, rulerOrigin(), lineWidth);
+    }
+}
+
+void VTGraphic2Image::drawBorder(QPainter &painter, unsigned borderType, const QSize &pixelSize)
+{
+    if (borderType == 0 || borderType > 4)
+        return;
+    painter.save();
+    painter.resetTransform();
+    // Device pixels with the origin at the bottom left, y upwards.
+    painter.translate(0, pixelSize.height());
+    painter.scale(1, -1);
+    QPen pen(QColor(128, 128, 128), 1.0);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (borderType == 2 || borderType == 4)
+        pen.setDashPattern({2.0, 3.0});
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF r = QRectF(QPointF(), QSizeF(pixelSize)).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (borderType == 1 || borderType == 2) {
+        painter.drawRect(r);
+    } else {
+        const QRectF inner(r.x(), r.y() + 2.0, r.width() - 2.0, r.height() - 2.0);
+        painter.drawRect(inner);
+        painter.drawRect(inner.translated(2.0, -2.0));
+    }
+    painter.restore();
+}
+
+void VTGraphic2Image::configureRenderingView(RenderingView &view) const
+{
+    view.setBounds(m_bounds);
+    view.setUseChitImages(m_useChitImages);
+    view.setUseDownscaledImages(m_useDownscaledImages);
+    view.setUseOldGradients(m_useOldGradients);
+    GraphicPtr background = m_backgroundGraphic;
+    if (background && m_model && m_model->canvasSizingMode() != VTCanvasSizingMode::Fixed && m_drawBackground
+        && background->geometricBounds() != m_bounds) {
+        GraphicPtr copy = background->copy();
+        copy->disallowNotifications();
+        copy->setBounds(m_bounds);
+        background = copy;
+    }
+    view.setBackgroundGraphic(background);
+    view.setBackgroundColor(m_backgroundColor);
+    view.setDrawBackground(m_drawBackground);
+    view.setThinnestPossibleLine(m_thinnestLine);
+    view.setRulerOrigin(rulerOrigin());
+    if (m_grid)
+        view.setGrid(m_grid);
+    view.setIgnoreVisibility(m_ignoreVisibility);
+    view.setIgnorePrintableSetting(m_ignorePrintable);
+    view.setIsExporting(m_forExport);
+    view.setBackingScale(m_backingScale);
+    view.setClippingGraphic(m_clippingGraphic);
+    view.setFillVoidSpaceWithWhite(m_drawBackground && m_forExport);
+    view.setDisplayModel(m_model);
+    if (m_forExport)
+        view.setExportScale(m_backingScale * m_scale);
+}
+
+std::unique_ptr<RenderingView> VTGraphic2Image::pdfRenderingView() const
+{
+    QSizeF size = m_clippingGraphic ? m_clippingGraphic->frame().size() : m_bounds.size();
+    if (m_scale != 1.0)
+        size *= m_scale;
+    auto view = std::make_unique<RenderingView>(QRectF(QPointF(), size), m_items);
+    configureRenderingView(*view);
+    view->setIsRenderingVectorGraphics(true);
+    return view;
+}
+
+std::optional<QByteArray> VTGraphic2Image::pdfData(double scale, bool forEPS, Error *error) const
+{
+    if (isEmptyArea(m_bounds)) {
+        setError(error, renderError(BitmapEncoder::EncodingFailed, QStringLiteral("The area to render is empty.")));
+        return std::nullopt;
+    }
+    std::unique_ptr<RenderingView> view = pdfRenderingView();
+    if (scale != m_scale) {
+        QSizeF size = m_clippingGraphic ? m_clippingGraphic->frame().size() : m_bounds.size();
+        view->setFrame(QRectF(QPointF(), size * scale));
+    }
+    if (forEPS) {
+        view->setIsPrinting(true);
+        view->setIsEPS(true);
+        view->setUseOldGradients(true);
+    }
+    const QSizeF pageSize = view->frame().size();
+    if (isEmptyArea(QRectF(QPointF(), pageSize)) || pageSize.width() > 14400.0 * 200 || pageSize.height() > 14400.0 * 200) {
+        setError(error, renderError(BitmapEncoder::ImageTooLarge, QStringLiteral("The page size is out of range.")));
+        return std::nullopt;
+    }
+
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setCreator(QStringLiteral("VantaTavlo"));
+        const QSizeF drawnSize(std::ceil(pageSize.width()), std::ceil(pageSize.height()));
+        writer.setPageLayout(QPageLayout(QPageSize(drawnSize, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                         QPageLayout::Portrait, QMarginsF()));
+        const QSizeF written = writer.pageLayout().fullRectPoints().size();
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            setError(error, renderError(BitmapEncoder::EncodingFailed, QStringLiteral("The PDF writer could not start.")));
+            return std::nullopt;
+        }
+        // The page box becomes the exact size below; keep the drawing at its bottom left.
+        painter.translate(0, written.height() - pageSize.height());
+        view->render(painter);
+        painter.end();
+    }
+
+    PDFFixupPage page;
+    page.model = m_model;
+    page.graphics = graphics();
+    page.renderingSize = m_bounds.size();
+    page.canvasRect = m_bounds;
+    page.drawnPageSize = pageSize;
+    VTPDFFixup fixup(pdf, {page});
+    fixup.restrictToGraphics(page.graphics);
+    fixup.setScale(scale);
+    fixup.setExportRegion(m_bounds);
+    fixup.setExportNotes(!forEPS && m_exportSettings.exportNotes);
+    if (!forEPS)
+        fixup.setDocumentInfo(m_documentInfo);
+    if (fixup.fixup(error) && fixup.fixedPDF())
+        return fixup.fixedPDF();
+    return pdf;
+}
+
+std::optional<QByteArray> VTGraphic2Image::pdfRepresentation(Error *error) const
+{
+    return pdfData(m_scale, false, error);
+}
+
+std::optional<QByteArray> VTGraphic2Image::epsRepresentation(Error *error) const
+{
+    // PostScript is measured in the canvas's own points whatever the scale.
+    const std::optional<QByteArray> pdf = pdfData(1.0, true, error);
+    if (!pdf)
+        return std::nullopt;
+    const std::optional<QByteArray> postScript = EPSOutput::postScriptFromPDF(*pdf, error);
+    if (!postScript)
+        return std::nullopt;
+    return EPSOutput::removeFontSubsetTags(EPSOutput::rewriteHeader(*postScript, m_bounds.size()));
+}
+
+std::optional<QByteArray> VTGraphic2Image::tiffRepresentation(Error *error) const
+{
+    const QImage image = newImage();
+    if (image.isNull()) {
+        setError(error, renderError(BitmapEncoder::EncodingFailed,
+                                    QStringLiteral("Unable to create an image at %1 by %2 pixels")
+                                        .arg(m_bounds.width() * m_backingScale * m_scale)
+                                        .arg(m_bounds.height() * m_backingScale * m_scale)));
+        return std::nullopt;
+    }
+    BitmapEncodeOptions options;
+    options.dpi = 72.0 * m_backingScale;
+    return BitmapEncoder::encode(image, ExportType::TIFF, options, error);
+}
+
+QByteArray VTGraphic2Image::svgRepresentation() const
+{
+    QRectF area = integralDrawingBoundsForGraphics(graphics());
+    if (area.isNull())
+        area = m_bounds;
+    return SVGWriter::svgDataFor(m_items, m_model, area);
+}
+
+std::optional<QByteArray> VTGraphic2Image::bitmapData(ExportType type, Error *error) const
+{
+    // The pixels per point of the file type apply to this call only: a second call on the
+    // same renderer gives the same image.
+    const double filePixelsPerPoint = m_forExport ? m_exportSettings.pixelsPerPointForFileType(type) : 1.0;
+    const double pixelScale = m_backingScale * m_scale * double(float(filePixelsPerPoint));
+    const QImage image = renderImage(pixelScale);
+    if (image.isNull()) {
+        setError(error, renderError(BitmapEncoder::EncodingFailed, QStringLiteral("There is nothing to render.")));
+        return std::nullopt;
+    }
+    BitmapEncodeOptions options;
+    options.dpi = 72.0 * (m_forExport ? filePixelsPerPoint * m_backingScale : m_backingScale);
+    options.quality = m_preferences.jpegQuality;
+    options.opaque = m_drawBackground && m_forExport;
+    return BitmapEncoder::encode(image, type, options, error);
+}
+
+std::optional<QByteArray> VTGraphic2Image::dataRepresentationOfType(qint64 rawType, double scale, Error *error)
+{
+    const std::optional<ExportType> type = ExportTypes::fromRawValue(rawType);
+    if (m_forExport && type) {
+        setScale(scale);
+        setDrawBackground(*type == ExportType::JPEG || *type == ExportType::GIF || m_exportSettings.drawTIFFBackground);
+    }
+    if (type == ExportType::PDF)
+        return pdfRepresentation(error);
+    if (type == ExportType::SVG)
+        return svgRepresentation();
+    if (type == ExportType::EPS) {
+        std::optional<QByteArray> eps = epsRepresentation(error);
+        if (!eps || m_preferences.epsPreview != EPSOutput::PreviewKind::DOSTIFF)
+            return eps;
+        const std::optional<QByteArray> tiff = tiffRepresentation(error);
+        const std::optional<QByteArray> preview = tiff ? EPSOutput::previewTIFFFromTIFFData(*tiff) : std::nullopt;
+        return EPSOutput::addDOSPreview(*eps, QByteArray(), preview.value_or(QByteArray()), error);
+    }
+    if (type && BitmapEncoder::isBitmapType(*type))
+        return bitmapData(*type, error);
+    setError(error, Error(BitmapEncoder::ErrorDomain, BitmapEncoder::UnsupportedType,
+                          QObject::tr("The drawing cannot be exported in this format."),
+                          QStringLiteral("Export type %1 has no renderer.").arg(rawType)));
+    return std::nullopt;
+}
+
+std::optional<QByteArray> VTGraphic2Image::dataRepresentationOfType(qint64 type, const GraphicList &graphics,
+                                                                    const QRectF &bounds, const GraphicPtr &backgroundGraphic,
+                                                                    Error *error)
+{
+    setGraphics(graphics);
+    setBounds(bounds);
+    setBackgroundGraphic(backgroundGraphic);
+    setForExport(true);
+    return dataRepresentationOfType(type, 1.0, error);
+}
+
+std::optional<QByteArray> VTGraphic2Image::dataRepresentationOfType(qint64 type, const GraphicList &graphics,
+                                                                    const ExportImageSpecifier &specifier,
+                                                                    const GraphicPtr &backgroundGraphic, Error *error)
+{
+    setGraphics(graphics);
+    setBackgroundGraphic(backgroundGraphic);
+    if (!specifier.clippingBounds.isNull()) {
+        QRectF area = specifier.clippingBounds;
+        if (m_exportSettings.borderSpace) {
+            const double a = m_exportSettings.borderAmount;
+            area.adjust(-a, -a, a, a);
+        }
+        setBounds(area);
+    }
+    setForExport(true);
+    setClippingGraphic(specifier.clippingGraphic);
+    return dataRepresentationOfType(type, double(specifier.scale), error);
+}

@@ -1,0 +1,350 @@
+#include "VTPDFFixup.h"
+
+#include "BitmapEncoder.h"
+
+#include <TavloShapes/Actions/DocumentJump.h>
+#include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Text/AttributedString.h>
+
+#include <QtCore/QUrl>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cmath>
+#include <exception>
+#include <functional>
+
+struct VTPDFFixup::Impl
+{
+    QPDF pdf;
+    std::vector<QPDFObjectHandle> pages;
+};
+
+namespace {
+
+QPDFObjectHandle rectangle(const QRectF &r)
+{
+    return QPDFObjectHandle::newFromRectangle(QPDFObjectHandle::Rectangle(r.left(), r.top(), r.right(), r.bottom()));
+}
+
+QRectF mediaBoxOf(QPDFObjectHandle page)
+{
+    QPDFObjectHandle box = page.getKey("/MediaBox");
+    if (!box.isRectangle())
+        return {};
+    const QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
+    return QRectF(QPointF(r.llx, r.lly), QPointF(r.urx, r.ury));
+}
+
+QPDFObjectHandle unicode(const QString &text)
+{
+    return QPDFObjectHandle::newUnicodeString(text.toStdString());
+}
+
+void addAnnotation(QPDF &pdf, QPDFObjectHandle page, QPDFObjectHandle annotation)
+{
+    QPDFObjectHandle annotations = page.getKey("/Annots");
+    if (!annotations.isArray()) {
+        annotations = QPDFObjectHandle::newArray();
+        page.replaceKey("/Annots", annotations);
+    }
+    annotation.replaceKey("/P", page);
+    annotations.appendItem(pdf.makeIndirectObject(annotation));
+}
+
+QPDFObjectHandle linkAnnotation(const QRectF &rect)
+{
+    QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
+    annotation.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
+    annotation.replaceKey("/Subtype", QPDFObjectHandle::newName("/Link"));
+    annotation.replaceKey("/Rect", rectangle(rect));
+    QPDFObjectHandle border = QPDFObjectHandle::newArray();
+    for (int i = 0; i < 3; ++i)
+        border.appendItem(QPDFObjectHandle::newInteger(0));
+    annotation.replaceKey("/Border", border);
+    return annotation;
+}
+
+QPDFObjectHandle uriAction(const QByteArray &uri)
+{
+    QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
+    action.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
+    action.replaceKey("/URI", QPDFObjectHandle::newString(uri.toStdString()));
+    return action;
+}
+
+Error fixupError(const QString &reason)
+{
+    return Error(BitmapEncoder::ErrorDomain, BitmapEncoder::EncodingFailed, QObject::tr("The PDF file could not be finished."),
+                 reason);
+}
+
+} // namespace
+
+VTPDFFixup::VTPDFFixup(const QByteArray &pdf, std::vector<PDFFixupPage> pages)
+    : d(std::make_unique<Impl>())
+    , m_pages(std::move(pages))
+    , m_source(pdf)
+{
+}
+
+VTPDFFixup::~VTPDFFixup() = default;
+
+void VTPDFFixup::restrictToGraphics(const GraphicList &graphics)
+{
+    if (!m_only)
+        m_only.emplace();
+    for (const GraphicPtr &graphic : graphics) {
+        if (!graphic)
+            continue;
+        m_only->insert(graphic.get());
+        m_restrictionKeepAlive.push_back(graphic);
+    }
+}
+
+QRectF VTPDFFixup::exportBoundsForPageIndex(size_t index) const
+{
+    if (m_exportRegion.width() >= 0.0)
+        return m_exportRegion;
+    if (index < m_pages.size())
+        return m_pages[index].canvasRect;
+    return {};
+}
+
+QRectF VTPDFFixup::pageRectForCanvasRect(const QRectF &rect, const QRectF &area) const
+{
+    QRectF page(rect.x() - area.x(), area.y() + area.height() - (rect.y() + rect.height()), rect.width(), rect.height());
+    if (m_scale != 1.0)
+        page = QRectF(page.x() * m_scale, page.y() * m_scale, page.width() * m_scale, page.height() * m_scale);
+    return page;
+}
+
+std::optional<size_t> VTPDFFixup::targetPageForJump(const DocumentJump &jump, std::optional<size_t> fromPage) const
+{
+    if (!jump.isValid() || m_pages.empty())
+        return std::nullopt;
+    const size_t count = m_pages.size();
+    switch (jump.type()) {
+    case DocumentJumpType::HighlightObject:
+    case DocumentJumpType::CenterOnPoint:
+    case DocumentJumpType::ZoomToRect:
+    case DocumentJumpType::GivenModel: {
+        const std::shared_ptr<VTModel> target = jump.model();
+        for (size_t i = 0; i < count; ++i)
+            if (target && m_pages[i].model == target.get())
+                return i;
+        return std::nullopt;
+    }
+    case DocumentJumpType::PreviousModel:
+        if (!fromPage)
+            return std::nullopt;
+        return *fromPage == 0 ? count - 1 : *fromPage - 1;
+    case DocumentJumpType::NextModel:
+        if (!fromPage)
+            return std::nullopt;
+        return *fromPage + 1 >= count ? 0 : *fromPage + 1;
+    }
+    return std::nullopt;
+}
+
+QTransform VTPDFFixup::pageTransform(const QRectF &mediaBox, const QRectF &canvasRect, const std::optional<QTransform> &scale)
+{
+    QPointF origin = canvasRect.topLeft();
+    QSizeF size = canvasRect.size();
+    if (scale) {
+        origin = scale->map(origin);
+        size = scale->mapRect(QRectF(QPointF(), size)).size();
+    }
+    const double dx = mediaBox.x() + (size.width() - mediaBox.width()) / 2.0 - origin.x();
+    const double dy = (size.height() + mediaBox.height()) / 2.0 - mediaBox.y() - origin.y();
+    return QTransform(1, 0, 0, -1, dx, dy);
+}
+
+std::optional<QPointF> VTPDFFixup::destinationPointForJump(const DocumentJump &jump, size_t targetPage,
+                                                           const QRectF &mediaBox) const
+{
+    if (targetPage >= m_pages.size())
+        return std::nullopt;
+    const QRectF canvasRect = m_pages[targetPage].canvasRect;
+    std::optional<QTransform> scale;
+    QSizeF size = canvasRect.size();
+    if (m_scale != 1.0) {
+        scale = QTransform::fromScale(m_scale, m_scale);
+        size = QSizeF(size.width() * m_scale, size.height() * m_scale);
+    }
+    QPointF point;
+    switch (jump.type()) {
+    case DocumentJumpType::ZoomToRect:
+        point = jump.zoomRect().topLeft();
+        if (scale)
+            point = scale->map(point);
+        break;
+    case DocumentJumpType::CenterOnPoint:
+        point = QPointF(size.width() / 2.0, size.height() / 2.0);
+        break;
+    case DocumentJumpType::HighlightObject:
+        if (const GraphicPtr graphic = jump.graphic())
+            point = graphic->frame().topLeft();
+        if (scale)
+            point = scale->map(point);
+        break;
+    default:
+        break;
+    }
+    return pageTransform(mediaBox, canvasRect, scale).map(point);
+}
+
+QString VTPDFFixup::pdfDateString(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    const int offset = date.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return QStringLiteral("D:%1%2%3'%4'")
+        .arg(date.toString(QStringLiteral("yyyyMMddHHmmss")))
+        .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<QString> VTPDFFixup::authorFor(const QString &creator, const QString &modifier)
+{
+    if (creator.isEmpty())
+        return modifier.isNull() ? std::nullopt : std::optional<QString>(modifier);
+    if (modifier.isEmpty() || creator == modifier)
+        return creator;
+    return creator + QLatin1Char('\n') + modifier;
+}
+
+bool VTPDFFixup::fixup(Error *error)
+{
+    try {
+        d->pdf.setSuppressWarnings(true);
+        d->pdf.processMemoryFile("rendering", m_source.constData(), size_t(m_source.size()));
+        d->pages = d->pdf.getAllPages();
+        const size_t count = std::min(d->pages.size(), m_pages.size());
+
+        for (size_t i = 0; i < count; ++i) {
+            QPDFObjectHandle page = d->pages[i];
+            if (m_pages[i].drawnPageSize)
+                page.replaceKey("/MediaBox", rectangle(QRectF(QPointF(), *m_pages[i].drawnPageSize)));
+            if (m_pages.size() >= 2) {
+                QSizeF size = m_pages[i].renderingSize;
+                if (m_scale != 1.0)
+                    size *= m_scale;
+                page.replaceKey("/MediaBox", rectangle(QRectF(QPointF(), size)));
+            }
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const QRectF area = exportBoundsForPageIndex(i);
+            std::function<void(const GraphicList &)> annotate = [&](const GraphicList &graphics) {
+                for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+                    const Graphic *graphic = it->get();
+                    if (!graphic)
+                        continue;
+                    if (const auto *group = dynamic_cast<const Group *>(graphic))
+                        annotate(group->graphics());
+                    if (m_only && !m_only->count(graphic))
+                        continue;
+                    if (!graphic->frame().intersects(area))
+                        continue;
+                    const QRectF rect = pageRectForCanvasRect(graphic->frame(), area);
+                    if (const auto link = graphic->link()) {
+                        std::optional<QPDFObjectHandle> annotation;
+                        switch (link->linkType()) {
+                        case VTLinkType::URL:
+                            annotation = linkAnnotation(rect);
+                            annotation->replaceKey("/A", uriAction(link->url().toEncoded()));
+                            break;
+                        case VTLinkType::Jump: {
+                            annotation = linkAnnotation(rect);
+                            if (const auto jump = link->documentJump()) {
+                                if (const auto target = targetPageForJump(*jump, i); target && *target < d->pages.size()) {
+                                    const QRectF media = mediaBoxOf(d->pages[*target]);
+                                    if (const auto point = destinationPointForJump(*jump, *target, media)) {
+                                        QPDFObjectHandle dest = QPDFObjectHandle::newArray();
+                                        dest.appendItem(d->pages[*target]);
+                                        dest.appendItem(QPDFObjectHandle::newName("/XYZ"));
+                                        dest.appendItem(QPDFObjectHandle::newReal(point->x(), 3));
+                                        dest.appendItem(QPDFObjectHandle::newReal(point->y(), 3));
+                                        dest.appendItem(QPDFObjectHandle::newNull());
+                                        annotation->replaceKey("/Dest", dest);
+                                    }
+                                }
+                            }
+                            break;
+                        }
+                        case VTLinkType::File: {
+                            const QUrl url = link->fileURL();
+                            if (url.isValid() && !url.isEmpty()) {
+                                annotation = linkAnnotation(rect);
+                                annotation->replaceKey("/A", uriAction(url.toEncoded()));
+                            }
+                            break;
+                        }
+                        default:
+                            break;
+                        }
+                        if (annotation)
+                            addAnnotation(d->pdf, d->pages[i], *annotation);
+                    }
+                    if (m_exportNotes) {
+                        const QString notes = graphic->notes().text();
+                        if (!notes.trimmed().isEmpty()) {
+                            QPDFObjectHandle note = QPDFObjectHandle::newDictionary();
+                            note.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
+                            note.replaceKey("/Subtype", QPDFObjectHandle::newName("/Text"));
+                            note.replaceKey("/Rect", rectangle(rect));
+                            note.replaceKey("/Contents", unicode(notes));
+                            note.replaceKey("/Name", QPDFObjectHandle::newName("/Note"));
+                            QPDFObjectHandle colour = QPDFObjectHandle::newArray();
+                            colour.appendItem(QPDFObjectHandle::newReal(1.0, 4));
+                            colour.appendItem(QPDFObjectHandle::newReal(1.0, 4));
+                            colour.appendItem(QPDFObjectHandle::newReal(127.0 / 255.0, 4));
+                            note.replaceKey("/C", colour);
+                            addAnnotation(d->pdf, d->pages[i], note);
+                        }
+                    }
+                }
+            };
+            annotate(m_pages[i].graphics);
+        }
+
+        if (m_info) {
+            QPDFObjectHandle trailer = d->pdf.getTrailer();
+            QPDFObjectHandle info = trailer.getKey("/Info");
+            if (!info.isDictionary()) {
+                info = d->pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+                trailer.replaceKey("/Info", info);
+            }
+            if (const auto author = authorFor(m_info->creator, m_info->lastModifier))
+                info.replaceKey("/Author", unicode(*author));
+            if (m_info->creationDate.isValid())
+                info.replaceKey("/CreationDate", QPDFObjectHandle::newString(pdfDateString(m_info->creationDate).toStdString()));
+            if (m_info->modificationDate.isValid())
+                info.replaceKey("/ModDate", QPDFObjectHandle::newString(pdfDateString(m_info->modificationDate).toStdString()));
+            if (!m_info->producingApplication.isEmpty())
+                info.replaceKey("/Creator", unicode(m_info->producingApplication));
+            if (!m_info->title.isEmpty())
+                info.replaceKey("/Title", unicode(m_info->title));
+            else
+                info.removeKey("/Title");
+            // The writer's XMP packet would contradict the information just written.
+            d->pdf.getRoot().removeKey("/Metadata");
+        }
+
+        QPDFWriter writer(d->pdf);
+        writer.setOutputMemory();
+        writer.write();
+        std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        m_fixed = QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+        return true;
+    } catch (const std::exception &exception) {
+        m_fixed.reset();
+        return setError(error, fixupError(QString::fromUtf8(exception.what())));
+    }
+}

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# bench/render/run.sh: a generated canvas of 10,000 shapes and 20,000 lines rendered to PNG
+# and PDF by us, and our SVG of it rendered to PNG of the same size by rsvg-convert.
+# Prints the details, then one line comparing our PNG rendering with rsvg-convert's.
+set -euo pipefail
+root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
+build="${VT_BUILD_DIR:-$root/build-bench}"
+bench="$build/bin/tavloui-render-bench"
+[ -x "$bench" ] || cmake --build "$build" --target bench-render >&2
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+read -r _ png _ pdf _ svg width height < <(QT_QPA_PLATFORM=offscreen "$bench" 10000 20000 "$work")
+start=$(date +%s.%N)
+rsvg-convert -w "$width" -h "$height" -o "$work/rsvg.png" "$work/canvas.svg"
+end=$(date +%s.%N)
+theirs=$(echo "$end - $start" | bc -l)
+echo "render: PNG $png s, PDF $pdf s, SVG export $svg s, ${width}x${height} points" >&2
+printf 'render: ours %.3f s, rsvg-convert %.3f s, ratio %.2f\n' "$png" "$theirs" "$(echo "$png / $theirs" | bc -l)"

@@ -1,0 +1,618 @@
+#include "VSDConverter.h"
+
+#include "VSDXConverter.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <QtCore/QtEndian>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+
+namespace {
+
+bool conversionError(Error *out, int code, const QString &reason)
+{
+    return setError(out, Error(QString::fromLatin1(VisioConversionErrors::Domain), code,
+                               QCoreApplication::translate("VisioReader", "Could not convert the Visio drawing"), reason));
+}
+
+// Pointer and chunk types of the stream.
+enum : quint32 {
+    TrailerStream = 0x14, PageStream = 0x15, PagesStream = 0x27,
+    PageSheetChunk = 0x46, GroupChunk = 0x47, ShapeChunk = 0x48, GuideChunk = 0x4d, ForeignChunk = 0x4e,
+    ShapeListChunk = 0x65, ShapeIdChunk = 0x83, TextChunk = 0x0e, LineChunk = 0x85, FillChunk = 0x86,
+    TextBlockChunk = 0x87, GeometryChunk = 0x89, MoveToChunk = 0x8a, LineToChunk = 0x8b, ArcToChunk = 0x8c,
+    InfiniteLineChunk = 0x8d, EllipseChunk = 0x8f, EllipticalArcToChunk = 0x90, PagePropsChunk = 0x92,
+    XFormChunk = 0x9b, XForm1DChunk = 0x9d, SplineStartChunk = 0xa5, SplineKnotChunk = 0xa6,
+    PolylineToChunk = 0xc1, NurbsToChunk = 0xc3, CharChunk = 0x94, ParaChunk = 0x95,
+    ConnectionPointChunk = 0x99, ForeignDataChunk = 0x0c,
+};
+
+constexpr int PointerSize = 18;
+constexpr int ChunkHeaderSize = 19;
+
+/// Little-endian reads that answer nothing beyond the data.
+struct Bytes
+{
+    QByteArrayView data;
+    bool has(qsizetype at, qsizetype n) const { return at >= 0 && n >= 0 && at <= data.size() - n; }
+    quint8 u8(qsizetype at) const { return has(at, 1) ? quint8(data[at]) : 0; }
+    quint16 u16(qsizetype at) const { return has(at, 2) ? qFromLittleEndian<quint16>(data.data() + at) : 0; }
+    quint32 u32(qsizetype at) const { return has(at, 4) ? qFromLittleEndian<quint32>(data.data() + at) : 0; }
+    /// A cell value: a one-byte unit followed by a double; non-finite values read as 0.
+    double cell(qsizetype at) const
+    {
+        if (!has(at + 1, 8))
+            return 0;
+        double value = 0;
+        const quint64 bits = qFromLittleEndian<quint64>(data.data() + at + 1);
+        std::memcpy(&value, &bits, sizeof value);
+        return std::isfinite(value) ? value : 0;
+    }
+    QString colour(qsizetype at) const
+    {
+        return QStringLiteral("#%1%2%3").arg(u8(at), 2, 16, QLatin1Char('0')).arg(u8(at + 1), 2, 16, QLatin1Char('0')).arg(u8(at + 2), 2, 16, QLatin1Char('0'));
+    }
+};
+
+struct Pointer
+{
+    quint32 type = 0;
+    quint32 offset = 0;
+    quint32 length = 0;
+    quint16 format = 0;
+    bool compressed() const { return format & 2; }
+    bool holdsPointers() const { const int kind = format >> 4; return kind == 4 || kind == 5 || kind == 6; }
+    bool holdsChunks() const { const int kind = format >> 4; return kind == 0xc || kind == 0xd; }
+};
+
+Pointer pointerAt(const Bytes &bytes, qsizetype at)
+{
+    return {bytes.u32(at), bytes.u32(at + 8), bytes.u32(at + 12), bytes.u16(at + 16)};
+}
+
+struct GeometryRow
+{
+    const char *name;
+    std::vector<std::pair<const char *, double>> cells;
+};
+struct Geometry
+{
+    quint8 flags = 0;
+    std::vector<GeometryRow> rows;
+};
+struct Shape
+{
+    quint32 id = 0;
+    quint32 kind = ShapeChunk;
+    std::vector<quint32> children;
+    std::optional<std::array<double, 7>> xform;
+    bool flipX = false, flipY = false;
+    std::optional<std::array<double, 4>> xform1D;
+    std::optional<Bytes> line, fill, textBlock;
+    std::vector<Geometry> geometries;
+    std::vector<std::pair<double, double>> connectionPoints;
+    std::optional<QString> text;
+    std::optional<Bytes> foreignData;
+    std::vector<Bytes> characterRows;
+};
+struct Page
+{
+    double width = 8.5, height = 11, drawingScale = 1, pageScale = 1;
+    std::map<quint32, Shape> shapes;
+    std::vector<quint32> topLevel;
+    QByteArray data; // the page's chunks, which the shapes' views point into
+};
+
+class Parser
+{
+public:
+    Parser(const QByteArray &stream, QStringList &warnings) : m_stream(stream), m_warnings(warnings) {}
+
+    bool parse(Error *error);
+    const std::vector<Page> &pages() const { return m_pages; }
+
+private:
+    bool load(const Pointer &pointer, QByteArray *out);
+    void walk(const Pointer &pointer, int depth);
+    void parsePage(const QByteArray &data);
+    void note(const QString &warning)
+    {
+        if (!m_warnings.contains(warning))
+            m_warnings << warning;
+    }
+
+    QByteArray m_stream;
+    QStringList &m_warnings;
+    std::vector<Page> m_pages;
+    QSet<quint64> m_visited;
+    qint64 m_expanded = 0;
+    int m_pointers = 0;
+    int m_shapes = 0;
+};
+
+bool Parser::parse(Error *error)
+{
+    if (!m_stream.startsWith("Visio (TM) Drawing"))
+        return conversionError(error, VisioConversionErrors::NotADrawing, QStringLiteral("The VisioDocument stream has no drawing header."));
+    const Bytes header {m_stream};
+    const quint8 version = header.u8(0x1A);
+    if (version != 11)
+        return conversionError(error, VisioConversionErrors::NotADrawing,
+                               QStringLiteral("Binary drawings of file version %1 are not supported (only version 11).").arg(version));
+    const Pointer trailer = pointerAt(header, 0x24);
+    if (trailer.type != TrailerStream || !header.has(trailer.offset, trailer.length))
+        return conversionError(error, VisioConversionErrors::Malformed, QStringLiteral("The drawing's trailer is missing or lies beyond the stream."));
+    walk(trailer, 0);
+    if (m_pages.empty())
+        return conversionError(error, VisioConversionErrors::Malformed, QStringLiteral("The drawing has no pages."));
+    return true;
+}
+
+bool Parser::load(const Pointer &pointer, QByteArray *out)
+{
+    const Bytes bytes {m_stream};
+    if (!bytes.has(pointer.offset, pointer.length))
+        return false;
+    const QByteArrayView raw = QByteArrayView(m_stream).sliced(pointer.offset, pointer.length);
+    if (!pointer.compressed()) {
+        *out = raw.toByteArray();
+    } else if (!visioDecompress(raw, VSDConverter::MaximumExpandedSize - m_expanded, out)) {
+        note(QStringLiteral("The drawing expands beyond %1 bytes; the rest is dropped.").arg(VSDConverter::MaximumExpandedSize));
+        return false;
+    }
+    m_expanded += out->size();
+    return true;
+}
+
+void Parser::walk(const Pointer &pointer, int depth)
+{
+    // Each part is visited once, however many pointers name it, and the nesting is bounded.
+    const quint64 key = (quint64(pointer.offset) << 32) | pointer.length;
+    if (depth > VSDConverter::MaximumPointerDepth || ++m_pointers > VSDConverter::MaximumPointers || m_visited.contains(key))
+        return;
+    m_visited.insert(key);
+    QByteArray data;
+    if (pointer.length == 0 || !load(pointer, &data))
+        return;
+    if (pointer.type == PageStream && pointer.holdsChunks()) {
+        parsePage(data);
+        return;
+    }
+    if (!pointer.holdsPointers() && pointer.type != TrailerStream)
+        return;
+    const Bytes bytes {data};
+    const qsizetype shift = pointer.compressed() ? 4 : 0;
+    const qsizetype list = qsizetype(bytes.u32(shift)) + shift;
+    if (!bytes.has(list, 8))
+        return;
+    const quint32 count = bytes.u32(list);
+    for (quint32 i = 0; i < count && bytes.has(list + 8 + qsizetype(i) * PointerSize, PointerSize); ++i) {
+        const Pointer child = pointerAt(bytes, list + 8 + qsizetype(i) * PointerSize);
+        // Only the page tree is converted; masters, styles, fonts and names are not.
+        if (child.type == PagesStream || child.type == PageStream)
+            walk(child, depth + 1);
+    }
+}
+
+void Parser::parsePage(const QByteArray &data)
+{
+    Page page;
+    page.data = data;
+    const Bytes bytes {page.data};
+    Shape *shape = nullptr;
+    bool inPageSheet = false;
+    std::vector<quint32> *list = nullptr;
+    qsizetype at = 0;
+    while (bytes.has(at, ChunkHeaderSize)) {
+        const quint32 type = bytes.u32(at);
+        if (type == 0) { // padding between chunks
+            at += 4;
+            continue;
+        }
+        const quint32 id = bytes.u32(at + 4);
+        const quint32 listCount = bytes.u32(at + 8);
+        const quint32 length = bytes.u32(at + 12);
+        const quint16 level = bytes.u16(at + 16);
+        const quint8 flags = bytes.u8(at + 18);
+        const qsizetype start = at + ChunkHeaderSize;
+        if (!bytes.has(start, length))
+            break;
+        qsizetype trailer = 0;
+        if (listCount != 0 || type == 0x71 || type == 0x70 || type == 0x6b || type == 0x6a || type == 0x69 || type == 0x66
+            || type == ShapeListChunk || type == 0x2c)
+            trailer += 8;
+        if ((level == 2 && flags == 0x55) || (level == 2 && flags == 0x54 && type == 0xaa) || (level == 3 && flags != 0x50 && flags != 0x54))
+            trailer += 4;
+        if (type == 0x1f || type == 0xc9 || type == 0x2d || type == 0xd1)
+            trailer = 0;
+        const Bytes chunk {bytes.data.sliced(start, length)};
+        at = start + length + trailer;
+
+        if (level == 1) {
+            inPageSheet = type == PageSheetChunk;
+            shape = nullptr;
+            list = nullptr;
+            if (type == GroupChunk || type == ShapeChunk || type == GuideChunk || type == ForeignChunk) {
+                if (++m_shapes > VSDConverter::MaximumShapes) {
+                    note(QStringLiteral("More than %1 shapes; the rest are dropped.").arg(VSDConverter::MaximumShapes));
+                    continue;
+                }
+                shape = &page.shapes[id];
+                shape->id = id;
+                shape->kind = type;
+            }
+            continue;
+        }
+        if (type == ShapeListChunk) {
+            list = shape ? &shape->children : inPageSheet ? &page.topLevel : nullptr;
+            continue;
+        }
+        if (type == ShapeIdChunk) {
+            if (list)
+                list->push_back(chunk.u32(0));
+            continue;
+        }
+        if (inPageSheet && type == PagePropsChunk) {
+            page.width = chunk.cell(0);
+            page.height = chunk.cell(9);
+            page.pageScale = chunk.cell(36);
+            page.drawingScale = chunk.cell(45);
+            continue;
+        }
+        if (!shape)
+            continue;
+        switch (type) {
+        case XFormChunk:
+            shape->xform = {chunk.cell(0), chunk.cell(9), chunk.cell(18), chunk.cell(27), chunk.cell(36), chunk.cell(45), chunk.cell(54)};
+            shape->flipX = chunk.u8(63) != 0;
+            shape->flipY = chunk.u8(64) != 0;
+            break;
+        case XForm1DChunk:
+            shape->xform1D = {chunk.cell(0), chunk.cell(9), chunk.cell(18), chunk.cell(27)};
+            break;
+        case LineChunk:
+            shape->line = chunk;
+            break;
+        case FillChunk:
+            shape->fill = chunk;
+            break;
+        case TextBlockChunk:
+            shape->textBlock = chunk;
+            break;
+        case TextChunk:
+            if (chunk.has(0, 8)) {
+                const QByteArrayView units = chunk.data.sliced(8, (chunk.data.size() - 8) & ~qsizetype(1));
+                QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(units.data()), units.size() / 2);
+                if (text.endsWith(QChar(0)))
+                    text.chop(1);
+                shape->text = text;
+            }
+            break;
+        case GeometryChunk:
+            shape->geometries.push_back({chunk.u8(0), {}});
+            break;
+        case ForeignDataChunk:
+            shape->foreignData = chunk;
+            break;
+        case ConnectionPointChunk:
+            shape->connectionPoints.emplace_back(chunk.cell(0), chunk.cell(9));
+            break;
+        case MoveToChunk:
+        case LineToChunk:
+        case ArcToChunk:
+        case InfiniteLineChunk:
+        case EllipseChunk:
+        case EllipticalArcToChunk: {
+            if (shape->geometries.empty())
+                break;
+            GeometryRow row;
+            switch (type) {
+            case MoveToChunk: row = {"MoveTo", {{"X", chunk.cell(0)}, {"Y", chunk.cell(9)}}}; break;
+            case LineToChunk: row = {"LineTo", {{"X", chunk.cell(0)}, {"Y", chunk.cell(9)}}}; break;
+            case ArcToChunk: row = {"ArcTo", {{"X", chunk.cell(0)}, {"Y", chunk.cell(9)}, {"A", chunk.cell(18)}}}; break;
+            case InfiniteLineChunk:
+                row = {"InfiniteLine", {{"X", chunk.cell(0)}, {"Y", chunk.cell(9)}, {"A", chunk.cell(18)}, {"B", chunk.cell(27)}}};
+                break;
+            case EllipseChunk:
+                row = {"Ellipse", {{"X", chunk.cell(0)}, {"Y", chunk.cell(9)}, {"A", chunk.cell(18)}, {"B", chunk.cell(27)},
+                                   {"C", chunk.cell(36)}, {"D", chunk.cell(45)}}};
+                break;
+            default:
+                row = {"EllipticalArcTo", {{"X", chunk.cell(0)}, {"Y", chunk.cell(9)}, {"A", chunk.cell(18)}, {"B", chunk.cell(27)},
+                                           {"C", chunk.cell(36)}, {"D", chunk.cell(45)}}};
+                break;
+            }
+            shape->geometries.back().rows.push_back(std::move(row));
+            break;
+        }
+        case PolylineToChunk:
+        case NurbsToChunk:
+        case SplineStartChunk:
+        case SplineKnotChunk:
+            note(QStringLiteral("Polyline, NURBS and spline geometry rows are not converted."));
+            break;
+        case CharChunk:
+            shape->characterRows.push_back(chunk);
+            break;
+        case ParaChunk:
+            note(QStringLiteral("Paragraph formats and fonts are not converted; text takes the default paragraph and face."));
+            break;
+        default:
+            break;
+        }
+    }
+    m_pages.push_back(std::move(page));
+}
+
+QString number(double value) { return QString::number(value, 'g', 15); }
+
+/// Writes the shapes of a page, groups with their members, each shape once.
+class Writer
+{
+public:
+    Writer(const Page &page, QStringList &warnings) : m_page(page), m_warnings(warnings) {}
+
+    void writeShapes(const std::vector<quint32> &ids, xmlNodePtr parent, int depth)
+    {
+        xmlNodePtr shapes = nullptr;
+        for (quint32 id : ids) {
+            const auto found = m_page.shapes.find(id);
+            if (found == m_page.shapes.end() || m_written.contains(id))
+                continue;
+            m_written.insert(id);
+            if (!shapes)
+                shapes = VdxBuilder::group(parent, "Shapes");
+            writeShape(found->second, shapes, depth);
+        }
+    }
+
+    /// Shapes no list names (their group lists were lost) go on the page itself.
+    std::vector<quint32> unlisted() const
+    {
+        std::vector<quint32> ids;
+        for (const auto &[id, shape] : m_page.shapes)
+            if (!m_written.contains(id))
+                ids.push_back(id);
+        return ids;
+    }
+
+private:
+    void writeShape(const Shape &shape, xmlNodePtr shapes, int depth)
+    {
+        xmlNodePtr out = VdxBuilder::append(shapes, "Shape");
+        VdxBuilder::setAttribute(out, "ID", QString::number(shape.id));
+        VdxBuilder::setAttribute(out, "Type", shape.kind == GroupChunk ? QStringLiteral("Group")
+                                                : shape.kind == ForeignChunk ? QStringLiteral("Foreign")
+                                                : shape.kind == GuideChunk   ? QStringLiteral("Guide")
+                                                                             : QStringLiteral("Shape"));
+        if (shape.xform) {
+            xmlNodePtr xform = VdxBuilder::append(out, "XForm");
+            const char *names[] = {"PinX", "PinY", "Width", "Height", "LocPinX", "LocPinY", "Angle"};
+            for (int i = 0; i < 7; ++i)
+                VdxBuilder::cell(xform, QLatin1String(names[i]), number((*shape.xform)[size_t(i)]));
+            VdxBuilder::cell(xform, QStringLiteral("FlipX"), shape.flipX ? QStringLiteral("1") : QStringLiteral("0"));
+            VdxBuilder::cell(xform, QStringLiteral("FlipY"), shape.flipY ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+        if (shape.xform1D) {
+            xmlNodePtr xform = VdxBuilder::append(out, "XForm1D");
+            const char *names[] = {"BeginX", "BeginY", "EndX", "EndY"};
+            for (int i = 0; i < 4; ++i)
+                VdxBuilder::cell(xform, QLatin1String(names[i]), number((*shape.xform1D)[size_t(i)]));
+        }
+        if (shape.line) {
+            const Bytes &line = *shape.line;
+            xmlNodePtr out1 = VdxBuilder::append(out, "Line");
+            VdxBuilder::cell(out1, QStringLiteral("LineWeight"), number(line.cell(0)));
+            VdxBuilder::cell(out1, QStringLiteral("LineColor"), line.colour(10));
+            VdxBuilder::cell(out1, QStringLiteral("LinePattern"), QString::number(line.u8(14)));
+            VdxBuilder::cell(out1, QStringLiteral("Rounding"), number(line.cell(15)));
+            VdxBuilder::cell(out1, QStringLiteral("BeginArrow"), QString::number(line.u8(25)));
+            VdxBuilder::cell(out1, QStringLiteral("EndArrow"), QString::number(line.u8(26)));
+            VdxBuilder::cell(out1, QStringLiteral("LineCap"), QString::number(line.u8(27)));
+        }
+        if (shape.fill) {
+            const Bytes &fill = *shape.fill;
+            xmlNodePtr out1 = VdxBuilder::append(out, "Fill");
+            VdxBuilder::cell(out1, QStringLiteral("FillForegnd"), fill.colour(1));
+            VdxBuilder::cell(out1, QStringLiteral("FillBkgnd"), fill.colour(6));
+            VdxBuilder::cell(out1, QStringLiteral("FillPattern"), QString::number(fill.u8(10)));
+        }
+        if (shape.textBlock) {
+            const Bytes &block = *shape.textBlock;
+            xmlNodePtr out1 = VdxBuilder::append(out, "TextBlock");
+            const char *names[] = {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"};
+            for (int i = 0; i < 4; ++i)
+                VdxBuilder::cell(out1, QLatin1String(names[i]), number(block.cell(i * 9)));
+            VdxBuilder::cell(out1, QStringLiteral("VerticalAlign"), QString::number(std::min<int>(block.u8(36), 2)));
+        }
+        int index = 0;
+        for (const Geometry &geometry : shape.geometries) {
+            xmlNodePtr geom = VdxBuilder::append(out, "Geom");
+            VdxBuilder::setAttribute(geom, "IX", QString::number(index++));
+            VdxBuilder::cell(geom, QStringLiteral("NoFill"), QString::number(geometry.flags & 1));
+            VdxBuilder::cell(geom, QStringLiteral("NoLine"), QString::number((geometry.flags >> 1) & 1));
+            VdxBuilder::cell(geom, QStringLiteral("NoShow"), QString::number((geometry.flags >> 2) & 1));
+            int row = 1;
+            for (const GeometryRow &geometryRow : geometry.rows) {
+                xmlNodePtr rowNode = VdxBuilder::append(geom, geometryRow.name);
+                VdxBuilder::setAttribute(rowNode, "IX", QString::number(row++));
+                for (const auto &[name, value] : geometryRow.cells)
+                    VdxBuilder::cell(rowNode, QLatin1String(name), number(value));
+            }
+        }
+        int point = 0;
+        for (const auto &[x, y] : shape.connectionPoints) {
+            xmlNodePtr row = VdxBuilder::append(out, "Connection");
+            VdxBuilder::setAttribute(row, "IX", QString::number(point++));
+            VdxBuilder::cell(row, QStringLiteral("X"), number(x));
+            VdxBuilder::cell(row, QStringLiteral("Y"), number(y));
+        }
+        writeText(shape, out);
+        if (shape.kind == ForeignChunk)
+            writeForeignData(shape, out);
+        if (!shape.children.empty()) {
+            if (depth + 1 >= VSDConverter::MaximumGroupDepth)
+                return;
+            writeShapes(shape.children, out, depth + 1);
+        }
+    }
+
+    /// Character rows (colour and size) and the text, split by a marker where each row's
+    /// run begins; a row's character count 0 covers the rest of the text.
+    static void writeText(const Shape &shape, xmlNodePtr out)
+    {
+        int row = 0;
+        for (const Bytes &character : shape.characterRows) {
+            xmlNodePtr node = VdxBuilder::append(out, "Char");
+            VdxBuilder::setAttribute(node, "IX", QString::number(row++));
+            VdxBuilder::cell(node, QStringLiteral("Color"), character.colour(7));
+            VdxBuilder::cell(node, QStringLiteral("Size"), number(character.cell(17)));
+        }
+        if (!shape.text)
+            return;
+        xmlNodePtr text = VdxBuilder::append(out, "Text");
+        qsizetype position = 0;
+        for (size_t i = 0; i < shape.characterRows.size() && position < shape.text->size(); ++i) {
+            const quint32 count = shape.characterRows[i].u32(0);
+            xmlNodePtr marker = VdxBuilder::append(text, "cp");
+            VdxBuilder::setAttribute(marker, "IX", QString::number(i));
+            const qsizetype end = count == 0 || i + 1 == shape.characterRows.size() ? shape.text->size()
+                                                                                   : std::min<qsizetype>(shape.text->size(), position + count);
+            VdxBuilder::appendText(text, shape.text->mid(position, end - position));
+            position = end;
+        }
+        if (position < shape.text->size())
+            VdxBuilder::appendText(text, shape.text->mid(position));
+    }
+
+    void writeForeignData(const Shape &shape, xmlNodePtr out)
+    {
+        xmlNodePtr foreign = VdxBuilder::append(out, "ForeignData");
+        VdxBuilder::setAttribute(foreign, "ForeignType", QStringLiteral("Bitmap"));
+        const QByteArray image = shape.foreignData ? imageFile(shape.foreignData->data) : QByteArray();
+        if (image.isEmpty()) {
+            m_warnings << QStringLiteral("Shape %1 holds a metafile or an embedded object, which is not converted; an empty placeholder stands in for it.").arg(shape.id);
+            return;
+        }
+        VdxBuilder::setAttribute(foreign, "CompressionType", image.startsWith("BM") ? QStringLiteral("BMP") : QStringLiteral("PNG"));
+        VdxBuilder::appendText(foreign, QString::fromLatin1(image.toBase64()));
+    }
+
+    /// A raster image file of the foreign data: a device-independent bitmap gets the file
+    /// header it lacks; PNG, JPEG and GIF pass as they are; anything else (metafiles,
+    /// embedded objects) gives nothing.
+    static QByteArray imageFile(QByteArrayView data)
+    {
+        if (data.startsWith("\x89PNG") || data.startsWith("\xFF\xD8\xFF") || data.startsWith("GIF8"))
+            return data.toByteArray();
+        const Bytes bytes {data};
+        const quint32 headerSize = bytes.u32(0);
+        if ((headerSize != 40 && headerSize != 108 && headerSize != 124) || !bytes.has(0, headerSize))
+            return {};
+        const quint16 bitsPerPixel = bytes.u16(14);
+        const quint32 compression = bytes.u32(16);
+        quint32 colours = bytes.u32(32);
+        if (colours == 0 && bitsPerPixel <= 8)
+            colours = 1u << bitsPerPixel;
+        const quint64 paletteEnd = quint64(headerSize) + quint64(colours) * 4 + (compression == 3 && headerSize == 40 ? 12 : 0);
+        if (colours > 256 || paletteEnd > quint64(data.size()))
+            return {};
+        QByteArray file(14, '\0');
+        file[0] = 'B';
+        file[1] = 'M';
+        qToLittleEndian(quint32(14 + data.size()), file.data() + 2);
+        qToLittleEndian(quint32(14 + paletteEnd), file.data() + 10);
+        return file + data.toByteArray();
+    }
+
+    const Page &m_page;
+    QStringList &m_warnings;
+    QSet<quint32> m_written;
+};
+
+void writeDocumentProperties(xmlNodePtr root, const SummaryProperties &summary)
+{
+    xmlNodePtr properties = VdxBuilder::append(root, "DocumentProperties");
+    const std::pair<const char *, const QString *> fields[] = {
+        {"Title", &summary.title},       {"Subject", &summary.subject},   {"Creator", &summary.author},
+        {"Manager", &summary.manager},   {"Company", &summary.company},   {"Category", &summary.category},
+        {"Keywords", &summary.keywords}, {"Desc", &summary.comments},     {"Template", &summary.templateName},
+    };
+    for (const auto &[name, value] : fields)
+        if (!value->isEmpty())
+            VdxBuilder::cell(properties, QLatin1String(name), *value);
+}
+
+} // namespace
+
+bool visioDecompress(QByteArrayView input, qsizetype limit, QByteArray *out)
+{
+    out->clear();
+    char window[4096] = {};
+    unsigned position = 0;
+    qsizetype i = 0;
+    while (i < input.size()) {
+        const quint8 flags = quint8(input[i++]);
+        for (int bit = 0; bit < 8 && i < input.size(); ++bit) {
+            if (flags & (1u << bit)) {
+                if (out->size() >= limit)
+                    return false;
+                const char c = input[i++];
+                window[position++ & 4095] = c;
+                out->append(c);
+                continue;
+            }
+            if (i + 1 >= input.size())
+                return true;
+            const unsigned low = quint8(input[i]);
+            const unsigned high = quint8(input[i + 1]);
+            i += 2;
+            unsigned offset = low | ((high & 0xF0u) << 4);
+            const unsigned length = (high & 0x0Fu) + 3;
+            offset = offset > 4078 ? offset - 4078 : offset + 18;
+            if (out->size() + qsizetype(length) > limit)
+                return false;
+            for (unsigned k = 0; k < length; ++k) {
+                const char c = window[(offset + k) & 4095];
+                window[position++ & 4095] = c;
+                out->append(c);
+            }
+        }
+    }
+    return true;
+}
+
+XmlDocumentPtr VSDConverter::convert(const QByteArray &stream, const SummaryProperties &summary, Error *error)
+{
+    m_warnings.clear();
+    Parser parser(stream, m_warnings);
+    if (!parser.parse(error))
+        return nullptr;
+    m_warnings << QStringLiteral("Masters, style sheets and glued connections of binary drawings are not converted.");
+    VdxBuilder builder;
+    VdxBuilder::setAttribute(builder.root(), "version", QStringLiteral("11.0"));
+    writeDocumentProperties(builder.root(), summary);
+    xmlNodePtr pages = VdxBuilder::append(builder.root(), "Pages");
+    int pageNumber = 0;
+    for (const Page &page : parser.pages()) {
+        xmlNodePtr out = VdxBuilder::append(pages, "Page");
+        VdxBuilder::setAttribute(out, "ID", QString::number(pageNumber));
+        VdxBuilder::setAttribute(out, "NameU", QStringLiteral("Page-%1").arg(pageNumber + 1));
+        ++pageNumber;
+        xmlNodePtr properties = VdxBuilder::append(VdxBuilder::append(out, "PageSheet"), "PageProps");
+        VdxBuilder::cell(properties, QStringLiteral("PageWidth"), number(page.width));
+        VdxBuilder::cell(properties, QStringLiteral("PageHeight"), number(page.height));
+        VdxBuilder::cell(properties, QStringLiteral("PageScale"), number(page.pageScale));
+        VdxBuilder::cell(properties, QStringLiteral("DrawingScale"), number(page.drawingScale));
+        Writer writer(page, m_warnings);
+        writer.writeShapes(page.topLevel, out, 0);
+        // Members of groups whose lists were lost are written on the page itself.
+        writer.writeShapes(writer.unlisted(), out, 0);
+    }
+    return builder.take();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Converts the "VisioDocument" stream of a binary drawing (the version 11 layout) into an
+// in-memory Visio 2003 XML document: pages with their sizes, shapes and groups, their
+// transforms, lines, fills, text blocks, geometry (moves, lines, arcs, elliptical arcs,
+// ellipses, infinite lines), connection points, text with its character colours and
+// sizes, and raster images (bitmaps get a file header). Not converted, each with a
+// warning: masters, style sheets, glued connections (Connects), fonts and paragraph
+// formats, polyline, NURBS and spline rows, and metafiles and embedded objects (an empty
+// placeholder stands in for each).
+
+#include "PropertySet.h"
+#include "VdxBuilder.h"
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QStringList>
+
+class VSDConverter
+{
+public:
+    static constexpr qint64 MaximumExpandedSize = 256ll * 1024 * 1024;
+    static constexpr int MaximumPointerDepth = 12;
+    static constexpr int MaximumPointers = 100000;
+    static constexpr int MaximumShapes = 200000;
+    static constexpr int MaximumGroupDepth = 64;
+
+    /// `stream` is the whole "VisioDocument" stream; `summary` fills the document properties.
+    XmlDocumentPtr convert(const QByteArray &stream, const SummaryProperties &summary, Error *error);
+
+    const QStringList &warnings() const { return m_warnings; }
+
+private:
+    QStringList m_warnings;
+};
+
+/// Expands the LZ77 variant that compresses the stream's parts, stopping at `limit` bytes.
+bool visioDecompress(QByteArrayView input, qsizetype limit, QByteArray *out);

@@ -1,0 +1,306 @@
+// Bitmap renderings: pixel sizes, resolution, alpha, quality, borders, grid and shadows.
+
+#include "support/PaintedGraphic.h"
+#include "support/RenderTestDocument.h"
+#include "support/TestStyles.h"
+
+#include <TavloUI/Rendering/BitmapEncoder.h>
+#include <TavloUI/Rendering/VTGraphic2Image.h>
+
+#include <TavloShapes/Export/VTExportSettings.h>
+#include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTModel.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QImage decode(const QByteArray &data)
+{
+    return QImage::fromData(data);
+}
+
+double dpiOf(const QImage &image)
+{
+    return image.dotsPerMeterX() * 0.0254;
+}
+
+} // namespace
+
+TEST(BitmapRender, PixelSizeFollowsBoundsScaleAndBackingScale)
+{
+    struct Row
+    {
+        const char *name;
+        QRectF bounds;
+        double scale;
+        double backingScale;
+        QSize expected;
+    };
+    const std::vector<Row> rows = {
+        {"fractional width, thin height", QRectF(0, 0, 10.4, 0.2), 1.0, 1.0, QSize(10, 1)},
+        {"scale and double backing", QRectF(0, 0, 10, 10), 1.5, 2.0, QSize(30, 30)},
+        {"origin does not matter", QRectF(-37.5, 12.25, 100, 50), 1.0, 1.0, QSize(100, 50)},
+        {"half scale floors", QRectF(0, 0, 101, 51), 0.5, 1.0, QSize(50, 25)},
+    };
+    RenderTestDocument doc;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VTGraphic2Image renderer(doc.canvas->graphics(), doc.canvas);
+        renderer.setBounds(row.bounds);
+        renderer.setScale(row.scale);
+        renderer.setBackingScale(row.backingScale);
+        EXPECT_EQ(renderer.newImage().size(), row.expected);
+    }
+}
+
+TEST(BitmapRender, EmptyOrNotANumberBoundsGiveNoImage)
+{
+    RenderTestDocument doc;
+    VTGraphic2Image exportRenderer(doc.canvas->graphics(), doc.canvas, true);
+    EXPECT_TRUE(exportRenderer.newImage().isNull()) << "an export renderer has no bounds until they are set";
+    exportRenderer.setBounds(QRectF(0, 0, std::nan(""), 10));
+    EXPECT_TRUE(exportRenderer.newImage().isNull());
+    exportRenderer.setBounds(QRectF(0, 0, 1e7, 1e7));
+    EXPECT_TRUE(exportRenderer.newImage().isNull()) << "a bitmap too large to allocate is refused";
+    Error error;
+    EXPECT_FALSE(exportRenderer.dataRepresentationOfType(0, 1.0, &error));
+    EXPECT_FALSE(error.isNull());
+}
+
+TEST(BitmapRender, EveryBitmapTypeHasTheExportSizeAndResolution)
+{
+    struct Row
+    {
+        const char *name;
+        ExportType type;
+        double pixelsPerInch;
+        double scale;
+        float border;
+        QSize expected;
+        bool carriesDPI;
+    };
+    // 100 x 50 points; 300 pixels per inch gives floor(100 x 4.1666665) x floor(50 x 4.1666665).
+    const std::vector<Row> rows = {
+        {"PNG 72", ExportType::PNG, 72, 1.0, 0, QSize(100, 50), true},
+        {"PNG 300", ExportType::PNG, 300, 1.0, 0, QSize(416, 208), true},
+        {"JPEG 300", ExportType::JPEG, 300, 1.0, 0, QSize(416, 208), true},
+        {"TIFF 144 at scale 2", ExportType::TIFF, 144, 2.0, 0, QSize(400, 200), true},
+        {"BMP 72 at half scale", ExportType::BMP, 72, 0.5, 0, QSize(50, 25), true},
+        {"GIF 72", ExportType::GIF, 72, 1.0, 0, QSize(100, 50), false},
+        {"PNG with a border of 5", ExportType::PNG, 72, 1.0, 5, QSize(110, 60), true},
+    };
+    RenderTestDocument doc;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VTExportSettings settings;
+        settings.setPixelsPerPoint(row.pixelsPerInch / 72.0, row.type);
+        settings.borderSpace = row.border > 0;
+        settings.borderAmount = row.border;
+        VTGraphic2Image renderer(doc.canvas->graphics(), doc.canvas, true);
+        renderer.setExportSettings(settings);
+        ExportImageSpecifier specifier;
+        specifier.clippingBounds = QRectF(10, 10, 100, 50);
+        specifier.scale = float(row.scale);
+        Error error;
+        const auto data = renderer.dataRepresentationOfType(qint64(row.type), doc.canvas->graphics(), specifier, nullptr, &error);
+        ASSERT_TRUE(data) << error.toString().toStdString();
+        const QImage image = decode(*data);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), row.expected);
+        if (row.carriesDPI) {
+            EXPECT_NEAR(dpiOf(image), row.pixelsPerInch, 0.6);
+        }
+        // The same renderer asked again renders the same size (the file's resolution is not compounded).
+        const auto again = renderer.dataRepresentationOfType(qint64(row.type), 1.0 * row.scale);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(decode(*again).size(), row.expected);
+    }
+}
+
+TEST(BitmapRender, BackgroundAndAlphaFollowTheExportType)
+{
+    RenderTestDocument doc;
+    struct Row
+    {
+        const char *name;
+        ExportType type;
+        bool drawTIFFBackground;
+        bool expectAlpha;
+    };
+    const std::vector<Row> rows = {
+        {"PNG without background keeps alpha", ExportType::PNG, false, true},
+        {"PNG with background is opaque", ExportType::PNG, true, false},
+        {"TIFF without background keeps alpha", ExportType::TIFF, false, true},
+        {"JPEG always draws its background", ExportType::JPEG, false, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VTExportSettings settings;
+        settings.drawTIFFBackground = row.drawTIFFBackground;
+        VTGraphic2Image renderer(doc.canvas->graphics(), doc.canvas, true);
+        renderer.setExportSettings(settings);
+        renderer.setBounds(QRectF(0, 0, 200, 120));
+        const auto data = renderer.dataRepresentationOfType(qint64(row.type));
+        ASSERT_TRUE(data);
+        const QImage image = decode(*data);
+        EXPECT_EQ(image.hasAlphaChannel(), row.expectAlpha);
+        // The corner holds no graphic: white with a background, transparent without.
+        const QColor corner = image.pixelColor(199, 0);
+        if (row.expectAlpha) {
+            EXPECT_EQ(corner.alpha(), 0);
+        } else {
+            EXPECT_EQ(corner.rgb(), qRgb(255, 255, 255));
+        }
+    }
+}
+
+TEST(BitmapRender, JPEGQualityIsHonouredAndZeroStillDecodes)
+{
+    RenderTestDocument doc;
+    auto sizeAt = [&](double quality) {
+        VTGraphic2Image renderer(doc.canvas->graphics(), doc.canvas, true);
+        renderer.setBounds(QRectF(0, 0, 200, 120));
+        RenderPreferences preferences;
+        preferences.jpegQuality = quality;
+        renderer.setPreferences(preferences);
+        const auto data = renderer.dataRepresentationOfType(qint64(ExportType::JPEG), 2.0);
+        EXPECT_TRUE(data);
+        const QImage image = decode(data.value_or(QByteArray()));
+        EXPECT_EQ(image.size(), QSize(400, 240));
+        return data.value_or(QByteArray()).size();
+    };
+    const auto best = sizeAt(1.0);
+    const auto worst = sizeAt(0.0);
+    EXPECT_GT(best, worst * 2);
+    EXPECT_EQ(RenderPreferences().jpegQuality, RenderPreferences::DefaultJPEGQuality) << "an unset quality is not 0";
+}
+
+TEST(BitmapRender, ScreenRenderingsMarkTheResolution)
+{
+    RenderTestDocument doc;
+    VTGraphic2Image renderer(doc.canvas->graphics(), doc.canvas);
+    renderer.setBackingScale(2.0);
+    auto data = renderer.dataRepresentationOfType(qint64(ExportType::PNG));
+    ASSERT_TRUE(data);
+    EXPECT_NEAR(dpiOf(decode(*data)), 144, 0.6);
+
+    VTGraphic2Image single(doc.canvas->graphics(), doc.canvas);
+    const QImage plain = single.screenImage(1.5);
+    EXPECT_EQ(plain.devicePixelRatio(), 1.0) << "only exactly double-density screens get a double image";
+    const QImage retina = single.screenImage(2.0);
+    EXPECT_EQ(retina.devicePixelRatio(), 2.0);
+    EXPECT_EQ(retina.size(), plain.size() * 2);
+}
+
+TEST(BitmapRender, OtherExportTypesGiveNoData)
+{
+    RenderTestDocument doc;
+    VTGraphic2Image renderer(doc.canvas->graphics(), doc.canvas, true);
+    renderer.setBounds(QRectF(0, 0, 200, 120));
+    for (qint64 type : {5, 6, 7, 10, 12, -1, 99}) {
+        SCOPED_TRACE(type);
+        Error error;
+        EXPECT_FALSE(renderer.dataRepresentationOfType(type, 1.0, &error));
+        EXPECT_EQ(error.code(), BitmapEncoder::UnsupportedType);
+    }
+}
+
+TEST(BitmapRender, BordersAreDrawnInDevicePixels)
+{
+    struct Row
+    {
+        const char *name;
+        unsigned kind;
+        std::vector<QPoint> stroked;
+        std::vector<QPoint> clear;
+    };
+    // Double frames on 10 x 10 pixels: (0.5, 2.5, 7, 7) and (2.5, 0.5, 7, 7) with y upwards.
+    const std::vector<Row> rows = {
+        {"single", 1, {{0, 0}, {9, 9}, {0, 9}, {9, 0}}, {{5, 5}}},
+        {"double", 3, {{0, 0}, {7, 0}, {9, 9}, {2, 9}}, {{9, 0}, {0, 9}, {5, 5}}},
+        {"dashed", 2, {{0, 9}, {1, 9}, {6, 9}}, {{3, 9}, {8, 9}}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        VTGraphic2Image::drawBorder(painter, row.kind, image.size());
+        painter.end();
+        for (const QPoint &p : row.stroked)
+            EXPECT_GT(qAlpha(image.pixel(p)), 100) << p.x() << "," << p.y();
+        for (const QPoint &p : row.clear)
+            EXPECT_EQ(qAlpha(image.pixel(p)), 0) << p.x() << "," << p.y();
+    }
+}
+
+TEST(BitmapRender, GridLinesCloserThanFourPixelsAreLeftOut)
+{
+    RenderTestDocument doc;
+    auto grid = GridInfo::make();
+    grid->setShowsGrid(true);
+    grid->setMajorGridSpacing(40);
+    grid->setMinorGridSteps(10); // 4 points between minor lines
+    grid->setDrawMajorGrid(true);
+    grid->setGridColor(QColor(255, 0, 0));
+    grid->setMajorGridColor(QColor(0, 0, 255));
+    struct Row
+    {
+        const char *name;
+        double scale;
+        bool minorDrawn;
+    };
+    const std::vector<Row> rows = {{"exactly 4 pixels", 1.0, true}, {"3.99 pixels", 0.9975, false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VTGraphic2Image renderer(GraphicList {}, doc.canvas);
+        renderer.setBounds(QRectF(0, 0, 200, 120));
+        renderer.setScale(row.scale);
+        renderer.setGrid(grid);
+        const QImage image = renderer.newImage();
+        ASSERT_FALSE(image.isNull());
+        int red = 0;
+        int blue = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, 2);
+            red += c.alpha() > 0 && c.red() > c.blue();
+            blue += c.alpha() > 0 && c.blue() > c.red();
+        }
+        EXPECT_EQ(red > 0, row.minorDrawn);
+        EXPECT_GT(blue, 0) << "a dense minor grid does not stop the major grid";
+    }
+}
+
+TEST(BitmapRender, RendersACopyTakenWhenTheRendererWasMade)
+{
+    RenderTestDocument doc;
+    VTGraphic2Image renderer(doc.canvas->graphics(), doc.canvas);
+    renderer.setBounds(QRectF(0, 0, 200, 120));
+    const QImage before = renderer.newImage();
+    doc.linkedShape->setBounds(QRectF(120, 70, 60, 40));
+    EXPECT_EQ(meanDifference(before, renderer.newImage()), 0.0) << "edits after the snapshot do not reach the rendering";
+}
+
+TEST(BitmapRender, ShadowsNeedAQuarterScale)
+{
+    RenderTestDocument doc;
+    auto shadowPixels = [&](double scale, int shadowKind) {
+        VTGraphic2Image renderer(GraphicList {PaintedGraphic::make(QRectF(10, 10, 40, 40), Qt::blue, "A", {}, shadowKind)},
+                                 doc.canvas);
+        renderer.setBounds(QRectF(0, 0, 100, 100));
+        renderer.setScale(scale);
+        const QImage image = renderer.newImage();
+        // Just outside the frame's bottom right corner, inside the shadow.
+        return qAlpha(image.pixel(int(52 * scale), int(52 * scale)));
+    };
+    EXPECT_EQ(shadowPixels(0.2, 1), 0);
+    EXPECT_GT(shadowPixels(0.25, 1), 0);
+    EXPECT_GT(shadowPixels(1.0, 2), 0);
+    EXPECT_EQ(shadowPixels(1.0, 0), 0);
+}

@@ -1,0 +1,303 @@
+// The canvas view's geometry, hit testing, invalidation and observation of the model.
+
+#include "support/ViewTestSupport.h"
+
+#include <TavloUI/DrawingViews/CanvasSelectionView.h>
+#include <TavloUI/DrawingViews/DrawingViewPreferences.h>
+#include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
+
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QMimeData>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ViewFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        ensureApplication();
+        viewModel = std::make_shared<TestViewModel>(doc.canvas);
+        view.setViewModel(viewModel);
+    }
+
+    // Lets the view hand its merged dirty region to Qt.
+    static void nextTurn() { QCoreApplication::processEvents(); }
+
+    DocumentFixture doc;
+    std::shared_ptr<TestViewModel> viewModel;
+    TavloView view;
+};
+
+} // namespace
+
+TEST_F(ViewFixture, HitPaddingAndKnobScaleFollowTheZoom)
+{
+    struct Row
+    {
+        const char *name;
+        double zoom;
+        double padding;
+        double knobScale;
+    };
+    const Row rows[] = {{"zoom 1", 1.0, 5.0, 1.0}, {"zoom 2", 2.0, 2.5, 0.5}, {"zoom 0.5", 0.5, 5.0, 2.0}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        view.setZoom(row.zoom);
+        EXPECT_DOUBLE_EQ(view.hitPadding(), row.padding);
+        EXPECT_DOUBLE_EQ(view.knobScale(), row.knobScale);
+        EXPECT_EQ(view.size(), QSize(int(std::ceil(576 * row.zoom)), int(std::ceil(733 * row.zoom))));
+    }
+}
+
+TEST_F(ViewFixture, GraphicUnderPointFollowsTheHitRules)
+{
+    auto big = doc.addShape(QRectF(0, 0, 200, 200));
+    auto line = LineGraphic::make({{0, 250}, {200, 250}});
+    doc.withoutUndo([&] { doc.canvas->addGraphic(line, doc.canvas->layerAtIndex(0)); });
+    auto lockedFront = doc.addShape(QRectF(50, 50, 20, 20));
+    doc.withoutUndo([&] { lockedFront->setIsLocked(true); });
+    auto tiny = doc.addShape(QRectF(300, 300, 2, 2));
+
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(100, 100)), big);
+    // A line within the padding wins at once.
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(100, 253)), line);
+    // A locked graphic hit exactly is answered with option 4 only.
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(60, 60)), lockedFront);
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(60, 60), 0), big);
+    // A tiny graphic hit within the padding is answered; far away nothing.
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(304, 304)), tiny);
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(500, 500)), nullptr);
+    // Only lines.
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(100, 100), CanvasQuery::OnlyLines), nullptr);
+
+    // Hidden and locked layers are not searched (locked ones only with option 2).
+    VTLayer *layer = doc.canvas->layerAtIndex(0);
+    doc.withoutUndo([&] { layer->setLocked(true); });
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(100, 100)), nullptr);
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(100, 100), CanvasQuery::SearchLockedLayers), big);
+    doc.withoutUndo([&] {
+        layer->setLocked(false);
+        layer->setVisible(false);
+    });
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(100, 100), CanvasQuery::SearchLockedLayers), nullptr);
+}
+
+TEST_F(ViewFixture, FocusLimitsHitsAndRectangleQueries)
+{
+    auto a = doc.addShape(QRectF(0, 0, 50, 50));
+    auto b = doc.addShape(QRectF(100, 0, 50, 50));
+    viewModel->setFocus({b});
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(25, 25)), nullptr);
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(125, 25)), b);
+    EXPECT_EQ(view.graphicsIntersectingRect(QRectF(0, 0, 200, 60)), GraphicList {b});
+}
+
+TEST_F(ViewFixture, RectangleQueriesTellEnclosedFromIntersecting)
+{
+    auto inside = doc.addShape(QRectF(10, 10, 20, 20));
+    auto across = doc.addShape(QRectF(90, 10, 40, 20));
+    const QRectF band(0, 0, 100, 100);
+    const GraphicList intersecting = view.graphicsIntersectingRect(band);
+    EXPECT_EQ(intersecting.size(), 2u);
+    EXPECT_EQ(view.graphicsEnclosedByRect(band), GraphicList {inside});
+}
+
+TEST_F(ViewFixture, InvalidationPaddingFollowsThePresentationHighlight)
+{
+    ScopedPreferences preferences;
+    auto shape = doc.addShape(QRectF(100, 100, 50, 50));
+    const QRectF raw = view.rawInvalidationRectForGraphic(*shape);
+    auto padding = [&](const QRectF &r) { return raw.left() - r.left(); };
+
+    EXPECT_NEAR(padding(view.invalidationRectForGraphic(*shape)), 7.0, 1.0);
+    VFPreference::preferenceForKey(DrawingViewPreferences::PresentationHighlightWidth)->setDoubleValue(20.0);
+    EXPECT_NEAR(padding(view.invalidationRectForGraphic(*shape)), 7.0, 1.0); // no presentation highlight shown
+    view.setTargetHighlightMode(0x100);
+    EXPECT_NEAR(padding(view.invalidationRectForGraphic(*shape)), 20.0, 1.0);
+    // The union of several graphics is always padded by 7.
+    EXPECT_NEAR(padding(view.invalidationRectForGraphics({shape})), 7.0, 1.0);
+    // At zoom 2 the padding is in window units: half as many canvas points.
+    view.setTargetHighlightMode(0);
+    view.setZoom(2.0);
+    EXPECT_NEAR(padding(view.invalidationRectForGraphic(*shape)), 3.5, 0.5);
+}
+
+TEST(PresentationHighlight, ModeAndWidthComeFromTheDefaults)
+{
+    ScopedPreferences preferences;
+    struct Row
+    {
+        const char *name;
+        int behavior;
+        bool badge;
+        quint64 mode;
+    };
+    const Row rows[] = {{"outline", 0, false, 0x81}, {"outline with badge", 0, true, 0x89},
+                        {"fill", 1, false, 0x101},   {"fill with badge", 1, true, 0x109},
+                        {"badge ignored", 2, true, 1}, {"unknown", 7, false, 1},
+                        {"unknown with badge", 7, true, 9}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VFPreference::preferenceForKey(DrawingViewPreferences::PresentationHighlightBehavior)->setIntegerValue(row.behavior);
+        VFPreference::preferenceForKey(DrawingViewPreferences::PresentationHighlightBadge)->setBoolValue(row.badge);
+        EXPECT_EQ(VTAbstractDrawingView::presentationHighlightMode(), row.mode);
+    }
+    EXPECT_DOUBLE_EQ(VTAbstractDrawingView::presentationHighlightWidth(), 1.0);
+    EXPECT_EQ(VTAbstractDrawingView::presentationHighlightColor(), QColor(Qt::red));
+}
+
+TEST_F(ViewFixture, ChangesBecomeOneDirtyRegionPerTurn)
+{
+    view.resize(view.size()); // make sure the geometry is final
+    auto shape = doc.addShape(QRectF(10, 10, 20, 20));
+    nextTurn();
+    ASSERT_TRUE(view.pendingDirtyRegion().isEmpty());
+
+    doc.withoutUndo([&] { shape->setBounds(QRectF(300, 300, 20, 20)); });
+    doc.withoutUndo([&] { shape->setBounds(QRectF(400, 400, 20, 20)); });
+    const QRegion dirty = view.pendingDirtyRegion();
+    EXPECT_TRUE(dirty.contains(QPoint(20, 20)));   // where it was first
+    EXPECT_TRUE(dirty.contains(QPoint(310, 310))); // where it passed
+    EXPECT_TRUE(dirty.contains(QPoint(410, 410))); // where it is
+    EXPECT_FALSE(dirty.contains(QPoint(200, 200)));
+    nextTurn();
+    EXPECT_TRUE(view.pendingDirtyRegion().isEmpty());
+}
+
+TEST_F(ViewFixture, ObservationMovesWithTheShownCanvas)
+{
+    VTModel *other = nullptr;
+    doc.withoutUndo([&] { other = doc.portfolio().addModel(); });
+    auto onFirst = doc.addShape(QRectF(10, 10, 20, 20));
+    nextTurn();
+
+    viewModel->setCurrentModel(other);
+    nextTurn();
+    doc.withoutUndo([&] { onFirst->setBounds(QRectF(12, 12, 20, 20)); });
+    EXPECT_TRUE(view.pendingDirtyRegion().isEmpty()) << "edits of a canvas no longer shown repaint nothing";
+
+    auto onOther = makeShape(QRectF(50, 50, 10, 10));
+    doc.withoutUndo([&] { other->addGraphic(onOther); });
+    EXPECT_TRUE(view.pendingDirtyRegion().contains(QPoint(55, 55)));
+    nextTurn();
+
+    // A view model that replaced the old one is the only one followed.
+    auto second = std::make_shared<TestViewModel>(doc.canvas);
+    view.setViewModel(second);
+    nextTurn();
+    doc.withoutUndo([&] { onOther->setBounds(QRectF(52, 52, 10, 10)); });
+    EXPECT_TRUE(view.pendingDirtyRegion().isEmpty());
+    viewModel->setCurrentModel(doc.canvas);
+    EXPECT_EQ(view.graphModel(), doc.canvas);
+}
+
+TEST_F(ViewFixture, LayerVisibilityRepaintsEverythingOtherLayerChangesNothing)
+{
+    VTLayer *layer = doc.canvas->layerAtIndex(0);
+    nextTurn();
+    doc.withoutUndo([&] { layer->setName(QStringLiteral("Renamed")); });
+    EXPECT_TRUE(view.pendingDirtyRegion().isEmpty());
+    doc.withoutUndo([&] { layer->setVisible(false); });
+    EXPECT_EQ(view.pendingDirtyRegion().boundingRect(), view.rect());
+}
+
+TEST_F(ViewFixture, EditsOfASharedLayerRepaintTheCanvasShowingIt)
+{
+    VTModel *master = nullptr;
+    doc.withoutUndo([&] {
+        auto made = std::make_shared<VTModel>();
+        made->setIsMasterModel(true);
+        doc.portfolio().insertMasterModel(made, 0);
+        master = made.get();
+        master->addLayerAtIndex(0);
+    });
+    auto shared = makeShape(QRectF(100, 100, 10, 10));
+    doc.withoutUndo([&] { master->addGraphic(shared, master->layerAtIndex(0)); });
+    doc.withoutUndo([&] { doc.canvas->addMasterModel(*master, 0); });
+    nextTurn();
+    doc.withoutUndo([&] { shared->setBounds(QRectF(200, 200, 10, 10)); });
+    EXPECT_TRUE(view.pendingDirtyRegion().contains(QPoint(205, 205)));
+    // Shared graphics are found only when master layers are searched.
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(205, 205)), nullptr);
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(205, 205), CanvasQuery::SearchMasterLayers), shared);
+}
+
+TEST_F(ViewFixture, PaintingDrawsTheCanvasAndTheSelection)
+{
+    auto shape = doc.addShape(QRectF(20, 20, 40, 40));
+    viewModel->currentSelection()->selectGraphic(shape);
+    view.resize(200, 200);
+    const QImage picture = view.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(150, 150), QColor(Qt::white));
+    EXPECT_NE(picture.pixelColor(20, 40), QColor(Qt::white)) << "the shape's outline is drawn";
+}
+
+TEST(CanvasSelectionView, ModesAndPicks)
+{
+    ensureApplication();
+    DocumentFixture doc;
+    auto shape = doc.addShape(QRectF(20, 20, 40, 40));
+    CanvasSelectionView view;
+    view.setGraphModel(doc.canvas);
+    EXPECT_EQ(view.mode(), CanvasSelectionView::Mode::Graphic);
+    EXPECT_EQ(view.selectedGraphic(), nullptr);
+
+    view.setSelectedPoint(QPointF(5, 6));
+    EXPECT_EQ(view.mode(), CanvasSelectionView::Mode::Point);
+    EXPECT_EQ(view.centerPointOfSelection(), QPointF(5, 6));
+    view.setSelectedRect(QRectF(10, 10, 20, 40));
+    EXPECT_EQ(view.mode(), CanvasSelectionView::Mode::Rectangle);
+    EXPECT_EQ(view.centerPointOfSelection(), QPointF(20, 30));
+    view.setSelectedGraphic(shape);
+    EXPECT_EQ(view.mode(), CanvasSelectionView::Mode::Graphic);
+    EXPECT_EQ(view.centerPointOfSelection(), QPointF(40, 40));
+    view.setGraphModel(doc.canvas);
+    EXPECT_EQ(view.selectedGraphic(), nullptr);
+}
+
+TEST_F(ViewFixture, DragsCarryLabelsInCanvasOrderWithoutLockedGraphics)
+{
+    auto back = doc.addShape(QRectF(0, 0, 20, 20));
+    auto line = LineGraphic::make({{0, 100}, {200, 100}});
+    GraphicPtr label = makeShape(QRectF(0, 0, 30, 10));
+    auto locked = doc.addShape(QRectF(50, 50, 20, 20));
+    doc.withoutUndo([&] {
+        doc.canvas->addGraphic(line, doc.canvas->layerAtIndex(0));
+        line->addLabel(label);
+        locked->setIsLocked(true);
+    });
+    const GraphicList order = doc.canvas->graphics();
+    const GraphicList dragged = view.graphicsToDrag({back, locked, line});
+    ASSERT_EQ(dragged.size(), 3u);
+    EXPECT_EQ(std::count(dragged.begin(), dragged.end(), label), 1) << "a line's label goes with it";
+    EXPECT_EQ(std::count(dragged.begin(), dragged.end(), locked), 0);
+    auto rank = [&](const GraphicPtr &g) { return std::find(order.begin(), order.end(), g) - order.begin(); };
+    EXPECT_LT(rank(dragged[1]), rank(dragged[2])) << "listed graphics follow the canvas's order";
+
+    std::unique_ptr<QMimeData> data(view.dragData({back}, false));
+    for (const QString &type : {PasteboardTypes::GraphicsPasteboardType, PasteboardTypes::PDF, PasteboardTypes::PNG,
+                                PasteboardTypes::TIFF})
+        EXPECT_TRUE(data->hasFormat(type)) << type.toStdString();
+}
+
+TEST_F(ViewFixture, TheDragImageIsTheRenderingAtHalfOpacity)
+{
+    auto shape = doc.addShape(QRectF(0, 0, 40, 20));
+    const QImage image = TavloView::dragImageWithGraphics({shape}, 2.0, doc.canvas);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 80);
+    int maximumAlpha = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            maximumAlpha = std::max(maximumAlpha, qAlpha(image.pixel(x, y)));
+    EXPECT_GT(maximumAlpha, 100);
+    EXPECT_LT(maximumAlpha, 140);
+}

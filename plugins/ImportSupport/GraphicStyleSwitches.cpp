@@ -1,7 +1,5 @@
 #include "GraphicStyleSwitches.h"
 
-// Kept apart from the solid-graphic headers: the style headers declare their own text-flow
-// and shadow enumerations.
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>

@@ -5,10 +5,8 @@
 // of a relationship from an entity to itself, and the tidy-up of lines after layout.
 // All geometry is in canvas points. Nothing here registers undo: imports run without it.
 //
-// The cell functions (EntityCells.cpp) and the line functions (EntityLines.cpp) live in two
-// files and this header names the graphic classes only by declaration: the solid-graphic and
-// line headers cannot share a translation unit (each declares its own text-flow and shadow
-// enumerations).
+// The cell functions are in EntityCells.cpp, the line functions in EntityLines.cpp; this
+// header names the graphic classes only by declaration.
 
 #include <TavloShapes/Graphics/ConnectionMagnet.h>
 #include <TavloShapes/Graphics/Graphic.h>

@@ -1,8 +1,7 @@
 #pragma once
 // The graphics of a folder tree: an icon shape per entry, labelled with its name below the
-// icon and linked to its file, and a line from each folder to each of its entries. Kept in
-// two files (FolderEntryGraphic.cpp, FolderLine.cpp): the solid-graphic and line headers
-// cannot share a translation unit.
+// icon and linked to its file (FolderEntryGraphic.cpp), and a line from each folder to each
+// of its entries (FolderLine.cpp).
 
 #include <TavloShapes/Graphics/Graphic.h>
 

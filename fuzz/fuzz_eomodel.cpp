@@ -37,6 +37,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
+// The font library keeps caches for the life of the process; they are not the reader's leaks.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -7,6 +7,7 @@
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Styles/LineStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
 #include <cmath>
@@ -98,9 +99,13 @@ void applyAttributes(const DotAttributes &attributes, LineGraphic &line)
     double headScale = stroke->headScale(), tailScale = stroke->tailScale();
     if (const std::optional<double> scale = numberOf(attributes, "arrowsize", 0.0, 100.0))
         headScale = tailScale = *scale;
-    stroke = stroke->styleWithLineEnds(head, tail, headScale, tailScale);
-
-    line.setStrokeStyle(stroke);
+    // The ends live in the line style; a stroke without ends would leave the old ones there.
+    line.setLineStyle(line.lineStyle()
+                          ->styleWithHeadArrow(head)
+                          ->styleWithTailArrow(tail)
+                          ->styleWithHeadScale(headScale)
+                          ->styleWithTailScale(tailScale));
+    line.setStrokeStyle(stroke->styleWithoutLineEnds());
     line.allowNotifications();
 }
 

@@ -1,13 +1,15 @@
 // import-probe FILE [--plugins DIR]: imports FILE through the import filter the plug-ins
 // offer for its type, as the application does, and prints what the new document holds as an
 // XML property list: per canvas its title, its graphic counts by class, and every graphic
-// (groups' members after their group, depth first) with its class, bounds, text and, for
-// lines, the graphics its ends are glued to and its labels' texts.
+// (groups' members after their group, depth first) with its class, bounds, text, depth and
+// group (indexes into the list, -1 for none), a subgraph's background, and for lines the
+// graphics their ends are glued to and their labels' texts.
 // Exit status: 0 imported, 1 the import failed, 2 no filter or bad arguments.
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Import/VTImportFilter.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -55,7 +57,10 @@ PlistDictionary describeCanvas(const VTModel &canvas)
             ++level;
         PlistDictionary entry{{QStringLiteral("Class"), graphic->className()},
                               {QStringLiteral("Bounds"), boundsText(graphic->bounds())},
-                              {QStringLiteral("Level"), level}};
+                              {QStringLiteral("Level"), level},
+                              {QStringLiteral("Parent"), indexes.value(graphic->group(), -1)}};
+        if (const auto *subgraph = dynamic_cast<const Subgraph *>(graphic.get()))
+            entry.insert(QStringLiteral("Background"), indexes.value(subgraph->backgroundGraphic().get(), -1));
         if (const QString text = textOf(*graphic); !text.isEmpty())
             entry.insert(QStringLiteral("Text"), text);
         if (!graphic->graphicName().isEmpty())

@@ -222,3 +222,23 @@ TEST_F(DotImportExamples, LargeGeneratedGraphMatchesDot)
     ASSERT_EQ(whyNotComparable(imported, graphics, *dot).toStdString(), "");
     EXPECT_LE(largestPositionError(imported, graphics, *dot), 0.5);
 }
+
+TEST_F(DotImportExamples, TextInOtherEncodingsReadsAsGraphvizReadsIt)
+{
+    for (const char *name : {"Latin1.gv", "russian.gv", "japanese.gv"}) {
+        SCOPED_TRACE(name);
+        const auto found = std::find_if(exampleFiles().paths.begin(), exampleFiles().paths.end(),
+                                        [&](const QString &path) { return path.endsWith(QLatin1String(name)); });
+        ASSERT_NE(found, exampleFiles().paths.end());
+        const ImportProbe::Result result = ImportProbe::run(*found);
+        ASSERT_EQ(result.exitCode, 0) << result.errorOutput.toStdString();
+        const PlistArray graphics = ImportProbe::graphics(result.document);
+        const ImportedGraph imported = readImported(graphics);
+        const std::optional<QList<PlainNode>> dot = dotPlainNodes(readGraph(*found));
+        ASSERT_TRUE(dot.has_value());
+        ASSERT_EQ(imported.nodes.size(), dot->size());
+        for (qsizetype i = 0; i < dot->size(); ++i)
+            EXPECT_EQ(graphics.at(size_t(imported.nodes[i])).toDictionary().stringValue(u"Text").toStdString(),
+                      dot->at(i).label.toStdString());
+    }
+}

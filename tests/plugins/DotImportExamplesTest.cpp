@@ -8,6 +8,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 
@@ -55,7 +56,7 @@ struct ImportedGraph
     /// Record nodes count once (their table), cluster backgrounds and the graph label not at all.
     QList<int> nodes;
     int lines = 0;
-    bool hasClusters = false;
+    bool hasClusterLabels = false;
     bool hasRecords = false;
     bool hasLineLabels = false;
 };
@@ -77,7 +78,9 @@ ImportedGraph readImported(const PlistArray &graphics)
             ++graph.lines;
             graph.hasLineLabels |= !entry.value(u"Labels").toArray().empty();
         } else if (kind == u"Subgraph") {
-            graph.hasClusters = true;
+            const qint64 background = entry.integerValue(u"Background", -1);
+            graph.hasClusterLabels |= background >= 0
+                && !graphics.at(size_t(background)).toDictionary().stringValue(u"Text").isEmpty();
         } else if ((kind == u"ShapedGraphic" || kind == u"TableGroup") && !inTable && !backgrounds.contains(i)
                    && !entry.boolValue(u"Locked")) {
             graph.nodes.append(i);
@@ -87,19 +90,52 @@ ImportedGraph readImported(const PlistArray &graphics)
     return graph;
 }
 
-/// Why node positions of `imported` cannot be held against dot's, or empty when they can.
-QString whyNotComparable(const ImportedGraph &imported, const PlistArray &graphics, const QList<PlainNode> &dot)
+/// Our node for each of dot's nodes, found by the text it shows; empty when the texts do
+/// not tell the nodes apart.
+QList<int> pairWithDot(const ImportedGraph &imported, const PlistArray &graphics, const QList<PlainNode> &dot)
 {
-    if (imported.hasClusters)
-        return QStringLiteral("clusters (laid out as one node each)");
+    QHash<QString, int> byText;
+    for (int index : imported.nodes) {
+        const QString text = graphics.at(size_t(index)).toDictionary().stringValue(u"Text");
+        if (byText.contains(text))
+            return {};
+        byText.insert(text, index);
+    }
+    QList<int> paired;
+    for (const PlainNode &node : dot) {
+        const auto found = byText.constFind(node.label);
+        if (found == byText.cend())
+            return {};
+        paired.append(*found);
+    }
+    return paired;
+}
+
+/// Why node positions cannot be held against dot's, or empty when they can.
+QString whyNotComparable(const ImportedGraph &imported, const PlistArray &graphics, const QList<PlainNode> &dot,
+                         const QList<int> &paired)
+{
     if (imported.hasRecords)
         return QStringLiteral("record nodes");
     if (imported.hasLineLabels)
         return QStringLiteral("edge labels (dot makes room for them)");
+    if (imported.hasClusterLabels)
+        return QStringLiteral("cluster labels (dot makes room for them)");
     if (imported.nodes.size() != dot.size())
         return QStringLiteral("node counts differ");
+    if (paired.isEmpty())
+        return QStringLiteral("node texts do not tell the nodes apart");
+    bool unclusteredSeen = false;
+    for (int index : paired) {
+        const qint64 parent = graphics.at(size_t(index)).toDictionary().integerValue(u"Parent", -1);
+        const bool clustered = parent >= 0 && classOf(graphics.at(size_t(parent))) == u"Subgraph";
+        if (clustered && unclusteredSeen)
+            return QStringLiteral("nodes outside clusters come first (the layout request lists clusters first, "
+                                  "so dot starts from another order)");
+        unclusteredSeen |= !clustered;
+    }
     for (qsizetype i = 0; i < dot.size(); ++i) {
-        const QSizeF ours = ImportProbe::bounds(graphics.at(size_t(imported.nodes[i]))).size();
+        const QSizeF ours = ImportProbe::bounds(graphics.at(size_t(paired[i]))).size();
         if (std::abs(ours.width() - dot[i].size.width()) > 0.5 || std::abs(ours.height() - dot[i].size.height()) > 0.5)
             return QStringLiteral("node sizes differ (%1: ours %2 x %3, dot %4 x %5)")
                 .arg(dot[i].name)
@@ -113,12 +149,12 @@ QString whyNotComparable(const ImportedGraph &imported, const PlistArray &graphi
 
 /// The largest distance, on either axis, between our node centres and dot's once both are
 /// moved so that their mean centres meet (the canvas origin of a layout is ours to choose).
-double largestPositionError(const ImportedGraph &imported, const PlistArray &graphics, const QList<PlainNode> &dot)
+double largestPositionError(const PlistArray &graphics, const QList<PlainNode> &dot, const QList<int> &paired)
 {
     QList<QPointF> ours;
     QPointF offset;
     for (qsizetype i = 0; i < dot.size(); ++i) {
-        ours.append(ImportProbe::bounds(graphics.at(size_t(imported.nodes[i]))).center());
+        ours.append(ImportProbe::bounds(graphics.at(size_t(paired[i]))).center());
         offset += dot[i].center - ours.last();
     }
     offset /= double(dot.size());
@@ -174,17 +210,20 @@ TEST_F(DotImportExamples, DotLayoutPutsNodesWhereGraphvizDoes)
             reason = QStringLiteral("names a layout engine, which dot -Tplain follows too");
         else if (!dot)
             reason = QStringLiteral("dot cannot lay it out here (a missing image)");
-        else
-            reason = whyNotComparable(imported, graphics, *dot);
+        QList<int> paired;
+        if (reason.isEmpty()) {
+            paired = pairWithDot(imported, graphics, *dot);
+            reason = whyNotComparable(imported, graphics, *dot, paired);
+        }
         if (!reason.isEmpty()) {
             std::cout << "not compared: " << QFileInfo(path).fileName().toStdString() << ": " << reason.toStdString() << '\n';
             continue;
         }
-        EXPECT_LE(largestPositionError(imported, graphics, *dot), 0.5);
+        EXPECT_LE(largestPositionError(graphics, *dot, paired), 0.5);
         compared.append(QFileInfo(path).fileName());
     }
     std::cout << "compared with dot: " << compared.join(u' ').toStdString() << '\n';
-    EXPECT_GE(compared.size(), 3);
+    EXPECT_GE(compared.size(), 6);
 }
 
 TEST_F(DotImportExamples, LargeGeneratedGraphMatchesDot)
@@ -219,8 +258,9 @@ TEST_F(DotImportExamples, LargeGeneratedGraphMatchesDot)
     ASSERT_TRUE(dot.has_value());
     const PlistArray graphics = ImportProbe::graphics(result.document);
     const ImportedGraph imported = readImported(graphics);
-    ASSERT_EQ(whyNotComparable(imported, graphics, *dot).toStdString(), "");
-    EXPECT_LE(largestPositionError(imported, graphics, *dot), 0.5);
+    const QList<int> paired = pairWithDot(imported, graphics, *dot);
+    ASSERT_EQ(whyNotComparable(imported, graphics, *dot, paired).toStdString(), "");
+    EXPECT_LE(largestPositionError(graphics, *dot, paired), 0.5);
 }
 
 TEST_F(DotImportExamples, TextInOtherEncodingsReadsAsGraphvizReadsIt)

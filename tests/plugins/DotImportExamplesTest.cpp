@@ -56,6 +56,7 @@ struct ImportedGraph
     /// Record nodes count once (their table), cluster backgrounds and the graph label not at all.
     QList<int> nodes;
     int lines = 0;
+    bool hasClusters = false;
     bool hasClusterLabels = false;
     bool hasRecords = false;
     bool hasLineLabels = false;
@@ -78,6 +79,7 @@ ImportedGraph readImported(const PlistArray &graphics)
             ++graph.lines;
             graph.hasLineLabels |= !entry.value(u"Labels").toArray().empty();
         } else if (kind == u"Subgraph") {
+            graph.hasClusters = true;
             const qint64 background = entry.integerValue(u"Background", -1);
             graph.hasClusterLabels |= background >= 0
                 && !graphics.at(size_t(background)).toDictionary().stringValue(u"Text").isEmpty();
@@ -90,22 +92,24 @@ ImportedGraph readImported(const PlistArray &graphics)
     return graph;
 }
 
-/// Our node for each of dot's nodes, found by the text it shows; empty when the texts do
-/// not tell the nodes apart.
+/// Our node for each of dot's nodes, found by the text it shows. When the texts do not tell
+/// the nodes apart, a graph without clusters pairs them in file order (both keep it); else
+/// the answer is empty.
 QList<int> pairWithDot(const ImportedGraph &imported, const PlistArray &graphics, const QList<PlainNode> &dot)
 {
+    const QList<int> inOrder = imported.hasClusters || imported.nodes.size() != dot.size() ? QList<int>() : imported.nodes;
     QHash<QString, int> byText;
     for (int index : imported.nodes) {
         const QString text = graphics.at(size_t(index)).toDictionary().stringValue(u"Text");
         if (byText.contains(text))
-            return {};
+            return inOrder;
         byText.insert(text, index);
     }
     QList<int> paired;
     for (const PlainNode &node : dot) {
         const auto found = byText.constFind(node.label);
         if (found == byText.cend())
-            return {};
+            return inOrder;
         paired.append(*found);
     }
     return paired;

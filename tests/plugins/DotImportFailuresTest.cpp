@@ -1,5 +1,5 @@
-// A DOT import whose layout never answers ends with an error when the layout's time is up,
-// instead of hanging the application.
+// DOT imports that cannot succeed end with an error: a file that does not parse names the
+// problem and its line, and a layout that never answers is ended when its time is up.
 
 #include "support/ImportProbe.h"
 
@@ -10,7 +10,7 @@
 
 #include <chrono>
 
-TEST(DotImportTimeout, LayoutThatNeverAnswersIsEnded)
+TEST(DotImportFailures, LayoutThatNeverAnswersIsEnded)
 {
     QTemporaryDir folder;
     const QString helper = folder.filePath(QStringLiteral("stuck-layout"));
@@ -33,4 +33,21 @@ TEST(DotImportTimeout, LayoutThatNeverAnswersIsEnded)
     EXPECT_EQ(result.exitCode, 1) << "the import reports the layout's failure";
     EXPECT_FALSE(result.errorOutput.isEmpty());
     EXPECT_LT(seconds.count(), 120);
+}
+
+TEST(DotImportFailures, SyntaxErrorNamesTheProblemAndTheLine)
+{
+    QTemporaryDir folder;
+    const QString graph = folder.filePath(QStringLiteral("broken.gv"));
+    QFile file(graph);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("digraph {\n  a -> b;\n  c [color=#ff0000];\n}\n");
+    file.close();
+
+    const ImportProbe::Result result = ImportProbe::run(graph);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.errorOutput.contains(QStringLiteral("Dot import failure")));
+    EXPECT_TRUE(result.errorOutput.contains(QStringLiteral("expecting an attribute value")));
+    // "#" starts a comment, so the value is still missing at the brace on line 4.
+    EXPECT_TRUE(result.errorOutput.contains(QStringLiteral("Line 4: }")));
 }

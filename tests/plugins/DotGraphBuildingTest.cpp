@@ -5,6 +5,7 @@
 
 #include <DotReader/Building/DotColors.h>
 #include <DotReader/Building/DotGraphBuilder.h>
+#include <DotReader/Building/DotRecordNode.h>
 #include <DotReader/Parser/DotParser.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -173,6 +174,17 @@ TEST_F(DotGraphBuilding, RecordLabelsTurnWithEveryBraceLevel)
         EXPECT_EQ(graphicText(*table->graphics().at(2)), u"d");
         EXPECT_EQ(m_model->graphics().size(), 1u) << "cells are inside the table, not beside it";
     }
+}
+
+TEST_F(DotGraphBuilding, OversizedRecordLabelGivesAPlainBox)
+{
+    std::string text = "digraph { n [shape=record label=\"";
+    for (int i = 0; i <= DotRecordBuilder::MaximumCells; ++i)
+        text += "x|";
+    text += "\"] }";
+    build(text.c_str());
+    EXPECT_FALSE(std::dynamic_pointer_cast<TableGroup>(node("n")));
+    EXPECT_EQ(graphicShapeName(*node("n")), u"Rectangle");
 }
 
 TEST_F(DotGraphBuilding, RecordPortsAreCells)

@@ -60,14 +60,11 @@ void DotGraphBuilder::build()
         }
     }
 
-    // Lines to clusters are glued once the clusters exist; those inside clusters first.
+    // Clusters group lines, so the lines come first; ends at clusters are glued afterwards.
     const std::vector<DotEdge> &edges = m_graph.edges();
     m_lines.reserve(edges.size());
-    std::vector<std::pair<End, End>> ends(edges.size());
-    for (size_t i = 0; i < edges.size(); ++i) {
-        ends[i] = {endFor(edges[i].tail), endFor(edges[i].head)};
-        m_lines.push_back(makeLine(edges[i], ends[i].first, ends[i].second));
-    }
+    for (const DotEdge &edge : edges)
+        m_lines.push_back(makeLine(edge, endFor(edge.tail), endFor(edge.head)));
     for (const DotCluster &cluster : m_graph.clusters())
         m_clusters.push_back(makeCluster(cluster));
     for (size_t i = 0; i < edges.size(); ++i) {

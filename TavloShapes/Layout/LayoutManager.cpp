@@ -4,6 +4,7 @@
 #include "LayoutManagerLineAccess.h"
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/ModelErrors.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
@@ -14,6 +15,7 @@
 #include <QtCore/QHash>
 
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -63,6 +65,7 @@ struct LayoutManager::Request
     LayoutGraph graph;
     GraphicList nodes;     // in the order of graph.nodes
     GraphicList lines;     // in the order of graph.edges
+    std::vector<std::shared_ptr<Subgraph>> subgraphs; // laid out inside, inner ones first
     QPointF origin;        // where the layout's top-left goes
     int layoutType = 1;
 };
@@ -106,10 +109,31 @@ VTModel *LayoutManager::model() const
 LayoutGraph LayoutManager::layoutGraphForGraphics(const GraphicList &graphics, const LayoutInfo &info)
 {
     LayoutGraph graph;
+    std::unordered_set<const Graphic *> visited;
     std::unordered_set<const Graphic *> nodes;
-    for (const GraphicPtr &graphic : graphics) {
-        if (!graphic || isLine(*graphic) || nodes.count(graphic.get()))
-            continue;
+    GraphicList lines;
+    // Subgraphs become clusters (by index into graph.clusters, -1 for none): their members are
+    // laid out inside them.
+    std::function<void(const GraphicPtr &, qsizetype, int)> add = [&](const GraphicPtr &graphic, qsizetype cluster,
+                                                                     int depth) {
+        if (!graphic || !visited.insert(graphic.get()).second)
+            return;
+        if (isLine(*graphic)) {
+            lines.push_back(graphic);
+            return;
+        }
+        const auto *subgraph = dynamic_cast<const Subgraph *>(graphic.get());
+        if (subgraph && depth < LayoutGraph::MaxClusterDepth && !subgraph->isCollapsed()) {
+            LayoutCluster layoutCluster;
+            layoutCluster.id = nodeID(*graphic);
+            if (cluster >= 0)
+                layoutCluster.parentId = graph.clusters.at(cluster).id;
+            graph.clusters.push_back(layoutCluster);
+            const qsizetype index = graph.clusters.size() - 1;
+            for (const GraphicPtr &member : subgraph->subGraphics())
+                add(member, index, depth + 1);
+            return;
+        }
         nodes.insert(graphic.get());
         LayoutNode node;
         node.id = nodeID(*graphic);
@@ -117,12 +141,14 @@ LayoutGraph LayoutManager::layoutGraphForGraphics(const GraphicList &graphics, c
         node.width = std::clamp(frame.width(), 1.0, LayoutGraph::MaxLength);
         node.height = std::clamp(frame.height(), 1.0, LayoutGraph::MaxLength);
         graph.nodes.push_back(node);
-    }
+        if (cluster >= 0)
+            graph.clusters[cluster].nodeIds.push_back(node.id);
+    };
+    for (const GraphicPtr &graphic : graphics)
+        add(graphic, -1, 0);
     const LayoutManagerLineAccess &access = LayoutManagerLineAccess::current();
     if (access.tail && access.head) {
-        for (const GraphicPtr &graphic : graphics) {
-            if (!graphic || !isLine(*graphic))
-                continue;
+        for (const GraphicPtr &graphic : lines) {
             Graphic *tail = nodeFor(access.tail(*graphic), nodes);
             Graphic *head = nodeFor(access.head(*graphic), nodes);
             if (!tail || !head)
@@ -181,9 +207,20 @@ std::shared_ptr<LayoutManager::Request> LayoutManager::prepare(const GraphicList
     QHash<QString, GraphicPtr> byID;
     QRectF united;
     std::unordered_set<QString> distinct;
+    // Members of subgraphs are laid out too; their subgraphs fit them afterwards, inner first.
+    std::function<void(const GraphicPtr &, int)> index = [&](const GraphicPtr &graphic, int depth) {
+        if (!graphic)
+            return;
+        byID.insert(QString::number(graphic->uniqueID()), graphic);
+        auto subgraph = std::dynamic_pointer_cast<Subgraph>(graphic);
+        if (!subgraph || depth >= LayoutGraph::MaxClusterDepth || subgraph->isCollapsed())
+            return;
+        for (const GraphicPtr &member : subgraph->subGraphics())
+            index(member, depth + 1);
+        request->subgraphs.push_back(subgraph);
+    };
     for (const GraphicPtr &graphic : graphics)
-        if (graphic)
-            byID.insert(QString::number(graphic->uniqueID()), graphic);
+        index(graphic, 0);
     for (const LayoutNode &node : request->graph.nodes) {
         GraphicPtr graphic = byID.value(node.id);
         if (!graphic || graphic->uniqueID() == 0 || !distinct.insert(node.id).second) {
@@ -243,6 +280,8 @@ void LayoutManager::apply(const Request &request, LayoutResult result)
     for (qsizetype i = 0; i < qsizetype(request.nodes.size()); ++i)
         if (const LayoutNodePlacement *placement = result.node(request.graph.nodes.at(i).id))
             request.nodes.at(i)->setCenterPoint(placement->center);
+    for (const std::shared_ptr<Subgraph> &subgraph : request.subgraphs)
+        subgraph->fitBackground();
     const LayoutManagerLineAccess &access = LayoutManagerLineAccess::current();
     if (access.reroute) {
         for (qsizetype i = 0; i < qsizetype(request.lines.size()); ++i) {

@@ -56,8 +56,10 @@ public:
     /// Ends a running layout; nothing is moved.
     void stopLayout();
 
-    /// The request for `graphics`: a node per shape, an edge per line whose both ends are
-    /// glued to shapes among them (or inside them), rank groups from `info`.
+    /// The request for `graphics`: a node per shape, a cluster per expanded subgraph (its
+    /// members laid out inside it, the subgraph's background fitted to them afterwards), an
+    /// edge per line whose both ends are glued to shapes among them (or inside them), rank
+    /// groups from `info`.
     static LayoutGraph layoutGraphForGraphics(const GraphicList &graphics, const LayoutInfo &info);
 
     /// An outline of `graphics`: lines lead from their tail's graphic to their head's; every

@@ -2,6 +2,7 @@
 #include "support/TestGraphic.h"
 #include "support/TestLine.h"
 
+#include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/ModelErrors.h>
@@ -128,6 +129,36 @@ TEST(LayoutManager, HierarchicalLayoutFollowsTheLinesAndRanks)
     EXPECT_EQ(f.canvas->layoutInfo()->rankForGraphic(*f.shapes[3]), LayoutRankSetting::Min);
     ASSERT_TRUE(manager->layoutGraphicsNow(f.canvas->graphics(), false, &error));
     EXPECT_LE(f.shapes[3]->center().y(), f.shapes[0]->center().y());
+}
+
+TEST(LayoutManager, SubgraphMembersAreLaidOutInsideTheirSubgraph)
+{
+    ModelFixture f;
+    TestLine::install();
+    std::vector<std::shared_ptr<TestGraphic>> members;
+    for (int i = 0; i < 3; ++i)
+        members.push_back(TestGraphic::make(QRectF(100, 100, 40, 30)));
+    auto outside = TestGraphic::make(QRectF(100, 100, 40, 30));
+    const GraphicList inner(members.begin(), members.end());
+    auto background = TestGraphic::make(QRectF(0, 0, 10, 10));
+    auto subgraph = Subgraph::groupGraphics(inner, background);
+    ASSERT_TRUE(subgraph);
+    const GraphicList lines = {TestLine::make(members[0], members[1]), TestLine::make(members[1], members[2]),
+                               TestLine::make(outside, members[0])};
+    VFWithoutUndo(&f.undo, [&] {
+        f.canvas->addGraphics({subgraph, outside});
+        f.canvas->addGraphics(lines);
+        f.canvas->setLayoutInfo(LayoutInfo::make());
+    });
+    LayoutManager *manager = LayoutManager::layoutManagerForModel(f.canvas);
+    Error error;
+    ASSERT_TRUE(manager->layoutGraphicsNow(f.canvas->graphics(), false, &error)) << error.toString().toStdString();
+    EXPECT_LT(members[0]->center().y(), members[1]->center().y());
+    EXPECT_LT(members[1]->center().y(), members[2]->center().y());
+    EXPECT_LT(outside->center().y(), members[0]->center().y());
+    for (const auto &member : members)
+        EXPECT_TRUE(background->bounds().contains(member->bounds())) << "the background follows its members";
+    EXPECT_FALSE(background->bounds().contains(outside->bounds()));
 }
 
 TEST(LayoutManager, ImportsLayOutWithoutUndoAndFailuresMoveNothing)

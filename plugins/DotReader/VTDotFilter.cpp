@@ -1,0 +1,151 @@
+#include "VTDotFilter.h"
+
+#include "DotFilterPanel.h"
+
+#include <DotReader/Building/DotGraphBuilder.h>
+#include <DotReader/Building/DotLayoutSettings.h>
+#include <DotReader/Parser/DotFile.h>
+#include <DotReader/Parser/DotStrings.h>
+
+#include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Layout/LayoutManager.h>
+#include <TavloShapes/Model/VTModel.h>
+
+#include <Vanta/UndoManager.h>
+#include <Vanta/VFTypeRegistry.h>
+
+#include <QtCore/QFile>
+#include <QtWidgets/QApplication>
+
+namespace {
+
+/// The most bytes a DOT file may have: the parser's character limit in UTF-8 at worst.
+constexpr qint64 maximumFileBytes()
+{
+    return qint64(DotParserLimits{}.maxTextLength) * 3;
+}
+
+Error importFailure(const QString &reason)
+{
+    return VTImportFilter::makeError(TavloErrors::ReadOrConvertFailed, DotReader::tr(DotMessages::ImportFailure), reason);
+}
+
+/// The text of the DOT file at `path`, or nothing with `error` set.
+std::optional<QString> readText(const QString &path, Error *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, importFailure(file.errorString()));
+        return std::nullopt;
+    }
+    if (file.size() > maximumFileBytes()) {
+        setError(error, importFailure(dotFormat(DotReader::tr(DotMessages::TooLong),
+                                                {QString::number(DotParserLimits{}.maxTextLength)})));
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.read(maximumFileBytes() + 1);
+    if (bytes.size() > maximumFileBytes() || file.error() != QFileDevice::NoError) {
+        setError(error, importFailure(file.errorString()));
+        return std::nullopt;
+    }
+    return DotFile::decode(bytes);
+}
+
+} // namespace
+
+VTDotFilter::VTDotFilter() = default;
+VTDotFilter::~VTDotFilter() = default;
+
+bool VTDotFilter::setupForURL(const QUrl &url, const PlistDictionary &settings, Error *error)
+{
+    m_fileIncludedEngine.clear();
+    m_haveText = false;
+    if (url.isLocalFile()) {
+        Error readError;
+        if (std::optional<QString> text = readText(url.toLocalFile(), &readError)) {
+            m_text = std::move(*text);
+            m_haveText = true;
+            m_fileIncludedEngine = dotFileIncludedEngine(m_text);
+        }
+    }
+    return VTImportFilter::setupForURL(url, settings, error);
+}
+
+bool VTDotFilter::settingsAreComplete()
+{
+    if (!VTImportFilter::settingsAreComplete())
+        return false;
+    if (!m_fileIncludedEngine.isEmpty())
+        return true;
+    return haveOfferedPanel();
+}
+
+bool VTDotFilter::loadNib()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    if (!m_engineMatrix)
+        m_engineMatrix = std::make_unique<DotFilterPanel>();
+    return true;
+}
+
+QObject *VTDotFilter::settingsPanel()
+{
+    return m_engineMatrix.get();
+}
+
+QString VTDotFilter::chosenEngine() const
+{
+    if (!m_fileIncludedEngine.isEmpty())
+        return m_fileIncludedEngine;
+    const int tag = m_engineMatrix ? m_engineMatrix->selectedTag() : 0;
+    const QStringList &engines = DotParser::layoutEngines();
+    return tag >= 0 && tag < engines.size() ? engines.at(tag) : QString();
+}
+
+bool VTDotFilter::readFromFileWithError(Error *error)
+{
+    if (!VFTypeRegistry::shared().conformsTo(typeToBeOpened(), QString::fromLatin1(DotType)))
+        return false;
+    VTModel *canvas = model();
+    if (!m_haveText) {
+        std::optional<QString> text = readText(fileToBeOpened().toLocalFile(), error);
+        if (!text)
+            return false;
+        m_text = std::move(*text);
+    }
+    const QString text = std::exchange(m_text, QString());
+    m_haveText = false;
+
+    canvas->setCanvasSizingMode(VTCanvasSizingMode::Autosizing);
+    DotGraph graph;
+    bool parsed = false;
+    GraphicList targets;
+    VFWithoutUndo(canvas->undoManager(), [&] {
+        std::shared_ptr<LayoutInfo> info = canvas->layoutInfo();
+        if (!info) {
+            info = LayoutInfo::make();
+            canvas->setLayoutInfo(info);
+        }
+        if (const QString engine = chosenEngine(); !engine.isEmpty())
+            info->setLayoutEngine(engine);
+        parsed = DotParser::parse(text, &graph, error);
+        if (!parsed)
+            return; // nothing is built from a file that did not parse
+        DotGraphBuilder builder(graph, canvas);
+        builder.build();
+        for (const GraphicPtr &graphic : builder.topLevelGraphics()) {
+            if (!graphic->isLocked())
+                targets.push_back(graphic);
+        }
+    });
+    if (!parsed)
+        return false;
+
+    LayoutManager *layout = LayoutManager::layoutManagerForModel(canvas);
+    if (!layout)
+        return true; // a canvas nobody shares cannot be laid out; the graphics stay where they are
+    bool laidOut = false;
+    VFWithoutUndo(canvas->undoManager(), [&] { laidOut = layout->layoutGraphicsNow(targets, true, error); });
+    return laidOut;
+}

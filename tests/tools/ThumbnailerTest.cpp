@@ -301,3 +301,24 @@ TEST_F(Thumbnailer, PreviewHasOnePagePerCanvasInCanvasOrder)
         }
     }
 }
+
+TEST(ThumbnailerEntry, NamesTheProgramAndEveryNativeDocumentType)
+{
+    QFile entry(QStringLiteral(VT_BINARY_DIR "/share/thumbnailers/vantatavlo.thumbnailer"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("[Thumbnailer Entry]"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("TryExec=/"))) << "an absolute path, found without PATH";
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("/vantatavlo-thumbnailer")));
+    EXPECT_EQ(lines[2], QStringLiteral("Exec=vantatavlo-thumbnailer -s %s %i %o"));
+    const QStringList types = lines[3].mid(QStringLiteral("MimeType=").size()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    ASSERT_TRUE(lines[3].startsWith(QStringLiteral("MimeType=")));
+    for (const char *kind : {"", "-stencil", "-template", "-diagramstyle"}) {
+        for (const char *form : {"", "-package"}) {
+            const QString type = QStringLiteral("application/x-vantatavlo") + QLatin1String(kind) + QLatin1String(form);
+            EXPECT_TRUE(types.contains(type)) << type.toStdString();
+        }
+    }
+    EXPECT_EQ(types.size(), 8) << "themes and shortcut sets are not documents: " << lines[3].toStdString();
+}

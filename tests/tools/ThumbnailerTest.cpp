@@ -198,6 +198,7 @@ TEST_F(Thumbnailer, StoredThumbnailIsUsedWhenItNeedsNoEnlarging)
         {"package, stored as large as asked", Form::Package, QSize(256, 256), 256, QSize(256, 256), Qt::green},
         {"flat, stored smaller: rendered", Form::Flat, QSize(64, 32), 256, QSize(256, 128), Qt::red},
         {"package, stored smaller: rendered", Form::Package, QSize(100, 50), 512, QSize(512, 256), Qt::red},
+        {"flat, stored beyond the edge limit: rendered", Form::Flat, QSize(5000, 8), 256, QSize(256, 128), Qt::red},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

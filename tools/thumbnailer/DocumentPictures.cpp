@@ -53,7 +53,7 @@ QByteArray storedPackageThumbnail(const QString &packagePath)
     const QFileInfo info(path);
     if (!info.isFile() || info.isSymLink())
         return {};
-    return TavloPlistReader::readFile(path, TavloPlistReader::maximumFileSize, nullptr).value_or(QByteArray());
+    return TavloPlistReader::readFile(path, maximumStoredImageBytes, nullptr).value_or(QByteArray());
 }
 
 std::optional<ReadDocument> readDocument(const QString &path, Error *error)

@@ -8,6 +8,7 @@
 // never larger than the size in either dimension and keeps the canvas's aspect.
 
 #include <QtCore/QByteArray>
+#include <QtCore/QtGlobal>
 #include <QtCore/QString>
 #include <QtGui/QImage>
 
@@ -28,8 +29,9 @@ enum Code {
 
 /// The largest thumbnail edge asked for (desktops ask 128 to 1024).
 inline constexpr int maximumThumbnailSize = 4096;
-/// The largest stored thumbnail decoded, per edge.
-inline constexpr int maximumStoredImageEdge = 8192;
+/// The largest stored thumbnail decoded, per edge, and its largest file in a package.
+inline constexpr int maximumStoredImageEdge = 4096;
+inline constexpr qint64 maximumStoredImageBytes = qint64(64) << 20;
 
 /// The first canvas of the document at `path` fitted into `size` × `size` pixels, or none
 /// with `error` set (a size outside 1 to maximumThumbnailSize, a file that is not a

@@ -149,6 +149,11 @@ bool GraphDocument::readFromData(const QByteArray &data, const QString &type, Er
     return true;
 }
 
+bool GraphDocument::readFromPropertyList(const PlistDictionary &plist, VFCompression compression, Error *error)
+{
+    return readPlist(plist, false, int(compression), {}, error);
+}
+
 bool GraphDocument::revertToContentsOfURL(const QString &path, const QString &type, Error *error)
 {
     m_reverting = true;

@@ -16,6 +16,7 @@
 #include <TavloShapes/Export/VTExportSettings.h>
 
 #include <Vanta/Plist.h>
+#include <Vanta/VFCompression.h>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -83,6 +84,9 @@ public:
     virtual bool readFromURL(const QString &path, const QString &type, Error *error);
     /// Replaces the content with a flat document's bytes (compressed or not).
     bool readFromData(const QByteArray &data, const QString &type, Error *error);
+    /// Replaces the content with a flat document's property list already read (by
+    /// readTavloPlistFromPath, say), so a caller that looked at it first need not read it twice.
+    bool readFromPropertyList(const PlistDictionary &plist, VFCompression compression, Error *error);
     bool revertToContentsOfURL(const QString &path, const QString &type, Error *error);
     bool isReverting() const { return m_reverting; }
     void setIsReverting(bool reverting) { m_reverting = reverting; }

@@ -1,5 +1,6 @@
 #include "ModelCoding.h"
 
+#include "CanvasPageCoding.h"
 #include "CanvasSettingsCoding.h"
 #include "GeometryCoding.h"
 #include "GraphicCoding.h"
@@ -154,6 +155,7 @@ PlistDictionary propertyListRepresentation(const VTModel &model, PropertyListExp
     if (PlistArray clones = layerClonesList(model); !clones.empty())
         plist.insert(PlistKeys::LayerClones, std::move(clones));
     CanvasSettingsCoding::encode(model, plist);
+    CanvasPageCoding::encode(model, plist);
     return plist;
 }
 
@@ -178,6 +180,7 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
     if (mode >= 0 && mode <= int(VTCanvasSizingMode::Infinite))
         model.setCanvasSizingMode(VTCanvasSizingMode(mode));
     model.setHorizontalPages(pagesFrom(plist.value(PlistKeys::HPages)), pagesFrom(plist.value(PlistKeys::VPages)));
+    CanvasPageCoding::decode(model, plist);
     const PlistDictionary &userInfo = plist.dictionaryValue(PlistKeys::UserInfo);
     if (!userInfo.isEmpty())
         model.setUserData(userInfo);

@@ -11,9 +11,12 @@
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTSelection.h>
 
+#include <Vanta/Error.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -236,4 +239,78 @@ TEST(ModelEditing, GroupingKeepsTheGroupWhereTheFrontMostMemberWas)
     EXPECT_EQ(f.b->group(), nullptr);
     EXPECT_EQ(f.canvas->getGraphicForUniqueID(f.b->uniqueID()), f.b.get());
     EXPECT_EQ(f.canvas->getGraphicForUniqueID(group->uniqueID()), nullptr);
+}
+
+TEST(CanvasPageGeometry, SettersUndoAndRoundTripThroughTheCanvasPropertyList)
+{
+    ModelFixture f;
+    const auto snapshot = [](ModelFixture &g) {
+        PropertyListExportContext context(&g.portfolio);
+        return ModelCoding::propertyListRepresentation(*g.canvas, context);
+    };
+    const PlistDictionary before = snapshot(f);
+    f.step([&] {
+        f.canvas->setPageOrientation(1);
+        f.canvas->setCustomMargins(true);
+        f.canvas->setLeftMargin(12.5);
+        f.canvas->setRightMargin(-4); // not below zero
+        f.canvas->setTopMargin(30);
+        f.canvas->setBottomMargin(std::numeric_limits<double>::quiet_NaN()); // refused
+        f.canvas->setAutosizingBehavior(16 | VTModel::AutosizeRight | VTModel::AutosizeBottom);
+        f.canvas->setAutosizingMargin(-8);
+        f.canvas->setCanvasSizeIsMeasuredInPages(true);
+        f.canvas->setPageOrientation(7); // refused
+    });
+    EXPECT_EQ(f.canvas->pageOrientation(), 1);
+    EXPECT_EQ(f.canvas->rightMargin(), 0.0);
+    EXPECT_EQ(f.canvas->bottomMargin(), 0.0);
+    EXPECT_EQ(f.canvas->autosizingBehavior(), VTModel::AutosizeRight | VTModel::AutosizeBottom);
+    EXPECT_TRUE(f.canvas->usesAutosizingMargin());
+    EXPECT_EQ(f.counts.value(ModelNotifications::ModelDidChangeNotification), 7) << "one per actual change";
+
+    const PlistDictionary written = snapshot(f);
+    EXPECT_EQ(written.integerValue(QStringLiteral("AutosizingBehavior")), 6);
+    ModelFixture g;
+    auto copy = std::make_shared<VTModel>();
+    VFWithoutUndo(&g.undo, [&] { g.portfolio.insertModel(copy, 0); });
+    PropertyListImportContext in(written);
+    Error error;
+    VFWithoutUndo(&g.undo, [&] { ASSERT_TRUE(ModelCoding::loadPropertyListRepresentation(*copy, written, in, &error)); });
+    EXPECT_EQ(copy->leftMargin(), 12.5);
+    EXPECT_EQ(copy->autosizingMargin(), -8);
+    EXPECT_TRUE(copy->canvasSizeIsMeasuredInPages());
+    PropertyListExportContext again(&g.portfolio);
+    PlistDictionary rewritten = ModelCoding::propertyListRepresentation(*copy, again);
+    for (const QString &key : {QStringLiteral("PageOrientation"), QStringLiteral("CustomMargins"), QStringLiteral("LeftMargin"),
+                               QStringLiteral("TopMargin"), QStringLiteral("AutosizingBehavior"),
+                               QStringLiteral("AutosizingMargin"), QStringLiteral("SizeInPages")}) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(rewritten.value(key), written.value(key));
+    }
+
+    ASSERT_TRUE(f.undo.undo());
+    EXPECT_EQ(snapshot(f), before);
+}
+
+TEST(CanvasPageGeometry, UnusableStoredValuesKeepTheDefaults)
+{
+    ModelFixture f;
+    PlistDictionary plist;
+    plist.insert(QStringLiteral("PageOrientation"), 3);
+    plist.insert(QStringLiteral("CustomMargins"), QStringLiteral("yes"));
+    plist.insert(QStringLiteral("LeftMargin"), QStringLiteral("12"));
+    plist.insert(QStringLiteral("TopMargin"), -5.0);
+    plist.insert(QStringLiteral("AutosizingBehavior"), 99);
+    plist.insert(QStringLiteral("AutosizingMargin"), 1e300);
+    auto canvas = std::make_shared<VTModel>();
+    VFWithoutUndo(&f.undo, [&] { f.portfolio.insertModel(canvas, 0); });
+    PropertyListImportContext in(plist);
+    Error error;
+    VFWithoutUndo(&f.undo, [&] { ModelCoding::loadPropertyListRepresentation(*canvas, plist, in, &error); });
+    EXPECT_EQ(canvas->pageOrientation(), 0);
+    EXPECT_FALSE(canvas->customMargins());
+    EXPECT_EQ(canvas->leftMargin(), 0.0);
+    EXPECT_EQ(canvas->topMargin(), 0.0);
+    EXPECT_EQ(canvas->autosizingBehavior(), VTModel::AutosizeAll);
+    EXPECT_EQ(canvas->autosizingMargin(), 0);
 }

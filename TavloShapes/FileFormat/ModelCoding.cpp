@@ -2,6 +2,7 @@
 
 #include "CanvasPageCoding.h"
 #include "CanvasSettingsCoding.h"
+#include "CanvasThemeCoding.h"
 #include "GeometryCoding.h"
 #include "GraphicCoding.h"
 #include "LayerCoding.h"
@@ -156,6 +157,7 @@ PlistDictionary propertyListRepresentation(const VTModel &model, PropertyListExp
         plist.insert(PlistKeys::LayerClones, std::move(clones));
     CanvasSettingsCoding::encode(model, plist);
     CanvasPageCoding::encode(model, plist);
+    CanvasThemeCoding::encode(model, plist, context);
     return plist;
 }
 
@@ -249,6 +251,7 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
     CanvasSettingsCoding::decode(model, plist, context);
     loadLayerClones(model, plist.arrayValue(PlistKeys::LayerClones), context);
     context.resolveDeferred(model);
+    CanvasThemeCoding::decode(model, plist, context);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "ModelCoding.h"
 
+#include "CanvasPageCoding.h"
 #include "CanvasSettingsCoding.h"
+#include "CanvasThemeCoding.h"
 #include "GeometryCoding.h"
 #include "GraphicCoding.h"
 #include "LayerCoding.h"
@@ -154,6 +156,8 @@ PlistDictionary propertyListRepresentation(const VTModel &model, PropertyListExp
     if (PlistArray clones = layerClonesList(model); !clones.empty())
         plist.insert(PlistKeys::LayerClones, std::move(clones));
     CanvasSettingsCoding::encode(model, plist);
+    CanvasPageCoding::encode(model, plist);
+    CanvasThemeCoding::encode(model, plist, context);
     return plist;
 }
 
@@ -178,6 +182,7 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
     if (mode >= 0 && mode <= int(VTCanvasSizingMode::Infinite))
         model.setCanvasSizingMode(VTCanvasSizingMode(mode));
     model.setHorizontalPages(pagesFrom(plist.value(PlistKeys::HPages)), pagesFrom(plist.value(PlistKeys::VPages)));
+    CanvasPageCoding::decode(model, plist);
     const PlistDictionary &userInfo = plist.dictionaryValue(PlistKeys::UserInfo);
     if (!userInfo.isEmpty())
         model.setUserData(userInfo);
@@ -246,6 +251,7 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
     CanvasSettingsCoding::decode(model, plist, context);
     loadLayerClones(model, plist.arrayValue(PlistKeys::LayerClones), context);
     context.resolveDeferred(model);
+    CanvasThemeCoding::decode(model, plist, context);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "PortfolioCoding.h"
 
+#include "CanvasThemeCoding.h"
 #include "ImageListCoding.h"
 #include "ModelCoding.h"
 #include "PlistKeys.h"
@@ -105,6 +106,7 @@ void addPropertyListRepresentation(const VTPortfolio &portfolio, PlistDictionary
     plist.insert(PlistKeys::Sheets, canvasList(portfolio.models(), context));
     if (!portfolio.masterModels().empty())
         plist.insert(PlistKeys::MasterSheets, canvasList(portfolio.masterModels(), context));
+    CanvasThemeCoding::encodeSharedTheme(portfolio, plist, context);
     const ImageListCoder *coder = ImageListCoding::coder();
     if (coder && !context.imageReferences().empty()) {
         PlistArray images;
@@ -157,6 +159,7 @@ bool loadPropertyListRepresentation(VTPortfolio &portfolio, const PlistDictionar
     }
     if (!loadCanvases(portfolio, plist.arrayValue(PlistKeys::MasterSheets), true, context, error))
         return false;
+    CanvasThemeCoding::decodeSharedTheme(portfolio, plist, context);
     // Shared layers and jumps to other canvases find their targets now that every canvas exists.
     context.resolveDeferredPortfolio(portfolio);
     if (portfolio.models().empty())

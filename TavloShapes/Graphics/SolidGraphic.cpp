@@ -4,8 +4,11 @@
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StylePainting.h>
+#include <TavloShapes/Styles/TextPositionStyleElement.h>
 #include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
@@ -57,14 +60,10 @@ SolidGraphic::SolidGraphic(const SolidGraphic &other)
     , VTMagneticGraphic(other)
     , m_textArea(other.m_textArea)
     , m_textPlacement(other.m_textPlacement)
-    , m_textFlow(other.m_textFlow)
-    , m_autoWrap(other.m_autoWrap)
     , m_horizontalAlignment(other.m_horizontalAlignment)
     , m_textUseRelativeRotation(other.m_textUseRelativeRotation)
     , m_textRotation(other.m_textRotation)
-    , m_textScale(other.m_textScale)
     , m_textUseDefaults(other.m_textUseDefaults)
-    , m_textOffset(other.m_textOffset)
     , m_imageFill(other.m_imageFill)
 {
     m_textArea.m_graphic = this;
@@ -83,7 +82,7 @@ void SolidGraphic::setTextContents(const AttributedString &contents)
     m_textArea.m_contents = contents;
     registerUndo([old](Graphic &g) { solid(g).setTextContents(old); }, UndoStrings::tr("Change Text"));
     didChange(GraphicChangeKind::Text);
-    if (m_textFlow == VTTextFlow::ResizeToFit)
+    if (textFlow() == VTTextFlow::ResizeToFit)
         sizeToFitText();
 }
 
@@ -93,10 +92,39 @@ void SolidGraphic::setTextPlacement(VTTextVerticalPlacement placement)
                 GraphicChangeKind::Text, UndoStrings::tr("Change Text Placement"));
 }
 
+VTTextFlow SolidGraphic::textFlow() const
+{
+    return textPositionStyle()->textFlow();
+}
+
+bool SolidGraphic::autoWrap() const
+{
+    return textPositionStyle()->autoWrap();
+}
+
+QSizeF SolidGraphic::textScaleFactor() const
+{
+    return textPositionStyle()->defaultTextScale();
+}
+
+QPointF SolidGraphic::textOffsetProportionalToGraphicCenter() const
+{
+    return textPositionStyle()->defaultTextOffset();
+}
+
+void SolidGraphic::changeTextPosition(std::shared_ptr<const TextPositionStyleElement> style, const QString &actionName)
+{
+    if (*style == *textPositionStyle())
+        return;
+    setTextPositionStyle(std::move(style));
+    UndoManager *manager = undoManager();
+    if (manager && manager->isUndoRegistrationEnabled() && !manager->isUndoing() && !manager->isRedoing())
+        manager->setActionName(actionName);
+}
+
 void SolidGraphic::setTextFlowValue(VTTextFlow flow)
 {
-    changeValue(m_textFlow, flow, [](Graphic &g, VTTextFlow v) { solid(g).setTextFlowValue(v); }, GraphicChangeKind::Text,
-                UndoStrings::tr("Change Text Flow"));
+    changeTextPosition(textPositionStyle()->styleWithTextFlow(flow), UndoStrings::tr("Change Text Flow"));
 }
 
 void SolidGraphic::setTextFlow(VTTextFlow flow)
@@ -114,8 +142,7 @@ void SolidGraphic::setTextFlow(VTTextFlow flow, bool autoWrap)
 
 void SolidGraphic::setAutoWrap(bool autoWrap)
 {
-    changeValue(m_autoWrap, autoWrap, [](Graphic &g, bool v) { solid(g).setAutoWrap(v); }, GraphicChangeKind::Text,
-                UndoStrings::tr("Change Text Wrapping"));
+    changeTextPosition(textPositionStyle()->styleWithAutoWrap(autoWrap), UndoStrings::tr("Change Text Wrapping"));
 }
 
 void SolidGraphic::setHorizontalAlignment(VTTextHorizontalAlignment alignment)
@@ -152,8 +179,7 @@ void SolidGraphic::setTextScaleFactor(const QSizeF &scale)
     if (!usable(scale.width()) || !usable(scale.height()))
         return;
     const QSizeF clamped(std::min(scale.width(), 1e3), std::min(scale.height(), 1e3));
-    changeValue(m_textScale, clamped, [](Graphic &g, const QSizeF &v) { solid(g).setTextScaleFactor(v); },
-                GraphicChangeKind::Text, UndoStrings::tr("Change Text Scale"));
+    changeTextPosition(textPositionStyle()->styleWithDefaultTextScale(clamped), UndoStrings::tr("Change Text Scale"));
 }
 
 void SolidGraphic::setTextUseDefaultTextScaleAndOffset(bool useDefaults)
@@ -167,8 +193,7 @@ void SolidGraphic::setTextOffsetProportionalToGraphicCenter(const QPointF &offse
     if (!std::isfinite(offset.x()) || !std::isfinite(offset.y()))
         return;
     const QPointF clamped(std::clamp(offset.x(), -1.0, 1.0), std::clamp(offset.y(), -1.0, 1.0));
-    changeValue(m_textOffset, clamped, [](Graphic &g, const QPointF &v) { solid(g).setTextOffsetProportionalToGraphicCenter(v); },
-                GraphicChangeKind::Text, UndoStrings::tr("Move Text"));
+    changeTextPosition(textPositionStyle()->styleWithDefaultTextOffset(clamped), UndoStrings::tr("Move Text"));
 }
 
 void SolidGraphic::setHorizontalTextPadding(double padding)
@@ -218,8 +243,10 @@ void TextArea::setLinkVerticalToHorizontalPadding(bool linked)
 QRectF SolidGraphic::textContainerRect() const
 {
     const QRectF r = bounds();
-    QRectF container(QPointF(), QSizeF(r.width() * m_textScale.width(), r.height() * m_textScale.height()));
-    container.moveCenter(r.center() + QPointF(m_textOffset.x() * r.width() / 2, m_textOffset.y() * r.height() / 2));
+    const QSizeF scale = textScaleFactor();
+    const QPointF offset = textOffsetProportionalToGraphicCenter();
+    QRectF container(QPointF(), QSizeF(r.width() * scale.width(), r.height() * scale.height()));
+    container.moveCenter(r.center() + QPointF(offset.x() * r.width() / 2, offset.y() * r.height() / 2));
     const double dx = std::min(paddingAroundTextInModelPoints(), container.width() / 2);
     const double dy = std::min(verticalPaddingInModelPoints(), container.height() / 2);
     return container.adjusted(dx, dy, -dx, -dy);
@@ -227,7 +254,7 @@ QRectF SolidGraphic::textContainerRect() const
 
 qreal SolidGraphic::textLayoutWidth() const
 {
-    if (!m_autoWrap)
+    if (!autoWrap())
         return 0; // unwrapped
     return textContainerRect().width();
 }
@@ -237,7 +264,7 @@ QTransform SolidGraphic::textTransform(const QSizeF &layoutSize) const
     const QRectF container = textContainerRect();
     const QSizeF size = layoutSize;
     double x = container.left();
-    if (!m_autoWrap) {
+    if (!autoWrap()) {
         if (m_horizontalAlignment == VTTextHorizontalAlignment::Center)
             x = container.center().x() - size.width() / 2;
         else if (m_horizontalAlignment == VTTextHorizontalAlignment::Right)
@@ -272,18 +299,18 @@ QRectF SolidGraphic::textDrawingBounds() const
 
 bool SolidGraphic::textCouldDrawOutsideGraphicFrame() const
 {
-    return m_textFlow == VTTextFlow::ShowOverflow && !m_textArea.isEmpty();
+    return textFlow() == VTTextFlow::ShowOverflow && !m_textArea.isEmpty();
 }
 
 QSizeF SolidGraphic::sizeRequiredForText() const
 {
     // The container is a fraction of the graphic: undo that fraction for the graphic's size.
-    const double sx = m_textScale.width(), sy = m_textScale.height();
+    const double sx = textScaleFactor().width(), sy = textScaleFactor().height();
     const double horizontal = 2 * paddingAroundTextInModelPoints(), vertical = 2 * verticalPaddingInModelPoints();
     if (m_textArea.isEmpty() || !canLayOutText())
         return QSizeF(bounds().width(), vertical / sy);
     AttributedTextLayout layout(m_textArea.contents(), textLayoutWidth());
-    const double width = m_autoWrap ? bounds().width() : (layout.size().width() + horizontal) / sx;
+    const double width = autoWrap() ? bounds().width() : (layout.size().width() + horizontal) / sx;
     return QSizeF(width, (layout.size().height() + vertical) / sy);
 }
 
@@ -364,7 +391,7 @@ void SolidGraphic::drawText(QPainter &painter, const VTDrawingViewProperties &) 
         return;
     AttributedTextLayout layout(m_textArea.contents(), textLayoutWidth());
     painter.save();
-    switch (m_textFlow) {
+    switch (textFlow()) {
     case VTTextFlow::ShowOverflow:
         break;
     case VTTextFlow::FillShape:

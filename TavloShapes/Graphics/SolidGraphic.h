@@ -47,11 +47,13 @@ public:
     void setTextContents(const AttributedString &contents); // W
     VTTextVerticalPlacement textPlacement() const { return m_textPlacement; }
     void setTextPlacement(VTTextVerticalPlacement placement); // W
-    VTTextFlow textFlow() const { return m_textFlow; }
+    // Flow, wrapping, scale and offset live in the text-position style (textPositionStyle()):
+    // the getters read it and the setters replace it, so styles, themes and inheritance see them.
+    VTTextFlow textFlow() const;
     void setTextFlow(VTTextFlow flow); // W; resizes the graphic when the flow resizes to fit
     void setTextFlow(VTTextFlow flow, bool autoWrap); // W
     /// Whether lines wrap at the graphic's width (otherwise each paragraph is one line).
-    bool autoWrap() const { return m_autoWrap; }
+    bool autoWrap() const;
     void setAutoWrap(bool autoWrap); // W
     /// The alignment new and existing paragraphs get (centred unless set).
     VTTextHorizontalAlignment horizontalAlignment() const { return m_horizontalAlignment; }
@@ -64,10 +66,10 @@ public:
     double textRotation() const { return m_textRotation; }
     void setTextRotation(double degrees); // W
     /// The size of the text's container as a fraction of the graphic's, per axis.
-    QSizeF textScaleFactor() const { return m_textScale; }
+    QSizeF textScaleFactor() const;
     void setTextScaleFactor(const QSizeF &scale); // W; positive
     /// The container's centre moved from the graphic's, in halves of its size (-1...1, y down).
-    QPointF textOffsetProportionalToGraphicCenter() const { return m_textOffset; }
+    QPointF textOffsetProportionalToGraphicCenter() const;
     void setTextOffsetProportionalToGraphicCenter(const QPointF &offset); // W
     QSizeF defaultTextScale() const { return QSizeF(1, 1); }
     QPointF defaultTextOffset() const { return QPointF(); }
@@ -122,19 +124,17 @@ protected:
 private:
     friend class TextArea;
     void setTextFlowValue(VTTextFlow flow);
+    /// Replaces the text-position style, naming the undo action `actionName`.
+    void changeTextPosition(std::shared_ptr<const TextPositionStyleElement> style, const QString &actionName);
     void setHorizontalTextPadding(double padding);
     void setVerticalTextPadding(double padding);
     void setLinkedTextPadding(bool linked);
 
     TextArea m_textArea;
     VTTextVerticalPlacement m_textPlacement = VTTextVerticalPlacement::Middle;
-    VTTextFlow m_textFlow = VTTextFlow::ShowOverflow;
-    bool m_autoWrap = true;
     VTTextHorizontalAlignment m_horizontalAlignment = VTTextHorizontalAlignment::Center;
     bool m_textUseRelativeRotation = true;
     double m_textRotation = 0.0;
-    QSizeF m_textScale = QSizeF(1, 1);
     bool m_textUseDefaults = true;
-    QPointF m_textOffset;
     std::optional<ImageFill> m_imageFill;
 };

@@ -86,11 +86,18 @@ void Subgraph::setCollapsed(bool collapsed)
     if (collapsed == m_collapsed)
         return;
     willChange();
+    const QPointF previousOrigin = m_collapsedOrigin;
     if (collapsed)
         m_collapsedOrigin = m_background->bounds().topLeft();
     m_collapsed = collapsed;
-    registerUndo([old = !collapsed](Graphic &g) { static_cast<Subgraph &>(g).setCollapsed(old); },
-                 collapsed ? UndoStrings::tr("Collapse") : UndoStrings::tr("Expand"));
+    registerUndo(
+        [old = !collapsed, previousOrigin](Graphic &g) {
+            auto &subgraph = static_cast<Subgraph &>(g);
+            subgraph.setCollapsed(old);
+            if (!old)
+                subgraph.m_collapsedOrigin = previousOrigin; // undone collapse: as it was before
+        },
+        collapsed ? UndoStrings::tr("Collapse") : UndoStrings::tr("Expand"));
     fitBackground();
     resetBoundsIfNeeded();
     didChange(GraphicChangeKind::Structure | GraphicChangeKind::Geometry);

@@ -344,10 +344,16 @@ void VTModel::removeGraphics(const GraphicList &graphics)
     std::sort(order.begin(), order.end(), [](const Placement &a, const Placement &b) {
         return a.layer != b.layer ? a.layer.get() < b.layer.get() : a.index < b.index;
     });
+    // The graphics come back together and leave together again on redo (one at a time, the
+    // first to leave would let go of lines glued between them).
     registerUndo(
-        [order](VTModel &m) {
-            for (const Placement &p : order)
-                m.insertGraphics({p.graphic}, p.index, p.layer.get());
+        [order, removedGraphics](VTModel &m) {
+            VFWithoutUndo(m.undoManager(), [&] {
+                for (const Placement &p : order)
+                    m.insertGraphics({p.graphic}, p.index, p.layer.get());
+            });
+            m.registerUndo([removedGraphics](VTModel &again) { again.removeGraphics(removedGraphics); },
+                           UndoStrings::tr("Delete"));
         },
         UndoStrings::tr("Delete"));
     invalidateGraphics(removedGraphics, areas);

@@ -25,8 +25,11 @@ class ThemeStyle;
 struct VTModelThemeState;
 class LayoutInfo;
 class SpatialIndex;
+class Subgraph;
+class TableGroup;
 class UndoManager;
 class VTLayerClone;
+class VTSelection;
 class VTManualGuide;
 class VTPortfolio;
 class VTModel;
@@ -119,6 +122,34 @@ public:
     int verticalPages() const { return m_verticalPages; }
     void setHorizontalPages(int across, int down); // W; ModelDidChangeNotification
     static constexpr int maximumPagesPerSide = 10000;
+
+    // Page geometry (Model/VTModelPages.cpp; setters W, posting ModelDidChangeNotification) ----
+    /// 0 portrait, 1 landscape: the canvas's orientation on the printer paper.
+    int pageOrientation() const { return m_pageOrientation; }
+    void setPageOrientation(int orientation); // other values are refused
+    /// Whether the canvas prints with its own margins instead of the document's.
+    bool customMargins() const { return m_customMargins; }
+    void setCustomMargins(bool custom);
+    /// Margins in points, never negative.
+    double leftMargin() const { return m_margins[0]; }
+    double rightMargin() const { return m_margins[1]; }
+    double topMargin() const { return m_margins[2]; }
+    double bottomMargin() const { return m_margins[3]; }
+    void setLeftMargin(double points);
+    void setRightMargin(double points);
+    void setTopMargin(double points);
+    void setBottomMargin(double points);
+    /// The sides an autosizing canvas grows at: bits 1 top, 2 right, 4 bottom, 8 left.
+    enum AutosizingDirection { AutosizeTop = 1, AutosizeRight = 2, AutosizeBottom = 4, AutosizeLeft = 8, AutosizeAll = 15 };
+    int autosizingBehavior() const { return m_autosizingBehavior; }
+    void setAutosizingBehavior(int directions); // bits outside AutosizeAll are dropped
+    /// Empty canvas space kept around the graphics of an autosizing canvas, in points.
+    int autosizingMargin() const { return m_autosizingMargin; }
+    void setAutosizingMargin(int points);
+    bool usesAutosizingMargin() const { return m_autosizingMargin != 0; }
+    /// Whether the canvas size is given in printed pages.
+    bool canvasSizeIsMeasuredInPages() const { return m_sizeInPages; }
+    void setCanvasSizeIsMeasuredInPages(bool inPages);
 
     // Notices ----------------------------------------------------------------------------
     void postModelDidChange(const QVariantMap &userInfo = {});
@@ -222,10 +253,62 @@ public:
     std::shared_ptr<CanvasAppearanceSettings> appearanceSettings() const;
     void copyCanvasAppearanceSettingsFrom(const VTModel &other); // W
 
+    // Editing commands (Model/VTModelEditing.cpp) ---------------------------------------------
+    // Each command acts on the editable graphics it is given (or the selection's), makes one
+    // undo entry named after it, leaves the selection as the user expects (new structures
+    // selected), and answers false / null, registering nothing, when nothing applies.
+    bool groupSelection(VTSelection &selection);
+    /// Groups top-level graphics (at least two) into a group placed where the front-most was.
+    std::shared_ptr<Group> groupGraphics(const GraphicList &graphics, VTSelection &selection);
+    bool ungroupSelection(VTSelection &selection);
+    /// Puts the members of the top-level groups (tables and subgraphs too) in their place.
+    bool ungroupGraphics(const GraphicList &graphics, VTSelection &selection);
+    std::shared_ptr<Subgraph> groupSelectionAsSubgraph(VTSelection &selection);
+    std::shared_ptr<Subgraph> groupAsSubgraph(const GraphicList &graphics, VTSelection &selection);
+    bool collapseSubgraphsInSelection(VTSelection &selection);
+    bool expandSubgraphsInSelection(VTSelection &selection);
+    std::shared_ptr<TableGroup> makeTableWithSelection(VTSelection &selection);
+    /// A table of the graphics when they lie in rows of equal length (rows from their
+    /// vertical overlap, top to bottom; columns left to right), else null.
+    std::shared_ptr<TableGroup> makeTableWithGraphics(const GraphicList &graphics, VTSelection &selection);
+    bool lockSelection(VTSelection &selection);
+    bool lockGraphics(const GraphicList &graphics);
+    /// Unlocks graphics locked themselves (on unlocked layers of a writable document).
+    bool unlockGraphics(const GraphicList &graphics);
+    bool hideGraphics(const GraphicList &graphics);
+    bool showGraphics(const GraphicList &graphics);
+    /// Stacking order within each graphic's layer (top-level graphics only).
+    bool bringGraphicsToFront(const GraphicList &graphics, VTSelection &selection);
+    bool bringGraphicsForward(const GraphicList &graphics, VTSelection &selection);
+    bool sendGraphicsToBack(const GraphicList &graphics, VTSelection &selection);
+    bool sendGraphicsBackward(const GraphicList &graphics, VTSelection &selection);
+    /// Gives the selected graphics the width and/or height of the first selected one.
+    bool makeSameWidth(bool width, bool height, VTSelection &selection);
+    /// Mirrors the selected graphics about the centre of their common frame.
+    bool flipSelectionHorizontally(VTSelection &selection);
+    bool flipSelectionVertically(VTSelection &selection);
+    /// Moves each selected graphic's centre to the nearest grid point.
+    bool centerSelectionOnGrid(VTSelection &selection);
+    /// Keeps each frame's top-left and moves its bottom-right to the nearest grid point.
+    bool sizeSelectionToGrid(VTSelection &selection);
+    /// Moves both the top-left and the bottom-right of each frame to the nearest grid points.
+    bool adjustSelectionToGrid(VTSelection &selection);
+    bool deleteSelection(VTSelection &selection);
+    /// Copies of the selected top-level graphics moved by `offset`, in front of their layers
+    /// and selected. Lines glued between copied graphics are glued to the copies.
+    GraphicList duplicateSelection(VTSelection &selection, const QPointF &offset);
+    /// Moves the selected top-level graphics to the front of `layer` (an unlocked layer of
+    /// this canvas).
+    bool moveSelection(VTSelection &selection, VTLayer *layer);
+
     /// Registers an undo closure run on this canvas (no-op without an undo manager).
     void registerUndo(std::function<void(VTModel &)> undo, const QString &actionName = {});
 
 private:
+    struct Placement;
+    /// Takes `out` off their layers and puts `in` at their places, without touching glued
+    /// lines; registers the exchange the other way round as its undo.
+    void exchangePlacements(const std::vector<Placement> &out, const std::vector<Placement> &in);
     void takeGraphic(Graphic *graphic, VTLayer *layer);
     void releaseGraphic(Graphic *graphic);
 
@@ -242,6 +325,13 @@ private:
     VTCanvasSizingMode m_sizingMode = VTCanvasSizingMode::Fixed;
     int m_horizontalPages = 1;
     int m_verticalPages = 1;
+    int m_pageOrientation = 0;
+    bool m_customMargins = false;
+    double m_margins[4] = {0, 0, 0, 0}; // left, right, top, bottom
+    int m_autosizingBehavior = AutosizeAll;
+    int m_autosizingMargin = 0;
+    bool m_sizeInPages = false;
+    void changeMargin(int side, double points);
     QHash<int, Graphic *> m_graphicsByID;
     std::vector<std::shared_ptr<VTLayerClone>> m_layerClones;
     std::vector<int> m_layerCloneIndexes; // combined index of each clone when it was added

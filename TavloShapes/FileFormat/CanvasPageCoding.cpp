@@ -1,0 +1,81 @@
+#include "CanvasPageCoding.h"
+
+#include <TavloShapes/Model/VTModel.h>
+
+#include <cmath>
+#include <optional>
+#include <limits>
+
+namespace {
+
+const QString PageOrientationKey = QStringLiteral("PageOrientation");
+const QString CustomMarginsKey = QStringLiteral("CustomMargins");
+const QString AutosizingBehaviorKey = QStringLiteral("AutosizingBehavior");
+const QString AutosizingMarginKey = QStringLiteral("AutosizingMargin");
+const QString SizeInPagesKey = QStringLiteral("SizeInPages");
+
+struct MarginKey
+{
+    QString key;
+    double (VTModel::*get)() const;
+    void (VTModel::*set)(double);
+};
+
+const MarginKey marginKeys[] = {
+    {QStringLiteral("LeftMargin"), &VTModel::leftMargin, &VTModel::setLeftMargin},
+    {QStringLiteral("RightMargin"), &VTModel::rightMargin, &VTModel::setRightMargin},
+    {QStringLiteral("TopMargin"), &VTModel::topMargin, &VTModel::setTopMargin},
+    {QStringLiteral("BottomMargin"), &VTModel::bottomMargin, &VTModel::setBottomMargin},
+};
+
+// A number of the dictionary (integer or real), or null.
+std::optional<double> numberValue(const PlistDictionary &plist, const QString &key)
+{
+    const Plist &value = plist.value(key);
+    if (value.isInteger())
+        return double(value.toInteger());
+    if (value.isReal() && std::isfinite(value.toReal()))
+        return value.toReal();
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace CanvasPageCoding {
+
+void encode(const VTModel &model, PlistDictionary &plist)
+{
+    if (model.pageOrientation() != 0)
+        plist.insert(PageOrientationKey, model.pageOrientation());
+    if (model.customMargins())
+        plist.insert(CustomMarginsKey, true);
+    for (const MarginKey &margin : marginKeys)
+        if ((model.*margin.get)() != 0.0)
+            plist.insert(margin.key, (model.*margin.get)());
+    if (model.autosizingBehavior() != VTModel::AutosizeAll)
+        plist.insert(AutosizingBehaviorKey, model.autosizingBehavior());
+    if (model.autosizingMargin() != 0)
+        plist.insert(AutosizingMarginKey, model.autosizingMargin());
+    if (model.canvasSizeIsMeasuredInPages())
+        plist.insert(SizeInPagesKey, true);
+}
+
+void decode(VTModel &model, const PlistDictionary &plist)
+{
+    constexpr double intLimit = double(std::numeric_limits<int>::max());
+    if (auto orientation = numberValue(plist, PageOrientationKey))
+        model.setPageOrientation(int(*orientation));
+    if (const Plist &flag = plist.value(CustomMarginsKey); flag.isBoolean() || flag.isInteger())
+        model.setCustomMargins(flag.toBool());
+    for (const MarginKey &margin : marginKeys)
+        if (auto points = numberValue(plist, margin.key))
+            (model.*margin.set)(*points);
+    if (auto behavior = numberValue(plist, AutosizingBehaviorKey); behavior && *behavior >= 0 && *behavior <= double(VTModel::AutosizeAll))
+        model.setAutosizingBehavior(int(*behavior));
+    if (auto margin = numberValue(plist, AutosizingMarginKey); margin && std::abs(*margin) <= intLimit)
+        model.setAutosizingMargin(int(*margin));
+    if (const Plist &flag = plist.value(SizeInPagesKey); flag.isBoolean() || flag.isInteger())
+        model.setCanvasSizeIsMeasuredInPages(flag.toBool());
+}
+
+} // namespace CanvasPageCoding

@@ -1,0 +1,16 @@
+#pragma once
+// The property-list form of a canvas's page geometry: "PageOrientation", "CustomMargins",
+// "LeftMargin", "RightMargin", "TopMargin", "BottomMargin", "AutosizingBehavior",
+// "AutosizingMargin" and "SizeInPages". Values at their defaults are not written; absent or
+// wrong-typed values keep the canvas's defaults.
+
+#include <TavloShapes/TavloShapesExport.h>
+
+#include <Vanta/Plist.h>
+
+class VTModel;
+
+namespace CanvasPageCoding {
+TAVLOSHAPES_EXPORT void encode(const VTModel &model, PlistDictionary &plist);
+TAVLOSHAPES_EXPORT void decode(VTModel &model, const PlistDictionary &plist);
+} // namespace CanvasPageCoding

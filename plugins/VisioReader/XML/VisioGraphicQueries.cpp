@@ -1,0 +1,27 @@
+#include "VisioGraphicQueries.h"
+
+#include "TPVisioXMLImporter.h"
+
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Text/AttributedString.h>
+
+namespace VisioGraphicQueries {
+
+QString text(const Graphic &graphic)
+{
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    return solid ? solid->textContents().plainText() : QString();
+}
+
+bool hasImage(const Graphic &graphic)
+{
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    return solid && solid->image();
+}
+
+GraphicList labels(const Graphic &graphic)
+{
+    return TPVisioXMLImporter::lineLabels(graphic);
+}
+
+} // namespace VisioGraphicQueries

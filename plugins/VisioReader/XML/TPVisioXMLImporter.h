@@ -68,6 +68,8 @@ public:
     static bool graphicWillDrawAnything(const Graphic &graphic);
     /// The labels of a line; empty for other graphics.
     static GraphicList lineLabels(const Graphic &graphic);
+    /// Whether the graphic's stroke or fill draws.
+    static bool strokeOrFillDraws(const Graphic &graphic);
 
 private:
     enum class Section { Fill, Line, TextBlock, Layout };
@@ -113,7 +115,6 @@ private:
     // The style element headers and the solid graphic headers cannot share a translation
     // unit, so the shape and text code reaches the styles through these.
     static void switchOffStrokeAndFill(Graphic &graphic);
-    static bool strokeOrFillDraws(const Graphic &graphic);
     void showUnreadableImage(Graphic &graphic);
 
     // Text (TPVisioXMLImporterText.cpp)

@@ -1,0 +1,186 @@
+// Hand-made Visio XML drawings: where shapes land, and connectors that stay glued to the
+// shapes they join when those shapes move after the import.
+
+#include <XML/VTVisioXMLFilter.h>
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+void ensureGuiApplication()
+{
+    if (QGuiApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "tests";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication *application = new QGuiApplication(argc, argv);
+    Q_UNUSED(application);
+}
+
+/// A drawing of one page, 11 inches high, holding `shapes` and `connects`.
+QByteArray drawing(const QByteArray &shapes, const QByteArray &connects = {})
+{
+    return "<VisioDocument><Pages><Page ID='0' Name='Sheet'><PageSheet><PageProps><PageWidth>8.5</PageWidth>"
+           "<PageHeight>11</PageHeight></PageProps></PageSheet><Shapes>"
+        + shapes + "</Shapes><Connects>" + connects + "</Connects></Page></Pages></VisioDocument>";
+}
+
+QByteArray box(int id, double pinX, double pinY, double angle = 0, int flipX = 0)
+{
+    return "<Shape ID='" + QByteArray::number(id) + "' NameU='box" + QByteArray::number(id) + "' Type='Shape'><XForm><PinX>"
+        + QByteArray::number(pinX) + "</PinX><PinY>" + QByteArray::number(pinY)
+        + "</PinY><Width>1</Width><Height>0.5</Height><LocPinX>0.5</LocPinX><LocPinY>0.25</LocPinY><Angle>"
+        + QByteArray::number(angle, 'g', 17) + "</Angle><FlipX>" + QByteArray::number(flipX)
+        + "</FlipX></XForm><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>1</X><Y>0</Y></LineTo>"
+          "<LineTo><X>1</X><Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo>"
+          "</Geom></Shape>";
+}
+
+QByteArray connector(int id, double x0, double y0, double x1, double y1)
+{
+    const double w = x1 - x0, h = y1 - y0;
+    return "<Shape ID='" + QByteArray::number(id) + "' NameU='wire' Type='Shape'><XForm><PinX>"
+        + QByteArray::number((x0 + x1) / 2) + "</PinX><PinY>" + QByteArray::number((y0 + y1) / 2) + "</PinY><Width>"
+        + QByteArray::number(w) + "</Width><Height>" + QByteArray::number(h) + "</Height><LocPinX>"
+        + QByteArray::number(w / 2) + "</LocPinX><LocPinY>" + QByteArray::number(h / 2)
+        + "</LocPinY></XForm><XForm1D><BeginX>" + QByteArray::number(x0) + "</BeginX><BeginY>" + QByteArray::number(y0)
+        + "</BeginY><EndX>" + QByteArray::number(x1) + "</EndX><EndY>" + QByteArray::number(y1)
+        + "</EndY></XForm1D><Line><EndArrow>4</EndArrow></Line><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>"
+        + QByteArray::number(w) + "</X><Y>" + QByteArray::number(h) + "</Y></LineTo></Geom></Shape>";
+}
+
+class VisioConnectorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureGuiApplication();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    /// The first canvas of the document made from `content`.
+    VTModel *import(const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("drawing.vdx"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        VTVisioXMLFilter filter;
+        filter.setFileType(QLatin1String(VTVisioXMLFilter::XMLType));
+        Error error;
+        m_document = filter.makeDocumentFromLocation(QUrl::fromLocalFile(path), false, &error);
+        EXPECT_TRUE(m_document) << error.toString().toStdString();
+        return m_document ? m_document->portfolio()->models().front().get() : nullptr;
+    }
+
+    static GraphicPtr named(const VTModel &canvas, const QString &name)
+    {
+        for (const GraphicPtr &graphic : canvas.graphics()) {
+            if (graphic->graphicName() == name)
+                return graphic;
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<GraphDocument> m_document;
+};
+
+} // namespace
+
+// Pins in inches from the bottom left of an 11-inch page; canvas points from the top left.
+TEST_F(VisioConnectorTest, ShapesLandWhereThePageHasThemTurnedAndMirrored)
+{
+    struct Row
+    {
+        const char *name;
+        double angle;
+        int flipX;
+        double rotation;
+        bool flipped;
+    };
+    const std::vector<Row> rows = {
+        {"upright", 0, 0, 0, false},
+        {"quarter turn", M_PI / 2, 0, 270, false},
+        {"quarter turn back", -M_PI / 2, 0, 90, false},
+        {"mirrored", 0, 1, 0, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VTModel *canvas = import(drawing(box(1, 2, 3, row.angle, row.flipX)));
+        ASSERT_TRUE(canvas);
+        EXPECT_EQ(canvas->sheetTitle(), QStringLiteral("Sheet"));
+        const GraphicPtr graphic = named(*canvas, QStringLiteral("box1"));
+        ASSERT_TRUE(graphic);
+        EXPECT_EQ(graphic->className(), QStringLiteral("ShapedGraphic"));
+        EXPECT_NEAR(graphic->center().x(), 144, 1e-6);
+        EXPECT_NEAR(graphic->center().y(), 792 - 216, 1e-6);
+        EXPECT_NEAR(graphic->bounds().width(), 72, 1e-6);
+        EXPECT_NEAR(graphic->bounds().height(), 36, 1e-6);
+        EXPECT_NEAR(graphic->rotation(), row.rotation, 1e-4); // angles are single precision
+        EXPECT_EQ(graphic->isFlippedHorizontally(), row.flipped);
+    }
+}
+
+// A connector glued at both ends follows either shape when it moves after the import.
+TEST_F(VisioConnectorTest, ConnectorsStayGluedWhenShapesMove)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray connects;
+    };
+    const std::vector<Row> rows = {
+        {"by cell", "<Connect FromSheet='3' FromCell='BeginX' ToSheet='1' ToPart='3'/>"
+                    "<Connect FromSheet='3' FromCell='EndX' ToSheet='2' ToPart='3'/>"},
+        {"by nearest end", "<Connect FromSheet='3' ToSheet='2' ToPart='3'/><Connect FromSheet='3' ToSheet='1' ToPart='3'/>"},
+        {"to connection points", "<Connect FromSheet='3' FromCell='BeginX' ToSheet='1' ToPart='100'/>"
+                                 "<Connect FromSheet='3' FromCell='EndX' ToSheet='2' ToPart='101'/>"},
+        {"shapes named first", "<Connect FromSheet='1' ToSheet='3' FromPart='3' ToCell='BeginX'/>"
+                               "<Connect FromSheet='2' ToSheet='3' FromPart='3' ToCell='EndX'/>"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VTModel *canvas = import(drawing(box(1, 1, 5) + box(2, 5, 5) + connector(3, 1.5, 5, 4.5, 5), row.connects));
+        ASSERT_TRUE(canvas);
+        const GraphicPtr left = named(*canvas, QStringLiteral("box1")), right = named(*canvas, QStringLiteral("box2"));
+        auto line = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("wire")));
+        ASSERT_TRUE(left && right && line);
+        EXPECT_EQ(line->tailGraphic(), left);
+        EXPECT_EQ(line->headGraphic(), right);
+        EXPECT_EQ(line->headArrow(), QStringLiteral("FilledArrow"));
+
+        const QPointF headBefore = line->headPoint(), tailBefore = line->tailPoint();
+        right->moveBy(QPointF(0, 144));
+        EXPECT_NEAR(line->headPoint().y(), headBefore.y() + 144, 36);
+        EXPECT_GT(std::abs(line->headPoint().y() - headBefore.y()), 72);
+        left->moveBy(QPointF(-72, 0));
+        EXPECT_LT(line->tailPoint().x(), tailBefore.x() - 36);
+    }
+}
+
+// A connect that names no shape, or a shape twice, changes nothing and fails nothing.
+TEST_F(VisioConnectorTest, ConnectsToMissingShapesAreSkipped)
+{
+    VTModel *canvas = import(drawing(box(1, 1, 5) + connector(3, 1.5, 5, 4.5, 5),
+                                     "<Connect FromSheet='3' ToSheet='9' ToPart='3'/><Connect FromSheet='3'/>"
+                                     "<Connect FromSheet='3' ToSheet='3' ToPart='3'/>"));
+    ASSERT_TRUE(canvas);
+    auto line = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("wire")));
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->tailGraphic());
+    EXPECT_FALSE(line->headGraphic());
+}

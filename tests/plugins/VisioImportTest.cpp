@@ -290,3 +290,22 @@ TEST(VisioImportTest, HostileFilesFailCleanlyAndQuickly)
         }
     }
 }
+
+// A drawing that uses every kind of geometry row, a master, a group and a labelled
+// connector: instances inherit the master's geometry and text, fields show their values.
+TEST(VisioImportTest, MastersGroupsFieldsAndLabelsComeThrough)
+{
+    const Imported imported = importFile(QStringLiteral(VT_SOURCE_DIR "/fuzz/seeds/fuzz_visio_xml/connected-boxes.vdx"));
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const VTModel &canvas = *imported.document->portfolio()->models().front();
+    EXPECT_EQ(canvas.sheetTitle(), QStringLiteral("One"));
+    const Counts counts = countsOf(*imported.document);
+    EXPECT_EQ(counts.lines, 1);
+    EXPECT_TRUE(counts.allText.contains(QLatin1String("master text")));
+    EXPECT_TRUE(counts.allText.contains(QLatin1String("in x group")));
+    EXPECT_TRUE(counts.allText.contains(QLatin1String("label")));
+    int groups = 0;
+    for (const GraphicPtr &graphic : canvas.graphics())
+        groups += graphic->className() == QLatin1String("Group");
+    EXPECT_EQ(groups, 1);
+}

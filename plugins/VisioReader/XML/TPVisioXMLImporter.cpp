@@ -75,7 +75,13 @@ bool TPVisioXMLImporter::readFile(const QString &path, Error *error)
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file could not be opened.")));
     if (file.size() > MaximumFileSize)
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is too large.")));
-    const QByteArray data = file.readAll();
+    return readData(file.readAll(), error);
+}
+
+bool TPVisioXMLImporter::readData(const QByteArray &data, Error *error)
+{
+    if (data.size() > MaximumFileSize)
+        return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is too large.")));
     // No entity substitution, no DTD loading, no network, libxml2's own depth and size limits.
     std::unique_ptr<xmlDoc, XmlDocumentDeleter> document(
         xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING

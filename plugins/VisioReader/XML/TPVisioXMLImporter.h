@@ -52,6 +52,8 @@ public:
     /// Reads a Visio XML file. False with `error` set when the file cannot be read or parsed
     /// or holds no page (nor, for a stencil, any master shape).
     bool readFile(const QString &path, Error *error);
+    /// Reads the bytes of a Visio XML file.
+    bool readData(const QByteArray &data, Error *error);
     /// Reads a parsed document (owned by the caller).
     bool readDocument(xmlDoc *document, Error *error);
 

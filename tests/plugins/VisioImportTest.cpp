@@ -253,19 +253,20 @@ TEST(VisioImportTest, HostileFilesFailCleanlyAndQuickly)
         const char *name;
         QString path;
         bool loads;
+        int code = 2; // of the error: 2 unreadable drawing, 4 a conversion that failed
     };
     const std::vector<Case> cases = {
         {"not xml", writeFile(dir, QStringLiteral("garbage.vdx"), "this is \x01 no drawing"), false},
         {"no pages", writeFile(dir, QStringLiteral("empty.vdx"), "<VisioDocument/>"), false},
         {"other xml", writeFile(dir, QStringLiteral("other.vdx"), "<svg/>"), false},
-        {"truncated", writeFile(dir, QStringLiteral("cut.vdx"), "<VisioDocument><Pages><Page ID='0'><Sha"), false},
-        {"binary garbage", writeFile(dir, QStringLiteral("garbage.vsd"), QByteArray(4096, '\x5a')), false},
-        {"zip garbage", writeFile(dir, QStringLiteral("garbage.vsdx"), "PK\x03\x04 broken"), false},
-        {"deep groups", writeFile(dir, QStringLiteral("deep.vdx"), deepGroups), false},
+        {"truncated before a page", writeFile(dir, QStringLiteral("cut.vdx"), "<VisioDocument><Colors><Col"), false},
+        {"binary garbage", writeFile(dir, QStringLiteral("garbage.vsd"), QByteArray(4096, '\x5a')), false, 4},
+        {"zip garbage", writeFile(dir, QStringLiteral("garbage.vsdx"), "PK\x03\x04 broken"), false, 4},
+        {"deep groups", writeFile(dir, QStringLiteral("deep.vdx"), deepGroups), true},
         {"master naming itself", writeFile(dir, QStringLiteral("self.vdx"), selfMaster), true},
         {"style sheet cycle", writeFile(dir, QStringLiteral("styles.vdx"), styleCycle), true},
         {"non-finite cells", writeFile(dir, QStringLiteral("numbers.vdx"), hugeNumbers), true},
-        {"entity expansion", writeFile(dir, QStringLiteral("entities.vdx"), entities), false},
+        {"entity expansion", writeFile(dir, QStringLiteral("entities.vdx"), entities), true},
         {"recursion cycle", VisioTest::testDataDir() + QStringLiteral("/recursion-cycle.vsdx"), true},
     };
     for (const Case &c : cases) {
@@ -277,6 +278,7 @@ TEST(VisioImportTest, HostileFilesFailCleanlyAndQuickly)
         EXPECT_EQ(imported.ok, c.loads) << imported.error.toString().toStdString();
         if (!imported.ok) {
             EXPECT_EQ(imported.error.domain(), QStringLiteral("TavloErrorDomain"));
+            EXPECT_EQ(imported.error.code(), c.code);
             EXPECT_FALSE(imported.error.localizedDescription().isEmpty());
             continue;
         }
@@ -308,4 +310,24 @@ TEST(VisioImportTest, MastersGroupsFieldsAndLabelsComeThrough)
     for (const GraphicPtr &graphic : canvas.graphics())
         groups += graphic->className() == QLatin1String("Group");
     EXPECT_EQ(groups, 1);
+}
+
+// A drawing that breaks off after its first page keeps that page and says so.
+TEST(VisioImportTest, DamagedFileKeepsThePagesBeforeTheDamage)
+{
+    ensureGuiApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(dir, QStringLiteral("cut.vdx"),
+                                   "<VisioDocument><Pages><Page ID='0' Name='kept'><Shapes><Shape ID='1'><Text>first"
+                                   "</Text></Shape></Shapes></Page><Page ID='1'><Shapes><Sha");
+    VTVisioXMLFilter filter;
+    filter.setFileType(QLatin1String(VTVisioXMLFilter::XMLType));
+    Error error;
+    const std::shared_ptr<GraphDocument> document = filter.makeDocumentFromLocation(QUrl::fromLocalFile(path), false, &error);
+    ASSERT_TRUE(document) << error.toString().toStdString();
+    EXPECT_EQ(document->portfolio()->models().front()->sheetTitle(), QStringLiteral("kept"));
+    EXPECT_TRUE(countsOf(*document).allText.contains(QLatin1String("first")));
+    ASSERT_EQ(filter.warnings().size(), 1);
+    EXPECT_TRUE(filter.warnings().front().contains(QLatin1String("damaged")));
 }

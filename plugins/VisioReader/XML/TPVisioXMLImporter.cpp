@@ -82,17 +82,29 @@ bool TPVisioXMLImporter::readData(const QByteArray &data, Error *error)
 {
     if (data.size() > MaximumFileSize)
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is too large.")));
-    // No entity substitution, no DTD loading, no network, libxml2's own depth and size limits.
+    // No entity substitution, no DTD loading, no network, libxml2's own depth and size
+    // limits. A document that breaks off keeps what was read before the break.
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), &xmlFreeParserCtxt);
+    if (!context)
+        return setError(error, readError(QCoreApplication::translate("VisioReader", "Out of memory.")));
     std::unique_ptr<xmlDoc, XmlDocumentDeleter> document(
-        xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING
-                                                                                 | XML_PARSE_NOERROR));
-    if (!document) {
-        const xmlError *last = xmlGetLastError();
-        const QString reason = last && last->message ? QString::fromUtf8(last->message).trimmed()
-                                                     : QCoreApplication::translate("VisioReader", "The file is not XML.");
+        xmlCtxtReadMemory(context.get(), data.constData(), int(data.size()), nullptr, nullptr,
+                          XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_RECOVER));
+    const xmlError *last = xmlCtxtGetLastError(context.get());
+    const QString reason = last && last->message ? QString::fromUtf8(last->message).trimmed()
+                                                 : QCoreApplication::translate("VisioReader", "The file is not XML.");
+    if (!document)
         return setError(error, readError(reason));
+    const bool wellFormed = context->wellFormed;
+    if (!readDocument(document.get(), error)) {
+        if (!wellFormed && error)
+            error->setLocalizedFailureReason(reason);
+        return false;
     }
-    return readDocument(document.get(), error);
+    if (!wellFormed)
+        m_warnings.append(QCoreApplication::translate("VisioReader", "The file is damaged; only its first part was read: %1")
+                              .arg(reason));
+    return true;
 }
 
 bool TPVisioXMLImporter::readDocument(xmlDoc *document, Error *error)

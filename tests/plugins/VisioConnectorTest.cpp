@@ -71,7 +71,7 @@ protected:
     }
 
     /// The first canvas of the document made from `content`.
-    VTModel *import(const QByteArray &content)
+    VTModel *import(const QByteArray &content, const char *type = VTVisioXMLFilter::XMLType)
     {
         const QString path = m_dir.filePath(QStringLiteral("drawing.vdx"));
         QFile file(path);
@@ -79,7 +79,7 @@ protected:
         file.write(content);
         file.close();
         VTVisioXMLFilter filter;
-        filter.setFileType(QLatin1String(VTVisioXMLFilter::XMLType));
+        filter.setFileType(QLatin1String(type));
         Error error;
         m_document = filter.makeDocumentFromLocation(QUrl::fromLocalFile(path), false, &error);
         EXPECT_TRUE(m_document) << error.toString().toStdString();
@@ -183,4 +183,82 @@ TEST_F(VisioConnectorTest, ConnectsToMissingShapesAreSkipped)
     ASSERT_TRUE(line);
     EXPECT_FALSE(line->tailGraphic());
     EXPECT_FALSE(line->headGraphic());
+}
+
+// A stencil gives one canvas holding the masters' shapes, each named after its master; its
+// empty pages add nothing.
+TEST_F(VisioConnectorTest, StencilMastersBecomeShapesOfOneCanvas)
+{
+    const QByteArray stencil = "<VisioDocument><Masters><Master ID='1' Name='Box'><Shapes>" + box(1, 1, 1)
+        + "</Shapes></Master><Master ID='2' NameU='Wire'><Shapes>" + connector(1, 0, 0, 2, 0)
+        + "</Shapes></Master></Masters><Pages><Page ID='0'><Shapes/></Page></Pages></VisioDocument>";
+    VTModel *canvas = import(stencil, VTVisioXMLFilter::XMLStencilType);
+    ASSERT_TRUE(canvas);
+    ASSERT_EQ(m_document->portfolio()->models().size(), 1u);
+    EXPECT_TRUE(named(*canvas, QStringLiteral("Box")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("Wire"))));
+
+    // Read as a drawing, the same file has one empty page and its masters add nothing.
+    canvas = import(stencil);
+    ASSERT_TRUE(canvas);
+    EXPECT_TRUE(canvas->graphics().empty());
+}
+
+// A shape is left out only when every layer it lies on is present and hidden.
+TEST_F(VisioConnectorTest, ShapesOnHiddenLayersOnlyAreLeftOut)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray layers;
+        bool imported;
+    };
+    const std::vector<Row> rows = {
+        {"one visible", "<Layer IX='1'><Visible>0</Visible></Layer><Layer IX='2'><Visible>1</Visible></Layer>", true},
+        {"both hidden", "<Layer IX='1'><Visible>0</Visible></Layer><Layer IX='2'><Visible>0</Visible></Layer>", false},
+        {"one missing", "<Layer IX='1'><Visible>0</Visible></Layer>", true},
+        {"not a number", "<Layer IX='1'><Visible>no</Visible></Layer><Layer IX='2'><Visible>0</Visible></Layer>", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray shape = box(1, 2, 2);
+        shape.replace("</XForm>", "</XForm><LayerMem><LayerMember>1;2</LayerMember></LayerMem>");
+        QByteArray content = drawing(shape);
+        content.replace("</PageProps>", "</PageProps>" + row.layers);
+        VTModel *canvas = import(content);
+        ASSERT_TRUE(canvas);
+        EXPECT_EQ(bool(named(*canvas, QStringLiteral("box1"))), row.imported);
+    }
+}
+
+// Pages that are whole multiples of a letter sheet become printed pages; others set the
+// canvas size; sizes too large for the page count fall back to a canvas size as well.
+TEST_F(VisioConnectorTest, PageSizeGivesPagesOrACanvasSize)
+{
+    struct Row
+    {
+        const char *name;
+        const char *width;
+        const char *height;
+        int across, down;
+        QSizeF canvasSize; // empty when the pages are set
+    };
+    const std::vector<Row> rows = {
+        {"two across", "17", "11", 2, 1, {}},
+        {"two by two", "17", "22", 2, 2, {}},
+        {"no multiple", "10", "10", 1, 1, {720, 720}},
+        {"huge", "1e9", "11", 1, 1, {1e7, 792}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray content = drawing(box(1, 1, 1));
+        content.replace("<PageWidth>8.5</PageWidth><PageHeight>11</PageHeight>",
+                        QByteArray("<PageWidth>") + row.width + "</PageWidth><PageHeight>" + row.height + "</PageHeight>");
+        VTModel *canvas = import(content);
+        ASSERT_TRUE(canvas);
+        EXPECT_EQ(canvas->horizontalPages(), row.across);
+        EXPECT_EQ(canvas->verticalPages(), row.down);
+        if (!row.canvasSize.isEmpty())
+            EXPECT_EQ(canvas->canvasSize(), row.canvasSize);
+    }
 }

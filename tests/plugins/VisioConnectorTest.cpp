@@ -258,7 +258,8 @@ TEST_F(VisioConnectorTest, PageSizeGivesPagesOrACanvasSize)
         ASSERT_TRUE(canvas);
         EXPECT_EQ(canvas->horizontalPages(), row.across);
         EXPECT_EQ(canvas->verticalPages(), row.down);
-        if (!row.canvasSize.isEmpty())
+        if (!row.canvasSize.isEmpty()) {
             EXPECT_EQ(canvas->canvasSize(), row.canvasSize);
+        }
     }
 }

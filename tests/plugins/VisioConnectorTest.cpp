@@ -263,3 +263,21 @@ TEST_F(VisioConnectorTest, PageSizeGivesPagesOrACanvasSize)
         }
     }
 }
+
+// A background page that later pages name becomes a master canvas shown behind them; a page
+// naming a background page that comes after it gets none.
+TEST_F(VisioConnectorTest, BackgroundPagesBecomeMasterCanvases)
+{
+    const QByteArray content = "<VisioDocument><Pages><Page ID='7' Name='Back' Background='1'><Shapes>" + box(1, 1, 1)
+        + "</Shapes></Page><Page ID='8' Name='Front' BackPage='7'><Shapes>" + box(2, 2, 2)
+        + "</Shapes></Page><Page ID='9' Name='Early' BackPage='10'/><Page ID='10' Name='Late'/></Pages></VisioDocument>";
+    ASSERT_TRUE(import(content));
+    const VTPortfolio &portfolio = *m_document->portfolio();
+    ASSERT_EQ(portfolio.masterModels().size(), 1u);
+    EXPECT_EQ(portfolio.masterModels().front()->sheetTitle(), QStringLiteral("Back"));
+    EXPECT_TRUE(portfolio.masterModels().front()->isMasterModel());
+    ASSERT_EQ(portfolio.models().size(), 3u);
+    EXPECT_EQ(portfolio.models().front()->sheetTitle(), QStringLiteral("Front"));
+    EXPECT_FALSE(portfolio.models().front()->layerClones().empty());
+    EXPECT_TRUE(portfolio.models()[1]->layerClones().empty());
+}

@@ -238,12 +238,37 @@ void TPVisioXMLImporter::setUpPageSize(VTModel *canvas, const xmlNode *pageSheet
     canvas->setCanvasSize(QSizeF(std::min(width, 1e7), std::min(height, 1e7)));
 }
 
+void TPVisioXMLImporter::attachBackgroundPage(VTModel *canvas, const QString &backPageID)
+{
+    VTModel *background = m_pageIDsToModels.value(backPageID);
+    if (!background || background == canvas)
+        return; // a page not read yet, or the page itself
+    if (!m_backgroundPageModels.contains(backPageID)) {
+        VTModelPtr kept;
+        for (const VTModelPtr &model : m_portfolio->models()) {
+            if (model.get() == background)
+                kept = model;
+        }
+        if (!kept || !m_portfolio->deleteModel(background))
+            return;
+        m_backgroundPageModels.insert(backPageID, background);
+        background->setIsMasterModel(true);
+        m_portfolio->insertMasterModel(kept, int(m_portfolio->masterModels().size()));
+    }
+    canvas->addMasterModel(*background);
+}
+
 void TPVisioXMLImporter::importPage(const xmlNode *page)
 {
     if (m_stencil && !child(child(page, "Shapes"), "Shape"))
         return; // an empty stencil page adds no canvas
     m_page = PageState();
     VTModel *canvas = nextCanvas();
+    const QString pageID = attribute(page, "ID");
+    if (!pageID.isEmpty() && !m_pageIDsToModels.contains(pageID))
+        m_pageIDsToModels.insert(pageID, canvas);
+    if (hasAttribute(page, "BackPage"))
+        attachBackgroundPage(canvas, attribute(page, "BackPage"));
     const QString title = hasAttribute(page, "Name") ? attribute(page, "Name") : attribute(page, "NameU");
     if (!title.isEmpty())
         canvas->setSheetTitle(m_portfolio->uniqueSheetTitle(title));

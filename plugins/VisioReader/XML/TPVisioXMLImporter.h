@@ -93,6 +93,8 @@ private:
     void importMaster(const xmlNode *element);
     void importPage(const xmlNode *page);
     void setUpPageSize(VTModel *canvas, const xmlNode *pageSheet);
+    /// Makes the page named by "BackPage" a master canvas shown behind `canvas`.
+    void attachBackgroundPage(VTModel *canvas, const QString &backPageID);
     VTModel *nextCanvas();
     TPVisioXMLMaster *masterNamed(const QString &masterID) const;
     /// The master's shape that `shape` is an instance of, or null.
@@ -139,6 +141,8 @@ private:
     QHash<QString, TPVisioXMLStyleSheetPtr> m_styleSheets;
     std::map<QString, std::unique_ptr<TPVisioXMLMaster>> m_masters;
     std::vector<VTModel *> m_canvases;
+    QHash<QString, VTModel *> m_pageIDsToModels;
+    QHash<QString, VTModel *> m_backgroundPageModels;
     VTModel *m_stencilCanvas = nullptr;
     PageState m_page;
     qsizetype m_shapeCount = 0;

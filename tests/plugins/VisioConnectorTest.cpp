@@ -8,6 +8,10 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
+#include <Vanta/VFBundle.h>
+#include <Vanta/VFPluginFactory.h>
+#include <Vanta/VFTypeRegistry.h>
+
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
@@ -280,4 +284,28 @@ TEST_F(VisioConnectorTest, BackgroundPagesBecomeMasterCanvases)
     EXPECT_EQ(portfolio.models().front()->sheetTitle(), QStringLiteral("Front"));
     EXPECT_FALSE(portfolio.models().front()->layerClones().empty());
     EXPECT_TRUE(portfolio.models()[1]->layerClones().empty());
+}
+
+// The plug-in declares the Visio types and hands out both filters by name.
+TEST(VisioReaderPluginTest, DeclaresTheVisioTypesAndMakesBothFilters)
+{
+    Error error;
+    const std::shared_ptr<VFBundle> bundle =
+        VFBundle::bundleAtPath(QStringLiteral(VT_BINARY_DIR "/lib/vantatavlo/plugins/VisioReader.so"), &error);
+    ASSERT_TRUE(bundle) << error.toString().toStdString();
+    EXPECT_EQ(bundle->metadata().kind, QStringLiteral("ImportFilter"));
+    for (const char *type : {"vsd", "vss", "vst", "vdx", "vsx", "vtx", "vsdx", "vssx", "vstx", "vsdm"}) {
+        SCOPED_TRACE(type);
+        const QString identifier = VFTypeRegistry::shared().identifierForExtension(QLatin1String(type), VFItemKind::File);
+        EXPECT_TRUE(bundle->metadata().types.contains(identifier)) << identifier.toStdString();
+    }
+    VFPluginFactory *factory = bundle->factory(&error);
+    ASSERT_TRUE(factory) << error.toString().toStdString();
+    for (const char *name : {"VTVisioXMLFilter", "VTVisioBinaryFilter"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QObject> object = factory->createObject(QLatin1String(name));
+        ASSERT_TRUE(object);
+        EXPECT_TRUE(dynamic_cast<VTImportFilter *>(object.get()));
+    }
+    EXPECT_FALSE(factory->createObject(QStringLiteral("Nothing")));
 }

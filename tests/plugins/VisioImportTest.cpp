@@ -331,3 +331,18 @@ TEST(VisioImportTest, DamagedFileKeepsThePagesBeforeTheDamage)
     ASSERT_EQ(filter.warnings().size(), 1);
     EXPECT_TRUE(filter.warnings().front().contains(QLatin1String("damaged")));
 }
+
+// Where the reference places a real drawing's box (vsd2raw: 0.4331 to 0.7480 inches across,
+// 0.4724 to 0.7874 inches down), the imported box lies too.
+TEST(VisioImportTest, RealBoxLandsWhereTheReferenceDrawsIt)
+{
+    const Imported imported = importFile(VisioTest::testDataDir() + QStringLiteral("/blue-box.vsdx"));
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const GraphicList graphics = leafGraphics(*imported.document->portfolio()->models().front());
+    ASSERT_EQ(graphics.size(), 1u);
+    const QRectF bounds = graphics.front()->geometricBounds();
+    EXPECT_NEAR(bounds.left(), 0.4331 * 72, 0.05);
+    EXPECT_NEAR(bounds.right(), 0.7480 * 72, 0.05);
+    EXPECT_NEAR(bounds.top(), 0.4724 * 72, 0.05);
+    EXPECT_NEAR(bounds.bottom(), 0.7874 * 72, 0.05);
+}

@@ -346,3 +346,28 @@ TEST(VisioImportTest, RealBoxLandsWhereTheReferenceDrawsIt)
     EXPECT_NEAR(bounds.top(), 0.4724 * 72, 0.05);
     EXPECT_NEAR(bounds.bottom(), 0.7874 * 72, 0.05);
 }
+
+// A text block below its shape (the text transform) moves the text down, as far as the
+// model lets a text container move (its centre onto the graphic's edge).
+TEST(VisioImportTest, TextBlockOutsideTheShapeMovesTheText)
+{
+    ensureGuiApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(
+        dir, QStringLiteral("caption.vdx"),
+        "<VisioDocument><Pages><Page ID='0'><Shapes><Shape ID='1'><XForm><PinX>2</PinX><PinY>2</PinY><Width>1</Width>"
+        "<Height>0.5</Height><LocPinX>0.5</LocPinX><LocPinY>0.25</LocPinY></XForm><TextXForm><TxtPinX>0.5</TxtPinX>"
+        "<TxtPinY>-0.25</TxtPinY><TxtWidth>1</TxtWidth><TxtHeight>0.5</TxtHeight><TxtLocPinX>0.5</TxtLocPinX>"
+        "<TxtLocPinY>0.25</TxtLocPinY></TextXForm><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>1</X><Y>0</Y>"
+        "</LineTo><LineTo><X>1</X><Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0</Y>"
+        "</LineTo></Geom><Text>caption</Text></Shape></Shapes></Page></Pages></VisioDocument>");
+    const Imported imported = importFile(path);
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const GraphicList graphics = leafGraphics(*imported.document->portfolio()->models().front());
+    ASSERT_EQ(graphics.size(), 1u);
+    EXPECT_EQ(VisioGraphicQueries::text(*graphics.front()), QStringLiteral("caption"));
+    const QPointF offset = VisioGraphicQueries::textOffset(*graphics.front());
+    EXPECT_NEAR(offset.x(), 0, 1e-9);
+    EXPECT_NEAR(offset.y(), 1, 1e-9);
+}

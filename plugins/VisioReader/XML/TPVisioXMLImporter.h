@@ -74,7 +74,7 @@ public:
     static bool strokeOrFillDraws(const Graphic &graphic);
 
 private:
-    enum class Section { Fill, Line, TextBlock, Layout };
+    enum class Section { Fill, Line, TextBlock, Layout, TextXForm };
     struct PageState
     {
         double drawingScale = 1;
@@ -124,6 +124,8 @@ private:
     // Text (TPVisioXMLImporterText.cpp)
     /// The shape's text as a label graphic for a line, or set into `graphic`.
     GraphicPtr importShapeText(const TPVisioXMLShape &shape, Graphic &graphic) const;
+    /// Moves and sizes the text of `graphic` to the shape's text block.
+    void placeTextBlock(const TPVisioXMLShape &shape, SolidGraphic &graphic) const;
 
     // Connections (TPVisioXMLImporterConnections.cpp)
     void importShapeConnections(const TPVisioXMLShape &shape, Graphic &graphic) const;

@@ -46,13 +46,13 @@ VTColor toVTColor(const QColor &color)
 
 const char *sectionName(int section)
 {
-    static const char *const names[] = {"Fill/", "Line/", "TextBlock/", "Layout/"};
+    static const char *const names[] = {"Fill/", "Line/", "TextBlock/", "Layout/", "TextXForm/"};
     return names[section];
 }
 
 const QString &parentOf(const TPVisioXMLStyleSheet &sheet, int section)
 {
-    return section == 0 ? sheet.fillStyle : section == 2 ? sheet.textStyle : sheet.lineStyle;
+    return section == 0 ? sheet.fillStyle : section == 2 || section == 4 ? sheet.textStyle : sheet.lineStyle;
 }
 
 void mergeSection(VisioCellMap &into, const TPVisioXMLStyleSheet &sheet, int section)

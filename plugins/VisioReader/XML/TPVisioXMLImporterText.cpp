@@ -53,6 +53,27 @@ TextAlignment alignmentFor(int64_t horzAlign)
 
 } // namespace
 
+void TPVisioXMLImporter::placeTextBlock(const TPVisioXMLShape &shape, SolidGraphic &graphic) const
+{
+    const TPVisioXMLStyleSheet &transform = styleSheetFor(shape, Section::TextXForm);
+    const double w = std::abs(shape.width), h = std::abs(shape.height);
+    if (!transform.setsTextXForm || w <= 0 || h <= 0 || transform.txtWidth <= 0 || transform.txtHeight <= 0)
+        return;
+    // The text block's centre and size as fractions of the shape's, y turned downward.
+    const double centreX = transform.txtPinX - transform.txtLocPinX + transform.txtWidth / 2;
+    const double centreY = transform.txtPinY - transform.txtLocPinY + transform.txtHeight / 2;
+    const QPointF offset((centreX - w / 2) / (w / 2), -(centreY - h / 2) / (h / 2));
+    const QSizeF scale(transform.txtWidth / w, transform.txtHeight / h);
+    const bool sane = std::isfinite(offset.x()) && std::isfinite(offset.y()) && std::abs(offset.x()) < 1000
+        && std::abs(offset.y()) < 1000 && scale.width() < 1000 && scale.height() < 1000;
+    if (!sane || (std::abs(offset.x()) < 1e-6 && std::abs(offset.y()) < 1e-6 && std::abs(scale.width() - 1) < 1e-6
+                  && std::abs(scale.height() - 1) < 1e-6))
+        return;
+    graphic.setTextUseDefaultTextScaleAndOffset(false);
+    graphic.setTextScaleFactor(scale);
+    graphic.setTextOffsetProportionalToGraphicCenter(offset);
+}
+
 GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Graphic &graphic) const
 {
     const TPVisioXMLShape *textShape = textShapeFor(shape);
@@ -150,6 +171,7 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
     if (auto *solid = dynamic_cast<SolidGraphic *>(&graphic)) {
         solid->setTextContents(text);
         solid->setTextPlacement(placement);
+        placeTextBlock(shape, *solid);
         return nullptr;
     }
     // A line carries its text on a label of its own.

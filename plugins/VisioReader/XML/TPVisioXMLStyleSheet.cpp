@@ -93,7 +93,7 @@ private:
     const VisioCellMap &m_cells;
 };
 
-const char *const InheritedSections[] = {"Fill", "Line", "TextBlock", "Layout", "Misc"};
+const char *const InheritedSections[] = {"Fill", "Line", "TextBlock", "Layout", "Misc", "TextXForm"};
 
 } // namespace
 
@@ -182,6 +182,14 @@ void TPVisioXMLStyleSheet::readCells()
         beginArrowSize = r.number("Line/BeginArrowSize", 2);
         endArrow = r.integer("Line/EndArrow", 0);
         endArrowSize = r.number("Line/EndArrowSize", 2);
+    }
+    if ((setsTextXForm = r.hasSection("TextXForm"))) {
+        txtPinX = r.length("TextXForm/TxtPinX", 0);
+        txtPinY = r.length("TextXForm/TxtPinY", 0);
+        txtWidth = r.length("TextXForm/TxtWidth", 0);
+        txtHeight = r.length("TextXForm/TxtHeight", 0);
+        txtLocPinX = r.length("TextXForm/TxtLocPinX", 0);
+        txtLocPinY = r.length("TextXForm/TxtLocPinY", 0);
     }
     if ((lookForHops = r.hasSection("Layout"))) {
         conLineJumpCode = r.integer("Layout/ConLineJumpCode", 0);

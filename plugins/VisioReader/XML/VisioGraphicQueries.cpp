@@ -19,6 +19,12 @@ bool hasImage(const Graphic &graphic)
     return solid && solid->image();
 }
 
+QPointF textOffset(const Graphic &graphic)
+{
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    return solid ? solid->textOffsetProportionalToGraphicCenter() : QPointF();
+}
+
 GraphicList labels(const Graphic &graphic)
 {
     return TPVisioXMLImporter::lineLabels(graphic);

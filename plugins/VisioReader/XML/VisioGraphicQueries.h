@@ -11,6 +11,9 @@ namespace VisioGraphicQueries {
 /// The graphic's plain text; empty for graphics without a text area.
 QString text(const Graphic &graphic);
 bool hasImage(const Graphic &graphic);
+/// Where the text's container sits, moved from the graphic's centre in halves of its size
+/// (y down); the origin for graphics without a text area.
+QPointF textOffset(const Graphic &graphic);
 /// The labels riding on a line; empty for other graphics.
 GraphicList labels(const Graphic &graphic);
 

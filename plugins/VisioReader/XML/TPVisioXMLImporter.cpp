@@ -1,0 +1,308 @@
+#include "TPVisioXMLImporter.h"
+
+#include "VisioCells.h"
+
+#include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+
+#include <libxml/parser.h>
+
+#include <cmath>
+
+using namespace VisioCells;
+
+namespace {
+
+// Visio's default palette, index 0 first.
+const char *const DefaultColors[] = {"#000000", "#FFFFFF", "#FF0000", "#00FF00", "#0000FF", "#FFFF00", "#FF00FF",
+                                     "#00FFFF", "#800000", "#008000", "#000080", "#808000", "#800080", "#008080",
+                                     "#C0C0C0", "#E6E6E6", "#CDCDCD", "#B3B3B3", "#9A9A9A", "#808080", "#666666",
+                                     "#4D4D4D", "#333333", "#1A1A1A"};
+
+// The style sheet every chain ends at when the document brings no style sheet "0".
+const char DefaultStyleSheet[] = R"(<StyleSheet ID="0" NameU="No Style" Name="No Style">
+<Line><LineWeight>0.01</LineWeight><LineColor>0</LineColor><LinePattern>1</LinePattern><Rounding>0</Rounding>
+<EndArrowSize>2</EndArrowSize><BeginArrow>0</BeginArrow><EndArrow>0</EndArrow><LineCap>0</LineCap>
+<BeginArrowSize>2</BeginArrowSize><LineColorTrans>0</LineColorTrans></Line>
+<Fill><FillForegnd>1</FillForegnd><FillBkgnd>0</FillBkgnd><FillPattern>1</FillPattern><ShdwForegnd>0</ShdwForegnd>
+<ShdwBkgnd>1</ShdwBkgnd><ShdwPattern>0</ShdwPattern><FillForegndTrans>0</FillForegndTrans>
+<FillBkgndTrans>0</FillBkgndTrans><ShdwForegndTrans>0</ShdwForegndTrans><ShdwBkgndTrans>0</ShdwBkgndTrans>
+<ShapeShdwType>0</ShapeShdwType><ShapeShdwOffsetX>0</ShapeShdwOffsetX><ShapeShdwOffsetY>0</ShapeShdwOffsetY></Fill>
+<TextBlock><LeftMargin>0</LeftMargin><RightMargin>0</RightMargin><TopMargin>0</TopMargin><BottomMargin>0</BottomMargin>
+<VerticalAlign>1</VerticalAlign><TextBkgnd>0</TextBkgnd><DefaultTabStop>0.5</DefaultTabStop></TextBlock>
+<Char IX="0"><Font>0</Font><Color>0</Color><Style>0</Style><Case>0</Case><Pos>0</Pos><Size>0.1666666666666667</Size></Char>
+<Para IX="0"><IndFirst>0</IndFirst><IndLeft>0</IndLeft><IndRight>0</IndRight><SpLine>-1.2</SpLine><SpBefore>0</SpBefore>
+<SpAfter>0</SpAfter><HorzAlign>1</HorzAlign><Bullet>0</Bullet></Para>
+</StyleSheet>)";
+
+struct XmlDocumentDeleter
+{
+    void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
+};
+
+} // namespace
+
+TPVisioXMLImporter::TPVisioXMLImporter(VTPortfolio *portfolio, VTModel *startingCanvas)
+    : m_portfolio(portfolio)
+    , m_startingCanvas(startingCanvas)
+{
+    for (int i = 0; i < int(std::size(DefaultColors)); ++i)
+        m_colorTable.insert(QString::number(i), QColor(QLatin1String(DefaultColors[i])));
+    std::unique_ptr<xmlDoc, XmlDocumentDeleter> defaults(
+        xmlReadMemory(DefaultStyleSheet, int(sizeof DefaultStyleSheet - 1), nullptr, "UTF-8", XML_PARSE_NONET));
+    m_styleSheets.insert(QStringLiteral("0"),
+                         std::make_shared<TPVisioXMLStyleSheet>(defaults ? xmlDocGetRootElement(defaults.get()) : nullptr));
+}
+
+TPVisioXMLImporter::~TPVisioXMLImporter() = default;
+
+Error TPVisioXMLImporter::readError(const QString &reason)
+{
+    return Error(TavloErrors::Domain, TavloErrors::ReadOrConvertFailed,
+                 QCoreApplication::translate("VisioReader", "Visio read error"), reason);
+}
+
+bool TPVisioXMLImporter::readFile(const QString &path, Error *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return setError(error, readError(QCoreApplication::translate("VisioReader", "The file could not be opened.")));
+    if (file.size() > MaximumFileSize)
+        return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is too large.")));
+    return readData(file.readAll(), error);
+}
+
+bool TPVisioXMLImporter::readData(const QByteArray &data, Error *error)
+{
+    if (data.size() > MaximumFileSize)
+        return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is too large.")));
+    // No entity substitution, no DTD loading, no network, libxml2's own depth and size
+    // limits. A document that breaks off keeps what was read before the break.
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), &xmlFreeParserCtxt);
+    if (!context)
+        return setError(error, readError(QCoreApplication::translate("VisioReader", "Out of memory.")));
+    std::unique_ptr<xmlDoc, XmlDocumentDeleter> document(
+        xmlCtxtReadMemory(context.get(), data.constData(), int(data.size()), nullptr, nullptr,
+                          XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_RECOVER));
+    const xmlError *last = xmlCtxtGetLastError(context.get());
+    const QString reason = last && last->message ? QString::fromUtf8(last->message).trimmed()
+                                                 : QCoreApplication::translate("VisioReader", "The file is not XML.");
+    if (!document)
+        return setError(error, readError(reason));
+    const bool wellFormed = context->wellFormed;
+    if (!readDocument(document.get(), error)) {
+        if (!wellFormed && error)
+            error->setLocalizedFailureReason(reason);
+        return false;
+    }
+    if (!wellFormed)
+        m_warnings.append(QCoreApplication::translate("VisioReader", "The file is damaged; only its first part was read: %1")
+                              .arg(reason));
+    return true;
+}
+
+bool TPVisioXMLImporter::readDocument(xmlDoc *document, Error *error)
+{
+    const xmlNode *root = document ? xmlDocGetRootElement(document) : nullptr;
+    if (!isElement(root, "VisioDocument"))
+        return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is no Visio XML drawing.")));
+    m_documentVersion = attribute(root, "version");
+    for (const xmlNode *part = root->children; part; part = part->next) {
+        if (isElement(part, "Colors")) {
+            for (const xmlNode *c = child(part, "ColorEntry"); c; c = nextSibling(c, "ColorEntry"))
+                addColorEntry(c);
+        } else if (isElement(part, "FaceNames")) {
+            for (const xmlNode *c = child(part, "FaceName"); c; c = nextSibling(c, "FaceName"))
+                addFaceName(c);
+        } else if (isElement(part, "Fonts")) {
+            for (const xmlNode *c = child(part, "FontEntry"); c; c = nextSibling(c, "FontEntry"))
+                addFaceName(c);
+        } else if (isElement(part, "StyleSheets")) {
+            for (const xmlNode *c = child(part, "StyleSheet"); c; c = nextSibling(c, "StyleSheet"))
+                importStyleSheet(c);
+        } else if (isElement(part, "Masters")) {
+            for (const xmlNode *c = child(part, "Master"); c; c = nextSibling(c, "Master"))
+                importMaster(c);
+        } else if (isElement(part, "Pages")) {
+            for (const xmlNode *c = child(part, "Page"); c; c = nextSibling(c, "Page"))
+                importPage(c);
+        }
+    }
+    if (m_shapeCount >= MaximumShapes)
+        m_warnings.append(QCoreApplication::translate("VisioReader", "The drawing has more than %1 shapes; the rest were left out.")
+                              .arg(MaximumShapes));
+    if (m_canvases.empty())
+        return setError(error, readError(QCoreApplication::translate("VisioReader", "The file holds no page.")));
+    return true;
+}
+
+void TPVisioXMLImporter::addColorEntry(const xmlNode *entry)
+{
+    const QColor color(attribute(entry, "RGB"));
+    if (color.isValid() && hasAttribute(entry, "IX"))
+        m_colorTable.insert(attribute(entry, "IX"), color);
+}
+
+void TPVisioXMLImporter::addFaceName(const xmlNode *face)
+{
+    if (hasAttribute(face, "ID") && !attribute(face, "Name").isEmpty())
+        m_fontTable.insert(attribute(face, "ID"), attribute(face, "Name"));
+}
+
+void TPVisioXMLImporter::importStyleSheet(const xmlNode *element)
+{
+    if (hasAttribute(element, "ID"))
+        m_styleSheets.insert(attribute(element, "ID"), std::make_shared<TPVisioXMLStyleSheet>(element));
+}
+
+TPVisioXMLMaster *TPVisioXMLImporter::masterNamed(const QString &masterID) const
+{
+    auto it = m_masters.find(masterID);
+    return it == m_masters.end() ? nullptr : it->second.get();
+}
+
+TPVisioXMLShape *TPVisioXMLImporter::masterShapeFor(const TPVisioXMLShape &shape) const
+{
+    if (shape.master.isEmpty())
+        return nullptr;
+    TPVisioXMLMaster *master = masterNamed(shape.master);
+    TPVisioXMLShape *result = master ? master->shapeWithID(shape.masterShape) : nullptr;
+    return result == &shape ? nullptr : result;
+}
+
+VTModel *TPVisioXMLImporter::nextCanvas()
+{
+    VTModel *canvas = nullptr;
+    if (!m_startingCanvasUsed && m_startingCanvas && m_startingCanvas->graphics().empty())
+        canvas = m_startingCanvas;
+    else
+        canvas = m_portfolio->addModel();
+    m_startingCanvasUsed = true;
+    m_canvases.push_back(canvas);
+    return canvas;
+}
+
+void TPVisioXMLImporter::importMaster(const xmlNode *element)
+{
+    auto master = std::make_unique<TPVisioXMLMaster>(element, &m_shapeCount, MaximumShapes);
+    TPVisioXMLMaster *registered = master.get();
+    const QString id = master->masterID;
+    m_masters[id] = std::move(master);
+    if (!m_stencil || registered->topLevelShapes.empty())
+        return;
+    if (!m_stencilCanvas) {
+        m_stencilCanvas = nextCanvas();
+        m_stencilCanvas->setSheetTitle(QCoreApplication::translate("VisioReader", "Stencil"));
+    }
+    m_page = PageState();
+    m_page.drawingScale = saneScale(registered->drawingScale / registered->pageScale);
+    m_page.pageHeight = registered->pageHeight;
+    for (const TPVisioXMLShapePtr &shape : registered->topLevelShapes) {
+        GraphicList graphics = importShape(*shape, false, 0);
+        for (const GraphicPtr &graphic : graphics) {
+            if (!registered->stencilName.isEmpty())
+                graphic->setGraphicName(registered->stencilName);
+            m_stencilCanvas->addGraphic(graphic);
+        }
+    }
+}
+
+void TPVisioXMLImporter::setUpPageSize(VTModel *canvas, const xmlNode *pageSheet)
+{
+    const xmlNode *props = child(pageSheet, "PageProps");
+    double scale = 1;
+    if (props)
+        scale = saneScale(numberCell(props, "DrawingScale", 1) / saneScale(numberCell(props, "PageScale", 1)));
+    m_page.drawingScale = scale;
+    const double width = lengthCell(props, "PageWidth", 612 / scale, scale);
+    const double height = lengthCell(props, "PageHeight", 792 / scale, scale);
+    m_page.pageHeight = height > 0 ? height : 792;
+    m_page.shadowVector = QPointF(lengthCell(props, "ShdwOffsetX", 9), -lengthCell(props, "ShdwOffsetY", 9));
+    if (!(width > 0) || !(height > 0))
+        return;
+    // Whole printed pages when the page is an exact multiple of the paper, else a canvas of
+    // the page's size; tile counts are bounded so a huge page cannot ask for billions.
+    const double paperWidth = 612, paperHeight = 792;
+    const double across = std::ceil(width / paperWidth), down = std::ceil(height / paperHeight);
+    if (across <= MaximumPagesPerSide && down <= MaximumPagesPerSide && across * paperWidth == width
+        && down * paperHeight == height) {
+        canvas->setHorizontalPages(int(across), int(down));
+        return;
+    }
+    canvas->setCanvasSize(QSizeF(std::min(width, 1e7), std::min(height, 1e7)));
+}
+
+void TPVisioXMLImporter::attachBackgroundPage(VTModel *canvas, const QString &backPageID)
+{
+    VTModel *background = m_pageIDsToModels.value(backPageID);
+    if (!background || background == canvas)
+        return; // a page not read yet, or the page itself
+    if (!m_backgroundPageModels.contains(backPageID)) {
+        VTModelPtr kept;
+        for (const VTModelPtr &model : m_portfolio->models()) {
+            if (model.get() == background)
+                kept = model;
+        }
+        if (!kept || !m_portfolio->deleteModel(background))
+            return;
+        m_backgroundPageModels.insert(backPageID, background);
+        background->setIsMasterModel(true);
+        m_portfolio->insertMasterModel(kept, int(m_portfolio->masterModels().size()));
+    }
+    canvas->addMasterModel(*background);
+}
+
+void TPVisioXMLImporter::importPage(const xmlNode *page)
+{
+    if (m_stencil && !child(child(page, "Shapes"), "Shape"))
+        return; // an empty stencil page adds no canvas
+    m_page = PageState();
+    VTModel *canvas = nextCanvas();
+    const QString pageID = attribute(page, "ID");
+    if (!pageID.isEmpty() && !m_pageIDsToModels.contains(pageID))
+        m_pageIDsToModels.insert(pageID, canvas);
+    if (hasAttribute(page, "BackPage"))
+        attachBackgroundPage(canvas, attribute(page, "BackPage"));
+    const QString title = hasAttribute(page, "Name") ? attribute(page, "Name") : attribute(page, "NameU");
+    if (!title.isEmpty())
+        canvas->setSheetTitle(m_portfolio->uniqueSheetTitle(title));
+
+    const xmlNode *pageSheet = child(page, "PageSheet");
+    for (const xmlNode *layer = child(pageSheet, "Layer"); layer; layer = nextSibling(layer, "Layer"))
+        m_page.layers.insert(attribute(layer, "IX"), layer);
+    setUpPageSize(canvas, pageSheet);
+
+    std::vector<TPVisioXMLShapePtr> shapes;
+    for (const xmlNode *c = child(child(page, "Shapes"), "Shape"); c && m_shapeCount < MaximumShapes;
+         c = nextSibling(c, "Shape")) {
+        ++m_shapeCount;
+        shapes.push_back(std::make_shared<TPVisioXMLShape>(c, QString(), nullptr, 0, &m_shapeCount, MaximumShapes));
+    }
+    GraphicList all;
+    for (const TPVisioXMLShapePtr &shape : shapes) {
+        GraphicList graphics = importShape(*shape, false, 0);
+        all.insert(all.begin(), graphics.begin(), graphics.end()); // later shapes lie in front
+    }
+    canvas->addGraphics(all);
+    for (const auto &[line, label] : m_page.labels)
+        line->addLabel(label);
+    for (const xmlNode *c = child(child(page, "Connects"), "Connect"); c; c = nextSibling(c, "Connect"))
+        importConnect(c);
+
+    GraphicList invisible;
+    for (const GraphicPtr &graphic : canvas->graphics()) {
+        if (!graphic->isConsideredALine() && graphic->className() != QLatin1String("Group")
+            && !graphicWillDrawAnything(*graphic))
+            invisible.push_back(graphic);
+    }
+    canvas->removeGraphics(invisible);
+    m_page.graphics.clear();
+    m_page.shapes.clear();
+    m_resolvedStyles.clear();
+}

@@ -1,0 +1,155 @@
+#pragma once
+// Reads one Visio 2003 XML document ("VisioDocument") into canvases of a portfolio: one
+// canvas per page (the first page fills the starting canvas), or for stencils one canvas
+// with the shapes of every master. Shapes inherit geometry, text and style sections from
+// their masters and style sheets; connectors become lines glued to the shapes they join.
+//
+// Hostile input is bounded: file size, shape count, group depth and every inheritance chain
+// are limited, cells that are not finite read as their defaults, and an unreadable file or
+// one without pages is an error (code 2, "Visio read error").
+
+#include "TPVisioXMLMaster.h"
+#include "TPVisioXMLStyleSheet.h"
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QHash>
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtGui/QColor>
+#include <QtGui/QTransform>
+
+#include <libxml/tree.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+class LineGraphic;
+class SolidGraphic;
+class VTModel;
+class VTPortfolio;
+
+class TPVisioXMLImporter
+{
+public:
+    static constexpr qint64 MaximumFileSize = qint64(512) << 20;
+    static constexpr qsizetype MaximumShapes = 1000000;
+    /// How many masters or style sheets one inheritance chain may pass through.
+    static constexpr int MaximumChainLength = 64;
+    static constexpr int MaximumPagesPerSide = 1000;
+
+    /// Fills `portfolio`; the first page goes into `startingCanvas` (may be null).
+    TPVisioXMLImporter(VTPortfolio *portfolio, VTModel *startingCanvas);
+    ~TPVisioXMLImporter();
+
+    /// Reads as a stencil: masters become shapes of one canvas, empty pages are dropped.
+    void setReadsStencil(bool stencil) { m_stencil = stencil; }
+
+    /// Reads a Visio XML file. False with `error` set when the file cannot be read or parsed
+    /// or holds no page (nor, for a stencil, any master shape).
+    bool readFile(const QString &path, Error *error);
+    /// Reads the bytes of a Visio XML file.
+    bool readData(const QByteArray &data, Error *error);
+    /// Reads a parsed document (owned by the caller).
+    bool readDocument(xmlDoc *document, Error *error);
+
+    /// Canvases made or filled by the read, in page order.
+    const std::vector<VTModel *> &canvases() const { return m_canvases; }
+    /// What the read passed over or replaced (for the load warnings).
+    const QStringList &warnings() const { return m_warnings; }
+    bool imageReadError() const { return m_imageReadError; }
+    QString documentVersion() const { return m_documentVersion; }
+
+    static Error readError(const QString &reason);
+    /// Whether an imported graphic shows anything: groups with members, lines, and solid
+    /// graphics that stroke, fill, carry text or an image, or hold glued lines.
+    static bool graphicWillDrawAnything(const Graphic &graphic);
+    /// The labels of a line; empty for other graphics.
+    static GraphicList lineLabels(const Graphic &graphic);
+    /// Whether the graphic's stroke or fill draws.
+    static bool strokeOrFillDraws(const Graphic &graphic);
+
+private:
+    enum class Section { Fill, Line, TextBlock, Layout, TextXForm };
+    struct PageState
+    {
+        double drawingScale = 1;
+        double pageHeight = 792;
+        QPointF shadowVector {9, -9};
+        QHash<QString, const xmlNode *> layers;
+        QHash<QString, GraphicPtr> graphics;
+        QHash<QString, TPVisioXMLShape *> shapes;
+        std::vector<std::pair<LineGraphic *, GraphicPtr>> labels;
+    };
+
+    // Document (TPVisioXMLImporter.cpp)
+    void addColorEntry(const xmlNode *entry);
+    void addFaceName(const xmlNode *face);
+    void importStyleSheet(const xmlNode *element);
+    void importMaster(const xmlNode *element);
+    void importPage(const xmlNode *page);
+    void setUpPageSize(VTModel *canvas, const xmlNode *pageSheet);
+    /// Makes the page named by "BackPage" a master canvas shown behind `canvas`.
+    void attachBackgroundPage(VTModel *canvas, const QString &backPageID);
+    VTModel *nextCanvas();
+    TPVisioXMLMaster *masterNamed(const QString &masterID) const;
+    /// The master's shape that `shape` is an instance of, or null.
+    TPVisioXMLShape *masterShapeFor(const TPVisioXMLShape &shape) const;
+
+    // Shapes (TPVisioXMLImporterShapes.cpp)
+    GraphicList importShape(TPVisioXMLShape &shape, bool asGroupGeometry, int depth);
+    bool isOnHiddenLayersOnly(const TPVisioXMLShape &shape) const;
+    const TPVisioXMLShape *drawingShapeFor(const TPVisioXMLShape &shape) const;
+    const TPVisioXMLShape *textShapeFor(const TPVisioXMLShape &shape) const;
+    GraphicPtr makeLine(const TPVisioXMLShape &shape, const QPainterPath &canvasPath) const;
+    GraphicPtr makeShapedGraphic(const TPVisioXMLShape &shape, const QPainterPath &stroke, const QPainterPath &fill,
+                                 bool drawsNothing) const;
+
+    // Styles (TPVisioXMLImporterStyles.cpp)
+    const TPVisioXMLStyleSheet &styleSheetFor(const TPVisioXMLShape &shape, Section section) const;
+    std::optional<QColor> colorFromVisio(const QString &value, double transparency) const;
+    void importShapeFill(const TPVisioXMLShape &shape, Graphic &graphic, bool fillPathIsEmpty) const;
+    void importShapeLine(const TPVisioXMLShape &shape, Graphic &graphic) const;
+    void importShapeImage(const TPVisioXMLShape &shape, SolidGraphic &graphic);
+    void importNotesAndData(const TPVisioXMLShape &shape, Graphic &graphic) const;
+    // The style element headers and the solid graphic headers cannot share a translation
+    // unit, so the shape and text code reaches the styles through these.
+    static void switchOffStrokeAndFill(Graphic &graphic);
+    void showUnreadableImage(Graphic &graphic);
+
+    // Text (TPVisioXMLImporterText.cpp)
+    /// The shape's text as a label graphic for a line, or set into `graphic`.
+    GraphicPtr importShapeText(const TPVisioXMLShape &shape, Graphic &graphic) const;
+    /// Moves and sizes the text of `graphic` to the shape's text block.
+    void placeTextBlock(const TPVisioXMLShape &shape, SolidGraphic &graphic) const;
+
+    // Connections (TPVisioXMLImporterConnections.cpp)
+    void importShapeConnections(const TPVisioXMLShape &shape, Graphic &graphic) const;
+    void importConnect(const xmlNode *connect);
+    /// Puts `label` on `line` once the page's graphics are on their canvas.
+    void rememberLabel(const GraphicPtr &line, const GraphicPtr &label);
+
+    VTPortfolio *m_portfolio;
+    VTModel *m_startingCanvas;
+    bool m_stencil = false;
+    bool m_startingCanvasUsed = false;
+    QString m_documentVersion;
+    QHash<QString, QColor> m_colorTable;
+    QHash<QString, QString> m_fontTable;
+    QHash<QString, TPVisioXMLStyleSheetPtr> m_styleSheets;
+    std::map<QString, std::unique_ptr<TPVisioXMLMaster>> m_masters;
+    std::vector<VTModel *> m_canvases;
+    QHash<QString, VTModel *> m_pageIDsToModels;
+    QHash<QString, VTModel *> m_backgroundPageModels;
+    VTModel *m_stencilCanvas = nullptr;
+    PageState m_page;
+    qsizetype m_shapeCount = 0;
+    /// Resolved style sections by shape and section; emptied with every page's shapes.
+    mutable QHash<QPair<const TPVisioXMLShape *, int>, TPVisioXMLStyleSheetPtr> m_resolvedStyles;
+    bool m_imageReadError = false;
+    QStringList m_warnings;
+};

@@ -1,0 +1,198 @@
+// Connection points become magnets of the graphics that can carry them; each "Connect"
+// glues one end of a connector line to the graphic of the shape it names.
+
+#include "TPVisioXMLImporter.h"
+
+#include "VisioCells.h"
+
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/VTMagneticGraphic.h>
+#include <TavloShapes/Styles/LineStyleElement.h>
+
+#include <cmath>
+
+using namespace VisioCells;
+
+namespace {
+
+VTLineType lineTypeForRouteStyle(int64_t routeStyle, int64_t routeExtension)
+{
+    if (routeExtension == 2)
+        return VTLineType::Curved;
+    switch (routeStyle) {
+    case 2:
+    case 7:
+    case 8:
+    case 14:
+    case 15:
+    case 16:
+        return VTLineType::Straight;
+    default:
+        return VTLineType::Orthogonal;
+    }
+}
+
+VTHopType hopTypeFor(int64_t jumpCode, int64_t jumpStyle)
+{
+    if (jumpCode == 4)
+        return VTHopType::NoneUnder;
+    if (jumpCode == 1)
+        return VTHopType::None;
+    switch (jumpStyle) {
+    case 0:
+    case 1:
+        return VTHopType::RoundOver;
+    case 2:
+        return VTHopType(101);
+    case 3:
+        return VTHopType::SquareOver;
+    case 4:
+        return VTHopType::TwoHopOver;
+    default:
+        return VTHopType::ThreeHopOver;
+    }
+}
+
+double squaredDistance(const QPointF &a, const QPointF &b)
+{
+    const QPointF d = a - b;
+    return d.x() * d.x() + d.y() * d.y();
+}
+
+constexpr int MaximumLinePoints = 100000;
+
+} // namespace
+
+GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPainterPath &canvasPath) const
+{
+    std::vector<QPointF> points;
+    bool curved = false;
+    for (int i = 0; i < canvasPath.elementCount() && int(points.size()) < MaximumLinePoints; ++i) {
+        const QPainterPath::Element e = canvasPath.elementAt(i);
+        if (e.isCurveTo())
+            curved = true;
+    }
+    for (int i = 0; i < canvasPath.elementCount() && int(points.size()) < MaximumLinePoints; ++i) {
+        const QPainterPath::Element e = canvasPath.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (e.isCurveTo() && i + 2 < canvasPath.elementCount()) {
+            points.push_back(p);
+            points.push_back(QPointF(canvasPath.elementAt(i + 1).x, canvasPath.elementAt(i + 1).y));
+            points.push_back(QPointF(canvasPath.elementAt(i + 2).x, canvasPath.elementAt(i + 2).y));
+            i += 2;
+        } else if (points.empty() || points.back() != p) {
+            if (curved && !points.empty()) {
+                const QPointF previous = points.back();
+                points.push_back(previous);
+                points.push_back(p);
+            }
+            points.push_back(p);
+        }
+    }
+    if (points.size() < 2)
+        return nullptr;
+    auto line = LineGraphic::make(points);
+    if (curved)
+        line->setLineType(VTLineType::Bezier);
+    (void)shape;
+    return line;
+}
+
+GraphicList TPVisioXMLImporter::lineLabels(const Graphic &graphic)
+{
+    const auto *line = dynamic_cast<const LineGraphic *>(&graphic);
+    return line ? line->labels() : GraphicList();
+}
+
+void TPVisioXMLImporter::rememberLabel(const GraphicPtr &line, const GraphicPtr &label)
+{
+    if (auto *lineGraphic = dynamic_cast<LineGraphic *>(line.get()))
+        m_page.labels.emplace_back(lineGraphic, label);
+}
+
+void TPVisioXMLImporter::importShapeConnections(const TPVisioXMLShape &shape, Graphic &graphic) const
+{
+    auto *magnetic = dynamic_cast<VTMagneticGraphic *>(&graphic);
+    if (!magnetic || shape.magnetPoints.empty())
+        return;
+    const QRectF bounds = graphic.bounds();
+    if (!(bounds.width() > 0) || !(bounds.height() > 0))
+        return; // zero-size bounds would put every magnet at infinity
+    std::vector<ConnectionMagnet> magnets;
+    for (const QPointF &p : shape.magnetPoints) {
+        QPointF location(float(p.x() / m_page.drawingScale / bounds.width() - 0.5),
+                         float(0.5 - p.y() / m_page.drawingScale / bounds.height()));
+        if (shape.flipY)
+            location.setX(-location.x());
+        if (std::isfinite(location.x()) && std::isfinite(location.y()))
+            magnets.emplace_back(location);
+    }
+    magnetic->setMagnets(magnets);
+}
+
+void TPVisioXMLImporter::importConnect(const xmlNode *connect)
+{
+    const QString fromID = attribute(connect, "FromSheet"), toID = attribute(connect, "ToSheet");
+    const GraphicPtr from = m_page.graphics.value(fromID), to = m_page.graphics.value(toID);
+    if (fromID.isEmpty() || toID.isEmpty() || !from || !to || from == to)
+        return;
+    LineGraphic *line = nullptr;
+    GraphicPtr target;
+    QString lineID;
+    int64_t part = 0;
+    QString lineCell;
+    if (from->isConsideredALine()) {
+        line = dynamic_cast<LineGraphic *>(from.get());
+        target = to;
+        lineID = fromID;
+        part = leadingInteger(attribute(connect, "ToPart"));
+        lineCell = attribute(connect, "FromCell");
+    } else if (to->isConsideredALine()) {
+        line = dynamic_cast<LineGraphic *>(to.get());
+        target = from;
+        lineID = toID;
+        part = leadingInteger(attribute(connect, "FromPart"));
+        lineCell = attribute(connect, "ToCell");
+    }
+    if (!line || line->pointCount() < 2 || target->isConsideredALine())
+        return;
+
+    // Which end: the cell the connect names, else the end nearer to the target.
+    const QPointF tail = line->tailPoint(), head = line->headPoint();
+    bool glueHead = squaredDistance(head, target->center()) <= squaredDistance(tail, target->center());
+    if (lineCell == QLatin1String("BeginX") || lineCell == QLatin1String("BeginY"))
+        glueHead = false;
+    else if (lineCell == QLatin1String("EndX") || lineCell == QLatin1String("EndY"))
+        glueHead = true;
+
+    int targetInfo = 0;
+    if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(target.get())) {
+        const size_t count = magnetic->magnets().size();
+        if (part >= 100 && size_t(part - 100) < count) {
+            targetInfo = int(part - 100) + 1;
+        } else {
+            const int found = magnetic->magnetUnderPoint(glueHead ? head : tail, 1 / m_page.drawingScale);
+            targetInfo = found >= 0 ? found + 1 : 0;
+        }
+    }
+    const VTConnection connection(target, targetInfo);
+    if (glueHead)
+        line->setHead(connection);
+    else
+        line->setTail(connection);
+
+    // Routing and line jumps from the connector's layout section.
+    const TPVisioXMLShape *lineShape = m_page.shapes.value(lineID);
+    if (!lineShape)
+        return;
+    const TPVisioXMLStyleSheet &layout = styleSheetFor(*lineShape, Section::Layout);
+    if (!layout.lookForHops)
+        return;
+    if (line->lineType() != VTLineType::Bezier) {
+        const VTLineType type = lineTypeForRouteStyle(layout.shapeRouteStyle, layout.conLineRouteExt);
+        // Orthogonal routes keep the bends the drawing gives them.
+        if (type != VTLineType::Orthogonal)
+            line->setLineType(type);
+    }
+    line->setHopType(hopTypeFor(layout.conLineJumpCode, layout.conLineJumpStyle));
+}

@@ -1,0 +1,282 @@
+// Shape import: groups, lines, and shaped graphics whose outline is a rectangle or the
+// shape's own geometry, placed, turned and mirrored as the shape is on its page.
+
+#include "TPVisioXMLImporter.h"
+
+#include "VisioCells.h"
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Images/ImageReference.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Shapes/BezierShape.h>
+#include <TavloShapes/Text/AttributedString.h>
+
+#include <QtCore/QSet>
+
+#include <cmath>
+
+namespace {
+
+constexpr double MaximumPinDistance = 1e15;
+
+/// The platform's union rule: a rectangle without width or height contributes nothing.
+QRectF unitedBounds(const QPainterPath &a, const QPainterPath &b)
+{
+    QRectF result;
+    for (const QPainterPath *path : {&a, &b}) {
+        const QRectF r = path->elementCount() ? path->boundingRect() : QRectF();
+        if (r.width() <= 0 || r.height() <= 0)
+            continue;
+        result = result.isNull() ? r : result.united(r);
+    }
+    return result;
+}
+
+bool finiteRect(const QRectF &r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
+
+/// Whether the unit path is exactly the unit square traced once (four sides, closed).
+bool isUnitRectangle(const QPainterPath &path)
+{
+    if (path.elementCount() != 5)
+        return false;
+    QSet<QPair<int, int>> corners;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isCurveTo() || (i > 0 && e.isMoveTo()))
+            return false;
+        const double x = e.x + 0.5, y = e.y + 0.5;
+        if (std::abs(x - std::round(x)) > 1e-6 || std::abs(y - std::round(y)) > 1e-6)
+            return false;
+        corners.insert({int(std::round(x)), int(std::round(y))});
+    }
+    const QPainterPath::Element first = path.elementAt(0), last = path.elementAt(4);
+    return corners.size() == 4 && std::abs(first.x - last.x) < 1e-6 && std::abs(first.y - last.y) < 1e-6;
+}
+
+/// Turns and mirrors `graphic` so its unit frame (x right, y down) lies as `toCanvas` maps
+/// the shape's local frame (x right, y up).
+void orientGraphic(Graphic &graphic, const QTransform &toCanvas)
+{
+    const QPointF origin = toCanvas.map(QPointF(0, 0));
+    const QPointF ux = toCanvas.map(QPointF(1, 0)) - origin;
+    const QPointF uy = toCanvas.map(QPointF(0, -1)) - origin;
+    const double determinant = ux.x() * uy.y() - ux.y() * uy.x();
+    double degrees = 0;
+    if (determinant < 0) {
+        graphic.flipHorizontally();
+        degrees = std::atan2(-ux.y(), -ux.x()) * 180 / M_PI;
+    } else {
+        degrees = std::atan2(ux.y(), ux.x()) * 180 / M_PI;
+    }
+    degrees = std::fmod(std::fmod(degrees, 360) + 360, 360);
+    if (std::abs(degrees) > 1e-9 && std::abs(degrees - 360) > 1e-9)
+        graphic.setRotation(degrees);
+}
+
+} // namespace
+
+bool TPVisioXMLImporter::isOnHiddenLayersOnly(const TPVisioXMLShape &shape) const
+{
+    if (shape.layerMember.isEmpty())
+        return false;
+    for (const QString &index : shape.layerMember.split(QLatin1Char(';'))) {
+        const xmlNode *layer = m_page.layers.value(index.trimmed());
+        const xmlNode *visible = VisioCells::child(layer, "Visible");
+        const QString value = VisioCells::text(visible);
+        if (!layer || !visible || value.isEmpty() || VisioCells::leadingInteger(value) != 0)
+            return false;
+    }
+    return true;
+}
+
+const TPVisioXMLShape *TPVisioXMLImporter::drawingShapeFor(const TPVisioXMLShape &shape) const
+{
+    const TPVisioXMLShape *current = &shape;
+    for (int step = 0; current && step < MaximumChainLength; ++step) {
+        if (current->hasPaths)
+            return current;
+        current = masterShapeFor(*current);
+    }
+    return nullptr;
+}
+
+const TPVisioXMLShape *TPVisioXMLImporter::textShapeFor(const TPVisioXMLShape &shape) const
+{
+    const TPVisioXMLShape *current = &shape;
+    for (int step = 0; current && step < MaximumChainLength; ++step) {
+        if (current->textElement)
+            return current;
+        current = masterShapeFor(*current);
+    }
+    return nullptr;
+}
+
+GraphicPtr TPVisioXMLImporter::makeShapedGraphic(const TPVisioXMLShape &shape, const QPainterPath &stroke,
+                                                 const QPainterPath &fill, bool drawsNothing) const
+{
+    const double s = m_page.drawingScale;
+    QRectF local = drawsNothing ? QRectF() : unitedBounds(stroke, fill);
+    if (local.isNull())
+        local = QRectF(0, 0, 0, 0);
+    if (local.width() <= 0)
+        local.setWidth(std::abs(shape.width / s));
+    if (local.height() <= 0)
+        local.setHeight(std::abs(shape.height / s));
+    if (!finiteRect(local))
+        return nullptr;
+
+    const QTransform toCanvas = shape.visioToTavloTransform(s, true, true, m_page.pageHeight);
+    const QPointF centre = toCanvas.map(local.center());
+    const QRectF bounds(centre.x() - local.width() / 2, centre.y() - local.height() / 2, local.width(), local.height());
+    if (!finiteRect(bounds))
+        return nullptr;
+
+    auto graphic = std::make_shared<ShapedGraphic>(bounds);
+    if (drawsNothing) {
+        switchOffStrokeAndFill(*graphic);
+    } else {
+        const double w = local.width() > 1e-14 ? local.width() : 1, h = local.height() > 1e-14 ? local.height() : 1;
+        const QTransform toUnit = QTransform::fromTranslate(-local.x(), -local.y()) * QTransform::fromScale(1 / w, -1 / h)
+            * QTransform::fromTranslate(-0.5, 0.5);
+        const QPainterPath unitStroke = toUnit.map(stroke), unitFill = toUnit.map(fill);
+        if (isUnitRectangle(unitStroke.elementCount() ? unitStroke : unitFill)) {
+            graphic->setShape(Shape::shapeWithShapeName(QStringLiteral("Rectangle")), bounds);
+        } else {
+            graphic->setShape(std::make_shared<BezierShape>(unitStroke.elementCount() ? unitStroke : unitFill), bounds);
+        }
+    }
+    orientGraphic(*graphic, toCanvas);
+    return graphic;
+}
+
+GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroupGeometry, int depth)
+{
+    if (std::abs(shape.pinX) > MaximumPinDistance || std::abs(shape.pinY) > MaximumPinDistance
+        || depth > TPVisioXMLShape::MaximumGroupDepth)
+        return {};
+    if (isOnHiddenLayersOnly(shape))
+        return {};
+
+    const TPVisioXMLShape *drawing = drawingShapeFor(shape);
+    if (asGroupGeometry)
+        drawing = shape.hasPaths ? &shape : nullptr;
+    QPainterPath stroke = drawing ? drawing->strokePath : QPainterPath();
+    QPainterPath fill = drawing ? drawing->fillPath : QPainterPath();
+    const int geometryCount = drawing ? drawing->geometryCount : 0;
+    const bool lineIsCurvy = drawing && drawing->lineIsCurvy;
+    const bool cannotBeLine = drawing && drawing->cannotBeRepresentedAsLine;
+    const double s = m_page.drawingScale;
+    const QTransform scaling = QTransform::fromScale(1 / s, 1 / s);
+    stroke = scaling.map(stroke);
+    fill = scaling.map(fill);
+    const bool strokeEmpty = stroke.elementCount() == 0, fillEmpty = fill.elementCount() == 0;
+
+    if (shape.type == QLatin1String("Group") && !asGroupGeometry) {
+        GraphicList members;
+        for (const TPVisioXMLShapePtr &member : shape.shapes) {
+            GraphicList graphics = importShape(*member, false, depth + 1);
+            members.insert(members.begin(), graphics.begin(), graphics.end());
+        }
+        const bool ownGeometry = geometryCount > 0 && !(strokeEmpty && fillEmpty) && shape.displayMode != 0;
+        if (ownGeometry || textShapeFor(shape)) {
+            GraphicList own = importShape(shape, true, depth + 1);
+            if (shape.displayMode == 2)
+                members.insert(members.begin(), own.begin(), own.end());
+            else
+                members.insert(members.end(), own.begin(), own.end());
+        }
+        if (members.empty())
+            return {};
+        auto group = std::make_shared<Group>();
+        group->setGraphics(members);
+        importNotesAndData(shape, *group);
+        if (!shape.shapeID.isEmpty()) {
+            m_page.graphics.insert(shape.shapeID, group);
+            m_page.shapes.insert(shape.shapeID, &shape);
+        }
+        return {group};
+    }
+
+    const TPVisioXMLStyleSheet &lineStyle = styleSheetFor(shape, Section::Line);
+    const bool endsMeet = !lineIsCurvy && !strokeEmpty
+        && QPointF(stroke.elementAt(0).x, stroke.elementAt(0).y)
+            == QPointF(stroke.elementAt(stroke.elementCount() - 1).x, stroke.elementAt(stroke.elementCount() - 1).y);
+    const bool drawsAsLine = !asGroupGeometry && !strokeEmpty && (shape.shapeWasOriginallyALineInVisio || !lineIsCurvy)
+        && !cannotBeLine && lineStyle.linePattern != 0 && !endsMeet && geometryCount <= 1
+        && (fillEmpty || fill == stroke);
+
+    const bool drawsNothing = geometryCount == 0 || (strokeEmpty && fillEmpty);
+    GraphicPtr graphic;
+    if (drawsAsLine)
+        graphic = makeLine(shape, shape.visioToTavloTransform(s, true, true, m_page.pageHeight).map(stroke));
+    if (!graphic)
+        graphic = makeShapedGraphic(shape, stroke, fill, drawsNothing);
+    if (!graphic)
+        return {};
+
+    importShapeLine(shape, *graphic);
+    if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get())) {
+        if (!drawsNothing)
+            importShapeFill(shape, *graphic, fillEmpty);
+        importShapeImage(shape, *solid);
+    }
+    if (!asGroupGeometry) {
+        importNotesAndData(shape, *graphic);
+        importShapeConnections(shape, *graphic);
+        if (!shape.shapeID.isEmpty()) {
+            m_page.graphics.insert(shape.shapeID, graphic);
+            m_page.shapes.insert(shape.shapeID, &shape);
+        }
+    }
+    GraphicPtr label = importShapeText(shape, *graphic);
+    if (label && graphic->isConsideredALine())
+        rememberLabel(graphic, label);
+
+    if (drawsNothing) {
+        auto *solid = dynamic_cast<SolidGraphic *>(graphic.get());
+        if (solid && solid->textContents().isEmpty() && !solid->image() && shape.magnetPoints.empty()) {
+            if (!asGroupGeometry && m_page.graphics.value(shape.shapeID) == graphic) {
+                m_page.graphics.remove(shape.shapeID);
+                m_page.shapes.remove(shape.shapeID);
+            }
+            return {};
+        }
+    }
+    return {graphic};
+}
+
+void TPVisioXMLImporter::importShapeImage(const TPVisioXMLShape &shape, SolidGraphic &graphic)
+{
+    const TPVisioXMLShape *source = &shape;
+    if (shape.imageData.isEmpty() && !shape.imageReadFailed)
+        source = masterShapeFor(shape);
+    if (!source)
+        return;
+    const auto grey = [&] { showUnreadableImage(graphic); };
+    if (source->imageReadFailed)
+        return grey();
+    if (source->imageData.isEmpty())
+        return;
+    Error error;
+    std::shared_ptr<ImageReference> image = m_portfolio->addImage(source->imageData, source->imageFileExtension, &error);
+    if (image)
+        graphic.setImageReference(image);
+    else
+        grey();
+}
+
+bool TPVisioXMLImporter::graphicWillDrawAnything(const Graphic &graphic)
+{
+    if (const auto *group = dynamic_cast<const Group *>(&graphic))
+        return !group->graphics().empty();
+    if (graphic.isConsideredALine())
+        return true;
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    return strokeOrFillDraws(graphic)
+        || (solid && (!solid->textContents().isEmpty() || solid->image()))
+        || !graphic.connectedLinelikeGraphics().empty();
+}

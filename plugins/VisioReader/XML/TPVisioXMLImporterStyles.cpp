@@ -1,0 +1,259 @@
+// Style sections resolved through the shape, its style sheets and its master, and turned
+// into the fill, shadow and stroke styles of the imported graphics.
+
+#include "TPVisioXMLImporter.h"
+
+#include "VisioCells.h"
+
+#include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Shapes/LineEnd.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/Text/AttributedString.h>
+
+#include <QtCore/QSet>
+
+#include <algorithm>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+// Visio line patterns to the stroke dash types; 0 switches the stroke off.
+constexpr std::array<int, 26> LinePatterns = {0, 0, 4, 5, 6, 7, 8, 9, 10, 1, 11, 12, 13,
+                                              14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 0, 0};
+
+// Visio arrowheads to line-end names; null for none.
+constexpr std::array<const char *, 46> ArrowNames = {
+    nullptr,         "StickArrow",  "FilledArrow", "StickArrow",     "FilledArrow",       "SharpArrow",
+    "FilledArrow",   "StickArrow",  "SharpArrow",  "HalfStickArrow", "FilledBall",        "FilledBox",
+    "StickArrow",    "FilledArrow", "UMLInheritance", "Arrow",       "Arrow",             "Arrow",
+    "Arrow",         "Arrow",       "Ball",        "Box",            "Diamond",           nullptr,
+    "Bar",           "DoubleBar",   nullptr,       "CrowsFeet",      "CrowBar",           "CrowBall",
+    "BarBall",       nullptr,       nullptr,       nullptr,          nullptr,             nullptr,
+    nullptr,         nullptr,       nullptr,       "FilledDoubleArrow", "DoubleArrow",    "Ball",
+    "FilledBall",    "DoubleStickArrow", nullptr,  nullptr};
+
+constexpr std::array<double, 7> ArrowBaseSizes = {1.0, 2.0, 2.5, 3.5, 4.5, 11.0, 23.0};
+
+VTColor toVTColor(const QColor &color)
+{
+    return VTColor::srgb(color.redF(), color.greenF(), color.blueF(), color.alphaF());
+}
+
+const char *sectionName(int section)
+{
+    static const char *const names[] = {"Fill/", "Line/", "TextBlock/", "Layout/", "TextXForm/"};
+    return names[section];
+}
+
+const QString &parentOf(const TPVisioXMLStyleSheet &sheet, int section)
+{
+    return section == 0 ? sheet.fillStyle : section == 2 || section == 4 ? sheet.textStyle : sheet.lineStyle;
+}
+
+void mergeSection(VisioCellMap &into, const TPVisioXMLStyleSheet &sheet, int section)
+{
+    const QLatin1String prefix(sectionName(section));
+    for (auto it = sheet.cells.begin(); it != sheet.cells.end(); ++it) {
+        if (it.key().startsWith(prefix) && !into.contains(it.key()))
+            into.insert(it.key(), it.value());
+    }
+}
+
+/// The fill (or shadow) style for a Visio pattern in two colours.
+template<typename Style>
+std::shared_ptr<const Style> patterned(std::shared_ptr<const Style> style, int64_t pattern,
+                                       const std::optional<QColor> &fg, const std::optional<QColor> &bg)
+{
+    if (pattern == 0) {
+        style = style->styleWithDraws(false);
+        return fg ? style->styleWithColor(toVTColor(*fg)) : style;
+    }
+    style = style->styleWithDraws(true);
+    if (pattern == 1 || !fg)
+        return fg ? style->styleWithColor(toVTColor(*fg)) : style;
+    if (pattern >= 2 && pattern <= 24) {
+        const std::optional<VTColor> tile =
+            VTColor::pattern(int(pattern - 1), toVTColor(*fg), toVTColor(bg.value_or(QColor(Qt::white))));
+        return style->styleWithColor(tile.value_or(toVTColor(*fg)));
+    }
+    return style->styleWithColor(toVTColor(*fg));
+}
+
+std::shared_ptr<const FillStyleElement> gradient(std::shared_ptr<const FillStyleElement> style, int64_t pattern,
+                                                 const QColor &fg, const QColor &bg)
+{
+    if (pattern < 25 || pattern > 40)
+        return style;
+    style = style->styleWithColor(toVTColor(fg))->styleWithLastSwatchColor(toVTColor(bg));
+    static const double angles[] = {0, 0, 180, 90, 90, 270};
+    if (pattern <= 30)
+        return style->styleWithFillType(VTFillType::LinearGradient)->styleWithGradientAngle(angles[pattern - 25]);
+    static const QPointF centres[] = {{-0.5, -0.5}, {0.5, -0.5}, {-0.5, 0.5}, {0.5, 0.5}, {0, 0}};
+    return style->styleWithFillType(VTFillType::RadialGradient)->styleWithGradientCenter(centres[(pattern - 31) % 5]);
+}
+
+} // namespace
+
+const TPVisioXMLStyleSheet &TPVisioXMLImporter::styleSheetFor(const TPVisioXMLShape &shape, Section which) const
+{
+    const int section = int(which);
+    const auto key = qMakePair(&shape, section);
+    if (const TPVisioXMLStyleSheetPtr cached = m_resolvedStyles.value(key))
+        return *cached;
+
+    // Cell by cell: the shape's own cells, then those of the master shapes it derives from,
+    // then the style sheets they name, then style sheet "0". Every chain is bounded and
+    // passes each master shape and style sheet once.
+    std::vector<const TPVisioXMLShape *> shapes;
+    for (const TPVisioXMLShape *s = &shape; s && int(shapes.size()) < MaximumChainLength; s = masterShapeFor(*s)) {
+        if (std::find(shapes.begin(), shapes.end(), s) != shapes.end())
+            break;
+        shapes.push_back(s);
+    }
+    VisioCellMap cells;
+    for (const TPVisioXMLShape *s : shapes)
+        mergeSection(cells, *s->styleSheet, section);
+    QSet<const TPVisioXMLStyleSheet *> visited;
+    for (const TPVisioXMLShape *s : shapes) {
+        QString parent = parentOf(*s->styleSheet, section);
+        for (int step = 0; !parent.isEmpty() && step < MaximumChainLength; ++step) {
+            const TPVisioXMLStyleSheetPtr sheet = m_styleSheets.value(parent);
+            if (!sheet || visited.contains(sheet.get()))
+                break;
+            visited.insert(sheet.get());
+            mergeSection(cells, *sheet, section);
+            parent = parentOf(*sheet, section);
+        }
+    }
+    if (const TPVisioXMLStyleSheetPtr base = m_styleSheets.value(QStringLiteral("0")))
+        mergeSection(cells, *base, section);
+    auto resolved = std::make_shared<const TPVisioXMLStyleSheet>(cells);
+    m_resolvedStyles.insert(key, resolved);
+    return *resolved;
+}
+
+std::optional<QColor> TPVisioXMLImporter::colorFromVisio(const QString &value, double transparency) const
+{
+    const QString text = value.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    QColor color;
+    if (text.startsWith(QLatin1Char('#')))
+        color = QColor(text);
+    else
+        color = m_colorTable.value(QString::number(VisioCells::leadingInteger(text)));
+    if (!color.isValid())
+        return std::nullopt;
+    if (transparency > 0 && transparency <= 1)
+        color.setAlphaF(float(1 - transparency));
+    return color;
+}
+
+void TPVisioXMLImporter::importShapeFill(const TPVisioXMLShape &shape, Graphic &graphic, bool fillPathIsEmpty) const
+{
+    const TPVisioXMLStyleSheet &sheet = styleSheetFor(shape, Section::Fill);
+    const std::optional<QColor> fg = colorFromVisio(sheet.fillForegnd, sheet.fillForegndTrans);
+    const std::optional<QColor> bg = colorFromVisio(sheet.fillBkgnd, sheet.fillBkgndTrans);
+    std::shared_ptr<const FillStyleElement> fill = patterned(graphic.fillStyle(), sheet.fillPattern, fg, bg);
+    if (fg && bg)
+        fill = gradient(fill, sheet.fillPattern, *fg, *bg);
+    if (fillPathIsEmpty)
+        fill = fill->styleWithDraws(false);
+    graphic.setFillStyle(fill);
+
+    const std::optional<QColor> shadowFg = colorFromVisio(sheet.shdwForegnd, sheet.shdwForegndTrans);
+    const std::optional<QColor> shadowBg = colorFromVisio(sheet.shdwBkgnd, sheet.shdwBkgndTrans);
+    std::shared_ptr<const ShadowStyleElement> shadow = patterned(graphic.shadowStyle(), sheet.shdwPattern, shadowFg, shadowBg);
+    QPointF vector = m_page.shadowVector;
+    if (sheet.shapeShdwType != 0) {
+        if (sheet.shapeShdwOffsetX != 0)
+            vector.setX(sheet.shapeShdwOffsetX);
+        if (sheet.shapeShdwOffsetY != 0)
+            vector.setY(sheet.shapeShdwOffsetY);
+    }
+    graphic.setShadowStyle(shadow->styleWithShadowVector(vector));
+}
+
+void TPVisioXMLImporter::importShapeLine(const TPVisioXMLShape &shape, Graphic &graphic) const
+{
+    const TPVisioXMLStyleSheet &sheet = styleSheetFor(shape, Section::Line);
+    auto stroke = graphic.strokeStyle()->styleWithNeverDrawThinnerThanOnePoint(true);
+    if (sheet.lineCap == 0)
+        stroke = stroke->styleWithLineJoin(VTLineJoinStyle::Round)->styleWithLineCap(VTLineCapStyle::Round);
+    else
+        stroke = stroke->styleWithLineJoin(VTLineJoinStyle::Miter)->styleWithLineCap(VTLineCapStyle::Butt);
+    const double radius = double(float(sheet.rounding / m_page.drawingScale));
+    if (radius > 0 && std::isfinite(radius))
+        stroke = stroke->styleWithCornerRadius(radius);
+    if (const std::optional<QColor> color = colorFromVisio(sheet.lineColor, sheet.lineColorTrans))
+        stroke = stroke->styleWithColor(toVTColor(*color));
+    // Patterns outside the table keep the current dash; pattern 0 draws no stroke.
+    if (sheet.linePattern >= 0 && sheet.linePattern < int64_t(LinePatterns.size()))
+        stroke = stroke->styleWithLinePattern(VTStrokeDashType(LinePatterns[size_t(sheet.linePattern)]));
+    stroke = stroke->styleWithDraws(sheet.linePattern != 0);
+    const double width = double(float(sheet.lineWeight));
+    if (std::isfinite(width) && width >= 0)
+        stroke = stroke->styleWithLineWidth(width);
+    graphic.setStrokeStyle(stroke);
+
+    auto *line = dynamic_cast<LineGraphic *>(&graphic);
+    if (!line)
+        return;
+    const auto arrowName = [](int64_t index) -> QString {
+        return index >= 0 && index < int64_t(ArrowNames.size()) && ArrowNames[size_t(index)]
+            ? QLatin1String(ArrowNames[size_t(index)])
+            : QString();
+    };
+    const auto arrowScale = [&](double sizeIndex) {
+        if (!(sizeIndex >= 0) || sizeIndex > 6)
+            return 1.0;
+        const double scale = LineEnd::scaleFor(width, 0, 1);
+        return scale > 0 ? double(float((ArrowBaseSizes[size_t(sizeIndex)] + width) * 0.25 / scale)) : 1.0;
+    };
+    const QString tail = arrowName(sheet.beginArrow), head = arrowName(sheet.endArrow);
+    if (!tail.isEmpty() && LineEnd::lineEndWithName(tail)) {
+        line->setTailArrow(tail);
+        stroke = stroke->styleWithTailScale(arrowScale(sheet.beginArrowSize));
+    }
+    if (!head.isEmpty() && LineEnd::lineEndWithName(head)) {
+        line->setHeadArrow(head);
+        stroke = stroke->styleWithHeadScale(arrowScale(sheet.endArrowSize));
+    }
+    graphic.setStrokeStyle(stroke);
+}
+
+void TPVisioXMLImporter::switchOffStrokeAndFill(Graphic &graphic)
+{
+    graphic.setStrokeStyle(graphic.strokeStyle()->styleWithDraws(false));
+    graphic.setFillStyle(graphic.fillStyle()->styleWithDraws(false));
+}
+
+bool TPVisioXMLImporter::strokeOrFillDraws(const Graphic &graphic)
+{
+    return graphic.strokeStyle()->draws() || graphic.fillStyle()->draws();
+}
+
+void TPVisioXMLImporter::showUnreadableImage(Graphic &graphic)
+{
+    graphic.setFillStyle(graphic.fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::gray(0.5)));
+    m_imageReadError = true;
+}
+
+void TPVisioXMLImporter::importNotesAndData(const TPVisioXMLShape &shape, Graphic &graphic) const
+{
+    if (!shape.name.isEmpty())
+        graphic.setGraphicName(shape.name);
+    if (!shape.comments.isEmpty())
+        graphic.setNotes(AttributedString(shape.comments));
+    if (!shape.properties.isEmpty()) {
+        PlistDictionary data;
+        for (auto it = shape.properties.begin(); it != shape.properties.end(); ++it)
+            data.insert(it.key(), it.value());
+        graphic.setUserData(data);
+    }
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The style cells of a "StyleSheet" element or of a shape's own sections: fill and shadow,
+// line, text block, layout, and the character, paragraph and tab rows. A section that is
+// missing leaves its fields at zero and its flag off; cells missing from a present section
+// take the defaults below.
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <memory>
+
+struct TPVisioXMLChar
+{
+    QString font;
+    double size = 12.0;
+    int64_t style = 0;
+    int64_t pos = 0;
+    int64_t charCase = 0;
+    QString color;
+    double colorTrans = 0.0;
+};
+
+struct TPVisioXMLPara
+{
+    double indLeft = 0.0;
+    double indRight = 0.0;
+    double indFirst = 0.0;
+    double spBefore = 0.0;
+    double spAfter = 0.0;
+    double spLine = 0.0;
+    int64_t horzAlign = 1;
+    int64_t bullet = 0;
+};
+
+struct TPVisioXMLTab
+{
+    int64_t alignment = 0;
+    double position = 0.0;
+};
+
+/// The cells of the sections that inherit cell by cell, by "Section/Cell", with their texts.
+using VisioCellMap = QHash<QString, QString>;
+
+class TPVisioXMLStyleSheet
+{
+public:
+    explicit TPVisioXMLStyleSheet(const xmlNode *element);
+    /// A style sheet of the given cells alone (the result of resolving a chain).
+    explicit TPVisioXMLStyleSheet(const VisioCellMap &cells);
+
+    /// The cells present in the element's Fill, Line, TextBlock, Layout and Misc sections;
+    /// cells whose value the file leaves to a theme ("Themed") are left out.
+    VisioCellMap cells;
+
+    QString lineStyle, fillStyle, textStyle;
+    bool setsFill = false, setsLine = false, setsTextBlock = false, lookForHops = false;
+
+    // Fill and shadow
+    QString fillForegnd, fillBkgnd, shdwForegnd, shdwBkgnd;
+    double fillForegndTrans = 0, fillBkgndTrans = 0, shdwForegndTrans = 0, shdwBkgndTrans = 0;
+    int64_t fillPattern = 0, shdwPattern = 0, shapeShdwType = 0;
+    double shapeShdwOffsetX = 0, shapeShdwOffsetY = 0;
+
+    // Line
+    QString lineColor;
+    double lineColorTrans = 0, rounding = 0, lineWeight = 0;
+    int64_t lineCap = 0, linePattern = 0, beginArrow = 0, endArrow = 0;
+    double beginArrowSize = 0, endArrowSize = 0;
+
+    // Text block
+    QString textBkgnd;
+    double leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0, defaultTabStops = 0;
+    int64_t verticalAlign = 0;
+    int64_t hideText = 0;
+
+    // Text transform: where the text block lies in the shape (points, y up)
+    bool setsTextXForm = false;
+    double txtPinX = 0, txtPinY = 0, txtWidth = 0, txtHeight = 0, txtLocPinX = 0, txtLocPinY = 0;
+
+    // Layout
+    int64_t conLineJumpCode = 0, conLineJumpStyle = 0, shapeRouteStyle = 0, conLineRouteExt = 0;
+
+    QHash<QString, TPVisioXMLChar> ixToChar;
+    QHash<QString, TPVisioXMLPara> ixToPara;
+    QHash<QString, QList<TPVisioXMLTab>> ixToTab;
+
+private:
+    void readCells();
+};
+
+using TPVisioXMLStyleSheetPtr = std::shared_ptr<const TPVisioXMLStyleSheet>;

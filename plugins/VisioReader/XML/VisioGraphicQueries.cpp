@@ -1,0 +1,33 @@
+#include "VisioGraphicQueries.h"
+
+#include "TPVisioXMLImporter.h"
+
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Text/AttributedString.h>
+
+namespace VisioGraphicQueries {
+
+QString text(const Graphic &graphic)
+{
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    return solid ? solid->textContents().plainText() : QString();
+}
+
+bool hasImage(const Graphic &graphic)
+{
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    return solid && solid->image();
+}
+
+QPointF textOffset(const Graphic &graphic)
+{
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    return solid ? solid->textOffsetProportionalToGraphicCenter() : QPointF();
+}
+
+GraphicList labels(const Graphic &graphic)
+{
+    return TPVisioXMLImporter::lineLabels(graphic);
+}
+
+} // namespace VisioGraphicQueries

@@ -1,0 +1,311 @@
+// Hand-made Visio XML drawings: where shapes land, and connectors that stay glued to the
+// shapes they join when those shapes move after the import.
+
+#include <XML/VTVisioXMLFilter.h>
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/VFBundle.h>
+#include <Vanta/VFPluginFactory.h>
+#include <Vanta/VFTypeRegistry.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+void ensureGuiApplication()
+{
+    if (QGuiApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "tests";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication *application = new QGuiApplication(argc, argv);
+    Q_UNUSED(application);
+}
+
+/// A drawing of one page, 11 inches high, holding `shapes` and `connects`.
+QByteArray drawing(const QByteArray &shapes, const QByteArray &connects = {})
+{
+    return "<VisioDocument><Pages><Page ID='0' Name='Sheet'><PageSheet><PageProps><PageWidth>8.5</PageWidth>"
+           "<PageHeight>11</PageHeight></PageProps></PageSheet><Shapes>"
+        + shapes + "</Shapes><Connects>" + connects + "</Connects></Page></Pages></VisioDocument>";
+}
+
+QByteArray box(int id, double pinX, double pinY, double angle = 0, int flipX = 0)
+{
+    return "<Shape ID='" + QByteArray::number(id) + "' NameU='box" + QByteArray::number(id) + "' Type='Shape'><XForm><PinX>"
+        + QByteArray::number(pinX) + "</PinX><PinY>" + QByteArray::number(pinY)
+        + "</PinY><Width>1</Width><Height>0.5</Height><LocPinX>0.5</LocPinX><LocPinY>0.25</LocPinY><Angle>"
+        + QByteArray::number(angle, 'g', 17) + "</Angle><FlipX>" + QByteArray::number(flipX)
+        + "</FlipX></XForm><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>1</X><Y>0</Y></LineTo>"
+          "<LineTo><X>1</X><Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo>"
+          "</Geom></Shape>";
+}
+
+QByteArray connector(int id, double x0, double y0, double x1, double y1)
+{
+    const double w = x1 - x0, h = y1 - y0;
+    return "<Shape ID='" + QByteArray::number(id) + "' NameU='wire' Type='Shape'><XForm><PinX>"
+        + QByteArray::number((x0 + x1) / 2) + "</PinX><PinY>" + QByteArray::number((y0 + y1) / 2) + "</PinY><Width>"
+        + QByteArray::number(w) + "</Width><Height>" + QByteArray::number(h) + "</Height><LocPinX>"
+        + QByteArray::number(w / 2) + "</LocPinX><LocPinY>" + QByteArray::number(h / 2)
+        + "</LocPinY></XForm><XForm1D><BeginX>" + QByteArray::number(x0) + "</BeginX><BeginY>" + QByteArray::number(y0)
+        + "</BeginY><EndX>" + QByteArray::number(x1) + "</EndX><EndY>" + QByteArray::number(y1)
+        + "</EndY></XForm1D><Line><EndArrow>4</EndArrow></Line><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>"
+        + QByteArray::number(w) + "</X><Y>" + QByteArray::number(h) + "</Y></LineTo></Geom></Shape>";
+}
+
+class VisioConnectorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureGuiApplication();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    /// The first canvas of the document made from `content`.
+    VTModel *import(const QByteArray &content, const char *type = VTVisioXMLFilter::XMLType)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("drawing.vdx"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        VTVisioXMLFilter filter;
+        filter.setFileType(QLatin1String(type));
+        Error error;
+        m_document = filter.makeDocumentFromLocation(QUrl::fromLocalFile(path), false, &error);
+        EXPECT_TRUE(m_document) << error.toString().toStdString();
+        return m_document ? m_document->portfolio()->models().front().get() : nullptr;
+    }
+
+    static GraphicPtr named(const VTModel &canvas, const QString &name)
+    {
+        for (const GraphicPtr &graphic : canvas.graphics()) {
+            if (graphic->graphicName() == name)
+                return graphic;
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<GraphDocument> m_document;
+};
+
+} // namespace
+
+// Pins in inches from the bottom left of an 11-inch page; canvas points from the top left.
+TEST_F(VisioConnectorTest, ShapesLandWhereThePageHasThemTurnedAndMirrored)
+{
+    struct Row
+    {
+        const char *name;
+        double angle;
+        int flipX;
+        double rotation;
+        bool flipped;
+    };
+    const std::vector<Row> rows = {
+        {"upright", 0, 0, 0, false},
+        {"quarter turn", M_PI / 2, 0, 270, false},
+        {"quarter turn back", -M_PI / 2, 0, 90, false},
+        {"mirrored", 0, 1, 0, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VTModel *canvas = import(drawing(box(1, 2, 3, row.angle, row.flipX)));
+        ASSERT_TRUE(canvas);
+        EXPECT_EQ(canvas->sheetTitle(), QStringLiteral("Sheet"));
+        const GraphicPtr graphic = named(*canvas, QStringLiteral("box1"));
+        ASSERT_TRUE(graphic);
+        EXPECT_EQ(graphic->className(), QStringLiteral("ShapedGraphic"));
+        EXPECT_NEAR(graphic->center().x(), 144, 1e-6);
+        EXPECT_NEAR(graphic->center().y(), 792 - 216, 1e-6);
+        EXPECT_NEAR(graphic->bounds().width(), 72, 1e-6);
+        EXPECT_NEAR(graphic->bounds().height(), 36, 1e-6);
+        EXPECT_NEAR(graphic->rotation(), row.rotation, 1e-4); // angles are single precision
+        EXPECT_EQ(graphic->isFlippedHorizontally(), row.flipped);
+    }
+}
+
+// A connector glued at both ends follows either shape when it moves after the import.
+TEST_F(VisioConnectorTest, ConnectorsStayGluedWhenShapesMove)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray connects;
+    };
+    const std::vector<Row> rows = {
+        {"by cell", "<Connect FromSheet='3' FromCell='BeginX' ToSheet='1' ToPart='3'/>"
+                    "<Connect FromSheet='3' FromCell='EndX' ToSheet='2' ToPart='3'/>"},
+        {"by nearest end", "<Connect FromSheet='3' ToSheet='2' ToPart='3'/><Connect FromSheet='3' ToSheet='1' ToPart='3'/>"},
+        {"to connection points", "<Connect FromSheet='3' FromCell='BeginX' ToSheet='1' ToPart='100'/>"
+                                 "<Connect FromSheet='3' FromCell='EndX' ToSheet='2' ToPart='101'/>"},
+        {"shapes named first", "<Connect FromSheet='1' ToSheet='3' FromPart='3' ToCell='BeginX'/>"
+                               "<Connect FromSheet='2' ToSheet='3' FromPart='3' ToCell='EndX'/>"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VTModel *canvas = import(drawing(box(1, 1, 5) + box(2, 5, 5) + connector(3, 1.5, 5, 4.5, 5), row.connects));
+        ASSERT_TRUE(canvas);
+        const GraphicPtr left = named(*canvas, QStringLiteral("box1")), right = named(*canvas, QStringLiteral("box2"));
+        auto line = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("wire")));
+        ASSERT_TRUE(left && right && line);
+        EXPECT_EQ(line->tailGraphic(), left);
+        EXPECT_EQ(line->headGraphic(), right);
+        EXPECT_EQ(line->headArrow(), QStringLiteral("FilledArrow"));
+
+        const QPointF headBefore = line->headPoint(), tailBefore = line->tailPoint();
+        right->moveBy(QPointF(0, 144));
+        EXPECT_NEAR(line->headPoint().y(), headBefore.y() + 144, 36);
+        EXPECT_GT(std::abs(line->headPoint().y() - headBefore.y()), 72);
+        left->moveBy(QPointF(-72, 0));
+        EXPECT_LT(line->tailPoint().x(), tailBefore.x() - 36);
+    }
+}
+
+// A connect that names no shape, or a shape twice, changes nothing and fails nothing.
+TEST_F(VisioConnectorTest, ConnectsToMissingShapesAreSkipped)
+{
+    VTModel *canvas = import(drawing(box(1, 1, 5) + connector(3, 1.5, 5, 4.5, 5),
+                                     "<Connect FromSheet='3' ToSheet='9' ToPart='3'/><Connect FromSheet='3'/>"
+                                     "<Connect FromSheet='3' ToSheet='3' ToPart='3'/>"));
+    ASSERT_TRUE(canvas);
+    auto line = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("wire")));
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->tailGraphic());
+    EXPECT_FALSE(line->headGraphic());
+}
+
+// A stencil gives one canvas holding the masters' shapes, each named after its master; its
+// empty pages add nothing.
+TEST_F(VisioConnectorTest, StencilMastersBecomeShapesOfOneCanvas)
+{
+    const QByteArray stencil = "<VisioDocument><Masters><Master ID='1' Name='Box'><Shapes>" + box(1, 1, 1)
+        + "</Shapes></Master><Master ID='2' NameU='Wire'><Shapes>" + connector(1, 0, 0, 2, 0)
+        + "</Shapes></Master></Masters><Pages><Page ID='0'><Shapes/></Page></Pages></VisioDocument>";
+    VTModel *canvas = import(stencil, VTVisioXMLFilter::XMLStencilType);
+    ASSERT_TRUE(canvas);
+    ASSERT_EQ(m_document->portfolio()->models().size(), 1u);
+    EXPECT_TRUE(named(*canvas, QStringLiteral("Box")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("Wire"))));
+
+    // Read as a drawing, the same file has one empty page and its masters add nothing.
+    canvas = import(stencil);
+    ASSERT_TRUE(canvas);
+    EXPECT_TRUE(canvas->graphics().empty());
+}
+
+// A shape is left out only when every layer it lies on is present and hidden.
+TEST_F(VisioConnectorTest, ShapesOnHiddenLayersOnlyAreLeftOut)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray layers;
+        bool imported;
+    };
+    const std::vector<Row> rows = {
+        {"one visible", "<Layer IX='1'><Visible>0</Visible></Layer><Layer IX='2'><Visible>1</Visible></Layer>", true},
+        {"both hidden", "<Layer IX='1'><Visible>0</Visible></Layer><Layer IX='2'><Visible>0</Visible></Layer>", false},
+        {"one missing", "<Layer IX='1'><Visible>0</Visible></Layer>", true},
+        {"not a number", "<Layer IX='1'><Visible>no</Visible></Layer><Layer IX='2'><Visible>0</Visible></Layer>", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray shape = box(1, 2, 2);
+        shape.replace("</XForm>", "</XForm><LayerMem><LayerMember>1;2</LayerMember></LayerMem>");
+        QByteArray content = drawing(shape);
+        content.replace("</PageProps>", "</PageProps>" + row.layers);
+        VTModel *canvas = import(content);
+        ASSERT_TRUE(canvas);
+        EXPECT_EQ(bool(named(*canvas, QStringLiteral("box1"))), row.imported);
+    }
+}
+
+// Pages that are whole multiples of a letter sheet become printed pages; others set the
+// canvas size; sizes too large for the page count fall back to a canvas size as well.
+TEST_F(VisioConnectorTest, PageSizeGivesPagesOrACanvasSize)
+{
+    struct Row
+    {
+        const char *name;
+        const char *width;
+        const char *height;
+        int across, down;
+        QSizeF canvasSize; // empty when the pages are set
+    };
+    const std::vector<Row> rows = {
+        {"two across", "17", "11", 2, 1, {}},
+        {"two by two", "17", "22", 2, 2, {}},
+        {"no multiple", "10", "10", 1, 1, {720, 720}},
+        {"huge", "1e9", "11", 1, 1, {1e7, 792}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray content = drawing(box(1, 1, 1));
+        content.replace("<PageWidth>8.5</PageWidth><PageHeight>11</PageHeight>",
+                        QByteArray("<PageWidth>") + row.width + "</PageWidth><PageHeight>" + row.height + "</PageHeight>");
+        VTModel *canvas = import(content);
+        ASSERT_TRUE(canvas);
+        EXPECT_EQ(canvas->horizontalPages(), row.across);
+        EXPECT_EQ(canvas->verticalPages(), row.down);
+        if (!row.canvasSize.isEmpty()) {
+            EXPECT_EQ(canvas->canvasSize(), row.canvasSize);
+        }
+    }
+}
+
+// A background page that later pages name becomes a master canvas shown behind them; a page
+// naming a background page that comes after it gets none.
+TEST_F(VisioConnectorTest, BackgroundPagesBecomeMasterCanvases)
+{
+    const QByteArray content = "<VisioDocument><Pages><Page ID='7' Name='Back' Background='1'><Shapes>" + box(1, 1, 1)
+        + "</Shapes></Page><Page ID='8' Name='Front' BackPage='7'><Shapes>" + box(2, 2, 2)
+        + "</Shapes></Page><Page ID='9' Name='Early' BackPage='10'/><Page ID='10' Name='Late'/></Pages></VisioDocument>";
+    ASSERT_TRUE(import(content));
+    const VTPortfolio &portfolio = *m_document->portfolio();
+    ASSERT_EQ(portfolio.masterModels().size(), 1u);
+    EXPECT_EQ(portfolio.masterModels().front()->sheetTitle(), QStringLiteral("Back"));
+    EXPECT_TRUE(portfolio.masterModels().front()->isMasterModel());
+    ASSERT_EQ(portfolio.models().size(), 3u);
+    EXPECT_EQ(portfolio.models().front()->sheetTitle(), QStringLiteral("Front"));
+    EXPECT_FALSE(portfolio.models().front()->layerClones().empty());
+    EXPECT_TRUE(portfolio.models()[1]->layerClones().empty());
+}
+
+// The plug-in declares the Visio types and hands out both filters by name.
+TEST(VisioReaderPluginTest, DeclaresTheVisioTypesAndMakesBothFilters)
+{
+    Error error;
+    const std::shared_ptr<VFBundle> bundle =
+        VFBundle::bundleAtPath(QStringLiteral(VT_BINARY_DIR "/lib/vantatavlo/plugins/VisioReader.so"), &error);
+    ASSERT_TRUE(bundle) << error.toString().toStdString();
+    EXPECT_EQ(bundle->metadata().kind, QStringLiteral("ImportFilter"));
+    for (const char *type : {"vsd", "vss", "vst", "vdx", "vsx", "vtx", "vsdx", "vssx", "vstx", "vsdm"}) {
+        SCOPED_TRACE(type);
+        const QString identifier = VFTypeRegistry::shared().identifierForExtension(QLatin1String(type), VFItemKind::File);
+        EXPECT_TRUE(bundle->metadata().types.contains(identifier)) << identifier.toStdString();
+    }
+    VFPluginFactory *factory = bundle->factory(&error);
+    ASSERT_TRUE(factory) << error.toString().toStdString();
+    for (const char *name : {"VTVisioXMLFilter", "VTVisioBinaryFilter"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QObject> object = factory->createObject(QLatin1String(name));
+        ASSERT_TRUE(object);
+        EXPECT_TRUE(dynamic_cast<VTImportFilter *>(object.get()));
+    }
+    EXPECT_FALSE(factory->createObject(QStringLiteral("Nothing")));
+}

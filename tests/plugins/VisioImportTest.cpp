@@ -1,0 +1,373 @@
+// Imports of real and hand-made Visio drawings through the Visio import filters: pages,
+// shapes, texts, images and glued connectors, and hostile input that must fail cleanly.
+
+#include "support/VisioTestSupport.h"
+
+#include <XML/TPVisioXMLImporter.h>
+#include <XML/VTVisioBinaryFilter.h>
+#include <XML/VisioGraphicQueries.h>
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/VFTypeRegistry.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <iostream>
+
+#include <libxml/parser.h>
+
+namespace {
+
+void ensureGuiApplication()
+{
+    if (QGuiApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "tests";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication *application = new QGuiApplication(argc, argv);
+    Q_UNUSED(application);
+}
+
+struct Imported
+{
+    std::shared_ptr<GraphDocument> document;
+    Error error;
+    bool ok = false;
+};
+
+Imported importFile(const QString &path)
+{
+    ensureGuiApplication();
+    Imported result;
+    VTVisioBinaryFilter filter;
+    filter.setFileType(VFTypeRegistry::shared().identifierForExtension(QFileInfo(path).suffix(), VFItemKind::File));
+    result.document = filter.makeDocumentFromLocation(QUrl::fromLocalFile(path), false, &result.error);
+    result.ok = result.document != nullptr;
+    return result;
+}
+
+/// Every graphic at any depth (group members included, groups left out) with line labels.
+GraphicList leafGraphics(const VTModel &canvas)
+{
+    GraphicList result;
+    for (const GraphicPtr &graphic : canvas.graphics()) {
+        if (auto *group = dynamic_cast<Group *>(graphic.get())) {
+            GraphicList members = group->flattenedGraphics();
+            result.insert(result.end(), members.begin(), members.end());
+        } else {
+            result.push_back(graphic);
+        }
+        const GraphicList labels = VisioGraphicQueries::labels(*graphic);
+        result.insert(result.end(), labels.begin(), labels.end());
+    }
+    return result;
+}
+
+struct Counts
+{
+    int canvases = 0;
+    int outlines = 0; // shaped graphics that draw geometry
+    int lines = 0;
+    int images = 0;
+    int texts = 0;
+    QString allText;
+};
+
+Counts countsOf(const GraphDocument &document)
+{
+    Counts counts;
+    std::vector<VTModelPtr> canvases = document.portfolio()->models();
+    const auto &masters = document.portfolio()->masterModels();
+    canvases.insert(canvases.end(), masters.begin(), masters.end());
+    counts.canvases = int(canvases.size());
+    for (const VTModelPtr &canvas : canvases) {
+        for (const GraphicPtr &graphic : leafGraphics(*canvas)) {
+            const QString text = VisioGraphicQueries::text(*graphic);
+            if (!text.trimmed().isEmpty()) {
+                ++counts.texts;
+                counts.allText += text + QLatin1Char('\n');
+            }
+            if (graphic->isConsideredALine())
+                ++counts.lines;
+            else if (VisioGraphicQueries::hasImage(*graphic))
+                ++counts.images;
+            else if (TPVisioXMLImporter::strokeOrFillDraws(*graphic))
+                ++counts.outlines;
+        }
+    }
+    return counts;
+}
+
+} // namespace
+
+// What the reference tools find in each test drawing, and what the import must at least
+// hold: pages; shapes with geometry (one SVG group per shape in vsd2xhtml's output); lines
+// (vsd2raw's paths of one-dimensional shapes; its polylines are arrowheads); images; shapes
+// with text (vsd2raw's text objects that hold text). Groups count by their members. Nothing
+// is dropped: text fields come through without their values, which the conversion of binary
+// drawings does not carry over.
+TEST(VisioImportTest, RealDrawingsHoldThePagesShapesAndTextsOfTheReference)
+{
+    struct Row
+    {
+        const char *file;
+        int pages;
+        int outlines; // shapes with geometry
+        int lines;
+        int images;
+        int texts;
+    };
+    const std::vector<Row> rows = {
+        {"Visio11FormatLine.vsd", 1, 0, 43, 0, 64},
+        {"Visio11PlanWithDimensions.vsd", 1, 7, 0, 0, 1},
+        {"Visio11TextFieldsWithUnits.vsd", 1, 0, 0, 0, 39},
+        {"bitmaps.vsd", 1, 0, 0, 20, 0},
+        {"blue-box.vsdx", 1, 1, 0, 0, 0},
+        {"color-boxes.vsdx", 1, 7, 0, 0, 0},
+        {"dwg.vsdx", 1, 4, 0, 0, 0},
+        // The reference draws three boxes; the conversion of this binary drawing carries no
+        // geometry for two of them, so they arrive as text holders or not at all.
+        {"fdo86729-utf8.vsd", 1, 1, 0, 0, 1},
+        {"no-bgcolor.vsd", 1, 3, 0, 0, 1},
+        {"qs-box.vsdx", 1, 1, 0, 0, 0},
+        {"tab-short-prefix.vsdx", 1, 0, 0, 0, 0},
+        {"testfile1.vsdx", 1, 2, 0, 0, 0},
+        {"testfile3.vsdx", 1, 4, 0, 0, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.file);
+        const Imported imported = importFile(VisioTest::testDataDir() + QLatin1Char('/') + QLatin1String(row.file));
+        ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+        const Counts counts = countsOf(*imported.document);
+        std::cerr << row.file << ": canvases " << counts.canvases << " outlines " << counts.outlines << " lines "
+                  << counts.lines << " images " << counts.images << " texts " << counts.texts << "\n";
+        EXPECT_EQ(counts.canvases, row.pages);
+        EXPECT_GE(counts.outlines, row.outlines);
+        EXPECT_GE(counts.lines, row.lines);
+        EXPECT_GE(counts.images, row.images);
+        EXPECT_GE(counts.texts, row.texts);
+    }
+}
+
+namespace {
+
+/// A text with its runs of white space made single blanks and field markers removed.
+QString simplified(QString text)
+{
+    text.remove(QChar(0xFFFC));
+    return text.simplified();
+}
+
+} // namespace
+
+// Every line of text vsd2text finds is in some imported graphic (field values aside).
+TEST(VisioImportTest, RealDrawingsKeepTheTextsTheReferenceFinds)
+{
+    if (!VisioTest::programAvailable(QStringLiteral("vsd2text")))
+        GTEST_SKIP() << "vsd2text is not installed";
+    for (const QString &name : VisioTest::testFiles({QStringLiteral("vsd"), QStringLiteral("vsdx")})) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = VisioTest::testDataDir() + QLatin1Char('/') + name;
+        const Imported imported = importFile(path);
+        if (!imported.ok)
+            continue; // files that must fail are covered elsewhere
+        QStringList ours;
+        for (const QString &line : countsOf(*imported.document).allText.split(QLatin1Char('\n'))) {
+            if (!simplified(line).isEmpty())
+                ours.append(simplified(line));
+        }
+        const QString oursJoined = ours.join(QLatin1Char(' '));
+        const QString reference = QString::fromUtf8(VisioTest::runProgram(QStringLiteral("vsd2text"), {path}));
+        for (const QString &referenceLine : reference.split(QLatin1Char('\n'))) {
+            const QString line = simplified(referenceLine);
+            if (line.isEmpty())
+                continue;
+            // Field values are not carried over: a line whose text ends where a field stood
+            // matches the start of the reference line.
+            const bool found = oursJoined.contains(line) || std::any_of(ours.begin(), ours.end(), [&](const QString &o) {
+                                   return line.startsWith(o);
+                               });
+            EXPECT_TRUE(found) << line.toStdString();
+        }
+    }
+}
+
+namespace {
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return path;
+}
+
+} // namespace
+
+// Files that are no drawing, or that nest and refer without end, fail with a clear error
+// (or load what they can) quickly and without a crash.
+TEST(VisioImportTest, HostileFilesFailCleanlyAndQuickly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray deepGroups = "<VisioDocument><Pages><Page ID='0'><Shapes>";
+    for (int i = 0; i < 5000; ++i)
+        deepGroups += "<Shape ID='" + QByteArray::number(i) + "' Type='Group'><Shapes>";
+    deepGroups += "<Shape ID='x'><XForm><Width>1</Width><Height>1</Height></XForm></Shape>";
+    const QByteArray selfMaster = "<VisioDocument><Masters><Master ID='1'><Shapes><Shape ID='5' Master='1' "
+                                  "MasterShape='5'/></Shapes></Master></Masters><Pages><Page ID='0'><Shapes>"
+                                  "<Shape ID='1' Master='1' MasterShape='5'><XForm><PinX>1</PinX></XForm>"
+                                  "<Text>hello</Text></Shape></Shapes></Page></Pages></VisioDocument>";
+    const QByteArray styleCycle = "<VisioDocument><StyleSheets><StyleSheet ID='1' LineStyle='2'/><StyleSheet ID='2' "
+                                  "LineStyle='1'/></StyleSheets><Pages><Page ID='0'><Shapes><Shape ID='1' LineStyle='1'>"
+                                  "<XForm><Width>1</Width><Height>1</Height></XForm><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo>"
+                                  "<LineTo><X>1</X><Y>1</Y></LineTo></Geom></Shape></Shapes></Page></Pages></VisioDocument>";
+    const QByteArray hugeNumbers = "<VisioDocument><Pages><Page ID='0'><PageSheet><PageProps><PageWidth>1e300</PageWidth>"
+                                   "<PageHeight>NaN</PageHeight><DrawingScale>0</DrawingScale></PageProps></PageSheet>"
+                                   "<Shapes><Shape ID='1'><XForm><PinX>INF</PinX><Width>1e400</Width><Height>2</Height>"
+                                   "</XForm><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>NaN</X><Y>1</Y></LineTo>"
+                                   "<SplineKnot><X>1</X><Y>1</Y></SplineKnot></Geom></Shape></Shapes></Page></Pages>"
+                                   "</VisioDocument>";
+    const QByteArray entities = "<?xml version='1.0'?><!DOCTYPE d [<!ENTITY a 'aaaaaaaaaaaaaaaaaaaa'>"
+                                "<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'><!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>"
+                                "<!ENTITY e SYSTEM 'file:///etc/passwd'>]><VisioDocument><Pages><Page ID='0'><Shapes>"
+                                "<Shape ID='1'><Text>&c;&e;</Text></Shape></Shapes></Page></Pages></VisioDocument>";
+    struct Case
+    {
+        const char *name;
+        QString path;
+        bool loads;
+        int code = 2; // of the error: 2 unreadable drawing, 4 a conversion that failed
+    };
+    const std::vector<Case> cases = {
+        {"not xml", writeFile(dir, QStringLiteral("garbage.vdx"), "this is \x01 no drawing"), false},
+        {"no pages", writeFile(dir, QStringLiteral("empty.vdx"), "<VisioDocument/>"), false},
+        {"other xml", writeFile(dir, QStringLiteral("other.vdx"), "<svg/>"), false},
+        {"truncated before a page", writeFile(dir, QStringLiteral("cut.vdx"), "<VisioDocument><Colors><Col"), false},
+        {"binary garbage", writeFile(dir, QStringLiteral("garbage.vsd"), QByteArray(4096, '\x5a')), false, 4},
+        {"zip garbage", writeFile(dir, QStringLiteral("garbage.vsdx"), "PK\x03\x04 broken"), false, 4},
+        {"deep groups", writeFile(dir, QStringLiteral("deep.vdx"), deepGroups), true},
+        {"master naming itself", writeFile(dir, QStringLiteral("self.vdx"), selfMaster), true},
+        {"style sheet cycle", writeFile(dir, QStringLiteral("styles.vdx"), styleCycle), true},
+        {"non-finite cells", writeFile(dir, QStringLiteral("numbers.vdx"), hugeNumbers), true},
+        {"entity expansion", writeFile(dir, QStringLiteral("entities.vdx"), entities), true},
+        {"recursion cycle", VisioTest::testDataDir() + QStringLiteral("/recursion-cycle.vsdx"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer timer;
+        timer.start();
+        const Imported imported = importFile(c.path);
+        EXPECT_LT(timer.elapsed(), 5000);
+        EXPECT_EQ(imported.ok, c.loads) << imported.error.toString().toStdString();
+        if (!imported.ok) {
+            EXPECT_EQ(imported.error.domain(), QStringLiteral("TavloErrorDomain"));
+            EXPECT_EQ(imported.error.code(), c.code);
+            EXPECT_FALSE(imported.error.localizedDescription().isEmpty());
+            continue;
+        }
+        for (const VTModelPtr &canvas : imported.document->portfolio()->models()) {
+            for (const GraphicPtr &graphic : leafGraphics(*canvas)) {
+                const QRectF b = graphic->bounds();
+                EXPECT_TRUE(std::isfinite(b.x()) && std::isfinite(b.y()) && std::isfinite(b.width())
+                            && std::isfinite(b.height()));
+                EXPECT_FALSE(VisioGraphicQueries::text(*graphic).contains(QLatin1String("root:")));
+            }
+        }
+    }
+}
+
+// A drawing that uses every kind of geometry row, a master, a group and a labelled
+// connector: instances inherit the master's geometry and text, fields show their values.
+TEST(VisioImportTest, MastersGroupsFieldsAndLabelsComeThrough)
+{
+    const Imported imported = importFile(QStringLiteral(VT_SOURCE_DIR "/fuzz/seeds/fuzz_visio_xml/connected-boxes.vdx"));
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const VTModel &canvas = *imported.document->portfolio()->models().front();
+    EXPECT_EQ(canvas.sheetTitle(), QStringLiteral("One"));
+    const Counts counts = countsOf(*imported.document);
+    EXPECT_EQ(counts.lines, 1);
+    EXPECT_TRUE(counts.allText.contains(QLatin1String("master text")));
+    EXPECT_TRUE(counts.allText.contains(QLatin1String("in x group")));
+    EXPECT_TRUE(counts.allText.contains(QLatin1String("label")));
+    int groups = 0;
+    for (const GraphicPtr &graphic : canvas.graphics())
+        groups += graphic->className() == QLatin1String("Group");
+    EXPECT_EQ(groups, 1);
+}
+
+// A drawing that breaks off after its first page keeps that page and says so.
+TEST(VisioImportTest, DamagedFileKeepsThePagesBeforeTheDamage)
+{
+    ensureGuiApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(dir, QStringLiteral("cut.vdx"),
+                                   "<VisioDocument><Pages><Page ID='0' Name='kept'><Shapes><Shape ID='1'><Text>first"
+                                   "</Text></Shape></Shapes></Page><Page ID='1'><Shapes><Sha");
+    VTVisioXMLFilter filter;
+    filter.setFileType(QLatin1String(VTVisioXMLFilter::XMLType));
+    Error error;
+    const std::shared_ptr<GraphDocument> document = filter.makeDocumentFromLocation(QUrl::fromLocalFile(path), false, &error);
+    ASSERT_TRUE(document) << error.toString().toStdString();
+    EXPECT_EQ(document->portfolio()->models().front()->sheetTitle(), QStringLiteral("kept"));
+    EXPECT_TRUE(countsOf(*document).allText.contains(QLatin1String("first")));
+    ASSERT_EQ(filter.warnings().size(), 1);
+    EXPECT_TRUE(filter.warnings().front().contains(QLatin1String("damaged")));
+}
+
+// Where the reference places a real drawing's box (vsd2raw: 0.4331 to 0.7480 inches across,
+// 0.4724 to 0.7874 inches down), the imported box lies too.
+TEST(VisioImportTest, RealBoxLandsWhereTheReferenceDrawsIt)
+{
+    const Imported imported = importFile(VisioTest::testDataDir() + QStringLiteral("/blue-box.vsdx"));
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const GraphicList graphics = leafGraphics(*imported.document->portfolio()->models().front());
+    ASSERT_EQ(graphics.size(), 1u);
+    const QRectF bounds = graphics.front()->geometricBounds();
+    EXPECT_NEAR(bounds.left(), 0.4331 * 72, 0.05);
+    EXPECT_NEAR(bounds.right(), 0.7480 * 72, 0.05);
+    EXPECT_NEAR(bounds.top(), 0.4724 * 72, 0.05);
+    EXPECT_NEAR(bounds.bottom(), 0.7874 * 72, 0.05);
+}
+
+// A text block below its shape (the text transform) moves the text down, as far as the
+// model lets a text container move (its centre onto the graphic's edge).
+TEST(VisioImportTest, TextBlockOutsideTheShapeMovesTheText)
+{
+    ensureGuiApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(
+        dir, QStringLiteral("caption.vdx"),
+        "<VisioDocument><Pages><Page ID='0'><Shapes><Shape ID='1'><XForm><PinX>2</PinX><PinY>2</PinY><Width>1</Width>"
+        "<Height>0.5</Height><LocPinX>0.5</LocPinX><LocPinY>0.25</LocPinY></XForm><TextXForm><TxtPinX>0.5</TxtPinX>"
+        "<TxtPinY>-0.25</TxtPinY><TxtWidth>1</TxtWidth><TxtHeight>0.5</TxtHeight><TxtLocPinX>0.5</TxtLocPinX>"
+        "<TxtLocPinY>0.25</TxtLocPinY></TextXForm><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>1</X><Y>0</Y>"
+        "</LineTo><LineTo><X>1</X><Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0</Y>"
+        "</LineTo></Geom><Text>caption</Text></Shape></Shapes></Page></Pages></VisioDocument>");
+    const Imported imported = importFile(path);
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const GraphicList graphics = leafGraphics(*imported.document->portfolio()->models().front());
+    ASSERT_EQ(graphics.size(), 1u);
+    EXPECT_EQ(VisioGraphicQueries::text(*graphics.front()), QStringLiteral("caption"));
+    const QPointF offset = VisioGraphicQueries::textOffset(*graphics.front());
+    EXPECT_NEAR(offset.x(), 0, 1e-9);
+    EXPECT_NEAR(offset.y(), 1, 1e-9);
+}

@@ -93,7 +93,7 @@ TEST(RTFReader, ReadsAWordProcessorDocument)
 
 TEST(RTFReader, ReadsAnOldStyleDocumentInTheMacCodePage)
 {
-    const AttributedString text = readOrFail(fixture("spec-style.rtf"));
+    const AttributedString text = readOrFail(fixture("reference-style.rtf"));
     EXPECT_EQ(text.text(), QStringLiteral("This is plain text.\nbold and italic, caf\u00E9, blue, deep geneva end.\n"));
     const CharacterAttributes plain = characterAt(text, QStringLiteral("This"));
     EXPECT_EQ(plain.fontFamily, QStringLiteral("New York")); // the default font, set before the table

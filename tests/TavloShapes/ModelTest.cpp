@@ -1,3 +1,4 @@
+#include "support/CanvasFixture.h"
 #include "support/TestGraphic.h"
 
 #include <TavloShapes/Graphics/Group.h>
@@ -9,34 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct Fixture
-{
-    NotificationCenter center;
-    UndoManager undo{&center};
-    VTPortfolio portfolio;
-    VTModel *canvas = nullptr;
-
-    Fixture()
-    {
-        undo.setGroupsByEvent(false);
-        portfolio.setNotificationCenter(&center);
-        portfolio.setUndoManager(&undo);
-        VFWithoutUndo(&undo, [&] { canvas = portfolio.addModel(); });
-    }
-
-    // One explicit undo group per step, as a user action would make.
-    template<typename F>
-    void step(F &&f)
-    {
-        undo.beginUndoGrouping();
-        f();
-        undo.endUndoGrouping();
-    }
-};
-
-} // namespace
+using Fixture = CanvasFixture;
 
 TEST(Model, InsertAndRemoveGraphicsUndoAndRedo)
 {

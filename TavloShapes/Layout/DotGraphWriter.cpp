@@ -69,6 +69,11 @@ QByteArray labelBox(const QSizeF &size)
         + whole(size.width()) + "\" HEIGHT=\"" + whole(size.height()) + "\"></TD></TR></TABLE>";
 }
 
+bool hasAttribute(const LayoutAttributes &attributes, QStringView name)
+{
+    return std::any_of(attributes.begin(), attributes.end(), [&](const auto &entry) { return entry.first == name; });
+}
+
 bool hasArea(const std::optional<QSizeF> &size)
 {
     return size && size->width() > 0.0 && size->height() > 0.0;
@@ -168,18 +173,18 @@ public:
         indexGraph();
         m_out += "digraph \"layout\" {\n";
         writeDefaults();
+        // Every node is declared first, in the request's order (the engine's starting order),
+        // and clusters only name their members.
+        for (qsizetype i = 0; i < m_graph.nodes.size(); ++i)
+            writeNode(i, 1);
         for (qsizetype i = 0; i < m_graph.clusters.size(); ++i) {
             if (m_graph.clusters[i].parentId.isEmpty())
                 writeCluster(i, 1);
         }
-        for (qsizetype i = 0; i < m_graph.nodes.size(); ++i) {
-            if (!m_clusteredNodes.contains(i))
-                writeNode(i, 1);
-        }
         for (qsizetype i = 0; i < m_graph.edges.size(); ++i)
             writeEdge(i);
-        for (qsizetype i = 0; i < m_graph.rankGroups.size(); ++i)
-            writeRankGroup(i);
+        for (qsizetype i : m_rankGroupsIn.value(-1))
+            writeRankGroup(i, 1);
         m_out += "}\n";
         return m_out;
     }
@@ -193,13 +198,23 @@ private:
         for (qsizetype i = 0; i < m_graph.clusters.size(); ++i) {
             const LayoutCluster &cluster = m_graph.clusters[i];
             m_clusterIndex.insert(cluster.id, i);
-            for (const QString &member : cluster.nodeIds)
-                m_clusteredNodes.insert(m_nodeIndex.value(member));
         }
         for (qsizetype i = 0; i < m_graph.clusters.size(); ++i) {
             const QString &parent = m_graph.clusters[i].parentId;
             if (!parent.isEmpty())
                 m_childClusters[m_clusterIndex.value(parent)].append(i);
+            for (const QString &member : m_graph.clusters[i].nodeIds)
+                m_clusterOfNode.insert(m_nodeIndex.value(member), i);
+        }
+        // dot ranks the nodes of a cluster within it: a rank group goes into the cluster that
+        // holds all its members. Members in other clusters than the rest are left out of it
+        // (dot would drop them with a warning, or fail).
+        for (qsizetype i = 0; i < m_graph.rankGroups.size(); ++i) {
+            const QStringList &members = m_graph.rankGroups[i].nodeIds;
+            if (members.isEmpty())
+                continue;
+            const qsizetype cluster = m_clusterOfNode.value(m_nodeIndex.value(members.first()), -1);
+            m_rankGroupsIn[cluster].append(i);
         }
     }
 
@@ -230,14 +245,18 @@ private:
         attributes.addRaw(cluster.attributes);
         if (hasArea(cluster.labelSize))
             attributes.addHtml("label", labelBox(*cluster.labelSize));
-        else
+        else if (!hasAttribute(cluster.attributes, u"label"))
             attributes.add("label", "");
         indent(depth + 1);
         m_out += "graph" + attributes.bracketed() + ";\n";
         for (qsizetype child : m_childClusters.value(index))
             writeCluster(child, depth + 1);
-        for (const QString &member : cluster.nodeIds)
-            writeNode(m_nodeIndex.value(member), depth + 1);
+        for (const QString &member : cluster.nodeIds) {
+            indent(depth + 1);
+            m_out += quotedNode(member) + ";\n";
+        }
+        for (qsizetype group : m_rankGroupsIn.value(index))
+            writeRankGroup(group, depth + 1);
         indent(depth);
         m_out += "}\n";
     }
@@ -247,11 +266,14 @@ private:
         const LayoutNode &node = m_graph.nodes[index];
         AttributeList attributes;
         attributes.addRaw(node.attributes);
-        attributes.add("shape", shapeName(node.shape));
-        attributes.add("width", inches(node.width));
-        attributes.add("height", inches(node.height));
-        attributes.add("fixedsize", "true");
-        attributes.add("label", "");
+        if (!node.sizedByEngine || !hasAttribute(node.attributes, u"shape"))
+            attributes.add("shape", shapeName(node.shape));
+        if (!node.sizedByEngine) {
+            attributes.add("width", inches(node.width));
+            attributes.add("height", inches(node.height));
+            attributes.add("fixedsize", "true");
+            attributes.add("label", "");
+        }
         if (hasArea(node.labelSize))
             attributes.addHtml("xlabel", labelBox(*node.labelSize));
         if (node.position) {
@@ -283,15 +305,17 @@ private:
         m_out += '\t' + quotedNode(edge.tail) + " -> " + quotedNode(edge.head) + attributes.bracketed() + ";\n";
     }
 
-    void writeRankGroup(qsizetype index)
+    void writeRankGroup(qsizetype index, int depth)
     {
         const LayoutRankGroup &group = m_graph.rankGroups[index];
-        if (group.nodeIds.isEmpty())
-            return;
-        m_out += "\tsubgraph " + DotGraphWriter::quoted(QStringLiteral("rank_%1").arg(index)) + " { graph [\"rank\"="
+        const qsizetype cluster = m_clusterOfNode.value(m_nodeIndex.value(group.nodeIds.first()), -1);
+        indent(depth);
+        m_out += "subgraph " + DotGraphWriter::quoted(QStringLiteral("rank_%1").arg(index)) + " { graph [\"rank\"="
             + DotGraphWriter::quoted(QString::fromLatin1(rankName(group.kind))) + "];";
-        for (const QString &member : group.nodeIds)
-            m_out += ' ' + quotedNode(member) + ';';
+        for (const QString &member : group.nodeIds) {
+            if (m_clusterOfNode.value(m_nodeIndex.value(member), -1) == cluster)
+                m_out += ' ' + quotedNode(member) + ';';
+        }
         m_out += " }\n";
     }
 
@@ -305,7 +329,8 @@ private:
     QHash<QString, qsizetype> m_nodeIndex;
     QHash<QString, qsizetype> m_clusterIndex;
     QHash<qsizetype, QList<qsizetype>> m_childClusters;
-    QSet<qsizetype> m_clusteredNodes;
+    QHash<qsizetype, qsizetype> m_clusterOfNode;          // node index -> innermost cluster
+    QHash<qsizetype, QList<qsizetype>> m_rankGroupsIn;    // cluster index (-1: none) -> rank groups
 };
 
 } // namespace

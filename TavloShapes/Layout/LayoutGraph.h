@@ -37,6 +37,9 @@ struct TAVLOSHAPES_EXPORT LayoutNode
     std::optional<QSizeF> labelSize;      ///< an outside label placed by the engine
     LayoutNodeShape shape = LayoutNodeShape::Box;
     LayoutAttributes attributes;
+    /// The engine sizes the node from its attributes (label, font, shape, margins) instead of
+    /// taking width and height as fixed; the graphic is given the size the engine chose.
+    bool sizedByEngine = false;
 };
 
 struct TAVLOSHAPES_EXPORT LayoutEdge
@@ -59,6 +62,9 @@ struct TAVLOSHAPES_EXPORT LayoutCluster
     QStringList nodeIds;                  ///< direct members; a node is in at most one cluster
     std::optional<QSizeF> labelSize;      ///< room for the cluster's title, points
     LayoutAttributes attributes;
+    /// The subgraph's background takes the frame the engine drew for the cluster (with the
+    /// room it made for the title) instead of being fitted to the members.
+    bool framedByEngine = false;
 };
 
 /// Nodes the hierarchical engine puts on one rank (`Same`), or on the first (`Min`,

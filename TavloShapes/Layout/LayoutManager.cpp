@@ -13,6 +13,7 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 
 #include <cmath>
 #include <functional>
@@ -190,7 +191,7 @@ LayoutGraph LayoutManager::layoutGraphForGraphics(const GraphicList &graphics, c
 }
 
 std::shared_ptr<LayoutManager::Request> LayoutManager::prepare(const GraphicList &graphics, bool canvasBounds,
-                                                               Error *error) const
+                                                               Error *error, const RequestAdjuster &adjust) const
 {
     VTModel *canvas = model();
     if (!canvas) {
@@ -203,6 +204,8 @@ std::shared_ptr<LayoutManager::Request> LayoutManager::prepare(const GraphicList
         info = LayoutInfo::make();
     auto request = std::make_shared<Request>();
     request->graph = layoutGraphForGraphics(graphics, *info);
+    if (adjust)
+        adjust(request->graph);
     request->layoutType = info->layoutType();
     QHash<QString, GraphicPtr> byID;
     QRectF united;
@@ -277,9 +280,19 @@ void LayoutManager::apply(const Request &request, LayoutResult result)
     const bool grouping = undo && undo->isUndoRegistrationEnabled();
     if (grouping)
         undo->beginUndoGrouping();
-    for (qsizetype i = 0; i < qsizetype(request.nodes.size()); ++i)
-        if (const LayoutNodePlacement *placement = result.node(request.graph.nodes.at(i).id))
-            request.nodes.at(i)->setCenterPoint(placement->center);
+    for (qsizetype i = 0; i < qsizetype(request.nodes.size()); ++i) {
+        const LayoutNode &node = request.graph.nodes.at(i);
+        const LayoutNodePlacement *placement = result.node(node.id);
+        if (!placement)
+            continue;
+        const GraphicPtr &graphic = request.nodes.at(i);
+        if (node.sizedByEngine && placement->size.width() >= 1.0 && placement->size.height() >= 1.0) {
+            QRectF bounds(QPointF(), placement->size.boundedTo(QSizeF(LayoutGraph::MaxLength, LayoutGraph::MaxLength)));
+            bounds.moveCenter(placement->center);
+            graphic->setBounds(bounds);
+        }
+        graphic->setCenterPoint(placement->center);
+    }
     for (const std::shared_ptr<Subgraph> &subgraph : request.subgraphs)
         subgraph->fitBackground();
     const LayoutManagerLineAccess &access = LayoutManagerLineAccess::current();
@@ -294,15 +307,29 @@ void LayoutManager::apply(const Request &request, LayoutResult result)
             access.reroute(*request.lines.at(i), points);
         }
     }
+    // After the lines moved (members refit their subgraphs); inner subgraphs come first, so an
+    // outer frame set here is the last word.
+    QSet<QString> framed;
+    for (const LayoutCluster &cluster : request.graph.clusters) {
+        if (cluster.framedByEngine)
+            framed.insert(cluster.id);
+    }
+    for (const std::shared_ptr<Subgraph> &subgraph : request.subgraphs) {
+        const QString id = nodeID(*subgraph);
+        const LayoutClusterFrame *frame = framed.contains(id) ? result.cluster(id) : nullptr;
+        if (frame && !frame->rect.isEmpty() && subgraph->backgroundGraphic())
+            subgraph->backgroundGraphic()->setBounds(frame->rect);
+    }
     if (grouping) {
         undo->setActionName(UndoStrings::tr("Automatic Layout"));
         undo->endUndoGrouping();
     }
 }
 
-bool LayoutManager::layoutGraphicsNow(const GraphicList &graphics, bool canvasBounds, Error *error)
+bool LayoutManager::layoutGraphicsNow(const GraphicList &graphics, bool canvasBounds, Error *error,
+                                      const RequestAdjuster &adjust)
 {
-    std::shared_ptr<Request> request = prepare(graphics, canvasBounds, error);
+    std::shared_ptr<Request> request = prepare(graphics, canvasBounds, error, adjust);
     if (!request)
         return false;
     if (request->graph.nodes.isEmpty())

@@ -50,9 +50,15 @@ public:
     /// `completion`, when given, hears the outcome.
     void layoutGraphics(const GraphicList &graphics, bool canvasBounds,
                         std::function<void(const Error &)> completion = {});
+    /// Lets a caller that knows more about the graphics than the canvas does (an importer
+    /// holding the file's own attributes) refine the request before it runs.
+    using RequestAdjuster = std::function<void(LayoutGraph &)>;
+
     /// The same, waiting for the answer. False with `error` set when the layout failed;
-    /// nothing was moved then.
-    bool layoutGraphicsNow(const GraphicList &graphics, bool canvasBounds, Error *error);
+    /// nothing was moved then. Nodes the adjuster marks `sizedByEngine` are given the size
+    /// the engine chose, about their new centres.
+    bool layoutGraphicsNow(const GraphicList &graphics, bool canvasBounds, Error *error,
+                           const RequestAdjuster &adjust = {});
     /// Ends a running layout; nothing is moved.
     void stopLayout();
 
@@ -72,7 +78,8 @@ public:
 private:
     struct Request;
     explicit LayoutManager(const std::shared_ptr<VTModel> &model);
-    std::shared_ptr<Request> prepare(const GraphicList &graphics, bool canvasBounds, Error *error) const;
+    std::shared_ptr<Request> prepare(const GraphicList &graphics, bool canvasBounds, Error *error,
+                                     const RequestAdjuster &adjust = {}) const;
     void apply(const Request &request, LayoutResult result);
     void postStatus(bool layingOut);
 

@@ -3,6 +3,7 @@
 #include "DotFilterPanel.h"
 
 #include <DotReader/Building/DotGraphBuilder.h>
+#include <DotReader/Building/DotLayoutRequest.h>
 #include <DotReader/Building/DotLayoutSettings.h>
 #include <DotReader/Parser/DotFile.h>
 #include <DotReader/Parser/DotStrings.h>
@@ -121,6 +122,7 @@ bool VTDotFilter::readFromFileWithError(Error *error)
     DotGraph graph;
     bool parsed = false;
     GraphicList targets;
+    std::optional<DotGraphBuilder> builder;
     VFWithoutUndo(canvas->undoManager(), [&] {
         std::shared_ptr<LayoutInfo> info = canvas->layoutInfo();
         if (!info) {
@@ -132,9 +134,9 @@ bool VTDotFilter::readFromFileWithError(Error *error)
         parsed = DotParser::parse(text, &graph, error);
         if (!parsed)
             return; // nothing is built from a file that did not parse
-        DotGraphBuilder builder(graph, canvas);
-        builder.build();
-        for (const GraphicPtr &graphic : builder.topLevelGraphics()) {
+        builder.emplace(graph, canvas);
+        builder->build();
+        for (const GraphicPtr &graphic : builder->topLevelGraphics()) {
             if (!graphic->isLocked())
                 targets.push_back(graphic);
         }
@@ -146,6 +148,7 @@ bool VTDotFilter::readFromFileWithError(Error *error)
     if (!layout)
         return true; // a canvas nobody shares cannot be laid out; the graphics stay where they are
     bool laidOut = false;
-    VFWithoutUndo(canvas->undoManager(), [&] { laidOut = layout->layoutGraphicsNow(targets, true, error); });
+    const LayoutManager::RequestAdjuster adjust = DotLayoutRequest::adjusterFor(graph, *builder);
+    VFWithoutUndo(canvas->undoManager(), [&] { laidOut = layout->layoutGraphicsNow(targets, true, error, adjust); });
     return laidOut;
 }

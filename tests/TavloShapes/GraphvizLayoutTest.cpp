@@ -237,6 +237,42 @@ TEST(GraphvizLayout, OrientationAndRanksFollowTheCanvasSpace)
     }
 }
 
+TEST(GraphvizLayout, EngineSizedNodesAndClusteredRankGroups)
+{
+    LayoutGraph graph;
+    LayoutNode wide = node("wide");
+    wide.sizedByEngine = true;
+    wide.attributes = {{"label", "a rather long label for a node"}, {"shape", "box"}};
+    graph.nodes = {wide, node("a"), node("b"), node("c")};
+    graph.edges = {edge("1", "wide", "a"), edge("2", "a", "b"), edge("3", "wide", "c")};
+    LayoutCluster cluster;
+    cluster.id = "k";
+    cluster.nodeIds = {"a", "b", "c"};
+    graph.clusters = {cluster};
+    // b would sit below a; the group, written inside the cluster that holds all three, keeps
+    // b and c beside a.
+    graph.rankGroups = {{LayoutRankGroup::Kind::Same, {"a", "b", "c"}}};
+    const QByteArray text = DotGraphWriter::write(graph);
+    const QByteArray wideLine = text.mid(text.indexOf("\"n0\" ["), text.indexOf(";\n", text.indexOf("\"n0\" [")) - text.indexOf("\"n0\" ["));
+    EXPECT_TRUE(wideLine.contains("long label")) << wideLine.toStdString();
+    EXPECT_FALSE(wideLine.contains("fixedsize")) << wideLine.toStdString();
+    Error error;
+    const std::optional<LayoutResult> result = GraphvizLayoutRunner().run(graph, &error);
+    ASSERT_TRUE(result) << error.toString().toStdString();
+    EXPECT_GT(result->node("wide")->size.width(), 150.0);     // measured from its label
+    EXPECT_NEAR(result->node("a")->size.width(), 54.0, Tolerance); // fixed as asked
+    EXPECT_NEAR(result->node("b")->center.y(), result->node("a")->center.y(), Tolerance);
+    EXPECT_NEAR(result->node("c")->center.y(), result->node("a")->center.y(), Tolerance);
+
+    // A group whose members lie in different clusters keeps only those beside its first one.
+    LayoutCluster other;
+    other.id = "other";
+    other.nodeIds = {"wide"};
+    graph.clusters = {cluster, other};
+    graph.rankGroups = {{LayoutRankGroup::Kind::Same, {"a", "wide"}}};
+    EXPECT_TRUE(GraphvizLayoutRunner().run(graph, &error)) << error.toString().toStdString();
+}
+
 TEST(GraphvizLayout, PinnedNodesKeepTheirCanvasPositions)
 {
     LayoutGraph graph;

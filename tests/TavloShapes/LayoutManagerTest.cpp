@@ -161,6 +161,49 @@ TEST(LayoutManager, SubgraphMembersAreLaidOutInsideTheirSubgraph)
     EXPECT_FALSE(background->bounds().contains(outside->bounds()));
 }
 
+TEST(LayoutManager, AdjustedRequestsSizeNodesAndFrameClustersByTheEngine)
+{
+    ModelFixture f;
+    TestLine::install();
+    auto a = TestGraphic::make(QRectF(100, 100, 40, 30));
+    auto b = TestGraphic::make(QRectF(100, 100, 40, 30));
+    auto labelled = TestGraphic::make(QRectF(100, 100, 40, 30));
+    auto background = TestGraphic::make(QRectF(0, 0, 10, 10));
+    auto subgraph = Subgraph::groupGraphics({a, b}, background);
+    ASSERT_TRUE(subgraph);
+    VFWithoutUndo(&f.undo, [&] {
+        f.canvas->addGraphics({subgraph, labelled});
+        f.canvas->addGraphics({TestLine::make(a, b), TestLine::make(labelled, a)});
+        f.canvas->setLayoutInfo(LayoutInfo::make());
+    });
+    const QString labelledID = QString::number(labelled->getUID());
+    const QString clusterID = QString::number(subgraph->getUID());
+    LayoutManager *manager = LayoutManager::layoutManagerForModel(f.canvas);
+    Error error;
+    ASSERT_TRUE(manager->layoutGraphicsNow(f.canvas->graphics(), false, &error, [&](LayoutGraph &graph) {
+        for (LayoutNode &node : graph.nodes) {
+            if (node.id == labelledID) {
+                node.sizedByEngine = true;
+                node.attributes = {{"label", "a label far wider than forty points"}, {"shape", "box"}};
+            }
+        }
+        for (LayoutCluster &cluster : graph.clusters) {
+            if (cluster.id == clusterID) {
+                cluster.framedByEngine = true;
+                cluster.attributes = {{"label", "Title"}};
+            }
+        }
+    })) << error.toString().toStdString();
+    EXPECT_GT(labelled->bounds().width(), 150.0) << "the engine's size is applied";
+    EXPECT_DOUBLE_EQ(a->bounds().width(), 40.0) << "other nodes keep theirs";
+    // The engine's frame holds the members and the room for the title above them; the line
+    // to the outside shape (a member of the canvas, not of the subgraph) does not widen it.
+    EXPECT_TRUE(background->bounds().contains(a->bounds()));
+    EXPECT_TRUE(background->bounds().contains(b->bounds()));
+    EXPECT_GT(a->bounds().top() - background->bounds().top(), 12.0);
+    EXPECT_FALSE(background->bounds().intersects(labelled->bounds()));
+}
+
 TEST(LayoutManager, ImportsLayOutWithoutUndoAndFailuresMoveNothing)
 {
     GraphFixture f;

@@ -57,9 +57,7 @@ struct ImportedGraph
     QList<int> nodes;
     int lines = 0;
     bool hasClusters = false;
-    bool hasClusterLabels = false;
     bool hasRecords = false;
-    bool hasLineLabels = false;
 };
 
 ImportedGraph readImported(const PlistArray &graphics)
@@ -77,12 +75,8 @@ ImportedGraph readImported(const PlistArray &graphics)
         const bool inTable = parent >= 0 && classOf(graphics.at(size_t(parent))) == u"TableGroup";
         if (kind == u"LineGraphic") {
             ++graph.lines;
-            graph.hasLineLabels |= !entry.value(u"Labels").toArray().empty();
         } else if (kind == u"Subgraph") {
             graph.hasClusters = true;
-            const qint64 background = entry.integerValue(u"Background", -1);
-            graph.hasClusterLabels |= background >= 0
-                && !graphics.at(size_t(background)).toDictionary().stringValue(u"Text").isEmpty();
         } else if ((kind == u"ShapedGraphic" || kind == u"TableGroup") && !inTable && !backgrounds.contains(i)
                    && !entry.boolValue(u"Locked")) {
             graph.nodes.append(i);
@@ -121,23 +115,10 @@ QString whyNotComparable(const ImportedGraph &imported, const PlistArray &graphi
 {
     if (imported.hasRecords)
         return QStringLiteral("record nodes");
-    if (imported.hasLineLabels)
-        return QStringLiteral("edge labels (dot makes room for them)");
-    if (imported.hasClusterLabels)
-        return QStringLiteral("cluster labels (dot makes room for them)");
     if (imported.nodes.size() != dot.size())
         return QStringLiteral("node counts differ");
     if (paired.isEmpty())
         return QStringLiteral("node texts do not tell the nodes apart");
-    bool unclusteredSeen = false;
-    for (int index : paired) {
-        const qint64 parent = graphics.at(size_t(index)).toDictionary().integerValue(u"Parent", -1);
-        const bool clustered = parent >= 0 && classOf(graphics.at(size_t(parent))) == u"Subgraph";
-        if (clustered && unclusteredSeen)
-            return QStringLiteral("nodes outside clusters come first (the layout request lists clusters first, "
-                                  "so dot starts from another order)");
-        unclusteredSeen |= !clustered;
-    }
     for (qsizetype i = 0; i < dot.size(); ++i) {
         const QSizeF ours = ImportProbe::bounds(graphics.at(size_t(paired[i]))).size();
         if (std::abs(ours.width() - dot[i].size.width()) > 0.5 || std::abs(ours.height() - dot[i].size.height()) > 0.5)
@@ -227,7 +208,7 @@ TEST_F(DotImportExamples, DotLayoutPutsNodesWhereGraphvizDoes)
         compared.append(QFileInfo(path).fileName());
     }
     std::cout << "compared with dot: " << compared.join(u' ').toStdString() << '\n';
-    EXPECT_GE(compared.size(), 6);
+    EXPECT_GE(compared.size(), 45);
 }
 
 TEST_F(DotImportExamples, LargeGeneratedGraphMatchesDot)

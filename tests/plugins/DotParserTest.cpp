@@ -194,6 +194,16 @@ TEST(DotParser, RankGroups)
     EXPECT_EQ(graph.rankForNode(graph.nodeNamed("e") - graph.nodes().data()), -1);
     EXPECT_EQ(graph.rankForNode(graph.nodeNamed("f") - graph.nodes().data()), DotGraph::NoRank);
 
+    // As in Graphviz, a rank applies to the whole body: to nodes named before the assignment,
+    // and to nodes that already existed (without taking the body's node defaults).
+    const DotGraph late = parsed("digraph { x; y; node [shape=box]; {x -> z; rank=same} {rank=same; y; w} }");
+    ASSERT_EQ(late.rankGroups().size(), 2);
+    EXPECT_EQ(late.rankGroupStore()[size_t(late.rankGroups()[0])].nodes, (std::vector<int>{0, 2}));
+    EXPECT_EQ(late.rankGroupStore()[size_t(late.rankGroups()[1])].nodes, (std::vector<int>{1, 3}));
+    EXPECT_FALSE(late.combinedNodeAttributes(0).contains("shape"));
+    EXPECT_FALSE(late.combinedNodeAttributes(1).contains("shape"));
+    EXPECT_EQ(late.combinedNodeAttributes(3).value("shape").text, "box");
+
     // Restyling a node later keeps its group whole.
     const DotGraph restyled = parsed("digraph { {rank=same; a; b; a [color=red]} a [shape=box] }");
     ASSERT_EQ(restyled.rankGroups().size(), 1);

@@ -30,6 +30,15 @@ QString textOf(const DotAttributes &attributes, const char *key)
     return found == attributes.cend() || found->isRankGroup() ? QString() : found->text;
 }
 
+/// The graphic the layout sees for a node's graphic: a record's whole table rather than one of
+/// its cells, but never the cluster holding the node.
+Graphic *layoutNodeOf(Graphic *graphic)
+{
+    while (graphic->group() && !dynamic_cast<Subgraph *>(graphic->group()))
+        graphic = graphic->group();
+    return graphic;
+}
+
 } // namespace
 
 DotGraphBuilder::DotGraphBuilder(const DotGraph &graph, VTModel *model)
@@ -220,7 +229,7 @@ void DotGraphBuilder::applyRankGroups()
     const auto graphicsOf = [this](int group) {
         std::vector<Graphic *> graphics;
         for (int node : m_graph.rankGroupStore().at(size_t(group)).nodes)
-            graphics.push_back(m_nodes.at(size_t(node))->greatestAncestor());
+            graphics.push_back(layoutNodeOf(m_nodes.at(size_t(node)).get()));
         return graphics;
     };
     for (int group : m_graph.rankGroups()) {

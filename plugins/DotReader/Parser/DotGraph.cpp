@@ -113,6 +113,11 @@ int DotGraph::makeRankGroup()
     return group;
 }
 
+void DotGraph::joinRankGroup(int node, int group)
+{
+    applyRankAttributes({{QStringLiteral("rank"), DotValue::fromRankGroup(group)}}, node);
+}
+
 void DotGraph::appendEdgeAttributes(int edge, const DotAttributes &attributes)
 {
     m_edges.at(size_t(edge)).attributes.append(attributes);

@@ -126,6 +126,9 @@ public:
     int addCluster(const QString &name, const std::vector<DotGraphicRef> &graphics, const DotAttributes &attributes);
     /// A new rank=same group, appended to rankGroups(); returns its index in the store.
     int makeRankGroup();
+    /// Puts the node in `group` (a store index) under the rules a {"rank": group} attribute
+    /// follows.
+    void joinRankGroup(int node, int group);
     /// Applies the edge attribute list `attributes` (one statement's list) to a line.
     void appendEdgeAttributes(int edge, const DotAttributes &attributes);
 

@@ -223,8 +223,7 @@ DotAttributes DotParser::parseGraphCommands(const DotAttributeList &nodeDefaults
                 token = m_scanner.parseToken();
             }
             m_scanner.pushBack();
-            const bool known = m_graph->graphicNamed(name) != nullptr;
-            DotAttributeList list = known ? DotAttributeList() : nodeAttributes;
+            DotAttributeList list = startingListForNode(name, nodeAttributes);
             if (isEdgeOperator(token)) {
                 const DotEndpoint endpoint = connectionPoint(name, ports, list);
                 appendMember(endpoint);
@@ -280,6 +279,14 @@ void DotParser::parseAssignment(const QString &name, DotAttributes *graphAttribu
     if (nodeAttributes->size() >= m_limits.maxNodeLists)
         raiseKey(DotMessages::TooManyAttributeLists, {QStringLiteral("node"), QString::number(m_limits.maxNodeLists)});
     nodeAttributes->append({{RankKey, DotValue::fromRankGroup(group)}});
+    // A rank applies to the whole body, as in Graphviz: nodes named before the assignment
+    // join the group too.
+    if (m_currentSubgraph >= 0) {
+        for (const DotEndpoint &member : m_subgraphs[size_t(m_currentSubgraph)]) {
+            if (member.graphic.kind == DotGraphicRef::Kind::Node)
+                m_graph->joinRankGroup(member.graphic.index, group);
+        }
+    }
 }
 
 std::optional<DotParser::MemberList> DotParser::parseNodeOrSubgraph(bool *isSubgraph,
@@ -307,10 +314,9 @@ std::optional<DotParser::MemberList> DotParser::parseNodeOrSubgraph(bool *isSubg
         const QString nodeName = tokenText();
         bool present = false;
         const QStringList ports = parseAttachmentIndicators(&present);
-        const bool known = m_graph->graphicNamed(nodeName) != nullptr;
         if (isSubgraph)
             *isSubgraph = false;
-        return MemberList{connectionPoint(nodeName, ports, known ? DotAttributeList() : nodeAttributes)};
+        return MemberList{connectionPoint(nodeName, ports, startingListForNode(nodeName, nodeAttributes))};
     } else if (token != DotToken::LeftBrace) {
         m_scanner.pushBack();
         return std::nullopt;
@@ -437,6 +443,18 @@ QStringList DotParser::parseAttachmentIndicators(bool *present)
     } while (m_scanner.parseToken() == DotToken::Colon);
     m_scanner.pushBack();
     return ports;
+}
+
+DotAttributeList DotParser::startingListForNode(const QString &name, const DotAttributeList &nodeAttributes) const
+{
+    if (!m_graph->graphicNamed(name))
+        return nodeAttributes;
+    for (auto it = nodeAttributes.crbegin(); it != nodeAttributes.crend(); ++it) {
+        const auto rank = it->constFind(RankKey);
+        if (rank != it->cend() && rank->isRankGroup())
+            return {{{RankKey, *rank}}};
+    }
+    return {};
 }
 
 DotEndpoint DotParser::connectionPoint(const QString &name, const QStringList &ports, const DotAttributeList &list)

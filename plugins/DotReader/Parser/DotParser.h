@@ -57,6 +57,10 @@ private:
     void parseAssignment(const QString &name, DotAttributes *graphAttributes, DotAttributeList *nodeAttributes);
 
     DotEndpoint connectionPoint(const QString &name, const QStringList &ports, const DotAttributeList &list);
+    /// The lists a node statement starts with: the node defaults for a new node; for a known
+    /// node only the rank group the body set, so that naming it in a rank=same body puts it
+    /// on that rank as Graphviz does.
+    DotAttributeList startingListForNode(const QString &name, const DotAttributeList &nodeAttributes) const;
     int subgraphWithName(const QString &name);
     void appendMember(const DotEndpoint &endpoint);
     MemberList edgeOperands(const MemberList &members) const;

@@ -14,6 +14,8 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
+#include <TavloUI/Rendering/VTGraphic2Image.h>
+
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
 #include <Vanta/VFBundle.h>
@@ -24,6 +26,7 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QSaveFile>
 #include <QtGui/QGuiApplication>
 
 #include <cstdio>
@@ -103,9 +106,11 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The file to import."));
     parser.addOption({QStringLiteral("plugins"), QStringLiteral("The folder of plug-ins to scan."), QStringLiteral("dir"),
                       QString::fromUtf8(VT_PLUGIN_DIR)});
+    parser.addOption({QStringLiteral("svg"), QStringLiteral("Also export the first canvas as SVG to this file."),
+                      QStringLiteral("file")});
     parser.process(application);
     if (parser.positionalArguments().size() != 1)
-        return fail(2, QStringLiteral("usage: import-probe FILE [--plugins DIR]"));
+        return fail(2, QStringLiteral("usage: import-probe FILE [--plugins DIR] [--svg OUT.svg]"));
     const QString path = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
 
     VFBundleRegistry &registry = VFBundleRegistry::shared();
@@ -128,6 +133,14 @@ int main(int argc, char **argv)
     const std::shared_ptr<GraphDocument> document = filter->makeDocumentFromLocation(QUrl::fromLocalFile(path), false, &error);
     if (!document)
         return fail(1, error.toString());
+
+    if (parser.isSet(QStringLiteral("svg")) && !document->portfolio()->models().empty()) {
+        VTModel &first = *document->portfolio()->models().front();
+        QSaveFile out(parser.value(QStringLiteral("svg")));
+        if (!out.open(QIODevice::WriteOnly) || out.write(VTGraphic2Image(first.graphics(), &first, true).svgRepresentation()) < 0
+            || !out.commit())
+            return fail(1, QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString()));
+    }
 
     PlistArray canvases;
     for (const VTModelPtr &canvas : document->portfolio()->models())

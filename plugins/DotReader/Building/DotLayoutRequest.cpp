@@ -1,0 +1,165 @@
+#include "DotLayoutRequest.h"
+
+#include "DotGraphBuilder.h"
+#include "DotShapes.h"
+
+#include <DotReader/Parser/DotGraph.h>
+
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+
+#include <QtCore/QHash>
+
+#include <cmath>
+
+namespace {
+
+// Attributes the engine sizes a node from.
+constexpr const char *NodeSizing[] = {"label", "fontname", "fontsize", "shape", "width", "height", "fixedsize",
+                                      "margin", "peripheries", "sides", "regular", "orientation", "distortion",
+                                      "skew", "penwidth", "labelloc", "nojustify"};
+// Edge attributes that change where the engine puts the ends.
+constexpr const char *EdgePlacing[] = {"label", "fontname", "fontsize", "constraint", "samehead", "sametail"};
+// Cluster attributes that change the room a cluster takes.
+constexpr const char *ClusterPlacing[] = {"label", "fontname", "fontsize", "labelloc", "labeljust", "margin"};
+// Graph attributes that steer the engine beyond the settings the layout information holds.
+constexpr const char *GraphSteering[] = {"ordering", "newrank", "clusterrank", "searchsize", "mclimit", "nslimit",
+                                         "nslimit1", "remincross", "ratio", "size", "concentrate", "center",
+                                         "fontname", "fontsize", "esep", "sep", "overlap", "K", "maxiter",
+                                         "start", "mode", "model", "epsilon", "mindist", "root", "ranksep"};
+
+/// The plain-text entries of `attributes` named in `names`; false when one of them is
+/// HTML-like (the request carries plain text only).
+template<size_t N>
+bool copyPlain(const DotAttributes &attributes, const char *const (&names)[N], LayoutAttributes *into)
+{
+    for (const char *name : names) {
+        const auto found = attributes.constFind(QString::fromLatin1(name));
+        if (found == attributes.cend() || found->isRankGroup())
+            continue;
+        if (found->isHtml())
+            return false;
+        into->append({found.key(), found->text});
+    }
+    return true;
+}
+
+std::optional<double> numberOf(const DotAttributes &attributes, const char *key)
+{
+    const auto found = attributes.constFind(QString::fromLatin1(key));
+    if (found == attributes.cend() || found->isRankGroup())
+        return std::nullopt;
+    bool ok = false;
+    const double value = found->text.toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+/// Puts the entries at `order` first, in that order, and the others after them as they were.
+template<typename T>
+void reorder(QList<T> *list, const std::vector<qsizetype> &order)
+{
+    std::vector<bool> taken(size_t(list->size()), false);
+    QList<T> sorted;
+    sorted.reserve(list->size());
+    for (qsizetype index : order) {
+        if (!taken[size_t(index)]) {
+            taken[size_t(index)] = true;
+            sorted.append(std::move((*list)[index]));
+        }
+    }
+    for (qsizetype i = 0; i < list->size(); ++i) {
+        if (!taken[size_t(i)])
+            sorted.append(std::move((*list)[i]));
+    }
+    *list = std::move(sorted);
+}
+
+bool measurable(const DotAttributes &attributes)
+{
+    const auto shape = attributes.constFind(QStringLiteral("shape"));
+    if (shape != attributes.cend() && (DotShapes::isRecord(shape->text) || shape->text == u"epsf"))
+        return false;
+    return !attributes.contains(QStringLiteral("image"));
+}
+
+} // namespace
+
+namespace DotLayoutRequest {
+
+LayoutManager::RequestAdjuster adjusterFor(const DotGraph &graph, const DotGraphBuilder &builder)
+{
+    return [&graph, &builder](LayoutGraph &request) {
+        QHash<QString, qsizetype> nodeIndex, edgeIndex, clusterIndex;
+        for (qsizetype i = 0; i < request.nodes.size(); ++i)
+            nodeIndex.insert(request.nodes[i].id, i);
+        for (qsizetype i = 0; i < request.edges.size(); ++i)
+            edgeIndex.insert(request.edges[i].id, i);
+        for (qsizetype i = 0; i < request.clusters.size(); ++i)
+            clusterIndex.insert(request.clusters[i].id, i);
+
+        std::vector<qsizetype> nodeOrder, edgeOrder;
+        const std::vector<DotNode> &nodes = graph.nodes();
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const GraphicPtr &graphic = builder.nodeGraphic(int(i));
+            const auto found = graphic ? nodeIndex.constFind(QString::number(graphic->getUID())) : nodeIndex.cend();
+            if (found == nodeIndex.cend())
+                continue; // a record's cell, or a node the layout does not see
+            nodeOrder.push_back(*found);
+            const DotAttributes attributes = combineDictionaries(nodes[i].attributes);
+            LayoutAttributes sizing;
+            if (!measurable(attributes) || !copyPlain(attributes, NodeSizing, &sizing))
+                continue;
+            if (!attributes.contains(QStringLiteral("label")))
+                sizing.append({QStringLiteral("label"), nodes[i].name});
+            if (!attributes.contains(QStringLiteral("shape")))
+                sizing.append({QStringLiteral("shape"), QStringLiteral("ellipse")}); // DOT's default
+            LayoutNode &node = request.nodes[*found];
+            node.attributes += sizing;
+            node.sizedByEngine = true;
+            // The engine's size is kept: the text no longer resizes the graphic.
+            if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()))
+                solid->setTextFlow(VTTextFlow::ShowOverflow);
+        }
+
+        const std::vector<DotEdge> &edges = graph.edges();
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const auto &line = builder.line(int(i));
+            const auto found = line ? edgeIndex.constFind(QString::number(line->getUID())) : edgeIndex.cend();
+            if (found == edgeIndex.cend())
+                continue;
+            const DotAttributes attributes = combineDictionaries(edges[i].attributes);
+            LayoutEdge &edge = request.edges[*found];
+            edgeOrder.push_back(*found);
+            LayoutAttributes placing;
+            if (copyPlain(attributes, EdgePlacing, &placing))
+                edge.attributes += placing;
+            if (const std::optional<double> weight = numberOf(attributes, "weight"); weight && *weight >= 0)
+                edge.weight = std::min(*weight, 1.0e6);
+            if (const std::optional<double> length = numberOf(attributes, "minlen"); length && *length >= 0)
+                edge.minLength = int(std::min(*length, 1000.0));
+        }
+
+        const std::vector<DotCluster> &clusters = graph.clusters();
+        for (size_t i = 0; i < clusters.size(); ++i) {
+            const GraphicPtr &cluster = builder.cluster(int(i));
+            const auto found = cluster ? clusterIndex.constFind(QString::number(cluster->getUID())) : clusterIndex.cend();
+            if (found == clusterIndex.cend())
+                continue;
+            LayoutAttributes placing;
+            if (copyPlain(clusters[i].graphAttributes, ClusterPlacing, &placing)) {
+                request.clusters[*found].attributes += placing;
+                request.clusters[*found].framedByEngine = true;
+            }
+        }
+
+        // The engine starts from the order of the file: nodes and edges as the file made them.
+        reorder(&request.nodes, nodeOrder);
+        reorder(&request.edges, edgeOrder);
+
+        LayoutAttributes steering;
+        if (copyPlain(graph.graphAttributes(), GraphSteering, &steering))
+            request.options.graphAttributes += steering;
+    };
+}
+
+} // namespace DotLayoutRequest

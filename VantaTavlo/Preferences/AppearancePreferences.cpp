@@ -135,5 +135,6 @@ void AppearancePreferences::updateUI()
     m_controlPointSizeSegmentedControl->setSelectedSegment(int(defaults().integerForKey(ControlPointSizeKey)));
     m_paletteControlSizeSegmentedControl->selectSegmentWithTag(paletteControlSizePreference()->enumeratedValue());
     const QSignalBlocker blocker(m_groupEditMaskButton);
-    m_groupEditMaskButton->setChecked(PreferencesController::sharedPreferenceController().isGroupEditingMaskEnabled());
+    PreferencesController &preferences = controller() ? *controller() : PreferencesController::sharedPreferenceController();
+    m_groupEditMaskButton->setChecked(preferences.isGroupEditingMaskEnabled());
 }

@@ -47,13 +47,20 @@ PreferenceClientRecord builtIn(const char *title, QStringList keys)
 
 PreferencesController &PreferencesController::sharedPreferenceController()
 {
-    static PreferencesController *shared = [] {
-        auto *controller = new PreferencesController(builtInClientRecords());
-        controller->addPluginClientRecords(VFBundleRegistry::shared());
-        return controller;
-    }();
+    // Made before its defaults are registered, so that observers of those defaults that ask
+    // for the shared controller find it.
+    static PreferencesController *shared = nullptr;
+    if (!shared) {
+        shared = new PreferencesController(DeferredSetUp {});
+        shared->m_records = builtInClientRecords();
+        shared->m_currentIdentifier = shared->m_records.front().identifier;
+        shared->m_pluginRegistry = &VFBundleRegistry::shared();
+        shared->setUpTavloDefaults();
+    }
     return *shared;
 }
+
+PreferencesController::PreferencesController(DeferredSetUp) {}
 
 PreferencesController::PreferencesController(std::vector<PreferenceClientRecord> clientRecords, QObject *parent)
     : QObject(parent), m_records(std::move(clientRecords))
@@ -130,6 +137,11 @@ PreferencesWindow *PreferencesController::preferencesWindow()
         return m_window;
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return nullptr;
+    // The shared controller takes the plug-in pages found by the time the window is first shown.
+    if (m_pluginRegistry) {
+        addPluginClientRecords(*m_pluginRegistry);
+        m_pluginRegistry = nullptr;
+    }
     m_window = new PreferencesWindow;
     for (const PreferenceClientRecord &record : m_records) {
         Error error;

@@ -62,8 +62,8 @@ public:
     static inline const QString DisplayRotationControlKey = QStringLiteral("DisplayRotationControl");
     static inline const QString CloseGroupWhenEditingOutsideBoundsKey = QStringLiteral("CloseGroupWhenEditingOutsideBounds");
 
-    /// The process's controller, made on first use with the built-in pages and the plug-in
-    /// pages of the shared bundle registry.
+    /// The process's controller, made on first use with the built-in pages; the plug-in pages
+    /// of the shared bundle registry join them when the window is first made.
     static PreferencesController &sharedPreferenceController();
 
     /// A controller with these pages (in this order); registers the application's defaults.
@@ -136,9 +136,14 @@ public:
     static VFPreference *exportTavloPreferredFileTypePreference();
 
 private:
+    struct DeferredSetUp
+    {
+    };
+    explicit PreferencesController(DeferredSetUp);
     bool hapticFeedbackEnabled(const QString &specificKey) const;
 
     std::vector<PreferenceClientRecord> m_records;
     QString m_currentIdentifier;
+    const VFBundleRegistry *m_pluginRegistry = nullptr;
     QPointer<PreferencesWindow> m_window;
 };

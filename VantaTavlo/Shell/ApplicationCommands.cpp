@@ -185,6 +185,8 @@ void TavloAppDelegate::registerCommands()
                 m_hooks.showAboutPanel();
         },
         [](CommandState &state, const QVariant &) { state.title = tr("About VantaTavlo"); });
+    // The preferences' code defaults are in place before any window reads them.
+    (void)PreferencesController::sharedPreferenceController();
     m_commands.addCommand(
         CommandIds::ShowPreferences,
         [](const QVariant &argument) { PreferencesController::sharedPreferenceController().showPreferencesPanel(argument.toString()); },

@@ -6,15 +6,21 @@
 #include <VantaTavlo/Preferences/CanvasPreferences.h>
 #include <VantaTavlo/Preferences/GeneralPreferences.h>
 #include <VantaTavlo/Preferences/MultiTouchPreferences.h>
+#include <VantaTavlo/Preferences/PreferenceCell.h>
 #include <VantaTavlo/Preferences/PreferenceControls.h>
 #include <VantaTavlo/Preferences/PreferencesController.h>
 #include <VantaTavlo/Preferences/VTModePreferences.h>
+
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 #include <Vanta/VFPreferenceWrapper.h>
 
 #include <QtCore/QMimeData>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -333,6 +339,73 @@ TEST_F(ToolsPageTest, RestoringDefaultsRestoresTheToolOrder)
     EXPECT_FALSE(defaults().boolForKey(VTModePreferences::DoubleClickEndsLineKey));
     EXPECT_TRUE(page->lineCreationMatrix()->button(1)->isChecked());
     EXPECT_EQ(page->toolModel()->rowCount(), 6);
+}
+
+} // namespace
+
+// The preference cell ------------------------------------------------------------------------------------
+
+namespace {
+
+class RecordingGraphic : public ShapedGraphic
+{
+public:
+    using ShapedGraphic::ShapedGraphic;
+    void draw(QPainter &painter, const VTDrawingViewProperties &) const override
+    {
+        calls.append(QStringLiteral("draw"));
+        transform = painter.transform();
+    }
+    void drawShadow(QPainter &, const VTDrawingViewProperties &) const override { calls.append(QStringLiteral("shadow")); }
+
+    mutable QStringList calls;
+    mutable QTransform transform;
+};
+
+TEST(PreferenceCellTest, TheGraphicIsCentredAtItsOwnSize)
+{
+    const struct
+    {
+        QRectF cell;
+        QRectF bounds;
+        QPointF offset;
+    } cases[] = {
+        {{0, 0, 32, 32}, {0, 0, 10, 10}, {11.5, 11.5}},
+        {{0, 0, 32, 32}, {100, 50, 80, 60}, {-123.5, -63.5}},   // larger than the cell: not shrunk
+        {{10, 20, 31, 31}, {0, 0, 10, 10}, {20.5, 30.5}},
+        {{0, 0, 20, 20}, {}, {10.5, 10.5}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PreferenceCell::centringOffset(c.cell, c.bounds), c.offset);
+
+    AppTestSupport::ensureApplication();
+    PreferenceCell cell;
+    EXPECT_TRUE(cell.isOpaque());
+    auto graphic = std::make_shared<RecordingGraphic>(QRectF(0, 0, 80, 60));
+    cell.setGraphic(graphic);
+    ASSERT_EQ(cell.graphics().size(), 1u);
+    EXPECT_EQ(cell.graphics().front(), graphic);
+    QImage image(32, 32, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    cell.drawInterior(painter, QRectF(0, 0, 32, 32));
+    EXPECT_EQ(graphic->calls, (QStringList {QStringLiteral("shadow"), QStringLiteral("draw")}));
+    const QPointF offset = PreferenceCell::centringOffset(QRectF(0, 0, 32, 32), graphic->drawingBounds());
+    EXPECT_EQ(graphic->transform, QTransform::fromTranslate(offset.x(), offset.y()));
+}
+
+TEST(PreferenceCellTest, WithoutAGraphicNothingIsDrawn)
+{
+    AppTestSupport::ensureApplication();
+    PreferenceCell cell;
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    cell.drawInterior(painter, QRectF(0, 0, 16, 16));
+    painter.end();
+    QImage white(16, 16, QImage::Format_ARGB32);
+    white.fill(Qt::white);
+    EXPECT_EQ(image, white);
+    EXPECT_TRUE(cell.graphics().empty());
 }
 
 } // namespace

@@ -212,7 +212,13 @@ void VTIStencilPresenter::watch()
     if (!m_watcher) {
         m_watcher = new QFileSystemWatcher(this);
         connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &VTIStencilPresenter::fileChanged);
-        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &VTIStencilPresenter::folderChanged);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString &changed) {
+            // A stencil package is a folder: a change inside it is a change of the stencil.
+            if (changed == m_path)
+                fileChanged();
+            else
+                folderChanged();
+        });
     }
     const QStringList watched = m_watcher->files() + m_watcher->directories();
     if (!watched.isEmpty())

@@ -339,7 +339,12 @@ VTModePreferences::VTModePreferences(QWidget *parent)
         NotificationCenter::defaultCenter().post(ToolManagerInterface::ActiveToolPreferencesDidChangeNotification, this);
     });
     m_toolsObserver = NotificationCenter::defaultCenter().addObserver(
-        ToolManagerInterface::ActiveToolPreferencesDidChangeNotification, nullptr, [this](const Notification &) { updateUI(); });
+        ToolManagerInterface::ActiveToolPreferencesDidChangeNotification, nullptr, [this](const Notification &notification) {
+            // The manager reloading its tools may change the rows; the page's own changes are shown already.
+            if (notification.sender != this)
+                m_model->reload();
+            updateUI();
+        });
     updateHintTexts();
 }
 

@@ -25,6 +25,7 @@
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 
 #include <gtest/gtest.h>
 
@@ -321,6 +322,14 @@ TEST_F(ToolsPageTest, MatricesWriteTheirKeysAndTheHintsFollow)
     EXPECT_EQ(defaults().integerForKey(VTModePreferences::StickyBehaviorKey), 2);
     defaults().setObject(qint64(1), VTModePreferences::StickyBehaviorKey);
     EXPECT_TRUE(page->persistentMatrix()->button(1)->isChecked());
+}
+
+TEST_F(ToolsPageTest, TheManagersReloadRefreshesTheTable)
+{
+    ASSERT_EQ(page->toolTable()->verticalHeader()->count(), 6);
+    manager.tools.removeLast();
+    NotificationCenter::defaultCenter().post(ToolManagerInterface::ActiveToolPreferencesDidChangeNotification, &manager);
+    EXPECT_EQ(page->toolTable()->verticalHeader()->count(), 5);
 }
 
 TEST_F(ToolsPageTest, RestoringDefaultsRestoresTheToolOrder)

@@ -9,6 +9,7 @@
 #include "VTModePreferences.h"
 
 #include <Vanta/Error.h>
+#include <Vanta/VFBundle.h>
 #include <Vanta/VFBundleRegistry.h>
 #include <Vanta/VFBundledClass.h>
 #include <Vanta/VFEnumNameTable.h>
@@ -17,8 +18,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QApplication>
-
-#include <mutex>
 
 namespace {
 
@@ -89,13 +88,13 @@ std::vector<PreferenceClientRecord> PreferencesController::builtInClientRecords(
 int PreferencesController::addPluginClientRecords(const VFBundleRegistry &registry)
 {
     int added = 0;
-    for (const VFBundleRegistration &registration : registry.registrationsForKind(PreferencePaneKind)) {
-        std::shared_ptr<VFBundledClass> bundled = registration.bundledClass();
+    // Highest priority first, after the pages already listed.
+    for (const std::shared_ptr<VFBundle> &bundle : registry.bundlesForKind(PreferencePaneKind)) {
+        const QString className = bundle->metadata().className;
+        auto bundled = std::make_shared<VFBundledClass>(bundle, className);
         PreferenceClientRecord record;
-        record.identifier = PreferenceClient::identifierForClassName(registration.itemName);
+        record.identifier = PreferenceClient::identifierForClassName(className);
         record.make = [bundled](Error *error) { return bundled->createAs<PreferenceClient>(error); };
-        // Plug-in pages prefer the highest priority first; the window lists them after the
-        // built-in pages in that order.
         m_records.push_back(std::move(record));
         ++added;
     }

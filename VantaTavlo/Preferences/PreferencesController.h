@@ -73,7 +73,7 @@ public:
     /// The records of the built-in pages: appearance, canvas, general, tools, multi-touch.
     static std::vector<PreferenceClientRecord> builtInClientRecords();
     /// Adds one record per plug-in of kind "PreferencePane" in `registry`; its page is made
-    /// (and its library loaded) when the window is. Answers the number added.
+    /// (and its library loaded) when the window is. Highest priority first; answers the number added.
     int addPluginClientRecords(const VFBundleRegistry &registry);
     void addClientRecord(PreferenceClientRecord record);
     const std::vector<PreferenceClientRecord> &clientRecords() const { return m_records; }

@@ -7,6 +7,8 @@
 #include "Documents/VTAbstractDocument.h"
 #include "Documents/VTDocumentController.h"
 
+#include "Preferences/PreferencesController.h"
+
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
@@ -183,5 +185,14 @@ void TavloAppDelegate::registerCommands()
                 m_hooks.showAboutPanel();
         },
         [](CommandState &state, const QVariant &) { state.title = tr("About VantaTavlo"); });
+    // The preferences' code defaults are in place before any window reads them.
+    (void)PreferencesController::sharedPreferenceController();
+    m_commands.addCommand(
+        CommandIds::ShowPreferences,
+        [](const QVariant &argument) { PreferencesController::sharedPreferenceController().showPreferencesPanel(argument.toString()); },
+        [](CommandState &state, const QVariant &) { state.title = tr("Preferences..."); });
+    m_urls.actions().showPreferences = [](const QString &paneIdentifier) {
+        PreferencesController::sharedPreferenceController().showPreferencesPanel(paneIdentifier);
+    };
     m_commands.addCommand(CommandIds::Quit, [](const QVariant &) { QCoreApplication::quit(); });
 }

@@ -28,6 +28,8 @@ inline const QString ToggleStatusText = QStringLiteral("view.statusBar.statusTex
 inline const QString ToggleStyleTray = QStringLiteral("view.statusBar.styleTray");
 
 inline const QString About = QStringLiteral("app.about");
+/// The argument, when given, is the identifier of the page to show.
+inline const QString ShowPreferences = QStringLiteral("app.preferences");
 inline const QString Quit = QStringLiteral("app.quit");
 
 } // namespace CommandIds

@@ -1,0 +1,258 @@
+#include "VTTextField.h"
+
+#include "PreferencesController.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+std::function<void()> &beepHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+} // namespace
+
+// The field with steppers -----------------------------------------------------------------------------
+
+VTAbstractTextField::VTAbstractTextField(QWidget *parent)
+    : QWidget(parent), m_lineEdit(new QLineEdit), m_increment(new QToolButton), m_decrement(new QToolButton)
+{
+    m_increment->setArrowType(Qt::UpArrow);
+    m_decrement->setArrowType(Qt::DownArrow);
+    for (QToolButton *button : {m_increment, m_decrement}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRaise(true);
+        button->setFixedHeight(11);
+    }
+    auto *steppers = new QVBoxLayout;
+    steppers->setSpacing(0);
+    steppers->addWidget(m_increment);
+    steppers->addWidget(m_decrement);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_lineEdit, 1);
+    layout->addLayout(steppers);
+    setFocusProxy(m_lineEdit);
+
+    connect(m_increment, &QToolButton::clicked, this, [this] { incrementAction(QGuiApplication::keyboardModifiers()); });
+    connect(m_decrement, &QToolButton::clicked, this, [this] { decrementAction(QGuiApplication::keyboardModifiers()); });
+    m_lineEdit->installEventFilter(this);
+}
+
+QString VTAbstractTextField::stringValue() const
+{
+    return m_lineEdit->text();
+}
+
+void VTAbstractTextField::setStringValue(const QString &text)
+{
+    m_lineEdit->setText(text);
+    m_lineEdit->setModified(false);
+}
+
+void VTAbstractTextField::incrementAction(Qt::KeyboardModifiers, int) {}
+
+void VTAbstractTextField::decrementAction(Qt::KeyboardModifiers, int) {}
+
+void VTAbstractTextField::minValueReached(bool reached)
+{
+    m_decrement->setEnabled(!reached);
+}
+
+void VTAbstractTextField::maxValueReached(bool reached)
+{
+    m_increment->setEnabled(!reached);
+}
+
+bool VTAbstractTextField::doCommand(Command)
+{
+    return false;
+}
+
+bool VTAbstractTextField::textShouldEndEditing(const QString &)
+{
+    return true;
+}
+
+bool VTAbstractTextField::endEditing()
+{
+    // Only an edited text is checked: leaving a field that shows a value untouched always works.
+    if (!m_lineEdit->isModified())
+        return true;
+    if (!textShouldEndEditing(m_lineEdit->text()))
+        return false;
+    m_lineEdit->setModified(false);
+    emit action();
+    return true;
+}
+
+void VTAbstractTextField::setBeepHandler(std::function<void()> beep)
+{
+    beepHandler() = std::move(beep);
+}
+
+void VTAbstractTextField::beep()
+{
+    if (beepHandler())
+        beepHandler()();
+    else
+        QApplication::beep();
+}
+
+bool VTAbstractTextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_lineEdit)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool shift = key->modifiers() & Qt::ShiftModifier;
+        switch (key->key()) {
+        case Qt::Key_Up:
+            return doCommand(shift ? Command::MoveUpAndModifySelection : Command::MoveUp);
+        case Qt::Key_Down:
+            return doCommand(shift ? Command::MoveDownAndModifySelection : Command::MoveDown);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            endEditing();
+            return true;
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::FocusOut && !m_refocusing) {
+        if (!endEditing()) {
+            // Refused: the editor stays open with the text as typed.
+            m_refocusing = true;
+            m_lineEdit->setFocus(Qt::OtherFocusReason);
+            m_refocusing = false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The numeric field -------------------------------------------------------------------------------
+
+VTTextField::VTTextField(QWidget *parent) : VTAbstractTextField(parent) {}
+
+float VTTextField::floatValue() const
+{
+    return float(leadingNumber(stringValue()));
+}
+
+void VTTextField::setFloatValue(float value)
+{
+    setStringValue(QString::number(double(value), 'g', 7));
+}
+
+bool VTTextField::isInspectingMultipleValues() const
+{
+    return stringValue() == MultipleValuesText;
+}
+
+void VTTextField::checkMinMax()
+{
+    const double value = floatValue();
+    maxValueReached(value >= m_maximumValue);
+    minValueReached(m_minimumValue >= value);
+}
+
+double VTTextField::stepSize(Qt::KeyboardModifiers modifiers, int buttonValue) const
+{
+    const bool tenFold = (modifiers & (Qt::ShiftModifier | Qt::AltModifier))
+        || (buttonValue == 2 && PreferencesController::sharedPreferenceController().isHapticFeebdackForSteppersEnabled());
+    return tenFold ? 10 * m_increment : m_increment;
+}
+
+void VTTextField::step(double signedStep)
+{
+    double value = double(floatValue()) + signedStep;
+    if (signedStep > 0 && value > m_maximumValue)
+        value = m_maximumValue;
+    else if (signedStep < 0 && value < m_minimumValue)
+        value = m_minimumValue;
+    setFloatValue(float(value));
+    checkMinMax();
+    emit action();
+}
+
+void VTTextField::incrementAction(Qt::KeyboardModifiers modifiers, int buttonValue)
+{
+    if (isInspectingMultipleValues()) {
+        beep();
+        return;
+    }
+    step(stepSize(modifiers, buttonValue));
+}
+
+void VTTextField::decrementAction(Qt::KeyboardModifiers modifiers, int buttonValue)
+{
+    if (isInspectingMultipleValues()) {
+        beep();
+        return;
+    }
+    step(-stepSize(modifiers, buttonValue));
+}
+
+bool VTTextField::doCommand(Command command)
+{
+    float stepValue = 0;
+    switch (command) {
+    case Command::MoveUp:
+        stepValue = float(m_increment);
+        break;
+    case Command::MoveUpAndModifySelection:
+        stepValue = float(10 * m_increment);
+        break;
+    case Command::MoveDown:
+        stepValue = float(-m_increment);
+        break;
+    case Command::MoveDownAndModifySelection:
+        stepValue = float(-10 * m_increment);
+        break;
+    }
+    if (isInspectingMultipleValues()) {
+        beep();
+        return true;
+    }
+    const float value = stepValue + floatValue();
+    if (value < m_minimumValue || value > m_maximumValue) {
+        beep();
+        return true;
+    }
+    setFloatValue(value);
+    emit action();
+    return true;
+}
+
+bool VTTextField::textShouldEndEditing(const QString &text)
+{
+    const double value = m_formatter ? m_formatter(text).value_or(0) : leadingNumber(text);
+    const bool answer = VTAbstractTextField::textShouldEndEditing(text);
+    const bool notANumber = value == 0 && !text.isEmpty() && !text.startsWith(QLatin1Char('.')) && !text.startsWith(QLatin1Char('0'));
+    if (value < m_minimumValue || value > m_maximumValue || text.isEmpty() || notANumber) {
+        beep();
+        return false;
+    }
+    checkMinMax();
+    return answer;
+}
+
+double VTTextField::leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch())
+        return 0;
+    bool ok = false;
+    const double value = match.captured(0).trimmed().toDouble(&ok);
+    return ok ? value : 0;
+}

@@ -1,0 +1,420 @@
+// The built-in preference pages: what each control writes, how the pages follow their keys,
+// the scroll-margin preferences, the general page's reset, and the tools table.
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Preferences/AppearancePreferences.h>
+#include <VantaTavlo/Preferences/CanvasPreferences.h>
+#include <VantaTavlo/Preferences/GeneralPreferences.h>
+#include <VantaTavlo/Preferences/MultiTouchPreferences.h>
+#include <VantaTavlo/Preferences/PreferenceCell.h>
+#include <VantaTavlo/Preferences/PreferenceControls.h>
+#include <VantaTavlo/Preferences/PreferencesController.h>
+#include <VantaTavlo/Preferences/VTModePreferences.h>
+
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+
+#include <Vanta/NotificationCenter.h>
+#include <Vanta/VFPreference.h>
+#include <Vanta/VFPreferenceWrapper.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+
+#include <gtest/gtest.h>
+
+using AppTestSupport::Sandbox;
+
+namespace {
+
+VFPreferenceWrapper &defaults()
+{
+    return VFPreferenceWrapper::sharedPreferenceWrapper();
+}
+
+template<class Page>
+std::unique_ptr<Page> makePage()
+{
+    auto page = std::make_unique<Page>();
+    page->configure(QStringLiteral("Page"), Page::defaultsKeys(), nullptr);
+    page->updateUI();
+    return page;
+}
+
+TEST(AppearancePreferencesTest, ControlsWriteTheirKeys)
+{
+    Sandbox sandbox;
+    auto page = makePage<AppearancePreferences>();
+    EXPECT_TRUE(page->groupEditMaskButton()->isChecked());
+
+    defaults().setObject(true, AppearancePreferences::AlwaysUseSmallKnobsKey);
+    page->controlPointSizeSegmentedControl()->setSelectedSegment(2);
+    page->controlPointSizeAction();
+    EXPECT_EQ(defaults().integerForKey(AppearancePreferences::ControlPointSizeKey), 2);
+    EXPECT_FALSE(defaults().objectForKey(AppearancePreferences::AlwaysUseSmallKnobsKey).isValid());
+
+    page->groupEditMaskButton()->click();
+    EXPECT_FALSE(PreferencesController::sharedPreferenceController().isGroupEditingMaskEnabled());
+
+    page->paletteControlSizeSegmentedControl()->selectSegmentWithTag(2);
+    page->paletteControlSizeAction();
+    EXPECT_EQ(defaults().stringForKey(AppearancePreferences::PaletteControlSizeKey), QStringLiteral("mini"));
+
+    const std::pair<ColorButton *, QString> wells[] = {
+        {page->guidesColorButton(), AppearancePreferences::GuidesColorKey},
+        {page->smartGuidesColorButton(), AppearancePreferences::SmartGuidesColorKey},
+        {page->bezierControlHandlesColorButton(), AppearancePreferences::BezierControlHandlesColorKey}};
+    for (const auto &[well, key] : wells) {
+        SCOPED_TRACE(key.toStdString());
+        well->setSelectedColor(QColor(10, 200, 30));
+        emit well->colorChosen(well->selectedColor());
+        EXPECT_EQ(ColorButton::colorFromValue(VFPreference::preferenceForKey(key)->colorValue()), QColor(10, 200, 30));
+    }
+
+    AppearancePreferences::stencilPaletteImageSizeUpdate(2);
+    EXPECT_EQ(defaults().stringForKey(AppearancePreferences::StencilPaletteImageSizeKey), QStringLiteral("large"));
+}
+
+TEST(AppearancePreferencesTest, AChangedKeyMovesItsControl)
+{
+    Sandbox sandbox;
+    auto page = makePage<AppearancePreferences>();
+    defaults().setObject(qint64(1), AppearancePreferences::ControlPointSizeKey);
+    defaults().setObject(false, PreferencesController::GroupEditingMaskKey);
+    AppearancePreferences::paletteControlSizePreference()->setEnumeratedValue(1);
+    VFPreference::preferenceForKey(AppearancePreferences::GuidesColorKey)->setColorValue({0, 0, 1, 1});
+    EXPECT_EQ(page->controlPointSizeSegmentedControl()->selectedSegment(), 1);
+    EXPECT_FALSE(page->groupEditMaskButton()->isChecked());
+    EXPECT_EQ(page->paletteControlSizeSegmentedControl()->selectedTag(), 1);
+    EXPECT_EQ(page->guidesColorButton()->selectedColor(), QColor(Qt::blue));
+
+    page->restoreDefaultsNoPrompt();
+    EXPECT_TRUE(page->groupEditMaskButton()->isChecked());
+    EXPECT_EQ(page->paletteControlSizeSegmentedControl()->selectedTag(), 0);
+    EXPECT_FALSE(page->haveAnyDefaultsChanged());
+}
+
+TEST(CanvasPreferencesTest, ScrollMarginsAndTheCanvasSwitches)
+{
+    Sandbox sandbox;
+    EXPECT_EQ(CanvasPreferences::canvasScrollMarginPreference()->enumeratedValue(), 1);
+    EXPECT_EQ(CanvasPreferences::infiniteCanvasScrollMarginPreference()->enumeratedValue(), 3);
+    defaults().setObject(QStringLiteral("maximum"), CanvasPreferences::InfiniteCanvasScrollMargin);
+    EXPECT_EQ(CanvasPreferences::infiniteCanvasScrollMarginPreference()->enumeratedValue(), 4);
+    defaults().setObject(QStringLiteral("huge"), CanvasPreferences::CanvasScrollMargin);
+    EXPECT_EQ(CanvasPreferences::canvasScrollMarginPreference()->enumeratedValue(), 1);
+
+    auto page = makePage<CanvasPreferences>();
+    EXPECT_EQ(page->size(), QSize(500, 450));
+    QComboBox *margin = page->preferenceView()->scrollMarginPopUp();
+    EXPECT_EQ(margin->currentData().toInt(), 1);
+    margin->setCurrentIndex(margin->findData(0));
+    emit margin->activated(margin->currentIndex());
+    EXPECT_EQ(defaults().stringForKey(CanvasPreferences::CanvasScrollMargin), QStringLiteral("none"));
+
+    for (const QString &key : CanvasPreferenceView::booleanKeys()) {
+        SCOPED_TRACE(key.toStdString());
+        QCheckBox *box = page->preferenceView()->checkBoxForKey(key);
+        ASSERT_NE(box, nullptr);
+        box->click();
+        EXPECT_TRUE(defaults().boolForKey(key));
+        defaults().setObject(false, key);
+        EXPECT_FALSE(box->isChecked());
+    }
+    EXPECT_TRUE(page->haveAnyDefaultsChanged());
+}
+
+TEST(GeneralPreferencesTest, RestoringSwitchesTheScriptTrustOffAndTellsTheListViews)
+{
+    Sandbox sandbox;
+    auto page = makePage<GeneralPreferences>();
+    EXPECT_EQ(page->size(), QSize(500, 400));
+    EXPECT_FALSE(page->haveAnyDefaultsChanged());
+    ScriptActionsTrust::setAllowRunningActionsOnObjects(true);
+    EXPECT_TRUE(page->haveAnyDefaultsChanged());
+
+    int posted = 0;
+    NotificationToken token = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("ListPreferencesChangedNotification"), nullptr, [&](const Notification &) { ++posted; });
+    page->restoreDefaultsNoPrompt();
+    EXPECT_FALSE(ScriptActionsTrust::allowRunningActionsOnObjects());
+    EXPECT_FALSE(page->haveAnyDefaultsChanged());
+    EXPECT_EQ(posted, 1);
+}
+
+TEST(MultiTouchPreferencesTest, TheSpecificSwitchesFollowTheMasterSwitch)
+{
+    Sandbox sandbox;
+    auto page = makePage<MultiTouchPreferences>();
+    QCheckBox *master = page->checkBoxForKey(PreferencesController::EnableHapticFeedbackKey);
+    QCheckBox *steppers = page->checkBoxForKey(PreferencesController::HapticFeedbackForSteppersKey);
+    EXPECT_FALSE(steppers->isEnabled());
+    master->click();
+    EXPECT_TRUE(defaults().boolForKey(PreferencesController::EnableHapticFeedbackKey));
+    EXPECT_TRUE(steppers->isEnabled());
+    steppers->click();
+    EXPECT_TRUE(PreferencesController::sharedPreferenceController().isHapticFeebdackForSteppersEnabled());
+}
+
+// The tools table ----------------------------------------------------------------------------------------
+
+class FakeToolManager : public ToolManagerInterface
+{
+public:
+    FakeToolManager() { reloadTools(true); }
+
+    QList<ToolPtr> &allTools() override { return tools; }
+    QSet<QString> enabledTools() const override { return enabled; }
+    void setEnabledTools(const QSet<QString> &classNames) override { enabled = classNames; }
+    void reloadTools(bool) override
+    {
+        tools.clear();
+        const std::pair<const char *, char16_t> defaultTools[] = {
+            {"SelectTool", u'v'}, {"ShapeTool", u's'}, {"LineTool", u'l'}, {"TextTool", u't'}, {"PenTool", u's'}, {"HandTool", 0}};
+        for (const auto &[name, key] : defaultTools) {
+            auto tool = std::make_shared<ToolDescription>();
+            tool->className = QString::fromLatin1(name);
+            tool->localizedLabel = tool->className.chopped(4);
+            tool->hotKey = key;
+            tools.append(tool);
+        }
+        enabled = {QStringLiteral("SelectTool"), QStringLiteral("ShapeTool"), QStringLiteral("LineTool")};
+        ++reloads;
+    }
+
+    QStringList order() const
+    {
+        QStringList names;
+        for (const ToolPtr &tool : tools)
+            names << tool->className;
+        return names;
+    }
+
+    QList<ToolPtr> tools;
+    QSet<QString> enabled;
+    int reloads = 0;
+};
+
+class ToolsPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ToolManagerInterface::setSharedToolManager(&manager);
+        page = makePage<VTModePreferences>();
+        token = NotificationCenter::defaultCenter().addObserver(
+            ToolManagerInterface::ActiveToolPreferencesDidChangeNotification, page.get(),
+            [this](const Notification &) { ++changes; });
+    }
+    void TearDown() override
+    {
+        page.reset();
+        ToolManagerInterface::setSharedToolManager(nullptr);
+    }
+
+    static std::unique_ptr<QMimeData> dragOf(const QByteArray &rows)
+    {
+        auto data = std::make_unique<QMimeData>();
+        data->setData(ToolTableModel::RowDragType, rows);
+        return data;
+    }
+
+    Sandbox sandbox;
+    FakeToolManager manager;
+    std::unique_ptr<VTModePreferences> page;
+    NotificationToken token;
+    int changes = 0;
+};
+
+TEST_F(ToolsPageTest, SharedHotKeysAreInConflictWhetherEnabledOrNot)
+{
+    ToolTableModel *model = page->toolModel();
+    ASSERT_EQ(model->rowCount(), 6);
+    const bool expected[] = {false, true, false, false, true, false};
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(model->isRowInConflict(row), expected[row]);
+        const QVariant colour = model->data(model->index(row, ToolTableModel::HotKeyColumn), Qt::ForegroundRole);
+        EXPECT_EQ(colour.isValid(), expected[row]);
+    }
+    EXPECT_EQ(model->data(model->index(5, ToolTableModel::HotKeyColumn), Qt::DisplayRole).toString(), QString());
+    EXPECT_FALSE(model->isRowInConflict(17));
+}
+
+TEST_F(ToolsPageTest, TheEnabledColumnChangesTheManagersSet)
+{
+    ToolTableModel *model = page->toolModel();
+    const QModelIndex pen = model->index(4, ToolTableModel::EnabledColumn);
+    EXPECT_EQ(model->data(pen, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_TRUE(model->setData(pen, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(manager.enabled.contains(QStringLiteral("PenTool")));
+    // Every tool may be switched off, the last one too.
+    for (int row = 0; row < 6; ++row)
+        model->setData(model->index(row, ToolTableModel::EnabledColumn), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_TRUE(manager.enabled.isEmpty());
+    EXPECT_EQ(changes, 7);
+    EXPECT_FALSE(model->setData(model->index(0, ToolTableModel::NameColumn), QStringLiteral("x"), Qt::EditRole));
+}
+
+TEST_F(ToolsPageTest, DroppingRowsReordersAndStoresTheOrder)
+{
+    ToolTableModel *model = page->toolModel();
+    struct Case
+    {
+        const char *dragged;
+        int row;          // drop above this row (-1: on `onRow`)
+        int onRow;
+        QStringList order;
+    };
+    const QStringList initial = manager.order();
+    const Case cases[] = {
+        // Row 2 dropped on row 1 (that is, above row 2): no move.
+        {"2", -1, 1, initial},
+        // Row 0 dropped on row 2 lands third.
+        {"0", -1, 2, {"ShapeTool", "LineTool", "SelectTool", "TextTool", "PenTool", "HandTool"}},
+        // Only the first dragged row moves; dropping below the end appends.
+        {"1,0", 6, -1, {"ShapeTool", "SelectTool", "TextTool", "PenTool", "HandTool", "LineTool"}},
+        // Data that is not a row of this table moves nothing, and the drop is still taken.
+        {"99", 0, -1, {"ShapeTool", "SelectTool", "TextTool", "PenTool", "HandTool", "LineTool"}},
+        {"x", 0, -1, {"ShapeTool", "SelectTool", "TextTool", "PenTool", "HandTool", "LineTool"}},
+        {"", 0, -1, {"ShapeTool", "SelectTool", "TextTool", "PenTool", "HandTool", "LineTool"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dragged);
+        const auto data = dragOf(c.dragged);
+        const QModelIndex parent = c.onRow >= 0 ? model->index(c.onRow, 0) : QModelIndex();
+        EXPECT_TRUE(model->dropMimeData(data.get(), Qt::MoveAction, c.row, 0, parent));
+        EXPECT_EQ(manager.order(), c.order);
+    }
+    EXPECT_EQ(defaults().objectForKey(VTModePreferences::ToolOrderingKey).toStringList(), manager.order());
+
+    // Drag data of another kind is not taken.
+    QMimeData text;
+    text.setText(QStringLiteral("0"));
+    EXPECT_FALSE(model->dropMimeData(&text, Qt::MoveAction, 1, 0, {}));
+
+    // The drag carries the selected rows as plain numbers.
+    std::unique_ptr<QMimeData> drag(model->mimeData({model->index(3, 0), model->index(1, 2), model->index(3, 1)}));
+    EXPECT_EQ(drag->data(ToolTableModel::RowDragType), QByteArray("1,3"));
+}
+
+TEST_F(ToolsPageTest, MatricesWriteTheirKeysAndTheHintsFollow)
+{
+    EXPECT_EQ(page->lineCreationText().value(), QStringLiteral("Option-click to add a point"));
+    EXPECT_EQ(page->lineEditingText().value(), QStringLiteral("Option-Double-click to add a label"));
+    EXPECT_TRUE(page->lineCreationMatrix()->button(1)->isChecked());
+
+    page->lineCreationMatrix()->button(0)->click();
+    EXPECT_TRUE(defaults().boolForKey(VTModePreferences::DoubleClickEndsLineKey));
+    EXPECT_EQ(page->lineCreationText().value(), QStringLiteral("Double-click to end the line"));
+
+    page->lineEditingMatrix()->button(1)->click();
+    EXPECT_TRUE(defaults().boolForKey(VTModePreferences::DoubleClickCreatesLabelKey));
+    EXPECT_EQ(page->lineEditingText().value(), QStringLiteral("Option-Double-click to add a point"));
+
+    page->persistentMatrix()->button(2)->click();
+    EXPECT_EQ(defaults().integerForKey(VTModePreferences::StickyBehaviorKey), 2);
+    defaults().setObject(qint64(1), VTModePreferences::StickyBehaviorKey);
+    EXPECT_TRUE(page->persistentMatrix()->button(1)->isChecked());
+}
+
+TEST_F(ToolsPageTest, TheManagersReloadRefreshesTheTable)
+{
+    ASSERT_EQ(page->toolTable()->verticalHeader()->count(), 6);
+    manager.tools.removeLast();
+    NotificationCenter::defaultCenter().post(ToolManagerInterface::ActiveToolPreferencesDidChangeNotification, &manager);
+    EXPECT_EQ(page->toolTable()->verticalHeader()->count(), 5);
+}
+
+TEST_F(ToolsPageTest, RestoringDefaultsRestoresTheToolOrder)
+{
+    const QStringList initial = manager.order();
+    const auto data = dragOf("0");
+    page->toolModel()->dropMimeData(data.get(), Qt::MoveAction, 4, 0, {});
+    page->lineCreationMatrix()->button(0)->click();
+    ASSERT_NE(manager.order(), initial);
+    const int reloads = manager.reloads;
+
+    page->restoreDefaultsNoPrompt();
+    EXPECT_EQ(manager.reloads, reloads + 1);
+    EXPECT_EQ(manager.order(), initial);
+    EXPECT_FALSE(defaults().objectForKey(VTModePreferences::ToolOrderingKey).isValid());
+    EXPECT_FALSE(defaults().boolForKey(VTModePreferences::DoubleClickEndsLineKey));
+    EXPECT_TRUE(page->lineCreationMatrix()->button(1)->isChecked());
+    EXPECT_EQ(page->toolModel()->rowCount(), 6);
+}
+
+} // namespace
+
+// The preference cell ------------------------------------------------------------------------------------
+
+namespace {
+
+class RecordingGraphic : public ShapedGraphic
+{
+public:
+    using ShapedGraphic::ShapedGraphic;
+    void draw(QPainter &painter, const VTDrawingViewProperties &) const override
+    {
+        calls.append(QStringLiteral("draw"));
+        transform = painter.transform();
+    }
+    void drawShadow(QPainter &, const VTDrawingViewProperties &) const override { calls.append(QStringLiteral("shadow")); }
+
+    mutable QStringList calls;
+    mutable QTransform transform;
+};
+
+TEST(PreferenceCellTest, TheGraphicIsCentredAtItsOwnSize)
+{
+    const struct
+    {
+        QRectF cell;
+        QRectF bounds;
+        QPointF offset;
+    } cases[] = {
+        {{0, 0, 32, 32}, {0, 0, 10, 10}, {11.5, 11.5}},
+        {{0, 0, 32, 32}, {100, 50, 80, 60}, {-123.5, -63.5}},   // larger than the cell: not shrunk
+        {{10, 20, 31, 31}, {0, 0, 10, 10}, {20.5, 30.5}},
+        {{0, 0, 20, 20}, {}, {10.5, 10.5}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PreferenceCell::centringOffset(c.cell, c.bounds), c.offset);
+
+    AppTestSupport::ensureApplication();
+    PreferenceCell cell;
+    EXPECT_TRUE(cell.isOpaque());
+    auto graphic = std::make_shared<RecordingGraphic>(QRectF(0, 0, 80, 60));
+    cell.setGraphic(graphic);
+    ASSERT_EQ(cell.graphics().size(), 1u);
+    EXPECT_EQ(cell.graphics().front(), graphic);
+    QImage image(32, 32, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    cell.drawInterior(painter, QRectF(0, 0, 32, 32));
+    EXPECT_EQ(graphic->calls, (QStringList {QStringLiteral("shadow"), QStringLiteral("draw")}));
+    const QPointF offset = PreferenceCell::centringOffset(QRectF(0, 0, 32, 32), graphic->drawingBounds());
+    EXPECT_EQ(graphic->transform, QTransform::fromTranslate(offset.x(), offset.y()));
+}
+
+TEST(PreferenceCellTest, WithoutAGraphicNothingIsDrawn)
+{
+    AppTestSupport::ensureApplication();
+    PreferenceCell cell;
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    cell.drawInterior(painter, QRectF(0, 0, 16, 16));
+    painter.end();
+    QImage white(16, 16, QImage::Format_ARGB32);
+    white.fill(Qt::white);
+    EXPECT_EQ(image, white);
+    EXPECT_TRUE(cell.graphics().empty());
+}
+
+} // namespace

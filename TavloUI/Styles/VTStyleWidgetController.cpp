@@ -107,6 +107,8 @@ void VTStyleWidgetController::addCellStyle(int style, const GraphicPtr &graphic,
 
 void VTStyleWidgetController::updateStylesMatrixWithMutableCells(std::vector<std::unique_ptr<VTStyleCell>> cells)
 {
+    if (!m_view)
+        return;
     auto place = [](VTStyleMatrix *matrix, std::unique_ptr<VTStyleCell> cell, int column) {
         VTStyleCell *placed = cell.get();
         placed->setTitleAsTooltip(true);
@@ -142,6 +144,8 @@ void VTStyleWidgetController::updateStylesMatrixWithMutableCells(std::vector<std
 
 void VTStyleWidgetController::setGraphics(const GraphicList &graphics)
 {
+    if (!m_view)
+        return;
     for (VTStyleMatrix *matrix : {m_allStylesMatrix, m_stylesMatrix}) {
         matrix->removeAllToolTips();
         matrix->deselectAllCells();
@@ -190,12 +194,16 @@ void VTStyleWidgetController::setViewModel(const std::shared_ptr<TavloViewModelI
         return;
     m_viewModel = viewModel;
     m_windowController = windowController;
+    if (!m_view)
+        return;
     m_stylesMatrix->setStyleToolDelegate(windowController);
     m_allStylesMatrix->setStyleToolDelegate(windowController);
 }
 
 void VTStyleWidgetController::performQueuedUpdate()
 {
+    if (!m_view)
+        return;
     // A view holding the focus (or holding the view that does) may supply the graphics.
     for (QWidget *responder = m_stylesMatrix->window()->focusWidget(); responder; responder = responder->parentWidget()) {
         if (auto *source = dynamic_cast<VTStyleWidgetDataSource *>(responder)) {
@@ -229,13 +237,15 @@ void VTStyleWidgetController::performQueuedUpdate()
 
 QWidget *VTStyleWidgetController::styleMatrixWindow() const
 {
+    if (!m_view)
+        return nullptr;
     QWidget *focus = m_stylesMatrix->window()->focusWidget();
     return focus ? focus->window() : nullptr;
 }
 
 void VTStyleWidgetController::updateGraphics(QWidget *window)
 {
-    if (m_invalidated || m_allStylesMatrixView->isHidden() || !window || styleMatrixWindow() != window)
+    if (m_invalidated || !m_view || m_allStylesMatrixView->isHidden() || !window || styleMatrixWindow() != window)
         return;
     const double wait = ScriptCommandDelay - timeSinceLastScriptCommand();
     if (wait > 0) {
@@ -247,7 +257,7 @@ void VTStyleWidgetController::updateGraphics(QWidget *window)
 
 void VTStyleWidgetController::update()
 {
-    if (m_invalidated || m_allStylesMatrixView->isHidden() || !styleMatrixWindow() || m_updateQueued)
+    if (m_invalidated || !m_view || m_allStylesMatrixView->isHidden() || !styleMatrixWindow() || m_updateQueued)
         return;
     setUpdateQueued(true);
     QMetaObject::invokeMethod(

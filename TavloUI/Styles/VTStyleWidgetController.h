@@ -44,7 +44,8 @@ public:
     /// A controller with its view built.
     static std::unique_ptr<VTStyleWidgetController> styleWidgetController();
     explicit VTStyleWidgetController(QObject *parent = nullptr);
-    /// Ends the timer; deletes the view unless someone else took it.
+    /// Ends the timer; deletes the view unless someone else took it. A controller whose view
+    /// was deleted by its new owner shows nothing more.
     ~VTStyleWidgetController() override;
 
     QString nibName() const { return QString::fromLatin1(NibName); }

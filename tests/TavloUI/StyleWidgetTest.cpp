@@ -400,3 +400,24 @@ TEST_F(StyleWidgetTest, RefreshWaitsForRunningScripts)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StyleWidgetOwnership, AControllerOutlivingItsViewShowsNothingMore)
+{
+    ensureApplication();
+    auto widget = VTStyleWidgetController::styleWidgetController();
+    {
+        QWidget toolbar;
+        widget->view()->setParent(&toolbar);
+    }
+    EXPECT_EQ(widget->view(), nullptr);
+    QWidget window;
+    widget->setGraphics({filled(VTColor::srgb(1, 0, 0))});
+    widget->updateGraphics(&window);
+    widget->performQueuedUpdate();
+    EXPECT_EQ(widget->styleMatrixWindow(), nullptr);
+    EXPECT_FALSE(widget->updateQueued());
+}
+
+} // namespace

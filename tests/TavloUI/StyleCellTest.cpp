@@ -79,6 +79,23 @@ TEST(StyleCell, EmptyDictionaryRebuildsEveryKindOfAPrototypeRectangle)
     EXPECT_EQ(shape->layer(), nullptr);
 }
 
+TEST(StyleCell, WrongTypedEntriesCountAsAbsent)
+{
+    PlistDictionary dictionary;
+    dictionary.insert(key(VTStyleCell::GraphicTypeKey), 5);
+    dictionary.insert(key(VTStyleCell::StyleTypeKey), QStringLiteral("fill"));
+    dictionary.insert(QStringLiteral("fill"), QStringLiteral("not a fill"));
+    VTStyleCell cell;
+    cell.setPropertyListRepresentation(dictionary);
+    EXPECT_EQ(cell.cellStyle(), 0xFFFFFF);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ShapedGraphic>(cell.graphic()));
+
+    dictionary.insert(key(VTStyleCell::GraphicTypeKey), QStringLiteral("TableGroup"));
+    dictionary.insert(key(VTStyleCell::TableStyleKey), QStringLiteral("two by two"));
+    cell.setPropertyListRepresentation(dictionary);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ShapedGraphic>(cell.graphic()));
+}
+
 TEST(StyleCell, FillChitSurvivesItsPropertyList)
 {
     const VTColor red = VTColor::srgb(1, 0, 0);

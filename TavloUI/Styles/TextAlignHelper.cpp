@@ -1,0 +1,55 @@
+#include "TextAlignHelper.h"
+
+#include "StyleStrings.h"
+#include "VTEditableText.h"
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+
+TextAlignHelper &TextAlignHelper::sharedTextAlignHelper()
+{
+    static TextAlignHelper helper;
+    return helper;
+}
+
+void TextAlignHelper::align(int alignment, const GraphicList &graphics)
+{
+    if (alignment < 0 || alignment > 3)
+        return;
+    for (const VTEditableText &text : editableTextsOfGraphics(graphics))
+        text.solidGraphic()->setHorizontalAlignment(VTTextHorizontalAlignment(alignment));
+    nameUndoAction(graphics, "Alignment");
+}
+
+void TextAlignHelper::place(int placement, const GraphicList &graphics)
+{
+    if (placement < 0 || placement > 2)
+        return;
+    for (const GraphicPtr &graphic : graphics) {
+        if (graphic->isLocked())
+            continue;
+        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()))
+            solid->setTextPlacement(VTTextVerticalPlacement(placement));
+        else if (auto *group = dynamic_cast<Group *>(graphic.get()))
+            place(placement, group->graphics());
+    }
+    nameUndoAction(graphics, "Alignment");
+}
+
+bool TextAlignHelper::canAlignGraphics(const GraphicList &graphics) const
+{
+    return !editableTextsOfGraphics(graphics).empty();
+}
+
+bool TextAlignHelper::canPlaceGraphics(const GraphicList &graphics) const
+{
+    for (const GraphicPtr &graphic : graphics) {
+        if (graphic->isLocked())
+            continue;
+        if (dynamic_cast<const SolidGraphic *>(graphic.get()))
+            return true;
+        if (const auto *group = dynamic_cast<const Group *>(graphic.get()); group && canPlaceGraphics(group->graphics()))
+            return true;
+    }
+    return false;
+}

@@ -3,6 +3,7 @@
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 
+#include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -133,6 +134,51 @@ void PrintingView::drawPage(QPainter &painter, const QRectF &rect)
     setGrid(canvas->grid && canvas->grid->printsGrid() ? canvas->grid : nullptr);
     drawRect(painter, canvas->finiteCanvasRect);
     painter.restore();
+}
+
+namespace {
+
+QPageLayout sheetForPage(const QRectF &page)
+{
+    const QPageSize size(page.size(), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point, QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
+int PrintingView::print(QPagedPaintDevice &device)
+{
+    const int pages = pageCount();
+    if (pages <= 0)
+        return 0;
+    // The sheet of the first page has to be chosen before painting starts; every later one
+    // before the page break that starts it.
+    const QRectF first = rectForPage(1);
+    if (!first.isEmpty())
+        device.setPageLayout(sheetForPage(first));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return 0;
+    int printed = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const QRectF rect = rectForPage(page);
+        if (page > 1) {
+            if (!rect.isEmpty())
+                device.setPageLayout(sheetForPage(rect));
+            device.newPage();
+        }
+        beginPage();
+        painter.save();
+        painter.resetTransform();
+        painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+        painter.setClipRect(QRectF(QPointF(), rect.size()));
+        painter.translate(-rect.topLeft());
+        drawPage(painter, rect);
+        painter.restore();
+        ++printed;
+    }
+    painter.end();
+    return printed;
 }
 
 const RenderItems &PrintingView::graphics() const

@@ -31,11 +31,11 @@ QString VTURLFormatter::stringForObjectValue(const QVariant &value)
     if (text.isEmpty())
         return {};
     const QByteArray encoded = encodeAsURIReference(text);
-    QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+    QUrl url = QUrl::fromEncoded(encoded, QUrl::TolerantMode);
     if (!url.isValid())
         return {};
     if (detectType(text) == AddressType::WebAddress && url.scheme().isEmpty()) {
-        url = QUrl::fromEncoded("http://" + encoded, QUrl::StrictMode);
+        url = QUrl::fromEncoded("http://" + encoded, QUrl::TolerantMode);
         if (!url.isValid())
             return {};
     }

@@ -83,6 +83,13 @@ VTScaleUIController::VTScaleUIController(QWidget *parent) : QObject(parent)
 VTScaleUIController::~VTScaleUIController()
 {
     stopObservingScales();
+    if (!m_controlView)
+        return;
+    // The controls may outlive the controller inside their window; they must not call back.
+    m_scalePopUp->setAlternateAction({});
+    m_scaleTextField->removeEventFilter(this);
+    if (!m_controlView->parent())
+        delete m_controlView;
 }
 
 void VTScaleUIController::setupFractionPopUp()

@@ -252,6 +252,17 @@ TEST_F(ControlFixture, DropViewLeavesDecisionsToItsDelegate)
     EXPECT_FALSE(wrongType.isAccepted());
 }
 
+TEST_F(ControlFixture, NotesAddButtonHasAGreyFrame)
+{
+    VTNotesAddButton button;
+    button.setFlat(true);
+    button.resize(40, 20);
+    const QImage picture = button.grab().toImage();
+    const QColor frame = picture.pixelColor(0, 10);
+    EXPECT_EQ(frame.rgb(), VTNotesAddButton::frameColor().rgb());
+    EXPECT_EQ(VTNotesAddButton::frameColor().red(), 179);
+}
+
 TEST_F(ControlFixture, Helpers)
 {
     const QStringList types = ControlHelpers::allowedImageTypes();

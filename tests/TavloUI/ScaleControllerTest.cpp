@@ -8,6 +8,7 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtTest/QTest>
+#include <QtCore/QPointer>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 
@@ -212,6 +213,21 @@ TEST_F(ScaleControllerFixture, CustomScaleEditing)
     controller->setModel({pixels, nullptr});
     controller->editCustomScale();
     EXPECT_EQ(field->text(), QStringLiteral("1 px = 10 px"));
+}
+
+TEST(ScaleControllerLifetime, ControlsInAWindowOutliveTheController)
+{
+    ensureApplication();
+    QWidget window;
+    auto controller = std::make_unique<VTScaleUIController>(&window);
+    auto scale = makeScale(QStringLiteral("1 in = 8 ft"), DistanceUnit::Feet, true);
+    controller->setModel({scale, nullptr});
+    QPointer<VTPopUpButton> popUp = controller->scalePopUp();
+    controller.reset();
+    ASSERT_TRUE(popUp);
+    EXPECT_FALSE(popUp->alternateAction());
+    scale->setScaleString(QStringLiteral("1 in = 10 ft")); // no observer is left to call
+    EXPECT_EQ(popUp->itemText(0), QStringLiteral("1 in = 8 ft"));
 }
 
 TEST_F(ScaleControllerFixture, AltClickOnTheScalePopUpEditsACustomScale)

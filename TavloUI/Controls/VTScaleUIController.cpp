@@ -255,8 +255,7 @@ void VTScaleUIController::endEditingInWindow()
 {
     QWidget *top = m_controlView ? m_controlView->window() : nullptr;
     if (QWidget *focus = top ? top->focusWidget() : nullptr)
-        if (focus != m_scaleTextField)
-            focus->clearFocus();
+        focus->clearFocus();
 }
 
 void VTScaleUIController::scaleChange()

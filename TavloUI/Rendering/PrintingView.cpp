@@ -3,6 +3,7 @@
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 
+#include <QtGui/QPageRanges>
 #include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
 
@@ -148,21 +149,26 @@ QPageLayout sheetForPage(const QRectF &page)
 
 int PrintingView::print(QPagedPaintDevice &device)
 {
-    const int pages = pageCount();
-    if (pages <= 0)
+    // The pages the user chose (all when the device names none).
+    const QPageRanges chosen = device.pageRanges();
+    std::vector<int> pages;
+    for (int page = 1, total = pageCount(); page <= total; ++page)
+        if (chosen.isEmpty() || chosen.contains(page))
+            pages.push_back(page);
+    if (pages.empty())
         return 0;
     // The sheet of the first page has to be chosen before painting starts; every later one
     // before the page break that starts it.
-    const QRectF first = rectForPage(1);
+    const QRectF first = rectForPage(pages.front());
     if (!first.isEmpty())
         device.setPageLayout(sheetForPage(first));
     QPainter painter;
     if (!painter.begin(&device))
         return 0;
     int printed = 0;
-    for (int page = 1; page <= pages; ++page) {
+    for (const int page : pages) {
         const QRectF rect = rectForPage(page);
-        if (page > 1) {
+        if (printed > 0) {
             if (!rect.isEmpty())
                 device.setPageLayout(sheetForPage(rect));
             device.newPage();

@@ -12,6 +12,7 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QPageRanges>
 #include <QtGui/QPdfWriter>
 
 #include <gtest/gtest.h>
@@ -41,11 +42,12 @@ struct PrintFixture : ::testing::Test
         twoAcross.finiteCanvasRect = QRectF(0, 0, 200, 120);
     }
 
-    QString print(PrintingView &view, int *printed)
+    QString print(PrintingView &view, int *printed, const QPageRanges &ranges = {})
     {
         const QString path = dir.filePath(QStringLiteral("print-%1.pdf").arg(++files));
         QPdfWriter writer(path);
         writer.setResolution(72);
+        writer.setPageRanges(ranges);
         *printed = view.print(writer);
         return path;
     }
@@ -122,6 +124,28 @@ TEST_F(PrintFixture, EveryPageGetsASheetOfItsOwnSize)
     EXPECT_NEAR(redPixels, 60 * 60, 400) << "the whole square shows on the turned sheet";
     EXPECT_TRUE(isRed(rotated, 50, 50)) << "turned a quarter: the canvas's right half is at the sheet's top";
     EXPECT_FALSE(isRed(rotated, 50, 150));
+}
+
+TEST_F(PrintFixture, OnlyTheChosenPagesArePrinted)
+{
+    PrintCanvas turned = twoAcross;
+    turned.rotated = true;
+    turned.horizontalPages = 1;
+    turned.printingPages = 1;
+    PrintingView view({twoAcross, turned});
+    QPageRanges ranges;
+    ranges.addPage(2);
+    ranges.addRange(3, 9);
+    int printed = 0;
+    const QString pdf = print(view, &printed, ranges);
+    EXPECT_EQ(printed, 2);
+    EXPECT_EQ(pageSizes(pdf), (QStringList {"100 x 120", "120 x 100"}));
+    EXPECT_TRUE(isRed(page(pdf, 1), 50, 50)) << "the first sheet is page 2, the canvas's right half";
+
+    QPageRanges beyond;
+    beyond.addPage(7);
+    print(view, &printed, beyond);
+    EXPECT_EQ(printed, 0);
 }
 
 TEST_F(PrintFixture, OnePageCanvasIsShrunkOntoItsSheet)

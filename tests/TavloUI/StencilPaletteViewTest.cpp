@@ -123,6 +123,20 @@ TEST_F(StencilFixture, ContentFitsTheFrame)
     EXPECT_EQ(empty.contentRect(), QRectF());
 }
 
+TEST(StencilPaletteSize, ContentAwayFromTheOriginIsCentredToo)
+{
+    ensureApplication();
+    DocumentFixture doc;
+    doc.addShape(QRectF(50, 10, 100, 50));
+    StencilPaletteView view;
+    view.setGraphModel(doc.canvas);
+    const QRectF content = view.contentRect();
+    ASSERT_GE(content.left(), 40);
+    view.setFrame(QRect(0, 0, int(content.width()) + 60, 80));
+    EXPECT_DOUBLE_EQ(view.documentToView(content.topLeft()).x(), 30) << "thirty points free on either side";
+    EXPECT_DOUBLE_EQ(view.documentToView(content.topLeft()).y(), 0);
+}
+
 TEST_F(StencilFixture, ClicksSelectAndEmptyAreaStartsARubberBand)
 {
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at(40, 40));

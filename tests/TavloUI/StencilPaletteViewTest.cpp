@@ -11,6 +11,7 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 
+#include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
@@ -265,9 +266,10 @@ TEST_F(StencilFixture, SelectionNoticesAndFocus)
 
 TEST_F(StencilFixture, StencilActionsGoToTheHost)
 {
-    doc.document.setFileURL(QStringLiteral("/tmp/Flowchart.vtstencil"));
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("Flowchart.vtstencil"));
+    doc.document.setFileURL(file);
     view->copyStencil();
-    EXPECT_EQ(host.edited, QUrl::fromLocalFile(QStringLiteral("/tmp/Flowchart.vtstencil")));
+    EXPECT_EQ(host.edited, QUrl::fromLocalFile(file));
     view->newStencil();
     EXPECT_EQ(host.newPalettes, 1);
 

@@ -7,6 +7,7 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
@@ -89,6 +90,7 @@ StencilPaletteView::StencilPaletteView(QWidget *parent) : PaletteView(parent)
 StencilPaletteView::~StencilPaletteView()
 {
     // The base stops observing in its own destructor; the view model must outlive that.
+    m_contentTokens.clear();
     stopObservingModel();
 }
 
@@ -108,6 +110,15 @@ void StencilPaletteView::setGraphModel(VTModel *model)
     setViewModel(viewModel);
     m_myViewModel = std::move(viewModel);
     PaletteView::setGraphModel(model);
+    // Graphics coming and going change the content rectangle.
+    m_contentTokens.clear();
+    if (model && model->portfolio()) {
+        NotificationCenter &center = *model->portfolio()->notificationCenter();
+        for (const char *notice : {ModelNotifications::ModelAddedGraphicsNotification,
+                                   ModelNotifications::ModelRemovedGraphicsNotification})
+            m_contentTokens.push_back(
+                center.addObserver(QString::fromLatin1(notice), model, [this](const Notification &) { updateSize(); }));
+    }
     updateSize();
 }
 
@@ -481,6 +492,12 @@ void StencilPaletteView::focusOutEvent(QFocusEvent *event)
         return;
     if (VTSelection *current = selection())
         current->clearSelection();
+}
+
+void StencilPaletteView::modelChanged(const Notification &notification)
+{
+    PaletteView::modelChanged(notification);
+    updateSize(); // the content may have grown or shrunk
 }
 
 void StencilPaletteView::resizeEvent(QResizeEvent *event)

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTreeView;
 class StencilPaletteView;
@@ -149,6 +150,7 @@ public:
     QTreeView *myOutlineView() const;
 
 protected:
+    void modelChanged(const Notification &notification) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -177,4 +179,5 @@ private:
     GraphicPtr m_pressedGraphic;
     QPoint m_pressPosition;
     GraphicPtr m_doubleClickedGraphic;
+    std::vector<NotificationToken> m_contentTokens;
 };

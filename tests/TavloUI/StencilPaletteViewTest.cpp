@@ -122,6 +122,11 @@ TEST_F(StencilFixture, ContentFitsTheFrame)
 
     StencilPaletteView empty;
     EXPECT_EQ(empty.contentRect(), QRectF());
+
+    // New graphics widen the content, and the view follows.
+    view->setFrame(QRect(0, 0, 150, 80));
+    addFilled(QRectF(200, 0, 100, 40), VTColor::srgb(0, 0, 0));
+    EXPECT_EQ(view->bounds(), QRectF(0, 0, 300, 100));
 }
 
 TEST(StencilPaletteSize, ContentAwayFromTheOriginIsCentredToo)

@@ -3,6 +3,8 @@
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 
+#include <QtGui/QPageRanges>
+#include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -133,6 +135,56 @@ void PrintingView::drawPage(QPainter &painter, const QRectF &rect)
     setGrid(canvas->grid && canvas->grid->printsGrid() ? canvas->grid : nullptr);
     drawRect(painter, canvas->finiteCanvasRect);
     painter.restore();
+}
+
+namespace {
+
+QPageLayout sheetForPage(const QRectF &page)
+{
+    const QPageSize size(page.size(), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point, QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
+int PrintingView::print(QPagedPaintDevice &device)
+{
+    // The pages the user chose (all when the device names none).
+    const QPageRanges chosen = device.pageRanges();
+    std::vector<int> pages;
+    for (int page = 1, total = pageCount(); page <= total; ++page)
+        if (chosen.isEmpty() || chosen.contains(page))
+            pages.push_back(page);
+    if (pages.empty())
+        return 0;
+    // The sheet of the first page has to be chosen before painting starts; every later one
+    // before the page break that starts it.
+    const QRectF first = rectForPage(pages.front());
+    if (!first.isEmpty())
+        device.setPageLayout(sheetForPage(first));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return 0;
+    int printed = 0;
+    for (const int page : pages) {
+        const QRectF rect = rectForPage(page);
+        if (printed > 0) {
+            if (!rect.isEmpty())
+                device.setPageLayout(sheetForPage(rect));
+            device.newPage();
+        }
+        beginPage();
+        painter.save();
+        painter.resetTransform();
+        painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+        painter.setClipRect(QRectF(QPointF(), rect.size()));
+        painter.translate(-rect.topLeft());
+        drawPage(painter, rect);
+        painter.restore();
+        ++printed;
+    }
+    painter.end();
+    return printed;
 }
 
 const RenderItems &PrintingView::graphics() const

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class QPagedPaintDevice;
 class VTModel;
 
 /// What printing needs of one canvas.
@@ -58,6 +59,11 @@ public:
     /// Draws the current canvas for the rectangle the print system asks for.
     void drawPage(QPainter &painter, const QRectF &rect);
     QString printJobTitle() const { return m_title; }
+    /// Prints the pages in order onto `device` (a printer or a PDF writer), each sheet the
+    /// size of its page rectangle, without margins: all pages, or those of the device's page
+    /// ranges when it has any. Answers the number of pages printed; 0 when there are none or
+    /// the device cannot be painted on.
+    int print(QPagedPaintDevice &device);
 
     int currentCanvasIndex() const { return m_current; }
     bool currentCanvasRotated() const { return m_currentRotated; }

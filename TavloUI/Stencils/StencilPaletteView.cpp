@@ -1,0 +1,532 @@
+#include "StencilPaletteView.h"
+
+#include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeView>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+StencilPaletteHost::~StencilPaletteHost() = default;
+StencilGraphicsFilter::~StencilGraphicsFilter() = default;
+StencilPaletteDelegate::~StencilPaletteDelegate() = default;
+
+// --- StencilViewModel -------------------------------------------------------------------------
+
+StencilViewModel::StencilViewModel(VTModel *model, StencilPaletteHost *host)
+    : m_model(model), m_host(host), m_selection(std::make_unique<VTSelection>(&m_center))
+{
+    m_selection->setGraphModel(model);
+}
+
+StencilViewModel::~StencilViewModel() = default;
+
+void StencilViewModel::setCurrentModel(VTModel *model)
+{
+    if (model == m_model)
+        return;
+    m_center.post(QString::fromLatin1(CurrentModelWillChange), this);
+    m_model = model;
+    m_selection->setGraphModel(model);
+    m_center.post(QString::fromLatin1(CurrentModelDidChange), this);
+}
+
+// --- StencilPaletteView -----------------------------------------------------------------------
+
+namespace {
+
+GraphicList graphicsOfLayer(const VTLayer &layer)
+{
+    if (layer.isClone())
+        return static_cast<const VTLayerClone &>(layer).masterGraphics();
+    return layer.graphics();
+}
+
+const VTLayer *contentOfLayer(const VTLayer &layer)
+{
+    if (layer.isClone())
+        return static_cast<const VTLayerClone &>(layer).masterLayer().get();
+    return &layer;
+}
+
+std::unordered_set<const Graphic *> identities(const GraphicList &graphics)
+{
+    std::unordered_set<const Graphic *> set;
+    for (const GraphicPtr &graphic : graphics)
+        set.insert(graphic.get());
+    return set;
+}
+
+GraphicList keepFiltered(GraphicList graphics, const std::optional<GraphicList> &filter)
+{
+    if (!filter)
+        return graphics;
+    const auto admitted = identities(*filter);
+    std::erase_if(graphics, [&](const GraphicPtr &graphic) { return !admitted.count(graphic.get()); });
+    return graphics;
+}
+
+} // namespace
+
+StencilPaletteView::StencilPaletteView(QWidget *parent) : PaletteView(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+StencilPaletteView::~StencilPaletteView()
+{
+    // The base stops observing in its own destructor; the view model must outlive that.
+    m_contentTokens.clear();
+    stopObservingModel();
+}
+
+void StencilPaletteView::setHost(StencilPaletteHost *host)
+{
+    m_host = host;
+    if (m_myViewModel)
+        m_myViewModel->setHost(host);
+}
+
+void StencilPaletteView::setGraphModel(VTModel *model)
+{
+    clearLinkTarget();
+    m_pressedGraphic.reset();
+    m_doubleClickedGraphic.reset();
+    auto viewModel = std::make_shared<StencilViewModel>(model, m_host);
+    setViewModel(viewModel);
+    m_myViewModel = std::move(viewModel);
+    PaletteView::setGraphModel(model);
+    // Graphics coming and going change the content rectangle.
+    m_contentTokens.clear();
+    if (model && model->portfolio()) {
+        NotificationCenter &center = *model->portfolio()->notificationCenter();
+        for (const char *notice : {ModelNotifications::ModelAddedGraphicsNotification,
+                                   ModelNotifications::ModelRemovedGraphicsNotification})
+            m_contentTokens.push_back(
+                center.addObserver(QString::fromLatin1(notice), model, [this](const Notification &) { updateSize(); }));
+    }
+    updateSize();
+}
+
+void StencilPaletteView::selectionDidChange(const Notification &notification)
+{
+    PaletteView::selectionDidChange(notification);
+    if (notification.sender && notification.sender == selection())
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(StencilSelectionDidChange), this);
+}
+
+// Size -------------------------------------------------------------------------------------------
+
+QRectF StencilPaletteView::contentRect() const
+{
+    VTModel *model = graphModel();
+    if (!model)
+        return {};
+    QRectF content;
+    for (const GraphicPtr &graphic : model->graphics())
+        if (graphic)
+            content = content.united(graphic->drawingBounds());
+    // An empty stencil still shows one small page.
+    return content.isEmpty() ? QRectF(0, 0, 20, 20) : content;
+}
+
+double StencilPaletteView::heightForWidth(double width, double minHeight) const
+{
+    const QRectF content = contentRect();
+    double height = std::max(content.height(), minHeight);
+    if (content.width() > width && content.width() > 0)
+        height *= width / content.width();
+    return std::ceil(height);
+}
+
+void StencilPaletteView::setFrame(const QRect &frame)
+{
+    // A fixed size keeps the canvas view base from sizing the widget to the whole canvas.
+    setFixedSize(frame.size());
+    move(frame.topLeft());
+    updateSize();
+}
+
+void StencilPaletteView::updateSize()
+{
+    const QRectF content = contentRect();
+    const QSizeF frame = size();
+    QRectF bounds;
+    if (frame.width() < content.width())
+        bounds = content;
+    else
+        bounds = QRectF(content.x() + (content.width() - frame.width()) / 2, content.y(), frame.width(), frame.height());
+    if (bounds == m_bounds)
+        return;
+    m_bounds = bounds;
+    invalidateAll();
+}
+
+double StencilPaletteView::pixelsPerPoint() const
+{
+    if (m_bounds.width() <= 0 || width() <= 0)
+        return 1.0;
+    return width() / m_bounds.width();
+}
+
+QPointF StencilPaletteView::documentToView(const QPointF &point) const
+{
+    return (point - m_bounds.topLeft()) * pixelsPerPoint();
+}
+
+QPointF StencilPaletteView::viewToDocument(const QPointF &point) const
+{
+    return point / pixelsPerPoint() + m_bounds.topLeft();
+}
+
+// Hit testing ------------------------------------------------------------------------------------
+
+std::optional<GraphicList> StencilPaletteView::filteredGraphics() const
+{
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget())
+        if (auto *filter = dynamic_cast<StencilGraphicsFilter *>(ancestor))
+            return filter->filteredGraphics();
+    return std::nullopt;
+}
+
+GraphicPtr StencilPaletteView::graphicUnderPoint(const QPointF &point, unsigned options)
+{
+    GraphicPtr graphic = PaletteView::graphicUnderPoint(point, options);
+    if (!graphic)
+        return nullptr;
+    const std::optional<GraphicList> filter = filteredGraphics();
+    if (filter && std::none_of(filter->begin(), filter->end(), [&](const GraphicPtr &g) { return g == graphic; }))
+        return nullptr;
+    return graphic;
+}
+
+GraphicList StencilPaletteView::graphicsEnclosedByRect(const QRectF &rect, unsigned options)
+{
+    return keepFiltered(PaletteView::graphicsEnclosedByRect(rect, options), filteredGraphics());
+}
+
+GraphicList StencilPaletteView::graphicsIntersectingRect(const QRectF &rect, unsigned options)
+{
+    return keepFiltered(PaletteView::graphicsIntersectingRect(rect, options), filteredGraphics());
+}
+
+// Drawing ----------------------------------------------------------------------------------------
+
+bool StencilPaletteView::graphicHasSelectionHighlight(const Graphic &graphic) const
+{
+    VTSelection *current = selection();
+    return current && current->graphicIsSelected(&graphic);
+}
+
+void StencilPaletteView::drawModel(QPainter &painter, VTModel *model, const QRectF &rect) const
+{
+    if (!model)
+        return;
+    VTDrawingViewProperties settings = drawingProperties();
+    settings.drawingRect = rect;
+    settings.model = model;
+    const std::optional<GraphicList> filter = filteredGraphics();
+    const auto admitted = filter ? identities(*filter) : std::unordered_set<const Graphic *>();
+    const std::vector<VTLayerPtr> layers = model->combinedLayers();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        const VTLayer &layer = **it;
+        const VTLayer *content = contentOfLayer(layer);
+        if (!layer.isVisible() || !content || !content->isVisible())
+            continue;
+        const GraphicList graphics = graphicsOfLayer(layer);
+        painter.save();
+        painter.setOpacity(painter.opacity() * content->opacity());
+        if (!filter) {
+            drawGraphics(painter, graphics, settings);
+            painter.restore();
+            continue;
+        }
+        GraphicList matching;
+        GraphicList faded;
+        for (const GraphicPtr &graphic : graphics)
+            (admitted.count(graphic.get()) ? matching : faded).push_back(graphic);
+        if (!faded.empty()) {
+            // The faded graphics go through a layer of their own so that overlapping ones fade
+            // as one picture.
+            const qreal ratio = devicePixelRatioF();
+            QImage layerImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            layerImage.setDevicePixelRatio(ratio);
+            layerImage.fill(Qt::transparent);
+            {
+                QPainter layerPainter(&layerImage);
+                layerPainter.setRenderHints(painter.renderHints());
+                layerPainter.setTransform(painter.transform());
+                drawGraphics(layerPainter, faded, settings);
+            }
+            painter.save();
+            painter.resetTransform();
+            painter.setOpacity(painter.opacity() * 0.1);
+            painter.drawImage(QPointF(0, 0), layerImage);
+            painter.restore();
+        }
+        drawGraphics(painter, matching, settings);
+        painter.restore();
+    }
+}
+
+void StencilPaletteView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double scale = pixelsPerPoint();
+    painter.scale(scale, scale);
+    painter.translate(-m_bounds.topLeft());
+    drawModel(painter, graphModel(), viewToDocument(QRectF(event->rect())));
+    drawRubberBand(painter);
+}
+
+// Pointer ----------------------------------------------------------------------------------------
+
+bool StencilPaletteView::styleBrushIsActive() const
+{
+    StencilPaletteHost *window = host();
+    return window && window->currentToolType() == StencilPaletteHost::StyleBrushTool;
+}
+
+void StencilPaletteView::clearLinkTarget()
+{
+    if (targetGraphic()) {
+        setTargetGraphic(nullptr);
+        setTargetHighlightMode(0);
+    }
+    if (m_cursorSet) {
+        unsetCursor();
+        m_cursorSet = false;
+    }
+}
+
+void StencilPaletteView::pointerMoved(const QPointF &viewPoint)
+{
+    if (visibleRegion().contains(viewPoint.toPoint())) {
+        const QPointF point = viewToDocument(viewPoint);
+        const double padding = hitPadding();
+        const bool clickThrough = clickThroughUnfilled();
+        for (const GraphicPtr &graphic : graphics()) {
+            if (!graphic || !graphic->isLocked() || !graphic->link()
+                || !isGraphicHitByPoint(*graphic, point, padding, clickThrough))
+                continue;
+            if (targetGraphic() != graphic.get()) {
+                setTargetHighlightMode(LinkTargetHighlightMode);
+                setTargetGraphic(graphic.get());
+            }
+            if (!m_cursorSet) {
+                setCursor(Qt::PointingHandCursor);
+                m_cursorSet = true;
+            }
+            return;
+        }
+    }
+    clearLinkTarget();
+}
+
+void StencilPaletteView::leaveEvent(QEvent *event)
+{
+    PaletteView::leaveEvent(event);
+    clearLinkTarget();
+}
+
+void StencilPaletteView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (styleBrushIsActive()) {
+        host()->toolMouseMovedWithEvent(event);
+        return;
+    }
+    if (!(event->buttons() & Qt::LeftButton)) {
+        pointerMoved(event->position());
+        return;
+    }
+    if (m_pressedGraphic) {
+        if ((event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+            return;
+        const GraphicPtr pressed = std::move(m_pressedGraphic);
+        m_pressedGraphic.reset();
+        VTSelection *current = selection();
+        const GraphicList dragged = current && current->graphicIsSelected(pressed.get())
+            ? current->orderedSelectedGraphics()
+            : GraphicList {pressed};
+        dragGraphics(dragged, m_pressPosition, true);
+        m_pressedGraphic = pressed;
+        finishPendingSelection();
+        return;
+    }
+    PaletteView::mouseMoveEvent(event);
+}
+
+void StencilPaletteView::finishPendingSelection()
+{
+    const GraphicPtr pressed = std::move(m_pressedGraphic);
+    m_pressedGraphic.reset();
+    VTSelection *current = selection();
+    if (!pressed || !current)
+        return;
+    const GraphicList selected = current->selectedGraphics();
+    if (std::find(selected.begin(), selected.end(), pressed) == selected.end())
+        current->clearAndSelectGraphic(pressed);
+}
+
+void StencilPaletteView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        PaletteView::mouseReleaseEvent(event);
+        return;
+    }
+    if (m_pressedGraphic)
+        finishPendingSelection();
+    else
+        PaletteView::mouseReleaseEvent(event);
+    // The second click of a double-click is judged once its selection gesture has finished.
+    if (const GraphicPtr clicked = std::move(m_doubleClickedGraphic)) {
+        m_doubleClickedGraphic.reset();
+        doubleClickCheck(clicked);
+    }
+}
+
+GraphicPtr StencilPaletteView::handleClick(QMouseEvent *event)
+{
+    VTSelection *current = selection();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    // Ctrl is the command key here; the Meta key plays the part of a control-click.
+    if (modifiers & Qt::MetaModifier)
+        return nullptr;
+    const bool extending = modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
+    const QPointF point = viewToDocument(event->position());
+    const GraphicPtr graphic = graphicUnderPoint(point);
+    if (!graphic) {
+        if (!extending && current)
+            current->clearSelection();
+        PaletteView::mousePressEvent(event);
+        return nullptr;
+    }
+    if (extending) {
+        PaletteView::mousePressEvent(event);
+        return graphic;
+    }
+    if (graphic->isLocked()) {
+        if (current)
+            current->clearSelection();
+        if (const std::shared_ptr<const Link> link = graphic->link()) {
+            link->followLinkForGraphic(graphic.get(), nullptr);
+            clearLinkTarget();
+        } else {
+            PaletteView::mousePressEvent(event);
+        }
+        return graphic;
+    }
+    m_pressedGraphic = graphic;
+    m_pressPosition = event->position().toPoint();
+    return graphic;
+}
+
+void StencilPaletteView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        return; // no context menu in the stencil view
+    if (event->button() != Qt::LeftButton) {
+        PaletteView::mousePressEvent(event);
+        return;
+    }
+    if (!parentWidget() || !parentWidget()->parentWidget())
+        return;
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    if (styleBrushIsActive()) {
+        host()->toolMouseDownWithEvent(event);
+        return;
+    }
+    handleClick(event);
+}
+
+void StencilPaletteView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !parentWidget() || !parentWidget()->parentWidget())
+        return;
+    if (styleBrushIsActive()) {
+        host()->toolMouseDownWithEvent(event);
+        return;
+    }
+    m_doubleClickedGraphic = handleClick(event);
+}
+
+void StencilPaletteView::doubleClickCheck(const GraphicPtr &clicked)
+{
+    VTSelection *current = selection();
+    if (!current || current->count() != 1)
+        return;
+    if (m_delegate) {
+        m_delegate->doubleClickOnGraphic(*this);
+        return;
+    }
+    if (StencilPaletteHost *window = host())
+        window->copyStencilGraphic(clicked, false);
+}
+
+void StencilPaletteView::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept(); // the stencil view has no context menu
+}
+
+void StencilPaletteView::focusOutEvent(QFocusEvent *event)
+{
+    PaletteView::focusOutEvent(event);
+    // Switching windows keeps the selection; giving focus to another view clears it.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    if (VTSelection *current = selection())
+        current->clearSelection();
+}
+
+void StencilPaletteView::modelChanged(const Notification &notification)
+{
+    PaletteView::modelChanged(notification);
+    updateSize(); // the content may have grown or shrunk
+}
+
+void StencilPaletteView::resizeEvent(QResizeEvent *event)
+{
+    PaletteView::resizeEvent(event);
+    updateSize();
+}
+
+// Actions ----------------------------------------------------------------------------------------
+
+void StencilPaletteView::copyStencil()
+{
+    StencilPaletteHost *window = host();
+    VTModel *model = graphModel();
+    GraphDocument *document = model && model->portfolio() ? model->portfolio()->document() : nullptr;
+    if (window && document && !document->fileURL().isEmpty())
+        window->copyAndEditPalette(QUrl::fromLocalFile(document->fileURL()));
+}
+
+void StencilPaletteView::newStencil()
+{
+    if (StencilPaletteHost *window = host())
+        window->newPalette();
+}
+
+QTreeView *StencilPaletteView::myOutlineView() const
+{
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget())
+        if (auto *tree = qobject_cast<QTreeView *>(ancestor))
+            return tree;
+    return nullptr;
+}

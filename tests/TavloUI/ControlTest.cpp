@@ -1,0 +1,286 @@
+// The small widgets of the framework, driven through QTest under the offscreen platform.
+
+#include "support/ViewTestSupport.h"
+
+#include <TavloUI/Controls/ControlHelpers.h>
+#include <TavloUI/Controls/SmallControls.h>
+#include <TavloUI/Controls/VTNotesTextView.h>
+#include <TavloUI/Controls/VTPopUpButton.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QStandardItemModel>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyleOptionSlider>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ControlFixture : ::testing::Test
+{
+    void SetUp() override { ensureApplication(); }
+};
+
+bool popupShown(const QComboBox &box)
+{
+    return box.view() && box.view()->isVisible();
+}
+
+TEST_F(ControlFixture, AltClickRunsTheAlternateActionInsteadOfTheMenu)
+{
+    VTPopUpButton button;
+    button.addItemWithTag(QStringLiteral("One"), 1);
+    button.addItemWithTag(QStringLiteral("Two"), 2);
+    button.resize(120, 24);
+    button.show();
+
+    // Without an alternate action Alt-click opens the menu as usual.
+    QTest::mouseClick(&button, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_TRUE(popupShown(button));
+    button.hidePopup();
+
+    int runs = 0;
+    button.setAlternateAction([&] { ++runs; });
+    QTest::mouseClick(&button, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(popupShown(button));
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(runs, 1) << "a plain click is the base behaviour";
+    EXPECT_TRUE(popupShown(button));
+    button.hidePopup();
+
+    EXPECT_EQ(button.indexOfTag(2), 1);
+    EXPECT_EQ(button.indexOfTag(7), -1);
+    button.setItemEnabled(1, false);
+    EXPECT_FALSE(button.isItemEnabled(1));
+}
+
+TEST_F(ControlFixture, NotesPlaceholderShowsWhileThereIsNothingToEdit)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *notes = new VTNotesTextView(&window);
+    auto *other = new QLineEdit(&window);
+    layout->addWidget(notes);
+    layout->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+
+    EXPECT_TRUE(notes->isShowingClickString()) << "editable, empty, not being edited";
+    notes->setFocus();
+    EXPECT_FALSE(notes->isShowingClickString()) << "hidden while editing, even when empty";
+    notes->setPlainText(QStringLiteral("A note"));
+    other->setFocus();
+    EXPECT_FALSE(notes->isShowingClickString()) << "text hides it";
+    notes->setReadOnly(true);
+    EXPECT_TRUE(notes->isShowingClickString()) << "a read-only view always shows it";
+    EXPECT_EQ(VTNotesTextView::clickString(), QStringLiteral("Click to add a note"));
+}
+
+TEST_F(ControlFixture, ScrollingPastTheInnerEndsScrollsTheEnclosingArea)
+{
+    QScrollArea outer;
+    outer.resize(200, 200);
+    auto *outerContent = new QWidget;
+    outerContent->resize(180, 1000);
+    auto *inner = new VTScrollMyParentView(outerContent);
+    inner->setGeometry(0, 100, 160, 100);
+    auto *innerContent = new QWidget;
+    innerContent->resize(140, 400);
+    inner->setWidget(innerContent);
+    outer.setWidget(outerContent);
+    outer.show();
+    QApplication::processEvents();
+
+    QScrollBar *innerBar = inner->verticalScrollBar();
+    QScrollBar *outerBar = outer.verticalScrollBar();
+    ASSERT_GT(innerBar->maximum(), 0);
+    ASSERT_GT(outerBar->maximum(), 0);
+
+    auto wheel = [&](int delta) {
+        const QPointF at(20, 20);
+        QWheelEvent event(at, inner->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(inner->viewport(), &event);
+    };
+
+    wheel(-120);
+    EXPECT_GT(innerBar->value(), 0) << "room left below: the inner area scrolls";
+    EXPECT_EQ(outerBar->value(), 0);
+
+    innerBar->setValue(innerBar->maximum());
+    wheel(-120);
+    EXPECT_EQ(innerBar->value(), innerBar->maximum());
+    EXPECT_GT(outerBar->value(), 0) << "at its bottom the enclosing area scrolls instead";
+
+    const int outerValue = outerBar->value();
+    wheel(0);
+    EXPECT_EQ(outerBar->value(), outerValue) << "no vertical movement: ignored";
+
+    innerBar->setValue(0);
+    wheel(120);
+    EXPECT_LT(outerBar->value(), outerValue) << "at its top, scrolling up goes to the enclosing area";
+}
+
+TEST_F(ControlFixture, ScriptEditorKeys)
+{
+    VTActionTextView editor;
+    int checks = 0;
+    editor.show();
+    QTest::keyClicks(&editor, QStringLiteral("set x"));
+    QTest::keyClick(&editor, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("set x\u00AC\n"));
+
+    QTest::keyClick(&editor, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("set x\u00AC\n")) << "Enter without a callback does nothing";
+    editor.setCheckSyntax([&] { ++checks; });
+    QTest::keyClick(&editor, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(checks, 1);
+
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("set x\u00AC\n\n")) << "a plain Return is a line break";
+}
+
+TEST_F(ControlFixture, ShiftSnapsTheSliderToItsTicks)
+{
+    // A click in the groove right of the handle moves from 30 by one page step (10).
+    auto clickFrom30 = [](bool ticks, Qt::KeyboardModifiers modifiers) {
+        VTSnappingSlider slider(Qt::Horizontal);
+        slider.setRange(0, 100);
+        slider.setTickInterval(25);
+        if (ticks)
+            slider.setTickPosition(QSlider::TicksBelow);
+        slider.resize(200, 30);
+        slider.show();
+        slider.setValue(30);
+        QStyleOptionSlider option;
+        option.initFrom(&slider);
+        option.orientation = slider.orientation();
+        option.minimum = slider.minimum();
+        option.maximum = slider.maximum();
+        option.sliderPosition = option.sliderValue = slider.value();
+        option.tickPosition = slider.tickPosition();
+        option.tickInterval = slider.tickInterval();
+        option.subControls = QStyle::SC_All;
+        const QRect groove = slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, &slider);
+        QTest::mouseClick(&slider, Qt::LeftButton, modifiers, QPoint(groove.right() - 3, groove.center().y()));
+        return slider.value();
+    };
+    EXPECT_EQ(clickFrom30(false, Qt::ShiftModifier), 40) << "without tick marks Shift changes nothing";
+    EXPECT_EQ(clickFrom30(true, Qt::NoModifier), 40);
+    EXPECT_EQ(clickFrom30(true, Qt::ShiftModifier), 50) << "with Shift the value lands on the nearest tick";
+
+    VTSnappingSlider slider(Qt::Horizontal);
+    slider.setRange(0, 100);
+    slider.setTickInterval(25);
+    EXPECT_EQ(slider.nearestTickValue(37), 25);
+    EXPECT_EQ(slider.nearestTickValue(38), 50);
+    EXPECT_EQ(slider.nearestTickValue(99), 100);
+}
+
+TEST_F(ControlFixture, UtilityTableTypeAheadSkipsRowsWithoutLabel)
+{
+    QStandardItemModel model;
+    for (const char *label : {"Alpha", "", "Gamma"})
+        model.appendRow(new QStandardItem(QString::fromUtf8(label)));
+    VTUtilityWindowTableView table;
+    table.setModel(&model);
+    EXPECT_EQ(table.typeAheadSelectionItems(), (QStringList {QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
+}
+
+TEST_F(ControlFixture, StepperFieldKeepsRoomAtTheRight)
+{
+    EXPECT_EQ(VTStepperTextField::innerRectForFrame(QRect(0, 0, 60, 20)), QRect(0, 0, 49, 20));
+    VTStepperTextField field;
+    EXPECT_EQ(field.textMargins().right(), VTStepperTextField::stepperWidth);
+}
+
+struct RecordingDropDelegate : VTActionInspectorDropDelegate
+{
+    QStringList dragTypesAccepted() const override { return {QStringLiteral("text/uri-list")}; }
+    Qt::DropAction draggingEntered(QDragEnterEvent *) override
+    {
+        ++entered;
+        return Qt::LinkAction;
+    }
+    void draggingExited(QDragLeaveEvent *) override { ++exited; }
+    bool performDragOperation(QDropEvent *) override
+    {
+        ++performed;
+        return true;
+    }
+    int entered = 0;
+    int exited = 0;
+    int performed = 0;
+};
+
+TEST_F(ControlFixture, DropViewLeavesDecisionsToItsDelegate)
+{
+    VTActionInspectorDropView view;
+    EXPECT_FALSE(view.acceptDrops());
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("https://example.org"))});
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "no delegate: no operation";
+
+    RecordingDropDelegate delegate;
+    view.setDropDelegate(&delegate);
+    EXPECT_TRUE(view.acceptDrops());
+    QDragEnterEvent again(QPoint(1, 1), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &again);
+    EXPECT_EQ(delegate.entered, 1);
+    EXPECT_EQ(view.currentOperation(), Qt::LinkAction);
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &drop);
+    EXPECT_EQ(delegate.performed, 1);
+    EXPECT_TRUE(drop.isAccepted());
+
+    QMimeData text;
+    text.setText(QStringLiteral("plain"));
+    QDragEnterEvent wrongType(QPoint(1, 1), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &wrongType);
+    EXPECT_EQ(delegate.entered, 1) << "types the delegate does not name never reach it";
+    EXPECT_FALSE(wrongType.isAccepted());
+}
+
+TEST_F(ControlFixture, NotesAddButtonHasAGreyFrame)
+{
+    VTNotesAddButton button;
+    button.setFlat(true);
+    button.resize(40, 20);
+    const QImage picture = button.grab().toImage();
+    const QColor frame = picture.pixelColor(0, 10);
+    EXPECT_EQ(frame.rgb(), VTNotesAddButton::frameColor().rgb());
+    EXPECT_EQ(VTNotesAddButton::frameColor().red(), 179);
+}
+
+TEST_F(ControlFixture, Helpers)
+{
+    const QStringList types = ControlHelpers::allowedImageTypes();
+    EXPECT_TRUE(types.contains(QStringLiteral("image/png")));
+    EXPECT_FALSE(types.contains(QStringLiteral("image/x-eps")));
+
+    EXPECT_GT(ControlHelpers::timeSinceLastScriptCommand(), 3.0e8) << "before any command: since 2001";
+    ControlHelpers::noteScriptCommandStarted();
+    EXPECT_LT(ControlHelpers::timeSinceLastScriptCommand(), 5.0);
+
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    ControlHelpers::clipRoundedRect(painter, QRectF(0, 0, 20, 20), 8);
+    painter.fillRect(image.rect(), Qt::black);
+    painter.end();
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "corners are clipped away";
+    EXPECT_EQ(qAlpha(image.pixel(10, 10)), 255);
+}
+
+} // namespace

@@ -20,7 +20,7 @@ namespace {
 
 QString fixture(const char *name)
 {
-    return QString::fromLocal8Bit(qgetenv("VT_SOURCE_DIR")) + QStringLiteral("/tests/plugins/fixtures/outline/")
+    return QStringLiteral(VT_SOURCE_DIR) + QStringLiteral("/tests/plugins/fixtures/outline/")
         + QString::fromLatin1(name);
 }
 

@@ -10,6 +10,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Text/AttributedString.h>
 
 #include <QtCore/QLocale>
@@ -305,6 +306,24 @@ TEST_F(OutlineMappingTest, ScriptMappingCompletesTheSettingsAndAsIsRemovesARow)
     filter.chooseColumnForRow(int(row), int(filter.importer()->validColumns.size()));
     EXPECT_FALSE(filter.importer()->mappingDictionary.contains(QStringLiteral("detail")));
     EXPECT_FALSE(filter.importer()->mappingDictionaryHints.contains(QStringLiteral("detail")));
+}
+
+TEST_F(OutlineMappingTest, ImportBuildsFromTheTemplatesPrototypes)
+{
+    VTTreelaneFilter filter;
+    const QUrl templateURL = writeTemplate({{"Topic"}});
+    setUp(filter, templateURL); // writes the outline and installs the template source
+    VTTreelaneFilter importing;
+    importing.setFileType(QStringLiteral("com.vantaworks.treelane.xmlvoutline"));
+    importing.setSettings({{QStringLiteral("template"), Plist("T")}});
+    const ImportRun run = runImport(importing, folder.filePath(QStringLiteral("outline.xmlvoutline")));
+    ASSERT_TRUE(run.ok) << run.error.toString().toStdString();
+    const GraphicList graphics = run.graphics();
+    ASSERT_EQ(graphics.size(), 1u);
+    EXPECT_EQ(textOf(graphics[0]), u"x") << "the template's text is replaced by the item's topic";
+    EXPECT_NE(graphics[0].get(), filter.currentTemplate()->portfolio()->models().front()->graphics().front().get());
+    ASSERT_TRUE(run.canvas()->layoutInfo());
+    EXPECT_TRUE(run.canvas()->layoutInfo()->layoutAfterImport());
 }
 
 TEST_F(OutlineMappingTest, ScriptCommandArgumentsBecomeSettings)

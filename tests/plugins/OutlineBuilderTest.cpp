@@ -13,6 +13,8 @@
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Text/AttributedString.h>
 
+#include <Vanta/VFCompression.h>
+
 #include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
 
@@ -207,6 +209,117 @@ TEST_F(OutlineBuilderTest, Formatters)
                          {QStringLiteral("hoursPerDay"), Plist("6")},
                          {QStringLiteral("verbose"), Plist("YES")}});
     EXPECT_EQ(spans.format(7 * 3600), u"1 day 1 hour");
+}
+
+/// A zip archive of `entries` (name, raw deflate data or stored bytes, uncompressed size).
+struct ZipEntry
+{
+    QByteArray name;
+    QByteArray data;
+    quint32 size = 0;
+    bool deflated = false;
+};
+
+quint32 crc32Of(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray zipArchive(const std::vector<ZipEntry> &entries)
+{
+    const auto le = [](QByteArray &out, quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.append(char((value >> (8 * i)) & 0xFF));
+    };
+    QByteArray archive;
+    QByteArray directory;
+    for (const ZipEntry &entry : entries) {
+        const quint32 offset = quint32(archive.size());
+        for (QByteArray *out : {&archive, &directory}) {
+            const bool central = out == &directory;
+            le(*out, central ? 0x02014b50 : 0x04034b50, 4);
+            if (central)
+                le(*out, 20, 2);
+            le(*out, 20, 2);
+            le(*out, 0, 2);
+            le(*out, entry.deflated ? 8 : 0, 2);
+            le(*out, 0, 4); // time and date
+            // A deflated entry's check value is never reached by a reader that stops at its limit.
+            le(*out, entry.deflated ? 0 : crc32Of(entry.data), 4);
+            le(*out, quint32(entry.data.size()), 4);
+            le(*out, entry.size, 4);
+            le(*out, quint32(entry.name.size()), 2);
+            le(*out, 0, 2);
+            if (central) {
+                le(*out, 0, 2);
+                le(*out, 0, 2);
+                le(*out, 0, 2);
+                le(*out, 0, 4);
+                le(*out, offset, 4);
+            }
+            out->append(entry.name);
+            if (!central)
+                out->append(entry.data);
+        }
+    }
+    const quint32 directoryOffset = quint32(archive.size());
+    archive += directory;
+    le(archive, 0x06054b50, 4);
+    le(archive, 0, 4);
+    le(archive, quint32(entries.size()), 2);
+    le(archive, quint32(entries.size()), 2);
+    le(archive, quint32(directory.size()), 4);
+    le(archive, directoryOffset, 4);
+    le(archive, 0, 2);
+    return archive;
+}
+
+TEST_F(OutlineBuilderTest, HostileArchivesAndUnsupportedTypesFailCleanly)
+{
+    QTemporaryDir folder;
+    const quint32 bombSize = quint32(TPOutlinerImport::MaximumFileBytes + 1024 * 1024);
+    const QByteArray zeros(qsizetype(bombSize), '\0');
+    const QByteArray deflated = *VFDataCreateCompressedGzipData(zeros, VFGzipHeader::Omit, 9, nullptr);
+    std::vector<ZipEntry> many;
+    for (int i = 0; i < 10001; ++i)
+        many.push_back({"f" + QByteArray::number(i), {}, 0, false});
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QString type;
+        const char *reason;
+    } cases[] = {
+        {"zip bomb", zipArchive({{"contents.xml", deflated, bombSize, true}}), "com.vantaworks.treelane.voutline", "larger than"},
+        {"too many entries", zipArchive(many), "com.vantaworks.treelane.voutline", "entries"},
+        {"no outline inside", zipArchive({{"a.txt", "x", 1, false}, {"b.txt", "y", 1, false}}),
+         "com.vantaworks.treelane.voutline", "no outline"},
+        {"unsupported type", "<outline/>", "com.vantaworks.treelane.tlv3", "type"},
+        {"encrypted", QByteArray::fromHex("308006092a864886f70d010703a080"), "com.vantaworks.treelane.tl3", "Unable to open document."},
+    };
+    for (const auto &c : cases) {
+        writeFile(folder.path(), QStringLiteral("file"), c.bytes);
+        TPOutlinerImport builder;
+        Error error;
+        EXPECT_FALSE(builder.loadOutline(QUrl::fromLocalFile(folder.filePath(QStringLiteral("file"))), c.type, &error))
+            << c.what;
+        EXPECT_TRUE(error.localizedFailureReason().contains(QLatin1String(c.reason))) << c.what << ": " << error.toString().toStdString();
+        EXPECT_FALSE(builder.outlineDictionary()) << c.what;
+    }
+    // A zipped outline whose "contents.xml" sits in the package folder reads.
+    const QByteArray xml = "<outline><root><item/></root></outline>";
+    writeFile(folder.path(), QStringLiteral("good"), zipArchive({{"Outline.xmlvoutline/contents.xml", xml, quint32(xml.size()), false}}));
+    TPOutlinerImport builder;
+    Error error;
+    EXPECT_TRUE(builder.loadOutline(QUrl::fromLocalFile(folder.filePath(QStringLiteral("good"))),
+                                    QStringLiteral("com.vantaworks.treelane.voutline"), &error))
+        << error.toString().toStdString();
 }
 
 // The filter's mapping, on a template document written to disk.

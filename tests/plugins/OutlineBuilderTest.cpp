@@ -17,6 +17,9 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -437,6 +440,40 @@ TEST_F(OutlineMappingTest, ImportBuildsFromTheTemplatesPrototypes)
     EXPECT_NE(graphics[0].get(), filter.currentTemplate()->portfolio()->models().front()->graphics().front().get());
     ASSERT_TRUE(run.canvas()->layoutInfo());
     EXPECT_TRUE(run.canvas()->layoutInfo()->layoutAfterImport());
+}
+
+class PanelFilter : public VTTreelaneFilter
+{
+public:
+    using VTTreelaneFilter::loadNib;
+    using VTTreelaneFilter::settingsPanel;
+    using VTTreelaneFilter::updateUI;
+};
+
+TEST_F(OutlineMappingTest, PanelListsTheRowsWithTheirColumnsAndPreviewsTheTemplate)
+{
+    PanelFilter filter;
+    setUp(filter, writeTemplate({{"", "Cost"}}));
+    ASSERT_TRUE(filter.loadNib());
+    filter.updateUI();
+    auto *panel = qobject_cast<QWidget *>(filter.settingsPanel());
+    ASSERT_TRUE(panel);
+    panel->resize(400, 400);
+    filter.updateUI();
+    auto *table = panel->findChild<QTableWidget *>();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), 3); // "", "Cost", "<Notes>"
+    EXPECT_EQ(table->item(0, 0)->text(), u"<blank>");
+    auto *choice = qobject_cast<QComboBox *>(table->cellWidget(1, 1));
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->count(), 5); // four offered columns and "<as is>"
+    EXPECT_EQ(choice->currentText(), u"Cost");
+    choice->activated(4);
+    EXPECT_FALSE(filter.importer()->mappingDictionary.contains(QStringLiteral("Cost")));
+    bool previewed = false;
+    for (QLabel *label : panel->findChildren<QLabel *>())
+        previewed = previewed || !label->pixmap().isNull();
+    EXPECT_TRUE(previewed);
 }
 
 TEST_F(OutlineMappingTest, ScriptCommandArgumentsBecomeSettings)

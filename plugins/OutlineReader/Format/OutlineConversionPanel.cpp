@@ -3,11 +3,21 @@
 #include "OutlineStrings.h"
 #include "VTTreelaneFilter.h"
 
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <TavloUI/Rendering/VTGraphic2Image.h>
+
+#include <QtGui/QPixmap>
+
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 OutlineConversionPanel::OutlineConversionPanel(VTTreelaneFilter &filter, QWidget *parent)
     : QWidget(parent)
@@ -44,8 +54,24 @@ void OutlineConversionPanel::reload()
 
 void OutlineConversionPanel::updatePreview()
 {
-    m_outlinePreview->setText(m_filter.currentTemplate() ? m_filter.m_templateTitle
-                                                         : OutlineStrings::tr("No import template"));
+    GraphDocument *templateDocument = m_filter.currentTemplate();
+    VTModel *canvas = templateDocument && !templateDocument->portfolio()->models().empty()
+        ? templateDocument->portfolio()->models().front().get()
+        : nullptr;
+    const GraphicList graphics = canvas ? canvas->graphics() : GraphicList();
+    const QRectF bounds = VTGraphic2Image::integralDrawingBoundsForGraphics(graphics);
+    // The template's first canvas, fitted into the preview less 8 points on each side and
+    // never drawn larger than it is.
+    const QSizeF room = QSizeF(m_outlinePreview->size()) - QSizeF(16, 16);
+    if (graphics.empty() || bounds.isEmpty() || room.isEmpty()) {
+        m_outlinePreview->setPixmap(QPixmap());
+        m_outlinePreview->setText(templateDocument ? m_filter.m_templateTitle : OutlineStrings::tr("No import template"));
+        return;
+    }
+    VTGraphic2Image renderer(graphics, canvas);
+    renderer.setDrawBackground(true);
+    const double scale = std::min({1.0, room.width() / bounds.width(), room.height() / bounds.height()});
+    m_outlinePreview->setPixmap(QPixmap::fromImage(renderer.renderImage(scale)));
 }
 
 void OutlineConversionPanel::reloadTable()

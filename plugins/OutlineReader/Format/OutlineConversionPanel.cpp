@@ -7,8 +7,11 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
-#include <TavloUI/Rendering/VTGraphic2Image.h>
+#include <TavloShapes/Drawing/GraphicsPainter.h>
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 
 #include <QtWidgets/QComboBox>
@@ -58,20 +61,34 @@ void OutlineConversionPanel::updatePreview()
     VTModel *canvas = templateDocument && !templateDocument->portfolio()->models().empty()
         ? templateDocument->portfolio()->models().front().get()
         : nullptr;
-    const GraphicList graphics = canvas ? canvas->graphics() : GraphicList();
-    const QRectF bounds = VTGraphic2Image::integralDrawingBoundsForGraphics(graphics);
+    QRectF bounds;
+    if (canvas)
+        for (const GraphicPtr &graphic : canvas->graphics())
+            bounds = bounds.united(graphic->bounds());
     // The template's first canvas, fitted into the preview less 8 points on each side and
-    // never drawn larger than it is.
+    // never drawn larger than it is, on a white background.
     const QSizeF room = QSizeF(m_outlinePreview->size()) - QSizeF(16, 16);
-    if (graphics.empty() || bounds.isEmpty() || room.isEmpty()) {
+    bounds.adjust(-4, -4, 4, 4);
+    if (!canvas || canvas->graphics().empty() || room.isEmpty()) {
         m_outlinePreview->setPixmap(QPixmap());
         m_outlinePreview->setText(templateDocument ? m_filter.m_templateTitle : OutlineStrings::tr("No import template"));
         return;
     }
-    VTGraphic2Image renderer(graphics, canvas);
-    renderer.setDrawBackground(true);
     const double scale = std::min({1.0, room.width() / bounds.width(), room.height() / bounds.height()});
-    m_outlinePreview->setPixmap(QPixmap::fromImage(renderer.renderImage(scale)));
+    QImage image((bounds.size() * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    painter.translate(-bounds.topLeft());
+    VTDrawingViewProperties properties;
+    properties.scale = scale;
+    properties.pixelsPerPoint = scale;
+    properties.showEditingMarks = false;
+    properties.model = canvas;
+    GraphicsPainter::drawModel(painter, *canvas, properties);
+    painter.end();
+    m_outlinePreview->setPixmap(QPixmap::fromImage(image));
 }
 
 void OutlineConversionPanel::reloadTable()

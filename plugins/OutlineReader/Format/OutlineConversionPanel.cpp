@@ -1,0 +1,118 @@
+#include "OutlineConversionPanel.h"
+
+#include "OutlineStrings.h"
+#include "VTTreelaneFilter.h"
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <TavloShapes/Drawing/GraphicsPainter.h>
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+
+OutlineConversionPanel::OutlineConversionPanel(VTTreelaneFilter &filter, QWidget *parent)
+    : QWidget(parent)
+    , m_filter(filter)
+    , m_stylePopUp(new QComboBox(this))
+    , m_outlinePreview(new QLabel(this))
+    , m_styleMappingTable(new QTableWidget(0, 2, this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(OutlineStrings::tr("Import template:"), this));
+    layout->addWidget(m_stylePopUp);
+    m_outlinePreview->setMinimumSize(240, 120);
+    m_outlinePreview->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_outlinePreview);
+    m_styleMappingTable->setHorizontalHeaderLabels({OutlineStrings::tr("Template text"), OutlineStrings::tr("Outline column")});
+    m_styleMappingTable->horizontalHeader()->setStretchLastSection(true);
+    m_styleMappingTable->verticalHeader()->hide();
+    layout->addWidget(m_styleMappingTable);
+    connect(m_stylePopUp, &QComboBox::activated, this, [this](int index) {
+        m_filter.chooseTemplate(m_stylePopUp->itemText(index));
+        updatePreview();
+        reloadTable();
+    });
+}
+
+void OutlineConversionPanel::reload()
+{
+    m_stylePopUp->clear();
+    m_stylePopUp->addItems(VTTreelaneFilter::templateTitles());
+    m_stylePopUp->setCurrentText(m_filter.m_templateTitle);
+    updatePreview();
+    reloadTable();
+}
+
+void OutlineConversionPanel::updatePreview()
+{
+    GraphDocument *templateDocument = m_filter.currentTemplate();
+    VTModel *canvas = templateDocument && !templateDocument->portfolio()->models().empty()
+        ? templateDocument->portfolio()->models().front().get()
+        : nullptr;
+    QRectF bounds;
+    if (canvas)
+        for (const GraphicPtr &graphic : canvas->graphics())
+            bounds = bounds.united(graphic->bounds());
+    // The template's first canvas, fitted into the preview less 8 points on each side and
+    // never drawn larger than it is, on a white background.
+    const QSizeF room = QSizeF(m_outlinePreview->size()) - QSizeF(16, 16);
+    bounds.adjust(-4, -4, 4, 4);
+    if (!canvas || canvas->graphics().empty() || room.isEmpty()) {
+        m_outlinePreview->setPixmap(QPixmap());
+        m_outlinePreview->setText(templateDocument ? m_filter.m_templateTitle : OutlineStrings::tr("No import template"));
+        return;
+    }
+    const double scale = std::min({1.0, room.width() / bounds.width(), room.height() / bounds.height()});
+    QImage image((bounds.size() * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    painter.translate(-bounds.topLeft());
+    VTDrawingViewProperties properties;
+    properties.scale = scale;
+    properties.pixelsPerPoint = scale;
+    properties.showEditingMarks = false;
+    properties.model = canvas;
+    GraphicsPainter::drawModel(painter, *canvas, properties);
+    painter.end();
+    m_outlinePreview->setPixmap(QPixmap::fromImage(image));
+}
+
+void OutlineConversionPanel::reloadTable()
+{
+    TPOutlinerImport *importer = m_filter.importer();
+    const QStringList rows = importer ? importer->styleFields : QStringList();
+    m_styleMappingTable->clearContents();
+    m_styleMappingTable->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        const QString text = rows.at(row);
+        auto *item = new QTableWidgetItem(text.isEmpty() ? OutlineStrings::blank() : text);
+        item->setFlags(Qt::ItemIsEnabled);
+        m_styleMappingTable->setItem(row, 0, item);
+        if (importer->validColumns.isEmpty())
+            continue;
+        auto *choice = new QComboBox(m_styleMappingTable);
+        choice->setFont(item->font());
+        for (const QString &column : importer->validColumns)
+            choice->addItem(importer->validColumnTitles.value(column));
+        choice->addItem(TPOutlinerImport::localizedAsIsString());
+        const QString mapped = importer->mappingDictionary.value(text);
+        const qsizetype index = mapped.isEmpty() ? -1 : importer->validColumns.indexOf(mapped);
+        choice->setCurrentIndex(index < 0 ? int(importer->validColumns.size()) : int(index));
+        connect(choice, &QComboBox::activated, this, [this, row](int i) { m_filter.chooseColumnForRow(row, i); });
+        m_styleMappingTable->setCellWidget(row, 1, choice);
+    }
+}

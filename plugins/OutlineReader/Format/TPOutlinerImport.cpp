@@ -1,0 +1,456 @@
+#include "TPOutlinerImport.h"
+
+#include "OutlineFormatters.h"
+#include "OutlineKeys.h"
+#include "OutlineStrings.h"
+#include "VTOutlinerXMLConverter.h"
+
+#include <ImportSupport/ImportLayout.h>
+
+#include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/FileFormat/GraphicCoding.h>
+#include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Text/RTFReader.h>
+
+#include <Vanta/UndoManager.h>
+#include <Vanta/VFTypeRegistry.h>
+
+#include <QtCore/QDebug>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
+
+#include <zip.h>
+
+#include <algorithm>
+
+using namespace OutlineKeys;
+
+namespace {
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+Error readError(const QString &reason)
+{
+    return Error(TavloErrors::Domain, TavloErrors::ReadOrConvertFailed, OutlineStrings::readFailure(), reason);
+}
+
+Error unsupportedTypeError(const QUrl &url)
+{
+    Error error = readError(QStringLiteral("The file is not an outline of a type that can be imported."));
+    error.setUserInfoValue(QStringLiteral("URL"), url);
+    return error;
+}
+
+/// Whether `bytes` begin like a CMS enveloped-data or encrypted-data structure (DER), the
+/// form of an encrypted document.
+bool looksEncrypted(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || quint8(bytes[0]) != 0x30)
+        return false;
+    static const QByteArray enveloped = QByteArray::fromHex("06092a864886f70d010703");
+    static const QByteArray encrypted = QByteArray::fromHex("06092a864886f70d010706");
+    const QByteArray head = bytes.left(32);
+    return head.contains(enveloped) || head.contains(encrypted);
+}
+
+bool looksZipped(const QByteArray &bytes)
+{
+    return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06");
+}
+
+/// The outline inside a zip archive: its "contents.xml" (at the top or in one folder), or
+/// its only file. Sizes in the archive are not trusted; reading stops at `limit` bytes.
+bool unzipOutline(const QByteArray &archiveBytes, qint64 limit, QByteArray *out, Error *error)
+{
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t *source =
+        zip_source_buffer_create(archiveBytes.constData(), zip_uint64_t(archiveBytes.size()), 0, &zipError);
+    zip_t *archive = source ? zip_open_from_source(source, ZIP_RDONLY, &zipError) : nullptr;
+    if (!archive) {
+        const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
+        if (source)
+            zip_source_free(source);
+        zip_error_fini(&zipError);
+        return setError(error, readError(QStringLiteral("The archive is damaged: %1").arg(reason)));
+    }
+    zip_error_fini(&zipError);
+    const auto closeArchive = qScopeGuard([archive] { zip_discard(archive); });
+
+    constexpr zip_int64_t MaximumEntries = 10000;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 0 || count > MaximumEntries)
+        return setError(error, readError(QStringLiteral("The archive holds %1 entries.").arg(count)));
+    zip_int64_t chosen = -1;
+    zip_int64_t onlyFile = -1;
+    int files = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+        if (name.isEmpty() || name.endsWith(u'/') || name.startsWith(u"__MACOSX/"))
+            continue;
+        ++files;
+        onlyFile = i;
+        if (name == u"contents.xml" || (name.endsWith(u"/contents.xml") && name.count(u'/') == 1)) {
+            chosen = i;
+            break;
+        }
+    }
+    if (chosen < 0 && files == 1)
+        chosen = onlyFile;
+    if (chosen < 0)
+        return setError(error, readError(QStringLiteral("The archive holds no outline.")));
+
+    zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(chosen), 0);
+    if (!file)
+        return setError(error, readError(QStringLiteral("The outline in the archive cannot be opened.")));
+    out->clear();
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        if (n < 0) {
+            ok = setError(error, readError(QStringLiteral("The outline in the archive is damaged.")));
+            break;
+        }
+        if (n == 0)
+            break;
+        if (out->size() + n > limit) {
+            ok = setError(error, readError(QStringLiteral("The outline in the archive is larger than %1 bytes.").arg(limit)));
+            break;
+        }
+        out->append(buffer, qsizetype(n));
+    }
+    zip_fclose(file);
+    return ok;
+}
+
+bool readFileBytes(const QString &path, qint64 limit, QByteArray *bytes, Error *error)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return setError(error, readError(file.errorString()));
+    *bytes = file.read(limit + 1);
+    if (bytes->size() > limit)
+        return setError(error, readError(QStringLiteral("The file is larger than %1 bytes.").arg(limit)));
+    return true;
+}
+
+bool isSummaryKind(const QString &kind)
+{
+    return !kind.isEmpty() && kind != u"hidden";
+}
+
+} // namespace
+
+TPOutlinerImport::TPOutlinerImport() = default;
+TPOutlinerImport::~TPOutlinerImport() = default;
+
+QString TPOutlinerImport::localizedAsIsString()
+{
+    return OutlineStrings::asIs();
+}
+
+QString TPOutlinerImport::localizedNotesString()
+{
+    return OutlineStrings::notes();
+}
+
+bool TPOutlinerImport::loadOutline(const QUrl &url, const QString &type, Error *error)
+{
+    const VFTypeRegistry &registry = VFTypeRegistry::shared();
+    static const char *const encryptedCapable[] = {
+        "com.vantaworks.treelane.tl3", "com.vantaworks.treelane.voutline", "com.vantaworks.treelane.tloutline",
+        "com.vantaworks.treelane.xmlvoutline", "com.vantaworks.treelane.xmlvoutline-package"};
+    bool passes = type == u"TLOutlineDocumentType";
+    for (const char *identifier : encryptedCapable)
+        passes = passes || type == QLatin1String(identifier) || registry.conformsTo(type, key(identifier));
+
+    if (!passes) {
+        if ((type == u"Treelane v3" || registry.conformsTo(type, QStringLiteral("com.vantaworks.treelane.tl3-package")))
+            && url.isLocalFile()) {
+            Error readFailure;
+            m_outlineDictionary = VTOutlinerXMLConverter::convertFile(url.toLocalFile(), &readFailure);
+            return m_outlineDictionary ? true : setError(error, readFailure);
+        }
+        return setError(error, unsupportedTypeError(url));
+    }
+    if (!url.isLocalFile())
+        return setError(error, unsupportedTypeError(url));
+
+    const QString path = url.toLocalFile();
+    const bool isPackage = QFileInfo(path).isDir();
+    QByteArray bytes;
+    if (!readFileBytes(isPackage ? path + QStringLiteral("/contents.xml") : path, MaximumFileBytes, &bytes, error))
+        return false;
+    if (looksEncrypted(bytes))
+        return setError(error, Error(TavloErrors::Domain, TavloErrors::ReadOrConvertFailed,
+                                     OutlineStrings::encryptedReason(), OutlineStrings::encryptedDescription()));
+    if (!isPackage && looksZipped(bytes)) {
+        QByteArray unzipped;
+        if (!unzipOutline(bytes, MaximumFileBytes, &unzipped, error))
+            return false;
+        bytes = std::move(unzipped);
+    }
+    VTOutlinerXMLConverter converter;
+    Error readFailure;
+    m_outlineDictionary = converter.loadXMLRepresentation(bytes, &readFailure);
+    m_warnings << converter.warnings();
+    // A file that holds no readable outline is a failure the user hears about.
+    return m_outlineDictionary ? true : setError(error, readFailure);
+}
+
+PlistArray TPOutlinerImport::sortedByRank(const PlistArray &items)
+{
+    PlistArray sorted = items;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Plist &a, const Plist &b) {
+        return a.toDictionary().value(key(RankKey)).toUnsigned() < b.toDictionary().value(key(RankKey)).toUnsigned();
+    });
+    return sorted;
+}
+
+std::vector<SolidGraphic *> TPOutlinerImport::textObjects(Graphic *graphic)
+{
+    std::vector<SolidGraphic *> result;
+    std::vector<Graphic *> pending{graphic};
+    while (!pending.empty()) {
+        Graphic *current = pending.back();
+        pending.pop_back();
+        if (!current)
+            continue;
+        if (auto *group = dynamic_cast<Group *>(current)) {
+            const GraphicList &members = group->graphics();
+            for (auto it = members.rbegin(); it != members.rend(); ++it)
+                pending.push_back(it->get());
+        } else if (auto *solid = dynamic_cast<SolidGraphic *>(current)) {
+            result.push_back(solid);
+        }
+    }
+    return result;
+}
+
+GraphicPtr TPOutlinerImport::cloneOf(const GraphicPtr &prototype)
+{
+    auto cached = m_prototypeDictionary.constFind(prototype.get());
+    if (cached == m_prototypeDictionary.constEnd()) {
+        PropertyListExportContext context;
+        cached = m_prototypeDictionary.insert(prototype.get(),
+                                              GraphicCoding::propertyListRepresentation(*prototype, context));
+    }
+    PropertyListImportContext context;
+    Error error;
+    return GraphicCoding::graphicWithPropertyListRepresentation(*cached, context, false, &error);
+}
+
+GraphicPtr TPOutlinerImport::makeShape(const std::vector<int> &indexes)
+{
+    if (m_styleTree)
+        if (const GraphicPtr prototype = m_styleTree->graphicPrototypeForPath(indexes))
+            if (GraphicPtr shape = cloneOf(prototype))
+                return shape;
+    auto shape = ShapedGraphic::make(QRectF(0, 0, 100, 20));
+    shape->setFollowTheme(true);
+    shape->setTextFlow(VTTextFlow::ResizeToFit);
+    return shape;
+}
+
+GraphicPtr TPOutlinerImport::makeLine(const std::vector<int> &indexes)
+{
+    if (m_styleTree)
+        if (const GraphicPtr prototype = m_styleTree->linePrototypeForChildAtPath(indexes))
+            if (GraphicPtr line = cloneOf(prototype); dynamic_cast<LineGraphic *>(line.get()))
+                return line;
+    auto line = LineGraphic::make();
+    line->setFollowTheme(true);
+    return line;
+}
+
+GraphicList TPOutlinerImport::loadOutlineDictionary(const PlistDictionary &dictionary)
+{
+    m_built.clear();
+    m_version = dictionary.value(key(TLOutlineVersionKey)).toUnsigned();
+    m_columns.clear();
+    m_noteColumnIndex = -1;
+    if (m_version >= 5) {
+        m_columns = dictionary.arrayValue(key(TLOutlineColumnsKey));
+        const QString noteColumn = dictionary.stringValue(key(TLOutlineNoteColumnKey));
+        if (dictionary.contains(key(TLOutlineNoteColumnKey)))
+            for (size_t i = 0; i < m_columns.size(); ++i)
+                if (m_columns[i].toDictionary().stringValue(key(TLOutlineColumnIdentifierKey)) == noteColumn)
+                    m_noteColumnIndex = int(i);
+    }
+    const PlistArray &items = m_version >= 1
+        ? dictionary.dictionaryValue(key(TLOutlineRootItemKey)).arrayValue(key(TLItemChildrenKey))
+        : dictionary.arrayValue(key(TLItemChildrenKey));
+    if (!m_model)
+        return {};
+    ImportLayout::ensureLineAccess();
+    VFWithoutUndo(m_model->undoManager(), [&] {
+        const PlistArray sorted = sortedByRank(items);
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            std::vector<int> indexes{int(i)};
+            addShape(sorted[i].toDictionary(), indexes, nullptr);
+        }
+        m_model->addGraphics(m_built);
+    });
+    return m_built;
+}
+
+GraphicPtr TPOutlinerImport::addShape(const PlistDictionary &item, std::vector<int> &indexes, SummaryMap *summaries)
+{
+    GraphicPtr shape = makeShape(indexes);
+    m_built.push_back(shape);
+    shape->disallowNotifications();
+
+    SummaryMap childSummaries;
+    if (int(indexes.size()) >= MaximumDepth) {
+        if (!item.arrayValue(key(TLItemChildrenKey)).empty())
+            m_warnings << QStringLiteral("Items nested more than %1 levels deep are left out.").arg(MaximumDepth);
+    } else {
+        const PlistArray children = sortedByRank(item.arrayValue(key(TLItemChildrenKey)));
+        for (size_t j = 0; j < children.size(); ++j) {
+            indexes.push_back(int(j));
+            const GraphicPtr child = addShape(children[j].toDictionary(), indexes, &childSummaries);
+            const GraphicPtr line = makeLine(indexes);
+            indexes.pop_back();
+            auto *lineGraphic = static_cast<LineGraphic *>(line.get());
+            line->disallowNotifications();
+            ImportLayout::glue(*lineGraphic, shape, child);
+            line->allowNotifications();
+            m_built.push_back(line);
+        }
+    }
+
+    const std::vector<SolidGraphic *> texts = textObjects(shape.get());
+    const PlistArray &values = item.arrayValue(key(TLItemColumnsKey));
+    if (m_version == 0) {
+        if (!texts.empty())
+            texts.front()->setTextContents(AttributedString(item.stringValue(key(TLItemNameKey))));
+    } else if (m_version < 5) {
+        AttributedString name;
+        RTFReader::read(item.stringValue(key(TLItemNameKey)).toLatin1(), &name);
+        if (!texts.empty())
+            texts.front()->setTextContents(AttributedString(name.plainText()));
+    } else {
+        QString rowText;
+        if (m_noteColumnIndex != -1) {
+            bool first = true;
+            for (const Plist &value : values) {
+                const QString text = value.toString();
+                if (text.isEmpty())
+                    continue;
+                if (!first)
+                    rowText += u'\n';
+                rowText += text;
+                first = false;
+            }
+        }
+        if (const QString notesColumn = mappingDictionary.value(localizedNotesString()); !notesColumn.isEmpty()) {
+            const QString notes = readColumnText(values, notesColumn, std::nullopt, nullptr);
+            if (!notes.isEmpty())
+                shape->setNotes(AttributedString(notes));
+        }
+        for (SolidGraphic *text : texts) {
+            if (mappingDictionary.isEmpty()) {
+                text->setTextContents(AttributedString(rowText));
+                continue;
+            }
+            const QString column = mappingDictionary.value(text->textContents().plainText());
+            if (column.isEmpty() || column == localizedAsIsString())
+                continue;
+            if (column == notesColumnIdentifier) {
+                text->setTextContents(AttributedString(rowText));
+                continue;
+            }
+            std::optional<Summary> childSummary;
+            if (const auto found = childSummaries.constFind(column); found != childSummaries.constEnd())
+                childSummary = *found;
+            const QString shown = readColumnText(values, column, childSummary, summaries);
+            text->setTextContents(AttributedString(shown.isEmpty() ? rowText : shown));
+        }
+    }
+    shape->allowNotifications();
+    return shape;
+}
+
+QString TPOutlinerImport::readColumnText(const PlistArray &values, const QString &column,
+                                         const std::optional<Summary> &childSummary, SummaryMap *running) const
+{
+    const size_t n = std::min(values.size(), m_columns.size());
+    size_t index = n;
+    for (size_t i = 0; i < n; ++i) {
+        if (m_columns[i].toDictionary().stringValue(key(TLOutlineColumnIdentifierKey)) == column) {
+            index = i;
+            break;
+        }
+    }
+    if (index == n)
+        return {};
+    const PlistDictionary &info = m_columns[index].toDictionary();
+    const QString kind = info.stringValue(key(SummaryKey));
+    std::optional<double> v;
+    if (childSummary)
+        v = childSummary->isPair ? (childSummary->count > 0 ? childSummary->value / double(childSummary->count) : 0.0)
+                                 : childSummary->value;
+    const QString text = readColumnTextFromValue(values[index].toString(), info, v);
+    if (!running || !isSummaryKind(kind))
+        return text;
+
+    const auto r = running->constFind(column);
+    const bool haveR = r != running->constEnd();
+    if (kind == u"average") {
+        if (childSummary && childSummary->isPair)
+            (*running)[column] = {childSummary->value + (haveR ? r->value : 0), childSummary->count + (haveR ? r->count : 0), true};
+        else if (haveR && v)
+            (*running)[column] = {*v + r->value, r->count + 1, true};
+        else if (v)
+            (*running)[column] = {*v, 1, true};
+    } else if (!haveR) {
+        if (v)
+            (*running)[column] = {*v, 0, false};
+    } else if (kind == u"sum") {
+        (*running)[column] = {v.value_or(0) + r->value, 0, false};
+    } else if (kind == u"minimum") {
+        if (v && r->value > *v)
+            (*running)[column] = {*v, 0, false};
+    } else if (kind == u"maximum") {
+        if (v && r->value < *v)
+            (*running)[column] = {*v, 0, false};
+    }
+    return text;
+}
+
+QString TPOutlinerImport::readColumnTextFromValue(const QString &value, const PlistDictionary &column,
+                                                  std::optional<double> &v)
+{
+    const QString type = column.stringValue(key(TLOutlineColumnTypeKey));
+    const PlistDictionary &formatter = column.dictionaryValue(key(FormatterKey));
+    const auto numberOf = [&](const QString &text) {
+        bool ok = false;
+        const double number = text.trimmed().toDouble(&ok);
+        return ok ? number : 0.0;
+    };
+    if (type == u"number") {
+        if (!formatter.contains(u"Format"))
+            return value;
+        if (!value.isEmpty())
+            v = numberOf(value);
+        return v ? OutlineNumberFormatter(formatter.stringValue(u"Format")).format(*v) : QString();
+    }
+    if (type == u"duration") {
+        OutlineTimeSpanFormatter spans;
+        spans.applySettings(formatter);
+        if (!value.isEmpty())
+            v = numberOf(value);
+        return v ? spans.format(*v) : QString();
+    }
+    return value;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// Turns an outliner document into a diagram: one shape per outline item, a line from each
+// item's shape to each of its children's, and the items' column values as the shapes' texts
+// and notes.
+//
+// Loading (loadOutline) reads a file of a given type into an outline dictionary: plain or
+// compressed XML, a package folder, or a zip archive holding one; encrypted documents are
+// refused with "This document is encrypted.". Building (loadOutlineDictionary) adds the
+// shapes and lines to `model`, each made from a prototype of the import template's style
+// tree, or from plain defaults without one (a 100 x 20 shape following the theme that fits
+// its text, a theme line). The mapping from template texts to outline columns decides what
+// each text shows; without a mapping every text shows the item's whole row.
+//
+// One builder serves one import or one paste, on the caller's thread.
+
+#include "OutlineStyleTree.h"
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/Plist.h>
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class SolidGraphic;
+class VTModel;
+
+class TPOutlinerImport
+{
+public:
+    /// A running column summary: a number, or for "average" a sum and a count.
+    struct Summary
+    {
+        double value = 0;
+        qint64 count = 0;
+        bool isPair = false;
+    };
+    using SummaryMap = QHash<QString, Summary>;
+
+    /// The most bytes an outline file may have.
+    static constexpr qint64 MaximumFileBytes = 256ll * 1024 * 1024;
+    /// The deepest item the builder descends to; deeper items are left out with a warning.
+    static constexpr int MaximumDepth = 200;
+
+    TPOutlinerImport();
+    ~TPOutlinerImport();
+
+    static QString localizedAsIsString();
+    static QString localizedNotesString();
+
+    /// Reads `url` as an outline of type `type` into outlineDictionary().
+    bool loadOutline(const QUrl &url, const QString &type, Error *error);
+    const std::optional<PlistDictionary> &outlineDictionary() const { return m_outlineDictionary; }
+    void setOutlineDictionary(std::optional<PlistDictionary> dictionary) { m_outlineDictionary = std::move(dictionary); }
+
+    /// Builds the shapes and lines of `dictionary` into model(), placed in one step; answers
+    /// the graphics added (shapes and lines, in the order made).
+    GraphicList loadOutlineDictionary(const PlistDictionary &dictionary);
+
+    VTModel *model() const { return m_model; }
+    void setModel(VTModel *model) { m_model = model; }
+    const std::shared_ptr<OutlineStyleTree> &prototypeStyleTree() const { return m_styleTree; }
+    void setPrototypeStyleTree(std::shared_ptr<OutlineStyleTree> tree) { m_styleTree = std::move(tree); }
+
+    /// The text of column `column` among an item's `values`, shown with the item's child
+    /// summary `childSummary`; the value is added to `running` (the parent's map) by the
+    /// column's summary kind.
+    QString readColumnText(const PlistArray &values, const QString &column, const std::optional<Summary> &childSummary,
+                           SummaryMap *running) const;
+    /// One value shown by its column's type; a number or duration in the value replaces `v`.
+    static QString readColumnTextFromValue(const QString &value, const PlistDictionary &column,
+                                           std::optional<double> &v);
+
+    /// The texts a graphic shows, in its own order (a group's members', depth first).
+    static std::vector<SolidGraphic *> textObjects(Graphic *graphic);
+
+    // Mapping state, filled by the filter.
+    QStringList validColumns;
+    QHash<QString, QString> validColumnTitles;
+    QString outlineColumnIdentifier;
+    QString notesColumnIdentifier;
+    QStringList styleFields;
+    QHash<QString, QString> mappingDictionaryHints;
+    QHash<QString, QString> mappingDictionary;
+
+    const QStringList &warnings() const { return m_warnings; }
+
+private:
+    GraphicPtr addShape(const PlistDictionary &item, std::vector<int> &indexes, SummaryMap *summaries);
+    GraphicPtr makeShape(const std::vector<int> &indexes);
+    GraphicPtr makeLine(const std::vector<int> &indexes);
+    GraphicPtr cloneOf(const GraphicPtr &prototype);
+    static PlistArray sortedByRank(const PlistArray &items);
+
+    VTModel *m_model = nullptr;
+    std::shared_ptr<OutlineStyleTree> m_styleTree;
+    std::optional<PlistDictionary> m_outlineDictionary;
+    QHash<const Graphic *, PlistDictionary> m_prototypeDictionary;
+    quint64 m_version = 0;
+    PlistArray m_columns;
+    int m_noteColumnIndex = -1;
+    GraphicList m_built;
+    QStringList m_warnings;
+};

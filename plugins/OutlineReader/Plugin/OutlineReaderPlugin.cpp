@@ -1,0 +1,24 @@
+// The OutlineReader plug-in's root object: it makes the outliner import filter.
+
+#include <OutlineReader/Format/VTTreelaneFilter.h>
+
+#include <Vanta/VFPluginFactory.h>
+
+#include <QtCore/QObject>
+
+class OutlineReaderPlugin : public QObject, public VFPluginFactory
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID VFPluginFactory_iid FILE "OutlineReader.json")
+    Q_INTERFACES(VFPluginFactory)
+
+public:
+    std::unique_ptr<QObject> createObject(const QString &className) override
+    {
+        if (className != QLatin1String("VTTreelaneFilter"))
+            return nullptr;
+        return std::make_unique<VTTreelaneFilter>();
+    }
+};
+
+#include "OutlineReaderPlugin.moc"

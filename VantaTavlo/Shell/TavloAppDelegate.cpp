@@ -117,6 +117,9 @@ TavloAppDelegate::TavloAppDelegate(VTDocumentController &documents, QObject *par
 
 TavloAppDelegate::~TavloAppDelegate()
 {
+    // The picker window asks its delegate for everything: it does not outlive it.
+    if (auto *picker = qobject_cast<TemplatePicker *>(sharedPickerWindow()); picker && &picker->delegate() == this)
+        delete picker;
     if (sharedInstance == this)
         sharedInstance = nullptr;
 }

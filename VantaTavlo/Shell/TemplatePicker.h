@@ -63,6 +63,7 @@ public:
     bool selectTemplate(const QString &path);
     QString selectedTemplate() const;
 
+    TemplatePickerDelegate &delegate() const { return m_delegate; }
     QListWidget *templateList() const { return m_list; }
     QPushButton *chooseButton() const { return m_choose; }
     QPushButton *cancelButton() const { return m_cancel; }

@@ -75,7 +75,7 @@ public:
         std::function<void(bool enabled)> setToolTipsEnabled;
         /// The canvas of the front document window, for the notes tool tips; null: none.
         std::function<ToolTipCanvas *()> frontToolTipCanvas;
-        /// Opens one stencil file in a floating palette window.
+        /// Opens one stencil file in a floating palette window (by default a window of its own).
         std::function<void(const QString &stencilPath)> showStencilWindow;
     };
 
@@ -168,7 +168,7 @@ public:
     static QString stylesDocumentURL();
     /// The styles document in use, or null before loadStyles.
     const std::shared_ptr<VTStylesDocument> &stylesDocument() const { return m_stylesDocument; }
-    /// Opens the stencil in a floating palette window; the point is not used.
+    /// Opens the stencil in a floating palette window where new ones go; the point is not used.
     void showIndividualStencil(const QString &stencilPath, const QPointF &point = {});
 
     // Connected folders and the template picker ---------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "Documents/ResourceFolders.h"
 #include "Documents/VTDocumentController.h"
 #include "Documents/VTStylesDocument.h"
+#include "Stencils/StencilWindow.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Themes/ThemeManager.h>
@@ -185,6 +186,11 @@ void TavloAppDelegate::createStylesDocument()
 
 void TavloAppDelegate::showIndividualStencil(const QString &stencilPath, const QPointF &)
 {
-    if (m_hooks.showStencilWindow)
+    if (m_hooks.showStencilWindow) {
         m_hooks.showStencilWindow(stencilPath);
+        return;
+    }
+    Error error;
+    if (!StencilWindow::openWindow(stencilPath, &error))
+        present(error);
 }

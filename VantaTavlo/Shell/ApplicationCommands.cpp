@@ -61,6 +61,7 @@ void TavloAppDelegate::registerCommands()
     m_commands.addCommand(CommandIds::ConnectedFolders,
                           [this](const QVariant &) { openConnectedFoldersWindow(ConnectedFolderUse::LinkedDocuments); });
     m_commands.addCommand(CommandIds::OpenDocument, [this](const QVariant &) {
+        closeSharedPickerWindow();
         if (m_hooks.showOpenPanel)
             m_hooks.showOpenPanel();
     });

@@ -15,6 +15,9 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
+#include <TavloUI/DrawingViews/PaletteView.h>
 
 namespace {
 
@@ -31,8 +34,24 @@ QPointer<QWidget> &pickerWindow()
 NotesToolTips &TavloAppDelegate::toolTips()
 {
     if (!m_toolTips) {
-        m_toolTips = std::make_unique<NotesToolTips>(
-            [this]() -> ToolTipCanvas * { return m_hooks.frontToolTipCanvas ? m_hooks.frontToolTipCanvas() : nullptr; });
+        // Unless the window layer says otherwise, the canvas is the drawing canvas of the active
+        // window (stencil and canvas-picker views show no notes).
+        auto fallback = std::make_shared<std::unique_ptr<TavloViewToolTipCanvas>>();
+        m_toolTips = std::make_unique<NotesToolTips>([this, fallback]() -> ToolTipCanvas * {
+            if (m_hooks.frontToolTipCanvas)
+                return m_hooks.frontToolTipCanvas();
+            fallback->reset();
+            QWidget *window = QApplication::activeWindow();
+            if (!window)
+                return nullptr;
+            for (TavloView *view : window->findChildren<TavloView *>()) {
+                if (view->isVisible() && !qobject_cast<PaletteView *>(view)) {
+                    *fallback = std::make_unique<TavloViewToolTipCanvas>(view);
+                    return fallback->get();
+                }
+            }
+            return nullptr;
+        });
     }
     return *m_toolTips;
 }

@@ -152,6 +152,15 @@ TEST(TemplatePickerTest, OneWindowShownAgainAndAgain)
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(fixture.showPicker(), first);
     EXPECT_TRUE(first->isVisible());
+
+    // The Open panel never shows with the picker open.
+    int panels = 0;
+    fixture.delegate.hooks().showOpenPanel = [&] {
+        EXPECT_FALSE(first->isVisible());
+        ++panels;
+    };
+    fixture.delegate.router().perform(CommandIds::OpenDocument);
+    EXPECT_EQ(panels, 1);
 }
 
 TEST(TemplatePickerTest, ChoosingMakesAnUntitledDocumentFromTheTemplate)

@@ -12,6 +12,8 @@
 
 namespace {
 
+MouseTipWindow *sharedTipWindow = nullptr;
+
 bool isBlank(const QString &text)
 {
     return text.trimmed().isEmpty();
@@ -134,8 +136,14 @@ std::optional<NotesTipText> NotesToolTips::tipTextForGraphic(const Graphic &grap
 
 MouseTipWindow &MouseTipWindow::shared()
 {
-    static MouseTipWindow *window = new MouseTipWindow;
-    return *window;
+    if (!sharedTipWindow)
+        sharedTipWindow = new MouseTipWindow;
+    return *sharedTipWindow;
+}
+
+MouseTipWindow *MouseTipWindow::existing()
+{
+    return sharedTipWindow;
 }
 
 MouseTipWindow::MouseTipWindow() : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
@@ -194,8 +202,8 @@ NotesToolTips::NotesToolTips(std::function<ToolTipCanvas *()> frontCanvas) : m_f
 
 NotesToolTips::~NotesToolTips()
 {
-    if (!m_presenter && QApplication::instance())
-        MouseTipWindow::shared().hideTip(this);
+    if (MouseTipWindow *window = MouseTipWindow::existing())
+        window->hideTip(this);
 }
 
 void NotesToolTips::enableToolTips()
@@ -221,8 +229,8 @@ void NotesToolTips::hideTip()
     m_shownHtml.clear();
     if (m_presenter)
         m_presenter(nullptr, {});
-    else if (QApplication::instance())
-        MouseTipWindow::shared().hideTip(this);
+    else if (MouseTipWindow *window = MouseTipWindow::existing())
+        window->hideTip(this);
 }
 
 void NotesToolTips::checkToolTips()

@@ -86,6 +86,8 @@ public:
     enum class Edge { MinX = 0, MinY = 1, MaxX = 2, MaxY = 3 };
 
     static MouseTipWindow &shared();
+    /// The shared window when it was made already, else null.
+    static MouseTipWindow *existing();
 
     /// Shows `html` for `owner` beside `activeRect` (screen coordinates), at most `maximumWidth` wide.
     void showTip(const void *owner, const QString &html, const QRect &activeRect, int maximumWidth, Edge edge);

@@ -50,7 +50,10 @@ QList<TemplateChoice> TemplatePickerSource::templates() const
             if (info.suffix() != TemplateExtension || isHiddenInside(folder, path))
                 continue;
             const QString parent = QDir(folder).relativeFilePath(info.absolutePath());
-            if (parent.contains(QLatin1String(".") + TemplateExtension))
+            const QStringList parents = parent.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            if (std::any_of(parents.begin(), parents.end(), [](const QString &part) {
+                    return part.endsWith(QLatin1Char('.') + TemplateExtension);
+                }))
                 continue; // inside a template package
             found << TemplateChoice{info.completeBaseName(), parent == QLatin1String(".") ? QString() : parent,
                                     QDir::cleanPath(path)};

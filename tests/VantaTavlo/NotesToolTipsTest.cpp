@@ -184,9 +184,10 @@ TEST(NotesToolTipsTest, NothingForTheGroupUnderEdit)
     fixture.tick(2);
     EXPECT_EQ(fixture.shown, QStringLiteral("Outside"));
 
-    // With nothing under edit, nothing under the mouse shows nothing either.
-    fixture.canvas.editing = nullptr;
+    // Nothing under the mouse shows nothing, with or without an edit going on.
     current = nullptr;
+    EXPECT_FALSE(fixture.tips.showNotesForGraphic(nullptr, QPoint(), fixture.canvas));
+    fixture.canvas.editing = nullptr;
     EXPECT_FALSE(fixture.tips.showNotesForGraphic(nullptr, QPoint(), fixture.canvas));
 }
 

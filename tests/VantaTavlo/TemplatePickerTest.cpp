@@ -113,6 +113,9 @@ TEST(TemplatePickerTest, ListsBuiltInUserAndConnectedTemplates)
     writeTemplate(connected + QStringLiteral("/.Hidden.ttemplate"), 1);
     writeTemplate(connected + QStringLiteral("/.cache/Old.ttemplate"), 1);
     writeTemplate(connected + QStringLiteral("/Notes.tavlo"), 1);
+    // A package is one template; a folder whose name only looks similar is a group.
+    const QString package = writeTemplate(connected + QStringLiteral("/Pack.ttemplate/Inner.ttemplate"), 1);
+    const QString grouped = writeTemplate(connected + QStringLiteral("/Old.ttemplates/Kept.ttemplate"), 1);
     ASSERT_TRUE(TavloAppDelegate::connectedFolderRegistry().addFolder(connected, {ConnectedFolderUse::Templates}));
     const QString other = sandbox.path(QStringLiteral("links only"));
     writeTemplate(other + QStringLiteral("/Elsewhere.ttemplate"), 1);
@@ -122,7 +125,9 @@ TEST(TemplatePickerTest, ListsBuiltInUserAndConnectedTemplates)
     EXPECT_EQ(choices, (QList<TemplateChoice>{{QStringLiteral("Basic"), {}, basic},
                                               {QStringLiteral("Blank"), QStringLiteral("UX and UI"), blank},
                                               {QStringLiteral("Mine"), {}, mine},
-                                              {QStringLiteral("Team"), {}, team}}));
+                                              {QStringLiteral("Pack"), {}, QFileInfo(package).absolutePath()},
+                                              {QStringLiteral("Team"), {}, team},
+                                              {QStringLiteral("Kept"), QStringLiteral("Old.ttemplates"), grouped}}));
 }
 
 TEST(TemplatePickerTest, OneWindowShownAgainAndAgain)

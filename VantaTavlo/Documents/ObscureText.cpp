@@ -57,7 +57,7 @@ QString obscuredString(const QString &text)
 
 QString obscuredStringKeepingPlaceholders(const QString &text)
 {
-    // Built piece by piece, so characters of two units before a placeholder cannot shift it.
+    // Built by appending, so characters of two units before a placeholder cannot shift it.
     QString result;
     qsizetype position = 0;
     while (position < text.size()) {

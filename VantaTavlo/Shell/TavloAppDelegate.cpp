@@ -1,5 +1,6 @@
 #include "TavloAppDelegate.h"
 
+#include "ConnectedFolderRegistry.h"
 #include "NotesToolTips.h"
 #include "VantaLink.h"
 
@@ -81,6 +82,8 @@ void TavloAppDelegate::initialize()
         const QString units = userMeasurementUnits();
         if (!units.isEmpty())
             VFPreference::registerDefaults({{QString::fromLatin1(UnitsKey), units}});
+        // The connected folders serve links, templates and themes from the start.
+        (void)ConnectedFolderRegistry::applicationRegistry();
         initializeAppIntentEnvironment();
     });
 }

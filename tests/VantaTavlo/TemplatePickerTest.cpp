@@ -66,6 +66,10 @@ struct PickerFixture
 TEST(ConnectedFolderRegistryTest, FoldersAndTheirUsesAreKept)
 {
     Sandbox sandbox;
+    // The class set-up installs the application's registry before anything asks for it.
+    TavloAppDelegate::initialize();
+    ASSERT_NE(ConnectedFolderRegistry::defaultRegistry(), nullptr);
+
     const QString first = sandbox.path(QStringLiteral("first"));
     const QString second = sandbox.path(QStringLiteral("second"));
     QDir().mkpath(first);

@@ -156,6 +156,8 @@ public:
     // Metadata ---------------------------------------------------------------------------------
     QString creator() const { return m_creator; }
     QString lastModifier() const { return m_modifier; }
+    void setCreator(const QString &creator) { m_creator = creator; }
+    void setLastModifier(const QString &modifier) { m_modifier = modifier; }
     QDateTime creationDate() const { return m_creationDate; }
     QDateTime lastModificationDate() const { return m_modificationDate; }
     /// Makes the current user the creator, now the creation date, unless already set.

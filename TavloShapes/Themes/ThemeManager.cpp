@@ -15,6 +15,15 @@ const QString ThemeManager::builtInThemesFileName = QStringLiteral("Themes.tthem
 
 namespace {
 
+void readyThemes(GraphDocument &document, std::vector<VTModelPtr> &themes)
+{
+    for (const VTModelPtr &theme : document.portfolio()->models()) {
+        theme->setIsTheme(true);
+        theme->linkVariantsToBaseStyle();
+        themes.push_back(theme);
+    }
+}
+
 // Reads a theme document and readies its canvases as themes.
 std::unique_ptr<GraphDocument> readThemes(const QString &path, std::vector<VTModelPtr> &themes, Error *error)
 {
@@ -23,11 +32,7 @@ std::unique_ptr<GraphDocument> readThemes(const QString &path, std::vector<VTMod
     if (!document)
         return nullptr;
     themes.clear();
-    for (const VTModelPtr &theme : document->portfolio()->models()) {
-        theme->setIsTheme(true);
-        theme->linkVariantsToBaseStyle();
-        themes.push_back(theme);
-    }
+    readyThemes(*document, themes);
     return document;
 }
 
@@ -67,6 +72,21 @@ bool ThemeManager::loadCustomThemes(const QString &path, Error *error)
     m_customThemes = std::move(themes);
     m_customDocument = std::move(document);
     return true;
+}
+
+void ThemeManager::setCustomThemeDocuments(std::vector<std::unique_ptr<GraphDocument>> folderDocuments,
+                                            std::unique_ptr<GraphDocument> userDocument)
+{
+    std::vector<VTModelPtr> themes;
+    for (const std::unique_ptr<GraphDocument> &document : folderDocuments) {
+        if (document)
+            readyThemes(*document, themes);
+    }
+    if (userDocument)
+        readyThemes(*userDocument, themes);
+    m_customThemes = std::move(themes);
+    m_customDocument = std::move(userDocument);
+    m_otherCustomDocuments = std::move(folderDocuments);
 }
 
 VTModelPtr ThemeManager::defaultTheme() const

@@ -40,6 +40,11 @@ public:
     /// custom themes and is no error.
     bool loadCustomThemes(const QString &path, Error *error);
     bool loadCustomThemes(Error *error) { return loadCustomThemes(themesURL(), error); }
+    /// Replaces the custom themes by the canvases of `folderDocuments`, document by document,
+    /// then those of the user's themes file `userDocument` (either may be empty or null), which
+    /// becomes customThemesDocument().
+    void setCustomThemeDocuments(std::vector<std::unique_ptr<GraphDocument>> folderDocuments,
+                                 std::unique_ptr<GraphDocument> userDocument);
 
     const std::vector<VTModelPtr> &builtInThemes() const { return m_builtInThemes; }
     const std::vector<VTModelPtr> &customThemes() const { return m_customThemes; }
@@ -61,6 +66,7 @@ public:
 private:
     std::unique_ptr<GraphDocument> m_builtInDocument;
     std::unique_ptr<GraphDocument> m_customDocument;
+    std::vector<std::unique_ptr<GraphDocument>> m_otherCustomDocuments;
     std::vector<VTModelPtr> m_builtInThemes;
     std::vector<VTModelPtr> m_customThemes;
 };

@@ -2,6 +2,7 @@
 #include "TavloAppDelegate.h"
 
 #include "CommandIds.h"
+#include "ConnectedFolderRegistry.h"
 
 #include "Documents/ResourceFolders.h"
 #include "Documents/VTAbstractDocument.h"
@@ -55,10 +56,14 @@ void TavloAppDelegate::registerCommands()
             present(error);
     };
 
-    m_commands.addCommand(CommandIds::NewDocument, [=](const QVariant &) {
-        withError([&](Error *error) { return documents->newDocument(error) != nullptr; });
+    m_commands.addCommand(CommandIds::NewDocument, [this](const QVariant &) { newDocument(); });
+    m_commands.addCommand(CommandIds::NewFromTemplatePicker, [this](const QVariant &) {
+        showResourceBrowserWithCompletionHandler({});
     });
+    m_commands.addCommand(CommandIds::ConnectedFolders,
+                          [this](const QVariant &) { openConnectedFoldersWindow(ConnectedFolderUse::LinkedDocuments); });
     m_commands.addCommand(CommandIds::OpenDocument, [this](const QVariant &) {
+        closeSharedPickerWindow();
         if (m_hooks.showOpenPanel)
             m_hooks.showOpenPanel();
     });

@@ -8,6 +8,9 @@ namespace CommandIds {
 
 inline const QString NewDocument = QStringLiteral("file.new");
 inline const QString OpenDocument = QStringLiteral("file.open");
+/// The template picker, whatever the default-template preference says.
+inline const QString NewFromTemplatePicker = QStringLiteral("file.newResourceBrowser");
+inline const QString ConnectedFolders = QStringLiteral("file.connectedFolders");
 inline const QString NewStencil = QStringLiteral("file.newStencil");
 inline const QString NewTemplate = QStringLiteral("file.newTemplate");
 inline const QString SaveDocument = QStringLiteral("file.save");

@@ -1,5 +1,7 @@
 #include "LoadActions.h"
 
+#include "LinkBackHelper.h"
+
 #include <Vanta/VFPreference.h>
 
 void LoadActionRegistry::add(const char *file, int line, int kind, std::function<void()> block)
@@ -34,6 +36,7 @@ void registerAll(LoadActionRegistry &registry)
     VT_ADD_LOAD_ACTION(registry, 1, [] {
         VFPreference::registerDefaults({{QStringLiteral("ColorPaletteShouldIncludePencils"), true}});
     });
+    LinkBackHelper::registerLoadAction(registry);
 }
 
 } // namespace ShellLoadActions

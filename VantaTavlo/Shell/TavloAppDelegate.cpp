@@ -1,11 +1,14 @@
 #include "TavloAppDelegate.h"
 
+#include "ConnectedFolderRegistry.h"
+#include "NotesToolTips.h"
 #include "VantaLink.h"
 
 #include "Documents/DocumentTypeNames.h"
 #include "Documents/ResourceFolders.h"
 #include "Documents/VTAbstractDocument.h"
 #include "Documents/VTDocumentController.h"
+#include "Documents/VTStylesDocument.h"
 #include "Documents/VTTavloDocument.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
@@ -21,6 +24,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 
@@ -78,6 +82,9 @@ void TavloAppDelegate::initialize()
         const QString units = userMeasurementUnits();
         if (!units.isEmpty())
             VFPreference::registerDefaults({{QString::fromLatin1(UnitsKey), units}});
+        // The connected folders serve links, templates and themes from the start.
+        (void)ConnectedFolderRegistry::applicationRegistry();
+        initializeAppIntentEnvironment();
     });
 }
 
@@ -95,6 +102,12 @@ TavloAppDelegate::TavloAppDelegate(VTDocumentController &documents, QObject *par
         sharedInstance = this;
     m_router.addApplicationContext(&m_commands);
     registerCommands();
+    if (!m_documents.hooks().showTemplateChooser) {
+        m_documents.hooks().showTemplateChooser = [delegate = QPointer<TavloAppDelegate>(this)] {
+            if (delegate)
+                delegate->showResourceBrowserWithCompletionHandler({});
+        };
+    }
 
     URLSchemeHandler::Actions &actions = m_urls.actions();
     actions.openVantaLink = [this](const QUrl &url) { handleOpenVantaLink(url); };
@@ -107,6 +120,9 @@ TavloAppDelegate::TavloAppDelegate(VTDocumentController &documents, QObject *par
 
 TavloAppDelegate::~TavloAppDelegate()
 {
+    // The picker window asks its delegate for everything: it does not outlive it.
+    if (auto *picker = qobject_cast<TemplatePicker *>(sharedPickerWindow()); picker && &picker->delegate() == this)
+        delete picker;
     if (sharedInstance == this)
         sharedInstance = nullptr;
 }
@@ -128,6 +144,8 @@ void TavloAppDelegate::applicationWillFinishLaunching()
                                     {StyleTrayStatusBarElementShownKey, true},
                                     {ShapeSearchPathsKey, QStringList()}});
     loadAllShapes();
+    loadThemes();
+    loadStyles();
 }
 
 void TavloAppDelegate::applicationDidFinishLaunching()
@@ -149,6 +167,7 @@ void TavloAppDelegate::applicationDidFinishLaunching()
             m_hooks.offerRecovery(m_offeredRecoveries);
     }
     m_documents.setAutosaveEnabled(true);
+    resetTips();
 }
 
 const QList<AutosaveEntry> &TavloAppDelegate::offeredRecoveries() const
@@ -165,6 +184,7 @@ bool TavloAppDelegate::applicationOpenUntitledFile()
 
 void TavloAppDelegate::applicationWillBecomeActive()
 {
+    enableToolTips();
     if (m_hooks.setToolTipsEnabled)
         m_hooks.setToolTipsEnabled(true);
     for (const auto &document : std::vector(m_documents.documents()))
@@ -173,6 +193,7 @@ void TavloAppDelegate::applicationWillBecomeActive()
 
 void TavloAppDelegate::applicationWillResignActive()
 {
+    disableToolTips();
     if (m_hooks.setToolTipsEnabled)
         m_hooks.setToolTipsEnabled(false);
 }

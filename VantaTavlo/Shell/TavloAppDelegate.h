@@ -5,6 +5,7 @@
 // and the URLs and document links the application is asked to open.
 
 #include "CommandRouter.h"
+#include "TemplatePicker.h"
 #include "URLSchemeHandler.h"
 
 #include "Documents/DocumentAutosaver.h"
@@ -16,6 +17,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
@@ -25,8 +27,13 @@
 #include <optional>
 #include <vector>
 
+class ConnectedFolderRegistry;
+class ConnectedFoldersWindow;
 class Error;
+class NotesToolTips;
+class ToolTipCanvas;
 class VTDocumentController;
+class VTStylesDocument;
 class VTTavloDocument;
 struct VantaLinkTarget;
 
@@ -39,7 +46,7 @@ struct VANTATAVLOAPP_EXPORT DefaultTextStyle
     double size = 16;
 };
 
-class VANTATAVLOAPP_EXPORT TavloAppDelegate : public QObject
+class VANTATAVLOAPP_EXPORT TavloAppDelegate : public QObject, public TemplatePickerDelegate
 {
     Q_OBJECT
 
@@ -66,6 +73,10 @@ public:
         std::function<void()> showAboutPanel;
         /// The notes tool tips follow activation.
         std::function<void(bool enabled)> setToolTipsEnabled;
+        /// The canvas of the front document window, for the notes tool tips; null: none.
+        std::function<ToolTipCanvas *()> frontToolTipCanvas;
+        /// Opens one stencil file in a floating palette window (by default a window of its own).
+        std::function<void(const QString &stencilPath)> showStencilWindow;
     };
 
     /// The single instance (the first one made), or null.
@@ -138,6 +149,62 @@ public:
     /// Opens the document and shows the link's canvas and graphics.
     bool openVantaLink(const QUrl &url, Error *error);
 
+    // Notes tool tips -----------------------------------------------------------------------------------
+    void enableToolTips();
+    void disableToolTips();
+    NotesToolTips &toolTips();
+
+    // Styles, themes and single stencils ---------------------------------------------------------------
+    /// The built-in themes at once; the custom themes (connected folders serving themes, then
+    /// the user's themes file) on the next turn of the event loop.
+    void loadThemes();
+    /// The custom-theme scan that loadThemes schedules; answers how many documents it found.
+    int loadCustomThemes();
+    /// Opens the user's styles document, or makes it when it is missing or unreadable.
+    void loadStyles();
+    /// Makes the user's styles document from the built-in default template and saves it.
+    void createStylesDocument();
+    /// Where the user's styles document lives.
+    static QString stylesDocumentURL();
+    /// The styles document in use, or null before loadStyles.
+    const std::shared_ptr<VTStylesDocument> &stylesDocument() const { return m_stylesDocument; }
+    /// Opens the stencil in a floating palette window where new ones go; the point is not used.
+    void showIndividualStencil(const QString &stencilPath, const QPointF &point = {});
+
+    // Connected folders and the template picker ---------------------------------------------------------
+    /// The application's connected-folder registry.
+    static ConnectedFolderRegistry &connectedFolderRegistry();
+    /// The connected-folders window; new folders get `proposedUseForNewFolders`.
+    ConnectedFoldersWindow *openConnectedFoldersWindow(int proposedUseForNewFolders = 0);
+    /// The picker window, once shown (kept when closed, so the same window comes back).
+    static QWidget *sharedPickerWindow();
+    void closeSharedPickerWindow();
+    /// Shows the template picker on the next turn of the event loop, then calls `completion`
+    /// with a null error (or the error when it could not be shown).
+    void showResourceBrowserWithCompletionHandler(std::function<void(const Error *error)> completion);
+
+    const TemplatePickerSource &pickerSourceProvider() const override { return m_templateSource; }
+    void choose(const QString &templatePath, const QVariantMap &userSettings) override;
+    void openConnectedFolders() override;
+    void dismiss() override;
+    QString pickerTitle() const override;
+
+    // New documents ---------------------------------------------------------------------------------------
+    /// New: from the default template when the user chose that and it is reachable, else the picker.
+    void newDocument();
+    /// Makes and shows an untitled document from a template; errors are presented.
+    void newDocumentFromTemplate(const QString &templatePath);
+    static QString defaultTemplateWithFallback();
+    static QString fallbackTemplateURL();
+
+    // Tips and app intents (no counterpart here) -----------------------------------------------------------
+    static inline const QString ResetTipsDataStoreOnLaunchKey = QStringLiteral("ResetTipsDataStoreOnLaunch");
+    /// Reads "ResetTipsDataStoreOnLaunch"; there is no tips store on this system to reset or
+    /// configure, so nothing else happens.
+    void resetTips();
+    /// There is no app-intent system here: nothing is installed.
+    static void initializeAppIntentEnvironment();
+
 private:
     void registerCommands();
     void present(const Error &error) const;
@@ -155,4 +222,7 @@ private:
     std::optional<VFColorValue> m_smartGuidesColorCache;
     std::optional<VFColorValue> m_bezierControlHandlesColorCache;
     std::vector<NotificationToken> m_observers;
+    std::unique_ptr<NotesToolTips> m_toolTips;
+    std::shared_ptr<VTStylesDocument> m_stylesDocument;
+    TemplatePickerSource m_templateSource;
 };

@@ -1,0 +1,51 @@
+#include "StencilWindow.h"
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <TavloUI/DrawingViews/PaletteView.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/VFTypeRegistry.h>
+
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+StencilWindow *StencilWindow::openWindow(const QString &stencilPath, Error *error)
+{
+    const QString type = VFUTIForFileURLPreferringNative(stencilPath, error);
+    if (type.isEmpty())
+        return nullptr;
+    std::unique_ptr<GraphDocument> document = GraphDocument::documentWithContentsOfURL(stencilPath, type, error);
+    if (!document)
+        return nullptr;
+    auto *window = new StencilWindow(stencilPath, std::move(document));
+    window->show();
+    return window;
+}
+
+StencilWindow::StencilWindow(const QString &path, std::unique_ptr<GraphDocument> document)
+    : QWidget(nullptr, Qt::Tool), m_path(path), m_document(std::move(document))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QFileInfo(path).completeBaseName());
+    m_view = new PaletteView;
+    const std::vector<VTModelPtr> &canvases = m_document->portfolio()->models();
+    if (!canvases.empty())
+        m_view->setGraphModel(canvases.front().get());
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(m_view);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    resize(260, 420);
+}
+
+StencilWindow::~StencilWindow()
+{
+    // The view goes before the canvas it shows.
+    delete m_view;
+    m_view = nullptr;
+}

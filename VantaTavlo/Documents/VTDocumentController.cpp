@@ -386,6 +386,8 @@ void VTDocumentController::closeDocument(const DocumentPtr &document)
         return;
     m_autosaver.discard(*document);
     m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), document), m_documents.end());
+    if (m_hooks.documentClosed)
+        m_hooks.documentClosed(*document);
 }
 
 void VTDocumentController::closeAllDocuments()

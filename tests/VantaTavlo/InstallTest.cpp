@@ -111,8 +111,8 @@ TEST_F(InstallTest, DesktopEntryValidatesAndNamesInstalledIconAndTypes)
     ASSERT_FALSE(names.isEmpty());
     int ownTypes = 0;
     for (const QString &name : names) {
-        // The application's own types; the foreign ones the desktop's MIME database knows.
-        if (name.contains(QLatin1String("vantatavlo"))) {
+        // The application's own file types; foreign ones and URL schemes the desktop knows.
+        if (name.startsWith(QLatin1String("application/")) && name.contains(QLatin1String("vantatavlo"))) {
             ++ownTypes;
             EXPECT_TRUE(declared.contains(QStringLiteral("type=\"%1\"").arg(name))) << name.toStdString();
         }

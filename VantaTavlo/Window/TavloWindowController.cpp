@@ -378,6 +378,9 @@ std::optional<PlistDictionary> TavloWindowController::propertyListRepresentation
     const bool rulers = m_viewModel && m_viewModel->rulersVisible();
     if (rulers)
         info.insert(WindowFrames::ShowRulerKey, true);
+    // The frame saved is the whole window: marked so, it comes back at its size instead of
+    // growing by the width older records left out each time the document is opened.
+    info.insert(WindowFrames::ShowInfoKey, true);
     return info;
 }
 

@@ -99,6 +99,12 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
         // Teardown: detach everything, then let the remaining windows renumber their titles.
         endEditing();
         std::weak_ptr<VTAbstractDocument> old = m_document;
+        QList<QPointer<TavloWindowController>> remaining;
+        if (m_siblings) {
+            for (const TavloWindowController *other : m_siblings(*this))
+                if (other != this)
+                    remaining.append(const_cast<TavloWindowController *>(other));
+        }
         if (m_viewModel) {
             m_viewModel->setUpdateGraphicPaletteDisabled(true);
             m_viewModel->invalidate();
@@ -107,15 +113,13 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
         m_document.reset();
         if (TavloView *view = tavloView())
             view->setViewModel(nullptr);
-        QPointer<TavloWindowController> self(this);
-        if (!old.expired() && m_siblings) {
-            SiblingProvider siblings = m_siblings;
-            VFAfterDelayPerformBlock(0, [old, siblings, self] {
-                if (old.expired() || !self)
+        if (!old.expired() && !remaining.isEmpty()) {
+            VFAfterDelayPerformBlock(0, [old, remaining] {
+                if (old.expired())
                     return;
-                for (const TavloWindowController *other : siblings(*self))
-                    if (other != self)
-                        const_cast<TavloWindowController *>(other)->synchronizeWindowTitleWithDocumentName();
+                for (const QPointer<TavloWindowController> &other : remaining)
+                    if (other)
+                        other->synchronizeWindowTitleWithDocumentName();
             });
         }
         return;

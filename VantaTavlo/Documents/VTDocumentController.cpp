@@ -288,8 +288,10 @@ VTDocumentController::DocumentPtr VTDocumentController::newDocumentFromTemplate(
 {
     if (templatePath.isEmpty()) {
         DocumentPtr document = makeUntitledDocumentOfType(DocumentTypes::Tavlo, error);
-        if (document)
+        if (document) {
             addDocument(document);
+            finishOpen(document, true);
+        }
         return document;
     }
     DocumentPtr document = makeDrawingDocument();

@@ -18,6 +18,7 @@ public:
     explicit MainWindow(CommandRouter &router, QWidget *parent = nullptr);
 
 private:
+    void fillRecentMenu(QMenu *menu);
     QMenu *addCommandMenu(const QString &title, const QList<std::pair<QString, QString>> &items);
 
     CommandRouter &m_router;

@@ -142,6 +142,7 @@ int run(int argc, char **argv)
 
     QApplication application(argc, argv);
     setUpApplicationIdentity();
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantatavlo")); // the icon and entry of the desktop
 
     // A later start hands its files and URLs to the running instance and ends.
     auto instance = std::make_unique<SingleInstance>();

@@ -5,6 +5,7 @@
 
 #include "Documents/VTAbstractDocument.h"
 #include "Documents/VTDocumentController.h"
+#include "Shell/CommandIds.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
 
@@ -22,6 +23,25 @@ DocumentWindows::DocumentWindows(VTDocumentController &documents, CommandRouter 
     VTDocumentController::Hooks &hooks = m_documents.hooks();
     hooks.showDocument = [this](VTAbstractDocument &document) { showDocument(document); };
     hooks.documentClosed = [this](VTAbstractDocument &document) { closeWindowsOf(document); };
+    m_commands.addCommand(
+        CommandIds::OpenRecentDocument,
+        [this](const QVariant &argument) {
+            m_documents.openDocumentWithContentsOfURL(
+                QUrl::fromLocalFile(argument.toString()), true,
+                [this](const VTDocumentController::DocumentPtr &, bool, const Error &error) {
+                    if (error.isNull())
+                        return;
+                    error.log(QStringLiteral("Opening a recent document failed"));
+                    if (m_hooks.presentError)
+                        m_hooks.presentError(error, nullptr);
+                    else if (m_documents.hooks().presentError)
+                        m_documents.hooks().presentError(error);
+                });
+        },
+        [](CommandState &state, const QVariant &argument) {
+            state.enabled = !argument.toString().isEmpty();
+        });
+    m_router.addApplicationContext(&m_commands);
 }
 
 DocumentWindows::~DocumentWindows()
@@ -29,6 +49,7 @@ DocumentWindows::~DocumentWindows()
     VTDocumentController::Hooks &hooks = m_documents.hooks();
     hooks.showDocument = nullptr;
     hooks.documentClosed = nullptr;
+    m_router.removeContext(&m_commands);
     for (auto &[document, controllers] : m_windows) {
         if (auto *owner = const_cast<VTAbstractDocument *>(document))
             owner->setWindowInfoProvider(nullptr);

@@ -3,9 +3,12 @@
 // controller shows, keeps each document's window controllers (the document owns them), hands
 // the front window's information to the document when it is saved, asks whether to save an
 // edited document when its last window closes, and closes the windows of a closed document.
-// With no document window up, the application's bare window (menus only) is shown.
+// With no document window up, the application's bare window (menus only) is shown. It answers
+// the command that opens a recent document.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include "Shell/CommandRouter.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -16,7 +19,6 @@
 #include <memory>
 #include <vector>
 
-class CommandRouter;
 class Error;
 class QWidget;
 class TavloWindowController;
@@ -73,6 +75,7 @@ private:
     VTDocumentController &m_documents;
     CommandRouter &m_router;
     Hooks m_hooks;
+    CommandContext m_commands;
     QPointer<QWidget> m_bareWindow;
     std::map<const VTAbstractDocument *, std::vector<std::unique_ptr<TavloWindowController>>> m_windows;
     QList<QPointer<TavloWindowController>> m_activation;

@@ -7,6 +7,7 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/MainWindow.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
@@ -26,6 +27,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
@@ -401,6 +403,57 @@ TEST_F(WindowControllerTest, AfterCloseTheWindowIsGoneAndHasNoRecord)
     EXPECT_EQ(controller->window(), nullptr);
     EXPECT_FALSE(controller->propertyListRepresentation());
     EXPECT_FALSE(document->windowInfo().contains(u"Frame"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowControllerTest, NewAndRecentDocumentsGetWindows)
+{
+    Error error;
+    auto untitled = documents.newDocument(&error);
+    ASSERT_TRUE(untitled) << error.toString().toStdString();
+    ASSERT_TRUE(controllerOf(untitled));
+    EXPECT_TRUE(controllerOf(untitled)->window()->isVisible());
+
+    const QString path = sandbox.path(QStringLiteral("Recent.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    documents.noteNewRecentDocumentURL(path);
+    // The File menu lists it under Open Recent; choosing it opens the document in a window.
+    MainWindow bare(router);
+    QMenu *recent = nullptr;
+    for (QMenu *menu : bare.findChildren<QMenu *>()) {
+        if (menu->title() == QStringLiteral("Open Recent"))
+            recent = menu;
+    }
+    ASSERT_TRUE(recent);
+    emit recent->aboutToShow();
+    ASSERT_GE(recent->actions().size(), 3); // the document, a separator, Clear Menu
+    QAction *item = recent->actions().constFirst();
+    EXPECT_EQ(item->text(), QStringLiteral("Recent.tavlo"));
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    auto opened = documents.documentForURL(path);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(controllerOf(opened));
+}
+
+TEST_F(WindowControllerTest, RevertingGivesTheWindowAFreshViewModel)
+{
+    const QString path = sandbox.path(QStringLiteral("Revert.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    auto document = open(path);
+    ASSERT_TRUE(document);
+    TavloWindowController *controller = controllerOf(document);
+    const std::shared_ptr<WindowViewModel> before = controller->viewModel();
+    VFWithoutUndo(document->undoManager(), [&] { document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Extra")); });
+    document->updateChangeCount(true);
+    Error error;
+    ASSERT_TRUE(documents.revertDocumentToSaved(*document, &error)) << error.toString().toStdString();
+    EXPECT_NE(controller->viewModel(), before);
+    EXPECT_EQ(controller->tavloView()->graphModel(), document->portfolio()->models().front().get());
+    EXPECT_EQ(controller->window()->windowTitle(), QStringLiteral("Revert"));
 }
 
 } // namespace

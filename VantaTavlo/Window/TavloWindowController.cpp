@@ -21,6 +21,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
@@ -441,7 +442,8 @@ QRectF TavloWindowController::standardFrame() const
     if (m_window) {
         input.scrollFrameMargin = m_window->scrollArea()->frameWidth();
         // The menu bar sits above the canvas the way a toolbar does.
-        input.toolbarHeight = m_window->geometry().height() - m_window->centralWidget()->height();
+        const QMenuBar *menus = m_window->menuBar();
+        input.toolbarHeight = menus && !menus->isNativeMenuBar() ? menus->sizeHint().height() : 0;
         input.minimumSize = m_window->minimumSizeHint().expandedTo(QSize(200, 150));
     }
     input.currentFrame = m_currentWindowFrame.isEmpty() ? windowFrameInDesktop() : m_currentWindowFrame;

@@ -94,9 +94,13 @@ void grabSampleWindow()
         return pixelsNear(screen, sampleColours[0].colour) > 500;
     });
     ASSERT_FALSE(screen.isNull());
+    // Kept in the build tree to look at when the check fails.
+    const QString saved = QStringLiteral(VT_BINARY_DIR "/tests/ScreenshotTest-sample.png");
+    screen.save(saved);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Sample"));
     for (const Colour &colour : sampleColours)
-        EXPECT_GT(pixelsNear(screen, colour.colour), 500) << colour.name << " is not on screen";
+        EXPECT_GT(pixelsNear(screen, colour.colour), 500) << colour.name << " is not on screen (see "
+                                                         << saved.toStdString() << ")";
     // The canvas's own background (white) is there too, the window is not one colour.
     EXPECT_GT(pixelsNear(screen, Qt::white, 8), 5000);
 }

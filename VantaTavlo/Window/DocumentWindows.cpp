@@ -107,6 +107,8 @@ TavloWindowController *DocumentWindows::addWindow(VTAbstractDocument &document)
         return siblings;
     });
     controller->setCloseHandler([this](TavloWindowController &closing) { return windowShouldClose(closing); });
+    if (m_hooks.presentLoadDialog)
+        controller->setLoadDialogPresenter(m_hooks.presentLoadDialog);
     connect(controller, &TavloWindowController::windowBecameKey, this, [this](TavloWindowController *key) {
         m_activation.removeAll(key);
         m_activation.append(key);

@@ -24,6 +24,7 @@ class QWidget;
 class TavloWindowController;
 class VTAbstractDocument;
 class VTDocumentController;
+struct VTDocumentLoadDialog;
 
 class VANTATAVLOAPP_EXPORT DocumentWindows : public QObject
 {
@@ -39,6 +40,9 @@ public:
         /// Where to save a document that has no file yet; empty cancels. Without it: a file dialog.
         std::function<QString(VTAbstractDocument &document, QWidget *window)> chooseSavePath;
         std::function<void(const Error &error, QWidget *window)> presentError;
+        /// Shows one load warning of a document on its window (see TavloWindowController).
+        std::function<void(const VTDocumentLoadDialog &dialog, QWidget *window, std::function<void()> done)>
+            presentLoadDialog;
     };
 
     /// Installs itself as the document controller's way of showing and closing documents.

@@ -22,6 +22,7 @@
 #include <QtCore/QThread>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
@@ -204,6 +205,41 @@ void TavloWindowController::setupWindowAfterDocumentIsLoaded()
             scroll->verticalScrollBar()->setValue(int(std::lround(topLeft.y())));
         }
     });
+    // The problems of the load, once the window is up.
+    m_presentingDialogs = true;
+    VFAfterDelayPerformBlock(0, [self] {
+        if (self)
+            self->presentNextLoadDialog();
+    });
+}
+
+void TavloWindowController::presentNextLoadDialog()
+{
+    std::optional<VTDocumentLoadDialog> dialog;
+    if (m_document && m_window && !m_isClosing)
+        dialog = m_document->popNextDialog();
+    if (!dialog) {
+        m_presentingDialogs = false;
+        return;
+    }
+    QPointer<TavloWindowController> self(this);
+    auto next = [self] {
+        if (self)
+            VFAfterDelayPerformBlock(0, [self] {
+                if (self)
+                    self->presentNextLoadDialog();
+            });
+    };
+    if (m_loadDialogPresenter) {
+        m_loadDialogPresenter(*dialog, m_window, next);
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Warning, dialog->title, dialog->messages.join(QLatin1Char('\n')),
+                                QMessageBox::Ok, m_window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, next);
+    box->open();
 }
 
 void TavloWindowController::windowDidReload()

@@ -10,6 +10,7 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Model/VTModel.h>
 
@@ -68,6 +69,13 @@ public:
     void windowDidReload();
     void setSiblingProvider(SiblingProvider provider) { m_siblings = std::move(provider); }
     void setCloseHandler(CloseHandler handler) { m_closeHandler = std::move(handler); }
+    /// Shows one of the document's load warnings on the window and calls `done` when the user
+    /// has seen it. Without one: a window-modal message box.
+    using LoadDialogPresenter =
+        std::function<void(const VTDocumentLoadDialog &dialog, QWidget *window, std::function<void()> done)>;
+    void setLoadDialogPresenter(LoadDialogPresenter presenter) { m_loadDialogPresenter = std::move(presenter); }
+    /// Shows the document's pending load warnings one after another; true while they are shown.
+    bool isPresentingLoadDialogs() const { return m_presentingDialogs; }
 
     // Accessors ------------------------------------------------------------------------------
     VTPortfolio *portfolio() const;
@@ -138,6 +146,7 @@ signals:
 
 private:
     void windowDidLoad();
+    void presentNextLoadDialog();
     void restoreWindowFrame();
     void applyZoom();
     void endEditing();
@@ -158,5 +167,7 @@ private:
     VFPreference *m_defuzzPreference = nullptr;
     SiblingProvider m_siblings;
     CloseHandler m_closeHandler;
+    LoadDialogPresenter m_loadDialogPresenter;
+    bool m_presentingDialogs = false;
     std::vector<NotificationToken> m_documentTokens;
 };

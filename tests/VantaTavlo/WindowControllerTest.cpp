@@ -457,3 +457,35 @@ TEST_F(WindowControllerTest, RevertingGivesTheWindowAFreshViewModel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowControllerTest, LoadWarningsShowOnTheWindowOnceItIsUp)
+{
+    QList<VTDocumentLoadDialog> shown;
+    QList<QWidget *> parents;
+    std::function<void()> finish;
+    windows.hooks().presentLoadDialog = [&](const VTDocumentLoadDialog &dialog, QWidget *window,
+                                            std::function<void()> done) {
+        shown.append(dialog);
+        parents.append(window);
+        finish = std::move(done);
+    };
+    auto document = std::make_shared<VTTavloDocument>();
+    VFWithoutUndo(document->undoManager(), [&] { document->portfolio()->addModel(); });
+    document->possiblyCreateLoadWarning({Error(QStringLiteral("Test"), 1, QStringLiteral("A font is missing."))});
+    documents.addDocument(document);
+    TavloWindowController *controller = windows.showDocument(*document);
+    EXPECT_TRUE(shown.isEmpty()); // not before the window is up
+    settle();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(parents.front(), controller->window());
+    EXPECT_TRUE(shown.front().messages.join(QLatin1Char(' ')).contains(QStringLiteral("A font is missing.")));
+    EXPECT_TRUE(controller->isPresentingLoadDialogs());
+    finish();
+    settle();
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_FALSE(controller->isPresentingLoadDialogs());
+}
+
+} // namespace

@@ -50,9 +50,16 @@ DocumentWindows::~DocumentWindows()
     hooks.showDocument = nullptr;
     hooks.documentClosed = nullptr;
     m_router.removeContext(&m_commands);
-    for (auto &[document, controllers] : m_windows) {
+    // Taken out first: the controllers' teardown must not find themselves in the registry.
+    auto windows = std::move(m_windows);
+    m_windows.clear();
+    for (auto &[document, controllers] : windows) {
         if (auto *owner = const_cast<VTAbstractDocument *>(document))
             owner->setWindowInfoProvider(nullptr);
+        for (auto &controller : controllers) {
+            controller->setSiblingProvider(nullptr);
+            controller->setCloseHandler(nullptr);
+        }
         controllers.clear();
     }
 }

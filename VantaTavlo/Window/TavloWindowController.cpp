@@ -299,7 +299,8 @@ UndoManager *TavloWindowController::undoManager() const
 
 VTWindow *TavloWindowController::window() const
 {
-    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread())
         return nullptr;
     if (m_isClosing && !isWindowLoaded())
         return nullptr;

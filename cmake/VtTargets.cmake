@@ -39,6 +39,10 @@ function(vt_add_plugin name)
     set_target_properties(${name} PROPERTIES
         PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
     vt_set_warnings(${name})
+    # Plug-ins built into their own folder (test fixtures) stay out of the installation.
+    if(ARG_OUTPUT_DIRECTORY STREQUAL VT_PLUGIN_OUTPUT_DIRECTORY)
+        install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vantatavlo/plugins)
+    endif()
 endfunction()
 
 # vt_add_test(Name LABEL Layer SOURCES ... [LIBS ...] [ENVIRONMENT ...])

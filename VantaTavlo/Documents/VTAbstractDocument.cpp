@@ -111,8 +111,13 @@ bool VTAbstractDocument::writeSafelyToURL(const QString &path, const QString &ty
     if (!checkTypeForTarget(path, type, error))
         return false;
     SaveOperationScope scope(m_saveOperation, operation);
-    if (type.isEmpty() || DocumentTypes::isNativeType(type))
+    if (type.isEmpty() || DocumentTypes::isNativeType(type)) {
+        if (m_windowInfoProvider) {
+            if (std::optional<PlistDictionary> info = m_windowInfoProvider())
+                setWindowInfo(*info);
+        }
         return GraphDocument::writeSafelyToURL(path, type, operation, error);
+    }
 
     // Anything else is an export: only a copy may be written, never the document's own file.
     if (operation != SaveOperation::SaveTo)

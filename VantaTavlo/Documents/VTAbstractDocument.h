@@ -11,6 +11,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <optional>
 
 class Error;
 class ImportFilterRegistry;
@@ -42,6 +43,11 @@ public:
     /// unexpected type %2" and writes nothing.
     bool writeSafelyToURL(const QString &path, const QString &type, SaveOperation operation, Error *error) override;
 
+    /// Gives the window information of the document's front window; each native write stores
+    /// it in the file. Installed by the document's windows; none while it has no window.
+    using WindowInfoProvider = std::function<std::optional<PlistDictionary>()>;
+    void setWindowInfoProvider(WindowInfoProvider provider) { m_windowInfoProvider = std::move(provider); }
+
     /// The kind of save in progress (Save when none runs).
     SaveOperation saveOperation() const { return m_saveOperation; }
 
@@ -70,6 +76,7 @@ private:
     bool checkTypeForTarget(const QString &path, const QString &type, Error *error) const;
 
     const ImportFilterRegistry *m_filters = nullptr;
+    WindowInfoProvider m_windowInfoProvider;
     SaveOperation m_saveOperation = SaveOperation::Save;
     bool m_shouldEditPalette = false;
 };

@@ -288,8 +288,10 @@ VTDocumentController::DocumentPtr VTDocumentController::newDocumentFromTemplate(
 {
     if (templatePath.isEmpty()) {
         DocumentPtr document = makeUntitledDocumentOfType(DocumentTypes::Tavlo, error);
-        if (document)
+        if (document) {
             addDocument(document);
+            finishOpen(document, true);
+        }
         return document;
     }
     DocumentPtr document = makeDrawingDocument();
@@ -386,6 +388,8 @@ void VTDocumentController::closeDocument(const DocumentPtr &document)
         return;
     m_autosaver.discard(*document);
     m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), document), m_documents.end());
+    if (m_hooks.documentClosed)
+        m_hooks.documentClosed(*document);
 }
 
 void VTDocumentController::closeAllDocuments()

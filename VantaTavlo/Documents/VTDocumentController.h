@@ -48,6 +48,8 @@ public:
         std::function<void(VTAbstractDocument &document)> offerMoveToResourceFolder;
         std::function<void()> showTemplateChooser;
         std::function<void(const Error &error)> presentError;
+        /// The document left the open documents (its windows go with it).
+        std::function<void(VTAbstractDocument &document)> documentClosed;
     };
 
     static inline const QString RecentDocumentsKey = QStringLiteral("RecentDocuments");

@@ -17,6 +17,8 @@ inline const QString SaveDocument = QStringLiteral("file.save");
 inline const QString RevertDocument = QStringLiteral("file.revert");
 inline const QString CloseDocument = QStringLiteral("file.close");
 inline const QString ClearRecentDocuments = QStringLiteral("file.clearRecent");
+/// The argument is the path of the recent document.
+inline const QString OpenRecentDocument = QStringLiteral("file.openRecent");
 /// The argument is the document format number (0 to 4).
 inline const QString ChangeDocumentFormat = QStringLiteral("file.documentFormat");
 

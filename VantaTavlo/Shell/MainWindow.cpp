@@ -3,6 +3,10 @@
 #include "CommandIds.h"
 #include "CommandRouter.h"
 
+#include "Documents/VTDocumentController.h"
+
+#include <QtCore/QFileInfo>
+
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QLabel>
@@ -34,6 +38,11 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                  {CommandIds::ClearRecentDocuments, tr("Clear Recent Documents")},
                                  {CommandIds::Quit, tr("Quit")}});
     QMenu *file = menuBar()->actions().constFirst()->menu();
+    // Open Recent, after Open: filled from the recent documents each time it opens.
+    QMenu *recent = new QMenu(tr("Open Recent"), file);
+    file->insertMenu(file->actions().at(2), recent);
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
+    m_router.attachMenu(recent);
     QMenu *formats = file->addMenu(tr("Document Format"));
     const QString formatNames[] = {tr("Flat File (Older)"), tr("Compressed Flat File (Older)"), tr("Package (Older)"),
                                    tr("Automatic"), tr("Package")};
@@ -61,6 +70,24 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
     setCentralWidget(placeholder);
     resize(800, 600);
     m_router.validateAllActions();
+}
+
+void MainWindow::fillRecentMenu(QMenu *menu)
+{
+    menu->clear();
+    QList<std::pair<QAction *, QString>> items;
+    for (const QString &path : VTDocumentController::shared().recentDocumentURLs()) {
+        QAction *action = menu->addAction(QFileInfo(path).fileName());
+        action->setToolTip(path);
+        action->setData(path);
+        items.append({action, CommandIds::OpenRecentDocument});
+    }
+    menu->addSeparator();
+    items.append({menu->addAction(tr("Clear Menu")), CommandIds::ClearRecentDocuments});
+    for (const auto &[action, identifier] : items) {
+        m_router.bindAction(action, identifier);
+        CommandRouter::apply(m_router.validate(identifier, action->data()), action);
+    }
 }
 
 QMenu *MainWindow::addCommandMenu(const QString &title, const QList<std::pair<QString, QString>> &items)

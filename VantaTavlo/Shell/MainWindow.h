@@ -1,6 +1,7 @@
 #pragma once
-// The application's window until document windows exist: the menus, bound to the command
-// router, over an empty central area.
+// A window with the application's menus, bound to the command router. Shown bare (over a
+// short hint) while no document is open; every document window (VTWindow) derives from it and
+// puts its canvas in the central area.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -17,6 +18,7 @@ public:
     explicit MainWindow(CommandRouter &router, QWidget *parent = nullptr);
 
 private:
+    void fillRecentMenu(QMenu *menu);
     QMenu *addCommandMenu(const QString &title, const QList<std::pair<QString, QString>> &items);
 
     CommandRouter &m_router;

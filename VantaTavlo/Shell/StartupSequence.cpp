@@ -8,6 +8,9 @@
 
 #include "Documents/ImportFilterRegistry.h"
 #include "Documents/VTDocumentController.h"
+#include "Window/DocumentWindows.h"
+#include "Window/TavloWindowController.h"
+#include "Window/VTWindow.h"
 
 #include <Vanta/Error.h>
 #include <Vanta/VFBundleRegistry.h>
@@ -16,6 +19,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMessageBox>
 
 #include <cstdio>
 #include <memory>
@@ -45,6 +50,31 @@ void registerImportFilters()
     QList<Error> problems;
     bundles.scan(&problems);
     ImportFilterRegistry::shared().registerBundles(bundles);
+}
+
+/// The Open panel and error messages of the user interface.
+void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
+{
+    auto presentError = [&windows](const Error &error) {
+        TavloWindowController *front = windows.frontController();
+        // Not modal for the application: start-up and other windows go on.
+        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("VantaTavlo"), error.localizedDescription(),
+                                    QMessageBox::Ok, front ? front->window() : nullptr);
+        box->setInformativeText(error.localizedFailureReason());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
+    delegate.hooks().presentError = presentError;
+    delegate.documentController().hooks().presentError = presentError;
+    delegate.hooks().showOpenPanel = [&delegate] {
+        auto *dialog = new QFileDialog(nullptr, QObject::tr("Open"));
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        delegate.setOpenPanelInProgress(true);
+        QObject::connect(dialog, &QFileDialog::filesSelected, &delegate, &TavloAppDelegate::openArguments);
+        QObject::connect(dialog, &QObject::destroyed, &delegate, [&delegate] { delegate.setOpenPanelInProgress(false); });
+        dialog->open();
+    };
 }
 
 } // namespace
@@ -112,6 +142,7 @@ int run(int argc, char **argv)
 
     QApplication application(argc, argv);
     setUpApplicationIdentity();
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantatavlo")); // the icon and entry of the desktop
 
     // A later start hands its files and URLs to the running instance and ends.
     auto instance = std::make_unique<SingleInstance>();
@@ -136,14 +167,16 @@ int run(int argc, char **argv)
 
     delegate.observeActivation();
     delegate.applicationWillFinishLaunching();
+    DocumentWindows windows(documents, delegate.router());
+    installWindowHooks(delegate, windows);
     MainWindow window(delegate.router());
     // Without a display to ask on, every request that needs consent is refused.
     ConsentDialog consent(&window);
     if (ConsentDialog::canAsk())
         delegate.urlHandler().setConsentProvider(&consent);
-    window.show();
     delegate.applicationDidFinishLaunching();
     delegate.openArguments(options.arguments);
+    windows.setBareWindow(&window);
 
     if (options.quitAfterLaunch)
         QTimer::singleShot(0, &application, &QCoreApplication::quit);

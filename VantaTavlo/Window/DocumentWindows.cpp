@@ -1,0 +1,296 @@
+#include "DocumentWindows.h"
+
+#include "TavloWindowController.h"
+#include "VTWindow.h"
+
+#include "Documents/VTAbstractDocument.h"
+#include "Documents/VTDocumentController.h"
+#include "Shell/CommandIds.h"
+
+#include <TavloShapes/Document/DocumentTypes.h>
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMessageBox>
+
+#include <algorithm>
+
+DocumentWindows::DocumentWindows(VTDocumentController &documents, CommandRouter &router, QObject *parent)
+    : QObject(parent), m_documents(documents), m_router(router)
+{
+    VTDocumentController::Hooks &hooks = m_documents.hooks();
+    hooks.showDocument = [this](VTAbstractDocument &document) { showDocument(document); };
+    hooks.documentClosed = [this](VTAbstractDocument &document) { closeWindowsOf(document); };
+    m_commands.addCommand(
+        CommandIds::OpenRecentDocument,
+        [this](const QVariant &argument) {
+            m_documents.openDocumentWithContentsOfURL(
+                QUrl::fromLocalFile(argument.toString()), true,
+                [this](const VTDocumentController::DocumentPtr &, bool, const Error &error) {
+                    if (error.isNull())
+                        return;
+                    error.log(QStringLiteral("Opening a recent document failed"));
+                    if (m_hooks.presentError)
+                        m_hooks.presentError(error, nullptr);
+                    else if (m_documents.hooks().presentError)
+                        m_documents.hooks().presentError(error);
+                });
+        },
+        [](CommandState &state, const QVariant &argument) {
+            state.enabled = !argument.toString().isEmpty();
+        });
+    m_router.addApplicationContext(&m_commands);
+}
+
+DocumentWindows::~DocumentWindows()
+{
+    VTDocumentController::Hooks &hooks = m_documents.hooks();
+    hooks.showDocument = nullptr;
+    hooks.documentClosed = nullptr;
+    m_router.removeContext(&m_commands);
+    // Taken out first: the controllers' teardown must not find themselves in the registry.
+    auto windows = std::move(m_windows);
+    m_windows.clear();
+    for (auto &[document, controllers] : windows) {
+        if (auto *owner = const_cast<VTAbstractDocument *>(document))
+            owner->setWindowInfoProvider(nullptr);
+        for (auto &controller : controllers) {
+            controller->setSiblingProvider(nullptr);
+            controller->setCloseHandler(nullptr);
+        }
+        controllers.clear();
+    }
+}
+
+void DocumentWindows::setBareWindow(QWidget *window)
+{
+    m_bareWindow = window;
+    updateBareWindow();
+}
+
+void DocumentWindows::updateBareWindow()
+{
+    if (!m_bareWindow)
+        return;
+    const bool anyWindow = !allControllers().isEmpty();
+    m_bareWindow->setVisible(!anyWindow);
+}
+
+std::shared_ptr<VTAbstractDocument> DocumentWindows::sharedDocument(VTAbstractDocument &document) const
+{
+    for (const VTDocumentController::DocumentPtr &open : m_documents.documents()) {
+        if (open.get() == &document)
+            return open;
+    }
+    // A document the controller does not keep: the windows only refer to it.
+    return std::shared_ptr<VTAbstractDocument>(std::shared_ptr<void>(), &document);
+}
+
+TavloWindowController *DocumentWindows::showDocument(VTAbstractDocument &document)
+{
+    TavloWindowController *controller = nullptr;
+    const QList<TavloWindowController *> existing = controllersFor(&document);
+    controller = existing.isEmpty() ? addWindow(document) : existing.front();
+    if (VTWindow *window = controller->window()) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    updateBareWindow();
+    return controller;
+}
+
+TavloWindowController *DocumentWindows::addWindow(VTAbstractDocument &document)
+{
+    const QList<TavloWindowController *> existing = controllersFor(&document);
+    auto made = std::make_unique<TavloWindowController>(m_router);
+    TavloWindowController *controller = made.get();
+    controller->setSiblingProvider([this](const TavloWindowController &self) {
+        QList<const TavloWindowController *> siblings;
+        for (TavloWindowController *other : controllersFor(self.tavloDocument()))
+            siblings.append(other);
+        return siblings;
+    });
+    controller->setCloseHandler([this](TavloWindowController &closing) { return windowShouldClose(closing); });
+    if (m_hooks.presentLoadDialog)
+        controller->setLoadDialogPresenter(m_hooks.presentLoadDialog);
+    connect(controller, &TavloWindowController::windowBecameKey, this, [this](TavloWindowController *key) {
+        m_activation.removeAll(key);
+        m_activation.append(key);
+        for (const VTDocumentController::DocumentPtr &open : m_documents.documents()) {
+            if (open.get() == key->tavloDocument())
+                m_documents.noteDocumentActivated(open);
+        }
+    });
+    m_windows[&document].push_back(std::move(made));
+    // A further window starts from the record of the document's first window.
+    if (!existing.isEmpty()) {
+        if (std::optional<PlistDictionary> info = existing.front()->propertyListRepresentation())
+            document.setWindowInfo(*info);
+    }
+    controller->setDocument(sharedDocument(document));
+    m_activation.append(controller);
+    document.setWindowInfoProvider([this, &document]() -> std::optional<PlistDictionary> {
+        // The record of the window the user worked in last.
+        for (auto it = m_activation.crbegin(); it != m_activation.crend(); ++it) {
+            if (*it && (*it)->tavloDocument() == &document)
+                return (*it)->propertyListRepresentation();
+        }
+        return std::nullopt;
+    });
+    emit windowsChanged();
+    return controller;
+}
+
+QList<TavloWindowController *> DocumentWindows::controllersFor(const VTAbstractDocument *document) const
+{
+    QList<TavloWindowController *> controllers;
+    const auto found = m_windows.find(document);
+    if (found != m_windows.end()) {
+        for (const auto &controller : found->second)
+            controllers.append(controller.get());
+    }
+    return controllers;
+}
+
+QList<TavloWindowController *> DocumentWindows::allControllers() const
+{
+    QList<TavloWindowController *> controllers;
+    for (const auto &[document, list] : m_windows) {
+        for (const auto &controller : list)
+            controllers.append(controller.get());
+    }
+    return controllers;
+}
+
+TavloWindowController *DocumentWindows::frontController() const
+{
+    for (auto it = m_activation.crbegin(); it != m_activation.crend(); ++it) {
+        if (*it)
+            return it->data();
+    }
+    return nullptr;
+}
+
+bool DocumentWindows::windowShouldClose(TavloWindowController &controller)
+{
+    VTAbstractDocument *document = controller.tavloDocument();
+    if (!document) {
+        remove(&controller);
+        return true;
+    }
+    const bool lastWindow = controllersFor(document).size() <= 1;
+    if (lastWindow && document->isDocumentEdited() && !saveBeforeClosing(*document, controller.window()))
+        return false;
+    controller.windowIsClosing();
+    if (!controller.shouldCloseDocument())
+        return false;
+    if (lastWindow) {
+        std::shared_ptr<VTAbstractDocument> keep = controller.document();
+        // Closing the document closes its windows, this one included.
+        m_documents.closeDocument(keep);
+        if (!controllersFor(document).isEmpty())
+            closeWindowsOf(*document); // a document the controller did not keep
+    } else {
+        remove(&controller);
+    }
+    return true;
+}
+
+bool DocumentWindows::saveBeforeClosing(VTAbstractDocument &document, QWidget *window)
+{
+    SaveAnswer answer = SaveAnswer::Cancel;
+    if (m_hooks.askToSave) {
+        answer = m_hooks.askToSave(document, window);
+    } else {
+        QMessageBox box(QMessageBox::Warning, tr("VantaTavlo"),
+                        tr("Do you want to save the changes you made in the document \u201c%1\u201d?")
+                            .arg(document.displayName()),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window);
+        box.setInformativeText(tr("Your changes will be lost if you don\u2019t save them."));
+        box.setDefaultButton(QMessageBox::Save);
+        const int button = box.exec();
+        answer = button == QMessageBox::Save      ? SaveAnswer::Save
+                 : button == QMessageBox::Discard ? SaveAnswer::DontSave
+                                                  : SaveAnswer::Cancel;
+    }
+    if (answer == SaveAnswer::Cancel)
+        return false;
+    if (answer == SaveAnswer::DontSave)
+        return true;
+
+    Error error;
+    bool saved = false;
+    if (document.fileURL().isEmpty() || document.readOnly()) {
+        QString path;
+        if (m_hooks.chooseSavePath)
+            path = m_hooks.chooseSavePath(document, window);
+        else
+            path = QFileDialog::getSaveFileName(window, tr("Save"), document.displayName() + QStringLiteral(".tavlo"),
+                                                tr("VantaTavlo documents (*.tavlo)"));
+        if (path.isEmpty())
+            return false; // the user cancelled the save, so the window stays
+        const QString type = document.fileType().isEmpty() || !DocumentTypes::isNativeType(document.fileType())
+                                 ? DocumentTypes::Tavlo
+                                 : document.fileType();
+        saved = m_documents.saveDocumentAs(document, path, type, &error);
+    } else {
+        saved = m_documents.saveDocument(document, &error);
+    }
+    if (!saved) {
+        // The document stays open and unchanged; nothing is lost.
+        error.log(QStringLiteral("Saving before closing failed"));
+        if (m_hooks.presentError)
+            m_hooks.presentError(error, window);
+        else if (window)
+            QMessageBox::warning(window, tr("VantaTavlo"), error.localizedDescription());
+        return false;
+    }
+    return true;
+}
+
+void DocumentWindows::closeWindowsOf(VTAbstractDocument &document)
+{
+    const auto found = m_windows.find(&document);
+    if (found == m_windows.end())
+        return;
+    document.setWindowInfoProvider(nullptr);
+    std::vector<std::unique_ptr<TavloWindowController>> controllers = std::move(found->second);
+    m_windows.erase(found);
+    for (auto &controller : controllers) {
+        m_activation.removeAll(controller.get());
+        controller->close();
+        controller->setDocument(nullptr);
+        // Deleted on a later turn: a close event of its window may be what led here.
+        controller.release()->deleteLater();
+    }
+    updateBareWindow();
+    emit windowsChanged();
+}
+
+void DocumentWindows::remove(TavloWindowController *controller)
+{
+    for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
+        auto &list = it->second;
+        const auto found = std::find_if(list.begin(), list.end(), [&](const auto &c) { return c.get() == controller; });
+        if (found == list.end())
+            continue;
+        std::unique_ptr<TavloWindowController> owned = std::move(*found);
+        list.erase(found);
+        m_activation.removeAll(controller);
+        if (list.empty()) {
+            if (auto *document = const_cast<VTAbstractDocument *>(it->first))
+                document->setWindowInfoProvider(nullptr);
+            m_windows.erase(it);
+        }
+        owned->close();
+        owned->setDocument(nullptr);
+        // Deleted on a later turn: the window's close event may still be on the stack.
+        owned.release()->deleteLater();
+        break;
+    }
+    updateBareWindow();
+    emit windowsChanged();
+}

@@ -1,0 +1,173 @@
+#pragma once
+// The controller of one document window: it attaches the document, makes the window's view
+// model and shows the document's current canvas in the canvas view, restores the window
+// information stored in the document (frame, zoom of every canvas, visible region, rulers)
+// and gives it back for saving, names the window, and tears everything down in order when the
+// window closes. The window (VTWindow) is made with the controller; the document windows
+// registry (DocumentWindows) owns the controllers of every document.
+
+#include "WindowFrames.h"
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Model/VTModel.h>
+
+#include <Vanta/NotificationToken.h>
+#include <Vanta/Plist.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QRectF>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CommandContext;
+class CommandRouter;
+class TavloView;
+class UndoManager;
+class VFPreference;
+class VTAbstractDocument;
+class VTPortfolio;
+class VTWindow;
+class WindowViewModel;
+
+class VANTATAVLOAPP_EXPORT TavloWindowController : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The windows of the document this one's title is numbered among; the controller itself
+    /// when it is alone. Installed by the registry.
+    using SiblingProvider = std::function<QList<const TavloWindowController *>(const TavloWindowController &)>;
+    /// Decides whether the window may close (the save question); true by default.
+    using CloseHandler = std::function<bool(TavloWindowController &)>;
+
+    static inline const QString DefuzzPreferenceKey = QStringLiteral("ShouldDefuzzOnRetinaPreference");
+    /// " [READ ONLY]" in the user's language.
+    static QString readOnlySuffix();
+
+    /// Makes the window and its canvas view, with the menus bound to `router`.
+    explicit TavloWindowController(CommandRouter &router, QObject *parent = nullptr);
+    ~TavloWindowController() override;
+
+    // Document and view model ----------------------------------------------------------------
+    /// Attaches a document (clearing its undo history) or, with null, tears the window down.
+    void setDocument(const std::shared_ptr<VTAbstractDocument> &document);
+    VTAbstractDocument *tavloDocument() const { return m_document.get(); }
+    std::shared_ptr<VTAbstractDocument> document() const { return m_document; }
+    std::shared_ptr<WindowViewModel> viewModelForDocument(VTAbstractDocument &document) const;
+    void setViewModel(const std::shared_ptr<WindowViewModel> &viewModel);
+    std::shared_ptr<WindowViewModel> viewModel() const { return m_viewModel; }
+    void setupWindowAfterDocumentIsLoaded();
+    /// A new view model after the document was reverted.
+    void windowDidReload();
+    void setSiblingProvider(SiblingProvider provider) { m_siblings = std::move(provider); }
+    void setCloseHandler(CloseHandler handler) { m_closeHandler = std::move(handler); }
+    /// Shows one of the document's load warnings on the window and calls `done` when the user
+    /// has seen it. Without one: a window-modal message box.
+    using LoadDialogPresenter =
+        std::function<void(const VTDocumentLoadDialog &dialog, QWidget *window, std::function<void()> done)>;
+    void setLoadDialogPresenter(LoadDialogPresenter presenter) { m_loadDialogPresenter = std::move(presenter); }
+    /// Shows the document's pending load warnings one after another; true while they are shown.
+    bool isPresentingLoadDialogs() const { return m_presentingDialogs; }
+
+    // Accessors ------------------------------------------------------------------------------
+    VTPortfolio *portfolio() const;
+    std::vector<VTModelPtr> currentModelArray() const;
+    VTModel *currentModel() const;
+    /// The selected graphics in selection order; every graphic of the canvas when none is.
+    GraphicList currentlyActiveSelection() const;
+    TavloView *tavloView() const;
+    TavloView *graphicView() const { return tavloView(); }
+    UndoManager *undoManager() const;
+    /// Null off the main thread, and after `close` while the window is not loaded.
+    VTWindow *window() const;
+    bool isWindowLoaded() const { return !m_window.isNull(); }
+    QString linkBaseURL() const;
+    QString debugDescription() const;
+    VFPreference *defuzzPreference() const { return m_defuzzPreference; }
+    bool isClosing() const { return m_isClosing; }
+    CommandContext &commands() { return *m_commands; }
+
+    // Canvas and focus -----------------------------------------------------------------------
+    /// Shows `model` when it differs from the canvas shown.
+    void displayModel(VTModel *model);
+    /// Brings forward the first window among `controllers` that shows a canvas of `model`'s
+    /// portfolio (or its reference-graphics canvas); false when there is none.
+    static bool displayWindowWithModel(const QList<TavloWindowController *> &controllers, const VTModel *model);
+    void resetLastKeyView();
+    void setLastKeyView(QWidget *view) { m_lastKeyView = view; }
+    QWidget *lastKeyView() const { return m_lastKeyView.data(); }
+    void shouldCheckCanvasSize() { m_shouldCheckCanvas = true; }
+
+    // Titles ---------------------------------------------------------------------------------
+    QString windowTitleForDocumentDisplayName(const QString &displayName) const;
+    void synchronizeWindowTitleWithDocumentName();
+
+    // Window information (saved in the document) ------------------------------------------------
+    /// The record to save; none while the window is not loaded.
+    std::optional<PlistDictionary> propertyListRepresentation() const;
+    const PlistDictionary &initialPropertyListRepresentation() const { return m_initialInfo; }
+    void setInitialPropertyListRepresentation(const PlistDictionary &info);
+    QRectF currentWindowFrame() const { return m_currentWindowFrame; }
+    void setCurrentWindowFrame(const QRectF &frame) { m_currentWindowFrame = frame; }
+    QRectF defaultWindowFrame() const;
+    QRectF cascadedFrameAvoidingInspectors(const QRectF &start) const;
+    /// The frame the zoom button gives the window (desktop coordinates).
+    QRectF standardFrame() const;
+    /// Re-applies the zoom of the canvas shown (fit in window follows the window's size).
+    void updateForResize();
+
+    // Window restoration (kept by the session, not the document) --------------------------------
+    PlistDictionary encodeRestorableState() const;
+    void restoreState(const PlistDictionary &state);
+
+    // Window delegate --------------------------------------------------------------------------
+    /// Asked before the window closes; false keeps it open.
+    bool windowShouldClose();
+    void windowIsClosing();
+    bool shouldCloseDocument();
+    /// Marks the controller closing and closes the window.
+    void close();
+    void windowDidResize();
+    void windowDidMove();
+    void windowDidBecomeKey();
+    void windowDidResignKey();
+    void processWindowDidUpdate();
+
+signals:
+    void windowBecameKey(TavloWindowController *controller);
+
+private:
+    void windowDidLoad();
+    void presentNextLoadDialog();
+    void restoreWindowFrame();
+    void applyZoom();
+    void endEditing();
+    QRectF windowFrameInDesktop() const;
+    QList<QRectF> otherWindowFrames() const;
+
+    CommandRouter &m_router;
+    QPointer<VTWindow> m_window;
+    std::unique_ptr<CommandContext> m_commands;
+    std::shared_ptr<VTAbstractDocument> m_document;
+    std::shared_ptr<WindowViewModel> m_viewModel;
+    PlistDictionary m_initialInfo;
+    bool m_hasInitialInfo = false;
+    QRectF m_currentWindowFrame;
+    QPointer<QWidget> m_lastKeyView;
+    bool m_shouldCheckCanvas = false;
+    bool m_isClosing = false;
+    VFPreference *m_defuzzPreference = nullptr;
+    SiblingProvider m_siblings;
+    CloseHandler m_closeHandler;
+    LoadDialogPresenter m_loadDialogPresenter;
+    bool m_presentingDialogs = false;
+    std::vector<NotificationToken> m_documentTokens;
+};

@@ -1,0 +1,58 @@
+#include "VTWindow.h"
+
+#include "TavloWindowController.h"
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QScrollArea>
+
+VTWindow::VTWindow(CommandRouter &router, QWidget *parent) : MainWindow(router, parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false); // the controller decides when the window goes
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("canvasScrollArea"));
+    m_scrollArea->setAlignment(Qt::AlignCenter);
+    m_scrollArea->setBackgroundRole(QPalette::Dark);
+    m_canvasView = new TavloView;
+    m_canvasView->setObjectName(QStringLiteral("canvasView"));
+    m_scrollArea->setWidget(m_canvasView);
+    m_scrollArea->setWidgetResizable(false);
+    setCentralWidget(m_scrollArea);
+}
+
+VTWindow::~VTWindow() = default;
+
+void VTWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_delegate && !m_delegate->windowShouldClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void VTWindow::moveEvent(QMoveEvent *event)
+{
+    MainWindow::moveEvent(event);
+    if (m_delegate)
+        m_delegate->windowDidMove();
+}
+
+void VTWindow::resizeEvent(QResizeEvent *event)
+{
+    MainWindow::resizeEvent(event);
+    if (m_delegate)
+        m_delegate->windowDidResize();
+}
+
+void VTWindow::changeEvent(QEvent *event)
+{
+    MainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && m_delegate) {
+        if (isActiveWindow())
+            m_delegate->windowDidBecomeKey();
+        else
+            m_delegate->windowDidResignKey();
+    }
+}

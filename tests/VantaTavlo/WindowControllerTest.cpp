@@ -1,0 +1,491 @@
+// The document window: attaching documents, titles, the window information saved in the
+// document and read back, window restoration state, and closing (with the save question).
+
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/MainWindow.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Window/WindowViewModel.h>
+
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+
+#include <gtest/gtest.h>
+
+using AppTestSupport::Sandbox;
+
+namespace {
+
+class WindowControllerTest : public ::testing::Test
+{
+protected:
+    WindowControllerTest() : windows(documents, router)
+    {
+        windows.hooks().askToSave = [this](VTAbstractDocument &, QWidget *) {
+            ++questions;
+            return answer;
+        };
+        windows.hooks().chooseSavePath = [this](VTAbstractDocument &, QWidget *) { return savePath; };
+        windows.hooks().presentError = [this](const Error &error, QWidget *) { errors << error.localizedDescription(); };
+    }
+
+    /// A document kept by the controller, with `canvases` titled canvases, shown in a window.
+    std::shared_ptr<VTAbstractDocument> showNew(int canvases, const QString &type = DocumentTypes::Tavlo)
+    {
+        auto document = std::make_shared<VTTavloDocument>();
+        VFWithoutUndo(document->undoManager(), [&] {
+            for (int i = 0; i < canvases; ++i)
+                document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas %1").arg(i + 1));
+        });
+        document->setFileType(type);
+        documents.addDocument(document);
+        windows.showDocument(*document);
+        return document;
+    }
+
+    TavloWindowController *controllerOf(const std::shared_ptr<VTAbstractDocument> &document)
+    {
+        const QList<TavloWindowController *> controllers = windows.controllersFor(document.get());
+        return controllers.isEmpty() ? nullptr : controllers.front();
+    }
+
+    std::shared_ptr<VTAbstractDocument> open(const QString &path)
+    {
+        Error error;
+        auto document = documents.openDocument(path, true, &error);
+        EXPECT_TRUE(document) << error.toString().toStdString();
+        return document;
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    Sandbox sandbox;
+    VTDocumentController documents;
+    CommandRouter router;
+    DocumentWindows windows;
+    DocumentWindows::SaveAnswer answer = DocumentWindows::SaveAnswer::Cancel;
+    QString savePath;
+    int questions = 0;
+    QStringList errors;
+};
+
+TEST_F(WindowControllerTest, OpeningADocumentShowsItsCanvasInAWindow)
+{
+    const QString path = sandbox.path(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 2));
+    auto document = open(path);
+    ASSERT_TRUE(document);
+    TavloWindowController *controller = controllerOf(document);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(controller->window());
+    EXPECT_TRUE(controller->window()->isVisible());
+    EXPECT_EQ(controller->window()->windowTitle(), QStringLiteral("Plan: Canvas 1"));
+    EXPECT_EQ(controller->tavloView()->graphModel(), document->portfolio()->models().front().get());
+    EXPECT_EQ(controller->tavloView()->viewModel(), controller->viewModel());
+    EXPECT_EQ(controller->viewModel()->tavloWindowController(), controller);
+    // Opening it again brings the same window forward instead of making another.
+    open(path);
+    EXPECT_EQ(windows.controllersFor(document.get()).size(), 1);
+}
+
+TEST_F(WindowControllerTest, AttachingClearsTheUndoHistory)
+{
+    auto document = std::make_shared<VTTavloDocument>();
+    VFWithoutUndo(document->undoManager(), [&] { document->portfolio()->addModel(); });
+    document->undoManager()->registerUndo(this, [] {});
+    ASSERT_TRUE(document->undoManager()->canUndo());
+    documents.addDocument(document);
+    windows.showDocument(*document);
+    EXPECT_FALSE(document->undoManager()->canUndo());
+    EXPECT_FALSE(document->undoManager()->canRedo());
+    EXPECT_EQ(controllerOf(document)->undoManager(), document->undoManager());
+}
+
+TEST_F(WindowControllerTest, TitlesFollowDocumentKindCanvasesAndWindows)
+{
+    auto one = showNew(1);
+    EXPECT_EQ(controllerOf(one)->window()->windowTitle(), QStringLiteral("Untitled"));
+
+    auto two = showNew(2);
+    TavloWindowController *controller = controllerOf(two);
+    EXPECT_EQ(controller->windowTitleForDocumentDisplayName(QStringLiteral("Doc")), QStringLiteral("Doc: Canvas 1"));
+    controller->displayModel(two->portfolio()->models()[1].get());
+    EXPECT_EQ(controller->window()->windowTitle(), QStringLiteral("Untitled: Canvas 2"));
+    VFWithoutUndo(two->undoManager(), [&] { two->portfolio()->models()[1]->setSheetTitle(QString()); });
+    EXPECT_EQ(controller->windowTitleForDocumentDisplayName(QStringLiteral("Doc")), QStringLiteral("Doc: "));
+
+    struct Row
+    {
+        QString type;
+        bool readOnly;
+        QString expected;
+    } rows[] = {
+        {DocumentTypes::Stencil, true, QStringLiteral("Stencil: Doc [READ ONLY]")},
+        {DocumentTypes::Template, false, QStringLiteral("Template: Doc")},
+        {DocumentTypes::DiagramStyle, false, QStringLiteral("Diagram Style: Doc")},
+        {DocumentTypes::Tavlo, true, QStringLiteral("Doc: Canvas 1 [READ ONLY]")},
+    };
+    for (const Row &row : rows) {
+        auto document = showNew(2, row.type);
+        document->setReadOnly(row.readOnly);
+        EXPECT_EQ(controllerOf(document)->windowTitleForDocumentDisplayName(QStringLiteral("Doc")), row.expected)
+            << row.type.toStdString();
+    }
+
+    // Editing the reference graphics with nothing focused: neither number nor suffix.
+    auto reference = showNew(1);
+    reference->setReadOnly(true);
+    controllerOf(reference)->viewModel()->setEditingReferenceGraphics(true);
+    EXPECT_EQ(controllerOf(reference)->windowTitleForDocumentDisplayName(QStringLiteral("Doc")),
+              QStringLiteral("Symbols: Doc"));
+    controllerOf(reference)->viewModel()->setFocusedGraphics({ShapedGraphic::make(QRectF(0, 0, 10, 10))});
+    EXPECT_EQ(controllerOf(reference)->windowTitleForDocumentDisplayName(QStringLiteral("Doc")),
+              QStringLiteral("Doc: Graphic"));
+}
+
+TEST_F(WindowControllerTest, SecondWindowNumbersTitlesUntilItCloses)
+{
+    auto document = showNew(1);
+    TavloWindowController *first = controllerOf(document);
+    TavloWindowController *second = windows.addWindow(*document);
+    second->window()->show();
+    EXPECT_EQ(first->window()->windowTitle(), QStringLiteral("Untitled (1)"));
+    EXPECT_EQ(second->window()->windowTitle(), QStringLiteral("Untitled (2)"));
+    // Closing one window of two closes neither the document nor asks anything.
+    EXPECT_TRUE(second->window()->close());
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(windows.controllersFor(document.get()).size(), 1);
+    EXPECT_EQ(first->window()->windowTitle(), QStringLiteral("Untitled (1)")); // renumbered on the next turn
+    settle();
+    EXPECT_EQ(first->window()->windowTitle(), QStringLiteral("Untitled"));
+    EXPECT_EQ(documents.documents().size(), 1u);
+}
+
+TEST_F(WindowControllerTest, ActiveSelectionIsTheSelectionOrEveryGraphic)
+{
+    auto document = showNew(1);
+    VTModel *canvas = document->portfolio()->models().front().get();
+    const GraphicPtr a = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    const GraphicPtr b = ShapedGraphic::make(QRectF(20, 0, 10, 10));
+    VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphics({a, b}); });
+    TavloWindowController *controller = controllerOf(document);
+    EXPECT_EQ(controller->currentlyActiveSelection(), (GraphicList {a, b}));
+    controller->viewModel()->currentSelection()->selectGraphic(b);
+    EXPECT_EQ(controller->currentlyActiveSelection(), (GraphicList {b}));
+}
+
+TEST_F(WindowControllerTest, WindowInformationRoundTripsThroughTheFile)
+{
+    const QString path = sandbox.path(QStringLiteral("Round.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 2));
+    auto document = open(path);
+    ASSERT_TRUE(document);
+    TavloWindowController *controller = controllerOf(document);
+    const QRectF frame(80, 120, 700, 500); // desktop coordinates
+    controller->window()->setGeometry(
+        WindowFrames::fromDesktop(frame, WindowFrames::primaryScreenHeight()).toAlignedRect());
+    EXPECT_EQ(controller->currentWindowFrame(), frame);
+    const VTModel *second = document->portfolio()->models()[1].get();
+    controller->viewModel()->setZoomState(document->portfolio()->models()[0].get(), {2.0, false, 1.5});
+    controller->viewModel()->setZoomState(second, {1.0, true, 0.75});
+    controller->viewModel()->setRulersVisible(true);
+    Error error;
+    ASSERT_TRUE(documents.saveDocument(*document, &error)) << error.toString().toStdString();
+    answer = DocumentWindows::SaveAnswer::DontSave;
+    ASSERT_TRUE(controller->window()->close());
+    settle();
+    ASSERT_TRUE(documents.documents().empty());
+
+    auto reopened = open(path);
+    ASSERT_TRUE(reopened);
+    const PlistDictionary &info = reopened->windowInfo();
+    EXPECT_EQ(info.keys(), (QStringList {QStringLiteral("ZoomValues"), QStringLiteral("Frame"),
+                                         QStringLiteral("VisibleRegion"), QStringLiteral("ShowRuler"),
+                                         QStringLiteral("ShowInfo")}));
+    EXPECT_EQ(Plist(info.arrayValue(u"ZoomValues")),
+              Plist(PlistArray {PlistArray {QStringLiteral("Canvas 1"), 2.0, 1.5},
+                                PlistArray {QStringLiteral("Canvas 2"), 0.0, 0.75}}));
+    TavloWindowController *again = controllerOf(reopened);
+    EXPECT_EQ(again->currentWindowFrame(), frame);
+    EXPECT_TRUE(again->viewModel()->rulersVisible());
+    EXPECT_EQ(again->viewModel()->zoomState(reopened->portfolio()->models()[0].get()).zoomLevel, 2.0);
+    EXPECT_TRUE(again->viewModel()->zoomState(reopened->portfolio()->models()[1].get()).fitInWindow);
+    EXPECT_EQ(again->tavloView()->zoom(), 2.0);
+}
+
+TEST_F(WindowControllerTest, RecordsFromFilesAreReadWithCare)
+{
+    auto document = std::make_shared<VTTavloDocument>();
+    VFWithoutUndo(document->undoManager(), [&] {
+        document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas 1"));
+        document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas 2"));
+    });
+    document->setWindowInfo(PlistDictionary {
+        {QStringLiteral("ZoomValues"),
+         PlistArray {PlistArray {QStringLiteral("Canvas 1"), QStringLiteral("big"), 1.0},
+                     PlistArray {QStringLiteral("Canvas 1")}, QStringLiteral("not an entry"),
+                     PlistArray {QStringLiteral("Elsewhere"), 3.0, 1.0},
+                     PlistArray {QStringLiteral("Canvas 2"), 100.0, 0.001}}},
+        {QStringLiteral("Frame"), QStringLiteral("{{10, 10}, {640, 480}}")},
+        {QStringLiteral("ShowInfo"), true},
+        {QStringLiteral("CascadeFrame"), true},
+        {QStringLiteral("ShowRuler"), QStringLiteral("YES")}, // not a bool: absent
+    });
+    documents.addDocument(document);
+    TavloWindowController *controller = windows.showDocument(*document);
+    WindowViewModel &viewModel = *controller->viewModel();
+    EXPECT_EQ(viewModel.zoomState(document->portfolio()->models()[0].get()).zoomLevel, 1.0);
+    EXPECT_EQ(viewModel.zoomState(document->portfolio()->models()[1].get()).zoomLevel, WindowViewModel::MaximumZoom);
+    EXPECT_EQ(viewModel.zoomState(document->portfolio()->models()[1].get()).customZoomLevel,
+              WindowViewModel::MinimumZoom);
+    EXPECT_FALSE(viewModel.rulersVisible());
+    // "CascadeFrame" is used once and dropped from the controller's copy.
+    EXPECT_FALSE(controller->initialPropertyListRepresentation().contains(u"CascadeFrame"));
+    EXPECT_TRUE(document->windowInfo().contains(u"CascadeFrame"));
+}
+
+TEST_F(WindowControllerTest, StencilRecordsHaveNoVisibleRegion)
+{
+    auto stencil = showNew(1, DocumentTypes::Stencil);
+    const std::optional<PlistDictionary> info = controllerOf(stencil)->propertyListRepresentation();
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->contains(u"VisibleRegion"));
+    EXPECT_FALSE(info->contains(u"ShowRuler"));
+    EXPECT_TRUE(info->contains(u"Frame"));
+}
+
+TEST_F(WindowControllerTest, NewWindowsCascadePastOpenOnes)
+{
+    auto first = showNew(1);
+    auto second = showNew(1);
+    const QRectF a = controllerOf(first)->currentWindowFrame();
+    const QRectF b = controllerOf(second)->currentWindowFrame();
+    EXPECT_EQ(b.size(), a.size());
+    EXPECT_NE(b.topLeft(), a.topLeft());
+}
+
+TEST_F(WindowControllerTest, RestorableStateKeepsWhatHasTheRightType)
+{
+    auto document = showNew(1);
+    TavloWindowController *controller = controllerOf(document);
+    WindowViewModel &viewModel = *controller->viewModel();
+    viewModel.groupSelectedPaletteType = PlistDictionary {{QStringLiteral("G1"), QStringLiteral("Fill")}};
+    viewModel.containerCompactState = PlistDictionary {{QStringLiteral("C1"), true}};
+    viewModel.groupsCollapsed = PlistArray {QStringLiteral("G2")};
+    viewModel.themeEditorVisible = true;
+    const PlistDictionary saved = controller->encodeRestorableState();
+
+    auto other = showNew(1);
+    TavloWindowController *restored = controllerOf(other);
+    restored->restoreState(saved);
+    EXPECT_EQ(Plist(restored->encodeRestorableState()), Plist(saved));
+    EXPECT_TRUE(restored->viewModel()->viewRestorationFinished);
+
+    // Entries of other types leave the properties as they are; an absent flag reads NO.
+    restored->restoreState(PlistDictionary {{QStringLiteral("groupSelectedPaletteType"), QStringLiteral("x")},
+                                            {QStringLiteral("containerCompactState"),
+                                             PlistDictionary {{QStringLiteral("C1"), QStringLiteral("yes")}}},
+                                            {QStringLiteral("GroupsCollapsed"), 3}});
+    EXPECT_EQ(Plist(restored->viewModel()->groupSelectedPaletteType), Plist(viewModel.groupSelectedPaletteType));
+    EXPECT_EQ(Plist(restored->viewModel()->containerCompactState), Plist(viewModel.containerCompactState));
+    EXPECT_EQ(Plist(restored->viewModel()->groupsCollapsed), Plist(viewModel.groupsCollapsed));
+    EXPECT_FALSE(restored->viewModel()->themeEditorVisible);
+}
+
+TEST_F(WindowControllerTest, ClosingAnEditedDocumentAsksFirst)
+{
+    const QString path = sandbox.path(QStringLiteral("Edited.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    auto document = open(path);
+    ASSERT_TRUE(document);
+    VTWindow *window = controllerOf(document)->window();
+    document->updateChangeCount(true);
+
+    answer = DocumentWindows::SaveAnswer::Cancel;
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(documents.documents().size(), 1u);
+    EXPECT_TRUE(window->isVisible());
+
+    answer = DocumentWindows::SaveAnswer::Save;
+    const qint64 before = QFileInfo(path).size();
+    VFWithoutUndo(document->undoManager(), [&] { document->portfolio()->addModel()->setSheetTitle(QStringLiteral("More")); });
+    EXPECT_TRUE(window->close());
+    settle();
+    EXPECT_TRUE(documents.documents().empty());
+    EXPECT_TRUE(windows.allControllers().isEmpty());
+    EXPECT_NE(QFileInfo(path).size(), before);
+    auto saved = open(path);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(AppTestSupport::canvasTitles(*saved), (QStringList {QStringLiteral("Canvas 1"), QStringLiteral("More")}));
+}
+
+TEST_F(WindowControllerTest, AFailedSaveKeepsTheWindowAndTheChanges)
+{
+    auto document = showNew(1);
+    document->updateChangeCount(true);
+    answer = DocumentWindows::SaveAnswer::Save;
+    savePath = sandbox.path(QStringLiteral("missing-folder/Untitled.tavlo"));
+    VTWindow *window = controllerOf(document)->window();
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(documents.documents().size(), 1u);
+
+    savePath.clear(); // the user cancels the save panel
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(documents.documents().size(), 1u);
+
+    answer = DocumentWindows::SaveAnswer::DontSave;
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(documents.documents().empty());
+}
+
+TEST_F(WindowControllerTest, ClosingTheDocumentClosesItsWindows)
+{
+    auto document = showNew(1);
+    windows.addWindow(*document);
+    ASSERT_EQ(windows.controllersFor(document.get()).size(), 2);
+    QPointer<VTWindow> window = controllerOf(document)->window();
+    documents.closeDocument(document);
+    EXPECT_TRUE(windows.controllersFor(document.get()).isEmpty());
+    settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(questions, 0);
+}
+
+TEST_F(WindowControllerTest, CloseCommandOfTheFocusedWindowClosesIt)
+{
+    auto document = showNew(1);
+    TavloWindowController *controller = controllerOf(document);
+    controller->window()->activateWindow();
+    controller->tavloView()->setFocus();
+    QApplication::setActiveWindow(controller->window());
+    ASSERT_TRUE(router.chain().contains(&controller->commands()));
+    EXPECT_TRUE(router.perform(CommandIds::CloseDocument));
+    settle();
+    EXPECT_TRUE(documents.documents().empty());
+}
+
+TEST_F(WindowControllerTest, AfterCloseTheWindowIsGoneAndHasNoRecord)
+{
+    auto document = showNew(1);
+    TavloWindowController *controller = controllerOf(document);
+    QPointer<TavloWindowController> guard(controller);
+    controller->close();
+    settle();
+    ASSERT_FALSE(guard.isNull()); // the registry still owns it until the document goes
+    EXPECT_EQ(controller->window(), nullptr);
+    EXPECT_FALSE(controller->propertyListRepresentation());
+    EXPECT_FALSE(document->windowInfo().contains(u"Frame"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowControllerTest, NewAndRecentDocumentsGetWindows)
+{
+    Error error;
+    auto untitled = documents.newDocument(&error);
+    ASSERT_TRUE(untitled) << error.toString().toStdString();
+    ASSERT_TRUE(controllerOf(untitled));
+    EXPECT_TRUE(controllerOf(untitled)->window()->isVisible());
+
+    const QString path = sandbox.path(QStringLiteral("Recent.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    documents.noteNewRecentDocumentURL(path);
+    // The File menu lists it under Open Recent; choosing it opens the document in a window.
+    MainWindow bare(router);
+    QMenu *recent = nullptr;
+    for (QMenu *menu : bare.findChildren<QMenu *>()) {
+        if (menu->title() == QStringLiteral("Open Recent"))
+            recent = menu;
+    }
+    ASSERT_TRUE(recent);
+    emit recent->aboutToShow();
+    ASSERT_GE(recent->actions().size(), 3); // the document, a separator, Clear Menu
+    QAction *item = recent->actions().constFirst();
+    EXPECT_EQ(item->text(), QStringLiteral("Recent.tavlo"));
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    auto opened = documents.documentForURL(path);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(controllerOf(opened));
+}
+
+TEST_F(WindowControllerTest, RevertingGivesTheWindowAFreshViewModel)
+{
+    const QString path = sandbox.path(QStringLiteral("Revert.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    auto document = open(path);
+    ASSERT_TRUE(document);
+    TavloWindowController *controller = controllerOf(document);
+    const std::shared_ptr<WindowViewModel> before = controller->viewModel();
+    VFWithoutUndo(document->undoManager(), [&] { document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Extra")); });
+    document->updateChangeCount(true);
+    Error error;
+    ASSERT_TRUE(documents.revertDocumentToSaved(*document, &error)) << error.toString().toStdString();
+    EXPECT_NE(controller->viewModel(), before);
+    EXPECT_EQ(controller->tavloView()->graphModel(), document->portfolio()->models().front().get());
+    EXPECT_EQ(controller->window()->windowTitle(), QStringLiteral("Revert"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowControllerTest, LoadWarningsShowOnTheWindowOnceItIsUp)
+{
+    QList<VTDocumentLoadDialog> shown;
+    QList<QWidget *> parents;
+    std::function<void()> finish;
+    windows.hooks().presentLoadDialog = [&](const VTDocumentLoadDialog &dialog, QWidget *window,
+                                            std::function<void()> done) {
+        shown.append(dialog);
+        parents.append(window);
+        finish = std::move(done);
+    };
+    auto document = std::make_shared<VTTavloDocument>();
+    VFWithoutUndo(document->undoManager(), [&] { document->portfolio()->addModel(); });
+    document->possiblyCreateLoadWarning({Error(QStringLiteral("Test"), 1, QStringLiteral("A font is missing."))});
+    documents.addDocument(document);
+    TavloWindowController *controller = windows.showDocument(*document);
+    EXPECT_TRUE(shown.isEmpty()); // not before the window is up
+    settle();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(parents.front(), controller->window());
+    EXPECT_TRUE(shown.front().messages.join(QLatin1Char(' ')).contains(QStringLiteral("A font is missing.")));
+    EXPECT_TRUE(controller->isPresentingLoadDialogs());
+    finish();
+    settle();
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_FALSE(controller->isPresentingLoadDialogs());
+}
+
+} // namespace

@@ -29,6 +29,7 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
 {
     setWindowTitle(tr("VantaTavlo"));
     addCommandMenu(tr("&File"), {{CommandIds::NewDocument, tr("New")},
+                                 {CommandIds::NewFromTemplatePicker, tr("New from Template\u2026")},
                                  {CommandIds::OpenDocument, tr("Open\u2026")},
                                  {CommandIds::NewStencil, tr("New Stencil")},
                                  {CommandIds::NewTemplate, tr("New Template")},
@@ -36,11 +37,12 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                  {CommandIds::RevertDocument, tr("Revert to Saved")},
                                  {CommandIds::CloseDocument, tr("Close")},
                                  {CommandIds::ClearRecentDocuments, tr("Clear Recent Documents")},
+                                 {CommandIds::ConnectedFolders, tr("Connected Folders\u2026")},
                                  {CommandIds::Quit, tr("Quit")}});
     QMenu *file = menuBar()->actions().constFirst()->menu();
     // Open Recent, after Open: filled from the recent documents each time it opens.
     QMenu *recent = new QMenu(tr("Open Recent"), file);
-    file->insertMenu(file->actions().at(2), recent);
+    file->insertMenu(file->actions().at(3), recent);
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
     m_router.attachMenu(recent);
     QMenu *formats = file->addMenu(tr("Document Format"));
@@ -52,7 +54,9 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
         m_router.bindAction(action, CommandIds::ChangeDocumentFormat);
     }
     m_router.attachMenu(formats);
-    addCommandMenu(tr("&Edit"), {{CommandIds::Undo, tr("Undo")}, {CommandIds::Redo, tr("Redo")}});
+    addCommandMenu(tr("&Edit"), {{CommandIds::Undo, tr("Undo")},
+                                 {CommandIds::Redo, tr("Redo")},
+                                 {CommandIds::ShowPreferences, tr("Preferences...")}});
     QMenu *view = addCommandMenu(tr("&View"), {{CommandIds::NewCanvas, tr("New Canvas")}});
     QMenu *statusBar = view->addMenu(tr("Status Bar Items"));
     for (const auto &[identifier, title] : {std::pair {CommandIds::ToggleZoomControls, tr("Zoom Controls")},

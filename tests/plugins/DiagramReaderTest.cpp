@@ -7,6 +7,8 @@
 #include <DiagramReader/Format/DiagramColorList.h>
 #include <DiagramReader/Format/VTDiagramFilter.h>
 
+#include <TavloShapes/Drawing/GraphicsPainter.h>
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -19,6 +21,7 @@
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
 #include <QtCore/QBuffer>
+#include <QtGui/QPainter>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,16 @@ std::shared_ptr<LineGraphic> firstLine(const ImportRun &run)
         if (auto line = std::dynamic_pointer_cast<LineGraphic>(graphic))
             return line;
     return nullptr;
+}
+
+/// Draws the imported canvas and asks every graphic for its bounds, as a view would.
+void drawCanvas(const ImportRun &run)
+{
+    QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    GraphicsPainter::drawModel(painter, *run.canvas(), VTDrawingViewProperties());
+    for (const GraphicPtr &graphic : run.canvas()->allGraphics())
+        (void)graphic->drawingBounds();
 }
 
 const QByteArray TwoSymbols = "symbol 1\n\tlocation 0 0\n\tsize 40 20\n\tlayer 1\n\n"
@@ -196,6 +209,7 @@ TEST(DiagramReader, LineEndsOfOtherKinds)
         EXPECT_EQ(line->pointCount(), 1);
         EXPECT_FALSE(line->tailGraphic());
         EXPECT_FALSE(line->headGraphic());
+        drawCanvas(run);
     }
     // A line may end at another line or at a group, not only at a symbol.
     {
@@ -224,6 +238,7 @@ TEST(DiagramReader, DefaultObjectsAreNeitherPlacedNorReferable)
     EXPECT_EQ(line->pointCount(), 0);
     // Symbol 4, the line and the empty group.
     EXPECT_EQ(run.graphics().size(), 3u);
+    drawCanvas(run);
 }
 
 TEST(DiagramReader, GroupsTakeTheirMembersOffTheCanvas)

@@ -363,6 +363,13 @@ TEST(DiagramReader, DocumentsItRefuses)
     const ImportRun crowded = importText(many);
     EXPECT_FALSE(crowded.ok);
     EXPECT_TRUE(crowded.error.localizedFailureReason().contains(QString::number(VTDiagramFilter::MaximumThings)));
+    // Groups nested without end: refused at the limit, not followed down.
+    QByteArray nested = "symbol 0\n\tsize 10 10\n\n";
+    for (int i = 1; i <= 10 * VTDiagramFilter::MaximumGroupDepth; ++i)
+        nested += "group " + QByteArray::number(i) + "\n" + QByteArray::number(i - 1) + "\n\n";
+    const ImportRun deep = importText(nested);
+    EXPECT_FALSE(deep.ok);
+    EXPECT_TRUE(deep.error.localizedFailureReason().contains(QString::number(VTDiagramFilter::MaximumGroupDepth)));
     // A folder without the drawing text is not a Diagram2 document.
     const ImportRun missing = importDocument(Document(QByteArray()));
     EXPECT_FALSE(missing.ok);

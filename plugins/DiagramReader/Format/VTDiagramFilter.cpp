@@ -194,6 +194,7 @@ void VTDiagramFilter::beginReading(const QString &documentPath, const QString &t
     m_colorList = std::make_unique<DiagramColorList>(colors);
     m_things.clear();
     m_objectsRead = 0;
+    m_groupDepth.clear();
 }
 
 bool VTDiagramFilter::readFromFileWithError(Error *error)
@@ -694,6 +695,7 @@ void VTDiagramFilter::parseGroup()
     QPointF location;
     QSizeF size;
     GraphicList members;
+    int depth = 1;
     while (s.peek() == u'\t' || (s.peek().isDigit() && s.peek().unicode() < 0x80)) {
         if (s.peek() != u'\t') {
             const std::optional<qint64> number = objectNumber(s.scanDigits(40));
@@ -707,6 +709,11 @@ void VTDiagramFilter::parseGroup()
                 qWarning().noquote() << "Diagram2 import: object" << *number << "is in a group already";
                 continue;
             }
+            depth = std::max(depth, m_groupDepth.value(member.get(), 0) + 1);
+            if (depth > MaximumGroupDepth)
+                throw DiagramParseError(DiagramReaderStrings::tr("Groups are nested more than %1 deep.")
+                                            .arg(MaximumGroupDepth)
+                                            .toStdString());
             if (member->layer())
                 model()->removeGraphic(member);
             members.push_back(member);
@@ -734,6 +741,7 @@ void VTDiagramFilter::parseGroup()
     group->setBounds(boundsFrom(location, size));
     group->setGraphics(members);
     group->setIsLocked(locked);
+    m_groupDepth.insert(group.get(), depth);
     addThing(group, {}, index, VTDiagramConnectableThing::GroupThing);
     placeGraphic(group);
 }

@@ -64,6 +64,8 @@ class VTDiagramFilter : public QObject, public VTImportFilter
 public:
     /// The most objects one drawing may hold; beyond that the import fails.
     static constexpr qsizetype MaximumThings = 20000;
+    /// The deepest groups may nest; a group deeper than that fails the import.
+    static constexpr int MaximumGroupDepth = 64;
     /// The most points one line may have; further route points are dropped.
     static constexpr int MaximumLinePoints = 10000;
 
@@ -116,4 +118,6 @@ private:
     std::unique_ptr<DiagramColorList> m_colorList;
     QHash<qint64, std::shared_ptr<VTDiagramConnectableThing>> m_things;
     qsizetype m_objectsRead = 0;
+    /// How deep each group made so far nests groups (1: it holds none).
+    QHash<const Graphic *, int> m_groupDepth;
 };

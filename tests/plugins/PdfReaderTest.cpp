@@ -35,10 +35,11 @@ struct Page
     QByteArray boxes = "/MediaBox [0 0 200 100]";
 };
 
-/// A PDF of the given pages, with the standard font Helvetica as /F1 and /F2 a font name no
-/// system has.
+/// A PDF of the given pages, with the standard font Helvetica as /F1, /F2 a font name no
+/// system has, and /Im1 a grey 64 by 64 image.
 QByteArray pdfFile(const std::vector<Page> &pages)
 {
+    const QByteArray imageObject = QByteArray::number(qsizetype(5 + 2 * pages.size()));
     QByteArray out = "%PDF-1.4\n";
     std::vector<qsizetype> offsets;
     auto object = [&](const QByteArray &body) {
@@ -53,11 +54,14 @@ QByteArray pdfFile(const std::vector<Page> &pages)
     object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     object("<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere-Regular >>");
     for (size_t i = 0; i < pages.size(); ++i) {
-        object("<< /Type /Page /Parent 2 0 R " + pages[i].boxes + " /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> /Contents "
+        object("<< /Type /Page /Parent 2 0 R " + pages[i].boxes + " /Resources << /Font << /F1 3 0 R /F2 4 0 R >> /XObject << /Im1 " + imageObject + " 0 R >> >> /Contents "
                + QByteArray::number(qsizetype(6 + 2 * i)) + " 0 R >>");
         object("<< /Length " + QByteArray::number(pages[i].content.size()) + " >>\nstream\n" + pages[i].content
                + "\nendstream");
     }
+    const QByteArray pixels(64 * 64, char(0x90));
+    object("<< /Type /XObject /Subtype /Image /Width 64 /Height 64 /ColorSpace /DeviceGray /BitsPerComponent 8 /Length 4096 >>\nstream\n"
+           + pixels + "\nendstream");
     const qsizetype xref = out.size();
     out += "xref\n0 " + QByteArray::number(qsizetype(offsets.size() + 1)) + "\n0000000000 65535 f \n";
     for (qsizetype offset : offsets)
@@ -301,6 +305,18 @@ TEST(PdfReader, ImagesKeepPositiveSizesAndCanFillTheNextClippedPath)
         ASSERT_TRUE(pdf.run.ok);
         EXPECT_EQ(pdf.run.graphics().size(), 3u);
     }
+}
+
+TEST(PdfReader, AnImageDrawnAgainIsDecodedAndStoredOnce)
+{
+    QByteArray content;
+    for (int i = 0; i < 300; ++i)
+        content += "q 10 0 0 10 " + QByteArray::number(i % 20) + " 5 cm /Im1 Do Q\n";
+    PdfImport pdf(pdfFile({{content}, {"q 30 0 0 30 0 0 cm /Im1 Do Q"}}));
+    ASSERT_TRUE(pdf.run.ok);
+    EXPECT_EQ(pdf.run.graphics().size(), 300u);
+    EXPECT_EQ(pdf.run.document->portfolio()->imageReferences().size(), 1u);
+    EXPECT_EQ(pdf.run.document->portfolio()->models()[1]->graphics().size(), 1u);
 }
 
 TEST(PdfReader, EveryPageIsACanvasOfItsMediaBox)

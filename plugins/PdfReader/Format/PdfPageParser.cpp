@@ -11,6 +11,7 @@
 #include <Stream.h>
 
 #include <QtCore/QDebug>
+#include <QtCore/QHash>
 
 #include <cmath>
 #include <mutex>
@@ -156,11 +157,23 @@ public:
             m_textEnd = QPointF(state->getCurX(), state->getCurY());
     }
 
-    void drawImage(GfxState *state, Object *, Stream *str, int width, int height, GfxImageColorMap *colorMap, bool,
+    void drawImage(GfxState *state, Object *ref, Stream *str, int width, int height, GfxImageColorMap *colorMap, bool,
                    const int *, bool inlineImg) override
     {
         flush();
-        const QImage image = decode(str, width, height, colorMap);
+        // An image the page draws again is decoded once; the decoding of new ones is limited
+        // per page, so a small file cannot ask for endless work.
+        const bool shared = ref && ref->isRef();
+        const QString key = shared ? QStringLiteral("%1/%2").arg(ref->getRef().num).arg(ref->getRef().gen) : QString();
+        QImage image = shared ? m_images.value(key) : QImage();
+        if (image.isNull() && m_decodedPixels + qint64(width) * qint64(height) <= MaximumPagePixels) {
+            image = decode(str, width, height, colorMap);
+            if (!image.isNull()) {
+                m_decodedPixels += qint64(width) * qint64(height);
+                if (shared)
+                    m_images.insert(key, image);
+            }
+        }
         if (!image.isNull())
             m_delegate.drawImage(image, snapshot(state, false));
         else if (inlineImg)
@@ -186,6 +199,8 @@ public:
 
 private:
     static constexpr qsizetype MaximumRunLength = 100000;
+    /// The most image pixels decoded for one page.
+    static constexpr qint64 MaximumPagePixels = 4 * PdfDocument::MaximumImagePixels;
 
     void flushFill()
     {
@@ -341,6 +356,8 @@ private:
     std::optional<PdfGraphicsState> m_text;
     /// Where the last text run ended, in user space.
     QPointF m_textEnd;
+    QHash<QString, QImage> m_images;
+    qint64 m_decodedPixels = 0;
 };
 
 bool shouldAbort(void *data)

@@ -443,14 +443,18 @@ void VTPDFFilter::drawImage(const QImage &image, const PdfGraphicsState &state)
     const QTransform page = pageTransform(state);
     const QPointF origin = page.map(state.transformationMatrix.map(QPointF(0, 0)));
     const QSizeF size = mappedSize(page, mappedSize(state.transformationMatrix, QSizeF(1, 1)));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return;
-    const std::shared_ptr<ImageReference> reference = model()->portfolio()->addImage(png, QStringLiteral("png"));
-    if (!reference)
-        return;
+    std::shared_ptr<ImageReference> reference = m_imageReferences.value(image.cacheKey()).lock();
+    if (!reference) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            return;
+        reference = model()->portfolio()->addImage(png, QStringLiteral("png"));
+        if (!reference)
+            return;
+        m_imageReferences.insert(image.cacheKey(), reference);
+    }
     auto graphic = ShapedGraphic::make(QRectF(size.width() < 0 ? origin.x() + size.width() : origin.x(),
                                               size.height() < 0 ? origin.y() + size.height() : origin.y(),
                                               std::abs(size.width()), std::abs(size.height())));

@@ -15,12 +15,14 @@
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Import/VTImportFilter.h>
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtGui/QPainterPath>
 
 #include <memory>
 #include <vector>
 
+class ImageReference;
 class LoadableShape;
 class SolidGraphic;
 
@@ -65,5 +67,7 @@ private:
     std::vector<std::shared_ptr<LoadableShape>> m_shapesFromPDF;
     qint64 m_pdfImportShapeCount = 0;
     std::weak_ptr<SolidGraphic> m_clipGraphic;
+    /// The document's image for each decoded image already shown (by the image's cache key).
+    QHash<qint64, std::weak_ptr<ImageReference>> m_imageReferences;
     int m_graphicsOnPage = 0;
 };

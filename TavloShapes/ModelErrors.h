@@ -9,7 +9,7 @@ enum Code {
 
     // Automatic layout (Layout/)
     LayoutGraphInvalid = 100,     ///< the request breaks a rule of LayoutGraph::validate
-    LayoutEngineUnknown = 101,    ///< not "dot", "neato", "circo" or "twopi"
+    LayoutEngineUnknown = 101,    ///< not "dot", "neato", "circo", "fdp" or "twopi"
     LayoutHelperNotFound = 102,   ///< the layout program is missing or cannot be started
     LayoutHelperCrashed = 103,    ///< the layout program ended abnormally
     LayoutFailed = 104,           ///< the layout program refused the graph or failed

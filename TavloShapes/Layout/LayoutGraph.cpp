@@ -170,7 +170,8 @@ bool checkRankGroups(const LayoutGraph &graph, const QSet<QString> &nodeIds, Err
 
 bool LayoutGraph::isKnownEngine(const QString &engine)
 {
-    return engine == u"dot" || engine == u"neato" || engine == u"circo" || engine == u"twopi";
+    return engine == u"dot" || engine == u"neato" || engine == u"circo" || engine == u"fdp"
+        || engine == u"twopi";
 }
 
 bool LayoutGraph::validate(Error *error) const

@@ -81,7 +81,7 @@ enum class LayoutSplines { EngineDefault, None, Line, Polyline, Curved, Orthogon
 
 struct TAVLOSHAPES_EXPORT LayoutOptions
 {
-    QString engine = QStringLiteral("dot");  ///< "dot", "neato", "circo" or "twopi"
+    QString engine = QStringLiteral("dot");  ///< "dot", "neato", "circo", "fdp" or "twopi"
     /// The model's `hierarchicalOrientation`: 0 left to right, 1 top to bottom,
     /// 2 right to left, 3 bottom to top; other values count as 1.
     int hierarchicalOrientation = 1;

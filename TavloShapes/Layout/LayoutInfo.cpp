@@ -26,7 +26,8 @@ constexpr qsizetype MaxRankMembers = 1000000;
 
 bool LayoutInfo::isKnownEngine(const QString &engine)
 {
-    return engine == u"dot" || engine == u"neato" || engine == u"circo" || engine == u"twopi";
+    return engine == u"dot" || engine == u"neato" || engine == u"circo" || engine == u"fdp"
+        || engine == u"twopi";
 }
 
 QString LayoutInfo::layoutEngine() const

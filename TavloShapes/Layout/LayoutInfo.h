@@ -3,7 +3,7 @@
 // registers its own undo and posts ModelDidChangeNotification from the canvas.
 //
 // `layoutType` 0 arranges graphics in rows and columns (no graph engine), 1 runs the graph
-// layout named by `layoutEngine` ("dot", "neato", "circo", "twopi"; anything else reads as
+// layout named by `layoutEngine` ("dot", "neato", "circo", "fdp", "twopi"; anything else reads as
 // "dot"). Lengths: `dotRankSep`, `dotNodeSep` and `neatoLineLength` are inches;
 // `circoMinDist` and `twoPiRankSep` are points; the separations are factors.
 //

@@ -207,6 +207,33 @@ TEST(GraphvizLayout, EveryEngineAgreesWithGraphvizOwnCommand)
     }
 }
 
+
+// fdp may place an external label left of the origin; Graphviz's plain output then drops the
+// box's lower-left corner, so the placements agree only up to that shift.
+TEST(GraphvizLayout, ForceDirectedPlacementAgreesWithGraphvizOwnCommand)
+{
+    const LayoutGraph graph = sampleGraph("fdp");
+    Error error;
+    const std::optional<LayoutResult> result = GraphvizLayoutRunner().run(graph, &error);
+    ASSERT_TRUE(result) << error.toString().toStdString();
+    const PlainLayout plain = graphvizCommand("fdp", DotGraphWriter::write(graph));
+    ASSERT_EQ(result->nodes.size(), graph.nodes.size());
+    const QPointF shift = result->node("start")->center - plain.nodes.value(QString::fromLatin1(DotGraphWriter::nodeName(0)));
+    EXPECT_GE(result->boundingBox.width(), plain.size.width() - Tolerance);
+    EXPECT_NEAR(result->boundingBox.height(), plain.size.height(), Tolerance);
+    for (qsizetype i = 0; i < graph.nodes.size(); ++i) {
+        const LayoutNodePlacement *placement = result->node(graph.nodes[i].id);
+        ASSERT_NE(placement, nullptr);
+        const QPointF expected = plain.nodes.value(QString::fromLatin1(DotGraphWriter::nodeName(i)), QPointF(-1e9, -1e9));
+        EXPECT_TRUE(near(placement->center - shift, expected)) << graph.nodes[i].id.toStdString();
+        EXPECT_TRUE(result->boundingBox.adjusted(-Tolerance, -Tolerance, Tolerance, Tolerance).contains(placement->center));
+    }
+    // Not the hierarchical engine under another name: dot puts the chain on separate ranks.
+    const std::optional<LayoutResult> hierarchical = GraphvizLayoutRunner().run(sampleGraph("dot"), &error);
+    ASSERT_TRUE(hierarchical);
+    EXPECT_FALSE(near(hierarchical->node("check")->center - hierarchical->node("start")->center,
+                      result->node("check")->center - result->node("start")->center, 5.0));
+}
 TEST(GraphvizLayout, OrientationAndRanksFollowTheCanvasSpace)
 {
     struct Case
@@ -340,7 +367,7 @@ TEST(GraphvizLayout, InvalidRequestsAreRefusedBeforeRunning)
         {"infinite setting", [](LayoutGraph &g) { g.options.dotRankSep = INFINITY; }, TavloShapesErrors::LayoutGraphInvalid},
         {"rank group with a stranger", [](LayoutGraph &g) { g.rankGroups.append({LayoutRankGroup::Kind::Min, {"who"}}); },
          TavloShapesErrors::LayoutGraphInvalid},
-        {"unknown engine", [](LayoutGraph &g) { g.options.engine = "fdp"; }, TavloShapesErrors::LayoutEngineUnknown},
+        {"unknown engine", [](LayoutGraph &g) { g.options.engine = "sfdp"; }, TavloShapesErrors::LayoutEngineUnknown},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

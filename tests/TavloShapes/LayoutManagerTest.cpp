@@ -77,7 +77,8 @@ TEST(LayoutManager, EveryEngineMovesShapesAsOneUndoableStep)
     };
     const std::vector<Case> cases = {
         {"hierarchical", 1, "dot"},  {"force", 1, "neato"},           {"circular", 1, "circo"},
-        {"radial", 1, "twopi"},      {"unknown engine as dot", 1, "spring"}, {"rows", 0, "dot"},
+        {"radial", 1, "twopi"},      {"force-directed placement", 1, "fdp"}, {"unknown engine as dot", 1, "spring"},
+        {"rows", 0, "dot"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +87,7 @@ TEST(LayoutManager, EveryEngineMovesShapesAsOneUndoableStep)
             f.canvas->layoutInfo()->setLayoutType(c.layoutType);
             f.canvas->layoutInfo()->setLayoutEngine(c.engine);
         });
+        EXPECT_EQ(f.canvas->layoutInfo()->layoutEngine(), c.engine == u"spring" ? QStringLiteral("dot") : c.engine);
         const auto before = f.centers();
         LayoutManager *manager = LayoutManager::layoutManagerForModel(f.canvas);
         ASSERT_NE(manager, nullptr);

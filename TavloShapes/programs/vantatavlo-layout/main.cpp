@@ -1,7 +1,7 @@
 // vantatavlo-layout: reads a DOT graph on stdin, lays it out with one Graphviz engine and
 // prints the positions as one JSON document on stdout.
 //
-// Usage: vantatavlo-layout ENGINE      (ENGINE is "dot", "neato", "circo" or "twopi")
+// Usage: vantatavlo-layout ENGINE      (ENGINE is "dot", "neato", "circo", "fdp" or "twopi")
 //
 // Graphviz keeps global state, is not thread-safe and cannot be interrupted, so the
 // application runs it here, in a process of its own that it can end at any time; this
@@ -270,7 +270,7 @@ void writeAnswer(Agraph_t *graph)
 
 bool isKnownEngine(const char *engine)
 {
-    static const std::set<std::string> engines = {"dot", "neato", "circo", "twopi"};
+    static const std::set<std::string> engines = {"dot", "neato", "circo", "fdp", "twopi"};
     return engines.count(engine) > 0;
 }
 
@@ -279,7 +279,7 @@ bool isKnownEngine(const char *engine)
 int main(int argc, char **argv)
 {
     if (argc != 2 || !isKnownEngine(argv[1])) {
-        std::fprintf(stderr, "usage: vantatavlo-layout dot|neato|circo|twopi < graph.dot\n");
+        std::fprintf(stderr, "usage: vantatavlo-layout dot|neato|circo|fdp|twopi < graph.dot\n");
         return Usage;
     }
     std::string text;

@@ -134,16 +134,14 @@ TEST(VisioImportTest, RealDrawingsHoldThePagesShapesAndTextsOfTheReference)
     };
     const std::vector<Row> rows = {
         {"Visio11FormatLine.vsd", 1, 0, 43, 0, 64},
-        {"Visio11PlanWithDimensions.vsd", 1, 7, 0, 0, 1},
+        {"Visio11PlanWithDimensions.vsd", 1, 20, 0, 0, 7},
         {"Visio11TextFieldsWithUnits.vsd", 1, 0, 0, 0, 39},
         {"bitmaps.vsd", 1, 0, 0, 20, 0},
         {"blue-box.vsdx", 1, 1, 0, 0, 0},
         {"color-boxes.vsdx", 1, 7, 0, 0, 0},
         {"dwg.vsdx", 1, 4, 0, 0, 0},
-        // The reference draws three boxes; the conversion of this binary drawing carries no
-        // geometry for two of them, so they arrive as text holders or not at all.
-        {"fdo86729-utf8.vsd", 1, 1, 0, 0, 1},
-        {"no-bgcolor.vsd", 1, 3, 0, 0, 1},
+        {"fdo86729-utf8.vsd", 1, 3, 0, 0, 1},
+        {"no-bgcolor.vsd", 1, 6, 0, 0, 1},
         {"qs-box.vsdx", 1, 1, 0, 0, 0},
         {"tab-short-prefix.vsdx", 1, 0, 0, 0, 0},
         {"testfile1.vsdx", 1, 2, 0, 0, 0},
@@ -161,6 +159,30 @@ TEST(VisioImportTest, RealDrawingsHoldThePagesShapesAndTextsOfTheReference)
         EXPECT_GE(counts.lines, row.lines);
         EXPECT_GE(counts.images, row.images);
         EXPECT_GE(counts.texts, row.texts);
+    }
+}
+
+// The three shapes of this binary drawing carry no geometry of their own: a rectangle, a
+// circle and a triangle come from their masters, filled and stroked as their style sheets
+// say (the peer draws them at these places, in inches from the page's top left).
+TEST(VisioImportTest, BinaryShapesTakeGeometryAndStylesFromMastersAndStyleSheets)
+{
+    const Imported imported = importFile(VisioTest::testDataDir() + QStringLiteral("/fdo86729-utf8.vsd"));
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    std::vector<QRectF> outlines;
+    for (const GraphicPtr &graphic : leafGraphics(*imported.document->portfolio()->models().front())) {
+        if (TPVisioXMLImporter::strokeOrFillDraws(*graphic))
+            outlines.push_back(graphic->bounds());
+    }
+    std::sort(outlines.begin(), outlines.end(), [](const QRectF &a, const QRectF &b) { return a.x() < b.x(); });
+    const QRectF expected[] = {QRectF(1, 1, 1.5, 1), QRectF(2.875, 2.375, 1.5, 1.5), QRectF(4.8704, 4, 1.5, 1)};
+    ASSERT_EQ(outlines.size(), std::size(expected));
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(outlines[i].x(), expected[i].x() * 72, 0.5);
+        EXPECT_NEAR(outlines[i].y(), expected[i].y() * 72, 0.5);
+        EXPECT_NEAR(outlines[i].width(), expected[i].width() * 72, 0.5);
+        EXPECT_NEAR(outlines[i].height(), expected[i].height() * 72, 0.5);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -332,6 +333,33 @@ TEST(VisioImportTest, MastersGroupsFieldsAndLabelsComeThrough)
     for (const GraphicPtr &graphic : canvas.graphics())
         groups += graphic->className() == QLatin1String("Group");
     EXPECT_EQ(groups, 1);
+}
+
+// A converted stencil's masters lie where each had them on its own page, on top of one
+// another; the filter arranges them in rows on the first canvas and fits its pages to them.
+TEST(VisioImportTest, ConvertedStencilMastersAreArrangedInRows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("shapes.vss"));
+    ASSERT_TRUE(QFile::copy(VisioTest::testDataDir() + QStringLiteral("/fdo86729-utf8.vsd"), path));
+    const Imported imported = importFile(path);
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const VTModel &canvas = *imported.document->portfolio()->models().front();
+    ASSERT_EQ(canvas.graphics().size(), 3u);
+    ASSERT_TRUE(canvas.layoutInfo());
+    EXPECT_EQ(canvas.layoutInfo()->layoutType(), 0);
+    QRectF covered;
+    for (size_t i = 0; i < canvas.graphics().size(); ++i) {
+        const QRectF bounds = canvas.graphics()[i]->bounds();
+        EXPECT_GE(bounds.left(), -0.5);
+        EXPECT_GE(bounds.top(), -0.5);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(bounds.intersects(canvas.graphics()[j]->bounds())) << i << " overlaps " << j;
+        covered |= canvas.graphics()[i]->drawingBounds();
+    }
+    EXPECT_EQ(canvas.horizontalPages(), int(std::ceil(covered.right() / 612)));
+    EXPECT_EQ(canvas.verticalPages(), int(std::ceil(covered.bottom() / 792)));
 }
 
 // A drawing that breaks off after its first page keeps that page and says so.

@@ -41,6 +41,28 @@ const char DefaultStyleSheet[] = R"(<StyleSheet ID="0" NameU="No Style" Name="No
 <SpAfter>0</SpAfter><HorzAlign>1</HorzAlign><Bullet>0</Bullet></Para>
 </StyleSheet>)";
 
+// Paper sizes by Visio paper number, in inches; the numbers not listed have no size.
+QSizeF paperForNumber(int64_t number)
+{
+    const auto millimetres = [](double width, double height) {
+        return QSizeF(double(float(width / 25.4)), double(float(height / 25.4)));
+    };
+    switch (number) {
+    case 0: case 1: case 18: return {8.5, 11};
+    case 5: return {8.5, 14};
+    case 8: return millimetres(297, 420);
+    case 9: return millimetres(210, 297);
+    case 11: return millimetres(148, 210);
+    case 12: return millimetres(250, 354);
+    case 13: return millimetres(182, 257);
+    case 14: return {8.5, 13};
+    case 24: return {17, 22};
+    case 25: return {22, 34};
+    case 26: return {34, 44};
+    default: return {};
+    }
+}
+
 struct XmlDocumentDeleter
 {
     void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
@@ -123,6 +145,10 @@ bool TPVisioXMLImporter::readDocument(xmlDoc *document, Error *error)
         } else if (isElement(part, "Fonts")) {
             for (const xmlNode *c = child(part, "FontEntry"); c; c = nextSibling(c, "FontEntry"))
                 addFaceName(c);
+        } else if (isElement(part, "PrintSetup")) {
+            importPrintSetup(part);
+        } else if (isElement(part, "PrintProps")) {
+            importPrintProps(part);
         } else if (isElement(part, "StyleSheets")) {
             for (const xmlNode *c = child(part, "StyleSheet"); c; c = nextSibling(c, "StyleSheet"))
                 importStyleSheet(c);
@@ -153,6 +179,39 @@ void TPVisioXMLImporter::addFaceName(const xmlNode *face)
 {
     if (hasAttribute(face, "ID") && !attribute(face, "Name").isEmpty())
         m_fontTable.insert(attribute(face, "ID"), attribute(face, "Name"));
+}
+
+void TPVisioXMLImporter::importPrintProps(const xmlNode *element)
+{
+    VisioPrintInfo info;
+    QSizeF paper = paperForNumber(hasText(child(element, "PaperKind")) ? integerCell(element, "PaperKind", 0) : 0);
+    if (integerCell(element, "PrintPageOrientation", 0) == 2)
+        paper.transpose();
+    info.paperSize = paper.width() > 0 && paper.height() > 0 ? paper * 72 : QSizeF(612, 792);
+    info.horizontallyCentered = integerCell(element, "CenterX", 1) != 0;
+    info.verticallyCentered = integerCell(element, "CenterY", 1) != 0;
+    m_printInfo = info; // a later setting replaces an earlier one
+}
+
+void TPVisioXMLImporter::importPrintSetup(const xmlNode *element)
+{
+    VisioPrintInfo info;
+    QSizeF paper = paperForNumber(integerCell(element, "PaperSize", 0));
+    if (hasText(child(element, "PaperWidth")))
+        paper.setWidth(numberCell(element, "PaperWidth", 0));
+    if (hasText(child(element, "PaperHeight")))
+        paper.setHeight(numberCell(element, "PaperHeight", 0));
+    // Sizes too small to print on, or beyond single precision, read as a letter sheet's.
+    if (!(paper.width() > 1e-7) || !std::isfinite(float(paper.width())))
+        paper.setWidth(8.5);
+    if (!(paper.height() > 1e-7) || !std::isfinite(float(paper.height())))
+        paper.setHeight(11);
+    if (integerCell(element, "PrintLandscape", 0) != 0)
+        paper.transpose();
+    info.paperSize = paper * 72;
+    info.horizontallyCentered = integerCell(element, "PrintCenteredH", 1) != 0;
+    info.verticallyCentered = integerCell(element, "PrintCenteredV", 1) != 0;
+    m_printInfo = info;
 }
 
 void TPVisioXMLImporter::importStyleSheet(const xmlNode *element)
@@ -226,13 +285,22 @@ void TPVisioXMLImporter::setUpPageSize(VTModel *canvas, const xmlNode *pageSheet
     m_page.shadowVector = QPointF(lengthCell(props, "ShdwOffsetX", 9), -lengthCell(props, "ShdwOffsetY", 9));
     if (!(width > 0) || !(height > 0))
         return;
-    // Whole printed pages when the page is an exact multiple of the paper, else a canvas of
-    // the page's size; tile counts are bounded so a huge page cannot ask for billions.
-    const double paperWidth = 612, paperHeight = 792;
-    const double across = std::ceil(width / paperWidth), down = std::ceil(height / paperHeight);
-    if (across <= MaximumPagesPerSide && down <= MaximumPagesPerSide && across * paperWidth == width
-        && down * paperHeight == height) {
+    // Whole printed pages when the page is an exact multiple of the paper (or of the paper
+    // turned, which turns the canvas's pages), else a canvas of the page's size; tile counts
+    // are bounded so a huge page cannot ask for billions.
+    const QSizeF paper = paperSize();
+    const auto tile = [&](double paperWidth, double paperHeight) {
+        const double across = std::ceil(width / paperWidth), down = std::ceil(height / paperHeight);
+        if (!(across <= MaximumPagesPerSide && down <= MaximumPagesPerSide && across * paperWidth == width
+              && down * paperHeight == height))
+            return false;
         canvas->setHorizontalPages(int(across), int(down));
+        return true;
+    };
+    if (tile(paper.width(), paper.height()))
+        return;
+    if (tile(paper.height(), paper.width())) {
+        canvas->setPageOrientation(1);
         return;
     }
     canvas->setCanvasSize(QSizeF(std::min(width, 1e7), std::min(height, 1e7)));

@@ -30,6 +30,16 @@
 
 class LineGraphic;
 class SolidGraphic;
+
+/// The print settings of a drawing, from a "PrintSetup" or "PrintProps" outside the pages:
+/// the paper in points (turned for landscape), margins (always none) and centring.
+struct VisioPrintInfo
+{
+    QSizeF paperSize {612, 792};
+    double leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0;
+    bool horizontallyCentered = true, verticallyCentered = true;
+    bool operator==(const VisioPrintInfo &) const = default;
+};
 class VTModel;
 class VTPortfolio;
 
@@ -63,6 +73,10 @@ public:
     const QStringList &warnings() const { return m_warnings; }
     bool imageReadError() const { return m_imageReadError; }
     QString documentVersion() const { return m_documentVersion; }
+    /// The print settings of this read (the last ones in the file); none when it has none.
+    const std::optional<VisioPrintInfo> &printInfo() const { return m_printInfo; }
+    /// The paper the pages are measured in: the print settings' paper, else a letter sheet.
+    QSizeF paperSize() const { return m_printInfo ? m_printInfo->paperSize : QSizeF(612, 792); }
 
     static Error readError(const QString &reason);
     /// Whether an imported graphic shows anything: groups with members, lines, and solid
@@ -89,6 +103,8 @@ private:
     // Document (TPVisioXMLImporter.cpp)
     void addColorEntry(const xmlNode *entry);
     void addFaceName(const xmlNode *face);
+    void importPrintProps(const xmlNode *element);
+    void importPrintSetup(const xmlNode *element);
     void importStyleSheet(const xmlNode *element);
     void importMaster(const xmlNode *element);
     void importPage(const xmlNode *page);
@@ -151,5 +167,6 @@ private:
     /// Resolved style sections by shape and section; emptied with every page's shapes.
     mutable QHash<QPair<const TPVisioXMLShape *, int>, TPVisioXMLStyleSheetPtr> m_resolvedStyles;
     bool m_imageReadError = false;
+    std::optional<VisioPrintInfo> m_printInfo;
     QStringList m_warnings;
 };

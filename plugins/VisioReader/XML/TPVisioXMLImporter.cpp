@@ -216,8 +216,12 @@ void TPVisioXMLImporter::importPrintSetup(const xmlNode *element)
 
 void TPVisioXMLImporter::importStyleSheet(const xmlNode *element)
 {
-    if (hasAttribute(element, "ID"))
-        m_styleSheets.insert(attribute(element, "ID"), std::make_shared<TPVisioXMLStyleSheet>(element));
+    if (!hasAttribute(element, "ID"))
+        return;
+    // Results resolved through a sheet this one replaces must not outlive it.
+    m_resolvedStyles.clear();
+    m_sharedStyles.clear();
+    m_styleSheets.insert(attribute(element, "ID"), std::make_shared<TPVisioXMLStyleSheet>(element));
 }
 
 TPVisioXMLMaster *TPVisioXMLImporter::masterNamed(const QString &masterID) const
@@ -373,4 +377,5 @@ void TPVisioXMLImporter::importPage(const xmlNode *page)
     m_page.graphics.clear();
     m_page.shapes.clear();
     m_resolvedStyles.clear();
+    m_sharedStyles.clear();
 }

@@ -166,6 +166,8 @@ private:
     qsizetype m_shapeCount = 0;
     /// Resolved style sections by shape and section; emptied with every page's shapes.
     mutable QHash<QPair<const TPVisioXMLShape *, int>, TPVisioXMLStyleSheetPtr> m_resolvedStyles;
+    /// The same results by the section and the sheets they were merged from.
+    mutable std::map<std::vector<const TPVisioXMLStyleSheet *>, TPVisioXMLStyleSheetPtr> m_sharedStyles;
     bool m_imageReadError = false;
     std::optional<VisioPrintInfo> m_printInfo;
     QStringList m_warnings;

@@ -55,12 +55,18 @@ const QString &parentOf(const TPVisioXMLStyleSheet &sheet, int section)
     return section == 0 ? sheet.fillStyle : section == 2 || section == 4 ? sheet.textStyle : sheet.lineStyle;
 }
 
+bool setsSection(const TPVisioXMLStyleSheet &sheet, int section)
+{
+    const QLatin1String prefix(sectionName(section));
+    return std::any_of(sheet.cells.begin(), sheet.cells.end(), [&](const VisioCellMap::Cell &cell) { return cell.first.startsWith(prefix); });
+}
+
 void mergeSection(VisioCellMap &into, const TPVisioXMLStyleSheet &sheet, int section)
 {
     const QLatin1String prefix(sectionName(section));
-    for (auto it = sheet.cells.begin(); it != sheet.cells.end(); ++it) {
-        if (it.key().startsWith(prefix) && !into.contains(it.key()))
-            into.insert(it.key(), it.value());
+    for (const VisioCellMap::Cell &cell : sheet.cells) {
+        if (cell.first.startsWith(prefix) && !into.contains(cell.first))
+            into.append(cell.first, cell.second);
     }
 }
 
@@ -115,9 +121,12 @@ const TPVisioXMLStyleSheet &TPVisioXMLImporter::styleSheetFor(const TPVisioXMLSh
             break;
         shapes.push_back(s);
     }
-    VisioCellMap cells;
+    // The sheets that set cells of the section, in the order they count. Shapes whose own
+    // sheets set none of them and that name the same style sheets share one result.
+    std::vector<const TPVisioXMLStyleSheet *> sources {reinterpret_cast<const TPVisioXMLStyleSheet *>(quintptr(section))};
     for (const TPVisioXMLShape *s : shapes)
-        mergeSection(cells, *s->styleSheet, section);
+        if (setsSection(*s->styleSheet, section))
+            sources.push_back(s->styleSheet.get());
     QSet<const TPVisioXMLStyleSheet *> visited;
     for (const TPVisioXMLShape *s : shapes) {
         QString parent = parentOf(*s->styleSheet, section);
@@ -126,13 +135,19 @@ const TPVisioXMLStyleSheet &TPVisioXMLImporter::styleSheetFor(const TPVisioXMLSh
             if (!sheet || visited.contains(sheet.get()))
                 break;
             visited.insert(sheet.get());
-            mergeSection(cells, *sheet, section);
+            sources.push_back(sheet.get());
             parent = parentOf(*sheet, section);
         }
     }
     if (const TPVisioXMLStyleSheetPtr base = m_styleSheets.value(QStringLiteral("0")))
-        mergeSection(cells, *base, section);
-    auto resolved = std::make_shared<const TPVisioXMLStyleSheet>(cells);
+        sources.push_back(base.get());
+    TPVisioXMLStyleSheetPtr &resolved = m_sharedStyles[sources];
+    if (!resolved) {
+        VisioCellMap cells;
+        for (auto source = sources.begin() + 1; source != sources.end(); ++source)
+            mergeSection(cells, **source, section);
+        resolved = std::make_shared<const TPVisioXMLStyleSheet>(cells);
+    }
     m_resolvedStyles.insert(key, resolved);
     return *resolved;
 }

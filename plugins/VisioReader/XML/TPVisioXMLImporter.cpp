@@ -135,6 +135,13 @@ bool TPVisioXMLImporter::readDocument(xmlDoc *document, Error *error)
     if (!isElement(root, "VisioDocument"))
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is no Visio XML drawing.")));
     m_documentVersion = attribute(root, "version");
+    // The portfolio's notices wait until the whole read is done.
+    struct HeldNotifications
+    {
+        VTPortfolio *portfolio;
+        explicit HeldNotifications(VTPortfolio *p) : portfolio(p) { portfolio->disallowNotifications(); }
+        ~HeldNotifications() { portfolio->allowNotifications(); }
+    } held(m_portfolio);
     for (const xmlNode *part = root->children; part; part = part->next) {
         if (isElement(part, "Colors")) {
             for (const xmlNode *c = child(part, "ColorEntry"); c; c = nextSibling(c, "ColorEntry"))

@@ -9,6 +9,7 @@
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -19,6 +20,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 
@@ -360,6 +362,73 @@ TEST(VisioImportTest, ConvertedStencilMastersAreArrangedInRows)
     }
     EXPECT_EQ(canvas.horizontalPages(), int(std::ceil(covered.right() / 612)));
     EXPECT_EQ(canvas.verticalPages(), int(std::ceil(covered.bottom() / 792)));
+}
+
+namespace {
+
+/// What a read made, graphic by graphic: kind, place, text and the indices of glued ends.
+QStringList summaryOf(const VTPortfolio &portfolio)
+{
+    QStringList lines;
+    for (const VTModelPtr &canvas : portfolio.models()) {
+        lines << QStringLiteral("canvas %1 %2x%3").arg(canvas->sheetTitle()).arg(canvas->horizontalPages()).arg(canvas->verticalPages());
+        const GraphicList &graphics = canvas->graphics();
+        const auto indexOf = [&](const GraphicPtr &target) {
+            return target ? int(std::find(graphics.begin(), graphics.end(), target) - graphics.begin()) : -1;
+        };
+        for (const GraphicPtr &graphic : graphics) {
+            const QRectF b = graphic->bounds();
+            QString line = QStringLiteral("%1 %2 %3 %4 %5 %6").arg(graphic->className()).arg(b.x()).arg(b.y()).arg(b.width())
+                               .arg(b.height()).arg(VisioGraphicQueries::text(*graphic));
+            if (const auto *connector = dynamic_cast<const LineGraphic *>(graphic.get()))
+                line += QStringLiteral(" %1-%2").arg(indexOf(connector->tail().target())).arg(indexOf(connector->head().target()));
+            lines << line;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+// Files are read as a stream, shape by shape; converted drawings are read as a tree. Both
+// must make the same canvases: a drawing with masters, groups, labels and glued connectors,
+// and a page of many shapes with connectors glued between them.
+TEST(VisioImportTest, StreamedAndTreeReadsAgree)
+{
+    ensureGuiApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString generated = dir.filePath(QStringLiteral("generated.vdx"));
+    int code = -1;
+    VisioTest::runProgram(QStringLiteral("python3"), {QStringLiteral(VT_SOURCE_DIR "/bench/vdx/generate.py"), generated, QStringLiteral("300")}, &code);
+    QStringList files {QStringLiteral(VT_SOURCE_DIR "/fuzz/seeds/fuzz_visio_xml/connected-boxes.vdx")};
+    if (code == 0)
+        files << generated;
+    for (const QString &path : files) {
+        SCOPED_TRACE(path.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+
+        VTPortfolio streamed;
+        TPVisioXMLImporter streamReader(&streamed, streamed.addModel());
+        Error error;
+        ASSERT_TRUE(streamReader.readData(data, &error)) << error.toString().toStdString();
+
+        VTPortfolio tree;
+        TPVisioXMLImporter treeReader(&tree, tree.addModel());
+        xmlDoc *document = xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr, XML_PARSE_NONET);
+        ASSERT_TRUE(document);
+        const bool read = treeReader.readDocument(document, &error);
+        xmlFreeDoc(document);
+        ASSERT_TRUE(read) << error.toString().toStdString();
+
+        const QStringList fromStream = summaryOf(streamed), fromTree = summaryOf(tree);
+        EXPECT_GT(fromStream.size(), 2);
+        EXPECT_TRUE(fromStream.join(QLatin1Char('\n')).contains(QRegularExpression(QStringLiteral(" \\d+-\\d+(\n|$)"))))
+            << "some connector is glued at both ends";
+        EXPECT_EQ(fromStream.join(QLatin1Char('\n')).toStdString(), fromTree.join(QLatin1Char('\n')).toStdString());
+    }
 }
 
 // A drawing that breaks off after its first page keeps that page and says so.

@@ -12,6 +12,7 @@
 #include <QtCore/QFile>
 
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 
 #include <cmath>
 
@@ -100,10 +101,218 @@ bool TPVisioXMLImporter::readFile(const QString &path, Error *error)
     return readData(file.readAll(), error);
 }
 
+namespace {
+
+/// The portfolio's notices wait until the whole read is done.
+struct HeldNotifications
+{
+    VTPortfolio *portfolio;
+    explicit HeldNotifications(VTPortfolio *p) : portfolio(p) { portfolio->disallowNotifications(); }
+    ~HeldNotifications() { portfolio->allowNotifications(); }
+};
+
+struct TextReaderDeleter
+{
+    void operator()(xmlTextReader *reader) const { xmlFreeTextReader(reader); }
+};
+
+/// Keeps the first error the parser reports.
+void keepFirstError(void *context, xmlError *error)
+{
+    auto *reason = static_cast<QString *>(context);
+    if (reason->isEmpty() && error && error->message)
+        *reason = QString::fromUtf8(error->message).trimmed();
+}
+
+bool isNamed(xmlTextReader *reader, const char *name)
+{
+    const xmlChar *local = xmlTextReaderConstLocalName(reader);
+    return local && xmlStrEqual(local, reinterpret_cast<const xmlChar *>(name));
+}
+
+QString readerAttribute(xmlTextReader *reader, const char *name, bool *present = nullptr)
+{
+    xmlChar *value = xmlTextReaderGetAttribute(reader, reinterpret_cast<const xmlChar *>(name));
+    if (present)
+        *present = value != nullptr;
+    if (!value)
+        return {};
+    QString result = QString::fromUtf8(reinterpret_cast<const char *>(value));
+    xmlFree(value);
+    return result.isNull() ? QString(QLatin1String("")) : result;
+}
+
+} // namespace
+
 bool TPVisioXMLImporter::readData(const QByteArray &data, Error *error)
 {
     if (data.size() > MaximumFileSize)
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is too large.")));
+    // The file streams through a reader, so a page's shapes never stand as one tree: each
+    // top-level shape is read, imported and let go in turn. No entity substitution, no DTD
+    // loading, no network, libxml2's own depth and size limits. A document that breaks off
+    // keeps what was read before the break.
+    std::unique_ptr<xmlTextReader, TextReaderDeleter> reader(
+        xmlReaderForMemory(data.constData(), int(data.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR));
+    if (!reader)
+        return setError(error, readError(QCoreApplication::translate("VisioReader", "Out of memory.")));
+    QString reason;
+    xmlTextReaderSetStructuredErrorHandler(reader.get(), keepFirstError, &reason);
+    xmlTextReader *r = reader.get();
+
+    int status = xmlTextReaderRead(r);
+    while (status == 1 && xmlTextReaderNodeType(r) != XML_READER_TYPE_ELEMENT)
+        status = xmlTextReaderRead(r);
+    if (status != 1)
+        return readTree(data, error); // the tree parser recovers what it can, or says why not
+    if (!isNamed(r, "VisioDocument"))
+        return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is no Visio XML drawing.")));
+    m_documentVersion = readerAttribute(r, "version");
+    HeldNotifications held(m_portfolio);
+
+    // Where the reader stands: inside "Pages", a "Page" and its "Shapes".
+    bool inPages = false, inPage = false, inShapes = false;
+    PageHeader header;
+    XmlDocumentPtr pageSheet;
+    VTModel *canvas = nullptr;
+    bool shapesPlaced = false;
+    const auto beginPageOnce = [&] {
+        if (!canvas)
+            canvas = beginPage(header, pageSheet ? xmlDocGetRootElement(pageSheet.get()) : nullptr);
+    };
+    const auto finishPage = [&] {
+        if (!canvas && !m_stencil)
+            beginPageOnce(); // a page without shapes still gives a canvas, except in stencils
+        if (canvas) {
+            if (!shapesPlaced)
+                placePageGraphics(canvas);
+            endPage(canvas);
+        }
+        canvas = nullptr;
+        pageSheet.reset();
+        shapesPlaced = false;
+        inPage = inShapes = false;
+    };
+    /// A copy of the reader's current subtree that outlives the reader's position.
+    const auto copyOfSubtree = [&](xmlNode *node) {
+        XmlDocumentPtr copy(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
+        if (copy && node)
+            xmlDocSetRootElement(copy.get(), xmlDocCopyNode(node, copy.get(), 1));
+        return copy;
+    };
+
+    status = xmlTextReaderIsEmptyElement(r) == 1 ? 0 : xmlTextReaderRead(r);
+    while (status == 1) {
+        const int type = xmlTextReaderNodeType(r);
+        const int depth = xmlTextReaderDepth(r);
+        if (type == XML_READER_TYPE_END_ELEMENT) {
+            if (depth == 0)
+                break;
+            if (depth == 1)
+                inPages = false;
+            else if (depth == 2 && inPage)
+                finishPage();
+            else if (depth == 3)
+                inShapes = false;
+            status = xmlTextReaderRead(r);
+            continue;
+        }
+        if (type != XML_READER_TYPE_ELEMENT) {
+            status = xmlTextReaderRead(r);
+            continue;
+        }
+        const bool empty = xmlTextReaderIsEmptyElement(r) == 1;
+        if (depth == 1 && isNamed(r, "Pages")) {
+            inPages = !empty;
+            status = xmlTextReaderRead(r);
+            continue;
+        }
+        if (depth == 1) {
+            xmlNode *part = xmlTextReaderExpand(r);
+            if (!part)
+                break;
+            if (isElement(part, "Masters")) {
+                // Masters stay for the whole read: pages take geometry and text from them.
+                m_keptTrees.push_back(copyOfSubtree(part));
+                importTopLevel(xmlDocGetRootElement(m_keptTrees.back().get()));
+            } else {
+                importTopLevel(part);
+            }
+            status = xmlTextReaderNext(r);
+            continue;
+        }
+        if (depth == 2 && inPages && isNamed(r, "Page")) {
+            header = PageHeader();
+            header.id = readerAttribute(r, "ID");
+            bool named = false;
+            header.title = readerAttribute(r, "Name", &named);
+            if (!named)
+                header.title = readerAttribute(r, "NameU");
+            header.backPage = readerAttribute(r, "BackPage", &header.hasBackPage);
+            inPage = true;
+            if (empty)
+                finishPage();
+            status = xmlTextReaderRead(r);
+            continue;
+        }
+        if (depth == 3 && inPage && isNamed(r, "PageSheet") && !canvas) {
+            pageSheet = copyOfSubtree(xmlTextReaderExpand(r));
+            status = xmlTextReaderNext(r);
+            continue;
+        }
+        if (depth == 3 && inPage && isNamed(r, "Shapes")) {
+            inShapes = !empty;
+            status = xmlTextReaderRead(r);
+            continue;
+        }
+        if (depth == 4 && inShapes && isNamed(r, "Shape")) {
+            beginPageOnce();
+            xmlNode *element = xmlTextReaderExpand(r);
+            if (!element)
+                break;
+            if (importPageShape(element))
+                m_page.ownedShapes.back()->forgetElements(); // the element goes when the reader moves on
+            status = xmlTextReaderNext(r);
+            continue;
+        }
+        if (depth == 3 && inPage && isNamed(r, "Connects")) {
+            xmlNode *connects = xmlTextReaderExpand(r);
+            if (!connects)
+                break;
+            if (canvas || !m_stencil) {
+                beginPageOnce();
+                if (!shapesPlaced)
+                    placePageGraphics(canvas);
+                shapesPlaced = true;
+                for (const xmlNode *c = child(connects, "Connect"); c; c = nextSibling(c, "Connect"))
+                    importConnect(c);
+            }
+            status = xmlTextReaderNext(r);
+            continue;
+        }
+        status = xmlTextReaderNext(r); // anything else is passed over whole
+    }
+    const bool damaged = status == -1 || !reason.isEmpty();
+    if (inPage)
+        finishPage(); // the page the damage broke off keeps its shapes
+    // A stream that stops before its first page (some declarations stop the reader that the
+    // tree parser passes over) gets a second chance as a tree; what the stream had read is
+    // read again and replaced.
+    if (damaged && m_canvases.empty())
+        return readTree(data, error);
+    if (!finishRead(error)) {
+        if (damaged && error)
+            error->setLocalizedFailureReason(reason);
+        return false;
+    }
+    if (damaged)
+        m_warnings.append(QCoreApplication::translate("VisioReader", "The file is damaged; only its first part was read: %1")
+                              .arg(reason));
+    return true;
+}
+
+bool TPVisioXMLImporter::readTree(const QByteArray &data, Error *error)
+{
     // No entity substitution, no DTD loading, no network, libxml2's own depth and size
     // limits. A document that breaks off keeps what was read before the break.
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), &xmlFreeParserCtxt);
@@ -135,44 +344,45 @@ bool TPVisioXMLImporter::readDocument(xmlDoc *document, Error *error)
     if (!isElement(root, "VisioDocument"))
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is no Visio XML drawing.")));
     m_documentVersion = attribute(root, "version");
-    // The portfolio's notices wait until the whole read is done.
-    struct HeldNotifications
-    {
-        VTPortfolio *portfolio;
-        explicit HeldNotifications(VTPortfolio *p) : portfolio(p) { portfolio->disallowNotifications(); }
-        ~HeldNotifications() { portfolio->allowNotifications(); }
-    } held(m_portfolio);
-    for (const xmlNode *part = root->children; part; part = part->next) {
-        if (isElement(part, "Colors")) {
-            for (const xmlNode *c = child(part, "ColorEntry"); c; c = nextSibling(c, "ColorEntry"))
-                addColorEntry(c);
-        } else if (isElement(part, "FaceNames")) {
-            for (const xmlNode *c = child(part, "FaceName"); c; c = nextSibling(c, "FaceName"))
-                addFaceName(c);
-        } else if (isElement(part, "Fonts")) {
-            for (const xmlNode *c = child(part, "FontEntry"); c; c = nextSibling(c, "FontEntry"))
-                addFaceName(c);
-        } else if (isElement(part, "PrintSetup")) {
-            importPrintSetup(part);
-        } else if (isElement(part, "PrintProps")) {
-            importPrintProps(part);
-        } else if (isElement(part, "StyleSheets")) {
-            for (const xmlNode *c = child(part, "StyleSheet"); c; c = nextSibling(c, "StyleSheet"))
-                importStyleSheet(c);
-        } else if (isElement(part, "Masters")) {
-            for (const xmlNode *c = child(part, "Master"); c; c = nextSibling(c, "Master"))
-                importMaster(c);
-        } else if (isElement(part, "Pages")) {
-            for (const xmlNode *c = child(part, "Page"); c; c = nextSibling(c, "Page"))
-                importPage(c);
-        }
-    }
+    HeldNotifications held(m_portfolio);
+    for (const xmlNode *part = root->children; part; part = part->next)
+        importTopLevel(part);
+    return finishRead(error);
+}
+
+bool TPVisioXMLImporter::finishRead(Error *error)
+{
     if (m_shapeCount >= MaximumShapes)
         m_warnings.append(QCoreApplication::translate("VisioReader", "The drawing has more than %1 shapes; the rest were left out.")
                               .arg(MaximumShapes));
     if (m_canvases.empty())
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file holds no page.")));
     return true;
+}
+
+void TPVisioXMLImporter::importTopLevel(const xmlNode *part)
+{
+    if (isElement(part, "PrintSetup"))
+        return importPrintSetup(part);
+    if (isElement(part, "PrintProps"))
+        return importPrintProps(part);
+    // The lists: each of their entries is read in document order.
+    static const struct
+    {
+        const char *list, *entry;
+        void (TPVisioXMLImporter::*read)(const xmlNode *);
+    } lists[] = {
+        {"Colors", "ColorEntry", &TPVisioXMLImporter::addColorEntry},     {"FaceNames", "FaceName", &TPVisioXMLImporter::addFaceName},
+        {"Fonts", "FontEntry", &TPVisioXMLImporter::addFaceName},         {"StyleSheets", "StyleSheet", &TPVisioXMLImporter::importStyleSheet},
+        {"Masters", "Master", &TPVisioXMLImporter::importMaster},         {"Pages", "Page", &TPVisioXMLImporter::importPage},
+    };
+    for (const auto &list : lists) {
+        if (!isElement(part, list.list))
+            continue;
+        for (const xmlNode *c = child(part, list.entry); c; c = nextSibling(c, list.entry))
+            (this->*list.read)(c);
+        return;
+    }
 }
 
 void TPVisioXMLImporter::addColorEntry(const xmlNode *entry)
@@ -337,43 +547,70 @@ void TPVisioXMLImporter::attachBackgroundPage(VTModel *canvas, const QString &ba
     canvas->addMasterModel(*background);
 }
 
+TPVisioXMLImporter::PageHeader TPVisioXMLImporter::pageHeaderOf(const xmlNode *page)
+{
+    PageHeader header;
+    header.id = attribute(page, "ID");
+    header.title = hasAttribute(page, "Name") ? attribute(page, "Name") : attribute(page, "NameU");
+    header.hasBackPage = hasAttribute(page, "BackPage");
+    header.backPage = attribute(page, "BackPage");
+    return header;
+}
+
 void TPVisioXMLImporter::importPage(const xmlNode *page)
 {
     if (m_stencil && !child(child(page, "Shapes"), "Shape"))
         return; // an empty stencil page adds no canvas
+    VTModel *canvas = beginPage(pageHeaderOf(page), child(page, "PageSheet"));
+    for (const xmlNode *c = child(child(page, "Shapes"), "Shape"); c; c = nextSibling(c, "Shape"))
+        importPageShape(c);
+    placePageGraphics(canvas);
+    for (const xmlNode *c = child(child(page, "Connects"), "Connect"); c; c = nextSibling(c, "Connect"))
+        importConnect(c);
+    endPage(canvas);
+}
+
+VTModel *TPVisioXMLImporter::beginPage(const PageHeader &header, const xmlNode *pageSheet)
+{
     m_page = PageState();
     VTModel *canvas = nextCanvas();
-    const QString pageID = attribute(page, "ID");
-    if (!pageID.isEmpty() && !m_pageIDsToModels.contains(pageID))
-        m_pageIDsToModels.insert(pageID, canvas);
-    if (hasAttribute(page, "BackPage"))
-        attachBackgroundPage(canvas, attribute(page, "BackPage"));
-    const QString title = hasAttribute(page, "Name") ? attribute(page, "Name") : attribute(page, "NameU");
-    if (!title.isEmpty())
-        canvas->setSheetTitle(m_portfolio->uniqueSheetTitle(title));
-
-    const xmlNode *pageSheet = child(page, "PageSheet");
+    if (!header.id.isEmpty() && !m_pageIDsToModels.contains(header.id))
+        m_pageIDsToModels.insert(header.id, canvas);
+    if (header.hasBackPage)
+        attachBackgroundPage(canvas, header.backPage);
+    if (!header.title.isEmpty())
+        canvas->setSheetTitle(m_portfolio->uniqueSheetTitle(header.title));
     for (const xmlNode *layer = child(pageSheet, "Layer"); layer; layer = nextSibling(layer, "Layer"))
         m_page.layers.insert(attribute(layer, "IX"), layer);
     setUpPageSize(canvas, pageSheet);
+    return canvas;
+}
 
-    std::vector<TPVisioXMLShapePtr> shapes;
-    for (const xmlNode *c = child(child(page, "Shapes"), "Shape"); c && m_shapeCount < MaximumShapes;
-         c = nextSibling(c, "Shape")) {
-        ++m_shapeCount;
-        shapes.push_back(std::make_shared<TPVisioXMLShape>(c, QString(), nullptr, 0, &m_shapeCount, MaximumShapes));
-    }
+bool TPVisioXMLImporter::importPageShape(const xmlNode *element)
+{
+    if (m_shapeCount >= MaximumShapes)
+        return false;
+    ++m_shapeCount;
+    m_page.ownedShapes.push_back(std::make_shared<TPVisioXMLShape>(element, QString(), nullptr, 0, &m_shapeCount, MaximumShapes));
+    m_page.shapeGraphics.push_back(importShape(*m_page.ownedShapes.back(), false, 0));
+    return true;
+}
+
+void TPVisioXMLImporter::placePageGraphics(VTModel *canvas)
+{
+    // Later shapes lie in front.
     GraphicList all;
-    for (const TPVisioXMLShapePtr &shape : shapes) {
-        GraphicList graphics = importShape(*shape, false, 0);
-        all.insert(all.begin(), graphics.begin(), graphics.end()); // later shapes lie in front
-    }
+    for (auto graphics = m_page.shapeGraphics.rbegin(); graphics != m_page.shapeGraphics.rend(); ++graphics)
+        all.insert(all.end(), graphics->begin(), graphics->end());
+    m_page.shapeGraphics.clear();
     canvas->addGraphics(all);
     for (const auto &[line, label] : m_page.labels)
         line->addLabel(label);
-    for (const xmlNode *c = child(child(page, "Connects"), "Connect"); c; c = nextSibling(c, "Connect"))
-        importConnect(c);
+    m_page.labels.clear();
+}
 
+void TPVisioXMLImporter::endPage(VTModel *canvas)
+{
     GraphicList invisible;
     for (const GraphicPtr &graphic : canvas->graphics()) {
         if (!graphic->isConsideredALine() && graphic->className() != QLatin1String("Group")
@@ -385,4 +622,5 @@ void TPVisioXMLImporter::importPage(const xmlNode *page)
     m_page.shapes.clear();
     m_resolvedStyles.clear();
     m_sharedStyles.clear();
+    m_page.ownedShapes.clear();
 }

@@ -11,6 +11,8 @@
 #include "TPVisioXMLMaster.h"
 #include "TPVisioXMLStyleSheet.h"
 
+#include <Formats/VdxBuilder.h>
+
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <Vanta/Error.h>
@@ -98,6 +100,14 @@ private:
         QHash<QString, GraphicPtr> graphics;
         QHash<QString, TPVisioXMLShape *> shapes;
         std::vector<std::pair<LineGraphic *, GraphicPtr>> labels;
+        /// The page's top-level shapes and the graphics made for each, in file order.
+        std::vector<TPVisioXMLShapePtr> ownedShapes;
+        std::vector<GraphicList> shapeGraphics;
+    };
+    struct PageHeader
+    {
+        QString id, title, backPage;
+        bool hasBackPage = false;
     };
 
     // Document (TPVisioXMLImporter.cpp)
@@ -108,6 +118,22 @@ private:
     void importStyleSheet(const xmlNode *element);
     void importMaster(const xmlNode *element);
     void importPage(const xmlNode *page);
+    static PageHeader pageHeaderOf(const xmlNode *page);
+    // A page in steps, so a page can be read while its shapes stream in: the page's canvas
+    // and sheet, each top-level shape, the graphics onto the canvas, then (after the
+    // connections) the pruning of graphics that draw nothing.
+    VTModel *beginPage(const PageHeader &header, const xmlNode *pageSheet);
+    /// False once the shape limit is reached.
+    bool importPageShape(const xmlNode *element);
+    void placePageGraphics(VTModel *canvas);
+    void endPage(VTModel *canvas);
+    /// Reads one element of the document's top level (colours, fonts, print settings, style
+    /// sheets, masters, pages).
+    void importTopLevel(const xmlNode *part);
+    /// Reads the bytes as one tree (what readData falls back to).
+    bool readTree(const QByteArray &data, Error *error);
+    /// The checks that end every read.
+    bool finishRead(Error *error);
     void setUpPageSize(VTModel *canvas, const xmlNode *pageSheet);
     /// Makes the page named by "BackPage" a master canvas shown behind `canvas`.
     void attachBackgroundPage(VTModel *canvas, const QString &backPageID);
@@ -170,5 +196,7 @@ private:
     mutable std::map<std::vector<const TPVisioXMLStyleSheet *>, TPVisioXMLStyleSheetPtr> m_sharedStyles;
     bool m_imageReadError = false;
     std::optional<VisioPrintInfo> m_printInfo;
+    /// Trees the read keeps while it streams on (the masters, which pages refer to).
+    std::vector<XmlDocumentPtr> m_keptTrees;
     QStringList m_warnings;
 };

@@ -270,8 +270,12 @@ bool TPVisioXMLImporter::readData(const QByteArray &data, Error *error)
             xmlNode *element = xmlTextReaderExpand(r);
             if (!element)
                 break;
-            if (importPageShape(element))
-                m_page.ownedShapes.back()->forgetElements(); // the element goes when the reader moves on
+            // The shape goes with its element once imported: what the page still needs of
+            // it (its graphics, a line's layout section) is kept apart.
+            if (importPageShape(element)) {
+                m_page.ownedShapes.pop_back();
+                m_resolvedStyles.clear();
+            }
             status = xmlTextReaderNext(r);
             continue;
         }
@@ -619,7 +623,7 @@ void TPVisioXMLImporter::endPage(VTModel *canvas)
     }
     canvas->removeGraphics(invisible);
     m_page.graphics.clear();
-    m_page.shapes.clear();
+    m_page.lineLayouts.clear();
     m_resolvedStyles.clear();
     m_sharedStyles.clear();
     m_page.ownedShapes.clear();

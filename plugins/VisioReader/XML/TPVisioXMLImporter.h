@@ -98,7 +98,8 @@ private:
         QPointF shadowVector {9, -9};
         QHash<QString, const xmlNode *> layers;
         QHash<QString, GraphicPtr> graphics;
-        QHash<QString, TPVisioXMLShape *> shapes;
+        /// The resolved layout sections of the page's lines, for their connections.
+        QHash<QString, TPVisioXMLStyleSheetPtr> lineLayouts;
         std::vector<std::pair<LineGraphic *, GraphicPtr>> labels;
         /// The page's top-level shapes and the graphics made for each, in file order.
         std::vector<TPVisioXMLShapePtr> ownedShapes;
@@ -152,7 +153,11 @@ private:
                                  bool drawsNothing) const;
 
     // Styles (TPVisioXMLImporterStyles.cpp)
-    const TPVisioXMLStyleSheet &styleSheetFor(const TPVisioXMLShape &shape, Section section) const;
+    const TPVisioXMLStyleSheet &styleSheetFor(const TPVisioXMLShape &shape, Section section) const
+    {
+        return *resolvedStyleSheet(shape, section);
+    }
+    TPVisioXMLStyleSheetPtr resolvedStyleSheet(const TPVisioXMLShape &shape, Section section) const;
     std::optional<QColor> colorFromVisio(const QString &value, double transparency) const;
     void importShapeFill(const TPVisioXMLShape &shape, Graphic &graphic, bool fillPathIsEmpty) const;
     void importShapeLine(const TPVisioXMLShape &shape, Graphic &graphic) const;
@@ -192,7 +197,8 @@ private:
     qsizetype m_shapeCount = 0;
     /// Resolved style sections by shape and section; emptied with every page's shapes.
     mutable QHash<QPair<const TPVisioXMLShape *, int>, TPVisioXMLStyleSheetPtr> m_resolvedStyles;
-    /// The same results by the section and the sheets they were merged from.
+    /// The results merged from style sheets alone (no shape's own cells), by the section and
+    /// the sheets they were merged from.
     mutable std::map<std::vector<const TPVisioXMLStyleSheet *>, TPVisioXMLStyleSheetPtr> m_sharedStyles;
     bool m_imageReadError = false;
     std::optional<VisioPrintInfo> m_printInfo;

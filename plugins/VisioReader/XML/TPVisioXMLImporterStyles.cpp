@@ -105,12 +105,12 @@ std::shared_ptr<const FillStyleElement> gradient(std::shared_ptr<const FillStyle
 
 } // namespace
 
-const TPVisioXMLStyleSheet &TPVisioXMLImporter::styleSheetFor(const TPVisioXMLShape &shape, Section which) const
+TPVisioXMLStyleSheetPtr TPVisioXMLImporter::resolvedStyleSheet(const TPVisioXMLShape &shape, Section which) const
 {
     const int section = int(which);
     const auto key = qMakePair(&shape, section);
     if (const TPVisioXMLStyleSheetPtr cached = m_resolvedStyles.value(key))
-        return *cached;
+        return cached;
 
     // Cell by cell: the shape's own cells, then those of the master shapes it derives from,
     // then the style sheets they name, then style sheet "0". Every chain is bounded and
@@ -127,6 +127,7 @@ const TPVisioXMLStyleSheet &TPVisioXMLImporter::styleSheetFor(const TPVisioXMLSh
     for (const TPVisioXMLShape *s : shapes)
         if (setsSection(*s->styleSheet, section))
             sources.push_back(s->styleSheet.get());
+    const bool ownCells = sources.size() > 1;
     QSet<const TPVisioXMLStyleSheet *> visited;
     for (const TPVisioXMLShape *s : shapes) {
         QString parent = parentOf(*s->styleSheet, section);
@@ -141,7 +142,10 @@ const TPVisioXMLStyleSheet &TPVisioXMLImporter::styleSheetFor(const TPVisioXMLSh
     }
     if (const TPVisioXMLStyleSheetPtr base = m_styleSheets.value(QStringLiteral("0")))
         sources.push_back(base.get());
-    TPVisioXMLStyleSheetPtr &resolved = m_sharedStyles[sources];
+    // Results with a shape's own cells are that shape's alone (and its sheet may go before
+    // the page ends), so only the others are shared.
+    TPVisioXMLStyleSheetPtr unshared;
+    TPVisioXMLStyleSheetPtr &resolved = ownCells ? unshared : m_sharedStyles[sources];
     if (!resolved) {
         VisioCellMap cells;
         for (auto source = sources.begin() + 1; source != sources.end(); ++source)
@@ -149,7 +153,7 @@ const TPVisioXMLStyleSheet &TPVisioXMLImporter::styleSheetFor(const TPVisioXMLSh
         resolved = std::make_shared<const TPVisioXMLStyleSheet>(cells);
     }
     m_resolvedStyles.insert(key, resolved);
-    return *resolved;
+    return resolved;
 }
 
 std::optional<QColor> TPVisioXMLImporter::colorFromVisio(const QString &value, double transparency) const

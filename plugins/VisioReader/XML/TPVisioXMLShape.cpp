@@ -134,11 +134,3 @@ QTransform TPVisioXMLShape::visioToTavloTransform(double scale, bool includingRo
         t *= QTransform(1, 0, 0, -1, 0, pageHeight);
     return t;
 }
-
-void TPVisioXMLShape::forgetElements()
-{
-    m_element = nullptr;
-    textElement = nullptr;
-    for (const TPVisioXMLShapePtr &member : shapes)
-        member->forgetElements();
-}

@@ -1,8 +1,7 @@
 #pragma once
 // One Visio shape read from its "Shape" element: placement, size, flips and rotation, its
 // geometry, its own style cells, text, connection points, layers and group members.
-// Members point weakly at their group; the element tree outlives the shape, or the shape
-// forgets it.
+// Members point weakly at their group; the element tree outlives the shape.
 
 #include "TPVisioXMLStyleSheet.h"
 
@@ -33,9 +32,6 @@ public:
                     qsizetype *shapeCount, qsizetype limit);
 
     const xmlNode *element() const { return m_element; }
-    /// Lets go of the element tree (for it and its members), once the shape has been
-    /// imported and its tree is about to go.
-    void forgetElements();
     QString shapeID, type, master, masterShape, name;
     TPVisioXMLStyleSheetPtr styleSheet;
 

@@ -91,16 +91,6 @@ Error TPVisioXMLImporter::readError(const QString &reason)
                  QCoreApplication::translate("VisioReader", "Visio read error"), reason);
 }
 
-bool TPVisioXMLImporter::readFile(const QString &path, Error *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return setError(error, readError(QCoreApplication::translate("VisioReader", "The file could not be opened.")));
-    if (file.size() > MaximumFileSize)
-        return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is too large.")));
-    return readData(file.readAll(), error);
-}
-
 namespace {
 
 /// The portfolio's notices wait until the whole read is done.
@@ -110,6 +100,8 @@ struct HeldNotifications
     explicit HeldNotifications(VTPortfolio *p) : portfolio(p) { portfolio->disallowNotifications(); }
     ~HeldNotifications() { portfolio->allowNotifications(); }
 };
+
+constexpr int ReaderOptions = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
 
 struct TextReaderDeleter
 {
@@ -144,27 +136,51 @@ QString readerAttribute(xmlTextReader *reader, const char *name, bool *present =
 
 } // namespace
 
+bool TPVisioXMLImporter::readFile(const QString &path, Error *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return setError(error, readError(QCoreApplication::translate("VisioReader", "The file could not be opened.")));
+    if (file.size() > MaximumFileSize)
+        return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is too large.")));
+    // The reader takes the file in small pieces; only a fallback to the tree reads it whole.
+    const auto readPiece = [](void *context, char *buffer, int length) -> int {
+        return int(static_cast<QFile *>(context)->read(buffer, length));
+    };
+    std::unique_ptr<xmlTextReader, TextReaderDeleter> reader(
+        xmlReaderForIO(readPiece, nullptr, &file, nullptr, nullptr, ReaderOptions));
+    return readStream(reader.get(), [&file] {
+        file.seek(0);
+        return file.readAll();
+    }, error);
+}
+
+
 bool TPVisioXMLImporter::readData(const QByteArray &data, Error *error)
 {
     if (data.size() > MaximumFileSize)
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is too large.")));
+    std::unique_ptr<xmlTextReader, TextReaderDeleter> reader(
+        xmlReaderForMemory(data.constData(), int(data.size()), nullptr, nullptr, ReaderOptions));
+    return readStream(reader.get(), [&data] { return data; }, error);
+}
+
+bool TPVisioXMLImporter::readStream(xmlTextReader *r, const std::function<QByteArray()> &wholeFile, Error *error)
+{
     // The file streams through a reader, so a page's shapes never stand as one tree: each
     // top-level shape is read, imported and let go in turn. No entity substitution, no DTD
     // loading, no network, libxml2's own depth and size limits. A document that breaks off
     // keeps what was read before the break.
-    std::unique_ptr<xmlTextReader, TextReaderDeleter> reader(
-        xmlReaderForMemory(data.constData(), int(data.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR));
-    if (!reader)
+    if (!r)
         return setError(error, readError(QCoreApplication::translate("VisioReader", "Out of memory.")));
     QString reason;
-    xmlTextReaderSetStructuredErrorHandler(reader.get(), keepFirstError, &reason);
-    xmlTextReader *r = reader.get();
+    xmlTextReaderSetStructuredErrorHandler(r, keepFirstError, &reason);
 
     int status = xmlTextReaderRead(r);
     while (status == 1 && xmlTextReaderNodeType(r) != XML_READER_TYPE_ELEMENT)
         status = xmlTextReaderRead(r);
     if (status != 1)
-        return readTree(data, error); // the tree parser recovers what it can, or says why not
+        return readTree(wholeFile(), error); // the tree parser recovers what it can, or says why not
     if (!isNamed(r, "VisioDocument"))
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is no Visio XML drawing.")));
     m_documentVersion = readerAttribute(r, "version");
@@ -303,7 +319,7 @@ bool TPVisioXMLImporter::readData(const QByteArray &data, Error *error)
     // tree parser passes over) gets a second chance as a tree; what the stream had read is
     // read again and replaced.
     if (damaged && m_canvases.empty())
-        return readTree(data, error);
+        return readTree(wholeFile(), error);
     if (!finishRead(error)) {
         if (damaged && error)
             error->setLocalizedFailureReason(reason);

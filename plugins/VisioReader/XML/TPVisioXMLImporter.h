@@ -26,6 +26,7 @@
 
 #include <libxml/tree.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -131,7 +132,9 @@ private:
     /// Reads one element of the document's top level (colours, fonts, print settings, style
     /// sheets, masters, pages).
     void importTopLevel(const xmlNode *part);
-    /// Reads the bytes as one tree (what readData falls back to).
+    /// Reads what `reader` streams; `wholeFile` gives the bytes for a fallback to the tree.
+    bool readStream(struct _xmlTextReader *reader, const std::function<QByteArray()> &wholeFile, Error *error);
+    /// Reads the bytes as one tree (what a stream falls back to).
     bool readTree(const QByteArray &data, Error *error);
     /// The checks that end every read.
     bool finishRead(Error *error);

@@ -408,8 +408,11 @@ void TPVisioXMLImporter::importTopLevel(const xmlNode *part)
 void TPVisioXMLImporter::addColorEntry(const xmlNode *entry)
 {
     const QColor color(attribute(entry, "RGB"));
-    if (color.isValid() && hasAttribute(entry, "IX"))
-        m_colorTable.insert(attribute(entry, "IX"), color);
+    if (!color.isValid() || !hasAttribute(entry, "IX"))
+        return;
+    m_colorTable.insert(attribute(entry, "IX"), color);
+    m_fillStyles.clear(); // styles made with the colour it replaces
+    m_strokeStyles.clear();
 }
 
 void TPVisioXMLImporter::addFaceName(const xmlNode *face)
@@ -642,5 +645,7 @@ void TPVisioXMLImporter::endPage(VTModel *canvas)
     m_page.lineLayouts.clear();
     m_resolvedStyles.clear();
     m_sharedStyles.clear();
+    m_fillStyles.clear();
+    m_strokeStyles.clear();
     m_page.ownedShapes.clear();
 }

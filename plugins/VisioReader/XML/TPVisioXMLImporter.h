@@ -26,13 +26,18 @@
 
 #include <libxml/tree.h>
 
+#include <array>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <optional>
 
+class FillStyleElement;
 class LineGraphic;
+class ShadowStyleElement;
 class SolidGraphic;
+class StrokeStyleElement;
 
 /// The print settings of a drawing, from a "PrintSetup" or "PrintProps" outside the pages:
 /// the paper in points (turned for landscape), margins (always none) and centring.
@@ -200,6 +205,28 @@ private:
     qsizetype m_shapeCount = 0;
     /// Resolved style sections by shape and section; emptied with every page's shapes.
     mutable QHash<QPair<const TPVisioXMLShape *, int>, TPVisioXMLStyleSheetPtr> m_resolvedStyles;
+    // The fill and shadow, and the stroke (before and after a line's ends), made for shapes
+    // of a page, by what they are made from; emptied with every page.
+    struct FillStyleKey
+    {
+        const void *fill, *shadow;
+        QString foreground, background, shadowForeground, shadowBackground;
+        std::array<double, 8> numbers;
+        std::array<int64_t, 4> integers;
+        auto tied() const { return std::tie(fill, shadow, foreground, background, shadowForeground, shadowBackground, numbers, integers); }
+        bool operator<(const FillStyleKey &other) const { return tied() < other.tied(); }
+    };
+    struct StrokeStyleKey
+    {
+        const void *stroke;
+        QString color;
+        std::array<double, 6> numbers;
+        std::array<int64_t, 4> integers;
+        auto tied() const { return std::tie(stroke, color, numbers, integers); }
+        bool operator<(const StrokeStyleKey &other) const { return tied() < other.tied(); }
+    };
+    mutable std::map<FillStyleKey, std::pair<std::shared_ptr<const FillStyleElement>, std::shared_ptr<const ShadowStyleElement>>> m_fillStyles;
+    mutable std::map<StrokeStyleKey, std::pair<std::shared_ptr<const StrokeStyleElement>, std::shared_ptr<const StrokeStyleElement>>> m_strokeStyles;
     /// The results merged from style sheets alone (no shape's own cells), by the section and
     /// the sheets they were merged from.
     mutable std::map<std::vector<const TPVisioXMLStyleSheet *>, TPVisioXMLStyleSheetPtr> m_sharedStyles;

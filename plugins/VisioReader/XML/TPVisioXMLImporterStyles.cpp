@@ -176,74 +176,97 @@ std::optional<QColor> TPVisioXMLImporter::colorFromVisio(const QString &value, d
 void TPVisioXMLImporter::importShapeFill(const TPVisioXMLShape &shape, Graphic &graphic, bool fillPathIsEmpty) const
 {
     const TPVisioXMLStyleSheet &sheet = styleSheetFor(shape, Section::Fill);
-    const std::optional<QColor> fg = colorFromVisio(sheet.fillForegnd, sheet.fillForegndTrans);
-    const std::optional<QColor> bg = colorFromVisio(sheet.fillBkgnd, sheet.fillBkgndTrans);
-    std::shared_ptr<const FillStyleElement> fill = patterned(graphic.fillStyle(), sheet.fillPattern, fg, bg);
-    if (fg && bg)
-        fill = gradient(fill, sheet.fillPattern, *fg, *bg);
-    if (fillPathIsEmpty)
-        fill = fill->styleWithDraws(false);
-    graphic.setFillStyle(fill);
+    const std::shared_ptr<const FillStyleElement> startFill = graphic.fillStyle();
+    const std::shared_ptr<const ShadowStyleElement> startShadow = graphic.shadowStyle();
+    // Shapes that look alike share their styles: the result is a function of these.
+    const FillStyleKey key {startFill.get(), startShadow.get(), sheet.fillForegnd, sheet.fillBkgnd, sheet.shdwForegnd,
+                            sheet.shdwBkgnd, {sheet.fillForegndTrans, sheet.fillBkgndTrans, sheet.shdwForegndTrans,
+                                              sheet.shdwBkgndTrans, sheet.shapeShdwOffsetX, sheet.shapeShdwOffsetY,
+                                              m_page.shadowVector.x(), m_page.shadowVector.y()},
+                            {sheet.fillPattern, sheet.shdwPattern, sheet.shapeShdwType, fillPathIsEmpty}};
+    auto cached = m_fillStyles.find(key);
+    if (cached == m_fillStyles.end()) {
+        const std::optional<QColor> fg = colorFromVisio(sheet.fillForegnd, sheet.fillForegndTrans);
+        const std::optional<QColor> bg = colorFromVisio(sheet.fillBkgnd, sheet.fillBkgndTrans);
+        std::shared_ptr<const FillStyleElement> fill = patterned(startFill, sheet.fillPattern, fg, bg);
+        if (fg && bg)
+            fill = gradient(fill, sheet.fillPattern, *fg, *bg);
+        if (fillPathIsEmpty)
+            fill = fill->styleWithDraws(false);
 
-    const std::optional<QColor> shadowFg = colorFromVisio(sheet.shdwForegnd, sheet.shdwForegndTrans);
-    const std::optional<QColor> shadowBg = colorFromVisio(sheet.shdwBkgnd, sheet.shdwBkgndTrans);
-    std::shared_ptr<const ShadowStyleElement> shadow = patterned(graphic.shadowStyle(), sheet.shdwPattern, shadowFg, shadowBg);
-    QPointF vector = m_page.shadowVector;
-    if (sheet.shapeShdwType != 0) {
-        if (sheet.shapeShdwOffsetX != 0)
-            vector.setX(sheet.shapeShdwOffsetX);
-        if (sheet.shapeShdwOffsetY != 0)
-            vector.setY(sheet.shapeShdwOffsetY);
+        const std::optional<QColor> shadowFg = colorFromVisio(sheet.shdwForegnd, sheet.shdwForegndTrans);
+        const std::optional<QColor> shadowBg = colorFromVisio(sheet.shdwBkgnd, sheet.shdwBkgndTrans);
+        std::shared_ptr<const ShadowStyleElement> shadow = patterned(startShadow, sheet.shdwPattern, shadowFg, shadowBg);
+        QPointF vector = m_page.shadowVector;
+        if (sheet.shapeShdwType != 0) {
+            if (sheet.shapeShdwOffsetX != 0)
+                vector.setX(sheet.shapeShdwOffsetX);
+            if (sheet.shapeShdwOffsetY != 0)
+                vector.setY(sheet.shapeShdwOffsetY);
+        }
+        cached = m_fillStyles.emplace(key, std::make_pair(fill, shadow->styleWithShadowVector(vector))).first;
     }
-    graphic.setShadowStyle(shadow->styleWithShadowVector(vector));
+    graphic.setFillStyle(cached->second.first);
+    graphic.setShadowStyle(cached->second.second);
 }
 
 void TPVisioXMLImporter::importShapeLine(const TPVisioXMLShape &shape, Graphic &graphic) const
 {
     const TPVisioXMLStyleSheet &sheet = styleSheetFor(shape, Section::Line);
-    auto stroke = graphic.strokeStyle()->styleWithNeverDrawThinnerThanOnePoint(true);
-    if (sheet.lineCap == 0)
-        stroke = stroke->styleWithLineJoin(VTLineJoinStyle::Round)->styleWithLineCap(VTLineCapStyle::Round);
-    else
-        stroke = stroke->styleWithLineJoin(VTLineJoinStyle::Miter)->styleWithLineCap(VTLineCapStyle::Butt);
-    const double radius = double(float(sheet.rounding / m_page.drawingScale));
-    if (radius > 0 && std::isfinite(radius))
-        stroke = stroke->styleWithCornerRadius(radius);
-    if (const std::optional<QColor> color = colorFromVisio(sheet.lineColor, sheet.lineColorTrans))
-        stroke = stroke->styleWithColor(toVTColor(*color));
-    // Patterns outside the table keep the current dash; pattern 0 draws no stroke.
-    if (sheet.linePattern >= 0 && sheet.linePattern < int64_t(LinePatterns.size()))
-        stroke = stroke->styleWithLinePattern(VTStrokeDashType(LinePatterns[size_t(sheet.linePattern)]));
-    stroke = stroke->styleWithDraws(sheet.linePattern != 0);
-    const double width = double(float(sheet.lineWeight));
-    if (std::isfinite(width) && width >= 0)
-        stroke = stroke->styleWithLineWidth(width);
-    graphic.setStrokeStyle(stroke);
-
     auto *line = dynamic_cast<LineGraphic *>(&graphic);
-    if (!line)
-        return;
+    const std::shared_ptr<const StrokeStyleElement> start = graphic.strokeStyle();
+    const double width = double(float(sheet.lineWeight));
     const auto arrowName = [](int64_t index) -> QString {
         return index >= 0 && index < int64_t(ArrowNames.size()) && ArrowNames[size_t(index)]
             ? QLatin1String(ArrowNames[size_t(index)])
             : QString();
     };
-    const auto arrowScale = [&](double sizeIndex) {
-        if (!(sizeIndex >= 0) || sizeIndex > 6)
-            return 1.0;
-        const double scale = LineEnd::scaleFor(width, 0, 1);
-        return scale > 0 ? double(float((ArrowBaseSizes[size_t(sizeIndex)] + width) * 0.25 / scale)) : 1.0;
-    };
-    const QString tail = arrowName(sheet.beginArrow), head = arrowName(sheet.endArrow);
-    if (!tail.isEmpty() && LineEnd::lineEndWithName(tail)) {
+    const QString tail = line ? arrowName(sheet.beginArrow) : QString(), head = line ? arrowName(sheet.endArrow) : QString();
+    const bool hasTail = !tail.isEmpty() && LineEnd::lineEndWithName(tail), hasHead = !head.isEmpty() && LineEnd::lineEndWithName(head);
+    // Shapes that look alike share their strokes: the result is a function of these.
+    const StrokeStyleKey key {start.get(), sheet.lineColor,
+                              {sheet.rounding, m_page.drawingScale, sheet.lineColorTrans, width,
+                               hasTail ? sheet.beginArrowSize : 0, hasHead ? sheet.endArrowSize : 0},
+                              {sheet.lineCap == 0, sheet.linePattern, hasTail, hasHead}};
+    auto cached = m_strokeStyles.find(key);
+    if (cached == m_strokeStyles.end()) {
+        auto stroke = start->styleWithNeverDrawThinnerThanOnePoint(true);
+        if (sheet.lineCap == 0)
+            stroke = stroke->styleWithLineJoin(VTLineJoinStyle::Round)->styleWithLineCap(VTLineCapStyle::Round);
+        else
+            stroke = stroke->styleWithLineJoin(VTLineJoinStyle::Miter)->styleWithLineCap(VTLineCapStyle::Butt);
+        const double radius = double(float(sheet.rounding / m_page.drawingScale));
+        if (radius > 0 && std::isfinite(radius))
+            stroke = stroke->styleWithCornerRadius(radius);
+        if (const std::optional<QColor> color = colorFromVisio(sheet.lineColor, sheet.lineColorTrans))
+            stroke = stroke->styleWithColor(toVTColor(*color));
+        // Patterns outside the table keep the current dash; pattern 0 draws no stroke.
+        if (sheet.linePattern >= 0 && sheet.linePattern < int64_t(LinePatterns.size()))
+            stroke = stroke->styleWithLinePattern(VTStrokeDashType(LinePatterns[size_t(sheet.linePattern)]));
+        stroke = stroke->styleWithDraws(sheet.linePattern != 0);
+        if (std::isfinite(width) && width >= 0)
+            stroke = stroke->styleWithLineWidth(width);
+        const auto arrowScale = [&](double sizeIndex) {
+            if (!(sizeIndex >= 0) || sizeIndex > 6)
+                return 1.0;
+            const double scale = LineEnd::scaleFor(width, 0, 1);
+            return scale > 0 ? double(float((ArrowBaseSizes[size_t(sizeIndex)] + width) * 0.25 / scale)) : 1.0;
+        };
+        auto withEnds = stroke;
+        if (hasTail)
+            withEnds = withEnds->styleWithTailScale(arrowScale(sheet.beginArrowSize));
+        if (hasHead)
+            withEnds = withEnds->styleWithHeadScale(arrowScale(sheet.endArrowSize));
+        cached = m_strokeStyles.emplace(key, std::make_pair(stroke, withEnds)).first;
+    }
+    graphic.setStrokeStyle(cached->second.first);
+    if (!line)
+        return;
+    if (hasTail)
         line->setTailArrow(tail);
-        stroke = stroke->styleWithTailScale(arrowScale(sheet.beginArrowSize));
-    }
-    if (!head.isEmpty() && LineEnd::lineEndWithName(head)) {
+    if (hasHead)
         line->setHeadArrow(head);
-        stroke = stroke->styleWithHeadScale(arrowScale(sheet.endArrowSize));
-    }
-    graphic.setStrokeStyle(stroke);
+    graphic.setStrokeStyle(cached->second.second);
 }
 
 void TPVisioXMLImporter::switchOffStrokeAndFill(Graphic &graphic)

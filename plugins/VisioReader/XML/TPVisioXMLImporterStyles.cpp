@@ -13,7 +13,6 @@
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
 
-#include <QtCore/QSet>
 
 #include <algorithm>
 
@@ -128,20 +127,22 @@ TPVisioXMLStyleSheetPtr TPVisioXMLImporter::resolvedStyleSheet(const TPVisioXMLS
         if (setsSection(*s->styleSheet, section))
             sources.push_back(s->styleSheet.get());
     const bool ownCells = sources.size() > 1;
-    QSet<const TPVisioXMLStyleSheet *> visited;
+    const size_t firstStyleSheet = sources.size();
     for (const TPVisioXMLShape *s : shapes) {
         QString parent = parentOf(*s->styleSheet, section);
         for (int step = 0; !parent.isEmpty() && step < MaximumChainLength; ++step) {
-            const TPVisioXMLStyleSheetPtr sheet = m_styleSheets.value(parent);
-            if (!sheet || visited.contains(sheet.get()))
+            const auto found = m_styleSheets.constFind(parent);
+            const TPVisioXMLStyleSheet *sheet = found == m_styleSheets.cend() ? nullptr : found->get();
+            // Chains are short: a search of the sheets passed so far stops cycles.
+            if (!sheet || std::find(sources.begin() + qsizetype(firstStyleSheet), sources.end(), sheet) != sources.end())
                 break;
-            visited.insert(sheet.get());
-            sources.push_back(sheet.get());
+            sources.push_back(sheet);
             parent = parentOf(*sheet, section);
         }
     }
-    if (const TPVisioXMLStyleSheetPtr base = m_styleSheets.value(QStringLiteral("0")))
-        sources.push_back(base.get());
+    static const QString baseSheet = QStringLiteral("0");
+    if (const auto base = m_styleSheets.constFind(baseSheet); base != m_styleSheets.cend() && *base)
+        sources.push_back(base->get());
     // Results with a shape's own cells are that shape's alone (and its sheet may go before
     // the page ends), so only the others are shared.
     TPVisioXMLStyleSheetPtr unshared;

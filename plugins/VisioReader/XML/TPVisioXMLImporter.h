@@ -4,6 +4,11 @@
 // with the shapes of every master. Shapes inherit geometry, text and style sections from
 // their masters and style sheets; connectors become lines glued to the shapes they join.
 //
+// Files and bytes stream through a reader: a page's top-level shapes are read, imported and
+// let go one by one, so memory follows the model made, not the size of the file. Parsed
+// documents (the converted binary and zipped drawings) are read from their tree by the same
+// page steps.
+//
 // Hostile input is bounded: file size, shape count, group depth and every inheritance chain
 // are limited, cells that are not finite read as their defaults, and an unreadable file or
 // one without pages is an error (code 2, "Visio read error").
@@ -67,8 +72,8 @@ public:
     /// Reads as a stencil: masters become shapes of one canvas, empty pages are dropped.
     void setReadsStencil(bool stencil) { m_stencil = stencil; }
 
-    /// Reads a Visio XML file. False with `error` set when the file cannot be read or parsed
-    /// or holds no page (nor, for a stencil, any master shape).
+    /// Reads a Visio XML file, in pieces. False with `error` set when the file cannot be read
+    /// or parsed or holds no page (nor, for a stencil, any master shape).
     bool readFile(const QString &path, Error *error);
     /// Reads the bytes of a Visio XML file.
     bool readData(const QByteArray &data, Error *error);

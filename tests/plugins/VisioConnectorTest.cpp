@@ -86,6 +86,7 @@ protected:
         filter.setFileType(QLatin1String(type));
         Error error;
         m_document = filter.makeDocumentFromLocation(QUrl::fromLocalFile(path), false, &error);
+        m_printInfo = filter.printInfo();
         EXPECT_TRUE(m_document) << error.toString().toStdString();
         return m_document ? m_document->portfolio()->models().front().get() : nullptr;
     }
@@ -101,6 +102,7 @@ protected:
 
     QTemporaryDir m_dir;
     std::shared_ptr<GraphDocument> m_document;
+    std::optional<VisioPrintInfo> m_printInfo;
 };
 
 } // namespace
@@ -246,12 +248,15 @@ TEST_F(VisioConnectorTest, PageSizeGivesPagesOrACanvasSize)
         const char *height;
         int across, down;
         QSizeF canvasSize; // empty when the pages are set
+        int orientation = 0;
     };
     const std::vector<Row> rows = {
         {"two across", "17", "11", 2, 1, {}},
         {"two by two", "17", "22", 2, 2, {}},
         {"no multiple", "10", "10", 1, 1, {720, 720}},
         {"huge", "1e9", "11", 1, 1, {1e7, 792}},
+        {"turned paper", "11", "8.5", 1, 1, {}, 1},
+        {"turned paper twice", "22", "8.5", 2, 1, {}, 1},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -262,10 +267,72 @@ TEST_F(VisioConnectorTest, PageSizeGivesPagesOrACanvasSize)
         ASSERT_TRUE(canvas);
         EXPECT_EQ(canvas->horizontalPages(), row.across);
         EXPECT_EQ(canvas->verticalPages(), row.down);
+        EXPECT_EQ(canvas->pageOrientation(), row.orientation);
         if (!row.canvasSize.isEmpty()) {
             EXPECT_EQ(canvas->canvasSize(), row.canvasSize);
         }
     }
+}
+
+// Print settings outside the pages give the paper (from Visio's paper numbers, turned for
+// landscape) and the centring; the pages are then counted in that paper. Each read has its
+// own: a file without print settings gets none, whatever was read before.
+TEST_F(VisioConnectorTest, PrintSettingsGiveThePaperThePagesAreCountedIn)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray settings;
+        std::optional<QSizeF> paper;
+        bool centredH, centredV;
+        const char *pageWidth, *pageHeight;
+        int across, down;
+    };
+    const double a4Width = double(float(210 / 25.4)) * 72, a4Height = double(float(297 / 25.4)) * 72;
+    const std::vector<Row> rows = {
+        {"A4", "<PrintProps><PaperKind>9</PaperKind></PrintProps>", QSizeF(a4Width, a4Height), true, true, "8.5", "11", 1, 1},
+        {"no print settings after A4", "", std::nullopt, true, true, "17", "11", 2, 1},
+        {"unknown paper", "<PrintProps><PaperKind>30</PaperKind></PrintProps>", QSizeF(612, 792), true, true, "17", "11", 2, 1},
+        {"legal landscape, not centred across",
+         "<PrintProps><PaperKind>5</PaperKind><PrintPageOrientation>2</PrintPageOrientation><CenterX>0</CenterX></PrintProps>",
+         QSizeF(1008, 612), false, true, "14", "17", 1, 2},
+        {"setup: legal with width 0", "<PrintSetup><PaperSize>5</PaperSize><PaperWidth>0</PaperWidth></PrintSetup>",
+         QSizeF(612, 1008), true, true, "17", "14", 2, 1},
+        {"setup: own size, landscape",
+         "<PrintSetup><PaperWidth>4</PaperWidth><PaperHeight>5</PaperHeight><PrintLandscape>1</PrintLandscape>"
+         "<PrintCenteredV>0</PrintCenteredV></PrintSetup>",
+         QSizeF(360, 288), true, false, "15", "4", 3, 1},
+        {"setup: paper beyond single precision", "<PrintSetup><PaperWidth>1e300</PaperWidth></PrintSetup>", QSizeF(612, 792), true,
+         true, "17", "11", 2, 1},
+        {"the later one wins",
+         "<PrintProps><PaperKind>9</PaperKind></PrintProps><PrintSetup><PaperSize>24</PaperSize></PrintSetup>",
+         QSizeF(1224, 1584), true, true, "17", "22", 1, 1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray content = drawing(box(1, 1, 1));
+        content.replace("<PageWidth>8.5</PageWidth><PageHeight>11</PageHeight>",
+                        QByteArray("<PageWidth>") + row.pageWidth + "</PageWidth><PageHeight>" + row.pageHeight + "</PageHeight>");
+        content.replace("<VisioDocument>", "<VisioDocument>" + row.settings);
+        VTModel *canvas = import(content);
+        ASSERT_TRUE(canvas);
+        ASSERT_EQ(m_printInfo.has_value(), row.paper.has_value());
+        if (row.paper) {
+            EXPECT_NEAR(m_printInfo->paperSize.width(), row.paper->width(), 1e-3);
+            EXPECT_NEAR(m_printInfo->paperSize.height(), row.paper->height(), 1e-3);
+            EXPECT_EQ(m_printInfo->leftMargin + m_printInfo->rightMargin + m_printInfo->topMargin + m_printInfo->bottomMargin, 0);
+            EXPECT_EQ(m_printInfo->horizontallyCentered, row.centredH);
+            EXPECT_EQ(m_printInfo->verticallyCentered, row.centredV);
+        }
+        EXPECT_EQ(canvas->horizontalPages(), row.across);
+        EXPECT_EQ(canvas->verticalPages(), row.down);
+    }
+
+    // Print settings inside a page sheet belong to that page, not to the document.
+    QByteArray content = drawing(box(1, 1, 1));
+    content.replace("</PageProps>", "</PageProps><PrintProps><PaperKind>9</PaperKind></PrintProps>");
+    ASSERT_TRUE(import(content));
+    EXPECT_FALSE(m_printInfo);
 }
 
 // A background page that later pages name becomes a master canvas shown behind them; a page

@@ -370,6 +370,15 @@ const xmlNode *shapeWithId(const xmlNode *node, const char *id)
     }
     return nullptr;
 }
+
+/// The document's "Pages" element (the page shapes, without the masters and style sheets).
+const xmlNode *pagesOf(const XmlDocumentPtr &document)
+{
+    for (const xmlNode *child = xmlDocGetRootElement(document.get())->children; child; child = child->next)
+        if (isElement(child, "Pages"))
+            return child;
+    return nullptr;
+}
 }
 
 TEST(VisioConverter, BinaryCellsMatchThePeer)
@@ -379,7 +388,8 @@ TEST(VisioConverter, BinaryCellsMatchThePeer)
     // 0.0556 in, text aligned to the top, and an outline drawn without stroke.
     const XmlDocumentPtr document = TPVisioConverter::converVisioFile(testDataDir() + QStringLiteral("/no-bgcolor.vsd"), nullptr);
     ASSERT_TRUE(document);
-    const xmlNode *group = shapeWithId(reinterpret_cast<const xmlNode *>(document.get()), "1");
+    ASSERT_TRUE(pagesOf(document));
+    const xmlNode *group = shapeWithId(pagesOf(document), "1");
     ASSERT_TRUE(group);
     EXPECT_NEAR(cellText(group, "PinX").toDouble() - cellText(group, "LocPinX").toDouble(), 1.4528, 1e-4);
     EXPECT_NEAR(cellText(group, "Width").toDouble(), 1.5906, 1e-4);
@@ -395,14 +405,47 @@ TEST(VisioConverter, BinaryCellsMatchThePeer)
     // The peer draws this drawing's shapes unfilled with fill colour white.
     const XmlDocumentPtr lines = TPVisioConverter::converVisioFile(testDataDir() + QStringLiteral("/Visio11FormatLine.vsd"), nullptr);
     ASSERT_TRUE(lines);
-    const xmlNode *root = reinterpret_cast<const xmlNode *>(lines.get());
+    const xmlNode *root = pagesOf(lines);
+    ASSERT_TRUE(root);
     EXPECT_EQ(cellText(root, "FillForegnd"), QStringLiteral("#ffffff"));
     EXPECT_EQ(cellText(root, "FillPattern"), QStringLiteral("0"));
     // The peer's spans there are 6 pt and, seven times, 8 pt, all black.
-    const QString xml = QString::fromUtf8(vdxToBytes(lines.get()));
+    QString xml = QString::fromUtf8(vdxToBytes(lines.get()));
+    xml = xml.mid(xml.indexOf(QLatin1String("<Pages>")));
     EXPECT_EQ(xml.count(QStringLiteral("<Size>0.111111111111111</Size>")), 7);
     EXPECT_EQ(xml.count(QStringLiteral("<Size>")), xml.count(QStringLiteral("<Size>0.0833333333333333</Size>")) + 7);
     EXPECT_EQ(xml.count(QStringLiteral("<Color>")), xml.count(QStringLiteral("<Color>#000000</Color>")));
+}
+
+// Masters (one per stencil page, under the IDs the stencil list gives) and style sheets come
+// across, and each page shape names the master and the master's shape it is an instance of.
+TEST(VisioConverter, BinaryMastersAndStyleSheetsComeAcross)
+{
+    const XmlDocumentPtr document = TPVisioConverter::converVisioFile(testDataDir() + QStringLiteral("/fdo86729-utf8.vsd"), nullptr);
+    ASSERT_TRUE(document);
+    const QString xml = QString::fromUtf8(vdxToBytes(document.get()));
+    for (const char *master : {"2", "4", "5"}) {
+        SCOPED_TRACE(master);
+        EXPECT_TRUE(xml.contains(QStringLiteral("<Master ID=\"%1\">").arg(QLatin1String(master))));
+        EXPECT_TRUE(xml.contains(QStringLiteral("Master=\"%1\" MasterShape=\"5\"").arg(QLatin1String(master))));
+    }
+    const QString masters = xml.mid(xml.indexOf(QLatin1String("<Masters>")), xml.indexOf(QLatin1String("<Pages>")) - xml.indexOf(QLatin1String("<Masters>")));
+    EXPECT_EQ(masters.count(QLatin1String("<Shape ID=\"5\"")), 3);
+    EXPECT_EQ(masters.count(QLatin1String("<Geom ")), 3);
+    // The masters' shapes take their fill from style sheet 3, which inherits from sheet 1.
+    EXPECT_TRUE(xml.contains(QLatin1String("<StyleSheet ID=\"3\" LineStyle=\"1\"")) || xml.contains(QLatin1String("<StyleSheet ID=\"3\"")));
+    EXPECT_GE(xml.count(QLatin1String("<StyleSheet ID=")), 6);
+
+    // A group master's members keep their IDs and their group.
+    const XmlDocumentPtr plan = TPVisioConverter::converVisioFile(testDataDir() + QStringLiteral("/Visio11PlanWithDimensions.vsd"), nullptr);
+    ASSERT_TRUE(plan);
+    const QString planXml = QString::fromUtf8(vdxToBytes(plan.get()));
+    const QRegularExpression group(QStringLiteral("<Master ID=\"2\">.*?<Shape ID=\"5\" Type=\"Group\".*?<Shapes>(.*?)</Master>"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = group.match(planXml);
+    ASSERT_TRUE(match.hasMatch());
+    for (const char *member : {"6", "7", "8", "9", "10"})
+        EXPECT_TRUE(match.captured(1).contains(QStringLiteral("<Shape ID=\"%1\"").arg(QLatin1String(member)))) << member;
 }
 
 TEST(VisioConverter, BinaryBitmapsBecomeImageFiles)

@@ -9,6 +9,8 @@
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -18,6 +20,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 
@@ -134,16 +137,14 @@ TEST(VisioImportTest, RealDrawingsHoldThePagesShapesAndTextsOfTheReference)
     };
     const std::vector<Row> rows = {
         {"Visio11FormatLine.vsd", 1, 0, 43, 0, 64},
-        {"Visio11PlanWithDimensions.vsd", 1, 7, 0, 0, 1},
+        {"Visio11PlanWithDimensions.vsd", 1, 20, 0, 0, 7},
         {"Visio11TextFieldsWithUnits.vsd", 1, 0, 0, 0, 39},
         {"bitmaps.vsd", 1, 0, 0, 20, 0},
         {"blue-box.vsdx", 1, 1, 0, 0, 0},
         {"color-boxes.vsdx", 1, 7, 0, 0, 0},
         {"dwg.vsdx", 1, 4, 0, 0, 0},
-        // The reference draws three boxes; the conversion of this binary drawing carries no
-        // geometry for two of them, so they arrive as text holders or not at all.
-        {"fdo86729-utf8.vsd", 1, 1, 0, 0, 1},
-        {"no-bgcolor.vsd", 1, 3, 0, 0, 1},
+        {"fdo86729-utf8.vsd", 1, 3, 0, 0, 1},
+        {"no-bgcolor.vsd", 1, 6, 0, 0, 1},
         {"qs-box.vsdx", 1, 1, 0, 0, 0},
         {"tab-short-prefix.vsdx", 1, 0, 0, 0, 0},
         {"testfile1.vsdx", 1, 2, 0, 0, 0},
@@ -161,6 +162,30 @@ TEST(VisioImportTest, RealDrawingsHoldThePagesShapesAndTextsOfTheReference)
         EXPECT_GE(counts.lines, row.lines);
         EXPECT_GE(counts.images, row.images);
         EXPECT_GE(counts.texts, row.texts);
+    }
+}
+
+// The three shapes of this binary drawing carry no geometry of their own: a rectangle, a
+// circle and a triangle come from their masters, filled and stroked as their style sheets
+// say (the peer draws them at these places, in inches from the page's top left).
+TEST(VisioImportTest, BinaryShapesTakeGeometryAndStylesFromMastersAndStyleSheets)
+{
+    const Imported imported = importFile(VisioTest::testDataDir() + QStringLiteral("/fdo86729-utf8.vsd"));
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    std::vector<QRectF> outlines;
+    for (const GraphicPtr &graphic : leafGraphics(*imported.document->portfolio()->models().front())) {
+        if (TPVisioXMLImporter::strokeOrFillDraws(*graphic))
+            outlines.push_back(graphic->bounds());
+    }
+    std::sort(outlines.begin(), outlines.end(), [](const QRectF &a, const QRectF &b) { return a.x() < b.x(); });
+    const QRectF expected[] = {QRectF(1, 1, 1.5, 1), QRectF(2.875, 2.375, 1.5, 1.5), QRectF(4.8704, 4, 1.5, 1)};
+    ASSERT_EQ(outlines.size(), std::size(expected));
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(outlines[i].x(), expected[i].x() * 72, 0.5);
+        EXPECT_NEAR(outlines[i].y(), expected[i].y() * 72, 0.5);
+        EXPECT_NEAR(outlines[i].width(), expected[i].width() * 72, 0.5);
+        EXPECT_NEAR(outlines[i].height(), expected[i].height() * 72, 0.5);
     }
 }
 
@@ -310,6 +335,100 @@ TEST(VisioImportTest, MastersGroupsFieldsAndLabelsComeThrough)
     for (const GraphicPtr &graphic : canvas.graphics())
         groups += graphic->className() == QLatin1String("Group");
     EXPECT_EQ(groups, 1);
+}
+
+// A converted stencil's masters lie where each had them on its own page, on top of one
+// another; the filter arranges them in rows on the first canvas and fits its pages to them.
+TEST(VisioImportTest, ConvertedStencilMastersAreArrangedInRows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("shapes.vss"));
+    ASSERT_TRUE(QFile::copy(VisioTest::testDataDir() + QStringLiteral("/fdo86729-utf8.vsd"), path));
+    const Imported imported = importFile(path);
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const VTModel &canvas = *imported.document->portfolio()->models().front();
+    ASSERT_EQ(canvas.graphics().size(), 3u);
+    ASSERT_TRUE(canvas.layoutInfo());
+    EXPECT_EQ(canvas.layoutInfo()->layoutType(), 0);
+    QRectF covered;
+    for (size_t i = 0; i < canvas.graphics().size(); ++i) {
+        const QRectF bounds = canvas.graphics()[i]->bounds();
+        EXPECT_GE(bounds.left(), -0.5);
+        EXPECT_GE(bounds.top(), -0.5);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(bounds.intersects(canvas.graphics()[j]->bounds())) << i << " overlaps " << j;
+        covered |= canvas.graphics()[i]->drawingBounds();
+    }
+    EXPECT_EQ(canvas.horizontalPages(), int(std::ceil(covered.right() / 612)));
+    EXPECT_EQ(canvas.verticalPages(), int(std::ceil(covered.bottom() / 792)));
+}
+
+namespace {
+
+/// What a read made, graphic by graphic: kind, place, text and the indices of glued ends.
+QStringList summaryOf(const VTPortfolio &portfolio)
+{
+    QStringList lines;
+    for (const VTModelPtr &canvas : portfolio.models()) {
+        lines << QStringLiteral("canvas %1 %2x%3").arg(canvas->sheetTitle()).arg(canvas->horizontalPages()).arg(canvas->verticalPages());
+        const GraphicList &graphics = canvas->graphics();
+        const auto indexOf = [&](const GraphicPtr &target) {
+            return target ? int(std::find(graphics.begin(), graphics.end(), target) - graphics.begin()) : -1;
+        };
+        for (const GraphicPtr &graphic : graphics) {
+            const QRectF b = graphic->bounds();
+            QString line = QStringLiteral("%1 %2 %3 %4 %5 %6").arg(graphic->className()).arg(b.x()).arg(b.y()).arg(b.width())
+                               .arg(b.height()).arg(VisioGraphicQueries::text(*graphic));
+            if (const auto *connector = dynamic_cast<const LineGraphic *>(graphic.get()))
+                line += QStringLiteral(" %1-%2").arg(indexOf(connector->tail().target())).arg(indexOf(connector->head().target()));
+            lines << line;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+// Files are read as a stream, shape by shape; converted drawings are read as a tree. Both
+// must make the same canvases: a drawing with masters, groups, labels and glued connectors,
+// and a page of many shapes with connectors glued between them.
+TEST(VisioImportTest, StreamedAndTreeReadsAgree)
+{
+    ensureGuiApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString generated = dir.filePath(QStringLiteral("generated.vdx"));
+    int code = -1;
+    VisioTest::runProgram(QStringLiteral("python3"), {QStringLiteral(VT_SOURCE_DIR "/bench/vdx/generate.py"), generated, QStringLiteral("300")}, &code);
+    QStringList files {QStringLiteral(VT_SOURCE_DIR "/fuzz/seeds/fuzz_visio_xml/connected-boxes.vdx")};
+    if (code == 0)
+        files << generated;
+    for (const QString &path : files) {
+        SCOPED_TRACE(path.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+
+        VTPortfolio streamed;
+        TPVisioXMLImporter streamReader(&streamed, streamed.addModel());
+        Error error;
+        ASSERT_TRUE(streamReader.readData(data, &error)) << error.toString().toStdString();
+
+        VTPortfolio tree;
+        TPVisioXMLImporter treeReader(&tree, tree.addModel());
+        xmlDoc *document = xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr, XML_PARSE_NONET);
+        ASSERT_TRUE(document);
+        const bool read = treeReader.readDocument(document, &error);
+        xmlFreeDoc(document);
+        ASSERT_TRUE(read) << error.toString().toStdString();
+
+        const QStringList fromStream = summaryOf(streamed), fromTree = summaryOf(tree);
+        EXPECT_GT(fromStream.size(), 2);
+        EXPECT_TRUE(fromStream.join(QLatin1Char('\n')).contains(QRegularExpression(QStringLiteral(" \\d+-\\d+(\n|$)"))))
+            << "some connector is glued at both ends";
+        EXPECT_EQ(fromStream.join(QLatin1Char('\n')).toStdString(), fromTree.join(QLatin1Char('\n')).toStdString());
+    }
 }
 
 // A drawing that breaks off after its first page keeps that page and says so.

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -22,7 +24,8 @@ bool conversionError(Error *out, int code, const QString &reason)
 
 // Pointer and chunk types of the stream.
 enum : quint32 {
-    TrailerStream = 0x14, PageStream = 0x15, PagesStream = 0x27,
+    TrailerStream = 0x14, PageStream = 0x15, StylesStream = 0x1a, StencilsStream = 0x1d, StencilPageStream = 0x1e,
+    PagesStream = 0x27, StyleSheetChunk = 0x4a,
     PageSheetChunk = 0x46, GroupChunk = 0x47, ShapeChunk = 0x48, GuideChunk = 0x4d, ForeignChunk = 0x4e,
     ShapeListChunk = 0x65, ShapeIdChunk = 0x83, TextChunk = 0x0e, LineChunk = 0x85, FillChunk = 0x86,
     TextBlockChunk = 0x87, GeometryChunk = 0x89, MoveToChunk = 0x8a, LineToChunk = 0x8b, ArcToChunk = 0x8c,
@@ -85,10 +88,17 @@ struct Geometry
     quint8 flags = 0;
     std::vector<GeometryRow> rows;
 };
+constexpr quint32 NoReference = 0xffffffff;
+
+/// A shape, or a style sheet (kind StyleSheetChunk), with the sections it sets itself.
 struct Shape
 {
     quint32 id = 0;
     quint32 kind = ShapeChunk;
+    // What the shape inherits from: its master and the master's shape, and the style sheets
+    // of its line, fill and text (NoReference where the header names none).
+    quint32 master = NoReference, masterShape = NoReference;
+    quint32 lineStyle = NoReference, fillStyle = NoReference, textStyle = NoReference;
     std::vector<quint32> children;
     std::optional<std::array<double, 7>> xform;
     bool flipX = false, flipY = false;
@@ -100,12 +110,14 @@ struct Shape
     std::optional<Bytes> foreignData;
     std::vector<Bytes> characterRows;
 };
+/// A page, a master (the shapes of one stencil page) or the document's style sheets.
 struct Page
 {
+    quint32 id = 0;
     double width = 8.5, height = 11, drawingScale = 1, pageScale = 1;
     std::map<quint32, Shape> shapes;
     std::vector<quint32> topLevel;
-    QByteArray data; // the page's chunks, which the shapes' views point into
+    std::vector<QByteArray> data; // the chunks, which the shapes' views point into
 };
 
 class Parser
@@ -115,11 +127,28 @@ public:
 
     bool parse(Error *error);
     const std::vector<Page> &pages() const { return m_pages; }
+    const std::vector<Page> &masters() const { return m_masters; }
+    const Page &styleSheets() const { return m_styleSheets; }
 
 private:
     bool load(const Pointer &pointer, QByteArray *out);
+    /// The pointers a part holds, and the IDs listed after them (one per child that has one).
+    bool pointerList(const Pointer &pointer, const QByteArray &data, std::vector<Pointer> *children,
+                     std::vector<quint32> *ids) const;
+    /// Whether `pointer` is to be read: not read before, not too deep, not empty.
+    bool visit(const Pointer &pointer, int depth);
     void walk(const Pointer &pointer, int depth);
-    void parsePage(const QByteArray &data);
+    void parseMaster(const Pointer &pointer, quint32 id, int depth);
+    /// Reads a run of chunks into `page`. Shapes (and style sheets) begin at `shapeLevel`; with
+    /// `sequence` they are collected there in order instead of by the IDs in their headers.
+    void parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque<Shape> *sequence = nullptr);
+    bool countShape()
+    {
+        if (++m_shapes <= VSDConverter::MaximumShapes)
+            return true;
+        note(QStringLiteral("More than %1 shapes; the rest are dropped.").arg(VSDConverter::MaximumShapes));
+        return false;
+    }
     void note(const QString &warning)
     {
         if (!m_warnings.contains(warning))
@@ -129,6 +158,8 @@ private:
     QByteArray m_stream;
     QStringList &m_warnings;
     std::vector<Page> m_pages;
+    std::vector<Page> m_masters;
+    Page m_styleSheets;
     QSet<quint64> m_visited;
     qint64 m_expanded = 0;
     int m_pointers = 0;
@@ -169,41 +200,121 @@ bool Parser::load(const Pointer &pointer, QByteArray *out)
     return true;
 }
 
-void Parser::walk(const Pointer &pointer, int depth)
+bool Parser::pointerList(const Pointer &pointer, const QByteArray &data, std::vector<Pointer> *children,
+                         std::vector<quint32> *ids) const
 {
-    // Each part is visited once, however many pointers name it, and the nesting is bounded.
-    const quint64 key = (quint64(pointer.offset) << 32) | pointer.length;
-    if (depth > VSDConverter::MaximumPointerDepth || ++m_pointers > VSDConverter::MaximumPointers || m_visited.contains(key))
-        return;
-    m_visited.insert(key);
-    QByteArray data;
-    if (pointer.length == 0 || !load(pointer, &data))
-        return;
-    if (pointer.type == PageStream && pointer.holdsChunks()) {
-        parsePage(data);
-        return;
-    }
-    if (!pointer.holdsPointers() && pointer.type != TrailerStream)
-        return;
     const Bytes bytes {data};
     const qsizetype shift = pointer.compressed() ? 4 : 0;
     const qsizetype list = qsizetype(bytes.u32(shift)) + shift;
     if (!bytes.has(list, 8))
-        return;
+        return false;
     const quint32 count = bytes.u32(list);
-    for (quint32 i = 0; i < count && bytes.has(list + 8 + qsizetype(i) * PointerSize, PointerSize); ++i) {
-        const Pointer child = pointerAt(bytes, list + 8 + qsizetype(i) * PointerSize);
-        // Only the page tree is converted; masters, styles, fonts and names are not.
-        if (child.type == PagesStream || child.type == PageStream)
+    qsizetype at = list + 8;
+    for (quint32 i = 0; i < count && bytes.has(at, PointerSize); ++i, at += PointerSize)
+        children->push_back(pointerAt(bytes, at));
+    // The count of the IDs stands just before the pointers, the IDs just after them.
+    const quint32 idCount = list - 4 >= shift ? bytes.u32(list - 4) : 0;
+    for (quint32 i = 0; ids && i < idCount && bytes.has(at, 4); ++i, at += 4)
+        ids->push_back(bytes.u32(at));
+    return true;
+}
+
+bool Parser::visit(const Pointer &pointer, int depth)
+{
+    // Each part is visited once, however many pointers name it, and the nesting is bounded.
+    const quint64 key = (quint64(pointer.offset) << 32) | pointer.length;
+    if (depth > VSDConverter::MaximumPointerDepth || ++m_pointers > VSDConverter::MaximumPointers || m_visited.contains(key))
+        return false;
+    m_visited.insert(key);
+    return pointer.length != 0;
+}
+
+void Parser::walk(const Pointer &pointer, int depth)
+{
+    QByteArray data;
+    if (!visit(pointer, depth) || !load(pointer, &data))
+        return;
+    if (pointer.type == PageStream && pointer.holdsChunks()) {
+        Page page;
+        parseChunks(std::move(data), page, 1);
+        m_pages.push_back(std::move(page));
+        return;
+    }
+    if (pointer.type == StylesStream && pointer.holdsChunks()) {
+        parseChunks(std::move(data), m_styleSheets, 1);
+        return;
+    }
+    if (!pointer.holdsPointers() && pointer.type != TrailerStream)
+        return;
+    std::vector<Pointer> children;
+    std::vector<quint32> ids;
+    if (!pointerList(pointer, data, &children, &ids))
+        return;
+    if (pointer.type == StencilsStream) {
+        // Each stencil page is a master; the IDs name them in the order they are listed.
+        size_t index = 0;
+        for (const Pointer &child : children) {
+            if (child.type != StencilPageStream)
+                continue;
+            parseMaster(child, index < ids.size() ? ids[index] : quint32(index), depth + 1);
+            ++index;
+        }
+        return;
+    }
+    for (const Pointer &child : children) {
+        // Fonts, names and the other document parts are not converted.
+        const bool documentPart = pointer.type == TrailerStream && (child.type == StylesStream || child.type == StencilsStream);
+        if (child.type == PagesStream || child.type == PageStream || documentPart)
             walk(child, depth + 1);
     }
 }
 
-void Parser::parsePage(const QByteArray &data)
+void Parser::parseMaster(const Pointer &pointer, quint32 id, int depth)
 {
-    Page page;
-    page.data = data;
-    const Bytes bytes {page.data};
+    QByteArray data;
+    std::vector<Pointer> parts;
+    if (!visit(pointer, depth) || !pointer.holdsPointers() || !load(pointer, &data) || !pointerList(pointer, data, &parts, nullptr))
+        return;
+    Page master;
+    master.id = id;
+    // The page sheet and every shape of a master come as parts of their own; a shape's ID is
+    // its place in the shape lists, which name the shapes in the order the parts come.
+    std::deque<Shape> sequence;
+    for (const Pointer &part : parts) {
+        const bool shapePart = part.type == GroupChunk || part.type == ShapeChunk || part.type == GuideChunk || part.type == ForeignChunk;
+        QByteArray chunks;
+        if ((part.type != PageSheetChunk && !shapePart) || !part.holdsChunks() || !visit(part, depth + 1) || !load(part, &chunks))
+            continue;
+        parseChunks(std::move(chunks), master, 0, shapePart ? &sequence : nullptr);
+    }
+    size_t next = 0;
+    const std::function<void(const std::vector<quint32> &, int)> assign = [&](const std::vector<quint32> &ids, int level) {
+        for (quint32 shapeID : ids) {
+            if (next >= sequence.size() || level >= VSDConverter::MaximumGroupDepth || master.shapes.count(shapeID))
+                return;
+            Shape &shape = master.shapes[shapeID];
+            shape = std::move(sequence[next++]);
+            shape.id = shapeID;
+            assign(shape.children, level + 1);
+        }
+    };
+    assign(master.topLevel, 0);
+    // Parts no list accounts for stand at the top of the master under fresh IDs.
+    quint32 fresh = master.shapes.empty() ? 1 : master.shapes.rbegin()->first + 1;
+    for (; next < sequence.size() && fresh != NoReference; ++next, ++fresh) {
+        Shape &shape = master.shapes[fresh];
+        shape = std::move(sequence[next]);
+        shape.id = fresh;
+        shape.children.clear();
+        master.topLevel.push_back(fresh);
+    }
+    m_masters.push_back(std::move(master));
+}
+
+void Parser::parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque<Shape> *sequence)
+{
+    page.data.push_back(std::move(data));
+    const Bytes bytes {page.data.back()};
     Shape *shape = nullptr;
     bool inPageSheet = false;
     std::vector<quint32> *list = nullptr;
@@ -233,18 +344,23 @@ void Parser::parsePage(const QByteArray &data)
         const Bytes chunk {bytes.data.sliced(start, length)};
         at = start + length + trailer;
 
-        if (level == 1) {
+        if (level == shapeLevel) {
             inPageSheet = type == PageSheetChunk;
             shape = nullptr;
             list = nullptr;
-            if (type == GroupChunk || type == ShapeChunk || type == GuideChunk || type == ForeignChunk) {
-                if (++m_shapes > VSDConverter::MaximumShapes) {
-                    note(QStringLiteral("More than %1 shapes; the rest are dropped.").arg(VSDConverter::MaximumShapes));
+            if (type == GroupChunk || type == ShapeChunk || type == GuideChunk || type == ForeignChunk || type == StyleSheetChunk) {
+                if (!countShape())
                     continue;
-                }
-                shape = &page.shapes[id];
+                shape = sequence ? &sequence->emplace_back() : &page.shapes[id];
                 shape->id = id;
                 shape->kind = type;
+                // The header names the master, the master's shape and the three style sheets.
+                const auto reference = [&chunk](qsizetype at) { return chunk.has(at, 4) ? chunk.u32(at) : NoReference; };
+                shape->master = reference(18);
+                shape->masterShape = reference(26);
+                shape->lineStyle = reference(34);
+                shape->fillStyle = reference(42);
+                shape->textStyle = reference(50);
             }
             continue;
         }
@@ -346,7 +462,6 @@ void Parser::parsePage(const QByteArray &data)
             break;
         }
     }
-    m_pages.push_back(std::move(page));
 }
 
 QString number(double value) { return QString::number(value, 'g', 15); }
@@ -390,6 +505,12 @@ private:
                                                 : shape.kind == ForeignChunk ? QStringLiteral("Foreign")
                                                 : shape.kind == GuideChunk   ? QStringLiteral("Guide")
                                                                              : QStringLiteral("Shape"));
+        const std::pair<const char *, quint32> references[] = {{"Master", shape.master}, {"MasterShape", shape.masterShape},
+                                                               {"LineStyle", shape.lineStyle}, {"FillStyle", shape.fillStyle},
+                                                               {"TextStyle", shape.textStyle}};
+        for (const auto &[name, reference] : references)
+            if (reference != NoReference)
+                VdxBuilder::setAttribute(out, name, QString::number(reference));
         if (shape.xform) {
             xmlNodePtr xform = VdxBuilder::append(out, "XForm");
             const char *names[] = {"PinX", "PinY", "Width", "Height", "LocPinX", "LocPinY", "Angle"};
@@ -404,32 +525,7 @@ private:
             for (int i = 0; i < 4; ++i)
                 VdxBuilder::cell(xform, QLatin1String(names[i]), number((*shape.xform1D)[size_t(i)]));
         }
-        if (shape.line) {
-            const Bytes &line = *shape.line;
-            xmlNodePtr out1 = VdxBuilder::append(out, "Line");
-            VdxBuilder::cell(out1, QStringLiteral("LineWeight"), number(line.cell(0)));
-            VdxBuilder::cell(out1, QStringLiteral("LineColor"), line.colour(10));
-            VdxBuilder::cell(out1, QStringLiteral("LinePattern"), QString::number(line.u8(14)));
-            VdxBuilder::cell(out1, QStringLiteral("Rounding"), number(line.cell(15)));
-            VdxBuilder::cell(out1, QStringLiteral("BeginArrow"), QString::number(line.u8(25)));
-            VdxBuilder::cell(out1, QStringLiteral("EndArrow"), QString::number(line.u8(26)));
-            VdxBuilder::cell(out1, QStringLiteral("LineCap"), QString::number(line.u8(27)));
-        }
-        if (shape.fill) {
-            const Bytes &fill = *shape.fill;
-            xmlNodePtr out1 = VdxBuilder::append(out, "Fill");
-            VdxBuilder::cell(out1, QStringLiteral("FillForegnd"), fill.colour(1));
-            VdxBuilder::cell(out1, QStringLiteral("FillBkgnd"), fill.colour(6));
-            VdxBuilder::cell(out1, QStringLiteral("FillPattern"), QString::number(fill.u8(10)));
-        }
-        if (shape.textBlock) {
-            const Bytes &block = *shape.textBlock;
-            xmlNodePtr out1 = VdxBuilder::append(out, "TextBlock");
-            const char *names[] = {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"};
-            for (int i = 0; i < 4; ++i)
-                VdxBuilder::cell(out1, QLatin1String(names[i]), number(block.cell(i * 9)));
-            VdxBuilder::cell(out1, QStringLiteral("VerticalAlign"), QString::number(std::min<int>(block.u8(36), 2)));
-        }
+        writeSections(shape, out);
         int index = 0;
         for (const Geometry &geometry : shape.geometries) {
             xmlNodePtr geom = VdxBuilder::append(out, "Geom");
@@ -459,6 +555,53 @@ private:
             if (depth + 1 >= VSDConverter::MaximumGroupDepth)
                 return;
             writeShapes(shape.children, out, depth + 1);
+        }
+    }
+
+public:
+    /// A style sheet: the sheets it inherits from and the sections it sets.
+    static void writeStyleSheet(const Shape &sheet, xmlNodePtr styleSheets)
+    {
+        xmlNodePtr out = VdxBuilder::append(styleSheets, "StyleSheet");
+        VdxBuilder::setAttribute(out, "ID", QString::number(sheet.id));
+        const std::pair<const char *, quint32> references[] = {
+            {"LineStyle", sheet.lineStyle}, {"FillStyle", sheet.fillStyle}, {"TextStyle", sheet.textStyle}};
+        for (const auto &[name, reference] : references)
+            if (reference != NoReference && reference != sheet.id)
+                VdxBuilder::setAttribute(out, name, QString::number(reference));
+        writeSections(sheet, out);
+        writeText(sheet, out);
+    }
+
+private:
+    /// The line, fill and text block sections a shape or style sheet sets.
+    static void writeSections(const Shape &shape, xmlNodePtr out)
+    {
+        if (shape.line) {
+            const Bytes &line = *shape.line;
+            xmlNodePtr out1 = VdxBuilder::append(out, "Line");
+            VdxBuilder::cell(out1, QStringLiteral("LineWeight"), number(line.cell(0)));
+            VdxBuilder::cell(out1, QStringLiteral("LineColor"), line.colour(10));
+            VdxBuilder::cell(out1, QStringLiteral("LinePattern"), QString::number(line.u8(14)));
+            VdxBuilder::cell(out1, QStringLiteral("Rounding"), number(line.cell(15)));
+            VdxBuilder::cell(out1, QStringLiteral("BeginArrow"), QString::number(line.u8(25)));
+            VdxBuilder::cell(out1, QStringLiteral("EndArrow"), QString::number(line.u8(26)));
+            VdxBuilder::cell(out1, QStringLiteral("LineCap"), QString::number(line.u8(27)));
+        }
+        if (shape.fill) {
+            const Bytes &fill = *shape.fill;
+            xmlNodePtr out1 = VdxBuilder::append(out, "Fill");
+            VdxBuilder::cell(out1, QStringLiteral("FillForegnd"), fill.colour(1));
+            VdxBuilder::cell(out1, QStringLiteral("FillBkgnd"), fill.colour(6));
+            VdxBuilder::cell(out1, QStringLiteral("FillPattern"), QString::number(fill.u8(10)));
+        }
+        if (shape.textBlock) {
+            const Bytes &block = *shape.textBlock;
+            xmlNodePtr out1 = VdxBuilder::append(out, "TextBlock");
+            const char *names[] = {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"};
+            for (int i = 0; i < 4; ++i)
+                VdxBuilder::cell(out1, QLatin1String(names[i]), number(block.cell(i * 9)));
+            VdxBuilder::cell(out1, QStringLiteral("VerticalAlign"), QString::number(std::min<int>(block.u8(36), 2)));
         }
     }
 
@@ -535,6 +678,15 @@ private:
     QSet<quint32> m_written;
 };
 
+void writePageProperties(const Page &page, xmlNodePtr out)
+{
+    xmlNodePtr properties = VdxBuilder::append(VdxBuilder::append(out, "PageSheet"), "PageProps");
+    VdxBuilder::cell(properties, QStringLiteral("PageWidth"), number(page.width));
+    VdxBuilder::cell(properties, QStringLiteral("PageHeight"), number(page.height));
+    VdxBuilder::cell(properties, QStringLiteral("PageScale"), number(page.pageScale));
+    VdxBuilder::cell(properties, QStringLiteral("DrawingScale"), number(page.drawingScale));
+}
+
 void writeDocumentProperties(xmlNodePtr root, const SummaryProperties &summary)
 {
     xmlNodePtr properties = VdxBuilder::append(root, "DocumentProperties");
@@ -593,10 +745,26 @@ XmlDocumentPtr VSDConverter::convert(const QByteArray &stream, const SummaryProp
     Parser parser(stream, m_warnings);
     if (!parser.parse(error))
         return nullptr;
-    m_warnings << QStringLiteral("Masters, style sheets and glued connections of binary drawings are not converted.");
+    m_warnings << QStringLiteral("Glued connections (Connects) of binary drawings are not converted.");
     VdxBuilder builder;
     VdxBuilder::setAttribute(builder.root(), "version", QStringLiteral("11.0"));
     writeDocumentProperties(builder.root(), summary);
+    if (!parser.styleSheets().shapes.empty()) {
+        xmlNodePtr styleSheets = VdxBuilder::append(builder.root(), "StyleSheets");
+        for (const auto &[id, sheet] : parser.styleSheets().shapes)
+            if (sheet.kind == StyleSheetChunk)
+                Writer::writeStyleSheet(sheet, styleSheets);
+    }
+    if (!parser.masters().empty()) {
+        xmlNodePtr masters = VdxBuilder::append(builder.root(), "Masters");
+        for (const Page &master : parser.masters()) {
+            xmlNodePtr out = VdxBuilder::append(masters, "Master");
+            VdxBuilder::setAttribute(out, "ID", QString::number(master.id));
+            writePageProperties(master, out);
+            Writer writer(master, m_warnings);
+            writer.writeShapes(master.topLevel, out, 0);
+        }
+    }
     xmlNodePtr pages = VdxBuilder::append(builder.root(), "Pages");
     int pageNumber = 0;
     for (const Page &page : parser.pages()) {
@@ -604,11 +772,7 @@ XmlDocumentPtr VSDConverter::convert(const QByteArray &stream, const SummaryProp
         VdxBuilder::setAttribute(out, "ID", QString::number(pageNumber));
         VdxBuilder::setAttribute(out, "NameU", QStringLiteral("Page-%1").arg(pageNumber + 1));
         ++pageNumber;
-        xmlNodePtr properties = VdxBuilder::append(VdxBuilder::append(out, "PageSheet"), "PageProps");
-        VdxBuilder::cell(properties, QStringLiteral("PageWidth"), number(page.width));
-        VdxBuilder::cell(properties, QStringLiteral("PageHeight"), number(page.height));
-        VdxBuilder::cell(properties, QStringLiteral("PageScale"), number(page.pageScale));
-        VdxBuilder::cell(properties, QStringLiteral("DrawingScale"), number(page.drawingScale));
+        writePageProperties(page, out);
         Writer writer(page, m_warnings);
         writer.writeShapes(page.topLevel, out, 0);
         // Members of groups whose lists were lost are written on the page itself.

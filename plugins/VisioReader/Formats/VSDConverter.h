@@ -1,12 +1,12 @@
 #pragma once
 // Converts the "VisioDocument" stream of a binary drawing (the version 11 layout) into an
-// in-memory Visio 2003 XML document: pages with their sizes, shapes and groups, their
-// transforms, lines, fills, text blocks, geometry (moves, lines, arcs, elliptical arcs,
-// ellipses, infinite lines), connection points, text with its character colours and
-// sizes, and raster images (bitmaps get a file header). Not converted, each with a
-// warning: masters, style sheets, glued connections (Connects), fonts and paragraph
-// formats, polyline, NURBS and spline rows, and metafiles and embedded objects (an empty
-// placeholder stands in for each).
+// in-memory Visio 2003 XML document: style sheets, masters (one per stencil page) and pages
+// with their sizes, shapes and groups, the masters and style sheets each shape inherits from,
+// their transforms, lines, fills, text blocks, geometry (moves, lines, arcs, elliptical arcs,
+// ellipses, infinite lines), connection points, text with its character colours and sizes,
+// and raster images (bitmaps get a file header). Not converted, each with a warning: glued
+// connections (Connects), fonts and paragraph formats, polyline, NURBS and spline rows, and
+// metafiles and embedded objects (an empty placeholder stands in for each).
 
 #include "PropertySet.h"
 #include "VdxBuilder.h"

@@ -12,6 +12,7 @@
 #include <QtCore/QFile>
 
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 
 #include <cmath>
 
@@ -41,6 +42,28 @@ const char DefaultStyleSheet[] = R"(<StyleSheet ID="0" NameU="No Style" Name="No
 <SpAfter>0</SpAfter><HorzAlign>1</HorzAlign><Bullet>0</Bullet></Para>
 </StyleSheet>)";
 
+// Paper sizes by Visio paper number, in inches; the numbers not listed have no size.
+QSizeF paperForNumber(int64_t number)
+{
+    const auto millimetres = [](double width, double height) {
+        return QSizeF(double(float(width / 25.4)), double(float(height / 25.4)));
+    };
+    switch (number) {
+    case 0: case 1: case 18: return {8.5, 11};
+    case 5: return {8.5, 14};
+    case 8: return millimetres(297, 420);
+    case 9: return millimetres(210, 297);
+    case 11: return millimetres(148, 210);
+    case 12: return millimetres(250, 354);
+    case 13: return millimetres(182, 257);
+    case 14: return {8.5, 13};
+    case 24: return {17, 22};
+    case 25: return {22, 34};
+    case 26: return {34, 44};
+    default: return {};
+    }
+}
+
 struct XmlDocumentDeleter
 {
     void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
@@ -68,6 +91,51 @@ Error TPVisioXMLImporter::readError(const QString &reason)
                  QCoreApplication::translate("VisioReader", "Visio read error"), reason);
 }
 
+namespace {
+
+/// The portfolio's notices wait until the whole read is done.
+struct HeldNotifications
+{
+    VTPortfolio *portfolio;
+    explicit HeldNotifications(VTPortfolio *p) : portfolio(p) { portfolio->disallowNotifications(); }
+    ~HeldNotifications() { portfolio->allowNotifications(); }
+};
+
+constexpr int ReaderOptions = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
+
+struct TextReaderDeleter
+{
+    void operator()(xmlTextReader *reader) const { xmlFreeTextReader(reader); }
+};
+
+/// Keeps the first error the parser reports.
+void keepFirstError(void *context, xmlError *error)
+{
+    auto *reason = static_cast<QString *>(context);
+    if (reason->isEmpty() && error && error->message)
+        *reason = QString::fromUtf8(error->message).trimmed();
+}
+
+bool isNamed(xmlTextReader *reader, const char *name)
+{
+    const xmlChar *local = xmlTextReaderConstLocalName(reader);
+    return local && xmlStrEqual(local, reinterpret_cast<const xmlChar *>(name));
+}
+
+QString readerAttribute(xmlTextReader *reader, const char *name, bool *present = nullptr)
+{
+    xmlChar *value = xmlTextReaderGetAttribute(reader, reinterpret_cast<const xmlChar *>(name));
+    if (present)
+        *present = value != nullptr;
+    if (!value)
+        return {};
+    QString result = QString::fromUtf8(reinterpret_cast<const char *>(value));
+    xmlFree(value);
+    return result.isNull() ? QString(QLatin1String("")) : result;
+}
+
+} // namespace
+
 bool TPVisioXMLImporter::readFile(const QString &path, Error *error)
 {
     QFile file(path);
@@ -75,13 +143,196 @@ bool TPVisioXMLImporter::readFile(const QString &path, Error *error)
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file could not be opened.")));
     if (file.size() > MaximumFileSize)
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is too large.")));
-    return readData(file.readAll(), error);
+    // The reader takes the file in small pieces; only a fallback to the tree reads it whole.
+    const auto readPiece = [](void *context, char *buffer, int length) -> int {
+        return int(static_cast<QFile *>(context)->read(buffer, length));
+    };
+    std::unique_ptr<xmlTextReader, TextReaderDeleter> reader(
+        xmlReaderForIO(readPiece, nullptr, &file, nullptr, nullptr, ReaderOptions));
+    return readStream(reader.get(), [&file] {
+        file.seek(0);
+        return file.readAll();
+    }, error);
 }
+
 
 bool TPVisioXMLImporter::readData(const QByteArray &data, Error *error)
 {
     if (data.size() > MaximumFileSize)
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is too large.")));
+    std::unique_ptr<xmlTextReader, TextReaderDeleter> reader(
+        xmlReaderForMemory(data.constData(), int(data.size()), nullptr, nullptr, ReaderOptions));
+    return readStream(reader.get(), [&data] { return data; }, error);
+}
+
+bool TPVisioXMLImporter::readStream(xmlTextReader *r, const std::function<QByteArray()> &wholeFile, Error *error)
+{
+    // The file streams through a reader, so a page's shapes never stand as one tree: each
+    // top-level shape is read, imported and let go in turn. No entity substitution, no DTD
+    // loading, no network, libxml2's own depth and size limits. A document that breaks off
+    // keeps what was read before the break.
+    if (!r)
+        return setError(error, readError(QCoreApplication::translate("VisioReader", "Out of memory.")));
+    QString reason;
+    xmlTextReaderSetStructuredErrorHandler(r, keepFirstError, &reason);
+
+    int status = xmlTextReaderRead(r);
+    while (status == 1 && xmlTextReaderNodeType(r) != XML_READER_TYPE_ELEMENT)
+        status = xmlTextReaderRead(r);
+    if (status != 1)
+        return readTree(wholeFile(), error); // the tree parser recovers what it can, or says why not
+    if (!isNamed(r, "VisioDocument"))
+        return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is no Visio XML drawing.")));
+    m_documentVersion = readerAttribute(r, "version");
+    HeldNotifications held(m_portfolio);
+
+    // Where the reader stands: inside "Pages", a "Page" and its "Shapes".
+    bool inPages = false, inPage = false, inShapes = false;
+    PageHeader header;
+    XmlDocumentPtr pageSheet;
+    VTModel *canvas = nullptr;
+    bool shapesPlaced = false;
+    const auto beginPageOnce = [&] {
+        if (!canvas)
+            canvas = beginPage(header, pageSheet ? xmlDocGetRootElement(pageSheet.get()) : nullptr);
+    };
+    const auto finishPage = [&] {
+        if (!canvas && !m_stencil)
+            beginPageOnce(); // a page without shapes still gives a canvas, except in stencils
+        if (canvas) {
+            if (!shapesPlaced)
+                placePageGraphics(canvas);
+            endPage(canvas);
+        }
+        canvas = nullptr;
+        pageSheet.reset();
+        shapesPlaced = false;
+        inPage = inShapes = false;
+    };
+    /// A copy of the reader's current subtree that outlives the reader's position.
+    const auto copyOfSubtree = [&](xmlNode *node) {
+        XmlDocumentPtr copy(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
+        if (copy && node)
+            xmlDocSetRootElement(copy.get(), xmlDocCopyNode(node, copy.get(), 1));
+        return copy;
+    };
+
+    status = xmlTextReaderIsEmptyElement(r) == 1 ? 0 : xmlTextReaderRead(r);
+    while (status == 1) {
+        const int type = xmlTextReaderNodeType(r);
+        const int depth = xmlTextReaderDepth(r);
+        if (type == XML_READER_TYPE_END_ELEMENT) {
+            if (depth == 0)
+                break;
+            if (depth == 1)
+                inPages = false;
+            else if (depth == 2 && inPage)
+                finishPage();
+            else if (depth == 3)
+                inShapes = false;
+            status = xmlTextReaderRead(r);
+            continue;
+        }
+        if (type != XML_READER_TYPE_ELEMENT) {
+            status = xmlTextReaderRead(r);
+            continue;
+        }
+        const bool empty = xmlTextReaderIsEmptyElement(r) == 1;
+        if (depth == 1 && isNamed(r, "Pages")) {
+            inPages = !empty;
+            status = xmlTextReaderRead(r);
+            continue;
+        }
+        if (depth == 1) {
+            xmlNode *part = xmlTextReaderExpand(r);
+            if (!part)
+                break;
+            if (isElement(part, "Masters")) {
+                // Masters stay for the whole read: pages take geometry and text from them.
+                m_keptTrees.push_back(copyOfSubtree(part));
+                importTopLevel(xmlDocGetRootElement(m_keptTrees.back().get()));
+            } else {
+                importTopLevel(part);
+            }
+            status = xmlTextReaderNext(r);
+            continue;
+        }
+        if (depth == 2 && inPages && isNamed(r, "Page")) {
+            header = PageHeader();
+            header.id = readerAttribute(r, "ID");
+            bool named = false;
+            header.title = readerAttribute(r, "Name", &named);
+            if (!named)
+                header.title = readerAttribute(r, "NameU");
+            header.backPage = readerAttribute(r, "BackPage", &header.hasBackPage);
+            inPage = true;
+            if (empty)
+                finishPage();
+            status = xmlTextReaderRead(r);
+            continue;
+        }
+        if (depth == 3 && inPage && isNamed(r, "PageSheet") && !canvas) {
+            pageSheet = copyOfSubtree(xmlTextReaderExpand(r));
+            status = xmlTextReaderNext(r);
+            continue;
+        }
+        if (depth == 3 && inPage && isNamed(r, "Shapes")) {
+            inShapes = !empty;
+            status = xmlTextReaderRead(r);
+            continue;
+        }
+        if (depth == 4 && inShapes && isNamed(r, "Shape")) {
+            beginPageOnce();
+            xmlNode *element = xmlTextReaderExpand(r);
+            if (!element)
+                break;
+            // The shape goes with its element once imported: what the page still needs of
+            // it (its graphics, a line's layout section) is kept apart.
+            if (importPageShape(element)) {
+                m_page.ownedShapes.pop_back();
+                m_resolvedStyles.clear();
+            }
+            status = xmlTextReaderNext(r);
+            continue;
+        }
+        if (depth == 3 && inPage && isNamed(r, "Connects")) {
+            xmlNode *connects = xmlTextReaderExpand(r);
+            if (!connects)
+                break;
+            if (canvas || !m_stencil) {
+                beginPageOnce();
+                if (!shapesPlaced)
+                    placePageGraphics(canvas);
+                shapesPlaced = true;
+                for (const xmlNode *c = child(connects, "Connect"); c; c = nextSibling(c, "Connect"))
+                    importConnect(c);
+            }
+            status = xmlTextReaderNext(r);
+            continue;
+        }
+        status = xmlTextReaderNext(r); // anything else is passed over whole
+    }
+    const bool damaged = status == -1 || !reason.isEmpty();
+    if (inPage)
+        finishPage(); // the page the damage broke off keeps its shapes
+    // A stream that stops before its first page (some declarations stop the reader that the
+    // tree parser passes over) gets a second chance as a tree; what the stream had read is
+    // read again and replaced.
+    if (damaged && m_canvases.empty())
+        return readTree(wholeFile(), error);
+    if (!finishRead(error)) {
+        if (damaged && error)
+            error->setLocalizedFailureReason(reason);
+        return false;
+    }
+    if (damaged)
+        m_warnings.append(QCoreApplication::translate("VisioReader", "The file is damaged; only its first part was read: %1")
+                              .arg(reason));
+    return true;
+}
+
+bool TPVisioXMLImporter::readTree(const QByteArray &data, Error *error)
+{
     // No entity substitution, no DTD loading, no network, libxml2's own depth and size
     // limits. A document that breaks off keeps what was read before the break.
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), &xmlFreeParserCtxt);
@@ -113,27 +364,14 @@ bool TPVisioXMLImporter::readDocument(xmlDoc *document, Error *error)
     if (!isElement(root, "VisioDocument"))
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is no Visio XML drawing.")));
     m_documentVersion = attribute(root, "version");
-    for (const xmlNode *part = root->children; part; part = part->next) {
-        if (isElement(part, "Colors")) {
-            for (const xmlNode *c = child(part, "ColorEntry"); c; c = nextSibling(c, "ColorEntry"))
-                addColorEntry(c);
-        } else if (isElement(part, "FaceNames")) {
-            for (const xmlNode *c = child(part, "FaceName"); c; c = nextSibling(c, "FaceName"))
-                addFaceName(c);
-        } else if (isElement(part, "Fonts")) {
-            for (const xmlNode *c = child(part, "FontEntry"); c; c = nextSibling(c, "FontEntry"))
-                addFaceName(c);
-        } else if (isElement(part, "StyleSheets")) {
-            for (const xmlNode *c = child(part, "StyleSheet"); c; c = nextSibling(c, "StyleSheet"))
-                importStyleSheet(c);
-        } else if (isElement(part, "Masters")) {
-            for (const xmlNode *c = child(part, "Master"); c; c = nextSibling(c, "Master"))
-                importMaster(c);
-        } else if (isElement(part, "Pages")) {
-            for (const xmlNode *c = child(part, "Page"); c; c = nextSibling(c, "Page"))
-                importPage(c);
-        }
-    }
+    HeldNotifications held(m_portfolio);
+    for (const xmlNode *part = root->children; part; part = part->next)
+        importTopLevel(part);
+    return finishRead(error);
+}
+
+bool TPVisioXMLImporter::finishRead(Error *error)
+{
     if (m_shapeCount >= MaximumShapes)
         m_warnings.append(QCoreApplication::translate("VisioReader", "The drawing has more than %1 shapes; the rest were left out.")
                               .arg(MaximumShapes));
@@ -142,11 +380,39 @@ bool TPVisioXMLImporter::readDocument(xmlDoc *document, Error *error)
     return true;
 }
 
+void TPVisioXMLImporter::importTopLevel(const xmlNode *part)
+{
+    if (isElement(part, "PrintSetup"))
+        return importPrintSetup(part);
+    if (isElement(part, "PrintProps"))
+        return importPrintProps(part);
+    // The lists: each of their entries is read in document order.
+    static const struct
+    {
+        const char *list, *entry;
+        void (TPVisioXMLImporter::*read)(const xmlNode *);
+    } lists[] = {
+        {"Colors", "ColorEntry", &TPVisioXMLImporter::addColorEntry},     {"FaceNames", "FaceName", &TPVisioXMLImporter::addFaceName},
+        {"Fonts", "FontEntry", &TPVisioXMLImporter::addFaceName},         {"StyleSheets", "StyleSheet", &TPVisioXMLImporter::importStyleSheet},
+        {"Masters", "Master", &TPVisioXMLImporter::importMaster},         {"Pages", "Page", &TPVisioXMLImporter::importPage},
+    };
+    for (const auto &list : lists) {
+        if (!isElement(part, list.list))
+            continue;
+        for (const xmlNode *c = child(part, list.entry); c; c = nextSibling(c, list.entry))
+            (this->*list.read)(c);
+        return;
+    }
+}
+
 void TPVisioXMLImporter::addColorEntry(const xmlNode *entry)
 {
     const QColor color(attribute(entry, "RGB"));
-    if (color.isValid() && hasAttribute(entry, "IX"))
-        m_colorTable.insert(attribute(entry, "IX"), color);
+    if (!color.isValid() || !hasAttribute(entry, "IX"))
+        return;
+    m_colorTable.insert(attribute(entry, "IX"), color);
+    m_fillStyles.clear(); // styles made with the colour it replaces
+    m_strokeStyles.clear();
 }
 
 void TPVisioXMLImporter::addFaceName(const xmlNode *face)
@@ -155,10 +421,47 @@ void TPVisioXMLImporter::addFaceName(const xmlNode *face)
         m_fontTable.insert(attribute(face, "ID"), attribute(face, "Name"));
 }
 
+void TPVisioXMLImporter::importPrintProps(const xmlNode *element)
+{
+    VisioPrintInfo info;
+    QSizeF paper = paperForNumber(hasText(child(element, "PaperKind")) ? integerCell(element, "PaperKind", 0) : 0);
+    if (integerCell(element, "PrintPageOrientation", 0) == 2)
+        paper.transpose();
+    info.paperSize = paper.width() > 0 && paper.height() > 0 ? paper * 72 : QSizeF(612, 792);
+    info.horizontallyCentered = integerCell(element, "CenterX", 1) != 0;
+    info.verticallyCentered = integerCell(element, "CenterY", 1) != 0;
+    m_printInfo = info; // a later setting replaces an earlier one
+}
+
+void TPVisioXMLImporter::importPrintSetup(const xmlNode *element)
+{
+    VisioPrintInfo info;
+    QSizeF paper = paperForNumber(integerCell(element, "PaperSize", 0));
+    if (hasText(child(element, "PaperWidth")))
+        paper.setWidth(numberCell(element, "PaperWidth", 0));
+    if (hasText(child(element, "PaperHeight")))
+        paper.setHeight(numberCell(element, "PaperHeight", 0));
+    // Sizes too small to print on, or beyond single precision, read as a letter sheet's.
+    if (!(paper.width() > 1e-7) || !std::isfinite(float(paper.width())))
+        paper.setWidth(8.5);
+    if (!(paper.height() > 1e-7) || !std::isfinite(float(paper.height())))
+        paper.setHeight(11);
+    if (integerCell(element, "PrintLandscape", 0) != 0)
+        paper.transpose();
+    info.paperSize = paper * 72;
+    info.horizontallyCentered = integerCell(element, "PrintCenteredH", 1) != 0;
+    info.verticallyCentered = integerCell(element, "PrintCenteredV", 1) != 0;
+    m_printInfo = info;
+}
+
 void TPVisioXMLImporter::importStyleSheet(const xmlNode *element)
 {
-    if (hasAttribute(element, "ID"))
-        m_styleSheets.insert(attribute(element, "ID"), std::make_shared<TPVisioXMLStyleSheet>(element));
+    if (!hasAttribute(element, "ID"))
+        return;
+    // Results resolved through a sheet this one replaces must not outlive it.
+    m_resolvedStyles.clear();
+    m_sharedStyles.clear();
+    m_styleSheets.insert(attribute(element, "ID"), std::make_shared<TPVisioXMLStyleSheet>(element));
 }
 
 TPVisioXMLMaster *TPVisioXMLImporter::masterNamed(const QString &masterID) const
@@ -226,13 +529,22 @@ void TPVisioXMLImporter::setUpPageSize(VTModel *canvas, const xmlNode *pageSheet
     m_page.shadowVector = QPointF(lengthCell(props, "ShdwOffsetX", 9), -lengthCell(props, "ShdwOffsetY", 9));
     if (!(width > 0) || !(height > 0))
         return;
-    // Whole printed pages when the page is an exact multiple of the paper, else a canvas of
-    // the page's size; tile counts are bounded so a huge page cannot ask for billions.
-    const double paperWidth = 612, paperHeight = 792;
-    const double across = std::ceil(width / paperWidth), down = std::ceil(height / paperHeight);
-    if (across <= MaximumPagesPerSide && down <= MaximumPagesPerSide && across * paperWidth == width
-        && down * paperHeight == height) {
+    // Whole printed pages when the page is an exact multiple of the paper (or of the paper
+    // turned, which turns the canvas's pages), else a canvas of the page's size; tile counts
+    // are bounded so a huge page cannot ask for billions.
+    const QSizeF paper = paperSize();
+    const auto tile = [&](double paperWidth, double paperHeight) {
+        const double across = std::ceil(width / paperWidth), down = std::ceil(height / paperHeight);
+        if (!(across <= MaximumPagesPerSide && down <= MaximumPagesPerSide && across * paperWidth == width
+              && down * paperHeight == height))
+            return false;
         canvas->setHorizontalPages(int(across), int(down));
+        return true;
+    };
+    if (tile(paper.width(), paper.height()))
+        return;
+    if (tile(paper.height(), paper.width())) {
+        canvas->setPageOrientation(1);
         return;
     }
     canvas->setCanvasSize(QSizeF(std::min(width, 1e7), std::min(height, 1e7)));
@@ -258,43 +570,70 @@ void TPVisioXMLImporter::attachBackgroundPage(VTModel *canvas, const QString &ba
     canvas->addMasterModel(*background);
 }
 
+TPVisioXMLImporter::PageHeader TPVisioXMLImporter::pageHeaderOf(const xmlNode *page)
+{
+    PageHeader header;
+    header.id = attribute(page, "ID");
+    header.title = hasAttribute(page, "Name") ? attribute(page, "Name") : attribute(page, "NameU");
+    header.hasBackPage = hasAttribute(page, "BackPage");
+    header.backPage = attribute(page, "BackPage");
+    return header;
+}
+
 void TPVisioXMLImporter::importPage(const xmlNode *page)
 {
     if (m_stencil && !child(child(page, "Shapes"), "Shape"))
         return; // an empty stencil page adds no canvas
+    VTModel *canvas = beginPage(pageHeaderOf(page), child(page, "PageSheet"));
+    for (const xmlNode *c = child(child(page, "Shapes"), "Shape"); c; c = nextSibling(c, "Shape"))
+        importPageShape(c);
+    placePageGraphics(canvas);
+    for (const xmlNode *c = child(child(page, "Connects"), "Connect"); c; c = nextSibling(c, "Connect"))
+        importConnect(c);
+    endPage(canvas);
+}
+
+VTModel *TPVisioXMLImporter::beginPage(const PageHeader &header, const xmlNode *pageSheet)
+{
     m_page = PageState();
     VTModel *canvas = nextCanvas();
-    const QString pageID = attribute(page, "ID");
-    if (!pageID.isEmpty() && !m_pageIDsToModels.contains(pageID))
-        m_pageIDsToModels.insert(pageID, canvas);
-    if (hasAttribute(page, "BackPage"))
-        attachBackgroundPage(canvas, attribute(page, "BackPage"));
-    const QString title = hasAttribute(page, "Name") ? attribute(page, "Name") : attribute(page, "NameU");
-    if (!title.isEmpty())
-        canvas->setSheetTitle(m_portfolio->uniqueSheetTitle(title));
-
-    const xmlNode *pageSheet = child(page, "PageSheet");
+    if (!header.id.isEmpty() && !m_pageIDsToModels.contains(header.id))
+        m_pageIDsToModels.insert(header.id, canvas);
+    if (header.hasBackPage)
+        attachBackgroundPage(canvas, header.backPage);
+    if (!header.title.isEmpty())
+        canvas->setSheetTitle(m_portfolio->uniqueSheetTitle(header.title));
     for (const xmlNode *layer = child(pageSheet, "Layer"); layer; layer = nextSibling(layer, "Layer"))
         m_page.layers.insert(attribute(layer, "IX"), layer);
     setUpPageSize(canvas, pageSheet);
+    return canvas;
+}
 
-    std::vector<TPVisioXMLShapePtr> shapes;
-    for (const xmlNode *c = child(child(page, "Shapes"), "Shape"); c && m_shapeCount < MaximumShapes;
-         c = nextSibling(c, "Shape")) {
-        ++m_shapeCount;
-        shapes.push_back(std::make_shared<TPVisioXMLShape>(c, QString(), nullptr, 0, &m_shapeCount, MaximumShapes));
-    }
+bool TPVisioXMLImporter::importPageShape(const xmlNode *element)
+{
+    if (m_shapeCount >= MaximumShapes)
+        return false;
+    ++m_shapeCount;
+    m_page.ownedShapes.push_back(std::make_shared<TPVisioXMLShape>(element, QString(), nullptr, 0, &m_shapeCount, MaximumShapes));
+    m_page.shapeGraphics.push_back(importShape(*m_page.ownedShapes.back(), false, 0));
+    return true;
+}
+
+void TPVisioXMLImporter::placePageGraphics(VTModel *canvas)
+{
+    // Later shapes lie in front.
     GraphicList all;
-    for (const TPVisioXMLShapePtr &shape : shapes) {
-        GraphicList graphics = importShape(*shape, false, 0);
-        all.insert(all.begin(), graphics.begin(), graphics.end()); // later shapes lie in front
-    }
+    for (auto graphics = m_page.shapeGraphics.rbegin(); graphics != m_page.shapeGraphics.rend(); ++graphics)
+        all.insert(all.end(), graphics->begin(), graphics->end());
+    m_page.shapeGraphics.clear();
     canvas->addGraphics(all);
     for (const auto &[line, label] : m_page.labels)
         line->addLabel(label);
-    for (const xmlNode *c = child(child(page, "Connects"), "Connect"); c; c = nextSibling(c, "Connect"))
-        importConnect(c);
+    m_page.labels.clear();
+}
 
+void TPVisioXMLImporter::endPage(VTModel *canvas)
+{
     GraphicList invisible;
     for (const GraphicPtr &graphic : canvas->graphics()) {
         if (!graphic->isConsideredALine() && graphic->className() != QLatin1String("Group")
@@ -303,6 +642,10 @@ void TPVisioXMLImporter::importPage(const xmlNode *page)
     }
     canvas->removeGraphics(invisible);
     m_page.graphics.clear();
-    m_page.shapes.clear();
+    m_page.lineLayouts.clear();
     m_resolvedStyles.clear();
+    m_sharedStyles.clear();
+    m_fillStyles.clear();
+    m_strokeStyles.clear();
+    m_page.ownedShapes.clear();
 }

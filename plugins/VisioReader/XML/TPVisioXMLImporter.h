@@ -4,12 +4,19 @@
 // with the shapes of every master. Shapes inherit geometry, text and style sections from
 // their masters and style sheets; connectors become lines glued to the shapes they join.
 //
+// Files and bytes stream through a reader: a page's top-level shapes are read, imported and
+// let go one by one, so memory follows the model made, not the size of the file. Parsed
+// documents (the converted binary and zipped drawings) are read from their tree by the same
+// page steps.
+//
 // Hostile input is bounded: file size, shape count, group depth and every inheritance chain
 // are limited, cells that are not finite read as their defaults, and an unreadable file or
 // one without pages is an error (code 2, "Visio read error").
 
 #include "TPVisioXMLMaster.h"
 #include "TPVisioXMLStyleSheet.h"
+
+#include <Formats/VdxBuilder.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
 
@@ -24,12 +31,28 @@
 
 #include <libxml/tree.h>
 
+#include <array>
+#include <functional>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <optional>
 
+class FillStyleElement;
 class LineGraphic;
+class ShadowStyleElement;
 class SolidGraphic;
+class StrokeStyleElement;
+
+/// The print settings of a drawing, from a "PrintSetup" or "PrintProps" outside the pages:
+/// the paper in points (turned for landscape), margins (always none) and centring.
+struct VisioPrintInfo
+{
+    QSizeF paperSize {612, 792};
+    double leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0;
+    bool horizontallyCentered = true, verticallyCentered = true;
+    bool operator==(const VisioPrintInfo &) const = default;
+};
 class VTModel;
 class VTPortfolio;
 
@@ -49,8 +72,8 @@ public:
     /// Reads as a stencil: masters become shapes of one canvas, empty pages are dropped.
     void setReadsStencil(bool stencil) { m_stencil = stencil; }
 
-    /// Reads a Visio XML file. False with `error` set when the file cannot be read or parsed
-    /// or holds no page (nor, for a stencil, any master shape).
+    /// Reads a Visio XML file, in pieces. False with `error` set when the file cannot be read
+    /// or parsed or holds no page (nor, for a stencil, any master shape).
     bool readFile(const QString &path, Error *error);
     /// Reads the bytes of a Visio XML file.
     bool readData(const QByteArray &data, Error *error);
@@ -63,6 +86,10 @@ public:
     const QStringList &warnings() const { return m_warnings; }
     bool imageReadError() const { return m_imageReadError; }
     QString documentVersion() const { return m_documentVersion; }
+    /// The print settings of this read (the last ones in the file); none when it has none.
+    const std::optional<VisioPrintInfo> &printInfo() const { return m_printInfo; }
+    /// The paper the pages are measured in: the print settings' paper, else a letter sheet.
+    QSizeF paperSize() const { return m_printInfo ? m_printInfo->paperSize : QSizeF(612, 792); }
 
     static Error readError(const QString &reason);
     /// Whether an imported graphic shows anything: groups with members, lines, and solid
@@ -82,16 +109,45 @@ private:
         QPointF shadowVector {9, -9};
         QHash<QString, const xmlNode *> layers;
         QHash<QString, GraphicPtr> graphics;
-        QHash<QString, TPVisioXMLShape *> shapes;
+        /// The resolved layout sections of the page's lines, for their connections.
+        QHash<QString, TPVisioXMLStyleSheetPtr> lineLayouts;
         std::vector<std::pair<LineGraphic *, GraphicPtr>> labels;
+        /// The page's top-level shapes and the graphics made for each, in file order.
+        std::vector<TPVisioXMLShapePtr> ownedShapes;
+        std::vector<GraphicList> shapeGraphics;
+    };
+    struct PageHeader
+    {
+        QString id, title, backPage;
+        bool hasBackPage = false;
     };
 
     // Document (TPVisioXMLImporter.cpp)
     void addColorEntry(const xmlNode *entry);
     void addFaceName(const xmlNode *face);
+    void importPrintProps(const xmlNode *element);
+    void importPrintSetup(const xmlNode *element);
     void importStyleSheet(const xmlNode *element);
     void importMaster(const xmlNode *element);
     void importPage(const xmlNode *page);
+    static PageHeader pageHeaderOf(const xmlNode *page);
+    // A page in steps, so a page can be read while its shapes stream in: the page's canvas
+    // and sheet, each top-level shape, the graphics onto the canvas, then (after the
+    // connections) the pruning of graphics that draw nothing.
+    VTModel *beginPage(const PageHeader &header, const xmlNode *pageSheet);
+    /// False once the shape limit is reached.
+    bool importPageShape(const xmlNode *element);
+    void placePageGraphics(VTModel *canvas);
+    void endPage(VTModel *canvas);
+    /// Reads one element of the document's top level (colours, fonts, print settings, style
+    /// sheets, masters, pages).
+    void importTopLevel(const xmlNode *part);
+    /// Reads what `reader` streams; `wholeFile` gives the bytes for a fallback to the tree.
+    bool readStream(struct _xmlTextReader *reader, const std::function<QByteArray()> &wholeFile, Error *error);
+    /// Reads the bytes as one tree (what a stream falls back to).
+    bool readTree(const QByteArray &data, Error *error);
+    /// The checks that end every read.
+    bool finishRead(Error *error);
     void setUpPageSize(VTModel *canvas, const xmlNode *pageSheet);
     /// Makes the page named by "BackPage" a master canvas shown behind `canvas`.
     void attachBackgroundPage(VTModel *canvas, const QString &backPageID);
@@ -110,7 +166,11 @@ private:
                                  bool drawsNothing) const;
 
     // Styles (TPVisioXMLImporterStyles.cpp)
-    const TPVisioXMLStyleSheet &styleSheetFor(const TPVisioXMLShape &shape, Section section) const;
+    const TPVisioXMLStyleSheet &styleSheetFor(const TPVisioXMLShape &shape, Section section) const
+    {
+        return *resolvedStyleSheet(shape, section);
+    }
+    TPVisioXMLStyleSheetPtr resolvedStyleSheet(const TPVisioXMLShape &shape, Section section) const;
     std::optional<QColor> colorFromVisio(const QString &value, double transparency) const;
     void importShapeFill(const TPVisioXMLShape &shape, Graphic &graphic, bool fillPathIsEmpty) const;
     void importShapeLine(const TPVisioXMLShape &shape, Graphic &graphic) const;
@@ -150,6 +210,34 @@ private:
     qsizetype m_shapeCount = 0;
     /// Resolved style sections by shape and section; emptied with every page's shapes.
     mutable QHash<QPair<const TPVisioXMLShape *, int>, TPVisioXMLStyleSheetPtr> m_resolvedStyles;
+    // The fill and shadow, and the stroke (before and after a line's ends), made for shapes
+    // of a page, by what they are made from; emptied with every page.
+    struct FillStyleKey
+    {
+        const void *fill, *shadow;
+        QString foreground, background, shadowForeground, shadowBackground;
+        std::array<double, 8> numbers;
+        std::array<int64_t, 4> integers;
+        auto tied() const { return std::tie(fill, shadow, foreground, background, shadowForeground, shadowBackground, numbers, integers); }
+        bool operator<(const FillStyleKey &other) const { return tied() < other.tied(); }
+    };
+    struct StrokeStyleKey
+    {
+        const void *stroke;
+        QString color;
+        std::array<double, 6> numbers;
+        std::array<int64_t, 4> integers;
+        auto tied() const { return std::tie(stroke, color, numbers, integers); }
+        bool operator<(const StrokeStyleKey &other) const { return tied() < other.tied(); }
+    };
+    mutable std::map<FillStyleKey, std::pair<std::shared_ptr<const FillStyleElement>, std::shared_ptr<const ShadowStyleElement>>> m_fillStyles;
+    mutable std::map<StrokeStyleKey, std::pair<std::shared_ptr<const StrokeStyleElement>, std::shared_ptr<const StrokeStyleElement>>> m_strokeStyles;
+    /// The results merged from style sheets alone (no shape's own cells), by the section and
+    /// the sheets they were merged from.
+    mutable std::map<std::vector<const TPVisioXMLStyleSheet *>, TPVisioXMLStyleSheetPtr> m_sharedStyles;
     bool m_imageReadError = false;
+    std::optional<VisioPrintInfo> m_printInfo;
+    /// Trees the read keeps while it streams on (the masters, which pages refer to).
+    std::vector<XmlDocumentPtr> m_keptTrees;
     QStringList m_warnings;
 };

@@ -182,10 +182,10 @@ void TPVisioXMLImporter::importConnect(const xmlNode *connect)
         line->setTail(connection);
 
     // Routing and line jumps from the connector's layout section.
-    const TPVisioXMLShape *lineShape = m_page.shapes.value(lineID);
-    if (!lineShape)
+    const TPVisioXMLStyleSheetPtr lineLayout = m_page.lineLayouts.value(lineID);
+    if (!lineLayout)
         return;
-    const TPVisioXMLStyleSheet &layout = styleSheetFor(*lineShape, Section::Layout);
+    const TPVisioXMLStyleSheet &layout = *lineLayout;
     if (!layout.lookForHops)
         return;
     if (line->lineType() != VTLineType::Bezier) {

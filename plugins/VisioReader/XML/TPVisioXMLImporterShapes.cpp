@@ -196,7 +196,6 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
         importNotesAndData(shape, *group);
         if (!shape.shapeID.isEmpty()) {
             m_page.graphics.insert(shape.shapeID, group);
-            m_page.shapes.insert(shape.shapeID, &shape);
         }
         return {group};
     }
@@ -229,7 +228,9 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
         importShapeConnections(shape, *graphic);
         if (!shape.shapeID.isEmpty()) {
             m_page.graphics.insert(shape.shapeID, graphic);
-            m_page.shapes.insert(shape.shapeID, &shape);
+            // Connections made later route lines by their layout section.
+            if (graphic->isConsideredALine())
+                m_page.lineLayouts.insert(shape.shapeID, resolvedStyleSheet(shape, Section::Layout));
         }
     }
     GraphicPtr label = importShapeText(shape, *graphic);
@@ -241,7 +242,7 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
         if (solid && solid->textContents().isEmpty() && !solid->image() && shape.magnetPoints.empty()) {
             if (!asGroupGeometry && m_page.graphics.value(shape.shapeID) == graphic) {
                 m_page.graphics.remove(shape.shapeID);
-                m_page.shapes.remove(shape.shapeID);
+                m_page.lineLayouts.remove(shape.shapeID);
             }
             return {};
         }

@@ -13,7 +13,6 @@
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
 
-#include <QtCore/QSet>
 
 #include <algorithm>
 
@@ -55,12 +54,18 @@ const QString &parentOf(const TPVisioXMLStyleSheet &sheet, int section)
     return section == 0 ? sheet.fillStyle : section == 2 || section == 4 ? sheet.textStyle : sheet.lineStyle;
 }
 
+bool setsSection(const TPVisioXMLStyleSheet &sheet, int section)
+{
+    const QLatin1String prefix(sectionName(section));
+    return std::any_of(sheet.cells.begin(), sheet.cells.end(), [&](const VisioCellMap::Cell &cell) { return cell.first.startsWith(prefix); });
+}
+
 void mergeSection(VisioCellMap &into, const TPVisioXMLStyleSheet &sheet, int section)
 {
     const QLatin1String prefix(sectionName(section));
-    for (auto it = sheet.cells.begin(); it != sheet.cells.end(); ++it) {
-        if (it.key().startsWith(prefix) && !into.contains(it.key()))
-            into.insert(it.key(), it.value());
+    for (const VisioCellMap::Cell &cell : sheet.cells) {
+        if (cell.first.startsWith(prefix) && !into.contains(cell.first))
+            into.append(cell.first, cell.second);
     }
 }
 
@@ -99,12 +104,12 @@ std::shared_ptr<const FillStyleElement> gradient(std::shared_ptr<const FillStyle
 
 } // namespace
 
-const TPVisioXMLStyleSheet &TPVisioXMLImporter::styleSheetFor(const TPVisioXMLShape &shape, Section which) const
+TPVisioXMLStyleSheetPtr TPVisioXMLImporter::resolvedStyleSheet(const TPVisioXMLShape &shape, Section which) const
 {
     const int section = int(which);
     const auto key = qMakePair(&shape, section);
     if (const TPVisioXMLStyleSheetPtr cached = m_resolvedStyles.value(key))
-        return *cached;
+        return cached;
 
     // Cell by cell: the shape's own cells, then those of the master shapes it derives from,
     // then the style sheets they name, then style sheet "0". Every chain is bounded and
@@ -115,26 +120,41 @@ const TPVisioXMLStyleSheet &TPVisioXMLImporter::styleSheetFor(const TPVisioXMLSh
             break;
         shapes.push_back(s);
     }
-    VisioCellMap cells;
+    // The sheets that set cells of the section, in the order they count. Shapes whose own
+    // sheets set none of them and that name the same style sheets share one result.
+    std::vector<const TPVisioXMLStyleSheet *> sources {reinterpret_cast<const TPVisioXMLStyleSheet *>(quintptr(section))};
     for (const TPVisioXMLShape *s : shapes)
-        mergeSection(cells, *s->styleSheet, section);
-    QSet<const TPVisioXMLStyleSheet *> visited;
+        if (setsSection(*s->styleSheet, section))
+            sources.push_back(s->styleSheet.get());
+    const bool ownCells = sources.size() > 1;
+    const size_t firstStyleSheet = sources.size();
     for (const TPVisioXMLShape *s : shapes) {
         QString parent = parentOf(*s->styleSheet, section);
         for (int step = 0; !parent.isEmpty() && step < MaximumChainLength; ++step) {
-            const TPVisioXMLStyleSheetPtr sheet = m_styleSheets.value(parent);
-            if (!sheet || visited.contains(sheet.get()))
+            const auto found = m_styleSheets.constFind(parent);
+            const TPVisioXMLStyleSheet *sheet = found == m_styleSheets.cend() ? nullptr : found->get();
+            // Chains are short: a search of the sheets passed so far stops cycles.
+            if (!sheet || std::find(sources.begin() + qsizetype(firstStyleSheet), sources.end(), sheet) != sources.end())
                 break;
-            visited.insert(sheet.get());
-            mergeSection(cells, *sheet, section);
+            sources.push_back(sheet);
             parent = parentOf(*sheet, section);
         }
     }
-    if (const TPVisioXMLStyleSheetPtr base = m_styleSheets.value(QStringLiteral("0")))
-        mergeSection(cells, *base, section);
-    auto resolved = std::make_shared<const TPVisioXMLStyleSheet>(cells);
+    static const QString baseSheet = QStringLiteral("0");
+    if (const auto base = m_styleSheets.constFind(baseSheet); base != m_styleSheets.cend() && *base)
+        sources.push_back(base->get());
+    // Results with a shape's own cells are that shape's alone (and its sheet may go before
+    // the page ends), so only the others are shared.
+    TPVisioXMLStyleSheetPtr unshared;
+    TPVisioXMLStyleSheetPtr &resolved = ownCells ? unshared : m_sharedStyles[sources];
+    if (!resolved) {
+        VisioCellMap cells;
+        for (auto source = sources.begin() + 1; source != sources.end(); ++source)
+            mergeSection(cells, **source, section);
+        resolved = std::make_shared<const TPVisioXMLStyleSheet>(cells);
+    }
     m_resolvedStyles.insert(key, resolved);
-    return *resolved;
+    return resolved;
 }
 
 std::optional<QColor> TPVisioXMLImporter::colorFromVisio(const QString &value, double transparency) const
@@ -157,74 +177,97 @@ std::optional<QColor> TPVisioXMLImporter::colorFromVisio(const QString &value, d
 void TPVisioXMLImporter::importShapeFill(const TPVisioXMLShape &shape, Graphic &graphic, bool fillPathIsEmpty) const
 {
     const TPVisioXMLStyleSheet &sheet = styleSheetFor(shape, Section::Fill);
-    const std::optional<QColor> fg = colorFromVisio(sheet.fillForegnd, sheet.fillForegndTrans);
-    const std::optional<QColor> bg = colorFromVisio(sheet.fillBkgnd, sheet.fillBkgndTrans);
-    std::shared_ptr<const FillStyleElement> fill = patterned(graphic.fillStyle(), sheet.fillPattern, fg, bg);
-    if (fg && bg)
-        fill = gradient(fill, sheet.fillPattern, *fg, *bg);
-    if (fillPathIsEmpty)
-        fill = fill->styleWithDraws(false);
-    graphic.setFillStyle(fill);
+    const std::shared_ptr<const FillStyleElement> startFill = graphic.fillStyle();
+    const std::shared_ptr<const ShadowStyleElement> startShadow = graphic.shadowStyle();
+    // Shapes that look alike share their styles: the result is a function of these.
+    const FillStyleKey key {startFill.get(), startShadow.get(), sheet.fillForegnd, sheet.fillBkgnd, sheet.shdwForegnd,
+                            sheet.shdwBkgnd, {sheet.fillForegndTrans, sheet.fillBkgndTrans, sheet.shdwForegndTrans,
+                                              sheet.shdwBkgndTrans, sheet.shapeShdwOffsetX, sheet.shapeShdwOffsetY,
+                                              m_page.shadowVector.x(), m_page.shadowVector.y()},
+                            {sheet.fillPattern, sheet.shdwPattern, sheet.shapeShdwType, fillPathIsEmpty}};
+    auto cached = m_fillStyles.find(key);
+    if (cached == m_fillStyles.end()) {
+        const std::optional<QColor> fg = colorFromVisio(sheet.fillForegnd, sheet.fillForegndTrans);
+        const std::optional<QColor> bg = colorFromVisio(sheet.fillBkgnd, sheet.fillBkgndTrans);
+        std::shared_ptr<const FillStyleElement> fill = patterned(startFill, sheet.fillPattern, fg, bg);
+        if (fg && bg)
+            fill = gradient(fill, sheet.fillPattern, *fg, *bg);
+        if (fillPathIsEmpty)
+            fill = fill->styleWithDraws(false);
 
-    const std::optional<QColor> shadowFg = colorFromVisio(sheet.shdwForegnd, sheet.shdwForegndTrans);
-    const std::optional<QColor> shadowBg = colorFromVisio(sheet.shdwBkgnd, sheet.shdwBkgndTrans);
-    std::shared_ptr<const ShadowStyleElement> shadow = patterned(graphic.shadowStyle(), sheet.shdwPattern, shadowFg, shadowBg);
-    QPointF vector = m_page.shadowVector;
-    if (sheet.shapeShdwType != 0) {
-        if (sheet.shapeShdwOffsetX != 0)
-            vector.setX(sheet.shapeShdwOffsetX);
-        if (sheet.shapeShdwOffsetY != 0)
-            vector.setY(sheet.shapeShdwOffsetY);
+        const std::optional<QColor> shadowFg = colorFromVisio(sheet.shdwForegnd, sheet.shdwForegndTrans);
+        const std::optional<QColor> shadowBg = colorFromVisio(sheet.shdwBkgnd, sheet.shdwBkgndTrans);
+        std::shared_ptr<const ShadowStyleElement> shadow = patterned(startShadow, sheet.shdwPattern, shadowFg, shadowBg);
+        QPointF vector = m_page.shadowVector;
+        if (sheet.shapeShdwType != 0) {
+            if (sheet.shapeShdwOffsetX != 0)
+                vector.setX(sheet.shapeShdwOffsetX);
+            if (sheet.shapeShdwOffsetY != 0)
+                vector.setY(sheet.shapeShdwOffsetY);
+        }
+        cached = m_fillStyles.emplace(key, std::make_pair(fill, shadow->styleWithShadowVector(vector))).first;
     }
-    graphic.setShadowStyle(shadow->styleWithShadowVector(vector));
+    graphic.setFillStyle(cached->second.first);
+    graphic.setShadowStyle(cached->second.second);
 }
 
 void TPVisioXMLImporter::importShapeLine(const TPVisioXMLShape &shape, Graphic &graphic) const
 {
     const TPVisioXMLStyleSheet &sheet = styleSheetFor(shape, Section::Line);
-    auto stroke = graphic.strokeStyle()->styleWithNeverDrawThinnerThanOnePoint(true);
-    if (sheet.lineCap == 0)
-        stroke = stroke->styleWithLineJoin(VTLineJoinStyle::Round)->styleWithLineCap(VTLineCapStyle::Round);
-    else
-        stroke = stroke->styleWithLineJoin(VTLineJoinStyle::Miter)->styleWithLineCap(VTLineCapStyle::Butt);
-    const double radius = double(float(sheet.rounding / m_page.drawingScale));
-    if (radius > 0 && std::isfinite(radius))
-        stroke = stroke->styleWithCornerRadius(radius);
-    if (const std::optional<QColor> color = colorFromVisio(sheet.lineColor, sheet.lineColorTrans))
-        stroke = stroke->styleWithColor(toVTColor(*color));
-    // Patterns outside the table keep the current dash; pattern 0 draws no stroke.
-    if (sheet.linePattern >= 0 && sheet.linePattern < int64_t(LinePatterns.size()))
-        stroke = stroke->styleWithLinePattern(VTStrokeDashType(LinePatterns[size_t(sheet.linePattern)]));
-    stroke = stroke->styleWithDraws(sheet.linePattern != 0);
-    const double width = double(float(sheet.lineWeight));
-    if (std::isfinite(width) && width >= 0)
-        stroke = stroke->styleWithLineWidth(width);
-    graphic.setStrokeStyle(stroke);
-
     auto *line = dynamic_cast<LineGraphic *>(&graphic);
-    if (!line)
-        return;
+    const std::shared_ptr<const StrokeStyleElement> start = graphic.strokeStyle();
+    const double width = double(float(sheet.lineWeight));
     const auto arrowName = [](int64_t index) -> QString {
         return index >= 0 && index < int64_t(ArrowNames.size()) && ArrowNames[size_t(index)]
             ? QLatin1String(ArrowNames[size_t(index)])
             : QString();
     };
-    const auto arrowScale = [&](double sizeIndex) {
-        if (!(sizeIndex >= 0) || sizeIndex > 6)
-            return 1.0;
-        const double scale = LineEnd::scaleFor(width, 0, 1);
-        return scale > 0 ? double(float((ArrowBaseSizes[size_t(sizeIndex)] + width) * 0.25 / scale)) : 1.0;
-    };
-    const QString tail = arrowName(sheet.beginArrow), head = arrowName(sheet.endArrow);
-    if (!tail.isEmpty() && LineEnd::lineEndWithName(tail)) {
+    const QString tail = line ? arrowName(sheet.beginArrow) : QString(), head = line ? arrowName(sheet.endArrow) : QString();
+    const bool hasTail = !tail.isEmpty() && LineEnd::lineEndWithName(tail), hasHead = !head.isEmpty() && LineEnd::lineEndWithName(head);
+    // Shapes that look alike share their strokes: the result is a function of these.
+    const StrokeStyleKey key {start.get(), sheet.lineColor,
+                              {sheet.rounding, m_page.drawingScale, sheet.lineColorTrans, width,
+                               hasTail ? sheet.beginArrowSize : 0, hasHead ? sheet.endArrowSize : 0},
+                              {sheet.lineCap == 0, sheet.linePattern, hasTail, hasHead}};
+    auto cached = m_strokeStyles.find(key);
+    if (cached == m_strokeStyles.end()) {
+        auto stroke = start->styleWithNeverDrawThinnerThanOnePoint(true);
+        if (sheet.lineCap == 0)
+            stroke = stroke->styleWithLineJoin(VTLineJoinStyle::Round)->styleWithLineCap(VTLineCapStyle::Round);
+        else
+            stroke = stroke->styleWithLineJoin(VTLineJoinStyle::Miter)->styleWithLineCap(VTLineCapStyle::Butt);
+        const double radius = double(float(sheet.rounding / m_page.drawingScale));
+        if (radius > 0 && std::isfinite(radius))
+            stroke = stroke->styleWithCornerRadius(radius);
+        if (const std::optional<QColor> color = colorFromVisio(sheet.lineColor, sheet.lineColorTrans))
+            stroke = stroke->styleWithColor(toVTColor(*color));
+        // Patterns outside the table keep the current dash; pattern 0 draws no stroke.
+        if (sheet.linePattern >= 0 && sheet.linePattern < int64_t(LinePatterns.size()))
+            stroke = stroke->styleWithLinePattern(VTStrokeDashType(LinePatterns[size_t(sheet.linePattern)]));
+        stroke = stroke->styleWithDraws(sheet.linePattern != 0);
+        if (std::isfinite(width) && width >= 0)
+            stroke = stroke->styleWithLineWidth(width);
+        const auto arrowScale = [&](double sizeIndex) {
+            if (!(sizeIndex >= 0) || sizeIndex > 6)
+                return 1.0;
+            const double scale = LineEnd::scaleFor(width, 0, 1);
+            return scale > 0 ? double(float((ArrowBaseSizes[size_t(sizeIndex)] + width) * 0.25 / scale)) : 1.0;
+        };
+        auto withEnds = stroke;
+        if (hasTail)
+            withEnds = withEnds->styleWithTailScale(arrowScale(sheet.beginArrowSize));
+        if (hasHead)
+            withEnds = withEnds->styleWithHeadScale(arrowScale(sheet.endArrowSize));
+        cached = m_strokeStyles.emplace(key, std::make_pair(stroke, withEnds)).first;
+    }
+    graphic.setStrokeStyle(cached->second.first);
+    if (!line)
+        return;
+    if (hasTail)
         line->setTailArrow(tail);
-        stroke = stroke->styleWithTailScale(arrowScale(sheet.beginArrowSize));
-    }
-    if (!head.isEmpty() && LineEnd::lineEndWithName(head)) {
+    if (hasHead)
         line->setHeadArrow(head);
-        stroke = stroke->styleWithHeadScale(arrowScale(sheet.endArrowSize));
-    }
-    graphic.setStrokeStyle(stroke);
+    graphic.setStrokeStyle(cached->second.second);
 }
 
 void TPVisioXMLImporter::switchOffStrokeAndFill(Graphic &graphic)

@@ -61,9 +61,9 @@ public:
     }
     bool hasSection(const char *section) const
     {
-        const QString prefix = QLatin1String(section) + QLatin1Char('/');
-        for (auto it = m_cells.begin(); it != m_cells.end(); ++it) {
-            if (it.key().startsWith(prefix))
+        const QLatin1String name(section);
+        for (const VisioCellMap::Cell &cell : m_cells) {
+            if (cell.first.size() > name.size() && cell.first.at(name.size()) == QLatin1Char('/') && cell.first.startsWith(name))
                 return true;
         }
         return false;
@@ -98,9 +98,8 @@ const char *const InheritedSections[] = {"Fill", "Line", "TextBlock", "Layout", 
 } // namespace
 
 TPVisioXMLStyleSheet::TPVisioXMLStyleSheet(const VisioCellMap &cellMap)
-    : cells(cellMap)
 {
-    readCells();
+    readCells(cellMap);
 }
 
 TPVisioXMLStyleSheet::TPVisioXMLStyleSheet(const xmlNode *element)
@@ -117,10 +116,10 @@ TPVisioXMLStyleSheet::TPVisioXMLStyleSheet(const xmlNode *element)
                 continue;
             const QString key = QLatin1String(section) + QLatin1Char('/') + name(c);
             if (!cells.contains(key))
-                cells.insert(key, value);
+                cells.append(key, value);
         }
     }
-    readCells();
+    readCells(cells);
     for (const xmlNode *c = element ? element->children : nullptr; c; c = c->next) {
         if (isElement(c, "Char")) {
             const QString key = rowKey(c);
@@ -143,7 +142,7 @@ TPVisioXMLStyleSheet::TPVisioXMLStyleSheet(const xmlNode *element)
     }
 }
 
-void TPVisioXMLStyleSheet::readCells()
+void TPVisioXMLStyleSheet::readCells(const VisioCellMap &cells)
 {
     const CellReader r(cells);
     hideText = r.integer("Misc/HideText", 0);

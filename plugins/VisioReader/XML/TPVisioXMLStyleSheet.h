@@ -10,8 +10,11 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct TPVisioXMLChar
 {
@@ -42,18 +45,49 @@ struct TPVisioXMLTab
     double position = 0.0;
 };
 
-/// The cells of the sections that inherit cell by cell, by "Section/Cell", with their texts.
-using VisioCellMap = QHash<QString, QString>;
+/// The cells of the sections that inherit cell by cell, by "Section/Cell", with their texts,
+/// in the order they were added. A shape sets a few cells, so a list searched from the front
+/// costs far less than a hash table per shape.
+class VisioCellMap
+{
+public:
+    using Cell = std::pair<QString, QString>;
+    template<typename Key>
+    bool contains(const Key &key) const { return find(key) != m_cells.end(); }
+    /// The cell's text; a null string when absent.
+    template<typename Key>
+    QString value(const Key &key) const
+    {
+        const auto found = find(key);
+        return found == m_cells.end() ? QString() : found->second;
+    }
+    /// Adds a cell whose key is not present yet.
+    void append(QString key, QString value) { m_cells.emplace_back(std::move(key), std::move(value)); }
+    bool isEmpty() const { return m_cells.empty(); }
+    std::vector<Cell>::const_iterator begin() const { return m_cells.begin(); }
+    std::vector<Cell>::const_iterator end() const { return m_cells.end(); }
+
+private:
+    template<typename Key>
+    std::vector<Cell>::const_iterator find(const Key &key) const
+    {
+        return std::find_if(m_cells.begin(), m_cells.end(), [&key](const Cell &cell) { return cell.first == key; });
+    }
+    std::vector<Cell> m_cells;
+};
 
 class TPVisioXMLStyleSheet
 {
 public:
     explicit TPVisioXMLStyleSheet(const xmlNode *element);
     /// A style sheet of the given cells alone (the result of resolving a chain).
+    /// A style sheet of the given cells alone (the result of resolving a chain). The cells
+    /// are read into the fields and not kept.
     explicit TPVisioXMLStyleSheet(const VisioCellMap &cells);
 
     /// The cells present in the element's Fill, Line, TextBlock, Layout and Misc sections;
     /// cells whose value the file leaves to a theme ("Themed") are left out.
+    /// Empty for style sheets made from resolved cells.
     VisioCellMap cells;
 
     QString lineStyle, fillStyle, textStyle;
@@ -89,7 +123,7 @@ public:
     QHash<QString, QList<TPVisioXMLTab>> ixToTab;
 
 private:
-    void readCells();
+    void readCells(const VisioCellMap &cells);
 };
 
 using TPVisioXMLStyleSheetPtr = std::shared_ptr<const TPVisioXMLStyleSheet>;

@@ -1,9 +1,12 @@
 #pragma once
 // Import filter for binary Visio files (vsd, vss, vst) and zipped Visio XML packages (vsdx,
 // vssx, vstx, vsdm ...): the file is converted to a Visio 2003 XML document in memory and
-// read by the Visio XML reader. Templates are read as drawings. No settings panel.
+// read by the Visio XML reader. Templates are read as drawings; the masters of a stencil are
+// arranged in rows on its canvas. No settings panel.
 
 #include "VTVisioXMLFilter.h"
+
+class VTModel;
 
 class VTVisioBinaryFilter : public VTVisioXMLFilter
 {
@@ -18,4 +21,8 @@ public:
 
 protected:
     bool readFromFileWithError(Error *error) override;
+
+private:
+    /// Arranges the graphics of a stencil's canvas in rows and fits its pages to them.
+    void layOutStencil(VTModel *canvas, const QSizeF &paper);
 };

@@ -31,6 +31,7 @@ bool VTVisioXMLFilter::readFromFileWithError(Error *error)
     const bool ok = importer.readFile(fileToBeOpened().toLocalFile(), error);
     m_warnings = importer.warnings();
     m_imageReadError = importer.imageReadError();
+    m_printInfo = importer.printInfo();
     return ok;
 }
 
@@ -43,5 +44,6 @@ bool VTVisioXMLFilter::readDocument(xmlDoc *xml, bool stencil, Error *error)
     const bool ok = importer.readDocument(xml, error);
     m_warnings = importer.warnings();
     m_imageReadError = importer.imageReadError();
+    m_printInfo = importer.printInfo();
     return ok;
 }

@@ -5,6 +5,8 @@
 
 #include <TavloShapes/Import/VTImportFilter.h>
 
+#include "TPVisioXMLImporter.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 
@@ -30,6 +32,9 @@ public:
     const QStringList &warnings() const { return m_warnings; }
     /// Whether an embedded picture could not be read (the graphic shows grey instead).
     bool imageReadError() const { return m_imageReadError; }
+    /// The print settings of the last read; none when its file had none (nothing is kept
+    /// from an earlier read).
+    const std::optional<VisioPrintInfo> &printInfo() const { return m_printInfo; }
 
     /// Reads an already parsed document (the converted form of the other Visio formats)
     /// into the filter's document; `stencil` decides the stencil handling.
@@ -40,7 +45,10 @@ protected:
     bool loadNib() override { return false; }
     bool readFromFileWithError(Error *error) override;
 
-private:
+protected:
     QStringList m_warnings;
+
+private:
     bool m_imageReadError = false;
+    std::optional<VisioPrintInfo> m_printInfo;
 };

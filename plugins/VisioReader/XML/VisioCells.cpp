@@ -1,9 +1,47 @@
 #include "VisioCells.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace VisioCells {
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+/// A decimal number in plain or exponent form, blanks around it allowed; false when the
+/// text is anything else or the number is not finite.
+bool parseFinite(std::string_view text, double *value)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text.front() == '+' || text.front() == 'i' || text.front() == 'I' || text.front() == 'n' || text.front() == 'N')
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value, std::chars_format::general);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(*value);
+}
+
+/// The text of a cell element held in one text node, without copying; false for anything
+/// else (no text, several parts, entities), which the callers read through text().
+bool singleText(const xmlNode *node, std::string_view *out)
+{
+    const xmlNode *c = node ? node->children : nullptr;
+    if (!c || c->next || c->type != XML_TEXT_NODE || !c->content)
+        return false;
+    *out = std::string_view(reinterpret_cast<const char *>(c->content));
+    return true;
+}
+
+} // namespace
 
 bool isElement(const xmlNode *node, const char *name)
 {
@@ -33,6 +71,9 @@ xmlNode *nextSibling(const xmlNode *node, const char *name)
 
 QString text(const xmlNode *node)
 {
+    std::string_view single;
+    if (singleText(node, &single))
+        return QString::fromUtf8(single.data(), qsizetype(single.size()));
     if (!node)
         return {};
     QString result;
@@ -45,6 +86,9 @@ QString text(const xmlNode *node)
 
 bool hasText(const xmlNode *node)
 {
+    std::string_view single;
+    if (singleText(node, &single))
+        return !single.empty();
     return node && !text(node).isEmpty();
 }
 
@@ -92,11 +136,47 @@ int64_t leadingInteger(const QString &text)
 
 double finiteNumber(const QString &text, bool *ok)
 {
-    bool parsed = false;
-    const double value = text.trimmed().toDouble(&parsed);
-    *ok = parsed && std::isfinite(value);
+    // Numbers are short ASCII texts: read them from a small buffer without allocating.
+    char buffer[64];
+    double value = 0.0;
+    *ok = false;
+    if (text.size() < qsizetype(sizeof buffer)) {
+        qsizetype i = 0;
+        for (; i < text.size() && text.at(i).unicode() < 0x80; ++i)
+            buffer[i] = char(text.at(i).unicode());
+        if (i < text.size())
+            return 0.0; // not ASCII, so no number
+        *ok = parseFinite(std::string_view(buffer, size_t(i)), &value);
+    } else {
+        const QByteArray latin = text.toLatin1();
+        *ok = parseFinite(std::string_view(latin.constData(), size_t(latin.size())), &value);
+    }
     return *ok ? value : 0.0;
 }
+
+namespace {
+
+/// The cell's number: `found` false when the cell is missing or empty, `ok` false when
+/// its text is no finite number.
+double cellNumber(const xmlNode *section, const char *name, bool *found, bool *ok)
+{
+    const xmlNode *cell = child(section, name);
+    std::string_view single;
+    double value = 0.0;
+    if (singleText(cell, &single)) {
+        *found = !single.empty();
+        *ok = *found && parseFinite(single, &value);
+        return *ok ? value : 0.0;
+    }
+    const QString text = VisioCells::text(cell);
+    *found = !text.isEmpty();
+    value = *found ? finiteNumber(text, ok) : 0.0;
+    if (!*found)
+        *ok = false;
+    return value;
+}
+
+} // namespace
 
 double pointsFromInches(double inches, double scale)
 {
@@ -111,11 +191,8 @@ double saneScale(double scale)
 
 double lengthCell(const xmlNode *section, const char *name, double fallback, double scale)
 {
-    const QString cell = text(child(section, name));
-    if (cell.isEmpty())
-        return fallback;
-    bool ok = false;
-    const double inches = finiteNumber(cell, &ok);
+    bool found = false, ok = false;
+    const double inches = cellNumber(section, name, &found, &ok);
     return ok ? pointsFromInches(inches, scale) : fallback;
 }
 
@@ -127,11 +204,8 @@ int64_t integerCell(const xmlNode *section, const char *name, int64_t fallback)
 
 double numberCell(const xmlNode *section, const char *name, double fallback)
 {
-    const QString cell = text(child(section, name));
-    if (cell.isEmpty())
-        return fallback;
-    bool ok = false;
-    const double value = finiteNumber(cell, &ok);
+    bool found = false, ok = false;
+    const double value = cellNumber(section, name, &found, &ok);
     if (!ok)
         return fallback;
     const float single = float(value);

@@ -156,6 +156,12 @@ TEST_F(DotGraphBuilding, RecordLabelsTurnWithEveryBraceLevel)
     const std::vector<Case> cases = {
         {"top to bottom", "digraph { n [shape=record label=\"a|{b|c}|d\"] }", 1, 3, 2, 1},
         {"left to right", "digraph { rankdir=LR; n [shape=record label=\"a|{b|c}|d\"] }", 3, 1, 1, 2},
+        // The direction is that of the scope making the node, or last giving it a label.
+        {"a subgraph's own direction", "digraph { subgraph s { rankdir=LR; n [shape=record label=\"a|{b|c}|d\"] } }",
+         3, 1, 1, 2},
+        {"set after the node", "digraph { n [shape=record label=\"a|{b|c}|d\"]; rankdir=LR }", 1, 3, 2, 1},
+        {"relabelled in another scope", "digraph { n [shape=record label=\"x\"]; subgraph s { rankdir=LR; "
+                                        "n [label=\"a|{b|c}|d\"] } }", 3, 1, 1, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -201,6 +201,19 @@ TEST_F(DotGraphBuilding, RecordPortsAreCells)
     EXPECT_EQ(m_builder->line(0)->headGraphic(), node("m"));
 }
 
+TEST_F(DotGraphBuilding, RecordEscapesStayInsideTheLabel)
+{
+    // "\|" is a bar in the text, not a field break; a backslash that ends the label (only an
+    // HTML-like value can end in a single one) is kept.
+    build(R"(digraph { n [shape=record label="x\|y|end\\"]; m [shape=record label=<\>] })");
+    const auto table = std::dynamic_pointer_cast<TableGroup>(node("n"));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->graphics().size(), 2u);
+    EXPECT_EQ(graphicText(*table->graphics().at(0)), u"x|y");
+    EXPECT_EQ(graphicText(*table->graphics().at(1)), u"end\\");
+    EXPECT_EQ(graphicText(*node("m")), u"\\");
+}
+
 TEST_F(DotGraphBuilding, CompassPortsMakeOneMagnetEach)
 {
     build("digraph { a:ne -> b; a:ne -> c; a:c -> d }");

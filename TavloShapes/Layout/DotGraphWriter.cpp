@@ -43,14 +43,15 @@ public:
     void add(const char *name, const QByteArray &value) { add(QByteArray(name), DotGraphWriter::quoted(QString::fromUtf8(value))); }
     void addHtml(const char *name, const QByteArray &html) { add(QByteArray(name), '<' + html + '>'); }
 
-    void addRaw(const LayoutAttributes &attributes)
+    void addRaw(const LayoutAttributes &attributes, const QStringList &htmlValued = {})
     {
         for (const auto &[name, value] : attributes) {
             if (droppedAttributes().contains(name))
                 continue;
             if (!m_text.isEmpty())
                 m_text += ", ";
-            m_text += DotGraphWriter::quoted(name) + '=' + DotGraphWriter::quoted(value);
+            const bool html = htmlValued.contains(name) && DotGraphWriter::isSafeHtmlLabel(value);
+            m_text += DotGraphWriter::quoted(name) + '=' + (html ? '<' + value.toUtf8() + '>' : DotGraphWriter::quoted(value));
         }
     }
 
@@ -163,6 +164,124 @@ void addEngineSettings(const LayoutOptions &options, AttributeList *graph, Attri
         graph->add("splines", splines);
 }
 
+// The elements of Graphviz's label markup; IMG is left out because it reads a file.
+bool isLabelElement(QStringView name)
+{
+    static constexpr QStringView elements[] = {u"TABLE", u"TR", u"TD", u"FONT", u"BR", u"HR", u"VR", u"B",
+                                               u"I", u"U", u"O", u"S", u"SUB", u"SUP"};
+    return std::any_of(std::begin(elements), std::end(elements),
+                       [&](QStringView element) { return name.compare(element, Qt::CaseInsensitive) == 0; });
+}
+
+bool isNameCharacter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_';
+}
+
+// "&" followed by a name or a numeric reference and ";".
+bool isCharacterReference(QStringView text, qsizetype at, qsizetype *end)
+{
+    qsizetype i = at + 1;
+    if (i < text.size() && text.at(i) == u'#')
+        ++i;
+    const qsizetype start = i;
+    while (i < text.size() && i - start < 32 && isNameCharacter(text.at(i)))
+        ++i;
+    if (i == start || i >= text.size() || text.at(i) != u';')
+        return false;
+    *end = i + 1;
+    return true;
+}
+
+// Text or an attribute value: no angle brackets, no NUL, "&" only in character references.
+bool isSafeText(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c == u'<' || c == u'>' || c == QChar(u'\0'))
+            return false;
+        if (c == u'&') {
+            if (!isCharacterReference(text, i, &i))
+                return false;
+            continue;
+        }
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
+bool DotGraphWriter::isSafeHtmlLabel(QStringView html)
+{
+    // The open elements; a label deeper than this is refused rather than followed.
+    constexpr qsizetype maximumDepth = 256;
+    QList<QStringView> open;
+    qsizetype i = 0;
+    while (i < html.size()) {
+        const qsizetype tag = html.indexOf(u'<', i);
+        const qsizetype textEnd = tag < 0 ? html.size() : tag;
+        if (!isSafeText(html.mid(i, textEnd - i)))
+            return false;
+        if (tag < 0)
+            break;
+        i = tag + 1;
+        const bool closing = i < html.size() && html.at(i) == u'/';
+        if (closing)
+            ++i;
+        const qsizetype nameStart = i;
+        while (i < html.size() && isNameCharacter(html.at(i)))
+            ++i;
+        const QStringView name = html.mid(nameStart, i - nameStart);
+        if (!isLabelElement(name))
+            return false;
+        bool selfClosing = false;
+        // Attributes: name="value" pairs, separated by white space.
+        for (;;) {
+            const qsizetype spaceStart = i;
+            while (i < html.size() && html.at(i).isSpace())
+                ++i;
+            if (i >= html.size())
+                return false;
+            if (html.at(i) == u'>') {
+                ++i;
+                break;
+            }
+            if (html.at(i) == u'/' && !closing && i + 1 < html.size() && html.at(i + 1) == u'>') {
+                selfClosing = true;
+                i += 2;
+                break;
+            }
+            if (closing || i == spaceStart)
+                return false;
+            const qsizetype attributeStart = i;
+            while (i < html.size() && isNameCharacter(html.at(i)))
+                ++i;
+            if (i == attributeStart || i + 1 >= html.size() || html.at(i) != u'=')
+                return false;
+            const QChar quote = html.at(i + 1);
+            if (quote != u'"' && quote != u'\'')
+                return false;
+            const qsizetype valueEnd = html.indexOf(quote, i + 2);
+            if (valueEnd < 0 || !isSafeText(html.mid(i + 2, valueEnd - i - 2)))
+                return false;
+            i = valueEnd + 1;
+        }
+        if (closing) {
+            if (open.isEmpty() || open.last().compare(name, Qt::CaseInsensitive) != 0)
+                return false;
+            open.removeLast();
+        } else if (!selfClosing) {
+            if (open.size() >= maximumDepth)
+                return false;
+            open.append(name);
+        }
+    }
+    return open.isEmpty();
+}
+
+namespace {
+
 class Writer
 {
 public:
@@ -242,7 +361,7 @@ private:
         indent(depth);
         m_out += "subgraph " + DotGraphWriter::quoted(QString::fromLatin1(DotGraphWriter::clusterName(index))) + " {\n";
         AttributeList attributes;
-        attributes.addRaw(cluster.attributes);
+        attributes.addRaw(cluster.attributes, cluster.htmlValued);
         if (hasArea(cluster.labelSize))
             attributes.addHtml("label", labelBox(*cluster.labelSize));
         else if (!hasAttribute(cluster.attributes, u"label"))
@@ -265,7 +384,7 @@ private:
     {
         const LayoutNode &node = m_graph.nodes[index];
         AttributeList attributes;
-        attributes.addRaw(node.attributes);
+        attributes.addRaw(node.attributes, node.htmlValued);
         if (!node.sizedByEngine || !hasAttribute(node.attributes, u"shape"))
             attributes.add("shape", shapeName(node.shape));
         if (!node.sizedByEngine) {
@@ -291,7 +410,7 @@ private:
     {
         const LayoutEdge &edge = m_graph.edges[index];
         AttributeList attributes;
-        attributes.addRaw(edge.attributes);
+        attributes.addRaw(edge.attributes, edge.htmlValued);
         attributes.add("key", DotGraphWriter::edgeName(index));
         // dot keeps whole weights only (and newer versions refuse fractions).
         attributes.add("weight", m_graph.options.engine == u"dot" ? number(std::round(edge.weight)) : number(edge.weight));

@@ -20,7 +20,7 @@
 class Error;
 
 /// Extra Graphviz attributes passed through unchanged (name, value), in order. Values are
-/// always written as quoted strings. Attributes that would make Graphviz read files
+/// written as quoted strings, except HTML-like labels a node, edge or cluster marks as such. Attributes that would make Graphviz read files
 /// ("image", "shapefile", "imagepath", "fontpath") or choose another engine ("layout") are
 /// dropped.
 using LayoutAttributes = QList<std::pair<QString, QString>>;
@@ -40,6 +40,10 @@ struct TAVLOSHAPES_EXPORT LayoutNode
     /// The engine sizes the node from its attributes (label, font, shape, margins) instead of
     /// taking width and height as fixed; the graphic is given the size the engine chose.
     bool sizedByEngine = false;
+    /// Names of `attributes` entries whose values are HTML-like labels (the markup between
+    /// the outer angle brackets). They are written as <...> when DotGraphWriter accepts the
+    /// markup (DotGraphWriter::isSafeHtmlLabel), else as quoted strings.
+    QStringList htmlValued = {};
 };
 
 struct TAVLOSHAPES_EXPORT LayoutEdge
@@ -53,6 +57,7 @@ struct TAVLOSHAPES_EXPORT LayoutEdge
     double weight = 1.0;                  ///< dot: keeps heavier edges shorter and straighter
     int minLength = 1;                    ///< dot: least rank difference between the ends
     LayoutAttributes attributes;
+    QStringList htmlValued = {};          ///< as LayoutNode::htmlValued
 };
 
 struct TAVLOSHAPES_EXPORT LayoutCluster
@@ -65,6 +70,7 @@ struct TAVLOSHAPES_EXPORT LayoutCluster
     /// The subgraph's background takes the frame the engine drew for the cluster (with the
     /// room it made for the title) instead of being fitted to the members.
     bool framedByEngine = false;
+    QStringList htmlValued = {};          ///< as LayoutNode::htmlValued
 };
 
 /// Nodes the hierarchical engine puts on one rank (`Same`), or on the first (`Min`,

@@ -300,6 +300,73 @@ TEST(GraphvizLayout, EngineSizedNodesAndClusteredRankGroups)
     EXPECT_TRUE(GraphvizLayoutRunner().run(graph, &error)) << error.toString().toStdString();
 }
 
+TEST(GraphvizLayout, OnlyWellFormedLabelMarkupIsWrittenRaw)
+{
+    const struct
+    {
+        const char *html;
+        bool safe;
+    } cases[] = {
+        {"plain text", true},
+        {"", true},
+        {"line 1<BR/>line 2<BR ALIGN=\"LEFT\"/>", true},
+        {"<TABLE BORDER=\"0\"><TR><TD PORT='p'>a &amp; b &#233;</TD></TR></TABLE>", true},
+        {"<b>bold</B> <font color=\"red\" point-size=\"9\">x</font>", true},
+        {"<TABLE><TR><TD>open</TD></TR>", false},            // unclosed element
+        {"<B><I>x</B></I>", false},                          // crossed nesting
+        {"</B>", false},                                     // closing what is not open
+        {"a > b", false},                                    // would end the DOT string early
+        {"> ]; injected [shape=box]; x [label=<", false},
+        {"a < b", false},
+        {"<TD TITLE=\"a>b\">x</TD>", false},                 // a bracket inside a value
+        {"<IMG SRC=\"/etc/passwd\"/>", false},               // reads a file
+        {"<SCRIPT>x</SCRIPT>", false},                       // not label markup
+        {"<!-- comment -->", false},
+        {"<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>", false},
+        {"<?xml version=\"1.0\"?>", false},
+        {"a & b", false},                                    // a bare ampersand
+        {"<TD COLSPAN=2>x</TD>", false},                     // an unquoted value
+        {"<TD COLSPAN=\"2\"ROWSPAN=\"2\">x</TD>", false},
+        {"<BR/ >", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DotGraphWriter::isSafeHtmlLabel(QString::fromUtf8(c.html)), c.safe) << c.html;
+    EXPECT_FALSE(DotGraphWriter::isSafeHtmlLabel(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+
+    // Marked values are written raw only when they pass; anything else stays a quoted string.
+    LayoutGraph graph;
+    LayoutNode table = node("table");
+    table.sizedByEngine = true;
+    table.attributes = {{"label", "<B>x</B>"}, {"xlabel", "a > b"}, {"tooltip", "<B>y</B>"}};
+    table.htmlValued = {"label", "xlabel"};
+    graph.nodes = {table};
+    const QByteArray text = DotGraphWriter::write(graph);
+    EXPECT_TRUE(text.contains("\"label\"=<<B>x</B>>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"xlabel\"=\"a > b\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"tooltip\"=\"<B>y</B>\"")) << text.toStdString();
+}
+
+TEST(GraphvizLayout, HtmlLabelsAreMeasuredByTheEngine)
+{
+    LayoutGraph graph;
+    LayoutNode table = node("table");
+    table.sizedByEngine = true;
+    table.attributes = {{"shape", "plaintext"},
+                        {"label", "<TABLE><TR><TD WIDTH=\"200\" HEIGHT=\"80\" PORT=\"p\">cell</TD></TR></TABLE>"}};
+    table.htmlValued = {"label"};
+    graph.nodes = {table, node("other")};
+    LayoutEdge toPort = edge("1", "other", "table");
+    toPort.headPort = "p";
+    graph.edges = {toPort};
+    Error error;
+    const std::optional<LayoutResult> result = GraphvizLayoutRunner().run(graph, &error);
+    ASSERT_TRUE(result) << error.toString().toStdString();
+    // The cell's fixed size plus the table's border, spacing and padding.
+    EXPECT_GT(result->node("table")->size.width(), 200.0);
+    EXPECT_GT(result->node("table")->size.height(), 80.0);
+    EXPECT_LT(result->node("table")->size.width(), 230.0);
+}
+
 TEST(GraphvizLayout, PinnedNodesKeepTheirCanvasPositions)
 {
     LayoutGraph graph;

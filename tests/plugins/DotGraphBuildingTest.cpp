@@ -156,6 +156,12 @@ TEST_F(DotGraphBuilding, RecordLabelsTurnWithEveryBraceLevel)
     const std::vector<Case> cases = {
         {"top to bottom", "digraph { n [shape=record label=\"a|{b|c}|d\"] }", 1, 3, 2, 1},
         {"left to right", "digraph { rankdir=LR; n [shape=record label=\"a|{b|c}|d\"] }", 3, 1, 1, 2},
+        // The direction is that of the scope making the node, or last giving it a label.
+        {"a subgraph's own direction", "digraph { subgraph s { rankdir=LR; n [shape=record label=\"a|{b|c}|d\"] } }",
+         3, 1, 1, 2},
+        {"set after the node", "digraph { n [shape=record label=\"a|{b|c}|d\"]; rankdir=LR }", 1, 3, 2, 1},
+        {"relabelled in another scope", "digraph { n [shape=record label=\"x\"]; subgraph s { rankdir=LR; "
+                                        "n [label=\"a|{b|c}|d\"] } }", 3, 1, 1, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +199,19 @@ TEST_F(DotGraphBuilding, RecordPortsAreCells)
     ASSERT_TRUE(m_builder->line(0)->tailGraphic());
     EXPECT_EQ(graphicText(*m_builder->line(0)->tailGraphic()), u"right");
     EXPECT_EQ(m_builder->line(0)->headGraphic(), node("m"));
+}
+
+TEST_F(DotGraphBuilding, RecordEscapesStayInsideTheLabel)
+{
+    // "\|" is a bar in the text, not a field break; a backslash that ends the label (only an
+    // HTML-like value can end in a single one) is kept.
+    build(R"(digraph { n [shape=record label="x\|y|end\\"]; m [shape=record label=<\>] })");
+    const auto table = std::dynamic_pointer_cast<TableGroup>(node("n"));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->graphics().size(), 2u);
+    EXPECT_EQ(graphicText(*table->graphics().at(0)), u"x|y");
+    EXPECT_EQ(graphicText(*table->graphics().at(1)), u"end\\");
+    EXPECT_EQ(graphicText(*node("m")), u"\\");
 }
 
 TEST_F(DotGraphBuilding, CompassPortsMakeOneMagnetEach)

@@ -208,7 +208,10 @@ TEST_F(DotImportExamples, DotLayoutPutsNodesWhereGraphvizDoes)
         compared.append(QFileInfo(path).fileName());
     }
     std::cout << "compared with dot: " << compared.join(u' ').toStdString() << '\n';
-    EXPECT_GE(compared.size(), 45);
+    EXPECT_GE(compared.size(), 50);
+    // HTML-like labels reach the engine, so graphs made of them are measured as dot measures them.
+    for (const char *name : {"table.gv", "html2.gv", "html3.gv"})
+        EXPECT_TRUE(compared.contains(QString::fromLatin1(name))) << name;
 }
 
 TEST_F(DotImportExamples, LargeGeneratedGraphMatchesDot)

@@ -154,8 +154,10 @@ TEST(DotParser, AttributeValues)
         {"escapedQuote", R"(digraph { a [label="say \"hi\""] })", "say \"hi\"", false},
         {"lineFeedEscapes", R"(digraph { a [label="one\ntwo\lthree\r"] })", "one\ntwo\nthree\n", false},
         {"escapedBackslashEndsString", R"(digraph { a [label="x\\"] })", "x\\\\", false},
-        {"concatenation", "digraph { a [label=\"ab\" + \"cd\" +\n \"ef\"] }", "abcdef", false},
-        {"lineContinuation", "digraph { a [label=\"ab\\\ncd\"] }", "abcd", false},
+        // "+" is an identifier character here, not a joiner, and a backslash before a line
+        // break is kept.
+        {"noConcatenation", "digraph { a [label=\"ab\" + \"cd\" +\n \"ef\"] }", "ab", false},
+        {"noLineContinuation", "digraph { a [label=\"ab\\\ncd\"] }", "ab\\\ncd", false},
         {"emptyQuotedIsEmpty", R"(digraph { a [label=""] })", "", false},
         {"nameWithoutValue", "digraph { a [label] }", "true", false},
         {"html", "digraph { a [label=<<b>bold</b> &amp; more>] }", "<b>bold</b> &amp; more", true},

@@ -463,6 +463,22 @@ TEST_F(TavloFileTest, AFailedWriteLeavesTheOldDocumentAndNoTemporary)
     }
 }
 
+TEST_F(TavloFileTest, AFailedCompressionLeavesTheDocumentAndFails)
+{
+    for (const char *compression : {"--compress=gzip", "--compress=bzip2"}) {
+        SCOPED_TRACE(compression);
+        const QStringList arguments =
+            prepare({QString::fromLatin1(compression), QStringLiteral("--strip-creator"), QStringLiteral("%FLAT%")});
+        const auto before = snapshot(m_folder.path());
+        TavloFileTesting::setCompressionFails(true);
+        const InProcessRun run(arguments);
+        TavloFileTesting::setCompressionFails(false);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, program() + ": could not compress: compression failed\n");
+        EXPECT_TRUE(snapshot(m_folder.path()) == before);
+    }
+}
+
 TEST_F(TavloFileTest, InProcessRunsStartAfreshAndKeepTheFileMode)
 {
     const QStringList arguments = prepare({QStringLiteral("--strip-creator"), QStringLiteral("%FLAT%")});

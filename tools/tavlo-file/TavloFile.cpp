@@ -23,6 +23,7 @@
 namespace {
 
 std::atomic<qint64> s_writeFailureAfter{-1};
+std::atomic<bool> s_compressionFails{false};
 
 enum LongOnlyOption {
     QuickLookOption = 256,
@@ -270,10 +271,16 @@ private:
             data = VFDataCreateCompressedGzipData(xml, VFGzipHeader::Include, 9, &error);
         else if (compression == int(VFCompression::Bzip2))
             data = VFDataCreateCompressedBzip2Data(xml, &error);
+        if (data && compression != int(VFCompression::None) && s_compressionFails.load()) {
+            data.reset();
+            error = Error(VantaErrors::Domain, VantaErrors::CompressionFailed, QStringLiteral("compression failed"));
+        }
+        // A document that cannot be stored as asked is left as it was: writing it uncompressed
+        // would change its form and still report success.
         if (!data) {
             std::fprintf(m_streams.err, "%s: could not compress: %s\n", m_program,
                          localText(error.localizedDescription()).constData());
-            data = xml;
+            return 1;
         }
         if (!DocumentWriter::write(target, *data, &error)) {
             std::fprintf(m_streams.err, "%s: Could not write result to '%s': %s", m_program,
@@ -448,4 +455,9 @@ PlistDictionary storeSaveOptions(const PlistDictionary &document, const TavloFil
 void TavloFileTesting::setWriteFailureAfter(qint64 bytes)
 {
     s_writeFailureAfter.store(bytes);
+}
+
+void TavloFileTesting::setCompressionFails(bool fails)
+{
+    s_compressionFails.store(fails);
 }

@@ -83,4 +83,6 @@ PlistDictionary storeSaveOptions(const PlistDictionary &document, const TavloFil
 /// and fail as a full disk would. -1 turns it off.
 namespace TavloFileTesting {
 void setWriteFailureAfter(qint64 bytes);
+/// Test hook: while set, compressing a document fails as the compressor would.
+void setCompressionFails(bool fails);
 }

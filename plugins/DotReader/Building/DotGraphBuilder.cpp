@@ -44,7 +44,6 @@ Graphic *layoutNodeOf(Graphic *graphic)
 DotGraphBuilder::DotGraphBuilder(const DotGraph &graph, VTModel *model)
     : m_graph(graph)
     , m_model(model)
-    , m_rankDirection(textOf(graph.graphAttributes(), "rankdir"))
 {
 }
 
@@ -58,7 +57,8 @@ void DotGraphBuilder::build()
         const QString shape = textOf(combineDictionaries(node.attributes), "shape");
         if (DotShapes::isRecord(shape)) {
             const DotRecordBuilder records([this](const DotAttributeList &list) { return makeShapedNode({}, list); });
-            DotRecordNode record = records.build(node.name, node.attributes, m_rankDirection);
+            // The table runs as the scope that made the node (or last labelled it) says.
+            DotRecordNode record = records.build(node.name, node.attributes, node.rankDirection);
             if (!record.graphic) // a label beyond the limits: an empty box stands in
                 record.graphic = makeShapedNode(node.name, {{{QStringLiteral("shape"), DotValue::fromText(QStringLiteral("box"))}}});
             m_ports[i] = std::move(record.ports);

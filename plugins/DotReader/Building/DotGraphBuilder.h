@@ -57,7 +57,6 @@ private:
 
     const DotGraph &m_graph;
     VTModel *m_model;
-    QString m_rankDirection;
     std::vector<GraphicPtr> m_nodes;
     std::vector<QHash<QString, GraphicPtr>> m_ports;
     std::vector<std::shared_ptr<LineGraphic>> m_lines;

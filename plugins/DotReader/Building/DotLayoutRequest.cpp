@@ -7,6 +7,7 @@
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Layout/DotGraphWriter.h>
 
 #include <QtCore/QHash>
 
@@ -28,17 +29,22 @@ constexpr const char *GraphSteering[] = {"ordering", "newrank", "clusterrank", "
                                          "fontname", "fontsize", "esep", "sep", "overlap", "K", "maxiter",
                                          "start", "mode", "model", "epsilon", "mindist", "root", "ranksep"};
 
-/// The plain-text entries of `attributes` named in `names`; false when one of them is
-/// HTML-like (the request carries plain text only).
+/// The entries of `attributes` named in `names`, HTML-like values marked in `htmlValued`;
+/// false when an HTML-like value is markup the writer would not pass on (the engine would
+/// then measure the text of the markup, not the label).
 template<size_t N>
-bool copyPlain(const DotAttributes &attributes, const char *const (&names)[N], LayoutAttributes *into)
+bool copyAttributes(const DotAttributes &attributes, const char *const (&names)[N], LayoutAttributes *into,
+                    QStringList *htmlValued)
 {
     for (const char *name : names) {
         const auto found = attributes.constFind(QString::fromLatin1(name));
         if (found == attributes.cend() || found->isRankGroup())
             continue;
-        if (found->isHtml())
-            return false;
+        if (found->isHtml()) {
+            if (!DotGraphWriter::isSafeHtmlLabel(found->text))
+                return false;
+            htmlValued->append(found.key());
+        }
         into->append({found.key(), found->text});
     }
     return true;
@@ -98,6 +104,9 @@ LayoutManager::RequestAdjuster adjusterFor(const DotGraph &graph, const DotGraph
             clusterIndex.insert(request.clusters[i].id, i);
 
         std::vector<qsizetype> nodeOrder, edgeOrder;
+        // Nodes whose HTML-like label the engine sees, by node index: its PORT names are
+        // ports the engine knows.
+        QHash<int, QString> htmlLabelled;
         const std::vector<DotNode> &nodes = graph.nodes();
         for (size_t i = 0; i < nodes.size(); ++i) {
             const GraphicPtr &graphic = builder.nodeGraphic(int(i));
@@ -107,7 +116,8 @@ LayoutManager::RequestAdjuster adjusterFor(const DotGraph &graph, const DotGraph
             nodeOrder.push_back(*found);
             const DotAttributes attributes = combineDictionaries(nodes[i].attributes);
             LayoutAttributes sizing;
-            if (!measurable(attributes) || !copyPlain(attributes, NodeSizing, &sizing))
+            QStringList htmlValued;
+            if (!measurable(attributes) || !copyAttributes(attributes, NodeSizing, &sizing, &htmlValued))
                 continue;
             if (!attributes.contains(QStringLiteral("label")))
                 sizing.append({QStringLiteral("label"), nodes[i].name});
@@ -115,6 +125,9 @@ LayoutManager::RequestAdjuster adjusterFor(const DotGraph &graph, const DotGraph
                 sizing.append({QStringLiteral("shape"), QStringLiteral("ellipse")}); // DOT's default
             LayoutNode &node = request.nodes[*found];
             node.attributes += sizing;
+            node.htmlValued += htmlValued;
+            if (htmlValued.contains(QStringLiteral("label")))
+                htmlLabelled.insert(int(i), node.id);
             node.sizedByEngine = true;
             // The engine's size is kept: the text no longer resizes the graphic.
             if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()))
@@ -131,8 +144,21 @@ LayoutManager::RequestAdjuster adjusterFor(const DotGraph &graph, const DotGraph
             LayoutEdge &edge = request.edges[*found];
             edgeOrder.push_back(*found);
             LayoutAttributes placing;
-            if (copyPlain(attributes, EdgePlacing, &placing))
+            QStringList htmlValued;
+            if (copyAttributes(attributes, EdgePlacing, &placing, &htmlValued)) {
                 edge.attributes += placing;
+                edge.htmlValued += htmlValued;
+            }
+            const auto portFor = [&](const DotEndpoint &end, const QString &id) {
+                if (end.graphic.kind != DotGraphicRef::Kind::Node || end.ports.isEmpty())
+                    return QString();
+                const auto labelled = htmlLabelled.constFind(end.graphic.index);
+                return labelled != htmlLabelled.cend() && *labelled == id ? end.ports.join(u':') : QString();
+            };
+            if (edge.tailPort.isEmpty())
+                edge.tailPort = portFor(edges[i].tail, edge.tail);
+            if (edge.headPort.isEmpty())
+                edge.headPort = portFor(edges[i].head, edge.head);
             if (const std::optional<double> weight = numberOf(attributes, "weight"); weight && *weight >= 0)
                 edge.weight = std::min(*weight, 1.0e6);
             if (const std::optional<double> length = numberOf(attributes, "minlen"); length && *length >= 0)
@@ -146,8 +172,10 @@ LayoutManager::RequestAdjuster adjusterFor(const DotGraph &graph, const DotGraph
             if (found == clusterIndex.cend())
                 continue;
             LayoutAttributes placing;
-            if (copyPlain(clusters[i].graphAttributes, ClusterPlacing, &placing)) {
+            QStringList htmlValued;
+            if (copyAttributes(clusters[i].graphAttributes, ClusterPlacing, &placing, &htmlValued)) {
                 request.clusters[*found].attributes += placing;
+                request.clusters[*found].htmlValued += htmlValued;
                 request.clusters[*found].framedByEngine = true;
             }
         }
@@ -156,8 +184,10 @@ LayoutManager::RequestAdjuster adjusterFor(const DotGraph &graph, const DotGraph
         reorder(&request.nodes, nodeOrder);
         reorder(&request.edges, edgeOrder);
 
+        // The graph's own settings carry no labels: an HTML-like value among them is not passed.
         LayoutAttributes steering;
-        if (copyPlain(graph.graphAttributes(), GraphSteering, &steering))
+        QStringList htmlValued;
+        if (copyAttributes(graph.graphAttributes(), GraphSteering, &steering, &htmlValued) && htmlValued.isEmpty())
             request.options.graphAttributes += steering;
     };
 }

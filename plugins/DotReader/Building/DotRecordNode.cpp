@@ -114,8 +114,8 @@ DotRecordNode DotRecordBuilder::build(const QString &name, const DotAttributeLis
         const bool atEnd = i == text.size();
         const QChar c = atEnd ? QChar() : text.at(i);
         if (!atEnd && c == u'\\') {
-            if (i + 1 < text.size())
-                accumulated += text.at(++i);
+            // A backslash takes the next character literally; a final one is itself literal.
+            accumulated += i + 1 < text.size() ? text.at(++i) : c;
             continue;
         }
         if (!atEnd && c != u'|' && c != u'<' && c != u'>' && c != u'{' && c != u'}') {

@@ -42,7 +42,8 @@ int DotGraph::rankForNode(int node) const
     return index < 0 ? NoRank : int(index);
 }
 
-DotGraphicRef DotGraph::nodeWithName(const QString &name, const DotAttributeList &list, int line)
+DotGraphicRef DotGraph::nodeWithName(const QString &name, const DotAttributeList &list, int line,
+                                     const QString &rankDirection)
 {
     if (const DotGraphicRef *known = graphicNamed(name)) {
         if (known->kind != DotGraphicRef::Kind::Node)
@@ -54,6 +55,8 @@ DotGraphicRef DotGraph::nodeWithName(const QString &name, const DotAttributeList
             if (!stored.contains(dictionary)) {
                 stored.append(dictionary);
                 appended = true;
+                if (dictionary.contains(QStringLiteral("label")))
+                    m_nodes[size_t(index)].rankDirection = rankDirection;
             }
         }
         if (appended)
@@ -61,7 +64,7 @@ DotGraphicRef DotGraph::nodeWithName(const QString &name, const DotAttributeList
         return {DotGraphicRef::Kind::Node, index};
     }
     const int index = int(m_nodes.size());
-    m_nodes.push_back({name, list, -1, -1, line});
+    m_nodes.push_back({name, list, -1, -1, line, rankDirection});
     applyRankAttributes(combineDictionaries(list), index);
     const DotGraphicRef ref{DotGraphicRef::Kind::Node, index};
     m_graphicsByName.insert(name, ref);

@@ -40,6 +40,9 @@ struct DotNode
     int rankGroup = -1; ///< the rank group holding the node, -1 for none
     int cluster = -1;   ///< the innermost cluster holding the node, -1 for none
     int line = 0;       ///< the source line of the node's first mention
+    /// The "rankdir" of the graph attributes in the scope that made the node, or that last
+    /// gave it a label: the direction of a record node's table.
+    QString rankDirection = {};
 };
 
 struct DotEdge
@@ -119,7 +122,10 @@ public:
     /// Finds or makes the thing called `name` and applies
     /// `list` to a node: a new node gets the list; a known one gets the dictionaries of the
     /// list it does not hold yet. A cluster's name returns the cluster unchanged.
-    DotGraphicRef nodeWithName(const QString &name, const DotAttributeList &list, int line);
+    /// `rankDirection` is the scope's "rankdir", kept for a new node and for a known one
+    /// that the list gives a new label.
+    DotGraphicRef nodeWithName(const QString &name, const DotAttributeList &list, int line,
+                               const QString &rankDirection = {});
     int addEdge(DotEdge edge);
     /// Groups `graphics` (those in no cluster yet) as a new cluster entered under `name`;
     /// returns its index, or -1 when none of them was free.

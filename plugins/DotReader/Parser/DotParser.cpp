@@ -464,7 +464,9 @@ DotEndpoint DotParser::connectionPoint(const QString &name, const QStringList &p
         raiseKey(DotMessages::TooManyAttributeLists, {name, QString::number(m_limits.maxNodeLists)});
     if (!m_graph->graphicNamed(name))
         countItems(1);
-    return {m_graph->nodeWithName(name, list, m_scanner.lineNumber()), ports};
+    const DotValue rankDirection = m_graphAttributes.value(QStringLiteral("rankdir"));
+    return {m_graph->nodeWithName(name, list, m_scanner.lineNumber(), rankDirection.isRankGroup() ? QString() : rankDirection.text),
+            ports};
 }
 
 int DotParser::subgraphWithName(const QString &name)

@@ -143,29 +143,8 @@ QString DotScanner::takeQuoted()
         raw += piece;
         break;
     }
-    // A backslash before a line end continues the string on the next line.
-    QString text;
-    text.reserve(raw.size());
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw.at(i);
-        if (c == u'\\' && i + 1 < raw.size()) {
-            const QChar next = raw.at(i + 1);
-            if (next == u'\n') {
-                ++i;
-                continue;
-            }
-            if (next == u'\r') {
-                i += (i + 2 < raw.size() && raw.at(i + 2) == u'\n') ? 2 : 1;
-                continue;
-            }
-            text += c;
-            text += next;
-            ++i;
-            continue;
-        }
-        text += c;
-    }
-    return text;
+    // No other escape is read here: the label's own escapes (\n, \l, \r) are fixLineFeeds()'s.
+    return raw;
 }
 
 QString DotScanner::takeHtml()
@@ -197,25 +176,8 @@ std::optional<DotValue> DotScanner::parseString()
         ++m_position;
         return DotValue::fromText(fixLineFeeds(u'-' + takeRun(isNumeralCharacter)));
     }
-    if (first == u'"') {
-        QString text = takeQuoted();
-        // "a" + "b" joins quoted strings.
-        for (;;) {
-            const qsizetype before = m_position;
-            skipWhitespace();
-            if (peek() == u'+' && !isAtEnd()) {
-                ++m_position;
-                skipWhitespace();
-                if (peek() == u'"' && !isAtEnd()) {
-                    text += takeQuoted();
-                    continue;
-                }
-            }
-            m_position = before;
-            break;
-        }
-        return DotValue::fromText(fixLineFeeds(text));
-    }
+    if (first == u'"') // one quoted string: "+" does not join strings in this dialect
+        return DotValue::fromText(fixLineFeeds(takeQuoted()));
     if (isNumeralCharacter(first))
         return DotValue::fromText(fixLineFeeds(takeRun(isNumeralCharacter)));
     QString run = takeIdentifierRun();

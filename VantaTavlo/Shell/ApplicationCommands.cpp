@@ -200,4 +200,5 @@ void TavloAppDelegate::registerCommands()
         PreferencesController::sharedPreferenceController().showPreferencesPanel(paneIdentifier);
     };
     m_commands.addCommand(CommandIds::Quit, [](const QVariant &) { QCoreApplication::quit(); });
+    registerTextCommands();
 }

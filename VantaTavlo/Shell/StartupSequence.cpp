@@ -5,12 +5,17 @@
 #include "MainWindow.h"
 #include "SingleInstance.h"
 #include "TavloAppDelegate.h"
+#include "VantaLink.h"
 
 #include "Documents/ImportFilterRegistry.h"
 #include "Documents/VTDocumentController.h"
+#include "Documents/VTTavloDocument.h"
 #include "Window/DocumentWindows.h"
 #include "Window/TavloWindowController.h"
 #include "Window/VTWindow.h"
+#include "Window/WindowViewModel.h"
+
+#include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/VFBundleRegistry.h>
@@ -66,6 +71,37 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
     };
     delegate.hooks().presentError = presentError;
     delegate.documentController().hooks().presentError = presentError;
+    delegate.hooks().inspectableGraphics = [&windows]() -> GraphicList {
+        TavloWindowController *front = windows.frontController();
+        if (!front || !front->viewModel() || !front->viewModel()->currentSelection())
+            return {};
+        return front->viewModel()->currentSelection()->orderedSelectedGraphics();
+    };
+    delegate.hooks().showLinkTarget = [&windows](VTTavloDocument &document, const VantaLinkTarget &target) {
+        // The document's front window comes forward (also when the document was open already),
+        // shows the canvas and, when the link names a selection, selects exactly those graphics.
+        QList<TavloWindowController *> controllers = windows.controllersFor(&document);
+        TavloWindowController *front = windows.frontController();
+        TavloWindowController *controller = controllers.contains(front) ? front : controllers.value(0);
+        if (!controller)
+            return;
+        if (QWidget *window = controller->window()) {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        }
+        controller->displayModel(target.canvas);
+        if (target.hasSelection && controller->viewModel() && controller->viewModel()->currentSelection())
+            controller->viewModel()->currentSelection()->clearAndSelectGraphics(target.graphics);
+    };
+    delegate.hooks().promptForLinkedFile = [](const QUrl &link) {
+        return QFileDialog::getOpenFileName(nullptr, QObject::tr("Where is the document of the link %1?")
+                                                         .arg(link.toDisplayString()));
+    };
+    delegate.hooks().showAboutPanel = [] {
+        QMessageBox::about(nullptr, QObject::tr("About VantaTavlo"),
+                           QObject::tr("VantaTavlo %1\nDiagrams for Linux.").arg(QStringLiteral(VT_APP_VERSION)));
+    };
     delegate.hooks().showOpenPanel = [&delegate] {
         auto *dialog = new QFileDialog(nullptr, QObject::tr("Open"));
         dialog->setFileMode(QFileDialog::ExistingFiles);
@@ -154,6 +190,7 @@ int run(int argc, char **argv)
         error.log(QStringLiteral("Hand-over to the running VantaTavlo failed; starting anew"));
     }
 
+    ShellLoadActions::writeStartupDefaults();
     LoadActionRegistry loadActions;
     ShellLoadActions::registerAll(loadActions);
     loadActions.runAll();
@@ -162,13 +199,17 @@ int run(int argc, char **argv)
     VTDocumentController &documents = VTDocumentController::shared();
     TavloAppDelegate delegate(documents);
     QObject::connect(instance.get(), &SingleInstance::openRequested, &delegate, &TavloAppDelegate::openArguments);
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
-                     &TavloAppDelegate::applicationWillTerminate);
 
     delegate.observeActivation();
     delegate.applicationWillFinishLaunching();
     DocumentWindows windows(documents, delegate.router());
     installWindowHooks(delegate, windows);
+    delegate.hooks().windowsWillTerminate = [&windows] {
+        for (TavloWindowController *controller : windows.allControllers())
+            controller->windowIsClosing();
+    };
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
+                     &TavloAppDelegate::applicationWillTerminate);
     MainWindow window(delegate.router());
     // Without a display to ask on, every request that needs consent is refused.
     ConsentDialog consent(&window);

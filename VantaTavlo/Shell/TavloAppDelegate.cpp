@@ -26,7 +26,11 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
 
 #include <mutex>
 
@@ -213,6 +217,14 @@ void TavloAppDelegate::observeActivation()
 
 void TavloAppDelegate::applicationWillTerminate()
 {
+    // Copied graphics refer to documents that are about to go: the clipboard forgets them.
+    // Anything else on it (text, images of other programs) stays.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+        data && data->hasFormat(PasteboardTypes::GraphicsPasteboardType))
+        clipboard->clear();
+    if (m_hooks.windowsWillTerminate)
+        m_hooks.windowsWillTerminate();
     m_documents.setAutosaveEnabled(false);
     // Unsaved work is kept in an autosave; documents without changes leave nothing behind.
     m_documents.autosaveAllDocuments();

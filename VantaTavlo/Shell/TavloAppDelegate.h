@@ -12,6 +12,8 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <TavloShapes/Graphics/Graphic.h>
+
 #include <Vanta/NotificationToken.h>
 #include <Vanta/VFColorValue.h>
 
@@ -77,7 +79,15 @@ public:
         std::function<ToolTipCanvas *()> frontToolTipCanvas;
         /// Opens one stencil file in a floating palette window (by default a window of its own).
         std::function<void(const QString &stencilPath)> showStencilWindow;
+        /// The selected graphics of the front document window, in selection order; none
+        /// without a document window.
+        std::function<GraphicList()> inspectableGraphics;
+        /// Tells every document window that the application ends.
+        std::function<void()> windowsWillTerminate;
     };
+
+    /// The clipboard format of copied magnets: the text form of {"magnets": ("{x, y}", ...)}.
+    static inline const QString GraphicMagnetType = QStringLiteral("application/x-vantatavlo-magnets");
 
     /// The single instance (the first one made), or null.
     static TavloAppDelegate *sharedController();
@@ -127,6 +137,13 @@ public:
     static bool loadShapesInFile(const QString &path);
     /// Loads every library; answers how many loaded.
     int loadAllShapes();
+
+    // Text, font and magnet commands --------------------------------------------------------------
+    /// The graphics the text, font and magnet commands act on.
+    GraphicList inspectableGraphics() const;
+    void copyMagnets();
+    void pasteMagnets();
+    void deleteMagnets();
 
     // Status bar -------------------------------------------------------------------------------------
     /// Negates the user default and answers the new value.
@@ -207,6 +224,7 @@ public:
 
 private:
     void registerCommands();
+    void registerTextCommands();
     void present(const Error &error) const;
     VFColorValue cachedColor(std::optional<VFColorValue> &cache, const QString &key);
 

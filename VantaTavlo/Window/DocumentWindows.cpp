@@ -8,6 +8,7 @@
 #include "Shell/CommandIds.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloUI/DrawingViews/TavloView.h>
 
 #include <Vanta/Error.h>
 
@@ -119,6 +120,12 @@ TavloWindowController *DocumentWindows::addWindow(VTAbstractDocument &document)
     connect(controller, &TavloWindowController::windowBecameKey, this, [this](TavloWindowController *key) {
         m_activation.removeAll(key);
         m_activation.append(key);
+        // Text editing never stays open in another window of the same document: its canvas
+        // takes the focus back, which ends the editing there.
+        for (TavloWindowController *other : controllersFor(key->tavloDocument())) {
+            if (other != key && other->graphicView())
+                other->graphicView()->setFocus(Qt::OtherFocusReason);
+        }
         for (const VTDocumentController::DocumentPtr &open : m_documents.documents()) {
             if (open.get() == key->tavloDocument())
                 m_documents.noteDocumentActivated(open);

@@ -198,7 +198,8 @@ int run(int argc, char **argv)
 
     VTDocumentController &documents = VTDocumentController::shared();
     TavloAppDelegate delegate(documents);
-    QObject::connect(instance.get(), &SingleInstance::openRequested, &delegate, &TavloAppDelegate::openArguments);
+    QObject::connect(instance.get(), &SingleInstance::openRequested, &delegate,
+                     &TavloAppDelegate::openArgumentsOrReopen);
 
     delegate.observeActivation();
     delegate.applicationWillFinishLaunching();
@@ -216,7 +217,10 @@ int run(int argc, char **argv)
     if (ConsentDialog::canAsk())
         delegate.urlHandler().setConsentProvider(&consent);
     delegate.applicationDidFinishLaunching();
-    delegate.openArguments(options.arguments);
+    if (options.quitAfterLaunch)
+        delegate.openArguments(options.arguments);
+    else
+        delegate.openArgumentsOrReopen(options.arguments);
     windows.setBareWindow(&window);
 
     if (options.quitAfterLaunch)

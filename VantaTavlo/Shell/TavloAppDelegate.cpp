@@ -17,6 +17,7 @@
 #include <TavloShapes/Shapes/LoadableShape.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
@@ -207,12 +208,22 @@ void TavloAppDelegate::observeActivation()
     auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (!application)
         return;
+    application->installEventFilter(this);
     connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             applicationWillBecomeActive();
         else
             applicationWillResignActive();
     });
+}
+
+bool TavloAppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    // The desktop's colours or theme changed: whatever draws with appearance-dependent colours
+    // hears of it once per change.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+        NotificationCenter::defaultCenter().post(AppearanceDidChangeNotification);
+    return QObject::eventFilter(watched, event);
 }
 
 void TavloAppDelegate::applicationWillTerminate()
@@ -234,6 +245,14 @@ void TavloAppDelegate::applicationWillTerminate()
     }
     m_documents.autosaver().endSession();
     m_observers.clear();
+}
+
+void TavloAppDelegate::openArgumentsOrReopen(const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        applicationOpenUntitledFile();
+    else
+        openArguments(arguments);
 }
 
 void TavloAppDelegate::openArguments(const QStringList &arguments)

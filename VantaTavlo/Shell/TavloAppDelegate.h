@@ -60,6 +60,8 @@ public:
     static inline const QString ShapeSearchPathsKey = QStringLiteral("ShapeSearchPaths");
     static inline const QString MeasurementUnitsKey = QStringLiteral("AppleMeasurementUnits");
     static inline const QString ShapeLibraryExtension = QStringLiteral("tavloshapes");
+    /// Posted (no object) when the desktop's colours or theme change.
+    static inline const QString AppearanceDidChangeNotification = QStringLiteral("VTAppearanceDidChangeNotification");
 
     /// The user interface's parts of launch and of the URLs; all optional.
     struct Hooks
@@ -129,6 +131,9 @@ public:
 
     /// Opens files, folders and URLs given on the command line or by a later start.
     void openArguments(const QStringList &arguments);
+    /// A start (or a later start handed over) with nothing to open asks for a document with
+    /// the Open panel, as reopening does; otherwise opens what was given.
+    void openArgumentsOrReopen(const QStringList &arguments);
 
     // Shape libraries -----------------------------------------------------------------------------
     /// The libraries in load order: the installation's, then those of "ShapeSearchPaths".
@@ -221,6 +226,9 @@ public:
     void resetTips();
     /// There is no app-intent system here: nothing is installed.
     static void initializeAppIntentEnvironment();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void registerCommands();

@@ -78,21 +78,8 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
         return front->viewModel()->currentSelection()->orderedSelectedGraphics();
     };
     delegate.hooks().showLinkTarget = [&windows](VTTavloDocument &document, const VantaLinkTarget &target) {
-        // The document's front window comes forward (also when the document was open already),
-        // shows the canvas and, when the link names a selection, selects exactly those graphics.
-        QList<TavloWindowController *> controllers = windows.controllersFor(&document);
-        TavloWindowController *front = windows.frontController();
-        TavloWindowController *controller = controllers.contains(front) ? front : controllers.value(0);
-        if (!controller)
-            return;
-        if (QWidget *window = controller->window()) {
-            window->show();
-            window->raise();
-            window->activateWindow();
-        }
-        controller->displayModel(target.canvas);
-        if (target.hasSelection && controller->viewModel() && controller->viewModel()->currentSelection())
-            controller->viewModel()->currentSelection()->clearAndSelectGraphics(target.graphics);
+        windows.showCanvas(document, target.canvas,
+                           target.hasSelection ? std::optional<GraphicList>(target.graphics) : std::nullopt);
     };
     delegate.hooks().promptForLinkedFile = [](const QUrl &link) {
         return QFileDialog::getOpenFileName(nullptr, QObject::tr("Where is the document of the link %1?")

@@ -2,12 +2,14 @@
 
 #include "TavloWindowController.h"
 #include "VTWindow.h"
+#include "WindowViewModel.h"
 
 #include "Documents/VTAbstractDocument.h"
 #include "Documents/VTDocumentController.h"
 #include "Shell/CommandIds.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Model/VTSelection.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <Vanta/Error.h>
@@ -179,6 +181,32 @@ TavloWindowController *DocumentWindows::frontController() const
             return it->data();
     }
     return nullptr;
+}
+
+TavloWindowController *DocumentWindows::frontControllerFor(const VTAbstractDocument *document) const
+{
+    for (auto it = m_activation.crbegin(); it != m_activation.crend(); ++it) {
+        if (*it && (*it)->tavloDocument() == document)
+            return it->data();
+    }
+    return nullptr;
+}
+
+bool DocumentWindows::showCanvas(VTAbstractDocument &document, VTModel *canvas,
+                                 const std::optional<GraphicList> &selection)
+{
+    TavloWindowController *controller = frontControllerFor(&document);
+    if (!controller || !canvas)
+        return false;
+    if (QWidget *window = controller->window()) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    controller->displayModel(canvas);
+    if (selection && controller->viewModel() && controller->viewModel()->currentSelection())
+        controller->viewModel()->currentSelection()->clearAndSelectGraphics(*selection);
+    return true;
 }
 
 bool DocumentWindows::windowShouldClose(TavloWindowController &controller)

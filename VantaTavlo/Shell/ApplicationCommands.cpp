@@ -19,6 +19,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QUrlQuery>
+#include <QtGui/QDesktopServices>
 
 namespace {
 
@@ -45,6 +47,20 @@ QString stencilTemplatePath()
 }
 
 } // namespace
+
+void TavloAppDelegate::sendFeedback()
+{
+    QUrl mail(QStringLiteral("mailto:") + FeedbackAddress);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"),
+                       tr("VantaTavlo %1 Feedback").arg(QCoreApplication::applicationVersion()).trimmed());
+    mail.setQuery(query);
+    const bool opened = m_hooks.openExternalURL ? m_hooks.openExternalURL(mail) : QDesktopServices::openUrl(mail);
+    if (!opened)
+        present(Error(QStringLiteral("com.vantaworks.vantatavlo.feedback"), 1,
+                      tr("No mail program could be started."),
+                      tr("Write to %1 to send your feedback.").arg(FeedbackAddress)));
+}
 
 void TavloAppDelegate::registerCommands()
 {
@@ -200,5 +216,7 @@ void TavloAppDelegate::registerCommands()
         PreferencesController::sharedPreferenceController().showPreferencesPanel(paneIdentifier);
     };
     m_commands.addCommand(CommandIds::Quit, [](const QVariant &) { QCoreApplication::quit(); });
+    m_commands.addCommand(CommandIds::SendFeedback, [this](const QVariant &) { sendFeedback(); });
+    m_urls.actions().sendFeedback = [this] { sendFeedback(); };
     registerTextCommands();
 }

@@ -16,18 +16,23 @@
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFontDialog>
 
 namespace {
 
 const QString MagnetsKey = QStringLiteral("magnets");
+/// The name the colour panel's frame is saved under.
+const QString ColorPanelFrameName = QStringLiteral("VTColorPanel");
 
 CommandState::Check checkFor(bool on)
 {
@@ -233,8 +238,18 @@ void TavloAppDelegate::registerTextCommands()
         [this](const QVariant &) {
             if (!colorPanel()) {
                 colorPanel() = new QColorDialog;
-                colorPanel()->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
+                colorPanel()->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog |
+                                         QColorDialog::ShowAlphaChannel);
                 colorPanel()->setWindowTitle(tr("Colors"));
+                // One frame for the panel, whoever shows it, kept from one run to the next.
+                VFPreference *frame = VFPreference::preferenceForKey(ColorPanelFrameName);
+                colorPanel()->restoreGeometry(frame->objectValue().toByteArray());
+                connect(colorPanel(), &QDialog::finished, this,
+                        [frame] { frame->setObjectValue(colorPanel()->saveGeometry()); });
+                connect(qApp, &QCoreApplication::aboutToQuit, colorPanel(), [frame] {
+                    if (colorPanel()->isVisible())
+                        frame->setObjectValue(colorPanel()->saveGeometry());
+                });
                 connect(colorPanel(), &QColorDialog::currentColorChanged, this,
                         [this](const QColor &colour) { m_router.perform(CommandIds::ChangeFontColor, colour); });
             }

@@ -36,6 +36,7 @@ inline const QString About = QStringLiteral("app.about");
 /// The argument, when given, is the identifier of the page to show.
 inline const QString ShowPreferences = QStringLiteral("app.preferences");
 inline const QString Quit = QStringLiteral("app.quit");
+inline const QString SendFeedback = QStringLiteral("app.sendFeedback");
 
 // Text and font commands on the front window's selected graphics.
 inline const QString CopyFont = QStringLiteral("format.copyFont");

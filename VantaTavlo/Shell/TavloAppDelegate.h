@@ -86,6 +86,8 @@ public:
         std::function<GraphicList()> inspectableGraphics;
         /// Tells every document window that the application ends.
         std::function<void()> windowsWillTerminate;
+        /// Hands a URL (a mail to write) to the desktop; by default QDesktopServices.
+        std::function<bool(const QUrl &url)> openExternalURL;
     };
 
     /// The clipboard format of copied magnets: the text form of {"magnets": ("{x, y}", ...)}.
@@ -149,6 +151,11 @@ public:
     void copyMagnets();
     void pasteMagnets();
     void deleteMagnets();
+
+    /// Where feedback mail goes.
+    static inline const QString FeedbackAddress = QStringLiteral("feedback@vantaworks.com");
+    /// Starts a feedback mail in the user's mail program.
+    void sendFeedback();
 
     // Status bar -------------------------------------------------------------------------------------
     /// Negates the user default and answers the new value.

@@ -18,6 +18,7 @@
 
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
+#include <Vanta/Error.h>
 #include <Vanta/Plist.h>
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
@@ -25,6 +26,8 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QColorDialog>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,15 @@ TEST_F(ApplicationCommandsTest, TextCommandsNeedASelectionWhilePanelsAlwaysWork)
         ASSERT_TRUE(router.perform(panel));
         EXPECT_EQ(router.validate(panel).state, CommandState::Check::On) << "the panel is visible";
     }
+    // The colour panel offers opacity and keeps its frame under one name.
+    QColorDialog *colours = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        colours = colours ? colours : qobject_cast<QColorDialog *>(window);
+    ASSERT_TRUE(colours);
+    EXPECT_TRUE(colours->testOption(QColorDialog::ShowAlphaChannel));
+    colours->reject();
+    EXPECT_FALSE(VFPreference::preferenceForKey(QStringLiteral("VTColorPanel"))->objectValue().toByteArray().isEmpty());
+    EXPECT_EQ(router.validate(CommandIds::ShowColorPanel).state, CommandState::Check::Off);
 
     selection = {ShapedGraphic::make(QRectF(0, 0, 40, 20))};
     for (const QString &command : needSelection)
@@ -214,6 +226,28 @@ TEST_F(ApplicationCommandsTest, QuittingForgetsCopiedGraphicsButKeepsText)
     const QMimeData *left = clipboard->mimeData();
     EXPECT_FALSE(left && left->hasFormat(PasteboardTypes::GraphicsPasteboardType));
     EXPECT_EQ(windowsTold, 2);
+}
+
+TEST_F(ApplicationCommandsTest, FeedbackStartsAMailOrSaysWhereToWrite)
+{
+    QList<QUrl> mails;
+    bool mailProgram = true;
+    delegate.hooks().openExternalURL = [&](const QUrl &url) {
+        mails << url;
+        return mailProgram;
+    };
+    QStringList problems;
+    delegate.hooks().presentError = [&](const Error &error) { problems << error.localizedFailureReason(); };
+    ASSERT_TRUE(delegate.router().perform(CommandIds::SendFeedback));
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(mails[0].path(), TavloAppDelegate::FeedbackAddress);
+    EXPECT_TRUE(problems.isEmpty());
+
+    mailProgram = false;
+    delegate.sendFeedback();
+    ASSERT_EQ(problems.size(), 1) << "a mail that could not start is not reported as sent";
+    EXPECT_TRUE(problems[0].contains(TavloAppDelegate::FeedbackAddress));
 }
 
 TEST(StartupDefaultsTest, TheAntiAliasingThresholdIsResetOnEveryStart)

@@ -8,7 +8,9 @@
 #include "Documents/VTAbstractDocument.h"
 #include "Documents/VTDocumentController.h"
 
+#include "Preferences/PreferenceClient.h"
 #include "Preferences/PreferencesController.h"
+#include "Preferences/PreferencesWindow.h"
 
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -210,7 +212,16 @@ void TavloAppDelegate::registerCommands()
     (void)PreferencesController::sharedPreferenceController();
     m_commands.addCommand(
         CommandIds::ShowPreferences,
-        [](const QVariant &argument) { PreferencesController::sharedPreferenceController().showPreferencesPanel(argument.toString()); },
+        [](const QVariant &argument) {
+            PreferencesController &preferences = PreferencesController::sharedPreferenceController();
+            preferences.showPreferencesPanel(argument.toString());
+            // The menu command never opens onto the presentation page (it is reached from the
+            // presentation itself): the first page comes up instead.
+            PreferencesWindow *window = preferences.hasPreferencesWindow() ? preferences.preferencesWindow() : nullptr;
+            if (argument.toString().isEmpty() && window && window->isVisible() && window->currentClient() &&
+                window->currentClient()->identifier() == PresentationPreferencesIdentifier && !window->clients().empty())
+                window->selectClient(window->clients().front()->identifier());
+        },
         [](CommandState &state, const QVariant &) { state.title = tr("Preferences..."); });
     m_urls.actions().showPreferences = [](const QString &paneIdentifier) {
         PreferencesController::sharedPreferenceController().showPreferencesPanel(paneIdentifier);

@@ -386,12 +386,10 @@ bool TavloAppDelegate::openVantaLink(const QUrl &url, Error *error)
     if (!document)
         return problem.isNull() ? true : setError(error, problem);
     const VantaLinkTarget target = VantaLink::resolveTarget(url, *document);
-    if (!target.canvas)
-        return true;
-    if (m_hooks.showLinkTarget) {
+    // The document's window comes forward also when the link names no canvas it has.
+    if (m_hooks.showLinkTarget)
         m_hooks.showLinkTarget(*document, target);
-    } else {
+    else if (target.canvas)
         document->setCurrentModelIndex(document->portfolio()->indexOfModel(target.canvas));
-    }
     return true;
 }

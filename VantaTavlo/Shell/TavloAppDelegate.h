@@ -60,6 +60,8 @@ public:
     static inline const QString ShapeSearchPathsKey = QStringLiteral("ShapeSearchPaths");
     static inline const QString MeasurementUnitsKey = QStringLiteral("AppleMeasurementUnits");
     static inline const QString ShapeLibraryExtension = QStringLiteral("tavloshapes");
+    static inline const QString PresentationPreferencesIdentifier =
+        QStringLiteral("com.vantaworks.VantaTavlo.VTPresentationPreferences.Basic");
     /// Posted (no object) when the desktop's colours or theme change.
     static inline const QString AppearanceDidChangeNotification = QStringLiteral("VTAppearanceDidChangeNotification");
 

@@ -196,13 +196,15 @@ bool DocumentWindows::showCanvas(VTAbstractDocument &document, VTModel *canvas,
                                  const std::optional<GraphicList> &selection)
 {
     TavloWindowController *controller = frontControllerFor(&document);
-    if (!controller || !canvas)
+    if (!controller)
         return false;
     if (QWidget *window = controller->window()) {
         window->show();
         window->raise();
         window->activateWindow();
     }
+    if (!canvas)
+        return false;
     controller->displayModel(canvas);
     if (selection && controller->viewModel() && controller->viewModel()->currentSelection())
         controller->viewModel()->currentSelection()->clearAndSelectGraphics(*selection);

@@ -5,7 +5,9 @@
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Preferences/PreferenceClient.h>
 #include <VantaTavlo/Preferences/PreferencesController.h>
+#include <VantaTavlo/Preferences/PreferencesWindow.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/LoadActions.h>
@@ -248,6 +250,30 @@ TEST_F(ApplicationCommandsTest, FeedbackStartsAMailOrSaysWhereToWrite)
     delegate.sendFeedback();
     ASSERT_EQ(problems.size(), 1) << "a mail that could not start is not reported as sent";
     EXPECT_TRUE(problems[0].contains(TavloAppDelegate::FeedbackAddress));
+}
+
+TEST_F(ApplicationCommandsTest, ThePreferencesCommandNeverOpensOntoThePresentationPage)
+{
+    PreferencesController &preferences = PreferencesController::sharedPreferenceController();
+    preferences.addClientRecord({TavloAppDelegate::PresentationPreferencesIdentifier, QStringLiteral("Presentation"),
+                                 {}, [](Error *) {
+                                     auto page = std::make_unique<PreferenceClient>();
+                                     page->setIdentifier(TavloAppDelegate::PresentationPreferencesIdentifier);
+                                     return page;
+                                 }});
+    CommandRouter &router = delegate.router();
+    ASSERT_TRUE(router.perform(CommandIds::ShowPreferences, TavloAppDelegate::PresentationPreferencesIdentifier));
+    PreferencesWindow *window = preferences.preferencesWindow();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->currentClient()->identifier(), TavloAppDelegate::PresentationPreferencesIdentifier)
+        << "asked for by name, the page is shown";
+    ASSERT_TRUE(router.perform(CommandIds::ShowPreferences));
+    EXPECT_EQ(window->currentClient()->identifier(), window->clients().front()->identifier());
+
+    const QString canvas = QStringLiteral("com.vantaworks.VantaTavlo.CanvasPreferences.Basic");
+    window->selectClient(canvas);
+    ASSERT_TRUE(router.perform(CommandIds::ShowPreferences));
+    EXPECT_EQ(window->currentClient()->identifier(), canvas) << "any other page stays";
 }
 
 TEST(StartupDefaultsTest, TheAntiAliasingThresholdIsResetOnEveryStart)

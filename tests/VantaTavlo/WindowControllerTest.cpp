@@ -519,6 +519,7 @@ TEST_F(WindowControllerTest, ALinkShowsItsCanvasAndSelectionInTheDocumentsFrontW
     EXPECT_EQ(other->viewModel()->currentSelection()->count(), 0);
 
     EXPECT_FALSE(windows.showCanvas(*document, nullptr, GraphicList {a})) << "no canvas: nothing is shown";
+    EXPECT_EQ(other->viewModel()->currentSelection()->count(), 0) << "and nothing is selected";
     VTTavloDocument windowless;
     EXPECT_FALSE(windows.showCanvas(windowless, second, std::nullopt));
 }

@@ -27,6 +27,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
@@ -522,6 +523,30 @@ TEST_F(WindowControllerTest, ALinkShowsItsCanvasAndSelectionInTheDocumentsFrontW
     EXPECT_EQ(other->viewModel()->currentSelection()->count(), 0) << "and nothing is selected";
     VTTavloDocument windowless;
     EXPECT_FALSE(windows.showCanvas(windowless, second, std::nullopt));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowControllerTest, WorkingInOneWindowEndsTextEditingInTheDocumentsOtherWindows)
+{
+    auto document = showNew(1);
+    auto unrelated = showNew(1);
+    TavloWindowController *first = controllerOf(document);
+    TavloWindowController *second = windows.addWindow(*document);
+    TavloWindowController *elsewhere = controllerOf(unrelated);
+    auto *editor = new QLineEdit(first->window());
+    auto *otherEditor = new QLineEdit(elsewhere->window());
+    editor->show();
+    otherEditor->show();
+    editor->setFocus();
+    otherEditor->setFocus();
+    ASSERT_EQ(first->window()->focusWidget(), editor);
+
+    second->windowDidBecomeKey();
+    EXPECT_EQ(first->window()->focusWidget(), first->tavloView()) << "the canvas took the focus back";
+    EXPECT_EQ(elsewhere->window()->focusWidget(), otherEditor) << "another document's window keeps its editor";
 }
 
 } // namespace

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the application's main job.
+# Installs what is missing, builds, and starts the application. Without arguments it opens the
+# sample document; arguments (files, vantatavlo: URLs, options) are passed on unchanged.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VT_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh" >&2
-"$root/scripts/build.sh" >&2
-if [ -x "$build/bin/vantatavlo" ]; then
-    exec "$build/bin/vantatavlo" "$@"
+if [ -f "$build/CMakeCache.txt" ]; then
+    # A configured tree keeps its own settings (a CI build stays a CI build): only what changed
+    # is rebuilt.
+    cmake --build "$build" --parallel "$(nproc)" >&2
+else
+    "$root/scripts/build.sh" >&2
 fi
-# Until the application exists, the foundation's property-list tool is the main job.
-echo "run: the application is not built yet; running the test suite instead" >&2
-cd "$build" && exec ctest --output-on-failure
+if [ ! -x "$build/bin/vantatavlo" ]; then
+    echo "run: $build/bin/vantatavlo was not built" >&2
+    exit 1
+fi
+if [ $# -eq 0 ]; then
+    set -- "$root/resources/samples/Sample.tavlo"
+fi
+exec "$build/bin/vantatavlo" "$@"

@@ -8,7 +8,9 @@
 #include "Documents/VTAbstractDocument.h"
 #include "Documents/VTDocumentController.h"
 
+#include "Preferences/PreferenceClient.h"
 #include "Preferences/PreferencesController.h"
+#include "Preferences/PreferencesWindow.h"
 
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -19,6 +21,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QUrlQuery>
+#include <QtGui/QDesktopServices>
 
 namespace {
 
@@ -45,6 +49,20 @@ QString stencilTemplatePath()
 }
 
 } // namespace
+
+void TavloAppDelegate::sendFeedback()
+{
+    QUrl mail(QStringLiteral("mailto:") + FeedbackAddress);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"),
+                       tr("VantaTavlo %1 Feedback").arg(QCoreApplication::applicationVersion()).trimmed());
+    mail.setQuery(query);
+    const bool opened = m_hooks.openExternalURL ? m_hooks.openExternalURL(mail) : QDesktopServices::openUrl(mail);
+    if (!opened)
+        present(Error(QStringLiteral("com.vantaworks.vantatavlo.feedback"), 1,
+                      tr("No mail program could be started."),
+                      tr("Write to %1 to send your feedback.").arg(FeedbackAddress)));
+}
 
 void TavloAppDelegate::registerCommands()
 {
@@ -194,10 +212,22 @@ void TavloAppDelegate::registerCommands()
     (void)PreferencesController::sharedPreferenceController();
     m_commands.addCommand(
         CommandIds::ShowPreferences,
-        [](const QVariant &argument) { PreferencesController::sharedPreferenceController().showPreferencesPanel(argument.toString()); },
+        [](const QVariant &argument) {
+            PreferencesController &preferences = PreferencesController::sharedPreferenceController();
+            preferences.showPreferencesPanel(argument.toString());
+            // The menu command never opens onto the presentation page (it is reached from the
+            // presentation itself): the first page comes up instead.
+            PreferencesWindow *window = preferences.hasPreferencesWindow() ? preferences.preferencesWindow() : nullptr;
+            if (argument.toString().isEmpty() && window && window->isVisible() && window->currentClient() &&
+                window->currentClient()->identifier() == PresentationPreferencesIdentifier && !window->clients().empty())
+                window->selectClient(window->clients().front()->identifier());
+        },
         [](CommandState &state, const QVariant &) { state.title = tr("Preferences..."); });
     m_urls.actions().showPreferences = [](const QString &paneIdentifier) {
         PreferencesController::sharedPreferenceController().showPreferencesPanel(paneIdentifier);
     };
     m_commands.addCommand(CommandIds::Quit, [](const QVariant &) { QCoreApplication::quit(); });
+    m_commands.addCommand(CommandIds::SendFeedback, [this](const QVariant &) { sendFeedback(); });
+    m_urls.actions().sendFeedback = [this] { sendFeedback(); };
+    registerTextCommands();
 }

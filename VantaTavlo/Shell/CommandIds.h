@@ -36,5 +36,38 @@ inline const QString About = QStringLiteral("app.about");
 /// The argument, when given, is the identifier of the page to show.
 inline const QString ShowPreferences = QStringLiteral("app.preferences");
 inline const QString Quit = QStringLiteral("app.quit");
+inline const QString SendFeedback = QStringLiteral("app.sendFeedback");
+
+// Text and font commands on the front window's selected graphics.
+inline const QString CopyFont = QStringLiteral("format.copyFont");
+inline const QString PasteFont = QStringLiteral("format.pasteFont");
+inline const QString Underline = QStringLiteral("format.underline");
+inline const QString Bold = QStringLiteral("format.bold");
+inline const QString Italicize = QStringLiteral("format.italicize");
+inline const QString Outline = QStringLiteral("format.outline");
+inline const QString StrikeThrough = QStringLiteral("format.strikeThrough");
+inline const QString IncreaseFontSize = QStringLiteral("format.increaseFontSize");
+inline const QString DecreaseFontSize = QStringLiteral("format.decreaseFontSize");
+inline const QString Lowercase = QStringLiteral("format.lowercase");
+inline const QString AllCaps = QStringLiteral("format.allCaps");
+inline const QString SmallCaps = QStringLiteral("format.smallCaps");
+inline const QString TitleCase = QStringLiteral("format.titleCase");
+inline const QString StartCase = QStringLiteral("format.startCase");
+inline const QString LoosenKerning = QStringLiteral("format.loosenKerning");
+inline const QString TightenKerning = QStringLiteral("format.tightenKerning");
+inline const QString TurnOffKerning = QStringLiteral("format.turnOffKerning");
+inline const QString UseStandardKerning = QStringLiteral("format.useStandardKerning");
+/// The argument is the QFont the font panel chose.
+inline const QString ChangeFont = QStringLiteral("format.changeFont");
+/// The argument is the QColor the colour panel chose.
+inline const QString ChangeFontColor = QStringLiteral("format.changeFontColor");
+inline const QString ShowFontPanel = QStringLiteral("format.showFontPanel");
+inline const QString ShowColorPanel = QStringLiteral("format.showColorPanel");
+
+inline const QString CopyMagnets = QStringLiteral("edit.copyMagnets");
+inline const QString PasteMagnets = QStringLiteral("edit.pasteMagnets");
+inline const QString DeleteMagnets = QStringLiteral("edit.deleteMagnets");
+inline const QString ToggleContinuousSpellChecking = QStringLiteral("edit.toggleContinuousSpellChecking");
+inline const QString ToggleGrammarChecking = QStringLiteral("edit.toggleGrammarChecking");
 
 } // namespace CommandIds

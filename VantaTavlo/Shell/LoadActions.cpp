@@ -24,6 +24,12 @@ int LoadActionRegistry::runAll()
 
 namespace ShellLoadActions {
 
+void writeStartupDefaults()
+{
+    // Text is anti-aliased down to the smallest sizes.
+    VFPreference::preferenceForKey(QStringLiteral("AppleAntiAliasingThreshold"))->setDoubleValue(0.01);
+}
+
 void registerAll(LoadActionRegistry &registry)
 {
     // Font-smoothing thresholds of another platform's text system mean nothing here; settings

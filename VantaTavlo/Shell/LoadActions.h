@@ -37,4 +37,6 @@ namespace ShellLoadActions {
 /// The shell's own actions: clearing obsolete font-rendering settings and registering the
 /// colour picker's "include pencils" default.
 VANTATAVLOAPP_EXPORT void registerAll(LoadActionRegistry &registry);
+/// Written on every start, before the load actions: "AppleAntiAliasingThreshold" = 0.01.
+VANTATAVLOAPP_EXPORT void writeStartupDefaults();
 } // namespace ShellLoadActions

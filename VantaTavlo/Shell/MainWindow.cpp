@@ -54,9 +54,37 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
         m_router.bindAction(action, CommandIds::ChangeDocumentFormat);
     }
     m_router.attachMenu(formats);
-    addCommandMenu(tr("&Edit"), {{CommandIds::Undo, tr("Undo")},
-                                 {CommandIds::Redo, tr("Redo")},
-                                 {CommandIds::ShowPreferences, tr("Preferences...")}});
+    QMenu *edit = addCommandMenu(tr("&Edit"), {{CommandIds::Undo, tr("Undo")},
+                                               {CommandIds::Redo, tr("Redo")},
+                                               {CommandIds::CopyMagnets, tr("Copy Magnets")},
+                                               {CommandIds::PasteMagnets, tr("Paste Magnets")},
+                                               {CommandIds::DeleteMagnets, tr("Delete Magnets")},
+                                               {CommandIds::ShowPreferences, tr("Preferences...")}});
+    addCommandSubmenu(edit, tr("Spelling and Grammar"),
+                      {{CommandIds::ToggleContinuousSpellChecking, tr("Check Spelling While Typing")},
+                       {CommandIds::ToggleGrammarChecking, tr("Check Grammar With Spelling")}});
+    QMenu *format = menuBar()->addMenu(tr("F&ormat"));
+    QMenu *font = addCommandSubmenu(format, tr("Font"),
+                                    {{CommandIds::ShowFontPanel, tr("Show Fonts")},
+                                     {CommandIds::Bold, tr("Bold")},
+                                     {CommandIds::Italicize, tr("Italic")},
+                                     {CommandIds::Underline, tr("Underline")},
+                                     {CommandIds::Outline, tr("Outline")},
+                                     {CommandIds::StrikeThrough, tr("Strikethrough")},
+                                     {CommandIds::IncreaseFontSize, tr("Bigger")},
+                                     {CommandIds::DecreaseFontSize, tr("Smaller")},
+                                     {CommandIds::ShowColorPanel, tr("Show Colors")},
+                                     {CommandIds::CopyFont, tr("Copy Style")},
+                                     {CommandIds::PasteFont, tr("Paste Style")}});
+    addCommandSubmenu(font, tr("Kern"), {{CommandIds::UseStandardKerning, tr("Use Default")},
+                                         {CommandIds::TurnOffKerning, tr("Use None")},
+                                         {CommandIds::TightenKerning, tr("Tighten")},
+                                         {CommandIds::LoosenKerning, tr("Loosen")}});
+    addCommandSubmenu(format, tr("Text Case"), {{CommandIds::Lowercase, tr("Make Lower Case")},
+                                                {CommandIds::AllCaps, tr("Make Upper Case")},
+                                                {CommandIds::SmallCaps, tr("Small Caps")},
+                                                {CommandIds::TitleCase, tr("Title Case")},
+                                                {CommandIds::StartCase, tr("Start Case")}});
     QMenu *view = addCommandMenu(tr("&View"), {{CommandIds::NewCanvas, tr("New Canvas")}});
     QMenu *statusBar = view->addMenu(tr("Status Bar Items"));
     for (const auto &[identifier, title] : {std::pair {CommandIds::ToggleZoomControls, tr("Zoom Controls")},
@@ -67,7 +95,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
     }
     m_router.attachMenu(statusBar);
     addCommandMenu(tr("&Window"), {{CommandIds::NewEditorWindow, tr("New Window")}});
-    addCommandMenu(tr("&Help"), {{CommandIds::About, tr("About VantaTavlo")}});
+    addCommandMenu(tr("&Help"), {{CommandIds::About, tr("About VantaTavlo")},
+                                 {CommandIds::SendFeedback, tr("Send Feedback\u2026")}});
 
     auto *placeholder = new QLabel(tr("Open or create a document to start drawing."), this);
     placeholder->setAlignment(Qt::AlignCenter);
@@ -97,6 +126,20 @@ void MainWindow::fillRecentMenu(QMenu *menu)
 QMenu *MainWindow::addCommandMenu(const QString &title, const QList<std::pair<QString, QString>> &items)
 {
     QMenu *menu = menuBar()->addMenu(title);
+    addCommandItems(menu, items);
+    return menu;
+}
+
+QMenu *MainWindow::addCommandSubmenu(QMenu *parent, const QString &title,
+                                     const QList<std::pair<QString, QString>> &items)
+{
+    QMenu *menu = parent->addMenu(title);
+    addCommandItems(menu, items);
+    return menu;
+}
+
+void MainWindow::addCommandItems(QMenu *menu, const QList<std::pair<QString, QString>> &items)
+{
     for (const auto &[identifier, text] : items) {
         QAction *action = menu->addAction(text);
         for (const auto &[command, sequence] : shortcuts) {
@@ -106,5 +149,4 @@ QMenu *MainWindow::addCommandMenu(const QString &title, const QList<std::pair<QS
         m_router.bindAction(action, identifier);
     }
     m_router.attachMenu(menu);
-    return menu;
 }

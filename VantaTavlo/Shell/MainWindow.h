@@ -20,6 +20,8 @@ public:
 private:
     void fillRecentMenu(QMenu *menu);
     QMenu *addCommandMenu(const QString &title, const QList<std::pair<QString, QString>> &items);
+    QMenu *addCommandSubmenu(QMenu *parent, const QString &title, const QList<std::pair<QString, QString>> &items);
+    void addCommandItems(QMenu *menu, const QList<std::pair<QString, QString>> &items);
 
     CommandRouter &m_router;
 };

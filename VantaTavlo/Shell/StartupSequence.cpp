@@ -5,12 +5,17 @@
 #include "MainWindow.h"
 #include "SingleInstance.h"
 #include "TavloAppDelegate.h"
+#include "VantaLink.h"
 
 #include "Documents/ImportFilterRegistry.h"
 #include "Documents/VTDocumentController.h"
+#include "Documents/VTTavloDocument.h"
 #include "Window/DocumentWindows.h"
 #include "Window/TavloWindowController.h"
 #include "Window/VTWindow.h"
+#include "Window/WindowViewModel.h"
+
+#include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/VFBundleRegistry.h>
@@ -66,6 +71,24 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
     };
     delegate.hooks().presentError = presentError;
     delegate.documentController().hooks().presentError = presentError;
+    delegate.hooks().inspectableGraphics = [&windows]() -> GraphicList {
+        TavloWindowController *front = windows.frontController();
+        if (!front || !front->viewModel() || !front->viewModel()->currentSelection())
+            return {};
+        return front->viewModel()->currentSelection()->orderedSelectedGraphics();
+    };
+    delegate.hooks().showLinkTarget = [&windows](VTTavloDocument &document, const VantaLinkTarget &target) {
+        windows.showCanvas(document, target.canvas,
+                           target.hasSelection ? std::optional<GraphicList>(target.graphics) : std::nullopt);
+    };
+    delegate.hooks().promptForLinkedFile = [](const QUrl &link) {
+        return QFileDialog::getOpenFileName(nullptr, QObject::tr("Where is the document of the link %1?")
+                                                         .arg(link.toDisplayString()));
+    };
+    delegate.hooks().showAboutPanel = [] {
+        QMessageBox::about(nullptr, QObject::tr("About VantaTavlo"),
+                           QObject::tr("VantaTavlo %1\nDiagrams for Linux.").arg(QStringLiteral(VT_APP_VERSION)));
+    };
     delegate.hooks().showOpenPanel = [&delegate] {
         auto *dialog = new QFileDialog(nullptr, QObject::tr("Open"));
         dialog->setFileMode(QFileDialog::ExistingFiles);
@@ -154,6 +177,7 @@ int run(int argc, char **argv)
         error.log(QStringLiteral("Hand-over to the running VantaTavlo failed; starting anew"));
     }
 
+    ShellLoadActions::writeStartupDefaults();
     LoadActionRegistry loadActions;
     ShellLoadActions::registerAll(loadActions);
     loadActions.runAll();
@@ -161,21 +185,29 @@ int run(int argc, char **argv)
 
     VTDocumentController &documents = VTDocumentController::shared();
     TavloAppDelegate delegate(documents);
-    QObject::connect(instance.get(), &SingleInstance::openRequested, &delegate, &TavloAppDelegate::openArguments);
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
-                     &TavloAppDelegate::applicationWillTerminate);
+    QObject::connect(instance.get(), &SingleInstance::openRequested, &delegate,
+                     &TavloAppDelegate::openArgumentsOrReopen);
 
     delegate.observeActivation();
     delegate.applicationWillFinishLaunching();
     DocumentWindows windows(documents, delegate.router());
     installWindowHooks(delegate, windows);
+    delegate.hooks().windowsWillTerminate = [&windows] {
+        for (TavloWindowController *controller : windows.allControllers())
+            controller->windowIsClosing();
+    };
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
+                     &TavloAppDelegate::applicationWillTerminate);
     MainWindow window(delegate.router());
     // Without a display to ask on, every request that needs consent is refused.
     ConsentDialog consent(&window);
     if (ConsentDialog::canAsk())
         delegate.urlHandler().setConsentProvider(&consent);
     delegate.applicationDidFinishLaunching();
-    delegate.openArguments(options.arguments);
+    if (options.quitAfterLaunch)
+        delegate.openArguments(options.arguments);
+    else
+        delegate.openArgumentsOrReopen(options.arguments);
     windows.setBareWindow(&window);
 
     if (options.quitAfterLaunch)

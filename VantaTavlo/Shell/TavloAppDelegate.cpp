@@ -17,6 +17,7 @@
 #include <TavloShapes/Shapes/LoadableShape.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
@@ -26,7 +27,11 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
 
 #include <mutex>
 
@@ -203,6 +208,7 @@ void TavloAppDelegate::observeActivation()
     auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (!application)
         return;
+    application->installEventFilter(this);
     connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             applicationWillBecomeActive();
@@ -211,8 +217,25 @@ void TavloAppDelegate::observeActivation()
     });
 }
 
+bool TavloAppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    // The desktop's colours or theme changed: whatever draws with appearance-dependent colours
+    // hears of it once per change.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+        NotificationCenter::defaultCenter().post(AppearanceDidChangeNotification);
+    return QObject::eventFilter(watched, event);
+}
+
 void TavloAppDelegate::applicationWillTerminate()
 {
+    // Copied graphics refer to documents that are about to go: the clipboard forgets them.
+    // Anything else on it (text, images of other programs) stays.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+        data && data->hasFormat(PasteboardTypes::GraphicsPasteboardType))
+        clipboard->clear();
+    if (m_hooks.windowsWillTerminate)
+        m_hooks.windowsWillTerminate();
     m_documents.setAutosaveEnabled(false);
     // Unsaved work is kept in an autosave; documents without changes leave nothing behind.
     m_documents.autosaveAllDocuments();
@@ -222,6 +245,14 @@ void TavloAppDelegate::applicationWillTerminate()
     }
     m_documents.autosaver().endSession();
     m_observers.clear();
+}
+
+void TavloAppDelegate::openArgumentsOrReopen(const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        applicationOpenUntitledFile();
+    else
+        openArguments(arguments);
 }
 
 void TavloAppDelegate::openArguments(const QStringList &arguments)
@@ -355,12 +386,10 @@ bool TavloAppDelegate::openVantaLink(const QUrl &url, Error *error)
     if (!document)
         return problem.isNull() ? true : setError(error, problem);
     const VantaLinkTarget target = VantaLink::resolveTarget(url, *document);
-    if (!target.canvas)
-        return true;
-    if (m_hooks.showLinkTarget) {
+    // The document's window comes forward also when the link names no canvas it has.
+    if (m_hooks.showLinkTarget)
         m_hooks.showLinkTarget(*document, target);
-    } else {
+    else if (target.canvas)
         document->setCurrentModelIndex(document->portfolio()->indexOfModel(target.canvas));
-    }
     return true;
 }

@@ -12,6 +12,8 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <TavloShapes/Graphics/Graphic.h>
+
 #include <Vanta/NotificationToken.h>
 #include <Vanta/VFColorValue.h>
 
@@ -58,6 +60,10 @@ public:
     static inline const QString ShapeSearchPathsKey = QStringLiteral("ShapeSearchPaths");
     static inline const QString MeasurementUnitsKey = QStringLiteral("AppleMeasurementUnits");
     static inline const QString ShapeLibraryExtension = QStringLiteral("tavloshapes");
+    static inline const QString PresentationPreferencesIdentifier =
+        QStringLiteral("com.vantaworks.VantaTavlo.VTPresentationPreferences.Basic");
+    /// Posted (no object) when the desktop's colours or theme change.
+    static inline const QString AppearanceDidChangeNotification = QStringLiteral("VTAppearanceDidChangeNotification");
 
     /// The user interface's parts of launch and of the URLs; all optional.
     struct Hooks
@@ -77,7 +83,17 @@ public:
         std::function<ToolTipCanvas *()> frontToolTipCanvas;
         /// Opens one stencil file in a floating palette window (by default a window of its own).
         std::function<void(const QString &stencilPath)> showStencilWindow;
+        /// The selected graphics of the front document window, in selection order; none
+        /// without a document window.
+        std::function<GraphicList()> inspectableGraphics;
+        /// Tells every document window that the application ends.
+        std::function<void()> windowsWillTerminate;
+        /// Hands a URL (a mail to write) to the desktop; by default QDesktopServices.
+        std::function<bool(const QUrl &url)> openExternalURL;
     };
+
+    /// The clipboard format of copied magnets: the text form of {"magnets": ("{x, y}", ...)}.
+    static inline const QString GraphicMagnetType = QStringLiteral("application/x-vantatavlo-magnets");
 
     /// The single instance (the first one made), or null.
     static TavloAppDelegate *sharedController();
@@ -119,6 +135,9 @@ public:
 
     /// Opens files, folders and URLs given on the command line or by a later start.
     void openArguments(const QStringList &arguments);
+    /// A start (or a later start handed over) with nothing to open asks for a document with
+    /// the Open panel, as reopening does; otherwise opens what was given.
+    void openArgumentsOrReopen(const QStringList &arguments);
 
     // Shape libraries -----------------------------------------------------------------------------
     /// The libraries in load order: the installation's, then those of "ShapeSearchPaths".
@@ -127,6 +146,18 @@ public:
     static bool loadShapesInFile(const QString &path);
     /// Loads every library; answers how many loaded.
     int loadAllShapes();
+
+    // Text, font and magnet commands --------------------------------------------------------------
+    /// The graphics the text, font and magnet commands act on.
+    GraphicList inspectableGraphics() const;
+    void copyMagnets();
+    void pasteMagnets();
+    void deleteMagnets();
+
+    /// Where feedback mail goes.
+    static inline const QString FeedbackAddress = QStringLiteral("feedback@vantaworks.com");
+    /// Starts a feedback mail in the user's mail program.
+    void sendFeedback();
 
     // Status bar -------------------------------------------------------------------------------------
     /// Negates the user default and answers the new value.
@@ -205,8 +236,12 @@ public:
     /// There is no app-intent system here: nothing is installed.
     static void initializeAppIntentEnvironment();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void registerCommands();
+    void registerTextCommands();
     void present(const Error &error) const;
     VFColorValue cachedColor(std::optional<VFColorValue> &cache, const QString &key);
 

@@ -2,12 +2,15 @@
 
 #include "TavloWindowController.h"
 #include "VTWindow.h"
+#include "WindowViewModel.h"
 
 #include "Documents/VTAbstractDocument.h"
 #include "Documents/VTDocumentController.h"
 #include "Shell/CommandIds.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloUI/DrawingViews/TavloView.h>
 
 #include <Vanta/Error.h>
 
@@ -119,6 +122,12 @@ TavloWindowController *DocumentWindows::addWindow(VTAbstractDocument &document)
     connect(controller, &TavloWindowController::windowBecameKey, this, [this](TavloWindowController *key) {
         m_activation.removeAll(key);
         m_activation.append(key);
+        // Text editing never stays open in another window of the same document: its canvas
+        // takes the focus back, which ends the editing there.
+        for (TavloWindowController *other : controllersFor(key->tavloDocument())) {
+            if (other != key && other->graphicView())
+                other->graphicView()->setFocus(Qt::OtherFocusReason);
+        }
         for (const VTDocumentController::DocumentPtr &open : m_documents.documents()) {
             if (open.get() == key->tavloDocument())
                 m_documents.noteDocumentActivated(open);
@@ -172,6 +181,34 @@ TavloWindowController *DocumentWindows::frontController() const
             return it->data();
     }
     return nullptr;
+}
+
+TavloWindowController *DocumentWindows::frontControllerFor(const VTAbstractDocument *document) const
+{
+    for (auto it = m_activation.crbegin(); it != m_activation.crend(); ++it) {
+        if (*it && (*it)->tavloDocument() == document)
+            return it->data();
+    }
+    return nullptr;
+}
+
+bool DocumentWindows::showCanvas(VTAbstractDocument &document, VTModel *canvas,
+                                 const std::optional<GraphicList> &selection)
+{
+    TavloWindowController *controller = frontControllerFor(&document);
+    if (!controller)
+        return false;
+    if (QWidget *window = controller->window()) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    if (!canvas)
+        return false;
+    controller->displayModel(canvas);
+    if (selection && controller->viewModel() && controller->viewModel()->currentSelection())
+        controller->viewModel()->currentSelection()->clearAndSelectGraphics(*selection);
+    return true;
 }
 
 bool DocumentWindows::windowShouldClose(TavloWindowController &controller)

@@ -10,6 +10,8 @@
 
 #include "Shell/CommandRouter.h"
 
+#include <TavloShapes/Graphics/Graphic.h>
+
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Error;
@@ -24,6 +27,7 @@ class QWidget;
 class TavloWindowController;
 class VTAbstractDocument;
 class VTDocumentController;
+class VTModel;
 struct VTDocumentLoadDialog;
 
 class VANTATAVLOAPP_EXPORT DocumentWindows : public QObject
@@ -61,6 +65,12 @@ public:
     QList<TavloWindowController *> allControllers() const;
     /// The window the user worked in last, or null.
     TavloWindowController *frontController() const;
+    /// The document's window the user worked in last, or null when it has none.
+    TavloWindowController *frontControllerFor(const VTAbstractDocument *document) const;
+    /// Brings the document's front window forward and shows `canvas` there; with a selection
+    /// given, exactly those graphics are selected (an empty one clears the selection). False
+    /// when the document has no window, or no canvas is given (the window still comes forward).
+    bool showCanvas(VTAbstractDocument &document, VTModel *canvas, const std::optional<GraphicList> &selection);
 
     /// Whether the window may close: the save question for the last window of an edited
     /// document. A window allowed to close is then torn down (and its document closed with it).

@@ -11,11 +11,14 @@
 #include <VantaTavlo/Shell/LoadActions.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 
+#include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
@@ -184,6 +187,29 @@ TEST_F(ShellTest, AnUntitledRequestShowsTheOpenPanelOnlyWhenNoneIsUp)
     EXPECT_TRUE(delegate.applicationOpenUntitledFile());
     EXPECT_EQ(panels, 1);
     EXPECT_TRUE(controller.documents().empty()) << "never an untitled document";
+
+    // A start with nothing to open asks the same way; one with files opens them instead.
+    delegate.setOpenPanelInProgress(false);
+    delegate.openArgumentsOrReopen({});
+    EXPECT_EQ(panels, 2);
+    const QString path = sandbox.path(QStringLiteral("given.tavlo"));
+    ASSERT_TRUE(writeDocument(path, 1));
+    delegate.openArgumentsOrReopen({path});
+    EXPECT_EQ(panels, 2);
+    EXPECT_EQ(controller.documents().size(), 1u);
+}
+
+TEST_F(ShellTest, ADesktopPaletteChangeIsPostedAsAnAppearanceChange)
+{
+    int posted = 0;
+    NotificationToken token = NotificationCenter::defaultCenter().addObserver(
+        TavloAppDelegate::AppearanceDidChangeNotification, nullptr, [&](const Notification &) { ++posted; });
+    delegate.observeActivation();
+    QPalette palette = QGuiApplication::palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Window) == Qt::red ? Qt::blue : Qt::red);
+    QGuiApplication::setPalette(palette);
+    QCoreApplication::processEvents();
+    EXPECT_GE(posted, 1);
 }
 
 TEST(LoadActionsTest, EveryActionRunsOnceInOrder)

@@ -27,6 +27,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
@@ -486,6 +487,66 @@ TEST_F(WindowControllerTest, LoadWarningsShowOnTheWindowOnceItIsUp)
     settle();
     EXPECT_EQ(shown.size(), 1);
     EXPECT_FALSE(controller->isPresentingLoadDialogs());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowControllerTest, ALinkShowsItsCanvasAndSelectionInTheDocumentsFrontWindow)
+{
+    auto document = showNew(2);
+    VTModel *second = document->portfolio()->models().at(1).get();
+    const GraphicPtr a = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    const GraphicPtr b = ShapedGraphic::make(QRectF(20, 0, 10, 10));
+    const GraphicPtr c = ShapedGraphic::make(QRectF(40, 0, 10, 10));
+    VFWithoutUndo(document->undoManager(), [&] { second->addGraphics({a, b, c}); });
+    TavloWindowController *first = controllerOf(document);
+    TavloWindowController *other = windows.addWindow(*document);
+    other->windowDidBecomeKey();
+    ASSERT_EQ(windows.frontControllerFor(document.get()), other);
+
+    ASSERT_TRUE(windows.showCanvas(*document, second, GraphicList {c, a}));
+    EXPECT_EQ(other->currentModel(), second) << "the document's front window shows the canvas";
+    EXPECT_NE(first->currentModel(), second);
+    EXPECT_TRUE(other->window()->isVisible());
+    EXPECT_EQ(other->viewModel()->currentSelection()->selectedGraphicsSet(),
+              (std::unordered_set<const Graphic *> {a.get(), c.get()}));
+
+    // No selection item keeps the selection; an empty one clears it.
+    ASSERT_TRUE(windows.showCanvas(*document, second, std::nullopt));
+    EXPECT_EQ(other->viewModel()->currentSelection()->count(), 2);
+    ASSERT_TRUE(windows.showCanvas(*document, second, GraphicList {}));
+    EXPECT_EQ(other->viewModel()->currentSelection()->count(), 0);
+
+    EXPECT_FALSE(windows.showCanvas(*document, nullptr, GraphicList {a})) << "no canvas: nothing is shown";
+    EXPECT_EQ(other->viewModel()->currentSelection()->count(), 0) << "and nothing is selected";
+    VTTavloDocument windowless;
+    EXPECT_FALSE(windows.showCanvas(windowless, second, std::nullopt));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowControllerTest, WorkingInOneWindowEndsTextEditingInTheDocumentsOtherWindows)
+{
+    auto document = showNew(1);
+    auto unrelated = showNew(1);
+    TavloWindowController *first = controllerOf(document);
+    TavloWindowController *second = windows.addWindow(*document);
+    TavloWindowController *elsewhere = controllerOf(unrelated);
+    auto *editor = new QLineEdit(first->window());
+    auto *otherEditor = new QLineEdit(elsewhere->window());
+    editor->show();
+    otherEditor->show();
+    editor->setFocus();
+    otherEditor->setFocus();
+    ASSERT_EQ(first->window()->focusWidget(), editor);
+
+    second->windowDidBecomeKey();
+    EXPECT_EQ(first->window()->focusWidget(), first->tavloView()) << "the canvas took the focus back";
+    EXPECT_EQ(elsewhere->window()->focusWidget(), otherEditor) << "another document's window keeps its editor";
 }
 
 } // namespace

@@ -48,6 +48,7 @@ VTGraphic2Image::VTGraphic2Image(RenderItems items, const VTModel *model, bool f
     : m_items(std::move(items))
     , m_model(model)
     , m_forExport(forExport)
+    , m_preferences(RenderPreferences::fromUserDefaults())
 {
     if (!forExport)
         m_bounds = integralDrawingBoundsForGraphics(graphics());

@@ -3,6 +3,7 @@
 #include "support/PaintedGraphic.h"
 #include "support/RenderTestDocument.h"
 #include "support/TestStyles.h"
+#include "support/ViewTestSupport.h"
 
 #include <TavloUI/Rendering/BitmapEncoder.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
@@ -10,6 +11,8 @@
 #include <TavloShapes/Export/VTExportSettings.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
+
+#include <Vanta/VFPreference.h>
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -179,6 +182,37 @@ TEST(BitmapRender, JPEGQualityIsHonouredAndZeroStillDecodes)
     const auto worst = sizeAt(0.0);
     EXPECT_GT(best, worst * 2);
     EXPECT_EQ(RenderPreferences().jpegQuality, RenderPreferences::DefaultJPEGQuality) << "an unset quality is not 0";
+}
+
+TEST(BitmapRender, RenderersTakeQualityAndPreviewFromThePreferences)
+{
+    ScopedPreferences scoped;
+    struct Row
+    {
+        const char *name;
+        QVariant quality;
+        QVariant preview;
+        double expectedQuality;
+        EPSOutput::PreviewKind expectedPreview;
+    };
+    const std::vector<Row> rows = {
+        {"never set", QVariant(), QVariant(), RenderPreferences::DefaultJPEGQuality, EPSOutput::PreviewKind::None},
+        {"a chosen quality", 0.3, QStringLiteral("DOS_TIFF"), 0.3, EPSOutput::PreviewKind::DOSTIFF},
+        {"zero is the worst quality, not unset", 0.0, QStringLiteral("EPSI"), 0.0, EPSOutput::PreviewKind::EPSI},
+        {"above one", 5.0, QStringLiteral("none"), 1.0, EPSOutput::PreviewKind::None},
+        {"below zero", -1.0, QStringLiteral("unknown"), 0.0, EPSOutput::PreviewKind::None},
+        {"not a number", QStringLiteral("best"), QVariant(), RenderPreferences::DefaultJPEGQuality,
+         EPSOutput::PreviewKind::None},
+    };
+    RenderTestDocument doc;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VFPreference::preferenceForKey(QStringLiteral("JPEGCompression"))->setObjectValue(row.quality);
+        VFPreference::preferenceForKey(QStringLiteral("EPSPreview"))->setObjectValue(row.preview);
+        const VTGraphic2Image renderer(doc.canvas->graphics(), doc.canvas, true);
+        EXPECT_DOUBLE_EQ(renderer.preferences().jpegQuality, row.expectedQuality);
+        EXPECT_EQ(renderer.preferences().epsPreview, row.expectedPreview);
+    }
 }
 
 TEST(BitmapRender, ScreenRenderingsMarkTheResolution)

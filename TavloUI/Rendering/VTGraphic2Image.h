@@ -85,7 +85,8 @@ public:
     QPointF rulerOrigin() const;
     void setRulerOrigin(const QPointF &origin);
 
-    /// The export settings of the canvas's document (the defaults until set).
+    /// The export settings of the canvas's document, copied when the renderer is made (the
+    /// defaults without a document).
     const VTExportSettings &exportSettings() const { return m_exportSettings; }
     void setExportSettings(const VTExportSettings &settings) { m_exportSettings = settings; }
     const RenderPreferences &preferences() const { return m_preferences; }

@@ -126,6 +126,33 @@ TEST(BitmapRender, EveryBitmapTypeHasTheExportSizeAndResolution)
     }
 }
 
+TEST(BitmapRender, ExportsFollowTheDocumentsExportSettings)
+{
+    RenderTestDocument doc;
+    VTExportSettings settings;
+    settings.setPixelsPerPoint(2.0, ExportType::PNG);
+    settings.borderSpace = true;
+    settings.borderAmount = 5;
+    doc.document->setExportSettings(settings);
+
+    VTGraphic2Image renderer(doc.canvas->graphics(), doc.canvas, true);
+    ExportImageSpecifier specifier;
+    specifier.clippingBounds = QRectF(10, 10, 100, 50);
+    const auto data = renderer.dataRepresentationOfType(qint64(ExportType::PNG), doc.canvas->graphics(), specifier, nullptr);
+    ASSERT_TRUE(data);
+    const QImage image = decode(*data);
+    EXPECT_EQ(image.size(), QSize(220, 120)) << "(100 + 2 x 5) x (50 + 2 x 5) points at 2 pixels per point";
+    EXPECT_NEAR(dpiOf(image), 144, 0.6);
+
+    // Graphics of another document's canvas are framed by that document's settings.
+    RenderTestDocument other;
+    VTGraphic2Image foreign(doc.canvas->graphics(), doc.canvas, true);
+    const auto otherData =
+        foreign.dataRepresentationOfType(qint64(ExportType::PNG), other.canvas->graphics(), specifier, nullptr);
+    ASSERT_TRUE(otherData);
+    EXPECT_EQ(decode(*otherData).size(), QSize(100, 50));
+}
+
 TEST(BitmapRender, BackgroundAndAlphaFollowTheExportType)
 {
     RenderTestDocument doc;

@@ -50,6 +50,10 @@ bool isEmptyArea(const QRectF &r)
 VTGraphic2Image::VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport)
     : VTGraphic2Image(RenderSnapshot::take(graphics), model, forExport)
 {
+    // The document's choices (resolutions, borders, notes), copied like the graphics on the
+    // thread that owns them.
+    if (const VTExportSettings *settings = documentExportSettings(model))
+        m_exportSettings = *settings;
     if (!forExport)
         m_bounds = integralDrawingBoundsForGraphics(graphics);
 }
@@ -60,9 +64,6 @@ VTGraphic2Image::VTGraphic2Image(RenderItems items, const VTModel *model, bool f
     , m_forExport(forExport)
     , m_preferences(RenderPreferences::fromUserDefaults())
 {
-    // The document's choices (resolutions, borders, notes); a copy, like the graphics.
-    if (const VTExportSettings *settings = documentExportSettings(model))
-        m_exportSettings = *settings;
     if (!forExport)
         m_bounds = integralDrawingBoundsForGraphics(graphics());
     if (forExport && model && model->gridInfo() && model->gridInfo()->printsGrid())

@@ -35,7 +35,7 @@ public:
     /// that owns them. Not for export: the bounds are the graphics' integral drawing bounds.
     /// For export the bounds stay empty until setBounds() and a printing grid is drawn.
     VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport = false);
-    /// Renders `items` as given (already a snapshot).
+    /// Renders `items` as given (already a snapshot), with the default export settings.
     VTGraphic2Image(RenderItems items, const VTModel *model, bool forExport = false);
     ~VTGraphic2Image();
 

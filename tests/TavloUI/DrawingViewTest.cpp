@@ -345,6 +345,7 @@ void answerQuestion(QWidget &window, const QString &title)
     ASSERT_NE(found, buttons.end());
     (*found)->click();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed question goes
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/SpatialIndex.h>
 #include <TavloShapes/Model/VTLayerClone.h>
@@ -447,6 +448,10 @@ GraphicPtr TavloView::graphicUnderPoint(const QPointF &point, unsigned options)
         for (GraphicPtr graphic : layerCandidates(*layer, near)) {
             if (vm && !vm->isInFocus(graphic.get()))
                 continue;
+            // The text of a solid graphic fills its frame: a point there is on its text.
+            if ((options & CanvasQuery::TextAreaWins) && dynamic_cast<const SolidGraphic *>(graphic.get())
+                && graphic->frame().contains(point))
+                return graphic;
             if (!isGraphicHitByPoint(*graphic, point, padding, clickThrough))
                 continue;
             if ((options & CanvasQuery::DeepestGroupMember) && dynamic_cast<Group *>(graphic.get()))

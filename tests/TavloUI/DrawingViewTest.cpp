@@ -75,6 +75,9 @@ TEST_F(ViewFixture, GraphicUnderPointFollowsTheHitRules)
     // A locked graphic hit exactly is answered with option 4 only.
     EXPECT_EQ(view.graphicUnderPoint(QPointF(60, 60)), lockedFront);
     EXPECT_EQ(view.graphicUnderPoint(QPointF(60, 60), 0), big);
+    // A point on a graphic's text answers that graphic at once, locked or not; a line has no text.
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(60, 60), CanvasQuery::TextAreaWins), lockedFront);
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(100, 250), CanvasQuery::TextAreaWins), line);
     // A tiny graphic hit within the padding is answered; far away nothing.
     EXPECT_EQ(view.graphicUnderPoint(QPointF(304, 304)), tiny);
     EXPECT_EQ(view.graphicUnderPoint(QPointF(500, 500)), nullptr);

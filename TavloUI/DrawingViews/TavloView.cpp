@@ -3,6 +3,7 @@
 #include "DrawingViewPreferences.h"
 #include "RubberBandTracker.h"
 #include "TavloViewModelInterface.h"
+#include "TavloWindowCommands.h"
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardMimeData.h>
@@ -11,6 +12,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/SpatialIndex.h>
 #include <TavloShapes/Model/VTLayerClone.h>
@@ -20,6 +22,7 @@
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/VFLocalization.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QMimeData>
@@ -27,6 +30,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 
 #include <algorithm>
@@ -443,6 +448,10 @@ GraphicPtr TavloView::graphicUnderPoint(const QPointF &point, unsigned options)
         for (GraphicPtr graphic : layerCandidates(*layer, near)) {
             if (vm && !vm->isInFocus(graphic.get()))
                 continue;
+            // The text of a solid graphic fills its frame: a point there is on its text.
+            if ((options & CanvasQuery::TextAreaWins) && dynamic_cast<const SolidGraphic *>(graphic.get())
+                && graphic->frame().contains(point))
+                return graphic;
             if (!isGraphicHitByPoint(*graphic, point, padding, clickThrough))
                 continue;
             if ((options & CanvasQuery::DeepestGroupMember) && dynamic_cast<Group *>(graphic.get()))
@@ -742,4 +751,70 @@ void TavloView::keyReleaseEvent(QKeyEvent *event)
         return;
     }
     VTAbstractDrawingView::keyReleaseEvent(event);
+}
+
+// Commands forwarded to the window's controller ---------------------------------------------------
+
+namespace {
+
+TavloWindowCommands *commandsOf(const std::shared_ptr<TavloViewModelInterface> &viewModel)
+{
+    return viewModel ? viewModel->windowCommands() : nullptr;
+}
+
+} // namespace
+
+void TavloView::animateTargetWithMagnet(const ConnectionMagnet *magnet, Graphic *graphic)
+{
+    if (TavloWindowCommands *commands = commandsOf(viewModel()))
+        commands->animateTargetWith(magnet, graphic);
+}
+
+void TavloView::editReferenceGraphic(const GraphicPtr &graphic)
+{
+    TavloWindowCommands *commands = commandsOf(viewModel());
+    if (graphic && commands)
+        commands->newReferenceGraphicsEditorWithFocusOn({graphic}, false);
+}
+
+void TavloView::editReferenceGraphicInNewWindow(const GraphicPtr &graphic)
+{
+    TavloWindowCommands *commands = commandsOf(viewModel());
+    if (graphic && commands)
+        commands->newReferenceGraphicsEditorWithFocusOn({graphic}, true);
+}
+
+void TavloView::updateReferenceFromSelectedInstance()
+{
+    TavloWindowCommands *commands = commandsOf(viewModel());
+    if (!commands)
+        return;
+    QWidget *over = commands->commandWindow();
+    auto *box = new QMessageBox(over ? over : window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Question);
+    box->setText(VFLocalizedString("Localizable", "Update the Reference Object from this Instance?"));
+    box->setInformativeText(VFLocalizedString(
+        "Localizable", "Any customizations which have been made to this instance will be moved to the reference object."));
+    QPushButton *update = box->addButton(VFLocalizedString("Localizable", "Update"), QMessageBox::AcceptRole);
+    box->setDefaultButton(update);
+    box->addButton(VFLocalizedString("Localizable", "Cancel"), QMessageBox::RejectRole);
+    connect(box, &QMessageBox::finished, this, [this, box, update] {
+        if (box->clickedButton() != update)
+            return;
+        // The view model and its controller may have gone while the question was up.
+        TavloWindowCommands *current = commandsOf(viewModel());
+        const GraphicList selected = selectedGraphics();
+        if (!current || selected.empty())
+            return;
+        const GraphicPtr &instance = selected.front();
+        const GraphicPtr reference = instance->referenceGraphic();
+        if (!reference)
+            return;
+        if (GraphicPtr replaced = current->replaceReference(reference, instance))
+            if (VTSelection *chosen = selection())
+                chosen->selectGraphic(replaced);
+    });
+    box->open();
 }

@@ -11,6 +11,7 @@
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/DrawingViews/CanvasInterface.h>
 #include <TavloUI/DrawingViews/VTAbstractDrawingView.h>
+#include <TavloUI/Styles/VTStyleToolDelegate.h>
 
 #include <Vanta/NotificationToken.h>
 
@@ -19,13 +20,14 @@
 #include <memory>
 #include <vector>
 
+class ConnectionMagnet;
 class QMimeData;
 class RubberBandTracker;
 class TavloViewModelInterface;
 class VTLayer;
 class VTModel;
 
-class TAVLOUI_EXPORT TavloView : public VTAbstractDrawingView, public CanvasInterface
+class TAVLOUI_EXPORT TavloView : public VTAbstractDrawingView, public CanvasInterface, public VTStyleWidgetDataSource
 {
     Q_OBJECT
 
@@ -67,7 +69,8 @@ public:
 
     // Selection --------------------------------------------------------------------------------
     VTSelection *selection() const override;
-    GraphicList selectedGraphics() const;
+    /// The selection's graphics; also what the style widget shows while the view has the focus.
+    GraphicList selectedGraphics() const override;
     QRectF selectedDrawingBounds() const override;
     virtual void selectionWillChange(const Notification &notification);
     virtual void selectionDidChange(const Notification &notification);
@@ -114,6 +117,16 @@ public:
     bool dragGraphics(const GraphicList &graphics, const QPoint &hotSpot, bool replaceBookmark = false);
     /// The graphics of the drag under way, or empty.
     const GraphicList &draggingGraphics() const { return m_draggingGraphics; }
+
+    // Commands forwarded to the window's controller ---------------------------------------------
+    void animateTargetWithMagnet(const ConnectionMagnet *magnet, Graphic *graphic);
+    /// Opens the reference-graphics editor on `graphic` in this window; null does nothing.
+    void editReferenceGraphic(const GraphicPtr &graphic);
+    /// The same in a new window.
+    void editReferenceGraphicInNewWindow(const GraphicPtr &graphic);
+    /// Asks over the window whether the first selected graphic should become the new form of
+    /// its reference graphic; "Update" replaces the reference and selects what replaced it.
+    void updateReferenceFromSelectedInstance();
 
     // CanvasInterface ----------------------------------------------------------------------------
     QPointF documentToView(const QPointF &point) const override { return VTAbstractDrawingView::documentToView(point); }

@@ -1,8 +1,11 @@
 #include "TavloViewModelInterface.h"
+#include "TavloWindowCommands.h"
 
 #include <algorithm>
 
 TavloViewModelInterface::~TavloViewModelInterface() = default;
+
+TavloWindowCommands::~TavloWindowCommands() = default;
 
 GraphicList TavloViewModelInterface::filteredFocusedGraphics(const GraphicList &graphics) const
 {

@@ -8,6 +8,7 @@
 #include <TavloShapes/Graphics/Graphic.h>
 
 class NotificationCenter;
+class TavloWindowCommands;
 class VTModel;
 class VTSelection;
 
@@ -30,6 +31,8 @@ public:
     virtual GraphicList focusedGraphics() const { return {}; }
     /// The centre the view model's notices go to.
     virtual NotificationCenter &notificationCenter() const = 0;
+    /// The window's controller, for the commands a canvas view forwards; null when there is none.
+    virtual TavloWindowCommands *windowCommands() const { return nullptr; }
 
     /// `graphics` without those outside the focus (all of them when the window is not focused).
     GraphicList filteredFocusedGraphics(const GraphicList &graphics) const;

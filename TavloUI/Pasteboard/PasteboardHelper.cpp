@@ -6,6 +6,7 @@
 #include <TavloUI/Rendering/LazyImageData.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/FileFormat/CanvasThemeCoding.h>
 #include <TavloShapes/FileFormat/GeometryCoding.h>
 #include <TavloShapes/FileFormat/GraphicCoding.h>
 #include <TavloShapes/FileFormat/ImageListCoding.h>
@@ -214,14 +215,18 @@ PlistDictionary PasteboardHelper::propertyListForModels(const std::vector<const 
     for (const VTModel *model : models)
         list.emplace_back(ModelCoding::propertyListRepresentation(*model, context));
     plist.insert(PlistKeys::Sheets, std::move(list));
-    PlistArray images = PasteboardDetail::imageList(context);
-    if (!images.empty())
-        plist.insert(PlistKeys::ImageList, std::move(images));
     // The document is named by its path, compared as text by readers (no file system access).
     if (portfolio && portfolio->document() && !portfolio->document()->fileURL().isEmpty())
         plist.insert(PasteboardKeys::DocumentBookmark, portfolio->document()->fileURL());
-    if (portfolio)
+    if (portfolio) {
         plist.insert(PasteboardKeys::DocumentUUIDKey, uuidString(portfolio->UUID()));
+        // Canvases following the shared theme need it to keep their look in another document.
+        CanvasThemeCoding::encodeSharedTheme(*portfolio, plist, context);
+    }
+    // Last, so that images of the theme's style graphics are listed too.
+    PlistArray images = PasteboardDetail::imageList(context);
+    if (!images.empty())
+        plist.insert(PlistKeys::ImageList, std::move(images));
     return plist;
 }
 

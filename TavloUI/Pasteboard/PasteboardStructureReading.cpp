@@ -7,6 +7,7 @@
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/FileFormat/CanvasSettingsCoding.h>
+#include <TavloShapes/FileFormat/CanvasThemeCoding.h>
 #include <TavloShapes/FileFormat/GraphicCoding.h>
 #include <TavloShapes/FileFormat/LayerCoding.h>
 #include <TavloShapes/FileFormat/ModelCoding.h>
@@ -17,6 +18,8 @@
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/UndoManager.h>
 
 #include <QtCore/QDebug>
 #include <QtCore/QMimeData>
@@ -59,6 +62,20 @@ VTModelPtr canvasFromEntry(const Plist &entry, VTPortfolio &portfolio, PropertyL
     return model;
 }
 
+// Whether a list of canvases was copied from `document`: the same file path when both name
+// one (compared as text; the path is never opened), else the same document identity. A list
+// that names neither counts as coming from this document.
+bool copiedFromDocument(const PlistDictionary &plist, const GraphDocument &document)
+{
+    const QString path = plist.value(PasteboardKeys::DocumentBookmark).isString()
+        ? plist.stringValue(PasteboardKeys::DocumentBookmark)
+        : QString();
+    if (!path.isEmpty() && !document.fileURL().isEmpty())
+        return path == document.fileURL();
+    const QUuid copiedFrom = QUuid::fromString(plist.stringValue(PasteboardKeys::DocumentUUIDKey));
+    return copiedFrom.isNull() || !document.portfolio() || copiedFrom == document.portfolio()->UUID();
+}
+
 } // namespace
 
 // Canvases -----------------------------------------------------------------------------------------
@@ -89,13 +106,33 @@ bool PasteboardHelper::unloadModels(const PlistDictionary &plist, GraphDocument 
             return false;
         made.push_back(std::move(model));
     }
+    // Canvases from another document that follow its shared theme keep their look: each
+    // takes a copy of that theme as its own, and this document's shared theme stays as it is.
+    std::vector<VTModelPtr> ownThemes(made.size());
+    if (plist.value(PasteboardKeys::SharedCanvasTheme).isDictionary() && !copiedFromDocument(plist, document)) {
+        VTPortfolio reader; // holds the theme only while it is copied
+        CanvasThemeCoding::decodeSharedTheme(reader, plist, context);
+        if (const VTModelPtr sourceTheme = reader.sharedTheme())
+            for (size_t i = 0; i < made.size(); ++i)
+                if (made[i]->themeScope() == 0)
+                    ownThemes[i] = sourceTheme->themeCopy();
+    }
     m_copiedModels.clear();
-    for (const VTModelPtr &model : made) {
+    for (size_t i = 0; i < made.size(); ++i) {
+        const VTModelPtr &model = made[i];
         // A pasted canvas is a new canvas of this document: new identity, a title of its own.
         model->setUniqueID(portfolio->nextModelID());
         model->setUUID(QUuid::createUuid());
         model->internalSetSheetTitle(portfolio->uniqueSheetTitle(model->sheetTitle()));
         portfolio->insertModel(model, int(portfolio->models().size()));
+        if (const VTModelPtr &own = ownThemes[i]) {
+            // Part of the paste, not a step of its own.
+            VFWithoutUndo(document.undoManager(), [&] {
+                own->setPortfolio(portfolio);
+                model->setThemeScope(1);
+                model->setTheme(own);
+            });
+        }
         m_copiedModels.push_back(model.get());
     }
     if (!context.warnings().isEmpty())

@@ -7,6 +7,7 @@
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <QtCore/QRectF>
+#include <QtCore/QVariant>
 
 class QSettings;
 
@@ -21,6 +22,10 @@ struct TAVLOUI_EXPORT RenderPreferences
 
     /// Reads "JPEGCompression" (a number; clamped to 0...1) and "EPSPreview" (a name).
     static RenderPreferences fromSettings(const QSettings &settings);
+    /// The same keys read from the user's preferences; what every renderer starts with.
+    static RenderPreferences fromUserDefaults();
+    /// From the stored values of those two keys (invalid: not stored).
+    static RenderPreferences fromValues(const QVariant &jpegCompression, const QVariant &epsPreview);
 };
 
 /// What a graphic-image export needs besides the graphics: a clipping area and shape, and a scale.

@@ -6,9 +6,11 @@
 #include "RenderingView.h"
 #include "SVGWriter.h"
 
+#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDebug>
@@ -30,6 +32,14 @@ Error renderError(int code, const QString &reason)
     return Error(BitmapEncoder::ErrorDomain, code, QObject::tr("The drawing could not be rendered."), reason);
 }
 
+// The export settings of the document `model` belongs to, or null.
+const VTExportSettings *documentExportSettings(const VTModel *model)
+{
+    const VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
+    const GraphDocument *document = portfolio ? portfolio->document() : nullptr;
+    return document ? &document->exportSettings() : nullptr;
+}
+
 bool isEmptyArea(const QRectF &r)
 {
     return !(r.width() > 0.0) || !(r.height() > 0.0) || !std::isfinite(r.width()) || !std::isfinite(r.height());
@@ -40,6 +50,10 @@ bool isEmptyArea(const QRectF &r)
 VTGraphic2Image::VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport)
     : VTGraphic2Image(RenderSnapshot::take(graphics), model, forExport)
 {
+    // The document's choices (resolutions, borders, notes), copied like the graphics on the
+    // thread that owns them.
+    if (const VTExportSettings *settings = documentExportSettings(model))
+        m_exportSettings = *settings;
     if (!forExport)
         m_bounds = integralDrawingBoundsForGraphics(graphics);
 }
@@ -48,6 +62,7 @@ VTGraphic2Image::VTGraphic2Image(RenderItems items, const VTModel *model, bool f
     : m_items(std::move(items))
     , m_model(model)
     , m_forExport(forExport)
+    , m_preferences(RenderPreferences::fromUserDefaults())
 {
     if (!forExport)
         m_bounds = integralDrawingBoundsForGraphics(graphics());
@@ -454,6 +469,11 @@ std::optional<QByteArray> VTGraphic2Image::dataRepresentationOfType(qint64 type,
     setGraphics(graphics);
     setBackgroundGraphic(backgroundGraphic);
     if (!specifier.clippingBounds.isNull()) {
+        // Graphics of another canvas than the renderer's are framed by their own document's settings.
+        const VTModel *canvas = !graphics.empty() && graphics.front() ? graphics.front()->model() : nullptr;
+        if (canvas && canvas != m_model)
+            if (const VTExportSettings *settings = documentExportSettings(canvas))
+                m_exportSettings = *settings;
         QRectF area = specifier.clippingBounds;
         if (m_exportSettings.borderSpace) {
             const double a = m_exportSettings.borderAmount;

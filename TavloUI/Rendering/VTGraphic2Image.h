@@ -35,7 +35,7 @@ public:
     /// that owns them. Not for export: the bounds are the graphics' integral drawing bounds.
     /// For export the bounds stay empty until setBounds() and a printing grid is drawn.
     VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport = false);
-    /// Renders `items` as given (already a snapshot).
+    /// Renders `items` as given (already a snapshot), with the default export settings.
     VTGraphic2Image(RenderItems items, const VTModel *model, bool forExport = false);
     ~VTGraphic2Image();
 
@@ -85,7 +85,8 @@ public:
     QPointF rulerOrigin() const;
     void setRulerOrigin(const QPointF &origin);
 
-    /// The export settings of the canvas's document (the defaults until set).
+    /// The export settings of the canvas's document, copied when the renderer is made (the
+    /// defaults without a document).
     const VTExportSettings &exportSettings() const { return m_exportSettings; }
     void setExportSettings(const VTExportSettings &settings) { m_exportSettings = settings; }
     const RenderPreferences &preferences() const { return m_preferences; }

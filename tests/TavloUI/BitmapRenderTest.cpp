@@ -3,6 +3,7 @@
 #include "support/PaintedGraphic.h"
 #include "support/RenderTestDocument.h"
 #include "support/TestStyles.h"
+#include "support/ViewTestSupport.h"
 
 #include <TavloUI/Rendering/BitmapEncoder.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
@@ -10,6 +11,8 @@
 #include <TavloShapes/Export/VTExportSettings.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
+
+#include <Vanta/VFPreference.h>
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -123,6 +126,33 @@ TEST(BitmapRender, EveryBitmapTypeHasTheExportSizeAndResolution)
     }
 }
 
+TEST(BitmapRender, ExportsFollowTheDocumentsExportSettings)
+{
+    RenderTestDocument doc;
+    VTExportSettings settings;
+    settings.setPixelsPerPoint(2.0, ExportType::PNG);
+    settings.borderSpace = true;
+    settings.borderAmount = 5;
+    doc.document->setExportSettings(settings);
+
+    VTGraphic2Image renderer(doc.canvas->graphics(), doc.canvas, true);
+    ExportImageSpecifier specifier;
+    specifier.clippingBounds = QRectF(10, 10, 100, 50);
+    const auto data = renderer.dataRepresentationOfType(qint64(ExportType::PNG), doc.canvas->graphics(), specifier, nullptr);
+    ASSERT_TRUE(data);
+    const QImage image = decode(*data);
+    EXPECT_EQ(image.size(), QSize(220, 120)) << "(100 + 2 x 5) x (50 + 2 x 5) points at 2 pixels per point";
+    EXPECT_NEAR(dpiOf(image), 144, 0.6);
+
+    // Graphics of another document's canvas are framed by that document's settings.
+    RenderTestDocument other;
+    VTGraphic2Image foreign(doc.canvas->graphics(), doc.canvas, true);
+    const auto otherData =
+        foreign.dataRepresentationOfType(qint64(ExportType::PNG), other.canvas->graphics(), specifier, nullptr);
+    ASSERT_TRUE(otherData);
+    EXPECT_EQ(decode(*otherData).size(), QSize(100, 50));
+}
+
 TEST(BitmapRender, BackgroundAndAlphaFollowTheExportType)
 {
     RenderTestDocument doc;
@@ -179,6 +209,37 @@ TEST(BitmapRender, JPEGQualityIsHonouredAndZeroStillDecodes)
     const auto worst = sizeAt(0.0);
     EXPECT_GT(best, worst * 2);
     EXPECT_EQ(RenderPreferences().jpegQuality, RenderPreferences::DefaultJPEGQuality) << "an unset quality is not 0";
+}
+
+TEST(BitmapRender, RenderersTakeQualityAndPreviewFromThePreferences)
+{
+    ScopedPreferences scoped;
+    struct Row
+    {
+        const char *name;
+        QVariant quality;
+        QVariant preview;
+        double expectedQuality;
+        EPSOutput::PreviewKind expectedPreview;
+    };
+    const std::vector<Row> rows = {
+        {"never set", QVariant(), QVariant(), RenderPreferences::DefaultJPEGQuality, EPSOutput::PreviewKind::None},
+        {"a chosen quality", 0.3, QStringLiteral("DOS_TIFF"), 0.3, EPSOutput::PreviewKind::DOSTIFF},
+        {"zero is the worst quality, not unset", 0.0, QStringLiteral("EPSI"), 0.0, EPSOutput::PreviewKind::EPSI},
+        {"above one", 5.0, QStringLiteral("none"), 1.0, EPSOutput::PreviewKind::None},
+        {"below zero", -1.0, QStringLiteral("unknown"), 0.0, EPSOutput::PreviewKind::None},
+        {"not a number", QStringLiteral("best"), QVariant(), RenderPreferences::DefaultJPEGQuality,
+         EPSOutput::PreviewKind::None},
+    };
+    RenderTestDocument doc;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VFPreference::preferenceForKey(QStringLiteral("JPEGCompression"))->setObjectValue(row.quality);
+        VFPreference::preferenceForKey(QStringLiteral("EPSPreview"))->setObjectValue(row.preview);
+        const VTGraphic2Image renderer(doc.canvas->graphics(), doc.canvas, true);
+        EXPECT_DOUBLE_EQ(renderer.preferences().jpegQuality, row.expectedQuality);
+        EXPECT_EQ(renderer.preferences().epsPreview, row.expectedPreview);
+    }
 }
 
 TEST(BitmapRender, ScreenRenderingsMarkTheResolution)

@@ -5,6 +5,7 @@
 #include <TavloUI/DrawingViews/CanvasSelectionView.h>
 #include <TavloUI/DrawingViews/DrawingViewPreferences.h>
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/DrawingViews/TavloWindowCommands.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -14,6 +15,8 @@
 
 #include <QtCore/QMimeData>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,9 @@ TEST_F(ViewFixture, GraphicUnderPointFollowsTheHitRules)
     // A locked graphic hit exactly is answered with option 4 only.
     EXPECT_EQ(view.graphicUnderPoint(QPointF(60, 60)), lockedFront);
     EXPECT_EQ(view.graphicUnderPoint(QPointF(60, 60), 0), big);
+    // A point on a graphic's text answers that graphic at once, locked or not; a line has no text.
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(60, 60), CanvasQuery::TextAreaWins), lockedFront);
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(100, 250), CanvasQuery::TextAreaWins), line);
     // A tiny graphic hit within the padding is answered; far away nothing.
     EXPECT_EQ(view.graphicUnderPoint(QPointF(304, 304)), tiny);
     EXPECT_EQ(view.graphicUnderPoint(QPointF(500, 500)), nullptr);
@@ -300,4 +306,107 @@ TEST_F(ViewFixture, TheDragImageIsTheRenderingAtHalfOpacity)
             maximumAlpha = std::max(maximumAlpha, qAlpha(image.pixel(x, y)));
     EXPECT_GT(maximumAlpha, 100);
     EXPECT_LT(maximumAlpha, 140);
+}
+
+namespace {
+
+// A window controller that records what the view asks of it.
+class RecordingCommands : public TavloWindowCommands
+{
+public:
+    void animateTargetWith(const ConnectionMagnet *, Graphic *graphic) override { animated.push_back(graphic); }
+    void newReferenceGraphicsEditorWithFocusOn(const GraphicList &graphics, bool newWindow) override
+    {
+        editors.push_back({graphics, newWindow});
+    }
+    GraphicPtr replaceReference(const GraphicPtr &reference, const GraphicPtr &instance) override
+    {
+        replacements.push_back({reference, instance});
+        return answer;
+    }
+    QWidget *commandWindow() const override { return window; }
+
+    std::vector<Graphic *> animated;
+    std::vector<std::pair<GraphicList, bool>> editors;
+    std::vector<std::pair<GraphicPtr, GraphicPtr>> replacements;
+    GraphicPtr answer;
+    QWidget *window = nullptr;
+};
+
+// Answers the open question over `window` with the button titled `title`.
+void answerQuestion(QWidget &window, const QString &title)
+{
+    QCoreApplication::processEvents();
+    const auto boxes = window.findChildren<QMessageBox *>();
+    ASSERT_EQ(boxes.size(), 1);
+    QMessageBox *box = boxes.front();
+    EXPECT_EQ(box->text(), QStringLiteral("Update the Reference Object from this Instance?"));
+    EXPECT_EQ(box->informativeText(),
+              QStringLiteral("Any customizations which have been made to this instance will be moved to the reference object."));
+    const auto buttons = box->buttons();
+    const auto found = std::find_if(buttons.begin(), buttons.end(), [&](QAbstractButton *b) { return b->text() == title; });
+    ASSERT_NE(found, buttons.end());
+    (*found)->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed question goes
+}
+
+} // namespace
+
+TEST_F(ViewFixture, ReferenceCommandsAndMagnetsGoToTheWindowController)
+{
+    auto shape = doc.addShape(QRectF(0, 0, 20, 20));
+    view.editReferenceGraphic(shape); // no controller: nothing happens
+    view.updateReferenceFromSelectedInstance();
+
+    RecordingCommands commands;
+    viewModel->commands = &commands;
+    view.editReferenceGraphic(nullptr);
+    view.editReferenceGraphic(shape);
+    view.editReferenceGraphicInNewWindow(shape);
+    ASSERT_EQ(commands.editors.size(), 2u);
+    EXPECT_EQ(commands.editors[0], std::make_pair(GraphicList {shape}, false));
+    EXPECT_EQ(commands.editors[1], std::make_pair(GraphicList {shape}, true));
+    view.animateTargetWithMagnet(nullptr, shape.get());
+    EXPECT_EQ(commands.animated, std::vector<Graphic *> {shape.get()});
+}
+
+TEST_F(ViewFixture, UpdatingAReferenceAsksFirstAndSelectsTheReplacement)
+{
+    QWidget window;
+    window.show();
+    RecordingCommands commands;
+    commands.window = &window;
+    viewModel->commands = &commands;
+    auto reference = doc.addShape(QRectF(0, 0, 20, 20));
+    auto instance = doc.addShape(QRectF(40, 0, 20, 20));
+    auto plain = doc.addShape(QRectF(80, 0, 20, 20));
+    doc.withoutUndo([&] { ASSERT_TRUE(instance->setReferenceGraphic(reference)); });
+    auto replacement = doc.addShape(QRectF(0, 40, 20, 20));
+    commands.answer = replacement;
+
+    struct Case
+    {
+        const char *name;
+        GraphicPtr selected;
+        QString button;
+        size_t replacements;
+    };
+    const Case cases[] = {
+        {"cancel changes nothing", instance, QStringLiteral("Cancel"), 0},
+        {"a graphic without a reference changes nothing", plain, QStringLiteral("Update"), 0},
+        {"update replaces the reference", instance, QStringLiteral("Update"), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        commands.replacements.clear();
+        view.selection()->clearAndSelectGraphic(c.selected);
+        view.updateReferenceFromSelectedInstance();
+        answerQuestion(window, c.button);
+        ASSERT_EQ(commands.replacements.size(), c.replacements);
+        if (c.replacements) {
+            EXPECT_EQ(commands.replacements[0], std::make_pair(reference, instance));
+            EXPECT_TRUE(view.selection()->graphicIsSelected(replacement.get()));
+        }
+    }
 }

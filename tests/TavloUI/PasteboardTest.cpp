@@ -1,22 +1,27 @@
 // Copy and paste of graphics, canvases, layers and guides between documents through the
 // clipboard, and the refusal of clipboard data that does not read.
 
+#include "support/TestStyles.h"
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardMimeData.h>
 
+#include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/FileFormat/GraphicCoding.h>
 #include <TavloShapes/FileFormat/ModelCoding.h>
 #include <TavloShapes/FileFormat/PlistKeys.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/VTConnection.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Themes/ThemeStyle.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
@@ -218,6 +223,55 @@ TEST_F(TwoDocuments, ACanvasPastedIntoAnotherDocumentKeepsItsContent)
     Error layerError;
     EXPECT_TRUE(PasteboardHelper().unloadLayersFromPasteboard(clipboardData(), *destination.canvas, false, &layerError).empty());
     EXPECT_EQ(layerError.code(), PasteboardErrors::NoData);
+}
+
+TEST_F(TwoDocuments, CanvasesFollowingTheSharedThemeKeepTheirLookInAnotherDocument)
+{
+    auto makeTheme = [](const VTColor &fill) {
+        auto theme = std::make_shared<VTModel>();
+        auto shape = ShapedGraphic::make(QRectF(0, 0, 40, 20));
+        giveFillAndStroke(*shape, fill, 1);
+        theme->addThemeGraphic(shape, ThemeStyle::shape());
+        theme->addThemeGraphic(LineGraphic::make({{0, 0}, {10, 0}}), ThemeStyle::connection());
+        theme->addThemeGraphic(LineGraphic::make({{0, 10}, {10, 10}}), ThemeStyle::line());
+        theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 20, 40, 20)), ThemeStyle::text());
+        theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 40, 40, 20)), ThemeStyle::label());
+        return theme;
+    };
+    const VTColor sourceFill = VTColor::srgb(0.8, 0.1, 0.1);
+    const VTColor destinationFill = VTColor::srgb(0.1, 0.1, 0.8);
+    GraphicPtr shape = source.addShape(QRectF(0, 0, 10, 10));
+    source.withoutUndo([&] { source.canvas->setTheme(makeTheme(sourceFill)); }); // scope 0: shared
+    destination.withoutUndo([&] { destination.canvas->setTheme(makeTheme(destinationFill)); });
+    ASSERT_EQ(shape->fillStyle()->color(), sourceFill);
+    const VTModelPtr sourceShared = source.portfolio().sharedTheme();
+    const VTModelPtr destinationShared = destination.portfolio().sharedTheme();
+
+    auto *data = new QMimeData;
+    PasteboardHelper().loadModels({source.canvas}, *data);
+    clipboard().setMimeData(data);
+
+    struct Case
+    {
+        const char *name;
+        DocumentFixture *into;
+        int expectedScope;
+    };
+    for (const Case &c : {Case {"into another document", &destination, 1}, Case {"back into its own document", &source, 0}}) {
+        SCOPED_TRACE(c.name);
+        PasteboardHelper helper;
+        Error error;
+        ASSERT_TRUE(helper.unloadModelsFromPasteboard(clipboardData(), c.into->document, &error))
+            << error.toString().toStdString();
+        ASSERT_EQ(helper.copiedModels().size(), 1u);
+        VTModel *pasted = helper.copiedModels().front();
+        EXPECT_EQ(pasted->themeScope(), c.expectedScope);
+        ASSERT_FALSE(pasted->graphics().empty());
+        EXPECT_EQ(pasted->graphics().front()->fillStyle()->color(), sourceFill) << "the pasted canvas keeps its look";
+    }
+    EXPECT_EQ(destination.portfolio().sharedTheme(), destinationShared) << "the receiving document keeps its theme";
+    EXPECT_EQ(destination.canvas->theme(), destinationShared);
+    EXPECT_EQ(source.portfolio().sharedTheme(), sourceShared);
 }
 
 TEST_F(TwoDocuments, LayersArePastedInOrderWithTheirGraphics)

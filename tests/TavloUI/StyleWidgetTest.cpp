@@ -4,6 +4,7 @@
 #include "support/TestStyles.h"
 #include "support/ViewTestSupport.h"
 
+#include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Styles/VTStyleMatrix.h>
 #include <TavloUI/Styles/VTStyleToolDelegate.h>
 #include <TavloUI/Styles/VTStyleWidgetController.h>
@@ -356,6 +357,34 @@ TEST_F(StyleWidgetTest, RefreshShowsTheFocusedSourceThenTheToolThenTheSelectionT
     source->setFocus();
     widget->performQueuedUpdate();
     EXPECT_EQ(widget->allStylesMatrix()->cellAtRow(0, 0)->graphic(), sourceShape);
+}
+
+TEST_F(StyleWidgetTest, AFocusedCanvasViewSuppliesItsOwnSelection)
+{
+    // A second canvas with its own view model, as a stencil or picker view inside the window has.
+    DocumentFixture other;
+    auto otherShape = other.addShape(QRectF(0, 0, 20, 20));
+    auto otherViewModel = std::make_shared<TestViewModel>(other.canvas);
+    otherViewModel->currentSelection()->selectGraphic(otherShape);
+    auto windowShape = doc.addShape(QRectF(0, 0, 20, 20));
+    viewModel->currentSelection()->selectGraphic(windowShape);
+
+    auto *view = new TavloView;
+    view->setViewModel(otherViewModel);
+    window.layout()->addWidget(view);
+    auto *inside = new QLineEdit(view);
+    view->show(); // added after the window was shown
+
+    for (QWidget *focus : {static_cast<QWidget *>(view), static_cast<QWidget *>(inside)}) {
+        SCOPED_TRACE(focus == view ? "the view has the focus" : "a widget inside the view has the focus");
+        focus->setFocus();
+        widget->performQueuedUpdate();
+        EXPECT_EQ(widget->allStylesMatrix()->cellAtRow(0, 0)->graphic(), otherShape);
+    }
+
+    plain->setFocus();
+    widget->performQueuedUpdate();
+    EXPECT_EQ(widget->allStylesMatrix()->cellAtRow(0, 0)->graphic(), windowShape) << "the window's selection again";
 }
 
 TEST_F(StyleWidgetTest, RefreshRequestsAreFilteredAndMerged)

@@ -121,6 +121,24 @@ TEST_F(VectorOutput, NotesStayOutUnlessTheExportAsksForThem)
     const auto pdf = renderer->pdfRepresentation();
     ASSERT_TRUE(pdf);
     EXPECT_FALSE(pdf->contains("/Note"));
+
+    // A renderer made for the document follows the document's own choice.
+    struct Row
+    {
+        const char *name;
+        bool exportNotes;
+    };
+    for (const Row &row : {Row {"the document keeps notes out", false}, Row {"the document exports notes", true}}) {
+        SCOPED_TRACE(row.name);
+        VTExportSettings settings;
+        settings.exportNotes = row.exportNotes;
+        doc.document->setExportSettings(settings);
+        VTGraphic2Image fromDocument(doc.canvas->graphics(), doc.canvas, true);
+        fromDocument.setBounds(QRectF(0, 0, RenderTestDocument::Width, RenderTestDocument::Height));
+        const auto withDocument = fromDocument.dataRepresentationOfType(qint64(ExportType::PDF));
+        ASSERT_TRUE(withDocument);
+        EXPECT_EQ(withDocument->contains("/Note"), row.exportNotes);
+    }
 }
 
 TEST_F(VectorOutput, EPSRendersInGhostscriptLikeOurBitmap)

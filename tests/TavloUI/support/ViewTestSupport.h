@@ -30,6 +30,8 @@ public:
     GraphicList focusedGraphics() const override { return m_focus; }
     NotificationCenter &notificationCenter() const override { return NotificationCenter::defaultCenter(); }
     void setFocus(GraphicList focus) { m_focus = std::move(focus); }
+    TavloWindowCommands *windowCommands() const override { return commands; }
+    TavloWindowCommands *commands = nullptr;
 
 private:
     VTModel *m_model;

@@ -233,8 +233,10 @@ bool GraphDocument::loadPropertyListRepresentation(const PlistDictionary &plist,
     m_currentModelIndex = int(std::clamp<qint64>(plist.integerValue(PlistKeys::CurrentSheet), 0,
                                                  PortfolioCoding::maximumCanvases));
     const bool readOnly = plist.boolValue(PlistKeys::ReadOnly);
+    const PrintInfo printInfo = PrintInfo::fromPropertyList(plist.dictionaryValue(PlistKeys::PrintInfo));
     if (!PortfolioCoding::loadPropertyListRepresentation(*m_portfolio, plist, context, error, m_packageFiles))
         return false;
+    m_printInfo = printInfo;
     m_portfolio->setReadOnly(readOnly);
     if (m_currentModelIndex >= int(m_portfolio->models().size()))
         m_currentModelIndex = 0;
@@ -247,6 +249,46 @@ void GraphDocument::setExportSettings(const VTExportSettings &settings)
         return;
     m_exportSettings = settings;
     updateChangeCount(true);
+}
+
+bool GraphDocument::setPrintInfo(const PrintInfo &info)
+{
+    if (!info.isValid())
+        return false;
+    if (info == m_printInfo)
+        return true;
+    const PrintInfo previous = m_printInfo;
+    m_printInfo = info;
+    if (m_undoManager->isUndoRegistrationEnabled()) {
+        m_undoManager->registerUndo(this, [this, previous] { setPrintInfo(previous); });
+        if (!m_undoManager->isUndoing() && !m_undoManager->isRedoing())
+            m_undoManager->setActionName(tr("Page Setup"));
+    } else {
+        updateChangeCount(true);
+    }
+    return true;
+}
+
+PlistDictionary GraphDocument::pasteboardDictionary(const VTModel *model) const
+{
+    PlistDictionary settings;
+    if (!m_fileURL.isEmpty())
+        settings.insert(QStringLiteral("FileName"), m_fileURL);
+    settings.insert(PlistKeys::DocumentUUID, m_portfolio->UUID().toString(QUuid::WithoutBraces).toUpper());
+    const std::vector<VTModelPtr> &models = m_portfolio->models();
+    settings.insert(QStringLiteral("ModelCount"), qint64(models.size()));
+    if (!model && m_currentModelIndex >= 0 && m_currentModelIndex < int(models.size()))
+        model = models[size_t(m_currentModelIndex)].get();
+    if (model) {
+        if (const int index = m_portfolio->indexOfModel(model); index >= 0)
+            settings.insert(QStringLiteral("ModelIndex"), index);
+        settings.insert(PlistKeys::SheetTitle, model->sheetTitle());
+    }
+    if (!(m_printInfo == PrintInfo()))
+        settings.insert(PlistKeys::PrintInfo, m_printInfo.propertyListRepresentation());
+    if (!(m_exportSettings == VTExportSettings()))
+        settings.insert(PlistKeys::ExportSettings, m_exportSettings.propertyListRepresentation());
+    return settings;
 }
 
 // Writing --------------------------------------------------------------------------------------
@@ -277,6 +319,8 @@ PlistDictionary GraphDocument::documentPropertyListRepresentation(PropertyListEx
         plist.insert(PlistKeys::WindowInfo, m_windowInfo);
     if (!(m_exportSettings == VTExportSettings()))
         plist.insert(PlistKeys::ExportSettings, m_exportSettings.propertyListRepresentation());
+    if (!(m_printInfo == PrintInfo()))
+        plist.insert(PlistKeys::PrintInfo, m_printInfo.propertyListRepresentation());
     PortfolioCoding::addPropertyListRepresentation(*m_portfolio, plist, context);
     return plist;
 }

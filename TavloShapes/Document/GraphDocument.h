@@ -13,6 +13,7 @@
 
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Document/PrintInfo.h>
 #include <TavloShapes/Export/VTExportSettings.h>
 
 #include <Vanta/Plist.h>
@@ -34,6 +35,7 @@ class Error;
 class PropertyListExportContext;
 class PropertyListImportContext;
 class UndoManager;
+class VTModel;
 class VTPortfolio;
 
 /// The kind of save in progress.
@@ -152,6 +154,18 @@ public:
     /// How the document was last exported; saved with it (a change counts as an edit).
     const VTExportSettings &exportSettings() const { return m_exportSettings; }
     void setExportSettings(const VTExportSettings &settings);
+    /// The page setup printing uses, saved with the document ("PrintInfo").
+    const PrintInfo &printInfo() const { return m_printInfo; }
+    /// W ("Page Setup"): an undoable change of the document. A page setup that is not valid
+    /// (PrintInfo::isValid) is refused and changes nothing; answers whether it was taken.
+    bool setPrintInfo(const PrintInfo &info);
+
+    /// What a copy of `model`'s graphics says of their document ("DocumentSettings" on the
+    /// pasteboard): "FileName" (when the document has a file), "UUID", "ModelCount", and for
+    /// `model` (the current canvas when null) "ModelIndex" and "SheetTitle"; the page setup
+    /// and export settings when they are not the defaults. Equal dictionaries mean the same
+    /// document and canvas.
+    PlistDictionary pasteboardDictionary(const VTModel *model = nullptr) const;
 
     // Metadata ---------------------------------------------------------------------------------
     QString creator() const { return m_creator; }
@@ -213,6 +227,7 @@ private:
     int m_changeCount = 0;
     int m_currentModelIndex = 0;
     VTExportSettings m_exportSettings;
+    PrintInfo m_printInfo;
     PlistDictionary m_windowInfo;
     QString m_creator;
     QString m_modifier;

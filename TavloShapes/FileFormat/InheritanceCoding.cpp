@@ -1,9 +1,17 @@
 // The inheritance keys of graphics: the kinds a graphic overrides, whether it follows the
-// theme, its theme variant and its theme role. The reference itself is not stored: a canvas
-// links its graphics to the theme's style graphics when the theme is applied.
+// theme, its theme variant and its theme role. A reference to a theme's style graphic is not
+// stored: a canvas links its graphics to them when the theme is applied. A reference to a
+// master on the document's reference-objects canvas is stored by the master's ID and linked
+// once the whole document is read.
 #include "GraphicCoding.h"
 
+#include "PropertyListContexts.h"
+
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <QtCore/QCoreApplication>
 
 #include <limits>
 
@@ -13,6 +21,7 @@ const QString StyleOverridesKey = QStringLiteral("StyleOverrides");
 const QString FollowThemeKey = QStringLiteral("FollowTheme");
 const QString ThemeVariantIndexKey = QStringLiteral("ThemeVariantIndex");
 const QString ThemeRoleKey = QStringLiteral("ThemeGraphicRole");
+const QString ReferenceGraphicIDKey = QStringLiteral("ReferenceGraphicID");
 
 void encodeInheritance(const Graphic &graphic, PlistDictionary &plist, PropertyListExportContext &)
 {
@@ -24,10 +33,13 @@ void encodeInheritance(const Graphic &graphic, PlistDictionary &plist, PropertyL
         plist.insert(ThemeVariantIndexKey, qint64(graphic.themeVariantIndex()));
     if (graphic.hasExplicitRole())
         plist.insert(ThemeRoleKey, qint64(graphic.role()));
+    if (const GraphicPtr reference = graphic.referenceGraphic(); reference && reference->uniqueID() > 0)
+        if (const VTModel *canvas = reference->model(); canvas && canvas->isReferenceModel())
+            plist.insert(ReferenceGraphicIDKey, qint64(reference->uniqueID()));
 }
 
 // Values of the wrong type, and numbers out of range, count as absent.
-void decodeInheritance(Graphic &graphic, const PlistDictionary &plist, PropertyListImportContext &)
+void decodeInheritance(Graphic &graphic, const PlistDictionary &plist, PropertyListImportContext &context)
 {
     const Plist &overrides = plist.value(StyleOverridesKey);
     if (overrides.isInteger() && overrides.toInteger() > 0)
@@ -41,6 +53,24 @@ void decodeInheritance(Graphic &graphic, const PlistDictionary &plist, PropertyL
     const Plist &role = plist.value(ThemeRoleKey);
     if (role.isInteger() && role.toInteger() >= 0 && role.toInteger() < graphicRoleCount)
         graphic.setRole(GraphicRole(role.toInteger()));
+    const Plist &reference = plist.value(ReferenceGraphicIDKey);
+    if (!reference.isInteger() || reference.toInteger() <= 0 || reference.toInteger() > std::numeric_limits<int>::max())
+        return;
+    const int id = int(reference.toInteger());
+    const std::weak_ptr<Graphic> weak = graphic.weak_from_this();
+    context.addDeferredPortfolioResolution([weak, id, &context](VTPortfolio &portfolio) {
+        const GraphicPtr instance = weak.lock();
+        if (!instance)
+            return;
+        const VTModelPtr &symbols = portfolio.referenceGraphicsModel();
+        Graphic *master = symbols ? symbols->getGraphicForUniqueID(id) : nullptr;
+        const GraphicPtr shared = master ? master->weak_from_this().lock() : nullptr;
+        if (!shared || !instance->setReferenceGraphic(shared))
+            context.addWarning(QCoreApplication::translate("InheritanceCoding",
+                                                           "A graphic is an instance of symbol %1, which does not exist; "
+                                                           "it keeps its look on its own.")
+                                   .arg(id));
+    });
 }
 
 [[maybe_unused]] const bool registered = GraphicCoding::registerAttributeCoder({StyleOverridesKey, encodeInheritance, decodeInheritance});

@@ -105,10 +105,7 @@ void LineGraphicCoding::encode(const LineGraphic &line, PlistDictionary &plist, 
     for (const QPointF &p : line.points())
         points.emplace_back(stringForPoint(p));
     plist.insert(PointsKey, std::move(points));
-    if (PlistDictionary head = encodeEnd(line.head()); !head.isEmpty())
-        plist.insert(HeadKey, std::move(head));
-    if (PlistDictionary tail = encodeEnd(line.tail()); !tail.isEmpty())
-        plist.insert(TailKey, std::move(tail));
+    ConnectionEndCoding::encode(line.head(), line.tail(), plist);
     if (!line.labels().empty()) {
         PlistArray labels;
         for (const GraphicPtr &label : line.labels()) {
@@ -190,8 +187,25 @@ bool LineGraphicCoding::decode(LineGraphic &line, const PlistDictionary &plist, 
         line.attachLabelRaw(label, position, offset, rotation);
     }
 
+    ConnectionEndCoding::decode(line, plist, context, [](Graphic &glued, bool head, const VTConnection &end) {
+        static_cast<LineGraphic &>(glued).setEndRaw(head, end);
+    });
+    return true;
+}
+
+void ConnectionEndCoding::encode(const VTConnection &head, const VTConnection &tail, PlistDictionary &plist)
+{
+    if (PlistDictionary end = encodeEnd(head); !end.isEmpty())
+        plist.insert(HeadKey, std::move(end));
+    if (PlistDictionary end = encodeEnd(tail); !end.isEmpty())
+        plist.insert(TailKey, std::move(end));
+}
+
+void ConnectionEndCoding::decode(Graphic &graphic, const PlistDictionary &plist, PropertyListImportContext &context,
+                                 std::function<void(Graphic &, bool, const VTConnection &)> connect)
+{
     // Glued ends wait until every graphic of the canvas exists.
-    const std::weak_ptr<Graphic> weakLine = line.weak_from_this();
+    const std::weak_ptr<Graphic> weakLine = graphic.weak_from_this();
     for (bool head : {true, false}) {
         const PlistDictionary &end = plist.dictionaryValue(head ? HeadKey : TailKey);
         if (end.isEmpty())
@@ -202,8 +216,8 @@ bool LineGraphicCoding::decode(LineGraphic &line, const PlistDictionary &plist, 
         }
         const qint64 id = end.integerValue(IDKey);
         const qint64 info = end.integerValue(MagnetKey, 0);
-        context.addDeferredResolution([weakLine, head, id, info, &context](VTModel &model) {
-            auto glued = std::static_pointer_cast<LineGraphic>(weakLine.lock());
+        context.addDeferredResolution([weakLine, head, id, info, &context, connect](VTModel &model) {
+            GraphicPtr glued = weakLine.lock();
             if (!glued)
                 return;
             Graphic *target = (id > 0 && id <= std::numeric_limits<int>::max()) ? model.getGraphicForUniqueID(int(id))
@@ -228,10 +242,9 @@ bool LineGraphicCoding::decode(LineGraphic &line, const PlistDictionary &plist, 
                     targetInfo = 0;
                 }
             }
-            glued->setEndRaw(head, VTConnection(targetPtr, targetInfo));
+            connect(*glued, head, VTConnection(targetPtr, targetInfo));
         });
     }
-    return true;
 }
 
 void MagnetCoding::encode(const VTMagneticGraphic &graphic, PlistDictionary &plist)

@@ -21,10 +21,13 @@
 #include <QtCore/QPointF>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 class Error;
+class Graphic;
 class LineGraphic;
+class VTConnection;
 class PropertyListExportContext;
 class PropertyListImportContext;
 class VTMagneticGraphic;
@@ -43,6 +46,17 @@ struct TAVLOSHAPES_EXPORT LineGraphicCoding
     static QString stringForPoint(const QPointF &point);
     /// A point from a "{x, y}" string or an [x, y] array; none for anything else or non-finite values.
     static std::optional<QPointF> pointFromPlist(const Plist &value);
+};
+
+/// The glued ends "Head" and "Tail" of lines and of shapes that behave as lines.
+struct TAVLOSHAPES_EXPORT ConnectionEndCoding
+{
+    static void encode(const VTConnection &head, const VTConnection &tail, PlistDictionary &plist);
+    /// Reads the ends once every graphic of the canvas exists and hands each target found to
+    /// `connect` (which glues the end without undo); a missing target leaves the end free
+    /// with a warning.
+    static void decode(Graphic &graphic, const PlistDictionary &plist, PropertyListImportContext &context,
+                       std::function<void(Graphic &graphic, bool head, const VTConnection &end)> connect);
 };
 
 struct TAVLOSHAPES_EXPORT MagnetCoding

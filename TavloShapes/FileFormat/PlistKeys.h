@@ -10,6 +10,7 @@ namespace PlistKeys {
 inline const QString DocumentVersion = QStringLiteral("DocumentVersion");
 inline const QString Sheets = QStringLiteral("Sheets");             // `ModelsKey`
 inline const QString MasterSheets = QStringLiteral("MasterSheets");
+inline const QString ReferenceSheet = QStringLiteral("ReferenceSheet"); // reference-objects canvas
 inline const QString UserInfo = QStringLiteral("UserInfo");
 inline const QString Creator = QStringLiteral("Creator");
 inline const QString CreationDate = QStringLiteral("CreationDate");
@@ -24,6 +25,7 @@ inline const QString FileTypeFlat = QStringLiteral("flat");
 inline const QString ColorProfiles = QStringLiteral("ColorProfiles");
 inline const QString WindowInfo = QStringLiteral("WindowInfo");
 inline const QString ExportSettings = QStringLiteral("ExportSettings");
+inline const QString PrintInfo = QStringLiteral("PrintInfo");
 inline const QString ImageList = QStringLiteral("ImageList");       // `ImageListKey`
 inline const QString ImageReferenceID = QStringLiteral("ImageID");  // `ImageReferenceIDKey`
 inline const QString ImageFile = QStringLiteral("File");     // an image's file inside a package

@@ -29,6 +29,21 @@ PlistArray canvasList(const std::vector<VTModelPtr> &models, PropertyListExportC
     return list;
 }
 
+/// A canvas of `portfolio` read from `plist` (not yet inserted), or null with a warning.
+VTModelPtr readCanvas(VTPortfolio &portfolio, const PlistDictionary &plist, bool master,
+                      PropertyListImportContext &context)
+{
+    auto model = std::make_shared<VTModel>();
+    model->setPortfolio(&portfolio);
+    model->setIsMasterModel(master);
+    Error problem;
+    if (!ModelCoding::loadPropertyListRepresentation(*model, plist, context, &problem)) {
+        context.addWarning(problem.localizedDescription());
+        return nullptr;
+    }
+    return model;
+}
+
 bool loadCanvases(VTPortfolio &portfolio, const PlistArray &list, bool master, PropertyListImportContext &context,
                   Error *error)
 {
@@ -43,14 +58,9 @@ bool loadCanvases(VTPortfolio &portfolio, const PlistArray &list, bool master, P
             context.addWarning(tr("A canvas entry was not a canvas and was skipped."));
             continue;
         }
-        auto model = std::make_shared<VTModel>();
-        model->setPortfolio(&portfolio);
-        model->setIsMasterModel(master);
-        Error problem;
-        if (!ModelCoding::loadPropertyListRepresentation(*model, entry.toDictionary(), context, &problem)) {
-            context.addWarning(problem.localizedDescription());
+        VTModelPtr model = readCanvas(portfolio, entry.toDictionary(), master, context);
+        if (!model)
             continue;
-        }
         const QString title = model->sheetTitle();
         if (master) {
             portfolio.insertMasterModel(model, int(portfolio.masterModels().size()));
@@ -63,6 +73,18 @@ bool loadCanvases(VTPortfolio &portfolio, const PlistArray &list, bool master, P
         }
     }
     return true;
+}
+
+void loadReferenceCanvas(VTPortfolio &portfolio, const Plist &entry, PropertyListImportContext &context)
+{
+    if (entry.isNull())
+        return;
+    if (!entry.isDictionary()) {
+        context.addWarning(tr("The symbols of the document were not a canvas and were skipped."));
+        return;
+    }
+    if (VTModelPtr model = readCanvas(portfolio, entry.toDictionary(), false, context))
+        portfolio.setReferenceGraphicsModel(model);
 }
 
 void loadImages(const PlistArray &list, PropertyListImportContext &context,
@@ -106,6 +128,10 @@ void addPropertyListRepresentation(const VTPortfolio &portfolio, PlistDictionary
     plist.insert(PlistKeys::Sheets, canvasList(portfolio.models(), context));
     if (!portfolio.masterModels().empty())
         plist.insert(PlistKeys::MasterSheets, canvasList(portfolio.masterModels(), context));
+    // An empty reference-objects canvas holds nothing worth keeping: documents that never had
+    // symbols keep their form.
+    if (const VTModelPtr &reference = portfolio.referenceGraphicsModel(); reference && !reference->allGraphics().empty())
+        plist.insert(PlistKeys::ReferenceSheet, ModelCoding::propertyListRepresentation(*reference, context));
     CanvasThemeCoding::encodeSharedTheme(portfolio, plist, context);
     const ImageListCoder *coder = ImageListCoding::coder();
     if (coder && !context.imageReferences().empty()) {
@@ -159,6 +185,7 @@ bool loadPropertyListRepresentation(VTPortfolio &portfolio, const PlistDictionar
     }
     if (!loadCanvases(portfolio, plist.arrayValue(PlistKeys::MasterSheets), true, context, error))
         return false;
+    loadReferenceCanvas(portfolio, plist.value(PlistKeys::ReferenceSheet), context);
     CanvasThemeCoding::decodeSharedTheme(portfolio, plist, context);
     // Shared layers and jumps to other canvases find their targets now that every canvas exists.
     context.resolveDeferredPortfolio(portfolio);

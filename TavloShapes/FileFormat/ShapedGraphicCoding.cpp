@@ -315,6 +315,7 @@ PlistArray ShapedGraphicCoding::exportShapesForGraphics(const GraphicList &graph
 // Registration with the graphic coder registry.
 #include <TavloShapes/FileFormat/GraphicCoding.h>
 #include <TavloShapes/FileFormat/LineGraphicCoding.h>
+#include <TavloShapes/Graphics/ConnectedGraphic.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 
 namespace {
@@ -356,4 +357,33 @@ GraphicCoder shapedGraphicCoder(const QString &className)
 const GraphicCoderRegistration shapedGraphicRegistration{shapedGraphicCoder(QStringLiteral("ShapedGraphic"))};
 const GraphicCoderRegistration bezierRegistration{shapedGraphicCoder(QStringLiteral("Bezier"))};
 
+} // namespace
+
+/// Shapes that behave as lines: the shaped graphic's keys and the glued ends "Head" and "Tail".
+struct ConnectedGraphicCoding
+{
+    static GraphicCoder coder()
+    {
+        GraphicCoder coder = shapedGraphicCoder(QStringLiteral("ConnectedGraphic"));
+        coder.make = [] { return std::make_shared<ConnectedGraphic>(); };
+        coder.encode = [shaped = coder.encode](const Graphic &g, PlistDictionary &plist, PropertyListExportContext &context) {
+            shaped(g, plist, context);
+            const auto &graphic = static_cast<const ConnectedGraphic &>(g);
+            ConnectionEndCoding::encode(graphic.head(), graphic.tail(), plist);
+        };
+        coder.decode = [shaped = coder.decode](Graphic &g, const PlistDictionary &plist, PropertyListImportContext &context,
+                                               Error *error) {
+            if (!shaped(g, plist, context, error))
+                return false;
+            ConnectionEndCoding::decode(g, plist, context, [](Graphic &glued, bool head, const VTConnection &end) {
+                static_cast<ConnectedGraphic &>(glued).setEndRaw(head, end);
+            });
+            return true;
+        };
+        return coder;
+    }
+};
+
+namespace {
+const GraphicCoderRegistration connectedGraphicRegistration{ConnectedGraphicCoding::coder()};
 } // namespace

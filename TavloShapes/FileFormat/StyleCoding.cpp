@@ -418,6 +418,7 @@ Plist toPlist(const TextPositionStyleElement &style)
     plist.insert(key("defaultTextOffset"), pointToPlist(style.defaultTextOffset()));
     plist.insert(key("defaultTextScale"), sizeToPlist(style.defaultTextScale()));
     plist.insert(key("autoWrap"), style.autoWrap());
+    plist.insert(key("textPlacement"), int(style.textPlacement()));
     return plist;
 }
 
@@ -431,6 +432,8 @@ std::shared_ptr<const TextPositionStyleElement> fromPlist(const Plist &plist, co
     take(element, reader.point("defaultTextOffset"), &E::styleWithDefaultTextOffset);
     take(element, reader.size("defaultTextScale"), &E::styleWithDefaultTextScale);
     take(element, reader.boolean("autoWrap"), &E::styleWithAutoWrap);
+    if (const std::optional<int> placement = reader.integer("textPlacement", 0, 2))
+        element = element->styleWithTextPlacement(VTTextVerticalPlacement(*placement));
     return element;
 }
 

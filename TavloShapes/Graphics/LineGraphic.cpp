@@ -1,5 +1,7 @@
 #include "LineGraphic.h"
 
+#include "GluedEnd.h"
+
 #include "LineGraphicPath.h"
 #include "VTConnectionGeometry.h"
 #include "VTLabelConnection.h"
@@ -355,32 +357,16 @@ bool LineGraphic::undoIsReplaying() const
 
 void LineGraphic::setEndRaw(bool head, const VTConnection &connection)
 {
-    VTConnection &field = head ? m_head : m_tail;
-    const VTConnection &other = head ? m_tail : m_head;
-    GraphicPtr oldTarget = field.target();
-    field = connection;
-    if (oldTarget && oldTarget != other.target())
-        oldTarget->removeConnectedLine(this);
-    if (GraphicPtr target = field.target())
-        target->addConnectedLine(this);
+    GluedEnd::setRaw(*this, head ? m_head : m_tail, head ? m_tail : m_head, connection);
     resetPath();
 }
 
 void LineGraphic::setEnd(bool head, const VTConnection &connection)
 {
-    VTConnection &field = head ? m_head : m_tail;
-    if (field == connection || connection.target().get() == this)
+    const auto setRaw = [this, head](const VTConnection &c) { setEndRaw(head, c); };
+    const auto undo = [](Graphic &g, bool h, const VTConnection &c) { static_cast<LineGraphic &>(g).setEnd(h, c); };
+    if (!GluedEnd::change(*this, head, head ? m_head : m_tail, connection, setRaw, undo))
         return;
-    const GraphicPtr oldTarget = field.target();
-    const int oldInfo = field.targetInfo();
-    willChange();
-    setEndRaw(head, connection);
-    registerUndo(
-        [head, oldTarget, oldInfo](Graphic &g) {
-            static_cast<LineGraphic &>(g).setEnd(head, VTConnection(oldTarget, oldInfo));
-        },
-        connection.isConnected() ? UndoStrings::tr("Connect") : UndoStrings::tr("Disconnect"));
-    didChange(GraphicChangeKind::Structure);
     if (VTModel *canvas = model(); canvas && allowsNotifications() && canvas->allowsNotifications()) {
         QVariantMap info;
         info.insert(QString::fromLatin1(ModelNotifications::GraphicKey), QVariant::fromValue<Graphic *>(this));

@@ -59,7 +59,6 @@ SolidGraphic::SolidGraphic(const SolidGraphic &other)
     : Graphic(other)
     , VTMagneticGraphic(other)
     , m_textArea(other.m_textArea)
-    , m_textPlacement(other.m_textPlacement)
     , m_horizontalAlignment(other.m_horizontalAlignment)
     , m_textUseRelativeRotation(other.m_textUseRelativeRotation)
     , m_textRotation(other.m_textRotation)
@@ -86,10 +85,14 @@ void SolidGraphic::setTextContents(const AttributedString &contents)
         sizeToFitText();
 }
 
+VTTextVerticalPlacement SolidGraphic::textPlacement() const
+{
+    return textPositionStyle()->textPlacement();
+}
+
 void SolidGraphic::setTextPlacement(VTTextVerticalPlacement placement)
 {
-    changeValue(m_textPlacement, placement, [](Graphic &g, VTTextVerticalPlacement v) { solid(g).setTextPlacement(v); },
-                GraphicChangeKind::Text, UndoStrings::tr("Change Text Placement"));
+    changeTextPosition(textPositionStyle()->styleWithTextPlacement(placement), UndoStrings::tr("Change Text Placement"));
 }
 
 VTTextFlow SolidGraphic::textFlow() const
@@ -271,9 +274,10 @@ QTransform SolidGraphic::textTransform(const QSizeF &layoutSize) const
             x = container.right() - size.width();
     }
     double y = container.center().y() - size.height() / 2;
-    if (m_textPlacement == VTTextVerticalPlacement::Top)
+    const VTTextVerticalPlacement placement = textPlacement();
+    if (placement == VTTextVerticalPlacement::Top)
         y = container.top();
-    else if (m_textPlacement == VTTextVerticalPlacement::Bottom)
+    else if (placement == VTTextVerticalPlacement::Bottom)
         y = container.bottom() - size.height();
     const QPointF centre(x + size.width() / 2, y + size.height() / 2);
 

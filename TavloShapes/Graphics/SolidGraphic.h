@@ -21,8 +21,6 @@
 
 /// Horizontal alignment of a graphic's text (stored values).
 enum class VTTextHorizontalAlignment { Left = 0, Center = 1, Right = 2, Justified = 3 };
-/// Vertical placement of a graphic's text (stored values).
-enum class VTTextVerticalPlacement { Top = 0, Middle = 1, Bottom = 2 };
 
 class TAVLOSHAPES_EXPORT SolidGraphic : public Graphic, public VTMagneticGraphic
 {
@@ -45,7 +43,8 @@ public:
     TextArea *textArea() { return &m_textArea; }
     const AttributedString &textContents() const { return m_textArea.contents(); }
     void setTextContents(const AttributedString &contents); // W
-    VTTextVerticalPlacement textPlacement() const { return m_textPlacement; }
+    /// Where the text sits in its container (from the text-position style).
+    VTTextVerticalPlacement textPlacement() const;
     void setTextPlacement(VTTextVerticalPlacement placement); // W
     // Flow, wrapping, scale and offset live in the text-position style (textPositionStyle()):
     // the getters read it and the setters replace it, so styles, themes and inheritance see them.
@@ -131,7 +130,6 @@ private:
     void setLinkedTextPadding(bool linked);
 
     TextArea m_textArea;
-    VTTextVerticalPlacement m_textPlacement = VTTextVerticalPlacement::Middle;
     VTTextHorizontalAlignment m_horizontalAlignment = VTTextHorizontalAlignment::Center;
     bool m_textUseRelativeRotation = true;
     double m_textRotation = 0.0;

@@ -60,6 +60,11 @@ public:
     void internalSetSheetTitle(const QString &title) { m_sheetTitle = title; }
     bool isMasterModel() const { return m_isMaster; }
     void setIsMasterModel(bool master) { m_isMaster = master; }
+    /// Whether this is its document's reference-objects canvas (the masters of symbols).
+    /// Canvases standing in for that canvas (previews of it) answer true as well.
+    virtual bool isReferenceModel() const { return m_isReference; }
+    bool isReferenceGraphicsModel() const { return isReferenceModel(); }
+    void setIsReferenceModel(bool reference) { m_isReference = reference; }
     const PlistDictionary &userData() const { return m_userData; }
     void setUserData(const PlistDictionary &userData); // W
 
@@ -318,6 +323,7 @@ private:
     QUuid m_uuid;
     QString m_sheetTitle;
     bool m_isMaster = false;
+    bool m_isReference = false;
     PlistDictionary m_userData;
     std::vector<VTLayerPtr> m_layers;
     std::weak_ptr<VTLayer> m_activeLayer;

@@ -20,6 +20,8 @@ VTPortfolio::~VTPortfolio()
         model->invalidate();
     for (const VTModelPtr &model : m_masterModels)
         model->invalidate();
+    if (m_referenceModel)
+        m_referenceModel->invalidate();
 }
 
 NotificationCenter *VTPortfolio::notificationCenter() const
@@ -83,6 +85,32 @@ VTModel *VTPortfolio::addModel()
     }
     insertModel(model, int(m_models.size()));
     return model.get();
+}
+
+VTModel *VTPortfolio::makeReferenceGraphicsModel()
+{
+    if (!m_referenceModel) {
+        auto model = std::make_shared<VTModel>();
+        model->internalSetSheetTitle(UndoStrings::tr("Symbols"));
+        setReferenceGraphicsModel(model);
+        VFWithoutUndo(m_undoManager, [&] { model->addLayerAtIndex(0); });
+    }
+    return m_referenceModel.get();
+}
+
+void VTPortfolio::setReferenceGraphicsModel(const VTModelPtr &model)
+{
+    if (model == m_referenceModel)
+        return;
+    if (m_referenceModel) {
+        m_referenceModel->setIsReferenceModel(false);
+        m_referenceModel->invalidate();
+    }
+    m_referenceModel = model;
+    if (model) {
+        adopt(model, false);
+        model->setIsReferenceModel(true);
+    }
 }
 
 void VTPortfolio::insertModel(const VTModelPtr &model, int index)

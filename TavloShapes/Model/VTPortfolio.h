@@ -51,6 +51,14 @@ public:
     bool deleteMasterModel(VTModel *model); // W
     void moveModel(VTModel *model, int index); // W
     int indexOfModel(const VTModel *model) const;
+    /// The canvas holding the document's reference objects (symbol masters), kept apart from
+    /// the canvases and master canvases; null until one is made or read.
+    const VTModelPtr &referenceGraphicsModel() const { return m_referenceModel; }
+    /// The reference-objects canvas, made (with one layer) when the document has none yet.
+    /// Making it is not an undoable change of the document.
+    VTModel *makeReferenceGraphicsModel();
+    /// Makes `model` the reference-objects canvas (null drops it); used when reading.
+    void setReferenceGraphicsModel(const VTModelPtr &model);
     VTModel *modelWithUniqueID(int uniqueID) const;
     /// A canvas title no other canvas uses, based on `title`.
     QString uniqueSheetTitle(const QString &title) const;
@@ -109,6 +117,7 @@ private:
     QUuid m_uuid;
     std::vector<VTModelPtr> m_models;
     std::vector<VTModelPtr> m_masterModels;
+    VTModelPtr m_referenceModel;
     PlistDictionary m_userData;
     std::vector<std::shared_ptr<ImageReference>> m_images;
     int m_notificationsDisallowed = 0;

@@ -112,6 +112,8 @@ enum class VTHopType : int {
 
 /// What text does that does not fit its graphic.
 enum class VTTextFlow : int { ShowOverflow = 0, ClipOverflow = 1, ResizeToFit = 2, FollowPath = 3, FillShape = 4 };
+/// Vertical placement of a graphic's text in its container (stored values).
+enum class VTTextVerticalPlacement { Top = 0, Middle = 1, Bottom = 2 };
 
 /// The cases of an enumeration in their display order (every case, including those whose
 /// display name is empty and which a picker does not offer).

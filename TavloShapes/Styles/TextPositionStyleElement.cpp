@@ -23,11 +23,15 @@ Ptr TextPositionStyleElement::styleWithDefaultTextScale(const QSizeF &scale) con
     return with(&Self::m_defaultTextScale, scale);
 }
 Ptr TextPositionStyleElement::styleWithAutoWrap(bool wrap) const { return with(&Self::m_autoWrap, wrap); }
+Ptr TextPositionStyleElement::styleWithTextPlacement(VTTextVerticalPlacement placement) const
+{
+    return with(&Self::m_textPlacement, placement);
+}
 
 bool TextPositionStyleElement::isSimilarToStyleElement(const TextPositionStyleElement &other, bool) const
 {
     using StyleDescription::nearlyEqual;
-    return m_textFlow == other.m_textFlow && m_autoWrap == other.m_autoWrap
+    return m_textFlow == other.m_textFlow && m_autoWrap == other.m_autoWrap && m_textPlacement == other.m_textPlacement
         && nearlyEqual(m_defaultTextOffset.x(), other.m_defaultTextOffset.x())
         && nearlyEqual(m_defaultTextOffset.y(), other.m_defaultTextOffset.y())
         && nearlyEqual(m_defaultTextScale.width(), other.m_defaultTextScale.width())

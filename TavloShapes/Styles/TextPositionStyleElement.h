@@ -10,7 +10,7 @@
 class TAVLOSHAPES_EXPORT TextPositionStyleElement : public StyleElementBuilders<TextPositionStyleElement>
 {
 public:
-    /// Overflow shown, no offset, scale 1 x 1, wrapping on.
+    /// Overflow shown, no offset, scale 1 x 1, wrapping on, text in the middle.
     TextPositionStyleElement();
     static const std::shared_ptr<const TextPositionStyleElement> &defaultElement();
 
@@ -20,11 +20,14 @@ public:
     /// Size of the text area in fractions of the graphic's width and height.
     QSizeF defaultTextScale() const { return m_defaultTextScale; }
     bool autoWrap() const { return m_autoWrap; }
+    /// Whether the text sits at the top, in the middle or at the bottom of its container.
+    VTTextVerticalPlacement textPlacement() const { return m_textPlacement; }
 
     std::shared_ptr<const TextPositionStyleElement> styleWithTextFlow(VTTextFlow flow) const;
     std::shared_ptr<const TextPositionStyleElement> styleWithDefaultTextOffset(const QPointF &offset) const;
     std::shared_ptr<const TextPositionStyleElement> styleWithDefaultTextScale(const QSizeF &scale) const;
     std::shared_ptr<const TextPositionStyleElement> styleWithAutoWrap(bool wrap) const;
+    std::shared_ptr<const TextPositionStyleElement> styleWithTextPlacement(VTTextVerticalPlacement placement) const;
 
     bool operator==(const TextPositionStyleElement &other) const = default;
     bool isSimilarToStyleElement(const TextPositionStyleElement &other, bool filterStyles = true) const;
@@ -36,4 +39,5 @@ private:
     QPointF m_defaultTextOffset;
     QSizeF m_defaultTextScale{1.0, 1.0};
     bool m_autoWrap = true;
+    VTTextVerticalPlacement m_textPlacement = VTTextVerticalPlacement::Middle;
 };

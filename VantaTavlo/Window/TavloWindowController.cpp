@@ -340,7 +340,8 @@ bool TavloWindowController::displayWindowWithModel(const QList<TavloWindowContro
     for (TavloWindowController *controller : controllers) {
         const std::vector<VTModelPtr> models = controller->currentModelArray();
         const bool shows = std::any_of(models.begin(), models.end(),
-                                       [&](const VTModelPtr &candidate) { return candidate.get() == model; });
+                                       [&](const VTModelPtr &candidate) { return candidate.get() == model; })
+            || (controller->portfolio() && controller->portfolio()->referenceGraphicsModel().get() == model);
         if (shows && controller->window()) {
             controller->window()->show();
             controller->window()->raise();

@@ -1,4 +1,5 @@
 #include "support/ModelFixture.h"
+#include "support/TextTestSupport.h"
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Styles/TextPositionStyleElement.h>
@@ -58,4 +59,35 @@ TEST(SolidGraphicTextPosition, AGraphicInheritsItsTextLayoutUntilItSetsItsOwn)
     EXPECT_EQ(instance->textFlow(), VTTextFlow::ClipOverflow) << "its own style starts from the inherited one";
     VFWithoutUndo(&f.undo, [&] { reference->setTextFlow(VTTextFlow::ResizeToFit); });
     EXPECT_EQ(instance->textFlow(), VTTextFlow::ClipOverflow);
+}
+
+TEST(SolidGraphicTextPosition, PlacementIsPartOfTheStyleAndMovesTheDrawnText)
+{
+    ensureGuiApplication();
+    ModelFixture f;
+    auto reference = ShapedGraphic::make(QRectF(0, 0, 100, 200));
+    auto instance = ShapedGraphic::make(QRectF(0, 300, 100, 200));
+    VFWithoutUndo(&f.undo, [&] {
+        f.canvas->addGraphics({reference, instance});
+        ASSERT_TRUE(instance->setReferenceGraphic(reference));
+        instance->setTextContents(AttributedString(QStringLiteral("label")));
+        reference->setTextPlacement(VTTextVerticalPlacement::Top);
+    });
+    EXPECT_EQ(instance->textPlacement(), VTTextVerticalPlacement::Top) << "placement follows the reference";
+    const QRectF top = instance->textDrawingBounds();
+
+    f.step([&] { instance->setTextPlacement(VTTextVerticalPlacement::Bottom); });
+    EXPECT_EQ(f.undo.undoActionName(), QStringLiteral("Change Text Placement"));
+    EXPECT_EQ(instance->textPositionStyle()->textPlacement(), VTTextVerticalPlacement::Bottom);
+    EXPECT_TRUE(instance->overridesStyle(StyleOverride::TextPosition));
+    const QRectF bottom = instance->textDrawingBounds();
+    ASSERT_FALSE(top.isEmpty());
+    EXPECT_EQ(bottom.height(), top.height());
+    EXPECT_GT(bottom.top(), top.bottom()) << "a 200 pt tall shape leaves room between the two places";
+    EXPECT_LT(top.top() - instance->bounds().top(), 20);
+    EXPECT_LT(instance->bounds().bottom() - bottom.bottom(), 20);
+
+    ASSERT_TRUE(f.undo.undo());
+    EXPECT_EQ(instance->textPlacement(), VTTextVerticalPlacement::Top);
+    EXPECT_EQ(instance->textDrawingBounds(), top);
 }

@@ -126,6 +126,7 @@ TEST(StyleElement, EachBuilderAnswersANewElementDifferingInOneAttribute)
         {"text offset", [] { return build<Text>([](const Text &e) { return e.styleWithDefaultTextOffset({0.1, 0.2}); }); }, "defaultTextOffset"},
         {"text scale", [] { return build<Text>([](const Text &e) { return e.styleWithDefaultTextScale({0.5, 2}); }); }, "defaultTextScale"},
         {"text wrap", [] { return build<Text>([](const Text &e) { return e.styleWithAutoWrap(false); }); }, "autoWrap"},
+        {"text placement", [] { return build<Text>([](const Text &e) { return e.styleWithTextPlacement(VTTextVerticalPlacement::Top); }); }, "textPlacement"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

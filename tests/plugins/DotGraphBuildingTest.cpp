@@ -9,6 +9,7 @@
 #include <DotReader/Parser/DotParser.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
@@ -297,6 +298,26 @@ TEST_F(DotGraphBuilding, ClustersGroupTheirMembers)
     EXPECT_EQ(graphicText(*cluster->backgroundGraphic()), u"Zero");
     EXPECT_EQ(cluster->backgroundGraphic()->strokeStyle()->color(), *named("red"));
     EXPECT_EQ(m_builder->line(1)->headGraphic(), m_builder->cluster(0));
+}
+
+TEST_F(DotGraphBuilding, ClusterLabelsSitAtTheTopUnlessLabellocSaysOtherwise)
+{
+    const struct { const char *labelloc; VTTextVerticalPlacement placement; } cases[] = {
+        {"", VTTextVerticalPlacement::Top},
+        {"labelloc=b;", VTTextVerticalPlacement::Bottom},
+        {"labelloc=c;", VTTextVerticalPlacement::Middle},
+        {"labelloc=t;", VTTextVerticalPlacement::Top},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.labelloc);
+        m_graph = DotGraph();
+        build((std::string("digraph { subgraph cluster_0 { label=Zero; ") + c.labelloc + " a } }").c_str());
+        const auto cluster = std::dynamic_pointer_cast<Subgraph>(m_builder->cluster(0));
+        ASSERT_TRUE(cluster);
+        const auto *background = dynamic_cast<const SolidGraphic *>(cluster->backgroundGraphic().get());
+        ASSERT_TRUE(background);
+        EXPECT_EQ(background->textPlacement(), c.placement);
+    }
 }
 
 TEST_F(DotGraphBuilding, GraphLabelIsLockedText)

@@ -3,6 +3,7 @@
 #include "DotColors.h"
 #include "DotShapes.h"
 
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
@@ -125,6 +126,13 @@ void applyClusterStyles(const DotAttributes &attributes, Graphic &background)
     turnShadowOff(background);
     background.setStrokeStyle(stroke);
     background.setFillStyle(fill);
+    // A cluster's label sits at the top of its background unless "labelloc" says "b" or "c".
+    if (auto *solid = dynamic_cast<SolidGraphic *>(&background)) {
+        const QString place = textOf(attributes, "labelloc").value_or(QString());
+        solid->setTextPlacement(place.startsWith(u'b')   ? VTTextVerticalPlacement::Bottom
+                                : place.startsWith(u'c') ? VTTextVerticalPlacement::Middle
+                                                         : VTTextVerticalPlacement::Top);
+    }
 }
 
 } // namespace DotGraphicStyle

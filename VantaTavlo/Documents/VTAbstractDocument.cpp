@@ -5,9 +5,11 @@
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Import/VTImportFilter.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/VFFileUtilities.h>
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFTypeRegistry.h>
 
@@ -123,11 +125,22 @@ bool VTAbstractDocument::writeSafelyToURL(const QString &path, const QString &ty
     if (operation != SaveOperation::SaveTo)
         return setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed,
                                      tr("Error saving to %1 with unexpected type %2").arg(path, type)));
-    if (!exportWriter())
+    return exportCopy(path, type, exportSettings(), error);
+}
+
+bool VTAbstractDocument::exportCopy(const QString &path, const QString &type, const VTExportSettings &settings,
+                                    Error *error)
+{
+    if (exportWriter())
+        return exportWriter()(*this, path, type, settings, error);
+    // Without an export driver: the one file of the type's export data.
+    const std::optional<ExportType> exportType = ExportTypeFromTypeIdentifier(type);
+    if (!exportType || *exportType == ExportType::Native)
         return setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed,
                                      tr("Failure when trying to produce data of type %1").arg(type),
                                      tr("This kind of file cannot be exported yet.")));
-    return exportWriter()(*this, path, type, error);
+    const std::optional<QByteArray> data = dataOfType(qint64(*exportType), 1.0, settings, error);
+    return data && VFWriteFileAtomically(path, *data, error);
 }
 
 bool VTAbstractDocument::documentTypeSupportsMultipleModels(const QString &type)
@@ -157,5 +170,15 @@ QString VTAbstractDocument::displayName() const
 
 bool VTAbstractDocument::scriptingSaveTo(const QString &path, const QString &type, Error *error)
 {
-    return writeSafelyToURL(path, type, SaveOperation::SaveTo, error);
+    if (type.isEmpty() || DocumentTypes::isNativeType(type))
+        return writeSafelyToURL(path, type, SaveOperation::SaveTo, error);
+    if (!checkTypeForTarget(path, type, error))
+        return false;
+    SaveOperationScope scope(m_saveOperation, SaveOperation::SaveTo);
+    return exportCopy(path, type, scriptingExportSettings(), error);
+}
+
+std::optional<VTAbstractDocument::ActiveWindow> VTAbstractDocument::activeWindow() const
+{
+    return m_activeWindowProvider ? m_activeWindowProvider() : std::nullopt;
 }

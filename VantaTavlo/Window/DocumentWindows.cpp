@@ -54,8 +54,10 @@ DocumentWindows::~DocumentWindows()
     auto windows = std::move(m_windows);
     m_windows.clear();
     for (auto &[document, controllers] : windows) {
-        if (auto *owner = const_cast<VTAbstractDocument *>(document))
+        if (auto *owner = const_cast<VTAbstractDocument *>(document)) {
             owner->setWindowInfoProvider(nullptr);
+            owner->setActiveWindowProvider(nullptr);
+        }
         for (auto &controller : controllers) {
             controller->setSiblingProvider(nullptr);
             controller->setCloseHandler(nullptr);
@@ -137,6 +139,15 @@ TavloWindowController *DocumentWindows::addWindow(VTAbstractDocument &document)
         for (auto it = m_activation.crbegin(); it != m_activation.crend(); ++it) {
             if (*it && (*it)->tavloDocument() == &document)
                 return (*it)->propertyListRepresentation();
+        }
+        return std::nullopt;
+    });
+    document.setActiveWindowProvider([this, &document]() -> std::optional<VTAbstractDocument::ActiveWindow> {
+        for (auto it = m_activation.crbegin(); it != m_activation.crend(); ++it) {
+            if (*it && (*it)->tavloDocument() == &document)
+                return VTAbstractDocument::ActiveWindow {(*it)->window(), (*it)->currentModel(),
+                                                         (*it)->currentlyActiveSelection(),
+                                                         (*it)->currentModelArray()};
         }
         return std::nullopt;
     });
@@ -257,6 +268,7 @@ void DocumentWindows::closeWindowsOf(VTAbstractDocument &document)
     if (found == m_windows.end())
         return;
     document.setWindowInfoProvider(nullptr);
+    document.setActiveWindowProvider(nullptr);
     std::vector<std::unique_ptr<TavloWindowController>> controllers = std::move(found->second);
     m_windows.erase(found);
     for (auto &controller : controllers) {
@@ -281,8 +293,10 @@ void DocumentWindows::remove(TavloWindowController *controller)
         list.erase(found);
         m_activation.removeAll(controller);
         if (list.empty()) {
-            if (auto *document = const_cast<VTAbstractDocument *>(it->first))
+            if (auto *document = const_cast<VTAbstractDocument *>(it->first)) {
                 document->setWindowInfoProvider(nullptr);
+                document->setActiveWindowProvider(nullptr);
+            }
             m_windows.erase(it);
         }
         owned->close();

@@ -147,6 +147,8 @@ public:
     /// Shows an error of a print or save-to. Without one: a window-modal message box.
     using ErrorPresenter = std::function<void(const Error &error, QWidget *window)>;
     static void setErrorPresenter(ErrorPresenter presenter);
+    /// Shows `error` on `window` (application-modally without one) through the presenter.
+    static void presentError(const Error &error, QWidget *window);
 
     /// The save-to command: after the export warning, a copy written through the export settings.
     QMessageBox *saveDocumentTo();

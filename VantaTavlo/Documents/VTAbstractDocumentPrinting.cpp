@@ -74,7 +74,9 @@ void later(const std::weak_ptr<int> &alive, std::function<void()> step)
         Qt::QueuedConnection);
 }
 
-void present(const Error &error, QWidget *window)
+} // namespace
+
+void VTAbstractDocument::presentError(const Error &error, QWidget *window)
 {
     if (errorPresenter()) {
         errorPresenter()(error, window);
@@ -86,6 +88,8 @@ void present(const Error &error, QWidget *window)
     box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     box->open();
 }
+
+namespace {
 
 /// The export types a copy can be written in, with their name filters.
 std::optional<VTAbstractDocument::SaveToChoice> askWhereToSaveTo(VTAbstractDocument &document, QWidget *window)
@@ -248,7 +252,7 @@ void VTAbstractDocument::delayedPrintDocument()
             return;
     }
     if (operation.view->pageCount() > 0 && operation.runOn(printer) == 0)
-        present(Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed, tr("The document could not be printed."),
+        presentError(Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed, tr("The document could not be printed."),
                       tr("The printer could not be started.")),
                 window);
 }
@@ -268,5 +272,5 @@ void VTAbstractDocument::delayedSaveDocumentTo()
         return;
     Error error;
     if (!writeSafelyToURL(choice->path, choice->typeIdentifier, SaveOperation::SaveTo, &error))
-        present(error, window);
+        presentError(error, window);
 }

@@ -4,6 +4,7 @@
 #include "VTWindow.h"
 
 #include "Documents/VTAbstractDocument.h"
+#include "Documents/SaveLocationPanel.h"
 #include "Documents/VTDocumentController.h"
 #include "Shell/CommandIds.h"
 
@@ -23,6 +24,11 @@ DocumentWindows::DocumentWindows(VTDocumentController &documents, CommandRouter 
     VTDocumentController::Hooks &hooks = m_documents.hooks();
     hooks.showDocument = [this](VTAbstractDocument &document) { showDocument(document); };
     hooks.documentClosed = [this](VTAbstractDocument &document) { closeWindowsOf(document); };
+    // A stencil, template or style opened from elsewhere is offered a move into a resource folder.
+    hooks.offerMoveToResourceFolder = [this](VTAbstractDocument &document) {
+        const QList<TavloWindowController *> windows = controllersFor(&document);
+        SaveLocationPanel::present(document, true, windows.isEmpty() ? nullptr : windows.front()->window(), {});
+    };
     m_commands.addCommand(
         CommandIds::OpenRecentDocument,
         [this](const QVariant &argument) {
@@ -49,6 +55,7 @@ DocumentWindows::~DocumentWindows()
     VTDocumentController::Hooks &hooks = m_documents.hooks();
     hooks.showDocument = nullptr;
     hooks.documentClosed = nullptr;
+    hooks.offerMoveToResourceFolder = nullptr;
     m_router.removeContext(&m_commands);
     // Taken out first: the controllers' teardown must not find themselves in the registry.
     auto windows = std::move(m_windows);
@@ -232,6 +239,11 @@ bool DocumentWindows::saveBeforeClosing(VTAbstractDocument &document, QWidget *w
     if (answer == SaveAnswer::DontSave)
         return true;
 
+    // An untitled stencil, template or style is saved into a resource folder.
+    if (document.fileURL().isEmpty() && SaveLocation::isResourceDocument(document) && !m_hooks.chooseSavePath) {
+        const SaveLocationPanel::Outcome outcome = SaveLocationPanel::run(document, false, window);
+        return outcome == SaveLocationPanel::Outcome::Saved || outcome == SaveLocationPanel::Outcome::Aborted;
+    }
     Error error;
     bool saved = false;
     if (document.fileURL().isEmpty() || document.readOnly()) {

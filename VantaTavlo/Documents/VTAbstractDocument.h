@@ -7,6 +7,7 @@
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Model/VTModel.h>
 
@@ -75,6 +76,10 @@ public:
     bool shouldEditPalette() const { return m_shouldEditPalette; }
     void setShouldEditPalette(bool edit) { m_shouldEditPalette = edit; }
 
+    /// `title` usable as one file name: separators become "-", leading dots go; `fallback`
+    /// when nothing is left.
+    static QString plainFileName(const QString &title, const QString &fallback);
+
     /// The name shown for the document: its file's name without extension, else "Untitled".
     QString displayName() const;
 
@@ -117,6 +122,9 @@ public:
     QMessageBox *printDocument();
     /// The print-canvases command: the canvases selected in the front window.
     QMessageBox *printCanvases();
+    /// The print-canvases command's title: "Print this Canvas…" with fewer than two canvases
+    /// selected in the front window, else "Print Canvases".
+    QString printCanvasesMenuTitle() const;
     const std::optional<std::vector<VTModelPtr>> &printingCanvases() const { return m_printingCanvases; }
 
     /// A print ready to run: the page view and the print information it runs with.
@@ -186,6 +194,8 @@ private:
     /// export data as one file).
     bool exportCopy(const QString &path, const QString &type, const VTExportSettings &settings, Error *error);
     std::optional<QByteArray> dataOfType(qint64 type, double scale, const VTExportSettings &settings, Error *error);
+    bool exportCanvasFolder(const QString &path, ExportType type, const VTExportSettings &settings, Error *error);
+    bool writeNativeCopy(const QString &path, const QString &type, Error *error);
     void delayedPrintDocument();
     void delayedSaveDocumentTo();
     static VTExportSettings scriptingExportSettings();

@@ -302,12 +302,7 @@ std::optional<QByteArray> VTAbstractDocument::scriptingFileWrapperOfType(const Q
                               folder.errorString()));
         return std::nullopt;
     }
-    QString name = displayName();
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    while (name.startsWith(QLatin1Char('.')))
-        name.remove(0, 1);
-    if (name.isEmpty())
-        name = tr("Untitled");
+    QString name = plainFileName(displayName(), tr("Untitled"));
     const QString extension = fileNameExtensionForType(type);
     if (!extension.isEmpty())
         name += QLatin1Char('.') + extension;

@@ -191,6 +191,12 @@ QMessageBox *VTAbstractDocument::printCanvases()
     return checkForNoPrintingLayers(false, [this] { later(m_lifetime, [this] { delayedPrintDocument(); }); });
 }
 
+QString VTAbstractDocument::printCanvasesMenuTitle() const
+{
+    const std::optional<ActiveWindow> front = activeWindow();
+    return front && front->selectedCanvases.size() >= 2 ? tr("Print Canvases") : tr("Print this Canvas\u2026");
+}
+
 int VTAbstractDocument::PrintOperation::runOn(QPagedPaintDevice &device) const
 {
     return view ? view->print(device) : 0;

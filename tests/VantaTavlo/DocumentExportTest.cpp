@@ -6,6 +6,7 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 
 #include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/TavloErrors.h>
 #include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -17,6 +18,7 @@
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -221,6 +223,50 @@ TEST_F(DocumentExportTest, ScriptedSavesExportOneCanvasWhateverTheSettings)
         document.scriptingFileWrapperOfType(ExportTypeTypeIdentifier(ExportType::PNG), &error);
     ASSERT_TRUE(bytes) << error.toString().toStdString();
     EXPECT_EQ(QImage::fromData(*bytes, "PNG").size(), QSize(200, 100));
+}
+
+TEST_F(DocumentExportTest, EveryCanvasToAOneCanvasTypeIsAFolderOfFilesNamedByTitle)
+{
+    addSecondCanvas();
+    VFWithoutUndo(document.undoManager(), [&] {
+        first->setSheetTitle(QStringLiteral("../Plan"));
+        document.portfolio()->models().at(1)->setSheetTitle(QStringLiteral("-Plan"));
+    });
+    setArea(VTExportAreaType::EntireDocument);
+    const QString path = sandbox.path(QStringLiteral("canvases"));
+    Error error;
+    ASSERT_TRUE(document.writeSafelyToURL(path, ExportTypeTypeIdentifier(ExportType::PNG), SaveOperation::SaveTo, &error))
+        << error.toString().toStdString();
+    const QStringList files = QDir(path).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << files.join(u',').toStdString();
+    EXPECT_EQ(files, (QStringList {QStringLiteral("-Plan (2).png"), QStringLiteral("-Plan.png")}));
+    EXPECT_EQ(QImage(QDir(path).filePath(QStringLiteral("-Plan.png"))).size(), QSize(200, 100));
+    EXPECT_EQ(QImage(QDir(path).filePath(QStringLiteral("-Plan (2).png"))).size(), QSize(300, 300));
+    EXPECT_FALSE(document.savingModel());
+    EXPECT_EQ(document.exportSettings().exportAreaType, VTExportAreaType::EntireDocument);
+}
+
+TEST_F(DocumentExportTest, ANativeCopyTakesTheExportFormatAndLeavesTheDocumentAlone)
+{
+    VTExportSettings settings = document.exportSettings();
+    settings.exportTavloReadOnly = true;
+    settings.tavloDocumentFormat = VTDocumentFormat::Format1; // flat, compressed
+    document.setExportSettings(settings);
+    document.updateChangeCount(false);
+    const int formatBefore = document.documentFormat();
+    const QString path = sandbox.path(QStringLiteral("copy.tavlo"));
+    Error error;
+    ASSERT_TRUE(document.writeSafelyToURL(path, DocumentTypes::Tavlo, SaveOperation::SaveTo, &error))
+        << error.toString().toStdString();
+    EXPECT_EQ(document.documentFormat(), formatBefore);
+    EXPECT_FALSE(document.readOnly());
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_TRUE(document.fileURL().isEmpty());
+
+    VTTavloDocument copy;
+    ASSERT_TRUE(copy.readFromURL(path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    EXPECT_TRUE(copy.readOnly());
+    EXPECT_TRUE(copy.saveCompressed());
 }
 
 } // namespace

@@ -118,6 +118,7 @@ TEST_F(DocumentPrintTest, ChosenCanvasesPrintOnceThenAllAgain)
         front.selectedCanvases = {second};
         return front;
     });
+    EXPECT_EQ(document.printCanvasesMenuTitle(), QStringLiteral("Print this Canvas\u2026"));
     document.printCanvases();
     EXPECT_EQ(printed(), QStringList {QStringLiteral("400 x 500")});
     EXPECT_FALSE(document.printingCanvases());

@@ -83,6 +83,10 @@ public:
     /// The name shown for the document: its file's name without extension, else "Untitled".
     QString displayName() const;
 
+    /// Shows the document's windows through `show`; drawing documents prepare their first
+    /// canvas around it.
+    virtual void showWindows(const std::function<void()> &show) { show(); }
+
     /// Looks whether the file changed on disk since it was read (when the application becomes
     /// active); answers whether something was done. Documents that follow their file override it.
     virtual bool checkForExternalFileUpdates() { return false; }

@@ -103,9 +103,11 @@ TavloWindowController *DocumentWindows::showDocument(VTAbstractDocument &documen
     const QList<TavloWindowController *> existing = controllersFor(&document);
     controller = existing.isEmpty() ? addWindow(document) : existing.front();
     if (VTWindow *window = controller->window()) {
-        window->show();
-        window->raise();
-        window->activateWindow();
+        document.showWindows([window] {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
     }
     updateBareWindow();
     return controller;

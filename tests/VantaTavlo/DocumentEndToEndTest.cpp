@@ -10,6 +10,8 @@
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
@@ -323,6 +325,37 @@ TEST(VTTavloDocumentTest, ColorProfilesAreWrittenOnlyWhenThereAreSome)
     ASSERT_TRUE(reread.readFromURL(with, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
     ASSERT_EQ(reread.colorProfiles().size(), 1u);
     EXPECT_EQ(reread.colorProfiles()[0].toDictionary().stringValue(QStringLiteral("Name")), QStringLiteral("sRGB"));
+}
+
+TEST(VTTavloDocumentTest, AnImportedCanvasIsStaggeredOnceWhenItsWindowFirstShows)
+{
+    VTTavloDocument document;
+    GraphicList shapes;
+    VFWithoutUndo(document.undoManager(), [&] {
+        VTModel *canvas = document.portfolio()->addModel();
+        for (int i = 0; i < 3; ++i) {
+            shapes.push_back(ShapedGraphic::make(QRectF(50, 50, 20, 10)));
+            canvas->addGraphic(shapes.back());
+        }
+    });
+    document.setShouldScrambleAndLayout(true);
+    int shown = 0;
+    document.showWindows([&] { ++shown; });
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(document.shouldScrambleAndLayout());
+    std::vector<QPointF> corners;
+    for (const GraphicPtr &shape : document.portfolio()->models().front()->graphics()) {
+        corners.push_back(shape->bounds().topLeft());
+        EXPECT_EQ(shape->bounds().size(), QSizeF(20, 10));
+    }
+    EXPECT_EQ(corners, (std::vector<QPointF> {QPointF(0, 0), QPointF(1, 2), QPointF(2, 4)}));
+    EXPECT_FALSE(document.undoManager()->canUndo());
+
+    // Only the first showing rearranges.
+    VFWithoutUndo(document.undoManager(), [&] { shapes.front()->setBounds(QRectF(300, 300, 20, 10)); });
+    document.showWindows([&] { ++shown; });
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(shapes.front()->bounds().topLeft(), QPointF(300, 300));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -267,6 +268,27 @@ TEST_F(DocumentExportTest, ANativeCopyTakesTheExportFormatAndLeavesTheDocumentAl
     ASSERT_TRUE(copy.readFromURL(path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
     EXPECT_TRUE(copy.readOnly());
     EXPECT_TRUE(copy.saveCompressed());
+}
+
+TEST_F(DocumentExportTest, SaveToWritesTheChosenTypeAfterTheWarning)
+{
+    setArea(VTExportAreaType::CurrentCanvas);
+    const QString path = sandbox.path(QStringLiteral("copy.svg"));
+    int asked = 0;
+    VTAbstractDocument::setSaveToPanel([&](VTAbstractDocument &, QWidget *) {
+        ++asked;
+        return std::optional<VTAbstractDocument::SaveToChoice>(
+            VTAbstractDocument::SaveToChoice {path, ExportTypeTypeIdentifier(ExportType::SVG)});
+    });
+    EXPECT_EQ(document.saveDocumentTo(), nullptr);
+    EXPECT_EQ(asked, 0) << "the copy is written on the next turn of the main loop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("<svg"));
+    EXPECT_EQ(document.saveOperation(), SaveOperation::Save);
+    VTAbstractDocument::setSaveToPanel(nullptr);
 }
 
 } // namespace

@@ -9,11 +9,15 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
-PrintCanvas PrintCanvas::fromModel(const VTModel &model)
+PrintCanvas PrintCanvas::fromModel(const VTModel &model, int documentOrientation)
 {
     PrintCanvas canvas;
     canvas.model = &model;
+    // Canvases are white paper until the model carries a canvas colour of its own.
+    canvas.canvasColor = QColor(Qt::white);
+    canvas.rotated = model.pageOrientation() != documentOrientation;
     canvas.items = RenderSnapshot::take(model.graphics());
     canvas.grid = model.gridInfo() ? model.gridInfo()->copy() : nullptr;
     canvas.horizontalPages = model.horizontalPages();
@@ -23,6 +27,17 @@ PrintCanvas PrintCanvas::fromModel(const VTModel &model)
                              model.canvasSize().height() / std::max(1, model.verticalPages()));
     canvas.hasPrintableLayer = std::any_of(model.layers().begin(), model.layers().end(),
                                            [](const VTLayerPtr &layer) { return layer && layer->isPrintable(); });
+    return canvas;
+}
+
+PrintCanvas PrintCanvas::fromModel(VTModel &model, int documentOrientation)
+{
+    PrintCanvas canvas = fromModel(std::as_const(model), documentOrientation);
+    if (GraphicPtr background = model.canvasBackgroundGraphic()) {
+        GraphicPtr copy = background->copy();
+        copy->disallowNotifications();
+        canvas.backgroundGraphic = copy;
+    }
     return canvas;
 }
 

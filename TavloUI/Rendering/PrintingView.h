@@ -36,7 +36,11 @@ struct TAVLOUI_EXPORT PrintCanvas
     bool hasPrintableLayer = true;
 
     /// A copy of the canvas's graphics and layout; call it on the thread that owns the canvas.
-    static PrintCanvas fromModel(const VTModel &model);
+    /// The canvas is turned when its orientation (0 portrait, 1 landscape) differs from the
+    /// document's paper.
+    static PrintCanvas fromModel(const VTModel &model, int documentOrientation = 0);
+    /// The same with a copy of the canvas's background graphic (made on first use).
+    static PrintCanvas fromModel(VTModel &model, int documentOrientation = 0);
 };
 
 class TAVLOUI_EXPORT PrintingView : public RenderingView

@@ -5,13 +5,19 @@
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Import/VTImportFilter.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/VFFileUtilities.h>
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFTypeRegistry.h>
+#include <Vanta/UndoManager.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QSet>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 
@@ -116,6 +122,9 @@ bool VTAbstractDocument::writeSafelyToURL(const QString &path, const QString &ty
             if (std::optional<PlistDictionary> info = m_windowInfoProvider())
                 setWindowInfo(*info);
         }
+        if (operation == SaveOperation::SaveTo && conformsToAny(type.isEmpty() ? DocumentTypes::Tavlo : type,
+                                                                {DocumentTypes::Tavlo, DocumentTypes::TavloPackage}))
+            return writeNativeCopy(path, type, error);
         return GraphDocument::writeSafelyToURL(path, type, operation, error);
     }
 
@@ -123,11 +132,95 @@ bool VTAbstractDocument::writeSafelyToURL(const QString &path, const QString &ty
     if (operation != SaveOperation::SaveTo)
         return setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed,
                                      tr("Error saving to %1 with unexpected type %2").arg(path, type)));
-    if (!exportWriter())
+    return exportCopy(path, type, exportSettings(), error);
+}
+
+bool VTAbstractDocument::writeNativeCopy(const QString &path, const QString &type, Error *error)
+{
+    // A copy takes the read-only flag and the format of the export settings; the document
+    // keeps its own, whatever the write does.
+    const bool readOnlyBefore = readOnly();
+    const PreferredFileType codeBefore = preferredFileType();
+    const bool compressedBefore = saveCompressed();
+    const VTExportSettings &settings = exportSettings();
+    struct Restore
+    {
+        VTAbstractDocument &document;
+        bool readOnly;
+        PreferredFileType code;
+        bool compressed;
+        ~Restore()
+        {
+            document.setReadOnly(readOnly);
+            VFWithoutUndo(document.undoManager(), [this] {
+                document.setPreferredFileType(code);
+                document.setSaveCompressed(compressed);
+            });
+        }
+    } restore {*this, readOnlyBefore, codeBefore, compressedBefore};
+    setReadOnly(settings.exportTavloReadOnly);
+    VFWithoutUndo(undoManager(), [&] { setDocumentFormat(int(settings.tavloDocumentFormat)); });
+    return GraphDocument::writeSafelyToURL(path, type, SaveOperation::SaveTo, error);
+}
+
+bool VTAbstractDocument::exportCopy(const QString &path, const QString &type, const VTExportSettings &settings,
+                                    Error *error)
+{
+    if (exportWriter())
+        return exportWriter()(*this, path, type, settings, error);
+    // Without an export driver: the one file of the type's export data.
+    const std::optional<ExportType> exportType = ExportTypeFromTypeIdentifier(type);
+    if (!exportType || *exportType == ExportType::Native)
         return setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed,
                                      tr("Failure when trying to produce data of type %1").arg(type),
                                      tr("This kind of file cannot be exported yet.")));
-    return exportWriter()(*this, path, type, error);
+    const std::vector<VTModelPtr> canvases = portfolio() ? portfolio()->models() : std::vector<VTModelPtr>();
+    if (settings.exportAreaType == VTExportAreaType::EntireDocument && canvases.size() > 1
+        && !documentTypeSupportsMultipleModels(type))
+        return exportCanvasFolder(path, *exportType, settings, error);
+    const std::optional<QByteArray> data = dataOfType(qint64(*exportType), 1.0, settings, error);
+    return data && VFWriteFileAtomically(path, *data, error);
+}
+
+bool VTAbstractDocument::exportCanvasFolder(const QString &path, ExportType type, const VTExportSettings &settings,
+                                            Error *error)
+{
+    // One file per canvas, named by its title; the folder appears complete or not at all.
+    VTExportSettings oneCanvas = settings;
+    oneCanvas.exportAreaType = VTExportAreaType::CurrentCanvas;
+    const QString extension = ExportTypes::preferredFileExtension(type).value_or(QString());
+    const std::vector<VTModelPtr> canvases = portfolio()->models();
+    return VFReplaceItemAtomically(
+        path,
+        [&](const QString &folder, Error *problem) {
+            if (!QDir().mkpath(folder))
+                return setError(problem, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
+                                               tr("The folder \"%1\" cannot be made.").arg(QFileInfo(path).fileName())));
+            QSet<QString> used;
+            bool written = true;
+            for (const VTModelPtr &canvas : canvases) {
+                setSavingModel(canvas);
+                const std::optional<QByteArray> data = dataOfType(qint64(type), 1.0, oneCanvas, problem);
+                if (!data) {
+                    written = false;
+                    break;
+                }
+                // A title is no path, and twins get a number.
+                const QString base = plainFileName(canvas->sheetTitle(), tr("Canvas"));
+                QString name = base;
+                for (int n = 2; used.contains(name.toLower()); ++n)
+                    name = QStringLiteral("%1 (%2)").arg(base).arg(n);
+                used.insert(name.toLower());
+                const QString file = extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
+                if (!VFWriteFileAtomically(QDir(folder).filePath(file), *data, problem)) {
+                    written = false;
+                    break;
+                }
+            }
+            setSavingModel(nullptr);
+            return written;
+        },
+        error);
 }
 
 bool VTAbstractDocument::documentTypeSupportsMultipleModels(const QString &type)
@@ -148,6 +241,17 @@ QString VTAbstractDocument::fileNameExtensionForType(const QString &type)
     return VFTypeRegistry::shared().preferredExtension(type);
 }
 
+QString VTAbstractDocument::plainFileName(const QString &title, const QString &fallback)
+{
+    QString name = title;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    name.remove(QChar(0));
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    return name.trimmed().isEmpty() ? fallback : name;
+}
+
 QString VTAbstractDocument::displayName() const
 {
     if (fileURL().isEmpty())
@@ -157,5 +261,15 @@ QString VTAbstractDocument::displayName() const
 
 bool VTAbstractDocument::scriptingSaveTo(const QString &path, const QString &type, Error *error)
 {
-    return writeSafelyToURL(path, type, SaveOperation::SaveTo, error);
+    if (type.isEmpty() || DocumentTypes::isNativeType(type))
+        return writeSafelyToURL(path, type, SaveOperation::SaveTo, error);
+    if (!checkTypeForTarget(path, type, error))
+        return false;
+    SaveOperationScope scope(m_saveOperation, SaveOperation::SaveTo);
+    return exportCopy(path, type, scriptingExportSettings(), error);
+}
+
+std::optional<VTAbstractDocument::ActiveWindow> VTAbstractDocument::activeWindow() const
+{
+    return m_activeWindowProvider ? m_activeWindowProvider() : std::nullopt;
 }

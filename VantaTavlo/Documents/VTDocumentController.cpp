@@ -17,7 +17,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtCore/QLoggingCategory>
 
 #include <algorithm>
@@ -358,16 +361,27 @@ VTDocumentController::DocumentPtr VTDocumentController::copyAndEditPalette(const
 
 VTDocumentController::DocumentPtr VTDocumentController::newTemplate(Error *)
 {
+    return newResourceDocument(QStringLiteral("NewTemplate.ttemplate"), DocumentTypes::Template);
+}
+
+VTDocumentController::DocumentPtr VTDocumentController::newDiagramStyle(Error *)
+{
+    return newResourceDocument(QStringLiteral("DiagramStyleTemplate.ttemplate"), DocumentTypes::DiagramStyle);
+}
+
+VTDocumentController::DocumentPtr VTDocumentController::newResourceDocument(const QString &sourceName,
+                                                                            const QString &type)
+{
     DocumentPtr document = makeDrawingDocument();
     for (const QString &folder : ResourceFolders::installedFolders(ResourceFolders::ApplicationTemplatesName)) {
-        const QString source = QDir(folder).filePath(QStringLiteral("NewTemplate.ttemplate"));
+        const QString source = QDir(folder).filePath(sourceName);
         if (QFileInfo::exists(source)) {
-            document->readFromURL(source, DocumentTypes::Template, nullptr); // a bad one leaves an empty template
+            document->readFromURL(source, DocumentTypes::Template, nullptr); // a bad one leaves an empty document
             break;
         }
     }
     document->setFileURL({});
-    document->setFileType(DocumentTypes::Template);
+    document->setFileType(type);
     prepareNewDocument(*document);
     addDocument(document);
     finishOpen(document, true);
@@ -466,6 +480,67 @@ bool VTDocumentController::revertDocumentToSaved(VTAbstractDocument &document, E
 void VTDocumentController::changeDocumentFormat(VTAbstractDocument &document, int format)
 {
     VFWithoutUndo(document.undoManager(), [&] { document.setDocumentFormat(format); });
+}
+
+VTDocumentController::FormatItemState VTDocumentController::formatItemState(std::optional<int> format, int tag)
+{
+    FormatItemState state;
+    const bool current = tag >= 3 && tag <= 4;
+    if (!format || tag < 0 || tag > 4) {
+        state.visible = current;
+        return state;
+    }
+    const bool chosen = *format == tag;
+    // The older formats show only while a document still has one of them.
+    state.visible = current || chosen;
+    state.checked = chosen;
+    state.enabled = current || chosen;
+    return state;
+}
+
+VTDocumentController::FormatItemState VTDocumentController::upgradeItemState(std::optional<int> format)
+{
+    FormatItemState state;
+    state.visible = !format || (*format != 2 && *format != 3 && *format != 4);
+    state.enabled = format && state.visible;
+    return state;
+}
+
+QMessageBox *VTDocumentController::moveTopDocumentToTrash(QWidget *window)
+{
+    const DocumentPtr document = topmostDocument();
+    if (!document || document->fileURL().isEmpty())
+        return nullptr;
+    auto *box = new QMessageBox(window);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(tr("Close \"%1\" and move it to the trash?").arg(document->displayName()));
+    QPushButton *move = box->addButton(tr("Move to Trash"), QMessageBox::DestructiveRole);
+    box->addButton(tr("Cancel"), QMessageBox::RejectRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    const std::weak_ptr<VTAbstractDocument> weak = document;
+    connect(box, &QMessageBox::buttonClicked, this, [this, weak, move](QAbstractButton *clicked) {
+        const DocumentPtr chosen = weak.lock();
+        if (clicked != move || !chosen || chosen->fileURL().isEmpty())
+            return;
+        Error error;
+        if (!moveDocumentToTrash(chosen, &error))
+            present(error);
+    });
+    box->open();
+    return box;
+}
+
+bool VTDocumentController::moveDocumentToTrash(const DocumentPtr &document, Error *error)
+{
+    if (!document || document->fileURL().isEmpty())
+        return false;
+    const QString path = document->fileURL();
+    if (!QFile::moveToTrash(path))
+        return setError(error, Error(QLatin1String(VantaErrors::Domain), VantaErrors::FileWrite,
+                                     tr("\"%1\" could not be moved to the trash.").arg(QFileInfo(path).fileName())));
+    closeDocument(document);
+    return true;
 }
 
 // Recent documents ----------------------------------------------------------------------------------------

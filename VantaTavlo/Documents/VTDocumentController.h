@@ -21,10 +21,13 @@
 #include <QtCore/QUrl>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
 class ImportFilterRegistry;
+class QMessageBox;
+class QWidget;
 class VTAbstractDocument;
 
 class VANTATAVLOAPP_EXPORT VTDocumentController : public QObject
@@ -93,6 +96,9 @@ public:
     /// An editable, untitled copy of a stencil (an empty stencil without a path).
     DocumentPtr copyAndEditPalette(const QString &stencilPath, Error *error);
     DocumentPtr newTemplate(Error *error);
+    /// An untitled diagram style, from the installed "DiagramStyleTemplate.ttemplate" when
+    /// there is one (a bad one leaves an empty style).
+    DocumentPtr newDiagramStyle(Error *error);
 
     // Documents ----------------------------------------------------------------------------------
     const std::vector<DocumentPtr> &documents() const { return m_documents; }
@@ -113,6 +119,25 @@ public:
     /// old format until the next save replaces it (atomically).
     void changeDocumentFormat(VTAbstractDocument &document, int format);
 
+    /// How a document-format menu item (its tag a format number) shows for `format`, the
+    /// topmost document's (none without a document).
+    struct FormatItemState
+    {
+        bool visible = false;
+        bool checked = false;
+        bool enabled = false;
+    };
+    static FormatItemState formatItemState(std::optional<int> format, int tag);
+    /// The upgrade item: shown and enabled only for the older formats 0 and 1.
+    static FormatItemState upgradeItemState(std::optional<int> format);
+
+    /// Asks on `window` whether to close the topmost document and put its file in the trash;
+    /// answers the question (null when the topmost document has no file).
+    QMessageBox *moveTopDocumentToTrash(QWidget *window);
+    /// Puts the document's file in the trash and closes the document; false (with `error`,
+    /// document still open) when the file cannot be moved.
+    bool moveDocumentToTrash(const DocumentPtr &document, Error *error);
+
     // Recent documents ---------------------------------------------------------------------------
     QStringList recentDocumentURLs() const;
     void noteNewRecentDocumentURL(const QString &path);
@@ -131,6 +156,7 @@ public:
 
 private:
     DocumentPtr makeDrawingDocument() const;
+    DocumentPtr newResourceDocument(const QString &sourceName, const QString &type);
     void finishOpen(const DocumentPtr &document, bool display);
     void present(const Error &error) const;
 

@@ -2,6 +2,12 @@
 
 #include <TavloShapes/Document/TavloErrors.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Layout/LayoutManager.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/UndoManager.h>
 
 #include <QtCore/QCoreApplication>
 
@@ -45,6 +51,38 @@ std::optional<VTDocumentLoadDialog> VTTavloDocument::popNextDialog()
         return dialog;
     }
     return VTAbstractDocument::popNextDialog();
+}
+
+void VTTavloDocument::showWindows(const std::function<void()> &show)
+{
+    const bool layout = m_shouldScrambleAndLayout;
+    m_shouldScrambleAndLayout = false;
+    VTPortfolio *content = portfolio();
+    VTModel *canvas = content && !content->models().empty() ? content->models().front().get() : nullptr;
+    if (!layout || !canvas) {
+        show();
+        return;
+    }
+    // Imported graphics may all sit on one spot: a staircase from the origin gives the
+    // layout distinct starting points.
+    content->disallowNotifications();
+    struct Allow
+    {
+        VTPortfolio *portfolio;
+        ~Allow() { portfolio->allowNotifications(); }
+    } allow {content};
+    VFWithoutUndo(undoManager(), [&] {
+        QPointF step(0, 0);
+        for (const GraphicPtr &graphic : canvas->graphics()) {
+            if (!graphic || graphic->isConsideredALine())
+                continue;
+            graphic->setBounds(QRectF(step, graphic->bounds().size()));
+            step += QPointF(1, 2);
+        }
+    });
+    show();
+    if (LayoutManager *manager = LayoutManager::layoutManagerForModel(canvas))
+        manager->layout();
 }
 
 PlistDictionary VTTavloDocument::documentPropertyListRepresentation(PropertyListExportContext &context)

@@ -40,6 +40,12 @@ public:
     bool loadPropertyListRepresentation(const PlistDictionary &plist, PropertyListImportContext &context,
                                         Error *error) override;
 
+    /// Set for an imported document: when its window is first shown, the first canvas's
+    /// graphics are staggered and the canvas is laid out automatically, once.
+    bool shouldScrambleAndLayout() const { return m_shouldScrambleAndLayout; }
+    void setShouldScrambleAndLayout(bool layout) { m_shouldScrambleAndLayout = layout; }
+    void showWindows(const std::function<void()> &show) override;
+
     /// The property-list version of the file read last.
     int loadedFromDocumentVersion() const { return m_loadedFromDocumentVersion; }
 
@@ -50,4 +56,5 @@ private:
     QList<Error> m_loadWarnings;
     std::optional<VTDocumentLoadDialog> m_nonFatalErrorDialog;
     int m_loadedFromDocumentVersion = 0;
+    bool m_shouldScrambleAndLayout = false;
 };

@@ -5,6 +5,7 @@
 #include "WindowViewModel.h"
 
 #include "Documents/VTAbstractDocument.h"
+#include "Documents/SaveLocationPanel.h"
 #include "Documents/VTDocumentController.h"
 #include "Shell/CommandIds.h"
 
@@ -26,6 +27,11 @@ DocumentWindows::DocumentWindows(VTDocumentController &documents, CommandRouter 
     VTDocumentController::Hooks &hooks = m_documents.hooks();
     hooks.showDocument = [this](VTAbstractDocument &document) { showDocument(document); };
     hooks.documentClosed = [this](VTAbstractDocument &document) { closeWindowsOf(document); };
+    // A stencil, template or style opened from elsewhere is offered a move into a resource folder.
+    hooks.offerMoveToResourceFolder = [this](VTAbstractDocument &document) {
+        const QList<TavloWindowController *> windows = controllersFor(&document);
+        SaveLocationPanel::present(document, true, windows.isEmpty() ? nullptr : windows.front()->window(), {});
+    };
     m_commands.addCommand(
         CommandIds::OpenRecentDocument,
         [this](const QVariant &argument) {
@@ -52,13 +58,16 @@ DocumentWindows::~DocumentWindows()
     VTDocumentController::Hooks &hooks = m_documents.hooks();
     hooks.showDocument = nullptr;
     hooks.documentClosed = nullptr;
+    hooks.offerMoveToResourceFolder = nullptr;
     m_router.removeContext(&m_commands);
     // Taken out first: the controllers' teardown must not find themselves in the registry.
     auto windows = std::move(m_windows);
     m_windows.clear();
     for (auto &[document, controllers] : windows) {
-        if (auto *owner = const_cast<VTAbstractDocument *>(document))
+        if (auto *owner = const_cast<VTAbstractDocument *>(document)) {
             owner->setWindowInfoProvider(nullptr);
+            owner->setActiveWindowProvider(nullptr);
+        }
         for (auto &controller : controllers) {
             controller->setSiblingProvider(nullptr);
             controller->setCloseHandler(nullptr);
@@ -97,9 +106,11 @@ TavloWindowController *DocumentWindows::showDocument(VTAbstractDocument &documen
     const QList<TavloWindowController *> existing = controllersFor(&document);
     controller = existing.isEmpty() ? addWindow(document) : existing.front();
     if (VTWindow *window = controller->window()) {
-        window->show();
-        window->raise();
-        window->activateWindow();
+        document.showWindows([window] {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
     }
     updateBareWindow();
     return controller;
@@ -146,6 +157,15 @@ TavloWindowController *DocumentWindows::addWindow(VTAbstractDocument &document)
         for (auto it = m_activation.crbegin(); it != m_activation.crend(); ++it) {
             if (*it && (*it)->tavloDocument() == &document)
                 return (*it)->propertyListRepresentation();
+        }
+        return std::nullopt;
+    });
+    document.setActiveWindowProvider([this, &document]() -> std::optional<VTAbstractDocument::ActiveWindow> {
+        for (auto it = m_activation.crbegin(); it != m_activation.crend(); ++it) {
+            if (*it && (*it)->tavloDocument() == &document)
+                return VTAbstractDocument::ActiveWindow {(*it)->window(), (*it)->currentModel(),
+                                                         (*it)->currentlyActiveSelection(),
+                                                         (*it)->currentModelArray()};
         }
         return std::nullopt;
     });
@@ -258,6 +278,11 @@ bool DocumentWindows::saveBeforeClosing(VTAbstractDocument &document, QWidget *w
     if (answer == SaveAnswer::DontSave)
         return true;
 
+    // An untitled stencil, template or style is saved into a resource folder.
+    if (document.fileURL().isEmpty() && SaveLocation::isResourceDocument(document) && !m_hooks.chooseSavePath) {
+        const SaveLocationPanel::Outcome outcome = SaveLocationPanel::run(document, false, window);
+        return outcome == SaveLocationPanel::Outcome::Saved || outcome == SaveLocationPanel::Outcome::Aborted;
+    }
     Error error;
     bool saved = false;
     if (document.fileURL().isEmpty() || document.readOnly()) {
@@ -294,6 +319,7 @@ void DocumentWindows::closeWindowsOf(VTAbstractDocument &document)
     if (found == m_windows.end())
         return;
     document.setWindowInfoProvider(nullptr);
+    document.setActiveWindowProvider(nullptr);
     std::vector<std::unique_ptr<TavloWindowController>> controllers = std::move(found->second);
     m_windows.erase(found);
     for (auto &controller : controllers) {
@@ -318,8 +344,10 @@ void DocumentWindows::remove(TavloWindowController *controller)
         list.erase(found);
         m_activation.removeAll(controller);
         if (list.empty()) {
-            if (auto *document = const_cast<VTAbstractDocument *>(it->first))
+            if (auto *document = const_cast<VTAbstractDocument *>(it->first)) {
                 document->setWindowInfoProvider(nullptr);
+                document->setActiveWindowProvider(nullptr);
+            }
             m_windows.erase(it);
         }
         owned->close();

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 struct LayerCase
@@ -199,7 +201,8 @@ TEST(PrintingPages, OnePageFactorNeverEnlarges)
 TEST(PrintingPages, PrintingDrawsTheCanvas)
 {
     RenderTestDocument doc;
-    PrintCanvas canvas = PrintCanvas::fromModel(*doc.canvas);
+    // Without the canvas background graphic: this canvas has no theme to give it its look.
+    PrintCanvas canvas = PrintCanvas::fromModel(std::as_const(*doc.canvas));
     canvas.canvasColor = Qt::white;
     PrintingView view({canvas});
     ASSERT_EQ(view.pageCount(), 1);

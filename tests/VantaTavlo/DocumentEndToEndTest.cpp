@@ -10,6 +10,8 @@
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
@@ -17,6 +19,8 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +327,97 @@ TEST(VTTavloDocumentTest, ColorProfilesAreWrittenOnlyWhenThereAreSome)
     ASSERT_TRUE(reread.readFromURL(with, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
     ASSERT_EQ(reread.colorProfiles().size(), 1u);
     EXPECT_EQ(reread.colorProfiles()[0].toDictionary().stringValue(QStringLiteral("Name")), QStringLiteral("sRGB"));
+}
+
+TEST(VTTavloDocumentTest, AnImportedCanvasIsStaggeredOnceWhenItsWindowFirstShows)
+{
+    VTTavloDocument document;
+    GraphicList shapes;
+    VFWithoutUndo(document.undoManager(), [&] {
+        VTModel *canvas = document.portfolio()->addModel();
+        for (int i = 0; i < 3; ++i) {
+            shapes.push_back(ShapedGraphic::make(QRectF(50, 50, 20, 10)));
+            canvas->addGraphic(shapes.back());
+        }
+    });
+    document.setShouldScrambleAndLayout(true);
+    int shown = 0;
+    document.showWindows([&] { ++shown; });
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(document.shouldScrambleAndLayout());
+    std::vector<QPointF> corners;
+    for (const GraphicPtr &shape : document.portfolio()->models().front()->graphics()) {
+        corners.push_back(shape->bounds().topLeft());
+        EXPECT_EQ(shape->bounds().size(), QSizeF(20, 10));
+    }
+    EXPECT_EQ(corners, (std::vector<QPointF> {QPointF(0, 0), QPointF(1, 2), QPointF(2, 4)}));
+    EXPECT_FALSE(document.undoManager()->canUndo());
+
+    // Only the first showing rearranges.
+    VFWithoutUndo(document.undoManager(), [&] { shapes.front()->setBounds(QRectF(300, 300, 20, 10)); });
+    document.showWindows([&] { ++shown; });
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(shapes.front()->bounds().topLeft(), QPointF(300, 300));
+}
+
+TEST(DocumentControllerTest, FormatMenuItemsFollowTheTopmostDocumentsFormat)
+{
+    using State = VTDocumentController::FormatItemState;
+    auto same = [](const State &a, const State &b) {
+        return a.visible == b.visible && a.checked == b.checked && a.enabled == b.enabled;
+    };
+    const State hidden {false, false, false};
+    const State shown {true, false, true};
+    const State marked {true, true, true};
+    // Format 3: older items hidden, item 3 marked, item 4 offered, no upgrade.
+    const State format3[] = {hidden, hidden, hidden, marked, shown};
+    for (int tag = 0; tag < 5; ++tag)
+        EXPECT_TRUE(same(VTDocumentController::formatItemState(3, tag), format3[tag])) << tag;
+    EXPECT_TRUE(same(VTDocumentController::upgradeItemState(3), hidden));
+    // An older format shows its own item marked and can be upgraded.
+    EXPECT_TRUE(same(VTDocumentController::formatItemState(1, 1), marked));
+    EXPECT_TRUE(same(VTDocumentController::formatItemState(1, 0), hidden));
+    EXPECT_TRUE(same(VTDocumentController::upgradeItemState(1), shown));
+    // No document, or no format of that number: nothing to choose.
+    EXPECT_FALSE(VTDocumentController::formatItemState(std::nullopt, 4).enabled);
+    EXPECT_FALSE(VTDocumentController::formatItemState(3, 7).enabled);
+    EXPECT_FALSE(VTDocumentController::upgradeItemState(std::nullopt).enabled);
+}
+
+TEST(DocumentControllerTest, MovingToTheTrashClosesTheDocumentOnlyWhenTheFileMoved)
+{
+    Sandbox sandbox;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", sandbox.path(QStringLiteral("data")).toUtf8());
+    VTDocumentController controller;
+    controller.setAutosaveFolder(sandbox.autosaveFolder());
+    const QString path = sandbox.path(QStringLiteral("doomed.tavlo"));
+    ASSERT_TRUE(writeDocument(path, 1));
+    Error error;
+    auto document = controller.openDocument(path, false, &error);
+    ASSERT_TRUE(document) << error.toString().toStdString();
+
+    QMessageBox *box = controller.moveTopDocumentToTrash(nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Close \"doomed\" and move it to the trash?"));
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == QStringLiteral("Move to Trash"))
+            button->click();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(controller.documents().empty());
+
+    // A file that cannot be moved: an error, and the document stays open.
+    auto untitled = controller.newDiagramStyle(&error);
+    ASSERT_TRUE(untitled);
+    EXPECT_TRUE(untitled->isDiagramStyle());
+    untitled->setFileURL(sandbox.path(QStringLiteral("missing.tavlo")));
+    EXPECT_FALSE(controller.moveDocumentToTrash(untitled, &error));
+    EXPECT_FALSE(error.localizedDescription().isEmpty());
+    EXPECT_EQ(controller.documents().size(), 1u);
+    if (dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
 }
 
 } // namespace

@@ -1,0 +1,294 @@
+// The export data of a document by area and type: one canvas, the selection, every canvas
+// (PDF only, one page per canvas), non-printing layers, the errors, and the scripted saves
+// that always export one canvas.
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+
+#include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Export/ExportType.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+using namespace AppTestSupport;
+
+namespace {
+
+int pdfPageCount(const QByteArray &pdf, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return -1;
+    file.close();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    if (!info.waitForFinished(20000) || info.exitCode() != 0)
+        return -1;
+    static const QRegularExpression pages(QStringLiteral("Pages: +(\\d+)"));
+    const auto match = pages.match(QString::fromUtf8(info.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+class DocumentExportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureApplication();
+        ASSERT_TRUE(sandbox.isValid());
+        VFWithoutUndo(document.undoManager(), [&] {
+            first = document.portfolio()->addModel();
+            first->setCanvasSize(QSizeF(200, 100));
+            left = redSquare(QRectF(10, 10, 40, 40));
+            right = redSquare(QRectF(110, 10, 40, 40));
+            first->addGraphic(left);
+            first->addGraphic(right);
+        });
+    }
+
+    GraphicPtr redSquare(const QRectF &frame)
+    {
+        auto square = ShapedGraphic::make(frame);
+        square->setFillStyle(square->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::srgb(1, 0, 0)));
+        return square;
+    }
+
+    void addSecondCanvas()
+    {
+        VFWithoutUndo(document.undoManager(), [&] {
+            VTModel *second = document.portfolio()->addModel();
+            second->setCanvasSize(QSizeF(300, 300));
+            second->addGraphic(redSquare(QRectF(0, 0, 30, 30)));
+        });
+    }
+
+    void setArea(VTExportAreaType area, bool nonPrinting = false)
+    {
+        VTExportSettings settings = document.exportSettings();
+        settings.exportAreaType = area;
+        settings.exportNonPrintingLayers = nonPrinting;
+        document.setExportSettings(settings);
+    }
+
+    QImage png(Error *error = nullptr)
+    {
+        const std::optional<QByteArray> data = document.dataOfType(qint64(ExportType::PNG), 1.0, error);
+        return data ? QImage::fromData(*data, "PNG") : QImage();
+    }
+
+    static bool isRed(const QImage &image, int x, int y)
+    {
+        const QColor c = image.pixelColor(x, y);
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    }
+
+    Sandbox sandbox;
+    VTTavloDocument document;
+    VTModel *first = nullptr;
+    GraphicPtr left;
+    GraphicPtr right;
+};
+
+TEST_F(DocumentExportTest, EachTypeOfOneCanvasHasItsOwnBytes)
+{
+    setArea(VTExportAreaType::CurrentCanvas);
+    const struct
+    {
+        ExportType type;
+        QByteArray start;
+    } cases[] = {
+        {ExportType::PNG, "\x89PNG"},
+        {ExportType::JPEG, "\xff\xd8"},
+        {ExportType::TIFF, "II"},
+        {ExportType::PDF, "%PDF"},
+        {ExportType::SVG, "<"},
+    };
+    for (const auto &c : cases) {
+        Error error;
+        const std::optional<QByteArray> data = document.dataOfType(qint64(c.type), 1.0, &error);
+        ASSERT_TRUE(data) << int(c.type) << " " << error.toString().toStdString();
+        EXPECT_TRUE(data->startsWith(c.start)) << int(c.type);
+    }
+    EXPECT_FALSE(document.undoManager()->canUndo());
+    EXPECT_TRUE(document.undoManager()->isUndoRegistrationEnabled());
+
+    // The whole canvas at its size, with both squares.
+    const QImage image = png();
+    ASSERT_EQ(image.size(), QSize(200, 100));
+    EXPECT_TRUE(isRed(image, 30, 30));
+    EXPECT_TRUE(isRed(image, 130, 30));
+}
+
+TEST_F(DocumentExportTest, TheSelectionAreaExportsTheFrontWindowsSelection)
+{
+    setArea(VTExportAreaType::Selection);
+    document.setActiveWindowProvider([&]() -> std::optional<VTAbstractDocument::ActiveWindow> {
+        VTAbstractDocument::ActiveWindow front;
+        front.currentCanvas = first;
+        front.currentlyActiveSelection = {right};
+        return front;
+    });
+    const QImage image = png();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_FALSE(isRed(image, 30, 30));
+    EXPECT_TRUE(isRed(image, 130, 30));
+}
+
+TEST_F(DocumentExportTest, NonPrintingLayersShowOnlyWhenAskedFor)
+{
+    VFWithoutUndo(document.undoManager(), [&] { first->layers().front()->setPrintable(false); });
+    setArea(VTExportAreaType::CurrentCanvas, false);
+    Error error;
+    const QImage without = png(&error);
+    // No graphics: an empty canvas, or the failure error; never the squares.
+    if (!without.isNull()) {
+        EXPECT_FALSE(isRed(without, 30, 30));
+    } else {
+        EXPECT_EQ(error.domain(), TavloErrors::Domain);
+    }
+    setArea(VTExportAreaType::CurrentCanvas, true);
+    EXPECT_TRUE(isRed(png(), 30, 30));
+}
+
+TEST_F(DocumentExportTest, EveryCanvasIsOnePdfPageEach)
+{
+    // With one canvas, "every canvas" is that canvas.
+    setArea(VTExportAreaType::CurrentCanvas);
+    const std::optional<QByteArray> single = document.dataOfType(qint64(ExportType::PNG), 1.0, nullptr);
+    setArea(VTExportAreaType::EntireDocument);
+    EXPECT_EQ(document.dataOfType(qint64(ExportType::PNG), 1.0, nullptr), single);
+
+    addSecondCanvas();
+    Error error;
+    const std::optional<QByteArray> pdf = document.dataOfType(qint64(ExportType::PDF), 1.0, &error);
+    ASSERT_TRUE(pdf) << error.toString().toStdString();
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+        EXPECT_EQ(pdfPageCount(*pdf, sandbox.path(QStringLiteral("all.pdf"))), 2);
+    }
+
+    // Nothing else holds several canvases.
+    for (const ExportType type : {ExportType::PNG, ExportType::SVG, ExportType::EPS}) {
+        Error refused;
+        EXPECT_FALSE(document.dataOfType(qint64(type), 1.0, &refused));
+        EXPECT_EQ(refused.domain(), TavloErrors::Domain);
+        EXPECT_EQ(refused.code(), 1);
+    }
+}
+
+TEST_F(DocumentExportTest, TypesWithoutARendererFailWithAnError)
+{
+    setArea(VTExportAreaType::CurrentCanvas);
+    for (const qint64 type : {qint64(ExportType::OutlinerXML), qint64(99)}) {
+        Error error;
+        EXPECT_FALSE(document.dataOfType(type, 1.0, &error));
+        EXPECT_FALSE(error.isNull());
+        EXPECT_FALSE(error.localizedDescription().isEmpty());
+    }
+
+    Error imageMap;
+    EXPECT_FALSE(document.dataOfType(qint64(ExportType::HTMLImageMap), 1.0, &imageMap));
+    EXPECT_EQ(imageMap.code(), 1);
+    EXPECT_FALSE(imageMap.localizedDescription().isEmpty());
+}
+
+TEST_F(DocumentExportTest, ScriptedSavesExportOneCanvasWhateverTheSettings)
+{
+    addSecondCanvas();
+    setArea(VTExportAreaType::EntireDocument);
+    const QString path = sandbox.path(QStringLiteral("one.png"));
+    Error error;
+    ASSERT_TRUE(document.scriptingSaveTo(path, ExportTypeTypeIdentifier(ExportType::PNG), &error))
+        << error.toString().toStdString();
+    EXPECT_EQ(QImage(path).size(), QSize(200, 100));
+    EXPECT_EQ(document.exportSettings().exportAreaType, VTExportAreaType::EntireDocument);
+
+    const std::optional<QByteArray> bytes =
+        document.scriptingFileWrapperOfType(ExportTypeTypeIdentifier(ExportType::PNG), &error);
+    ASSERT_TRUE(bytes) << error.toString().toStdString();
+    EXPECT_EQ(QImage::fromData(*bytes, "PNG").size(), QSize(200, 100));
+}
+
+TEST_F(DocumentExportTest, EveryCanvasToAOneCanvasTypeIsAFolderOfFilesNamedByTitle)
+{
+    addSecondCanvas();
+    VFWithoutUndo(document.undoManager(), [&] {
+        first->setSheetTitle(QStringLiteral("../Plan"));
+        document.portfolio()->models().at(1)->setSheetTitle(QStringLiteral("-Plan"));
+    });
+    setArea(VTExportAreaType::EntireDocument);
+    const QString path = sandbox.path(QStringLiteral("canvases"));
+    Error error;
+    ASSERT_TRUE(document.writeSafelyToURL(path, ExportTypeTypeIdentifier(ExportType::PNG), SaveOperation::SaveTo, &error))
+        << error.toString().toStdString();
+    const QStringList files = QDir(path).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << files.join(u',').toStdString();
+    EXPECT_EQ(files, (QStringList {QStringLiteral("-Plan (2).png"), QStringLiteral("-Plan.png")}));
+    EXPECT_EQ(QImage(QDir(path).filePath(QStringLiteral("-Plan.png"))).size(), QSize(200, 100));
+    EXPECT_EQ(QImage(QDir(path).filePath(QStringLiteral("-Plan (2).png"))).size(), QSize(300, 300));
+    EXPECT_FALSE(document.savingModel());
+    EXPECT_EQ(document.exportSettings().exportAreaType, VTExportAreaType::EntireDocument);
+}
+
+TEST_F(DocumentExportTest, ANativeCopyTakesTheExportFormatAndLeavesTheDocumentAlone)
+{
+    VTExportSettings settings = document.exportSettings();
+    settings.exportTavloReadOnly = true;
+    settings.tavloDocumentFormat = VTDocumentFormat::Format1; // flat, compressed
+    document.setExportSettings(settings);
+    document.updateChangeCount(false);
+    const int formatBefore = document.documentFormat();
+    const QString path = sandbox.path(QStringLiteral("copy.tavlo"));
+    Error error;
+    ASSERT_TRUE(document.writeSafelyToURL(path, DocumentTypes::Tavlo, SaveOperation::SaveTo, &error))
+        << error.toString().toStdString();
+    EXPECT_EQ(document.documentFormat(), formatBefore);
+    EXPECT_FALSE(document.readOnly());
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_TRUE(document.fileURL().isEmpty());
+
+    VTTavloDocument copy;
+    ASSERT_TRUE(copy.readFromURL(path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    EXPECT_TRUE(copy.readOnly());
+    EXPECT_TRUE(copy.saveCompressed());
+}
+
+TEST_F(DocumentExportTest, SaveToWritesTheChosenTypeAfterTheWarning)
+{
+    setArea(VTExportAreaType::CurrentCanvas);
+    const QString path = sandbox.path(QStringLiteral("copy.svg"));
+    int asked = 0;
+    VTAbstractDocument::setSaveToPanel([&](VTAbstractDocument &, QWidget *) {
+        ++asked;
+        return std::optional<VTAbstractDocument::SaveToChoice>(
+            VTAbstractDocument::SaveToChoice {path, ExportTypeTypeIdentifier(ExportType::SVG)});
+    });
+    EXPECT_EQ(document.saveDocumentTo(), nullptr);
+    EXPECT_EQ(asked, 0) << "the copy is written on the next turn of the main loop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("<svg"));
+    EXPECT_EQ(document.saveOperation(), SaveOperation::Save);
+    VTAbstractDocument::setSaveToPanel(nullptr);
+}
+
+} // namespace

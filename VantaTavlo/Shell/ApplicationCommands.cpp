@@ -112,6 +112,33 @@ void TavloAppDelegate::registerCommands()
             auto document = front();
             state.enabled = document && !document->fileURL().isEmpty() && document->isDocumentEdited();
         });
+    const auto whenDocument = [=](CommandState &state, const QVariant &) { state.enabled = front() != nullptr; };
+    m_commands.addCommand(
+        CommandIds::ExportDocument,
+        [=](const QVariant &) {
+            if (auto document = front())
+                document->saveDocumentTo();
+        },
+        whenDocument);
+    m_commands.addCommand(
+        CommandIds::PrintDocument,
+        [=](const QVariant &) {
+            if (auto document = front())
+                document->printDocument();
+        },
+        whenDocument);
+    m_commands.addCommand(
+        CommandIds::PrintCanvases,
+        [=](const QVariant &) {
+            if (auto document = front())
+                document->printCanvases();
+        },
+        [=](CommandState &state, const QVariant &) {
+            auto document = front();
+            state.enabled = document != nullptr;
+            if (document)
+                state.title = document->printCanvasesMenuTitle();
+        });
     m_commands.addCommand(
         CommandIds::CloseDocument, [=](const QVariant &) { documents->closeDocument(front()); },
         [=](CommandState &state, const QVariant &) { state.enabled = front() != nullptr; });

@@ -16,6 +16,9 @@ inline const QString NewTemplate = QStringLiteral("file.newTemplate");
 inline const QString SaveDocument = QStringLiteral("file.save");
 inline const QString RevertDocument = QStringLiteral("file.revert");
 inline const QString CloseDocument = QStringLiteral("file.close");
+inline const QString ExportDocument = QStringLiteral("file.saveTo");
+inline const QString PrintDocument = QStringLiteral("file.print");
+inline const QString PrintCanvases = QStringLiteral("file.printCanvases");
 inline const QString ClearRecentDocuments = QStringLiteral("file.clearRecent");
 /// The argument is the path of the recent document.
 inline const QString OpenRecentDocument = QStringLiteral("file.openRecent");

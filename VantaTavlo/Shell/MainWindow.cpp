@@ -18,7 +18,7 @@ namespace {
 // Key sequences need the application: the table holds the standard keys only.
 const std::pair<QString, QKeySequence::StandardKey> shortcuts[] = {
     {CommandIds::NewDocument, QKeySequence::New},   {CommandIds::OpenDocument, QKeySequence::Open},
-    {CommandIds::SaveDocument, QKeySequence::Save}, {CommandIds::CloseDocument, QKeySequence::Close},
+    {CommandIds::SaveDocument, QKeySequence::Save}, {CommandIds::PrintDocument, QKeySequence::Print}, {CommandIds::CloseDocument, QKeySequence::Close},
     {CommandIds::Undo, QKeySequence::Undo},         {CommandIds::Redo, QKeySequence::Redo},
     {CommandIds::Quit, QKeySequence::Quit},
 };
@@ -35,6 +35,9 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                  {CommandIds::NewTemplate, tr("New Template")},
                                  {CommandIds::SaveDocument, tr("Save")},
                                  {CommandIds::RevertDocument, tr("Revert to Saved")},
+                                 {CommandIds::ExportDocument, tr("Export\u2026")},
+                                 {CommandIds::PrintCanvases, tr("Print Canvases\u2026")},
+                                 {CommandIds::PrintDocument, tr("Print\u2026")},
                                  {CommandIds::CloseDocument, tr("Close")},
                                  {CommandIds::ClearRecentDocuments, tr("Clear Recent Documents")},
                                  {CommandIds::ConnectedFolders, tr("Connected Folders\u2026")},

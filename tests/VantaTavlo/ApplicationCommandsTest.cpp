@@ -287,3 +287,16 @@ TEST(StartupDefaultsTest, TheAntiAliasingThresholdIsResetOnEveryStart)
 }
 
 } // namespace
+
+TEST_F(ApplicationCommandsTest, PrintAndExportCommandsNeedAFrontDocument)
+{
+    CommandRouter &router = delegate.router();
+    for (const QString &command : {CommandIds::ExportDocument, CommandIds::PrintDocument, CommandIds::PrintCanvases})
+        EXPECT_FALSE(router.validate(command).enabled) << command.toStdString();
+    auto document = std::make_shared<VTTavloDocument>();
+    VFWithoutUndo(document->undoManager(), [&] { document->portfolio()->addModel(); });
+    controller.addDocument(document);
+    for (const QString &command : {CommandIds::ExportDocument, CommandIds::PrintDocument, CommandIds::PrintCanvases})
+        EXPECT_TRUE(router.validate(command).enabled) << command.toStdString();
+    EXPECT_EQ(router.validate(CommandIds::PrintCanvases).title, document->printCanvasesMenuTitle());
+}

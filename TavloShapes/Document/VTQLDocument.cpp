@@ -123,6 +123,8 @@ private:
                 return Step::Unreadable;
             if (!textUntil("</key>", &text, &bad))
                 return needMore();
+            if (bad)
+                return Step::Unreadable;
             m_target = text == "QuickLookThumbnail" ? m_thumbnail : text == "QuickLookPreview" ? m_preview : nullptr;
             m_state = m_target ? State::BeforeData : State::Finished; // another key: the pictures are over
             return Step::Progress;

@@ -9,7 +9,10 @@
 #include <Vanta/VFCompression.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -30,6 +33,7 @@ QByteArray storedPackagePicture(const QString &packagePath, const QString &name)
 class LeadingPictureScanner
 {
 public:
+
     enum class Result { NeedMore, Done, Unreadable };
 
     LeadingPictureScanner(QByteArray *thumbnail, QByteArray *preview) : m_thumbnail(thumbnail), m_preview(preview) {}
@@ -37,6 +41,10 @@ public:
     Result feed(const QByteArray &text)
     {
         m_text += text;
+        // Text beyond a picture of the largest stored size (in base64, with its line breaks)
+        // is not worth holding: such content is left to the whole read and its limits.
+        if (m_text.size() > 2 * VTQLDocument::maximumStoredPictureBytes)
+            return Result::Unreadable;
         while (m_state != State::Finished) {
             switch (step()) {
             case Step::Progress: break;
@@ -159,21 +167,20 @@ private:
 
 } // namespace
 
-namespace VTQLDocumentReading {
+namespace {
 
-bool readLeadingPictures(const QByteArray &bytes, QByteArray *thumbnailPNG, QByteArray *previewPDF)
+/// The scan over content that `next` hands out chunk by chunk (empty at the end).
+bool scanLeadingPictures(const std::function<QByteArray()> &next, QByteArray *thumbnailPNG, QByteArray *previewPDF)
 {
+    QByteArray chunk = next();
     // Other content (binary or text property lists, anything else) fails the XML scan at once.
-    const VFCompression compression = VFDataCompression(bytes);
+    VFStreamDecompressor decompressor(VFDataCompression(chunk));
     QByteArray thumbnail, preview;
     LeadingPictureScanner scanner(&thumbnail, &preview);
-    VFStreamDecompressor decompressor(compression);
-    // Small pieces: the scan stops soon after the pictures, and little beyond them is inflated.
-    constexpr qsizetype piece = 16 * 1024;
     LeadingPictureScanner::Result result = LeadingPictureScanner::Result::NeedMore;
-    for (qsizetype at = 0; at < bytes.size() && result == LeadingPictureScanner::Result::NeedMore; at += piece) {
+    for (; !chunk.isEmpty() && result == LeadingPictureScanner::Result::NeedMore; chunk = next()) {
         QByteArray text;
-        if (!decompressor.write(bytes.constData() + at, std::min(piece, bytes.size() - at), &text, nullptr))
+        if (!decompressor.write(chunk, &text, nullptr))
             return false;
         result = scanner.feed(text);
     }
@@ -184,6 +191,25 @@ bool readLeadingPictures(const QByteArray &bytes, QByteArray *thumbnailPNG, QByt
     return true;
 }
 
+// Small chunks: the scan stops soon after the pictures, and little beyond them is inflated.
+constexpr qsizetype scanChunk = 16 * 1024;
+
+} // namespace
+
+namespace VTQLDocumentReading {
+
+bool readLeadingPictures(const QByteArray &bytes, QByteArray *thumbnailPNG, QByteArray *previewPDF)
+{
+    qsizetype at = 0;
+    return scanLeadingPictures(
+        [&] {
+            const QByteArray chunk = bytes.mid(at, scanChunk);
+            at += chunk.size();
+            return chunk;
+        },
+        thumbnailPNG, previewPDF);
+}
+
 } // namespace VTQLDocumentReading
 
 VTQLDocument::~VTQLDocument() = default;
@@ -192,9 +218,12 @@ QByteArray VTQLDocument::storedThumbnailAtURL(const QString &path)
 {
     if (QFileInfo(path).isDir())
         return storedPackagePicture(path, QStringLiteral("Thumbnail.png"));
-    const std::optional<QByteArray> bytes = TavloPlistReader::readFile(path, TavloPlistReader::maximumFileSize, nullptr);
+    // Only the head of the file is read, however large the document is.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
     QByteArray thumbnail, preview;
-    if (!bytes || !VTQLDocumentReading::readLeadingPictures(*bytes, &thumbnail, &preview))
+    if (!scanLeadingPictures([&] { return file.read(scanChunk); }, &thumbnail, &preview))
         return {};
     return thumbnail;
 }

@@ -356,11 +356,18 @@ std::optional<GraphDocument::SaveContent> GraphDocument::contentForSave(bool pac
             content.quickLookFiles.emplace_back(QStringLiteral("Thumbnail.png"), previews.thumbnailPNG);
         if (!previews.previewPDF.isEmpty())
             content.quickLookFiles.emplace_back(QStringLiteral("Preview.pdf"), previews.previewPDF);
-    } else {
+    } else if (!previews.isEmpty()) {
+        // The pictures lead the file, so thumbnailers find them without reading the rest.
+        PlistDictionary ordered;
+        ordered.reserve(content.plist.size() + 2);
         if (!previews.thumbnailPNG.isEmpty())
-            content.plist.insert(PlistKeys::QuickLookThumbnail, previews.thumbnailPNG);
+            ordered.append(PlistKeys::QuickLookThumbnail, previews.thumbnailPNG);
         if (!previews.previewPDF.isEmpty())
-            content.plist.insert(PlistKeys::QuickLookPreview, previews.previewPDF);
+            ordered.append(PlistKeys::QuickLookPreview, previews.previewPDF);
+        for (auto &[key, value] : content.plist)
+            if (!ordered.contains(key))
+                ordered.append(std::move(key), std::move(value));
+        content.plist = std::move(ordered);
     }
     std::optional<QByteArray> data = encodedData(content.plist, error);
     if (!data)

@@ -11,36 +11,40 @@
 
 namespace {
 
-/// One box pass along rows (or columns) of a premultiplied ARGB32 image.
+/// One box pass along rows (or columns) of a premultiplied ARGB32 image. Pixels are reached
+/// through one pointer and a stride (asking the image for a line per pixel costs a detach
+/// check each time); the sums and divisions are those of the plain sliding window.
 void boxPass(QImage &image, int radius, bool horizontal)
 {
     const int w = image.width(), h = image.height();
     const int lines = horizontal ? h : w;
     const int length = horizontal ? w : h;
+    uchar *const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const qsizetype stride = horizontal ? 4 : bytesPerLine;
     std::vector<quint32> line(static_cast<size_t>(length));
-    const int window = 2 * radius + 1;
+    const quint32 window = quint32(2 * radius + 1);
     for (int l = 0; l < lines; ++l) {
-        auto pixel = [&](int i) -> QRgb & {
-            return horizontal ? reinterpret_cast<QRgb *>(image.scanLine(l))[i] : reinterpret_cast<QRgb *>(image.scanLine(i))[l];
-        };
+        uchar *const start = horizontal ? bits + l * bytesPerLine : bits + qsizetype(l) * 4;
+        const auto pixel = [&](int i) { return reinterpret_cast<QRgb *>(start + i * stride); };
         for (int i = 0; i < length; ++i)
-            line[size_t(i)] = pixel(i);
+            line[size_t(i)] = *pixel(i);
         quint32 sum[4] = {0, 0, 0, 0};
-        auto add = [&](int i, int sign) {
-            if (i < 0 || i >= length)
-                return;
+        const auto add = [&](int i, int sign) {
             const quint32 p = line[size_t(i)];
             sum[0] += quint32(sign * qAlpha(p));
             sum[1] += quint32(sign * qRed(p));
             sum[2] += quint32(sign * qGreen(p));
             sum[3] += quint32(sign * qBlue(p));
         };
-        for (int i = -radius; i <= radius; ++i)
+        for (int i = 0; i <= std::min(radius, length - 1); ++i)
             add(i, 1);
         for (int i = 0; i < length; ++i) {
-            pixel(i) = qRgba(int(sum[1] / window), int(sum[2] / window), int(sum[3] / window), int(sum[0] / window));
-            add(i - radius, -1);
-            add(i + radius + 1, 1);
+            *pixel(i) = qRgba(int(sum[1] / window), int(sum[2] / window), int(sum[3] / window), int(sum[0] / window));
+            if (i - radius >= 0)
+                add(i - radius, -1);
+            if (i + radius + 1 < length)
+                add(i + radius + 1, 1);
         }
     }
 }

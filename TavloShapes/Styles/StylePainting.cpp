@@ -4,6 +4,8 @@
 #include "ShadowStyleElement.h"
 #include "StrokeStyleElement.h"
 
+#include <TavloShapes/Drawing/ShadowPainter.h>
+
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -174,42 +176,6 @@ QBrush plasticBrush(const FillStyleElement &fill, const QRectF &bounds)
     return linearBrush(bounds, fill.gradientAngle() + 90.0, stops);
 }
 
-// One pass of a box blur along rows (horizontal) or columns, on all four channels.
-void boxBlurPass(QImage &image, int radius, bool horizontal)
-{
-    const int width = image.width();
-    const int height = image.height();
-    const int lines = horizontal ? height : width;
-    const int length = horizontal ? width : height;
-    const int window = 2 * radius + 1;
-    std::vector<QRgb> source(static_cast<std::size_t>(length));
-    for (int line = 0; line < lines; ++line) {
-        auto pixel = [&](int i) -> QRgb & {
-            return horizontal ? reinterpret_cast<QRgb *>(image.scanLine(line))[i]
-                              : reinterpret_cast<QRgb *>(image.scanLine(i))[line];
-        };
-        for (int i = 0; i < length; ++i)
-            source[std::size_t(i)] = pixel(i);
-        int sum[4] = {0, 0, 0, 0};
-        auto add = [&](int i, int sign) {
-            if (i < 0 || i >= length)
-                return;
-            const QRgb value = source[std::size_t(i)];
-            sum[0] += sign * qAlpha(value);
-            sum[1] += sign * qRed(value);
-            sum[2] += sign * qGreen(value);
-            sum[3] += sign * qBlue(value);
-        };
-        for (int i = -radius; i <= radius; ++i)
-            add(i, 1);
-        for (int i = 0; i < length; ++i) {
-            pixel(i) = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
-            add(i - radius, -1);
-            add(i + radius + 1, 1);
-        }
-    }
-}
-
 } // namespace
 
 QPen penForStroke(const StrokeStyleElement &stroke, double thinnestWidth)
@@ -327,12 +293,7 @@ QRectF shadowBounds(const QRectF &silhouetteBounds, const ShadowStyleElement &sh
 QImage boxBlurred(const QImage &image, int radius)
 {
     QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (radius <= 0 || result.isNull())
-        return result;
-    for (int pass = 0; pass < 3; ++pass) {
-        boxBlurPass(result, radius, true);
-        boxBlurPass(result, radius, false);
-    }
+    ShadowPainter::blurImage(result, radius); // the same three box passes
     return result;
 }
 

@@ -1,9 +1,11 @@
 #include "BitmapEncoder.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QSysInfo>
 #include <QtGui/QImageWriter>
 
 #include <gif_lib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +49,66 @@ int gifWrite(GifFileType *file, const GifByteType *bytes, int length)
     return length;
 }
 
+void pngWrite(png_structp png, png_bytep bytes, size_t length)
+{
+    static_cast<QByteArray *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(bytes), qsizetype(length));
+}
+
+void pngFlush(png_structp) {}
+
+void pngFail(png_structp png, png_const_charp message)
+{
+    *static_cast<QString *>(png_get_error_ptr(png)) = QString::fromLatin1(message);
+    png_longjmp(png, 1);
+}
+
+void pngWarn(png_structp, png_const_charp) {}
+
+/// Writes `image` (ARGB32 or RGB32, as prepared) into `out`; false with `problem` set.
+/// Drawings are mostly flat colour and antialiased edges: rows without a filter, deflated at
+/// level 3, come out smaller than the adaptive filters at the default level, several times
+/// faster. Nothing here may own memory: a failure jumps back to the setjmp below.
+bool writePNG(const QImage &image, QByteArray *out, QString *problem)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, problem, pngFail, pngWarn);
+    if (!png) {
+        *problem = QStringLiteral("The PNG writer could not be created.");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        if (problem->isEmpty())
+            *problem = QStringLiteral("The PNG writer could not be created.");
+        return false;
+    }
+    const bool alpha = image.format() == QImage::Format_ARGB32;
+    png_set_write_fn(png, out, pngWrite, pngFlush);
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0)
+        png_set_pHYs(png, info, png_uint_32(image.dotsPerMeterX()), png_uint_32(image.dotsPerMeterY()), PNG_RESOLUTION_METER);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    // Pixels are 32-bit words 0xAARRGGBB: in memory B, G, R, A on little-endian machines.
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        png_set_bgr(png);
+        if (!alpha)
+            png_set_filler(png, 0, PNG_FILLER_AFTER);
+    } else {
+        png_set_swap_alpha(png);
+        if (!alpha)
+            png_set_filler(png, 0, PNG_FILLER_BEFORE);
+    }
+    for (int y = 0; y < image.height(); ++y)
+        png_write_row(png, image.constScanLine(y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 int cubeLevel(int value)
 {
     return (value * 5 + 127) / 255;
@@ -83,6 +145,14 @@ std::optional<QByteArray> encode(const QImage &image, ExportType type, const Bit
         return std::nullopt;
     }
     QByteArray data;
+    if (type == ExportType::PNG) {
+        QString problem;
+        if (!writePNG(prepared(image, type, options), &data, &problem)) {
+            setError(error, encodingError(problem));
+            return std::nullopt;
+        }
+        return data;
+    }
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);

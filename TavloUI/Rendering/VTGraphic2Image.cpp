@@ -187,7 +187,7 @@ void VTGraphic2Image::drawGraphic(QPainter &painter, const Graphic *graphic, con
 
 void VTGraphic2Image::drawShadowForGraphic(QPainter &painter, const Graphic &graphic) const
 {
-    if (m_scale < 0.25)
+    if (m_scale < 0.25 || graphic.shadowType() == 0)
         return;
     painter.save();
     graphic.drawShadow(painter, VTDrawingViewProperties());

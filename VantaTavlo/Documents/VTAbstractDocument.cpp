@@ -3,6 +3,8 @@
 #include "DocumentTypeNames.h"
 #include "ImportFilterRegistry.h"
 
+#include <TavloUI/Rendering/CanvasThumbnail.h>
+
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/TavloErrors.h>
 #include <TavloShapes/Export/ExportType.h>
@@ -62,6 +64,11 @@ private:
 VTAbstractDocument::VTAbstractDocument()
 {
     setRequiresTheme(true);
+}
+
+DocumentQuickLookData VTAbstractDocument::quickLookData()
+{
+    return CanvasThumbnail::quickLookDataForDocument(*this);
 }
 
 VTAbstractDocument::~VTAbstractDocument() = default;

@@ -191,6 +191,8 @@ public:
 
 protected:
     VTAbstractDocument();
+    /// A thumbnail of the first canvas, stored with each native save for desktop thumbnailers.
+    DocumentQuickLookData quickLookData() override;
 
 private:
     bool checkTypeForTarget(const QString &path, const QString &type, Error *error) const;

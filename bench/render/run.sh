@@ -2,6 +2,13 @@
 # bench/render/run.sh: a generated canvas of 10,000 shapes and 20,000 lines rendered to PNG
 # and PDF by us, and our SVG of it rendered to PNG of the same size by rsvg-convert.
 # Prints the details, then one line comparing our PNG rendering with rsvg-convert's.
+#
+# What each side measures:
+# - ours: the PNG export call alone, timed inside the process: drawing every graphic at the
+#   export resolution and encoding the PNG (the canvas is built before the clock starts, and
+#   process start-up is not counted).
+# - rsvg-convert: a whole process that reads and parses our SVG of the same canvas, draws it
+#   at the same size in pixels and writes the PNG.
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
 build="${VT_BUILD_DIR:-$root/build-bench}"

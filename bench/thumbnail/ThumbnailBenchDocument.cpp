@@ -1,10 +1,12 @@
 // Writes a generated one-canvas document (shapes in a grid, lines between neighbours) as a
-// compressed flat file, and our SVG export of the same canvas.
+// compressed flat file, saved through the application's document class as the application
+// saves it (so with its stored thumbnail), and our SVG export of the same canvas.
 // Usage: tavlo-thumbnail-bench-document GRAPHICS DOCUMENT SVG
 
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
-#include <TavloShapes/Document/GraphDocument.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -33,7 +35,7 @@ int main(int argc, char **argv)
     const int shapes = graphicCount / 2;
     const int lines = graphicCount - shapes;
 
-    GraphDocument document;
+    VTTavloDocument document;
     VTModel *canvas = document.portfolio()->addModel();
     const int columns = int(std::ceil(std::sqrt(double(shapes))));
     const double cell = 20;

@@ -3,6 +3,14 @@
 # documents, each by a fresh thumbnailer process (no display, no platform chosen), beside
 # gdk-pixbuf-thumbnailer on our SVG export of the same canvas. Best of three runs each.
 # Prints the details, then one line comparing the two on the 10,000-graphic document.
+#
+# What each side measures (both whole, cold processes writing a 256-pixel PNG):
+# - ours: the documents are saved by the application's document class, so, as every native
+#   save does, they store a 256-pixel thumbnail at the head of the file; the thumbnailer
+#   reads only that head, checks the stored picture decodes and writes it. Documents without
+#   a usable stored thumbnail are read whole and drawn (not measured here).
+# - gdk-pixbuf-thumbnailer: reads and parses our SVG of the same canvas and draws it at
+#   256 pixels.
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
 build="${VT_BUILD_DIR:-$root/build-bench}"

@@ -323,3 +323,36 @@ TEST(ThumbnailerEntry, NamesTheProgramAndEveryNativeDocumentType)
     }
     EXPECT_EQ(types.size(), 8) << "themes and shortcut sets are not documents: " << lines[3].toStdString();
 }
+
+TEST_F(Thumbnailer, StoredThumbnailOfTheSizeAskedIsPassedOnAsStoredOnceItDecodes)
+{
+    const QByteArray exact = pngOf(QSize(256, 128), Qt::green);
+    struct Row
+    {
+        const char *name;
+        QByteArray stored;
+        QSize expected;
+        QColor colour; // green: the stored picture, red: the first canvas rendered
+        bool sameBytes;
+    };
+    const std::vector<Row> rows = {
+        {"as large as asked", exact, QSize(256, 128), Qt::green, true},
+        {"larger: shrunk", pngOf(QSize(512, 256), Qt::green), QSize(256, 128), Qt::green, false},
+        {"only its header is sound: rendered", exact.left(33), QSize(256, 128), Qt::red, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = inputs.filePath(QString::fromLatin1(row.name));
+        writeTestDocument(path, Form::Compressed, row.stored);
+        const QString output = outputs.filePath(QString::fromLatin1(row.name) + QStringLiteral(".png"));
+        const ProgramResult run =
+            runHeadless(QStringLiteral("vantatavlo-thumbnailer"), {QStringLiteral("-s"), QStringLiteral("256"), path, output});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QFile file(output);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll() == row.stored, row.sameBytes);
+        const QImage image(output);
+        EXPECT_EQ(image.size(), row.expected);
+        EXPECT_TRUE(near(image.pixelColor(image.width() / 2, image.height() / 2), row.colour));
+    }
+}

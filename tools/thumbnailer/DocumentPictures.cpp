@@ -1,10 +1,10 @@
 #include "DocumentPictures.h"
 
+#include <TavloUI/Rendering/CanvasThumbnail.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
-#include <TavloShapes/Document/TavloPlistReader.h>
-#include <TavloShapes/FileFormat/PlistKeys.h>
+#include <TavloShapes/Document/VTQLDocument.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -12,7 +12,6 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QImageReader>
 
@@ -39,55 +38,37 @@ Error pictureError(Code code, const QString &description, const QString &reason 
     return Error(QString::fromLatin1(ErrorDomain), int(code), description, reason);
 }
 
-/// A document read for pictures, with the thumbnail it stores (when it has one).
-struct ReadDocument
+void setNotReadable(Error *error, const QString &path, const Error &readError)
 {
-    std::unique_ptr<GraphDocument> document;
-    QByteArray storedThumbnail;
-};
-
-QByteArray storedPackageThumbnail(const QString &packagePath)
-{
-    const QString path =
-        QDir(packagePath).filePath(PlistKeys::PackageQuickLookFolder + QStringLiteral("/Thumbnail.png"));
-    const QFileInfo info(path);
-    if (!info.isFile() || info.isSymLink())
-        return {};
-    return TavloPlistReader::readFile(path, maximumStoredImageBytes, nullptr).value_or(QByteArray());
+    Error wrapped = pictureError(NotADocument, tr("The file \"%1\" is not a readable document.")
+                                                   .arg(QFileInfo(path).fileName()),
+                                 readError.localizedDescription());
+    wrapped.setUnderlyingError(readError);
+    setError(error, std::move(wrapped));
 }
 
-std::optional<ReadDocument> readDocument(const QString &path, Error *error)
+std::unique_ptr<VTQLDocument> openDocument(const QString &path, Error *error)
 {
-    ReadDocument result;
-    result.document = std::make_unique<GraphDocument>();
     Error readError;
-    bool read = false;
-    if (QFileInfo(path).isDir()) {
-        result.storedThumbnail = storedPackageThumbnail(path);
-        read = result.document->readFromURL(path, QString(), &readError);
-    } else {
-        bool package = false;
-        VFCompression compression = VFCompression::None;
-        const std::optional<PlistDictionary> plist =
-            readTavloPlistFromPath(QString(), path, &package, &compression, &readError);
-        if (plist) {
-            result.storedThumbnail = plist->value(PlistKeys::QuickLookThumbnail).toData();
-            read = result.document->readFromPropertyList(*plist, compression, &readError);
-        }
-    }
-    if (!read) {
-        Error wrapped = pictureError(NotADocument, tr("The file \"%1\" is not a readable document.")
-                                                       .arg(QFileInfo(path).fileName()),
-                                     readError.localizedDescription());
-        wrapped.setUnderlyingError(readError);
-        setError(error, std::move(wrapped));
-        return std::nullopt;
-    }
-    return result;
+    std::unique_ptr<VTQLDocument> document = VTQLDocument::initWithURL(path, &readError);
+    if (!document)
+        setNotReadable(error, path, readError);
+    return document;
 }
 
-/// The stored thumbnail, when it decodes within the size caps and needs no enlarging.
-std::optional<QImage> usableStoredThumbnail(const QByteArray &png, int size)
+/// The whole document behind `light`, or none with `error` set.
+GraphDocument *builtDocument(VTQLDocument &light, Error *error)
+{
+    Error readError;
+    GraphDocument *document = light.document(&readError);
+    if (!document)
+        setNotReadable(error, light.path(), readError);
+    return document;
+}
+
+/// The stored thumbnail, when it decodes within the size caps and needs no enlarging;
+/// `exact` tells whether it already has the size asked (its longer edge is `size`).
+std::optional<QImage> usableStoredThumbnail(const QByteArray &png, int size, bool *exact = nullptr)
 {
     if (png.isEmpty())
         return std::nullopt;
@@ -103,6 +84,8 @@ std::optional<QImage> usableStoredThumbnail(const QByteArray &png, int size)
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
+    if (exact)
+        *exact = std::max(image.width(), image.height()) == size;
     if (image.width() > size || image.height() > size)
         image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
@@ -124,20 +107,15 @@ std::unique_ptr<VTGraphic2Image> canvasRenderer(VTModel &canvas)
 
 std::optional<QImage> renderedThumbnail(VTModel &canvas, int size, Error *error)
 {
-    const QSizeF canvasSize = canvas.canvasSize();
-    if (!hasDrawableSize(canvasSize)) {
+    if (!hasDrawableSize(canvas.canvasSize())) {
         setError(error, pictureError(RenderingFailed, tr("The first canvas has no area to draw.")));
         return std::nullopt;
     }
-    std::unique_ptr<VTGraphic2Image> renderer = canvasRenderer(canvas);
-    renderer->setScale(std::min(size / canvasSize.width(), size / canvasSize.height()));
-    QImage image = renderer->newImage();
+    QImage image = CanvasThumbnail::canvasThumbnail(canvas, size);
     if (image.isNull()) {
         setError(error, pictureError(RenderingFailed, tr("The first canvas could not be drawn.")));
         return std::nullopt;
     }
-    if (image.width() > size || image.height() > size) // rounding never makes it larger, but be sure
-        image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
@@ -171,7 +149,10 @@ std::optional<QByteArray> mergedPDF(const std::vector<QByteArray> &pages, Error 
 
 } // namespace
 
-std::optional<QImage> thumbnailOfDocument(const QString &path, int size, Error *error)
+namespace {
+
+/// The thumbnail and, when the stored one has the size asked, its PNG as stored.
+std::optional<QImage> thumbnailOfDocument(const QString &path, int size, QByteArray *storedPNG, Error *error)
 {
     if (size < 1 || size > maximumThumbnailSize) {
         setError(error, pictureError(SizeOutOfRange, tr("The thumbnail size %1 is not between 1 and %2.")
@@ -179,12 +160,20 @@ std::optional<QImage> thumbnailOfDocument(const QString &path, int size, Error *
                                                          .arg(maximumThumbnailSize)));
         return std::nullopt;
     }
-    std::optional<ReadDocument> read = readDocument(path, error);
-    if (!read)
+    // A stored thumbnail spares building the model at all.
+    std::unique_ptr<VTQLDocument> light = openDocument(path, error);
+    if (!light)
         return std::nullopt;
-    if (std::optional<QImage> stored = usableStoredThumbnail(read->storedThumbnail, size))
+    bool exact = false;
+    if (std::optional<QImage> stored = usableStoredThumbnail(light->thumbnailPNG(), size, &exact)) {
+        if (exact && storedPNG)
+            *storedPNG = light->thumbnailPNG();
         return stored;
-    const std::vector<VTModelPtr> &canvases = read->document->portfolio()->models();
+    }
+    GraphDocument *document = builtDocument(*light, error);
+    if (!document)
+        return std::nullopt;
+    const std::vector<VTModelPtr> &canvases = document->portfolio()->models();
     if (canvases.empty()) {
         setError(error, pictureError(NoCanvas, tr("The document has no canvas.")));
         return std::nullopt;
@@ -192,14 +181,52 @@ std::optional<QImage> thumbnailOfDocument(const QString &path, int size, Error *
     return renderedThumbnail(*canvases.front(), size, error);
 }
 
+} // namespace
+
+std::optional<QImage> thumbnailOfDocument(const QString &path, int size, Error *error)
+{
+    return thumbnailOfDocument(path, size, nullptr, error);
+}
+
+std::optional<QByteArray> storedThumbnailPNGOfDocument(const QString &path, int size)
+{
+    if (size < 1 || size > maximumThumbnailSize)
+        return std::nullopt;
+    const QByteArray png = VTQLDocument::storedThumbnailAtURL(path);
+    bool exact = false;
+    const std::optional<QImage> image = usableStoredThumbnail(png, size, &exact);
+    if (!image)
+        return std::nullopt;
+    if (exact)
+        return png;
+    return CanvasThumbnail::encodedThumbnail(*image);
+}
+
+std::optional<QByteArray> thumbnailPNGOfDocument(const QString &path, int size, Error *error)
+{
+    QByteArray stored;
+    const std::optional<QImage> thumbnail = thumbnailOfDocument(path, size, &stored, error);
+    if (!thumbnail)
+        return std::nullopt;
+    if (!stored.isEmpty())
+        return stored; // it decoded, at the size asked: nothing to redo
+    std::optional<QByteArray> png = CanvasThumbnail::encodedThumbnail(*thumbnail);
+    if (!png)
+        setError(error, pictureError(RenderingFailed, tr("The PNG could not be encoded.")));
+    return png;
+}
+
 std::optional<QByteArray> previewPDFOfDocument(const QString &path, Error *error)
 {
-    std::optional<ReadDocument> read = readDocument(path, error);
-    if (!read)
+    std::unique_ptr<VTQLDocument> light = openDocument(path, error);
+    if (!light)
+        return std::nullopt;
+    GraphDocument *document = builtDocument(*light, error);
+    if (!document)
         return std::nullopt;
     std::vector<QByteArray> pages;
     Error lastProblem;
-    for (const VTModelPtr &canvas : read->document->portfolio()->models()) {
+    for (const VTModelPtr &canvas : document->portfolio()->models()) {
         if (!hasDrawableSize(canvas->canvasSize()))
             continue; // a canvas with no area gives no page
         if (std::optional<QByteArray> page = canvasRenderer(*canvas)->pdfRepresentation(&lastProblem))

@@ -29,14 +29,19 @@ enum Code {
 
 /// The largest thumbnail edge asked for (desktops ask 128 to 1024).
 inline constexpr int maximumThumbnailSize = 4096;
-/// The largest stored thumbnail decoded, per edge, and its largest file in a package.
+/// The largest stored thumbnail decoded, per edge.
 inline constexpr int maximumStoredImageEdge = 4096;
-inline constexpr qint64 maximumStoredImageBytes = qint64(64) << 20;
 
 /// The first canvas of the document at `path` fitted into `size` × `size` pixels, or none
 /// with `error` set (a size outside 1 to maximumThumbnailSize, a file that is not a
 /// readable document, a document without canvases).
 std::optional<QImage> thumbnailOfDocument(const QString &path, int size, Error *error);
+/// The same thumbnail as a PNG: the stored one's own bytes when it has the size asked.
+std::optional<QByteArray> thumbnailPNGOfDocument(const QString &path, int size, Error *error);
+/// The PNG of the stored thumbnail when it is found without reading the document and
+/// serves for `size`; none otherwise (then thumbnailPNGOfDocument() tells why, or draws).
+/// Needs no application object.
+std::optional<QByteArray> storedThumbnailPNGOfDocument(const QString &path, int size);
 
 /// A PDF with one page per canvas, in canvas order, each page the canvas's size in points;
 /// none with `error` set when the document cannot be read or has no canvas to show.

@@ -4,12 +4,12 @@
 
 #include <Vanta/Error.h>
 
-#include <QtCore/QBuffer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtGui/QGuiApplication>
 
 #include <cstring>
+#include <optional>
 
 namespace PictureCommands {
 
@@ -90,18 +90,18 @@ int thumbnailerMain(int argc, char **argv, FILE *err)
         std::fprintf(err, "usage: %s -s SIZE INPUT OUTPUT\n", program);
         return 2;
     }
-    HeadlessApplication app(argc, argv);
     Error error;
-    const std::optional<QImage> thumbnail = DocumentPictures::thumbnailOfDocument(argument(argv, 3), size, &error);
-    if (!thumbnail)
+    // A stored thumbnail is passed on without starting the GUI (fonts, platform): only
+    // drawing needs it.
+    std::optional<QByteArray> png = DocumentPictures::storedThumbnailPNGOfDocument(argument(argv, 3), size);
+    std::optional<HeadlessApplication> app;
+    if (!png) {
+        app.emplace(argc, argv);
+        png = DocumentPictures::thumbnailPNGOfDocument(argument(argv, 3), size, &error);
+    }
+    if (!png)
         return failure(err, program, error);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!thumbnail->save(&buffer, "PNG"))
-        return failure(err, program, Error(QString::fromLatin1(DocumentPictures::ErrorDomain),
-                                           DocumentPictures::RenderingFailed, QStringLiteral("The PNG could not be encoded.")));
-    if (!writeFileAtomically(argument(argv, 4), png, &error))
+    if (!writeFileAtomically(argument(argv, 4), *png, &error))
         return failure(err, program, error);
     return 0;
 }

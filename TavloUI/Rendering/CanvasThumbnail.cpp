@@ -1,0 +1,48 @@
+#include "CanvasThumbnail.h"
+
+#include "BitmapEncoder.h"
+#include "VTGraphic2Image.h"
+
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+
+#include <cmath>
+
+namespace CanvasThumbnail {
+
+std::optional<QByteArray> encodedThumbnail(const QImage &image)
+{
+    return BitmapEncoder::encode(image, ExportType::PNG, BitmapEncodeOptions());
+}
+
+QImage canvasThumbnail(VTModel &canvas, int size)
+{
+    const QSizeF canvasSize = canvas.canvasSize();
+    if (size < 1 || !std::isfinite(canvasSize.width()) || !std::isfinite(canvasSize.height())
+        || canvasSize.width() <= 0 || canvasSize.height() <= 0)
+        return {};
+    VTGraphic2Image renderer(canvas.graphics(), &canvas, true);
+    renderer.setBounds(QRectF(QPointF(), canvasSize));
+    renderer.setBackgroundGraphic(canvas.canvasBackgroundGraphic());
+    renderer.setScale(std::min(size / canvasSize.width(), size / canvasSize.height()));
+    QImage image = renderer.newImage();
+    if (!image.isNull() && (image.width() > size || image.height() > size)) // rounding never enlarges, but be sure
+        image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+DocumentQuickLookData quickLookDataForDocument(const GraphDocument &document)
+{
+    DocumentQuickLookData data;
+    const std::vector<VTModelPtr> &canvases = document.portfolio()->models();
+    if (canvases.empty())
+        return data;
+    const QImage image = canvasThumbnail(*canvases.front(), storedThumbnailSize);
+    if (image.isNull())
+        return data;
+    data.thumbnailPNG = encodedThumbnail(image).value_or(QByteArray());
+    return data;
+}
+
+} // namespace CanvasThumbnail

@@ -1,0 +1,42 @@
+// PNG export keeps every pixel: channels in their places on this machine's byte order,
+// alpha kept or dropped as asked, translucent colours unchanged, the resolution written.
+
+#include <TavloUI/Rendering/BitmapEncoder.h>
+
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+TEST(PNGEncoding, DecodesToTheSamePixelsWithAndWithoutAlpha)
+{
+    // Every pixel different, translucent ones included, in the renderer's own format.
+    QImage source(37, 23, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixelColor(x, y, QColor((x * 7) % 256, (y * 11) % 256, (x * y) % 256, (x + y) % 3 ? 255 : 96));
+    struct Row
+    {
+        const char *name;
+        bool opaque;
+        QImage::Format expected;
+    };
+    for (const Row &row : {Row{"with alpha", false, QImage::Format_ARGB32}, Row{"opaque", true, QImage::Format_RGB32}}) {
+        SCOPED_TRACE(row.name);
+        BitmapEncodeOptions options;
+        options.opaque = row.opaque;
+        options.dpi = 144;
+        const std::optional<QByteArray> png = BitmapEncoder::encode(source, ExportType::PNG, options);
+        ASSERT_TRUE(png);
+        const QImage decoded = QImage::fromData(*png, "PNG");
+        ASSERT_EQ(decoded.size(), source.size());
+        EXPECT_EQ(decoded.hasAlphaChannel(), !row.opaque);
+        EXPECT_NEAR(decoded.dotsPerMeterX() * 0.0254, 144, 0.1);
+        const QImage expected = source.convertToFormat(row.expected);
+        const QImage actual = decoded.convertToFormat(row.expected);
+        int differing = 0;
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x)
+                differing += expected.pixel(x, y) != actual.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}

@@ -242,6 +242,15 @@ TEST(VisioConverter, DamagedBinaryStreams)
     writeU32(trailerBeyond, 0x2C, 0x7FFFFFF0);
     QByteArray trailerType = real;
     writeU32(trailerType, 0x24, 0x15);
+    // This drawing's page name list (stored as it is) and font list.
+    constexpr qsizetype PageNames = 0x4626, FontList = 0x5c0a + 24;
+    QByteArray endlessNames = real;
+    writeU32(endlessNames, PageNames, 0xFFFFFFFF);
+    QByteArray unknownName = real;
+    writeU32(unknownName, PageNames + 4, 0x7FFFFFFF);
+    writeU32(unknownName, PageNames + 8, 0x7FFFFFFF);
+    QByteArray endlessFonts = real;
+    writeU32(endlessFonts, FontList, 0xFFFFFFFF);
     const std::vector<Case> cases {
         {"no header", QByteArray(100, 'x'), false},
         {"header only", QByteArray("Visio (TM) Drawing\r\n"), false},
@@ -250,6 +259,9 @@ TEST(VisioConverter, DamagedBinaryStreams)
         {"trailer of another type", trailerType, false},
         {"first half", real.left(real.size() / 2), false},
         {"pristine", real, true},
+        {"name list longer than its part", endlessNames, true},
+        {"name outside the name table", unknownName, true},
+        {"font list longer than its part", endlessFonts, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,6 +273,12 @@ TEST(VisioConverter, DamagedBinaryStreams)
         EXPECT_EQ(bool(document), c.converts) << error.toString().toStdString();
         if (!document) {
             EXPECT_EQ(error.domain(), QLatin1String(VisioConversionErrors::Domain));
+        } else {
+            // A page whose name is lost gets a made-up one; the others keep theirs.
+            const QString xml = QString::fromUtf8(vdxToBytes(document.get()));
+            EXPECT_TRUE(xml.contains(c.stream == unknownName ? QLatin1String("<Page ID=\"0\" NameU=\"Page-1\">")
+                                                             : QLatin1String("<Page ID=\"0\" NameU=\"1577\" Name=\"1577\">")));
+            EXPECT_TRUE(xml.contains(QLatin1String("<FaceName ID=\"4\" Name=\"Calibri\"/>")));
         }
         EXPECT_LT(timer.elapsed(), 2000);
     }

@@ -380,7 +380,7 @@ void VTModel::moveGraphic(const GraphicPtr &graphic, qsizetype index, VTLayer *l
     VTLayerPtr back = from->shared_from_this();
     registerUndo([graphic, oldIndex, back](VTModel &m) { m.moveGraphic(graphic, oldIndex, back.get()); },
                  UndoStrings::tr("Reorder"));
-    invalidateGraphics({graphic}, {graphic->invalidationBounds()});
+    invalidateGraphics({graphic}, invalidationAreas({graphic}));
     post(ModelNotifications::StructuralChangeNotification);
 }
 

@@ -272,8 +272,14 @@ bool Graphic::isHitByPoint(const QPointF &point, double padding, bool clickThrou
 
 void Graphic::willChange()
 {
-    const QRectF area = invalidationBounds();
-    m_pendingInvalidation = m_pendingInvalidation.isNull() ? area : m_pendingInvalidation.united(area);
+    // While notices are held nobody repaints, so the old area is only worked out when the
+    // change will be posted.
+    if (postsInvalidations()) {
+        const QRectF area = invalidationBounds();
+        m_pendingInvalidation = m_pendingInvalidation.isNull() ? area : m_pendingInvalidation.united(area);
+    } else {
+        m_pendingAreaUnknown = true;
+    }
     if (!m_referenceInstances.empty())
         referenceWillChange();
 }
@@ -288,10 +294,20 @@ bool Graphic::allowsNotifications() const
     return true;
 }
 
+bool Graphic::postsInvalidations() const
+{
+    if (!allowsNotifications())
+        return false;
+    const VTModel *canvas = model();
+    return canvas && canvas->allowsNotifications();
+}
+
 void Graphic::didChange(GraphicChangeKind kind)
 {
     QRectF before = m_pendingInvalidation;
+    const bool beforeUnknown = m_pendingAreaUnknown;
     m_pendingInvalidation = QRectF();
+    m_pendingAreaUnknown = false;
     if (m_group)
         m_group->childDidChange(this, kind);
     if ((kind & GraphicChangeKind::Geometry) && !m_connectedLines.empty())
@@ -314,6 +330,10 @@ void Graphic::didChange(GraphicChangeKind kind)
     std::vector<QRectF> areas;
     if (!before.isNull())
         areas.push_back(before);
+    // Notices were let go in the middle of the change: where it drew before is not known,
+    // so the whole canvas is repainted.
+    if (beforeUnknown)
+        areas.push_back(QRectF(QPointF(), canvas->canvasSize()));
     areas.push_back(invalidationBounds());
     canvas->invalidateGraphics({shared_from_this()}, areas);
     if (VTPortfolio *owner = canvas->portfolio())

@@ -233,6 +233,9 @@ public:
     void disallowNotifications() { ++m_notificationsDisallowed; }
     void allowNotifications() { --m_notificationsDisallowed; }
     bool allowsNotifications() const;
+    /// Whether a change now would reach a canvas's repaint notices (the only use of the
+    /// areas a change covers, which can cost a text layout to work out).
+    bool postsInvalidations() const;
 
     // Connections --------------------------------------------------------------------------
     /// Line-like graphics with an end glued to this graphic, in the order they were glued.
@@ -335,6 +338,8 @@ private:
     std::shared_ptr<const TextPositionStyleElement> m_textPositionStyle;
     int m_notificationsDisallowed = 0;
     QRectF m_pendingInvalidation;
+    // A change began while its notices were held, so its old area was not worked out.
+    bool m_pendingAreaUnknown = false;
     std::vector<std::weak_ptr<Graphic>> m_connectedLines;
     std::shared_ptr<VTLabelConnection> m_labelConnection;
     std::weak_ptr<Graphic> m_referenceGraphic;

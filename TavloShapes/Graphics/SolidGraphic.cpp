@@ -292,12 +292,22 @@ QTransform SolidGraphic::textTransform(const QSizeF &layoutSize) const
     return t;
 }
 
+QSizeF SolidGraphic::laidOutTextSize(qreal width) const
+{
+    const bool sameWidth = m_laidOutText && (m_laidOutText->width == width || (std::isnan(width) && std::isnan(m_laidOutText->width)));
+    if (!sameWidth || !(m_laidOutText->contents == m_textArea.contents())) {
+        const AttributedTextLayout layout(m_textArea.contents(), width);
+        m_laidOutText = LaidOutText {m_textArea.contents(), width, layout.size()};
+    }
+    return m_laidOutText->size;
+}
+
 QRectF SolidGraphic::textDrawingBounds() const
 {
     if (m_textArea.isEmpty() || !canLayOutText())
         return {};
-    AttributedTextLayout layout(m_textArea.contents(), textLayoutWidth());
-    const QRectF local = textTransform(layout.size()).mapRect(QRectF(QPointF(), layout.size()));
+    const QSizeF size = laidOutTextSize(textLayoutWidth());
+    const QRectF local = textTransform(size).mapRect(QRectF(QPointF(), size));
     return transform().mapRect(local);
 }
 
@@ -313,9 +323,9 @@ QSizeF SolidGraphic::sizeRequiredForText() const
     const double horizontal = 2 * paddingAroundTextInModelPoints(), vertical = 2 * verticalPaddingInModelPoints();
     if (m_textArea.isEmpty() || !canLayOutText())
         return QSizeF(bounds().width(), vertical / sy);
-    AttributedTextLayout layout(m_textArea.contents(), textLayoutWidth());
-    const double width = autoWrap() ? bounds().width() : (layout.size().width() + horizontal) / sx;
-    return QSizeF(width, (layout.size().height() + vertical) / sy);
+    const QSizeF size = laidOutTextSize(textLayoutWidth());
+    const double width = autoWrap() ? bounds().width() : (size.width() + horizontal) / sx;
+    return QSizeF(width, (size.height() + vertical) / sy);
 }
 
 void SolidGraphic::sizeToFitText()

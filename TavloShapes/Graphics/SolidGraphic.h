@@ -129,6 +129,17 @@ private:
     void setVerticalTextPadding(double padding);
     void setLinkedTextPadding(bool linked);
 
+    /// The size of the text laid out in `width`: laid out again only when the contents or
+    /// the width differ from the last time (bounds and change notices ask for it often).
+    QSizeF laidOutTextSize(qreal width) const;
+
+    struct LaidOutText
+    {
+        AttributedString contents;
+        qreal width = 0;
+        QSizeF size;
+    };
+    mutable std::optional<LaidOutText> m_laidOutText;
     TextArea m_textArea;
     VTTextHorizontalAlignment m_horizontalAlignment = VTTextHorizontalAlignment::Center;
     bool m_textUseRelativeRotation = true;

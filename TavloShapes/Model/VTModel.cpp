@@ -284,10 +284,7 @@ void VTModel::insertGraphics(const GraphicList &graphics, qsizetype index, VTLay
     if (added.empty())
         return;
     registerUndo([added](VTModel &m) { m.removeGraphics(added); }, UndoStrings::tr("Add Graphics"));
-    std::vector<QRectF> areas;
-    for (const GraphicPtr &graphic : added)
-        areas.push_back(graphic->invalidationBounds());
-    invalidateGraphics(added, areas);
+    invalidateGraphics(added, invalidationAreas(added));
     QVariantMap info;
     info.insert(QString::fromLatin1(ModelNotifications::GraphicsKey), QVariant::fromValue(added));
     post(ModelNotifications::ModelAddedGraphicsNotification, info);
@@ -325,12 +322,10 @@ void VTModel::removeGraphics(const GraphicList &graphics)
     }
     if (removed.empty())
         return;
-    std::vector<QRectF> areas;
     GraphicList removedGraphics;
-    for (const Placement &p : removed) {
-        areas.push_back(p.graphic->invalidationBounds());
+    for (const Placement &p : removed)
         removedGraphics.push_back(p.graphic);
-    }
+    const std::vector<QRectF> areas = invalidationAreas(removedGraphics);
     // Lines glued to leaving graphics let go first (each registers its own undo).
     for (const Placement &p : removed)
         p.graphic->willBeRemovedFromModel(removedGraphics);
@@ -385,7 +380,7 @@ void VTModel::moveGraphic(const GraphicPtr &graphic, qsizetype index, VTLayer *l
     VTLayerPtr back = from->shared_from_this();
     registerUndo([graphic, oldIndex, back](VTModel &m) { m.moveGraphic(graphic, oldIndex, back.get()); },
                  UndoStrings::tr("Reorder"));
-    invalidateGraphics({graphic}, {graphic->invalidationBounds()});
+    invalidateGraphics({graphic}, invalidationAreas({graphic}));
     post(ModelNotifications::StructuralChangeNotification);
 }
 
@@ -448,6 +443,18 @@ void VTModel::post(const char *name, const QVariantMap &userInfo)
 void VTModel::postModelDidChange(const QVariantMap &userInfo)
 {
     post(ModelNotifications::ModelDidChangeNotification, userInfo);
+}
+
+std::vector<QRectF> VTModel::invalidationAreas(const GraphicList &graphics) const
+{
+    // Working out the areas can lay text out: not while notices are held.
+    std::vector<QRectF> areas;
+    if (!allowsNotifications())
+        return areas;
+    areas.reserve(graphics.size());
+    for (const GraphicPtr &graphic : graphics)
+        areas.push_back(graphic->invalidationBounds());
+    return areas;
 }
 
 void VTModel::invalidateGraphics(const GraphicList &graphics, const std::vector<QRectF> &areas)

@@ -175,6 +175,37 @@ TEST_F(SolidGraphicTest, TextFlowDecidesWhetherOverflowShows)
     EXPECT_NEAR(g->bounds().height(), g->sizeRequiredForText().height(), 1e-9);
 }
 
+// The laid-out text is kept between calls: after every change that moves or rewraps the
+// text, the graphic's text bounds and needed size are those of a fresh copy.
+TEST_F(SolidGraphicTest, TextBoundsFollowEveryChangeOfTextAndWidth)
+{
+    auto g = std::make_shared<PaintedShape>(QRectF(30, 40, 60, 20), plainPaint(false));
+    g->setTextContents(text("MMMM MMMM", 14));
+    const QRectF first = g->drawingBounds();
+    const std::vector<std::pair<const char *, std::function<void(PaintedShape &)>>> steps = {
+        {"longer text", [](PaintedShape &s) { s.setTextContents(text("MMMM MMMM MMMM MMMM MMMM MMMM", 14)); }},
+        {"larger type", [](PaintedShape &s) { s.setTextContents(text("MMMM MMMM MMMM MMMM MMMM MMMM", 20)); }},
+        {"narrower", [](PaintedShape &s) { s.setBounds(QRectF(30, 40, 40, 20)); }},
+        {"padding", [](PaintedShape &s) { s.textArea()->setPaddingAroundTextInPixels(12); }},
+        {"unwrapped", [](PaintedShape &s) { s.setAutoWrap(false); }},
+        {"rotated text", [](PaintedShape &s) { s.setTextRotation(90); }},
+        {"moved", [](PaintedShape &s) { s.setBounds(QRectF(130, 140, 40, 20)); }},
+        {"first text again", [](PaintedShape &s) { s.setTextContents(text("MMMM MMMM", 14)); }},
+    };
+    for (const auto &[name, change] : steps) {
+        SCOPED_TRACE(name);
+        const QRectF before = g->drawingBounds();
+        const QSizeF neededBefore = g->sizeRequiredForText();
+        change(*g);
+        // A copy has laid nothing out yet.
+        const auto fresh = std::static_pointer_cast<SolidGraphic>(g->copy());
+        EXPECT_EQ(g->textDrawingBounds(), fresh->textDrawingBounds());
+        EXPECT_EQ(g->sizeRequiredForText(), fresh->sizeRequiredForText());
+        EXPECT_TRUE(g->drawingBounds() != before || g->sizeRequiredForText() != neededBefore) << "the step changes nothing";
+    }
+    EXPECT_NE(g->drawingBounds(), first); // moved since
+}
+
 TEST_F(SolidGraphicTest, HitTests)
 {
     struct Row

@@ -12,7 +12,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 
 #include <libxml/tree.h>
@@ -240,6 +242,15 @@ TEST(VisioConverter, DamagedBinaryStreams)
     writeU32(trailerBeyond, 0x2C, 0x7FFFFFF0);
     QByteArray trailerType = real;
     writeU32(trailerType, 0x24, 0x15);
+    // This drawing's page name list (stored as it is) and font list.
+    constexpr qsizetype PageNames = 0x4626, FontList = 0x5c0a + 24;
+    QByteArray endlessNames = real;
+    writeU32(endlessNames, PageNames, 0xFFFFFFFF);
+    QByteArray unknownName = real;
+    writeU32(unknownName, PageNames + 4, 0x7FFFFFFF);
+    writeU32(unknownName, PageNames + 8, 0x7FFFFFFF);
+    QByteArray endlessFonts = real;
+    writeU32(endlessFonts, FontList, 0xFFFFFFFF);
     const std::vector<Case> cases {
         {"no header", QByteArray(100, 'x'), false},
         {"header only", QByteArray("Visio (TM) Drawing\r\n"), false},
@@ -248,6 +259,9 @@ TEST(VisioConverter, DamagedBinaryStreams)
         {"trailer of another type", trailerType, false},
         {"first half", real.left(real.size() / 2), false},
         {"pristine", real, true},
+        {"name list longer than its part", endlessNames, true},
+        {"name outside the name table", unknownName, true},
+        {"font list longer than its part", endlessFonts, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,6 +273,12 @@ TEST(VisioConverter, DamagedBinaryStreams)
         EXPECT_EQ(bool(document), c.converts) << error.toString().toStdString();
         if (!document) {
             EXPECT_EQ(error.domain(), QLatin1String(VisioConversionErrors::Domain));
+        } else {
+            // A page whose name is lost gets a made-up one; the others keep theirs.
+            const QString xml = QString::fromUtf8(vdxToBytes(document.get()));
+            EXPECT_TRUE(xml.contains(c.stream == unknownName ? QLatin1String("<Page ID=\"0\" NameU=\"Page-1\">")
+                                                             : QLatin1String("<Page ID=\"0\" NameU=\"1577\" Name=\"1577\">")));
+            EXPECT_TRUE(xml.contains(QLatin1String("<FaceName ID=\"4\" Name=\"Calibri\"/>")));
         }
         EXPECT_LT(timer.elapsed(), 2000);
     }
@@ -424,9 +444,10 @@ TEST(VisioConverter, BinaryMastersAndStyleSheetsComeAcross)
     const XmlDocumentPtr document = TPVisioConverter::converVisioFile(testDataDir() + QStringLiteral("/fdo86729-utf8.vsd"), nullptr);
     ASSERT_TRUE(document);
     const QString xml = QString::fromUtf8(vdxToBytes(document.get()));
-    for (const char *master : {"2", "4", "5"}) {
+    // The names come from the document's name table.
+    for (const auto &[master, name] : {std::pair("2", "Rectangle"), std::pair("4", "Circle"), std::pair("5", "Right Triangle")}) {
         SCOPED_TRACE(master);
-        EXPECT_TRUE(xml.contains(QStringLiteral("<Master ID=\"%1\">").arg(QLatin1String(master))));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<Master ID=\"%1\" NameU=\"%2\" Name=\"%2\">").arg(QLatin1String(master), QLatin1String(name))));
         EXPECT_TRUE(xml.contains(QStringLiteral("Master=\"%1\" MasterShape=\"5\"").arg(QLatin1String(master))));
     }
     const QString masters = xml.mid(xml.indexOf(QLatin1String("<Masters>")), xml.indexOf(QLatin1String("<Pages>")) - xml.indexOf(QLatin1String("<Masters>")));
@@ -440,12 +461,61 @@ TEST(VisioConverter, BinaryMastersAndStyleSheetsComeAcross)
     const XmlDocumentPtr plan = TPVisioConverter::converVisioFile(testDataDir() + QStringLiteral("/Visio11PlanWithDimensions.vsd"), nullptr);
     ASSERT_TRUE(plan);
     const QString planXml = QString::fromUtf8(vdxToBytes(plan.get()));
-    const QRegularExpression group(QStringLiteral("<Master ID=\"2\">.*?<Shape ID=\"5\" Type=\"Group\".*?<Shapes>(.*?)</Master>"),
+    const QRegularExpression group(QStringLiteral("<Master ID=\"2\"[^>]*>.*?<Shape ID=\"5\" Type=\"Group\".*?<Shapes>(.*?)</Master>"),
                                    QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = group.match(planXml);
     ASSERT_TRUE(match.hasMatch());
     for (const char *member : {"6", "7", "8", "9", "10"})
         EXPECT_TRUE(match.captured(1).contains(QStringLiteral("<Shape ID=\"%1\"").arg(QLatin1String(member)))) << member;
+}
+
+// Names of pages, and faces of the texts on them, as the peer reports them (its startPage
+// names and span font names); and a localised master keeps both of its names.
+TEST(VisioConverter, BinaryNamesAndFacesMatchThePeer)
+{
+    if (!programAvailable(QStringLiteral("vsd2raw")))
+        GTEST_SKIP() << "libvisio-tools is not installed";
+    const QRegularExpression peerPage(QStringLiteral("startPage\\(draw:name: ([^,)]*)"));
+    const QRegularExpression peerFace(QStringLiteral("style:font-name: ([^,)]*)"));
+    const QRegularExpression ourPage(QStringLiteral("<Page ID=\"[0-9]+\"[^>]* Name=\"([^\"]*)\""));
+    const QRegularExpression ourFace(QStringLiteral("<FaceName ID=\"([0-9]+)\" Name=\"([^\"]*)\""));
+    const QRegularExpression fontCell(QStringLiteral("<Font>([0-9]+)</Font>"));
+    for (const QString &file : testFiles({QStringLiteral("vsd")})) {
+        SCOPED_TRACE(file.toStdString());
+        const QString path = testDataDir() + QLatin1Char('/') + file;
+        const QString peer = QString::fromUtf8(runProgram(QStringLiteral("vsd2raw"), {path}));
+        const QString xml = QString::fromUtf8(vdxToBytes(TPVisioConverter::converVisioFile(path, nullptr).get()));
+        QStringList peerPages, pages;
+        for (const QRegularExpressionMatch &match : peerPage.globalMatch(peer))
+            peerPages << match.captured(1);
+        for (const QRegularExpressionMatch &match : ourPage.globalMatch(xml))
+            pages << match.captured(1);
+        EXPECT_EQ(pages, peerPages);
+
+        QSet<QString> peerFaces, faces;
+        for (const QRegularExpressionMatch &match : peerFace.globalMatch(peer))
+            peerFaces << match.captured(1);
+        QHash<QString, QString> table;
+        for (const QRegularExpressionMatch &match : ourFace.globalMatch(xml))
+            table.insert(match.captured(1), match.captured(2));
+        for (const QRegularExpressionMatch &match : fontCell.globalMatch(xml.mid(xml.indexOf(QLatin1String("<Pages>")))))
+            faces << table.value(match.captured(1), QStringLiteral("?"));
+        EXPECT_EQ(faces, peerFaces);
+    }
+    const QString xml = QString::fromUtf8(vdxToBytes(TPVisioConverter::converVisioFile(testDataDir() + QStringLiteral("/no-bgcolor.vsd"), nullptr).get()));
+    EXPECT_TRUE(xml.contains(QLatin1String("<Master ID=\"4\" NameU=\"Dynamic connector\" Name=\"Dynamischer Verbinder\">")));
+}
+
+// Paragraph rows come across, and their runs are marked in the text. The peer aligns four
+// of this drawing's paragraphs left and spaces every line at 120%.
+TEST(VisioConverter, BinaryParagraphFormatsComeAcross)
+{
+    const QString xml = QString::fromUtf8(vdxToBytes(TPVisioConverter::converVisioFile(testDataDir() + QStringLiteral("/no-bgcolor.vsd"), nullptr).get()));
+    const QString page = xml.mid(xml.indexOf(QLatin1String("<Pages>")));
+    EXPECT_EQ(page.count(QLatin1String("<HorzAlign>0</HorzAlign>")), 4);
+    EXPECT_EQ(page.count(QLatin1String("<Para IX=")), page.count(QLatin1String("<SpLine>-1.2</SpLine>")));
+    // A text with one paragraph and one character run (in a master here) opens both.
+    EXPECT_TRUE(xml.contains(QLatin1String("<Text><pp IX=\"0\"/><cp IX=\"0\"/>")));
 }
 
 TEST(VisioConverter, BinaryBitmapsBecomeImageFiles)

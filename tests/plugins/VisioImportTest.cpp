@@ -21,6 +21,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 
@@ -89,6 +90,7 @@ struct Counts
     int images = 0;
     int texts = 0;
     QString allText;
+    QSet<QString> faces; // of the shapes with text
 };
 
 Counts countsOf(const GraphDocument &document)
@@ -104,6 +106,8 @@ Counts countsOf(const GraphDocument &document)
             if (!text.trimmed().isEmpty()) {
                 ++counts.texts;
                 counts.allText += text + QLatin1Char('\n');
+                for (const QString &family : VisioGraphicQueries::fontFamilies(*graphic))
+                    counts.faces << family;
             }
             if (graphic->isConsideredALine())
                 ++counts.lines;
@@ -162,6 +166,26 @@ TEST(VisioImportTest, RealDrawingsHoldThePagesShapesAndTextsOfTheReference)
         EXPECT_GE(counts.lines, row.lines);
         EXPECT_GE(counts.images, row.images);
         EXPECT_GE(counts.texts, row.texts);
+    }
+}
+
+// Texts of binary drawings are set in the faces the peer reports for them (vsd2raw's span
+// font names), which the drawings name through their font tables.
+TEST(VisioImportTest, BinaryDrawingTextsUseThePeersFaces)
+{
+    if (!VisioTest::programAvailable(QStringLiteral("vsd2raw")))
+        GTEST_SKIP() << "libvisio-tools is not installed";
+    const QRegularExpression peerFace(QStringLiteral("style:font-name: ([^,)]*)"));
+    for (const char *file : {"Visio11FormatLine.vsd", "Visio11PlanWithDimensions.vsd", "Visio11TextFieldsWithUnits.vsd",
+                             "fdo86729-utf8.vsd", "no-bgcolor.vsd"}) {
+        SCOPED_TRACE(file);
+        const QString path = VisioTest::testDataDir() + QLatin1Char('/') + QLatin1String(file);
+        QSet<QString> peerFaces;
+        for (const QRegularExpressionMatch &match : peerFace.globalMatch(QString::fromUtf8(VisioTest::runProgram(QStringLiteral("vsd2raw"), {path}))))
+            peerFaces << match.captured(1);
+        const Imported imported = importFile(path);
+        ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+        EXPECT_EQ(countsOf(*imported.document).faces, peerFaces);
     }
 }
 

@@ -7,12 +7,14 @@
 #include <QtCore/QSet>
 #include <QtCore/QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -25,7 +27,8 @@ bool conversionError(Error *out, int code, const QString &reason)
 // Pointer and chunk types of the stream.
 enum : quint32 {
     TrailerStream = 0x14, PageStream = 0x15, StylesStream = 0x1a, StencilsStream = 0x1d, StencilPageStream = 0x1e,
-    PagesStream = 0x27, StyleSheetChunk = 0x4a,
+    PagesStream = 0x27, NameTableStream = 0x32, NameStream = 0x33, NameListStream = 0xc9, FontsStream = 0xd8,
+    FontStream = 0xd7, StyleSheetChunk = 0x4a,
     PageSheetChunk = 0x46, GroupChunk = 0x47, ShapeChunk = 0x48, GuideChunk = 0x4d, ForeignChunk = 0x4e,
     ShapeListChunk = 0x65, ShapeIdChunk = 0x83, TextChunk = 0x0e, LineChunk = 0x85, FillChunk = 0x86,
     TextBlockChunk = 0x87, GeometryChunk = 0x89, MoveToChunk = 0x8a, LineToChunk = 0x8b, ArcToChunk = 0x8c,
@@ -109,11 +112,13 @@ struct Shape
     std::optional<QString> text;
     std::optional<Bytes> foreignData;
     std::vector<Bytes> characterRows;
+    std::vector<Bytes> paragraphRows;
 };
 /// A page, a master (the shapes of one stencil page) or the document's style sheets.
 struct Page
 {
     quint32 id = 0;
+    bool hasID = false;
     double width = 8.5, height = 11, drawingScale = 1, pageScale = 1;
     std::map<quint32, Shape> shapes;
     std::vector<quint32> topLevel;
@@ -129,6 +134,11 @@ public:
     const std::vector<Page> &pages() const { return m_pages; }
     const std::vector<Page> &masters() const { return m_masters; }
     const Page &styleSheets() const { return m_styleSheets; }
+    /// The faces of the font table, by their place in it.
+    const std::map<quint32, QString> &fonts() const { return m_fonts; }
+    /// The name and universal name of a master or a page (by its ID); empty where none is known.
+    std::pair<QString, QString> masterName(quint32 id) const { return nameOf(m_masterNames, id); }
+    std::pair<QString, QString> pageName(quint32 id) const { return nameOf(m_pageNames, id); }
 
 private:
     bool load(const Pointer &pointer, QByteArray *out);
@@ -139,6 +149,24 @@ private:
     bool visit(const Pointer &pointer, int depth);
     void walk(const Pointer &pointer, int depth);
     void parseMaster(const Pointer &pointer, quint32 id, int depth);
+    /// The text of a string part: UTF-16 after a 32-bit field, up to its terminator.
+    bool loadString(const Pointer &pointer, int depth, int maximumLength, QString *out);
+    void parseNameTable(const Pointer &pointer, int depth);
+    void parseFonts(const Pointer &pointer, int depth);
+    /// A list that names masters or pages: per entry the name's and the universal name's
+    /// index in the name table and the ID of what it names.
+    void parseNameList(const Pointer &pointer, int depth, std::map<quint32, std::pair<quint32, quint32>> *out);
+    std::pair<QString, QString> nameOf(const std::map<quint32, std::pair<quint32, quint32>> &list, quint32 id) const
+    {
+        const auto found = list.find(id);
+        if (found == list.end())
+            return {};
+        const auto text = [this](quint32 index) {
+            const auto name = m_names.find(index);
+            return name == m_names.end() ? QString() : name->second;
+        };
+        return {text(found->second.first), text(found->second.second)};
+    }
     /// Reads a run of chunks into `page`. Shapes (and style sheets) begin at `shapeLevel`; with
     /// `sequence` they are collected there in order instead of by the IDs in their headers.
     void parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque<Shape> *sequence = nullptr);
@@ -160,6 +188,9 @@ private:
     std::vector<Page> m_pages;
     std::vector<Page> m_masters;
     Page m_styleSheets;
+    std::map<quint32, QString> m_names;
+    std::map<quint32, QString> m_fonts;
+    std::map<quint32, std::pair<quint32, quint32>> m_masterNames, m_pageNames;
     QSet<quint64> m_visited;
     qint64 m_expanded = 0;
     int m_pointers = 0;
@@ -254,6 +285,8 @@ void Parser::walk(const Pointer &pointer, int depth)
         // Each stencil page is a master; the IDs name them in the order they are listed.
         size_t index = 0;
         for (const Pointer &child : children) {
+            if (child.type == NameListStream)
+                parseNameList(child, depth + 1, &m_masterNames);
             if (child.type != StencilPageStream)
                 continue;
             parseMaster(child, index < ids.size() ? ids[index] : quint32(index), depth + 1);
@@ -261,12 +294,95 @@ void Parser::walk(const Pointer &pointer, int depth)
         }
         return;
     }
+    size_t pageIndex = 0;
     for (const Pointer &child : children) {
-        // Fonts, names and the other document parts are not converted.
+        if (pointer.type == TrailerStream && child.type == NameTableStream) {
+            parseNameTable(child, depth + 1);
+            continue;
+        }
+        if (pointer.type == TrailerStream && child.type == FontsStream) {
+            parseFonts(child, depth + 1);
+            continue;
+        }
+        if (pointer.type == PagesStream && child.type == NameListStream) {
+            parseNameList(child, depth + 1, &m_pageNames);
+            continue;
+        }
+        // The other document parts are not converted.
         const bool documentPart = pointer.type == TrailerStream && (child.type == StylesStream || child.type == StencilsStream);
-        if (child.type == PagesStream || child.type == PageStream || documentPart)
-            walk(child, depth + 1);
+        if (child.type != PagesStream && child.type != PageStream && !documentPart)
+            continue;
+        const size_t pagesBefore = m_pages.size();
+        walk(child, depth + 1);
+        // The pages list gives its pages' IDs in the order they are listed, as the stencils do.
+        if (pointer.type == PagesStream && child.type == PageStream) {
+            if (m_pages.size() > pagesBefore && pageIndex < ids.size()) {
+                m_pages.back().id = ids[pageIndex];
+                m_pages.back().hasID = true;
+            }
+            ++pageIndex;
+        }
     }
+}
+
+bool Parser::loadString(const Pointer &pointer, int depth, int maximumLength, QString *out)
+{
+    QByteArray data;
+    if (!visit(pointer, depth) || !load(pointer, &data))
+        return false;
+    const qsizetype start = (pointer.compressed() ? 4 : 0) + 4;
+    if (start >= data.size())
+        return false;
+    const qsizetype units = std::min<qsizetype>((data.size() - start) / 2, maximumLength);
+    const char16_t *text = reinterpret_cast<const char16_t *>(data.constData() + start);
+    qsizetype length = 0;
+    while (length < units && text[length] != 0)
+        ++length;
+    *out = QString::fromUtf16(text, length);
+    return true;
+}
+
+void Parser::parseNameTable(const Pointer &pointer, int depth)
+{
+    QByteArray data;
+    std::vector<Pointer> children;
+    std::vector<quint32> ids;
+    if (!visit(pointer, depth) || !pointer.holdsPointers() || !load(pointer, &data) || !pointerList(pointer, data, &children, &ids))
+        return;
+    // A name's index is the ID listed for it, or its place where the IDs run short.
+    for (size_t i = 0; i < children.size(); ++i) {
+        QString name;
+        if (children[i].type == NameStream && loadString(children[i], depth + 1, VSDConverter::MaximumNameLength, &name))
+            m_names[i < ids.size() ? ids[i] : quint32(i)] = name;
+    }
+}
+
+void Parser::parseFonts(const Pointer &pointer, int depth)
+{
+    QByteArray data;
+    std::vector<Pointer> children;
+    if (!visit(pointer, depth) || !pointer.holdsPointers() || !load(pointer, &data) || !pointerList(pointer, data, &children, nullptr))
+        return;
+    // Character formats name a face by its place in this list, empty places included.
+    for (size_t i = 0; i < children.size(); ++i) {
+        QString face;
+        if (children[i].type == FontStream && loadString(children[i], depth + 1, VSDConverter::MaximumFaceLength, &face) && !face.isEmpty())
+            m_fonts[quint32(i)] = face;
+    }
+}
+
+void Parser::parseNameList(const Pointer &pointer, int depth, std::map<quint32, std::pair<quint32, quint32>> *out)
+{
+    QByteArray data;
+    if (!visit(pointer, depth) || !load(pointer, &data))
+        return;
+    const Bytes bytes {data};
+    const qsizetype start = pointer.compressed() ? 4 : 0;
+    constexpr qsizetype EntrySize = 13;
+    const quint32 count = bytes.u32(start);
+    qsizetype at = start + 4;
+    for (quint32 i = 0; i < count && bytes.has(at, EntrySize); ++i, at += EntrySize)
+        out->emplace(bytes.u32(at + 8), std::make_pair(bytes.u32(at), bytes.u32(at + 4)));
 }
 
 void Parser::parseMaster(const Pointer &pointer, quint32 id, int depth)
@@ -456,7 +572,7 @@ void Parser::parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque
             shape->characterRows.push_back(chunk);
             break;
         case ParaChunk:
-            note(QStringLiteral("Paragraph formats and fonts are not converted; text takes the default paragraph and face."));
+            shape->paragraphRows.push_back(chunk);
             break;
         default:
             break;
@@ -470,7 +586,8 @@ QString number(double value) { return QString::number(value, 'g', 15); }
 class Writer
 {
 public:
-    Writer(const Page &page, QStringList &warnings) : m_page(page), m_warnings(warnings) {}
+    using Fonts = std::map<quint32, QString>;
+    Writer(const Page &page, const Fonts &fonts, QStringList &warnings) : m_page(page), m_fonts(fonts), m_warnings(warnings) {}
 
     void writeShapes(const std::vector<quint32> &ids, xmlNodePtr parent, int depth)
     {
@@ -548,7 +665,7 @@ private:
             VdxBuilder::cell(row, QStringLiteral("X"), number(x));
             VdxBuilder::cell(row, QStringLiteral("Y"), number(y));
         }
-        writeText(shape, out);
+        writeText(shape, m_fonts, out);
         if (shape.kind == ForeignChunk)
             writeForeignData(shape, out);
         if (!shape.children.empty()) {
@@ -560,7 +677,7 @@ private:
 
 public:
     /// A style sheet: the sheets it inherits from and the sections it sets.
-    static void writeStyleSheet(const Shape &sheet, xmlNodePtr styleSheets)
+    static void writeStyleSheet(const Shape &sheet, const Fonts &fonts, xmlNodePtr styleSheets)
     {
         xmlNodePtr out = VdxBuilder::append(styleSheets, "StyleSheet");
         VdxBuilder::setAttribute(out, "ID", QString::number(sheet.id));
@@ -570,7 +687,7 @@ public:
             if (reference != NoReference && reference != sheet.id)
                 VdxBuilder::setAttribute(out, name, QString::number(reference));
         writeSections(sheet, out);
-        writeText(sheet, out);
+        writeText(sheet, fonts, out);
     }
 
 private:
@@ -605,31 +722,56 @@ private:
         }
     }
 
-    /// Character rows (colour and size) and the text, split by a marker where each row's
-    /// run begins; a row's character count 0 covers the rest of the text.
-    static void writeText(const Shape &shape, xmlNodePtr out)
+    /// Character rows (face, colour and size), paragraph rows, and the text, with a marker
+    /// where each row's run begins. A row counts the characters it covers; a count of 0, or
+    /// the last row, covers the rest of the text.
+    static void writeText(const Shape &shape, const Fonts &fonts, xmlNodePtr out)
     {
         int row = 0;
         for (const Bytes &character : shape.characterRows) {
             xmlNodePtr node = VdxBuilder::append(out, "Char");
             VdxBuilder::setAttribute(node, "IX", QString::number(row++));
+            if (fonts.count(character.u16(4)))
+                VdxBuilder::cell(node, QStringLiteral("Font"), QString::number(character.u16(4)));
             VdxBuilder::cell(node, QStringLiteral("Color"), character.colour(7));
             VdxBuilder::cell(node, QStringLiteral("Size"), number(character.cell(17)));
         }
+        row = 0;
+        for (const Bytes &paragraph : shape.paragraphRows) {
+            xmlNodePtr node = VdxBuilder::append(out, "Para");
+            VdxBuilder::setAttribute(node, "IX", QString::number(row++));
+            const char *names[] = {"IndFirst", "IndLeft", "IndRight", "SpLine", "SpBefore", "SpAfter"};
+            for (int i = 0; i < 6; ++i)
+                VdxBuilder::cell(node, QLatin1String(names[i]), number(paragraph.cell(4 + i * 9)));
+            VdxBuilder::cell(node, QStringLiteral("HorzAlign"), QString::number(paragraph.u8(58)));
+            VdxBuilder::cell(node, QStringLiteral("Bullet"), QString::number(paragraph.u8(59)));
+        }
         if (!shape.text)
             return;
+        const qsizetype size = shape.text->size();
+        // Where each row's run begins: (position, marker, row), in the order they are written.
+        std::vector<std::tuple<qsizetype, int, size_t>> starts;
+        const auto runStarts = [&](const std::vector<Bytes> &rows, int marker) {
+            qsizetype position = 0;
+            for (size_t i = 0; i < rows.size() && position < size; ++i) {
+                starts.emplace_back(position, marker, i);
+                const quint32 count = rows[i].u32(0);
+                position = count == 0 || i + 1 == rows.size() ? size : std::min<qsizetype>(size, position + count);
+            }
+        };
+        runStarts(shape.paragraphRows, 0);
+        runStarts(shape.characterRows, 1);
+        std::stable_sort(starts.begin(), starts.end(), [](const auto &a, const auto &b) { return std::get<0>(a) < std::get<0>(b); });
         xmlNodePtr text = VdxBuilder::append(out, "Text");
         qsizetype position = 0;
-        for (size_t i = 0; i < shape.characterRows.size() && position < shape.text->size(); ++i) {
-            const quint32 count = shape.characterRows[i].u32(0);
-            xmlNodePtr marker = VdxBuilder::append(text, "cp");
-            VdxBuilder::setAttribute(marker, "IX", QString::number(i));
-            const qsizetype end = count == 0 || i + 1 == shape.characterRows.size() ? shape.text->size()
-                                                                                   : std::min<qsizetype>(shape.text->size(), position + count);
-            VdxBuilder::appendText(text, shape.text->mid(position, end - position));
-            position = end;
+        for (const auto &[start, marker, index] : starts) {
+            if (start > position)
+                VdxBuilder::appendText(text, shape.text->mid(position, start - position));
+            position = start;
+            xmlNodePtr node = VdxBuilder::append(text, marker == 0 ? "pp" : "cp");
+            VdxBuilder::setAttribute(node, "IX", QString::number(index));
         }
-        if (position < shape.text->size())
+        if (position < size)
             VdxBuilder::appendText(text, shape.text->mid(position));
     }
 
@@ -674,6 +816,7 @@ private:
     }
 
     const Page &m_page;
+    const Fonts &m_fonts;
     QStringList &m_warnings;
     QSet<quint32> m_written;
 };
@@ -685,6 +828,15 @@ void writePageProperties(const Page &page, xmlNodePtr out)
     VdxBuilder::cell(properties, QStringLiteral("PageHeight"), number(page.height));
     VdxBuilder::cell(properties, QStringLiteral("PageScale"), number(page.pageScale));
     VdxBuilder::cell(properties, QStringLiteral("DrawingScale"), number(page.drawingScale));
+}
+
+/// The Name and NameU attributes of a master or page, where the name table has them.
+void writeNames(xmlNodePtr out, const std::pair<QString, QString> &names)
+{
+    if (!names.second.isEmpty())
+        VdxBuilder::setAttribute(out, "NameU", names.second);
+    if (!names.first.isEmpty())
+        VdxBuilder::setAttribute(out, "Name", names.first);
 }
 
 void writeDocumentProperties(xmlNodePtr root, const SummaryProperties &summary)
@@ -749,19 +901,28 @@ XmlDocumentPtr VSDConverter::convert(const QByteArray &stream, const SummaryProp
     VdxBuilder builder;
     VdxBuilder::setAttribute(builder.root(), "version", QStringLiteral("11.0"));
     writeDocumentProperties(builder.root(), summary);
+    if (!parser.fonts().empty()) {
+        xmlNodePtr faces = VdxBuilder::append(builder.root(), "FaceNames");
+        for (const auto &[index, name] : parser.fonts()) {
+            xmlNodePtr face = VdxBuilder::append(faces, "FaceName");
+            VdxBuilder::setAttribute(face, "ID", QString::number(index));
+            VdxBuilder::setAttribute(face, "Name", name);
+        }
+    }
     if (!parser.styleSheets().shapes.empty()) {
         xmlNodePtr styleSheets = VdxBuilder::append(builder.root(), "StyleSheets");
         for (const auto &[id, sheet] : parser.styleSheets().shapes)
             if (sheet.kind == StyleSheetChunk)
-                Writer::writeStyleSheet(sheet, styleSheets);
+                Writer::writeStyleSheet(sheet, parser.fonts(), styleSheets);
     }
     if (!parser.masters().empty()) {
         xmlNodePtr masters = VdxBuilder::append(builder.root(), "Masters");
         for (const Page &master : parser.masters()) {
             xmlNodePtr out = VdxBuilder::append(masters, "Master");
             VdxBuilder::setAttribute(out, "ID", QString::number(master.id));
+            writeNames(out, parser.masterName(master.id));
             writePageProperties(master, out);
-            Writer writer(master, m_warnings);
+            Writer writer(master, parser.fonts(), m_warnings);
             writer.writeShapes(master.topLevel, out, 0);
         }
     }
@@ -770,10 +931,13 @@ XmlDocumentPtr VSDConverter::convert(const QByteArray &stream, const SummaryProp
     for (const Page &page : parser.pages()) {
         xmlNodePtr out = VdxBuilder::append(pages, "Page");
         VdxBuilder::setAttribute(out, "ID", QString::number(pageNumber));
-        VdxBuilder::setAttribute(out, "NameU", QStringLiteral("Page-%1").arg(pageNumber + 1));
+        const std::pair<QString, QString> names = page.hasID ? parser.pageName(page.id) : std::pair<QString, QString>();
+        if (names.first.isEmpty() && names.second.isEmpty())
+            VdxBuilder::setAttribute(out, "NameU", QStringLiteral("Page-%1").arg(pageNumber + 1));
+        writeNames(out, names);
         ++pageNumber;
         writePageProperties(page, out);
-        Writer writer(page, m_warnings);
+        Writer writer(page, parser.fonts(), m_warnings);
         writer.writeShapes(page.topLevel, out, 0);
         // Members of groups whose lists were lost are written on the page itself.
         writer.writeShapes(writer.unlisted(), out, 0);

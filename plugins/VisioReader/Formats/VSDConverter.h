@@ -3,10 +3,11 @@
 // in-memory Visio 2003 XML document: style sheets, masters (one per stencil page) and pages
 // with their sizes, shapes and groups, the masters and style sheets each shape inherits from,
 // their transforms, lines, fills, text blocks, geometry (moves, lines, arcs, elliptical arcs,
-// ellipses, infinite lines), connection points, text with its character colours and sizes,
-// and raster images (bitmaps get a file header). Not converted, each with a warning: glued
-// connections (Connects), fonts and paragraph formats, polyline, NURBS and spline rows, and
-// metafiles and embedded objects (an empty placeholder stands in for each).
+// ellipses, infinite lines), connection points, text with its character formats (face,
+// colour, size) and paragraph formats (indents, spacing, alignment, bullet), the names of
+// masters and pages, the font table, and raster images (bitmaps get a file header). Not
+// converted, each with a warning: glued connections (Connects), polyline, NURBS and spline
+// rows, and metafiles and embedded objects (an empty placeholder stands in for each).
 
 #include "PropertySet.h"
 #include "VdxBuilder.h"
@@ -24,6 +25,9 @@ public:
     static constexpr int MaximumPointers = 100000;
     static constexpr int MaximumShapes = 200000;
     static constexpr int MaximumGroupDepth = 64;
+    /// The most UTF-16 units kept of a name, and of a face name.
+    static constexpr int MaximumNameLength = 1024;
+    static constexpr int MaximumFaceLength = 32;
 
     /// `stream` is the whole "VisioDocument" stream; `summary` fills the document properties.
     XmlDocumentPtr convert(const QByteArray &stream, const SummaryProperties &summary, Error *error);

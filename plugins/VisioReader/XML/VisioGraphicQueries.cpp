@@ -30,4 +30,14 @@ GraphicList labels(const Graphic &graphic)
     return TPVisioXMLImporter::lineLabels(graphic);
 }
 
+QStringList fontFamilies(const Graphic &graphic)
+{
+    QStringList families;
+    if (const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic))
+        for (const CharacterRun &run : solid->textContents().characterRuns())
+            if (!families.contains(run.value.fontFamily))
+                families << run.value.fontFamily;
+    return families;
+}
+
 } // namespace VisioGraphicQueries

@@ -5,6 +5,7 @@
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace VisioGraphicQueries {
 
@@ -16,5 +17,7 @@ bool hasImage(const Graphic &graphic);
 QPointF textOffset(const Graphic &graphic);
 /// The labels riding on a line; empty for other graphics.
 GraphicList labels(const Graphic &graphic);
+/// The font families of the text's character runs, each once, in the order they appear.
+QStringList fontFamilies(const Graphic &graphic);
 
 } // namespace VisioGraphicQueries

@@ -7,6 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="$root/build-fuzz"
+testdata="${VT_TESTDATA_DIR:-$root/../shared/testdata}"
 sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_BUILD_TESTS=OFF -DVT_BUILD_FUZZERS=ON \
@@ -21,6 +22,14 @@ for target in "${targets[@]}"; do
     crashes="$build/crashes/$target"
     mkdir -p "$corpus" "$crashes"
     if [ -d "$root/fuzz/seeds/$target" ]; then cp -n "$root/fuzz/seeds/$target"/* "$corpus"/ 2>/dev/null || true; fi
+    if [ -f "$root/fuzz/seeds/$target.testdata" ] && [ -d "$testdata" ]; then
+        while read -r pattern; do
+            [ -n "$pattern" ] || continue
+            for seed in "$testdata"/$pattern; do
+                [ -f "$seed" ] && [ "$(stat -c %s "$seed")" -le 65536 ] && cp -n "$seed" "$corpus"/ 2>/dev/null || true
+            done
+        done < "$root/fuzz/seeds/$target.testdata"
+    fi
     echo "fuzz: $target for ${seconds}s" >&2
     if ! UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$build/bin/$target" "$corpus" \
         -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \

@@ -2,6 +2,7 @@
 
 #include <TavloShapes/Model/VTModel.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <limits>
@@ -13,6 +14,10 @@ const QString CustomMarginsKey = QStringLiteral("CustomMargins");
 const QString AutosizingBehaviorKey = QStringLiteral("AutosizingBehavior");
 const QString AutosizingMarginKey = QStringLiteral("AutosizingMargin");
 const QString SizeInPagesKey = QStringLiteral("SizeInPages");
+const QString RowAlignmentKey = QStringLiteral("RowAlignment");
+const QString ColumnAlignmentKey = QStringLiteral("ColumnAlignment");
+const QString RowSpacingKey = QStringLiteral("RowSpacing");
+const QString ColumnSpacingKey = QStringLiteral("ColumnSpacing");
 
 struct MarginKey
 {
@@ -58,6 +63,14 @@ void encode(const VTModel &model, PlistDictionary &plist)
         plist.insert(AutosizingMarginKey, model.autosizingMargin());
     if (model.canvasSizeIsMeasuredInPages())
         plist.insert(SizeInPagesKey, true);
+    if (model.rowAlignment() != VTModel::defaultAlignment)
+        plist.insert(RowAlignmentKey, model.rowAlignment());
+    if (model.columnAlignment() != VTModel::defaultAlignment)
+        plist.insert(ColumnAlignmentKey, model.columnAlignment());
+    if (model.spaceBetweenObjectsInRow() != VTModel::defaultObjectSpacing)
+        plist.insert(RowSpacingKey, model.spaceBetweenObjectsInRow());
+    if (model.spaceBetweenObjectsInColumn() != VTModel::defaultObjectSpacing)
+        plist.insert(ColumnSpacingKey, model.spaceBetweenObjectsInColumn());
 }
 
 void decode(VTModel &model, const PlistDictionary &plist)
@@ -76,6 +89,14 @@ void decode(VTModel &model, const PlistDictionary &plist)
         model.setAutosizingMargin(int(*margin));
     if (const Plist &flag = plist.value(SizeInPagesKey); flag.isBoolean() || flag.isInteger())
         model.setCanvasSizeIsMeasuredInPages(flag.toBool());
+    if (auto alignment = numberValue(plist, RowAlignmentKey))
+        model.setRowAlignment(int(std::clamp(*alignment, -1.0, 3.0)));
+    if (auto alignment = numberValue(plist, ColumnAlignmentKey))
+        model.setColumnAlignment(int(std::clamp(*alignment, -1.0, 3.0)));
+    if (auto spacing = numberValue(plist, RowSpacingKey))
+        model.setSpaceBetweenObjectsInRow(*spacing);
+    if (auto spacing = numberValue(plist, ColumnSpacingKey))
+        model.setSpaceBetweenObjectsInColumn(*spacing);
 }
 
 } // namespace CanvasPageCoding

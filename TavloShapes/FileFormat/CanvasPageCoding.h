@@ -1,8 +1,9 @@
 #pragma once
 // The property-list form of a canvas's page geometry: "PageOrientation", "CustomMargins",
 // "LeftMargin", "RightMargin", "TopMargin", "BottomMargin", "AutosizingBehavior",
-// "AutosizingMargin" and "SizeInPages". Values at their defaults are not written; absent or
-// wrong-typed values keep the canvas's defaults.
+// "AutosizingMargin" and "SizeInPages" (not written at their defaults), and the arrangement:
+// "RowAlignment", "ColumnAlignment", "RowSpacing", "ColumnSpacing". Absent, wrong-typed or
+// out-of-range values keep the canvas's defaults.
 
 #include <TavloShapes/TavloShapesExport.h>
 

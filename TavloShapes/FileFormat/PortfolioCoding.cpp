@@ -115,6 +115,30 @@ void loadImages(const PlistArray &list, PropertyListImportContext &context,
     }
 }
 
+// The view flags that differ from their defaults, under "ViewFlags" by the flags' names.
+const QString ViewFlagsKey = QStringLiteral("ViewFlags");
+
+void encodeViewFlags(const VTPortfolio &portfolio, PlistDictionary &plist)
+{
+    PlistDictionary flags;
+    for (int i = 0; i < VTPortfolio::viewFlagCount; ++i) {
+        const auto flag = VTPortfolio::ViewFlag(i);
+        if (portfolio.viewFlag(flag) != VTPortfolio::viewFlagDefault(flag))
+            flags.insert(VTPortfolio::viewFlagName(flag), portfolio.viewFlag(flag));
+    }
+    if (!flags.isEmpty())
+        plist.insert(ViewFlagsKey, std::move(flags));
+}
+
+void decodeViewFlags(VTPortfolio &portfolio, const PlistDictionary &flags)
+{
+    for (int i = 0; i < VTPortfolio::viewFlagCount; ++i) {
+        const auto flag = VTPortfolio::ViewFlag(i);
+        if (const Plist &value = flags.value(VTPortfolio::viewFlagName(flag)); value.isBoolean() || value.isInteger())
+            portfolio.setViewFlag(flag, value.toBool());
+    }
+}
+
 } // namespace
 
 namespace PortfolioCoding {
@@ -133,6 +157,7 @@ void addPropertyListRepresentation(const VTPortfolio &portfolio, PlistDictionary
     if (const VTModelPtr &reference = portfolio.referenceGraphicsModel(); reference && !reference->allGraphics().empty())
         plist.insert(PlistKeys::ReferenceSheet, ModelCoding::propertyListRepresentation(*reference, context));
     CanvasThemeCoding::encodeSharedTheme(portfolio, plist, context);
+    encodeViewFlags(portfolio, plist);
     const ImageListCoder *coder = ImageListCoding::coder();
     if (coder && !context.imageReferences().empty()) {
         PlistArray images;
@@ -187,6 +212,7 @@ bool loadPropertyListRepresentation(VTPortfolio &portfolio, const PlistDictionar
         return false;
     loadReferenceCanvas(portfolio, plist.value(PlistKeys::ReferenceSheet), context);
     CanvasThemeCoding::decodeSharedTheme(portfolio, plist, context);
+    decodeViewFlags(portfolio, plist.dictionaryValue(ViewFlagsKey));
     // Shared layers and jumps to other canvases find their targets now that every canvas exists.
     context.resolveDeferredPortfolio(portfolio);
     if (portfolio.models().empty())

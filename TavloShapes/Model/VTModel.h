@@ -354,6 +354,46 @@ private:
     void changeThemeScope(int scope, const VTModelPtr &ownTheme);
     mutable std::shared_ptr<VTModelThemeState> m_themeState;
     friend class VTPortfolio;
+
+public:
+    // Arrangement and page fitting (Model/VTModelArrangement.cpp; setters W, posting
+    // ModelDidChangeNotification with ModelViewSettingChangeKey -> the property's name) ------
+    /// How arranged objects line up: in a row 0 top, 1 middle, 2 bottom; in a column
+    /// 0 left, 1 centre, 2 right. Other values are refused.
+    int rowAlignment() const { return m_rowAlignment; }
+    void setRowAlignment(int alignment);
+    int columnAlignment() const { return m_columnAlignment; }
+    void setColumnAlignment(int alignment);
+    /// The gap left between arranged objects, in canvas points (finite, not negative).
+    double spaceBetweenObjectsInRow() const { return m_rowSpacing; }
+    void setSpaceBetweenObjectsInRow(double points);
+    double spaceBetweenObjectsInColumn() const { return m_columnSpacing; }
+    void setSpaceBetweenObjectsInColumn(double points);
+    /// Pages printed for the canvas: pages across times pages down.
+    int printingPages() const { return m_horizontalPages * m_verticalPages; }
+    /// The page count as the canvases list shows it: "1 page", or "6 pages (3 × 2)".
+    QString pageCountString() const;
+    /// Gives the canvas the fewest pages across and down that hold its graphics, keeping the
+    /// size of one page (the canvas grows or shrinks by whole pages). A canvas without
+    /// graphics is left alone. W
+    void autoAdjustPageCount();
+    /// As autoAdjustPageCount(), but the pages also cover `minimumSize` (from the canvas's
+    /// origin); with `preferRatio`, pages are added across or down until the canvas is about
+    /// as wide for its height as `minimumSize`. W
+    void autoAdjustPageCount(const QSizeF &minimumSize, bool preferRatio);
+    /// Takes `other`'s canvas settings: size, sizing, pages and page geometry, grid and layout
+    /// settings, arrangement, background look and appearance. Graphics, layers, title, data
+    /// and theme stay this canvas's own. W
+    void takeAttributesFromModel(VTModel &other);
+    static constexpr int defaultAlignment = 1;
+    static constexpr double defaultObjectSpacing = 36.0;
+
+private:
+    void fitPageCount(QSizeF extent, bool preferRatio, double ratio);
+    int m_rowAlignment = defaultAlignment;
+    int m_columnAlignment = defaultAlignment;
+    double m_rowSpacing = defaultObjectSpacing;
+    double m_columnSpacing = defaultObjectSpacing;
 };
 
 Q_DECLARE_METATYPE(VTModel *)

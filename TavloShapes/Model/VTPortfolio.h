@@ -5,11 +5,15 @@
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Model/VTModel.h>
 
+#include <Vanta/CallbackList.h>
+#include <Vanta/NotificationToken.h>
 #include <Vanta/Plist.h>
 
 #include <QtCore/QUuid>
 #include <QtCore/QVariantMap>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -126,4 +130,54 @@ private:
     int m_nextModelID = 1;
     int m_nextLayerID = 1;
     VTModelPtr m_sharedTheme;
+
+public:
+    // View flags (Model/PortfolioViewFlags.cpp): document-wide, shared by the document's
+    // windows. Setters register undo and tell observers the flag's name ("magnetsVisible" ...).
+    enum class ViewFlag {
+        MagnetsVisible,
+        LinksVisible,
+        NotesVisible,
+        OriginVisible,
+        ShowGuides,
+        LockGuides,
+        ReferenceGraphicsBadgesVisible,
+        SmartGuidesEnabled,
+        DistanceGuidesEnabled,
+        PageBreaksVisible,
+    };
+    static constexpr int viewFlagCount = 10;
+    /// The name observers are told and the flag's default.
+    static QString viewFlagName(ViewFlag flag);
+    static bool viewFlagDefault(ViewFlag flag);
+    bool viewFlag(ViewFlag flag) const { return m_viewFlags[size_t(flag)]; }
+    void setViewFlag(ViewFlag flag, bool on);
+    /// Calls `observer` with the name of every changed flag until the token goes away.
+    [[nodiscard]] NotificationToken observeViewFlags(std::function<void(const QString &name)> observer);
+
+    bool magnetsVisible() const { return viewFlag(ViewFlag::MagnetsVisible); }
+    void setMagnetsVisible(bool on) { setViewFlag(ViewFlag::MagnetsVisible, on); }
+    bool linksVisible() const { return viewFlag(ViewFlag::LinksVisible); }
+    void setLinksVisible(bool on) { setViewFlag(ViewFlag::LinksVisible, on); }
+    bool notesVisible() const { return viewFlag(ViewFlag::NotesVisible); }
+    void setNotesVisible(bool on) { setViewFlag(ViewFlag::NotesVisible, on); }
+    bool originVisible() const { return viewFlag(ViewFlag::OriginVisible); }
+    void setOriginVisible(bool on) { setViewFlag(ViewFlag::OriginVisible, on); }
+    bool showGuides() const { return viewFlag(ViewFlag::ShowGuides); }
+    void setShowGuides(bool on) { setViewFlag(ViewFlag::ShowGuides, on); }
+    bool lockGuides() const { return viewFlag(ViewFlag::LockGuides); }
+    void setLockGuides(bool on) { setViewFlag(ViewFlag::LockGuides, on); }
+    bool referenceGraphicsBadgesVisible() const { return viewFlag(ViewFlag::ReferenceGraphicsBadgesVisible); }
+    void setReferenceGraphicsBadgesVisible(bool on) { setViewFlag(ViewFlag::ReferenceGraphicsBadgesVisible, on); }
+    bool smartGuidesEnabled() const { return viewFlag(ViewFlag::SmartGuidesEnabled); }
+    void setSmartGuidesEnabled(bool on) { setViewFlag(ViewFlag::SmartGuidesEnabled, on); }
+    bool distanceGuidesEnabled() const { return viewFlag(ViewFlag::DistanceGuidesEnabled); }
+    void setDistanceGuidesEnabled(bool on) { setViewFlag(ViewFlag::DistanceGuidesEnabled, on); }
+    bool pageBreaksVisible() const { return viewFlag(ViewFlag::PageBreaksVisible); }
+    void setPageBreaksVisible(bool on) { setViewFlag(ViewFlag::PageBreaksVisible, on); }
+
+private:
+    std::array<bool, viewFlagCount> m_viewFlags = defaultViewFlags();
+    static std::array<bool, viewFlagCount> defaultViewFlags();
+    CallbackList<const QString &> m_viewFlagObservers;
 };

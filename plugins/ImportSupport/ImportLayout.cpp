@@ -5,7 +5,9 @@
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/Layout/LayoutManagerLineAccess.h>
+#include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 
 #include <QtCore/QDebug>
 
@@ -59,6 +61,21 @@ void configureHierarchy(VTModel *model)
     info->setLayoutAfterImport(true);
     if (!model->layoutInfo())
         model->setLayoutInfo(info);
+}
+
+void arrangeWithSpacing(VTModel *model, double inRow, double inColumn)
+{
+    if (!model)
+        return;
+    model->setSpaceBetweenObjectsInRow(inRow);
+    model->setSpaceBetweenObjectsInColumn(inColumn);
+    if (VTPortfolio *portfolio = model->portfolio())
+        portfolio->setPageBreaksVisible(false);
+}
+
+double minorGridSpacing(const VTModel &model)
+{
+    return model.gridInfo() ? model.gridInfo()->minorGridSpacing() : GridInfo::make()->minorGridSpacing();
 }
 
 bool layOutNow(VTModel *model)

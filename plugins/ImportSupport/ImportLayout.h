@@ -20,6 +20,13 @@ void glue(LineGraphic &line, const GraphicPtr &tail, const GraphicPtr &head);
 /// orientation 0, laid out after import), making the info when the canvas has none.
 void configureHierarchy(VTModel *model);
 
+/// Gives the canvas its spaces between arranged objects (points) and hides the page breaks
+/// of its document.
+void arrangeWithSpacing(VTModel *model, double inRow, double inColumn);
+
+/// The minor spacing of the canvas's grid (the default grid's when it has none).
+double minorGridSpacing(const VTModel &model);
+
 /// Lays out every top-level graphic of `model` and waits for the answer, so that steps after
 /// the layout see the final geometry. A failed layout (no helper program, a crash) is logged
 /// and leaves the graphics where they are; answers whether the layout ran.

@@ -21,6 +21,8 @@
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
+#include <TavloShapes/Model/VTPortfolio.h>
+
 #include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
 
@@ -345,6 +347,21 @@ TEST_F(DotGraphBuilding, RankGroupsAndLayoutSettings)
     EXPECT_DOUBLE_EQ(info->twoPiRankSep(), 72.0);
     EXPECT_EQ(info->hierarchicalOrientation(), 0);
     EXPECT_TRUE(info->layoutAfterImport());
+}
+
+TEST_F(DotGraphBuilding, SeparationsBecomeTheCanvasSpacingAndPageBreaksAreHidden)
+{
+    VTPortfolio portfolio;
+    portfolio.insertModel(m_model, 0);
+    build("digraph { ranksep=1; nodesep=0.5; rankdir=LR; a -> b }");
+    EXPECT_DOUBLE_EQ(m_model->spaceBetweenObjectsInRow(), 36.0);
+    EXPECT_DOUBLE_EQ(m_model->spaceBetweenObjectsInColumn(), 72.0);
+    EXPECT_FALSE(portfolio.pageBreaksVisible());
+
+    m_model = std::make_shared<VTModel>();
+    build("graph { a }");
+    EXPECT_DOUBLE_EQ(m_model->spaceBetweenObjectsInRow(), 0.25 * 72);
+    EXPECT_DOUBLE_EQ(m_model->spaceBetweenObjectsInColumn(), 0.5 * 72);
 }
 
 TEST_F(DotGraphBuilding, HtmlLabelsKeepTheirTextWithoutMarkup)

@@ -11,6 +11,8 @@
 
 #include <QtCore/QTemporaryDir>
 
+#include <TavloShapes/Model/VTPortfolio.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -146,6 +148,10 @@ TEST(EOModelReader, RelationshipAndInverseShareOneLabelledLine)
     EXPECT_EQ(layout->layoutType(), 1);
     EXPECT_EQ(layout->hierarchicalOrientation(), 0);
     EXPECT_TRUE(layout->layoutAfterImport());
+    EXPECT_EQ(run.canvas()->spaceBetweenObjectsInRow(), 72.0);
+    EXPECT_EQ(run.canvas()->spaceBetweenObjectsInColumn(), 72.0);
+    ASSERT_TRUE(run.canvas()->portfolio());
+    EXPECT_FALSE(run.canvas()->portfolio()->pageBreaksVisible());
 }
 
 TEST(EOModelReader, LabelsFollowCardinality)

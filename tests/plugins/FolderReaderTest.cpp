@@ -13,6 +13,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLineEdit>
 
+#include <TavloShapes/Model/GridInfo.h>
+
+#include <TavloShapes/Model/VTPortfolio.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -112,6 +116,24 @@ TEST(FolderReader, LimitsShapeTheTree)
         EXPECT_EQ(tree.shapes, expected);
         EXPECT_EQ(tree.lines, int(expected.size()) - 1);
     }
+}
+
+TEST(FolderReader, CanvasSpacingFollowsTheGridAndPagesCoverTheTree)
+{
+    QTemporaryDir dir;
+    const QString root = writeSampleTree(dir.path());
+    setLimits(500, 4);
+    VTFolderFilter filter;
+    const ImportRun run = runImport(filter, root);
+    ASSERT_TRUE(run.ok) << run.error.toString().toStdString();
+    VTModel *canvas = run.canvas();
+    const double minor = canvas->gridInfo() ? canvas->gridInfo()->minorGridSpacing() : GridInfo::make()->minorGridSpacing();
+    EXPECT_EQ(canvas->spaceBetweenObjectsInRow(), 2 * minor);
+    EXPECT_EQ(canvas->spaceBetweenObjectsInColumn(), 12 * minor);
+    EXPECT_FALSE(canvas->portfolio()->pageBreaksVisible());
+    const QRectF area(QPointF(), canvas->canvasSize());
+    for (const GraphicPtr &g : canvas->graphics())
+        EXPECT_TRUE(area.contains(QPointF(g->bounds().right(), g->bounds().bottom()))) << g->bounds().x();
 }
 
 TEST(FolderReader, GatheringCountsAndPlacesEntries)

@@ -21,7 +21,11 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableWidget>
 
+#include <TavloShapes/Model/GridInfo.h>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace ImportTestSupport;
 
@@ -331,10 +335,12 @@ class OutlineMappingTest : public OutlineBuilderTest
 protected:
     QTemporaryDir folder;
 
-    QUrl writeTemplate(const std::vector<QStringList> &shapeTexts)
+    QUrl writeTemplate(const std::vector<QStringList> &shapeTexts, const std::function<void(VTModel &)> &adjust = {})
     {
         GraphDocument document;
         VTModel *canvas = document.portfolio()->addModel();
+        if (adjust)
+            adjust(*canvas);
         double y = 0;
         for (const QStringList &texts : shapeTexts) {
             GraphicList members;
@@ -440,6 +446,51 @@ TEST_F(OutlineMappingTest, ImportBuildsFromTheTemplatesPrototypes)
     EXPECT_NE(graphics[0].get(), filter.currentTemplate()->portfolio()->models().front()->graphics().front().get());
     ASSERT_TRUE(run.canvas()->layoutInfo());
     EXPECT_TRUE(run.canvas()->layoutInfo()->layoutAfterImport());
+}
+
+TEST_F(OutlineMappingTest, CanvasTakesTheTemplateCanvasAndLinesUpWithItsHierarchy)
+{
+    const struct
+    {
+        int orientation;
+        int rowAlignment, columnAlignment;
+        double minorGrid;
+    } cases[] = {
+        {0, 1, 0, 30},
+        {1, 0, 1, 20},
+        {2, 1, 2, 30},
+        {3, 2, 1, 20},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const QUrl templateURL = writeTemplate({{"Topic"}}, [&](VTModel &canvas) {
+            canvas.setPageOrientation(1);
+            canvas.setLeftMargin(15);
+            canvas.setSpaceBetweenObjectsInRow(c.minorGrid);
+            canvas.setSpaceBetweenObjectsInColumn(c.minorGrid);
+            auto layout = LayoutInfo::make();
+            layout->setLayoutType(1);
+            layout->setHierarchicalOrientation(c.orientation);
+            canvas.setLayoutInfo(layout);
+        });
+        VTTreelaneFilter filter;
+        setUp(filter, templateURL);
+        VTTreelaneFilter importing;
+        importing.setFileType(QStringLiteral("com.vantaworks.treelane.xmlvoutline"));
+        importing.setSettings({{QStringLiteral("template"), Plist("T")}});
+        const ImportRun run = runImport(importing, folder.filePath(QStringLiteral("outline.xmlvoutline")));
+        ASSERT_TRUE(run.ok) << run.error.toString().toStdString();
+        VTModel *canvas = run.canvas();
+        EXPECT_EQ(canvas->pageOrientation(), 1);
+        EXPECT_EQ(canvas->leftMargin(), 15.0);
+        EXPECT_EQ(canvas->rowAlignment(), c.rowAlignment);
+        EXPECT_EQ(canvas->columnAlignment(), c.columnAlignment);
+        ASSERT_TRUE(canvas->gridInfo());
+        EXPECT_DOUBLE_EQ(canvas->gridInfo()->minorGridSpacing(), c.minorGrid);
+        ASSERT_TRUE(canvas->layoutInfo());
+        EXPECT_EQ(canvas->layoutInfo()->hierarchicalOrientation(), c.orientation);
+        EXPECT_EQ(canvas->layoutInfo()->layoutTarget(), 0);
+    }
 }
 
 class PanelFilter : public VTTreelaneFilter

@@ -6,6 +6,7 @@
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Shapes/LineEnd.h>
 
 #include <QtCore/QTemporaryDir>
@@ -129,6 +130,9 @@ TEST(XCModelReader, EntitiesAndRelationshipEnds)
         }
     }
     EXPECT_TRUE(sawTags && sawPair);
+    EXPECT_EQ(run.canvas()->spaceBetweenObjectsInRow(), 72.0);
+    EXPECT_EQ(run.canvas()->spaceBetweenObjectsInColumn(), 72.0);
+    EXPECT_FALSE(run.canvas()->portfolio()->pageBreaksVisible());
 }
 
 TEST(XCModelReader, UnnamedEntityIsDrawnAndReported)

@@ -227,7 +227,7 @@ bool VTDiagramFilter::readFromFileWithError(Error *error)
         m_diagramTextScanner.reset();
         m_colorList.reset();
         m_documentWrapperPath.clear();
-        autoAdjustPageCount();
+        model()->autoAdjustPageCount();
     });
     return ok;
 }
@@ -744,26 +744,4 @@ void VTDiagramFilter::parseGroup()
     m_groupDepth.insert(group.get(), depth);
     addThing(group, {}, index, VTDiagramConnectableThing::GroupThing);
     placeGraphic(group);
-}
-
-void VTDiagramFilter::autoAdjustPageCount()
-{
-    VTModel *canvas = model();
-    if (!canvas)
-        return;
-    QRectF extent;
-    for (const GraphicPtr &graphic : canvas->graphics())
-        extent = extent.united(graphic->bounds());
-    const QSizeF page(canvas->canvasSize().width() / canvas->horizontalPages(),
-                      canvas->canvasSize().height() / canvas->verticalPages());
-    if (extent.isNull() || !(page.width() > 0) || !(page.height() > 0))
-        return;
-    const int across = int(std::clamp(std::ceil(extent.right() / page.width()), 1.0, double(VTModel::maximumPagesPerSide)));
-    const int down = int(std::clamp(std::ceil(extent.bottom() / page.height()), 1.0, double(VTModel::maximumPagesPerSide)));
-    if (across <= canvas->horizontalPages() && down <= canvas->verticalPages())
-        return;
-    const int newAcross = std::max(across, canvas->horizontalPages());
-    const int newDown = std::max(down, canvas->verticalPages());
-    canvas->setHorizontalPages(newAcross, newDown);
-    canvas->setCanvasSize(QSizeF(page.width() * newAcross, page.height() * newDown));
 }

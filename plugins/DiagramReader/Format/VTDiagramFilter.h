@@ -110,8 +110,6 @@ private:
     void logSkipped(const char *format, const QString &word, const QString &rest) const;
     /// Changes a copy of the canvas's grid (a new grid when it has none) and sets it.
     void changeGrid(const std::function<void(GridInfo &)> &change);
-    /// Grows the canvas's page count to cover the drawing.
-    void autoAdjustPageCount();
 
     QString m_documentWrapperPath;
     std::unique_ptr<DiagramTextScanner> m_diagramTextScanner;

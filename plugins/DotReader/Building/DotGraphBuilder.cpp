@@ -16,6 +16,7 @@
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Styles/LineStyleElement.h>
 
 #include <QtCore/QDebug>
@@ -246,5 +247,9 @@ void DotGraphBuilder::applyRankGroups()
 void DotGraphBuilder::applyLayoutSettings()
 {
     const DotLayoutSettings settings = DotLayoutSettings::fromGraphAttributes(m_graph.graphAttributes());
+    m_model->setSpaceBetweenObjectsInRow(settings.spaceBetweenObjectsInRow());
+    m_model->setSpaceBetweenObjectsInColumn(settings.spaceBetweenObjectsInColumn());
+    if (VTPortfolio *portfolio = m_model->portfolio())
+        portfolio->setPageBreaksVisible(false);
     settings.applyTo(m_model->layoutInfo().get());
 }

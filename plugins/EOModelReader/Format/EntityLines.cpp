@@ -100,6 +100,7 @@ void setHeadArrowType(LineGraphic &line, int type)
 
 void configureLayout(VTModel *model)
 {
+    ImportLayout::arrangeWithSpacing(model, 72.0, 72.0);
     ImportLayout::configureHierarchy(model);
 }
 

@@ -88,8 +88,13 @@ bool VTFolderFilter::readFromFileWithError(Error *error)
 
     VTModel *canvas = model();
     VFWithoutUndo(canvas ? canvas->undoManager() : nullptr, [&] {
+        if (!canvas)
+            return;
+        const double minor = ImportLayout::minorGridSpacing(*canvas);
+        ImportLayout::arrangeWithSpacing(canvas, 2 * minor, 12 * minor);
         ImportLayout::configureHierarchy(canvas);
         ImportLayout::layOutNow(canvas);
+        canvas->autoAdjustPageCount();
     });
     status.done();
     return true;

@@ -10,6 +10,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Text/AttributedString.h>
@@ -297,18 +298,48 @@ void VTTreelaneFilter::applyTemplateLayout()
 {
     VTModel *canvas = model();
     VTModel *templateCanvas = firstCanvas(m_currentTemplate.get());
+    if (templateCanvas)
+        canvas->takeAttributesFromModel(*templateCanvas);
     if (!templateCanvas || !templateCanvas->layoutInfo()) {
         ImportLayout::configureHierarchy(canvas);
         return;
     }
+    const std::shared_ptr<LayoutInfo> templateInfo = templateCanvas->layoutInfo();
     std::shared_ptr<LayoutInfo> info = canvas->layoutInfo();
     if (!info) {
         info = LayoutInfo::make();
         canvas->setLayoutInfo(info);
     }
-    info->setLayoutType(templateCanvas->layoutInfo()->layoutType());
-    info->setHierarchicalOrientation(templateCanvas->layoutInfo()->hierarchicalOrientation());
+    info->setLayoutType(templateInfo->layoutType());
+    info->setHierarchicalOrientation(templateInfo->hierarchicalOrientation());
     info->setLayoutTarget(0);
+    if (templateInfo->layoutType() != 1)
+        return;
+    // A hierarchy lines its objects up at the side its ranks start from.
+    switch (templateInfo->hierarchicalOrientation()) {
+    case 0:
+        canvas->setColumnAlignment(0);
+        break;
+    case 1:
+        canvas->setRowAlignment(0);
+        break;
+    case 2:
+        canvas->setColumnAlignment(2);
+        break;
+    case 3:
+        canvas->setRowAlignment(2);
+        break;
+    default:
+        break;
+    }
+    if (canvas->spaceBetweenObjectsInRow() == canvas->spaceBetweenObjectsInColumn()) {
+        const double spacing = templateInfo->isVertical() ? canvas->spaceBetweenObjectsInColumn()
+                                                          : canvas->spaceBetweenObjectsInRow();
+        std::shared_ptr<GridInfo> grid = canvas->gridInfo() ? canvas->gridInfo() : GridInfo::make();
+        grid->setMajorGridSpacing(spacing * grid->minorGridSteps());
+        if (!canvas->gridInfo())
+            canvas->setGridInfo(grid);
+    }
 }
 
 bool VTTreelaneFilter::readFromFileWithError(Error *error)

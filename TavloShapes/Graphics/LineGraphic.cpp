@@ -26,6 +26,44 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+
+namespace {
+
+// Lines noted while end updates are deferred, in the order their targets first moved.
+struct DeferredLines
+{
+    int depth = 0;
+    std::vector<std::weak_ptr<Graphic>> lines;
+    std::unordered_map<const Graphic *, size_t> noted; // index into lines
+};
+
+DeferredLines &deferredLines()
+{
+    static DeferredLines deferred;
+    return deferred;
+}
+
+} // namespace
+
+LineGraphic::DeferredEndUpdates::DeferredEndUpdates()
+{
+    ++deferredLines().depth;
+}
+
+LineGraphic::DeferredEndUpdates::~DeferredEndUpdates()
+{
+    DeferredLines &deferred = deferredLines();
+    if (--deferred.depth > 0)
+        return;
+    // Updating may move lines glued to these lines; those follow at once, as usual.
+    std::vector<std::weak_ptr<Graphic>> lines = std::move(deferred.lines);
+    deferred.lines.clear();
+    deferred.noted.clear();
+    for (const std::weak_ptr<Graphic> &weak : lines)
+        if (GraphicPtr line = weak.lock())
+            line->connectedTargetDidChange(nullptr);
+}
 
 LineGraphic::LineGraphic() = default;
 
@@ -437,6 +475,13 @@ void LineGraphic::updateConnectedEnds()
 {
     if (!m_head.isConnected() && !m_tail.isConnected())
         return;
+    if (DeferredLines &deferred = deferredLines(); deferred.depth > 0) {
+        // Following the targets now settles a noted line until a target moves again.
+        if (auto at = deferred.noted.find(this); at != deferred.noted.end()) {
+            deferred.lines[at->second].reset();
+            deferred.noted.erase(at);
+        }
+    }
     const std::vector<QPointF> glued = gluedPoints(m_points);
     if (undoIsReplaying()) {
         // A line whose own undo already put its points back keeps them exactly; one moved
@@ -460,6 +505,15 @@ void LineGraphic::connectedTargetDidChange(Graphic *)
     }
     if (m_followingTarget)
         return;
+    if (DeferredLines &deferred = deferredLines(); deferred.depth > 0) {
+        // A line gone since may have left its address to this one.
+        const auto [at, added] = deferred.noted.try_emplace(this, deferred.lines.size());
+        if (added)
+            deferred.lines.push_back(weak_from_this());
+        else if (deferred.lines[at->second].expired())
+            deferred.lines[at->second] = weak_from_this();
+        return;
+    }
     m_followingTarget = true;
     const std::vector<QPointF> before = m_points;
     updateConnectedEnds();

@@ -112,6 +112,18 @@ public:
     /// Moves glued ends onto their targets. W
     void updateConnectedEnds();
     void connectedTargetDidChange(Graphic *target) override;
+
+    /// While one of these lives, lines whose targets move only note it; when the last one
+    /// ends, each noted line follows its targets once (as connectedTargetDidChange would).
+    /// For moving many graphics at once, so a line is not recomputed for every move.
+    class TAVLOSHAPES_EXPORT DeferredEndUpdates
+    {
+    public:
+        DeferredEndUpdates();
+        ~DeferredEndUpdates();
+        DeferredEndUpdates(const DeferredEndUpdates &) = delete;
+        DeferredEndUpdates &operator=(const DeferredEndUpdates &) = delete;
+    };
     void connectedTargetWillBeRemoved(Graphic *target) override;
     /// The front-most of `graphics` (front-most first) that an end dropped at `point` glues
     /// to, with the target info it would use: a magnet within reach (`knobScale` as for

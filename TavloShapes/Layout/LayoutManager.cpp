@@ -4,6 +4,7 @@
 #include "LayoutManagerLineAccess.h"
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/ModelErrors.h>
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -280,6 +282,10 @@ void LayoutManager::apply(const Request &request, LayoutResult result)
     const bool grouping = undo && undo->isUndoRegistrationEnabled();
     if (grouping)
         undo->beginUndoGrouping();
+    // Glued lines follow their moved ends once, after every graphic is in place (and within
+    // the undo group), instead of after each move.
+    std::optional<LineGraphic::DeferredEndUpdates> deferLines;
+    deferLines.emplace();
     for (qsizetype i = 0; i < qsizetype(request.nodes.size()); ++i) {
         const LayoutNode &node = request.graph.nodes.at(i);
         const LayoutNodePlacement *placement = result.node(node.id);
@@ -293,6 +299,7 @@ void LayoutManager::apply(const Request &request, LayoutResult result)
         }
         graphic->setCenterPoint(placement->center);
     }
+    deferLines.reset();
     for (const std::shared_ptr<Subgraph> &subgraph : request.subgraphs)
         subgraph->fitBackground();
     const LayoutManagerLineAccess &access = LayoutManagerLineAccess::current();

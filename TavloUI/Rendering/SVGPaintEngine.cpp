@@ -7,15 +7,47 @@
 #include <QtGui/QPixmap>
 #include <QtGui/QTextItem>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
 
+// Writes `value` with nine significant digits, in fixed or exponent form, whichever is
+// shorter; non-finite values and negative zero come out as 0. Answers the length. Exact
+// halfway cases round away from zero, as QString::number does (which formats them).
+int formatNumber(double value, char (&buffer)[32])
+{
+    if (!std::isfinite(value) || value == 0.0) {
+        buffer[0] = '0';
+        return 1;
+    }
+    char wide[32];
+    std::to_chars(wide, wide + sizeof wide, value, std::chars_format::scientific, 16);
+    const char *digits = wide + (wide[0] == '-' ? 1 : 0); // d.ddddddddddddddddde...
+    bool halfway = digits[10] == '5';
+    for (int i = 11; halfway && i <= 17; ++i)
+        halfway = digits[i] == '0';
+    if (halfway) {
+        const QByteArray text = QString::number(value, 'g', 9).toLatin1();
+        const int length = int(std::min<qsizetype>(text.size(), sizeof buffer));
+        std::copy_n(text.constData(), length, buffer);
+        return length;
+    }
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
+    return int(result.ptr - buffer);
+}
+
 QString num(double value)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    return QString::number(value, 'g', 9);
+    char buffer[32];
+    return QString::fromLatin1(buffer, formatNumber(value, buffer));
+}
+
+void appendNumber(QByteArray &out, double value)
+{
+    char buffer[32];
+    out.append(buffer, formatNumber(value, buffer));
 }
 
 QString colourValue(const QColor &colour)
@@ -31,30 +63,34 @@ QString matrix(const QTransform &t)
 
 QString pathData(const QPainterPath &path)
 {
-    QString d;
-    d.reserve(path.elementCount() * 16);
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
+    QByteArray d;
+    const int count = path.elementCount();
+    d.reserve(qsizetype(count) * 24);
+    const auto appendPoint = [&d](char command, const QPainterPath::Element &e) {
+        d.append(command);
+        appendNumber(d, e.x);
+        d.append(' ');
+        appendNumber(d, e.y);
+    };
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element &e = path.elementAt(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
-            d += QLatin1Char('M') + num(e.x) + QLatin1Char(' ') + num(e.y);
+            appendPoint('M', e);
             break;
         case QPainterPath::LineToElement:
-            d += QLatin1Char('L') + num(e.x) + QLatin1Char(' ') + num(e.y);
+            appendPoint('L', e);
             break;
-        case QPainterPath::CurveToElement: {
-            d += QLatin1Char('C') + num(e.x) + QLatin1Char(' ') + num(e.y);
-            for (int k = 1; k <= 2 && i + 1 < path.elementCount(); ++k) {
-                const QPainterPath::Element c = path.elementAt(++i);
-                d += QLatin1Char(' ') + num(c.x) + QLatin1Char(' ') + num(c.y);
-            }
+        case QPainterPath::CurveToElement:
+            appendPoint('C', e);
+            for (int k = 1; k <= 2 && i + 1 < count; ++k)
+                appendPoint(' ', path.elementAt(++i));
             break;
-        }
         case QPainterPath::CurveToDataElement:
             break;
         }
     }
-    return d;
+    return QString::fromLatin1(d);
 }
 
 QByteArray pngDataURI(const QImage &image)

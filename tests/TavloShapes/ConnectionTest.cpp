@@ -501,3 +501,79 @@ TEST(Connection, UnreadableLinesFailWithAnErrorOrLoseOnlyTheBadParts)
     EXPECT_TRUE(line->labels().empty());
     EXPECT_GE(context.warnings().size(), 3);
 }
+
+TEST(Connection, DeferredEndUpdatesFollowOnceAtTheEndWithTheSamePointsAndOneUndo)
+{
+    struct Case
+    {
+        const char *name;
+        VTLineType type;
+        int headInfo;
+        std::vector<QPointF> points;
+    };
+    const std::vector<Case> cases = {
+        {"straight to the outline", VTLineType::Straight, 0, {{20, 10}, {100, 10}}},
+        {"straight to a magnet", VTLineType::Straight, 4, {{20, 10}, {100, 10}}},
+        {"with an inner point", VTLineType::Curved, 0, {{20, 10}, {60, 70}, {100, 10}}},
+        {"orthogonal", VTLineType::Orthogonal, 0, {{20, 10}, {100, 10}}},
+    };
+    // Both ends' graphics change size and place several times, as a layout moves them.
+    const auto moveBoth = [](GluedPair &f) {
+        f.a->setBounds(QRectF(0, 200, 30, 30));
+        f.a->moveBy(QPointF(15, -40));
+        f.b->setBounds(QRectF(300, 20, 40, 24));
+        f.b->moveBy(QPointF(-60, 90));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GluedPair immediate(Outline::Ellipse, c.headInfo, c.type);
+        GluedPair deferred(Outline::Ellipse, c.headInfo, c.type);
+        for (GluedPair *f : {&immediate, &deferred})
+            VFWithoutUndo(&f->undo, [&] {
+                f->line->setPoints(c.points);
+                f->line->updateConnectedEnds();
+            });
+        const std::vector<QPointF> before = deferred.line->points();
+
+        immediate.step([&] { moveBoth(immediate); });
+        deferred.step([&] {
+            LineGraphic::DeferredEndUpdates outer;
+            {
+                LineGraphic::DeferredEndUpdates inner;
+                moveBoth(deferred);
+            }
+            // Only the outermost scope lets the lines follow.
+            expectSamePoints(deferred.line->points(), before);
+        });
+        expectSamePoints(deferred.line->points(), immediate.line->points());
+        EXPECT_NE(deferred.line->tailPoint(), before.front());
+
+        ASSERT_TRUE(deferred.undo.undo());
+        expectSamePoints(deferred.line->points(), before);
+        ASSERT_TRUE(deferred.undo.redo());
+        expectSamePoints(deferred.line->points(), immediate.line->points());
+    }
+}
+
+TEST(Connection, DeferredEndUpdatesLeaveRemovedLinesAloneAndLinesGluedToLinesFollow)
+{
+    GluedPair f(Outline::Rectangle, 0);
+    auto follower = LineGraphic::make({{60, 80}, {60, 10}});
+    auto doomed = LineGraphic::make({{20, 10}, {0, 100}});
+    VFWithoutUndo(&f.undo, [&] {
+        f.canvas->addGraphics({follower, doomed});
+        follower->setHead(VTConnection(f.line, 0));
+        doomed->setTail(VTConnection(f.a, 0));
+    });
+    f.step([&] {
+        LineGraphic::DeferredEndUpdates defer;
+        f.b->moveBy(QPointF(0, 100));
+        f.a->moveBy(QPointF(0, 50));
+        f.canvas->removeGraphics({doomed});
+        doomed.reset();
+    });
+    // The line follows both ends, and the line glued to it follows the line in turn.
+    EXPECT_TRUE(f.a->geometricBounds().adjusted(-0.01, -0.01, 0.01, 0.01).contains(f.line->tailPoint()));
+    EXPECT_TRUE(f.b->geometricBounds().adjusted(-0.01, -0.01, 0.01, 0.01).contains(f.line->headPoint()));
+    EXPECT_GT(follower->headPoint().y(), 50.0);
+}

@@ -1,6 +1,7 @@
 // What DOT statements become on the canvas: node shapes, sizes and colours, records, ports,
 // line ends and labels, clusters, the graph label, rank groups and layout settings.
 
+#include "support/ImportTestSupport.h"
 #include "support/GraphicText.h"
 
 #include <DotReader/Building/DotColors.h>
@@ -36,11 +37,7 @@ protected:
     static void SetUpTestSuite()
     {
         // Text sizes nodes, and text is measured only with a GUI application.
-        static int argc = 1;
-        static char name[] = "DotGraphBuildingTest";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QGuiApplication(argc, argv);
+        ImportTestSupport::application();
     }
 
     /// Builds `text` into a fresh canvas; fails the test when it does not parse.

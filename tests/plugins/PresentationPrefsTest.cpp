@@ -1,5 +1,7 @@
 // The presentation page as the application gets it: found by the bundle registry, loaded into
 // the preferences window, and writing the four highlight defaults.
+#include "support/ImportTestSupport.h"
+
 #include <Preferences/PreferenceClient.h>
 #include <Preferences/PreferenceControls.h>
 #include <Preferences/PreferencesController.h>
@@ -28,12 +30,7 @@ class PresentationPrefsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "presentation-prefs-test";
-            static char *argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        ImportTestSupport::application();
         ASSERT_TRUE(m_folder.isValid());
         VFPreference::setStorageFile(m_folder.filePath(QStringLiteral("preferences.ini")));
         m_registry.addSearchPath(QStringLiteral(VT_BINARY_DIR "/lib/vantatavlo/plugins"));

@@ -1,6 +1,8 @@
 // Hand-made Visio XML drawings: where shapes land, and connectors that stay glued to the
 // shapes they join when those shapes move after the import.
 
+#include "support/ImportTestSupport.h"
+
 #include <XML/VTVisioXMLFilter.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
@@ -21,17 +23,6 @@
 #include <cmath>
 
 namespace {
-
-void ensureGuiApplication()
-{
-    if (QGuiApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "tests";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication *application = new QGuiApplication(argc, argv);
-    Q_UNUSED(application);
-}
 
 /// A drawing of one page, 11 inches high, holding `shapes` and `connects`.
 QByteArray drawing(const QByteArray &shapes, const QByteArray &connects = {})
@@ -70,7 +61,7 @@ class VisioConnectorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ensureGuiApplication();
+        ImportTestSupport::application();
         ASSERT_TRUE(m_dir.isValid());
     }
 

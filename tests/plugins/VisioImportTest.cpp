@@ -1,6 +1,7 @@
 // Imports of real and hand-made Visio drawings through the Visio import filters: pages,
 // shapes, texts, images and glued connectors, and hostile input that must fail cleanly.
 
+#include "support/ImportTestSupport.h"
 #include "support/VisioTestSupport.h"
 
 #include <XML/TPVisioXMLImporter.h>
@@ -36,17 +37,6 @@
 
 namespace {
 
-void ensureGuiApplication()
-{
-    if (QGuiApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "tests";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication *application = new QGuiApplication(argc, argv);
-    Q_UNUSED(application);
-}
-
 struct Imported
 {
     std::shared_ptr<GraphDocument> document;
@@ -56,7 +46,7 @@ struct Imported
 
 Imported importFile(const QString &path)
 {
-    ensureGuiApplication();
+    ImportTestSupport::application();
     Imported result;
     VTVisioBinaryFilter filter;
     filter.setFileType(VFTypeRegistry::shared().identifierForExtension(QFileInfo(path).suffix(), VFItemKind::File));
@@ -419,7 +409,7 @@ QStringList summaryOf(const VTPortfolio &portfolio)
 // and a page of many shapes with connectors glued between them.
 TEST(VisioImportTest, StreamedAndTreeReadsAgree)
 {
-    ensureGuiApplication();
+    ImportTestSupport::application();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString generated = dir.filePath(QStringLiteral("generated.vdx"));
@@ -458,7 +448,7 @@ TEST(VisioImportTest, StreamedAndTreeReadsAgree)
 // A drawing that breaks off after its first page keeps that page and says so.
 TEST(VisioImportTest, DamagedFileKeepsThePagesBeforeTheDamage)
 {
-    ensureGuiApplication();
+    ImportTestSupport::application();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = writeFile(dir, QStringLiteral("cut.vdx"),
@@ -494,7 +484,7 @@ TEST(VisioImportTest, RealBoxLandsWhereTheReferenceDrawsIt)
 // model lets a text container move (its centre onto the graphic's edge).
 TEST(VisioImportTest, TextBlockOutsideTheShapeMovesTheText)
 {
-    ensureGuiApplication();
+    ImportTestSupport::application();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = writeFile(

@@ -16,22 +16,10 @@ namespace DotEdgeStyle {
 
 namespace {
 
-std::optional<QString> textOf(const DotAttributes &attributes, const char *key)
-{
-    const auto found = attributes.constFind(QString::fromLatin1(key));
-    if (found == attributes.cend() || found->isRankGroup())
-        return std::nullopt;
-    return found->text;
-}
-
 std::optional<double> numberOf(const DotAttributes &attributes, const char *key, double least, double most)
 {
-    const std::optional<QString> text = textOf(attributes, key);
-    bool ok = false;
-    const double value = text ? text->toDouble(&ok) : 0.0;
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return std::clamp(value, least, most);
+    const std::optional<double> value = attributeNumber(attributes, key);
+    return value ? std::optional<double>(std::clamp(*value, least, most)) : std::nullopt;
 }
 
 } // namespace
@@ -48,10 +36,10 @@ void applyAttributes(const DotAttributes &attributes, LineGraphic &line)
     line.disallowNotifications();
     std::shared_ptr<const StrokeStyleElement> stroke = line.strokeStyle();
 
-    if (const std::optional<QString> url = textOf(attributes, "URL"))
+    if (const std::optional<QString> url = attributeText(attributes, "URL"))
         line.setLink(std::make_shared<Link>(Link::withURLString(*url)));
 
-    if (const std::optional<QString> style = textOf(attributes, "style")) {
+    if (const std::optional<QString> style = attributeText(attributes, "style")) {
         if (*style == u"bold")
             stroke = stroke->styleWithLineWidth(2.0);
         else if (*style == u"dotted")
@@ -71,14 +59,14 @@ void applyAttributes(const DotAttributes &attributes, LineGraphic &line)
             addLabelToLine(line, isHead ? HeadLabelPosition : TailLabelPosition, *text);
     }
 
-    if (const std::optional<QString> color = textOf(attributes, "color")) {
+    if (const std::optional<QString> color = attributeText(attributes, "color")) {
         if (const std::optional<VTColor> value = DotColors::colorForValue(*color))
             stroke = stroke->styleWithColor(*value);
     }
 
     std::shared_ptr<const LineEnd> head = stroke->headArrow();
     std::shared_ptr<const LineEnd> tail = stroke->tailArrow();
-    if (const std::optional<QString> dir = textOf(attributes, "dir")) {
+    if (const std::optional<QString> dir = attributeText(attributes, "dir")) {
         const auto ends = [&](int headType, int tailType) {
             head = LineEnd::lineEndForType(headType);
             tail = LineEnd::lineEndForType(tailType);
@@ -92,9 +80,9 @@ void applyAttributes(const DotAttributes &attributes, LineGraphic &line)
         else if (*dir == u"none")
             ends(0, 0);
     }
-    if (const std::optional<QString> arrow = textOf(attributes, "arrowhead"))
+    if (const std::optional<QString> arrow = attributeText(attributes, "arrowhead"))
         head = DotLineEnds::lineEndForArrowStyle(*arrow);
-    if (const std::optional<QString> arrow = textOf(attributes, "arrowtail"))
+    if (const std::optional<QString> arrow = attributeText(attributes, "arrowtail"))
         tail = DotLineEnds::lineEndForArrowStyle(*arrow);
     double headScale = stroke->headScale(), tailScale = stroke->tailScale();
     if (const std::optional<double> scale = numberOf(attributes, "arrowsize", 0.0, 100.0))

@@ -27,8 +27,7 @@ namespace {
 
 QString textOf(const DotAttributes &attributes, const char *key)
 {
-    const auto found = attributes.constFind(QString::fromLatin1(key));
-    return found == attributes.cend() || found->isRankGroup() ? QString() : found->text;
+    return attributeText(attributes, key).value_or(QString());
 }
 
 /// The graphic the layout sees for a node's graphic: a record's whole table rather than one of

@@ -17,17 +17,9 @@ namespace {
 using StrokePtr = std::shared_ptr<const StrokeStyleElement>;
 using FillPtr = std::shared_ptr<const FillStyleElement>;
 
-std::optional<QString> textOf(const DotAttributes &attributes, const char *key)
-{
-    const auto found = attributes.constFind(QString::fromLatin1(key));
-    if (found == attributes.cend() || found->isRankGroup())
-        return std::nullopt;
-    return found->text;
-}
-
 std::optional<VTColor> colorOf(const DotAttributes &attributes, const char *key)
 {
-    const std::optional<QString> text = textOf(attributes, key);
+    const std::optional<QString> text = attributeText(attributes, key);
     return text ? DotColors::colorForValue(*text) : std::nullopt;
 }
 
@@ -66,7 +58,7 @@ bool applyNodeStyles(const DotAttributes &attributes, const QString &shape, Grap
 
     const std::optional<VTColor> color = colorOf(attributes, "color");
     const std::optional<VTColor> fillColor = colorOf(attributes, "fillcolor");
-    const std::optional<QString> style = textOf(attributes, "style");
+    const std::optional<QString> style = attributeText(attributes, "style");
     const auto withOutlineColor = [&](StrokePtr s) { return color ? s->styleWithColor(*color) : s; };
     bool hideText = false;
     if (!style) {
@@ -99,7 +91,7 @@ bool applyNodeStyles(const DotAttributes &attributes, const QString &shape, Grap
     if (fillColor)
         fill = fill->styleWithColor(*fillColor);
 
-    const std::optional<QString> peripheries = textOf(attributes, "peripheries");
+    const std::optional<QString> peripheries = attributeText(attributes, "peripheries");
     if (peripheries && peripheries->toInt() >= 2)
         stroke = stroke->styleWithStrokeType(VTStrokeType::Double)
                      ->styleWithLineWidth(stroke->lineWidth() * 4.0)
@@ -115,7 +107,7 @@ void applyClusterStyles(const DotAttributes &attributes, Graphic &background)
     StrokePtr stroke = background.strokeStyle();
     FillPtr fill = background.fillStyle();
     const std::optional<VTColor> color = colorOf(attributes, "color");
-    const std::optional<QString> style = textOf(attributes, "style");
+    const std::optional<QString> style = attributeText(attributes, "style");
     if (!style) {
         if (color)
             stroke = stroke->styleWithColor(*color);
@@ -128,7 +120,7 @@ void applyClusterStyles(const DotAttributes &attributes, Graphic &background)
     background.setFillStyle(fill);
     // A cluster's label sits at the top of its background unless "labelloc" says "b" or "c".
     if (auto *solid = dynamic_cast<SolidGraphic *>(&background)) {
-        const QString place = textOf(attributes, "labelloc").value_or(QString());
+        const QString place = attributeText(attributes, "labelloc").value_or(QString());
         solid->setTextPlacement(place.startsWith(u'b')   ? VTTextVerticalPlacement::Bottom
                                 : place.startsWith(u'c') ? VTTextVerticalPlacement::Middle
                                                          : VTTextVerticalPlacement::Top);

@@ -23,8 +23,7 @@ protected:
 
 QString textOf(const DotAttributes &attributes, const char *key)
 {
-    const auto found = attributes.constFind(QString::fromLatin1(key));
-    return found == attributes.cend() || found->isRankGroup() ? QString() : found->text;
+    return attributeText(attributes, key).value_or(QString());
 }
 
 /// A usable point size, or the default.

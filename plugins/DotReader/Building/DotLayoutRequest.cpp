@@ -50,16 +50,6 @@ bool copyAttributes(const DotAttributes &attributes, const char *const (&names)[
     return true;
 }
 
-std::optional<double> numberOf(const DotAttributes &attributes, const char *key)
-{
-    const auto found = attributes.constFind(QString::fromLatin1(key));
-    if (found == attributes.cend() || found->isRankGroup())
-        return std::nullopt;
-    bool ok = false;
-    const double value = found->text.toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
-
 /// Puts the entries at `order` first, in that order, and the others after them as they were.
 template<typename T>
 void reorder(QList<T> *list, const std::vector<qsizetype> &order)
@@ -159,9 +149,9 @@ LayoutManager::RequestAdjuster adjusterFor(const DotGraph &graph, const DotGraph
                 edge.tailPort = portFor(edges[i].tail, edge.tail);
             if (edge.headPort.isEmpty())
                 edge.headPort = portFor(edges[i].head, edge.head);
-            if (const std::optional<double> weight = numberOf(attributes, "weight"); weight && *weight >= 0)
+            if (const std::optional<double> weight = attributeNumber(attributes, "weight"); weight && *weight >= 0)
                 edge.weight = std::min(*weight, 1.0e6);
-            if (const std::optional<double> length = numberOf(attributes, "minlen"); length && *length >= 0)
+            if (const std::optional<double> length = attributeNumber(attributes, "minlen"); length && *length >= 0)
                 edge.minLength = int(std::min(*length, 1000.0));
         }
 

@@ -13,35 +13,17 @@ namespace DotNodeStyle {
 
 namespace {
 
-std::optional<QString> textOf(const DotAttributes &attributes, const char *key)
-{
-    const auto found = attributes.constFind(QString::fromLatin1(key));
-    if (found == attributes.cend() || found->isRankGroup())
-        return std::nullopt;
-    return found->text;
-}
-
-std::optional<double> numberOf(const DotAttributes &attributes, const char *key)
-{
-    const std::optional<QString> text = textOf(attributes, key);
-    bool ok = false;
-    const double value = text ? text->toDouble(&ok) : 0.0;
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 /// A size attribute in inches as points, kept within what a canvas can hold.
 double sideOf(const DotAttributes &attributes, const char *key, double fallback)
 {
-    const std::optional<double> inches = numberOf(attributes, key);
+    const std::optional<double> inches = attributeNumber(attributes, key);
     return inches ? std::clamp(*inches * 72.0, 1.0, MaximumSide) : fallback;
 }
 
 /// Gives the graphic at least the minimum size, or exactly it when the size is fixed.
 void applySize(const DotAttributes &attributes, ShapedGraphic &graphic, const QSizeF &minimum)
 {
-    const std::optional<QString> fixed = textOf(attributes, "fixedsize");
+    const std::optional<QString> fixed = attributeText(attributes, "fixedsize");
     if (fixed && (*fixed == u"true" || *fixed == u"1")) {
         graphic.setBounds(QRectF(graphic.bounds().topLeft(), minimum));
         return;
@@ -91,10 +73,10 @@ void applyAttributes(const DotAttributeList &list, const QString &name, ShapedGr
     const DotAttributes attributes = combineDictionaries(list);
     graphic.disallowNotifications();
 
-    if (const std::optional<QString> url = textOf(attributes, "URL"))
+    if (const std::optional<QString> url = attributeText(attributes, "URL"))
         graphic.setLink(std::make_shared<Link>(Link::withURLString(*url)));
 
-    const QString shape = textOf(attributes, "shape").value_or(QString());
+    const QString shape = attributeText(attributes, "shape").value_or(QString());
     if (DotShapes::isPlainText(shape)) {
         graphic.setShape(Shape::shapeWithShapeName(QStringLiteral("Rectangle")));
     } else if (const QString modelShape = DotShapes::modelShapeForDotShape(shape); !modelShape.isEmpty()) {
@@ -106,7 +88,7 @@ void applyAttributes(const DotAttributeList &list, const QString &name, ShapedGr
     const QSizeF minimum(sideOf(attributes, "width", DefaultMinimumWidth),
                          sideOf(attributes, "height", DefaultMinimumHeight));
 
-    if (const std::optional<double> rotation = numberOf(attributes, "orientation"))
+    if (const std::optional<double> rotation = attributeNumber(attributes, "orientation"))
         graphic.setRotation(std::fmod(*rotation, 360.0));
 
     const auto label = attributes.constFind(QStringLiteral("label"));

@@ -1,5 +1,7 @@
 #include "DotAttributes.h"
 
+#include <cmath>
+
 DotAttributes combineDictionaries(const DotAttributeList &list)
 {
     DotAttributes combined;
@@ -22,4 +24,22 @@ void mergeDictionary(DotAttributes *into, const DotAttributes &from)
 {
     for (auto it = from.cbegin(); it != from.cend(); ++it)
         into->insert(it.key(), it.value());
+}
+
+std::optional<QString> attributeText(const DotAttributes &attributes, const char *key)
+{
+    const auto found = attributes.constFind(QString::fromLatin1(key));
+    if (found == attributes.cend() || found->isRankGroup())
+        return std::nullopt;
+    return found->text;
+}
+
+std::optional<double> attributeNumber(const DotAttributes &attributes, const char *key)
+{
+    const std::optional<QString> text = attributeText(attributes, key);
+    bool ok = false;
+    const double value = text ? text->toDouble(&ok) : 0.0;
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }

@@ -40,3 +40,10 @@ std::optional<DotValue> objectForKey(const QString &key, const DotAttributeList 
 
 /// Copies every entry of `from` into `into`, replacing entries of the same name.
 void mergeDictionary(DotAttributes *into, const DotAttributes &from);
+
+/// The text under `key` (plain, or an HTML-like value's raw text), or nothing when the key is
+/// missing or holds a rank group.
+std::optional<QString> attributeText(const DotAttributes &attributes, const char *key);
+
+/// The finite number the text under `key` reads as, or nothing.
+std::optional<double> attributeNumber(const DotAttributes &attributes, const char *key);

@@ -3,6 +3,8 @@
 // bitmap, and as a drawing text scanned into a fresh canvas. Each must give a result or an
 // Error (the scan: a DiagramParseError), never read or write out of bounds.
 
+#include "GuiFuzzing.h"
+
 #include <DiagramReader/Format/DiagramColorList.h>
 #include <DiagramReader/Format/VTDiagramFilter.h>
 #include <DiagramReader/Format/VTImageUnarchiver.h>
@@ -21,23 +23,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-QTemporaryDir *scratch = nullptr;
-
-} // namespace
-
-// The font library keeps caches for the life of the process; they are not the reader's leaks.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(*argc, *argv);
-    scratch = new QTemporaryDir();
+    startGuiFuzzing(argc, argv);
     return 0;
 }
 
@@ -62,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     VTModel *canvas = document.portfolio()->models().front().get();
     VTDiagramFilter filter;
     filter.setModel(canvas);
-    filter.beginReading(scratch->path(), QString::fromUtf8(input), colors);
+    filter.beginReading(fuzzScratchFolder(), QString::fromUtf8(input), colors);
     VFWithoutUndo(canvas->undoManager(), [&] {
         try {
             filter.scanDiagramText();

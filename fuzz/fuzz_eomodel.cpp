@@ -4,6 +4,8 @@
 // in the index to reach them). The import must build or fail with an Error, and what it built
 // must survive the tidy-up of its lines.
 
+#include "GuiFuzzing.h"
+
 #include <EOModelReader/Format/EntityDiagram.h>
 #include <EOModelReader/Format/VTEOModelFilter.h>
 
@@ -26,7 +28,6 @@
 
 namespace {
 
-QTemporaryDir *scratch = nullptr;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -37,17 +38,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-// The font library keeps caches for the life of the process; they are not the reader's leaks.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(*argc, *argv);
-    scratch = new QTemporaryDir();
+    startGuiFuzzing(argc, argv);
     return 0;
 }
 
@@ -62,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         else
             files.back() += line + '\n';
     }
-    const QString model = QDir(scratch->path()).filePath(QStringLiteral("M.eomodeld"));
+    const QString model = QDir(fuzzScratchFolder()).filePath(QStringLiteral("M.eomodeld"));
     QDir(model).removeRecursively();
     QDir().mkpath(model);
     writeFile(QDir(model).filePath(QStringLiteral("index.eomodeld")), files.front());

@@ -3,6 +3,8 @@
 // first pages are scanned into a fresh canvas through the filter's callbacks. Opening must
 // answer a document or a reason; scanning must stay within the page's graphic limit.
 
+#include "GuiFuzzing.h"
+
 #include <PdfReader/Format/PdfPageParser.h>
 #include <PdfReader/Format/VTPDFFilter.h>
 
@@ -19,16 +21,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// The font library keeps caches for the life of the process; they are not the reader's leaks.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(*argc, *argv);
+    startGuiFuzzing(argc, argv);
     return 0;
 }
 

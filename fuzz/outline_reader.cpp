@@ -4,6 +4,8 @@
 // shapes' text to the first column. Any input must end in a diagram or an Error, never a
 // crash, hang or unbounded allocation.
 
+#include "GuiFuzzing.h"
+
 #include <OutlineReader/Format/TPOutlinerImport.h>
 #include <OutlineReader/Format/VTOutlinerXMLConverter.h>
 
@@ -20,16 +22,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// The font library keeps caches for the life of the process; they are not the reader's leaks.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(*argc, *argv);
+    startGuiFuzzing(argc, argv);
     VFSetDecompressionLimit(16 * 1024 * 1024);
     return 0;
 }

@@ -80,15 +80,6 @@ QString writeModel(const QString &root, const std::vector<Entity> &entities)
     return model;
 }
 
-std::vector<std::shared_ptr<LineGraphic>> linesOf(const GraphicList &graphics)
-{
-    std::vector<std::shared_ptr<LineGraphic>> lines;
-    for (const GraphicPtr &g : graphics)
-        if (auto line = std::dynamic_pointer_cast<LineGraphic>(g))
-            lines.push_back(line);
-    return lines;
-}
-
 /// The header text of the table (or shape) a graphic belongs to.
 QString entityOf(const GraphicPtr &graphic)
 {

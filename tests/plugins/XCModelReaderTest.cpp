@@ -51,15 +51,6 @@ QString writeVersionedModel(const QString &root, const QByteArray &current)
     return model;
 }
 
-std::vector<std::shared_ptr<LineGraphic>> linesOf(const GraphicList &graphics)
-{
-    std::vector<std::shared_ptr<LineGraphic>> lines;
-    for (const GraphicPtr &g : graphics)
-        if (auto line = std::dynamic_pointer_cast<LineGraphic>(g))
-            lines.push_back(line);
-    return lines;
-}
-
 QString toManyArrow()
 {
     return LineEnd::lineEndForType(VTXCDataModelFilter::ToManyArrowType)->lineEndName();

@@ -1,10 +1,11 @@
 #pragma once
 // Helpers for import-filter tests: an application object for fonts and widgets, fixture
 // files written into a temporary folder, running a filter into a fresh document, and the
-// imported canvas's graphics. Header-only, so only the tests that include it carry it.
+// imported canvas's graphics and lines. Header-only, so only the tests that include it carry it.
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Import/VTImportFilter.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -19,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ImportTestSupport {
 
@@ -63,6 +65,16 @@ inline ImportRun runImport(VTImportFilter &filter, const QString &path)
     run.document = std::make_shared<GraphDocument>();
     run.ok = filter.readFromLocation(QUrl::fromLocalFile(path), run.document.get(), &run.error);
     return run;
+}
+
+/// The lines among `graphics`, in order.
+inline std::vector<std::shared_ptr<LineGraphic>> linesOf(const GraphicList &graphics)
+{
+    std::vector<std::shared_ptr<LineGraphic>> lines;
+    for (const GraphicPtr &g : graphics)
+        if (auto line = std::dynamic_pointer_cast<LineGraphic>(g))
+            lines.push_back(line);
+    return lines;
 }
 
 } // namespace ImportTestSupport

@@ -2,24 +2,22 @@
 // writes its SVG. Usage: tavloui-render-bench SHAPES LINES OUTDIR
 // Prints "png SECONDS pdf SECONDS svg SECONDS width HEIGHT".
 
+#include "BenchCanvas.h"
+
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Export/ExportType.h>
-#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
-#include <TavloShapes/Text/AttributedString.h>
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtGui/QGuiApplication>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
-
-GraphicPtr makeBenchLine(const QPointF &from, const QPointF &to);
-void styleBenchShape(Graphic &graphic, int index);
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
@@ -34,28 +32,7 @@ int main(int argc, char **argv)
 
     GraphDocument document;
     VTModel *canvas = document.portfolio()->addModel();
-    const int columns = int(std::ceil(std::sqrt(double(shapes))));
-    const double cell = 20;
-    canvas->setCanvasSize(QSizeF(columns * cell, columns * cell));
-    GraphicList graphics;
-    graphics.reserve(size_t(shapes + lines));
-    for (int i = 0; i < shapes; ++i) {
-        const QRectF rect((i % columns) * cell + 3, (i / columns) * cell + 3, cell - 6, cell - 6);
-        auto shape = ShapedGraphic::make(rect, i % 3 == 0 ? QStringLiteral("Circle") : QStringLiteral("Rectangle"));
-        styleBenchShape(*shape, i);
-        if (i % 10 == 0)
-            shape->setTextContents(AttributedString(QString::number(i)));
-        graphics.push_back(shape);
-    }
-    for (int i = 0; i < lines; ++i) {
-        const int from = i % shapes;
-        const int to = (i % 2 == 0) ? std::min(from + 1, shapes - 1) : std::min(from + columns, shapes - 1);
-        auto centre = [&](int index) {
-            return QPointF((index % columns) * cell + cell / 2, (index / columns) * cell + cell / 2);
-        };
-        graphics.push_back(makeBenchLine(centre(from), centre(to)));
-    }
-    canvas->addGraphics(graphics);
+    fillBenchCanvas(*canvas, shapes, lines);
 
     QElapsedTimer timer;
     VTGraphic2Image renderer(canvas->graphics(), canvas, true);

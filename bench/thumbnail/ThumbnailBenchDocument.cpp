@@ -3,14 +3,14 @@
 // saves it (so with its stored thumbnail), and our SVG export of the same canvas.
 // Usage: tavlo-thumbnail-bench-document GRAPHICS DOCUMENT SVG
 
+#include "../render/BenchCanvas.h"
+
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 
-#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
-#include <TavloShapes/Text/AttributedString.h>
 
 #include <Vanta/Error.h>
 
@@ -18,11 +18,8 @@
 #include <QtGui/QGuiApplication>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-
-GraphicPtr makeBenchLine(const QPointF &from, const QPointF &to);
-void styleBenchShape(Graphic &graphic, int index);
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
@@ -37,28 +34,7 @@ int main(int argc, char **argv)
 
     VTTavloDocument document;
     VTModel *canvas = document.portfolio()->addModel();
-    const int columns = int(std::ceil(std::sqrt(double(shapes))));
-    const double cell = 20;
-    canvas->setCanvasSize(QSizeF(columns * cell, columns * cell));
-    GraphicList graphics;
-    graphics.reserve(size_t(graphicCount));
-    const auto centre = [&](int index) {
-        return QPointF((index % columns) * cell + cell / 2, (index / columns) * cell + cell / 2);
-    };
-    for (int i = 0; i < shapes; ++i) {
-        const QRectF rect((i % columns) * cell + 3, (i / columns) * cell + 3, cell - 6, cell - 6);
-        auto shape = ShapedGraphic::make(rect, i % 3 == 0 ? QStringLiteral("Circle") : QStringLiteral("Rectangle"));
-        styleBenchShape(*shape, i);
-        if (i % 10 == 0)
-            shape->setTextContents(AttributedString(QString::number(i)));
-        graphics.push_back(shape);
-    }
-    for (int i = 0; i < lines; ++i) {
-        const int from = i % shapes;
-        const int to = (i % 2 == 0) ? std::min(from + 1, shapes - 1) : std::min(from + columns, shapes - 1);
-        graphics.push_back(makeBenchLine(centre(from), centre(to)));
-    }
-    canvas->addGraphics(graphics);
+    fillBenchCanvas(*canvas, shapes, lines);
 
     document.setPreferredFileType(PreferredFileType::Flat);
     document.setSaveCompressed(true);

@@ -38,7 +38,8 @@ struct TAVLOSHAPES_EXPORT LayoutNode
     LayoutNodeShape shape = LayoutNodeShape::Box;
     LayoutAttributes attributes;
     /// The engine sizes the node from its attributes (label, font, shape, margins) instead of
-    /// taking width and height as fixed; the graphic is given the size the engine chose.
+    /// taking width and height as fixed; the graphic is given the size the engine chose and
+    /// keeps it (its text no longer resizes it).
     bool sizedByEngine = false;
     /// Names of `attributes` entries whose values are HTML-like labels (the markup between
     /// the outer angle brackets). They are written as <...> when DotGraphWriter accepts the

@@ -5,6 +5,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/ModelErrors.h>
@@ -293,6 +294,9 @@ void LayoutManager::apply(const Request &request, LayoutResult result)
             continue;
         const GraphicPtr &graphic = request.nodes.at(i);
         if (node.sizedByEngine && placement->size.width() >= 1.0 && placement->size.height() >= 1.0) {
+            // The engine's size is kept: the text no longer resizes the graphic.
+            if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()))
+                solid->setTextFlow(VTTextFlow::ShowOverflow);
             QRectF bounds(QPointF(), placement->size.boundedTo(QSizeF(LayoutGraph::MaxLength, LayoutGraph::MaxLength)));
             bounds.moveCenter(placement->center);
             graphic->setBounds(bounds);

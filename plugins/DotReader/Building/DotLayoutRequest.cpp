@@ -6,7 +6,6 @@
 #include <DotReader/Parser/DotGraph.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
-#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Layout/DotGraphWriter.h>
 
 #include <QtCore/QHash>
@@ -119,9 +118,6 @@ LayoutManager::RequestAdjuster adjusterFor(const DotGraph &graph, const DotGraph
             if (htmlValued.contains(QStringLiteral("label")))
                 htmlLabelled.insert(int(i), node.id);
             node.sizedByEngine = true;
-            // The engine's size is kept: the text no longer resizes the graphic.
-            if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()))
-                solid->setTextFlow(VTTextFlow::ShowOverflow);
         }
 
         const std::vector<DotEdge> &edges = graph.edges();

@@ -67,11 +67,20 @@ void PaletteTextField::setTextBinding(ControlBinding<QString> text)
     refresh();
 }
 
+void PaletteTextField::unbind()
+{
+    m_textToken.remove();
+    m_text = {};
+    m_onCommand = {};
+    m_edited = false;
+}
+
 void PaletteTextField::setResetButton(bool resetButton)
 {
     if (m_resetButton == resetButton)
         return;
     m_resetButton = resetButton;
+    setMouseTracking(resetButton);
     setTextMargins(0, 0, resetButton ? resetButtonWidth : 0, 0);
 }
 

@@ -27,6 +27,8 @@ public:
     explicit PaletteTextField(QWidget *parent = nullptr);
 
     void setTextBinding(ControlBinding<QString> text);
+    /// Drops the binding and the handler (an owner going away before the field).
+    void unbind();
     const ControlBinding<QString> &textBinding() const { return m_text; }
     void setCommandHandler(CommandHandler handler) { m_onCommand = std::move(handler); }
 

@@ -78,6 +78,12 @@ TextFieldWithSteppers::TextFieldWithSteppers(ControlBinding<std::optional<double
     refresh();
 }
 
+TextFieldWithSteppers::~TextFieldWithSteppers()
+{
+    // The field outlives this part of the widget; it must not read through it any more.
+    m_field->unbind();
+}
+
 TextFieldWithSteppers *TextFieldWithSteppers::forPlainValue(ControlBinding<double> value,
                                                             std::shared_ptr<NumberFormatter> formatter,
                                                             bool showSteppers, Qt::Alignment alignment, double delta,

@@ -55,6 +55,7 @@ class TAVLOUI_EXPORT TextFieldWithSteppers : public QWidget
 public:
     TextFieldWithSteppers(ControlBinding<std::optional<double>> value, NumberFieldSettings settings,
                           QWidget *parent = nullptr);
+    ~TextFieldWithSteppers() override;
     /// A field over a plain number: emptying the field writes nothing. Whole steps, no
     /// limits, no placeholders.
     static TextFieldWithSteppers *forPlainValue(ControlBinding<double> value, std::shared_ptr<NumberFormatter> formatter,

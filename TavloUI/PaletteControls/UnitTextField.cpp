@@ -42,6 +42,7 @@ NewUnitTextField::NewUnitTextField(UnitFieldOptions options, ControlBinding<std:
 
 NewUnitTextField::~NewUnitTextField()
 {
+    m_field->unbind();
     if (m_scaleObserver >= 0 && m_rules.options().currentScale)
         m_rules.options().currentScale->removeChangeObserver(m_scaleObserver);
 }

@@ -269,7 +269,7 @@ private:
             const Data &data = m_items[i].data;
             if (data.kind != Data::Kind::Second)
                 continue;
-            const std::optional<U> single = data.secondValue ? data.secondValue->singleValue() : std::nullopt;
+            const U *single = data.secondValue && data.secondValue->isOne() ? &*data.secondValue->singleValue() : nullptr;
             if (second.isOne()) {
                 const bool match = single && *single == *second.singleValue();
                 setItemState(m_actions[i], match ? ItemState::On : ItemState::Off);

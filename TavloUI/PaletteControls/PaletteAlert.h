@@ -10,11 +10,11 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtWidgets/QMessageBox>
 
 #include <functional>
 #include <vector>
 
-class QMessageBox;
 class QWidget;
 
 struct AlertActionInfo

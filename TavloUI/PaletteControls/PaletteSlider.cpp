@@ -23,6 +23,7 @@ PaletteSlider::PaletteSlider(ControlBinding<double> value, double minimum, doubl
     if (minimumValueLabel)
         row->addWidget(minimumValueLabel);
     m_slider->setRange(0, resolution);
+    m_slider->setMinimumWidth(40);
     row->addWidget(m_slider, 1);
     if (maximumValueLabel)
         row->addWidget(maximumValueLabel);

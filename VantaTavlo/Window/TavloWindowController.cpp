@@ -89,6 +89,12 @@ void TavloWindowController::windowDidLoad()
     if (m_hasInitialInfo && m_viewModel && portfolio())
         WindowZoomValues::reloadZoomValues(*m_viewModel, *portfolio(), m_initialInfo.arrayValue(WindowFrames::ZoomValuesKey));
     m_window->setMouseTracking(true);
+    // The view model hears where the canvas view is scrolled to.
+    for (QScrollBar *bar : {m_window->scrollArea()->horizontalScrollBar(), m_window->scrollArea()->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (m_viewModel && tavloView())
+                m_viewModel->visibleRect.set(tavloView()->visibleDocumentRect());
+        });
     setupWindowAfterDocumentIsLoaded();
     m_window->setDelegate(this);
 }
@@ -151,7 +157,7 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
 
 std::shared_ptr<TavloViewModel> TavloWindowController::viewModelForDocument(VTAbstractDocument &document)
 {
-    auto viewModel = std::make_shared<TavloViewModel>();
+    auto viewModel = TavloViewModel::make();
     viewModel->setTavloWindowController(this);
     viewModel->portfolio.set(document.portfolio());
     viewModel->setCurrentModel(documentCurrentModel(document));
@@ -177,12 +183,33 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
     // The view model decides what the window shows: the canvas and its zoom, and the title.
     NotificationCenter &center = viewModel->notificationCenter();
     TavloViewModel *model = viewModel.get();
+    // The canvas left keeps where it was scrolled to; the canvas shown comes back there.
+    m_viewModelTokens.push_back(center.addObserver(TavloViewModel::CurrentModelWillChangeNotification, model,
+                                                   [this](const Notification &) {
+                                                       if (TavloView *view = tavloView(); view && m_viewModel)
+                                                           m_viewModel->setScrollRect(view->visibleDocumentRect());
+                                                   }));
     m_viewModelTokens.push_back(center.addObserver(TavloViewModel::CurrentModelDidChangeNotification, model,
-                                                   [this](const Notification &) { viewModelShowedCanvas(); }));
+                                                   [this](const Notification &) {
+                                                       viewModelShowedCanvas();
+                                                       // A canvas not shown before starts at its top left.
+                                                       scrollToDocumentPoint(m_viewModel->scrollRect().topLeft());
+                                                   }));
     m_viewModelTokens.push_back(
         center.addObserver(TavloViewModel::ZoomLevelDidChange, model, [this](const Notification &) { applyZoom(); }));
     m_viewModelTokens.push_back(viewModel->observeFocusedGraphics([this](const auto &) { synchronizeWindowTitleWithDocumentName(); }));
     viewModelShowedCanvas();
+}
+
+void TavloWindowController::scrollToDocumentPoint(const QPointF &point)
+{
+    TavloView *view = tavloView();
+    if (!view || !m_window)
+        return;
+    QScrollArea *scroll = m_window->scrollArea();
+    const QPointF topLeft = view->documentToView(point);
+    scroll->horizontalScrollBar()->setValue(int(std::lround(topLeft.x())));
+    scroll->verticalScrollBar()->setValue(int(std::lround(topLeft.y())));
 }
 
 void TavloWindowController::viewModelShowedCanvas()
@@ -233,13 +260,8 @@ void TavloWindowController::setupWindowAfterDocumentIsLoaded()
         if (!self || !self->tavloView())
             return;
         self->updateForResize();
-        if (hasVisibleRegion) {
-            const QRectF region = WindowFrames::rectFromString(visibleRegion);
-            QScrollArea *scroll = self->m_window->scrollArea();
-            const QPointF topLeft = self->tavloView()->documentToView(region.topLeft());
-            scroll->horizontalScrollBar()->setValue(int(std::lround(topLeft.x())));
-            scroll->verticalScrollBar()->setValue(int(std::lround(topLeft.y())));
-        }
+        if (hasVisibleRegion)
+            self->scrollToDocumentPoint(WindowFrames::rectFromString(visibleRegion).topLeft());
     });
     // The problems of the load, once the window is up.
     m_presentingDialogs = true;

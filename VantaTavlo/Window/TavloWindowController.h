@@ -184,6 +184,8 @@ private:
     void restoreWindowFrame();
     void applyZoom();
     void viewModelShowedCanvas();
+    /// Scrolls the canvas view so that `point` (canvas points) is at its top left.
+    void scrollToDocumentPoint(const QPointF &point);
     void endEditing();
     QRectF windowFrameInDesktop() const;
     QList<QRectF> otherWindowFrames() const;

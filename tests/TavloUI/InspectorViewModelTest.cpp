@@ -134,6 +134,9 @@ TEST_F(InspectorViewModelTest, TheThemeEditorSourceInspectsOnlyItsStyleGraphics)
     EXPECT_EQ(graphic->inspectedGraphics(), GraphicList {style});
     EXPECT_EQ(graphic->editableGraphics(), GraphicList {style}); // unfiltered
 
+    // The root answers no editable objects: a write through it reaches nothing.
+    EXPECT_TRUE(std::make_shared<InspectorViewModel>(viewModel.get())->editableObjects().empty());
+
     // Invalidated, an inspector sees and writes nothing.
     graphic->invalidate();
     graphic->updatePalette();

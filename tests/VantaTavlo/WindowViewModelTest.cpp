@@ -27,6 +27,8 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -143,6 +145,27 @@ TEST_F(WindowViewModelTest, TheZoomButtonsStepTheCanvasShown)
     EXPECT_FALSE(zoomIn->isVisible());
     VFPreference::preferenceForKey(TavloAppDelegate::ZoomStatusBarElementShownKey)->setBoolValue(true);
     EXPECT_TRUE(zoomIn->isVisible());
+}
+
+TEST_F(WindowViewModelTest, EachCanvasComesBackWhereItWasScrolledTo)
+{
+    window->resize(400, 300);
+    settle();
+    TavloViewModel &viewModel = *controller->viewModel();
+    viewModel.setZoomLevel(4.0);
+    settle();
+    QScrollBar *vertical = window->scrollArea()->verticalScrollBar();
+    ASSERT_GT(vertical->maximum(), 400);
+    vertical->setValue(400);
+    const QRectF seen = viewModel.visibleRect.get();
+    EXPECT_NEAR(seen.top(), 100.0, 1.0); // 400 window units at zoom 4
+    viewModel.setCurrentModel(canvas(1));
+    settle();
+    EXPECT_EQ(vertical->value(), 0);
+    viewModel.setCurrentModel(canvas(0));
+    settle();
+    EXPECT_EQ(controller->tavloView()->zoom(), 4.0);
+    EXPECT_EQ(vertical->value(), 400);
 }
 
 } // namespace

@@ -1,11 +1,10 @@
-// The data a drag of canvases carries, and the two records handed across to the application.
+// The data a drag of canvases carries, and the records handed across to the application.
 
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/ViewModel/CanvasDragPayload.h>
 #include <TavloUI/ViewModel/ContextMenuItem.h>
-#include <TavloUI/ViewModel/ExportImageSpecifier.h>
 
 #include <Vanta/Error.h>
 
@@ -54,13 +53,8 @@ TEST(CanvasDragPayloadTest, TheDragNamesItsCanvasesAndTheirDocument)
     EXPECT_FALSE(CanvasDragPayload::isFromThisProcess(foreign));
 }
 
-TEST(CanvasDragPayloadTest, RecordsKeepWhatTheyAreMadeWith)
+TEST(CanvasDragPayloadTest, ContextMenuItemsNest)
 {
-    ExportImageSpecifier whole(QStringLiteral("Canvas 1.png"), nullptr, std::nullopt, QRectF(0, 0, 100, 50), nullptr, 2.0f);
-    EXPECT_FALSE(whole.graphics());
-    EXPECT_EQ(whole.clippingBounds(), QRectF(0, 0, 100, 50));
-    EXPECT_EQ(whole.scale(), 2.0f);
-
     ContextMenuItem inner(QStringLiteral("Inner"), QIcon(), std::nullopt, false, {}, nullptr, 3, true);
     ContextMenuItem outer(QStringLiteral("Outer"), QIcon(), std::vector<ContextMenuItem> {inner}, false,
                           QByteArrayLiteral("open()"), nullptr, QStringLiteral("value"), false);

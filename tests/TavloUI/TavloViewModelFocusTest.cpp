@@ -5,6 +5,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Themes/ThemeStyle.h>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,44 @@ TEST_F(TavloViewModelFocusTest, EditingReferenceObjectsFocusesOnThem)
     // Outside the reference canvas the selection never changes the focus.
     viewModel->currentSelection()->selectGraphic(addShape(canvases[0]));
     EXPECT_TRUE(viewModel->focusedGraphics().empty());
+}
+
+TEST_F(TavloViewModelFocusTest, TheDisplayThemeFollowsTheCanvasLeftAndStylesTheFocus)
+{
+    // Canvas 0 has a theme of its own; its shape style graphic is what focused shapes follow.
+    auto theme = std::make_shared<VTModel>();
+    VFWithoutUndo(&undo, [&] {
+        canvases[0]->setThemeScope(1);
+        canvases[0]->setTheme(theme);
+        theme->addLayerAtIndex(0);
+        theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 10, 10)), ThemeStyle::shape());
+    });
+    VTModel *reference = portfolio.makeReferenceGraphicsModel();
+    const GraphicList shapes {ShapedGraphic::make(QRectF(0, 0, 5, 5)), ShapedGraphic::make(QRectF(10, 0, 5, 5)),
+                              ShapedGraphic::make(QRectF(20, 0, 5, 5))};
+    auto group = std::make_shared<Group>(shapes);
+    VFWithoutUndo(&undo, [&] { reference->addGraphic(group); });
+
+    viewModel->setCurrentModel(canvases[0]);
+    viewModel->setFocusedGraphics(GraphicList {group});
+    trace.clear();
+    viewModel->setCurrentModel(reference);
+    EXPECT_EQ(viewModel->displayTheme.get().lock(), theme);
+    EXPECT_EQ(viewModel->focusedGraphics(), GraphicList {group}) << "the focus is kept";
+    EXPECT_FALSE(trace.contains(QStringLiteral("clearOpenGroup")));
+
+    // An edit of the theme canvas styles the focused shapes again, not their group.
+    for (const GraphicPtr &shape : shapes)
+        VFWithoutUndo(&undo, [&] { shape->setReferenceGraphic(nullptr); });
+    VFWithoutUndo(&undo, [&] { theme->solidGraphic()->setGraphicName(QStringLiteral("Shape style")); });
+    for (const GraphicPtr &shape : shapes)
+        EXPECT_EQ(shape->referenceGraphic(), theme->solidGraphic());
+    EXPECT_EQ(group->referenceGraphic(), nullptr);
+
+    // Any other switch ends the focus.
+    viewModel->setCurrentModel(canvases[1]);
+    EXPECT_EQ(viewModel->focusedGraphicsValue(), std::optional<GraphicList>(GraphicList()));
+    EXPECT_EQ(viewModel->focusedGraphicsStack.get(), std::optional<std::vector<GraphicList>>(std::vector<GraphicList>()));
 }
 
 } // namespace

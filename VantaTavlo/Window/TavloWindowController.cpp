@@ -589,7 +589,7 @@ void TavloWindowController::applyZoom()
     }
     view->setZoom(std::clamp(zoom, WindowZoomValues::MinimumZoom, WindowZoomValues::MaximumZoom));
     if (m_window)
-        m_window->windowStatusBar()->refresh();
+        m_window->windowStatusBar()->setShownZoom(view->zoom());
 }
 
 void TavloWindowController::updateForResize()

@@ -103,7 +103,13 @@ void WindowStatusBar::refresh()
     const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock();
     m_status->setText(viewModel ? viewModel->selectionStatusText() : QString());
     const bool hasCanvas = viewModel && viewModel->currentModel();
-    m_zoom->setText(hasCanvas ? QStringLiteral("%1%").arg(std::lround(viewModel->zoomLevel() * 100)) : QString());
+    m_zoom->setText(hasCanvas ? QStringLiteral("%1%").arg(std::lround(m_shownZoom * 100)) : QString());
     m_zoomIn->setEnabled(hasCanvas);
     m_zoomOut->setEnabled(hasCanvas);
+}
+
+void WindowStatusBar::setShownZoom(double zoom)
+{
+    m_shownZoom = zoom;
+    refresh();
 }

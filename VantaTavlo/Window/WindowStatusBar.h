@@ -36,6 +36,8 @@ public:
 
     /// Re-reads the texts from the view model.
     void refresh();
+    /// The zoom the canvas view shows (it differs from the stored one while fitting the window).
+    void setShownZoom(double zoom);
 
 private:
     void applyPreferences();
@@ -46,6 +48,7 @@ private:
     QToolButton *m_zoomIn = nullptr;
     QToolButton *m_zoomOut = nullptr;
     QWidget *m_zoomControls = nullptr;
+    double m_shownZoom = 1.0;
     std::vector<NotificationToken> m_tokens;
     std::vector<NotificationToken> m_preferenceTokens;
 };

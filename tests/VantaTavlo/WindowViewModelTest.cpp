@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class WindowViewModelTest : public ::testing::Test
@@ -139,6 +141,10 @@ TEST_F(WindowViewModelTest, TheZoomButtonsStepTheCanvasShown)
     click(zoomOut, zoomOut->rect().center());
     EXPECT_EQ(controller->tavloView()->zoom(), 0.75);
     EXPECT_EQ(zoom->text(), QStringLiteral("75%"));
+    // Fitting the window, the strip shows the zoom the canvas is drawn at.
+    controller->viewModel()->toggleFitInWindow();
+    EXPECT_EQ(zoom->text(), QStringLiteral("%1%").arg(std::lround(controller->tavloView()->zoom() * 100)));
+    EXPECT_NE(zoom->text(), QStringLiteral("75%"));
 
     // The status strip's elements follow their preferences.
     VFPreference::preferenceForKey(TavloAppDelegate::ZoomStatusBarElementShownKey)->setBoolValue(false);

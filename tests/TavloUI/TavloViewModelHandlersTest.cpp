@@ -155,6 +155,15 @@ TEST_F(TavloViewModelHandlersTest, CanvasChangesQueueEachCanvasPaletteOnceAndPas
     EXPECT_EQ(trace, QStringList({OutliningSidebarLogicProvider::CacheInvalidated, OutliningSidebarLogicProvider::CacheInvalidated,
                                   TavloViewModel::ZoomLevelDidChange, "refresh canvas"}));
     EXPECT_EQ(canvasRecorder->refreshes, 1);
+
+    // Structure changes drop the outline of the canvas shown only; layer changes refresh the
+    // graphic palettes.
+    trace.clear();
+    center.post(name(ModelNotifications::StructuralChangeNotification), canvases[1]);
+    center.post(name(ModelNotifications::StructuralChangeNotification), canvases[0]);
+    center.post(name(ModelNotifications::LayerDidChangeInModelNotification), canvases[0]);
+    scheduler.advance(1);
+    EXPECT_EQ(trace, QStringList({OutliningSidebarLogicProvider::CacheInvalidated, "refresh graphic"}));
 }
 
 TEST_F(TavloViewModelHandlersTest, SelectionNoticesWithoutAChangeAreIgnored)

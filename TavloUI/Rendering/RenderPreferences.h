@@ -7,9 +7,14 @@
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <QtCore/QRectF>
+#include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <memory>
+#include <optional>
+
 class QSettings;
+class VTModel;
 
 struct TAVLOUI_EXPORT RenderPreferences
 {
@@ -28,11 +33,16 @@ struct TAVLOUI_EXPORT RenderPreferences
     static RenderPreferences fromValues(const QVariant &jpegCompression, const QVariant &epsPreview);
 };
 
-/// What a graphic-image export needs besides the graphics: a clipping area and shape, and a scale.
+/// One image an export renders: a clipping area and shape and a scale, and, for the export code
+/// that writes several images, the file name, the canvas and the graphics to draw.
 struct ExportImageSpecifier
 {
     /// The zero rectangle leaves the renderer's bounds as they are.
     QRectF clippingBounds;
     GraphicPtr clippingGraphic;
     float scale = 1.0f;
+    QString filename;
+    std::shared_ptr<VTModel> model;
+    /// None: everything the clipping area covers.
+    std::optional<GraphicList> graphics;
 };

@@ -13,7 +13,7 @@
 #include "Window/DocumentWindows.h"
 #include "Window/TavloWindowController.h"
 #include "Window/VTWindow.h"
-#include "Window/WindowViewModel.h"
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTSelection.h>
 

@@ -247,11 +247,19 @@ void TavloView::setZoom(double zoom)
     invalidateAll();
 }
 
+int TavloView::pixelExtent(double length, double scale)
+{
+    const double pixels = std::ceil(length * scale);
+    if (!(pixels > 0))
+        return 0;
+    return pixels >= double(QWIDGETSIZE_MAX) ? QWIDGETSIZE_MAX : int(pixels);
+}
+
 void TavloView::updateSize()
 {
     VTModel *model = graphModel();
     const QSizeF size = model ? model->canvasSize() : QSizeF(0, 0);
-    resize(int(std::ceil(size.width() * m_zoom)), int(std::ceil(size.height() * m_zoom)));
+    resize(pixelExtent(size.width(), m_zoom), pixelExtent(size.height(), m_zoom));
 }
 
 double TavloView::knobScale() const
@@ -683,7 +691,8 @@ void TavloView::drawCanvas(QPainter &painter, const QRectF &documentRect)
             continue;
         painter.save();
         painter.setOpacity(content->opacity());
-        drawGraphics(painter, layerGraphics(layer), settings);
+        drawGraphics(painter, layerGraphics(layer), settings,
+                     content->isArtboardLayer() ? GraphicsPainter::LayerKind::Artboard : GraphicsPainter::LayerKind::Ordinary);
         painter.restore();
     }
     if (gridShown && grid->gridInFront())

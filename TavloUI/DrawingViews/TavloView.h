@@ -34,6 +34,9 @@ class TAVLOUI_EXPORT TavloView : public VTAbstractDrawingView, public CanvasInte
 public:
     static constexpr double MinimumZoom = 0.01;
     static constexpr double MaximumZoom = 64.0;
+    /// A length in points times a scale as whole pixels, rounded up and kept within what a
+    /// widget or image can be (0 for what is not a number): documents may hold any coordinate.
+    static int pixelExtent(double length, double scale);
 
     explicit TavloView(QWidget *parent = nullptr);
     ~TavloView() override;

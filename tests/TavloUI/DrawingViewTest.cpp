@@ -60,6 +60,27 @@ TEST_F(ViewFixture, HitPaddingAndKnobScaleFollowTheZoom)
     }
 }
 
+TEST_F(ViewFixture, HugeOrBrokenCanvasSizesKeepTheViewWithinWidgetLimits)
+{
+    // A hostile file may give any size; the view's pixel size must stay representable.
+    const std::pair<QSizeF, QSize> rows[] = {
+        {QSizeF(1e15, 1e15), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+        {QSizeF(1e300, 50), QSize(QWIDGETSIZE_MAX, 3200)},
+    };
+    for (const auto &[canvasSize, expected] : rows) {
+        doc.canvas->setCanvasSize(canvasSize);
+        view.setZoom(1);
+        view.setZoom(TavloView::MaximumZoom); // a new zoom sizes the view anew
+        EXPECT_EQ(view.size(), expected) << canvasSize.width() << " x " << canvasSize.height();
+    }
+    EXPECT_EQ(TavloView::pixelExtent(std::nan(""), 2), 0);
+    EXPECT_EQ(TavloView::pixelExtent(-5, 2), 0);
+    EXPECT_EQ(TavloView::pixelExtent(10.2, 2), 21);
+    CanvasSelectionView selection;
+    selection.setGraphModel(doc.canvas);
+    selection.grab(); // paints with a cached picture of the canvas; must neither crash nor hang
+}
+
 TEST_F(ViewFixture, GraphicUnderPointFollowsTheHitRules)
 {
     auto big = doc.addShape(QRectF(0, 0, 200, 200));

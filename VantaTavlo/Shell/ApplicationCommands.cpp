@@ -3,6 +3,7 @@
 
 #include "CommandIds.h"
 #include "ConnectedFolderRegistry.h"
+#include "CrashReporter.h"
 
 #include "Documents/ResourceFolders.h"
 #include "Documents/VTAbstractDocument.h"
@@ -20,6 +21,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QDesktopServices>
@@ -64,6 +66,21 @@ void TavloAppDelegate::sendFeedback()
                       tr("Write to %1 to send your feedback.").arg(FeedbackAddress)));
 }
 
+bool TavloAppDelegate::sendCrashReport(const QString &reportPath)
+{
+    QFile report(reportPath);
+    QString text;
+    if (report.open(QIODevice::ReadOnly))
+        text = QString::fromUtf8(report.read(16 * 1024));
+    QUrl mail(QStringLiteral("mailto:") + CrashReporter::crashReportAddress());
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"),
+                       tr("VantaTavlo %1 Crash Report").arg(QCoreApplication::applicationVersion()).trimmed());
+    query.addQueryItem(QStringLiteral("body"), text);
+    mail.setQuery(query);
+    return m_hooks.openExternalURL ? m_hooks.openExternalURL(mail) : QDesktopServices::openUrl(mail);
+}
+
 void TavloAppDelegate::registerCommands()
 {
     VTDocumentController *documents = &m_documents;
@@ -92,16 +109,41 @@ void TavloAppDelegate::registerCommands()
         withError([&](Error *error) { return documents->newTemplate(error) != nullptr; });
     });
 
+    // The window a save asks its questions on.
+    auto windowOf = [](VTAbstractDocument &document) -> QWidget * {
+        const std::optional<VTAbstractDocument::ActiveWindow> active = document.activeWindow();
+        return active ? active->window : nullptr;
+    };
     m_commands.addCommand(
         CommandIds::SaveDocument,
         [=](const QVariant &) {
             if (auto document = front())
-                withError([&](Error *error) { return documents->saveDocument(*document, error); });
+                withError([&](Error *error) {
+                    return documents->saveDocumentInteractively(*document, windowOf(*document), error) !=
+                           VTDocumentController::SaveOutcome::Failed;
+                });
         },
         [=](CommandState &state, const QVariant &) {
             auto document = front();
-            state.enabled = document && !document->readOnly() && !document->fileURL().isEmpty();
+            state.enabled = document && !document->readOnly();
         });
+    m_commands.addCommand(
+        CommandIds::SaveDocumentAs,
+        [=](const QVariant &) {
+            if (auto document = front())
+                withError([&](Error *error) {
+                    return documents->saveDocumentAsInteractively(*document, windowOf(*document), error) !=
+                           VTDocumentController::SaveOutcome::Failed;
+                });
+        },
+        [=](CommandState &state, const QVariant &) { state.enabled = front() != nullptr; });
+    m_commands.addCommand(
+        CommandIds::DuplicateDocument,
+        [=](const QVariant &) {
+            if (auto document = front())
+                withError([&](Error *error) { return documents->duplicateDocument(*document, error) != nullptr; });
+        },
+        [=](CommandState &state, const QVariant &) { state.enabled = front() != nullptr; });
     m_commands.addCommand(
         CommandIds::RevertDocument,
         [=](const QVariant &) {

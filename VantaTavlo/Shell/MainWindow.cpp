@@ -20,7 +20,13 @@ const std::pair<QString, QKeySequence::StandardKey> shortcuts[] = {
     {CommandIds::NewDocument, QKeySequence::New},   {CommandIds::OpenDocument, QKeySequence::Open},
     {CommandIds::SaveDocument, QKeySequence::Save}, {CommandIds::PrintDocument, QKeySequence::Print}, {CommandIds::CloseDocument, QKeySequence::Close},
     {CommandIds::Undo, QKeySequence::Undo},         {CommandIds::Redo, QKeySequence::Redo},
-    {CommandIds::Quit, QKeySequence::Quit},
+    {CommandIds::Quit, QKeySequence::Quit},         {CommandIds::SaveDocumentAs, QKeySequence::SaveAs},
+};
+
+// Commands without a standard key, in the portable text form.
+const std::pair<QString, const char *> customShortcuts[] = {
+    {CommandIds::DuplicateDocument, "Ctrl+Alt+Shift+S"},
+    {CommandIds::ExportDocument, "Ctrl+Shift+E"},
 };
 
 } // namespace
@@ -34,6 +40,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                  {CommandIds::NewStencil, tr("New Stencil")},
                                  {CommandIds::NewTemplate, tr("New Template")},
                                  {CommandIds::SaveDocument, tr("Save")},
+                                 {CommandIds::SaveDocumentAs, tr("Save As\u2026")},
+                                 {CommandIds::DuplicateDocument, tr("Duplicate")},
                                  {CommandIds::RevertDocument, tr("Revert to Saved")},
                                  {CommandIds::ExportDocument, tr("Export\u2026")},
                                  {CommandIds::PrintCanvases, tr("Print Canvases\u2026")},
@@ -148,6 +156,10 @@ void MainWindow::addCommandItems(QMenu *menu, const QList<std::pair<QString, QSt
         for (const auto &[command, sequence] : shortcuts) {
             if (command == identifier)
                 action->setShortcut(sequence);
+        }
+        for (const auto &[command, sequence] : customShortcuts) {
+            if (command == identifier)
+                action->setShortcut(QKeySequence(QString::fromLatin1(sequence), QKeySequence::PortableText));
         }
         m_router.bindAction(action, identifier);
     }

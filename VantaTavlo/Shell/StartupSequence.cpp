@@ -1,10 +1,13 @@
 #include "StartupSequence.h"
 
 #include "ConsentDialog.h"
+#include "CrashReporter.h"
+#include "LaunchOffers.h"
 #include "LoadActions.h"
 #include "MainWindow.h"
 #include "SingleInstance.h"
 #include "TavloAppDelegate.h"
+#include "URLSchemeHandler.h"
 #include "VantaLink.h"
 
 #include "Documents/ImportFilterRegistry.h"
@@ -129,6 +132,30 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments)
     return options;
 }
 
+bool LaunchOptions::isURLArgument(const QString &argument)
+{
+    const qsizetype colon = argument.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return false;
+    const QString scheme = argument.left(colon).toLower();
+    return URLSchemeHandler::isVantaTavloURLScheme(scheme) || scheme == QLatin1String("file");
+}
+
+QStringList LaunchOptions::resolvedArguments(const QStringList &arguments, const QString &workingDirectory)
+{
+    const QDir base(workingDirectory);
+    QStringList resolved;
+    for (const QString &argument : arguments) {
+        if (!isURLArgument(argument)) {
+            resolved << QDir::cleanPath(base.absoluteFilePath(argument));
+            continue;
+        }
+        const QUrl url(argument);
+        resolved << (url.isLocalFile() ? url.toLocalFile() : argument);
+    }
+    return resolved;
+}
+
 QString LaunchOptions::helpText()
 {
     return QStringLiteral("Usage: vantatavlo [options] [file or URL ...]\n"
@@ -165,6 +192,9 @@ int run(int argc, char **argv)
 
     QApplication application(argc, argv);
     setUpApplicationIdentity();
+    if (!CrashReporter::enableCrashCatching())
+        qWarning("Crash catching is off: the crash log folder %s cannot be made",
+                 qPrintable(CrashReporter::defaultFolder()));
     QGuiApplication::setDesktopFileName(QStringLiteral("vantatavlo")); // the icon and entry of the desktop
 
     // A later start hands its files and URLs to the running instance and ends.
@@ -172,7 +202,8 @@ int run(int argc, char **argv)
     if (!options.newInstance && !options.quitAfterLaunch && instance->isBusAvailable() &&
         !instance->registerAsPrimary()) {
         Error error;
-        if (instance->forwardToPrimary(options.arguments, &error))
+        // The running instance has a working folder of its own: relative names are resolved here.
+        if (instance->forwardToPrimary(LaunchOptions::resolvedArguments(options.arguments, QDir::currentPath()), &error))
             return 0;
         error.log(QStringLiteral("Hand-over to the running VantaTavlo failed; starting anew"));
     }
@@ -192,6 +223,7 @@ int run(int argc, char **argv)
     delegate.applicationWillFinishLaunching();
     DocumentWindows windows(documents, delegate.router());
     installWindowHooks(delegate, windows);
+    LaunchOffers::install(delegate);
     delegate.hooks().windowsWillTerminate = [&windows] {
         for (TavloWindowController *controller : windows.allControllers())
             controller->windowIsClosing();

@@ -20,6 +20,12 @@ struct VANTATAVLOAPP_EXPORT LaunchOptions
     QString error;            ///< an unknown option
 
     static LaunchOptions parse(const QStringList &arguments);
+    /// Whether an argument is a URL rather than a file name: only the application's own
+    /// schemes and "file:" count, so a relative name such as "a:b.tavlo" stays a file.
+    static bool isURLArgument(const QString &argument);
+    /// The arguments as another process must read them: files as absolute paths resolved
+    /// against `workingDirectory`, "file:" URLs as paths, other URLs unchanged.
+    static QStringList resolvedArguments(const QStringList &arguments, const QString &workingDirectory);
     static QString helpText();
     static QString versionText();
 };

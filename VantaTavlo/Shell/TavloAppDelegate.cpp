@@ -1,6 +1,9 @@
 #include "TavloAppDelegate.h"
 
+#include "StartupSequence.h"
+
 #include "ConnectedFolderRegistry.h"
+#include "CrashReporter.h"
 #include "NotesToolTips.h"
 #include "VantaLink.h"
 
@@ -165,6 +168,11 @@ void TavloAppDelegate::applicationDidFinishLaunching()
     m_finishingLaunch = false;
 
     // What a process that did not shut down cleanly left behind is offered once.
+    const QString crashFolder = m_crashReportFolder.isEmpty() ? CrashReporter::defaultFolder() : m_crashReportFolder;
+    if (m_hooks.offerCrashReport) {
+        for (const QString &report : CrashReporter::pendingReports(crashFolder))
+            m_hooks.offerCrashReport(CrashReporter::markOffered(report));
+    }
     m_offeredRecoveries = m_documents.pendingRecoveries();
     if (!m_offeredRecoveries.isEmpty()) {
         qCInfo(lcShell) << "Autosaved documents can be recovered:" << m_offeredRecoveries.size();
@@ -257,17 +265,15 @@ void TavloAppDelegate::openArgumentsOrReopen(const QStringList &arguments)
 
 void TavloAppDelegate::openArguments(const QStringList &arguments)
 {
-    for (const QString &argument : arguments) {
-        const QUrl url(argument);
-        Error error;
-        if (url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1 && !url.isLocalFile()) {
-            if (!openURL(url, {}, &error))
+    for (const QString &path : LaunchOptions::resolvedArguments(arguments, QDir::currentPath())) {
+        if (LaunchOptions::isURLArgument(path)) {
+            Error error;
+            if (!openURL(QUrl(path), {}, &error))
                 present(error);
             continue;
         }
-        const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
         m_documents.openDocumentWithContentsOfURL(
-            QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), true,
+            QUrl::fromLocalFile(path), true,
             [this](const VTDocumentController::DocumentPtr &, bool, const Error &problem) {
                 if (!problem.isNull())
                     present(problem);

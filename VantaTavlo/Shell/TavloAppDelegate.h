@@ -71,6 +71,8 @@ public:
         std::function<void()> showOpenPanel;
         /// Offered the autosaves a crashed process left; headless, they stay for the next start.
         std::function<void(const QList<AutosaveEntry> &entries)> offerRecovery;
+        /// Offered the crash log an earlier process left (once; headless, it stays pending).
+        std::function<void(const QString &reportPath)> offerCrashReport;
         /// Shows the canvas and selects the graphics a document link names.
         std::function<void(VTTavloDocument &document, const VantaLinkTarget &target)> showLinkTarget;
         /// Asks for the file of a link whose document is not where the link says; empty: none.
@@ -132,6 +134,10 @@ public:
     void applicationWillTerminate();
     /// The autosaves found at launch that were offered for recovery.
     const QList<AutosaveEntry> &offeredRecoveries() const;
+    /// The folder whose crash logs are offered at launch (CrashReporter's by default).
+    void setCrashReportFolder(const QString &folder) { m_crashReportFolder = folder; }
+    /// Starts a mail of the crash log to the crash-report address.
+    bool sendCrashReport(const QString &reportPath);
 
     /// Opens files, folders and URLs given on the command line or by a later start.
     void openArguments(const QStringList &arguments);
@@ -253,6 +259,7 @@ private:
     bool m_finishingLaunch = false;
     bool m_openPanelInProgress = false;
     QList<AutosaveEntry> m_offeredRecoveries;
+    QString m_crashReportFolder;
     std::optional<VFColorValue> m_guideColorCache;
     std::optional<VFColorValue> m_smartGuidesColorCache;
     std::optional<VFColorValue> m_bezierControlHandlesColorCache;

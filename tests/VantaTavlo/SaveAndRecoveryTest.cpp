@@ -247,7 +247,7 @@ std::vector<std::pair<QString, Driver::Step>> stepsFor(const QByteArray &stage, 
             if (!document)
                 return false;
             say(QStringLiteral("RECOVERED %1 edited=%2").arg(canvasCount()).arg(document->isDocumentEdited()));
-            QCoreApplication::quit();
+            std::_Exit(0); // a quit would ask whether to save the recovered changes
             return true;
         });
     } else if (stage == "crash") {
@@ -266,9 +266,11 @@ std::vector<std::pair<QString, Driver::Step>> stepsFor(const QByteArray &stage, 
             return true;
         });
         add("no more questions", [] {
-            if (QApplication::activeModalWidget())
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box)
                 return false;
-            QCoreApplication::quit();
+            say(QStringLiteral("ASKED ONCE"));
+            std::_Exit(0);
             return true;
         });
     }
@@ -393,7 +395,8 @@ void orchestrate()
         log.close();
 
         Child offer(QStringLiteral("crash-offer"), home.path());
-        EXPECT_TRUE(offer.waitFor(QStringLiteral("OFFERED"))) << offer.output().toStdString();
+        EXPECT_TRUE(offer.waitFor(QStringLiteral("ASKED ONCE"))) << offer.output().toStdString();
+        EXPECT_TRUE(offer.output().contains(QStringLiteral("OFFERED"))) << offer.output().toStdString();
         EXPECT_TRUE(offer.finish());
         EXPECT_TRUE(logs.entryList({QStringLiteral("*.crash")}, QDir::Files).isEmpty()) << "offered once";
         EXPECT_EQ(logs.entryList({QStringLiteral("*.log")}, QDir::Files).size(), 1);

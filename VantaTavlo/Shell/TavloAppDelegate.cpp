@@ -13,6 +13,7 @@
 #include "Documents/VTDocumentController.h"
 #include "Documents/VTStylesDocument.h"
 #include "Documents/VTTavloDocument.h"
+#include "Preferences/GeneralPreferences.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -110,6 +111,13 @@ TavloAppDelegate::TavloAppDelegate(VTDocumentController &documents, QObject *par
         sharedInstance = this;
     m_router.addApplicationContext(&m_commands);
     registerCommands();
+    if (sharedInstance == this) {
+        // The general preferences' "Template Folders..." button.
+        GeneralPreferences::setOpenConnectedFoldersForTemplates([delegate = QPointer<TavloAppDelegate>(this)] {
+            if (delegate)
+                delegate->openConnectedFoldersWindow(ConnectedFolderUse::Templates);
+        });
+    }
     if (!m_documents.hooks().showTemplateChooser) {
         m_documents.hooks().showTemplateChooser = [delegate = QPointer<TavloAppDelegate>(this)] {
             if (delegate)
@@ -131,8 +139,10 @@ TavloAppDelegate::~TavloAppDelegate()
     // The picker window asks its delegate for everything: it does not outlive it.
     if (auto *picker = qobject_cast<TemplatePicker *>(sharedPickerWindow()); picker && &picker->delegate() == this)
         delete picker;
-    if (sharedInstance == this)
+    if (sharedInstance == this) {
         sharedInstance = nullptr;
+        GeneralPreferences::setOpenConnectedFoldersForTemplates({});
+    }
 }
 
 void TavloAppDelegate::present(const Error &error) const

@@ -8,7 +8,10 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/ConnectedFolderRegistry.h>
+#include <VantaTavlo/Shell/ConnectedFoldersWindow.h>
 #include <VantaTavlo/Shell/LoadActions.h>
+#include <VantaTavlo/Preferences/GeneralPreferences.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -20,6 +23,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -299,3 +303,16 @@ TEST_F(ShellTest, ActivationSwitchesToolTipsAndChecksEveryDocumentsFile)
 }
 
 } // namespace
+
+TEST_F(ShellTest, TheGeneralPanesTemplateFoldersButtonOpensTheConnectedFoldersForTemplates)
+{
+    ensureApplication();
+    GeneralPreferences page;
+    ASSERT_TRUE(page.connectedFoldersButton()->isEnabled());
+    page.connectedFoldersButton()->click();
+    ConnectedFoldersWindow *window = ConnectedFoldersWindow::sharedWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->proposedUseForNewFolders(), ConnectedFolderUse::Templates);
+    window->close();
+}

@@ -19,6 +19,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/Shapes/LoadableShape.h>
+#include <TavloShapes/Styles/StylesManager.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/NotificationCenter.h>
@@ -142,6 +143,14 @@ TavloAppDelegate::~TavloAppDelegate()
     if (sharedInstance == this) {
         sharedInstance = nullptr;
         GeneralPreferences::setOpenConnectedFoldersForTemplates({});
+    }
+    // The style manager outlives the delegate: it forgets the delegate's document and calls.
+    if (m_stylesObserver >= 0) {
+        StylesManager &styles = StylesManager::shared();
+        styles.removeChangeObserver(m_stylesObserver);
+        styles.setDocumentReloader({});
+        if (styles.stylesDocument() == m_stylesDocument)
+            styles.adoptStylesDocument(nullptr);
     }
 }
 

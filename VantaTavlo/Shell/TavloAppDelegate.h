@@ -203,6 +203,11 @@ public:
     void createStylesDocument();
     /// Where the user's styles document lives.
     static QString stylesDocumentURL();
+    /// Makes `document` the styles document: the style manager reads its styles from it, and
+    /// every change of the styles is saved into it.
+    void adoptStylesDocument(const std::shared_ptr<VTStylesDocument> &document);
+    /// Writes the styles into the styles document and saves it.
+    void saveStylesDocument();
     /// The styles document in use, or null before loadStyles.
     const std::shared_ptr<VTStylesDocument> &stylesDocument() const { return m_stylesDocument; }
     /// Opens the stencil in a floating palette window where new ones go; the point is not used.
@@ -266,5 +271,6 @@ private:
     std::vector<NotificationToken> m_observers;
     std::unique_ptr<NotesToolTips> m_toolTips;
     std::shared_ptr<VTStylesDocument> m_stylesDocument;
+    int m_stylesObserver = -1;
     TemplatePickerSource m_templateSource;
 };

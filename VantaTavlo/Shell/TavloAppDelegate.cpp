@@ -389,8 +389,8 @@ void TavloAppDelegate::handleOpenVantaLink(const QUrl &url)
 
 std::shared_ptr<VTTavloDocument> TavloAppDelegate::openDocumentForVantaLink(const QUrl &url, Error *error)
 {
-    QString path = VantaLink::documentPath(url);
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    QString path = VantaLink::fileForLink(url, connectedFolderRegistry(), ConnectedFolderUse::LinkedDocuments);
+    if (path.isEmpty())
         path = m_hooks.promptForLinkedFile ? m_hooks.promptForLinkedFile(url) : QString();
     if (path.isEmpty())
         return nullptr; // the user gave no file: nothing happens, no error

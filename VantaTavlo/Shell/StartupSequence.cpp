@@ -103,6 +103,17 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
     };
 }
 
+/// A start's request, or one a later start handed over: the desktop entry's actions, files.
+void handleRequest(TavloAppDelegate &delegate, const LaunchOptions &request)
+{
+    if (request.newDocument)
+        delegate.newDocument();
+    if (request.openPanel)
+        delegate.applicationOpenUntitledFile();
+    if (!request.arguments.isEmpty() || !(request.newDocument || request.openPanel))
+        delegate.openArgumentsOrReopen(request.arguments);
+}
+
 } // namespace
 
 LaunchOptions LaunchOptions::parse(const QStringList &arguments)
@@ -123,6 +134,10 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments)
             options.quitAfterLaunch = true;
         } else if (argument == QLatin1String("--new-instance")) {
             options.newInstance = true;
+        } else if (argument == QLatin1String("--new-document")) {
+            options.newDocument = true;
+        } else if (argument == QLatin1String("--open-document")) {
+            options.openPanel = true;
         } else if (argument.startsWith(QLatin1String("-platform")) || argument.startsWith(QLatin1String("-style"))) {
             ++i; // Qt's own options take a value
         } else {
@@ -156,6 +171,20 @@ QStringList LaunchOptions::resolvedArguments(const QStringList &arguments, const
     return resolved;
 }
 
+QStringList LaunchOptions::forwardedArguments(const QString &workingDirectory) const
+{
+    QStringList forwarded;
+    if (newDocument)
+        forwarded << QStringLiteral("--new-document");
+    if (openPanel)
+        forwarded << QStringLiteral("--open-document");
+    // Files come after "--", so that none is taken for an option.
+    const QStringList files = resolvedArguments(arguments, workingDirectory);
+    if (!files.isEmpty())
+        forwarded << QStringLiteral("--") << files;
+    return forwarded;
+}
+
 QString LaunchOptions::helpText()
 {
     return QStringLiteral("Usage: vantatavlo [options] [file or URL ...]\n"
@@ -165,6 +194,8 @@ QString LaunchOptions::helpText()
                           "  -h, --help             show this help and exit\n"
                           "  -v, --version          show the version and exit\n"
                           "      --new-instance     run on its own even when VantaTavlo runs already\n"
+                          "      --new-document     make a new document\n"
+                          "      --open-document    choose documents to open\n"
                           "      --quit-after-launch  start, open what was given, and quit (for checks)\n");
 }
 
@@ -203,7 +234,7 @@ int run(int argc, char **argv)
         !instance->registerAsPrimary()) {
         Error error;
         // The running instance has a working folder of its own: relative names are resolved here.
-        if (instance->forwardToPrimary(LaunchOptions::resolvedArguments(options.arguments, QDir::currentPath()), &error))
+        if (instance->forwardToPrimary(options.forwardedArguments(QDir::currentPath()), &error))
             return 0;
         error.log(QStringLiteral("Hand-over to the running VantaTavlo failed; starting anew"));
     }
@@ -216,8 +247,9 @@ int run(int argc, char **argv)
 
     VTDocumentController &documents = VTDocumentController::shared();
     TavloAppDelegate delegate(documents);
-    QObject::connect(instance.get(), &SingleInstance::openRequested, &delegate,
-                     &TavloAppDelegate::openArgumentsOrReopen);
+    QObject::connect(instance.get(), &SingleInstance::openRequested, &delegate, [&delegate](const QStringList &forwarded) {
+        handleRequest(delegate, LaunchOptions::parse(QStringList {QStringLiteral("vantatavlo")} + forwarded));
+    });
 
     delegate.observeActivation();
     delegate.applicationWillFinishLaunching();
@@ -239,7 +271,7 @@ int run(int argc, char **argv)
     if (options.quitAfterLaunch)
         delegate.openArguments(options.arguments);
     else
-        delegate.openArgumentsOrReopen(options.arguments);
+        handleRequest(delegate, options);
     windows.setBareWindow(&window);
 
     if (options.quitAfterLaunch)

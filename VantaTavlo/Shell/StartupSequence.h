@@ -16,6 +16,8 @@ struct VANTATAVLOAPP_EXPORT LaunchOptions
     bool version = false;
     bool quitAfterLaunch = false;
     bool newInstance = false; ///< do not hand over to a running instance
+    bool newDocument = false; ///< make a new document (the desktop entry's "New")
+    bool openPanel = false;   ///< ask for documents to open (the desktop entry's "Open…")
     QStringList arguments;    ///< files, folders and URLs to open
     QString error;            ///< an unknown option
 
@@ -27,6 +29,9 @@ struct VANTATAVLOAPP_EXPORT LaunchOptions
     /// against `workingDirectory`, "file:" URLs as paths, other URLs unchanged.
     static QStringList resolvedArguments(const QStringList &arguments, const QString &workingDirectory);
     static QString helpText();
+    /// What a later start hands to the running instance: the resolved files and URLs, and
+    /// the requests of the options above; the running one reads them with parse().
+    QStringList forwardedArguments(const QString &workingDirectory) const;
     static QString versionText();
 };
 

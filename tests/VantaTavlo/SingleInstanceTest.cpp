@@ -104,6 +104,24 @@ TEST(SingleInstanceTest, ArgumentsAreResolvedBeforeTheyAreHandedOver)
     }
 }
 
+TEST(SingleInstanceTest, TheDesktopEntrysRequestsReachTheRunningInstance)
+{
+    const LaunchOptions later = LaunchOptions::parse(
+        {QStringLiteral("vantatavlo"), QStringLiteral("--new-document"), QStringLiteral("-odd name.tavlo")});
+    EXPECT_TRUE(later.newDocument);
+    EXPECT_FALSE(later.error.isEmpty()) << "a file named like an option needs \"--\" before it";
+
+    const LaunchOptions start = LaunchOptions::parse({QStringLiteral("vantatavlo"), QStringLiteral("--open-document"),
+                                                      QStringLiteral("--"), QStringLiteral("-odd name.tavlo")});
+    ASSERT_TRUE(start.error.isEmpty());
+    const QStringList forwarded = start.forwardedArguments(QStringLiteral("/home/ann"));
+    const LaunchOptions received = LaunchOptions::parse(QStringList {QStringLiteral("vantatavlo")} + forwarded);
+    EXPECT_TRUE(received.error.isEmpty());
+    EXPECT_TRUE(received.openPanel);
+    EXPECT_FALSE(received.newDocument);
+    EXPECT_EQ(received.arguments, QStringList {QStringLiteral("/home/ann/-odd name.tavlo")});
+}
+
 TEST(SingleInstanceTest, WithoutABusEveryStartRunsOnItsOwn)
 {
     AppTestSupport::ensureApplication();

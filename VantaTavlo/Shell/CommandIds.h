@@ -66,6 +66,8 @@ inline const QString UseStandardKerning = QStringLiteral("format.useStandardKern
 inline const QString ChangeFont = QStringLiteral("format.changeFont");
 /// The argument is the QColor the colour panel chose.
 inline const QString ChangeFontColor = QStringLiteral("format.changeFontColor");
+/// The argument is the tag an Insert menu item carries; the canvas's text editor answers it.
+inline const QString InsertTextTag = QStringLiteral("text.insertTag");
 inline const QString ShowFontPanel = QStringLiteral("format.showFontPanel");
 inline const QString ShowColorPanel = QStringLiteral("format.showColorPanel");
 

@@ -2,6 +2,7 @@
 
 #include "CommandIds.h"
 #include "CommandRouter.h"
+#include "InsertMenu.h"
 
 #include "Documents/VTDocumentController.h"
 
@@ -71,6 +72,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                                {CommandIds::PasteMagnets, tr("Paste Magnets")},
                                                {CommandIds::DeleteMagnets, tr("Delete Magnets")},
                                                {CommandIds::ShowPreferences, tr("Preferences...")}});
+    QMenu *insert = edit->addMenu(tr("Insert"));
+    InsertMenu::fill(insert, InsertMenu::textTags(), m_router);
     addCommandSubmenu(edit, tr("Spelling and Grammar"),
                       {{CommandIds::ToggleContinuousSpellChecking, tr("Check Spelling While Typing")},
                        {CommandIds::ToggleGrammarChecking, tr("Check Grammar With Spelling")}});

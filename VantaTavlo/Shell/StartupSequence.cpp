@@ -89,8 +89,10 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
                                                          .arg(link.toDisplayString()));
     };
     delegate.hooks().showAboutPanel = [] {
-        QMessageBox::about(nullptr, QObject::tr("About VantaTavlo"),
-                           QObject::tr("VantaTavlo %1\nDiagrams for Linux.").arg(QStringLiteral(VT_APP_VERSION)));
+        QMessageBox box(QMessageBox::Information, QObject::tr("About VantaTavlo"), TavloAppDelegate::aboutPanelText());
+        box.setTextFormat(Qt::RichText);
+        box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+        box.exec();
     };
     delegate.hooks().showOpenPanel = [&delegate] {
         auto *dialog = new QFileDialog(nullptr, QObject::tr("Open"));

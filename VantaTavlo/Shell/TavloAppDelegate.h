@@ -62,6 +62,8 @@ public:
     static inline const QString ShapeLibraryExtension = QStringLiteral("tavloshapes");
     static inline const QString PresentationPreferencesIdentifier =
         QStringLiteral("com.vantaworks.VantaTavlo.VTPresentationPreferences.Basic");
+    /// The page of the key-recorder project the about panel thanks (a setting).
+    static inline const QString KeyRecorderCreditURLKey = QStringLiteral("KeyRecorderCreditURL");
     /// Posted (no object) when the desktop's colours or theme change.
     static inline const QString AppearanceDidChangeNotification = QStringLiteral("VTAppearanceDidChangeNotification");
 
@@ -127,6 +129,10 @@ public:
     /// Tool tips on, and every document looks for changes of its file.
     void applicationWillBecomeActive();
     void applicationWillResignActive();
+    /// The desktop's colours changed: every shown window draws again.
+    void systemColorsChanged();
+    /// The about panel's text (rich text): version, tag line and the thanks.
+    static QString aboutPanelText();
     /// Follows the application's activation from now on.
     void observeActivation();
     void setOpenPanelInProgress(bool inProgress) { m_openPanelInProgress = inProgress; }

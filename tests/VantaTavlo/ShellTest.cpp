@@ -10,6 +10,7 @@
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/ConnectedFolderRegistry.h>
 #include <VantaTavlo/Shell/ConnectedFoldersWindow.h>
+#include <VantaTavlo/Shell/InsertMenu.h>
 #include <VantaTavlo/Shell/LoadActions.h>
 #include <VantaTavlo/Preferences/GeneralPreferences.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
@@ -315,4 +316,41 @@ TEST_F(ShellTest, TheGeneralPanesTemplateFoldersButtonOpensTheConnectedFoldersFo
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->proposedUseForNewFolders(), ConnectedFolderUse::Templates);
     window->close();
+}
+
+TEST_F(ShellTest, TheInsertMenuListsTextTagsInOrderWithSeparatorsBetweenDistantOrders)
+{
+    struct Row
+    {
+        const char *name;
+        QList<TextTagEntry> tags;
+        QStringList items; // "-" for a separator
+    };
+    const Row rows[] = {
+        {"groups", {{"Date", 10, 1}, {"Hidden", 0, 2}, {"Time", 20, 3}, {"Page", 250, 4}, {"Pages", 260, 5}},
+         {"Date", "Time", "-", "Page", "Pages"}},
+        {"far first tag", {{"Title", 150, 1}}, {"-", "Title"}},
+        {"none", {}, {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QMenu menu;
+        InsertMenu::fill(&menu, row.tags, delegate.router());
+        QStringList items;
+        for (QAction *action : menu.actions())
+            items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        EXPECT_EQ(items, row.items);
+    }
+    QMenu menu;
+    InsertMenu::fill(&menu, {{"Date", 10, QStringLiteral("date-tag")}}, delegate.router());
+    EXPECT_EQ(menu.actions().front()->data(), QVariant(QStringLiteral("date-tag")));
+}
+
+TEST_F(ShellTest, TheAboutPanelThanksTheKeyRecorderWithALink)
+{
+    const QString text = TavloAppDelegate::aboutPanelText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Thanks to <a href=\"https://github.com/Kentzo/ShortcutRecorder\">ShortcutRecorder</a>.")))
+        << text.toStdString();
+    VFPreference::preferenceForKey(TavloAppDelegate::KeyRecorderCreditURLKey)->setObjectValue(QStringLiteral("https://x.test/?a=1&b=<2>"));
+    EXPECT_TRUE(TavloAppDelegate::aboutPanelText().contains(QStringLiteral("href=\"https://x.test/?a=1&amp;b=&lt;2&gt;\"")));
 }

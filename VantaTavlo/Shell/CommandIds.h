@@ -42,6 +42,8 @@ inline const QString About = QStringLiteral("app.about");
 inline const QString ShowPreferences = QStringLiteral("app.preferences");
 inline const QString Quit = QStringLiteral("app.quit");
 inline const QString SendFeedback = QStringLiteral("app.sendFeedback");
+inline const QString ShowTutorial = QStringLiteral("help.tutorial");
+inline const QString ShowKeyboardShortcuts = QStringLiteral("help.keyboardShortcuts");
 
 // Text and font commands on the front window's selected graphics.
 inline const QString CopyFont = QStringLiteral("format.copyFont");

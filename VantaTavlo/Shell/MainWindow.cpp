@@ -110,6 +110,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
     m_router.attachMenu(statusBar);
     addCommandMenu(tr("&Window"), {{CommandIds::NewEditorWindow, tr("New Window")}});
     addCommandMenu(tr("&Help"), {{CommandIds::About, tr("About VantaTavlo")},
+                                 {CommandIds::ShowTutorial, tr("VantaTavlo Tutorial")},
+                                 {CommandIds::ShowKeyboardShortcuts, tr("Keyboard Shortcuts")},
                                  {CommandIds::SendFeedback, tr("Send Feedback\u2026")}});
 
     auto *placeholder = new QLabel(tr("Open or create a document to start drawing."), this);

@@ -34,6 +34,7 @@ class ConnectedFoldersWindow;
 class Error;
 class NotesToolTips;
 class ToolTipCanvas;
+class VTAbstractDocument;
 class VTDocumentController;
 class VTStylesDocument;
 class VTTavloDocument;
@@ -170,6 +171,16 @@ public:
     static inline const QString FeedbackAddress = QStringLiteral("feedback@vantaworks.com");
     /// Starts a feedback mail in the user's mail program.
     void sendFeedback();
+
+    // Help documents ------------------------------------------------------------------------------
+    /// Opens the installed "Tutorial.tavlo" (nothing while a modal window is up).
+    void openTutorialDocument();
+    /// Opens the user's copy of the installed "Keyboard Shortcuts.tavlo", read-only (copied
+    /// anew when the user's copy is gone).
+    void showKeyboardShortcuts();
+    /// Opens the user's copy of the installed document `name` (".tavlo"), made from the installed
+    /// one when missing; answers the document, read-only, or null (logged).
+    std::shared_ptr<VTAbstractDocument> openResourceDocumentWithName(const QString &name);
 
     // Status bar -------------------------------------------------------------------------------------
     /// Negates the user default and answers the new value.

@@ -5,6 +5,7 @@
 
 #include <VantaTavlo/Documents/VTAbstractDocument.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
@@ -15,11 +16,14 @@
 #include <VantaTavlo/Preferences/GeneralPreferences.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 
+#include <TavloShapes/Model/VTPortfolio.h>
+
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
@@ -353,4 +357,25 @@ TEST_F(ShellTest, TheAboutPanelThanksTheKeyRecorderWithALink)
         << text.toStdString();
     VFPreference::preferenceForKey(TavloAppDelegate::KeyRecorderCreditURLKey)->setObjectValue(QStringLiteral("https://x.test/?a=1&b=<2>"));
     EXPECT_TRUE(TavloAppDelegate::aboutPanelText().contains(QStringLiteral("href=\"https://x.test/?a=1&amp;b=&lt;2&gt;\"")));
+}
+
+TEST_F(ShellTest, TheHelpDocumentsOpenAndTheShortcutsCopyIsReadOnlyAndRemade)
+{
+    ensureApplication();
+    ResourceFolders::setInstalledRootsForTesting({QStringLiteral(VT_BINARY_DIR "/share/vantatavlo")});
+    delegate.openTutorialDocument();
+    ASSERT_EQ(controller.documents().size(), 1u) << "the tutorial is installed in the build tree";
+    EXPECT_EQ(controller.documents().front()->displayName(), QStringLiteral("Tutorial"));
+    EXPECT_GE(controller.documents().front()->portfolio()->models().size(), 2u);
+
+    const QString copy = QDir(ResourceFolders::userRoot()).filePath(QStringLiteral("Keyboard Shortcuts.tavlo"));
+    auto shortcuts = delegate.openResourceDocumentWithName(QStringLiteral("Keyboard Shortcuts"));
+    ASSERT_TRUE(shortcuts);
+    EXPECT_TRUE(shortcuts->readOnly());
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    controller.closeAllDocuments();
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_TRUE(delegate.openResourceDocumentWithName(QStringLiteral("Keyboard Shortcuts"))) << "copied again";
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    ResourceFolders::setInstalledRootsForTesting({});
 }

@@ -68,6 +68,10 @@ public:
     bool shouldDrawSelectionHighlights() const override { return true; }
     bool graphicHasSelectionHighlight(const Graphic &graphic) const override;
     bool shouldDrawMagnets() const { return true; }
+    /// The document's view flags (of the shown canvas's portfolio); false without a canvas.
+    bool areMagnetsVisible() const;
+    bool areLinksVisible() const override;
+    bool areNotesVisible() const;
     static bool clickThroughUnfilled();
 
     // Selection --------------------------------------------------------------------------------

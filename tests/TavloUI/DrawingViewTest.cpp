@@ -1,5 +1,6 @@
 // The canvas view's geometry, hit testing, invalidation and observation of the model.
 
+#include "support/TestStyles.h"
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/DrawingViews/CanvasSelectionView.h>
@@ -8,6 +9,7 @@
 #include <TavloUI/DrawingViews/TavloWindowCommands.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
+#include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 
@@ -265,6 +267,33 @@ TEST_F(ViewFixture, PaintingDrawsTheCanvasAndTheSelection)
     const QImage picture = view.grab().toImage();
     EXPECT_EQ(picture.pixelColor(150, 150), QColor(Qt::white));
     EXPECT_NE(picture.pixelColor(20, 40), QColor(Qt::white)) << "the shape's outline is drawn";
+}
+
+TEST_F(ViewFixture, TheWindowPaintsTheCanvasBackgroundAsExportsDo)
+{
+    giveFillAndStroke(*doc.canvas->canvasBackgroundGraphic(), VTColor::srgb(1, 0.9, 0.6), 0);
+    view.resize(200, 200);
+    const QImage picture = view.grab().toImage();
+    const QColor painted = picture.pixelColor(150, 150);
+    EXPECT_EQ(painted.red(), 255);
+    EXPECT_NEAR(painted.green(), 230, 2);
+    EXPECT_NEAR(painted.blue(), 153, 2);
+}
+
+TEST_F(ViewFixture, MagnetsLinksAndNotesShowAsTheDocumentSays)
+{
+    VTPortfolio &portfolio = *doc.canvas->portfolio();
+    const std::pair<void (VTPortfolio::*)(bool), bool (TavloView::*)() const> flags[] = {
+        {&VTPortfolio::setMagnetsVisible, &TavloView::areMagnetsVisible},
+        {&VTPortfolio::setLinksVisible, &TavloView::areLinksVisible},
+        {&VTPortfolio::setNotesVisible, &TavloView::areNotesVisible},
+    };
+    for (const auto &[set, shown] : flags) {
+        (portfolio.*set)(true);
+        EXPECT_TRUE((view.*shown)());
+        (portfolio.*set)(false);
+        EXPECT_FALSE((view.*shown)());
+    }
 }
 
 TEST(CanvasSelectionView, ModesAndPicks)

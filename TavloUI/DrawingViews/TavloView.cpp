@@ -656,6 +656,9 @@ QImage TavloView::dragImageWithGraphics(const GraphicList &graphics, double scal
 
 bool TavloView::dragGraphics(const GraphicList &graphics, const QPoint &hotSpot, bool replaceBookmark)
 {
+    if (!m_pressTime.isValid() || m_pressTime.elapsed() > DragStartWindowMilliseconds)
+        return false;
+    m_pressTime.invalidate(); // one gesture, one drag
     const GraphicList dragged = graphicsToDrag(graphics);
     if (dragged.empty())
         return false;
@@ -669,8 +672,18 @@ bool TavloView::dragGraphics(const GraphicList &graphics, const QPoint &hotSpot,
     }
     m_draggingGraphics = dragged;
     const Qt::DropAction action = drag->exec(Qt::CopyAction);
+    NotificationCenter::defaultCenter().post(FlagsChangedNotification);
     m_draggingGraphics.clear();
     return action != Qt::IgnoreAction;
+}
+
+bool TavloView::event(QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        m_pressTime.start();
+    else if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        m_pressTime.invalidate();
+    return VTAbstractDrawingView::event(event);
 }
 
 // Events -----------------------------------------------------------------------------------------------

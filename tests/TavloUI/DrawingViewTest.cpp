@@ -13,9 +13,12 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 
+#include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QMimeData>
+#include <QtCore/QThread>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -342,6 +345,33 @@ TEST_F(ViewFixture, DragsCarryLabelsInCanvasOrderWithoutLockedGraphics)
     for (const QString &type : {PasteboardTypes::GraphicsPasteboardType, PasteboardTypes::PDF, PasteboardTypes::PNG,
                                 PasteboardTypes::TIFF})
         EXPECT_TRUE(data->hasFormat(type)) << type.toStdString();
+}
+
+TEST_F(ViewFixture, ADragStartsOnlyWhileTheButtonIsDownAndWithinASecond)
+{
+    auto shape = doc.addShape(QRectF(20, 20, 40, 40));
+    auto press = [&](QEvent::Type type) {
+        QMouseEvent event(type, QPointF(30, 30), QPointF(30, 30), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    int ended = 0;
+    auto token = NotificationCenter::defaultCenter().addObserver(TavloView::FlagsChangedNotification, nullptr,
+                                                                 [&](const Notification &) { ++ended; });
+    EXPECT_FALSE(view.dragGraphics({shape}, QPoint(30, 30))) << "no button went down";
+    press(QEvent::MouseButtonPress);
+    press(QEvent::MouseButtonRelease);
+    EXPECT_FALSE(view.dragGraphics({shape}, QPoint(30, 30))) << "a click, not a drag";
+    press(QEvent::MouseButtonPress);
+    QThread::msleep(TavloView::DragStartWindowMilliseconds + 100);
+    EXPECT_FALSE(view.dragGraphics({shape}, QPoint(30, 30))) << "held still for more than a second";
+    EXPECT_EQ(ended, 0) << "no drag ran";
+
+    // A prompt move drags; its end is announced (nothing takes the drop here).
+    press(QEvent::MouseButtonPress);
+    view.dragGraphics({shape}, QPoint(30, 30));
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(view.draggingGraphics().empty());
 }
 
 TEST_F(ViewFixture, TheDragImageIsTheRenderingAtHalfOpacity)

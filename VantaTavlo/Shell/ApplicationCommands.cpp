@@ -20,6 +20,7 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QLoggingCategory>
@@ -99,6 +100,38 @@ QString installedDocument(const QString &fileName)
 }
 
 } // namespace
+
+QString TavloAppDelegate::messageOfTheDay()
+{
+    QFile file(installedDocument(QStringLiteral("MessageOfTheDay.html")));
+    if (file.fileName().isEmpty() || file.size() > 64 * 1024 || !file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void TavloAppDelegate::showMessageOfTheDay()
+{
+    const QString message = messageOfTheDay();
+    if (message.isEmpty())
+        return;
+    VFPreference::preferenceForKey(MessageOfTheDayShownKey)
+        ->setObjectValue(QString::fromLatin1(QCryptographicHash::hash(message.toUtf8(), QCryptographicHash::Sha1).toHex()));
+    if (m_hooks.showMessageOfTheDay)
+        m_hooks.showMessageOfTheDay(message);
+}
+
+bool TavloAppDelegate::checkMessageOfTheDay()
+{
+    const QString message = messageOfTheDay();
+    if (message.isEmpty())
+        return false;
+    const QString checksum =
+        QString::fromLatin1(QCryptographicHash::hash(message.toUtf8(), QCryptographicHash::Sha1).toHex());
+    if (VFPreference::preferenceForKey(MessageOfTheDayShownKey)->stringValue() == checksum)
+        return false;
+    showMessageOfTheDay();
+    return true;
+}
 
 void TavloAppDelegate::openTutorialDocument()
 {

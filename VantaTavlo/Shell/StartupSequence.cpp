@@ -94,6 +94,13 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
         box.setTextInteractionFlags(Qt::TextBrowserInteraction);
         box.exec();
     };
+    delegate.hooks().showMessageOfTheDay = [](const QString &message) {
+        auto *box = new QMessageBox(QMessageBox::NoIcon, QObject::tr("VantaTavlo"), message, QMessageBox::Ok);
+        box->setTextFormat(Qt::RichText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal); // a greeting, not a question
+        box->show();
+    };
     delegate.hooks().showOpenPanel = [&delegate] {
         auto *dialog = new QFileDialog(nullptr, QObject::tr("Open"));
         dialog->setFileMode(QFileDialog::ExistingFiles);
@@ -274,6 +281,9 @@ int run(int argc, char **argv)
         delegate.openArguments(options.arguments);
     else
         handleRequest(delegate, options);
+    // A launch that opens documents never shows the message of the day.
+    if (!options.quitAfterLaunch && options.arguments.isEmpty())
+        QTimer::singleShot(0, &delegate, [&delegate] { delegate.checkMessageOfTheDay(); });
     windows.setBareWindow(&window);
 
     if (options.quitAfterLaunch)

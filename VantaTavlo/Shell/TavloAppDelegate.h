@@ -95,6 +95,8 @@ public:
         std::function<void()> windowsWillTerminate;
         /// Hands a URL (a mail to write) to the desktop; by default QDesktopServices.
         std::function<bool(const QUrl &url)> openExternalURL;
+        /// Shows the message of the day (rich text).
+        std::function<void(const QString &message)> showMessageOfTheDay;
     };
 
     /// The clipboard format of copied magnets: the text form of {"magnets": ("{x, y}", ...)}.
@@ -171,6 +173,17 @@ public:
     static inline const QString FeedbackAddress = QStringLiteral("feedback@vantaworks.com");
     /// Starts a feedback mail in the user's mail program.
     void sendFeedback();
+
+    // Message of the day ----------------------------------------------------------------------------
+    /// The user default holding a checksum of the message last shown.
+    static inline const QString MessageOfTheDayShownKey = QStringLiteral("MessageOfTheDayShown");
+    /// The installed "MessageOfTheDay.html", empty when there is none.
+    static QString messageOfTheDay();
+    /// Shows the message of the day (when there is one) and remembers it as shown.
+    void showMessageOfTheDay();
+    /// A plain launch (no documents opened): shows the message when it is new to the user.
+    /// Answers whether it was shown.
+    bool checkMessageOfTheDay();
 
     // Help documents ------------------------------------------------------------------------------
     /// Opens the installed "Tutorial.tavlo" (nothing while a modal window is up).

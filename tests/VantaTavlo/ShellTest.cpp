@@ -379,3 +379,27 @@ TEST_F(ShellTest, TheHelpDocumentsOpenAndTheShortcutsCopyIsReadOnlyAndRemade)
     EXPECT_TRUE(QFileInfo::exists(copy));
     ResourceFolders::setInstalledRootsForTesting({});
 }
+
+TEST_F(ShellTest, TheMessageOfTheDayIsShownOnceUntilItChanges)
+{
+    const QString root = sandbox.path(QStringLiteral("installed"));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Documents")));
+    ResourceFolders::setInstalledRootsForTesting({root});
+    QStringList shown;
+    delegate.hooks().showMessageOfTheDay = [&](const QString &message) { shown << message; };
+    EXPECT_FALSE(delegate.checkMessageOfTheDay()) << "no message installed";
+
+    auto install = [&](const QByteArray &text) {
+        QFile file(root + QStringLiteral("/Documents/MessageOfTheDay.html"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    install("<p>Hello</p>");
+    EXPECT_TRUE(delegate.checkMessageOfTheDay());
+    EXPECT_FALSE(delegate.checkMessageOfTheDay()) << "seen already";
+    install("<p>News</p>");
+    EXPECT_TRUE(delegate.checkMessageOfTheDay());
+    delegate.showMessageOfTheDay(); // asked for, it always shows
+    EXPECT_EQ(shown, (QStringList {"<p>Hello</p>", "<p>News</p>", "<p>News</p>"}));
+    ResourceFolders::setInstalledRootsForTesting({});
+}

@@ -114,6 +114,7 @@ void UndoManager::beginGroup(bool automatic)
 {
     post(UndoManagerCheckpointNotification);
     if (m_groupingLevel == 0) {
+        m_topMayBeNamed = false;
         m_openGroup = Group{};
         m_openGroupIsAutomatic = automatic;
         if (automatic && !m_closeScheduled && QCoreApplication::instance()) {
@@ -121,6 +122,7 @@ void UndoManager::beginGroup(bool automatic)
             QTimer::singleShot(0, m_timerContext.get(), [this] {
                 m_closeScheduled = false;
                 closeAutomaticGroup();
+                m_topMayBeNamed = false; // the event that made the entry is over
             });
         }
     }
@@ -173,6 +175,20 @@ void UndoManager::finishGroup()
     m_topMayCoalesce = m_mode == Mode::Normal && group.coalescingKey != 0;
     m_undoStack.push_back(std::move(group));
     trim(m_undoStack, true);
+    noteTopMayBeNamed();
+}
+
+void UndoManager::noteTopMayBeNamed()
+{
+    m_topMayBeNamed = true;
+    // The entry belongs to the event that made it: a later event cannot rename it.
+    if (!m_nameableResetScheduled && QCoreApplication::instance()) {
+        m_nameableResetScheduled = true;
+        QTimer::singleShot(0, m_timerContext.get(), [this] {
+            m_nameableResetScheduled = false;
+            m_topMayBeNamed = false;
+        });
+    }
 }
 
 bool UndoManager::coalesceIntoTop(Group &group)
@@ -185,9 +201,11 @@ bool UndoManager::coalesceIntoTop(Group &group)
         return false;
     if (!group.actionName.isEmpty())
         top.actionName = group.actionName;
+    noteTopMayBeNamed();
     if (top.isObsolete && top.isObsolete()) {
         m_undoStack.pop_back();
         m_topMayCoalesce = false;
+        m_topMayBeNamed = false;
     }
     return true;
 }
@@ -258,6 +276,7 @@ bool UndoManager::replay(std::deque<Group> &from, Mode mode, const char *willNot
     Group group = std::move(from.back());
     from.pop_back();
     m_topMayCoalesce = false;
+    m_topMayBeNamed = false;
     markChanged();
 
     m_mode = mode;
@@ -276,7 +295,7 @@ void UndoManager::setActionName(const QString &name)
 {
     if (m_openGroup)
         m_openGroup->actionName = name;
-    else if (!m_undoStack.empty())
+    else if (m_topMayBeNamed && !m_undoStack.empty())
         m_undoStack.back().actionName = name;
 }
 
@@ -323,6 +342,7 @@ void UndoManager::removeAllActions()
     if (m_openGroup)
         m_openGroup->actions.clear();
     m_topMayCoalesce = false;
+    m_topMayBeNamed = false;
     markChanged();
 }
 
@@ -348,6 +368,7 @@ void UndoManager::removeAllActions(const void *target)
         return;
     markChanged();
     m_topMayCoalesce = false;
+    m_topMayBeNamed = false;
     // The effects of the removed closures stay, so the current state keeps its identity; states
     // further back can no longer be reached exactly.
     if (m_undoStack.empty())
@@ -368,6 +389,7 @@ void UndoManager::markClean()
     closeAutomaticGroup();
     m_cleanId = topId();
     m_topMayCoalesce = false;
+    m_topMayBeNamed = false;
     markChanged();
 }
 

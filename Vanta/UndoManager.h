@@ -112,7 +112,9 @@ public:
     bool isRedoing() const { return m_mode == Mode::Redoing; }
 
     // Action names
-    /// Names the open group, or else the last entry; so a change can be named after the fact.
+    /// Names the open group, or else the entry that closed last, while nothing else happened
+    /// since (no new group opened, no turn of the event loop): a change can be named right
+    /// after the fact, but a command that changed nothing never renames an earlier entry.
     void setActionName(const QString &name);
     QString undoActionName() const;
     QString redoActionName() const;
@@ -165,6 +167,7 @@ private:
     void beginGroup(bool automatic);
     void finishGroup();
     bool coalesceIntoTop(Group &group);
+    void noteTopMayBeNamed();
     bool canReplay() const;
     bool replay(std::deque<Group> &from, Mode mode, const char *willNotification, const char *didNotification);
     void trim(std::deque<Group> &stack, bool isUndoStack);
@@ -188,6 +191,8 @@ private:
     quint64 m_baseId = 0;       // the state with an empty undo stack
     quint64 m_cleanId = 0;
     bool m_topMayCoalesce = false;
+    bool m_topMayBeNamed = false; // the top entry closed just now
+    bool m_nameableResetScheduled = false;
     int m_batchDepth = 0;
     bool m_changed = false;
     CallbackList<> m_changeObservers;

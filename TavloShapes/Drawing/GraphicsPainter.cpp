@@ -2,21 +2,149 @@
 
 #include "VTDrawingViewProperties.h"
 
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/Subgraph.h>
+#include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
 namespace {
-constexpr int ShadowBelow = 1;
-constexpr int ShadowOnLowerLayersOnly = 2;
 
-bool isDrawn(const Graphic &graphic, const VTDrawingViewProperties &properties)
+/// Deeper nesting than this is drawn as the group draws itself (a hostile file's loop guard).
+constexpr int MaximumGroupDepth = 256;
+
+bool meets(const Graphic &graphic, const QRectF &rect)
 {
-    if (!graphic.isVisible())
-        return false;
-    return properties.drawingRect.isNull() || graphic.drawingBounds().intersects(properties.drawingRect);
+    return rect.isNull() || graphic.drawingBounds().intersects(rect);
 }
+
+/// The members a group shows: a collapsed subgraph shows only its background.
+GraphicList shownMembers(const Group &group)
+{
+    if (const auto *subgraph = dynamic_cast<const Subgraph *>(&group); subgraph && subgraph->isCollapsed())
+        return subgraph->backgroundGraphic() ? GraphicList {subgraph->backgroundGraphic()} : GraphicList {};
+    return group.graphics();
+}
+
+/// Draws with the area to draw kept in the coordinates of the group being drawn.
+class Walk
+{
+public:
+    Walk(QPainter &painter, const VTDrawingViewProperties &properties, const GraphicsPainter::Options &options)
+        : m_painter(painter), m_properties(properties), m_options(options)
+    {
+    }
+
+    void shadow(const Graphic &graphic, int type, int depth)
+    {
+        if (!graphic.isVisible())
+            return;
+        if (m_options.layer == GraphicsPainter::LayerKind::Artboard && dynamic_cast<const ShapedGraphic *>(&graphic))
+            return;
+        const auto *group = dynamic_cast<const Group *>(&graphic);
+        if (group && depth < MaximumGroupDepth) {
+            Inside inside(*this, *group);
+            const GraphicList members = shownMembers(*group);
+            for (auto it = members.rbegin(); it != members.rend(); ++it)
+                if (*it && meets(**it, m_properties.drawingRect))
+                    shadow(**it, type, depth + 1);
+            return;
+        }
+        if (graphic.shadowType() == type) {
+            m_painter.save();
+            graphic.drawShadow(m_painter, m_properties);
+            m_painter.restore();
+        }
+    }
+
+    /// `outermostIsTable`: the top-level graphic is a table; `inTable`: the direct group is one.
+    void adorned(const Graphic &graphic, bool outermostIsTable, bool inTable, int depth)
+    {
+        if (!graphic.isVisible())
+            return;
+        if (m_options.willDrawGraphic)
+            m_options.willDrawGraphic(graphic);
+        const auto *group = dynamic_cast<const Group *>(&graphic);
+        if (!group || depth >= MaximumGroupDepth) {
+            if (!outermostIsTable && m_properties.drawShadows)
+                shadow(graphic, GraphicsPainter::ShadowBelow, depth);
+            if (!inTable)
+                highlight(graphic);
+            m_painter.save();
+            graphic.draw(m_painter, m_properties);
+            m_painter.restore();
+        } else {
+            const bool isTable = dynamic_cast<const TableGroup *>(group) != nullptr;
+            {
+                const bool containsAll = m_properties.drawingRect.isNull() ||
+                                         m_properties.drawingRect.contains(group->drawingBounds());
+                Inside inside(*this, *group);
+                GraphicList kept;
+                for (const GraphicPtr &member : shownMembers(*group))
+                    if (member && (containsAll || meets(*member, m_properties.drawingRect)))
+                        kept.push_back(member);
+                if (isTable) {
+                    if (m_properties.drawShadows)
+                        for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+                            shadow(**it, GraphicsPainter::ShadowBelow, depth + 1);
+                    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+                        adorned(**it, true, true, depth + 1);
+                    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+                        highlight(**it);
+                } else {
+                    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+                        adorned(**it, outermostIsTable, false, depth + 1);
+                }
+            }
+            highlight(*group);
+        }
+        if (m_options.didDrawGraphic)
+            m_options.didDrawGraphic(graphic);
+    }
+
+private:
+    /// Inside a group: its rotation and flip on the painter, the area mapped into its space.
+    class Inside
+    {
+    public:
+        Inside(Walk &walk, const Group &group) : m_walk(walk), m_rect(walk.m_properties.drawingRect)
+        {
+            const QTransform transform = group.transform();
+            m_walk.m_painter.save();
+            if (!transform.isIdentity()) {
+                m_walk.m_painter.setTransform(transform, true);
+                if (!m_rect.isNull())
+                    m_walk.m_properties.drawingRect = transform.inverted().mapRect(m_rect);
+            }
+        }
+        ~Inside()
+        {
+            m_walk.m_painter.restore();
+            m_walk.m_properties.drawingRect = m_rect;
+        }
+        Inside(const Inside &) = delete;
+        Inside &operator=(const Inside &) = delete;
+
+    private:
+        Walk &m_walk;
+        QRectF m_rect;
+    };
+
+    void highlight(const Graphic &graphic)
+    {
+        if (m_options.isSelected && !m_properties.printing && m_options.isSelected(graphic))
+            GraphicsPainter::drawSelectionHighlight(m_painter, graphic, m_properties);
+    }
+
+    QPainter &m_painter;
+    VTDrawingViewProperties m_properties;
+    const GraphicsPainter::Options &m_options;
+};
+
 } // namespace
 
 void GraphicsPainter::drawSelectionHighlight(QPainter &painter, const Graphic &graphic, const VTDrawingViewProperties &properties)
@@ -29,23 +157,40 @@ void GraphicsPainter::drawSelectionHighlight(QPainter &painter, const Graphic &g
     painter.restore();
 }
 
+void GraphicsPainter::drawShadowForGraphic(QPainter &painter, const Graphic &graphic, int shadowType,
+                                           const VTDrawingViewProperties &properties, LayerKind layer)
+{
+    Options options;
+    options.layer = layer;
+    Walk(painter, properties, options).shadow(graphic, shadowType, 0);
+}
+
+void GraphicsPainter::drawGraphicWithAdornments(QPainter &painter, const Graphic &graphic,
+                                                const VTDrawingViewProperties &properties, const Options &options)
+{
+    const bool isTable = dynamic_cast<const TableGroup *>(&graphic) != nullptr;
+    Walk(painter, properties, options).adorned(graphic, isTable, false, 0);
+}
+
 void GraphicsPainter::drawLayerGraphics(QPainter &painter, const GraphicList &frontMostFirst,
                                         const VTDrawingViewProperties &properties, const SelectionTest &isSelected)
 {
+    Options options;
+    options.isSelected = isSelected;
+    drawLayerGraphics(painter, frontMostFirst, properties, options);
+}
+
+void GraphicsPainter::drawLayerGraphics(QPainter &painter, const GraphicList &frontMostFirst,
+                                        const VTDrawingViewProperties &properties, const Options &options)
+{
+    // Shadows that fall only on lower layers lie under every graphic of the layer.
     if (properties.drawShadows)
         for (auto it = frontMostFirst.rbegin(); it != frontMostFirst.rend(); ++it)
-            if (*it && isDrawn(**it, properties) && (*it)->shadowType() == ShadowOnLowerLayersOnly)
-                (*it)->drawShadow(painter, properties);
-    for (auto it = frontMostFirst.rbegin(); it != frontMostFirst.rend(); ++it) {
-        const Graphic *graphic = it->get();
-        if (!graphic || !isDrawn(*graphic, properties))
-            continue;
-        if (properties.drawShadows && graphic->shadowType() == ShadowBelow)
-            graphic->drawShadow(painter, properties);
-        if (isSelected && !properties.printing && isSelected(*graphic))
-            drawSelectionHighlight(painter, *graphic, properties);
-        graphic->draw(painter, properties);
-    }
+            if (*it && meets(**it, properties.drawingRect))
+                drawShadowForGraphic(painter, **it, ShadowOnLowerLayersOnly, properties, options.layer);
+    for (auto it = frontMostFirst.rbegin(); it != frontMostFirst.rend(); ++it)
+        if (*it && meets(**it, properties.drawingRect))
+            drawGraphicWithAdornments(painter, **it, properties, options);
 }
 
 void GraphicsPainter::drawModel(QPainter &painter, const VTModel &model, const VTDrawingViewProperties &properties,
@@ -56,6 +201,9 @@ void GraphicsPainter::drawModel(QPainter &painter, const VTModel &model, const V
         const VTLayer &layer = **it;
         if (!layer.isVisible() || (properties.printing && !layer.isPrintable()))
             continue;
-        drawLayerGraphics(painter, layer.graphics(), properties, isSelected);
+        Options options;
+        options.isSelected = isSelected;
+        options.layer = layer.isArtboardLayer() ? LayerKind::Artboard : LayerKind::Ordinary;
+        drawLayerGraphics(painter, layer.graphics(), properties, options);
     }
 }

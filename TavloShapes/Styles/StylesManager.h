@@ -5,11 +5,18 @@
 // synchronously. Main thread only.
 
 #include <TavloShapes/Graphics/Graphic.h>
+
+#include <Vanta/NotificationToken.h>
 #include <TavloShapes/Scale/ChangeObserverList.h>
 #include <TavloShapes/TavloShapesExport.h>
 
 #include <QtCore/QHash>
 #include <QtGui/QImage>
+
+#include <functional>
+#include <memory>
+
+class GraphDocument;
 
 class TAVLOSHAPES_EXPORT StylesManager
 {
@@ -57,7 +64,26 @@ public:
     int addChangeObserver(ChangeObserver observer) { return m_observers.add(std::move(observer)); }
     void removeChangeObserver(int id) { m_observers.remove(id); }
 
+    // The styles document (StylesManagerDocument.cpp) ---------------------------------------
+    /// The canvas of the styles document holding the styles of a kind.
+    static QString canvasTitle(Kind kind);
+    /// Gives a new styles document a canvas for each kind, holding the current styles.
+    void prepareStylesDocument(GraphDocument &document);
+    /// Takes `document` as where the styles live: the graphics of its canvases become the
+    /// styles (front-most first), and StylesDidChange posted by it reloads them.
+    void adoptStylesDocument(std::shared_ptr<GraphDocument> document);
+    const std::shared_ptr<GraphDocument> &stylesDocument() const { return m_document; }
+    /// Reads the changed file of the styles document anew; null keeps the open document.
+    /// Without one the open document's canvases are read again.
+    using DocumentReloader = std::function<std::shared_ptr<GraphDocument>(const GraphDocument &changed)>;
+    void setDocumentReloader(DocumentReloader reloader) { m_reloader = std::move(reloader); }
+    /// Writes the current styles into the adopted document's canvases (its owner saves it).
+    void writeStylesToDocument();
+    /// Whether the styles are being read from the styles document (changes then come from it).
+    bool isReadingDocument() const { return m_readingDocument; }
+
 private:
+    void readStylesFromDocument();
     GraphicList &list(Kind kind);
     GraphicPtr save(Kind kind, const Graphic &graphic, const QString &name);
     void changed() const { m_observers.notify(*this); }
@@ -67,4 +93,8 @@ private:
     GraphicList m_textStyles;
     QHash<const Graphic *, QImage> m_previews;
     ChangeObserverList<StylesManager> m_observers;
+    std::shared_ptr<GraphDocument> m_document;
+    NotificationToken m_documentObserver;
+    DocumentReloader m_reloader;
+    bool m_readingDocument = false;
 };

@@ -113,9 +113,9 @@ void CanvasSelectionView::makeCachedGraphics()
     VTModel *model = graphModel();
     const QRectF r = canvasRect(*model);
     const double scale = pixelsPerPoint() * devicePixelRatioF();
-    if (r.width() < 1 || r.height() < 1)
+    if (!(r.width() >= 1 && r.height() >= 1))
         return;
-    const QSize size(int(std::ceil(r.width() * scale)), int(std::ceil(r.height() * scale)));
+    const QSize size(pixelExtent(r.width(), scale), pixelExtent(r.height(), scale));
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return;
@@ -128,9 +128,12 @@ void CanvasSelectionView::makeCachedGraphics()
     VTDrawingViewProperties settings = drawingProperties();
     settings.drawingRect = r;
     settings.model = model;
-    for (auto it = model->layers().rbegin(); it != model->layers().rend(); ++it)
-        if ((*it)->isVisible())
-            drawGraphics(painter, (*it)->graphics(), settings);
+    for (auto it = model->layers().rbegin(); it != model->layers().rend(); ++it) {
+        if (!(*it)->isVisible())
+            continue;
+        drawGraphics(painter, (*it)->graphics(), settings,
+                     (*it)->isArtboardLayer() ? GraphicsPainter::LayerKind::Artboard : GraphicsPainter::LayerKind::Ordinary);
+    }
     painter.end();
     m_cachedGraphics = picture;
 }

@@ -247,11 +247,19 @@ void TavloView::setZoom(double zoom)
     invalidateAll();
 }
 
+int TavloView::pixelExtent(double length, double scale)
+{
+    const double pixels = std::ceil(length * scale);
+    if (!(pixels > 0))
+        return 0;
+    return pixels >= double(QWIDGETSIZE_MAX) ? QWIDGETSIZE_MAX : int(pixels);
+}
+
 void TavloView::updateSize()
 {
     VTModel *model = graphModel();
     const QSizeF size = model ? model->canvasSize() : QSizeF(0, 0);
-    resize(int(std::ceil(size.width() * m_zoom)), int(std::ceil(size.height() * m_zoom)));
+    resize(pixelExtent(size.width(), m_zoom), pixelExtent(size.height(), m_zoom));
 }
 
 double TavloView::knobScale() const
@@ -295,6 +303,24 @@ QColor TavloView::canvasColor() const
 {
     // Canvases are white until the model carries a canvas colour of its own.
     return graphModel() ? QColor(Qt::white) : QColor();
+}
+
+bool TavloView::areMagnetsVisible() const
+{
+    const VTModel *model = graphModel();
+    return model && model->portfolio() && model->portfolio()->magnetsVisible();
+}
+
+bool TavloView::areLinksVisible() const
+{
+    const VTModel *model = graphModel();
+    return model && model->portfolio() && model->portfolio()->linksVisible();
+}
+
+bool TavloView::areNotesVisible() const
+{
+    const VTModel *model = graphModel();
+    return model && model->portfolio() && model->portfolio()->notesVisible();
 }
 
 bool TavloView::clickThroughUnfilled()
@@ -630,6 +656,9 @@ QImage TavloView::dragImageWithGraphics(const GraphicList &graphics, double scal
 
 bool TavloView::dragGraphics(const GraphicList &graphics, const QPoint &hotSpot, bool replaceBookmark)
 {
+    if (!m_pressTime.isValid() || m_pressTime.elapsed() > DragStartWindowMilliseconds)
+        return false;
+    m_pressTime.invalidate(); // one gesture, one drag
     const GraphicList dragged = graphicsToDrag(graphics);
     if (dragged.empty())
         return false;
@@ -643,8 +672,18 @@ bool TavloView::dragGraphics(const GraphicList &graphics, const QPoint &hotSpot,
     }
     m_draggingGraphics = dragged;
     const Qt::DropAction action = drag->exec(Qt::CopyAction);
+    NotificationCenter::defaultCenter().post(FlagsChangedNotification);
     m_draggingGraphics.clear();
     return action != Qt::IgnoreAction;
+}
+
+bool TavloView::event(QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        m_pressTime.start();
+    else if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        m_pressTime.invalidate();
+    return VTAbstractDrawingView::event(event);
 }
 
 // Events -----------------------------------------------------------------------------------------------
@@ -667,14 +706,21 @@ void TavloView::drawCanvas(QPainter &painter, const QRectF &documentRect)
     const QColor background = canvasColor();
     if (background.isValid())
         painter.fillRect(documentRect, background);
+    VTDrawingViewProperties settings = drawingProperties();
+    settings.drawingRect = documentRect;
+    settings.model = model;
+    // The canvas's background graphic, as exports and prints draw it (unless it is one of the
+    // canvas's graphics, which draw anyway).
+    if (const GraphicPtr backdrop = model->canvasBackgroundGraphic(); backdrop && !backdrop->layer()) {
+        painter.save();
+        backdrop->draw(painter, settings);
+        painter.restore();
+    }
     const auto grid = model->gridInfo();
     const bool gridShown = grid && grid->showsGrid();
     if (gridShown && !grid->gridInFront())
         drawGrid(painter, documentRect);
 
-    VTDrawingViewProperties settings = drawingProperties();
-    settings.drawingRect = documentRect;
-    settings.model = model;
     const std::vector<VTLayerPtr> layers = model->combinedLayers();
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         const VTLayer &layer = **it;
@@ -683,7 +729,8 @@ void TavloView::drawCanvas(QPainter &painter, const QRectF &documentRect)
             continue;
         painter.save();
         painter.setOpacity(content->opacity());
-        drawGraphics(painter, layerGraphics(layer), settings);
+        drawGraphics(painter, layerGraphics(layer), settings,
+                     content->isArtboardLayer() ? GraphicsPainter::LayerKind::Artboard : GraphicsPainter::LayerKind::Ordinary);
         painter.restore();
     }
     if (gridShown && grid->gridInFront())

@@ -116,10 +116,12 @@ VTDrawingViewProperties VTAbstractDrawingView::drawingProperties() const
 }
 
 void VTAbstractDrawingView::drawGraphics(QPainter &painter, const GraphicList &frontMostFirst,
-                                         const VTDrawingViewProperties &settings) const
+                                         const VTDrawingViewProperties &settings, GraphicsPainter::LayerKind layer) const
 {
-    GraphicsPainter::drawLayerGraphics(painter, frontMostFirst, settings,
-                                       [this](const Graphic &graphic) { return graphicHasSelectionHighlight(graphic); });
+    GraphicsPainter::Options options;
+    options.isSelected = [this](const Graphic &graphic) { return graphicHasSelectionHighlight(graphic); };
+    options.layer = layer;
+    GraphicsPainter::drawLayerGraphics(painter, frontMostFirst, settings, options);
 }
 
 // Invalidation --------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include <TavloUI/TavloUIExport.h>
 
+#include <TavloShapes/Drawing/GraphicsPainter.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
 #include <TavloShapes/Graphics/Graphic.h>
 
@@ -84,7 +85,8 @@ public:
     /// Draws one layer's run (given front-most first): every shadow that falls only on lower
     /// layers, then each graphic back to front with its own shadow, its highlight and its body.
     /// `painter` is set up in document coordinates.
-    void drawGraphics(QPainter &painter, const GraphicList &frontMostFirst, const VTDrawingViewProperties &settings) const;
+    void drawGraphics(QPainter &painter, const GraphicList &frontMostFirst, const VTDrawingViewProperties &settings,
+                      GraphicsPainter::LayerKind layer = GraphicsPainter::LayerKind::Ordinary) const;
 
     // Invalidation (rectangles in document coordinates) ------------------------------------------
     /// Marks the rectangle, widened to whole window units, for repainting.

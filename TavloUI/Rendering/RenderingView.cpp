@@ -96,7 +96,10 @@ void RenderingView::drawRect(QPainter &painter, const QRectF &rect) const
         properties.opacity = opacity;
         painter.save();
         painter.setOpacity(opacity);
-        GraphicsPainter::drawLayerGraphics(painter, runGraphics, properties);
+        GraphicsPainter::Options options;
+        options.layer = run.layer && run.layer->artboard ? GraphicsPainter::LayerKind::Artboard
+                                                          : GraphicsPainter::LayerKind::Ordinary;
+        GraphicsPainter::drawLayerGraphics(painter, runGraphics, properties, options);
         painter.restore();
     }
     if (gridShows && m_grid->gridInFront())

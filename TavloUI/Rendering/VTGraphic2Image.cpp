@@ -7,7 +7,11 @@
 #include "SVGWriter.h"
 
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Drawing/GraphicsPainter.h>
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
 #include <TavloShapes/Export/ExportType.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -185,12 +189,21 @@ void VTGraphic2Image::drawGraphic(QPainter &painter, const Graphic *graphic, con
     painter.restore();
 }
 
-void VTGraphic2Image::drawShadowForGraphic(QPainter &painter, const Graphic &graphic) const
+void VTGraphic2Image::drawShadowForGraphic(QPainter &painter, const Graphic &graphic, GraphicsPainter::LayerKind layer) const
 {
-    if (m_scale < 0.25 || graphic.shadowType() == 0)
+    if (m_scale < 0.25)
+        return;
+    const VTDrawingViewProperties properties;
+    if (dynamic_cast<const Group *>(&graphic)) {
+        // A group casts its members' shadows.
+        GraphicsPainter::drawShadowForGraphic(painter, graphic, GraphicsPainter::ShadowOnLowerLayersOnly, properties, layer);
+        GraphicsPainter::drawShadowForGraphic(painter, graphic, GraphicsPainter::ShadowBelow, properties, layer);
+        return;
+    }
+    if (graphic.shadowType() == 0 || (layer == GraphicsPainter::LayerKind::Artboard && dynamic_cast<const ShapedGraphic *>(&graphic)))
         return;
     painter.save();
-    graphic.drawShadow(painter, VTDrawingViewProperties());
+    graphic.drawShadow(painter, properties);
     painter.restore();
 }
 
@@ -209,7 +222,9 @@ void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewPropert
         painter.setOpacity(opacity);
         for (qsizetype i = run.last; i >= run.first; --i)
             if (m_items[size_t(i)].graphic->isVisible())
-                drawShadowForGraphic(painter, *m_items[size_t(i)].graphic);
+                drawShadowForGraphic(painter, *m_items[size_t(i)].graphic,
+                                     run.layer && run.layer->artboard ? GraphicsPainter::LayerKind::Artboard
+                                                                      : GraphicsPainter::LayerKind::Ordinary);
         for (qsizetype i = run.last; i >= run.first; --i)
             if (m_items[size_t(i)].graphic->isVisible())
                 drawGraphic(painter, m_items[size_t(i)].graphic.get(), properties);
@@ -359,8 +374,11 @@ std::optional<QByteArray> VTGraphic2Image::pdfData(double scale, bool forEPS, Er
     fixup.setScale(scale);
     fixup.setExportRegion(m_bounds);
     fixup.setExportNotes(!forEPS && m_exportSettings.exportNotes);
-    if (!forEPS)
-        fixup.setDocumentInfo(m_documentInfo);
+    if (!forEPS) {
+        // Every PDF says where it comes from, whether or not the caller said so.
+        const GraphDocument *document = m_model && m_model->portfolio() ? m_model->portfolio()->document() : nullptr;
+        fixup.setDocumentInfo(m_documentInfo ? *m_documentInfo : PDFDocumentInfo::forDocument(document));
+    }
     if (fixup.fixup(error) && fixup.fixedPDF())
         return fixup.fixedPDF();
     return pdf;

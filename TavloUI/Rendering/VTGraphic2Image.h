@@ -9,6 +9,7 @@
 #include <TavloUI/Rendering/RenderPreferences.h>
 #include <TavloUI/Rendering/VTPDFFixup.h>
 
+#include <TavloShapes/Drawing/GraphicsPainter.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
 #include <TavloShapes/Export/VTExportSettings.h>
 
@@ -107,7 +108,7 @@ public:
     /// Back to front by layer runs: each run's shadows, then its graphics.
     void drawGraphics(QPainter &painter, const VTDrawingViewProperties &properties) const;
     void drawGraphic(QPainter &painter, const Graphic *graphic, const VTDrawingViewProperties &properties) const;
-    void drawShadowForGraphic(QPainter &painter, const Graphic &graphic) const;
+    void drawShadowForGraphic(QPainter &painter, const Graphic &graphic, GraphicsPainter::LayerKind layer) const;
     /// The grid over `rect`; `pixelsPerPoint` is the device pixels per canvas point.
     void drawGrid(QPainter &painter, const QRectF &rect, double pixelsPerPoint) const;
     /// Strokes the frame of borderType() into an image of `pixelSize`.

@@ -4,9 +4,12 @@
 
 #include <TavloShapes/Actions/DocumentJump.h>
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Text/AttributedString.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 
 #include <qpdf/Buffer.hh>
@@ -23,6 +26,23 @@ struct VTPDFFixup::Impl
     QPDF pdf;
     std::vector<QPDFObjectHandle> pages;
 };
+
+PDFDocumentInfo PDFDocumentInfo::forDocument(const GraphDocument *document)
+{
+    PDFDocumentInfo info;
+    const QString name = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("VantaTavlo")
+                                                                        : QCoreApplication::applicationName();
+    info.producingApplication = QStringLiteral("%1 %2").arg(name, QCoreApplication::applicationVersion()).trimmed();
+    if (!document)
+        return info;
+    info.creator = document->creator();
+    info.lastModifier = document->lastModifier();
+    info.creationDate = document->creationDate();
+    info.modificationDate = document->lastModificationDate();
+    if (!document->fileURL().isEmpty())
+        info.title = QFileInfo(document->fileURL()).completeBaseName();
+    return info;
+}
 
 namespace {
 

@@ -40,7 +40,9 @@ struct PDFFixupPage
 };
 
 /// The document information written into the PDF.
-struct PDFDocumentInfo
+class GraphDocument;
+
+struct TAVLOUI_EXPORT PDFDocumentInfo
 {
     QString creator;
     QString lastModifier;
@@ -50,6 +52,10 @@ struct PDFDocumentInfo
     QString title;
     /// "Name Version" of the application.
     QString producingApplication;
+
+    /// The information of `document` (creator, modifier, dates, the title of a saved one) and
+    /// the running application; only the application's without a document.
+    static PDFDocumentInfo forDocument(const GraphDocument *document);
 };
 
 class TAVLOUI_EXPORT VTPDFFixup

@@ -10,8 +10,10 @@ inline const QString Domain = QStringLiteral("com.vantaworks.vantatavlo.document
 enum Code {
     FileReadUnknown = 256,   ///< the item cannot be read (a volume, a device)
     FileReadNoSuchFile = 260,
+    FileWriteUnknown = 512,  ///< a file could not be written
     UserCancelled = 3072,    ///< also: the same file is being opened already
     NotAFileURL = 1000,
+    NotInstallable = 1001,   ///< a kind of file that nothing installs yet
 };
 
 } // namespace DocumentErrors

@@ -122,13 +122,7 @@ std::optional<QByteArray> pdfRepresentationOfDocument(VTAbstractDocument &docume
         painter.end();
     }
 
-    PDFDocumentInfo info;
-    info.creator = document.creator();
-    info.lastModifier = document.lastModifier();
-    info.creationDate = document.creationDate();
-    info.modificationDate = document.lastModificationDate();
-    if (!document.fileURL().isEmpty())
-        info.title = document.displayName();
+    PDFDocumentInfo info = PDFDocumentInfo::forDocument(&document);
     info.producingApplication = QStringLiteral("VantaTavlo %1").arg(QStringLiteral(VT_APP_VERSION));
 
     VTPDFFixup fixup(pdf, std::move(pages));

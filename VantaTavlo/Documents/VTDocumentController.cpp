@@ -204,18 +204,30 @@ void VTDocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool d
         return;
     }
     // Files that are no documents go to their importers; the request still completes.
-    const std::pair<QString, const std::function<void(const QString &)> *> routes[] = {
-        {DocumentTypeNames::ShortcutSet, &m_hooks.importShortcuts},
-        {DocumentTypeNames::Theme, &m_hooks.importTheme},
-        {DocumentTypeNames::AutomationPlugin, &m_hooks.installAutomationPlugin},
+    struct Route
+    {
+        QString type;
+        const std::function<void(const QString &)> *handler;
+        QString kind;
     };
-    for (const auto &[routeType, handler] : routes) {
-        if (conformsTo(type, routeType)) {
-            if (*handler)
-                (*handler)(path);
+    const Route routes[] = {
+        {DocumentTypeNames::ShortcutSet, &m_hooks.importShortcuts, tr("a set of keyboard shortcuts")},
+        {DocumentTypeNames::Theme, &m_hooks.importTheme, tr("a theme")},
+        {DocumentTypeNames::AutomationPlugin, &m_hooks.installAutomationPlugin, tr("an automation plug-in")},
+    };
+    for (const Route &route : routes) {
+        if (!conformsTo(type, route.type))
+            continue;
+        if (*route.handler) {
+            (*route.handler)(path);
             complete(nullptr, false, Error());
-            return;
+        } else {
+            // Nothing here installs this kind of file yet: say so rather than do nothing.
+            complete(nullptr, false, Error(DocumentErrors::Domain, DocumentErrors::NotInstallable,
+                                           tr("\u201c%1\u201d is %2.").arg(info.fileName(), route.kind),
+                                           tr("This version of VantaTavlo cannot install it.")));
         }
+        return;
     }
 
     m_openingURLs.append(path);

@@ -53,6 +53,11 @@ public:
         std::function<void(const Error &error)> presentError;
         /// The document left the open documents (its windows go with it).
         std::function<void(VTAbstractDocument &document)> documentClosed;
+        /// Asks where to save (the proposed path, the panel's title); empty cancels. Without
+        /// one: the file dialog.
+        std::function<QString(VTAbstractDocument &document, QWidget *window, const QString &proposedPath,
+                              const QString &title)>
+            chooseSavePath;
     };
 
     static inline const QString RecentDocumentsKey = QStringLiteral("RecentDocuments");
@@ -115,6 +120,17 @@ public:
     bool saveDocumentAs(VTAbstractDocument &document, const QString &path, const QString &type, Error *error);
     bool saveDocumentTo(VTAbstractDocument &document, const QString &path, const QString &type, Error *error);
     bool revertDocumentToSaved(VTAbstractDocument &document, Error *error);
+
+    /// Whether the interactive saves wrote the file or the user cancelled.
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    /// Save (File menu): in place, or for a document without a file (or a read-only one)
+    /// after asking where; an untitled stencil, template or style goes through the
+    /// save-location panel. `window` is where the questions are asked.
+    SaveOutcome saveDocumentInteractively(VTAbstractDocument &document, QWidget *window, Error *error);
+    /// Save As (File menu): asks where, writes there, and the document goes on in that file.
+    SaveOutcome saveDocumentAsInteractively(VTAbstractDocument &document, QWidget *window, Error *error);
+    /// Duplicate (File menu): a new untitled document with the same contents, shown.
+    DocumentPtr duplicateDocument(VTAbstractDocument &document, Error *error);
     /// Sets the document's format (0 to 4); other numbers change nothing. The file keeps its
     /// old format until the next save replaces it (atomically).
     void changeDocumentFormat(VTAbstractDocument &document, int format);
@@ -158,6 +174,8 @@ private:
     DocumentPtr makeDrawingDocument() const;
     DocumentPtr newResourceDocument(const QString &sourceName, const QString &type);
     void finishOpen(const DocumentPtr &document, bool display);
+    /// The path the user chose to save `document` at; empty when cancelled.
+    QString askForSavePath(VTAbstractDocument &document, QWidget *window, const QString &title) const;
     void present(const Error &error) const;
 
     Hooks m_hooks;

@@ -80,5 +80,7 @@ void VTStylesDocument::watchCurrentFile()
 
 void VTStylesDocument::presentedItemDidChange()
 {
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(ModelNotifications::StylesDidChange), this);
+    // Sent as the model's document: that is how the styles manager knows it.
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(ModelNotifications::StylesDidChange),
+                                             static_cast<const GraphDocument *>(this));
 }

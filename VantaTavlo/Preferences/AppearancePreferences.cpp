@@ -14,6 +14,10 @@
 
 namespace {
 
+/// The sizes of palette controls and stencil images, in the stored words' order.
+constexpr std::initializer_list<const char *> SizeNames = {"mini", "small", "regular", "large"};
+constexpr int RegularSize = 2;
+
 VFPreference *enumeratedPreference(const QString &key, int defaultValue, std::initializer_list<const char *> names)
 {
     VFEnumNameTable table(defaultValue);
@@ -21,6 +25,35 @@ VFPreference *enumeratedPreference(const QString &key, int defaultValue, std::in
     for (const char *name : names)
         table.setName(QString::fromLatin1(name), value++);
     return VFPreference::preferenceForKey(key, table);
+}
+
+/// Earlier versions stored other words, or their numbers, for these sizes: a stored value
+/// is rewritten in today's words, meaning what it meant then.
+void migrateStoredSize(const QString &key, std::initializer_list<const char *> earlierNames)
+{
+    const QVariant stored = VFPreferenceWrapper::sharedPreferenceWrapper().objectForKey(key);
+    if (!stored.isValid())
+        return;
+    const QString text = stored.toString();
+    for (const char *name : SizeNames)
+        if (text == QLatin1String(name))
+            return; // written by this version
+    QString meant;
+    bool isNumber = false;
+    const int number = text.toInt(&isNumber);
+    if (isNumber && number >= 0 && size_t(number) < earlierNames.size())
+        meant = QString::fromLatin1(earlierNames.begin()[number]);
+    else
+        meant = text;
+    if (meant == QLatin1String("medium"))
+        meant = QStringLiteral("regular");
+    bool known = false;
+    for (const char *name : SizeNames)
+        known = known || meant == QLatin1String(name);
+    if (known)
+        VFPreferenceWrapper::sharedPreferenceWrapper().setObject(meant, key);
+    else
+        VFPreferenceWrapper::sharedPreferenceWrapper().removeObjectForKey(key);
 }
 
 } // namespace
@@ -37,9 +70,9 @@ AppearancePreferences::AppearancePreferences(QWidget *parent)
     m_controlPointSizeSegmentedControl->addSegment(tr("Small"), 0);
     m_controlPointSizeSegmentedControl->addSegment(tr("Medium"), 1);
     m_controlPointSizeSegmentedControl->addSegment(tr("Large"), 2);
-    m_paletteControlSizeSegmentedControl->addSegment(tr("Regular"), 0);
+    m_paletteControlSizeSegmentedControl->addSegment(tr("Regular"), 2);
     m_paletteControlSizeSegmentedControl->addSegment(tr("Small"), 1);
-    m_paletteControlSizeSegmentedControl->addSegment(tr("Mini"), 2);
+    m_paletteControlSizeSegmentedControl->addSegment(tr("Mini"), 0);
 
     auto *layout = new QFormLayout(this);
     layout->addRow(tr("Guides:"), m_guidesColorButton);
@@ -68,13 +101,15 @@ QStringList AppearancePreferences::defaultsKeys()
 
 VFPreference *AppearancePreferences::paletteControlSizePreference()
 {
-    static VFPreference *preference = enumeratedPreference(PaletteControlSizeKey, 0, {"regular", "small", "mini"});
+    migrateStoredSize(PaletteControlSizeKey, {"regular", "small", "mini"});
+    static VFPreference *preference = enumeratedPreference(PaletteControlSizeKey, RegularSize, SizeNames);
     return preference;
 }
 
 VFPreference *AppearancePreferences::stencilPaletteImageSizePreference()
 {
-    static VFPreference *preference = enumeratedPreference(StencilPaletteImageSizeKey, 1, {"small", "medium", "large"});
+    migrateStoredSize(StencilPaletteImageSizeKey, {"small", "medium", "large"});
+    static VFPreference *preference = enumeratedPreference(StencilPaletteImageSizeKey, RegularSize, SizeNames);
     return preference;
 }
 

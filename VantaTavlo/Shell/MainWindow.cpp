@@ -2,6 +2,7 @@
 
 #include "CommandIds.h"
 #include "CommandRouter.h"
+#include "InsertMenu.h"
 
 #include "Documents/VTDocumentController.h"
 
@@ -20,7 +21,13 @@ const std::pair<QString, QKeySequence::StandardKey> shortcuts[] = {
     {CommandIds::NewDocument, QKeySequence::New},   {CommandIds::OpenDocument, QKeySequence::Open},
     {CommandIds::SaveDocument, QKeySequence::Save}, {CommandIds::PrintDocument, QKeySequence::Print}, {CommandIds::CloseDocument, QKeySequence::Close},
     {CommandIds::Undo, QKeySequence::Undo},         {CommandIds::Redo, QKeySequence::Redo},
-    {CommandIds::Quit, QKeySequence::Quit},
+    {CommandIds::Quit, QKeySequence::Quit},         {CommandIds::SaveDocumentAs, QKeySequence::SaveAs},
+};
+
+// Commands without a standard key, in the portable text form.
+const std::pair<QString, const char *> customShortcuts[] = {
+    {CommandIds::DuplicateDocument, "Ctrl+Alt+Shift+S"},
+    {CommandIds::ExportDocument, "Ctrl+Shift+E"},
 };
 
 } // namespace
@@ -34,6 +41,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                  {CommandIds::NewStencil, tr("New Stencil")},
                                  {CommandIds::NewTemplate, tr("New Template")},
                                  {CommandIds::SaveDocument, tr("Save")},
+                                 {CommandIds::SaveDocumentAs, tr("Save As\u2026")},
+                                 {CommandIds::DuplicateDocument, tr("Duplicate")},
                                  {CommandIds::RevertDocument, tr("Revert to Saved")},
                                  {CommandIds::ExportDocument, tr("Export\u2026")},
                                  {CommandIds::PrintCanvases, tr("Print Canvases\u2026")},
@@ -63,6 +72,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                                {CommandIds::PasteMagnets, tr("Paste Magnets")},
                                                {CommandIds::DeleteMagnets, tr("Delete Magnets")},
                                                {CommandIds::ShowPreferences, tr("Preferences...")}});
+    QMenu *insert = edit->addMenu(tr("Insert"));
+    InsertMenu::fill(insert, InsertMenu::textTags(), m_router);
     addCommandSubmenu(edit, tr("Spelling and Grammar"),
                       {{CommandIds::ToggleContinuousSpellChecking, tr("Check Spelling While Typing")},
                        {CommandIds::ToggleGrammarChecking, tr("Check Grammar With Spelling")}});
@@ -99,6 +110,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
     m_router.attachMenu(statusBar);
     addCommandMenu(tr("&Window"), {{CommandIds::NewEditorWindow, tr("New Window")}});
     addCommandMenu(tr("&Help"), {{CommandIds::About, tr("About VantaTavlo")},
+                                 {CommandIds::ShowTutorial, tr("VantaTavlo Tutorial")},
+                                 {CommandIds::ShowKeyboardShortcuts, tr("Keyboard Shortcuts")},
                                  {CommandIds::SendFeedback, tr("Send Feedback\u2026")}});
 
     auto *placeholder = new QLabel(tr("Open or create a document to start drawing."), this);
@@ -148,6 +161,10 @@ void MainWindow::addCommandItems(QMenu *menu, const QList<std::pair<QString, QSt
         for (const auto &[command, sequence] : shortcuts) {
             if (command == identifier)
                 action->setShortcut(sequence);
+        }
+        for (const auto &[command, sequence] : customShortcuts) {
+            if (command == identifier)
+                action->setShortcut(QKeySequence(QString::fromLatin1(sequence), QKeySequence::PortableText));
         }
         m_router.bindAction(action, identifier);
     }

@@ -1,10 +1,13 @@
 #include "StartupSequence.h"
 
 #include "ConsentDialog.h"
+#include "CrashReporter.h"
+#include "LaunchOffers.h"
 #include "LoadActions.h"
 #include "MainWindow.h"
 #include "SingleInstance.h"
 #include "TavloAppDelegate.h"
+#include "URLSchemeHandler.h"
 #include "VantaLink.h"
 
 #include "Documents/ImportFilterRegistry.h"
@@ -86,8 +89,17 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
                                                          .arg(link.toDisplayString()));
     };
     delegate.hooks().showAboutPanel = [] {
-        QMessageBox::about(nullptr, QObject::tr("About VantaTavlo"),
-                           QObject::tr("VantaTavlo %1\nDiagrams for Linux.").arg(QStringLiteral(VT_APP_VERSION)));
+        QMessageBox box(QMessageBox::Information, QObject::tr("About VantaTavlo"), TavloAppDelegate::aboutPanelText());
+        box.setTextFormat(Qt::RichText);
+        box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+        box.exec();
+    };
+    delegate.hooks().showMessageOfTheDay = [](const QString &message) {
+        auto *box = new QMessageBox(QMessageBox::NoIcon, QObject::tr("VantaTavlo"), message, QMessageBox::Ok);
+        box->setTextFormat(Qt::RichText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal); // a greeting, not a question
+        box->show();
     };
     delegate.hooks().showOpenPanel = [&delegate] {
         auto *dialog = new QFileDialog(nullptr, QObject::tr("Open"));
@@ -98,6 +110,17 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
         QObject::connect(dialog, &QObject::destroyed, &delegate, [&delegate] { delegate.setOpenPanelInProgress(false); });
         dialog->open();
     };
+}
+
+/// A start's request, or one a later start handed over: the desktop entry's actions, files.
+void handleRequest(TavloAppDelegate &delegate, const LaunchOptions &request)
+{
+    if (request.newDocument)
+        delegate.newDocument();
+    if (request.openPanel)
+        delegate.applicationOpenUntitledFile();
+    if (!request.arguments.isEmpty() || !(request.newDocument || request.openPanel))
+        delegate.openArgumentsOrReopen(request.arguments);
 }
 
 } // namespace
@@ -120,6 +143,10 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments)
             options.quitAfterLaunch = true;
         } else if (argument == QLatin1String("--new-instance")) {
             options.newInstance = true;
+        } else if (argument == QLatin1String("--new-document")) {
+            options.newDocument = true;
+        } else if (argument == QLatin1String("--open-document")) {
+            options.openPanel = true;
         } else if (argument.startsWith(QLatin1String("-platform")) || argument.startsWith(QLatin1String("-style"))) {
             ++i; // Qt's own options take a value
         } else {
@@ -127,6 +154,44 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments)
         }
     }
     return options;
+}
+
+bool LaunchOptions::isURLArgument(const QString &argument)
+{
+    const qsizetype colon = argument.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return false;
+    const QString scheme = argument.left(colon).toLower();
+    return URLSchemeHandler::isVantaTavloURLScheme(scheme) || scheme == QLatin1String("file");
+}
+
+QStringList LaunchOptions::resolvedArguments(const QStringList &arguments, const QString &workingDirectory)
+{
+    const QDir base(workingDirectory);
+    QStringList resolved;
+    for (const QString &argument : arguments) {
+        if (!isURLArgument(argument)) {
+            resolved << QDir::cleanPath(base.absoluteFilePath(argument));
+            continue;
+        }
+        const QUrl url(argument);
+        resolved << (url.isLocalFile() ? url.toLocalFile() : argument);
+    }
+    return resolved;
+}
+
+QStringList LaunchOptions::forwardedArguments(const QString &workingDirectory) const
+{
+    QStringList forwarded;
+    if (newDocument)
+        forwarded << QStringLiteral("--new-document");
+    if (openPanel)
+        forwarded << QStringLiteral("--open-document");
+    // Files come after "--", so that none is taken for an option.
+    const QStringList files = resolvedArguments(arguments, workingDirectory);
+    if (!files.isEmpty())
+        forwarded << QStringLiteral("--") << files;
+    return forwarded;
 }
 
 QString LaunchOptions::helpText()
@@ -138,6 +203,8 @@ QString LaunchOptions::helpText()
                           "  -h, --help             show this help and exit\n"
                           "  -v, --version          show the version and exit\n"
                           "      --new-instance     run on its own even when VantaTavlo runs already\n"
+                          "      --new-document     make a new document\n"
+                          "      --open-document    choose documents to open\n"
                           "      --quit-after-launch  start, open what was given, and quit (for checks)\n");
 }
 
@@ -165,6 +232,9 @@ int run(int argc, char **argv)
 
     QApplication application(argc, argv);
     setUpApplicationIdentity();
+    if (!CrashReporter::enableCrashCatching())
+        qWarning("Crash catching is off: the crash log folder %s cannot be made",
+                 qPrintable(CrashReporter::defaultFolder()));
     QGuiApplication::setDesktopFileName(QStringLiteral("vantatavlo")); // the icon and entry of the desktop
 
     // A later start hands its files and URLs to the running instance and ends.
@@ -172,7 +242,8 @@ int run(int argc, char **argv)
     if (!options.newInstance && !options.quitAfterLaunch && instance->isBusAvailable() &&
         !instance->registerAsPrimary()) {
         Error error;
-        if (instance->forwardToPrimary(options.arguments, &error))
+        // The running instance has a working folder of its own: relative names are resolved here.
+        if (instance->forwardToPrimary(options.forwardedArguments(QDir::currentPath()), &error))
             return 0;
         error.log(QStringLiteral("Hand-over to the running VantaTavlo failed; starting anew"));
     }
@@ -185,13 +256,15 @@ int run(int argc, char **argv)
 
     VTDocumentController &documents = VTDocumentController::shared();
     TavloAppDelegate delegate(documents);
-    QObject::connect(instance.get(), &SingleInstance::openRequested, &delegate,
-                     &TavloAppDelegate::openArgumentsOrReopen);
+    QObject::connect(instance.get(), &SingleInstance::openRequested, &delegate, [&delegate](const QStringList &forwarded) {
+        handleRequest(delegate, LaunchOptions::parse(QStringList {QStringLiteral("vantatavlo")} + forwarded));
+    });
 
     delegate.observeActivation();
     delegate.applicationWillFinishLaunching();
     DocumentWindows windows(documents, delegate.router());
     installWindowHooks(delegate, windows);
+    LaunchOffers::install(delegate);
     delegate.hooks().windowsWillTerminate = [&windows] {
         for (TavloWindowController *controller : windows.allControllers())
             controller->windowIsClosing();
@@ -207,7 +280,10 @@ int run(int argc, char **argv)
     if (options.quitAfterLaunch)
         delegate.openArguments(options.arguments);
     else
-        delegate.openArgumentsOrReopen(options.arguments);
+        handleRequest(delegate, options);
+    // A launch that opens documents never shows the message of the day.
+    if (!options.quitAfterLaunch && options.arguments.isEmpty())
+        QTimer::singleShot(0, &delegate, [&delegate] { delegate.checkMessageOfTheDay(); });
     windows.setBareWindow(&window);
 
     if (options.quitAfterLaunch)

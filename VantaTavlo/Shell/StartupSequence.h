@@ -16,11 +16,22 @@ struct VANTATAVLOAPP_EXPORT LaunchOptions
     bool version = false;
     bool quitAfterLaunch = false;
     bool newInstance = false; ///< do not hand over to a running instance
+    bool newDocument = false; ///< make a new document (the desktop entry's "New")
+    bool openPanel = false;   ///< ask for documents to open (the desktop entry's "Open…")
     QStringList arguments;    ///< files, folders and URLs to open
     QString error;            ///< an unknown option
 
     static LaunchOptions parse(const QStringList &arguments);
+    /// Whether an argument is a URL rather than a file name: only the application's own
+    /// schemes and "file:" count, so a relative name such as "a:b.tavlo" stays a file.
+    static bool isURLArgument(const QString &argument);
+    /// The arguments as another process must read them: files as absolute paths resolved
+    /// against `workingDirectory`, "file:" URLs as paths, other URLs unchanged.
+    static QStringList resolvedArguments(const QStringList &arguments, const QString &workingDirectory);
     static QString helpText();
+    /// What a later start hands to the running instance: the resolved files and URLs, and
+    /// the requests of the options above; the running one reads them with parse().
+    QStringList forwardedArguments(const QString &workingDirectory) const;
     static QString versionText();
 };
 

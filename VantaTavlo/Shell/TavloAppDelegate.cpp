@@ -1,6 +1,9 @@
 #include "TavloAppDelegate.h"
 
+#include "StartupSequence.h"
+
 #include "ConnectedFolderRegistry.h"
+#include "CrashReporter.h"
 #include "NotesToolTips.h"
 #include "VantaLink.h"
 
@@ -10,11 +13,13 @@
 #include "Documents/VTDocumentController.h"
 #include "Documents/VTStylesDocument.h"
 #include "Documents/VTTavloDocument.h"
+#include "Preferences/GeneralPreferences.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/Shapes/LoadableShape.h>
+#include <TavloShapes/Styles/StylesManager.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/NotificationCenter.h>
@@ -30,6 +35,8 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
@@ -107,6 +114,13 @@ TavloAppDelegate::TavloAppDelegate(VTDocumentController &documents, QObject *par
         sharedInstance = this;
     m_router.addApplicationContext(&m_commands);
     registerCommands();
+    if (sharedInstance == this) {
+        // The general preferences' "Template Folders..." button.
+        GeneralPreferences::setOpenConnectedFoldersForTemplates([delegate = QPointer<TavloAppDelegate>(this)] {
+            if (delegate)
+                delegate->openConnectedFoldersWindow(ConnectedFolderUse::Templates);
+        });
+    }
     if (!m_documents.hooks().showTemplateChooser) {
         m_documents.hooks().showTemplateChooser = [delegate = QPointer<TavloAppDelegate>(this)] {
             if (delegate)
@@ -128,8 +142,18 @@ TavloAppDelegate::~TavloAppDelegate()
     // The picker window asks its delegate for everything: it does not outlive it.
     if (auto *picker = qobject_cast<TemplatePicker *>(sharedPickerWindow()); picker && &picker->delegate() == this)
         delete picker;
-    if (sharedInstance == this)
+    if (sharedInstance == this) {
         sharedInstance = nullptr;
+        GeneralPreferences::setOpenConnectedFoldersForTemplates({});
+    }
+    // The style manager outlives the delegate: it forgets the delegate's document and calls.
+    if (m_stylesObserver >= 0) {
+        StylesManager &styles = StylesManager::shared();
+        styles.removeChangeObserver(m_stylesObserver);
+        styles.setDocumentReloader({});
+        if (styles.stylesDocument() == m_stylesDocument)
+            styles.adoptStylesDocument(nullptr);
+    }
 }
 
 void TavloAppDelegate::present(const Error &error) const
@@ -165,6 +189,11 @@ void TavloAppDelegate::applicationDidFinishLaunching()
     m_finishingLaunch = false;
 
     // What a process that did not shut down cleanly left behind is offered once.
+    const QString crashFolder = m_crashReportFolder.isEmpty() ? CrashReporter::defaultFolder() : m_crashReportFolder;
+    if (m_hooks.offerCrashReport) {
+        for (const QString &report : CrashReporter::pendingReports(crashFolder))
+            m_hooks.offerCrashReport(CrashReporter::markOffered(report));
+    }
     m_offeredRecoveries = m_documents.pendingRecoveries();
     if (!m_offeredRecoveries.isEmpty()) {
         qCInfo(lcShell) << "Autosaved documents can be recovered:" << m_offeredRecoveries.size();
@@ -221,9 +250,33 @@ bool TavloAppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
     // The desktop's colours or theme changed: whatever draws with appearance-dependent colours
     // hears of it once per change.
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {
         NotificationCenter::defaultCenter().post(AppearanceDidChangeNotification);
+        systemColorsChanged();
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void TavloAppDelegate::systemColorsChanged()
+{
+    // Every window draws again, the last one first: canvases paint with the system's colours.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (!(*it)->isVisible())
+            continue;
+        (*it)->update();
+        for (QWidget *child : (*it)->findChildren<QWidget *>())
+            child->update();
+    }
+}
+
+QString TavloAppDelegate::aboutPanelText()
+{
+    const QString credit = QStringLiteral("<a href=\"%1\">ShortcutRecorder</a>")
+                               .arg(VFPreference::preferenceForKey(KeyRecorderCreditURLKey, QStringLiteral("https://github.com/Kentzo/ShortcutRecorder"))->stringValue().toHtmlEscaped());
+    return QStringLiteral("<p><b>VantaTavlo %1</b></p><p>%2</p><p>%3</p>")
+        .arg(QCoreApplication::applicationVersion().toHtmlEscaped(), tr("Diagrams for Linux.").toHtmlEscaped(),
+             tr("Thanks to %1.").arg(credit));
 }
 
 void TavloAppDelegate::applicationWillTerminate()
@@ -257,17 +310,15 @@ void TavloAppDelegate::openArgumentsOrReopen(const QStringList &arguments)
 
 void TavloAppDelegate::openArguments(const QStringList &arguments)
 {
-    for (const QString &argument : arguments) {
-        const QUrl url(argument);
-        Error error;
-        if (url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1 && !url.isLocalFile()) {
-            if (!openURL(url, {}, &error))
+    for (const QString &path : LaunchOptions::resolvedArguments(arguments, QDir::currentPath())) {
+        if (LaunchOptions::isURLArgument(path)) {
+            Error error;
+            if (!openURL(QUrl(path), {}, &error))
                 present(error);
             continue;
         }
-        const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
         m_documents.openDocumentWithContentsOfURL(
-            QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), true,
+            QUrl::fromLocalFile(path), true,
             [this](const VTDocumentController::DocumentPtr &, bool, const Error &problem) {
                 if (!problem.isNull())
                     present(problem);
@@ -364,8 +415,8 @@ void TavloAppDelegate::handleOpenVantaLink(const QUrl &url)
 
 std::shared_ptr<VTTavloDocument> TavloAppDelegate::openDocumentForVantaLink(const QUrl &url, Error *error)
 {
-    QString path = VantaLink::documentPath(url);
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    QString path = VantaLink::fileForLink(url, connectedFolderRegistry(), ConnectedFolderUse::LinkedDocuments);
+    if (path.isEmpty())
         path = m_hooks.promptForLinkedFile ? m_hooks.promptForLinkedFile(url) : QString();
     if (path.isEmpty())
         return nullptr; // the user gave no file: nothing happens, no error

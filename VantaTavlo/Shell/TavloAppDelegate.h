@@ -34,6 +34,7 @@ class ConnectedFoldersWindow;
 class Error;
 class NotesToolTips;
 class ToolTipCanvas;
+class VTAbstractDocument;
 class VTDocumentController;
 class VTStylesDocument;
 class VTTavloDocument;
@@ -62,6 +63,8 @@ public:
     static inline const QString ShapeLibraryExtension = QStringLiteral("tavloshapes");
     static inline const QString PresentationPreferencesIdentifier =
         QStringLiteral("com.vantaworks.VantaTavlo.VTPresentationPreferences.Basic");
+    /// The page of the key-recorder project the about panel thanks (a setting).
+    static inline const QString KeyRecorderCreditURLKey = QStringLiteral("KeyRecorderCreditURL");
     /// Posted (no object) when the desktop's colours or theme change.
     static inline const QString AppearanceDidChangeNotification = QStringLiteral("VTAppearanceDidChangeNotification");
 
@@ -71,6 +74,8 @@ public:
         std::function<void()> showOpenPanel;
         /// Offered the autosaves a crashed process left; headless, they stay for the next start.
         std::function<void(const QList<AutosaveEntry> &entries)> offerRecovery;
+        /// Offered the crash log an earlier process left (once; headless, it stays pending).
+        std::function<void(const QString &reportPath)> offerCrashReport;
         /// Shows the canvas and selects the graphics a document link names.
         std::function<void(VTTavloDocument &document, const VantaLinkTarget &target)> showLinkTarget;
         /// Asks for the file of a link whose document is not where the link says; empty: none.
@@ -90,6 +95,8 @@ public:
         std::function<void()> windowsWillTerminate;
         /// Hands a URL (a mail to write) to the desktop; by default QDesktopServices.
         std::function<bool(const QUrl &url)> openExternalURL;
+        /// Shows the message of the day (rich text).
+        std::function<void(const QString &message)> showMessageOfTheDay;
     };
 
     /// The clipboard format of copied magnets: the text form of {"magnets": ("{x, y}", ...)}.
@@ -125,6 +132,10 @@ public:
     /// Tool tips on, and every document looks for changes of its file.
     void applicationWillBecomeActive();
     void applicationWillResignActive();
+    /// The desktop's colours changed: every shown window draws again.
+    void systemColorsChanged();
+    /// The about panel's text (rich text): version, tag line and the thanks.
+    static QString aboutPanelText();
     /// Follows the application's activation from now on.
     void observeActivation();
     void setOpenPanelInProgress(bool inProgress) { m_openPanelInProgress = inProgress; }
@@ -132,6 +143,10 @@ public:
     void applicationWillTerminate();
     /// The autosaves found at launch that were offered for recovery.
     const QList<AutosaveEntry> &offeredRecoveries() const;
+    /// The folder whose crash logs are offered at launch (CrashReporter's by default).
+    void setCrashReportFolder(const QString &folder) { m_crashReportFolder = folder; }
+    /// Starts a mail of the crash log to the crash-report address.
+    bool sendCrashReport(const QString &reportPath);
 
     /// Opens files, folders and URLs given on the command line or by a later start.
     void openArguments(const QStringList &arguments);
@@ -158,6 +173,27 @@ public:
     static inline const QString FeedbackAddress = QStringLiteral("feedback@vantaworks.com");
     /// Starts a feedback mail in the user's mail program.
     void sendFeedback();
+
+    // Message of the day ----------------------------------------------------------------------------
+    /// The user default holding a checksum of the message last shown.
+    static inline const QString MessageOfTheDayShownKey = QStringLiteral("MessageOfTheDayShown");
+    /// The installed "MessageOfTheDay.html", empty when there is none.
+    static QString messageOfTheDay();
+    /// Shows the message of the day (when there is one) and remembers it as shown.
+    void showMessageOfTheDay();
+    /// A plain launch (no documents opened): shows the message when it is new to the user.
+    /// Answers whether it was shown.
+    bool checkMessageOfTheDay();
+
+    // Help documents ------------------------------------------------------------------------------
+    /// Opens the installed "Tutorial.tavlo" (nothing while a modal window is up).
+    void openTutorialDocument();
+    /// Opens the user's copy of the installed "Keyboard Shortcuts.tavlo", read-only (copied
+    /// anew when the user's copy is gone).
+    void showKeyboardShortcuts();
+    /// Opens the user's copy of the installed document `name` (".tavlo"), made from the installed
+    /// one when missing; answers the document, read-only, or null (logged).
+    std::shared_ptr<VTAbstractDocument> openResourceDocumentWithName(const QString &name);
 
     // Status bar -------------------------------------------------------------------------------------
     /// Negates the user default and answers the new value.
@@ -197,6 +233,11 @@ public:
     void createStylesDocument();
     /// Where the user's styles document lives.
     static QString stylesDocumentURL();
+    /// Makes `document` the styles document: the style manager reads its styles from it, and
+    /// every change of the styles is saved into it.
+    void adoptStylesDocument(const std::shared_ptr<VTStylesDocument> &document);
+    /// Writes the styles into the styles document and saves it.
+    void saveStylesDocument();
     /// The styles document in use, or null before loadStyles.
     const std::shared_ptr<VTStylesDocument> &stylesDocument() const { return m_stylesDocument; }
     /// Opens the stencil in a floating palette window where new ones go; the point is not used.
@@ -253,11 +294,13 @@ private:
     bool m_finishingLaunch = false;
     bool m_openPanelInProgress = false;
     QList<AutosaveEntry> m_offeredRecoveries;
+    QString m_crashReportFolder;
     std::optional<VFColorValue> m_guideColorCache;
     std::optional<VFColorValue> m_smartGuidesColorCache;
     std::optional<VFColorValue> m_bezierControlHandlesColorCache;
     std::vector<NotificationToken> m_observers;
     std::unique_ptr<NotesToolTips> m_toolTips;
     std::shared_ptr<VTStylesDocument> m_stylesDocument;
+    int m_stylesObserver = -1;
     TemplatePickerSource m_templateSource;
 };

@@ -10,6 +10,7 @@
 #include "Stencils/StencilWindow.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Styles/StylesManager.h>
 #include <TavloShapes/Themes/ThemeManager.h>
 
 #include <Vanta/Error.h>
@@ -149,7 +150,51 @@ void TavloAppDelegate::loadStyles()
         createStylesDocument();
         return;
     }
+    adoptStylesDocument(document);
+}
+
+void TavloAppDelegate::adoptStylesDocument(const std::shared_ptr<VTStylesDocument> &document)
+{
+    if (m_stylesDocument && m_stylesDocument != document)
+        m_stylesDocument->unregisterAsFilePresenter();
     m_stylesDocument = document;
+    m_stylesDocument->registerAsFilePresenter();
+    StylesManager &styles = StylesManager::shared();
+    // Another process changed the file: read it anew (a file that cannot be read keeps what is open).
+    styles.setDocumentReloader([this](const GraphDocument &changed) -> std::shared_ptr<GraphDocument> {
+        Error error;
+        const QString path = changed.fileURL();
+        const QString type = m_documents.typeForContentsOfURL(path, &error);
+        std::shared_ptr<VTStylesDocument> reread =
+            type.isEmpty() ? nullptr : VTStylesDocument::themelessDocumentWithContentsOfURL(path, type, &error);
+        if (!reread) {
+            qCWarning(lcShell).noquote() << "The changed styles document could not be read:" << error.toString();
+            return nullptr;
+        }
+        m_stylesDocument->unregisterAsFilePresenter();
+        m_stylesDocument = reread;
+        m_stylesDocument->registerAsFilePresenter();
+        return reread;
+    });
+    styles.adoptStylesDocument(document);
+    if (m_stylesObserver < 0)
+        m_stylesObserver = styles.addChangeObserver([this](const StylesManager &manager) {
+            if (!manager.isReadingDocument())
+                saveStylesDocument();
+        });
+}
+
+void TavloAppDelegate::saveStylesDocument()
+{
+    if (!m_stylesDocument || m_stylesDocument->fileURL().isEmpty())
+        return;
+    StylesManager::shared().writeStylesToDocument();
+    // Our own write is no change from outside.
+    m_stylesDocument->unregisterAsFilePresenter();
+    Error error;
+    if (!m_stylesDocument->writeSafelyToURL(m_stylesDocument->fileURL(), m_stylesDocument->fileType(),
+                                            SaveOperation::Save, &error))
+        present(error);
     m_stylesDocument->registerAsFilePresenter();
 }
 
@@ -170,6 +215,7 @@ void TavloAppDelegate::createStylesDocument()
     document->setFileURL({});
     document->setFileType(DocumentTypes::TavloPackage);
     document->setPreferredFileType(PreferredFileType::Package);
+    StylesManager::shared().prepareStylesDocument(*document);
     if (document->writeSafelyToURL(path, DocumentTypes::TavloPackage, SaveOperation::SaveAs, &error)) {
         document->setFileURL(path);
         document->updateChangeCount(false);
@@ -178,8 +224,7 @@ void TavloAppDelegate::createStylesDocument()
         qCWarning(lcShell).noquote() << "The styles document could not be saved:" << error.toString();
         present(error);
     }
-    m_stylesDocument = document;
-    m_stylesDocument->registerAsFilePresenter();
+    adoptStylesDocument(document);
 }
 
 // Single stencils --------------------------------------------------------------------------------------------

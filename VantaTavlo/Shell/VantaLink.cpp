@@ -1,5 +1,6 @@
 #include "VantaLink.h"
 
+#include "ConnectedFolderRegistry.h"
 #include "URLSchemeHandler.h"
 
 #include <TavloShapes/Document/GraphDocument.h>
@@ -10,6 +11,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QUrlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,14 +47,28 @@ bool isVantaLink(const QUrl &url)
     return !documentPath(url).isEmpty();
 }
 
-QUrl makeLink(const QString &document, std::optional<qint64> canvasID, const std::vector<qint64> &selection)
+QUrl makeLink(const QString &document, std::optional<qint64> canvasID, const std::vector<qint64> &selection,
+              const ConnectedFolderRegistry *registry)
 {
     QUrl url;
     url.setScheme(URLSchemeHandler::Scheme);
     url.setHost({});
     url.setPath(OpenPath);
     QUrlQuery query;
-    query.addQueryItem(VTVantaLinkQueryName::Document, QFileInfo(document).absoluteFilePath());
+    const QString absolute = QFileInfo(document).absoluteFilePath();
+    query.addQueryItem(VTVantaLinkQueryName::Document, absolute);
+    if (!registry)
+        registry = ConnectedFolderRegistry::defaultRegistry();
+    if (registry) {
+        for (const QString &folder : registry->folderURLs(ConnectedFolderUse::LinkedDocuments)) {
+            const QString inside = QDir(folder).relativeFilePath(absolute);
+            if (inside.startsWith(QLatin1String("../")) || inside == QLatin1String("..") || QDir::isAbsolutePath(inside))
+                continue;
+            query.addQueryItem(VTVantaLinkQueryName::FolderName, QFileInfo(folder).fileName());
+            query.addQueryItem(VTVantaLinkQueryName::PathInFolder, inside);
+            break;
+        }
+    }
     if (canvasID)
         query.addQueryItem(VTVantaLinkQueryName::CanvasID, QString::number(*canvasID));
     if (!selection.empty()) {
@@ -70,6 +87,29 @@ QString documentPath(const QUrl &url)
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
         return {};
     return QDir::cleanPath(path);
+}
+
+QString fileForLink(const QUrl &url, const ConnectedFolderRegistry &registry, int use)
+{
+    const QString named = documentPath(url);
+    if (!named.isEmpty() && QFileInfo(named).isFile())
+        return named;
+    const QUrlQuery query(url);
+    const QString inside = QDir::cleanPath(query.queryItemValue(VTVantaLinkQueryName::PathInFolder, QUrl::FullyDecoded));
+    if (inside.isEmpty() || inside == QLatin1String(".") || QDir::isAbsolutePath(inside) ||
+        inside.startsWith(QLatin1String("../")) || inside == QLatin1String(".."))
+        return {};
+    const QString folderName = query.queryItemValue(VTVantaLinkQueryName::FolderName, QUrl::FullyDecoded);
+    QStringList folders = registry.folderURLs(use);
+    // A folder of the link's folder's name is the likelier home of the document.
+    std::stable_partition(folders.begin(), folders.end(),
+                          [&](const QString &folder) { return QFileInfo(folder).fileName() == folderName; });
+    for (const QString &folder : std::as_const(folders)) {
+        const QString candidate = QDir(folder).filePath(inside);
+        if (QFileInfo(candidate).isFile())
+            return QDir::cleanPath(candidate);
+    }
+    return {};
 }
 
 std::optional<qint64> parseIdentifier(const QString &text)

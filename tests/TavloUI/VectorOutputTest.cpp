@@ -23,14 +23,7 @@ class VectorOutput : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    QString write(const QString &name, const QByteArray &data)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(data);
-        return path;
-    }
+    QString write(const QString &name, const QByteArray &data) { return writeTestFile(dir.filePath(name), data); }
 
     std::unique_ptr<VTGraphic2Image> exportRenderer(double scale = 1.0)
     {

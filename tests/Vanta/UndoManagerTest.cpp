@@ -13,6 +13,15 @@ namespace {
 // Coalescing keys as a library declares them: one enum in one place.
 enum TestUndoKey { NoKey = 0, NudgeKey = 1, ResizeKey = 2 };
 
+// An application for the tests that need the event loop: automatic groups close on its turns.
+struct TestApplication
+{
+    int argc = 1;
+    char name[16] = "UndoManagerTest";
+    char *argv[2] = {name, nullptr};
+    QCoreApplication application {argc, argv};
+};
+
 // A model object whose setters register their own undo, as the model's setters do.
 struct Box
 {
@@ -128,6 +137,31 @@ TEST_F(UndoManagerTest, ActionNameMayBeGivenAfterTheGroupClosed)
     undo.undo();
     EXPECT_EQ(undo.redoActionName(), QStringLiteral("Resize"));
     EXPECT_EQ(undo.undoActionName(), QString());
+}
+
+TEST_F(UndoManagerTest, CommandThatChangesNothingKeepsTheEarlierName)
+{
+    TestApplication app;
+    box.setWidth(30);
+    undo.setActionName(QStringLiteral("Resize"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(undo.undoActionName(), QStringLiteral("Resize"));
+
+    // A later event's command registers nothing, or only opens and closes an empty group.
+    undo.setActionName(QStringLiteral("Align"));
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Resize"));
+    undo.beginUndoGrouping();
+    undo.endUndoGrouping();
+    undo.setActionName(QStringLiteral("Distribute"));
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Resize"));
+
+    // After an undo the entry beneath is not the one just made either.
+    box.setX(2);
+    undo.closeAutomaticGroup();
+    undo.undo();
+    undo.setActionName(QStringLiteral("Move"));
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Resize"));
+    EXPECT_EQ(undo.redoActionName(), QString());
 }
 
 TEST_F(UndoManagerTest, UndoRegistersRedoAndRedoRegistersUndo)
@@ -379,10 +413,7 @@ TEST_F(UndoManagerTest, AutomaticGroupCollectsRegistrationsUntilItCloses)
 
 TEST_F(UndoManagerTest, AutomaticGroupClosesAtTheEndOfTheEventLoopTurn)
 {
-    int argc = 1;
-    char name[] = "UndoManagerTest";
-    char *argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    TestApplication app;
     box.setX(1);
     box.setX(2);
     EXPECT_EQ(undo.groupingLevel(), 1);

@@ -5,6 +5,7 @@
 
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Documents/DocumentErrors.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 
@@ -289,6 +290,13 @@ TEST_F(DocumentEndToEndTest, FilesThatAreNoDocumentsFailWithTheirNameOrGoToTheir
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(imported, QFileInfo(theme).absoluteFilePath());
     }
+    // With nothing to take them, such files are refused with a word, never silently.
+    controller.hooks().importTheme = nullptr;
+    Error refusal;
+    controller.openDocumentWithContentsOfURL(QUrl::fromLocalFile(theme), true,
+                                             [&](const auto &, bool, const Error &problem) { refusal = problem; });
+    EXPECT_EQ(refusal.code(), DocumentErrors::NotInstallable);
+    EXPECT_EQ(refusal.localizedDescription(), QStringLiteral("\u201ccolours.ttheme\u201d is a theme."));
 }
 
 TEST(VTTavloDocumentTest, LoadWarningsComeFirstAsOneDialog)

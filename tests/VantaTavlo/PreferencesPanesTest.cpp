@@ -62,7 +62,7 @@ TEST(AppearancePreferencesTest, ControlsWriteTheirKeys)
     page->groupEditMaskButton()->click();
     EXPECT_FALSE(PreferencesController::sharedPreferenceController().isGroupEditingMaskEnabled());
 
-    page->paletteControlSizeSegmentedControl()->selectSegmentWithTag(2);
+    page->paletteControlSizeSegmentedControl()->selectSegmentWithTag(0);
     page->paletteControlSizeAction();
     EXPECT_EQ(defaults().stringForKey(AppearancePreferences::PaletteControlSizeKey), QStringLiteral("mini"));
 
@@ -77,8 +77,39 @@ TEST(AppearancePreferencesTest, ControlsWriteTheirKeys)
         EXPECT_EQ(ColorButton::colorFromValue(VFPreference::preferenceForKey(key)->colorValue()), QColor(10, 200, 30));
     }
 
-    AppearancePreferences::stencilPaletteImageSizeUpdate(2);
+    AppearancePreferences::stencilPaletteImageSizeUpdate(3);
     EXPECT_EQ(defaults().stringForKey(AppearancePreferences::StencilPaletteImageSizeKey), QStringLiteral("large"));
+}
+
+TEST(AppearancePreferencesTest, SizesStoredByEarlierVersionsKeepTheirMeaning)
+{
+    // Today: mini 0, small 1, regular 2, large 3, regular when nothing is stored.
+    struct Row
+    {
+        QString key;
+        QVariant stored;
+        int size;
+        const char *name;
+    };
+    const QString control = AppearancePreferences::PaletteControlSizeKey;
+    const QString stencil = AppearancePreferences::StencilPaletteImageSizeKey;
+    const Row rows[] = {
+        {control, QVariant(), 2, "regular"},       {control, QStringLiteral("small"), 1, "small"},
+        {control, qint64(0), 2, "regular"},        {control, qint64(2), 0, "mini"},
+        {stencil, QStringLiteral("medium"), 2, "regular"}, {stencil, QStringLiteral("large"), 3, "large"},
+        {stencil, qint64(0), 1, "small"},          {stencil, QStringLiteral("huge"), 2, "regular"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE((row.key + QLatin1Char(' ') + row.stored.toString()).toStdString());
+        Sandbox sandbox;
+        defaults().setObject(row.stored, row.key);
+        VFPreference *preference = row.key == control ? AppearancePreferences::paletteControlSizePreference()
+                                                      : AppearancePreferences::stencilPaletteImageSizePreference();
+        EXPECT_EQ(preference->enumeratedValue(), row.size);
+        if (row.stored.isValid() && row.size != 2) {
+            EXPECT_EQ(defaults().stringForKey(row.key), QString::fromLatin1(row.name));
+        }
+    }
 }
 
 TEST(AppearancePreferencesTest, AChangedKeyMovesItsControl)
@@ -96,7 +127,7 @@ TEST(AppearancePreferencesTest, AChangedKeyMovesItsControl)
 
     page->restoreDefaultsNoPrompt();
     EXPECT_TRUE(page->groupEditMaskButton()->isChecked());
-    EXPECT_EQ(page->paletteControlSizeSegmentedControl()->selectedTag(), 0);
+    EXPECT_EQ(page->paletteControlSizeSegmentedControl()->selectedTag(), 2);
     EXPECT_FALSE(page->haveAnyDefaultsChanged());
 }
 

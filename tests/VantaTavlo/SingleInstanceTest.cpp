@@ -3,6 +3,7 @@
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Shell/SingleInstance.h>
+#include <VantaTavlo/Shell/StartupSequence.h>
 
 #include <Vanta/Error.h>
 
@@ -80,6 +81,45 @@ TEST(SingleInstanceTest, ALaterStartHandsItsArgumentsToTheRunningOne)
         tooMany << QStringLiteral("x");
     EXPECT_FALSE(later.forwardToPrimary(tooMany, &error));
     EXPECT_EQ(received.size(), 1);
+}
+
+TEST(SingleInstanceTest, ArgumentsAreResolvedBeforeTheyAreHandedOver)
+{
+    // The running instance has another working folder: only absolute paths mean the same there.
+    const QString here = QStringLiteral("/home/ann/plans");
+    const std::pair<QString, QString> rows[] = {
+        {QStringLiteral("plan.tavlo"), QStringLiteral("/home/ann/plans/plan.tavlo")},
+        {QStringLiteral("../old/a:b.tavlo"), QStringLiteral("/home/ann/old/a:b.tavlo")},
+        {QStringLiteral("C:drawing.tavlo"), QStringLiteral("/home/ann/plans/C:drawing.tavlo")},
+        {QStringLiteral("/tmp/x.tavlo"), QStringLiteral("/tmp/x.tavlo")},
+        {QStringLiteral("file:///tmp/y%20z.tavlo"), QStringLiteral("/tmp/y z.tavlo")},
+        {QStringLiteral("vantatavlo:///help"), QStringLiteral("vantatavlo:///help")},
+        {QStringLiteral("VantaTavlo://link?x=1"), QStringLiteral("VantaTavlo://link?x=1")},
+    };
+    for (const auto &[argument, expected] : rows) {
+        const QStringList resolved = LaunchOptions::resolvedArguments({argument}, here);
+        EXPECT_EQ(resolved, QStringList {expected}) << argument.toStdString();
+        EXPECT_EQ(LaunchOptions::isURLArgument(resolved.front()), expected.contains(QLatin1String("vantatavlo"), Qt::CaseInsensitive))
+            << argument.toStdString();
+    }
+}
+
+TEST(SingleInstanceTest, TheDesktopEntrysRequestsReachTheRunningInstance)
+{
+    const LaunchOptions later = LaunchOptions::parse(
+        {QStringLiteral("vantatavlo"), QStringLiteral("--new-document"), QStringLiteral("-odd name.tavlo")});
+    EXPECT_TRUE(later.newDocument);
+    EXPECT_FALSE(later.error.isEmpty()) << "a file named like an option needs \"--\" before it";
+
+    const LaunchOptions start = LaunchOptions::parse({QStringLiteral("vantatavlo"), QStringLiteral("--open-document"),
+                                                      QStringLiteral("--"), QStringLiteral("-odd name.tavlo")});
+    ASSERT_TRUE(start.error.isEmpty());
+    const QStringList forwarded = start.forwardedArguments(QStringLiteral("/home/ann"));
+    const LaunchOptions received = LaunchOptions::parse(QStringList {QStringLiteral("vantatavlo")} + forwarded);
+    EXPECT_TRUE(received.error.isEmpty());
+    EXPECT_TRUE(received.openPanel);
+    EXPECT_FALSE(received.newDocument);
+    EXPECT_EQ(received.arguments, QStringList {QStringLiteral("/home/ann/-odd name.tavlo")});
 }
 
 TEST(SingleInstanceTest, WithoutABusEveryStartRunsOnItsOwn)

@@ -11,7 +11,9 @@
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/Styles/StylesManager.h>
 #include <TavloShapes/Themes/ThemeManager.h>
 
 #include <Vanta/Error.h>
@@ -142,7 +144,55 @@ TEST(StylesLoadingTest, AMissingStylesFileIsMadeFromTheDefaultTemplate)
     TavloAppDelegate again(controller);
     again.loadStyles();
     ASSERT_TRUE(again.stylesDocument());
-    EXPECT_EQ(canvasTitles(*again.stylesDocument()), (QStringList{"Canvas 1", "Canvas 2"}));
+    EXPECT_EQ(canvasTitles(*again.stylesDocument()),
+              (QStringList{"Canvas 1", "Canvas 2", "Shape Styles", "Line Styles", "Text Styles"}));
+}
+
+TEST(StylesLoadingTest, TheStyleManagerKeepsItsStylesInTheStylesDocument)
+{
+    Sandbox sandbox;
+    ASSERT_FALSE(installTemplate(sandbox).isEmpty());
+    VTDocumentController controller;
+    StylesManager &styles = StylesManager::shared();
+    {
+        TavloAppDelegate delegate(controller);
+        delegate.loadStyles();
+        ASSERT_TRUE(delegate.stylesDocument());
+        EXPECT_EQ(styles.stylesDocument(), delegate.stylesDocument());
+        EXPECT_TRUE(styles.shapeStyles().empty());
+        styles.copyStyleFrom(*ShapedGraphic::make(QRectF(0, 0, 40, 30), QStringLiteral("Rectangle")),
+                             QStringLiteral("Warm"));
+        EXPECT_FALSE(delegate.stylesDocument()->isDocumentEdited()) << "saved at once";
+    }
+    EXPECT_FALSE(styles.stylesDocument()) << "the delegate took its document with it";
+    styles.removeAllStyles(StylesManager::Kind::Shape);
+
+    // The next launch reads the style back.
+    TavloAppDelegate again(controller);
+    again.loadStyles();
+    ASSERT_EQ(styles.shapeStyles().size(), 1u);
+    EXPECT_EQ(styles.shapeStyles().front()->graphicName(), QStringLiteral("Warm"));
+
+    // Another process adds a style to the file: it is read anew.
+    const QString path = TavloAppDelegate::stylesDocumentURL();
+    Error error;
+    auto other = VTStylesDocument::themelessDocumentWithContentsOfURL(path, DocumentTypes::TavloPackage, &error);
+    ASSERT_TRUE(other) << error.toString().toStdString();
+    VTModel *canvas = nullptr;
+    for (const VTModelPtr &model : other->portfolio()->models())
+        if (model->sheetTitle() == StylesManager::canvasTitle(StylesManager::Kind::Shape))
+            canvas = model.get();
+    ASSERT_TRUE(canvas);
+    auto cool = ShapedGraphic::make(QRectF(0, 0, 40, 30), QStringLiteral("Circle"));
+    cool->setGraphicName(QStringLiteral("Cool"));
+    canvas->addGraphics({cool});
+    ASSERT_TRUE(other->writeSafelyToURL(path, DocumentTypes::TavloPackage, SaveOperation::Save, &error))
+        << error.toString().toStdString();
+    QDeadlineTimer deadline(5000);
+    while (styles.shapeStyles().size() != 2 && !deadline.hasExpired())
+        spinEvents(50);
+    EXPECT_EQ(styles.shapeStyles().size(), 2u);
+    styles.removeAllStyles(StylesManager::Kind::Shape);
 }
 
 TEST(StylesLoadingTest, AnUnreadableStylesFileIsKeptAsideAndReplaced)

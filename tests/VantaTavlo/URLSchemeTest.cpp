@@ -4,6 +4,7 @@
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/ConnectedFolderRegistry.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Shell/URLSchemeHandler.h>
 #include <VantaTavlo/Shell/VantaLink.h>
@@ -15,7 +16,9 @@
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QEventLoop>
+#include <QtCore/QUrlQuery>
 #include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
@@ -164,6 +167,42 @@ TEST(URLSchemeTest, ConsentShowsWhatWillHappenAndHeadlessRefuses)
     EXPECT_FALSE(delegate.openURL(QUrl(QStringLiteral("vantatavlo:///change-preference?key=%1&value=9").arg(key)),
                                   {}, nullptr));
     EXPECT_FALSE(VFPreference::preferenceForKey(key)->hasNonDefaultValue());
+}
+
+TEST(VantaLinkTest, LinksFindTheirDocumentInAConnectedFolderThatMoved)
+{
+    Sandbox sandbox;
+    ConnectedFolderRegistry registry(ConnectedFolderRegistry::ApplicationScheme, {ConnectedFolderUse::LinkedDocuments});
+    const QString original = sandbox.path(QStringLiteral("work/Plans"));
+    ASSERT_TRUE(QDir().mkpath(original + QStringLiteral("/floors")));
+    ASSERT_TRUE(writeDocument(original + QStringLiteral("/floors/ground.tavlo"), 1));
+    ASSERT_TRUE(registry.addFolder(original, {ConnectedFolderUse::LinkedDocuments}));
+    const QUrl link = VantaLink::makeLink(original + QStringLiteral("/floors/ground.tavlo"), 7, {}, &registry);
+    EXPECT_EQ(QUrlQuery(link).queryItemValue(VTVantaLinkQueryName::PathInFolder), QStringLiteral("floors/ground.tavlo"));
+    EXPECT_EQ(QUrlQuery(link).queryItemValue(VTVantaLinkQueryName::FolderName), QStringLiteral("Plans"));
+
+    // The folder goes elsewhere (another computer) and is connected there.
+    const QString moved = sandbox.path(QStringLiteral("elsewhere/Plans"));
+    ASSERT_TRUE(QDir().mkpath(sandbox.path(QStringLiteral("elsewhere"))));
+    ASSERT_TRUE(QDir().rename(original, moved));
+    registry.removeFolder(original);
+    ASSERT_TRUE(registry.addFolder(moved, {ConnectedFolderUse::LinkedDocuments}));
+    EXPECT_EQ(VantaLink::fileForLink(link, registry, ConnectedFolderUse::LinkedDocuments),
+              moved + QStringLiteral("/floors/ground.tavlo"));
+
+    // A path within the folder never leads out of it.
+    ASSERT_TRUE(writeDocument(sandbox.path(QStringLiteral("elsewhere/secret.tavlo")), 1));
+    for (const char *hostile : {"../secret.tavlo", "floors/../../secret.tavlo", "/etc/passwd"}) {
+        QUrl bad = link;
+        QUrlQuery query(bad);
+        query.removeAllQueryItems(VTVantaLinkQueryName::PathInFolder);
+        query.addQueryItem(VTVantaLinkQueryName::PathInFolder, QString::fromLatin1(hostile));
+        bad.setQuery(query);
+        EXPECT_TRUE(VantaLink::fileForLink(bad, registry, ConnectedFolderUse::LinkedDocuments).isEmpty()) << hostile;
+    }
+    // A document outside every connected folder is named by its path only.
+    const QUrl plain = VantaLink::makeLink(sandbox.path(QStringLiteral("elsewhere/secret.tavlo")), {}, {}, &registry);
+    EXPECT_FALSE(QUrlQuery(plain).hasQueryItem(VTVantaLinkQueryName::PathInFolder));
 }
 
 TEST(VantaLinkTest, Identifiers)

@@ -13,6 +13,7 @@
 #include <TavloShapes/Text/AttributedString.h>
 
 #include <QtCore/QBuffer>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QGuiApplication>
@@ -109,6 +110,14 @@ double meanDifference(const QImage &a, const QImage &b)
                      + std::abs(qBlue(p[col]) - qBlue(q[col]));
     }
     return total / (3.0 * x.width() * x.height());
+}
+
+QString writeTestFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(data);
+    return path;
 }
 
 bool haveTool(const QString &program)

@@ -44,3 +44,5 @@ double meanDifference(const QImage &a, const QImage &b);
 std::optional<QByteArray> runTool(const QString &program, const QStringList &arguments, const QByteArray &input = {},
                                   QByteArray *errorOutput = nullptr);
 bool haveTool(const QString &program);
+/// Writes `data` to `path` (a test's scratch file); answers the path.
+QString writeTestFile(const QString &path, const QByteArray &data);

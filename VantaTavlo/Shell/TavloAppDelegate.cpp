@@ -11,6 +11,8 @@
 #include "Documents/VTStylesDocument.h"
 #include "Documents/VTTavloDocument.h"
 
+#include <TavloUI/Palettes/PaletteModel.h>
+
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Scale/VTScale.h>
@@ -144,6 +146,7 @@ void TavloAppDelegate::present(const Error &error) const
 void TavloAppDelegate::applicationWillFinishLaunching()
 {
     m_finishingLaunch = true;
+    PaletteModel::registerDefaults();
     VFPreference::registerDefaults({{ZoomStatusBarElementShownKey, true},
                                     {StatusTextStatusBarElementShownKey, true},
                                     {StyleTrayStatusBarElementShownKey, true},

@@ -8,6 +8,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QSplitter>
 
 // One sidebar: a view per visible column of its place, or the drop area when it has none.
@@ -71,10 +72,17 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
     };
     m_leftPane = makePane(QStringLiteral("leftPaletteSidebarPane"));
     m_rightPane = makePane(QStringLiteral("rightPaletteSidebarPane"));
+    // The canvas sits under the row of the ruler bar's palettes.
     QWidget *canvas = window.takeCentralWidget();
-    m_splitter->addWidget(m_leftPane);
+    m_canvasPane = new QWidget;
+    m_canvasPane->setObjectName(QStringLiteral("canvasPane"));
+    auto *canvasLayout = new QVBoxLayout(m_canvasPane);
+    canvasLayout->setContentsMargins(0, 0, 0, 0);
+    canvasLayout->setSpacing(0);
     if (canvas)
-        m_splitter->addWidget(canvas);
+        canvasLayout->addWidget(canvas, 1);
+    m_splitter->addWidget(m_leftPane);
+    m_splitter->addWidget(m_canvasPane);
     m_splitter->addWidget(m_rightPane);
     showSidebars();
     m_splitter->setStretchFactor(0, 0);
@@ -92,6 +100,7 @@ PaletteSidebars::~PaletteSidebars()
     // The sidebars go before the model they show.
     delete m_leftPane.data();
     delete m_rightPane.data();
+    delete m_rulerAccessory.data();
 }
 
 PaletteEnvironment PaletteSidebars::environmentFor(const PaletteContainerGroupPtr &group)
@@ -145,6 +154,14 @@ void PaletteSidebars::showSidebars()
     };
     replace(m_leftPane, m_left, m_model->leftSidebar(), QStringLiteral("leftPaletteSidebar"));
     replace(m_rightPane, m_right, m_model->rightSidebar(), QStringLiteral("rightPaletteSidebar"));
+    if (m_canvasPane) {
+        if (m_rulerAccessory) {
+            m_rulerAccessory->hide();
+            m_rulerAccessory->deleteLater();
+        }
+        m_rulerAccessory = m_model->rulerAccessoryHostingView(m_viewModel, environmentFor(m_model->rulerBar()));
+        static_cast<QVBoxLayout *>(m_canvasPane->layout())->insertWidget(0, m_rulerAccessory);
+    }
 }
 
 void PaletteSidebars::onCanvasToolPaletteChanged(PaletteModel &)

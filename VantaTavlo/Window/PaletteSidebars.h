@@ -51,6 +51,8 @@ private:
     std::unique_ptr<PaletteModel> m_model;
     TavloViewModelInterface *m_viewModel;
     QPointer<QSplitter> m_splitter;
+    QPointer<QWidget> m_canvasPane;
+    QPointer<QWidget> m_rulerAccessory;
     QPointer<QScrollArea> m_leftPane;
     QPointer<QScrollArea> m_rightPane;
     QPointer<PaletteSidebarHost> m_left;

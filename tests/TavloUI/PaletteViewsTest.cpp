@@ -10,6 +10,7 @@
 #include <TavloUI/Palettes/PaletteHostingView.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/Palettes/PaletteRulerAccessory.h>
 #include <TavloUI/Palettes/PaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteSidebarContainer.h>
 #include <TavloUI/Palettes/StencilPalettes.h>
@@ -398,6 +399,42 @@ TEST_F(PaletteViewsTest, ADraggablePopoverButtonOpensOnlyOnAClick)
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(40, 40)); // released outside
     EXPECT_FALSE(button.lastPopover());
     EXPECT_EQ(drags, 0);
+}
+
+TEST_F(PaletteViewsTest, TwoButtonsOfOneKindServeOneRequestOnce)
+{
+    const PaletteContainerPtr column = model->rightSidebar()->containers().first();
+    const PalettePtr fill = column->paletteGroups()[2]->palettes()[1];
+    PalettePopoverButton first(fill, column, environment(model->rightSidebar()), Qt::LeftEdge);
+    PalettePopoverButton second(fill, column, environment(model->rightSidebar()), Qt::LeftEdge);
+    model->popoverPalette.set(T::fill);
+    QApplication::processEvents();
+    EXPECT_EQ(int(bool(first.lastPopover())) + int(bool(second.lastPopover())), 1);
+    EXPECT_EQ(PalettePopovers::openPopovers().size(), 1);
+    PalettePopovers::closePalettePopovers(nullptr);
+}
+
+TEST_F(PaletteViewsTest, TheRulerAccessoryShowsTheRulerBarsVisiblePalettes)
+{
+    std::unique_ptr<QWidget> accessory(model->rulerAccessoryHostingView(nullptr, environment()));
+    auto buttons = [&] {
+        settle();
+        QStringList kinds;
+        for (auto *button : accessory->findChildren<PalettePopoverButton *>())
+            if (button->isVisibleTo(accessory.get()))
+                kinds << PaletteTypes::rawValue(button->palette()->type());
+        return kinds;
+    };
+    EXPECT_EQ(buttons(), QStringList({"align", "line"}));
+    EXPECT_EQ(accessory->height(), PaletteRulerAccessoryView::height);
+    const PaletteContainerPtr ruler = model->rulerBar()->containers().first();
+    const PaletteGroupPtr group = ruler->paletteGroups().first();
+    model->show({group->palettes()[2]}, group->id(), ruler->id());
+    EXPECT_EQ(buttons(), QStringList({"align", "line", "geometry"}));
+
+    model->setRulerBar(nullptr);
+    std::unique_ptr<QWidget> none(model->rulerAccessoryHostingView(nullptr, environment()));
+    EXPECT_EQ(none->size(), QSize(0, 0));
 }
 
 } // namespace

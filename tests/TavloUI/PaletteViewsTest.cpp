@@ -17,12 +17,14 @@
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QMimeData>
 #include <QtGui/QDragEnterEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -399,6 +401,34 @@ TEST_F(PaletteViewsTest, ADraggablePopoverButtonOpensOnlyOnAClick)
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(40, 40)); // released outside
     EXPECT_FALSE(button.lastPopover());
     EXPECT_EQ(drags, 0);
+}
+
+TEST_F(PaletteViewsTest, AFloatingWindowShowsItsColumnsSideBySide)
+{
+    const PaletteContainerGroupPtr group = PaletteModel::rightSidebarWindowDefault();
+    PaletteWindowContainerView one(environment(group));
+    EXPECT_FALSE(one.findChild<QSplitter *>(QStringLiteral("paletteWindowSplitView")));
+    EXPECT_TRUE(one.fitsVertically());
+
+    group->addContainer(PaletteGroup::make({Palette::make(T::layers)}));
+    group->addContainer(PaletteGroup::make({Palette::make(T::shadow)}));
+    settle();
+    auto *split = one.findChild<QSplitter *>(QStringLiteral("paletteWindowSplitView"));
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split->count(), 3);
+    EXPECT_FALSE(one.fitsVertically()); // the layers palette stretches
+    // Every column has a top and a left drop strip; only the last visible one a right strip.
+    const QList<PaletteSidebar *> columns = one.findChildren<PaletteSidebar *>();
+    int rightStrips = 0;
+    for (PaletteSidebar *column : columns) {
+        EXPECT_TRUE(column->findChild<QWidget *>(QStringLiteral("paletteDropTop")));
+        EXPECT_TRUE(column->findChild<QWidget *>(QStringLiteral("paletteDropLeft")));
+        rightStrips += column->findChild<QWidget *>(QStringLiteral("paletteDropRight")) ? 1 : 0;
+        EXPECT_FALSE(column->findChild<QWidget *>(QStringLiteral("paletteCollapseButton")));
+    }
+    EXPECT_EQ(rightStrips, 1);
+    one.resize(900, 600);
+    one.grab().save(QDir::temp().filePath(QStringLiteral("palette-window-columns.png")));
 }
 
 TEST_F(PaletteViewsTest, TwoButtonsOfOneKindServeOneRequestOnce)

@@ -1,10 +1,12 @@
 #include "PaletteSidebars.h"
 
 #include <TavloUI/Palettes/PaletteContainerView.h>
+#include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/Palettes/PaletteRecordView.h>
 #include <TavloUI/Palettes/PaletteWindow.h>
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QScrollArea>
@@ -91,6 +93,65 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
     window.setCentralWidget(m_splitter);
     m_model->setDelegate(this);
     m_model->makeWindows(viewModel);
+    // A window restored from its saved state has taken its view states over by then.
+    QTimer::singleShot(0, this, [this] { m_model->setViewRestorationFinished(true); });
+}
+
+namespace {
+const QString SelectedTypesKey = QStringLiteral("groupSelectedPaletteType");
+const QString CompactStateKey = QStringLiteral("containerCompactState");
+const QString CollapsedKey = QStringLiteral("GroupsCollapsed");
+
+std::optional<QUuid> uuidOf(const QString &text)
+{
+    const QUuid id = QUuid::fromString(text);
+    if (id.isNull())
+        return std::nullopt;
+    return id;
+}
+} // namespace
+
+void PaletteSidebars::encodeViewState(PlistDictionary &state) const
+{
+    // Merged into what the window keeps under the same keys.
+    PlistDictionary types = state.dictionaryValue(SelectedTypesKey);
+    for (auto it = m_model->groupSelectedPaletteType().begin(); it != m_model->groupSelectedPaletteType().end(); ++it)
+        types.insert(PaletteJson::uuidText(it.key()), it.value());
+    PlistDictionary compact = state.dictionaryValue(CompactStateKey);
+    for (auto it = m_model->containerCompactState().begin(); it != m_model->containerCompactState().end(); ++it)
+        compact.insert(PaletteJson::uuidText(it.key()), it.value());
+    PlistArray collapsed = state.arrayValue(CollapsedKey);
+    for (const QUuid &id : m_model->groupsCollapsed()) {
+        const Plist text(PaletteJson::uuidText(id));
+        if (std::find(collapsed.begin(), collapsed.end(), text) == collapsed.end())
+            collapsed.push_back(text);
+    }
+    if (!types.isEmpty())
+        state.insert(SelectedTypesKey, types);
+    if (!compact.isEmpty())
+        state.insert(CompactStateKey, compact);
+    if (!collapsed.empty())
+        state.insert(CollapsedKey, collapsed);
+}
+
+void PaletteSidebars::restoreViewState(const PlistDictionary &state)
+{
+    // Entries that are not what the window wrote are left out.
+    QHash<QUuid, QString> types;
+    for (const auto &[key, value] : state.dictionaryValue(SelectedTypesKey))
+        if (const auto id = uuidOf(key); id && value.isString())
+            types.insert(*id, value.toString());
+    QHash<QUuid, bool> compact;
+    for (const auto &[key, value] : state.dictionaryValue(CompactStateKey))
+        if (const auto id = uuidOf(key); id && value.isBoolean())
+            compact.insert(*id, value.toBool());
+    QList<QUuid> collapsed;
+    for (const Plist &value : state.arrayValue(CollapsedKey))
+        if (const auto id = uuidOf(value.toString()); id && value.isString())
+            collapsed.append(*id);
+    m_model->setGroupSelectedPaletteType(types);
+    m_model->setContainerCompactState(compact);
+    m_model->setGroupsCollapsed(collapsed);
     m_model->setViewRestorationFinished(true);
 }
 

@@ -10,6 +10,8 @@
 #include <TavloUI/Palettes/PaletteEnvironment.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 
+#include <Vanta/Plist.h>
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtWidgets/QScrollArea>
@@ -37,6 +39,12 @@ public:
     QWidget *rightSidebar() const;
     /// Hands a new view model to the palettes (null: none).
     void setViewModel(TavloViewModelInterface *viewModel);
+
+    /// Adds the window's palette view states (selected tabs, compact columns, collapsed groups)
+    /// to its restorable state.
+    void encodeViewState(PlistDictionary &state) const;
+    /// Takes the restored view states over; then the palettes apply them.
+    void restoreViewState(const PlistDictionary &state);
 
     void paletteContainersChanged(PaletteModel &model) override;
     void onCanvasToolPaletteChanged(PaletteModel &model) override;

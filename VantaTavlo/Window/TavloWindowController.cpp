@@ -548,11 +548,15 @@ PlistDictionary TavloWindowController::encodeRestorableState() const
         state.insert(QStringLiteral("GroupsCollapsed"), m_viewModel->groupsCollapsed);
         state.insert(QStringLiteral("ThemeEditorVisible"), m_viewModel->themeEditorVisible);
     }
+    if (m_paletteSidebars)
+        m_paletteSidebars->encodeViewState(state);
     return state;
 }
 
 void TavloWindowController::restoreState(const PlistDictionary &state)
 {
+    if (m_paletteSidebars)
+        m_paletteSidebars->restoreViewState(state);
     if (!m_viewModel)
         return;
     const Plist &selected = state.value(u"groupSelectedPaletteType");

@@ -13,6 +13,7 @@
 
 #include <TavloUI/Palettes/PaletteContainerView.h>
 #include <TavloUI/Palettes/PaletteDragData.h>
+#include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PaletteSidebar.h>
 
 #include <Vanta/Error.h>
@@ -21,6 +22,7 @@
 #include <QtGui/QDragEnterEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,33 @@ TEST_F(PaletteSidebarsTest, APaletteMovedToTheOtherSidebarKeepsItsPlace)
     ASSERT_FALSE(left.isEmpty());
     EXPECT_EQ(left[0].last(), "align");
     EXPECT_FALSE(columnsOf(again->paletteSidebars()->rightSidebar())[1].contains("align"));
+}
+
+TEST_F(PaletteSidebarsTest, TheWindowsRestorableStateKeepsCompactColumns)
+{
+    const QString path = sandbox.path(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    TavloWindowController *controller = controllerOf(open(path));
+    PaletteModel &model = controller->paletteSidebars()->paletteModel();
+    const PaletteContainerPtr column = model.leftSidebar()->containers().first();
+    const QString id = PaletteJson::uuidText(column->id());
+
+    // The collapse button of the left sidebar's first column makes it compact; the window keeps that.
+    auto *button = controller->paletteSidebars()->leftSidebar()->findChild<QToolButton *>(
+        QStringLiteral("paletteCollapseButton"));
+    ASSERT_TRUE(button);
+    button->click();
+    settle();
+    EXPECT_TRUE(column->compact());
+    const PlistDictionary state = controller->encodeRestorableState();
+    EXPECT_TRUE(state.dictionaryValue(u"containerCompactState").boolValue(id));
+
+    // Restoring takes the saved view states over into the palette model.
+    model.setContainerCompactState(QHash<QUuid, bool>());
+    controller->restoreState(state);
+    settle();
+    EXPECT_TRUE(model.containerCompactState().value(column->id()));
+    EXPECT_TRUE(model.viewRestorationFinished());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TavloWindowController.h"
 
+#include "PaletteSidebars.h"
 #include "VTWindow.h"
 #include "WindowStatusBar.h"
 #include "WindowZoomValues.h"
@@ -71,6 +72,7 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
             m_window->close();
     });
     router.setContextForWidget(m_window, m_commands.get());
+    m_paletteSidebars = std::make_unique<PaletteSidebars>(*m_window);
     windowDidLoad();
 }
 
@@ -608,11 +610,15 @@ PlistDictionary TavloWindowController::encodeRestorableState() const
         state.insert(QStringLiteral("GroupsCollapsed"), m_paletteRestoration.groupsCollapsed);
         state.insert(QStringLiteral("ThemeEditorVisible"), m_paletteRestoration.themeEditorVisible);
     }
+    if (m_paletteSidebars)
+        m_paletteSidebars->encodeViewState(state);
     return state;
 }
 
 void TavloWindowController::restoreState(const PlistDictionary &state)
 {
+    if (m_paletteSidebars)
+        m_paletteSidebars->restoreViewState(state);
     if (!m_viewModel)
         return;
     const Plist &selected = state.value(u"groupSelectedPaletteType");

@@ -33,6 +33,7 @@
 
 class CommandContext;
 class CommandRouter;
+class PaletteSidebars;
 class TavloView;
 class UndoManager;
 class VFPreference;
@@ -99,6 +100,7 @@ public:
     VFPreference *defuzzPreference() const { return m_defuzzPreference; }
     bool isClosing() const { return m_isClosing; }
     CommandContext &commands() { return *m_commands; }
+    PaletteSidebars *paletteSidebars() const { return m_paletteSidebars.get(); }
 
     // Canvas and focus -----------------------------------------------------------------------
     /// Shows `model` when it differs from the canvas shown.
@@ -211,4 +213,5 @@ private:
     LoadDialogPresenter m_loadDialogPresenter;
     bool m_presentingDialogs = false;
     std::vector<NotificationToken> m_documentTokens;
+    std::unique_ptr<PaletteSidebars> m_paletteSidebars;
 };

@@ -1,0 +1,247 @@
+#include "PaletteSidebars.h"
+
+#include <TavloUI/Palettes/PaletteContainerView.h>
+#include <TavloUI/Palettes/PaletteJson.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/Palettes/PaletteRecordView.h>
+#include <TavloUI/Palettes/PaletteWindow.h>
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QSplitter>
+
+// One sidebar: a view per visible column of its place, or the drop area when it has none.
+class PaletteSidebarHost : public PaletteRecordView
+{
+public:
+    PaletteSidebarHost(const PaletteEnvironment &environment, const QString &name) : PaletteRecordView(environment)
+    {
+        setObjectName(name);
+        rebuildNow();
+    }
+    using PaletteRecordView::scheduleRebuild;
+
+    QList<PaletteContainerView *> columns() const { return findChildren<PaletteContainerView *>(); }
+
+protected:
+    void build() override
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        const PaletteContainerGroupPtr group = environment().group;
+        if (!group)
+            return;
+        watch(*group);
+        const PaletteContainerList visible = group->visibleContainers();
+        if (visible.isEmpty()) {
+            layout->addWidget(new PaletteEmptyContainerView(environment()));
+            return;
+        }
+        for (const PaletteContainerPtr &container : visible)
+            layout->addWidget(new PaletteContainerView(group->indexOf(*container), environment()));
+    }
+};
+
+namespace {
+// The floating palette windows of every document window open through one opener.
+PaletteWindowOpener &windowOpener()
+{
+    static PaletteWindowOpener *opener = new PaletteWindowOpener;
+    return *opener;
+}
+} // namespace
+
+PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *viewModel)
+    : m_window(&window), m_model(std::make_unique<PaletteModel>()), m_viewModel(viewModel)
+{
+    if (!PaletteModel::windowPresenter())
+        PaletteModel::setWindowPresenter(&windowOpener());
+    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter->setObjectName(QStringLiteral("paletteSplitView"));
+    m_splitter->setChildrenCollapsible(true);
+    // Each sidebar scrolls when the window is shorter than its columns.
+    auto makePane = [](const QString &name) {
+        auto *pane = new QScrollArea;
+        pane->setObjectName(name);
+        pane->setWidgetResizable(true);
+        pane->setFrameShape(QFrame::NoFrame);
+        pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return pane;
+    };
+    m_leftPane = makePane(QStringLiteral("leftPaletteSidebarPane"));
+    m_rightPane = makePane(QStringLiteral("rightPaletteSidebarPane"));
+    // The canvas sits under the row of the ruler bar's palettes.
+    QWidget *canvas = window.takeCentralWidget();
+    m_canvasPane = new QWidget;
+    m_canvasPane->setObjectName(QStringLiteral("canvasPane"));
+    auto *canvasLayout = new QVBoxLayout(m_canvasPane);
+    canvasLayout->setContentsMargins(0, 0, 0, 0);
+    canvasLayout->setSpacing(0);
+    if (canvas)
+        canvasLayout->addWidget(canvas, 1);
+    m_splitter->addWidget(m_leftPane);
+    m_splitter->addWidget(m_canvasPane);
+    m_splitter->addWidget(m_rightPane);
+    showSidebars();
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setStretchFactor(2, 0);
+    window.setCentralWidget(m_splitter);
+    m_model->setDelegate(this);
+    m_model->makeWindows(viewModel);
+    // A window restored from its saved state has taken its view states over by then.
+    QTimer::singleShot(0, this, [this] { m_model->setViewRestorationFinished(true); });
+}
+
+namespace {
+const QString SelectedTypesKey = QStringLiteral("groupSelectedPaletteType");
+const QString CompactStateKey = QStringLiteral("containerCompactState");
+const QString CollapsedKey = QStringLiteral("GroupsCollapsed");
+
+std::optional<QUuid> uuidOf(const QString &text)
+{
+    const QUuid id = QUuid::fromString(text);
+    if (id.isNull())
+        return std::nullopt;
+    return id;
+}
+} // namespace
+
+void PaletteSidebars::encodeViewState(PlistDictionary &state) const
+{
+    // Merged into what the window keeps under the same keys.
+    PlistDictionary types = state.dictionaryValue(SelectedTypesKey);
+    for (auto it = m_model->groupSelectedPaletteType().begin(); it != m_model->groupSelectedPaletteType().end(); ++it)
+        types.insert(PaletteJson::uuidText(it.key()), it.value());
+    PlistDictionary compact = state.dictionaryValue(CompactStateKey);
+    for (auto it = m_model->containerCompactState().begin(); it != m_model->containerCompactState().end(); ++it)
+        compact.insert(PaletteJson::uuidText(it.key()), it.value());
+    PlistArray collapsed = state.arrayValue(CollapsedKey);
+    for (const QUuid &id : m_model->groupsCollapsed()) {
+        const Plist text(PaletteJson::uuidText(id));
+        if (std::find(collapsed.begin(), collapsed.end(), text) == collapsed.end())
+            collapsed.push_back(text);
+    }
+    if (!types.isEmpty())
+        state.insert(SelectedTypesKey, types);
+    if (!compact.isEmpty())
+        state.insert(CompactStateKey, compact);
+    if (!collapsed.empty())
+        state.insert(CollapsedKey, collapsed);
+}
+
+void PaletteSidebars::restoreViewState(const PlistDictionary &state)
+{
+    // Entries that are not what the window wrote are left out.
+    QHash<QUuid, QString> types;
+    for (const auto &[key, value] : state.dictionaryValue(SelectedTypesKey))
+        if (const auto id = uuidOf(key); id && value.isString())
+            types.insert(*id, value.toString());
+    QHash<QUuid, bool> compact;
+    for (const auto &[key, value] : state.dictionaryValue(CompactStateKey))
+        if (const auto id = uuidOf(key); id && value.isBoolean())
+            compact.insert(*id, value.toBool());
+    QList<QUuid> collapsed;
+    for (const Plist &value : state.arrayValue(CollapsedKey))
+        if (const auto id = uuidOf(value.toString()); id && value.isString())
+            collapsed.append(*id);
+    m_model->setGroupSelectedPaletteType(types);
+    m_model->setContainerCompactState(compact);
+    m_model->setGroupsCollapsed(collapsed);
+    m_model->setViewRestorationFinished(true);
+}
+
+PaletteSidebars::~PaletteSidebars()
+{
+    m_model->setDelegate(nullptr);
+    // The sidebars go before the model they show.
+    delete m_leftPane.data();
+    delete m_rightPane.data();
+    delete m_rulerAccessory.data();
+}
+
+PaletteEnvironment PaletteSidebars::environmentFor(const PaletteContainerGroupPtr &group)
+{
+    PaletteEnvironment environment;
+    environment.viewModel = m_viewModel;
+    environment.paletteModel = m_model.get();
+    environment.group = group;
+    environment.windowController = this;
+    return environment;
+}
+
+QWidget *PaletteSidebars::leftSidebar() const
+{
+    return m_left;
+}
+
+QWidget *PaletteSidebars::rightSidebar() const
+{
+    return m_right;
+}
+
+void PaletteSidebars::setViewModel(TavloViewModelInterface *viewModel)
+{
+    if (m_viewModel == viewModel)
+        return;
+    m_viewModel = viewModel;
+    paletteContainersChanged(*m_model);
+}
+
+void PaletteSidebars::paletteContainersChanged(PaletteModel &)
+{
+    showSidebars();
+}
+
+void PaletteSidebars::showSidebars()
+{
+    // A place may have been replaced as a whole: each sidebar is made anew for the model's
+    // current one. The old one may be handling the event that led here, so it goes later.
+    auto replace = [this](QScrollArea *pane, QPointer<PaletteSidebarHost> &host, const PaletteContainerGroupPtr &group,
+                          const QString &name) {
+        if (!pane)
+            return;
+        if (QWidget *old = pane->takeWidget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        host = new PaletteSidebarHost(environmentFor(group), name);
+        pane->setWidget(host);
+        pane->setMinimumWidth(host->minimumSizeHint().width());
+    };
+    replace(m_leftPane, m_left, m_model->leftSidebar(), QStringLiteral("leftPaletteSidebar"));
+    replace(m_rightPane, m_right, m_model->rightSidebar(), QStringLiteral("rightPaletteSidebar"));
+    if (m_canvasPane) {
+        if (m_rulerAccessory) {
+            m_rulerAccessory->hide();
+            m_rulerAccessory->deleteLater();
+        }
+        m_rulerAccessory = m_model->rulerAccessoryHostingView(m_viewModel, environmentFor(m_model->rulerBar()));
+        static_cast<QVBoxLayout *>(m_canvasPane->layout())->insertWidget(0, m_rulerAccessory);
+    }
+}
+
+void PaletteSidebars::onCanvasToolPaletteChanged(PaletteModel &)
+{
+    // The window shows no tool palette on its canvas yet; the stored settings are kept.
+}
+
+void PaletteSidebars::collapseSplitViewItem(const PaletteContainer &container)
+{
+    for (PaletteSidebarHost *host : {m_left.data(), m_right.data()}) {
+        if (!host)
+            continue;
+        for (PaletteContainerView *column : host->columns())
+            if (*column->container() == container)
+                column->hide();
+    }
+}
+
+void PaletteSidebars::closeAllPopovers()
+{
+    PalettePopovers::closePalettePopovers(m_window);
+}

@@ -8,6 +8,7 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Text/TextErrors.h>
 #include <TavloShapes/TextStyles/VSStyleContext.h>
+#include <TavloShapes/TextStyles/VSTextSelectionStyle.h>
 
 #include <Vanta/Error.h>
 
@@ -173,6 +174,7 @@ TEST_F(TextStyleTest, NewTextStartsInTheStyleAndCopiesBindToTheirDocumentsStyles
     heading->setValue(QStringLiteral("Courier"), A::fontFamilyName(), false);
     auto empty = std::make_shared<ShapedGraphic>(QRectF(0, 0, 50, 50));
     empty->textStyle()->setCascadeStyles({heading});
+    EXPECT_EQ(std::dynamic_pointer_cast<VSTextSelectionStyle>(empty->textStyle())->owner(), empty.get());
     EXPECT_EQ(empty->defaultFont().size(), 24.0);
     EXPECT_EQ(empty->defaultFont().family(), QStringLiteral("Courier"));
     EXPECT_EQ(empty->textArea()->startingFontAttributes().fontSize, 24.0);

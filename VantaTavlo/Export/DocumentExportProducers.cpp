@@ -108,7 +108,7 @@ ExportStep imageExport(VTAbstractDocument &, const VTExportSettings &settings, E
     const Renderer renderer = imageRenderer(settings, type, specifier);
     const QString filename = specifier.filename;
     const float scale = specifier.scale;
-    return [renderer, type, scale, filename](Error *error) -> std::optional<std::vector<FileWrapper>> {
+    return [renderer, type, scale, filename](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
         std::optional<QByteArray> data = render(renderer, type, scale, error);
         if (!data)
             return std::nullopt;
@@ -142,7 +142,7 @@ ExportStep htmlImageMapExport(VTAbstractDocument &, const VTExportSettings &sett
     }
     const QString imageName = imageSpecifier.filename;
     const float scale = specifier.scale;
-    return [renderer, image, scale, imageName, htmlName, html](Error *error) -> std::optional<std::vector<FileWrapper>> {
+    return [renderer, image, scale, imageName, htmlName, html](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
         std::optional<QByteArray> data = render(renderer, image, scale, error);
         if (!data)
             return std::nullopt;
@@ -157,8 +157,8 @@ ExportStep pdfExport(VTAbstractDocument &document, const VTExportSettings &setti
                      const std::vector<ExportImageSpecifier> &pages, const QString &filename)
 {
     auto assembly = std::make_shared<ExportPDF>(document, settings, pages);
-    return [assembly, filename](Error *error) -> std::optional<std::vector<FileWrapper>> {
-        std::optional<QByteArray> pdf = assembly->render(error);
+    return [assembly, filename](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+        std::optional<QByteArray> pdf = assembly->render(error, cancelled);
         if (!pdf)
             return std::nullopt;
         return one(FileWrapper::regularFile(filename, *pdf));
@@ -203,7 +203,7 @@ ExportStep photoshopExport(VTAbstractDocument &, const VTExportSettings &setting
     }
     const int width = int(std::trunc(bounds.width() * factor));
     const int height = int(std::trunc(bounds.height() * factor));
-    return [layers, composite, bounds, factor, width, height, filename](Error *error)
+    return [layers, composite, bounds, factor, width, height, filename](Error *error, const ExportCancelled &cancelled)
                -> std::optional<std::vector<FileWrapper>> {
         if (!composite) {
             setError(error, errorForFailedExportWithType(ExportType::PSD));
@@ -217,6 +217,7 @@ ExportStep photoshopExport(VTAbstractDocument &, const VTExportSettings &setting
         }
         const QString path = scratch->filePath(QStringLiteral("photoshopExport.tmp"));
         PSDWriter writer(width, height, 72.0 * factor);
+        writer.setCancelled(cancelled);
         auto band = [bounds, factor, width](const Renderer &renderer) {
             return [renderer, bounds, factor, width](int first, int rows) {
                 // A little more than the rows, so that rounding never loses the last one.
@@ -261,7 +262,7 @@ ExportStep outlinerExport(VTAbstractDocument &document, bool compress)
             nodes.push_back(node);
         }
     const std::optional<QByteArray> xml = VTTreelaneExportFilter().dataForNodes(nodes);
-    return [xml, compress](Error *error) -> std::optional<std::vector<FileWrapper>> {
+    return [xml, compress](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
         if (!xml || xml->isEmpty()) {
             setError(error, errorForFailedExportWithType(ExportType::OutlinerXML));
             return std::nullopt;
@@ -273,7 +274,7 @@ ExportStep outlinerExport(VTAbstractDocument &document, bool compress)
 ExportStep outlinerExportForGraphics(const GraphicList &graphics, VTModel &canvas, bool compress)
 {
     const std::optional<QByteArray> xml = VTTreelaneExportFilter().dataForGraphics(graphics, &canvas);
-    return [xml, compress](Error *error) -> std::optional<std::vector<FileWrapper>> {
+    return [xml, compress](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
         if (!xml) {
             setError(error, errorForFailedExportWithType(ExportType::OutlinerXML));
             return std::nullopt;
@@ -299,7 +300,7 @@ ExportStep visioExport(VTAbstractDocument &document)
         filter.setWindowStates(std::move(windows));
         data = filter.dataForPortfolio(*portfolio);
     }
-    return [data](Error *error) -> std::optional<std::vector<FileWrapper>> {
+    return [data](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
         if (!data) {
             const QString text = tr("Failure when trying to produce Visio data - check the console for messages.");
             setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed, text, text));
@@ -321,7 +322,7 @@ ExportStep svgExport(VTAbstractDocument &, const VTExportSettings &settings, con
         specifier.clippingBounds = QRectF(QPointF(), canvas->canvasSize());
         pages.emplace_back(ExportNames::canvasItemName(canvas->sheetTitle()), imageRenderer(settings, ExportType::SVG, specifier));
     }
-    return [pages](Error *error) -> std::optional<std::vector<FileWrapper>> {
+    return [pages](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
         std::vector<FileWrapper> files;
         for (const auto &[name, renderer] : pages) {
             std::optional<QByteArray> data = render(renderer, ExportType::SVG, 1.0f, error);
@@ -352,7 +353,7 @@ ExportStep svgSelectionExport(VTAbstractDocument &, const VTExportSettings &sett
     withMargin.borderSpace = true;
     specifier.clippingBounds = VTGraphic2Image::integralDrawingBoundsForGraphics(graphics);
     const Renderer renderer = graphics.empty() ? nullptr : imageRenderer(withMargin, ExportType::SVG, specifier);
-    return [renderer](Error *error) -> std::optional<std::vector<FileWrapper>> {
+    return [renderer](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
         std::optional<QByteArray> data = render(renderer, ExportType::SVG, 1.0f, error);
         if (!data) {
             setError(error, errorForFailedExportWithType(ExportType::SVG));
@@ -377,7 +378,7 @@ ExportStep nativeExport(VTAbstractDocument &document, const QString &filename)
         problem = Error(TavloErrors::Domain, TavloErrors::WriteFailed, tr("No temporary folder could be made."),
                         scratch->errorString());
     }
-    return [scratch, path, written, problem, filename](Error *error) -> std::optional<std::vector<FileWrapper>> {
+    return [scratch, path, written, problem, filename](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
         if (!written) {
             setError(error, problem);
             return std::nullopt;

@@ -74,8 +74,8 @@ void EmptyOperation::main()
 
 SingleFileExportOperation::ExportBlock SingleFileExportOperation::blockOfStep(const ExportStep &step)
 {
-    return [step](Error *error) -> std::optional<FileWrapper> {
-        std::optional<std::vector<FileWrapper>> wrappers = step ? step(error) : std::nullopt;
+    return [step](Error *error, const ExportCancelled &cancelled) -> std::optional<FileWrapper> {
+        std::optional<std::vector<FileWrapper>> wrappers = step ? step(error, cancelled) : std::nullopt;
         if (!wrappers || wrappers->empty())
             return std::nullopt;
         return wrappers->front();
@@ -97,7 +97,7 @@ void SingleFileExportOperation::exportMainOperation()
     if (isCancelled() || !url())
         return;
     Error error;
-    const std::optional<FileWrapper> wrapper = m_exportBlock ? m_exportBlock(&error) : std::nullopt;
+    const std::optional<FileWrapper> wrapper = m_exportBlock ? m_exportBlock(&error, cancellation()) : std::nullopt;
     if (!wrapper) {
         if (!error.isNull())
             fail(error);
@@ -113,7 +113,7 @@ void MultiFileExportOperation::exportMainOperation()
     std::vector<std::vector<FileWrapper>> produced;
     if (m_items.size() == 1) {
         Error error;
-        std::optional<std::vector<FileWrapper>> wrappers = m_items.front().step(&error);
+        std::optional<std::vector<FileWrapper>> wrappers = m_items.front().step(&error, cancellation());
         if (isCancelled())
             return;
         if (!wrappers && !error.isNull()) {
@@ -154,7 +154,7 @@ bool MultiFileExportOperation::writeFolder(const std::vector<std::vector<FileWra
                     wrappers = first[index];
                 } else {
                     Error stepError;
-                    wrappers = m_items[index].step(&stepError);
+                    wrappers = m_items[index].step(&stepError, cancellation());
                     if (!wrappers && !stepError.isNull())
                         setExportError(stepError);
                 }

@@ -23,6 +23,9 @@
 #include <optional>
 #include <vector>
 
+/// Whether the running export was cancelled; long steps ask it as they go.
+using ExportCancelled = std::function<bool()>;
+
 class VANTATAVLOAPP_EXPORT ExportOperation
 {
 public:
@@ -38,6 +41,11 @@ public:
 
     void cancel() { m_cancelled.store(true); }
     bool isCancelled() const { return m_cancelled.load(); }
+    /// The check handed to steps.
+    ExportCancelled cancellation() const
+    {
+        return [this] { return isCancelled(); };
+    }
     /// Whether it ran (or was given up) and will do nothing more.
     bool isFinished() const { return m_finished.load(); }
 
@@ -79,13 +87,13 @@ public:
 
 /// The step of one output: the wrappers it yields (none when it has nothing or failed; a
 /// failure fills `error`). It may run on any thread.
-using ExportStep = std::function<std::optional<std::vector<FileWrapper>>(Error *error)>;
+using ExportStep = std::function<std::optional<std::vector<FileWrapper>>(Error *error, const ExportCancelled &cancelled)>;
 
 /// One file (or one folder item) made by a block.
 class VANTATAVLOAPP_EXPORT SingleFileExportOperation : public ExportOperation
 {
 public:
-    using ExportBlock = std::function<std::optional<FileWrapper>(Error *error)>;
+    using ExportBlock = std::function<std::optional<FileWrapper>(Error *error, const ExportCancelled &cancelled)>;
     explicit SingleFileExportOperation(ExportBlock block)
         : m_exportBlock(std::move(block))
     {

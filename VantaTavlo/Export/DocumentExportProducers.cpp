@@ -46,11 +46,11 @@ Renderer imageRenderer(const VTExportSettings &settings, ExportType type, const 
     auto renderer = std::make_shared<VTGraphic2Image>(specifier.graphics.value_or(GraphicList()),
                                                       specifier.model.get(), true);
     renderer->setExportSettings(settings);
-    renderer->setBackgroundGraphic(specifier.model->canvasBackgroundGraphic());
+    renderer->setBackgroundGraphic(detachedCopy(specifier.model->canvasBackgroundGraphic()));
     renderer->setIgnorePrintableSetting(settings.exportNonPrintingLayers);
     renderer->setUseOldGradients(type == ExportType::PDF || type == ExportType::EPS);
     renderer->setBounds(ExportPDF::pageArea(specifier, settings));
-    renderer->setClippingGraphic(specifier.clippingGraphic);
+    renderer->setClippingGraphic(detachedCopy(specifier.clippingGraphic));
     if (type == ExportType::PDF) {
         PDFDocumentInfo info;
         if (const VTPortfolio *portfolio = specifier.model->portfolio())
@@ -94,6 +94,11 @@ GraphicList layerGraphics(const VTLayer &layer)
 }
 
 } // namespace
+
+GraphicPtr detachedCopy(const GraphicPtr &graphic)
+{
+    return graphic ? graphic->copy() : nullptr;
+}
 
 Error errorForFailedExportWithType(ExportType type)
 {
@@ -181,7 +186,7 @@ ExportStep photoshopExport(VTAbstractDocument &, const VTExportSettings &setting
         renderer->setIgnorePrintableSetting(settings.exportNonPrintingLayers);
         renderer->setUseOldGradients(false);
         renderer->setDrawBackground(background);
-        renderer->setBackgroundGraphic(background ? canvas->canvasBackgroundGraphic() : nullptr);
+        renderer->setBackgroundGraphic(background ? detachedCopy(canvas->canvasBackgroundGraphic()) : nullptr);
         renderer->setGrid(nullptr);
         renderer->setBounds(bounds);
         return renderer;

@@ -20,6 +20,9 @@ class VTModel;
 
 namespace DocumentExportProducers {
 
+/// A copy of `graphic` that no document owns, for a rendering on another thread (none for none).
+VANTATAVLOAPP_EXPORT GraphicPtr detachedCopy(const GraphicPtr &graphic);
+
 /// The export failure of a type: "Failure when trying to produce data of type %1 - check the
 /// console for messages" with the type's identifier.
 VANTATAVLOAPP_EXPORT Error errorForFailedExportWithType(ExportType type);

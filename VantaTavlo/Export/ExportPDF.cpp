@@ -83,11 +83,11 @@ ExportPDF::ExportPDF(VTAbstractDocument &document, const VTExportSettings &setti
         page.renderer->setExportSettings(settings);
         page.renderer->setPreferences(preferences);
         page.renderer->setBounds(page.area);
-        page.renderer->setBackgroundGraphic(specifier.model->canvasBackgroundGraphic());
+        page.renderer->setBackgroundGraphic(DocumentExportProducers::detachedCopy(specifier.model->canvasBackgroundGraphic()));
         page.renderer->setDrawBackground(settings.drawTIFFBackground);
         page.renderer->setIgnorePrintableSetting(settings.exportNonPrintingLayers);
         page.renderer->setUseOldGradients(true);
-        page.renderer->setClippingGraphic(specifier.clippingGraphic);
+        page.renderer->setClippingGraphic(DocumentExportProducers::detachedCopy(specifier.clippingGraphic));
         page.renderer->setScale(page.scale);
         m_pages.push_back(std::move(page));
     }

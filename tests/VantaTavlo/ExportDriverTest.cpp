@@ -11,11 +11,15 @@
 #include <VantaTavlo/Export/ExportQueue.h>
 #include <VantaTavlo/Export/ExportSizes.h>
 
+#include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Document/TavloErrors.h>
 #include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
+#include <TavloShapes/Styles/FillStyleElement.h>
+
 #include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
 #include <Vanta/VFFileUtilities.h>
 
 #include <QtCore/QCoreApplication>
@@ -24,6 +28,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +138,26 @@ TEST_F(ExportDriverTest, TheHTMLImageMapIsTheImageAndThePageBesideIt)
     EXPECT_TRUE(html.contains(QStringLiteral("src=\"Plan%20A%3AB.jpg\""))) << html.toStdString();
     // The document's own settings are not changed by the export.
     EXPECT_EQ(document().exportSettings(), before);
+}
+
+TEST_F(ExportDriverTest, TheCanvasBackgroundIsDrawnOnlyWhenAskedFor)
+{
+    VFWithoutUndo(document().undoManager(), [&] {
+        const GraphicPtr background = drawing.plan->canvasBackgroundGraphic();
+        ASSERT_TRUE(background);
+        background->setFillStyle(background->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::srgb(0, 0.5, 0)));
+    });
+    for (const bool draw : {true, false}) {
+        setSettings([&](VTExportSettings &s) { s.drawTIFFBackground = draw; });
+        const QString path = sandbox.path(QStringLiteral("background-%1.png").arg(draw));
+        Error error;
+        ASSERT_TRUE(document().writeSafelyToURL(path, ExportTypes::typeIdentifier(ExportType::PNG), SaveOperation::SaveTo, &error));
+        const QColor corner = QImage(path).pixelColor(2, 2);
+        if (draw)
+            EXPECT_EQ(corner.rgba(), QColor(0, 128, 0).rgba());
+        else
+            EXPECT_EQ(corner.alpha(), 0);
+    }
 }
 
 TEST_F(ExportDriverTest, EveryCanvasAtTwoSizesGivesAFileForEachNamedByTitleAndSuffix)

@@ -345,12 +345,48 @@ TEST_F(ExportWritersTest, TheVisioDrawingIsReadByLibvisioAndByOurImportWithItsCo
     ASSERT_EQ(imported->portfolio()->models().size(), 2u);
     EXPECT_EQ(imported->portfolio()->models().at(0)->sheetTitle(), QStringLiteral("Plan A/B"));
     EXPECT_EQ(imported->portfolio()->models().at(1)->sheetTitle(), QStringLiteral("Site"));
+    struct Counts
+    {
+        int shapes = 0;
+        int images = 0;
+        int groups = 0;
+        QStringList texts;
+    };
+    auto count = [](const VTModel &canvas) {
+        Counts counts;
+        for (const GraphicPtr &graphic : canvas.allGraphics()) {
+            if (dynamic_cast<const Group *>(graphic.get()))
+                ++counts.groups;
+            if (const auto *shape = dynamic_cast<const ShapedGraphic *>(graphic.get())) {
+                if (shape->isLineLabel())
+                    continue;
+                ++counts.shapes;
+                if (shape->image())
+                    ++counts.images;
+                if (!shape->textContents().isEmpty())
+                    counts.texts << shape->textContents().plainText();
+            }
+        }
+        counts.texts.sort();
+        return counts;
+    };
+    const Counts before = count(*drawing.plan);
+    const Counts after = count(*imported->portfolio()->models().at(0));
+    EXPECT_EQ(after.shapes, before.shapes);
+    EXPECT_EQ(after.images, 1);
+    EXPECT_EQ(after.groups, 1);
+    QString hostile = ExportFixture::hostileText();
+    hostile.remove(QChar(7));
+    QStringList expected = before.texts;
+    expected.replaceInStrings(ExportFixture::hostileText(), hostile);
+    EXPECT_EQ(after.texts, expected);
     int glued = 0;
     int lines = 0;
     for (const GraphicPtr &graphic : imported->portfolio()->models().at(0)->allGraphics())
         if (const auto *line = dynamic_cast<const LineGraphic *>(graphic.get())) {
             ++lines;
             glued += (line->head().isConnected() ? 1 : 0) + (line->tail().isConnected() ? 1 : 0);
+            ASSERT_EQ(line->labels().size(), 1u);
         }
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(glued, 2);

@@ -8,6 +8,8 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Images/ImageFill.h>
+#include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
@@ -16,7 +18,9 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QBuffer>
 #include <QtCore/QProcess>
+#include <QtGui/QImage>
 
 namespace ExportFixture {
 
@@ -85,7 +89,17 @@ Drawing makeDrawing()
         text->setTextContents(AttributedString(QStringLiteral("Plain text")));
         drawing.text = text;
 
-        drawing.plan->addGraphics({rectangle, circle, rotated, line, group, text});
+        QImage picture(16, 8, QImage::Format_ARGB32);
+        picture.fill(QColor(200, 100, 50));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        auto image = ShapedGraphic::make(QRectF(250, 120, 64, 32));
+        image->setImageFill(ImageFill(ImageReference::imageWithData(png, QStringLiteral("png"), nullptr)));
+        drawing.image = image;
+
+        drawing.plan->addGraphics({rectangle, circle, rotated, line, group, text, image});
         line->setTail(VTConnection(rectangle));
         line->setHead(VTConnection(circle));
         auto label = ShapedGraphic::make(QRectF(140, 40, 40, 16));

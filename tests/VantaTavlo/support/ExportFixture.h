@@ -1,7 +1,7 @@
 #pragma once
 // A document holding every kind of graphic the exports write: shapes (a rectangle, a circle,
 // a rotated one), a glued line with a label, a group with a link, text with a hostile name,
-// notes, user data, a second layer, and a second canvas.
+// an image, notes, user data, a second layer, and a second canvas.
 
 #include "AppTestSupport.h"
 
@@ -34,6 +34,7 @@ struct Drawing
     std::shared_ptr<LineGraphic> line;
     GraphicPtr group;
     GraphicPtr text;
+    GraphicPtr image;
     GraphicPtr onTopLayer;
 };
 

@@ -93,8 +93,18 @@ bool ExportHelper::headlessExportToURL(const QString &path, const QString &typeI
     request.selectedModelsExportDescriptor = std::vector<CanvasDescriptor>();
     if (const VTPortfolio *portfolio = m_document->portfolio()) {
         const VTModelPtr current = currentModel();
-        request.portfolioExportDescriptor = CanvasDescriptors::exportDescriptorWithSelectedModels(
-            *portfolio, current ? std::vector<VTModelPtr> {current} : std::vector<VTModelPtr>(), {});
+        const std::vector<VTModelPtr> chosen = current ? std::vector<VTModelPtr> {current} : std::vector<VTModelPtr>();
+        // A selection export takes what the front window has selected; without a window
+        // there is no selection and it has nothing to export.
+        GraphicList selection;
+        if (const std::optional<VTAbstractDocument::ActiveWindow> front = m_document->activeWindow())
+            selection = front->currentlyActiveSelection;
+        request.portfolioExportDescriptor = CanvasDescriptors::exportDescriptorWithSelectedModels(*portfolio, chosen, selection);
+        if (!selection.empty() && current)
+            request.selectedModelsExportDescriptor = std::vector<CanvasDescriptor> {
+                CanvasDescriptors::exportDescriptorWithSelectedModels(*portfolio, chosen, selection)
+                    .at(size_t(std::find(portfolio->models().begin(), portfolio->models().end(), current)
+                               - portfolio->models().begin()))};
     }
     return replaceQueuedExport(request, {}, error);
 }

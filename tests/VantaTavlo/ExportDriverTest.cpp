@@ -160,6 +160,30 @@ TEST_F(ExportDriverTest, TheCanvasBackgroundIsDrawnOnlyWhenAskedFor)
     }
 }
 
+TEST_F(ExportDriverTest, ASelectionExportTakesTheFrontWindowsSelection)
+{
+    setSettings([](VTExportSettings &s) { s.exportAreaType = VTExportAreaType::Selection; });
+    const QString path = sandbox.path(QStringLiteral("selection.png"));
+    Error error;
+    // Without a window there is nothing selected, and nothing to export.
+    EXPECT_FALSE(document().writeSafelyToURL(path, ExportTypes::typeIdentifier(ExportType::PNG), SaveOperation::SaveTo, &error));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    document().setActiveWindowProvider([&]() -> std::optional<VTAbstractDocument::ActiveWindow> {
+        VTAbstractDocument::ActiveWindow front;
+        front.currentCanvas = drawing.plan;
+        front.currentlyActiveSelection = {drawing.circle};
+        return front;
+    });
+    ASSERT_TRUE(document().writeSafelyToURL(path, ExportTypes::typeIdentifier(ExportType::PNG), SaveOperation::SaveTo, &error))
+        << error.toString().toStdString();
+    const QImage image(path);
+    EXPECT_LT(image.width(), 60);
+    EXPECT_GE(image.width(), 40);
+    const QColor centre = image.pixelColor(image.width() / 2, 7); // above the text
+    EXPECT_GT(centre.blue(), 200);
+    EXPECT_LT(centre.red(), 60);
+}
+
 TEST_F(ExportDriverTest, EveryCanvasAtTwoSizesGivesAFileForEachNamedByTitleAndSuffix)
 {
     ExportHelper::Request request;

@@ -18,6 +18,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -390,6 +391,36 @@ TEST_F(ExportWritersTest, TheVisioDrawingIsReadByLibvisioAndByOurImportWithItsCo
         }
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(glued, 2);
+}
+
+TEST_F(ExportWritersTest, ALineGluedToAShapeWrittenWithItsTextApartStaysGlued)
+{
+    // A filled shape whose text does not wrap becomes the shape and a text shape after it.
+    auto *start = dynamic_cast<SolidGraphic *>(drawing.linkedRectangle.get());
+    ASSERT_TRUE(start);
+    VFWithoutUndo(document().undoManager(), [&] { start->setAutoWrap(false); });
+    const QString vdx = exportAs(ExportType::VisioXML, QStringLiteral("split.vdx"));
+    VTVisioBinaryFilter filter;
+    filter.setFileType(VFTypeRegistry::shared().identifierForExtension(QStringLiteral("vdx"), VFItemKind::File));
+    Error error;
+    const std::shared_ptr<GraphDocument> imported = filter.makeDocumentFromLocation(QUrl::fromLocalFile(vdx), false, &error);
+    ASSERT_TRUE(imported) << error.toString().toStdString();
+    const GraphicList graphics = imported->portfolio()->models().at(0)->allGraphics();
+    const auto line = std::find_if(graphics.begin(), graphics.end(),
+                                   [](const GraphicPtr &g) { return dynamic_cast<const LineGraphic *>(g.get()); });
+    ASSERT_NE(line, graphics.end());
+    const auto *glued = static_cast<const LineGraphic *>(line->get());
+    ASSERT_TRUE(glued->tail().isConnected());
+    ASSERT_TRUE(glued->head().isConnected());
+    // The tail is on the shape, not on its text.
+    const auto *tail = dynamic_cast<const ShapedGraphic *>(glued->tail().target().get());
+    ASSERT_TRUE(tail);
+    EXPECT_TRUE(tail->textContents().isEmpty());
+    EXPECT_TRUE(tail->fillStyle()->draws());
+    EXPECT_TRUE(std::any_of(graphics.begin(), graphics.end(), [](const GraphicPtr &g) {
+        const auto *shape = dynamic_cast<const ShapedGraphic *>(g.get());
+        return shape && shape->textContents().plainText() == u"Start";
+    }));
 }
 
 TEST_F(ExportWritersTest, HostileNamesKeepTheVisioDrawingWellFormed)

@@ -41,18 +41,13 @@ QString polygonCoordinates(const QPainterPath &path, const QTransform &transform
 {
     QString coords;
     std::optional<QPointF> previous;
-    QPointF firstMove;
-    bool firstIsMove = path.elementCount() > 0 && path.elementAt(0).isMoveTo();
-    if (firstIsMove)
-        firstMove = QPointF(path.elementAt(0).x, path.elementAt(0).y);
     for (int index = 0; index < path.elementCount(); ++index) {
         const QPainterPath::Element element = path.elementAt(index);
-        // Curve data points are control points (or a curve's end, which the next element
-        // that is not curve data reaches): a curve's end is the last of its three points.
+        // Of a curve only its end is a vertex: the last of its three points.
         if (element.type == QPainterPath::CurveToElement)
             continue;
-        if (element.type == QPainterPath::CurveToDataElement
-            && index + 1 < path.elementCount() && path.elementAt(index + 1).type == QPainterPath::CurveToDataElement)
+        if (element.type == QPainterPath::CurveToDataElement && index + 1 < path.elementCount()
+            && path.elementAt(index + 1).type == QPainterPath::CurveToDataElement)
             continue;
         const QPointF point = transform.map(QPointF(element.x, element.y));
         if (previous && *previous == point)
@@ -62,8 +57,6 @@ QString polygonCoordinates(const QPainterPath &path, const QTransform &transform
         coords += QStringLiteral("%1,%2").arg(pixel(point.x())).arg(pixel(point.y()));
         previous = point;
     }
-    // A closed outline returns to its first point, which needs no second vertex.
-    Q_UNUSED(firstMove);
     return coords;
 }
 

@@ -107,7 +107,6 @@ void writeGeometry(QXmlStreamWriter &xml, const QPainterPath &path, int &section
         return;
     int row = 0;
     bool open = false;
-    QPointF first;
     QPointF current;
     auto begin = [&] {
         if (open)
@@ -134,12 +133,10 @@ void writeGeometry(QXmlStreamWriter &xml, const QPainterPath &path, int &section
             if (index == count - 1)
                 break; // a move at the end draws nothing
             begin();
-            first = p;
             point("MoveTo", p);
         } else if (element.isLineTo()) {
             if (!open) {
                 begin();
-                first = current;
                 point("MoveTo", current);
             }
             point("LineTo", p);
@@ -169,7 +166,6 @@ void writeGeometry(QXmlStreamWriter &xml, const QPainterPath &path, int &section
             current = end;
         }
     }
-    Q_UNUSED(first);
     if (open)
         xml.writeEndElement();
 }
@@ -328,6 +324,16 @@ std::vector<QPointF> linePoints(const Graphic &graphic)
     return {};
 }
 
+/// A filled graphic whose text does not wrap is written as the shape and, after it, its text
+/// in a shape of its own sized to the text.
+bool writtenInTwo(const Graphic &graphic)
+{
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    const auto fill = graphic.fillStyle();
+    return solid && !dynamic_cast<const ConnectedGraphic *>(&graphic) && !solid->autoWrap() && !graphic.isLineLabel()
+           && fill && fill->draws() && !solid->textContents().isEmpty();
+}
+
 } // namespace
 
 void VTVisioXMLExportFilter::writeGraphics(QXmlStreamWriter &xml, const GraphicList &graphics, VTModel &canvas,
@@ -338,17 +344,9 @@ void VTVisioXMLExportFilter::writeGraphics(QXmlStreamWriter &xml, const GraphicL
         const GraphicPtr &graphic = *it;
         if (!graphic)
             continue;
-        const auto *solid = dynamic_cast<const SolidGraphic *>(graphic.get());
-        const auto fill = graphic->fillStyle();
-        const bool split = solid && !dynamic_cast<const ConnectedGraphic *>(graphic.get()) && !solid->autoWrap()
-                           && !graphic->isLineLabel() && fill && fill->draws() && !solid->textContents().isEmpty();
-        if (split) {
-            // The filled shape, then its unwrapped text in a shape of its own sized to the text.
-            writeGraphic(xml, graphic, canvas, container, containerGroup, nullptr);
+        writeGraphic(xml, graphic, canvas, container, containerGroup, nullptr);
+        if (writtenInTwo(*graphic))
             writeGraphic(xml, graphic, canvas, container, containerGroup, graphic.get());
-        } else {
-            writeGraphic(xml, graphic, canvas, container, containerGroup, nullptr);
-        }
     }
     xml.writeEndElement();
 }
@@ -365,9 +363,7 @@ void VTVisioXMLExportFilter::writeGraphic(QXmlStreamWriter &xml, const GraphicPt
     }
     const bool textHolder = textOf != nullptr;
     const auto *solidGraphic = dynamic_cast<const SolidGraphic *>(&graphic);
-    const bool split = !textHolder && solidGraphic && !dynamic_cast<const ConnectedGraphic *>(&graphic)
-                       && !solidGraphic->autoWrap() && !graphic.isLineLabel() && graphic.fillStyle()
-                       && graphic.fillStyle()->draws() && !solidGraphic->textContents().isEmpty();
+    const bool split = !textHolder && writtenInTwo(graphic);
 
     const QString id = QString::number(++m_globalGraphicIndex);
     // Lines glued to a split graphic find its shape (not its text).

@@ -337,6 +337,49 @@ TEST_F(ExportDriverTest, ACancelledExportKeepsWhatWasThereBefore)
     EXPECT_EQ(entries(sandbox.path(QString())).filter(QStringLiteral("poster")), QStringList {QStringLiteral("poster.psd")});
 }
 
+TEST_F(ExportDriverTest, AQueuedPDFReportsItsPagesAndPagesPerSize)
+{
+    ExportHelper driver(document());
+    VTExportSettings settings = document().exportSettings();
+    settings.exportAreaType = VTExportAreaType::EntireDocument;
+    settings.multiPageExport = true;
+    driver.setExportSettings(settings);
+    ExportHelper::Request request;
+    request.path = sandbox.path(QStringLiteral("pages.pdf"));
+    request.type = ExportType::PDF;
+    request.sizes = {ScaledExport {1.0f, std::nullopt}, ScaledExport {2.0f, QStringLiteral("_2x")}};
+    std::optional<std::pair<int, int>> counts;
+    QStringList written;
+    ASSERT_TRUE(driver.replaceQueuedExport(request, [&](const QStringList &urls, const std::optional<QString> &, int count, int perSize) {
+        counts = {count, perSize};
+        written = urls;
+    }));
+    ASSERT_TRUE(ExportQueue::shared().waitUntilAllOperationsAreFinished(60000));
+    for (int turn = 0; turn < 5 && !counts; ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(*counts, std::make_pair(4, 2)); // two canvases at two sizes
+    // A document without a file names its PDFs "Untitled".
+    EXPECT_EQ(written, QStringList({sandbox.path(QStringLiteral("pages/Untitled.pdf")),
+                                    sandbox.path(QStringLiteral("pages/Untitled_2x.pdf"))}));
+}
+
+TEST_F(ExportDriverTest, MovingAFinishedExportReplacesTheDestinationOrLeavesIt)
+{
+    const QString destination = sandbox.path(QStringLiteral("chosen.png"));
+    ASSERT_TRUE(writeFile(destination, "the old file"));
+    const QString finished = sandbox.path(QStringLiteral("preview.png"));
+    ASSERT_TRUE(writeFile(finished, "the new file"));
+    Error error;
+    ASSERT_TRUE(ExportHelper::moveExport(finished, destination, true, &error)) << error.toString().toStdString();
+    EXPECT_EQ(readAll(destination), QByteArray("the new file"));
+    EXPECT_FALSE(QFileInfo::exists(finished));
+    // Nothing to move: the destination keeps what it has, and the caller hears why.
+    EXPECT_FALSE(ExportHelper::moveExport(finished, destination, false, &error));
+    EXPECT_FALSE(error.isNull());
+    EXPECT_EQ(readAll(destination), QByteArray("the new file"));
+}
+
 TEST(ExportSizesTest, RowsScaleAndNameTheirOutputs)
 {
     struct Case

@@ -4,7 +4,7 @@
 //   vantatavlo-export-bench pdf OUT.pdf           50 canvases of 400 shapes, one page each
 //   vantatavlo-export-bench psd SIDE OUT.psd      20 layers of shapes on a SIDE x SIDE canvas
 //   vantatavlo-export-bench layers SIDE DIR       the same 20 layers as PNG files (for the peers)
-//   vantatavlo-export-bench vdx OUT.vdx           10,000 shapes and 10,000 glued connectors
+//   vantatavlo-export-bench vdx [SHAPES] OUT.vdx  10,000 (or SHAPES) shapes and as many glued connectors
 // Prints "seconds S peak-kib K": the export alone (the document is built first) and the
 // process's peak resident memory.
 #include "bench/render/BenchCanvas.h"
@@ -126,7 +126,7 @@ int main(int argc, char **argv)
             type = ExportType::PSD;
             settings.drawTIFFBackground = false;
         } else {
-            gluedCanvas(*document.portfolio()->addModel(), 10000);
+            gluedCanvas(*document.portfolio()->addModel(), arguments.size() > 3 ? arguments.at(2).toInt() : 10000);
             type = ExportType::VisioXML;
         }
     });

@@ -334,7 +334,10 @@ TEST_F(ExportWritersTest, TheVisioDrawingIsReadByLibvisioAndByOurImportWithItsCo
         const ExportFixture::Run raw = run(QStringLiteral("vsd2raw"), {vdx});
         EXPECT_EQ(raw.exitCode, 0) << raw.errors.toStdString();
         EXPECT_EQ(raw.output.count(QStringLiteral("startPage")), 2);
-        EXPECT_GE(raw.output.count(QStringLiteral("startLayer")), 7) << raw.output.left(2000).toStdString();
+        // Every shape of both pages and the line are drawn.
+        const int shapes = int(drawing.plan->allGraphics().size() + drawing.site->allGraphics().size());
+        EXPECT_GE(raw.output.count(QStringLiteral("drawPath")), shapes) << raw.output.left(2000).toStdString();
+        EXPECT_GE(raw.output.count(QStringLiteral("startTextObject")), 5);
     }
 
 
@@ -421,6 +424,21 @@ TEST_F(ExportWritersTest, ALineGluedToAShapeWrittenWithItsTextApartStaysGlued)
         const auto *shape = dynamic_cast<const ShapedGraphic *>(g.get());
         return shape && shape->textContents().plainText() == u"Start";
     }));
+}
+
+TEST_F(ExportWritersTest, LibvisioReadsLinesWithoutLabels)
+{
+    REQUIRE_TOOL("vsd2raw");
+    VFWithoutUndo(document().undoManager(), [&] {
+        auto bare = LineGraphic::make({QPointF(10, 280), QPointF(390, 280)});
+        drawing.plan->addGraphic(bare);
+        bare->setTail(VTConnection(drawing.text));
+    });
+    const QString vdx = exportAs(ExportType::VisioXML, QStringLiteral("bare.vdx"));
+    const ExportFixture::Run raw = run(QStringLiteral("vsd2raw"), {vdx});
+    EXPECT_EQ(raw.exitCode, 0);
+    EXPECT_EQ(raw.output.count(QStringLiteral("startPage")), 2);
+    EXPECT_GE(raw.output.count(QStringLiteral("drawPath")), int(drawing.plan->allGraphics().size()));
 }
 
 TEST_F(ExportWritersTest, HostileNamesKeepTheVisioDrawingWellFormed)

@@ -471,7 +471,9 @@ void VTVisioXMLExportFilter::writeGraphic(QXmlStreamWriter &xml, const GraphicPt
 
     // Where the text sits.
     const GraphicPtr onlyLabel = lineGraphic && lineGraphic->labels().size() == 1 ? lineGraphic->labels().front() : nullptr;
-    xml.writeStartElement(QStringLiteral("TextXForm"));
+    // Graphics without a text frame get no TextXForm: an empty one stops libvisio's reader.
+    if (shaped || textHolder || onlyLabel)
+        xml.writeStartElement(QStringLiteral("TextXForm"));
     if (shaped || textHolder) {
         const double w = frame.width();
         const double h = frame.height();
@@ -494,7 +496,8 @@ void VTVisioXMLExportFilter::writeGraphic(QXmlStreamWriter &xml, const GraphicPt
         const auto *labelSolid = dynamic_cast<const SolidGraphic *>(onlyLabel.get());
         realElement(xml, "TxtAngle", radians(labelSolid ? labelSolid->textRotation() : 0.0));
     }
-    xml.writeEndElement();
+    if (shaped || textHolder || onlyLabel)
+        xml.writeEndElement();
 
     if (graphic.isLocked() && !textHolder) {
         xml.writeStartElement(QStringLiteral("Protection"));

@@ -13,8 +13,9 @@
 #include <memory>
 #include <optional>
 
-class QSettings;
 class VTModel;
+
+class QSettings;
 
 struct TAVLOUI_EXPORT RenderPreferences
 {
@@ -33,8 +34,8 @@ struct TAVLOUI_EXPORT RenderPreferences
     static RenderPreferences fromValues(const QVariant &jpegCompression, const QVariant &epsPreview);
 };
 
-/// One image an export renders: a clipping area and shape and a scale, and, for the export code
-/// that writes several images, the file name, the canvas and the graphics to draw.
+/// One output file of an export: a clipping area and shape and a scale for the renderer,
+/// and the file's name, canvas and graphics for the export that plans it.
 struct ExportImageSpecifier
 {
     /// The zero rectangle leaves the renderer's bounds as they are.
@@ -43,6 +44,6 @@ struct ExportImageSpecifier
     float scale = 1.0f;
     QString filename;
     std::shared_ptr<VTModel> model;
-    /// None: everything the clipping area covers.
+    /// None: what the canvas exports by itself.
     std::optional<GraphicList> graphics;
 };

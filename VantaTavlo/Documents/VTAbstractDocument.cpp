@@ -213,6 +213,11 @@ QString VTAbstractDocument::plainFileName(const QString &title, const QString &f
     return name.trimmed().isEmpty() ? fallback : name;
 }
 
+void VTAbstractDocument::synchronizeWindowTitlesWithDocumentName()
+{
+    NotificationCenter::defaultCenter().post(DocumentNameDidChangeNotification, this);
+}
+
 QString VTAbstractDocument::displayName() const
 {
     if (fileURL().isEmpty())

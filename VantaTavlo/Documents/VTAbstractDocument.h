@@ -36,6 +36,10 @@ class VANTATAVLOAPP_EXPORT VTAbstractDocument : public GraphDocument
 public:
     /// Posted with the document as sender after a successful revert.
     static inline const QString DocumentRevertedNotification = QStringLiteral("DocumentReverted");
+    /// Posted with the document as sender when its name changed (a save in a new place): its
+    /// windows take the new name into their titles.
+    static inline const QString DocumentNameDidChangeNotification = QStringLiteral("VTDocumentNameDidChange");
+    void synchronizeWindowTitlesWithDocumentName();
 
     /// Writes a non-native type (an export) of a document to a path, in place of the export
     /// driver (tests install one).

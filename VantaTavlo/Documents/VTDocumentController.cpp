@@ -473,6 +473,7 @@ bool VTDocumentController::saveDocumentAs(VTAbstractDocument &document, const QS
         return false;
     m_autosaver.discard(document);
     noteNewRecentDocumentURL(path);
+    document.synchronizeWindowTitlesWithDocumentName();
     return true;
 }
 

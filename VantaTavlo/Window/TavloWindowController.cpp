@@ -145,6 +145,9 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
         VTAbstractDocument::DocumentRevertedNotification, document.get(), [this](const Notification &) {
             windowDidReload();
         }));
+    m_documentTokens.push_back(NotificationCenter::defaultCenter().addObserver(
+        VTAbstractDocument::DocumentNameDidChangeNotification, document.get(),
+        [this](const Notification &) { synchronizeWindowTitleWithDocumentName(); }));
     setInitialPropertyListRepresentation(document->windowInfo());
     m_hasInitialInfo = true;
     setViewModel(viewModelForDocument(*document));

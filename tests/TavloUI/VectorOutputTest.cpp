@@ -9,6 +9,7 @@
 #include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Model/VTModel.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
@@ -105,6 +106,36 @@ TEST_F(VectorOutput, PDFPassesQpdfAndCarriesPageBoxAnnotationsAndInformation)
                                                  : "/Rect [\n    20\n    140\n    140\n    220\n  ]";
         EXPECT_TRUE(text.contains(rect)) << "link rectangle in page coordinates";
     }
+}
+
+TEST_F(VectorOutput, EveryPDFCarriesItsDocumentsInformationUnasked)
+{
+    if (!haveTool("pdfinfo"))
+        GTEST_SKIP() << "pdfinfo is needed";
+    doc.document->setCreator(QStringLiteral("Ada"));
+    doc.document->setLastModifier(QStringLiteral("Ada"));
+    doc.document->setFileURL(QStringLiteral("/nowhere/Floor plan.tavlo"));
+    // One canvas, as the clipboard and single-canvas exports make it: nobody passes information.
+    VTGraphic2Image renderer(doc.canvas->graphics(), doc.canvas, true);
+    renderer.setBounds(QRectF(0, 0, RenderTestDocument::Width, RenderTestDocument::Height));
+    const auto pdf = renderer.pdfRepresentation();
+    ASSERT_TRUE(pdf);
+    const auto info = runTool("pdfinfo", {write(QStringLiteral("unasked.pdf"), *pdf)});
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->contains("Title:           Floor plan")) << info->toStdString();
+    EXPECT_TRUE(info->contains("Author:          Ada")) << info->toStdString();
+    EXPECT_TRUE(info->contains("Creator:         ")) << info->toStdString();
+
+    // Graphics of no document still say what made them: the running program.
+    VTGraphic2Image loose(doc.canvas->graphics(), nullptr, true);
+    loose.setBounds(QRectF(0, 0, RenderTestDocument::Width, RenderTestDocument::Height));
+    const auto loosePDF = loose.pdfRepresentation();
+    ASSERT_TRUE(loosePDF);
+    const auto looseInfo = runTool("pdfinfo", {write(QStringLiteral("loose.pdf"), *loosePDF)});
+    ASSERT_TRUE(looseInfo);
+    EXPECT_TRUE(looseInfo->contains("Creator:         " + QCoreApplication::applicationName().toUtf8()))
+        << looseInfo->toStdString();
+    EXPECT_FALSE(looseInfo->contains("Title:")) << looseInfo->toStdString();
 }
 
 TEST_F(VectorOutput, NotesStayOutUnlessTheExportAsksForThem)

@@ -237,6 +237,42 @@ TEST_F(DocumentEndToEndTest, RevertGoesBackToTheFileAndForgetsTheAutosave)
     EXPECT_TRUE(next.pendingRecoveries().isEmpty());
 }
 
+TEST_F(DocumentEndToEndTest, DuplicateAndSaveAsGoThroughTheFileMenu)
+{
+    auto document = openAndChange();
+    ASSERT_TRUE(document);
+    const QStringList titles = canvasTitles(*document);
+    ASSERT_TRUE(delegate.router().perform(CommandIds::DuplicateDocument));
+    auto copy = controller.topmostDocument();
+    ASSERT_TRUE(copy && copy != document);
+    EXPECT_TRUE(copy->fileURL().isEmpty()) << "the copy is untitled";
+    EXPECT_EQ(canvasTitles(*copy), titles) << "with the unsaved edit";
+    EXPECT_TRUE(document->isDocumentEdited()) << "the original is untouched";
+
+    // Save of the untitled copy asks where (here through the panel hook), then writes there.
+    const QString chosen = sandbox.path(QStringLiteral("copy.tavlo"));
+    QStringList asked;
+    controller.hooks().chooseSavePath = [&](VTAbstractDocument &, QWidget *, const QString &proposed, const QString &title) {
+        asked << title << QFileInfo(proposed).fileName();
+        return chosen;
+    };
+    ASSERT_TRUE(delegate.router().validate(CommandIds::SaveDocument).enabled) << "untitled documents can be saved";
+    ASSERT_TRUE(delegate.router().perform(CommandIds::SaveDocument));
+    EXPECT_EQ(asked, (QStringList {QStringLiteral("Save As"), QStringLiteral("Untitled.tavlo")}));
+    EXPECT_EQ(copy->fileURL(), chosen);
+    EXPECT_FALSE(copy->isDocumentEdited());
+    EXPECT_TRUE(controller.recentDocumentURLs().contains(chosen));
+
+    // A cancelled panel writes nothing and keeps the document as it was.
+    controller.hooks().chooseSavePath = [](VTAbstractDocument &, QWidget *, const QString &, const QString &) {
+        return QString();
+    };
+    const QByteArray before = contents(chosen);
+    ASSERT_TRUE(delegate.router().perform(CommandIds::SaveDocumentAs));
+    EXPECT_EQ(copy->fileURL(), chosen);
+    EXPECT_EQ(contents(chosen), before);
+}
+
 TEST_F(DocumentEndToEndTest, OpeningTheSameFileTwiceAnswersTheOpenDocument)
 {
     bool alreadyOpen = false;

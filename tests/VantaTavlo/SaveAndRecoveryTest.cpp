@@ -199,6 +199,12 @@ std::vector<std::pair<QString, Driver::Step>> stepsFor(const QByteArray &stage, 
             return document && QFileInfo(document->fileURL()).absoluteFilePath() == QFileInfo(target).absoluteFilePath()
                    && QFileInfo::exists(target) && !document->isDocumentEdited();
         });
+        add("the window is titled by the new name", [] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (widget->isVisible() && widget->windowTitle().contains(QStringLiteral("Floor plan")))
+                    return true;
+            return false;
+        });
         add("View > New Canvas again", [] { return choose(QStringLiteral("New Canvas")); });
         add("File > Save, in place", [] { return choose(QStringLiteral("Save")); });
         add("no panel, and the file has every canvas", [target] {

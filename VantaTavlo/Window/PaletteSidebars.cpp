@@ -194,6 +194,12 @@ QWidget *PaletteSidebars::rightSidebar() const
     return m_right;
 }
 
+int PaletteSidebars::sidebarsWidth() const
+{
+    const int handles = m_splitter ? 2 * m_splitter->handleWidth() : 0;
+    return (m_left ? m_left->sizeHint().width() : 0) + (m_right ? m_right->sizeHint().width() : 0) + handles;
+}
+
 void PaletteSidebars::setViewModel(TavloViewModelInterface *viewModel)
 {
     if (m_viewModel == viewModel)
@@ -250,7 +256,10 @@ void PaletteSidebars::fitSidebars()
     const int left = m_left->sizeHint().width();
     const int right = m_right->sizeHint().width();
     // In a window too narrow for both sidebars beside a usable canvas they stay folded away.
-    if (total >= left + right + minimumCanvasWidth)
+    int canvasNeeds = minimumCanvasWidth;
+    if (auto *scroll = m_canvasPane ? m_canvasPane->findChild<QScrollArea *>() : nullptr; scroll && scroll->widget())
+        canvasNeeds = std::min(canvasNeeds, scroll->widget()->sizeHint().width());
+    if (total >= left + right + canvasNeeds)
         m_splitter->setSizes({left, total - left - right, right});
     else
         m_splitter->setSizes({0, total, 0});

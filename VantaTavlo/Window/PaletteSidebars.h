@@ -37,6 +37,8 @@ public:
     QSplitter *splitter() const { return m_splitter; }
     QWidget *leftSidebar() const;
     QWidget *rightSidebar() const;
+    /// The width both sidebars take when they show.
+    int sidebarsWidth() const;
     /// Hands a new view model to the palettes (null: none).
     void setViewModel(TavloViewModelInterface *viewModel);
 

@@ -485,6 +485,8 @@ QRectF TavloWindowController::standardFrame() const
         const QMenuBar *menus = m_window->menuBar();
         input.toolbarHeight = menus && !menus->isNativeMenuBar() ? menus->sizeHint().height() : 0;
         input.minimumSize = m_window->minimumSizeHint().expandedTo(QSize(200, 150));
+        if (m_paletteSidebars)
+            input.sidebarsWidth = m_paletteSidebars->sidebarsWidth();
     }
     input.currentFrame = m_currentWindowFrame.isEmpty() ? windowFrameInDesktop() : m_currentWindowFrame;
     return WindowFrames::standardFrame(input);

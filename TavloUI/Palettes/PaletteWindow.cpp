@@ -38,10 +38,7 @@ void PaletteWindow::rehome(PaletteModel &model, const PaletteEnvironment &enviro
     m_model = &model;
     QLayout *box = layout();
     while (QLayoutItem *item = box->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
+        PaletteRecordView::discard(item->widget());
         delete item;
     }
     PaletteEnvironment env = environment.withGroup(m_group);
@@ -130,8 +127,7 @@ void PaletteWindowOpener::modelWillGoAway(PaletteModel &model)
         // The last document window is going: its floating windows go too, keeping their records
         // as they are, so they open again with the next window.
         openWindows().removeAll(window);
-        window->hide();
-        window->deleteLater();
+        PaletteRecordView::discard(window);
     }
 }
 

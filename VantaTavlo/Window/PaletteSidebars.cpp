@@ -221,10 +221,7 @@ void PaletteSidebars::showSidebars()
                           const QString &name) {
         if (!pane)
             return;
-        if (QWidget *old = pane->takeWidget()) {
-            old->hide();
-            old->deleteLater();
-        }
+        PaletteRecordView::discard(pane->takeWidget());
         host = new PaletteSidebarHost(environmentFor(group), name);
         pane->setWidget(host);
     };
@@ -232,10 +229,7 @@ void PaletteSidebars::showSidebars()
     replace(m_rightPane, m_right, m_model->rightSidebar(), QStringLiteral("rightPaletteSidebar"));
     fitSidebars();
     if (m_canvasPane) {
-        if (m_rulerAccessory) {
-            m_rulerAccessory->hide();
-            m_rulerAccessory->deleteLater();
-        }
+        PaletteRecordView::discard(m_rulerAccessory);
         m_rulerAccessory = m_model->rulerAccessoryHostingView(m_viewModel, environmentFor(m_model->rulerBar()));
         static_cast<QVBoxLayout *>(m_canvasPane->layout())->insertWidget(0, m_rulerAccessory);
     }

@@ -166,6 +166,8 @@ void TavloWindowController::setViewModel(const std::shared_ptr<WindowViewModel> 
     m_viewModel = viewModel;
     if (TavloView *view = tavloView())
         view->setViewModel(viewModel);
+    if (m_paletteSidebars)
+        m_paletteSidebars->setViewModel(viewModel.get());
     if (viewModel)
         displayModel(viewModel->currentModel());
 }

@@ -35,24 +35,43 @@ void PaletteRecordView::scheduleRebuild()
     });
 }
 
+void PaletteRecordView::retire()
+{
+    m_retired = true;
+    m_rebuildScheduled = false;
+    m_tokens.clear();
+    for (PaletteRecordView *inner : findChildren<PaletteRecordView *>())
+        if (!inner->m_retired)
+            inner->retire();
+}
+
+void PaletteRecordView::discard(QWidget *view)
+{
+    if (!view)
+        return;
+    if (auto *record = qobject_cast<PaletteRecordView *>(view))
+        record->retire();
+    for (PaletteRecordView *inner : view->findChildren<PaletteRecordView *>())
+        inner->retire();
+    view->hide();
+    view->deleteLater();
+}
+
 void PaletteRecordView::rebuildNow()
 {
     m_rebuildScheduled = false;
+    if (m_retired)
+        return;
     m_tokens.clear();
     if (QLayout *old = layout()) {
         while (QLayoutItem *item = old->takeAt(0)) {
-            if (QWidget *widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
+            discard(item->widget());
             delete item;
         }
         delete old;
     }
     for (QObject *child : children())
-        if (auto *widget = qobject_cast<QWidget *>(child); widget && !widget->isWindow()) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        if (auto *widget = qobject_cast<QWidget *>(child); widget && !widget->isWindow())
+            discard(widget);
     build();
 }

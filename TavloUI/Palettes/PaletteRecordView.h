@@ -25,6 +25,11 @@ public:
     const PaletteEnvironment &environment() const { return m_environment; }
     /// Builds the content now (also what the first show does).
     void rebuildNow();
+    /// Stops following the records, for good, in this view and every record view inside it: a
+    /// view on its way out must not build again with objects that may be gone by then.
+    void retire();
+    /// Hides `view`, retires the record views in it and deletes it on a later turn.
+    static void discard(QWidget *view);
 
 protected:
     /// Fills the view; the view is empty (no layout items, no watched records) when it is called.
@@ -40,4 +45,5 @@ private:
     PaletteEnvironment m_environment;
     std::vector<NotificationToken> m_tokens;
     bool m_rebuildScheduled = false;
+    bool m_retired = false;
 };

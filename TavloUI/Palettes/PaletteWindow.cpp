@@ -5,6 +5,7 @@
 #include "PaletteTabGroupView.h"
 
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -30,6 +31,19 @@ PaletteWindow::PaletteWindow(const PaletteWindowData &record, PaletteModel &mode
     if (record.frame.isValid() && !record.frame.isEmpty())
         setGeometry(record.frame.toRect());
     openWindows().append(this);
+}
+
+void PaletteWindow::rehome(PaletteModel &model, const PaletteEnvironment &environment)
+{
+    m_model = &model;
+    QLayout *box = layout();
+    while (QLayoutItem *item = box->takeAt(0)) {
+        PaletteRecordView::discard(item->widget());
+        delete item;
+    }
+    PaletteEnvironment env = environment.withGroup(m_group);
+    env.paletteModel = &model;
+    box->addWidget(new PaletteWindowContainerView(env));
 }
 
 QList<PaletteWindow *> PaletteWindow::paletteWindows()
@@ -79,15 +93,42 @@ void PaletteWindowOpener::openWindow(const PaletteWindowData &record, PaletteMod
         }
     }
     PaletteEnvironment environment;
-    environment.viewModel = viewModel;
+    for (const Home &home : m_homes)
+        if (home.model == &model)
+            environment = home.environment;
+    environment.viewModel = viewModel ? viewModel : environment.viewModel;
     environment.paletteModel = &model;
-    environment.windowController = m_windowController;
+    if (!environment.windowController)
+        environment.windowController = m_windowController;
     PaletteWindowDataManager::shared().update(record.autosaveID,
                                               [](PaletteWindowData &r) { r.state = PaletteWindowState::open; });
     auto *window = new PaletteWindow(record, model, environment);
     if (startPoint)
         window->move(startPoint->toPoint());
     window->show();
+}
+
+void PaletteWindowOpener::modelDidAppear(PaletteModel &model, const PaletteEnvironment &environment)
+{
+    m_homes.append({&model, environment});
+}
+
+void PaletteWindowOpener::modelWillGoAway(PaletteModel &model)
+{
+    m_homes.erase(std::remove_if(m_homes.begin(), m_homes.end(), [&](const Home &home) { return home.model == &model; }),
+                  m_homes.end());
+    for (PaletteWindow *window : PaletteWindow::paletteWindows()) {
+        if (window->model() != &model)
+            continue;
+        if (!m_homes.isEmpty()) {
+            window->rehome(*m_homes.first().model, m_homes.first().environment);
+            continue;
+        }
+        // The last document window is going: its floating windows go too, keeping their records
+        // as they are, so they open again with the next window.
+        openWindows().removeAll(window);
+        PaletteRecordView::discard(window);
+    }
 }
 
 void PaletteWindowOpener::closeWindowShowing(const QUuid &groupId)

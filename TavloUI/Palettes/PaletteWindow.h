@@ -18,6 +18,9 @@ public:
     PaletteWindow(const PaletteWindowData &record, PaletteModel &model, const PaletteEnvironment &environment);
     const QUuid &autosaveID() const { return m_autosaveID; }
     const PaletteContainerGroupPtr &group() const { return m_group; }
+    PaletteModel *model() const { return m_model; }
+    /// Shows the window's palettes for another window's model (its own is going away).
+    void rehome(PaletteModel &model, const PaletteEnvironment &environment);
 
     /// The floating palette windows open now.
     static QList<PaletteWindow *> paletteWindows();
@@ -49,6 +52,17 @@ public:
     void closeWindowShowing(const QUuid &groupId) override;
     void setWindowController(PaletteWindowControllerInterface *controller) { m_windowController = controller; }
 
+    /// The models of the document windows open now: floating windows whose model goes away move
+    /// to another one, and go away with the last.
+    void modelDidAppear(PaletteModel &model, const PaletteEnvironment &environment);
+    void modelWillGoAway(PaletteModel &model);
+
 private:
+    struct Home
+    {
+        PaletteModel *model;
+        PaletteEnvironment environment;
+    };
     PaletteWindowControllerInterface *m_windowController;
+    QList<Home> m_homes;
 };

@@ -6,6 +6,7 @@
 #include <TavloUI/Palettes/PaletteRecordView.h>
 #include <TavloUI/Palettes/PaletteWindow.h>
 
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMainWindow>
@@ -69,7 +70,8 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
         pane->setObjectName(name);
         pane->setWidgetResizable(true);
         pane->setFrameShape(QFrame::NoFrame);
-        pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        pane->setMinimumWidth(0);
         return pane;
     };
     m_leftPane = makePane(QStringLiteral("leftPaletteSidebarPane"));
@@ -91,7 +93,14 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setStretchFactor(2, 0);
     window.setCentralWidget(m_splitter);
+    // The sidebars take their width only while the canvas keeps room; a person who moves a
+    // divider decides from then on.
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { m_userArranged = true; });
+    window.installEventFilter(this);
     m_model->setDelegate(this);
+    PaletteEnvironment home = environmentFor(nullptr);
+    home.windowController = nullptr; // the floating windows outlive this window
+    windowOpener().modelDidAppear(*m_model, home);
     m_model->makeWindows(viewModel);
     // A window restored from its saved state has taken its view states over by then.
     QTimer::singleShot(0, this, [this] { m_model->setViewRestorationFinished(true); });
@@ -158,6 +167,7 @@ void PaletteSidebars::restoreViewState(const PlistDictionary &state)
 PaletteSidebars::~PaletteSidebars()
 {
     m_model->setDelegate(nullptr);
+    windowOpener().modelWillGoAway(*m_model);
     // The sidebars go before the model they show.
     delete m_leftPane.data();
     delete m_rightPane.data();
@@ -184,6 +194,12 @@ QWidget *PaletteSidebars::rightSidebar() const
     return m_right;
 }
 
+int PaletteSidebars::sidebarsWidth() const
+{
+    const int handles = m_splitter ? 2 * m_splitter->handleWidth() : 0;
+    return (m_left ? m_left->sizeHint().width() : 0) + (m_right ? m_right->sizeHint().width() : 0) + handles;
+}
+
 void PaletteSidebars::setViewModel(TavloViewModelInterface *viewModel)
 {
     if (m_viewModel == viewModel)
@@ -205,24 +221,42 @@ void PaletteSidebars::showSidebars()
                           const QString &name) {
         if (!pane)
             return;
-        if (QWidget *old = pane->takeWidget()) {
-            old->hide();
-            old->deleteLater();
-        }
+        PaletteRecordView::discard(pane->takeWidget());
         host = new PaletteSidebarHost(environmentFor(group), name);
         pane->setWidget(host);
-        pane->setMinimumWidth(host->minimumSizeHint().width());
     };
     replace(m_leftPane, m_left, m_model->leftSidebar(), QStringLiteral("leftPaletteSidebar"));
     replace(m_rightPane, m_right, m_model->rightSidebar(), QStringLiteral("rightPaletteSidebar"));
+    fitSidebars();
     if (m_canvasPane) {
-        if (m_rulerAccessory) {
-            m_rulerAccessory->hide();
-            m_rulerAccessory->deleteLater();
-        }
+        PaletteRecordView::discard(m_rulerAccessory);
         m_rulerAccessory = m_model->rulerAccessoryHostingView(m_viewModel, environmentFor(m_model->rulerBar()));
         static_cast<QVBoxLayout *>(m_canvasPane->layout())->insertWidget(0, m_rulerAccessory);
     }
+}
+
+bool PaletteSidebars::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+        fitSidebars();
+    return QObject::eventFilter(watched, event);
+}
+
+void PaletteSidebars::fitSidebars()
+{
+    if (m_userArranged || !m_splitter || !m_window || !m_left || !m_right)
+        return;
+    const int total = m_window->width();
+    const int left = m_left->sizeHint().width();
+    const int right = m_right->sizeHint().width();
+    // In a window too narrow for both sidebars beside a usable canvas they stay folded away.
+    int canvasNeeds = minimumCanvasWidth;
+    if (auto *scroll = m_canvasPane ? m_canvasPane->findChild<QScrollArea *>() : nullptr; scroll && scroll->widget())
+        canvasNeeds = std::min(canvasNeeds, scroll->widget()->sizeHint().width());
+    if (total >= left + right + canvasNeeds)
+        m_splitter->setSizes({left, total - left - right, right});
+    else
+        m_splitter->setSizes({0, total, 0});
 }
 
 void PaletteSidebars::onCanvasToolPaletteChanged(PaletteModel &)

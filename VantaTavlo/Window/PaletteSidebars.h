@@ -37,6 +37,8 @@ public:
     QSplitter *splitter() const { return m_splitter; }
     QWidget *leftSidebar() const;
     QWidget *rightSidebar() const;
+    /// The width both sidebars take when they show.
+    int sidebarsWidth() const;
     /// Hands a new view model to the palettes (null: none).
     void setViewModel(TavloViewModelInterface *viewModel);
 
@@ -51,7 +53,14 @@ public:
     void collapseSplitViewItem(const PaletteContainer &container) override;
     void closeAllPopovers() override;
 
+    /// The narrowest canvas the sidebars leave beside them when they show.
+    static constexpr int minimumCanvasWidth = 480;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void fitSidebars();
     PaletteEnvironment environmentFor(const PaletteContainerGroupPtr &group);
     void showSidebars();
 
@@ -65,4 +74,5 @@ private:
     QPointer<QScrollArea> m_rightPane;
     QPointer<PaletteSidebarHost> m_left;
     QPointer<PaletteSidebarHost> m_right;
+    bool m_userArranged = false;
 };

@@ -183,6 +183,8 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
         view->setViewModel(viewModel);
     if (m_window)
         m_window->windowStatusBar()->setViewModel(viewModel);
+    if (m_paletteSidebars)
+        m_paletteSidebars->setViewModel(viewModel.get());
     if (!viewModel)
         return;
     // The view model decides what the window shows: the canvas and its zoom, and the title.
@@ -549,6 +551,8 @@ QRectF TavloWindowController::standardFrame() const
         if (const QStatusBar *status = m_window->statusBar())
             input.toolbarHeight += status->sizeHint().height();
         input.minimumSize = m_window->minimumSizeHint().expandedTo(QSize(200, 150));
+        if (m_paletteSidebars)
+            input.sidebarsWidth = m_paletteSidebars->sidebarsWidth();
     }
     input.currentFrame = m_currentWindowFrame.isEmpty() ? windowFrameInDesktop() : m_currentWindowFrame;
     return WindowFrames::standardFrame(input);

@@ -113,6 +113,10 @@ QRectF standardFrame(const StandardFrameInput &input)
         content += QSizeF(input.verticalRulerWidth, input.horizontalRulerHeight);
     QSizeF size = content + QSizeF(2 * input.scrollFrameMargin, 2 * input.scrollFrameMargin);
     size.rheight() += input.toolbarHeight;
+    // The sidebars widen the window while it stays well inside the screen; a window that would
+    // fill it keeps the canvas's width and folds its sidebars away.
+    if (input.screenVisibleFrame.isEmpty() || size.width() + input.sidebarsWidth <= 0.9 * input.screenVisibleFrame.width())
+        size.rwidth() += input.sidebarsWidth;
     size += QSizeF(-3, 31);
     if (!input.screenVisibleFrame.isEmpty())
         size = size.boundedTo(input.screenVisibleFrame.size());

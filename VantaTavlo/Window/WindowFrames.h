@@ -86,6 +86,7 @@ struct StandardFrameInput
     double verticalRulerWidth = 0;
     double scrollFrameMargin = 0; ///< what the scroll view adds around its content, per side
     double toolbarHeight = 0;     ///< 0 when no toolbar is shown
+    double sidebarsWidth = 0;     ///< what the palette sidebars beside the canvas need, if there is room
     QRectF screenVisibleFrame;
     QSizeF minimumSize;
     QRectF currentFrame;

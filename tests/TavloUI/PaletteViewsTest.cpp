@@ -20,6 +20,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtGui/QDragEnterEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -190,6 +191,24 @@ TEST_F(PaletteViewsTest, AColumnTakesTheFirstFormThatApplies)
     model->setAutoCollapsePalettes(true);
     QApplication::processEvents();
     EXPECT_EQ(view.form(), Form::layout);
+}
+
+TEST_F(PaletteViewsTest, ADiscardedViewNeverBuildsAgain)
+{
+    auto fixed = PaletteContainer::make({PaletteGroup::make({Palette::make(T::fill)}), PaletteGroup::make({Palette::make(T::line)})});
+    model->setAutoCollapsePalettes(false);
+    auto *view = new PaletteSidebarContainer(fixed, environment());
+    QPointer<PaletteSidebarContainer> watched(view);
+    EXPECT_EQ(view->form(), PaletteSidebarContainer::Form::scroll);
+    PaletteRecordView::discard(view);
+    // A change that would rebuild it comes before the deletion; the model goes right after.
+    model->setAutoCollapsePalettes(true);
+    QApplication::processEvents();
+    ASSERT_FALSE(watched.isNull());
+    EXPECT_EQ(view->form(), PaletteSidebarContainer::Form::scroll);
+    model.reset();
+    settle();
+    EXPECT_TRUE(watched.isNull());
 }
 
 TEST_F(PaletteViewsTest, ColumnWidthsFollowTheirKind)

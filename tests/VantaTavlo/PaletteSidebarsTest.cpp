@@ -15,6 +15,7 @@
 #include <TavloUI/Palettes/PaletteDragData.h>
 #include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PaletteSidebar.h>
+#include <TavloUI/Palettes/PaletteWindow.h>
 
 #include <Vanta/Error.h>
 
@@ -172,6 +173,34 @@ TEST_F(PaletteSidebarsTest, TheWindowsRestorableStateKeepsCompactColumns)
     settle();
     EXPECT_TRUE(model.containerCompactState().value(column->id()));
     EXPECT_TRUE(model.viewRestorationFinished());
+}
+
+TEST_F(PaletteSidebarsTest, FloatingWindowsOutliveTheDocumentWindowThatOpenedThem)
+{
+    PaletteWindowDataManager::shared().setWindows({});
+    const QString first = sandbox.path(QStringLiteral("First.tavlo")), second = sandbox.path(QStringLiteral("Second.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(first, 1) && AppTestSupport::writeDocument(second, 1));
+    auto one = open(first);
+    TavloWindowController *oneController = controllerOf(one);
+    PaletteModel &oneModel = oneController->paletteSidebars()->paletteModel();
+    const PaletteWindowData record = oneModel.windowData(PaletteGroup::make({Palette::make(PaletteType::fill)}));
+    PaletteModel::windowPresenter()->openWindow(record, oneModel, nullptr, std::nullopt);
+    ASSERT_EQ(PaletteWindow::paletteWindows().size(), 1);
+    PaletteWindow *floating = PaletteWindow::paletteWindows().first();
+
+    auto two = open(second);
+    PaletteModel *twoModel = &controllerOf(two)->paletteSidebars()->paletteModel();
+    ASSERT_TRUE(oneController->window()->close());
+    settle();
+    ASSERT_EQ(PaletteWindow::paletteWindows().size(), 1);
+    EXPECT_EQ(floating->model(), twoModel);
+
+    ASSERT_TRUE(controllerOf(two)->window()->close());
+    settle();
+    EXPECT_TRUE(PaletteWindow::paletteWindows().isEmpty());
+    ASSERT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().first().state, PaletteWindowState::open);
+    PaletteWindowDataManager::shared().setWindows({});
 }
 
 } // namespace

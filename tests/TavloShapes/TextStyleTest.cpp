@@ -192,6 +192,33 @@ TEST_F(TextStyleTest, NewTextStartsInTheStyleAndCopiesBindToTheirDocumentsStyles
     EXPECT_TRUE(empty->textStyle()->cascadesOn(heading.get()));
 }
 
+TEST_F(TextStyleTest, NamedStylesComeAndGoWithUndo)
+{
+    VSStyleContext &styles = model.portfolio.styleContext();
+    VSNamedStylePtr first, second;
+    model.step([&] { first = styles.addNamedStyle(QStringLiteral("Note")); });
+    model.step([&] { second = styles.addNamedStyle(QStringLiteral("Note")); });
+    EXPECT_EQ(second->name(), QStringLiteral("Note 2"));
+    EXPECT_NE(second->identifier(), first->identifier());
+
+    model.step([&] { styles.removeNamedStyle(first); });
+    EXPECT_EQ(styles.namedStyles(), (VSNamedStyleList {second}));
+    ASSERT_TRUE(model.undo.undo());
+    EXPECT_EQ(styles.namedStyles(), (VSNamedStyleList {first, second}));
+    ASSERT_TRUE(model.undo.undo());
+    EXPECT_EQ(styles.namedStyles(), (VSNamedStyleList {first}));
+    ASSERT_TRUE(model.undo.redo());
+    EXPECT_EQ(styles.namedStyles(), (VSNamedStyleList {first, second}));
+
+    // Renaming and changing a named style undo like any other edit.
+    model.step([&] { second->setName(QStringLiteral("Aside"), true); });
+    model.step([&] { second->setValue(true, A::fontItalic(), true); });
+    ASSERT_TRUE(model.undo.undo());
+    ASSERT_TRUE(model.undo.undo());
+    EXPECT_EQ(second->name(), QStringLiteral("Note 2"));
+    EXPECT_FALSE(second->definesAttributeLocally(A::fontItalic()));
+}
+
 TEST_F(TextStyleTest, ParagraphAttributesFollowTheStyleToo)
 {
     VSNamedStylePtr body;

@@ -4,6 +4,7 @@
 #include "support/ImportTestSupport.h"
 #include "support/VisioTestSupport.h"
 
+#include <XML/MetafilePicture.h>
 #include <XML/TPVisioXMLImporter.h>
 #include <XML/VTVisioBinaryFilter.h>
 #include <XML/VisioGraphicQueries.h>
@@ -26,6 +27,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -685,4 +687,126 @@ TEST(VisioImportTest, PrintSettingsBecomeThePageSetup)
     const VTModel &canvas = *imported.document->portfolio()->models().front();
     EXPECT_EQ(canvas.canvasSize(), QSizeF(792, 612));
     EXPECT_EQ(canvas.pageOrientation(), 1);
+}
+
+namespace {
+
+void appendU16(QByteArray &bytes, quint16 value)
+{
+    bytes.append(char(value & 0xff)).append(char(value >> 8));
+}
+
+void appendU32(QByteArray &bytes, quint32 value)
+{
+    appendU16(bytes, quint16(value & 0xffff));
+    appendU16(bytes, quint16(value >> 16));
+}
+
+/// A Windows metafile of one inch square (placeable header) filled with a red rectangle.
+QByteArray redSquareWMF()
+{
+    QByteArray records;
+    const auto record = [&records](quint16 function, std::initializer_list<quint16> parameters) {
+        appendU32(records, quint32(3 + parameters.size()));
+        appendU16(records, function);
+        for (quint16 parameter : parameters)
+            appendU16(records, parameter);
+    };
+    record(0x020B, {0, 0});                // window origin
+    record(0x020C, {1000, 1000});          // window extent
+    record(0x02FC, {0, 0x00ff, 0x0000, 0}); // a solid red brush
+    record(0x012D, {0});                   // selected
+    record(0x041B, {1000, 1000, 0, 0});    // the rectangle
+    record(0x0000, {});                    // end
+    QByteArray header;
+    appendU16(header, 1);
+    appendU16(header, 9);
+    appendU16(header, 0x0300);
+    appendU32(header, quint32((18 + records.size()) / 2));
+    appendU16(header, 1);
+    appendU32(header, 7);
+    appendU16(header, 0);
+    QByteArray placeable;
+    appendU32(placeable, 0x9AC6CDD7);
+    for (quint16 value : {0, 0, 0, 1000, 1000, 1000})
+        appendU16(placeable, value);
+    appendU32(placeable, 0);
+    quint16 checksum = 0;
+    for (int i = 0; i < 20; i += 2)
+        checksum ^= quint16(quint8(placeable[i]) | (quint8(placeable[i + 1]) << 8));
+    appendU16(placeable, checksum);
+    return placeable + header + records;
+}
+
+/// An enhanced metafile of 100 by 100 pixels filled with a red rectangle.
+QByteArray redSquareEMF()
+{
+    QByteArray records;
+    const auto record = [&records](quint32 type, std::initializer_list<quint32> fields) {
+        appendU32(records, type);
+        appendU32(records, quint32(8 + 4 * fields.size()));
+        for (quint32 field : fields)
+            appendU32(records, field);
+    };
+    record(39, {1, 0, 0x000000ff, 0}); // a solid red brush
+    record(37, {1});                   // selected
+    record(43, {0, 0, 100, 100});      // the rectangle
+    record(14, {0, 16, 20});           // end
+    QByteArray header;
+    appendU32(header, 1);
+    appendU32(header, 88);
+    for (quint32 value : {0u, 0u, 100u, 100u, 0u, 0u, 2646u, 2646u})
+        appendU32(header, value);
+    appendU32(header, 0x464D4520);
+    appendU32(header, 0x10000);
+    appendU32(header, quint32(88 + records.size()));
+    appendU32(header, 5);
+    appendU16(header, 2);
+    appendU16(header, 0);
+    for (quint32 value : {0u, 0u, 0u, 1024u, 768u, 320u, 240u})
+        appendU32(header, value);
+    return header + records;
+}
+
+} // namespace
+
+// Metafile pictures are drawn into raster images instead of standing in as grey boxes.
+TEST(VisioImportTest, MetafilePicturesAreDrawn)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct
+    {
+        const char *foreignType;
+        QByteArray data;
+        MetafilePicture::Kind kind;
+    } cases[] = {
+        {"MetaFile", redSquareWMF(), MetafilePicture::Kind::Windows},
+        {"EnhMetaFile", redSquareEMF(), MetafilePicture::Kind::Enhanced},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.foreignType);
+        const QImage picture = QImage::fromData(MetafilePicture::png(c.data, c.kind), "PNG");
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2).rgb(), QColor(Qt::red).rgb());
+        // A cut metafile draws what it has, or nothing; it must not bring the import down.
+        (void)MetafilePicture::png(c.data.left(c.data.size() / 3), c.kind);
+        (void)MetafilePicture::png(c.data.left(20), c.kind);
+
+        const QString path = writeFile(
+            dir, QStringLiteral("picture.vdx"),
+            "<VisioDocument><Pages><Page ID='0'><Shapes><Shape ID='1' Type='Foreign'><XForm><PinX>1</PinX><PinY>1</PinY>"
+            "<Width>1</Width><Height>1</Height><LocPinX>0.5</LocPinX><LocPinY>0.5</LocPinY></XForm><ForeignData "
+            "ForeignType='" + QByteArray(c.foreignType) + "'>" + c.data.toBase64() + "</ForeignData></Shape></Shapes>"
+            "</Page></Pages></VisioDocument>");
+        VTVisioXMLFilter filter;
+        filter.setFileType(QLatin1String(VTVisioXMLFilter::XMLType));
+        Error error;
+        const std::shared_ptr<GraphDocument> document = filter.makeDocumentFromLocation(QUrl::fromLocalFile(path), false, &error);
+        ASSERT_TRUE(document) << error.toString().toStdString();
+        EXPECT_EQ(countsOf(*document).images, 1);
+        EXPECT_FALSE(filter.imageReadError());
+        EXPECT_TRUE(filter.warnings().isEmpty()) << filter.warnings().join(QLatin1Char('\n')).toStdString();
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "TPVisioXMLImporter.h"
 
+#include "MetafilePicture.h"
 #include "VisioCells.h"
 
 #include <TavloShapes/Graphics/Group.h>
@@ -264,8 +265,18 @@ void TPVisioXMLImporter::importShapeImage(const TPVisioXMLShape &shape, SolidGra
         return grey();
     if (source->imageData.isEmpty())
         return;
+    QByteArray data = source->imageData;
+    QString extension = source->imageFileExtension;
+    // Metafiles are drawn into a raster picture the model keeps.
+    if (extension == QLatin1String("emf") || extension == QLatin1String("wmf")) {
+        data = MetafilePicture::png(data, extension == QLatin1String("emf") ? MetafilePicture::Kind::Enhanced
+                                                                           : MetafilePicture::Kind::Windows);
+        extension = QStringLiteral("png");
+        if (data.isEmpty())
+            return grey();
+    }
     Error error;
-    std::shared_ptr<ImageReference> image = m_portfolio->addImage(source->imageData, source->imageFileExtension, &error);
+    std::shared_ptr<ImageReference> image = m_portfolio->addImage(data, extension, &error);
     if (image)
         graphic.setImageReference(image);
     else

@@ -13,6 +13,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
@@ -687,6 +688,36 @@ TEST(VisioImportTest, PrintSettingsBecomeThePageSetup)
     const VTModel &canvas = *imported.document->portfolio()->models().front();
     EXPECT_EQ(canvas.canvasSize(), QSizeF(792, 612));
     EXPECT_EQ(canvas.pageOrientation(), 1);
+}
+
+// The page's ruler grid sets the canvas grid's minor steps; a stencil's masters make one
+// canvas that grows without bounds, with the pages its masters' own pages cover.
+TEST(VisioImportTest, GridAndStencilCanvas)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Imported gridded = importFile(writeFile(
+        dir, QStringLiteral("grid.vdx"),
+        "<VisioDocument><Pages><Page ID='0'><PageSheet><RulerGrid><XGridSpacing>0.25</XGridSpacing></RulerGrid>"
+        "</PageSheet></Page></Pages></VisioDocument>"));
+    ASSERT_TRUE(gridded.ok) << gridded.error.toString().toStdString();
+    const auto grid = gridded.document->portfolio()->models().front()->gridInfo();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->minorGridSteps(), 18);
+
+    const Imported stencil = importFile(writeFile(
+        dir, QStringLiteral("shapes.vsx"),
+        "<VisioDocument><Masters><Master ID='1' NameU='Box'><PageSheet><PageProps><PageWidth>17</PageWidth>"
+        "<PageHeight>11</PageHeight></PageProps></PageSheet><Shapes><Shape ID='1'><XForm><PinX>1</PinX><PinY>1</PinY>"
+        "<Width>1</Width><Height>1</Height><LocPinX>0.5</LocPinX><LocPinY>0.5</LocPinY></XForm><Geom><MoveTo><X>0</X>"
+        "<Y>0</Y></MoveTo><LineTo><X>1</X><Y>0</Y></LineTo><LineTo><X>1</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>0</Y>"
+        "</LineTo></Geom></Shape></Shapes></Master></Masters></VisioDocument>"));
+    ASSERT_TRUE(stencil.ok) << stencil.error.toString().toStdString();
+    const VTModel &canvas = *stencil.document->portfolio()->models().front();
+    EXPECT_EQ(canvas.canvasSizingMode(), VTCanvasSizingMode::Infinite);
+    EXPECT_EQ(canvas.horizontalPages(), 2);
+    EXPECT_EQ(canvas.verticalPages(), 1);
 }
 
 namespace {

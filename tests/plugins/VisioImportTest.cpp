@@ -841,3 +841,54 @@ TEST(VisioImportTest, MetafilePicturesAreDrawn)
         EXPECT_TRUE(filter.warnings().isEmpty()) << filter.warnings().join(QLatin1Char('\n')).toStdString();
     }
 }
+
+// Outlines that are built-in shapes become those shapes, whatever order or direction their
+// segments run in; other outlines keep their geometry, their stroke apart from their fill.
+TEST(VisioImportTest, OutlinesBecomeBuiltInShapesWhereTheyMatch)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct
+    {
+        const char *name;
+        QByteArray geometry;
+        QString shape; // empty: a shape of its own
+        bool apart;
+    } cases[] = {
+        {"rectangle", "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>2</X><Y>0</Y></LineTo><LineTo><X>2</X><Y>1</Y>"
+                      "</LineTo><LineTo><X>0</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo></Geom>", "Rectangle", false},
+        {"ellipse", "<Geom><Ellipse><X>1</X><Y>0.5</Y><A>2</A><B>0.5</B><C>1</C><D>1</D></Ellipse></Geom>", "Circle", false},
+        {"diamond from another corner", "<Geom><MoveTo><X>2</X><Y>0.5</Y></MoveTo><LineTo><X>1</X><Y>1</Y></LineTo>"
+                                        "<LineTo><X>0</X><Y>0.5</Y></LineTo><LineTo><X>1</X><Y>0</Y></LineTo><LineTo><X>2</X>"
+                                        "<Y>0.5</Y></LineTo></Geom>", "Diamond", false},
+        {"triangle pointing up", "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>2</X><Y>0</Y></LineTo><LineTo><X>1</X>"
+                                 "<Y>1</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo></Geom>", "VerticalTriangle", false},
+        {"a quadrilateral of its own", "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>2</X><Y>0</Y></LineTo><LineTo>"
+                                       "<X>1.7</X><Y>1</Y></LineTo><LineTo><X>0.1</X><Y>0.8</Y></LineTo><LineTo><X>0</X><Y>0</Y>"
+                                       "</LineTo></Geom>", QString(), false},
+        {"a box with a line only stroked", "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>2</X><Y>0</Y></LineTo><LineTo>"
+                                           "<X>2</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>0</Y>"
+                                           "</LineTo></Geom><Geom IX='1'><NoFill>1</NoFill><MoveTo><X>0</X><Y>0.5</Y></MoveTo>"
+                                           "<LineTo><X>2</X><Y>0.5</Y></LineTo></Geom>", QString(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(
+            dir, QStringLiteral("outline.vdx"),
+            "<VisioDocument><Pages><Page ID='0'><Shapes><Shape ID='1'><XForm><PinX>2</PinX><PinY>2</PinY><Width>2</Width>"
+            "<Height>1</Height><LocPinX>1</LocPinX><LocPinY>0.5</LocPinY></XForm><Fill><FillForegnd>#00ff00</FillForegnd>"
+            "<FillPattern>1</FillPattern></Fill>" + c.geometry + "</Shape></Shapes></Page></Pages></VisioDocument>");
+        const Imported imported = importFile(path);
+        ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+        const GraphicList graphics = leafGraphics(*imported.document->portfolio()->models().front());
+        ASSERT_EQ(graphics.size(), 1u);
+        const QString name = VisioGraphicQueries::shapeName(*graphics.front());
+        if (c.shape.isEmpty())
+            EXPECT_TRUE(name == u"Bezier" || name.startsWith(QLatin1String("Visio Shape "))) << name.toStdString();
+        else
+            EXPECT_EQ(name, c.shape);
+        EXPECT_EQ(VisioGraphicQueries::strokesApartFromFill(*graphics.front()), c.apart);
+        EXPECT_NEAR(graphics.front()->bounds().width(), 144, 0.01);
+    }
+}

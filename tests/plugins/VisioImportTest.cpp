@@ -656,6 +656,14 @@ TEST(VisioImportTest, TextBlockMarginsAndBackground)
     EXPECT_EQ(VisioGraphicQueries::textPadding(*padded), QSizeF(9, 7)) << "0.125 in across; 7.2 pt at the top, truncated";
     EXPECT_NEAR(VisioGraphicQueries::textAttributesAtStart(*padded).paragraph.headIndent, 9 + 36, 1e-6);
     EXPECT_FALSE(padded->group()) << "no background: the shape holds its text";
+    EXPECT_EQ(VisioGraphicQueries::textRotation(*padded), 0.0);
+
+    // A text block turned a quarter counter-clockwise turns the text so within its shape.
+    const TextShape turned = importTextShape(
+        dir, "<TextXForm><TxtPinX>1</TxtPinX><TxtPinY>0.5</TxtPinY><TxtWidth>2</TxtWidth><TxtHeight>1</TxtHeight>"
+             "<TxtLocPinX>1</TxtLocPinX><TxtLocPinY>0.5</TxtLocPinY><TxtAngle>1.5707963267949</TxtAngle></TextXForm>", "c");
+    ASSERT_TRUE(turned);
+    EXPECT_NEAR(VisioGraphicQueries::textRotation(*turned), 270, 1e-4);
 
     const TextShape onBackground = importTextShape(
         dir, "<Fill><FillForegnd>#0000ff</FillForegnd><FillPattern>1</FillPattern></Fill><TextBlock><TextBkgnd>#ffff00"

@@ -52,6 +52,12 @@ bool strokesApartFromFill(const Graphic &graphic)
     return shaped && shaped->shape() && shaped->shape()->unitStrokePath() != shaped->shape()->unitFillPath();
 }
 
+double textRotation(const Graphic &graphic)
+{
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    return solid ? solid->textRotation() : 0.0;
+}
+
 QSizeF textPadding(const Graphic &graphic)
 {
     const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);

@@ -25,6 +25,8 @@ QStringList fontFamilies(const Graphic &graphic);
 QString shapeName(const Graphic &graphic);
 /// Whether a shaped graphic's outline strokes another path than it fills.
 bool strokesApartFromFill(const Graphic &graphic);
+/// The turn of the text within its graphic, in clockwise degrees; 0 without text.
+double textRotation(const Graphic &graphic);
 /// The text area's horizontal and vertical padding; none for graphics without a text area.
 QSizeF textPadding(const Graphic &graphic);
 /// The attributes of the text's first character; defaults for graphics without text.

@@ -26,6 +26,7 @@ public:
     bool failRead = false;
     bool throwInRead = false;
     bool undoEnabledWhileReading = true;
+    QStringList warningsToAdd;
     QObject panel;
 
 protected:
@@ -52,6 +53,7 @@ protected:
         undoEnabledWhileReading = model()->undoManager()->isUndoRegistrationEnabled();
         if (throwInRead)
             throw std::runtime_error("broken record");
+        addWarnings(warningsToAdd);
         if (failRead)
             return setError(error, makeError(TavloErrors::ParseFailed, "Could not parse"));
         auto a = TestGraphic::make(), b = TestGraphic::make();
@@ -148,6 +150,30 @@ TEST(VTImportFilter, NewDocumentsGetTheImportedCanvas)
     ASSERT_EQ(document->portfolio()->models().size(), 1u);
     EXPECT_EQ(document->portfolio()->models().front()->graphicCount(), 3);
     EXPECT_FALSE(document->undoManager()->canUndo());
+}
+
+// Warnings of an import are kept once each, in order, bounded, and start afresh with the
+// next import.
+TEST(VTImportFilter, WarningsBelongToOneImport)
+{
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    const QUrl url = QUrl::fromLocalFile(file.fileName());
+    RecordingFilter filter;
+    filter.warningsToAdd = {"b", "a", "b", ""};
+    Error error;
+    ASSERT_TRUE(filter.makeDocumentFromLocation(url, true, &error)) << error.toString().toStdString();
+    EXPECT_EQ(filter.warnings(), (QStringList {"b", "a"}));
+
+    for (int i = 0; i < 1000; ++i)
+        filter.warningsToAdd << QString::number(i);
+    ASSERT_TRUE(filter.makeDocumentFromLocation(url, true, &error));
+    EXPECT_LT(filter.warnings().size(), 1000) << "a hostile file cannot make a dialog of every line";
+    EXPECT_EQ(filter.warnings().front(), "b");
+
+    filter.warningsToAdd.clear();
+    ASSERT_TRUE(filter.makeDocumentFromLocation(url, true, &error));
+    EXPECT_TRUE(filter.warnings().isEmpty());
 }
 
 TEST(VTImportFilter, EntryPointsRefuseWhatTheyCannotRead)

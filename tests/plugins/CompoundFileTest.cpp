@@ -79,6 +79,46 @@ TEST(CompoundFile, WrittenFilesReadBack)
     }
 }
 
+// Writes go to the stream's position: over its bytes, past its end after zeros; a stream ends
+// at its position when the file is closed. Typed writes are little-endian.
+TEST(CompoundFile, StreamWritesSeekOverwriteAndCut)
+{
+    SSLWriter writer;
+    const auto stream = [&](const char *name) { return *writer.createStream(SSLWriter::rootStorage(), QString::fromLatin1(name), nullptr); };
+    const quint32 cut = stream("Cut"), patched = stream("Patched"), gap = stream("Gap"), typed = stream("Typed");
+    ASSERT_TRUE(writer.streamWrite(cut, pattern(100, 1), nullptr));
+    ASSERT_TRUE(writer.streamSeek(cut, 10, nullptr));
+
+    ASSERT_TRUE(writer.streamWrite(patched, QByteArray("abcdef"), nullptr));
+    ASSERT_TRUE(writer.streamSeek(patched, 2, nullptr));
+    ASSERT_TRUE(writer.streamWrite(patched, QByteArray("XY"), nullptr));
+    ASSERT_TRUE(writer.streamSeek(patched, 6, nullptr));
+
+    ASSERT_TRUE(writer.streamSeek(gap, 3, nullptr));
+    ASSERT_TRUE(writer.streamWrite(gap, QByteArray("z"), nullptr));
+
+    ASSERT_TRUE(writer.streamWriteInt16(typed, -2, nullptr));
+    ASSERT_TRUE(writer.streamWriteUInt32(typed, 0x01020304, nullptr));
+    ASSERT_TRUE(writer.streamWriteFloat(typed, 1.5f, nullptr));
+    ASSERT_TRUE(writer.streamWriteDouble(typed, -2.0, nullptr));
+    EXPECT_EQ(writer.streamWriteWideString(typed, u"ab", 0, nullptr), 3) << "with its terminator";
+    EXPECT_EQ(writer.streamWriteWideString(typed, u"cd", 1, nullptr), 1);
+    EXPECT_FALSE(writer.streamSeek(typed, -1, nullptr));
+    EXPECT_FALSE(writer.streamWrite(SSLWriter::rootStorage(), QByteArray("x"), nullptr)) << "not a stream";
+
+    Error error;
+    const std::unique_ptr<SSLRoot> root = SSLRoot::fromData(writer.closeCompoundFile(), &error);
+    ASSERT_TRUE(root) << error.toString().toStdString();
+    const auto read = [&](const char *name) {
+        const std::unique_ptr<SSLStream> opened = root->openStream(SSLRoot::rootStorage(), QString::fromLatin1(name), nullptr);
+        return opened ? opened->data() : QByteArray("missing");
+    };
+    EXPECT_EQ(read("Cut"), pattern(10, 1));
+    EXPECT_EQ(read("Patched"), QByteArray("abXYef"));
+    EXPECT_EQ(read("Gap"), QByteArray("\0\0\0z", 4));
+    EXPECT_EQ(read("Typed").toHex(), QByteArray("feff" "04030201" "0000c03f" "00000000000000c0" "610062000000" "6300"));
+}
+
 TEST(CompoundFile, WriterNamesAndHeader)
 {
     SSLWriter writer;

@@ -7,6 +7,7 @@
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -167,6 +168,32 @@ TEST_F(VisioConnectorTest, ConnectorsStayGluedWhenShapesMove)
         left->moveBy(QPointF(-72, 0));
         EXPECT_LT(line->tailPoint().x(), tailBefore.x() - 36);
     }
+}
+
+// Glued to the shape itself (part 1), an end whose place has no magnet gets one where the
+// connector meets the shape's outline, and stays there when the shape moves.
+TEST_F(VisioConnectorTest, GluingToTheShapeMakesAMagnetOnItsOutline)
+{
+    VTModel *canvas = import(drawing(box(1, 1, 5) + box(2, 5, 5) + connector(3, 1.5, 5, 4.5, 5),
+                                     "<Connect FromSheet='3' FromCell='BeginX' ToSheet='1' ToPart='1'/>"
+                                     "<Connect FromSheet='3' FromCell='EndX' ToSheet='2' ToPart='1'/>"));
+    ASSERT_TRUE(canvas);
+    const GraphicPtr left = named(*canvas, QStringLiteral("box1")), right = named(*canvas, QStringLiteral("box2"));
+    auto line = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("wire")));
+    ASSERT_TRUE(left && right && line);
+    for (const auto &[shape, side] : {std::pair {left, 0.5}, std::pair {right, -0.5}}) {
+        const auto *magnetic = dynamic_cast<const MagnetHost *>(shape.get());
+        ASSERT_TRUE(magnetic);
+        ASSERT_EQ(magnetic->magnets().size(), 1u);
+        EXPECT_NEAR(magnetic->magnets().front().magnetLocation().x(), side, 1e-3);
+        EXPECT_NEAR(magnetic->magnets().front().magnetLocation().y(), 0, 1e-3);
+    }
+    EXPECT_EQ(line->tail().targetInfo(), 1);
+    EXPECT_EQ(line->head().targetInfo(), 1);
+    const QPointF tailBefore = line->tailPoint();
+    left->moveBy(QPointF(0, 72));
+    EXPECT_NEAR(line->tailPoint().x(), tailBefore.x(), 1e-6) << "the end keeps its magnet on the right side";
+    EXPECT_NEAR(line->tailPoint().y(), tailBefore.y() + 72, 1e-6);
 }
 
 // A connect that names no shape, or a shape twice, changes nothing and fails nothing.

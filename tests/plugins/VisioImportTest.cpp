@@ -4,6 +4,7 @@
 #include "support/ImportTestSupport.h"
 #include "support/VisioTestSupport.h"
 
+#include <XML/MetafilePicture.h>
 #include <XML/TPVisioXMLImporter.h>
 #include <XML/VTVisioBinaryFilter.h>
 #include <XML/VisioGraphicQueries.h>
@@ -12,6 +13,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
@@ -26,6 +28,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -653,6 +656,14 @@ TEST(VisioImportTest, TextBlockMarginsAndBackground)
     EXPECT_EQ(VisioGraphicQueries::textPadding(*padded), QSizeF(9, 7)) << "0.125 in across; 7.2 pt at the top, truncated";
     EXPECT_NEAR(VisioGraphicQueries::textAttributesAtStart(*padded).paragraph.headIndent, 9 + 36, 1e-6);
     EXPECT_FALSE(padded->group()) << "no background: the shape holds its text";
+    EXPECT_EQ(VisioGraphicQueries::textRotation(*padded), 0.0);
+
+    // A text block turned a quarter counter-clockwise turns the text so within its shape.
+    const TextShape turned = importTextShape(
+        dir, "<TextXForm><TxtPinX>1</TxtPinX><TxtPinY>0.5</TxtPinY><TxtWidth>2</TxtWidth><TxtHeight>1</TxtHeight>"
+             "<TxtLocPinX>1</TxtLocPinX><TxtLocPinY>0.5</TxtLocPinY><TxtAngle>1.5707963267949</TxtAngle></TextXForm>", "c");
+    ASSERT_TRUE(turned);
+    EXPECT_NEAR(VisioGraphicQueries::textRotation(*turned), 270, 1e-4);
 
     const TextShape onBackground = importTextShape(
         dir, "<Fill><FillForegnd>#0000ff</FillForegnd><FillPattern>1</FillPattern></Fill><TextBlock><TextBkgnd>#ffff00"
@@ -685,4 +696,207 @@ TEST(VisioImportTest, PrintSettingsBecomeThePageSetup)
     const VTModel &canvas = *imported.document->portfolio()->models().front();
     EXPECT_EQ(canvas.canvasSize(), QSizeF(792, 612));
     EXPECT_EQ(canvas.pageOrientation(), 1);
+}
+
+// The page's ruler grid sets the canvas grid's minor steps; a stencil's masters make one
+// canvas that grows without bounds, with the pages its masters' own pages cover.
+TEST(VisioImportTest, GridAndStencilCanvas)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Imported gridded = importFile(writeFile(
+        dir, QStringLiteral("grid.vdx"),
+        "<VisioDocument><Pages><Page ID='0'><PageSheet><RulerGrid><XGridSpacing>0.25</XGridSpacing></RulerGrid>"
+        "</PageSheet></Page></Pages></VisioDocument>"));
+    ASSERT_TRUE(gridded.ok) << gridded.error.toString().toStdString();
+    const auto grid = gridded.document->portfolio()->models().front()->gridInfo();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->minorGridSteps(), 18);
+
+    const Imported stencil = importFile(writeFile(
+        dir, QStringLiteral("shapes.vsx"),
+        "<VisioDocument><Masters><Master ID='1' NameU='Box'><PageSheet><PageProps><PageWidth>17</PageWidth>"
+        "<PageHeight>11</PageHeight></PageProps></PageSheet><Shapes><Shape ID='1'><XForm><PinX>1</PinX><PinY>1</PinY>"
+        "<Width>1</Width><Height>1</Height><LocPinX>0.5</LocPinX><LocPinY>0.5</LocPinY></XForm><Geom><MoveTo><X>0</X>"
+        "<Y>0</Y></MoveTo><LineTo><X>1</X><Y>0</Y></LineTo><LineTo><X>1</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>0</Y>"
+        "</LineTo></Geom></Shape></Shapes></Master></Masters></VisioDocument>"));
+    ASSERT_TRUE(stencil.ok) << stencil.error.toString().toStdString();
+    const VTModel &canvas = *stencil.document->portfolio()->models().front();
+    EXPECT_EQ(canvas.canvasSizingMode(), VTCanvasSizingMode::Infinite);
+    EXPECT_EQ(canvas.horizontalPages(), 2);
+    EXPECT_EQ(canvas.verticalPages(), 1);
+}
+
+namespace {
+
+void appendU16(QByteArray &bytes, quint16 value)
+{
+    bytes.append(char(value & 0xff)).append(char(value >> 8));
+}
+
+void appendU32(QByteArray &bytes, quint32 value)
+{
+    appendU16(bytes, quint16(value & 0xffff));
+    appendU16(bytes, quint16(value >> 16));
+}
+
+/// A Windows metafile of one inch square (placeable header) filled with a red rectangle.
+QByteArray redSquareWMF()
+{
+    QByteArray records;
+    const auto record = [&records](quint16 function, std::initializer_list<quint16> parameters) {
+        appendU32(records, quint32(3 + parameters.size()));
+        appendU16(records, function);
+        for (quint16 parameter : parameters)
+            appendU16(records, parameter);
+    };
+    record(0x020B, {0, 0});                // window origin
+    record(0x020C, {1000, 1000});          // window extent
+    record(0x02FC, {0, 0x00ff, 0x0000, 0}); // a solid red brush
+    record(0x012D, {0});                   // selected
+    record(0x041B, {1000, 1000, 0, 0});    // the rectangle
+    record(0x0000, {});                    // end
+    QByteArray header;
+    appendU16(header, 1);
+    appendU16(header, 9);
+    appendU16(header, 0x0300);
+    appendU32(header, quint32((18 + records.size()) / 2));
+    appendU16(header, 1);
+    appendU32(header, 7);
+    appendU16(header, 0);
+    QByteArray placeable;
+    appendU32(placeable, 0x9AC6CDD7);
+    for (quint16 value : {0, 0, 0, 1000, 1000, 1000})
+        appendU16(placeable, value);
+    appendU32(placeable, 0);
+    quint16 checksum = 0;
+    for (int i = 0; i < 20; i += 2)
+        checksum ^= quint16(quint8(placeable[i]) | (quint8(placeable[i + 1]) << 8));
+    appendU16(placeable, checksum);
+    return placeable + header + records;
+}
+
+/// An enhanced metafile of 100 by 100 pixels filled with a red rectangle.
+QByteArray redSquareEMF()
+{
+    QByteArray records;
+    const auto record = [&records](quint32 type, std::initializer_list<quint32> fields) {
+        appendU32(records, type);
+        appendU32(records, quint32(8 + 4 * fields.size()));
+        for (quint32 field : fields)
+            appendU32(records, field);
+    };
+    record(39, {1, 0, 0x000000ff, 0}); // a solid red brush
+    record(37, {1});                   // selected
+    record(43, {0, 0, 100, 100});      // the rectangle
+    record(14, {0, 16, 20});           // end
+    QByteArray header;
+    appendU32(header, 1);
+    appendU32(header, 88);
+    for (quint32 value : {0u, 0u, 100u, 100u, 0u, 0u, 2646u, 2646u})
+        appendU32(header, value);
+    appendU32(header, 0x464D4520);
+    appendU32(header, 0x10000);
+    appendU32(header, quint32(88 + records.size()));
+    appendU32(header, 5);
+    appendU16(header, 2);
+    appendU16(header, 0);
+    for (quint32 value : {0u, 0u, 0u, 1024u, 768u, 320u, 240u})
+        appendU32(header, value);
+    return header + records;
+}
+
+} // namespace
+
+// Metafile pictures are drawn into raster images instead of standing in as grey boxes.
+TEST(VisioImportTest, MetafilePicturesAreDrawn)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct
+    {
+        const char *foreignType;
+        QByteArray data;
+        MetafilePicture::Kind kind;
+    } cases[] = {
+        {"MetaFile", redSquareWMF(), MetafilePicture::Kind::Windows},
+        {"EnhMetaFile", redSquareEMF(), MetafilePicture::Kind::Enhanced},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.foreignType);
+        const QImage picture = QImage::fromData(MetafilePicture::png(c.data, c.kind), "PNG");
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2).rgb(), QColor(Qt::red).rgb());
+        // A cut metafile draws what it has, or nothing; it must not bring the import down.
+        (void)MetafilePicture::png(c.data.left(c.data.size() / 3), c.kind);
+        (void)MetafilePicture::png(c.data.left(20), c.kind);
+
+        const QString path = writeFile(
+            dir, QStringLiteral("picture.vdx"),
+            "<VisioDocument><Pages><Page ID='0'><Shapes><Shape ID='1' Type='Foreign'><XForm><PinX>1</PinX><PinY>1</PinY>"
+            "<Width>1</Width><Height>1</Height><LocPinX>0.5</LocPinX><LocPinY>0.5</LocPinY></XForm><ForeignData "
+            "ForeignType='" + QByteArray(c.foreignType) + "'>" + c.data.toBase64() + "</ForeignData></Shape></Shapes>"
+            "</Page></Pages></VisioDocument>");
+        VTVisioXMLFilter filter;
+        filter.setFileType(QLatin1String(VTVisioXMLFilter::XMLType));
+        Error error;
+        const std::shared_ptr<GraphDocument> document = filter.makeDocumentFromLocation(QUrl::fromLocalFile(path), false, &error);
+        ASSERT_TRUE(document) << error.toString().toStdString();
+        EXPECT_EQ(countsOf(*document).images, 1);
+        EXPECT_FALSE(filter.imageReadError());
+        EXPECT_TRUE(filter.warnings().isEmpty()) << filter.warnings().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Outlines that are built-in shapes become those shapes, whatever order or direction their
+// segments run in; other outlines keep their geometry, their stroke apart from their fill.
+TEST(VisioImportTest, OutlinesBecomeBuiltInShapesWhereTheyMatch)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct
+    {
+        const char *name;
+        QByteArray geometry;
+        QString shape; // empty: a shape of its own
+        bool apart;
+    } cases[] = {
+        {"rectangle", "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>2</X><Y>0</Y></LineTo><LineTo><X>2</X><Y>1</Y>"
+                      "</LineTo><LineTo><X>0</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo></Geom>", "Rectangle", false},
+        {"ellipse", "<Geom><Ellipse><X>1</X><Y>0.5</Y><A>2</A><B>0.5</B><C>1</C><D>1</D></Ellipse></Geom>", "Circle", false},
+        {"diamond from another corner", "<Geom><MoveTo><X>2</X><Y>0.5</Y></MoveTo><LineTo><X>1</X><Y>1</Y></LineTo>"
+                                        "<LineTo><X>0</X><Y>0.5</Y></LineTo><LineTo><X>1</X><Y>0</Y></LineTo><LineTo><X>2</X>"
+                                        "<Y>0.5</Y></LineTo></Geom>", "Diamond", false},
+        {"triangle pointing up", "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>2</X><Y>0</Y></LineTo><LineTo><X>1</X>"
+                                 "<Y>1</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo></Geom>", "VerticalTriangle", false},
+        {"a quadrilateral of its own", "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>2</X><Y>0</Y></LineTo><LineTo>"
+                                       "<X>1.7</X><Y>1</Y></LineTo><LineTo><X>0.1</X><Y>0.8</Y></LineTo><LineTo><X>0</X><Y>0</Y>"
+                                       "</LineTo></Geom>", QString(), false},
+        {"a box with a line only stroked", "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>2</X><Y>0</Y></LineTo><LineTo>"
+                                           "<X>2</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>0</Y>"
+                                           "</LineTo></Geom><Geom IX='1'><NoFill>1</NoFill><MoveTo><X>0</X><Y>0.5</Y></MoveTo>"
+                                           "<LineTo><X>2</X><Y>0.5</Y></LineTo></Geom>", QString(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(
+            dir, QStringLiteral("outline.vdx"),
+            "<VisioDocument><Pages><Page ID='0'><Shapes><Shape ID='1'><XForm><PinX>2</PinX><PinY>2</PinY><Width>2</Width>"
+            "<Height>1</Height><LocPinX>1</LocPinX><LocPinY>0.5</LocPinY></XForm><Fill><FillForegnd>#00ff00</FillForegnd>"
+            "<FillPattern>1</FillPattern></Fill>" + c.geometry + "</Shape></Shapes></Page></Pages></VisioDocument>");
+        const Imported imported = importFile(path);
+        ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+        const GraphicList graphics = leafGraphics(*imported.document->portfolio()->models().front());
+        ASSERT_EQ(graphics.size(), 1u);
+        const QString name = VisioGraphicQueries::shapeName(*graphics.front());
+        if (c.shape.isEmpty())
+            EXPECT_TRUE(name == u"Bezier" || name.startsWith(QLatin1String("Visio Shape "))) << name.toStdString();
+        else
+            EXPECT_EQ(name, c.shape);
+        EXPECT_EQ(VisioGraphicQueries::strokesApartFromFill(*graphics.front()), c.apart);
+        EXPECT_NEAR(graphics.front()->bounds().width(), 144, 0.01);
+    }
 }

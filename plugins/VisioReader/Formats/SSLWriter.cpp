@@ -7,6 +7,9 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QtEndian>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 constexpr quint32 SectorSize = 512;
 constexpr quint32 MiniSectorSize = 64;
@@ -93,14 +96,93 @@ std::optional<quint32> SSLWriter::createStream(quint32 parent, const QString &na
     return addEntry(parent, name, quint8(SSLEntryType::Stream), error);
 }
 
+SSLWriter::Entry *SSLWriter::streamEntry(quint32 stream, Error *error)
+{
+    if (stream >= m_entries.size() || m_entries[stream].type != quint8(SSLEntryType::Stream)) {
+        setCompoundFileError(error, SSLResult::InvalidArgument, QStringLiteral("Not a stream."));
+        return nullptr;
+    }
+    return &m_entries[stream];
+}
+
 bool SSLWriter::streamWrite(quint32 stream, QByteArrayView bytes, Error *error)
 {
-    if (stream >= m_entries.size() || m_entries[stream].type != quint8(SSLEntryType::Stream))
-        return setCompoundFileError(error, SSLResult::InvalidArgument, QStringLiteral("Not a stream."));
-    if (m_entries[stream].data.size() + bytes.size() > MaximumStreamSize)
+    Entry *entry = streamEntry(stream, error);
+    if (!entry)
+        return false;
+    if (entry->position + bytes.size() > MaximumStreamSize)
         return setCompoundFileError(error, SSLResult::OutOfMemory, QStringLiteral("The stream would grow too large."));
-    m_entries[stream].data.append(bytes);
+    // Beyond the end the stream grows with zeros first; inside it the bytes replace its own.
+    const qint64 end = entry->position + bytes.size();
+    if (end > entry->data.size())
+        entry->data.resize(end, '\0');
+    std::copy(bytes.begin(), bytes.end(), entry->data.begin() + entry->position);
+    entry->position = end;
     return true;
+}
+
+bool SSLWriter::streamSeek(quint32 stream, qint64 position, Error *error)
+{
+    Entry *entry = streamEntry(stream, error);
+    if (!entry)
+        return false;
+    if (position < 0 || position > MaximumStreamSize)
+        return setCompoundFileError(error, SSLResult::InvalidArgument, QStringLiteral("The position lies outside a stream."));
+    entry->position = position;
+    return true;
+}
+
+qint64 SSLWriter::streamPosition(quint32 stream) const
+{
+    return stream < m_entries.size() ? m_entries[stream].position : 0;
+}
+
+bool SSLWriter::streamWriteInt16(quint32 stream, qint16 value, Error *error)
+{
+    return streamWriteUInt16(stream, quint16(value), error);
+}
+
+bool SSLWriter::streamWriteUInt16(quint32 stream, quint16 value, Error *error)
+{
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    return streamWrite(stream, QByteArrayView(bytes, 2), error);
+}
+
+bool SSLWriter::streamWriteUInt32(quint32 stream, quint32 value, Error *error)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    return streamWrite(stream, QByteArrayView(bytes, 4), error);
+}
+
+bool SSLWriter::streamWriteFloat(quint32 stream, float value, Error *error)
+{
+    quint32 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return streamWriteUInt32(stream, bits, error);
+}
+
+bool SSLWriter::streamWriteDouble(quint32 stream, double value, Error *error)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    char bytes[8];
+    qToLittleEndian(bits, bytes);
+    return streamWrite(stream, QByteArrayView(bytes, 8), error);
+}
+
+qsizetype SSLWriter::streamWriteWideString(quint32 stream, QStringView text, qsizetype count, Error *error)
+{
+    // Count 0 writes the whole text and its terminator; each character is one UTF-16 unit.
+    const qsizetype units = count == 0 ? text.size() + 1 : std::min(count, text.size() + 1);
+    QByteArray bytes;
+    bytes.reserve(units * 2);
+    for (qsizetype i = 0; i < units; ++i) {
+        const quint16 unit = i < text.size() ? text.at(i).unicode() : 0;
+        bytes.append(char(unit & 0xff)).append(char(unit >> 8));
+    }
+    return streamWrite(stream, bytes, error) ? units : 0;
 }
 
 QByteArray SSLWriter::closeCompoundFile() const
@@ -114,19 +196,23 @@ QByteArray SSLWriter::closeCompoundFile() const
     std::vector<quint32> miniFat;
     for (size_t i = 1; i < m_entries.size(); ++i) {
         const Entry &entry = m_entries[i];
-        entry.size = quint64(entry.data.size());
+        // A stream ends at its position: cut there, or grown with zeros up to it.
+        QByteArray data = entry.data;
+        if (entry.type == quint8(SSLEntryType::Stream))
+            data.resize(entry.position, '\0');
+        entry.size = quint64(data.size());
         entry.firstSector = EndOfChain;
-        if (entry.type != quint8(SSLEntryType::Stream) || entry.data.isEmpty())
+        if (entry.type != quint8(SSLEntryType::Stream) || data.isEmpty())
             continue;
         if (entry.size >= MiniCutoff) {
             entry.firstSector = nextSector();
             chainSectors(fat, entry.firstSector, sectorsFor(entry.size, SectorSize));
-            body.append(entry.data);
+            body.append(data);
             padTo(body, SectorSize);
         } else {
             entry.firstSector = quint32(mini.size() / MiniSectorSize);
             chainSectors(miniFat, entry.firstSector, sectorsFor(entry.size, MiniSectorSize));
-            mini.append(entry.data);
+            mini.append(data);
             padTo(mini, MiniSectorSize);
         }
     }

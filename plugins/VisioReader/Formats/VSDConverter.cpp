@@ -1038,6 +1038,12 @@ private:
     void writeForeignData(const Shape &shape, xmlNodePtr out)
     {
         xmlNodePtr foreign = VdxBuilder::append(out, "ForeignData");
+        // Metafiles go across as they are, for the reader to draw.
+        if (const char *metafileType = shape.foreignData ? metafileTypeOf(shape.foreignData->data) : nullptr) {
+            VdxBuilder::setAttribute(foreign, "ForeignType", QLatin1String(metafileType));
+            VdxBuilder::appendText(foreign, QString::fromLatin1(shape.foreignData->data.toByteArray().toBase64()));
+            return;
+        }
         VdxBuilder::setAttribute(foreign, "ForeignType", QStringLiteral("Bitmap"));
         const QByteArray image = shape.foreignData ? imageFile(shape.foreignData->data) : QByteArray();
         if (image.isEmpty()) {
@@ -1046,6 +1052,19 @@ private:
         }
         VdxBuilder::setAttribute(foreign, "CompressionType", image.startsWith("BM") ? QStringLiteral("BMP") : QStringLiteral("PNG"));
         VdxBuilder::appendText(foreign, QString::fromLatin1(image.toBase64()));
+    }
+
+    /// "EnhMetaFile" for an enhanced metafile (its header record with the signature " EMF"),
+    /// "MetaFile" for a Windows metafile (placeable, or a memory or disk metafile header), or
+    /// null.
+    static const char *metafileTypeOf(QByteArrayView data)
+    {
+        const Bytes bytes {data};
+        if (bytes.u32(0) == 1 && bytes.u32(40) == 0x464D4520)
+            return "EnhMetaFile";
+        if (bytes.u32(0) == 0x9AC6CDD7 || ((bytes.u16(0) == 1 || bytes.u16(0) == 2) && bytes.u16(2) == 9 && bytes.has(0, 18)))
+            return "MetaFile";
+        return nullptr;
     }
 
     /// A raster image file of the foreign data: a device-independent bitmap gets the file

@@ -1,13 +1,14 @@
 #pragma once
-// Converts the "VisioDocument" stream of a binary drawing (the version 11 layout) into an
-// in-memory Visio 2003 XML document: style sheets, masters (one per stencil page) and pages
-// with their sizes, shapes and groups, the masters and style sheets each shape inherits from,
-// their transforms, lines, fills, text blocks, geometry (moves, lines, arcs, elliptical arcs,
-// ellipses, infinite lines), connection points, text with its character formats (face,
-// colour, size) and paragraph formats (indents, spacing, alignment, bullet), the names of
-// masters and pages, the font table, and raster images (bitmaps get a file header). Not
-// converted, each with a warning: glued connections (Connects), polyline, NURBS and spline
-// rows, and metafiles and embedded objects (an empty placeholder stands in for each).
+// Converts the "VisioDocument" stream of a binary drawing (the version 11 layout, and those of
+// versions 5 and 6) into an in-memory Visio 2003 XML document: style sheets, masters (one per
+// stencil page) and pages with their sizes, shapes and groups in their stacking order, the
+// masters and style sheets each shape inherits from, their transforms, lines, fills, text
+// blocks, geometry (moves, lines, arcs, elliptical arcs, ellipses, infinite lines), connection
+// points, text with its character formats (face, colour, size) and paragraph formats
+// (indents, spacing, alignment, bullet), the names of masters and pages, the font table,
+// raster images (bitmaps get a file header) and metafiles (passed as they are, for the reader
+// to draw). Not converted, each with a warning: glued connections (Connects), polyline, NURBS
+// and spline rows, and embedded objects (an empty placeholder stands in for each).
 
 #include "PropertySet.h"
 #include "VdxBuilder.h"

@@ -14,6 +14,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace VisioCells;
@@ -502,10 +503,17 @@ void TPVisioXMLImporter::importMaster(const xmlNode *element)
     if (!m_stencilCanvas) {
         m_stencilCanvas = nextCanvas();
         m_stencilCanvas->setSheetTitle(QCoreApplication::translate("VisioReader", "Stencil"));
+        m_stencilCanvas->setCanvasSizingMode(VTCanvasSizingMode::Infinite);
     }
     m_page = PageState();
     m_page.drawingScale = saneScale(registered->drawingScale / registered->pageScale);
     m_page.pageHeight = registered->pageHeight;
+    // Each master gives the stencil canvas as many letter pages as its own page covers.
+    const auto pages = [](double length, double paper) {
+        return int(std::clamp(std::trunc(length / paper), 1.0, double(MaximumPagesPerSide)));
+    };
+    if (registered->pageWidth > 0 && registered->pageHeight > 0)
+        m_stencilCanvas->setHorizontalPages(pages(registered->pageWidth, 612), pages(registered->pageHeight, 792));
     for (const TPVisioXMLShapePtr &shape : registered->topLevelShapes) {
         GraphicList graphics = importShape(*shape, false, 0);
         for (const GraphicPtr &graphic : graphics) {
@@ -603,6 +611,15 @@ VTModel *TPVisioXMLImporter::beginPage(const PageHeader &header, const xmlNode *
         canvas->setSheetTitle(m_portfolio->uniqueSheetTitle(header.title));
     for (const xmlNode *layer = child(pageSheet, "Layer"); layer; layer = nextSibling(layer, "Layer"))
         m_page.layers.insert(attribute(layer, "IX"), layer);
+    // The ruler grid's spacing gives the canvas grid its minor steps.
+    if (const xmlNode *grid = child(pageSheet, "RulerGrid")) {
+        const double spacing = double(float(lengthCell(grid, "XGridSpacing", 0)));
+        if (spacing > 0 && spacing < 10000) {
+            std::shared_ptr<GridInfo> info = canvas->gridInfo() ? canvas->gridInfo()->copy() : GridInfo::make();
+            info->setMinorGridSteps(int(spacing));
+            canvas->setGridInfo(info);
+        }
+    }
     setUpPageSize(canvas, pageSheet);
     return canvas;
 }

@@ -43,6 +43,7 @@ class LineGraphic;
 class ShadowStyleElement;
 class SolidGraphic;
 class StrokeStyleElement;
+class VTMagneticGraphic;
 
 /// The print settings of a drawing, from a "PrintSetup" or "PrintProps" outside the pages:
 /// the paper in points (turned for landscape), margins (always none) and centring.
@@ -194,6 +195,9 @@ private:
     // Connections (TPVisioXMLImporterConnections.cpp)
     void importShapeConnections(const TPVisioXMLShape &shape, Graphic &graphic) const;
     void importConnect(const xmlNode *connect);
+    /// The index of the magnet of `target` where `line` meets its outline, made when none is
+    /// there yet.
+    static int magnetWhereLineMeetsOutline(const LineGraphic &line, const Graphic &target, VTMagneticGraphic &magnetic);
     /// Puts `label` on `line` once the page's graphics are on their canvas.
     void rememberLabel(const GraphicPtr &line, const GraphicPtr &label);
 

@@ -9,7 +9,12 @@
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Styles/LineStyleElement.h>
 
+#include <QtCore/QLineF>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPolygonF>
+
 #include <cmath>
+#include <optional>
 
 using namespace VisioCells;
 
@@ -51,6 +56,27 @@ VTHopType hopTypeFor(int64_t jumpCode, int64_t jumpStyle)
     default:
         return VTHopType::ThreeHopOver;
     }
+}
+
+/// Where the segment from `from` to `to` first crosses the outline, if it does.
+std::optional<QPointF> firstCrossing(const QPainterPath &outline, const QPointF &from, const QPointF &to)
+{
+    const QLineF segment(from, to);
+    std::optional<QPointF> nearest;
+    double nearestDistance = 0;
+    for (const QPolygonF &polygon : outline.toSubpathPolygons()) {
+        for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
+            QPointF crossing;
+            if (segment.intersects(QLineF(polygon[i], polygon[i + 1]), &crossing) != QLineF::BoundedIntersection)
+                continue;
+            const double distance = QLineF(from, crossing).length();
+            if (!nearest || distance < nearestDistance) {
+                nearest = crossing;
+                nearestDistance = distance;
+            }
+        }
+    }
+    return nearest;
 }
 
 double squaredDistance(const QPointF &a, const QPointF &b)
@@ -130,6 +156,24 @@ void TPVisioXMLImporter::importShapeConnections(const TPVisioXMLShape &shape, Gr
     magnetic->setMagnets(magnets);
 }
 
+int TPVisioXMLImporter::magnetWhereLineMeetsOutline(const LineGraphic &line, const Graphic &target,
+                                                    VTMagneticGraphic &magnetic)
+{
+    // From the connector's middle out to each end and back, the first crossing of the
+    // target's outline; the target's centre when the connector never crosses it.
+    const QPointF centre = line.center(), tail = line.tailPoint(), head = line.headPoint();
+    const QPainterPath outline = target.outlinePath();
+    std::optional<QPointF> point;
+    for (const auto &[from, to] : {std::pair {centre, tail}, std::pair {tail, centre}, std::pair {centre, head},
+                                   std::pair {head, centre}}) {
+        if ((point = firstCrossing(outline, from, to)))
+            break;
+    }
+    const QPointF location = point.value_or(target.center());
+    const int existing = magnetic.magnetUnderPoint(location, 1e-3);
+    return existing >= 0 ? existing : magnetic.createMagnetAtViewLocation(location);
+}
+
 void TPVisioXMLImporter::importConnect(const xmlNode *connect)
 {
     const QString fromID = attribute(connect, "FromSheet"), toID = attribute(connect, "ToSheet");
@@ -173,6 +217,10 @@ void TPVisioXMLImporter::importConnect(const xmlNode *connect)
         } else {
             const int found = magnetic->magnetUnderPoint(glueHead ? head : tail, 1 / m_page.drawingScale);
             targetInfo = found >= 0 ? found + 1 : 0;
+            // Glued to the shape itself (parts 1 to 99 but 3): the end keeps its place on the
+            // outline through a magnet made where the connector meets it.
+            if (found < 0 && part >= 1 && part < 100 && part != 3)
+                targetInfo = magnetWhereLineMeetsOutline(*line, *target, *magnetic) + 1;
         }
     }
     const VTConnection connection(target, targetInfo);

@@ -3,6 +3,7 @@
 
 #include "TPVisioXMLImporter.h"
 
+#include "MetafilePicture.h"
 #include "VisioCells.h"
 
 #include <TavloShapes/Graphics/Group.h>
@@ -10,11 +11,17 @@
 #include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Shapes/BezierShape.h>
+#include <TavloShapes/Shapes/LoadableShape.h>
 #include <TavloShapes/Text/AttributedString.h>
 
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDataStream>
+#include <QtCore/QIODevice>
 #include <QtCore/QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -38,23 +45,82 @@ bool finiteRect(const QRectF &r)
     return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
 }
 
-/// Whether the unit path is exactly the unit square traced once (four sides, closed).
-bool isUnitRectangle(const QPainterPath &path)
+/// The segments of a unit path as an order-free counted set: each line or curve by its points
+/// on a fine grid, whichever way it runs; moves and segments of no length count for nothing.
+using SegmentSet = std::map<QString, int>;
+
+SegmentSet segmentSetOf(const QPainterPath &path)
 {
-    if (path.elementCount() != 5)
-        return false;
-    QSet<QPair<int, int>> corners;
+    const auto key = [](const QPointF &p) {
+        return QStringLiteral("%1,%2").arg(std::lround(p.x() * 1000)).arg(std::lround(p.y() * 1000));
+    };
+    SegmentSet set;
+    QPointF current;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        if (e.isCurveTo() || (i > 0 && e.isMoveTo()))
-            return false;
-        const double x = e.x + 0.5, y = e.y + 0.5;
-        if (std::abs(x - std::round(x)) > 1e-6 || std::abs(y - std::round(y)) > 1e-6)
-            return false;
-        corners.insert({int(std::round(x)), int(std::round(y))});
+        if (e.isMoveTo()) {
+            current = e;
+            continue;
+        }
+        QStringList points {key(current)};
+        QPointF end = e;
+        if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            points << key(e) << key(path.elementAt(i + 1));
+            end = path.elementAt(i + 2);
+            i += 2;
+        }
+        points << key(end);
+        current = end;
+        QStringList reversed = points;
+        std::reverse(reversed.begin(), reversed.end());
+        if (points.size() == 2 && points.front() == points.back())
+            continue;
+        const QString forward = points.join(QLatin1Char(' ')), backward = reversed.join(QLatin1Char(' '));
+        ++set[std::min(forward, backward)];
     }
-    const QPainterPath::Element first = path.elementAt(0), last = path.elementAt(4);
-    return corners.size() == 4 && std::abs(first.x - last.x) < 1e-6 && std::abs(first.y - last.y) < 1e-6;
+    return set;
+}
+
+/// The built-in shape whose unit stroke and fill paths have the segments of these paths
+/// (the first in picker order), or null. An absent path is not compared.
+ShapePtr builtInShapeFor(const QPainterPath &unitStroke, const QPainterPath &unitFill)
+{
+    struct Entry
+    {
+        ShapePtr shape;
+        SegmentSet stroke, fill;
+    };
+    static const std::vector<Entry> builtIns = [] {
+        std::vector<Entry> entries;
+        for (const QString &name : Shape::allShapeNames()) {
+            const ShapePtr shape = Shape::shapeWithShapeName(name);
+            if (shape && !shape->canExport())
+                entries.push_back({shape, segmentSetOf(shape->unitStrokePath()), segmentSetOf(shape->unitFillPath())});
+        }
+        return entries;
+    }();
+    const SegmentSet stroke = segmentSetOf(unitStroke), fill = segmentSetOf(unitFill);
+    if (stroke.empty() && fill.empty())
+        return nullptr;
+    for (const Entry &entry : builtIns) {
+        if ((stroke.empty() || stroke == entry.stroke) && (fill.empty() || fill == entry.fill))
+            return entry.shape;
+    }
+    return nullptr;
+}
+
+/// A shape of the Visio geometry: one path when stroke and fill agree (or one is absent),
+/// else a shape that keeps the two apart, named after its geometry so equal shapes share it.
+ShapePtr customShapeFor(const QPainterPath &unitStroke, const QPainterPath &unitFill)
+{
+    if (unitStroke.elementCount() == 0 || unitFill.elementCount() == 0 || unitStroke == unitFill)
+        return std::make_shared<BezierShape>(unitStroke.elementCount() ? unitStroke : unitFill);
+    QByteArray geometry;
+    QDataStream out(&geometry, QIODevice::WriteOnly);
+    out << unitStroke << unitFill;
+    const QString name = QStringLiteral("Visio Shape %1")
+                             .arg(QString::fromLatin1(QCryptographicHash::hash(geometry, QCryptographicHash::Sha256).toHex().left(16)));
+    return std::make_shared<LoadableShape>(name, unitStroke, unitFill);
 }
 
 /// Turns and mirrors `graphic` so its unit frame (x right, y down) lies as `toCanvas` maps
@@ -143,11 +209,8 @@ GraphicPtr TPVisioXMLImporter::makeShapedGraphic(const TPVisioXMLShape &shape, c
         const QTransform toUnit = QTransform::fromTranslate(-local.x(), -local.y()) * QTransform::fromScale(1 / w, -1 / h)
             * QTransform::fromTranslate(-0.5, 0.5);
         const QPainterPath unitStroke = toUnit.map(stroke), unitFill = toUnit.map(fill);
-        if (isUnitRectangle(unitStroke.elementCount() ? unitStroke : unitFill)) {
-            graphic->setShape(Shape::shapeWithShapeName(QStringLiteral("Rectangle")), bounds);
-        } else {
-            graphic->setShape(std::make_shared<BezierShape>(unitStroke.elementCount() ? unitStroke : unitFill), bounds);
-        }
+        const ShapePtr builtIn = builtInShapeFor(unitStroke, unitFill);
+        graphic->setShape(builtIn ? builtIn : customShapeFor(unitStroke, unitFill), bounds);
     }
     orientGraphic(*graphic, toCanvas);
     return graphic;
@@ -264,8 +327,18 @@ void TPVisioXMLImporter::importShapeImage(const TPVisioXMLShape &shape, SolidGra
         return grey();
     if (source->imageData.isEmpty())
         return;
+    QByteArray data = source->imageData;
+    QString extension = source->imageFileExtension;
+    // Metafiles are drawn into a raster picture the model keeps.
+    if (extension == QLatin1String("emf") || extension == QLatin1String("wmf")) {
+        data = MetafilePicture::png(data, extension == QLatin1String("emf") ? MetafilePicture::Kind::Enhanced
+                                                                           : MetafilePicture::Kind::Windows);
+        extension = QStringLiteral("png");
+        if (data.isEmpty())
+            return grey();
+    }
     Error error;
-    std::shared_ptr<ImageReference> image = m_portfolio->addImage(source->imageData, source->imageFileExtension, &error);
+    std::shared_ptr<ImageReference> image = m_portfolio->addImage(data, extension, &error);
     if (image)
         graphic.setImageReference(image);
     else

@@ -167,6 +167,12 @@ QString withBullets(const QString &run, int64_t bullet)
 void TPVisioXMLImporter::placeTextBlock(const TPVisioXMLShape &shape, SolidGraphic &graphic) const
 {
     const TPVisioXMLStyleSheet &transform = styleSheetFor(shape, Section::TextXForm);
+    // The text block's own angle turns the text within the graphic (clockwise degrees here).
+    if (transform.setsTextXForm && std::isfinite(transform.txtAngle) && transform.txtAngle != 0) {
+        const double degrees = std::fmod(std::fmod(-transform.txtAngle * 180 / M_PI, 360) + 360, 360);
+        graphic.setTextUseRelativeRotation(true);
+        graphic.setTextRotation(degrees);
+    }
     const double w = std::abs(shape.width), h = std::abs(shape.height);
     if (!transform.setsTextXForm || w <= 0 || h <= 0 || transform.txtWidth <= 0 || transform.txtHeight <= 0)
         return;

@@ -190,6 +190,7 @@ void TPVisioXMLStyleSheet::readCells(const VisioCellMap &cells)
         txtHeight = r.length("TextXForm/TxtHeight", 0);
         txtLocPinX = r.length("TextXForm/TxtLocPinX", 0);
         txtLocPinY = r.length("TextXForm/TxtLocPinY", 0);
+        txtAngle = r.number("TextXForm/TxtAngle", 0);
     }
     if ((lookForHops = r.hasSection("Layout"))) {
         conLineJumpCode = r.integer("Layout/ConLineJumpCode", 0);

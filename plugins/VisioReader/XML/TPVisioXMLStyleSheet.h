@@ -115,6 +115,7 @@ public:
     // Text transform: where the text block lies in the shape (points, y up)
     bool setsTextXForm = false;
     double txtPinX = 0, txtPinY = 0, txtWidth = 0, txtHeight = 0, txtLocPinX = 0, txtLocPinY = 0;
+    double txtAngle = 0; // radians, counter-clockwise
 
     // Layout
     int64_t conLineJumpCode = 0, conLineJumpStyle = 0, shapeRouteStyle = 0, conLineRouteExt = 0;

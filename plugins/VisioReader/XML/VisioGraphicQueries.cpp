@@ -40,6 +40,24 @@ QStringList fontFamilies(const Graphic &graphic)
     return families;
 }
 
+QString shapeName(const Graphic &graphic)
+{
+    const auto *shaped = dynamic_cast<const ShapedGraphic *>(&graphic);
+    return shaped && shaped->shape() ? shaped->shape()->shapeName() : QString();
+}
+
+bool strokesApartFromFill(const Graphic &graphic)
+{
+    const auto *shaped = dynamic_cast<const ShapedGraphic *>(&graphic);
+    return shaped && shaped->shape() && shaped->shape()->unitStrokePath() != shaped->shape()->unitFillPath();
+}
+
+double textRotation(const Graphic &graphic)
+{
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    return solid ? solid->textRotation() : 0.0;
+}
+
 QSizeF textPadding(const Graphic &graphic)
 {
     const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);

@@ -20,6 +20,13 @@ QPointF textOffset(const Graphic &graphic);
 GraphicList labels(const Graphic &graphic);
 /// The font families of the text's character runs, each once, in the order they appear.
 QStringList fontFamilies(const Graphic &graphic);
+/// The name of a shaped graphic's outline ("Rectangle", "Circle", ... or a custom shape's);
+/// empty for other graphics.
+QString shapeName(const Graphic &graphic);
+/// Whether a shaped graphic's outline strokes another path than it fills.
+bool strokesApartFromFill(const Graphic &graphic);
+/// The turn of the text within its graphic, in clockwise degrees; 0 without text.
+double textRotation(const Graphic &graphic);
 /// The text area's horizontal and vertical padding; none for graphics without a text area.
 QSizeF textPadding(const Graphic &graphic);
 /// The attributes of the text's first character; defaults for graphics without text.

@@ -1,0 +1,112 @@
+#include "MetafilePicture.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QRectF>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtSvg/QSvgRenderer>
+
+#include <emf2svg.h>
+
+#include <libwmf/api.h>
+#include <libwmf/svg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace MetafilePicture {
+
+namespace {
+
+QByteArray enhancedToSvg(const QByteArray &metafile)
+{
+    generatorOptions options {};
+    char noNamespace[] = "";
+    options.nameSpace = noNamespace;
+    options.svgDelimiter = true;
+    options.emfplus = true;
+    char *out = nullptr;
+    size_t length = 0;
+    QByteArray contents = metafile; // the library takes a writable buffer
+    const int done = emf2svg(contents.data(), size_t(contents.size()), &out, &length, &options);
+    QByteArray result;
+    if (done && out)
+        result = QByteArray(out, qsizetype(length));
+    std::free(out);
+    return result;
+}
+
+QByteArray windowsToSvg(const QByteArray &metafile)
+{
+    wmfAPI *api = nullptr;
+    wmfAPI_Options options {};
+    options.function = wmf_svg_function;
+    if (wmf_api_create(&api, WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL, &options) != wmf_E_None) {
+        if (api)
+            wmf_api_destroy(api);
+        return {};
+    }
+    QByteArray contents = metafile;
+    QByteArray result;
+    wmfD_Rect bounds {};
+    if (wmf_mem_open(api, reinterpret_cast<unsigned char *>(contents.data()), long(contents.size())) == wmf_E_None
+        && wmf_scan(api, 0, &bounds) == wmf_E_None) {
+        wmf_svg_t *device = WMF_SVG_GetData(api);
+        device->out = wmf_stream_create(api, nullptr);
+        device->bbox = bounds;
+        unsigned int width = 0, height = 0;
+        if (wmf_display_size(api, &width, &height, 72, 72) != wmf_E_None || width == 0 || height == 0)
+            width = height = DefaultSide;
+        device->width = std::min<unsigned int>(width, MaximumSide);
+        device->height = std::min<unsigned int>(height, MaximumSide);
+        const bool played = device->out && wmf_play(api, 0, &bounds) == wmf_E_None;
+        char *buffer = nullptr;
+        unsigned long length = 0;
+        if (device->out)
+            wmf_stream_destroy(api, device->out, &buffer, &length);
+        if (played && buffer)
+            result = QByteArray(buffer, qsizetype(length));
+        // The memory stream's buffer belongs to the library's allocator, freed with the API.
+    }
+    wmf_api_destroy(api);
+    return result;
+}
+
+} // namespace
+
+QByteArray svg(const QByteArray &metafile, Kind kind)
+{
+    if (metafile.isEmpty() || metafile.size() > MaximumBytes)
+        return {};
+    return kind == Kind::Enhanced ? enhancedToSvg(metafile) : windowsToSvg(metafile);
+}
+
+QByteArray png(const QByteArray &metafile, Kind kind)
+{
+    const QByteArray drawing = svg(metafile, kind);
+    if (drawing.isEmpty())
+        return {};
+    QSvgRenderer renderer(drawing);
+    if (!renderer.isValid())
+        return {};
+    QSizeF size = renderer.defaultSize();
+    if (!(size.width() >= 1 && size.height() >= 1))
+        size = renderer.viewBoxF().size();
+    if (!(size.width() >= 1 && size.height() >= 1) || !std::isfinite(size.width()) || !std::isfinite(size.height()))
+        size = QSizeF(DefaultSide, DefaultSide);
+    const double scale = std::min(1.0, MaximumSide / std::max(size.width(), size.height()));
+    const QSize pixels(std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale))));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(), QSizeF(pixels)));
+    painter.end();
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return encoded;
+}
+
+} // namespace MetafilePicture

@@ -57,7 +57,7 @@ PaletteWindowOpener &windowOpener()
 } // namespace
 
 PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *viewModel)
-    : m_window(&window), m_model(std::make_unique<PaletteModel>()), m_viewModel(viewModel)
+    : m_window(&window), m_model(std::make_shared<PaletteModel>()), m_viewModel(viewModel)
 {
     if (!PaletteModel::windowPresenter())
         PaletteModel::setWindowPresenter(&windowOpener());

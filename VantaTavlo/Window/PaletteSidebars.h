@@ -34,6 +34,8 @@ public:
     ~PaletteSidebars() override;
 
     PaletteModel &paletteModel() { return *m_model; }
+    /// The palette model as the window's view model holds it.
+    const std::shared_ptr<PaletteModel> &sharedPaletteModel() const { return m_model; }
     QSplitter *splitter() const { return m_splitter; }
     QWidget *leftSidebar() const;
     QWidget *rightSidebar() const;
@@ -65,7 +67,7 @@ private:
     void showSidebars();
 
     QPointer<QMainWindow> m_window;
-    std::unique_ptr<PaletteModel> m_model;
+    std::shared_ptr<PaletteModel> m_model;
     TavloViewModelInterface *m_viewModel;
     QPointer<QSplitter> m_splitter;
     QPointer<QWidget> m_canvasPane;

@@ -187,6 +187,9 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
         m_paletteSidebars->setViewModel(viewModel.get());
     if (!viewModel)
         return;
+    // The view model holds the window's palette arrangement for the palettes it feeds.
+    if (m_paletteSidebars)
+        viewModel->paletteModel.set(m_paletteSidebars->sharedPaletteModel());
     // The view model decides what the window shows: the canvas and its zoom, and the title.
     NotificationCenter &center = viewModel->notificationCenter();
     TavloViewModel *model = viewModel.get();

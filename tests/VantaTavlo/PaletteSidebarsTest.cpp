@@ -16,6 +16,7 @@
 #include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteWindow.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/Error.h>
 
@@ -99,6 +100,9 @@ TEST_F(PaletteSidebarsTest, APaletteMovedToTheOtherSidebarKeepsItsPlace)
     TavloWindowController *controller = controllerOf(document);
     ASSERT_TRUE(controller && controller->paletteSidebars());
     PaletteSidebars &sidebars = *controller->paletteSidebars();
+    // The window's view model holds the very palette model its sidebars show.
+    ASSERT_TRUE(controller->viewModel());
+    EXPECT_EQ(controller->viewModel()->paletteModel.get().get(), &sidebars.paletteModel());
     controller->window()->resize(1400, 900);
     settle();
 

@@ -1176,7 +1176,13 @@ XmlDocumentPtr VSDConverter::convert(const QByteArray &stream, const SummaryProp
     Parser parser(stream, m_warnings);
     if (!parser.parse(error))
         return nullptr;
-    m_warnings << QStringLiteral("Glued connections (Connects) of binary drawings are not converted.");
+    // Only connectors (shapes with a begin and an end) can be glued; a drawing without them
+    // loses nothing.
+    const bool hasConnectors = std::any_of(parser.pages().begin(), parser.pages().end(), [](const Page &page) {
+        return std::any_of(page.shapes.begin(), page.shapes.end(), [](const auto &entry) { return entry.second.xform1D.has_value(); });
+    });
+    if (hasConnectors)
+        m_warnings << QStringLiteral("Glued connections (Connects) of binary drawings are not converted.");
     VdxBuilder builder;
     VdxBuilder::setAttribute(builder.root(), "version", QStringLiteral("11.0"));
     writeDocumentProperties(builder.root(), summary);

@@ -974,6 +974,17 @@ private:
             for (int i = 0; i < 4; ++i)
                 VdxBuilder::cell(out1, QLatin1String(names[i]), number(block.cell(i * 9)));
             VdxBuilder::cell(out1, QStringLiteral("VerticalAlign"), QString::number(std::min<int>(block.u8(36), 2)));
+            // The text background: a palette number (0 none, n entry n - 1), and in the later
+            // layouts its red, green, blue and transparency bytes as well.
+            const quint8 background = block.u8(37);
+            if (background != 0 && background != 0xff) {
+                if (shape.version == Version5 || (shape.indexedColours() && block.u32(38) == 0)) {
+                    VdxBuilder::cell(out1, QStringLiteral("TextBkgnd"), QString::number(background));
+                } else {
+                    VdxBuilder::cell(out1, QStringLiteral("TextBkgnd"), block.colour(38));
+                    VdxBuilder::cell(out1, QStringLiteral("TextBkgndTrans"), number(block.u8(41) / 255.0));
+                }
+            }
         }
     }
 

@@ -179,6 +179,30 @@ TEST_F(DotImportExamples, EveryPackagedGraphImportsWithGraphvizCounts)
     }
 }
 
+// Graphviz draws every edge above the cluster backgrounds (clust4.gv's edges into "process #1"
+// among them): in the probe's list, front-most first, no top-level line comes after a cluster.
+TEST_F(DotImportExamples, LinesLieInFrontOfClusters)
+{
+    int graphsWithClusters = 0;
+    for (const QString &path : exampleFiles().paths) {
+        SCOPED_TRACE(path.toStdString());
+        const ImportProbe::Result result = ImportProbe::run(path);
+        ASSERT_EQ(result.exitCode, 0) << result.errorOutput.toStdString();
+        bool clusterSeen = false;
+        for (const Plist &graphic : ImportProbe::graphics(result.document)) {
+            if (graphic.toDictionary().integerValue(u"Parent") != -1)
+                continue; // members keep their order within their cluster
+            if (classOf(graphic) == u"Subgraph") {
+                clusterSeen = true;
+            } else if (classOf(graphic) == u"LineGraphic") {
+                EXPECT_FALSE(clusterSeen) << "a line behind a cluster";
+            }
+        }
+        graphsWithClusters += clusterSeen;
+    }
+    EXPECT_GT(graphsWithClusters, 0);
+}
+
 TEST_F(DotImportExamples, DotLayoutPutsNodesWhereGraphvizDoes)
 {
     QStringList compared;

@@ -196,6 +196,44 @@ TEST_F(VisioConnectorTest, GluingToTheShapeMakesAMagnetOnItsOutline)
     EXPECT_NEAR(line->tailPoint().y(), tailBefore.y() + 72, 1e-6);
 }
 
+// A connector that jumps another line draws the jump as an arc; the line makes hops of its own,
+// so the arc goes with the point it starts at, and the line runs straight from A to D.
+TEST_F(VisioConnectorTest, DrawnJumpsAreTakenOutOfConnectors)
+{
+    const auto jumper = [](const QByteArray &layout) {
+        return "<Shape ID='1' NameU='jumper' Type='Shape'><XForm><PinX>2</PinX><PinY>5</PinY><Width>2</Width><Height>0"
+               "</Height><LocPinX>1</LocPinX><LocPinY>0</LocPinY></XForm><XForm1D><BeginX>1</BeginX><BeginY>5</BeginY>"
+               "<EndX>3</EndX><EndY>5</EndY></XForm1D>" + layout + "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo>"
+               "<X>0.9</X><Y>0</Y></LineTo><ArcTo><X>1.1</X><Y>0</Y><A>0.1</A></ArcTo><LineTo><X>2</X><Y>0</Y></LineTo>"
+               "</Geom></Shape>";
+    };
+    struct Row
+    {
+        const char *name;
+        QByteArray layout;
+        bool jumpsTakenOut;
+    };
+    const std::vector<Row> rows = {
+        {"hops looked for", "<Layout><ConLineJumpCode>2</ConLineJumpCode></Layout>", true},
+        {"jumps never drawn", "<Layout><ConLineJumpCode>1</ConLineJumpCode></Layout>", false},
+        {"no layout section", "", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VTModel *canvas = import(drawing(jumper(row.layout)));
+        ASSERT_TRUE(canvas);
+        auto line = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("jumper")));
+        ASSERT_TRUE(line);
+        if (row.jumpsTakenOut) {
+            EXPECT_EQ(line->pointCount(), 2);
+            EXPECT_NEAR(line->tailPoint().x(), 72, 1e-6);
+            EXPECT_NEAR(line->headPoint().x(), 216, 1e-6);
+        } else {
+            EXPECT_GT(line->pointCount(), 2) << "the arc stays part of the line";
+        }
+    }
+}
+
 // A connect that names no shape, or a shape twice, changes nothing and fails nothing.
 TEST_F(VisioConnectorTest, ConnectsToMissingShapesAreSkipped)
 {

@@ -153,6 +153,29 @@ TEST(VisioConverter, EveryTestDrawingConverts)
     }
 }
 
+// The warning about glued connections comes only with drawings that hold connectors.
+TEST(VisioConverter, ConnectorWarningOnlyWhereThereAreConnectors)
+{
+    const auto warned = [](const char *file) {
+        QStringList warnings;
+        EXPECT_TRUE(TPVisioConverter::converVisioFile(testDataDir() + QLatin1Char('/') + QLatin1String(file), nullptr, &warnings));
+        return warnings.join(QLatin1Char('\n')).contains(QLatin1String("Connects"));
+    };
+    EXPECT_TRUE(warned("Visio11FormatLine.vsd"));
+    EXPECT_FALSE(warned("Visio11TextFieldsWithUnits.vsd"));
+    EXPECT_FALSE(warned("bitmaps.vsd"));
+}
+
+// Text blocks carry their text background: the peer sets this plan's dimension texts on
+// #c5bed8, and its note on the same colour at 20 % transparency.
+TEST(VisioConverter, BinaryTextBackgroundsComeAcross)
+{
+    const QString xml = QString::fromUtf8(
+        vdxToBytes(TPVisioConverter::converVisioFile(testDataDir() + QStringLiteral("/Visio11PlanWithDimensions.vsd"), nullptr).get()));
+    EXPECT_TRUE(xml.contains(QLatin1String("<TextBkgnd>#c5bed8</TextBkgnd><TextBkgndTrans>0</TextBkgndTrans>")));
+    EXPECT_TRUE(xml.contains(QLatin1String("<TextBkgnd>#c5bed8</TextBkgnd><TextBkgndTrans>0.2</TextBkgndTrans>")));
+}
+
 TEST(VisioConverter, PeerPageCounts)
 {
     if (!programAvailable(QStringLiteral("vsd2raw")))

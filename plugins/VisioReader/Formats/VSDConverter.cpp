@@ -974,6 +974,17 @@ private:
             for (int i = 0; i < 4; ++i)
                 VdxBuilder::cell(out1, QLatin1String(names[i]), number(block.cell(i * 9)));
             VdxBuilder::cell(out1, QStringLiteral("VerticalAlign"), QString::number(std::min<int>(block.u8(36), 2)));
+            // The text background: a palette number (0 none, n entry n - 1), and in the later
+            // layouts its red, green, blue and transparency bytes as well.
+            const quint8 background = block.u8(37);
+            if (background != 0 && background != 0xff) {
+                if (shape.version == Version5 || (shape.indexedColours() && block.u32(38) == 0)) {
+                    VdxBuilder::cell(out1, QStringLiteral("TextBkgnd"), QString::number(background));
+                } else {
+                    VdxBuilder::cell(out1, QStringLiteral("TextBkgnd"), block.colour(38));
+                    VdxBuilder::cell(out1, QStringLiteral("TextBkgndTrans"), number(block.u8(41) / 255.0));
+                }
+            }
         }
     }
 
@@ -1176,7 +1187,13 @@ XmlDocumentPtr VSDConverter::convert(const QByteArray &stream, const SummaryProp
     Parser parser(stream, m_warnings);
     if (!parser.parse(error))
         return nullptr;
-    m_warnings << QStringLiteral("Glued connections (Connects) of binary drawings are not converted.");
+    // Only connectors (shapes with a begin and an end) can be glued; a drawing without them
+    // loses nothing.
+    const bool hasConnectors = std::any_of(parser.pages().begin(), parser.pages().end(), [](const Page &page) {
+        return std::any_of(page.shapes.begin(), page.shapes.end(), [](const auto &entry) { return entry.second.xform1D.has_value(); });
+    });
+    if (hasConnectors)
+        m_warnings << QStringLiteral("Glued connections (Connects) of binary drawings are not converted.");
     VdxBuilder builder;
     VdxBuilder::setAttribute(builder.root(), "version", QStringLiteral("11.0"));
     writeDocumentProperties(builder.root(), summary);

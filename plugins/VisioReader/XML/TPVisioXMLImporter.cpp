@@ -611,6 +611,13 @@ VTModel *TPVisioXMLImporter::beginPage(const PageHeader &header, const xmlNode *
         canvas->setSheetTitle(m_portfolio->uniqueSheetTitle(header.title));
     for (const xmlNode *layer = child(pageSheet, "Layer"); layer; layer = nextSibling(layer, "Layer"))
         m_page.layers.insert(attribute(layer, "IX"), layer);
+    // Line jump and routing defaults stay until a later page sets its own.
+    if (const xmlNode *layout = child(pageSheet, "PageLayout")) {
+        m_layoutDefaults.jumpCode = integerCell(layout, "LineJumpCode", 0) == 0 ? 1 : 2;
+        m_layoutDefaults.jumpStyle = integerCell(layout, "LineJumpStyle", 0);
+        m_layoutDefaults.routeStyle = integerCell(layout, "RouteStyle", 0);
+        m_layoutDefaults.routeExtension = integerCell(layout, "LineRouteExt", 0);
+    }
     // The ruler grid's spacing gives the canvas grid its minor steps.
     if (const xmlNode *grid = child(pageSheet, "RulerGrid")) {
         const double spacing = double(float(lengthCell(grid, "XGridSpacing", 0)));

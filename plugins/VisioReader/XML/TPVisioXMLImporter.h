@@ -245,6 +245,14 @@ private:
     mutable std::map<std::vector<const TPVisioXMLStyleSheet *>, TPVisioXMLStyleSheetPtr> m_sharedStyles;
     bool m_imageReadError = false;
     std::optional<VisioPrintInfo> m_printInfo;
+    /// The line jump and routing defaults of the last page that set them ("PageLayout").
+    struct LayoutDefaults
+    {
+        int64_t jumpCode = 0, jumpStyle = 0, routeStyle = 0, routeExtension = 0;
+    } m_layoutDefaults;
+    /// A connector's jump code and style: its own, else the document's base style sheet's,
+    /// else the page's defaults.
+    std::pair<int64_t, int64_t> jumpSettings(const TPVisioXMLStyleSheet &layout) const;
     /// Trees the read keeps while it streams on (the masters, which pages refer to).
     std::vector<XmlDocumentPtr> m_keptTrees;
     QStringList m_warnings;

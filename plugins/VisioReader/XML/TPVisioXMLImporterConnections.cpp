@@ -89,22 +89,73 @@ constexpr int MaximumLinePoints = 100000;
 
 } // namespace
 
+std::pair<int64_t, int64_t> TPVisioXMLImporter::jumpSettings(const TPVisioXMLStyleSheet &layout) const
+{
+    const TPVisioXMLStyleSheetPtr base = m_styleSheets.value(QStringLiteral("0"));
+    const auto pick = [&](int64_t own, int64_t TPVisioXMLStyleSheet::*cell, int64_t fallback) {
+        if (own != 0)
+            return own;
+        if (base && base.get()->*cell != 0)
+            return base.get()->*cell;
+        return fallback;
+    };
+    return {pick(layout.conLineJumpCode, &TPVisioXMLStyleSheet::conLineJumpCode, m_layoutDefaults.jumpCode),
+            pick(layout.conLineJumpStyle, &TPVisioXMLStyleSheet::conLineJumpStyle, m_layoutDefaults.jumpStyle)};
+}
+
 GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPainterPath &canvasPath) const
 {
+    // A connector that jumps other lines draws its jumps as arcs after its straight runs; the
+    // line draws hops of its own, so those arcs are taken out with the point they start at.
+    const TPVisioXMLStyleSheet &layout = styleSheetFor(shape, Section::Layout);
+    const int64_t jumpCode = layout.lookForHops ? jumpSettings(layout).first : 1;
+    const bool removeHops = layout.lookForHops && jumpCode != 1 && jumpCode != 4;
+    QPainterPath path;
+    bool lineToSeen = false, removed = false;
+    for (int i = 0; i < canvasPath.elementCount(); ++i) {
+        const QPainterPath::Element e = canvasPath.elementAt(i);
+        if (e.isMoveTo()) {
+            if (i == 0)
+                path.moveTo(e);
+        } else if (e.isLineTo()) {
+            path.lineTo(e);
+            lineToSeen = true;
+            removed = false;
+        } else if (e.isCurveTo() && i + 2 < canvasPath.elementCount()) {
+            const QPointF c1 = e, c2 = canvasPath.elementAt(i + 1), end = canvasPath.elementAt(i + 2);
+            i += 2;
+            if (removeHops && lineToSeen) {
+                if (!removed && path.elementCount() > 1) {
+                    QPainterPath shorter;
+                    for (int k = 0; k + 1 < path.elementCount(); ++k) {
+                        const QPainterPath::Element kept = path.elementAt(k);
+                        if (kept.isMoveTo())
+                            shorter.moveTo(kept);
+                        else
+                            shorter.lineTo(kept);
+                    }
+                    path = shorter;
+                    removed = true;
+                }
+                continue;
+            }
+            path.cubicTo(c1, c2, end);
+        }
+    }
     std::vector<QPointF> points;
     bool curved = false;
-    for (int i = 0; i < canvasPath.elementCount() && int(points.size()) < MaximumLinePoints; ++i) {
-        const QPainterPath::Element e = canvasPath.elementAt(i);
+    for (int i = 0; i < path.elementCount() && int(points.size()) < MaximumLinePoints; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
         if (e.isCurveTo())
             curved = true;
     }
-    for (int i = 0; i < canvasPath.elementCount() && int(points.size()) < MaximumLinePoints; ++i) {
-        const QPainterPath::Element e = canvasPath.elementAt(i);
+    for (int i = 0; i < path.elementCount() && int(points.size()) < MaximumLinePoints; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
         const QPointF p(e.x, e.y);
-        if (e.isCurveTo() && i + 2 < canvasPath.elementCount()) {
+        if (e.isCurveTo() && i + 2 < path.elementCount()) {
             points.push_back(p);
-            points.push_back(QPointF(canvasPath.elementAt(i + 1).x, canvasPath.elementAt(i + 1).y));
-            points.push_back(QPointF(canvasPath.elementAt(i + 2).x, canvasPath.elementAt(i + 2).y));
+            points.push_back(QPointF(path.elementAt(i + 1).x, path.elementAt(i + 1).y));
+            points.push_back(QPointF(path.elementAt(i + 2).x, path.elementAt(i + 2).y));
             i += 2;
         } else if (points.empty() || points.back() != p) {
             if (curved && !points.empty()) {
@@ -120,7 +171,6 @@ GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPai
     auto line = LineGraphic::make(points);
     if (curved)
         line->setLineType(VTLineType::Bezier);
-    (void)shape;
     return line;
 }
 
@@ -242,5 +292,6 @@ void TPVisioXMLImporter::importConnect(const xmlNode *connect)
         if (type != VTLineType::Orthogonal)
             line->setLineType(type);
     }
-    line->setHopType(hopTypeFor(layout.conLineJumpCode, layout.conLineJumpStyle));
+    const auto [jumpCode, jumpStyle] = jumpSettings(layout);
+    line->setHopType(hopTypeFor(jumpCode, jumpStyle));
 }

@@ -339,6 +339,18 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
             holder->setTextContents(text);
             holder->setTextPlacement(placement);
             padded(*holder);
+            placeTextBlock(shape, *holder);
+            // The background lies behind the text alone: the holder shrinks to what the text
+            // needs, about the text block's centre.
+            const QRectF area = holder->textDrawingBounds();
+            const QSizeF needed = holder->sizeRequiredForText().boundedTo(graphic.bounds().size());
+            if (area.isValid() && needed.width() > 0 && needed.height() > 0) {
+                QRectF fitted(QPointF(), needed);
+                fitted.moveCenter(area.center());
+                holder->setTextUseDefaultTextScaleAndOffset(true);
+                holder->setBounds(fitted);
+            }
+            holder->setRotation(graphic.rotation());
             return holder;
         }
         if (background)

@@ -4,6 +4,7 @@
 #include "WindowViewModel.h"
 
 #include "Documents/VTAbstractDocument.h"
+#include "Export/Sheet/ExportViewController.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
@@ -67,6 +68,10 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
         if (m_window)
             m_window->close();
     });
+    // Export in this window opens the export sheet on it.
+    m_commands->addCommand(
+        CommandIds::ExportDocument, [this](const QVariant &) { ExportViewController::beginSheet(*this); },
+        [this](CommandState &state, const QVariant &) { state.enabled = m_document != nullptr && !m_isClosing; });
     router.setContextForWidget(m_window, m_commands.get());
     windowDidLoad();
 }

@@ -20,7 +20,6 @@
 
 #include <Vanta/Error.h>
 
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtTest/QTest>
@@ -35,13 +34,7 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &condition, int milliseconds = 30000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
+using AppTestSupport::waitUntil;
 
 QAction *menuAction(QMainWindow &window, const QString &menu, const QString &item)
 {

@@ -531,8 +531,8 @@ void ExportViewController::finishExport(QObject *sender)
     if (m_previewTimer.isActive() || m_previewRunning) {
         m_previewTimer.stop();
         m_exportAfterPreview = true;
-        if (!m_previewRunning)
-            beginTempExportOperation();
+        // A fresh one, even when one runs: another sheet's preview may have replaced it.
+        beginTempExportOperation();
         return;
     }
     runSavePanel(sender);

@@ -26,6 +26,14 @@ namespace {
 const QString EPSPreviewKey = QStringLiteral("EPSPreview");
 constexpr int SliderSteps = 100;
 
+/// Numbers as the field shows them: the user's locale, without group separators.
+QString plainText(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 7);
+}
+
 std::optional<double> plainNumber(const QString &text)
 {
     bool ok = false;
@@ -140,7 +148,7 @@ void ImageSettingsView::setPixelsPerPoint(float pixelsPerPoint)
 {
     const double value = double(pixelsPerPoint) * ExportEnums::pointsPerUnit(m_resolutionUnits);
     const double shown = std::clamp(value, MinimumResolution, MaximumResolution);
-    m_resolutionField->setText(QLocale().toString(float(shown), 'g', 7));
+    m_resolutionField->setText(plainText(double(float(shown))));
     m_lastResolution = fieldValue();
 }
 
@@ -225,7 +233,7 @@ void ImageSettingsView::resolutionControlDidEndEditing()
         text.chop(1);
     if (const std::optional<double> number = plainNumber(text)) {
         const qint64 whole = std::clamp<qint64>(qint64(*number), 1, 10000);
-        m_resolutionField->setText(QLocale().toString(whole).remove(QLocale().groupSeparator()));
+        m_resolutionField->setText(plainText(double(whole)));
     } else {
         m_resolutionField->setText(QStringLiteral("72"));
     }

@@ -9,6 +9,7 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -98,8 +99,9 @@ bool PSDWriter::begin(const QString &path, Error *error)
 
 QByteArray PSDWriter::packBits(const uchar *data, int length)
 {
-    QByteArray out;
-    out.reserve(length / 64 + 16);
+    // At worst one header byte per 128 literal bytes.
+    QByteArray out(length + length / 128 + 2, Qt::Uninitialized);
+    char *o = out.data();
     int i = 0;
     while (i < length) {
         // A run of at least two equal bytes, or a literal stretch up to the next such run.
@@ -107,8 +109,8 @@ QByteArray PSDWriter::packBits(const uchar *data, int length)
         while (i + run < length && run < 128 && data[i + run] == data[i])
             ++run;
         if (run >= 2) {
-            out.append(char(1 - run));
-            out.append(char(data[i]));
+            *o++ = char(1 - run);
+            *o++ = char(data[i]);
             i += run;
             continue;
         }
@@ -116,45 +118,61 @@ QByteArray PSDWriter::packBits(const uchar *data, int length)
         while (i + literal < length && literal < 128
                && !(i + literal + 1 < length && data[i + literal] == data[i + literal + 1]))
             ++literal;
-        out.append(char(literal - 1));
-        out.append(reinterpret_cast<const char *>(data + i), literal);
+        *o++ = char(literal - 1);
+        std::memcpy(o, data + i, size_t(literal));
+        o += literal;
         i += literal;
     }
+    out.truncate(o - out.data());
     return out;
 }
 
 bool PSDWriter::packImage(const BandRenderer &render, Channels &channels, Error *error)
 {
-    std::vector<uchar> row(static_cast<size_t>(m_width));
+    // Rows are read as premultiplied RGBA bytes, the renderer's own format, and split into
+    // straight-alpha channels here; rows with nothing drawn (most rows of most layers) are
+    // packed once.
+    std::array<std::vector<uchar>, 4> rows;
+    for (std::vector<uchar> &row : rows)
+        row.resize(static_cast<size_t>(m_width));
+    std::vector<uchar> zeros(static_cast<size_t>(m_width), 0);
+    const QByteArray emptyRow = packBits(zeros.data(), m_width);
     for (int first = 0; first < m_height; first += BandRows) {
         if (m_cancelled && m_cancelled())
             return fail(error, QStringLiteral("The export was cancelled."));
-        const int rows = std::min(BandRows, m_height - first);
-        QImage band = render(first, rows);
-        if (band.isNull() || band.width() != m_width || band.height() != rows) {
-            // A band of another size is placed at the top left of one of the right size.
-            QImage fitted(m_width, rows, QImage::Format_ARGB32);
-            fitted.fill(Qt::transparent);
-            if (!band.isNull()) {
-                const QImage source = band.convertToFormat(QImage::Format_ARGB32);
-                for (int y = 0; y < std::min(rows, source.height()); ++y)
-                    std::copy_n(source.constScanLine(y), size_t(std::min(m_width, source.width())) * 4,
-                                fitted.scanLine(y));
+        const int count = std::min(BandRows, m_height - first);
+        QImage band = render(first, count);
+        if (band.format() != QImage::Format_RGBA8888_Premultiplied)
+            band = band.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        const int width = band.isNull() ? 0 : std::min(m_width, band.width());
+        for (int y = 0; y < count; ++y) {
+            const uchar *pixels = y < band.height() ? band.constScanLine(y) : nullptr;
+            bool blank = true;
+            if (pixels) {
+                const quint32 *words = reinterpret_cast<const quint32 *>(pixels);
+                for (int x = 0; x < width && blank; ++x)
+                    blank = words[x] == 0;
             }
-            band = fitted;
-        } else if (band.format() != QImage::Format_ARGB32) {
-            band = band.convertToFormat(QImage::Format_ARGB32);
-        }
-        for (int y = 0; y < rows; ++y) {
-            const QRgb *pixels = reinterpret_cast<const QRgb *>(band.constScanLine(y));
-            for (int c = 0; c < 4; ++c) {
-                for (int x = 0; x < m_width; ++x) {
-                    const QRgb p = pixels[x];
-                    row[size_t(x)] = uchar(c == 0 ? qAlpha(p) : c == 1 ? qRed(p) : c == 2 ? qGreen(p) : qBlue(p));
+            if (blank) {
+                for (size_t c = 0; c < 4; ++c) {
+                    channels.rowLengths[c].push_back(quint16(emptyRow.size()));
+                    channels.data[c].append(emptyRow);
                 }
-                const QByteArray packed = packBits(row.data(), m_width);
-                channels.rowLengths[size_t(c)].push_back(quint16(packed.size()));
-                channels.data[size_t(c)].append(packed);
+                continue;
+            }
+            for (int x = 0; x < m_width; ++x) {
+                const uchar *p = x < width ? pixels + 4 * x : zeros.data();
+                const uchar a = x < width ? p[3] : 0;
+                rows[0][size_t(x)] = a;
+                for (int c = 0; c < 3; ++c) {
+                    const uchar v = x < width ? p[c] : 0;
+                    rows[size_t(c) + 1][size_t(x)] = a == 255 || a == 0 ? v : uchar(std::min(255, (v * 255 + a / 2) / a));
+                }
+            }
+            for (size_t c = 0; c < 4; ++c) {
+                const QByteArray packed = packBits(rows[c].data(), m_width);
+                channels.rowLengths[c].push_back(quint16(packed.size()));
+                channels.data[c].append(packed);
             }
         }
     }

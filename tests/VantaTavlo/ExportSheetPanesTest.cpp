@@ -28,8 +28,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtGui/QStandardItemModel>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -264,8 +267,20 @@ TEST_F(ExportPanesTest, AreasThatCannotBeExportedAreNotOffered)
     area.setExportArea(VTExportAreaType::Selection);
     EXPECT_FALSE(enabled(VTExportAreaType::Selection));
     EXPECT_EQ(area.exportArea(), VTExportAreaType::EntireDocument) << "the refused item gives way";
+    EXPECT_FALSE(shown(area.marginOptionView())) << "the rows follow the area the popup now shows";
     area.setPortfolioDescriptor(portfolio.descriptors(portfolio.shapes, {portfolio.square}));
     EXPECT_TRUE(enabled(VTExportAreaType::Selection));
+
+    // Opening the popup validates its items, as a person sees them.
+    area.setPortfolioDescriptor(portfolio.descriptors(portfolio.empty));
+    popup.setCurrentModel(portfolio.empty);
+    area.differentiateForExportType(ExportType::PNG);
+    popup.popup()->showPopup();
+    const auto *items = qobject_cast<QStandardItemModel *>(popup.popup()->model());
+    ASSERT_TRUE(items);
+    EXPECT_FALSE(items->item(popup.popup()->findData(int(VTExportAreaType::AllObjects)))->isEnabled());
+    EXPECT_TRUE(items->item(popup.popup()->findData(int(VTExportAreaType::CurrentCanvas)))->isEnabled());
+    popup.popup()->hidePopup();
 
     // Formats that always take the whole document.
     for (ExportType type : {ExportType::PSD, ExportType::Native, ExportType::VisioXML}) {
@@ -451,6 +466,18 @@ TEST_F(ExportPanesTest, SizeRowsAddUpToTenAndSwitchToFittedSizes)
     sizes.suffixChanged(1, QStringLiteral("a/b"));
     EXPECT_EQ(sizes.exports()[1].suffix(), QStringLiteral("a:b"));
     EXPECT_EQ(qobject_cast<QLineEdit *>(table.cellWidget(1, 2))->text(), QStringLiteral("a/b"));
+
+    // A colon is refused with a beep and an alert; the suffix stays as it was.
+    int beeps = 0;
+    VTAbstractTextField::setBeepHandler([&] { ++beeps; });
+    QTimer::singleShot(0, [] {
+        if (QWidget *alert = QApplication::activeModalWidget())
+            alert->close();
+    });
+    EXPECT_FALSE(sizes.textShouldEndEditing(QStringLiteral("a:b")));
+    VTAbstractTextField::setBeepHandler(nullptr);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(sizes.textShouldEndEditing(QStringLiteral("a/b")));
 
     sizes.toggleSizeVsScale(1);
     ASSERT_EQ(sizes.exports().size(), 1u);

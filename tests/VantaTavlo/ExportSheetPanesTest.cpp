@@ -22,6 +22,7 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
+#include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
@@ -784,6 +785,35 @@ TEST_F(ExportSheetControllerTest, ExportWaitsForAFreshPreviewAfterALateChange)
     EXPECT_NE(*sheet.exportURL(), earlier) << "each preview has a path of its own";
     EXPECT_NEAR(QImage(target).width(), 2 * earlierWidth, 1) << "the file written is the one at the new resolution";
     EXPECT_FALSE(QFileInfo::exists(earlier)) << "older previews are removed";
+}
+
+TEST_F(ExportSheetControllerTest, AFailedMoveIsReportedOnTheDocumentWindowAndTheSheetCloses)
+{
+    QWidget documentWindow;
+    documentWindow.show();
+    auto *owned = new ExportViewController(&documentWindow);
+    owned->setDocument(portfolio.document);
+    owned->setWithModel(portfolio.shapes, {});
+    owned->show();
+    ASSERT_TRUE(waitUntil([&] { return owned->exportButton()->isEnabled(); }));
+    const QString unwritable = sandbox.path(QStringLiteral("missing/folder/out.png"));
+    ExportViewController::setSavePanel([&](ExportViewController &, const QString &, const QStringList &,
+                                           std::function<void(std::optional<QString>)> done) { done(unwritable); });
+    std::vector<std::pair<QString, QWidget *>> presented;
+    VTAbstractDocument::setErrorPresenter([&](const Error &error, QWidget *window) {
+        presented.emplace_back(error.localizedDescription(), window);
+    });
+    std::optional<bool> moved;
+    QObject::connect(owned, &ExportViewController::exportMoved, [&](const QString &, bool ok) { moved = ok; });
+    QTest::mouseClick(owned->exportButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !presented.empty(); }));
+    VTAbstractDocument::setErrorPresenter(nullptr);
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(*moved);
+    EXPECT_FALSE(owned->isVisible());
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(presented.front().second, &documentWindow);
+    EXPECT_FALSE(QFileInfo::exists(unwritable));
 }
 
 TEST_F(ExportSheetControllerTest, SheetsOfSameNamedDocumentsPreviewApart)

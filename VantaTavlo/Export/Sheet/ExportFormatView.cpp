@@ -96,13 +96,13 @@ ExportFormatView::ExportFormatView(QWidget *parent)
     , m_staticFormatLabel(new QLabel(this))
     , m_formatPopUp(new QComboBox(this))
     , m_infoButton(new QToolButton(this))
-    , m_copyLinkedImagesCheckbox(new QCheckBox(::tr("Copy linked images into the document"), this))
-    , m_readOnlyCheckBox(new QCheckBox(::tr("Read only"), this))
+    , m_copyLinkedImagesCheckbox(new QCheckBox(tr("Copy linked images into the document"), this))
+    , m_readOnlyCheckBox(new QCheckBox(tr("Read only"), this))
     , m_flatFilePopUp(new QComboBox(this))
-    , m_compressCheckBox(new QCheckBox(::tr("Compress"), this))
-    , m_includeNotesCheckBox(new QCheckBox(::tr("Include notes"), this))
+    , m_compressCheckBox(new QCheckBox(tr("Compress"), this))
+    , m_includeNotesCheckBox(new QCheckBox(tr("Include notes"), this))
     , m_formatDetailsStackView(new QWidget(this))
-    , m_transparencyCheckbox(new QCheckBox(::tr("Transparent background"), this))
+    , m_transparencyCheckbox(new QCheckBox(tr("Transparent background"), this))
 {
     setObjectName(QStringLiteral("exportFormatView"));
     m_staticFormatLabel->setObjectName(QStringLiteral("staticFormatLabel"));
@@ -122,7 +122,7 @@ ExportFormatView::ExportFormatView(QWidget *parent)
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    header->addWidget(new QLabel(::tr("Format:"), this));
+    header->addWidget(new QLabel(tr("Format:"), this));
     header->addWidget(m_staticFormatLabel, 1);
     header->addWidget(m_formatPopUp, 1);
     header->addWidget(m_infoButton);

@@ -569,10 +569,10 @@ void ExportViewController::runSavePanel(QObject *sender)
                     if (!self)
                         return;
                     self->m_moving = false;
-                    if (!moved)
-                        VTAbstractDocument::presentError(error, self->parentWidget());
                     emit self->exportMoved(to, moved);
                     self->closeExportWindow(origin ? origin.data() : self->m_exportButton);
+                    if (!moved)
+                        self->presentError(error);
                 },
                 Qt::QueuedConnection);
         });
@@ -625,14 +625,15 @@ void ExportViewController::exportHelp()
 
 void ExportViewController::presentError(const Error &error)
 {
-    QPointer<ExportViewController> self(this);
+    // On the sheet while it is up, else on the document window it was shown on.
+    QPointer<QWidget> window(isVisible() ? static_cast<QWidget *>(this) : parentWidget());
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [self, error] {
+        [window, error] {
             std::printf("Error exporting %s\n", qPrintable(error.toString()));
             std::fflush(stdout);
-            if (self && self->isVisible())
-                VTAbstractDocument::presentError(error, self);
+            if (window && window->isVisible())
+                VTAbstractDocument::presentError(error, window);
         },
         Qt::QueuedConnection);
 }

@@ -787,6 +787,32 @@ TEST_F(ExportSheetControllerTest, ExportWaitsForAFreshPreviewAfterALateChange)
     EXPECT_FALSE(QFileInfo::exists(earlier)) << "older previews are removed";
 }
 
+TEST_F(ExportSheetControllerTest, APdfOfTheWholeDocumentOffersOneFileOrOneFilePerPage)
+{
+    VTExportSettings stored = portfolio.document->exportSettings();
+    stored.lastExportType = ExportType::PDF;
+    stored.exportAreaType = VTExportAreaType::EntireDocument;
+    stored.multiPageExport = true;
+    portfolio.document->setExportSettings(stored);
+    sheet.show();
+    ASSERT_TRUE(waitForPreview());
+    ExportSettingsView &pane = *sheet.settingsPane();
+    EXPECT_EQ(pane.singleFilePageCount(), 3) << "one page per canvas";
+    EXPECT_TRUE(shown(pane.createOptionsView()));
+    EXPECT_EQ(sheet.previewPane()->pageCount(), 3);
+    EXPECT_TRUE(sheet.previewPane()->documentNameLabel()->text().endsWith(QStringLiteral(" (3 pages)")));
+
+    // One file per page: the choice is saved and the preview shows no page count.
+    click(pane.createOptionsView()->secondOption());
+    EXPECT_FALSE(portfolio.document->exportSettings().multiPageExport);
+    ASSERT_TRUE(waitForPreview());
+    EXPECT_EQ(sheet.previewPane()->pageCount(), 0);
+
+    // Another type hides the choice again.
+    QTest::mouseClick(sheet.exportTypeButton(ExportType::PNG), Qt::LeftButton);
+    EXPECT_FALSE(shown(pane.createOptionsView()));
+}
+
 TEST_F(ExportSheetControllerTest, AFailedMoveIsReportedOnTheDocumentWindowAndTheSheetCloses)
 {
     QWidget documentWindow;

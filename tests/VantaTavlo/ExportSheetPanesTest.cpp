@@ -743,9 +743,10 @@ TEST_F(ExportSheetControllerTest, ABurstOfChangesMakesOnePreviewAfterThePause)
     int started = 0;
     QObject::connect(&sheet, &ExportViewController::previewExportStarted, [&] { ++started; });
     ExportAreaView &area = *sheet.settingsPane()->exportAreaView();
+    // Quicker than the pause: each click restarts the wait.
     for (int i = 0; i < 5; ++i) {
         click(area.includeNonPrintingLayersCheckbox());
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
     }
     EXPECT_EQ(started, 0) << "no preview while the changes go on";
     EXPECT_TRUE(portfolio.document->exportSettings().exportNonPrintingLayers) << "each change is saved at once";

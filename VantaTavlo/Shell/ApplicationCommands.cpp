@@ -9,6 +9,8 @@
 #include "Documents/VTAbstractDocument.h"
 #include "Documents/VTDocumentController.h"
 
+#include "Export/Sheet/ExportViewController.h"
+
 #include "Preferences/PreferenceClient.h"
 #include "Preferences/PreferencesController.h"
 #include "Preferences/PreferencesWindow.h"
@@ -249,7 +251,7 @@ void TavloAppDelegate::registerCommands()
     m_commands.addCommand(
         CommandIds::ExportDocument,
         [=](const QVariant &) {
-            if (auto document = front())
+            if (auto document = front(); document && !ExportViewController::beginSheetForDocument(*document))
                 document->saveDocumentTo();
         },
         whenDocument);

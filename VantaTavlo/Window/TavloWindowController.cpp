@@ -6,6 +6,7 @@
 #include "WindowZoomValues.h"
 
 #include "Documents/VTAbstractDocument.h"
+#include "Export/Sheet/ExportViewController.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
@@ -71,6 +72,10 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
         if (m_window)
             m_window->close();
     });
+    // Export in this window opens the export sheet on it.
+    m_commands->addCommand(
+        CommandIds::ExportDocument, [this](const QVariant &) { ExportViewController::beginSheet(*this); },
+        [this](CommandState &state, const QVariant &) { state.enabled = m_document != nullptr && !m_isClosing; });
     router.setContextForWidget(m_window, m_commands.get());
     m_paletteSidebars = std::make_unique<PaletteSidebars>(*m_window);
     windowDidLoad();

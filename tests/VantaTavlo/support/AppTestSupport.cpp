@@ -10,6 +10,7 @@
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
@@ -24,6 +25,14 @@ void ensureApplication()
     static char name[] = "vantatavlo-test";
     static char *argv[] = {name, nullptr};
     new QApplication(argc, argv);
+}
+
+bool waitUntil(const std::function<bool()> &condition, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
 }
 
 Sandbox::Sandbox()

@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class GraphDocument;
@@ -30,6 +31,9 @@ public:
 private:
     QTemporaryDir m_folder;
 };
+
+/// Runs the event loop until `condition` holds or `milliseconds` pass; answers the condition.
+bool waitUntil(const std::function<bool()> &condition, int milliseconds = 20000);
 
 /// Writes a native document with `canvases` canvases titled "Canvas 1" ... to `path`.
 bool writeDocument(const QString &path, int canvases);

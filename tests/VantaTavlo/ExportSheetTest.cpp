@@ -1,0 +1,169 @@
+// File > Export as a person uses it: the sample opens in a document window, the menu item
+// opens the export sheet on it, every format is picked with a click, its preview appears and
+// Export writes the file. A picture of the sheet for each format is kept in the build tree.
+
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Documents/VTAbstractDocument.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Export/Sheet/ExportPreviewView.h>
+#include <VantaTavlo/Export/Sheet/ExportSettingsView.h>
+#include <VantaTavlo/Export/Sheet/ExportViewController.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+
+#include <TavloShapes/Export/ExportType.h>
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using AppTestSupport::waitUntil;
+
+QAction *menuAction(QMainWindow &window, const QString &menu, const QString &item)
+{
+    for (QAction *top : window.menuBar()->actions())
+        if (top->menu() && top->text().remove(QLatin1Char('&')) == menu)
+            for (QAction *action : top->menu()->actions())
+                if (action->text() == item) {
+                    // As when the menu opens: its items are validated.
+                    emit top->menu()->aboutToShow();
+                    return action;
+                }
+    return nullptr;
+}
+
+class ExportSheetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sandbox.isValid());
+        Error error;
+        document = documents.openDocument(QStringLiteral(VT_SOURCE_DIR "/resources/samples/Sample.tavlo"), true, &error);
+        ASSERT_TRUE(document) << error.toString().toStdString();
+        const QList<TavloWindowController *> controllers = windows.controllersFor(document.get());
+        ASSERT_EQ(controllers.size(), 1);
+        window = controllers.front()->window();
+        ASSERT_TRUE(window);
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        // Working in the window: the canvas has the keyboard focus.
+        if (QWidget *canvas = controllers.front()->tavloView())
+            canvas->setFocus();
+    }
+    void TearDown() override { ExportViewController::setSavePanel(nullptr); }
+
+    /// Opens the sheet through the File menu.
+    ExportViewController *openSheet()
+    {
+        QAction *exportItem = menuAction(*window, QStringLiteral("File"), QStringLiteral("Export\u2026"));
+        if (!exportItem)
+            return nullptr;
+        if (!exportItem->isEnabled())
+            return nullptr;
+        exportItem->trigger();
+        ExportViewController *sheet = nullptr;
+        waitUntil([&] { return (sheet = window->findChild<ExportViewController *>()) && sheet->isVisible(); });
+        return sheet;
+    }
+
+    AppTestSupport::Sandbox sandbox;
+    VTDocumentController documents;
+    CommandRouter router;
+    DocumentWindows windows {documents, router};
+    std::shared_ptr<VTAbstractDocument> document;
+    VTWindow *window = nullptr;
+};
+
+TEST_F(ExportSheetTest, EveryFormatPreviewsFromTheFileMenuAndExportWritesTheFile)
+{
+    ExportViewController *sheet = openSheet();
+    ASSERT_TRUE(sheet) << "File > Export did not open the export sheet";
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->parentWidget(), window);
+    EXPECT_EQ(sheet->height(), ExportViewController::SheetHeight);
+
+    const QString shots = QStringLiteral(VT_BINARY_DIR "/tests/export-sheet");
+    QDir().mkpath(shots);
+    for (ExportType type : ExportTypes::exportTypes()) {
+        SCOPED_TRACE(ExportTypes::toolbarTitle(type).toStdString());
+        QAbstractButton *button = sheet->exportTypeButton(type);
+        ASSERT_TRUE(button);
+        int finished = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(sheet, &ExportViewController::previewExportFinished, [&] { ++finished; });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(document->exportSettings().lastExportType, type) << "the click marks the document's settings at once";
+        EXPECT_TRUE(button->isChecked());
+        ASSERT_TRUE(waitUntil([&] { return finished > 0 && !sheet->isPreviewRunning() && !sheet->previewTimer().isActive(); }))
+            << "no preview arrived";
+        QObject::disconnect(counting);
+        ExportPreviewView *preview = sheet->previewPane();
+        EXPECT_FALSE(preview->imageView()->image().isNull()) << "the preview shows nothing";
+        EXPECT_TRUE(sheet->exportButton()->isEnabled());
+        ASSERT_TRUE(sheet->exportURL());
+        EXPECT_TRUE(QFileInfo::exists(*sheet->exportURL()));
+        EXPECT_TRUE(sheet->exportURL()->startsWith(sheet->temporaryFolder())) << "previews stay in the sheet's own folder";
+        EXPECT_FALSE(preview->documentNameLabel()->text().isEmpty());
+        const QString shot = QStringLiteral("%1/export-sheet-%2.png").arg(shots).arg(int(type));
+        EXPECT_TRUE(sheet->grab().save(shot)) << shot.toStdString();
+    }
+
+    // PNG again, then Export through the save panel.
+    QTest::mouseClick(sheet->exportTypeButton(ExportType::PNG), Qt::LeftButton);
+    const QString target = sandbox.path(QStringLiteral("exported.png"));
+    QString suggested;
+    ExportViewController::setSavePanel([&](ExportViewController &, const QString &name, const QStringList &,
+                                           std::function<void(std::optional<QString>)> done) {
+        suggested = name;
+        done(target);
+    });
+    bool moved = false;
+    QObject::connect(sheet, &ExportViewController::exportMoved, [&](const QString &, bool ok) { moved = ok; });
+    QPointer<ExportViewController> alive(sheet);
+    QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return moved; })) << "Export wrote nothing";
+    EXPECT_EQ(suggested, QStringLiteral("Sample.png"));
+    QImage written(target);
+    EXPECT_FALSE(written.isNull());
+    EXPECT_TRUE(waitUntil([&] { return !alive || !alive->isVisible(); })) << "the sheet stays open after Export";
+}
+
+TEST_F(ExportSheetTest, CancelClosesTheSheetAndKeepsTheChosenFormat)
+{
+    ExportViewController *sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    QTest::mouseClick(sheet->exportTypeButton(ExportType::SVG), Qt::LeftButton);
+    QPointer<ExportViewController> alive(sheet);
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !alive || !alive->isVisible(); }));
+    EXPECT_EQ(document->exportSettings().lastExportType, ExportType::SVG);
+
+    // Opened again, the sheet comes back on the last chosen format.
+    ExportViewController *again = openSheet();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->exportFileType(), ExportType::SVG);
+    ASSERT_TRUE(again->selectedExportButton());
+    EXPECT_EQ(again->selectedExportButton(), again->exportTypeButton(ExportType::SVG));
+    again->reject();
+}
+
+} // namespace

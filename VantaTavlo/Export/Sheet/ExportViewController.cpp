@@ -11,7 +11,7 @@
 #include "Preferences/VTTextField.h"
 #include "Window/TavloWindowController.h"
 #include "Window/VTWindow.h"
-#include "Window/WindowViewModel.h"
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -180,7 +180,7 @@ ExportViewController *ExportViewController::beginSheet(TavloWindowController &wi
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setDocument(window.document());
     GraphicList selection;
-    if (const std::shared_ptr<WindowViewModel> viewModel = window.viewModel())
+    if (const auto viewModel = window.viewModel())
         if (VTSelection *current = viewModel->currentSelection())
             selection = current->selectedGraphics();
     sheet->setWithModel(window.currentModel(), selection);

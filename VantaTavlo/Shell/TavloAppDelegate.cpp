@@ -4,6 +4,7 @@
 
 #include "ConnectedFolderRegistry.h"
 #include "CrashReporter.h"
+#include "InsertMenu.h"
 #include "NotesToolTips.h"
 #include "VantaLink.h"
 
@@ -22,6 +23,7 @@
 #include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/Shapes/LoadableShape.h>
 #include <TavloShapes/Styles/StylesManager.h>
+#include <TavloShapes/TextStyles/TextTag.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/NotificationCenter.h>
@@ -175,9 +177,21 @@ void TavloAppDelegate::applicationWillFinishLaunching()
                                     {StatusTextStatusBarElementShownKey, true},
                                     {StyleTrayStatusBarElementShownKey, true},
                                     {ShapeSearchPathsKey, QStringList()}});
+    setupInsertMenu();
     loadAllShapes();
     loadThemes();
     loadStyles();
+}
+
+void TavloAppDelegate::setupInsertMenu()
+{
+    // The Insert menu offers the model's text tags; an item carries its tag's string.
+    InsertMenu::setTextTagSource([] {
+        QList<TextTagEntry> entries;
+        for (const std::shared_ptr<const TextTag> &tag : TextTag::allTextTags())
+            entries.append({tag->name(), tag->tagOrder(), tag->tagString()});
+        return entries;
+    });
 }
 
 void TavloAppDelegate::applicationDidFinishLaunching()

@@ -161,6 +161,8 @@ public:
     static bool loadShapesInFile(const QString &path);
     /// Loads every library; answers how many loaded.
     int loadAllShapes();
+    /// Lets the Insert menu list the model's text tags.
+    static void setupInsertMenu();
 
     // Text, font and magnet commands --------------------------------------------------------------
     /// The graphics the text, font and magnet commands act on.

@@ -12,6 +12,8 @@
 #include <VantaTavlo/Shell/ConnectedFolderRegistry.h>
 #include <VantaTavlo/Shell/ConnectedFoldersWindow.h>
 #include <VantaTavlo/Shell/InsertMenu.h>
+
+#include <TavloShapes/TextStyles/TextTag.h>
 #include <VantaTavlo/Shell/LoadActions.h>
 #include <VantaTavlo/Preferences/GeneralPreferences.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
@@ -348,6 +350,16 @@ TEST_F(ShellTest, TheInsertMenuListsTextTagsInOrderWithSeparatorsBetweenDistantO
     QMenu menu;
     InsertMenu::fill(&menu, {{"Date", 10, QStringLiteral("date-tag")}}, delegate.router());
     EXPECT_EQ(menu.actions().front()->data(), QVariant(QStringLiteral("date-tag")));
+
+    // Launch installs the model's tags, in the model's order, each carrying its tag string.
+    TavloAppDelegate::setupInsertMenu();
+    const QList<TextTagEntry> launched = InsertMenu::textTags();
+    ASSERT_EQ(launched.size(), qsizetype(TextTag::allTextTags().size()));
+    ASSERT_FALSE(launched.isEmpty());
+    for (qsizetype index = 0; index < launched.size(); ++index) {
+        EXPECT_EQ(launched[index].name, TextTag::allTextTags()[size_t(index)]->name());
+        EXPECT_EQ(TextTag::tagWithString(launched[index].tag.toString()), TextTag::allTextTags()[size_t(index)]);
+    }
 }
 
 TEST_F(ShellTest, TheAboutPanelThanksTheKeyRecorderWithALink)

@@ -200,9 +200,11 @@ void FontHelper::changeAttributes(const AttributeConversion &conversion, const G
     eachText(graphics, [&](VTEditableText &t) { t.changeCharacterAttributes(conversion); }, "Set Font");
 }
 
-bool FontHelper::isTextOutlinedForGraphics(const GraphicList &) const
+bool FontHelper::isTextOutlinedForGraphics(const GraphicList &graphics) const
 {
-    return false;
+    return checkTextOfGraphics(graphics, [&](const VTEditableText &text, VTTextRange range) {
+        return valueForAttributesInRange(range, text).outline;
+    });
 }
 
 bool FontHelper::isTextStrikeThroughForGraphics(const GraphicList &graphics) const

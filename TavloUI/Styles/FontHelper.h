@@ -70,7 +70,7 @@ public:
     void changeAttributes(const AttributeConversion &conversion, const GraphicList &graphics);
 
     // Questions of the menu validation ---------------------------------------------------
-    /// Always false: this system's text carries no outline.
+    /// Whether the first text of the graphics is drawn outlined.
     bool isTextOutlinedForGraphics(const GraphicList &graphics) const;
     bool isTextStrikeThroughForGraphics(const GraphicList &graphics) const;
     bool isTextUnderlinedForGraphics(const GraphicList &graphics) const;

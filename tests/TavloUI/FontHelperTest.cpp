@@ -218,6 +218,12 @@ TEST_F(FontHelperTest, QueriesCountAMixedSelectionAsHavingTheAttribute)
     EXPECT_FALSE(helper.isTextStrikeThroughForGraphics({plain, marked}));
     EXPECT_FALSE(helper.isTextItalicsForGraphics({plain, marked}));
     EXPECT_FALSE(helper.isTextOutlinedForGraphics({marked}));
+    // Outline toggles the attribute, names the undo entry, and the query follows it.
+    helper.outline(nullptr, {marked});
+    EXPECT_TRUE(first(marked).outline);
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Set Outline"));
+    EXPECT_TRUE(helper.isTextOutlinedForGraphics({plain, marked}));
+    EXPECT_FALSE(helper.isTextOutlinedForGraphics({plain}));
 }
 
 TEST_F(FontHelperTest, ATextBeingEditedAnswersFromItsSelection)

@@ -1,6 +1,7 @@
 #include "KnobTrackers.h"
 
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/VirtualGroup.h>
 #include <TavloShapes/Undo/UndoableModelManipulationController.h>
 #include <TavloShapes/UndoStrings.h>
 
@@ -38,6 +39,9 @@ TrackedChange::TrackedChange(const GraphicPtr &graphic)
         m_startPoints = line->points();
         if (UndoManager *undo = graphic->undoManager())
             undo->disableUndoRegistration();
+    } else if (const auto *group = dynamic_cast<const VirtualGroup *>(graphic.get())) {
+        // A stand-in for several graphics has no undo of its own: its members' changes are recorded.
+        m_geometry = std::make_unique<UndoableModelManipulationController>(group->graphics());
     } else {
         m_geometry = std::make_unique<UndoableModelManipulationController>(GraphicList {graphic});
     }

@@ -21,6 +21,7 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Scale/VTScale.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
@@ -331,6 +332,34 @@ TEST_F(ExportPanesTest, OptionRowsFollowTheAreaAndTheFormat)
         EXPECT_EQ(shown(area.slicesCheckbox()), row.artboards);
         EXPECT_EQ(shown(area.marginOptionView()), row.margin);
         EXPECT_FALSE(shown(area.rangeView()));
+    }
+}
+
+TEST_F(ExportPanesTest, TheMarginIsShownAndReadInTheCanvasUnits)
+{
+    Portfolio portfolio;
+    VFWithoutUndo(portfolio.document->undoManager(), [&] {
+        portfolio.shapes->displayScale()->setDisplay(1, DistanceUnit::DecimalInches, 1, DistanceUnit::DecimalInches);
+    });
+    ExportSettingsView pane;
+    ExportAreaView &area = *pane.exportAreaView();
+    area.setMarginAmount(36);
+    pane.setCurrentModel(portfolio.shapes);
+    MarginOptionView &margin = *area.marginOptionView();
+    EXPECT_TRUE(margin.stepper()->stringValue().contains(QStringLiteral("in"))) << margin.stepper()->stringValue().toStdString();
+    EXPECT_DOUBLE_EQ(margin.marginPoints(), 36) << "the amount stays when the units change";
+    margin.stepper()->setStringValue(QStringLiteral("1 in"));
+    EXPECT_DOUBLE_EQ(margin.marginPoints(), 72);
+    // A canvas set to "No Scale", and no canvas at all, count in points.
+    VFWithoutUndo(portfolio.document->undoManager(),
+                  [&] { ASSERT_TRUE(portfolio.empty->displayScale()->setScaleString(QStringLiteral("No Scale"))); });
+    for (VTModel *canvas : {portfolio.empty, static_cast<VTModel *>(nullptr)}) {
+        SCOPED_TRACE(canvas ? "no scale" : "no canvas");
+        pane.setCurrentModel(canvas);
+        EXPECT_DOUBLE_EQ(margin.marginPoints(), 72);
+        margin.stepper()->setStringValue(QStringLiteral("10"));
+        EXPECT_DOUBLE_EQ(margin.marginPoints(), 10);
+        margin.setMarginPoints(72);
     }
 }
 

@@ -244,10 +244,19 @@ MarginOptionView::MarginOptionView(QWidget *parent)
     setMarginPoints(0);
 }
 
+void MarginOptionView::setCanvas(VTModel *canvas)
+{
+    const double points = marginPoints();
+    m_canvas = canvas;
+    formatMarginString();
+    setMarginPoints(points);
+}
+
 void MarginOptionView::formatMarginString()
 {
-    // Canvases here carry no display scale of their own: lengths are in points.
-    m_scale = VTScale::unitPointScale();
+    // The canvas's own units; a canvas without a drawing scale counts in points.
+    std::shared_ptr<VTScale> scale = m_canvas ? m_canvas->displayScale() : nullptr;
+    m_scale = scale && !scale->isDisabled() ? scale : VTScale::unitPointScale();
     m_stepper->setFormatter([scale = m_scale](const QString &text) -> std::optional<double> {
         double points = 0;
         if (scale && scale->pointsForUnitString(text, &points))

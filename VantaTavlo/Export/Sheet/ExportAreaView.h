@@ -88,13 +88,17 @@ public:
     /// The field's value in points.
     double marginPoints() const;
     void setMarginPoints(double points);
-    /// Shows and parses the margin in points, the canvas units of this system.
+    /// Shows and parses the margin in the units of the canvas's display scale; in points
+    /// without a canvas, or for a canvas set to "No Scale".
     void formatMarginString();
+    /// The canvas whose units the margin is shown in (null: none).
+    void setCanvas(VTModel *canvas);
 
 private:
     QCheckBox *m_checkbox;
     VTTextField *m_stepper;
     std::shared_ptr<VTScale> m_scale;
+    VTModel *m_canvas = nullptr;
 };
 
 class VANTATAVLOAPP_EXPORT ExportAreaView : public QWidget, public ExportDefining, public ExportTypeDifferentiable

@@ -82,6 +82,7 @@ void ExportSettingsView::setCurrentModel(VTModel *model)
 {
     m_currentModel = model;
     m_exportAreaView->exportAreaPopupOneRow()->setCurrentModel(model);
+    m_exportAreaView->marginOptionView()->setCanvas(model);
 }
 
 void ExportSettingsView::setPortfolioDescriptor(std::optional<std::vector<CanvasDescriptor>> descriptor)

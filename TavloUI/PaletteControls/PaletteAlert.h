@@ -1,0 +1,57 @@
+#pragma once
+// An alert a palette shows while its `isPresented` flag is true: message, informative text,
+// buttons that each run their action, an optional accessory widget, and the live message box
+// handed to the owner while it is up (so it can retitle buttons). It is a sheet on the
+// palette's window when there is one, application-modal otherwise.
+
+#include "ControlBinding.h"
+
+#include <TavloUI/TavloUIExport.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtWidgets/QMessageBox>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+struct AlertActionInfo
+{
+    QString label;
+    std::function<void()> action;
+};
+
+class TAVLOUI_EXPORT AlertWithAccessory : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The alert belongs to `anchor` and is shown over its window.
+    AlertWithAccessory(QWidget *anchor, const QString &messageText, ControlBinding<bool> isPresented,
+                       std::vector<AlertActionInfo> actions, const QString &message, QWidget *accessory = nullptr,
+                       ControlBinding<QMessageBox *> alertBinding = {});
+
+    /// The alert on screen, or null.
+    QMessageBox *alert() const { return m_alert; }
+    /// Handles the end of the alert with the button at `index` (-1: no button).
+    void respond(int index);
+
+private:
+    void present();
+
+    QWidget *m_anchor;
+    QString m_messageText;
+    ControlBinding<bool> m_isPresented;
+    std::vector<AlertActionInfo> m_actions;
+    QString m_message;
+    QPointer<QWidget> m_accessory;
+    ControlBinding<QMessageBox *> m_alertBinding;
+    QPointer<QMessageBox> m_alert;
+    NotificationToken m_token;
+};
+
+/// Retitles the button at `index` of `alert` and lays the alert out again; an index outside
+/// its buttons changes nothing.
+TAVLOUI_EXPORT void setTitleForButtonAtIndex(QMessageBox *alert, const QString &title, int index);

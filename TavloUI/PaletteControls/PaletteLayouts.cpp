@@ -1,0 +1,174 @@
+#include "PaletteLayouts.h"
+
+#include "PaletteColors.h"
+#include "PaletteControlStyle.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QStyle>
+
+QSizeF EqualWidthRow::cellSize() const
+{
+    QSizeF cell(0, 0);
+    for (const QSizeF &size : idealSizes)
+        cell = cell.expandedTo(size);
+    return cell;
+}
+
+QSizeF EqualWidthRow::size() const
+{
+    if (idealSizes.empty())
+        return QSizeF(0, 0);
+    const QSizeF cell = cellSize();
+    double width = cell.width() * double(idealSizes.size());
+    for (double gap : gaps)
+        width += gap;
+    return QSizeF(width, cell.height());
+}
+
+std::vector<QRectF> EqualWidthRow::place(const QRectF &bounds) const
+{
+    std::vector<QRectF> frames;
+    const QSizeF cell = cellSize();
+    double x = bounds.left() + cell.width() / 2;
+    const double y = bounds.center().y();
+    for (std::size_t i = 0; i < idealSizes.size(); ++i) {
+        frames.emplace_back(x - cell.width() / 2, y - cell.height() / 2, cell.width(), cell.height());
+        x += cell.width() + (i < gaps.size() ? gaps[i] : 0);
+    }
+    return frames;
+}
+
+EqualWidthHStack::EqualWidthHStack(QWidget *parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+
+EqualWidthHStack::~EqualWidthHStack()
+{
+    for (QLayoutItem *item : m_items)
+        delete item;
+}
+
+void EqualWidthHStack::addItem(QLayoutItem *item) { m_items.push_back(item); }
+
+QLayoutItem *EqualWidthHStack::itemAt(int index) const
+{
+    return index >= 0 && std::size_t(index) < m_items.size() ? m_items[std::size_t(index)] : nullptr;
+}
+
+QLayoutItem *EqualWidthHStack::takeAt(int index)
+{
+    if (index < 0 || std::size_t(index) >= m_items.size())
+        return nullptr;
+    QLayoutItem *item = m_items[std::size_t(index)];
+    m_items.erase(m_items.begin() + index);
+    return item;
+}
+
+double EqualWidthHStack::spacingAfter(int index) const
+{
+    if (index + 1 >= count())
+        return 0;
+    const QWidget *owner = parentWidget();
+    const QStyle *style = owner ? owner->style() : nullptr;
+    const int spacing = style ? style->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType, Qt::Horizontal)
+                              : 6;
+    return std::max(0, spacing);
+}
+
+EqualWidthRow EqualWidthHStack::measure() const
+{
+    EqualWidthRow row;
+    for (int i = 0; i < count(); ++i) {
+        row.idealSizes.push_back(QSizeF(m_items[std::size_t(i)]->sizeHint()));
+        row.gaps.push_back(spacingAfter(i));
+    }
+    return row;
+}
+
+QSize EqualWidthHStack::sizeHint() const { return measure().size().toSize(); }
+
+void EqualWidthHStack::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    const std::vector<QRectF> frames = measure().place(QRectF(rect));
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        m_items[i]->setGeometry(frames[i].toRect());
+}
+
+namespace {
+
+/// One button of the toggle group: on shows a tinted rounded plate, off a faint fill.
+class ToggleGroupButton : public QAbstractButton
+{
+public:
+    ToggleGroupButton(const ToggleButtonGroup::BindingAndLabel &item, QWidget *parent)
+        : QAbstractButton(parent), m_binding(item.binding)
+    {
+        setText(item.label);
+        setMinimumWidth(44);
+        setFixedHeight(32);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            m_binding.setValue(!m_binding.value());
+            update();
+        });
+        m_token = m_binding.observe([this](bool) { update(); });
+    }
+    QSize sizeHint() const override
+    {
+        return QSize(std::max(44, fontMetrics().horizontalAdvance(text()) + 16), 32);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (m_binding.value()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(PaletteColors::secondarySystemBackground(palette()));
+            const double radius = PaletteControlStyle::controlCornerRadius;
+            painter.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), radius, radius);
+        } else {
+            painter.fillRect(rect(), PaletteColors::tertiarySystemFill(palette()));
+        }
+        painter.setPen(PaletteColors::controlText(palette()));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    ControlBinding<bool> m_binding;
+    NotificationToken m_token;
+};
+
+} // namespace
+
+ToggleButtonGroup::ToggleButtonGroup(std::vector<BindingAndLabel> bindingsAndLabels, QWidget *parent)
+    : QWidget(parent), m_items(std::move(bindingsAndLabels))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        auto *button = new ToggleGroupButton(m_items[i], this);
+        row->addWidget(button);
+        m_buttons.push_back(button);
+        if (i + 1 < m_items.size()) {
+            auto *divider = new QFrame(this);
+            divider->setFrameShape(QFrame::VLine);
+            divider->setFixedHeight(22);
+            row->addWidget(divider);
+            ++m_dividers;
+        }
+    }
+}
+
+void ToggleButtonGroup::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath strip;
+    strip.addRoundedRect(QRectF(rect()), PaletteControlStyle::controlCornerRadius, PaletteControlStyle::controlCornerRadius);
+    painter.fillPath(strip, PaletteColors::secondarySystemBackground(palette()));
+}

@@ -1,0 +1,109 @@
+#include "PalettePickers.h"
+
+#include "PaletteColors.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionButton>
+
+void MixedRadioButton::setMixed(bool mixed)
+{
+    m_mixed = mixed;
+    if (mixed)
+        setChecked(false);
+    update();
+}
+
+void MixedRadioButton::paintEvent(QPaintEvent *event)
+{
+    QRadioButton::paintEvent(event);
+    if (!m_mixed)
+        return;
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect indicator = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(PaletteColors::controlText(palette()), 2, Qt::SolidLine, Qt::RoundCap));
+    const QPointF centre = QRectF(indicator).center();
+    const double arm = indicator.width() * 0.22;
+    painter.drawLine(QPointF(centre.x() - arm, centre.y()), QPointF(centre.x() + arm, centre.y()));
+}
+
+CapsulePickerBase::CapsulePickerBase(QStringList titles, QWidget *parent) : QWidget(parent), m_titles(std::move(titles))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize CapsulePickerBase::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const QString &title : m_titles)
+        widest = std::max(widest, metrics.horizontalAdvance(title));
+    return QSize(int(m_titles.size()) * (widest + 10), metrics.height() + 10);
+}
+
+std::vector<QRectF> CapsulePickerBase::cellRects() const
+{
+    std::vector<QRectF> cells;
+    const qsizetype count = m_titles.size();
+    if (count == 0)
+        return cells;
+    const double width = double(this->width()) / double(count);
+    for (qsizetype i = 0; i < count; ++i)
+        cells.emplace_back(double(i) * width, 0, width, height());
+    return cells;
+}
+
+bool CapsulePickerBase::hasDividerAfter(int index) const
+{
+    const int last = int(m_titles.size()) - 1;
+    return index < last && index != m_selected && index + 1 != m_selected;
+}
+
+void CapsulePickerBase::setSelectedIndex(int index)
+{
+    m_selected = index;
+    update();
+}
+
+void CapsulePickerBase::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = rect();
+    const double radius = bounds.height() / 2;
+    QPainterPath track;
+    track.addRoundedRect(bounds, radius, radius);
+    painter.setClipPath(track);
+    painter.fillPath(track, QColor(128, 128, 128, 51));
+    const std::vector<QRectF> cells = cellRects();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const bool selected = int(i) == m_selected;
+        if (selected) {
+            const QRectF pill = cells[i].adjusted(2, 2, -2, -2);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(PaletteColors::control(palette()));
+            painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+        }
+        // The selected title stays in the control text colour: the pill is light in both appearances.
+        painter.setPen(PaletteColors::controlText(palette()));
+        painter.drawText(cells[i].adjusted(5, 5, -5, -5), Qt::AlignCenter, m_titles[qsizetype(i)]);
+        if (hasDividerAfter(int(i))) {
+            painter.setPen(QPen(PaletteColors::separator(palette()), 1));
+            painter.drawLine(QPointF(cells[i].right(), cells[i].top() + 3), QPointF(cells[i].right(), cells[i].bottom() - 3));
+        }
+    }
+}
+
+void CapsulePickerBase::mouseReleaseEvent(QMouseEvent *event)
+{
+    const std::vector<QRectF> cells = cellRects();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i].contains(event->position()))
+            tapped(int(i));
+    }
+}

@@ -1,0 +1,545 @@
+// The palette controls over mixed values, driven with the mouse and keys offscreen: what
+// each shows for one value, a mixed selection and nothing, and what a click writes.
+
+#include "support/ViewTestSupport.h"
+
+#include <TavloUI/Controls/SmallControls.h>
+#include <TavloUI/PaletteControls/KeyboardPopover.h>
+#include <TavloUI/PaletteControls/MultiPlatformOnChange.h>
+#include <TavloUI/PaletteControls/MultipleValuesPicker.h>
+#include <TavloUI/PaletteControls/PaletteAlert.h>
+#include <TavloUI/PaletteControls/PaletteButtons.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
+#include <TavloUI/PaletteControls/PaletteCheckBox.h>
+#include <TavloUI/PaletteControls/PaletteFocusView.h>
+#include <TavloUI/PaletteControls/PaletteLabel.h>
+#include <TavloUI/PaletteControls/PaletteLayouts.h>
+#include <TavloUI/PaletteControls/PalettePickers.h>
+#include <TavloUI/PaletteControls/PaletteShapes.h>
+#include <TavloUI/PaletteControls/PaletteSlider.h>
+#include <TavloUI/PaletteControls/PaletteTextEditors.h>
+#include <TavloUI/PaletteControls/RotationControls.h>
+
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bools = MultipleValues<bool>;
+using Ints = MultipleValues<int>;
+using Doubles = MultipleValues<double>;
+
+struct PaletteControlsTest : ::testing::Test
+{
+    void SetUp() override { ensureApplication(); }
+};
+
+TEST_F(PaletteControlsTest, CheckBoxNeverClicksIntoTheMixedState)
+{
+    const struct
+    {
+        Bools shown;
+        Qt::CheckState state;
+        Bools written;
+    } rows[] = {
+        {Bools::none(), Qt::Unchecked, Bools::one(true)},
+        {Bools::multiple(), Qt::PartiallyChecked, Bools::one(true)},
+        {Bools::multiple(Bools::Set{true, false}), Qt::PartiallyChecked, Bools::one(true)},
+        {Bools::one(true), Qt::Checked, Bools::one(false)},
+        {Bools::one(false), Qt::Unchecked, Bools::one(true)},
+    };
+    for (const auto &row : rows) {
+        Property<Bools> value(row.shown);
+        PaletteCheckBox box(QStringLiteral("Wrap"), ControlBinding<Bools>::to(value));
+        box.resize(box.sizeHint());
+        EXPECT_EQ(box.checkState(), row.state);
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
+        EXPECT_EQ(value.get(), row.written);
+        EXPECT_NE(box.checkState(), Qt::PartiallyChecked);
+    }
+}
+
+using Picker = MultipleValuesPickerExtended<int, bool>;
+
+std::vector<Picker::Item> pickerItems()
+{
+    return {Picker::Item::main(QStringLiteral("One"), 1), Picker::Item::main(QStringLiteral("Two"), 2, QStringLiteral("2")),
+            Picker::Item::separator(), Picker::Item::main(QStringLiteral("Three"), 3)};
+}
+
+TEST_F(PaletteControlsTest, PickerShowsOneValueMixedValuesAndNothing)
+{
+    Property<Ints> value(Ints::none());
+    Picker picker(pickerItems(), ControlBinding<Ints>::to(value));
+    EXPECT_EQ(picker.selectedItem(), nullptr);
+    EXPECT_EQ(picker.popUpMenu()->actions().size(), 4);
+
+    value.set(Ints::one(2));
+    ASSERT_EQ(picker.selectedItem(), picker.itemActions()[1]);
+    EXPECT_EQ(Picker::itemState(picker.itemActions()[1]), Picker::ItemState::On);
+    EXPECT_EQ(picker.selectedItem()->property(Picker::shortTitleProperty).toString(), QStringLiteral("2"));
+
+    value.set(Ints::one(9));
+    EXPECT_EQ(picker.selectedItem(), nullptr) << "no item for the value";
+
+    value.set(Ints::multiple(Ints::Set{1, 3}));
+    const QList<QAction *> menu = picker.popUpMenu()->actions();
+    ASSERT_EQ(menu.size(), 6);
+    EXPECT_EQ(menu[0], picker.mixedItem());
+    EXPECT_TRUE(menu[1]->isSeparator());
+    EXPECT_FALSE(picker.mixedItem()->isEnabled());
+    EXPECT_TRUE(picker.mixedItem()->font().italic());
+    EXPECT_EQ(picker.mixedItem()->text(), QStringLiteral("mixed selection"));
+    EXPECT_EQ(picker.selectedItem(), picker.mixedItem());
+    EXPECT_EQ(Picker::itemState(picker.itemActions()[0]), Picker::ItemState::Mixed);
+    EXPECT_EQ(Picker::itemState(picker.itemActions()[1]), Picker::ItemState::Off);
+    EXPECT_EQ(Picker::itemState(picker.itemActions()[3]), Picker::ItemState::Mixed);
+
+    // Mixed values are all equal, so a new mixed value without a set comes after another value.
+    value.set(Ints::none());
+    value.set(Ints::multiple());
+    EXPECT_EQ(picker.popUpMenu()->actions().first(), picker.mixedItem());
+    EXPECT_EQ(Picker::itemState(picker.itemActions()[0]), Picker::ItemState::Off) << "no set, no marks";
+
+    // Choosing an item writes one value; the mixed item cannot be chosen.
+    picker.itemActions()[3]->trigger();
+    EXPECT_EQ(value.get(), Ints::one(3));
+    EXPECT_EQ(picker.popUpMenu()->actions().size(), 4) << "the mixed item leaves with the mixed value";
+}
+
+TEST_F(PaletteControlsTest, PickerWithoutPlaceholderAndWithASecondValue)
+{
+    Property<Ints> value(Ints::multiple(Ints::Set{1}));
+    Property<Bools> option(Bools::one(false));
+    int localRuns = 0;
+    std::vector<Picker::Item> items = pickerItems();
+    items.push_back(Picker::Item::second(QStringLiteral("Option"), true));
+    items.push_back(Picker::Item::action(QStringLiteral("Edit…"), [&] { ++localRuns; }));
+    Picker::Options options;
+    options.insertMultiValuesPlaceholder = false;
+    options.selection2 = ControlBinding<Bools>::to(option);
+    Picker picker(items, ControlBinding<Ints>::to(value), options);
+    EXPECT_EQ(picker.popUpMenu()->actions().size(), 6);
+    EXPECT_EQ(Picker::itemState(picker.itemActions()[0]), Picker::ItemState::Mixed);
+    EXPECT_EQ(picker.selectedItem(), nullptr);
+
+    picker.itemActions()[4]->trigger();
+    EXPECT_EQ(option.get(), Bools::one(true));
+    EXPECT_EQ(picker.selectedItem(), picker.itemActions()[4]) << "a matching second value selects its item";
+    picker.itemActions()[5]->trigger();
+    EXPECT_EQ(localRuns, 1);
+    EXPECT_EQ(value.get(), Ints::multiple()) << "an item with a local action chooses nothing";
+}
+
+TEST_F(PaletteControlsTest, RadioPickerMarksMixedValues)
+{
+    using Radio = RadioPicker<int>;
+    Property<Ints> value(Ints::multiple(Ints::Set{1, 2}));
+    Radio picker({{QStringLiteral("A"), {}, {}, Ints::one(1), true, {}},
+                  {QStringLiteral("B"), QStringLiteral("Bee"), {}, Ints::one(2), true, {}},
+                  {QStringLiteral("C"), {}, {}, Ints::one(3), false, {}}},
+                 ControlBinding<Ints>::to(value));
+    ASSERT_EQ(picker.buttons().size(), 3u);
+    EXPECT_TRUE(picker.buttons()[0]->isMixed());
+    EXPECT_TRUE(picker.buttons()[1]->isMixed());
+    EXPECT_FALSE(picker.buttons()[2]->isMixed());
+    EXPECT_EQ(picker.buttons()[1]->text(), QStringLiteral("Bee"));
+    EXPECT_FALSE(picker.buttons()[2]->isEnabled());
+    value.set(Ints::none());
+    for (auto *button : picker.buttons())
+        EXPECT_FALSE(button->isChecked() || button->isMixed());
+    picker.buttons()[1]->click();
+    EXPECT_EQ(value.get(), Ints::one(2));
+    ASSERT_EQ(picker.buttons().size(), 3u);
+    EXPECT_TRUE(picker.buttons()[1]->isChecked());
+    EXPECT_FALSE(picker.buttons()[0]->isChecked());
+}
+
+TEST_F(PaletteControlsTest, SegmentedControlSelectsAndDisables)
+{
+    using Segmented = MultiValueSegmentedControl<int>;
+    const std::vector<Segmented::Segment> segments{{QStringLiteral("a"), {}, 0, {}}, {QStringLiteral("b"), {}, 1, {}}};
+    Property<Ints> value(Ints::one(1));
+    Segmented control(ControlBinding<Ints>::to(value), {0}, segments);
+    EXPECT_FALSE(control.buttons()[0]->isChecked());
+    EXPECT_TRUE(control.buttons()[1]->isChecked());
+    EXPECT_TRUE(control.isEnabled());
+    value.set(Ints::multiple(Ints::Set{1, 2}));
+    EXPECT_FALSE(control.buttons()[1]->isChecked());
+    EXPECT_TRUE(control.isEnabled());
+    control.buttons()[0]->click();
+    EXPECT_EQ(value.get(), Ints::one(0));
+    EXPECT_FALSE(control.isEnabled()) << "every object now has a disabling value";
+
+    const struct
+    {
+        Ints value;
+        bool disabled;
+    } rows[] = {{Ints::one(0), true},        {Ints::multiple(Ints::Set{0, 1}), true}, {Ints::multiple(), false},
+                {Ints::none(), false},       {Ints::one(1), false}};
+    for (const auto &row : rows)
+        EXPECT_EQ(Segmented::isDisabledBy(row.value, {0}), row.disabled);
+    EXPECT_FALSE(Segmented::isDisabledBy(Ints::one(0), {}));
+}
+
+TEST_F(PaletteControlsTest, CapsulePickerDividersAndTaps)
+{
+    Property<int> value(7);
+    TahoePicker<int> picker(ControlBinding<int>::to(value),
+                            {{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}, {QStringLiteral("c"), std::nullopt},
+                             {QStringLiteral("d"), 4}});
+    picker.resize(200, 24);
+    EXPECT_EQ(picker.selectedIndex(), -1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(picker.hasDividerAfter(i));
+    EXPECT_FALSE(picker.hasDividerAfter(3));
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.cellRects()[1].center().toPoint());
+    EXPECT_EQ(value.get(), 2);
+    EXPECT_EQ(picker.selectedIndex(), 1);
+    EXPECT_FALSE(picker.hasDividerAfter(0));
+    EXPECT_FALSE(picker.hasDividerAfter(1));
+    EXPECT_TRUE(picker.hasDividerAfter(2));
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.cellRects()[2].center().toPoint());
+    EXPECT_EQ(value.get(), 2) << "an item without a tag ignores taps";
+}
+
+TEST_F(PaletteControlsTest, EqualWidthRowMeasuresAndPlaces)
+{
+    EqualWidthRow empty;
+    EXPECT_EQ(empty.size(), QSizeF(0, 0));
+    EXPECT_TRUE(empty.place(QRectF(0, 0, 100, 20)).empty());
+    const EqualWidthRow row{{QSizeF(20, 10), QSizeF(50, 14), QSizeF(30, 10)}, {4, 6, 0}};
+    EXPECT_EQ(row.size(), QSizeF(160, 14));
+    const auto frames = row.place(QRectF(10, 0, 400, 30));
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].center(), QPointF(35, 15));
+    EXPECT_EQ(frames[1].center(), QPointF(35 + 50 + 4, 15));
+    EXPECT_EQ(frames[2].center(), QPointF(35 + 100 + 10, 15));
+    for (const QRectF &frame : frames)
+        EXPECT_EQ(frame.size(), QSizeF(50, 14));
+}
+
+TEST_F(PaletteControlsTest, ToggleGroupTogglesOnlyItsOwnFlag)
+{
+    Property<bool> bold(true);
+    Property<bool> italic(false);
+    ToggleButtonGroup single({{ControlBinding<bool>::to(bold), QStringLiteral("B")}});
+    EXPECT_EQ(single.dividerCount(), 0);
+    ToggleButtonGroup group({{ControlBinding<bool>::to(bold), QStringLiteral("B")},
+                             {ControlBinding<bool>::to(italic), QStringLiteral("I")}});
+    EXPECT_EQ(group.dividerCount(), 1);
+    static_cast<QAbstractButton *>(group.buttons()[0])->click();
+    EXPECT_FALSE(bold.get());
+    EXPECT_FALSE(italic.get());
+}
+
+TEST_F(PaletteControlsTest, LinkToggleAndLabel)
+{
+    Property<Bools> linked(Bools::multiple());
+    PaletteToggle toggle(QStringLiteral("link"), ControlBinding<Bools>::to(linked));
+    EXPECT_NE(toggle.symbolColor(), PaletteColors::controlAccent(toggle.palette()));
+    toggle.click();
+    EXPECT_EQ(linked.get(), Bools::one(true));
+    EXPECT_EQ(toggle.symbolColor(), PaletteColors::controlAccent(toggle.palette()));
+    toggle.click();
+    EXPECT_EQ(linked.get(), Bools::one(false));
+
+    QWidget group;
+    auto *label = new PaletteLabel(QStringLiteral("Width"), QColor(Qt::red), &group);
+    EXPECT_EQ(label->shownColor(), QColor(Qt::red));
+    group.setEnabled(false);
+    EXPECT_NE(label->shownColor(), QColor(Qt::red)) << "a disabled group dims even a custom colour";
+}
+
+TEST_F(PaletteControlsTest, SliderRowsShowMixedValuesAtTheirDefault)
+{
+    Property<Doubles> opacity(Doubles::multiple());
+    SliderWithValuesTextField row({QStringLiteral("Opacity")}, ControlBinding<Doubles>::to(opacity), 0.5, {0, 1}, nullptr,
+                                  0.01, std::nullopt, QStringLiteral("mixed"));
+    EXPECT_EQ(row.slider()->slider()->value(), PaletteSlider::resolution / 2);
+    EXPECT_EQ(opacity.get(), Doubles::multiple()) << "showing writes nothing";
+    row.slider()->slider()->setValue(PaletteSlider::resolution / 4);
+    EXPECT_EQ(opacity.get(), Doubles::one(0.25));
+
+    // A value outside the range is shown without being written.
+    Property<Doubles> far(Doubles::one(5));
+    SliderWithValuesTextField farRow({}, ControlBinding<Doubles>::to(far), 0, {0, 1});
+    EXPECT_EQ(far.get(), Doubles::one(5));
+
+    const struct
+    {
+        double lower;
+        bool zero;
+        bool negatives;
+    } ranges[] = {{0, true, false}, {1, false, false}, {-360, true, true}};
+    for (const auto &range : ranges) {
+        const UnitFieldOptions options = SliderWithUnitValuesTextField::unitFieldOptions({range.lower, 360});
+        EXPECT_EQ(options.allowZero, range.zero);
+        EXPECT_EQ(options.allowNegatives, range.negatives);
+    }
+}
+
+TEST_F(PaletteControlsTest, SliderHeightFollowsTheControlSize)
+{
+    Property<std::optional<double>> value(0.5);
+    SliderWithTextField row({}, ControlBinding<std::optional<double>>::to(value));
+    EXPECT_EQ(row.slider()->height(), 24);
+    PaletteControlStyle::currentSize().set(PaletteControlStyle::Size::Small);
+    EXPECT_EQ(row.slider()->height(), 16);
+    PaletteControlStyle::currentSize().set(PaletteControlStyle::Size::ExtraLarge);
+    EXPECT_EQ(row.slider()->height(), 24);
+    PaletteControlStyle::currentSize().set(PaletteControlStyle::Size::Regular);
+}
+
+TEST_F(PaletteControlsTest, RotationKnobAndFieldShareTheAngle)
+{
+    Property<Doubles> angle(Doubles::multiple());
+    RotationControls controls(ControlBinding<Doubles>::to(angle));
+    EXPECT_EQ(controls.slider()->angle(), 0);
+    controls.slider()->setValue(900);
+    EXPECT_EQ(angle.get(), Doubles::one(90));
+    angle.set(Doubles::one(45));
+    EXPECT_EQ(controls.slider()->angle(), 45);
+    angle.set(Doubles::none());
+    EXPECT_EQ(controls.slider()->angle(), 45) << "an empty angle leaves the knob";
+}
+
+TEST_F(PaletteControlsTest, TapButtonTellsSingleFromDoubleTaps)
+{
+    int singles = 0;
+    int doubles = 0;
+    MaxSizeButton button([&] { ++singles; }, [&] { ++doubles; }, nullptr);
+    button.resize(80, 30);
+    const QPoint inside(40, 15);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(singles, 0) << "a tap is decided later";
+    QTest::qWait(MaxSizeButton::tapDecisionMilliseconds + 100);
+    EXPECT_EQ(singles, 1);
+
+    QTest::mouseClick(&button, Qt::LeftButton, {}, inside);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, inside);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, inside);
+    QTest::qWait(MaxSizeButton::tapDecisionMilliseconds + 100);
+    EXPECT_EQ(singles, 1);
+    EXPECT_EQ(doubles, 1);
+
+    // A second press released outside leaves no double tap behind.
+    QTest::mouseClick(&button, Qt::LeftButton, {}, inside);
+    QTest::mousePress(&button, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(200, 200));
+    QTest::qWait(MaxSizeButton::tapDecisionMilliseconds + 100);
+    EXPECT_EQ(singles + doubles, 2) << "nothing runs for the outside release";
+    QTest::mouseClick(&button, Qt::LeftButton, {}, inside);
+    QTest::qWait(MaxSizeButton::tapDecisionMilliseconds + 100);
+    EXPECT_EQ(singles, 2);
+    EXPECT_EQ(doubles, 1);
+}
+
+TEST_F(PaletteControlsTest, FocusViewTurnsKeysIntoCommandsAndFollowsFocus)
+{
+    std::vector<PaletteNSViewAction> commands;
+    PaletteFocusState state;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *other = new QLineEdit(&window);
+    auto *view = new PaletteFocusView(new QWidget, state, [&](PaletteNSViewAction a) { commands.push_back(a); });
+    layout->addWidget(other);
+    layout->addWidget(view);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    state.isFocused.set(true);
+    EXPECT_TRUE(view->hasFocus());
+    const Qt::Key keys[] = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Backspace,
+                            Qt::Key_Up,  Qt::Key_Down,    Qt::Key_Right,  Qt::Key_Left};
+    for (Qt::Key key : keys)
+        QTest::keyClick(view, key);
+    const std::vector<PaletteNSViewAction> expected{
+        PaletteNSViewAction::Tab,    PaletteNSViewAction::Backtab,  PaletteNSViewAction::Newline,
+        PaletteNSViewAction::Delete, PaletteNSViewAction::MoveUp,   PaletteNSViewAction::MoveDown,
+        PaletteNSViewAction::MoveRight, PaletteNSViewAction::MoveLeft};
+    EXPECT_EQ(commands, expected);
+    EXPECT_TRUE(view->hasFocus()) << "Tab is a command here, not a focus move";
+    EXPECT_EQ(PaletteFocusView::focusedView(), view);
+    EXPECT_FALSE(view->validate(PaletteNSViewAction::Paste)) << "no validator answers no";
+    view->perform(PaletteNSViewAction::Copy);
+    EXPECT_EQ(commands.back(), PaletteNSViewAction::Copy);
+    other->setFocus();
+    EXPECT_FALSE(state.isFocused.get());
+    EXPECT_EQ(paletteNSViewActionFromRawValue(12), std::nullopt);
+    EXPECT_EQ(paletteNSViewActionFromRawValue(11), PaletteNSViewAction::Cancel);
+}
+
+TEST_F(PaletteControlsTest, UrlEditorTakesOnlyUrlsFromDrops)
+{
+    Property<MultipleValues<QString>> link(MultipleValues<QString>::multiple());
+    int returns = 0;
+    URLAcceptingTextEditor editor(ControlBinding<MultipleValues<QString>>::to(link), [&] { ++returns; });
+    EXPECT_TRUE(editor.toPlainText().isEmpty());
+    QMimeData text;
+    text.setText(QStringLiteral("just words"));
+    EXPECT_FALSE(editor.acceptDrop(&text)) << "a drop without a URL is refused";
+    EXPECT_EQ(link.get(), MultipleValues<QString>::multiple());
+    QMimeData urls;
+    urls.setUrls({QUrl(QStringLiteral("https://example.org/a b")), QUrl(QStringLiteral("https://second.example"))});
+    EXPECT_TRUE(editor.acceptDrop(&urls));
+    EXPECT_EQ(link.get(), MultipleValues<QString>::one(QStringLiteral("https://example.org/a%20b")));
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt"))});
+    EXPECT_TRUE(editor.acceptDrop(&file));
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("file:///tmp/notes.txt"));
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_EQ(returns, 1);
+    EXPECT_FALSE(editor.toPlainText().contains(QLatin1Char('\n')));
+}
+
+TEST_F(PaletteControlsTest, ScriptEditorInsertsAtTheCaret)
+{
+    Property<ScriptText> script(ScriptText{QStringLiteral("say done"), std::nullopt});
+    int checks = 0;
+    ActionScriptEditor editor(ControlBinding<ScriptText>::to(script), [&] { ++checks; });
+    QTextCursor cursor = editor.editor()->textCursor();
+    cursor.setPosition(4);
+    editor.editor()->setTextCursor(cursor);
+    script.set(ScriptText{script.get().text, QStringLiteral("\"all\" ")});
+    EXPECT_EQ(script.get(), (ScriptText{QStringLiteral("say \"all\" done"), std::nullopt}));
+    QTest::keyClick(editor.editor(), Qt::Key_X);
+    EXPECT_TRUE(script.get().text.contains(QLatin1Char('x')));
+    QTest::keyClick(editor.editor(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(checks, 1);
+}
+
+TEST_F(PaletteControlsTest, OutlineRowTooltipsAndFocus)
+{
+    const QString thirty(30, QLatin1Char('x'));
+    const struct
+    {
+        QString name;
+        QString tooltip;
+    } rows[] = {
+        {QString(), QString()},
+        {thirty, thirty},
+        {thirty + QLatin1Char('y'), thirty + QStringLiteral("\u2026")},
+        {QStringLiteral("a\r\nb"), QStringLiteral("a\n\nb")},
+        {QStringLiteral("1\n2\n3\n4\n5\n6\n7"), QStringLiteral("1\n2\n3\n4\n5\n\u2026")},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(PaletteOutlineRowTextView::tooltipText(row.name), row.tooltip);
+
+    auto name = ControlBinding<QString>::constant(QStringLiteral("Layer"));
+    PaletteOutlineRowTextView unselected(name, QString(), false, {});
+    PaletteOutlineRowTextView selected(name, QString(), true, {});
+    EXPECT_EQ(unselected.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(selected.focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(selected.toolTip(), QStringLiteral("Layer"));
+}
+
+TEST_F(PaletteControlsTest, PathConversionAndRoundedCorners)
+{
+    EXPECT_TRUE(painterPathFromElements({}).isEmpty());
+    using K = BezierElement::Kind;
+    const QPainterPath polygon = painterPathFromElements(
+        {{K::MoveTo, {{0, 0}}}, {K::LineTo, {{10, 0}}}, {K::LineTo, {{10, 10}}}, {K::LineTo, {{0, 10}}}, {K::ClosePath, {}}});
+    EXPECT_EQ(polygon.boundingRect(), QRectF(0, 0, 10, 10));
+    // A quadratic becomes the cubic of the same curve: its middle is halfway to the control point.
+    const QPainterPath quad = painterPathFromElements({{K::MoveTo, {{0, 0}}}, {K::QuadraticCurveTo, {{5, 10}, {10, 0}}}});
+    EXPECT_NEAR(quad.pointAtPercent(0.5).y(), 5, 0.01);
+    // Short elements are left out instead of reading past their points.
+    EXPECT_NO_THROW(painterPathFromElements({{K::CurveTo, {{1, 1}}}, {K::LineTo, {}}}));
+
+    const QPainterPath all = roundedCornerPath(QRectF(0, 0, 40, 20), 5, unsigned(RectCorner::All));
+    EXPECT_FALSE(all.contains(QPointF(0.5, 0.5)));
+    EXPECT_TRUE(all.contains(QPointF(20, 10)));
+    const QPainterPath top = roundedCornerPath(QRectF(0, 0, 40, 20), 5, 3);
+    EXPECT_FALSE(top.contains(QPointF(0.5, 0.5)));
+    EXPECT_TRUE(top.contains(QPointF(0.5, 19.5)));
+    EXPECT_EQ(combinedReportedSize(QSizeF(1, 2), QSizeF(3, 4)), QSizeF(1, 2));
+
+    QWidget widget;
+    std::vector<QSizeF> reported;
+    reportSize(&widget, [&](const QSizeF &size) { reported.push_back(size); });
+    widget.resize(50, 20);
+    widget.show();
+    widget.resize(50, 20);
+    widget.resize(60, 20);
+    QApplication::processEvents();
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported.back(), QSizeF(60, 20));
+}
+
+TEST_F(PaletteControlsTest, AlertRunsTheActionOfItsButton)
+{
+    QWidget window;
+    window.show();
+    Property<bool> presented(false);
+    Property<QMessageBox *> live(nullptr);
+    std::vector<int> ran;
+    std::vector<AlertActionInfo> actions;
+    for (int i = 0; i < 4; ++i)
+        actions.push_back({QStringLiteral("Button %1").arg(i), [&ran, i] { ran.push_back(i); }});
+    AlertWithAccessory alert(&window, QStringLiteral("Reset?"), ControlBinding<bool>::to(presented), actions,
+                             QString(), nullptr, ControlBinding<QMessageBox *>::to(live));
+    presented.set(true);
+    ASSERT_NE(live.get(), nullptr);
+    EXPECT_EQ(live.get()->informativeText(), QString());
+    setTitleForButtonAtIndex(live.get(), QStringLiteral("Reset All Graphics"), 0);
+    setTitleForButtonAtIndex(live.get(), QStringLiteral("ignored"), 5);
+    QStringList titles;
+    for (QAbstractButton *button : live.get()->buttons())
+        titles << button->text();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Reset All Graphics")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("ignored")));
+    alert.respond(3);
+    EXPECT_EQ(ran, std::vector<int>{3}) << "the fourth button runs its action too";
+    EXPECT_FALSE(presented.get());
+    EXPECT_EQ(live.get(), nullptr);
+}
+
+TEST_F(PaletteControlsTest, KeypadEditsAWorkingCopy)
+{
+    auto digits = ControlBinding<QString>::constant(QStringLiteral("12"));
+    int increments = 0;
+    int dismissals = 0;
+    KeyboardPopover keypad(digits, {[&](bool tenfold) {
+                                        EXPECT_FALSE(tenfold);
+                                        ++increments;
+                                        digits.setValue(QStringLiteral("13"));
+                                    },
+                                    {}, [&] { ++dismissals; }});
+    keypad.showKeypad();
+    keypad.pressCharacter(QLatin1Char('5'));
+    keypad.pressCharacter(QLatin1Char('.'));
+    EXPECT_EQ(keypad.inProcessString(), QStringLiteral("125."));
+    keypad.pressDelete();
+    EXPECT_EQ(keypad.inProcessString(), QStringLiteral("125"));
+    EXPECT_EQ(digits.value(), QStringLiteral("12")) << "keys change only the working copy";
+    keypad.pressPlus();
+    EXPECT_EQ(increments, 1);
+    EXPECT_EQ(keypad.inProcessString(), QStringLiteral("13"));
+    keypad.pressCharacter(QLatin1Char('4'));
+    EXPECT_EQ(keypad.inProcessString(), QStringLiteral("4")) << "after a step the next digit starts anew";
+    keypad.confirm();
+    EXPECT_EQ(digits.value(), QStringLiteral("4"));
+    EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(PaletteControlsTest, OnChangeRunsOnlyForChanges)
+{
+    Property<int> value(1);
+    std::vector<int> seen;
+    MultiPlatformOnChange<int> watcher(ControlBinding<int>::to(value), [&](const int &v) { seen.push_back(v); });
+    value.set(1);
+    EXPECT_TRUE(seen.empty());
+    value.set(2);
+    watcher.changed(2);
+    EXPECT_EQ(seen, std::vector<int>{2});
+}
+
+} // namespace

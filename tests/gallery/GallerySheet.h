@@ -1,0 +1,28 @@
+#pragma once
+// One sheet of the gallery: a grid with a row per control and a column per inspected state
+// (one value, a mixed selection, nothing inspected).
+
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class QGridLayout;
+
+enum class InspectedState { One, Mixed, None };
+
+class GallerySheet : public QWidget
+{
+public:
+    using Maker = std::function<QWidget *(InspectedState)>;
+
+    explicit GallerySheet(const QString &title);
+    /// Adds a row showing `make` for each state.
+    void addRow(const QString &name, const Maker &make);
+    /// Adds a row with one widget spanning the state columns.
+    void addWideRow(const QString &name, QWidget *widget);
+
+private:
+    QGridLayout *m_grid;
+    int m_rows = 1;
+};

@@ -15,6 +15,8 @@
 #include "Documents/VTTavloDocument.h"
 #include "Preferences/GeneralPreferences.h"
 
+#include <TavloUI/Palettes/PaletteModel.h>
+
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Scale/VTScale.h>
@@ -166,6 +168,7 @@ void TavloAppDelegate::present(const Error &error) const
 void TavloAppDelegate::applicationWillFinishLaunching()
 {
     m_finishingLaunch = true;
+    PaletteModel::registerDefaults();
     VFPreference::registerDefaults({{ZoomStatusBarElementShownKey, true},
                                     {StatusTextStatusBarElementShownKey, true},
                                     {StyleTrayStatusBarElementShownKey, true},

@@ -1,5 +1,6 @@
 #include "TavloWindowController.h"
 
+#include "PaletteSidebars.h"
 #include "VTWindow.h"
 #include "WindowViewModel.h"
 
@@ -68,6 +69,7 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
             m_window->close();
     });
     router.setContextForWidget(m_window, m_commands.get());
+    m_paletteSidebars = std::make_unique<PaletteSidebars>(*m_window);
     windowDidLoad();
 }
 

@@ -29,6 +29,7 @@
 
 class CommandContext;
 class CommandRouter;
+class PaletteSidebars;
 class TavloView;
 class UndoManager;
 class VFPreference;
@@ -94,6 +95,7 @@ public:
     VFPreference *defuzzPreference() const { return m_defuzzPreference; }
     bool isClosing() const { return m_isClosing; }
     CommandContext &commands() { return *m_commands; }
+    PaletteSidebars *paletteSidebars() const { return m_paletteSidebars.get(); }
 
     // Canvas and focus -----------------------------------------------------------------------
     /// Shows `model` when it differs from the canvas shown.
@@ -170,4 +172,5 @@ private:
     LoadDialogPresenter m_loadDialogPresenter;
     bool m_presentingDialogs = false;
     std::vector<NotificationToken> m_documentTokens;
+    std::unique_ptr<PaletteSidebars> m_paletteSidebars;
 };

@@ -1,0 +1,16 @@
+#pragma once
+// The form in which a palette presents its controls, stored as its raw value.
+
+#include <TavloUI/TavloUIExport.h>
+
+#include <QtCore/QString>
+
+#include <optional>
+
+enum class DisplayMode { full, medium, ruler, smart, hud };
+
+namespace DisplayModes {
+TAVLOUI_EXPORT QString rawValue(DisplayMode mode);
+/// The mode named exactly `raw`; none for any other string.
+TAVLOUI_EXPORT std::optional<DisplayMode> fromRawValue(const QString &raw);
+} // namespace DisplayModes

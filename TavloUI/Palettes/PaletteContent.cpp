@@ -1,0 +1,97 @@
+#include "PaletteContent.h"
+
+#include "PaletteStrings.h"
+#include "StencilPalettes.h"
+
+#include <QtCore/QHash>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+QHash<PaletteType, PaletteContentRegistry::Maker> &makers()
+{
+    static QHash<PaletteType, PaletteContentRegistry::Maker> table;
+    return table;
+}
+
+QWidget *textView(const QString &text, const QString &name)
+{
+    auto *label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setObjectName(name);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setMinimumHeight(48);
+    return label;
+}
+
+} // namespace
+
+void PaletteContentRegistry::registerMaker(PaletteType type, Maker maker)
+{
+    makers().insert(type, std::move(maker));
+}
+
+PaletteContentRegistry::Maker PaletteContentRegistry::maker(PaletteType type)
+{
+    return makers().value(type);
+}
+
+namespace PaletteContentTexts {
+
+QString emptyPalette()
+{
+    return PaletteStrings::tr("empty palette");
+}
+
+QString stencilURLProblem()
+{
+    return PaletteStrings::tr("stencil url problem");
+}
+
+QString comingSoon(PaletteType type)
+{
+    return PaletteStrings::tr("%1 coming soon!").arg(PaletteTypes::title(type));
+}
+
+QString notAvailable(PaletteType type)
+{
+    return PaletteStrings::tr("The %1 palette is not available yet.").arg(PaletteTypes::title(type));
+}
+
+} // namespace PaletteContentTexts
+
+QWidget *Palette::contentView(const PaletteEnvironment &environment) const
+{
+    QWidget *view = nullptr;
+    switch (m_type) {
+    case PaletteType::none:
+        view = textView(PaletteContentTexts::emptyPalette(), QStringLiteral("emptyPalette"));
+        break;
+    case PaletteType::stencils:
+        view = new StencilBrowserPalette(environment);
+        break;
+    case PaletteType::stencilURL:
+        if (m_stencilURL.isEmpty())
+            view = textView(PaletteContentTexts::stencilURLProblem(), QStringLiteral("stencilURLProblem"));
+        else
+            view = new SingleStencilPalette(m_stencilURL, environment);
+        break;
+    case PaletteType::documentStencil:
+        view = new QWidget; // draws nothing; the host still pads it and gives it its width
+        break;
+    case PaletteType::unlock:
+    case PaletteType::editingTextPosition:
+        view = textView(PaletteContentTexts::comingSoon(m_type), QStringLiteral("comingSoon"));
+        break;
+    default:
+        if (const PaletteContentRegistry::Maker maker = PaletteContentRegistry::maker(m_type))
+            view = maker(*this, environment);
+        if (!view)
+            view = textView(PaletteContentTexts::notAvailable(m_type), QStringLiteral("paletteNotAvailable"));
+    }
+    view->setProperty("paletteType", PaletteTypes::rawValue(m_type));
+    view->setProperty("paletteDisplayMode", DisplayModes::rawValue(m_userDisplayMode));
+    return view;
+}

@@ -1,0 +1,123 @@
+#include "PaletteDropTarget.h"
+
+#include "PaletteModel.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
+
+PaletteDropTarget::PaletteDropTarget(QWidget *parent) : QWidget(parent)
+{
+    setAcceptDrops(true);
+}
+
+bool PaletteDropTarget::takes(const QMimeData *mime) const
+{
+    if (!mime || !mime->hasFormat(QString::fromLatin1(PaletteDragData::mimeType)))
+        return false;
+    return !acceptsDrops || acceptsDrops();
+}
+
+void PaletteDropTarget::setTargeted(bool targeted)
+{
+    if (m_targeted == targeted)
+        return;
+    m_targeted = targeted;
+    update();
+}
+
+void PaletteDropTarget::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!takes(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    setTargeted(true);
+}
+
+void PaletteDropTarget::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!takes(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void PaletteDropTarget::dragLeaveEvent(QDragLeaveEvent *)
+{
+    setTargeted(false);
+}
+
+void PaletteDropTarget::dropEvent(QDropEvent *event)
+{
+    setTargeted(false);
+    if (!takes(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    const std::optional<PaletteDragData> drag = PaletteDragData::fromMimeData(event->mimeData());
+    if (drag && onDrop)
+        onDrop(*drag);
+}
+
+void PaletteDropTarget::paintEvent(QPaintEvent *)
+{
+    if (!m_targeted || m_indicator == Indicator::none)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = palette().color(QPalette::Highlight);
+    switch (m_indicator) {
+    case Indicator::outline:
+        painter.setPen(QPen(accent, 4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 3, 3);
+        break;
+    case Indicator::bottomBar: {
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(0, height() - 4, width(), 4), 2, 2);
+        painter.fillPath(bar, accent);
+        break;
+    }
+    case Indicator::fill: {
+        QPainterPath area;
+        area.addRoundedRect(QRectF(rect()), 2, 2);
+        painter.fillPath(area, accent);
+        break;
+    }
+    case Indicator::none:
+        break;
+    }
+}
+
+namespace PaletteDrops {
+
+void addGroup(PaletteModel &model, PaletteContainer &container, const PaletteDragData &drag, bool append)
+{
+    container.insert(PaletteGroup::make(drag.palettes), append ? container.paletteGroups().size() : 0);
+    model.remove(drag);
+}
+
+void addColumnBeside(PaletteModel &model, PaletteContainer &container, const PaletteDragData &drag, bool left)
+{
+    if (left)
+        model.addContainerLeft(container, PaletteGroup::make(drag.palettes));
+    else
+        model.addContainerRight(container, PaletteGroup::make(drag.palettes));
+    model.remove(drag);
+}
+
+void addColumn(PaletteModel &model, const PaletteContainerGroupPtr &group, const PaletteDragData &drag)
+{
+    model.addContainer(group, PaletteGroup::make(drag.palettes));
+    model.remove(drag);
+}
+
+} // namespace PaletteDrops

@@ -1,0 +1,3 @@
+#include "PaletteEnvironment.h"
+
+PaletteWindowControllerInterface::~PaletteWindowControllerInterface() = default;

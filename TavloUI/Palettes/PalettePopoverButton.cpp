@@ -1,0 +1,220 @@
+#include "PalettePopoverButton.h"
+
+#include "PaletteColors.h"
+#include "PaletteHostingView.h"
+#include "PaletteModel.h"
+
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QMimeData>
+#include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QDrag>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QStyleOptionToolButton>
+#include <QtWidgets/QStylePainter>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+QList<QPointer<QWidget>> &popovers()
+{
+    static QList<QPointer<QWidget>> list;
+    return list;
+}
+
+bool popoversCloseThemselves()
+{
+    return VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey), true)
+        ->boolValue();
+}
+
+} // namespace
+
+namespace PalettePopovers {
+
+QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container, const PaletteEnvironment &environment,
+                 QWidget *anchor, Qt::Edge edge, std::function<void()> didClose)
+{
+    Q_UNUSED(container);
+    // Transient popovers close on an outside click; the others stay until closed.
+    const Qt::WindowFlags flags = popoversCloseThemselves() ? Qt::Popup : (Qt::Tool | Qt::FramelessWindowHint);
+    auto *frame = new QFrame(anchor ? anchor->window() : nullptr, flags);
+    frame->setObjectName(QStringLiteral("palettePopover"));
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setProperty("paletteType", PaletteTypes::rawValue(palette->type()));
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *host = new PaletteHostingView(palette->contentView(environment), true);
+    host->setAcceptsFirstResponderOverride(false); // an attached popover takes no focus
+    host->setMinimumWidth(int(PaletteTypes::minimumWidth(palette->type())));
+    layout->addWidget(host);
+    if (const auto size = palette->savedPopoverSize())
+        frame->resize(size->toSize());
+    else
+        frame->adjustSize();
+    if (anchor) {
+        const QRect a(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+        QPoint at;
+        switch (edge) {
+        case Qt::LeftEdge:
+            at = QPoint(a.left() - frame->width(), a.top());
+            break;
+        case Qt::TopEdge:
+            at = QPoint(a.left(), a.top() - frame->height());
+            break;
+        case Qt::BottomEdge:
+            at = QPoint(a.left(), a.bottom());
+            break;
+        case Qt::RightEdge:
+            at = QPoint(a.right(), a.top());
+            break;
+        }
+        frame->move(at);
+    }
+    QObject::connect(frame, &QObject::destroyed, frame, [didClose = std::move(didClose)] {
+        if (didClose)
+            didClose();
+    });
+    popovers().append(frame);
+    frame->show();
+    return frame;
+}
+
+void closePalettePopovers(QWidget *window, const PalettePtr &)
+{
+    for (const QPointer<QWidget> &popover : popovers())
+        if (popover && (!window || popover->parentWidget() == window))
+            popover->close();
+    popovers().removeAll(nullptr);
+}
+
+QList<QWidget *> openPopovers()
+{
+    QList<QWidget *> list;
+    for (const QPointer<QWidget> &popover : popovers())
+        if (popover && popover->isVisible())
+            list.append(popover);
+    return list;
+}
+
+} // namespace PalettePopovers
+
+PalettePopoverButton::PalettePopoverButton(const PalettePtr &palette, const PaletteContainerPtr &container,
+                                           const PaletteEnvironment &environment, Qt::Edge edge,
+                                           std::function<std::optional<QByteArray>()> onDrag,
+                                           std::function<void(const QPointF &)> onPeelOff, QWidget *parent)
+    : QToolButton(parent)
+    , m_palette(palette)
+    , m_container(container)
+    , m_environment(environment)
+    , m_edge(edge)
+    , m_onDrag(std::move(onDrag))
+    , m_onPeelOff(std::move(onPeelOff))
+{
+    setObjectName(QStringLiteral("palettePopoverButton.") + PaletteTypes::rawValue(palette->type()));
+    setIcon(PaletteTypes::image(palette->type()));
+    setToolTip(palette->title());
+    setAutoRaise(true);
+    setIconSize(QSize(20, 20));
+    if (PaletteModel *model = environment.paletteModel) {
+        // A popover asked for by kind is served on a later turn, and only while still asked for.
+        m_requestToken = model->popoverPalette.observe([this, model](const PaletteType &type) {
+            if (type != m_palette->type())
+                return;
+            QTimer::singleShot(0, this, [this, model] {
+                if (model->popoverPalette.get() != m_palette->type())
+                    return;
+                model->popoverPalette.set(PaletteType::none);
+                tap();
+            });
+        });
+    }
+}
+
+void PalettePopoverButton::tap()
+{
+    if (!popoversCloseThemselves() && window())
+        PalettePopovers::closePalettePopovers(window(), m_palette);
+    m_popover = PalettePopovers::popover(m_palette, m_container, m_environment, this, m_edge);
+}
+
+void PalettePopoverButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QToolButton::mousePressEvent(event);
+    if (!m_onDrag) {
+        tap();
+        return;
+    }
+    m_pressPoint = event->position().toPoint();
+    m_tracking = true;
+    m_dragged = false;
+}
+
+void PalettePopoverButton::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_tracking || m_dragged)
+        return;
+    // Leaving the 5-point hysteresis starts a drag; no popover opens for this press.
+    if ((event->position().toPoint() - m_pressPoint).manhattanLength() > 5) {
+        m_dragged = true;
+        startDrag();
+    }
+}
+
+void PalettePopoverButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_tracking)
+        return QToolButton::mouseReleaseEvent(event);
+    m_tracking = false;
+    if (!m_dragged && rect().contains(event->position().toPoint()))
+        tap();
+}
+
+void PalettePopoverButton::startDrag()
+{
+    const std::optional<QByteArray> data = m_onDrag ? m_onDrag() : std::nullopt;
+    auto *mime = new QMimeData;
+    if (data)
+        mime->setData(QString::fromLatin1(PaletteDragData::mimeType), *data);
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    // The drag image is the palette's title, at least as wide as the button.
+    const QString text = m_palette->title();
+    const QFontMetrics metrics(font());
+    QPixmap image(std::max(metrics.horizontalAdvance(text) + 8, width()), metrics.height() + 6);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QWidget::palette().color(QPalette::WindowText));
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    painter.end();
+    drag->setPixmap(image);
+    if (drag->exec(Qt::MoveAction) == Qt::IgnoreAction && m_onPeelOff)
+        m_onPeelOff(QCursor::pos());
+}
+
+void PalettePopoverButton::paintEvent(QPaintEvent *event)
+{
+    // The rounded bezel shows only while the pointer is over the button.
+    if (underMouse()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath bezel;
+        bezel.addRoundedRect(QRectF(rect()), 4, 4);
+        painter.fillPath(bezel, PaletteColors::tabBackgroundHoverColor());
+    }
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.state &= ~QStyle::State_MouseOver;
+    option.state &= ~QStyle::State_Raised;
+    painter.drawControl(QStyle::CE_ToolButtonLabel, option);
+    Q_UNUSED(event);
+}

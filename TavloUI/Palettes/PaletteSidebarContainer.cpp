@@ -1,0 +1,144 @@
+#include "PaletteSidebarContainer.h"
+
+#include "PaletteContent.h"
+#include "PaletteModel.h"
+#include "PalettePopoverButton.h"
+#include "PaletteTabGroupView.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QVBoxLayout>
+
+PaletteSidebarContainer::PaletteSidebarContainer(const PaletteContainerPtr &container,
+                                                 const PaletteEnvironment &environment, QWidget *parent)
+    : PaletteRecordView(environment, parent), m_container(container)
+{
+    setObjectName(QStringLiteral("paletteSidebarContainer"));
+    rebuildNow();
+}
+
+PaletteSidebarContainer::Form PaletteSidebarContainer::formFor(const PaletteContainer &container,
+                                                               bool autoCollapsePalettes)
+{
+    const PaletteGroupList groups = container.visiblePaletteGroups();
+    if (container.isToolPalette())
+        return groups.isEmpty() ? Form::empty : Form::tool;
+    if (container.compact())
+        return Form::compact;
+    if (needsGroupSplit(groups))
+        return Form::split;
+    if (!autoCollapsePalettes && isFixedGroupStack(groups))
+        return Form::scroll;
+    return Form::layout;
+}
+
+QWidget *PaletteSidebarContainer::groupView(const PaletteGroupPtr &group)
+{
+    // The cell index counts hidden groups as well.
+    return new PaletteTabGroupView(group, m_container, m_container->indexOf(*group), environment());
+}
+
+void PaletteSidebarContainer::build()
+{
+    watch(*m_container);
+    for (const PaletteGroupPtr &group : m_container->paletteGroups()) {
+        watch(*group);
+        for (const PalettePtr &palette : group->palettes())
+            watch(*palette);
+    }
+    PaletteModel *model = environment().paletteModel;
+    if (model)
+        watch(*model);
+    m_form = formFor(*m_container, model ? model->autoCollapsePalettes() : true);
+    const PaletteGroupList groups = m_container->visiblePaletteGroups();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4); // room for the drop bar below the content
+    layout->setSpacing(0);
+    switch (m_form) {
+    case Form::empty:
+        break;
+    case Form::tool: {
+        const PalettePtr tool = groups.first()->selected();
+        layout->addWidget(tool->contentView(environment()));
+        break;
+    }
+    case Form::compact:
+        for (const PaletteGroupPtr &group : groups) {
+            for (const PalettePtr &palette : group->visiblePalettes()) {
+                const PaletteContainerPtr container = m_container;
+                const PaletteEnvironment env = environment();
+                auto *button = new PalettePopoverButton(
+                    palette, m_container, env,
+                    m_container->type() == PaletteContainerGroupType::rightSidebar ? Qt::LeftEdge : Qt::RightEdge,
+                    [container, group, palette] { return encodedPaletteDragData(container->id(), group->id(), {palette}); },
+                    [container, group, palette, env](const QPointF &point) {
+                        if (env.paletteModel)
+                            detachPalettesToWindow({palette}, *env.paletteModel, group->id(), container->id(), point,
+                                                   env);
+                    });
+                layout->addWidget(button, 0, Qt::AlignHCenter);
+            }
+        }
+        layout->addStretch(1);
+        break;
+    case Form::split: {
+        auto *splitter = new QSplitter(Qt::Vertical);
+        splitter->setObjectName(QStringLiteral("paletteSplitView"));
+        splitter->setChildrenCollapsible(false);
+        for (const PaletteGroupList &section : paletteGroupSections(groups)) {
+            auto *pane = new QWidget;
+            auto *paneLayout = new QVBoxLayout(pane);
+            paneLayout->setContentsMargins(0, 0, 0, 0);
+            paneLayout->setSpacing(0);
+            for (const PaletteGroupPtr &group : section)
+                paneLayout->addWidget(groupView(group), group->fixedHeight() ? 0 : 1);
+            splitter->addWidget(pane);
+        }
+        layout->addWidget(splitter, 1);
+        break;
+    }
+    case Form::scroll: {
+        auto *scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("paletteScrollView"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto *stack = new QWidget;
+        auto *stackLayout = new QVBoxLayout(stack);
+        stackLayout->setContentsMargins(0, 0, 0, 0);
+        stackLayout->setSpacing(0);
+        for (const PaletteGroupPtr &group : groups)
+            stackLayout->addWidget(groupView(group));
+        stackLayout->addStretch(1);
+        scroll->setWidget(stack);
+        layout->addWidget(scroll, 1);
+        break;
+    }
+    case Form::layout:
+        for (const PaletteGroupPtr &group : groups)
+            layout->addWidget(groupView(group), group->hasFlexibleHeight() ? int(std::max<qint64>(1, group->layoutPriority())) : 0);
+        layout->addStretch(0);
+        break;
+    }
+}
+
+void PaletteSidebarContainer::setDropTargeted(bool targeted)
+{
+    if (m_dropTargeted == targeted)
+        return;
+    m_dropTargeted = targeted;
+    update();
+}
+
+void PaletteSidebarContainer::paintEvent(QPaintEvent *)
+{
+    if (!m_dropTargeted || m_form == Form::split)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath bar;
+    bar.addRoundedRect(QRectF(0, height() - 4, width(), 4), 2, 2);
+    painter.fillPath(bar, palette().color(QPalette::Highlight));
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Floating palette windows: a tool window per open window record, showing its place's columns.
+// Moving, resizing and closing a window update its record; closing it writes the window list.
+
+#include "PaletteEnvironment.h"
+#include "PaletteModel.h"
+
+#include <TavloUI/TavloUIExport.h>
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+class TAVLOUI_EXPORT PaletteWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PaletteWindow(const PaletteWindowData &record, PaletteModel &model, const PaletteEnvironment &environment);
+    const QUuid &autosaveID() const { return m_autosaveID; }
+    const PaletteContainerGroupPtr &group() const { return m_group; }
+
+    /// The floating palette windows open now.
+    static QList<PaletteWindow *> paletteWindows();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void recordFrame();
+
+    QUuid m_autosaveID;
+    PaletteContainerGroupPtr m_group;
+    PaletteModel *m_model;
+};
+
+/// Opens the floating windows of the palette models (one per process; installed at start-up).
+class TAVLOUI_EXPORT PaletteWindowOpener : public PaletteWindowPresenter
+{
+public:
+    /// The services and view model new windows hand to their palettes.
+    explicit PaletteWindowOpener(PaletteWindowControllerInterface *windowController = nullptr)
+        : m_windowController(windowController)
+    {
+    }
+    void openWindow(const PaletteWindowData &record, PaletteModel &model, TavloViewModelInterface *viewModel,
+                    std::optional<QPointF> startPoint) override;
+    void closeWindowShowing(const QUuid &groupId) override;
+    void setWindowController(PaletteWindowControllerInterface *controller) { m_windowController = controller; }
+
+private:
+    PaletteWindowControllerInterface *m_windowController;
+};

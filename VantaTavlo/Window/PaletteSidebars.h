@@ -1,0 +1,58 @@
+#pragma once
+// The palette sidebars of a document window: the window's palette model, and a split view of
+// left sidebar, canvas and right sidebar whose sidebars show the columns of the model's places.
+// It is the palette model's delegate and serves the palettes' requests to the window (hiding a
+// column, closing popovers). A sidebar follows its place: columns that come, go or change show
+// at once, in this window and in every other window that takes the stored layout over.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloUI/Palettes/PaletteEnvironment.h>
+#include <TavloUI/Palettes/PaletteModel.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QSplitter>
+
+#include <memory>
+
+class QMainWindow;
+class PaletteSidebarHost;
+
+class VANTATAVLOAPP_EXPORT PaletteSidebars : public QObject,
+                                              public PaletteModelChange,
+                                              public PaletteWindowControllerInterface
+{
+    Q_OBJECT
+
+public:
+    /// Puts the window's central widget (the canvas) between the two sidebars.
+    PaletteSidebars(QMainWindow &window, TavloViewModelInterface *viewModel = nullptr);
+    ~PaletteSidebars() override;
+
+    PaletteModel &paletteModel() { return *m_model; }
+    QSplitter *splitter() const { return m_splitter; }
+    QWidget *leftSidebar() const;
+    QWidget *rightSidebar() const;
+    /// Hands a new view model to the palettes (null: none).
+    void setViewModel(TavloViewModelInterface *viewModel);
+
+    void paletteContainersChanged(PaletteModel &model) override;
+    void onCanvasToolPaletteChanged(PaletteModel &model) override;
+    void collapseSplitViewItem(const PaletteContainer &container) override;
+    void closeAllPopovers() override;
+
+private:
+    PaletteEnvironment environmentFor(const PaletteContainerGroupPtr &group);
+    void showSidebars();
+
+    QPointer<QMainWindow> m_window;
+    std::unique_ptr<PaletteModel> m_model;
+    TavloViewModelInterface *m_viewModel;
+    QPointer<QSplitter> m_splitter;
+    QPointer<QScrollArea> m_leftPane;
+    QPointer<QScrollArea> m_rightPane;
+    QPointer<PaletteSidebarHost> m_left;
+    QPointer<PaletteSidebarHost> m_right;
+};

@@ -1,0 +1,403 @@
+// The palette views, driven as a person uses them under the offscreen platform: what each kind
+// shows, the forms and widths of a column, its collapse button, drops of palette payloads, the
+// highlight, the hosting view's focus rule and the popover button.
+
+#include "support/ViewTestSupport.h"
+
+#include <TavloUI/Palettes/PaletteContainerView.h>
+#include <TavloUI/Palettes/PaletteContent.h>
+#include <TavloUI/Palettes/PaletteHighlight.h>
+#include <TavloUI/Palettes/PaletteHostingView.h>
+#include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/Palettes/PaletteSidebar.h>
+#include <TavloUI/Palettes/PaletteSidebarContainer.h>
+#include <TavloUI/Palettes/StencilPalettes.h>
+
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QDragEnterEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using T = PaletteType;
+
+struct FakeWindowController : PaletteWindowControllerInterface
+{
+    QList<QUuid> collapsed;
+    bool offersStencilViews = false;
+    void collapseSplitViewItem(const PaletteContainer &container) override { collapsed.append(container.id()); }
+    QWidget *stencilBrowserView() override { return offersStencilViews ? new QLabel(QStringLiteral("browser")) : nullptr; }
+    QWidget *singleStencilView(const QUrl &url) override
+    {
+        return offersStencilViews ? new QLabel(url.fileName()) : nullptr;
+    }
+};
+
+struct PaletteViewsTest : ::testing::Test
+{
+    ScopedPreferences preferences;
+    VFPreference *palettes = VFPreference::preferenceForKey(QStringLiteral("Palettes.") + testName());
+    VFPreference *windows = VFPreference::preferenceForKey(QStringLiteral("Palettes-Windows.") + testName());
+    std::unique_ptr<PaletteModel> model;
+    FakeWindowController controller;
+
+    static QString testName()
+    {
+        return QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void SetUp() override
+    {
+        PaletteWindowDataManager::shared().setWindows({});
+        model = std::make_unique<PaletteModel>(palettes, windows);
+    }
+    PaletteEnvironment environment(const PaletteContainerGroupPtr &group = nullptr, bool withController = true)
+    {
+        PaletteEnvironment env;
+        env.paletteModel = model.get();
+        env.group = group;
+        env.windowController = withController ? &controller : nullptr;
+        return env;
+    }
+    static QString shownText(QWidget *view)
+    {
+        if (auto *label = qobject_cast<QLabel *>(view))
+            return label->text();
+        return {};
+    }
+};
+
+// Runs the rebuilds and deletions the views posted.
+void settle()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Sends a drag of `drag` over `target` and drops it there.
+void dropPayload(QWidget *target, const PaletteDragData &drag)
+{
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(PaletteDragData::mimeType), drag.toJson());
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QApplication::processEvents();
+}
+
+TEST_F(PaletteViewsTest, EachKindShowsItsInspectorOrSaysWhy)
+{
+    const struct
+    {
+        PalettePtr palette;
+        QString text;
+    } cases[] = {
+        {Palette::make(T::none), "empty palette"},
+        {Palette::make(T::stencilURL), "stencil url problem"},
+        {Palette::make(T::unlock), "Unlock coming soon!"},
+        {Palette::make(T::editingTextPosition), "Text Position coming soon!"},
+        {Palette::make(T::geometry), "The Geometry palette is not available yet."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        std::unique_ptr<QWidget> view(c.palette->contentView(environment()));
+        EXPECT_EQ(shownText(view.get()), c.text);
+    }
+    std::unique_ptr<QWidget> nothing(Palette::make(T::documentStencil)->contentView(environment()));
+    EXPECT_TRUE(nothing->children().isEmpty());
+
+    // An inspector registered for its kind takes the placeholder's place, with the palette's mode.
+    PaletteContentRegistry::registerMaker(T::margins, [](const Palette &palette, const PaletteEnvironment &) {
+        return new QLabel(QStringLiteral("margins in ") + DisplayModes::rawValue(palette.userDisplayMode()));
+    });
+    Palette margins(T::margins, DisplayMode::medium, false);
+    std::unique_ptr<QWidget> inspector(margins.contentView(environment()));
+    EXPECT_EQ(shownText(inspector.get()), "margins in medium");
+    PaletteContentRegistry::registerMaker(T::margins, {});
+}
+
+TEST_F(PaletteViewsTest, StencilPalettesShowWhatTheWindowGives)
+{
+    const QUrl url = QUrl::fromLocalFile(QStringLiteral("/tmp/Flowchart.tstencil"));
+    Palette single(url, DisplayMode::full);
+    std::unique_ptr<QWidget> withoutViews(single.contentView(environment()));
+    EXPECT_TRUE(qobject_cast<SingleStencilPalette *>(withoutViews.get()));
+    EXPECT_TRUE(withoutViews->findChildren<QLabel *>().isEmpty());
+    StencilBrowserPalette noController(environment(nullptr, false));
+    EXPECT_TRUE(noController.findChildren<QLabel *>().isEmpty());
+
+    controller.offersStencilViews = true;
+    std::unique_ptr<QWidget> shown(single.contentView(environment()));
+    ASSERT_EQ(shown->findChildren<QLabel *>().size(), 1);
+    EXPECT_EQ(shown->findChildren<QLabel *>().first()->text(), "Flowchart.tstencil");
+    StencilBrowserPalette browser(environment());
+    ASSERT_EQ(browser.findChildren<QLabel *>().size(), 1);
+    EXPECT_GE(browser.findChildren<QLabel *>().first()->minimumHeight(), 200);
+}
+
+TEST_F(PaletteViewsTest, AColumnTakesTheFirstFormThatApplies)
+{
+    using Form = PaletteSidebarContainer::Form;
+    auto fixed = [] { return PaletteGroup::make({Palette::make(T::fill)}); };
+    auto flexible = [] { return PaletteGroup::make({Palette::make(T::layers)}); };
+    auto compactColumn = PaletteContainer::make({fixed(), flexible()});
+    compactColumn->setCompact(true);
+    auto hiddenTool = PaletteContainer::make({PaletteGroup::make({Palette::make(T::tool)})});
+    hiddenTool->paletteGroups().first()->palettes().first()->setHidden(true);
+    auto allHidden = PaletteContainer::make({fixed()});
+    allHidden->paletteGroups().first()->palettes().first()->setHidden(true);
+    const struct
+    {
+        const char *name;
+        PaletteContainerPtr column;
+        bool autoCollapse;
+        Form form;
+    } cases[] = {
+        {"tool column without visible group", hiddenTool, true, Form::empty},
+        {"tool column", PaletteContainer::make({PaletteGroup::make({Palette::make(T::tool)})}), true, Form::tool},
+        {"compact column", compactColumn, false, Form::compact},
+        {"two groups, one flexible", PaletteContainer::make({fixed(), flexible()}), true, Form::split},
+        {"one flexible group, auto-collapse off", PaletteContainer::make({flexible()}), false, Form::layout},
+        {"fixed groups, auto-collapse on", PaletteContainer::make({fixed(), fixed()}), true, Form::layout},
+        {"fixed groups, auto-collapse off", PaletteContainer::make({fixed(), fixed()}), false, Form::scroll},
+        {"nothing visible, auto-collapse off", allHidden, false, Form::scroll},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PaletteSidebarContainer::formFor(*c.column, c.autoCollapse), c.form);
+    }
+    model->setAutoCollapsePalettes(false);
+    PaletteSidebarContainer view(PaletteContainer::make({fixed(), fixed()}), environment());
+    EXPECT_EQ(view.form(), Form::scroll);
+    model->setAutoCollapsePalettes(true);
+    QApplication::processEvents();
+    EXPECT_EQ(view.form(), Form::layout);
+}
+
+TEST_F(PaletteViewsTest, ColumnWidthsFollowTheirKind)
+{
+    const double t = PaletteSidebar::toolPaletteWidth;
+    auto tool = PaletteContainer::make({PaletteGroup::make({Palette::make(T::tool)})});
+    auto full = PaletteContainer::make({PaletteGroup::make({Palette::make(T::layers), Palette::make(T::align)})});
+    auto place = PaletteContainerGroup::make({tool, full}, PaletteContainerGroupType::leftSidebar);
+    EXPECT_EQ(PaletteSidebar::minimumWidth(*tool, *place), t + 2);
+    EXPECT_EQ(PaletteSidebar::maximumWidth(*tool, *place), t + 2);
+    EXPECT_EQ(PaletteSidebar::minimumWidth(*full, *place), 292);
+    EXPECT_EQ(PaletteSidebar::maximumWidth(*full, *place), std::numeric_limits<double>::infinity());
+    place->setContainers({full, tool});
+    EXPECT_EQ(PaletteSidebar::minimumWidth(*tool, *place), t + 4);
+    auto empty = PaletteContainer::make({});
+    EXPECT_EQ(PaletteSidebar::minimumWidth(*empty, *place), 120);
+}
+
+TEST_F(PaletteViewsTest, TheCollapseButtonSwitchesAColumnAndRecordsIt)
+{
+    const PaletteContainerGroupPtr left = model->leftSidebar();
+    const PaletteContainerPtr column = left->containers().first();
+    PaletteSidebar sidebar(column, environment(left));
+    auto *button = sidebar.findChild<QToolButton *>(QStringLiteral("paletteCollapseButton"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->property("imageName").toString(), "arrow.backward.square");
+    button->click();
+    EXPECT_TRUE(column->compact());
+    EXPECT_TRUE(model->containerCompactState().value(column->id()));
+    EXPECT_TRUE(palettes->hasNonDefaultValue());
+    settle();
+    button = sidebar.findChild<QToolButton *>(QStringLiteral("paletteCollapseButton"));
+    EXPECT_EQ(button->property("imageName").toString(), "arrow.forward.square");
+
+    sidebar.hideColumn();
+    EXPECT_EQ(controller.collapsed, QList<QUuid>{column->id()});
+    PaletteSidebar lonely(column, environment(left, false));
+    lonely.hideColumn(); // logs, changes nothing
+    EXPECT_EQ(controller.collapsed.size(), 1);
+}
+
+TEST_F(PaletteViewsTest, SavedCompactStatesAreAppliedWhenRestorationFinishes)
+{
+    const PaletteContainerGroupPtr left = model->leftSidebar();
+    const PaletteContainerPtr column = left->containers().first();
+    const PaletteContainerPtr other = left->containers()[1];
+    PaletteSidebar first(column, environment(left));
+    PaletteSidebar second(other, environment(left));
+    model->setContainerCompactState({{column->id(), true}});
+    EXPECT_FALSE(column->compact());
+    model->setViewRestorationFinished(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(column->compact());
+    EXPECT_FALSE(other->compact()); // no saved entry
+}
+
+TEST_F(PaletteViewsTest, PalettesDroppedOnAColumnMoveThere)
+{
+    // A palette of the right sidebar dragged onto the left sidebar's first column.
+    const PaletteContainerPtr from = model->rightSidebar()->containers()[1];
+    const PaletteGroupPtr align = from->paletteGroups().first();
+    const PaletteContainerPtr to = model->leftSidebar()->containers().first();
+    PaletteSidebar sidebar(to, environment(model->leftSidebar()));
+    sidebar.resize(300, 500);
+    auto *wrapper = sidebar.findChild<QWidget *>(QStringLiteral("paletteColumnDropTarget"));
+    ASSERT_TRUE(wrapper);
+    dropPayload(wrapper, {align->palettes(), align->id(), from->id()});
+    EXPECT_EQ(to->paletteGroups().last()->selectedType(), T::align);
+    EXPECT_EQ(from->indexOf(*align), -1);
+
+    // The stored layout has the move.
+    auto reopened = std::make_unique<PaletteModel>(palettes, windows);
+    EXPECT_EQ(reopened->leftSidebar()->containers().first()->paletteGroups().last()->selectedType(), T::align);
+
+    // The tool palette's column takes no drops.
+    const PaletteContainerPtr tools = model->leftSidebar()->containers()[1];
+    PaletteSidebar toolSidebar(tools, environment(model->leftSidebar()));
+    auto *toolWrapper = toolSidebar.findChild<QWidget *>(QStringLiteral("paletteColumnDropTarget"));
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(PaletteDragData::mimeType), PaletteDragData{{Palette::make(T::fill)}, {}, {}}.toJson());
+    QDragEnterEvent enter(QPoint(1, 1), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(toolWrapper, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(PaletteViewsTest, AnEmptyPlaceTakesDropsAsANewColumn)
+{
+    auto emptyRight = PaletteContainerGroup::make({}, PaletteContainerGroupType::rightSidebar);
+    model->setRightSidebar(emptyRight);
+    PaletteEmptyContainerView view(environment(emptyRight));
+    view.resize(200, 300);
+    ASSERT_EQ(view.findChildren<QLabel *>().size(), 1);
+    EXPECT_EQ(view.findChildren<QLabel *>().first()->text(), "Drop palettes");
+    PaletteEmptyContainerView ruler(environment(PaletteContainerGroup::make({}, PaletteContainerGroupType::ruler)));
+    EXPECT_TRUE(ruler.findChildren<QLabel *>().isEmpty());
+
+    const PaletteContainerPtr from = model->leftSidebar()->containers().first();
+    const PaletteGroupPtr stencils = from->paletteGroups()[1];
+    auto *drop = view.findChild<QWidget *>(QStringLiteral("emptyPaletteDropView"));
+    dropPayload(drop, {stencils->palettes(), stencils->id(), from->id()});
+    ASSERT_EQ(emptyRight->containers().size(), 1);
+    EXPECT_EQ(emptyRight->containers().first()->paletteGroups().first()->selectedType(), T::stencils);
+    // (The model's first save took its stored columns over: its left sidebar holds new objects.)
+    EXPECT_EQ(model->leftSidebar()->containers().first()->paletteGroups().size(), 1);
+
+    // Data that is no payload changes nothing.
+    QMimeData junk;
+    junk.setData(QString::fromLatin1(PaletteDragData::mimeType), "{\"palettes\":3}");
+    QDropEvent dropJunk(QPoint(5, 5), Qt::MoveAction, &junk, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(drop, &dropJunk);
+    EXPECT_EQ(emptyRight->containers().size(), 1);
+}
+
+TEST_F(PaletteViewsTest, TheHighlightPulsesForItsKinds)
+{
+    QWidget view;
+    view.resize(100, 60);
+    PaletteHighlight *highlight = PaletteHighlight::install(&view, {T::fill, T::stroke}, model.get());
+    ASSERT_TRUE(highlight);
+    EXPECT_TRUE(highlight->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(highlight->geometry(), view.rect());
+    const struct
+    {
+        T kind;
+        bool on;
+    } steps[] = {{T::fill, true}, {T::layers, false}, {T::none, false}, {T::fill, true}, {T::stroke, false},
+                 {T::grid, false}};
+    for (const auto &step : steps) {
+        model->highlightedPalette.set(step.kind);
+        EXPECT_EQ(highlight->backgroundHighlight(), step.on) << PaletteTypes::rawValue(step.kind).toStdString();
+    }
+    model->highlightedPalette.set(T::fill);
+    QTest::qWait(150);
+    EXPECT_GT(highlight->tintOpacity(), 0.0);
+    EXPECT_LE(highlight->tintOpacity(), 0.5);
+}
+
+TEST_F(PaletteViewsTest, OnlyAnAttachedPopoversContentRefusesTheFocus)
+{
+    QWidget plain;
+    auto *field = new QLineEdit(&plain);
+    EXPECT_TRUE(containerAcceptsFirstResponder(field));
+
+    QWidget popoverWindow;
+    auto *host = new PaletteHostingView(new QLineEdit, true, &popoverWindow);
+    auto *deep = host->content();
+    host->setAcceptsFirstResponderOverride(false);
+    EXPECT_FALSE(containerAcceptsFirstResponder(deep));
+    host->setAcceptsFirstResponderOverride(true);
+    EXPECT_TRUE(containerAcceptsFirstResponder(deep));
+
+    // Only the window's first child counts, and only when it hosts popover content.
+    QWidget second;
+    new QWidget(&second);
+    auto *later = new PaletteHostingView(new QLineEdit, true, &second);
+    later->setAcceptsFirstResponderOverride(false);
+    EXPECT_TRUE(containerAcceptsFirstResponder(later->content()));
+    QWidget other;
+    auto *notPopover = new PaletteHostingView(new QLineEdit, false, &other);
+    notPopover->setAcceptsFirstResponderOverride(false);
+    EXPECT_TRUE(containerAcceptsFirstResponder(notPopover->content()));
+    EXPECT_FALSE(notPopover->acceptsFirstResponderOverride());
+}
+
+TEST_F(PaletteViewsTest, PopoverButtonsOpenTheirPaletteOnClickOrRequest)
+{
+    const PaletteContainerPtr column = model->rightSidebar()->containers().first();
+    const PalettePtr fill = column->paletteGroups()[2]->palettes()[1];
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *button = new PalettePopoverButton(fill, column, environment(model->rightSidebar()), Qt::LeftEdge);
+    auto *other = new PalettePopoverButton(column->paletteGroups()[2]->palettes()[0], column,
+                                           environment(model->rightSidebar()), Qt::LeftEdge);
+    layout->addWidget(button);
+    layout->addWidget(other);
+    window.show();
+
+    QTest::mousePress(button, Qt::LeftButton); // without a drag action: at once
+    ASSERT_TRUE(button->lastPopover());
+    EXPECT_EQ(button->lastPopover()->property("paletteType").toString(), "fill");
+    button->lastPopover()->close();
+    QApplication::processEvents();
+
+    model->popoverPalette.set(T::fill);
+    QApplication::processEvents();
+    EXPECT_EQ(model->popoverPalette.get(), T::none);
+    ASSERT_TRUE(button->lastPopover());
+    EXPECT_FALSE(other->lastPopover());
+    PalettePopovers::closePalettePopovers(nullptr);
+}
+
+TEST_F(PaletteViewsTest, ADraggablePopoverButtonOpensOnlyOnAClick)
+{
+    const PaletteContainerPtr column = model->rightSidebar()->containers().first();
+    const PalettePtr fill = column->paletteGroups()[2]->palettes()[1];
+    int drags = 0;
+    PalettePopoverButton button(fill, column, environment(model->rightSidebar()), Qt::LeftEdge, [&] {
+        ++drags;
+        return std::optional<QByteArray>();
+    });
+    button.resize(30, 30);
+    button.show();
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(button.lastPopover());
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(12, 11)); // inside the 5-point hysteresis
+    EXPECT_TRUE(button.lastPopover());
+    PalettePopovers::closePalettePopovers(nullptr);
+    QApplication::processEvents();
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(40, 40)); // released outside
+    EXPECT_FALSE(button.lastPopover());
+    EXPECT_EQ(drags, 0);
+}
+
+} // namespace

@@ -16,8 +16,8 @@ class TAVLOUI_EXPORT TavloViewModelInterface
 {
 public:
     /// Posted by the view model (sender: the view model) before and after `currentModel` changes.
-    static constexpr const char *CurrentModelWillChange = "TavloViewModel.CurrentModelWillChange";
-    static constexpr const char *CurrentModelDidChange = "TavloViewModel.CurrentModelDidChange";
+    static constexpr const char *CurrentModelWillChange = "TavloViewModel_CurrentModelWillChangeNotification";
+    static constexpr const char *CurrentModelDidChange = "TavloViewModel_CurrentModelDidChangeNotification";
 
     virtual ~TavloViewModelInterface();
 

@@ -1,0 +1,57 @@
+#include "ColorPanelRelay.h"
+
+#include <Vanta/CallbackList.h>
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QColorDialog>
+
+namespace {
+
+/// A non-modal colour dialog standing for the shared colour panel.
+class DialogColorPanel final : public SharedColorPanel
+{
+public:
+    bool isVisible() const override { return m_dialog && m_dialog->isVisible(); }
+    QColor color() const override { return m_dialog ? m_dialog->currentColor() : QColor(); }
+    void setAction(std::function<void()> action) override
+    {
+        m_action = std::move(action);
+        if (m_action)
+            dialog();
+    }
+    NotificationToken observeWillClose(std::function<void()> observer) override
+    {
+        dialog();
+        return m_willClose.add(std::move(observer));
+    }
+
+private:
+    QColorDialog *dialog()
+    {
+        if (!m_dialog) {
+            m_dialog = new QColorDialog();
+            m_dialog->setOption(QColorDialog::NoButtons);
+            m_dialog->setOption(QColorDialog::ShowAlphaChannel);
+            QObject::connect(m_dialog, &QColorDialog::currentColorChanged, m_dialog, [this] {
+                if (m_action)
+                    m_action();
+            });
+            QObject::connect(m_dialog, &QColorDialog::finished, m_dialog, [this] { m_willClose.notify(); });
+        }
+        return m_dialog;
+    }
+
+    QPointer<QColorDialog> m_dialog;
+    std::function<void()> m_action;
+    CallbackList<> m_willClose;
+};
+
+} // namespace
+
+SharedColorPanel::~SharedColorPanel() = default;
+
+SharedColorPanel &SharedColorPanel::shared()
+{
+    static DialogColorPanel panel;
+    return panel;
+}

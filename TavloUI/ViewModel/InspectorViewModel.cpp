@@ -1,0 +1,237 @@
+#include "InspectorViewModel.h"
+
+#include "InspectorViewModels.h"
+#include "ModelCalls.h"
+#include "TavloViewModel.h"
+#include "WindowControllerInterface.h"
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <Vanta/VBAssertions.h>
+
+#include <algorithm>
+
+namespace {
+
+/// `graphics` when every one is a `T`, else none (a prototype list holds at most one).
+template<typename T>
+GraphicList onlyOfClass(GraphicList graphics)
+{
+    const bool all = std::all_of(graphics.begin(), graphics.end(),
+                                 [](const GraphicPtr &graphic) { return dynamic_cast<T *>(graphic.get()); });
+    return all ? graphics : GraphicList();
+}
+
+} // namespace
+
+// InspectorViewModel -------------------------------------------------------------------------------
+
+InspectorViewModel::InspectorViewModel(TavloViewModel *viewModel) : m_viewModel(viewModel) {}
+
+InspectorViewModel::~InspectorViewModel() = default;
+
+void InspectorViewModel::invalidate()
+{
+    setViewModel(nullptr);
+}
+
+void InspectorViewModel::updatePalette()
+{
+    const GraphicList editable = editableGraphics();
+    const bool allLocked = std::all_of(editable.begin(), editable.end(),
+                                       [](const GraphicPtr &graphic) { return graphic->locked(); });
+    setDisabled(editable.empty() || allLocked);
+}
+
+std::vector<VTModelPtr> InspectorViewModel::inspectedModels() const
+{
+    return viewModel() ? viewModel()->selectedCanvases() : std::vector<VTModelPtr>();
+}
+
+GraphicList InspectorViewModel::inspectedGraphics() const
+{
+    VTSelection *selection = viewModel() ? viewModel()->currentSelection() : nullptr;
+    if (!selection)
+        return {};
+    GraphicList selected = selection->selectedGraphics();
+    if (!shouldSelectionRecurseIntoGroupContents())
+        return selected;
+    GraphicList result;
+    for (const GraphicPtr &graphic : selected) {
+        if (const auto *group = dynamic_cast<const Group *>(graphic.get())) {
+            const GraphicList members = group->flattenedGraphics();
+            result.insert(result.end(), members.begin(), members.end());
+        } else {
+            result.push_back(graphic);
+        }
+    }
+    return result;
+}
+
+GraphicList InspectorViewModel::editableGraphics() const
+{
+    if (!viewModel() || viewModel()->readOnly())
+        return {};
+    GraphicList editable;
+    for (const GraphicPtr &graphic : inspectedGraphics()) {
+        const VTLayer *layer = graphic->layer();
+        if (!graphic->isLocked() && layer && !layer->isLocked())
+            editable.push_back(graphic);
+    }
+    return editable;
+}
+
+std::vector<VTKnob> InspectorViewModel::inspectedKnobs() const
+{
+    VTSelection *selection = viewModel() ? viewModel()->currentSelection() : nullptr;
+    return selection ? selection->selectedKnobs() : std::vector<VTKnob>();
+}
+
+const PrintInfo *InspectorViewModel::printInfo() const
+{
+    WindowControllerInterface *controller = viewModel() ? viewModel()->tavloWindowController() : nullptr;
+    return controller ? controller->printInfo() : nullptr;
+}
+
+std::vector<InspectedObject> InspectorViewModel::editableObjects() const
+{
+    // Only inspectors that write through inspected values are asked; answering nothing keeps a
+    // stray write from reaching the document.
+    NOTREACHED("Intended to be subclassed");
+    return {};
+}
+
+std::vector<std::shared_ptr<VTManualGuide>> InspectorViewModel::inspectedGuides() const
+{
+    VTSelection *selection = viewModel() ? viewModel()->currentSelection() : nullptr;
+    return selection ? selection->selectedGuides() : std::vector<std::shared_ptr<VTManualGuide>>();
+}
+
+std::vector<std::shared_ptr<VTManualGuide>> InspectorViewModel::inspectedVerticalGuides() const
+{
+    std::vector<std::shared_ptr<VTManualGuide>> guides = inspectedGuides();
+    std::erase_if(guides, [](const auto &guide) { return !guide->isVertical(); });
+    return guides;
+}
+
+std::vector<std::shared_ptr<VTManualGuide>> InspectorViewModel::inspectedHorizontalGuides() const
+{
+    std::vector<std::shared_ptr<VTManualGuide>> guides = inspectedGuides();
+    std::erase_if(guides, [](const auto &guide) { return guide->isVertical(); });
+    return guides;
+}
+
+bool InspectorViewModel::isInspectingGuides() const
+{
+    return !inspectedGuides().empty();
+}
+
+bool InspectorViewModel::isInspectingArtboards() const
+{
+    if (!viewModel() || inspectedModels().size() != 1)
+        return false;
+    const GraphicList graphics = inspectedGraphics();
+    if (graphics.empty())
+        return false;
+    // Canvases have no artboard prototype yet: an artboard is a graphic of an artboard layer.
+    return std::all_of(graphics.begin(), graphics.end(), [](const GraphicPtr &graphic) {
+        return graphic->layer() && graphic->layer()->isArtboardLayer();
+    });
+}
+
+// GraphicInspectorViewModel ------------------------------------------------------------------------
+
+GraphicInspectorSource GraphicInspectorViewModel::effectiveInspectorSource() const
+{
+    return viewModel() ? viewModel()->inspectorSource() : GraphicInspectorSource::CanvasSelection;
+}
+
+GraphicList GraphicInspectorViewModel::toolPrototypeGraphics() const
+{
+    TavloViewModel *window = viewModel();
+    if (!window || !window->currentModel() || !window->tavloWindowController())
+        return {};
+    if (GraphicPtr prototype = window->tavloWindowController()->currentPrototypeIn(window->currentModel()))
+        return {prototype};
+    return {};
+}
+
+GraphicList GraphicInspectorViewModel::themeStyleGraphics() const
+{
+    if (effectiveInspectorSource() != GraphicInspectorSource::ThemeEditor || !viewModel())
+        return {};
+    const std::shared_ptr<ThemeViewModel> theme = viewModel()->themeViewModel.get();
+    return theme ? theme->inspectedThemeGraphics() : GraphicList();
+}
+
+GraphicList GraphicInspectorViewModel::inspectedGraphics() const
+{
+    if (effectiveInspectorSource() == GraphicInspectorSource::ThemeEditor)
+        return themeStyleGraphics();
+    GraphicList selected = InspectorViewModel::inspectedGraphics();
+    return selected.empty() ? inspectablePrototypeGraphics() : selected;
+}
+
+GraphicList GraphicInspectorViewModel::editableGraphics() const
+{
+    if (!viewModel() || viewModel()->readOnly())
+        return {};
+    if (effectiveInspectorSource() == GraphicInspectorSource::ThemeEditor)
+        return themeStyleGraphics();
+    GraphicList editable = InspectorViewModel::editableGraphics();
+    const GraphicList prototypes = inspectablePrototypeGraphics();
+    editable.insert(editable.end(), prototypes.begin(), prototypes.end());
+    return editable;
+}
+
+std::vector<InspectedObject> GraphicInspectorViewModel::editableObjects() const
+{
+    std::vector<InspectedObject> objects;
+    for (const GraphicPtr &graphic : editableGraphics())
+        objects.emplace_back(graphic);
+    return objects;
+}
+
+GraphicList SolidGraphicInspectorViewModel::inspectablePrototypeGraphics() const
+{
+    return onlyOfClass<SolidGraphic>(toolPrototypeGraphics());
+}
+
+GraphicList LineGraphicInspectorViewModel::inspectablePrototypeGraphics() const
+{
+    return onlyOfClass<LineGraphic>(toolPrototypeGraphics());
+}
+
+// ModelInspectorViewModel --------------------------------------------------------------------------
+
+std::vector<InspectedObject> ModelInspectorViewModel::editableObjects() const
+{
+    std::vector<InspectedObject> objects;
+    for (const VTModelPtr &model : inspectedModels())
+        objects.emplace_back(model);
+    return objects;
+}
+
+// Palettes that inspect the canvas background ---------------------------------------------------------
+
+GraphicList CanvasGraphicInspectorViewModel::inspectedGraphics() const
+{
+    if (!m_inspectingCanvasGraphic)
+        return SolidGraphicInspectorViewModel::inspectedGraphics();
+    VTModel *model = viewModel() ? viewModel()->currentModel() : nullptr;
+    return model ? GraphicList {model->canvasBackgroundGraphic()} : GraphicList();
+}
+
+GraphicList CanvasGraphicInspectorViewModel::editableGraphics() const
+{
+    if (!m_inspectingCanvasGraphic)
+        return SolidGraphicInspectorViewModel::editableGraphics();
+    if (!viewModel() || viewModel()->readOnly())
+        return {};
+    return inspectedGraphics();
+}

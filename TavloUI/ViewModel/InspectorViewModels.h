@@ -1,0 +1,116 @@
+#pragma once
+// The inspector view models of a document window's palettes, one class per palette, as the
+// window's view model makes them. Each refreshes through its base here; the palettes' own
+// values and refreshes are added with the palettes themselves.
+
+#include <TavloUI/ViewModel/InspectorViewModel.h>
+
+#include <memory>
+
+class TextStyleViewModel;
+
+class TAVLOUI_EXPORT ColorInspectorViewModel : public GraphicInspectorViewModel
+{
+public:
+    ColorInspectorViewModel(TavloViewModel *viewModel, std::shared_ptr<TextStyleViewModel> textStyleViewModel)
+        : GraphicInspectorViewModel(viewModel), m_textStyleViewModel(std::move(textStyleViewModel))
+    {
+    }
+    const std::shared_ptr<TextStyleViewModel> &textStyleViewModel() const { return m_textStyleViewModel; }
+
+private:
+    std::shared_ptr<TextStyleViewModel> m_textStyleViewModel;
+};
+
+/// Inspects the selection, or with `inspectingCanvasGraphic` the current canvas's background.
+class TAVLOUI_EXPORT CanvasGraphicInspectorViewModel : public SolidGraphicInspectorViewModel
+{
+public:
+    CanvasGraphicInspectorViewModel(TavloViewModel *viewModel, bool inspectingCanvasGraphic)
+        : SolidGraphicInspectorViewModel(viewModel), m_inspectingCanvasGraphic(inspectingCanvasGraphic)
+    {
+    }
+    bool inspectingCanvasGraphic() const { return m_inspectingCanvasGraphic; }
+    GraphicList inspectedGraphics() const override;
+    GraphicList editableGraphics() const override;
+
+private:
+    bool m_inspectingCanvasGraphic;
+};
+
+class TAVLOUI_EXPORT FillStyleViewModel : public CanvasGraphicInspectorViewModel
+{
+public:
+    using CanvasGraphicInspectorViewModel::CanvasGraphicInspectorViewModel;
+};
+
+class TAVLOUI_EXPORT ImageViewModel : public CanvasGraphicInspectorViewModel
+{
+public:
+    explicit ImageViewModel(TavloViewModel *viewModel, bool inspectingCanvasGraphic = false)
+        : CanvasGraphicInspectorViewModel(viewModel, inspectingCanvasGraphic)
+    {
+    }
+};
+
+class TAVLOUI_EXPORT MetadataViewModel : public GraphicInspectorViewModel
+{
+public:
+    explicit MetadataViewModel(TavloViewModel *viewModel, bool inspectingCanvas = false)
+        : GraphicInspectorViewModel(viewModel), m_inspectingCanvas(inspectingCanvas)
+    {
+    }
+    bool inspectingCanvas() const { return m_inspectingCanvas; }
+
+private:
+    bool m_inspectingCanvas;
+};
+
+/// The theme palette: the canvas's theme and the theme editor's style selection.
+class TAVLOUI_EXPORT ThemeViewModel : public ModelInspectorViewModel
+{
+public:
+    using ModelInspectorViewModel::ModelInspectorViewModel;
+    /// Sets the theme palette's selected style back to none.
+    virtual void clearThemeStyleSelection() {}
+    /// The graphics of the theme editor's selected style: none while no style is selected.
+    virtual GraphicList inspectedThemeGraphics() const { return {}; }
+};
+
+/// The theme role and style of the selected graphics.
+class TAVLOUI_EXPORT GraphicThemeViewModel : public GraphicInspectorViewModel
+{
+public:
+    using GraphicInspectorViewModel::GraphicInspectorViewModel;
+    /// Empties the cache of rendered theme-style previews.
+    virtual void clearCachedPreviews() {}
+};
+
+#define VT_INSPECTOR_VIEW_MODEL(Name, Base)                                                                        \
+    class TAVLOUI_EXPORT Name : public Base                                                                         \
+    {                                                                                                               \
+    public:                                                                                                         \
+        using Base::Base;                                                                                           \
+    }
+
+VT_INSPECTOR_VIEW_MODEL(AlignmentViewModel, GraphicInspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(StrokeStyleViewModel, GraphicInspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(LineStyleViewModel, LineGraphicInspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(GeometryViewModel, GraphicInspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(TextStyleViewModel, SolidGraphicInspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(TextPositionViewModel, SolidGraphicInspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(GridViewModel, ModelInspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(UnitsViewModel, InspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(MarginsViewModel, InspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(DocumentLayoutViewModel, ModelInspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(ShapeViewModel, SolidGraphicInspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(CanvasAppearanceViewModel, InspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(CanvasSizeViewModel, ModelInspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(ActionViewModel, GraphicInspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(ShadowViewModel, GraphicInspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(LabelViewModel, GraphicInspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(SelectionViewModel, InspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(ReferenceViewModel, InspectorViewModel);
+VT_INSPECTOR_VIEW_MODEL(AutoresizingViewModel, GraphicInspectorViewModel);
+
+#undef VT_INSPECTOR_VIEW_MODEL

@@ -1,0 +1,193 @@
+// How the window view model follows the model's change notices: which palettes to refresh,
+// which caches to drop and what to pass on to the window controller.
+
+#include "TavloViewModel.h"
+
+#include "InspectorViewModels.h"
+#include "ModelCalls.h"
+#include "OutliningSidebarLogicProvider.h"
+#include "StencilViewDataSourceProtocol.h"
+#include "WindowControllerInterface.h"
+
+#include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
+
+#include <Vanta/NotificationCenter.h>
+#include <Vanta/VFScheduler.h>
+
+#include <algorithm>
+
+using namespace ViewModelModelCalls;
+
+namespace {
+
+const QByteArray UpdateCanvasPalettesSelector = QByteArrayLiteral("updateCanvasPalettes");
+const QByteArray UpdatePaletteSelector = QByteArrayLiteral("updatePalette");
+const QByteArray ThemeDidChangeBlock = QByteArrayLiteral("themeDidChange");
+
+/// Whether the notice was posted by `model` (senders of other kinds never are).
+bool postedBy(const Notification &notification, const VTModel *model)
+{
+    return model && notification.sender == model;
+}
+
+} // namespace
+
+void TavloViewModel::graphicsDidChange(const Notification &notification)
+{
+    const Graphic *changed = graphicInUserInfo(notification);
+    if (changed && isCanvasBackgroundGraphic(*changed, currentModel())) {
+        // A burst of background changes (a colour being dragged) refreshes once it pauses.
+        m_scheduler->cancelPerforms(this, UpdateCanvasPalettesSelector);
+        m_scheduler->performAfterDelay(this, UpdateCanvasPalettesSelector, 0.1, [this] { updateCanvasPalettes(); });
+        return;
+    }
+    if (GraphicsDidChangeShouldUpdatePalettes(notification)) {
+        const Graphic *edited = tavloWindowController() ? tavloWindowController()->editingGraphic() : nullptr;
+        if (VTSelection *selection = currentSelection()) {
+            for (const GraphicPtr &graphic : selection->selectedGraphics()) {
+                if (graphic.get() == edited)
+                    continue;
+                if (GraphicsDidChangeNotificationAffectsGraphic(notification, graphic.get())) {
+                    delayedUpdateGraphicPalettes();
+                    break;
+                }
+            }
+        }
+    }
+    const VTModelPtr theme = displayTheme.get().lock();
+    if (theme && GraphicsDidChangeNotificationAffectsModel(notification, theme.get()))
+        applyDisplayThemeToFocusedGraphics();
+    VTModel *model = currentModel();
+    const VTModelPtr canvasTheme = model ? model->theme() : nullptr;
+    if (canvasTheme && GraphicsDidChangeNotificationAffectsModel(notification, canvasTheme.get()))
+        graphicThemeViewModel.get()->clearCachedPreviews();
+}
+
+void TavloViewModel::toolsChanged(const Notification &)
+{
+    VTSelection *selection = currentSelection();
+    if (!selection || selection->selectedGraphics().empty())
+        delayedUpdateGraphicPalettes();
+}
+
+void TavloViewModel::toolPrototypeChanged(const Notification &)
+{
+    delayedUpdateGraphicPalettes();
+}
+
+void TavloViewModel::layerInModelChanged(const Notification &)
+{
+    delayedUpdateGraphicPalettes();
+}
+
+void TavloViewModel::modelRemovedGraphic(const Notification &notification)
+{
+    // "graphic" wins over "graphics" when a notice carries both.
+    GraphicList removed;
+    if (Graphic *graphic = graphicInUserInfo(notification)) {
+        if (GraphicPtr shared = graphic->weak_from_this().lock())
+            removed.push_back(shared);
+    } else {
+        const QVariant list = notification.userInfo.value(QString::fromLatin1(ModelNotifications::GraphicsKey));
+        if (list.metaType() == QMetaType::fromType<GraphicList>())
+            removed = list.value<GraphicList>();
+    }
+    if (removed.empty())
+        return;
+    VTModel *model = currentModel();
+    std::vector<VTSelectionPtr> kept;
+    bool dropped = false;
+    for (const VTSelectionPtr &selection : modelSelections.get()) {
+        bool holdsRemoved = false;
+        if (selection->graphModel() != model) {
+            const GraphicList selected = selection->selectedGraphics();
+            holdsRemoved = std::any_of(selected.begin(), selected.end(), [&](const GraphicPtr &graphic) {
+                return std::find(removed.begin(), removed.end(), graphic) != removed.end();
+            });
+        }
+        if (holdsRemoved)
+            dropped = true;
+        else
+            kept.push_back(selection);
+    }
+    if (!dropped)
+        return;
+    modelSelections.set(std::move(kept));
+    if (model && outliningData.get())
+        outliningData.get()->invalidateCachedOutline(model);
+}
+
+void TavloViewModel::modelDidChange(const Notification &notification)
+{
+    VTModel *model = currentModel();
+    if (!postedBy(notification, model))
+        return;
+    if (outliningData.get())
+        outliningData.get()->invalidateCachedOutline(model);
+    // Each palette's refresh is queued once, however many notices arrive before it runs.
+    auto queueRefresh = [this](const std::shared_ptr<InspectorViewModel> &inspector) {
+        std::weak_ptr<InspectorViewModel> weak = inspector;
+        m_scheduler->queueOnce(inspector.get(), UpdatePaletteSelector, [weak] {
+            if (auto alive = weak.lock())
+                alive->updatePalette();
+        });
+    };
+    for (const std::shared_ptr<InspectorViewModel> &palette : canvasPalettes.get())
+        if (palette->viewModel() && palette->viewModel()->currentModel() == model)
+            queueRefresh(palette);
+    VTSelection *selection = currentSelection();
+    if (selection && !selection->selectedGuides().empty()) {
+        queueRefresh(geometryViewModel.get());
+        queueRefresh(strokeStyleViewModel.get());
+    }
+    if (notification.userInfo.contains(QString::fromLatin1(ModelNotifications::ModelWYSIWYGChangeKey)))
+        m_center->post(ZoomLevelDidChange, this);
+}
+
+void TavloViewModel::modelStructuralChange(const Notification &notification)
+{
+    VTModel *model = currentModel();
+    if (postedBy(notification, model) && outliningData.get())
+        outliningData.get()->invalidateCachedOutline(model);
+}
+
+void TavloViewModel::themeDidChange(const Notification &notification)
+{
+    VTModel *model = currentModel();
+    if (!postedBy(notification, model))
+        return;
+    // The canvas's own theme, or with theme scope 0 its portfolio's shared theme.
+    const VTModelPtr theme = model->theme();
+    if (!theme)
+        return;
+    for (const auto &[url, source] : stencilViewDataSources.get())
+        source->setTheme(theme.get());
+    if (const auto &source = stencilViewDataSource.get())
+        source->setTheme(theme.get());
+    std::weak_ptr<bool> alive = m_alive;
+    m_scheduler->performAfterDelay(this, ThemeDidChangeBlock, 0.0, [this, alive] {
+        if (alive.expired())
+            return;
+        themeViewModel.get()->updatePalette();
+        graphicThemeViewModel.get()->clearCachedPreviews();
+    });
+}
+
+void TavloViewModel::selectionDidChange(const Notification &notification)
+{
+    const QVariant noChange = notification.userInfo.value(QString::fromLatin1(ModelNotifications::SelectionHadNoActualChangeKey));
+    if (noChange.metaType() == QMetaType::fromType<bool>() && noChange.toBool())
+        return;
+    m_inspectorSource.set(GraphicInspectorSource::CanvasSelection);
+    themeViewModel.get()->clearThemeStyleSelection();
+    delayedUpdateGraphicPalettes();
+    if (tavloWindowController())
+        tavloWindowController()->updateCurrentToolState();
+    if (isEditingReferenceGraphics())
+        updateReferenceObjectGraphicVisibility();
+    if (tavloWindowController())
+        tavloWindowController()->selectionDidChange(notification);
+}

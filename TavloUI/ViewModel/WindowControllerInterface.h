@@ -1,0 +1,46 @@
+#pragma once
+// What the window's view model and its inspector view models ask of the document window's
+// controller. The application's window controller implements it and attaches itself to the
+// view model; the view model holds it weakly (the controller detaches itself before it goes).
+
+#include <TavloUI/TavloUIExport.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <Vanta/NotificationToken.h>
+
+#include <functional>
+
+class VTModel;
+struct Notification;
+struct PrintInfo;
+
+class TAVLOUI_EXPORT WindowControllerInterface
+{
+public:
+    virtual ~WindowControllerInterface();
+
+    /// The ToolType raw value of the current tool; 0 when there is none.
+    virtual int currentToolType() const = 0;
+    /// Calls `observer(true)` before and `observer(false)` after each change of the current
+    /// tool, until the token goes away.
+    [[nodiscard]] virtual NotificationToken observeCurrentToolType(std::function<void(bool prior)> observer) = 0;
+    /// Whether the current tool stays active after use.
+    virtual bool toolIsSticky() const = 0;
+    /// Switches the tools to the read-only set (or back).
+    virtual void setDocumentReadOnly(bool readOnly) = 0;
+    /// Ends group editing on the window's canvas view.
+    virtual void clearOpenGroup() = 0;
+    /// Moves the selection HUD to the selection's place on screen.
+    virtual void positionSelectionHUD() = 0;
+    /// The graphic whose text is being edited on the canvas view, or null.
+    virtual Graphic *editingGraphic() const = 0;
+    /// Switches the mode controller to the view model's current tool when they differ.
+    virtual void updateCurrentToolState() = 0;
+    /// Hears of a change of the current selection (the model's selection notice).
+    virtual void selectionDidChange(const Notification &notification) = 0;
+    /// The prototype graphic of the current tool in `model`, or null.
+    virtual GraphicPtr currentPrototypeIn(VTModel *model) = 0;
+    /// The page setup of the window's document, or null without a document.
+    virtual const PrintInfo *printInfo() const = 0;
+};

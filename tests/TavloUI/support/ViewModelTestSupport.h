@@ -1,0 +1,108 @@
+#pragma once
+// A document window's view model without a window: a portfolio of three canvases posting to a
+// private notification centre, a scheduler whose clock moves by hand, and a window controller
+// that records what it is asked.
+
+#include <TavloUI/ViewModel/InspectorViewModel.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+#include <TavloUI/ViewModel/WindowControllerInterface.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/CallbackList.h>
+#include <Vanta/NotificationCenter.h>
+#include <Vanta/UndoManager.h>
+#include <Vanta/VFScheduler.h>
+
+#include <QtCore/QStringList>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << "[" << list.join(QStringLiteral(", ")).toStdString() << "]";
+}
+
+/// Records the calls of the view model and its inspectors in one trace.
+class FakeWindowController : public WindowControllerInterface
+{
+public:
+    explicit FakeWindowController(QStringList &trace) : m_trace(trace) {}
+
+    int currentToolType() const override { return toolType; }
+    NotificationToken observeCurrentToolType(std::function<void(bool)> observer) override
+    {
+        return m_toolObservers.add(std::move(observer));
+    }
+    /// Changes the tool, announcing it before and after.
+    void changeTool(int type)
+    {
+        m_toolObservers.notify(true);
+        toolType = type;
+        m_toolObservers.notify(false);
+    }
+    bool toolIsSticky() const override { return sticky; }
+    void setDocumentReadOnly(bool readOnly) override { m_trace << QStringLiteral("setDocumentReadOnly %1").arg(readOnly); }
+    void clearOpenGroup() override { m_trace << QStringLiteral("clearOpenGroup"); }
+    void positionSelectionHUD() override { m_trace << QStringLiteral("positionSelectionHUD"); }
+    Graphic *editingGraphic() const override { return editing; }
+    void updateCurrentToolState() override { m_trace << QStringLiteral("updateCurrentToolState"); }
+    void selectionDidChange(const Notification &) override { m_trace << QStringLiteral("controller selectionDidChange"); }
+    GraphicPtr currentPrototypeIn(VTModel *) override { return prototype; }
+    const PrintInfo *printInfo() const override { return nullptr; }
+
+    int toolType = 0;
+    bool sticky = false;
+    Graphic *editing = nullptr;
+    GraphicPtr prototype;
+
+private:
+    QStringList &m_trace;
+    CallbackList<bool> m_toolObservers;
+};
+
+/// An inspector that records its refreshes.
+class RecordingInspector : public InspectorViewModel
+{
+public:
+    RecordingInspector(TavloViewModel *viewModel, QString name, QStringList &trace)
+        : InspectorViewModel(viewModel), m_name(std::move(name)), m_trace(trace)
+    {
+    }
+    void updatePalette() override
+    {
+        ++refreshes;
+        m_trace << QStringLiteral("refresh %1").arg(m_name);
+    }
+    int refreshes = 0;
+
+private:
+    QString m_name;
+    QStringList &m_trace;
+};
+
+struct WindowFixture
+{
+    NotificationCenter center;
+    UndoManager undo {&center};
+    VTPortfolio portfolio;
+    VFManualScheduler scheduler;
+    std::shared_ptr<TavloViewModel> viewModel;
+    QStringList trace;
+    FakeWindowController controller {trace};
+    VTModel *canvases[3] = {};
+
+    WindowFixture();
+    ~WindowFixture();
+
+    /// A rectangle on the first layer of `canvas`, added without undo.
+    GraphicPtr addShape(VTModel *canvas, const QRectF &bounds = QRectF(0, 0, 10, 10));
+    std::shared_ptr<VTModel> shared(VTModel *canvas) { return canvas->shared_from_this(); }
+    /// Records the notices named in `names` (any sender) into the trace.
+    void traceNotices(const QStringList &names);
+
+    std::vector<NotificationToken> tokens;
+};

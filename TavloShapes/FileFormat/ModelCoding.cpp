@@ -3,6 +3,7 @@
 #include "CanvasPageCoding.h"
 #include "CanvasSettingsCoding.h"
 #include "CanvasThemeCoding.h"
+#include "CanvasUnitsCoding.h"
 #include "GeometryCoding.h"
 #include "GraphicCoding.h"
 #include "LayerCoding.h"
@@ -157,6 +158,7 @@ PlistDictionary propertyListRepresentation(const VTModel &model, PropertyListExp
         plist.insert(PlistKeys::LayerClones, std::move(clones));
     CanvasSettingsCoding::encode(model, plist);
     CanvasPageCoding::encode(model, plist);
+    CanvasUnitsCoding::encode(model, plist, context);
     CanvasThemeCoding::encode(model, plist, context);
     return plist;
 }
@@ -209,9 +211,11 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
         layers.push_back(layer);
     }
 
-    // The custom shapes the canvas's graphics use travel with it; register them first.
-    for (const QString &warning : LoadableShape::registerExportedShapes(plist.arrayValue(PlistKeys::ExportShapes)))
+    // The custom shapes the canvas's graphics use travel with it; read them first.
+    std::vector<ShapePtr> carriedShapes;
+    for (const QString &warning : LoadableShape::registerExportedShapes(plist.arrayValue(PlistKeys::ExportShapes), &carriedShapes))
         context.addWarning(warning);
+    context.setCarriedShapes(carriedShapes);
 
     const PlistArray &graphicList = plist.arrayValue(PlistKeys::GraphicsList);
     if (qsizetype(graphicList.size()) > GraphicCoding::maximumGraphicsInList)
@@ -249,6 +253,7 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
         model.setActiveLayer(model.layers()[size_t(active)].get());
 
     CanvasSettingsCoding::decode(model, plist, context);
+    CanvasUnitsCoding::decode(model, plist, context);
     loadLayerClones(model, plist.arrayValue(PlistKeys::LayerClones), context);
     context.resolveDeferred(model);
     CanvasThemeCoding::decode(model, plist, context);

@@ -2,6 +2,8 @@
 
 #include "PlistKeys.h"
 
+#include <TavloShapes/Shapes/Shape.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -34,6 +36,14 @@ PropertyListImportContext::PropertyListImportContext(const PlistDictionary &prop
 }
 
 PropertyListImportContext::~PropertyListImportContext() = default;
+
+void PropertyListImportContext::setCarriedShapes(const std::vector<std::shared_ptr<const Shape>> &shapes)
+{
+    m_carriedShapes.clear();
+    for (const auto &shape : shapes)
+        if (shape && !m_carriedShapes.contains(shape->shapeName()))
+            m_carriedShapes.insert(shape->shapeName(), shape);
+}
 
 void PropertyListImportContext::setImageReference(int identifier, const std::shared_ptr<ImageReference> &image)
 {

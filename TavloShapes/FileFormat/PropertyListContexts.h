@@ -19,6 +19,7 @@
 
 class Graphic;
 class ImageReference;
+class Shape;
 class VTLayer;
 class VTModel;
 class VTPortfolio;
@@ -76,6 +77,12 @@ public:
     /// Runs and clears the deferred document-wide work.
     void resolveDeferredPortfolio(VTPortfolio &portfolio);
 
+    /// The custom shapes the canvas being read carries with it. Its graphics take their
+    /// outline from these before the program-wide registry, so two documents that each carry
+    /// a shape of the same name keep their own outlines.
+    void setCarriedShapes(const std::vector<std::shared_ptr<const Shape>> &shapes);
+    std::shared_ptr<const Shape> carriedShape(const QString &name) const { return m_carriedShapes.value(name); }
+
     /// Non-fatal problems met while reading; shown to the user one after another.
     void addWarning(const QString &warning);
     const QStringList &warnings() const { return m_warnings; }
@@ -96,5 +103,6 @@ private:
     std::vector<std::function<void(VTModel &)>> m_deferred;
     std::vector<std::function<void(VTPortfolio &)>> m_deferredPortfolio;
     QStringList m_warnings;
+    QHash<QString, std::shared_ptr<const Shape>> m_carriedShapes;
     int m_nesting = 0;
 };

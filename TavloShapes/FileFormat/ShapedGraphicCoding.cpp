@@ -289,7 +289,10 @@ void ShapedGraphicCoding::decodeShapedGraphic(ShapedGraphic &graphic, const Plis
             warn(context, tr("A free-form shape could not be read and became a rectangle: %1").arg(error.localizedFailureReason()));
     } else if (plist.value(ShapeKey).isString()) {
         const QString name = plist.stringValue(ShapeKey);
-        shape = Shape::shapeWithShapeName(name);
+        if (context.carriedShape)
+            shape = context.carriedShape(name);
+        if (!shape)
+            shape = Shape::shapeWithShapeName(name);
         if (!shape && !name.isEmpty()) {
             // Keep the name so the document keeps it; draw the rectangle the shape's bounds make.
             warn(context, tr("The shape \"%1\" is not installed; it is shown as a rectangle.").arg(name));
@@ -332,6 +335,7 @@ ShapedGraphicCoding::Context importContext(PropertyListImportContext &context)
     ShapedGraphicCoding::Context c;
     c.imageForIdentifier = [&context](int id) { return context.imageReference(id); };
     c.addWarning = [&context](const QString &warning) { context.addWarning(warning); };
+    c.carriedShape = [&context](const QString &name) { return context.carriedShape(name); };
     return c;
 }
 

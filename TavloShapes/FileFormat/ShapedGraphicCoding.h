@@ -22,6 +22,8 @@
 
 #include <Vanta/Plist.h>
 
+#include <TavloShapes/Shapes/Shape.h>
+
 #include <functional>
 
 class Error;
@@ -36,6 +38,8 @@ struct Context
     std::function<int(const ImageReferencePtr &)> identifierForImage;
     std::function<ImageReferencePtr(int)> imageForIdentifier;
     std::function<void(const QString &)> addWarning;
+    /// The shape of that name the document being read carries, or null.
+    std::function<ShapePtr(const QString &)> carriedShape;
 };
 
 TAVLOSHAPES_EXPORT void encodeSolidGraphic(const SolidGraphic &graphic, PlistDictionary &plist, const Context &context);

@@ -15,7 +15,10 @@
 #include <QtGui/QPainterPath>
 #include <QtGui/QPainterPathStroker>
 
+#include <QtCore/QtMath>
+
 #include <algorithm>
+#include <cmath>
 
 Graphic::Graphic() = default;
 
@@ -41,6 +44,7 @@ Graphic::Graphic(const Graphic &other)
     , m_followTheme(other.m_followTheme)
     , m_themeVariantIndex(other.m_themeVariantIndex)
     , m_role(other.m_role)
+    , m_geometry(other.m_geometry)
 {
     registerWithReference();
 }
@@ -193,12 +197,14 @@ void Graphic::flipVertically()
 
 QTransform Graphic::transform() const
 {
-    if (m_rotation == 0.0 && !m_flippedHorizontally && !m_flippedVertically)
+    if (m_rotation == 0.0 && !m_flippedHorizontally && !m_flippedVertically && m_geometry.skewX == 0.0)
         return {};
     const QPointF c = m_bounds.center();
     QTransform t;
     t.translate(c.x(), c.y());
     t.rotate(m_rotation);
+    if (m_geometry.skewX != 0.0)
+        t.shear(std::tan(qDegreesToRadians(m_geometry.skewX)), 0.0);
     t.scale(m_flippedHorizontally ? -1 : 1, m_flippedVertically ? -1 : 1);
     t.translate(-c.x(), -c.y());
     return t;
@@ -286,10 +292,10 @@ void Graphic::willChange()
 
 bool Graphic::allowsNotifications() const
 {
-    if (m_notificationsDisallowed > 0)
+    if (!m_notifications.isAllowed())
         return false;
     for (const Graphic *g = m_group; g; g = g->m_group)
-        if (g->m_notificationsDisallowed > 0)
+        if (!g->m_notifications.isAllowed())
             return false;
     return true;
 }

@@ -16,6 +16,7 @@
 #include <TavloShapes/Themes/GraphicRole.h>
 #include <TavloShapes/Themes/StyleOverride.h>
 
+#include <Vanta/NotificationCenter.h>
 #include <Vanta/Plist.h>
 
 #include <QtCore/QMetaType>
@@ -191,9 +192,63 @@ public:
     bool isFlippedVertically() const { return m_flippedVertically; }
     void flipHorizontally(); // W
     void flipVertically(); // W
-    /// Rotation and flips about the centre of bounds().
+    /// Skew, rotation and flips about the centre of bounds().
     QTransform transform() const;
     QPointF knobPoint(AnchorPoint anchor) const;
+
+    // More geometry (Graphics/GraphicGeometry.cpp) ------------------------------------------
+    /// Horizontal skew in degrees, within +-maximumSkew; applied about the centre.
+    double skewX() const { return m_geometry.skewX; }
+    void setSkewX(double degrees); // W
+    static constexpr double maximumSkew = 80.0;
+    /// Turns the graphic `degrees` further (or skews it), keeping `anchor` in place. W
+    void rotate(double degrees, AnchorPoint anchor);
+    void skew(double degrees, AnchorPoint anchor);
+    /// From canvas coordinates back into the graphic's own (the inverse of transform()).
+    QTransform inverseTransform() const;
+    /// Gives the bounds `size` (not negative) around `center`. W
+    void setCenterSize(const QPointF &center, const QSizeF &size);
+    /// Whether the graphic's bounds can be set directly (lines follow their points).
+    virtual bool canSetBounds() const { return true; }
+    /// Whether moving and resizing the graphic is refused (it or what holds it is locked).
+    virtual bool geometryLocked() const;
+    /// Visible and unlocked, on a visible unlocked layer.
+    bool isVisibleAndUnlocked() const;
+    /// Whether the graphic only holds others together and is handled through its members.
+    virtual bool isVirtual() const { return false; }
+
+    /// How scaling a graphic (pasting to scale, resizing a group) treats it: bits
+    /// 1 keep the aspect ratio, 2 scale the stroke width, 4 scale the text.
+    enum ScalingOption { MaintainAspectRatio = 1, ScaleStroke = 2, ScaleFont = 4, AllScalingOptions = 7 };
+    int scalingOptions() const { return m_geometry.scalingOptions; }
+    void setScalingOptions(int options); // W; other bits are dropped
+    bool maintainAspectRatio() const { return scalingOptions() & MaintainAspectRatio; }
+    bool scaleStroke() const { return scalingOptions() & ScaleStroke; }
+    bool scaleFont() const { return scalingOptions() & ScaleFont; }
+    void setMaintainAspectRatio(bool on);
+    void setScaleStroke(bool on);
+    void setScaleFont(bool on);
+    /// Scales the graphic's size about its centre by `factor` (and its stroke width when it
+    /// scales strokes). Answers whether anything changed; factors that are not positive and
+    /// finite, or 1, change nothing. W
+    virtual bool possiblyScaleGraphicByScalingFactor(double factor);
+
+    /// How the graphic follows a resized container: bits 1 flexible left margin, 2 flexible
+    /// width, 4 flexible right margin, 8 flexible top margin, 16 flexible height, 32 flexible
+    /// bottom margin.
+    enum AutoresizingFlag { MinXMargin = 1, WidthSizable = 2, MaxXMargin = 4, MinYMargin = 8, HeightSizable = 16,
+                            MaxYMargin = 32, AllAutoresizing = 63 };
+    int autoresizingMask() const { return m_geometry.autoresizingMask; }
+    void setAutoresizingMask(int mask); // W; other bits are dropped
+    /// The frame the graphic takes when its container goes from `oldContainer` to
+    /// `newContainer` under its autoresizing mask.
+    QRectF autoresizedFrame(const QRectF &oldContainer, const QRectF &newContainer) const;
+
+    /// Whether the graphic has a size of its own (an image's), and that size in points.
+    virtual bool hasNaturalSize() const { return false; }
+    virtual QSizeF naturalSize() const { return {}; }
+    /// Gives the graphic its natural size, keeping its centre. Answers whether it changed. W
+    bool makeNaturalSize();
 
     /// The transformed geometry's bounding box (no stroke, no shadow).
     virtual QRectF geometricBounds() const;
@@ -230,8 +285,9 @@ public:
     void didChange(GraphicChangeKind kind);
     /// Containers hear of every change of a member (their bounds follow the members').
     virtual void childDidChange(Graphic *child, GraphicChangeKind kind) {}
-    void disallowNotifications() { ++m_notificationsDisallowed; }
-    void allowNotifications() { --m_notificationsDisallowed; }
+    void disallowNotifications() { m_notifications.disallow(); }
+    /// Balances one disallowNotifications(); a call beyond them changes nothing.
+    void allowNotifications() { m_notifications.allow(); }
     bool allowsNotifications() const;
     /// Whether a change now would reach a canvas's repaint notices (the only use of the
     /// areas a change covers, which can cost a text layout to work out).
@@ -336,7 +392,7 @@ private:
     std::shared_ptr<const ShadowStyleElement> m_shadowStyle;
     std::shared_ptr<const LineStyleElement> m_lineStyle;
     std::shared_ptr<const TextPositionStyleElement> m_textPositionStyle;
-    int m_notificationsDisallowed = 0;
+    NotificationSuppression m_notifications;
     QRectF m_pendingInvalidation;
     // A change began while its notices were held, so its old area was not worked out.
     bool m_pendingAreaUnknown = false;
@@ -348,6 +404,13 @@ private:
     bool m_followTheme = true;
     int m_themeVariantIndex = noThemeVariant;
     int m_role = -1; // -1: the natural role
+    struct GeometryOptions
+    {
+        double skewX = 0.0;
+        int scalingOptions = 0;
+        int autoresizingMask = 0;
+    };
+    GeometryOptions m_geometry;
 };
 
 Q_DECLARE_METATYPE(GraphicPtr)

@@ -96,6 +96,9 @@ public:
     /// Shows `image` (null removes it), keeping the sizing of the current fill. W
     void setImageReference(const ImageReferencePtr &image);
     ImageReferencePtr image() const { return m_imageFill ? m_imageFill->imageReference() : nullptr; }
+    /// A graphic showing an image is as large as the image by nature.
+    bool hasNaturalSize() const override { return image() != nullptr; }
+    QSizeF naturalSize() const override { return image() ? image()->naturalSize() : QSizeF(); }
 
     // Drawing, bounds and hits ---------------------------------------------------------------
     void draw(QPainter &painter, const VTDrawingViewProperties &properties) const override;

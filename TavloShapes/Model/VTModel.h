@@ -18,7 +18,14 @@
 #include <memory>
 #include <vector>
 
+#include <TavloShapes/Model/CanvasEnums.h>
+
+#include <QtCore/QRectF>
+
 class CanvasAppearanceSettings;
+class PrototypeManager;
+class VTScale;
+struct VTModelUnitsState;
 class GridInfo;
 class ShapedGraphic;
 class ThemeStyle;
@@ -394,6 +401,100 @@ private:
     int m_columnAlignment = defaultAlignment;
     double m_rowSpacing = defaultObjectSpacing;
     double m_columnSpacing = defaultObjectSpacing;
+
+public:
+    // Units, ruler, zoom and page geometry (Model/VTModelUnits.cpp; setters W, posting
+    // ModelDidChangeNotification with ModelViewSettingChangeKey -> the property's name) -------
+    /// The canvas's drawing scale and units, never null. Changing it (through its own setters)
+    /// registers undo with the canvas and posts UnitChangeNotification and
+    /// ModelDidChangeNotification.
+    std::shared_ptr<VTScale> displayScale() const;
+    /// Gives the canvas's scale the values of `scale`.
+    void setDisplayScale(const VTScale &scale);
+    /// Where the rulers count from, in canvas points: the top-left of finiteCanvasRect() unless
+    /// the user moved it.
+    QPointF rulerOrigin() const;
+    bool hasCustomRulerOrigin() const;
+    void setRulerOrigin(const QPointF &origin); // points that are not finite are refused
+    /// Puts the ruler origin back at the top-left of the canvas.
+    void resetRulerOrigin();
+    /// Whether pasted and dropped graphics are resized to this canvas's scale.
+    bool keepGraphicsToScale() const;
+    void setKeepGraphicsToScale(bool keep);
+    /// What a zoom of 100 % means; its notice also carries ModelWYSIWYGChangeKey.
+    VTBaseZoomSetting zoomWYSIWYG() const;
+    void setZoomWYSIWYG(VTBaseZoomSetting setting); // values outside the enumeration are refused
+    /// Canvas points per paper point when the canvas is shown and printed (1 = actual size);
+    /// canvasSize() is on paper, finiteCanvasRect() in canvas points.
+    double scale() const;
+    void setScale(double scale); // refused outside minimumScale ... maximumScale
+    static constexpr double minimumScale = 0.001;
+    static constexpr double maximumScale = 1000.0;
+
+    VTPageOrientation orientation() const { return VTPageOrientation(pageOrientation()); }
+    /// Whether the canvas grows without bound as graphics are placed (sizing mode 2).
+    bool isInfiniteCanvas() const { return canvasSizingMode() == VTCanvasSizingMode::Infinite; }
+    /// The part of the canvas its size describes, in canvas points; its top-left is the origin
+    /// autosizing moved the canvas to.
+    QRectF finiteCanvasRect() const;
+    /// Moves the canvas's top-left (autosizing canvases grow to the left and upwards). W
+    void setCanvasOrigin(const QPointF &origin);
+    /// One printed page in canvas points: the document's paper (turned to the canvas's
+    /// orientation) less the margins in force, divided by the print scale and the canvas scale.
+    QSizeF pageSize() const;
+    /// The rectangle a view shows: finiteCanvasRect(), grown over every graphic on an
+    /// infinite canvas; with `paginate`, rounded out to whole pages of `pageSize` counted
+    /// from the canvas's top-left.
+    QRectF drawingRectWithPageSize(const QSizeF &pageSize, bool paginate) const;
+    /// The size rendered output has: drawingRectWithPageSize() with the canvas's page size,
+    /// paginated when the size is measured in pages.
+    QSizeF canvasSizeForRendering() const;
+    /// Tells the canvas what its view shows; the background graphic covers it on an infinite
+    /// canvas and the finite canvas otherwise. Changes nothing that is saved.
+    void updateGeometryForViewRect(const QRectF &viewRect);
+
+    /// The graphics the drawing tools copy on this canvas.
+    PrototypeManager &prototypeManager() const;
+
+    // Lookups (Model/VTModelLookups.cpp) ----------------------------------------------------
+    /// Options of addGraphicsInRect(): which graphics qualify.
+    enum GraphicsInRectOption {
+        /// Only visible graphics on visible layers.
+        InRectVisibleOnly = 0x01,
+        /// Leave out graphics that cannot be edited (locked, on locked layers).
+        InRectEditableOnly = 0x02,
+        /// Only graphics whose bounds lie wholly inside the rectangle (else: that meet it).
+        InRectEnclosed = 0x80,
+    };
+    /// Adds to `set` the top-level graphics in `rect` the options let through (0x83: enclosed,
+    /// visible and editable; 3: meeting the rectangle, visible and editable), each once.
+    void addGraphicsInRect(const QRectF &rect, int options, GraphicList &set);
+    /// The artboards (graphics of visible artboard layers), front-most first.
+    GraphicList visibleArtboards() const;
+    /// Top-level graphics of the other visible layers whose centre lies on `artboard`;
+    /// graphics that cannot be edited only with `includeLockedGraphics`.
+    GraphicList graphicsInArtboard(const Graphic &artboard, bool includeLockedGraphics) const;
+    /// Top-level graphics on visible layers of the same kind as one of `graphics` (same class;
+    /// for shaped graphics the same shape), in canvas order.
+    GraphicList similarGraphics(const GraphicList &graphics) const;
+    /// `graphics` and everything joined to them by glued lines, the lines included.
+    GraphicList relatedGraphics(const GraphicList &graphics) const;
+    /// Graphics from which glued lines lead to `graphics`, following the lines back from head
+    /// to tail as far as they go (the graphics themselves not included unless on a cycle).
+    GraphicList ancestorGraphics(const GraphicList &graphics) const;
+    /// Graphics reached from `graphics` along glued lines, tail to head.
+    GraphicList descendentGraphics(const GraphicList &graphics) const;
+    /// Top-level lines glued at either end, and the graphics they are glued to.
+    GraphicList connectedGraphics() const;
+    /// The graphic's identifier, given one first when it has none.
+    int getUniqueIDForGraphic(Graphic &graphic);
+    /// The graphics of `graphics` that can be edited.
+    static GraphicList filterLockedGraphics(const GraphicList &graphics);
+
+private:
+    VTModelUnitsState &unitsState() const;
+    mutable std::shared_ptr<VTModelUnitsState> m_unitsState;
+    friend struct VTModelUnitsState;
 };
 
 Q_DECLARE_METATYPE(VTModel *)

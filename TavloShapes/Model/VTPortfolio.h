@@ -6,6 +6,7 @@
 #include <TavloShapes/Model/VTModel.h>
 
 #include <Vanta/CallbackList.h>
+#include <Vanta/NotificationCenter.h>
 #include <Vanta/NotificationToken.h>
 #include <Vanta/Plist.h>
 
@@ -96,9 +97,10 @@ public:
     bool removeImageReferenceIfUnused(const std::shared_ptr<ImageReference> &image);
 
     // Notices ----------------------------------------------------------------------------
-    void disallowNotifications() { ++m_notificationsDisallowed; }
-    void allowNotifications() { --m_notificationsDisallowed; }
-    bool allowsNotifications() const { return m_notificationsDisallowed <= 0; }
+    void disallowNotifications() { m_notifications.disallow(); }
+    /// Balances one disallowNotifications(); a call beyond them changes nothing.
+    void allowNotifications() { m_notifications.allow(); }
+    bool allowsNotifications() const { return m_notifications.isAllowed(); }
     /// Runs `block` with notices switched off.
     void pauseNotifications(const std::function<void()> &block);
     /// While accumulating, graphics-changed notices are held and posted together at the end.
@@ -124,7 +126,7 @@ private:
     VTModelPtr m_referenceModel;
     PlistDictionary m_userData;
     std::vector<std::shared_ptr<ImageReference>> m_images;
-    int m_notificationsDisallowed = 0;
+    NotificationSuppression m_notifications;
     int m_accumulating = 0;
     std::vector<std::weak_ptr<Graphic>> m_accumulated;
     int m_nextModelID = 1;

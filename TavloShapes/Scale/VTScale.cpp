@@ -4,9 +4,11 @@
 #include "VTDistanceParse.h"
 
 #include <Vanta/Error.h>
+#include <Vanta/NotificationCenter.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
+#include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 
@@ -585,4 +587,10 @@ void VTScale::applyValues(const Values &values, bool scaleEnabled)
 void VTScale::changed()
 {
     m_observers.notify(*this);
+    // Worker threads use private copies of canvases, which nobody on the main thread watches.
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread())
+        return;
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(UnitChangeNotification), this,
+                                             {{QString::fromLatin1(UnitsKey), int(m_values.displayUnits)}});
 }

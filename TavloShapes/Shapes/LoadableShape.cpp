@@ -140,7 +140,7 @@ bool LoadableShape::loadShapesInFile(const QString &path, Error *error)
     return true;
 }
 
-QStringList LoadableShape::registerExportedShapes(const PlistArray &list)
+QStringList LoadableShape::registerExportedShapes(const PlistArray &list, std::vector<ShapePtr> *carried)
 {
     QStringList warnings;
     int count = 0;
@@ -155,6 +155,8 @@ QStringList LoadableShape::registerExportedShapes(const PlistArray &list)
             warnings << (error.isNull() ? tr("A shape the document carries is not a shape dictionary.") : error.localizedFailureReason());
             continue;
         }
+        if (carried)
+            carried->push_back(shape);
         Shape::registerShape(std::move(shape));
     }
     return warnings;

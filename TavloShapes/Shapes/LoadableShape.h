@@ -43,8 +43,10 @@ public:
     /// shape. False with `error` set when the file cannot be read or is not a valid library.
     static bool loadShapesInFile(const QString &path, Error *error = nullptr);
     /// Registers the shapes a document carries (its "ExportShapes"), skipping malformed
-    /// entries; answers the warnings for those skipped.
-    static QStringList registerExportedShapes(const PlistArray &list);
+    /// entries; answers the warnings for those skipped. A name already registered keeps its
+    /// registered shape; `carried` receives every shape read, so the document's own graphics
+    /// can use its own outline.
+    static QStringList registerExportedShapes(const PlistArray &list, std::vector<ShapePtr> *carried = nullptr);
 
 protected:
     LoadableShape(const LoadableShape &) = default;

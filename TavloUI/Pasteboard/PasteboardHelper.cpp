@@ -1,5 +1,7 @@
 #include "PasteboardHelper.h"
 
+#include <TavloShapes/Scale/VTScale.h>
+
 #include "PasteboardHelper_p.h"
 #include "PasteboardMimeData.h"
 
@@ -119,7 +121,9 @@ void PasteboardHelper::setScaleProvider(ScaleProvider provider)
 std::optional<CanvasScaleSettings> PasteboardHelper::scaleSettings(const VTModel &model)
 {
     const ScaleProvider &provider = scaleProvider();
-    return provider ? provider(model) : std::nullopt;
+    if (provider)
+        return provider(model);
+    return CanvasScaleSettings {model.displayScale()->scaleString(), model.rulerOrigin(), model.keepGraphicsToScale()};
 }
 
 // Property lists ---------------------------------------------------------------------------------

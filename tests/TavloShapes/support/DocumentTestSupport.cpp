@@ -1,5 +1,8 @@
 #include "DocumentTestSupport.h"
 
+#include <TavloShapes/Model/PrototypeManager.h>
+#include <TavloShapes/Scale/VTScale.h>
+
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/FileFormat/GraphicCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
@@ -45,6 +48,12 @@ std::unique_ptr<GraphDocument> makeSampleDocument(int extraGraphics)
     hidden->setVisible(false);
     hidden->setLocked(true);
     first->setActiveLayer(furniture);
+    first->displayScale()->setScaleString(QStringLiteral("1 in = 12 ft"));
+    first->setRulerOrigin(QPointF(36, 48));
+    first->setKeepGraphicsToScale(true);
+    first->setZoomWYSIWYG(VTBaseZoomSetting::PhysicalSize);
+    first->prototypeManager().shapePrototype()->setRotation(15);
+    first->prototypeManager().linePrototype()->setGraphicName(QStringLiteral("Pipe"));
 
     auto wall = TestGraphic::make(QRectF(10, 20, 300, 5.25));
     wall->setGraphicName(QStringLiteral("North wall"));
@@ -54,6 +63,9 @@ std::unique_ptr<GraphDocument> makeSampleDocument(int extraGraphics)
 
     auto chair = TestGraphic::make(QRectF(50, 60, 20, 20));
     chair->setRotation(30);
+    chair->setSkewX(12.5);
+    chair->setScalingOptions(Graphic::MaintainAspectRatio | Graphic::ScaleStroke);
+    chair->setAutoresizingMask(Graphic::WidthSizable | Graphic::MaxYMargin);
     auto table = TestGraphic::make(QRectF(80, 60, 40, 30));
     table->flipHorizontally();
     auto lamp = TestGraphic::make(QRectF(130, 60, 5, 5));
@@ -70,6 +82,8 @@ std::unique_ptr<GraphDocument> makeSampleDocument(int extraGraphics)
     VTModel *second = portfolio.addModel();
     second->setSheetTitle(QStringLiteral("Garden"));
     second->setCanvasSizingMode(VTCanvasSizingMode::Infinite);
+    second->setScale(2.0);
+    second->setCanvasOrigin(QPointF(-100, -50));
     for (int i = 0; i < extraGraphics; ++i) {
         auto g = TestGraphic::make(QRectF(i % 100 * 12.5, i / 100 * 12.5, 10, 10));
         if (i % 7 == 0)

@@ -1,0 +1,16 @@
+#pragma once
+// Questions observers ask of a GraphicsDidChangeNotification: does it concern a graphic, a
+// canvas, or anything a palette shows.
+
+#include <TavloShapes/TavloShapesExport.h>
+
+struct Notification;
+class Graphic;
+class VTModel;
+
+/// Whether one of the changed graphics is `graphic`, one of its groups, or one of its members.
+TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsGraphic(const Notification &notification, const Graphic &graphic);
+/// Whether one of the changed graphics lies on `canvas`.
+TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsModel(const Notification &notification, const VTModel &canvas);
+/// Whether the change is more than a redraw, so palettes showing the graphics must refresh.
+TAVLOSHAPES_EXPORT bool GraphicsDidChangeShouldUpdatePalettes(const Notification &notification);

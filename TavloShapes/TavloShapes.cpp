@@ -1,1 +1,0 @@
-#include "TavloShapes.h"

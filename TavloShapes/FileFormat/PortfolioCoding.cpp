@@ -5,6 +5,7 @@
 #include "ModelCoding.h"
 #include "PlistKeys.h"
 #include "PropertyListContexts.h"
+#include "TextStyleCoding.h"
 
 #include <TavloShapes/Document/TavloErrors.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -158,6 +159,7 @@ void addPropertyListRepresentation(const VTPortfolio &portfolio, PlistDictionary
         plist.insert(PlistKeys::ReferenceSheet, ModelCoding::propertyListRepresentation(*reference, context));
     CanvasThemeCoding::encodeSharedTheme(portfolio, plist, context);
     encodeViewFlags(portfolio, plist);
+    TextStyleCoding::encodeDocumentTextStyles(portfolio, plist);
     const ImageListCoder *coder = ImageListCoding::coder();
     if (coder && !context.imageReferences().empty()) {
         PlistArray images;
@@ -194,6 +196,11 @@ bool loadPropertyListRepresentation(VTPortfolio &portfolio, const PlistDictionar
     const PlistDictionary &userInfo = plist.dictionaryValue(PlistKeys::UserInfo);
     if (!userInfo.isEmpty())
         portfolio.setUserData(userInfo);
+
+    // Named text styles before the canvases: their graphics' text styles cascade on them.
+    if (!TextStyleCoding::decodeDocumentTextStyles(portfolio, plist, error,
+                                                   [&context](const QString &warning) { context.addWarning(warning); }))
+        return false;
 
     const Plist &sheets = plist.value(PlistKeys::Sheets);
     if (sheets.isArray()) {

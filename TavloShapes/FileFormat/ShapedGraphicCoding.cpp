@@ -7,6 +7,10 @@
 #include <TavloShapes/Shapes/ShapePathString.h>
 #include <TavloShapes/Text/RTFReader.h>
 #include <TavloShapes/Text/RTFWriter.h>
+#include <TavloShapes/FileFormat/TextStyleCoding.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/TextStyles/VSStyleContext.h>
 
 #include <Vanta/Error.h>
 
@@ -35,6 +39,7 @@ const QString RotationKey = QStringLiteral("Rotation");
 const QString RelativeRotationKey = QStringLiteral("RelativeRotation");
 const QString ScaleKey = QStringLiteral("Scale");
 const QString OffsetKey = QStringLiteral("Offset");
+const QString AutosizingKey = QStringLiteral("Autosizing");
 const QString ImageIDKey = QStringLiteral("ImageID");
 const QString ImageFillKey = QStringLiteral("ImageFill");
 const QString SizingKey = QStringLiteral("Sizing");
@@ -117,6 +122,10 @@ PlistDictionary encodeText(const SolidGraphic &g)
         text.insert(UseDefaultsKey, false);
     if (!g.textOffsetProportionalToGraphicCenter().isNull())
         text.insert(OffsetKey, ShapedGraphicCoding::pointString(g.textOffsetProportionalToGraphicCenter()));
+    if (g.autosizing() != 0)
+        text.insert(AutosizingKey, g.autosizing());
+    if (PlistDictionary style = TextStyleCoding::encodeGraphicTextStyle(g); !style.isEmpty())
+        text.insert(TextStyleCoding::GraphicKey, std::move(style));
     return text;
 }
 
@@ -129,6 +138,9 @@ void decodeText(SolidGraphic &g, const PlistDictionary &text, const ShapedGraphi
             warn(context, tr("Part of a graphic's text could not be read: %1").arg(error.localizedFailureReason()));
         g.setTextContents(contents);
     }
+    if (text.value(TextStyleCoding::GraphicKey).isDictionary())
+        TextStyleCoding::decodeGraphicTextStyle(g, text.dictionaryValue(TextStyleCoding::GraphicKey),
+                                                context.styleContext ? context.styleContext() : nullptr, context.addWarning);
     if (auto v = enumValue(text, PlacementKey, 0, 2))
         g.setTextPlacement(VTTextVerticalPlacement(*v));
     if (auto v = boolean(text, WrapKey))
@@ -155,6 +167,12 @@ void decodeText(SolidGraphic &g, const PlistDictionary &text, const ShapedGraphi
         g.setTextScaleFactor(QSizeF(v->x(), v->y()));
     if (auto v = point(text, OffsetKey))
         g.setTextOffsetProportionalToGraphicCenter(*v);
+    if (auto v = enumValue(text, AutosizingKey, 1, 2)) {
+        // The stored bounds already fit the text.
+        const QRectF bounds = g.bounds();
+        g.setAutosizing(*v);
+        g.setBounds(bounds);
+    }
     // Last: a flow that resizes the graphic needs the text in place.
     if (auto v = enumValue(text, FlowKey, 0, 4))
         g.setTextFlow(VTTextFlow(*v));
@@ -336,6 +354,10 @@ ShapedGraphicCoding::Context importContext(PropertyListImportContext &context)
     c.imageForIdentifier = [&context](int id) { return context.imageReference(id); };
     c.addWarning = [&context](const QString &warning) { context.addWarning(warning); };
     c.carriedShape = [&context](const QString &name) { return context.carriedShape(name); };
+    c.styleContext = [&context]() -> const VSStyleContext * {
+        VTPortfolio *portfolio = context.model() ? context.model()->portfolio() : nullptr;
+        return portfolio ? &portfolio->styleContext() : nullptr;
+    };
     return c;
 }
 

@@ -9,8 +9,8 @@
 //   "Text"        dict: "Text" (RTF string), "Placement" (0-2), "Flow" (0-4), "Wrap" (bool),
 //                 "Alignment" (0-3), "Pad", "VerticalPad" (points), "LinkedPad" (bool),
 //                 "Rotation" (degrees), "RelativeRotation" (bool), "Scale" ("{sx, sy}"),
-//                 "Offset" ("{x, y}" in half sizes), "UseDefaultScaleAndOffset" (bool);
-//                 defaults are left out
+//                 "Offset" ("{x, y}" in half sizes), "UseDefaultScaleAndOffset" (bool),
+//                 "Autosizing" (1-2), "TextStyle" (dict, see TextStyleCoding); defaults are left out
 //   "ImageID"     integer: the image in the document's image list
 //   "ImageFill"   dict: "Sizing" (0-2), "Scale" ("{sx, sy}"), "LockScale", "Offset" ("{x, y}"), "Opacity"
 // A canvas writes the dictionaries of the loadable shapes its graphics use under
@@ -29,6 +29,7 @@
 class Error;
 class ShapedGraphic;
 class SolidGraphic;
+class VSStyleContext;
 
 namespace ShapedGraphicCoding {
 
@@ -40,6 +41,8 @@ struct Context
     std::function<void(const QString &)> addWarning;
     /// The shape of that name the document being read carries, or null.
     std::function<ShapePtr(const QString &)> carriedShape;
+    /// The text styles of the document being read (null or absent: none yet).
+    std::function<const VSStyleContext *()> styleContext;
 };
 
 TAVLOSHAPES_EXPORT void encodeSolidGraphic(const SolidGraphic &graphic, PlistDictionary &plist, const Context &context);

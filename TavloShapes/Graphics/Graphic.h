@@ -37,6 +37,9 @@ class Link;
 class ShadowStyleElement;
 class StrokeStyleElement;
 class TextPositionStyleElement;
+class VAFontDescriptor;
+class VSStyle;
+class VSStyleContext;
 class UndoManager;
 class VTLayer;
 class VTModel;
@@ -125,6 +128,21 @@ public:
     // null stands for the default element. Lines keep their ends in the line style: a stroke
     // set on a line gives its ends (if any) to the line style, and strokeStyle() of a line
     // answers the line style's ends with the stroke.
+
+    // Text style ---------------------------------------------------------------------------
+    /// The style the graphic's text follows (null for graphics without text of their own).
+    virtual std::shared_ptr<VSStyle> textStyle() const { return nullptr; }
+    /// Called when the text style, or a style it cascades on, changed.
+    virtual void textStyleDidChange() {}
+    /// Binds the text style's cascade to the named styles of `context` (the document's).
+    virtual void configureTextStyleWithStyleContext(const VSStyleContext *context) { (void)context; }
+    /// The font new text of the graphic starts with.
+    virtual VAFontDescriptor defaultFont() const;
+
+    /// Switch one style on or off, keeping its other settings. W
+    void setFillStyleDraws(bool draws);
+    void setStrokeStyleDraws(bool draws);
+    void setShadowStyleDraws(bool draws);
 
     // Style property lists (copy and paste of styles, the style brush, saved styles) ----------
     /// The style kinds the graphic carries (StyleType bits): fill, stroke, shadow and text

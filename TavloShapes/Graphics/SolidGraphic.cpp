@@ -64,6 +64,7 @@ SolidGraphic::SolidGraphic(const SolidGraphic &other)
     , m_textRotation(other.m_textRotation)
     , m_textUseDefaults(other.m_textUseDefaults)
     , m_imageFill(other.m_imageFill)
+    , m_textStyle(other.m_textStyle ? std::make_unique<GraphicTextStyle>(this, *other.m_textStyle) : nullptr)
 {
     m_textArea.m_graphic = this;
 }
@@ -83,6 +84,8 @@ void SolidGraphic::setTextContents(const AttributedString &contents)
     didChange(GraphicChangeKind::Text);
     if (textFlow() == VTTextFlow::ResizeToFit)
         sizeToFitText();
+    else if (m_autosizing != 0)
+        sizeToFitTextWithTokensResolved(true);
 }
 
 VTTextVerticalPlacement SolidGraphic::textPlacement() const
@@ -295,9 +298,10 @@ QTransform SolidGraphic::textTransform(const QSizeF &layoutSize) const
 QSizeF SolidGraphic::laidOutTextSize(qreal width) const
 {
     const bool sameWidth = m_laidOutText && (m_laidOutText->width == width || (std::isnan(width) && std::isnan(m_laidOutText->width)));
-    if (!sameWidth || !(m_laidOutText->contents == m_textArea.contents())) {
-        const AttributedTextLayout layout(m_textArea.contents(), width);
-        m_laidOutText = LaidOutText {m_textArea.contents(), width, layout.size()};
+    const AttributedString text = m_measureStoredText ? m_textArea.contents() : displayText();
+    if (!sameWidth || !(m_laidOutText->contents == text)) {
+        const AttributedTextLayout layout(text, width);
+        m_laidOutText = LaidOutText {text, width, layout.size()};
     }
     return m_laidOutText->size;
 }
@@ -403,7 +407,7 @@ void SolidGraphic::drawText(QPainter &painter, const VTDrawingViewProperties &) 
 {
     if (m_textArea.isEmpty())
         return;
-    AttributedTextLayout layout(m_textArea.contents(), textLayoutWidth());
+    AttributedTextLayout layout(displayText(), textLayoutWidth());
     painter.save();
     switch (textFlow()) {
     case VTTextFlow::ShowOverflow:

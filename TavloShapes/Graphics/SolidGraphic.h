@@ -13,6 +13,7 @@
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Images/ImageFill.h>
 #include <TavloShapes/Styles/StyleEnums.h>
+#include <TavloShapes/TextStyles/GraphicTextStyle.h>
 
 #include <QtGui/QPainterPath>
 
@@ -90,6 +91,40 @@ public:
     /// Makes the graphic as tall as its text needs, keeping its centre. W
     void sizeToFitText();
 
+    // Text style (see GraphicTextStyle) -----------------------------------------------------
+    std::shared_ptr<VSStyle> textStyle() const override;
+    /// Posts the change of the text's look.
+    void textStyleDidChange() override;
+    void configureTextStyleWithStyleContext(const VSStyleContext *context) override;
+    VAFontDescriptor defaultFont() const override;
+    /// The graphic's text style and its binding (made on first use).
+    GraphicTextStyle &graphicTextStyle() const;
+    bool hasTextStyle() const { return m_textStyle != nullptr; }
+    /// The runs of the text that show `before`'s values of the changed attributes take the
+    /// text style's new ones (W), then textStyleDidChange().
+    void followTextStyle(const TextAttributes &before);
+
+    // Tokens, autosizing, old-style placement, text on curves ---------------------------------
+    /// The text as drawn and exported: text tags' tokens resolved (the contents keep them).
+    AttributedString displayText() const;
+    /// Fits the graphic to its text as drawn (tokens resolved) or as stored, keeping its centre. W
+    void sizeToFitTextWithTokensResolved(bool resolved);
+    /// How the graphic follows its text: 0 not at all, 1 it fits its text (tokens resolved)
+    /// whenever the text changes, 2 the same, without growing beyond its width.
+    int autosizing() const { return m_autosizing; }
+    void setAutosizing(int autosizing); // W; values other than 0-2 are refused
+    /// The text container as fractions of the bounds: x and y offset of its top left, width
+    /// and height scale (the form older files and imports give).
+    QRectF encodedOldStyleTextScaleAndOffset() const;
+    /// Places the text container from that form. W
+    void setAlreadyEncodedOldStyleTextScaleAndOffset(const QRectF &encoded);
+    /// For a line label: the point of its line nearest `location` (canvas coordinates), where
+    /// its text could sit; other graphics answer `location`.
+    QPointF constrainedLocationForPossibleTextOnCurveLocation(const QPointF &location) const;
+    /// Moves a line label's text to the point of its line nearest `location` (the graphic's
+    /// unrotated coordinates, as inverseTransform() gives them). W
+    void setTextOnCurveLocation(const QPointF &location);
+
     // Image --------------------------------------------------------------------------------
     const std::optional<ImageFill> &imageFill() const { return m_imageFill; }
     void setImageFill(const std::optional<ImageFill> &fill); // W
@@ -149,4 +184,8 @@ private:
     double m_textRotation = 0.0;
     bool m_textUseDefaults = true;
     std::optional<ImageFill> m_imageFill;
+    mutable std::unique_ptr<GraphicTextStyle> m_textStyle;
+    int m_autosizing = 0;
+    /// Set while the text is measured as stored (tokens kept).
+    mutable bool m_measureStoredText = false;
 };

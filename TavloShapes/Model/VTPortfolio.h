@@ -22,6 +22,7 @@ class Error;
 class GraphDocument;
 class ImageReference;
 class UndoManager;
+class VSStyleContext;
 class NotificationCenter;
 
 class TAVLOSHAPES_EXPORT VTPortfolio
@@ -76,6 +77,8 @@ public:
     // Themes (Themes/ThemeCanvas.cpp) ------------------------------------------------------
     /// The theme of every canvas with theme scope 0, or null.
     VTModelPtr sharedTheme() const { return m_sharedTheme; }
+    /// The document's text styles: the named styles graphics' text styles cascade on.
+    VSStyleContext &styleContext() const;
     /// W; applies the theme to those canvases, each posting ThemeDidChangeNotification.
     void setSharedTheme(const VTModelPtr &theme);
 
@@ -132,6 +135,7 @@ private:
     int m_nextModelID = 1;
     int m_nextLayerID = 1;
     VTModelPtr m_sharedTheme;
+    mutable std::shared_ptr<VSStyleContext> m_styleContext;
 
 public:
     // View flags (Model/PortfolioViewFlags.cpp): document-wide, shared by the document's

@@ -103,6 +103,8 @@ QString describeCharacter(const CharacterAttributes &a)
         parts << QStringLiteral("underline");
     if (a.strikethrough)
         parts << QStringLiteral("strike");
+    if (a.outline)
+        parts << QStringLiteral("outline");
     parts << a.foregroundColor.name(QColor::HexArgb);
     if (a.backgroundColor)
         parts << QStringLiteral("bg ") + a.backgroundColor->name(QColor::HexArgb);

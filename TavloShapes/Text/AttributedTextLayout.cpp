@@ -9,6 +9,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace detail {
@@ -32,6 +33,9 @@ struct AttributedTextLayout::Paragraph
 {
     ParagraphAttributes attributes;
     std::unique_ptr<QTextLayout> layout;
+    /// Index of the paragraph's first character in the text, and its characters without the '\n'.
+    int start = 0;
+    int length = 0;
 };
 
 AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal width)
@@ -51,6 +55,8 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal w
         const TextAttributes style = text.attributesAt(end > start ? start : std::max(0, start - 1));
         auto paragraph = std::make_unique<Paragraph>();
         paragraph->attributes = style.paragraph;
+        paragraph->start = start;
+        paragraph->length = contentEnd - start;
         paragraph->layout = std::make_unique<QTextLayout>(characters.mid(start, contentEnd - start),
                                                           fontForAttributes(style.character), detail::pointDevice());
         QList<QTextLayout::FormatRange> formats;
@@ -125,4 +131,79 @@ void AttributedTextLayout::draw(QPainter *painter, const QPointF &topLeft, const
     for (const auto &paragraph : m_paragraphs)
         paragraph->layout->draw(painter, topLeft);
     painter->restore();
+}
+
+int AttributedTextLayout::characterIndexAt(const QPointF &point) const
+{
+    const Paragraph *nearest = nullptr;
+    QTextLine nearestLine;
+    for (const auto &paragraph : m_paragraphs) {
+        for (int i = 0; i < paragraph->layout->lineCount(); ++i) {
+            const QTextLine line = paragraph->layout->lineAt(i);
+            // Lines run top to bottom: the first one reaching below the point holds it.
+            if (!nearest || point.y() >= line.y()) {
+                nearest = paragraph.get();
+                nearestLine = line;
+            }
+            if (point.y() < line.y() + line.height())
+                return nearest->start + nearestLine.xToCursor(point.x());
+        }
+    }
+    return nearest ? nearest->start + nearestLine.xToCursor(point.x()) : 0;
+}
+
+bool AttributedTextLayout::isOnGlyphs(const QPointF &point) const
+{
+    for (const QRectF &rect : lineRects()) {
+        if (rect.contains(point))
+            return true;
+    }
+    return false;
+}
+
+QRectF AttributedTextLayout::cursorRect(int index) const
+{
+    for (const auto &paragraph : m_paragraphs) {
+        if (index > paragraph->start + paragraph->length && paragraph != m_paragraphs.back())
+            continue;
+        const int position = std::clamp(index - paragraph->start, 0, paragraph->length);
+        const QTextLine line = paragraph->layout->lineForTextPosition(position);
+        if (!line.isValid())
+            return {};
+        return QRectF(line.cursorToX(position), line.y(), 0, line.height());
+    }
+    return {};
+}
+
+QList<QRectF> AttributedTextLayout::rangeRects(int start, int length) const
+{
+    QList<QRectF> rects;
+    const int end = start + std::max(0, length);
+    for (const auto &paragraph : m_paragraphs) {
+        for (int i = 0; i < paragraph->layout->lineCount(); ++i) {
+            const QTextLine line = paragraph->layout->lineAt(i);
+            const int lineStart = paragraph->start + line.textStart();
+            // The '\n' ending a paragraph belongs to its last line.
+            const bool last = i + 1 == paragraph->layout->lineCount();
+            const int lineEnd = lineStart + line.textLength() + (last ? 1 : 0);
+            const int from = std::max(start, lineStart), to = std::min(end, lineEnd);
+            if (from >= to)
+                continue;
+            const qreal x1 = line.cursorToX(from - paragraph->start);
+            const qreal x2 = to > lineStart + line.textLength() ? line.x() + line.naturalTextWidth() + 4
+                                                               : line.cursorToX(to - paragraph->start);
+            rects.append(QRectF(QPointF(std::min(x1, x2), line.y()), QPointF(std::max(x1, x2), line.y() + line.height())));
+        }
+    }
+    return rects;
+}
+
+QList<QRectF> AttributedTextLayout::lineRects() const
+{
+    QList<QRectF> rects;
+    for (const auto &paragraph : m_paragraphs) {
+        for (int i = 0; i < paragraph->layout->lineCount(); ++i)
+            rects.append(paragraph->layout->lineAt(i).naturalTextRect());
+    }
+    return rects;
 }

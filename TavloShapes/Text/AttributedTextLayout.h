@@ -3,6 +3,7 @@
 
 #include <TavloShapes/TavloShapesExport.h>
 
+#include <QtCore/QList>
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
@@ -32,6 +33,18 @@ public:
 
     /// Draws with the layout's top left at `topLeft`, clipped to `clip` (painter coordinates).
     void draw(QPainter *painter, const QPointF &topLeft, const QRectF &clip) const;
+
+    // Positions, in layout coordinates (top left at 0, 0) ---------------------------------
+    /// The index of the caret position nearest `point` (0 to the text's length).
+    int characterIndexAt(const QPointF &point) const;
+    /// Whether `point` lies on a line's glyphs (not in the space beside or between lines).
+    bool isOnGlyphs(const QPointF &point) const;
+    /// The caret at `index`: a zero-width rectangle as tall as its line.
+    QRectF cursorRect(int index) const;
+    /// The rectangles the characters [start, start + length) cover, one per line.
+    QList<QRectF> rangeRects(int start, int length) const;
+    /// The rectangle of each line's glyphs.
+    QList<QRectF> lineRects() const;
 
 private:
     qreal layOut(qreal width, bool wrap);

@@ -25,7 +25,7 @@ enum class Keyword {
     FontTable, ColorTable, FieldInstruction, FieldResult, FontName,
     Ansi, Mac, Pc, Pca, AnsiCodePage, DefaultFont, UnicodeSkip, Unicode, Binary,
     Font, FontCharset, FontCodePage, Red, Green, Blue,
-    Plain, Bold, Italic, Underline, UnderlineNone, Strike, FontSize, ForegroundColor, BackgroundColor,
+    Plain, Bold, Italic, Underline, UnderlineNone, Strike, Outline, FontSize, ForegroundColor, BackgroundColor,
     Up, Down, Super, Sub, NoSuperSub, Expand, ExpandTwips, Caps, SmallCaps,
     ParagraphDefault, AlignLeft, AlignRight, AlignCenter, AlignJustify, FirstIndent, LeftIndent,
     SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, TabStop,
@@ -68,7 +68,7 @@ const std::unordered_map<std::string_view, KeywordInfo> &keywords()
             {"uldashd", Keyword::Underline}, {"uldashdd", Keyword::Underline}, {"ulwave", Keyword::Underline},
             {"ulhwave", Keyword::Underline}, {"ululdbwave", Keyword::Underline}, {"ulthd", Keyword::Underline},
             {"ulthdash", Keyword::Underline}, {"ulldash", Keyword::Underline}, {"ulnone", Keyword::UnderlineNone},
-            {"strike", Keyword::Strike}, {"striked", Keyword::Strike}, {"fs", Keyword::FontSize},
+            {"strike", Keyword::Strike}, {"striked", Keyword::Strike}, {"outl", Keyword::Outline}, {"fs", Keyword::FontSize},
             {"cf", Keyword::ForegroundColor}, {"cb", Keyword::BackgroundColor},
             {"highlight", Keyword::BackgroundColor}, {"chcbpat", Keyword::BackgroundColor},
             {"up", Keyword::Up}, {"dn", Keyword::Down}, {"super", Keyword::Super}, {"sub", Keyword::Sub},
@@ -440,6 +440,7 @@ private:
         case Keyword::Underline: s.character.underline = on; break;
         case Keyword::UnderlineNone: s.character.underline = false; break;
         case Keyword::Strike: s.character.strikethrough = on; break;
+        case Keyword::Outline: s.character.outline = on; break;
         case Keyword::FontSize:
             if (hasParameter && parameter > 0)
                 s.character.fontSize = std::min(parameter, 32767) / 2.0;

@@ -299,6 +299,8 @@ private:
             m_out.controlWord("ul");
         if (a.strikethrough)
             m_out.controlWord("strike");
+        if (a.outline)
+            m_out.controlWord("outl");
         if (a.foregroundColor != plain.foregroundColor)
             m_out.controlWord("cf", colorIndex(a.foregroundColor));
         if (a.backgroundColor)

@@ -35,6 +35,8 @@ struct TAVLOSHAPES_EXPORT CharacterAttributes
     bool italic = false;
     bool underline = false;
     bool strikethrough = false;
+    /// Drawn as outlined glyphs (a stroke in the foreground colour, no fill).
+    bool outline = false;
     QColor foregroundColor = QColor(0, 0, 0);
     std::optional<QColor> backgroundColor;
     /// Raise (positive) or lower (negative) the baseline, in points.

@@ -4,6 +4,7 @@
 #include "FontSubstitution.h"
 #include "TextFormats_p.h"
 
+#include <QtGui/QPen>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
@@ -58,7 +59,14 @@ QTextCharFormat textCharFormat(const CharacterAttributes &a)
     format.setFont(fontForAttributes(a), QTextCharFormat::FontPropertiesAll);
     format.setProperty(TextFormatProperty::StoredFontFamily, a.fontFamily);
     format.setProperty(TextFormatProperty::StoredFontName, a.fontName);
-    format.setForeground(a.foregroundColor);
+    if (a.outline) {
+        // Hollow glyphs: the outline in the text colour, which the property keeps for the way back.
+        format.setTextOutline(QPen(a.foregroundColor, 0.75));
+        format.setForeground(QColor(Qt::transparent));
+        format.setProperty(TextFormatProperty::OutlineValue, a.foregroundColor);
+    } else {
+        format.setForeground(a.foregroundColor);
+    }
     if (a.backgroundColor)
         format.setBackground(*a.backgroundColor);
     if (a.superscript > 0)
@@ -96,8 +104,12 @@ CharacterAttributes characterAttributes(const QTextCharFormat &format)
     a.italic = format.fontItalic();
     a.underline = format.fontUnderline();
     a.strikethrough = format.fontStrikeOut();
-    if (format.hasProperty(QTextFormat::ForegroundBrush))
+    if (format.hasProperty(TextFormatProperty::OutlineValue)) {
+        a.outline = true;
+        a.foregroundColor = format.colorProperty(TextFormatProperty::OutlineValue);
+    } else if (format.hasProperty(QTextFormat::ForegroundBrush)) {
         a.foregroundColor = format.foreground().color();
+    }
     if (format.hasProperty(QTextFormat::BackgroundBrush))
         a.backgroundColor = format.background().color();
     if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)

@@ -22,6 +22,7 @@ inline constexpr int ForcedCaseValue = StoredFontFamily + 3;
 inline constexpr int KerningPoints = StoredFontFamily + 4;
 inline constexpr int AlignmentValue = StoredFontFamily + 5;
 inline constexpr int LineSpacingMultiple = StoredFontFamily + 6;
+inline constexpr int OutlineValue = StoredFontFamily + 7;
 }
 
 /// Formats for a run and a paragraph; units are points (the document's unit).

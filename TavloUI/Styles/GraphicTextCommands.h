@@ -1,34 +1,23 @@
 #pragma once
-// The text commands a graphic answers for the font and text menus, acting on the graphic's
-// editable texts (VTEditableText.h) as a whole. Each change registers its undo through the
-// graphic's text setter; naming the action is the caller's.
+// The text commands a graphic answers for the font and text menus, as the menus call them;
+// the model's TextCommands do the work (see there).
 
 #include <TavloUI/TavloUIExport.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/TextStyles/TextCommands.h>
 
 #include <QtGui/QColor>
 
 class QAction;
 
-/// Values of setCapsType().
-namespace VTCapsType {
-inline constexpr int Lowercase = 0;
-inline constexpr int Uppercase = 1;
-inline constexpr int SmallCaps = 2;
-inline constexpr int Capitalize = 3;
-inline constexpr int StartCase = 4;
-inline constexpr int NoCaps = 5;
-} // namespace VTCapsType
-
 namespace GraphicTextCommands {
 
-/// Bold, italic and strike-through toggle: a graphic whose first character has the trait
+/// Bold, italic, strike-through and outline toggle: a graphic whose first character has the trait
 /// loses it everywhere, any other graphic gets it everywhere. `sender` is the menu item.
 TAVLOUI_EXPORT void bold(Graphic &graphic, const QAction *sender);
 TAVLOUI_EXPORT void italicize(Graphic &graphic, const QAction *sender);
 TAVLOUI_EXPORT void strikeThrough(Graphic &graphic, const QAction *sender);
-/// Outlined text is not drawn by this system's text engine: the command changes nothing.
 TAVLOUI_EXPORT void outline(Graphic &graphic, const QAction *sender);
 TAVLOUI_EXPORT void setUnderline(Graphic &graphic, bool underline);
 /// One point larger or smaller (never below one point).

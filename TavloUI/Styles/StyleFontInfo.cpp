@@ -1,6 +1,7 @@
 #include "StyleFontInfo.h"
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/TextStyles/VAFontDescriptor.h>
 
 namespace StyleFontInfo {
 
@@ -17,7 +18,10 @@ PlistDictionary defaultFontInfo(const Graphic &graphic)
     PlistDictionary info;
     if (!dynamic_cast<const SolidGraphic *>(&graphic))
         return info;
-    const CharacterAttributes font = startingFontAttributes(graphic).value_or(defaultTextAttributes().character);
+    // Without text: the font of the graphic's text style.
+    CharacterAttributes styled = defaultTextAttributes().character;
+    graphic.defaultFont().applyTo(styled);
+    const CharacterAttributes font = startingFontAttributes(graphic).value_or(styled);
     info.insert(QString::fromLatin1(TavloFontName), font.fontName.isEmpty() ? font.fontFamily : font.fontName);
     info.insert(QString::fromLatin1(TavloFontSize), double(font.fontSize));
     return info;

@@ -2,6 +2,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
 
 #include <unordered_map>
 
@@ -46,8 +47,6 @@ std::optional<int> valueForForcedCase(ForcedCase forced)
 
 } // namespace
 
-VTTextEditorInterface::~VTTextEditorInterface() = default;
-
 VTEditableText::VTEditableText(SolidGraphic *graphic)
     : m_graphic(graphic)
 {
@@ -65,6 +64,8 @@ const AttributedString &VTEditableText::editableContents() const
 
 VTTextEditorInterface *VTEditableText::personalEditor() const
 {
+    if (VTTextEditorInterface *editor = textArea()->personalEditor())
+        return editor;
     const auto found = editors().find(textArea());
     return found == editors().end() ? nullptr : found->second;
 }

@@ -11,6 +11,7 @@
 
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/TextStyles/VTTextEditorInterface.h>
 
 #include <QtCore/QList>
 
@@ -21,25 +22,6 @@
 
 class SolidGraphic;
 class TextArea;
-
-/// A range of a text in UTF-16 units.
-struct VTTextRange
-{
-    int location = 0;
-    int length = 0;
-    friend bool operator==(const VTTextRange &, const VTTextRange &) = default;
-};
-
-/// What the text commands need of the view editing a text.
-class TAVLOUI_EXPORT VTTextEditorInterface
-{
-public:
-    virtual ~VTTextEditorInterface();
-    /// The selected ranges, in order; an empty range is the caret.
-    virtual QList<VTTextRange> selectedRanges() const = 0;
-    /// The attributes the next typed character gets.
-    virtual CharacterAttributes typingAttributes() const = 0;
-};
 
 /// Values of the text capitalisation attribute.
 namespace VTTextCapitalization {

@@ -1,0 +1,147 @@
+// The text-style, token and autosizing members of SolidGraphic, and the style switches of Graphic.
+
+#include "TextTag.h"
+#include "VSStyleContext.h"
+
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/VTLabelConnection.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <cmath>
+
+VAFontDescriptor Graphic::defaultFont() const
+{
+    return VAFontDescriptor::withAttributes(defaultTextAttributes().character);
+}
+
+GraphicTextStyle &SolidGraphic::graphicTextStyle() const
+{
+    if (!m_textStyle)
+        m_textStyle = std::make_unique<GraphicTextStyle>(const_cast<SolidGraphic *>(this));
+    return *m_textStyle;
+}
+
+std::shared_ptr<VSStyle> SolidGraphic::textStyle() const
+{
+    return graphicTextStyle().style();
+}
+
+void SolidGraphic::textStyleDidChange()
+{
+    willChange();
+    didChange(GraphicChangeKind::Text);
+}
+
+void SolidGraphic::configureTextStyleWithStyleContext(const VSStyleContext *context)
+{
+    if (context && (m_textStyle || !context->isEmpty()))
+        graphicTextStyle().configureWithStyleContext(*context);
+}
+
+VAFontDescriptor SolidGraphic::defaultFont() const
+{
+    if (!m_textStyle)
+        return Graphic::defaultFont();
+    return m_textStyle->style()->fontDescriptor();
+}
+
+void SolidGraphic::followTextStyle(const TextAttributes &before)
+{
+    const AttributedString followed = GraphicTextStyle::restyled(textContents(), before, textStyle()->textAttributes());
+    setTextContents(followed);
+    // The step is the style's change, whatever it touched.
+    if (UndoManager *manager = undoManager(); manager && !manager->isUndoing() && !manager->isRedoing())
+        manager->setActionName(UndoStrings::tr("Change Text Style"));
+    textStyleDidChange();
+}
+
+// Tokens, autosizing, old-style placement, text on curves ------------------------------------
+
+AttributedString SolidGraphic::displayText() const
+{
+    return TextTag::resolveTokens(textContents(), this);
+}
+
+void SolidGraphic::sizeToFitTextWithTokensResolved(bool resolved)
+{
+    const bool measureStored = std::exchange(m_measureStoredText, !resolved);
+    if (m_autosizing == 2) {
+        QRectF fitted(QPointF(), QSizeF(bounds().width(), std::max(sizeRequiredForText().height(), 1.0)));
+        fitted.moveCenter(bounds().center());
+        setBounds(fitted);
+    } else {
+        sizeToFitText();
+    }
+    m_measureStoredText = measureStored;
+}
+
+void SolidGraphic::setAutosizing(int autosizing)
+{
+    if (autosizing < 0 || autosizing > 2)
+        return;
+    changeValue(m_autosizing, autosizing, [](Graphic &g, int v) { static_cast<SolidGraphic &>(g).setAutosizing(v); },
+                GraphicChangeKind::Text, UndoStrings::tr("Change Text Autosizing"));
+    if (autosizing != 0)
+        sizeToFitTextWithTokensResolved(true);
+}
+
+QRectF SolidGraphic::encodedOldStyleTextScaleAndOffset() const
+{
+    // Our offset moves the container's centre in halves of the graphic's size.
+    const QSizeF scale = textScaleFactor();
+    const QPointF offset = textOffsetProportionalToGraphicCenter();
+    const double x = 0.5 + offset.x() / 2 - scale.width() / 2;
+    const double y = 0.5 + offset.y() / 2 - scale.height() / 2;
+    return QRectF(x, y, scale.width(), scale.height());
+}
+
+void SolidGraphic::setAlreadyEncodedOldStyleTextScaleAndOffset(const QRectF &encoded)
+{
+    if (!std::isfinite(encoded.x()) || !std::isfinite(encoded.y()) || !(encoded.width() > 0) || !(encoded.height() > 0))
+        return;
+    setTextUseDefaultTextScaleAndOffset(false);
+    setTextScaleFactor(encoded.size());
+    const QPointF centre = encoded.center();
+    setTextOffsetProportionalToGraphicCenter(QPointF((centre.x() - 0.5) * 2, (centre.y() - 0.5) * 2));
+}
+
+QPointF SolidGraphic::constrainedLocationForPossibleTextOnCurveLocation(const QPointF &location) const
+{
+    const auto &connection = labelConnection();
+    const std::shared_ptr<LineGraphic> line = connection ? connection->target() : nullptr;
+    if (!line)
+        return location;
+    return line->getPointForPosition(line->getPositionForPoint(location));
+}
+
+void SolidGraphic::setTextOnCurveLocation(const QPointF &location)
+{
+    const auto &connection = labelConnection();
+    const std::shared_ptr<LineGraphic> line = connection ? connection->target() : nullptr;
+    if (!line)
+        return;
+    connection->setPosition(line->getPositionForPoint(transform().map(location)));
+}
+
+// Style switches ------------------------------------------------------------------------------
+
+void Graphic::setFillStyleDraws(bool draws)
+{
+    setFillStyle(fillStyle()->styleWithDraws(draws));
+}
+
+void Graphic::setStrokeStyleDraws(bool draws)
+{
+    setStrokeStyle(strokeStyle()->styleWithDraws(draws));
+}
+
+void Graphic::setShadowStyleDraws(bool draws)
+{
+    setShadowStyle(shadowStyle()->styleWithDraws(draws));
+}

@@ -1,0 +1,23 @@
+#include "VSNamedStyle.h"
+
+#include <Vanta/UndoManager.h>
+
+VSNamedStylePtr VSNamedStyle::create(const QString &identifier, const QString &name)
+{
+    return VSNamedStylePtr(new VSNamedStyle(identifier, name));
+}
+
+void VSNamedStyle::setName(const QString &name, bool isExplicitUserAction)
+{
+    if (name.isEmpty() || name == m_name)
+        return;
+    const QString old = std::exchange(m_name, name);
+    UndoManager *manager = isExplicitUserAction ? undoManager() : nullptr;
+    if (manager) {
+        const std::weak_ptr<VSStyle> weak = weak_from_this();
+        manager->registerUndo(this, [weak, old] {
+            if (const auto style = std::static_pointer_cast<VSNamedStyle>(weak.lock()))
+                style->setName(old, true);
+        });
+    }
+}

@@ -1,0 +1,335 @@
+#include "VSStyle.h"
+
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <algorithm>
+
+// Passes the changes of the styles a style cascades on to that style's own listeners.
+class VSStyle::CascadeRelay : public VSStyleListener
+{
+public:
+    explicit CascadeRelay(VSStyle *owner) : m_owner(owner) {}
+    void styleWillChange(VSStyle &) override { m_owner->notifyWillChange(); }
+    void styleDidChange(VSStyle &) override { m_owner->notifyDidChange(); }
+
+private:
+    VSStyle *m_owner;
+};
+
+VSStyleListener::~VSStyleListener()
+{
+    const std::vector<std::weak_ptr<VSStyle>> styles = std::move(m_styles);
+    for (const std::weak_ptr<VSStyle> &weak : styles) {
+        if (const VSStylePtr style = weak.lock())
+            style->removeListener(this);
+    }
+}
+
+VSStyle::VSStyle() : m_relay(std::make_unique<CascadeRelay>(this)) {}
+
+VSStyle::~VSStyle()
+{
+    for (const VSStylePtr &parent : m_cascade)
+        parent->removeListener(m_relay.get());
+}
+
+VSStylePtr VSStyle::create()
+{
+    return VSStylePtr(new VSStyle);
+}
+
+QVariant VSStyle::lookUp(const VSStyleAttribute *attribute, int depth, QSet<const VSStyle *> *visited) const
+{
+    if (const auto it = m_values.find(attribute); it != m_values.end())
+        return it->second;
+    if (depth >= maximumCascadeDepth)
+        return {};
+    // A style reached twice (through two cascades) answers the same the second time, so each is
+    // asked once: lookups stay linear in the styles however the cascades share them.
+    for (const VSStylePtr &parent : m_cascade) {
+        if (visited->contains(parent.get()))
+            continue;
+        visited->insert(parent.get());
+        const QVariant value = parent->lookUp(attribute, depth + 1, visited);
+        if (value.isValid())
+            return value;
+    }
+    return {};
+}
+
+QVariant VSStyle::inheritedValue(const VSStyleAttribute *attribute) const
+{
+    QSet<const VSStyle *> visited {this};
+    for (const VSStylePtr &parent : m_cascade) {
+        if (visited.contains(parent.get()))
+            continue;
+        visited.insert(parent.get());
+        const QVariant value = parent->lookUp(attribute, 1, &visited);
+        if (value.isValid())
+            return value;
+    }
+    return attribute->defaultValue();
+}
+
+QVariant VSStyle::valueForAttribute(const VSStyleAttribute *attribute) const
+{
+    if (!attribute)
+        return {};
+    if (const auto it = m_values.find(attribute); it != m_values.end())
+        return it->second;
+    return inheritedValue(attribute);
+}
+
+QVariant VSStyle::localValueForAttribute(const VSStyleAttribute *attribute) const
+{
+    const auto it = m_values.find(attribute);
+    return it == m_values.end() ? QVariant() : it->second;
+}
+
+bool VSStyle::definesAttributeLocally(const VSStyleAttribute *attribute) const
+{
+    return m_values.count(attribute) != 0;
+}
+
+void VSStyle::setValue(const QVariant &value, const VSStyleAttribute *attribute, bool isExplicitUserAction)
+{
+    if (!attribute)
+        return;
+    const QVariant usable = attribute->normalized(value);
+    if (value.isValid() && !usable.isValid())
+        return;
+    const QVariant old = localValueForAttribute(attribute);
+    if (old == usable && old.isValid() == usable.isValid())
+        return;
+    notifyWillChange();
+    if (usable.isValid())
+        m_values[attribute] = usable;
+    else
+        m_values.erase(attribute);
+    if (isExplicitUserAction)
+        registerUndo([old, attribute](VSStyle &style) { style.setValue(old, attribute, true); });
+    notifyDidChange();
+}
+
+QList<const VSStyleAttribute *> VSStyle::locallyDefinedAttributes() const
+{
+    QList<const VSStyleAttribute *> result;
+    for (const VSStyleAttribute *attribute : VSStyleAttribute::attributes()) {
+        if (definesAttributeLocally(attribute))
+            result.append(attribute);
+    }
+    return result;
+}
+
+void VSStyle::removeLocallyDefinedAttributes(bool isExplicitUserAction)
+{
+    replaceValues({}, isExplicitUserAction);
+}
+
+void VSStyle::replaceValues(std::map<const VSStyleAttribute *, QVariant> values, bool isExplicitUserAction)
+{
+    if (values == m_values)
+        return;
+    notifyWillChange();
+    std::map<const VSStyleAttribute *, QVariant> old = std::exchange(m_values, std::move(values));
+    if (isExplicitUserAction)
+        registerUndo([old = std::move(old)](VSStyle &style) { style.replaceValues(old, true); });
+    notifyDidChange();
+}
+
+bool VSStyle::cascadesOn(const VSStyle *style) const
+{
+    if (style == this)
+        return true;
+    // Cascades are kept free of loops, so the walk ends; the depth bound guards it all the same.
+    std::vector<std::pair<const VSStyle *, int>> pending = {{this, 0}};
+    QSet<const VSStyle *> seen {this};
+    while (!pending.empty()) {
+        const auto [current, depth] = pending.back();
+        pending.pop_back();
+        if (current == style)
+            return true;
+        if (depth >= maximumCascadeDepth)
+            continue;
+        for (const VSStylePtr &parent : current->m_cascade) {
+            if (!seen.contains(parent.get())) {
+                seen.insert(parent.get());
+                pending.emplace_back(parent.get(), depth + 1);
+            }
+        }
+    }
+    return false;
+}
+
+bool VSStyle::setCascadeStyles(std::vector<VSStylePtr> styles, bool isExplicitUserAction)
+{
+    std::erase(styles, nullptr);
+    for (const VSStylePtr &style : styles) {
+        if (style->cascadesOn(this))
+            return false;
+    }
+    if (styles == m_cascade)
+        return true;
+    notifyWillChange();
+    for (const VSStylePtr &parent : m_cascade)
+        parent->removeListener(m_relay.get());
+    std::vector<VSStylePtr> old = std::exchange(m_cascade, std::move(styles));
+    for (const VSStylePtr &parent : m_cascade)
+        parent->addListener(m_relay.get());
+    if (isExplicitUserAction)
+        registerUndo([old](VSStyle &style) { style.setCascadeStyles(old, true); });
+    notifyDidChange();
+    return true;
+}
+
+VAFontDescriptor VSStyle::fontDescriptor() const
+{
+    return VAFontDescriptor::withAttributes(textAttributes().character);
+}
+
+void VSStyle::setFontDescriptor(const VAFontDescriptor &descriptor, const QSet<QString> &allowedRedundantAttributeKeys,
+                                bool isExplicitUserAction)
+{
+    const std::pair<const VSStyleAttribute *, QVariant> values[] = {
+        {VSStyleAttribute::fontFamilyName(), descriptor.family()},
+        {VSStyleAttribute::fontStyle(), descriptor.faceName()},
+        {VSStyleAttribute::fontSize(), double(descriptor.size())},
+        {VSStyleAttribute::fontWeight(), double(descriptor.weight())},
+        {VSStyleAttribute::fontItalic(), descriptor.italic()},
+    };
+    for (const auto &[attribute, value] : values) {
+        const bool redundant = attribute->normalized(value) == inheritedValue(attribute);
+        if (redundant && !allowedRedundantAttributeKeys.contains(attribute->key()))
+            setValue(QVariant(), attribute, isExplicitUserAction);
+        else
+            setValue(value, attribute, isExplicitUserAction);
+    }
+}
+
+void VSStyle::convertToFace(const QString &faceName, bool isExplicitUserAction)
+{
+    setValue(faceName, VSStyleAttribute::fontStyle(), isExplicitUserAction);
+}
+
+void VSStyle::applyTo(TextAttributes &attributes) const
+{
+    for (const VSStyleAttribute *attribute : VSStyleAttribute::attributes())
+        attribute->applyTo(attributes, valueForAttribute(attribute));
+}
+
+TextAttributes VSStyle::textAttributes() const
+{
+    TextAttributes attributes = defaultTextAttributes();
+    applyTo(attributes);
+    return attributes;
+}
+
+VSStylePtr VSStyle::flattenedCopy() const
+{
+    VSStylePtr flat = create();
+    for (const VSStyleAttribute *attribute : VSStyleAttribute::attributes()) {
+        const QVariant value = valueForAttribute(attribute);
+        if (value.isValid())
+            flat->m_values[attribute] = value;
+    }
+    return flat;
+}
+
+VSStylePtr VSStyle::copy() const
+{
+    VSStylePtr result = create();
+    result->m_values = m_values;
+    result->setCascadeStyles(m_cascade);
+    return result;
+}
+
+void VSStyle::addListener(VSStyleListener *listener)
+{
+    if (!listener || hasListener(listener))
+        return;
+    m_listeners.push_back(listener);
+    listener->m_styles.push_back(weak_from_this());
+}
+
+void VSStyle::removeListener(VSStyleListener *listener)
+{
+    std::erase(m_listeners, listener);
+    if (listener) {
+        std::erase_if(listener->m_styles, [this](const std::weak_ptr<VSStyle> &weak) {
+            const VSStylePtr style = weak.lock();
+            return !style || style.get() == this;
+        });
+    }
+}
+
+bool VSStyle::hasListener(const VSStyleListener *listener) const
+{
+    return std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end();
+}
+
+bool VSStyleHasListener(const VSStyle &style, const VSStyleListener *listener)
+{
+    return style.hasListener(listener);
+}
+
+void VSStyle::notifyWillChange()
+{
+    const std::vector<VSStyleListener *> listeners = m_listeners;
+    for (VSStyleListener *listener : listeners) {
+        if (hasListener(listener))
+            listener->styleWillChange(*this);
+    }
+}
+
+void VSStyle::notifyDidChange()
+{
+    const VSStylePtr keepAlive = weak_from_this().lock();
+    const std::vector<VSStyleListener *> listeners = m_listeners;
+    for (VSStyleListener *listener : listeners) {
+        if (hasListener(listener))
+            listener->styleDidChange(*this);
+    }
+}
+
+void VSStyle::registerUndo(std::function<void(VSStyle &)> undo)
+{
+    UndoManager *manager = undoManager();
+    if (!manager)
+        return;
+    const std::weak_ptr<VSStyle> weak = weak_from_this();
+    manager->registerUndo(this, [weak, undo = std::move(undo)] {
+        if (const VSStylePtr style = weak.lock())
+            undo(*style);
+    });
+    if (!manager->isUndoing() && !manager->isRedoing())
+        manager->setActionName(UndoStrings::tr("Change Text Style"));
+}
+
+void VSStyle::changeStyles(const std::vector<VSStylePtr> &styles, const QString &fontFamily)
+{
+    for (const VSStylePtr &style : styles) {
+        if (style)
+            style->setValue(fontFamily, VSStyleAttribute::fontFamilyName(), true);
+    }
+}
+
+void VSStyle::changeFont(const std::vector<VSStylePtr> &styles, const VAFontDescriptor &font)
+{
+    for (const VSStylePtr &style : styles) {
+        if (style)
+            style->setFontDescriptor(font, {}, true);
+    }
+}
+
+void VSStyle::changeAttributes(const std::vector<VSStylePtr> &styles,
+                               const std::map<const VSStyleAttribute *, QVariant> &values)
+{
+    for (const VSStylePtr &style : styles) {
+        if (!style)
+            continue;
+        for (const auto &[attribute, value] : values)
+            style->setValue(value, attribute, true);
+    }
+}

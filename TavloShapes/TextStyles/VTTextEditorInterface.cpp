@@ -1,0 +1,3 @@
+#include "VTTextEditorInterface.h"
+
+VTTextEditorInterface::~VTTextEditorInterface() = default;

@@ -27,6 +27,8 @@ VTImportFilter::PanelPresenter &panelPresenter()
 }
 
 constexpr qsizetype MaxCollected = 10000000;
+// A hostile file must not make a dialog of millions of lines.
+constexpr qsizetype MaxWarnings = 200;
 
 } // namespace
 
@@ -71,6 +73,7 @@ bool VTImportFilter::readFromLocationIntoModel(const QUrl &url, VTModel *model, 
                                          UndoStrings::tr("There is no canvas to import into.")));
     m_model = model;
     m_haveOfferedPanel = false;
+    m_warnings.clear();
     VTImportStatus &status = VTImportStatus::sharedStatus();
     status.beginOpeningFilename(QFileInfo(url.toLocalFile()).fileName());
     bool ok = false;
@@ -143,6 +146,18 @@ PlistDictionary VTImportFilter::copySettings(const PlistDictionary &settings, co
         }
     }
     return result;
+}
+
+void VTImportFilter::addWarning(const QString &warning)
+{
+    if (!warning.isEmpty() && !m_warnings.contains(warning) && m_warnings.size() < MaxWarnings)
+        m_warnings << warning;
+}
+
+void VTImportFilter::addWarnings(const QStringList &warnings)
+{
+    for (const QString &warning : warnings)
+        addWarning(warning);
 }
 
 void VTImportFilter::addLine(const GraphicPtr &line)

@@ -20,6 +20,7 @@
 #include <Vanta/Plist.h>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantMap>
 
@@ -74,6 +75,14 @@ public:
     void setSettings(const PlistDictionary &settings) { m_settings = settings; }
     virtual Error errorFromException(const std::exception &exception) const;
 
+    // Warnings ----------------------------------------------------------------------------
+    /// Notes what an import passed over, replaced or could not read; the application shows
+    /// them with the document's load warnings. A repeated text is kept once.
+    void addWarning(const QString &warning);
+    void addWarnings(const QStringList &warnings);
+    /// The warnings of the last import, in order (cleared when an import starts).
+    const QStringList &warnings() const { return m_warnings; }
+
     // Collected graphics -------------------------------------------------------------------
     void addLine(const GraphicPtr &line);
     void addOther(const GraphicPtr &graphic);
@@ -105,4 +114,5 @@ private:
     PlistDictionary m_settings;
     GraphicList m_lines;
     GraphicList m_others;
+    QStringList m_warnings;
 };

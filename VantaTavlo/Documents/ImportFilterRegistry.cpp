@@ -1,5 +1,7 @@
 #include "ImportFilterRegistry.h"
 
+#include "VTTavloDocument.h"
+
 #include <TavloShapes/Document/TavloErrors.h>
 #include <TavloShapes/Import/VTImportFilter.h>
 
@@ -34,6 +36,17 @@ ImportFilterInstance::ImportFilterInstance(std::unique_ptr<QObject> object, VTIm
 }
 
 ImportFilterInstance::~ImportFilterInstance() = default;
+
+void ImportFilterInstance::reportWarningsTo(GraphDocument *document) const
+{
+    auto *drawing = dynamic_cast<VTTavloDocument *>(document);
+    if (!drawing || !m_filter || m_filter->warnings().isEmpty())
+        return;
+    QList<Error> warnings;
+    for (const QString &warning : m_filter->warnings())
+        warnings << Error(TavloErrors::Domain, TavloErrors::ReadOrConvertFailed, warning);
+    drawing->possiblyCreateLoadWarning(warnings);
+}
 
 ImportFilterRegistry &ImportFilterRegistry::shared()
 {

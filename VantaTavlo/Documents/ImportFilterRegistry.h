@@ -16,6 +16,7 @@
 #include <memory>
 
 class Error;
+class GraphDocument;
 class VFBundle;
 class VFBundledClass;
 class VFBundleRegistry;
@@ -33,6 +34,9 @@ public:
     VTImportFilter *filter() const { return m_filter; }
     VTImportFilter *operator->() const { return m_filter; }
     QObject *object() const { return m_object.get(); }
+    /// Queues the filter's warnings of its import as load warnings of `document`, shown once
+    /// its window is up.
+    void reportWarningsTo(GraphDocument *document) const;
 
 private:
     std::unique_ptr<QObject> m_object;

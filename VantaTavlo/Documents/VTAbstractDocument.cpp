@@ -83,8 +83,12 @@ bool VTAbstractDocument::readFromURL(const QString &path, const QString &type, E
     const ImportFilterRegistry &filters = m_filters ? *m_filters : ImportFilterRegistry::shared();
     if (!DocumentTypes::isNativeType(type)) {
         Error problem;
-        if (auto filter = filters.importFilterForType(type, path, &problem))
-            return filter->filter()->readFromLocation(QUrl::fromLocalFile(path), this, error);
+        if (auto filter = filters.importFilterForType(type, path, &problem)) {
+            const bool read = filter->filter()->readFromLocation(QUrl::fromLocalFile(path), this, error);
+            if (read)
+                filter->reportWarningsTo(this);
+            return read;
+        }
         if (!problem.isNull())
             return setError(error, problem);
     }

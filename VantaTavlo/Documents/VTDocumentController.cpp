@@ -148,8 +148,10 @@ VTDocumentController::DocumentPtr VTDocumentController::makeDocumentWithContents
                                       tr("The import filter made no drawing document.")));
                 return nullptr;
             }
-            if (document)
+            if (document) {
+                filter->reportWarningsTo(document.get());
                 noteNewRecentDocumentURL(path);
+            }
             return document;
         }
         if (!problem.isNull()) {

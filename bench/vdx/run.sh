@@ -2,7 +2,7 @@
 # bench/vdx/run.sh: imports a generated Visio XML drawing of 30000 boxes and 10000 glued
 # connectors with our reader and converts it with vsd2xhtml (libvisio), and prints the times
 # (wall-clock seconds of the whole process, ours the best of three) and peak memory of each.
-# Ratio = peer time / our time (above 1: we are faster).
+# Ratio = our time / the peer's (below 1: we are faster), as in every other benchmark.
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
 build="${VT_BUILD_DIR:-$root/build-bench}"
@@ -30,4 +30,4 @@ for _ in 1 2 3; do
 done
 read -r peer peer_kb < <(measure vsd2xhtml "$input")
 echo "vdx-memory: ours $((ours_kb / 1024)) MB, vsd2xhtml $((peer_kb / 1024)) MB"
-echo "vdx: ours $best s, vsd2xhtml $peer s, ratio $(python3 -c "print('%.2f' % ($peer / $best))")"
+echo "vdx: ours $best s, vsd2xhtml $peer s, ratio $(python3 -c "print('%.2f' % ($best / $peer))")"

@@ -91,6 +91,26 @@ TEST_F(ImportFilterRegistryTest, OpeningAFileOfThePluginsTypeLoadsItThenAndImpor
     EXPECT_EQ(controller.recentDocumentURLs().value(0), QFileInfo(path).absoluteFilePath());
 }
 
+TEST_F(ImportFilterRegistryTest, ImportWarningsBecomeTheDocumentsLoadWarnings)
+{
+    const QString path = writeSketch(QStringLiteral("warned.vtlinesketch"),
+                                     "Plan\nWARN A picture could not be read.\nWARN Two shapes were left out.\n");
+    Error error;
+    auto document = controller.openDocument(path, false, &error);
+    ASSERT_TRUE(document) << error.toString().toStdString();
+    EXPECT_EQ(canvasTitles(*document), QStringList {QStringLiteral("Plan")});
+    const std::optional<VTDocumentLoadDialog> dialog = document->popNextDialog();
+    ASSERT_TRUE(dialog) << "the warnings wait for the window";
+    EXPECT_EQ(dialog->messages, (QStringList {QStringLiteral("A picture could not be read."),
+                                              QStringLiteral("Two shapes were left out.")}));
+    EXPECT_FALSE(document->popNextDialog()) << "shown once";
+
+    // An import without warnings leaves no dialog behind.
+    auto quiet = controller.openDocument(writeSketch(QStringLiteral("quiet.vtlinesketch"), "Plan\n"), false, &error);
+    ASSERT_TRUE(quiet) << error.toString().toStdString();
+    EXPECT_FALSE(quiet->popNextDialog());
+}
+
 TEST_F(ImportFilterRegistryTest, AFailingImportReportsTheFileByName)
 {
     const QString path = writeSketch(QStringLiteral("bad.vtlinesketch"), "FAIL\n");

@@ -299,6 +299,26 @@ TEST_F(DotGraphBuilding, ClustersGroupTheirMembers)
     EXPECT_EQ(m_builder->line(1)->headGraphic(), m_builder->cluster(0));
 }
 
+TEST_F(DotGraphBuilding, LinesLieInFrontOfClusterBackgrounds)
+{
+    // Graphics listed first lie in front: every line must come before the clusters whose
+    // filled backgrounds it crosses, at the top level and inside an enclosing cluster.
+    build("digraph { start -> a0; subgraph cluster_0 { style=filled; a0 -> a1;"
+          " subgraph cluster_1 { style=filled; b0 } a1 -> b0 } b0 -> end }");
+    const GraphicList &top = m_model->graphics();
+    const auto place = [](const GraphicList &list, const GraphicPtr &graphic) {
+        return std::find(list.begin(), list.end(), graphic) - list.begin();
+    };
+    const GraphicPtr outer = m_builder->cluster(1);
+    ASSERT_EQ(outer->group(), nullptr);
+    for (int line : {0, 3})
+        EXPECT_LT(place(top, m_builder->line(line)), place(top, outer)) << "line " << line;
+    const GraphicList members = std::dynamic_pointer_cast<Subgraph>(outer)->subGraphics();
+    const GraphicPtr inner = m_builder->cluster(0);
+    for (int line : {1, 2})
+        EXPECT_LT(place(members, m_builder->line(line)), place(members, inner)) << "line " << line;
+}
+
 TEST_F(DotGraphBuilding, ClusterLabelsSitAtTheTopUnlessLabellocSaysOtherwise)
 {
     const struct { const char *labelloc; VTTextVerticalPlacement placement; } cases[] = {

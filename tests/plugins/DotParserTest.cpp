@@ -60,6 +60,8 @@ TEST(DotParser, GraphStructure)
         {"directedOperatorInGraph", "graph { a -> b }", 2, 1, 0},
         {"strictInAnyCase", "STRICT digraph { }", 0, 0, 0},
         {"keywordInAnyCase", "digraph { NODE [shape=box]; a }", 1, 0, 0},
+        {"graphTypeInAnyCase", "diGraph G {a->b}", 2, 1, 1},
+        {"undirectedTypeInAnyCase", "GRAPH { a -- b; Subgraph s { c } }", 3, 1, 0},
         {"subgraphsMultiply", "digraph { {a b} -> {c d} }", 4, 4, 4},
         {"unknownSubgraphReference", "digraph { a -> subgraph s }", 1, 0, 0},
         {"subgraphReference", "digraph { subgraph s { x y } a -> subgraph s }", 3, 2, 2},
@@ -226,7 +228,8 @@ TEST(DotParser, LayoutPreScan)
         {"caseKept", "digraph { graph [layout=Neato] }", "Neato"},
         {"assignmentIsNotSeen", "digraph { layout=neato }", ""},
         {"laterStatementIsNotSeen", "digraph { a; graph [layout=neato] }", ""},
-        {"notAGraph", "Digraph { graph [layout=neato] }", ""},
+        {"graphTypeInAnyCase", "diGraph { Graph [layout=neato] }", "neato"},
+        {"notAGraph", "digraphs { graph [layout=neato] }", ""},
         {"brokenList", "digraph { graph [layout=] }", ""},
     };
     for (const Case &c : cases) {
@@ -246,8 +249,8 @@ TEST(DotParser, SyntaxErrorsNameTheLine)
         QString lineText;
     };
     const std::vector<Case> cases = {
-        {"graphTypeIsExact", "Digraph { }",
-         "Couldn't read graph type; found \"Digraph\" when expecting \"graph\" or \"digraph\".", 1, "Digraph { }"},
+        {"graphTypeIsAWord", "Diagram { }",
+         "Couldn't read graph type; found \"Diagram\" when expecting \"graph\" or \"digraph\".", 1, "Diagram { }"},
         {"emptyFile", "", "Couldn't read graph type; found \"\" when expecting \"graph\" or \"digraph\".", 0, ""},
         {"hashStartsAComment", "digraph { a [color=#ff0000] }",
          "Malformed attribute dictionary: expecting an attribute value.", 1, "digraph { a [color=#ff0000] }"},

@@ -14,6 +14,7 @@
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 
 #include <Vanta/VFTypeRegistry.h>
 
@@ -133,6 +134,8 @@ TEST(VisioImportTest, RealDrawingsHoldThePagesShapesAndTextsOfTheReference)
         {"Visio11FormatLine.vsd", 1, 0, 43, 0, 64},
         {"Visio11PlanWithDimensions.vsd", 1, 20, 0, 0, 7},
         {"Visio11TextFieldsWithUnits.vsd", 1, 0, 0, 0, 39},
+        {"Visio5TextFieldsWithUnits.vsd", 1, 0, 0, 0, 12},
+        {"Visio6TextFieldsWithUnits.vsd", 1, 0, 0, 0, 12},
         {"bitmaps.vsd", 1, 0, 0, 20, 0},
         {"blue-box.vsdx", 1, 1, 0, 0, 0},
         {"color-boxes.vsdx", 1, 7, 0, 0, 0},
@@ -167,7 +170,8 @@ TEST(VisioImportTest, BinaryDrawingTextsUseThePeersFaces)
         GTEST_SKIP() << "libvisio-tools is not installed";
     const QRegularExpression peerFace(QStringLiteral("style:font-name: ([^,)]*)"));
     for (const char *file : {"Visio11FormatLine.vsd", "Visio11PlanWithDimensions.vsd", "Visio11TextFieldsWithUnits.vsd",
-                             "fdo86729-utf8.vsd", "no-bgcolor.vsd"}) {
+                             "Visio5TextFieldsWithUnits.vsd", "Visio6TextFieldsWithUnits.vsd", "fdo86729-utf8.vsd",
+                             "no-bgcolor.vsd"}) {
         SCOPED_TRACE(file);
         const QString path = VisioTest::testDataDir() + QLatin1Char('/') + QLatin1String(file);
         QSet<QString> peerFaces;
@@ -503,4 +507,144 @@ TEST(VisioImportTest, TextBlockOutsideTheShapeMovesTheText)
     const QPointF offset = VisioGraphicQueries::textOffset(*graphics.front());
     EXPECT_NEAR(offset.x(), 0, 1e-9);
     EXPECT_NEAR(offset.y(), 1, 1e-9);
+}
+
+// A binary page's shape list gives its stacking order, back to front (canvases list
+// front-most first). In this plan the peer draws the yellow floor first (vsd2xhtml's first
+// path), under the walls and dimension lines; every other graphic of ours must lie in front
+// of it.
+TEST(VisioImportTest, StackingFollowsTheReferenceDrawingOrder)
+{
+    const Imported imported = importFile(VisioTest::testDataDir() + QStringLiteral("/Visio11PlanWithDimensions.vsd"));
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const GraphicList graphics = leafGraphics(*imported.document->portfolio()->models().front());
+    const auto floor = std::find_if(graphics.begin(), graphics.end(), [](const GraphicPtr &graphic) {
+        return !graphic->isConsideredALine() && TPVisioXMLImporter::strokeOrFillDraws(*graphic) && graphic->fillStyle()
+            && graphic->fillStyle()->firstSwatchColor().toQColor() == QColor(255, 255, 0);
+    });
+    ASSERT_NE(floor, graphics.end());
+    EXPECT_EQ(std::distance(floor, graphics.end()), 1) << "graphics behind the floor";
+}
+
+// The page's size and orientation come from its page sheet: this plan's page is 11 by 8.5
+// inches, one landscape page of letter paper.
+TEST(VisioImportTest, CanvasTakesThePageSizeAndOrientation)
+{
+    const Imported imported = importFile(VisioTest::testDataDir() + QStringLiteral("/Visio11PlanWithDimensions.vsd"));
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const VTModel &canvas = *imported.document->portfolio()->models().front();
+    EXPECT_EQ(canvas.canvasSize(), QSizeF(792, 612));
+    EXPECT_EQ(canvas.horizontalPages(), 1);
+    EXPECT_EQ(canvas.verticalPages(), 1);
+    EXPECT_EQ(canvas.pageOrientation(), 1);
+    QRectF drawn;
+    for (const GraphicPtr &graphic : canvas.graphics())
+        drawn |= graphic->drawingBounds();
+    EXPECT_TRUE(QRectF(QPointF(), canvas.canvasSize()).contains(drawn)) << drawn.right() << " " << drawn.bottom();
+}
+
+namespace {
+
+/// Imports a drawing of one shape that holds `text` (a Text element's content) with the
+/// given character and paragraph rows, and answers the shape's graphic with text.
+GraphicPtr importTextShape(const QTemporaryDir &dir, const QByteArray &rows, const QByteArray &text)
+{
+    const QString path = writeFile(
+        dir, QStringLiteral("text.vdx"),
+        "<VisioDocument version='11.0'><FaceNames><FaceName ID='1' Name='Wingdings'/></FaceNames><Pages><Page ID='0'><Shapes><Shape ID='1'><XForm><PinX>2</PinX><PinY>2</PinY>"
+        "<Width>2</Width><Height>1</Height><LocPinX>1</LocPinX><LocPinY>0.5</LocPinY></XForm><Geom><MoveTo><X>0</X>"
+        "<Y>0</Y></MoveTo><LineTo><X>2</X><Y>0</Y></LineTo><LineTo><X>2</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>1</Y>"
+        "</LineTo><LineTo><X>0</X><Y>0</Y></LineTo></Geom>" + rows + "<Text>" + text
+            + "</Text></Shape></Shapes></Page></Pages></VisioDocument>");
+    const Imported imported = importFile(path);
+    EXPECT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    if (!imported.ok)
+        return nullptr;
+    for (const GraphicPtr &graphic : leafGraphics(*imported.document->portfolio()->models().front())) {
+        if (!VisioGraphicQueries::text(*graphic).isEmpty())
+            return graphic;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Paragraph and character rows as the text shows them: alignment, line spacing, raised text,
+// letter case, bullets, symbol-font characters and hidden text.
+TEST(VisioImportTest, TextRowsBecomeTextAttributes)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case
+    {
+        const char *name;
+        QByteArray rows;
+        QByteArray text;
+        QString shown; // empty: no text at all
+        TextAlignment alignment;
+        double lineSpacing;
+        double fontSize;
+        int superscript;
+    };
+    const QByteArray para = "<Para IX='0'><HorzAlign>%1</HorzAlign><SpLine>%2</SpLine><Bullet>%3</Bullet></Para>";
+    const auto paraRow = [&](int align, const char *spLine, int bullet = 0) {
+        return QString::fromLatin1(para).arg(align).arg(QLatin1String(spLine)).arg(bullet).toLatin1();
+    };
+    const std::vector<Case> cases = {
+        {"alignment 5 is left", paraRow(5, "0"), "a", "a", TextAlignment::Left, 1.0, 12, 0},
+        {"alignment 4 justifies", paraRow(4, "0"), "a", "a", TextAlignment::Justified, 1.0, 12, 0},
+        {"120 % is the natural height", paraRow(0, "-1.2"), "a", "a", TextAlignment::Left, 1.0, 12, 0},
+        {"240 % is twice that", paraRow(0, "-2.4"), "a", "a", TextAlignment::Left, 2.0, 12, 0},
+        {"absolute spacing keeps the natural height", paraRow(0, "0.25"), "a", "a", TextAlignment::Left, 1.0, 12, 0},
+        {"superscript is two thirds high", "<Char IX='0'><Size>0.1666666666666667</Size><Pos>1</Pos></Char>", "a", "a",
+         TextAlignment::Centered, 1.0, 8, 1},
+        {"subscript", "<Char IX='0'><Size>0.1666666666666667</Size><Pos>2</Pos></Char>", "a", "a",
+         TextAlignment::Centered, 1.0, 8, -1},
+        {"all capitals", "<Char IX='0'><Case>1</Case></Char>", "mixed words", "MIXED WORDS", TextAlignment::Centered, 1.0, 12, 0},
+        {"initial capitals", "<Char IX='0'><Case>2</Case></Char>", "mIXED words", "Mixed Words", TextAlignment::Centered, 1.0, 12, 0},
+        {"bullets before each line with text", paraRow(0, "0", 1), "one\n\nthree", QStringLiteral("\u2219 one\n\n\u2219 three"),
+         TextAlignment::Left, 1.0, 12, 0},
+        {"symbol font", "<Char IX='0'><Font>1</Font></Char>", "Jl", QStringLiteral("\u263A\u25CF"), TextAlignment::Centered, 1.0, 12, 0},
+        {"hidden text", "<Misc><HideText>1</HideText></Misc>", "secret", QString(), TextAlignment::Centered, 1.0, 12, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const GraphicPtr graphic = importTextShape(dir, c.rows, c.text);
+        if (c.shown.isEmpty()) {
+            EXPECT_FALSE(graphic);
+            continue;
+        }
+        ASSERT_TRUE(graphic);
+        EXPECT_EQ(VisioGraphicQueries::text(*graphic), c.shown);
+        const TextAttributes attributes = VisioGraphicQueries::textAttributesAtStart(*graphic);
+        EXPECT_EQ(attributes.paragraph.alignment, c.alignment);
+        EXPECT_NEAR(attributes.paragraph.lineSpacing, c.lineSpacing, 1e-6);
+        EXPECT_NEAR(attributes.character.fontSize, c.fontSize, 1e-4);
+        EXPECT_EQ(attributes.character.superscript, c.superscript);
+    }
+}
+
+// The drawing's print settings become the document's page setup: a landscape letter sheet
+// with no margins.
+TEST(VisioImportTest, PrintSettingsBecomeThePageSetup)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(dir, QStringLiteral("print.vdx"),
+                                   "<VisioDocument><DocumentSheet><PrintProps/></DocumentSheet><PrintSetup>"
+                                   "<PaperWidth>8.5</PaperWidth><PaperHeight>11</PaperHeight><PrintLandscape>1"
+                                   "</PrintLandscape></PrintSetup><Pages><Page ID='0'><PageSheet><PageProps><PageWidth>11"
+                                   "</PageWidth><PageHeight>8.5</PageHeight></PageProps></PageSheet></Page></Pages>"
+                                   "</VisioDocument>");
+    const Imported imported = importFile(path);
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const PrintInfo &info = imported.document->printInfo();
+    EXPECT_EQ(info.orientation, PrintInfo::Orientation::Landscape);
+    EXPECT_EQ(info.paperSize, QSizeF(612, 792));
+    EXPECT_EQ(info.leftMargin + info.rightMargin + info.topMargin + info.bottomMargin, 0.0);
+    const VTModel &canvas = *imported.document->portfolio()->models().front();
+    EXPECT_EQ(canvas.canvasSize(), QSizeF(792, 612));
+    EXPECT_EQ(canvas.pageOrientation(), 1);
 }

@@ -133,9 +133,8 @@ TEST(XCModelReader, UnnamedEntityIsDrawnAndReported)
     writeFile(model, QStringLiteral("contents"), contentsXML("    <entity representedClassName=\"X\"/>\n"));
     VTXCDataModelFilter filter;
     const ImportRun run = runImport(filter, model);
-    EXPECT_FALSE(run.ok);
-    EXPECT_EQ(run.error.code(), 4);
-    EXPECT_EQ(run.error.localizedDescription(), QStringLiteral("Missing entity name"));
+    EXPECT_TRUE(run.ok) << run.error.toString().toStdString();
+    EXPECT_EQ(filter.warnings(), QStringList {QStringLiteral("Missing entity name")});
     ASSERT_EQ(run.graphics().size(), 1u);
     EXPECT_EQ(EntityDiagram::cellText(run.graphics().front().get()), QStringLiteral("Entity"));
 }

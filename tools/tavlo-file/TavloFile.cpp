@@ -22,8 +22,29 @@
 
 namespace {
 
+// The failure hooks exist only in the tests' build of the tool's library (TAVLO_FILE_TESTING);
+// the installed program always writes and compresses for real.
+#ifdef TAVLO_FILE_TESTING
 std::atomic<qint64> s_writeFailureAfter{-1};
 std::atomic<bool> s_compressionFails{false};
+qint64 writeFailureAfter()
+{
+    return s_writeFailureAfter.load();
+}
+bool compressionFails()
+{
+    return s_compressionFails.load();
+}
+#else
+constexpr qint64 writeFailureAfter()
+{
+    return -1;
+}
+constexpr bool compressionFails()
+{
+    return false;
+}
+#endif
 
 enum LongOnlyOption {
     QuickLookOption = 256,
@@ -117,7 +138,7 @@ public:
     // Replaces `path` with `data`; a failure leaves the old file and no temporary.
     static bool write(const QString &path, const QByteArray &data, Error *error)
     {
-        const qint64 failAfter = s_writeFailureAfter.load();
+        const qint64 failAfter = writeFailureAfter();
         if (failAfter < 0)
             return VFWriteFileAtomically(path, data, error);
         return VFWriteFileAtomically(
@@ -271,7 +292,7 @@ private:
             data = VFDataCreateCompressedGzipData(xml, VFGzipHeader::Include, 9, &error);
         else if (compression == int(VFCompression::Bzip2))
             data = VFDataCreateCompressedBzip2Data(xml, &error);
-        if (data && compression != int(VFCompression::None) && s_compressionFails.load()) {
+        if (data && compression != int(VFCompression::None) && compressionFails()) {
             data.reset();
             error = Error(VantaErrors::Domain, VantaErrors::CompressionFailed, QStringLiteral("compression failed"));
         }
@@ -452,6 +473,7 @@ PlistDictionary storeSaveOptions(const PlistDictionary &document, const TavloFil
     return copy;
 }
 
+#ifdef TAVLO_FILE_TESTING
 void TavloFileTesting::setWriteFailureAfter(qint64 bytes)
 {
     s_writeFailureAfter.store(bytes);
@@ -461,3 +483,4 @@ void TavloFileTesting::setCompressionFails(bool fails)
 {
     s_compressionFails.store(fails);
 }
+#endif

@@ -79,10 +79,12 @@ PlistDictionary stripCreatorAndModifier(const PlistDictionary &document, const T
 /// "flat" for package mode 1 or 2.
 PlistDictionary storeSaveOptions(const PlistDictionary &document, const TavloFileOptions &options, bool *changed);
 
+#ifdef TAVLO_FILE_TESTING
 /// Test hook: when `bytes` >= 0, the next writes of a document stop after that many bytes
-/// and fail as a full disk would. -1 turns it off.
+/// and fail as a full disk would. -1 turns it off. Only in the tests' build of the library.
 namespace TavloFileTesting {
 void setWriteFailureAfter(qint64 bytes);
 /// Test hook: while set, compressing a document fails as the compressor would.
 void setCompressionFails(bool fails);
 }
+#endif

@@ -21,6 +21,7 @@
 
 #include <QtCore/QDebug>
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -95,6 +96,12 @@ void DotGraphBuilder::build()
         if (top && added.insert(top).second)
             m_topLevel.push_back(top->shared_from_this());
     };
+    // Lines lie in front of every cluster's background, as Graphviz draws them (graphics
+    // listed first lie in front).
+    for (const auto &line : m_lines) {
+        if (!line->group())
+            addTopLevel(line);
+    }
     for (const GraphicPtr &node : m_nodes)
         addTopLevel(node);
     for (const auto &line : m_lines)
@@ -197,6 +204,9 @@ GraphicPtr DotGraphBuilder::makeCluster(const DotCluster &cluster)
         case DotGraphicRef::Kind::Cluster: members.push_back(m_clusters.at(size_t(ref.index))); break;
         }
     }
+    // The cluster's own lines lie in front of the clusters nested in it.
+    std::stable_partition(members.begin(), members.end(),
+                          [](const GraphicPtr &member) { return member->isConsideredALine(); });
     const DotAttributes &attributes = cluster.graphAttributes;
     const auto label = attributes.constFind(QStringLiteral("label"));
     GraphicPtr background = DotNodeStyle::makeClusterBackground(

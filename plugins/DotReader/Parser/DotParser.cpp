@@ -11,6 +11,12 @@
 
 namespace {
 
+/// Whether `word` names a graph type; like every keyword of the language, in any case.
+bool isGraphType(QStringView word)
+{
+    return word.compare(u"graph", Qt::CaseInsensitive) == 0 || word.compare(u"digraph", Qt::CaseInsensitive) == 0;
+}
+
 /// A syntax error or an exceeded limit, thrown inside the parser and caught at its edge.
 struct DotParseException
 {
@@ -91,7 +97,7 @@ QString DotParser::parseGraphForLayoutAttribute(const QString &text)
         scanner.skipWord(u"strict");
         scanner.skipWhitespace();
         const std::optional<DotValue> type = scanner.parseString();
-        if (!type || type->isHtml() || (type->text != u"graph" && type->text != u"digraph"))
+        if (!type || type->isHtml() || !isGraphType(type->text))
             return {};
         DotToken token = scanner.parseToken();
         if (token == DotToken::Identifier)
@@ -138,10 +144,8 @@ void DotParser::parseGraph()
     m_scanner.skipWhitespace();
     const std::optional<DotValue> type = m_scanner.parseString();
     const QString found = type ? type->text : QString();
-    if (type && !type->isHtml() && found == u"graph")
-        m_graph->setDirected(false);
-    else if (type && !type->isHtml() && found == u"digraph")
-        m_graph->setDirected(true);
+    if (type && !type->isHtml() && isGraphType(found))
+        m_graph->setDirected(found.compare(u"digraph", Qt::CaseInsensitive) == 0);
     else
         raiseKey(DotMessages::BadGraphType, {found});
 

@@ -360,6 +360,7 @@ bool VTTreelaneFilter::readFromFileWithError(Error *error)
     } catch (const std::exception &exception) {
         return setError(error, errorFromException(exception));
     }
+    addWarnings(m_importer->warnings());
     model()->layoutInfo()->setLayoutAfterImport(true);
     ImportLayout::layOutNow(model());
     return true;

@@ -4,7 +4,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
+#include <QtCore/QStringDecoder>
 #include <QtCore/QtEndian>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -36,7 +39,22 @@ enum : quint32 {
     XFormChunk = 0x9b, XForm1DChunk = 0x9d, SplineStartChunk = 0xa5, SplineKnotChunk = 0xa6,
     PolylineToChunk = 0xc1, NurbsToChunk = 0xc3, CharChunk = 0x94, ParaChunk = 0x95,
     ConnectionPointChunk = 0x99, ForeignDataChunk = 0x0c,
+    // Version 6 keeps its faces as chunks of a stream of their own.
+    FontFacesStream = 0x18, FontFaceChunk = 0x19,
 };
+
+/// The file versions the converter reads: 5 (Visio 2000), 6 (Visio 2002) and 11 (Visio 2003
+/// and later binary files, which keep that layout). Versions 5 and 6 store texts and names in
+/// the ANSI code page and colours often as palette indices, and pad their chunks differently.
+/// Version 5 has shorter pointers and chunk headers, finds a part's pointers at a place its
+/// type decides, keeps the rows of a list as records inside the list's chunk, and lays out
+/// its text, line and fill rows more tightly.
+constexpr quint8 CurrentVersion = 11, Version6 = 6, Version5 = 5;
+constexpr int Version5PointerSize = 16;
+constexpr int Version5ChunkHeaderSize = 12;
+/// List chunks, whose rows are records in version 5: shapes, fields, properties, characters,
+/// paragraphs, tabs and geometry.
+constexpr quint32 FirstListChunk = 0x64, LastListChunk = 0x76, GeometryListChunk = 0x6c;
 
 constexpr int PointerSize = 18;
 constexpr int ChunkHeaderSize = 19;
@@ -63,7 +81,25 @@ struct Bytes
     {
         return QStringLiteral("#%1%2%3").arg(u8(at), 2, 16, QLatin1Char('0')).arg(u8(at + 1), 2, 16, QLatin1Char('0')).arg(u8(at + 2), 2, 16, QLatin1Char('0'));
     }
+    /// A colour stored as a palette index at `indexAt` and red, green, blue and alpha bytes at
+    /// `rgbAt`: drawings of the older version leave the bytes 0 where the index is meant, and
+    /// the index then goes into the cell for the reader's colour table.
+    QString colour(qsizetype indexAt, qsizetype rgbAt, bool indexed) const
+    {
+        if (indexed && u32(rgbAt) == 0)
+            return QString::number(u8(indexAt));
+        return colour(rgbAt);
+    }
 };
+
+/// Text of the older version: bytes of the Windows Latin code page.
+QString ansiText(QByteArrayView bytes)
+{
+    QStringDecoder decoder("windows-1252");
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes.data(), bytes.size());
+    return decoder.decode(bytes);
+}
 
 struct Pointer
 {
@@ -76,9 +112,27 @@ struct Pointer
     bool holdsChunks() const { const int kind = format >> 4; return kind == 0xc || kind == 0xd; }
 };
 
-Pointer pointerAt(const Bytes &bytes, qsizetype at)
+Pointer pointerAt(const Bytes &bytes, qsizetype at, quint8 version = CurrentVersion)
 {
+    if (version == Version5)
+        return {quint32(bytes.u16(at) & 0xff), bytes.u32(at + 8), bytes.u32(at + 12), quint16(bytes.u16(at + 2) & 0xff)};
     return {bytes.u32(at), bytes.u32(at + 8), bytes.u32(at + 12), bytes.u16(at + 16)};
+}
+
+/// Where the pointers of a version 5 part begin, after their 16-bit count: a place each kind
+/// of part has of its own.
+qsizetype version5PointerListOffset(quint32 type)
+{
+    switch (type) {
+    case TrailerStream: return 0x82;
+    case PageStream: return 0x42;
+    case 0x17: return 0x2e; // the font list
+    case StylesStream: return 0x12;
+    case StencilsStream:
+    case ForeignChunk: return 0x1e;
+    case StencilPageStream: return 0x36;
+    default: return type > 0x45 ? 0x1e : 0x0a;
+    }
 }
 
 struct GeometryRow
@@ -113,6 +167,9 @@ struct Shape
     std::optional<Bytes> foreignData;
     std::vector<Bytes> characterRows;
     std::vector<Bytes> paragraphRows;
+    /// The file version the rows were read from, which decides their layout.
+    quint8 version = CurrentVersion;
+    bool indexedColours() const { return version < CurrentVersion; }
 };
 /// A page, a master (the shapes of one stencil page) or the document's style sheets.
 struct Page
@@ -131,6 +188,7 @@ public:
     Parser(const QByteArray &stream, QStringList &warnings) : m_stream(stream), m_warnings(warnings) {}
 
     bool parse(Error *error);
+    quint8 version() const { return m_version; }
     const std::vector<Page> &pages() const { return m_pages; }
     const std::vector<Page> &masters() const { return m_masters; }
     const Page &styleSheets() const { return m_styleSheets; }
@@ -153,6 +211,19 @@ private:
     bool loadString(const Pointer &pointer, int depth, int maximumLength, QString *out);
     void parseNameTable(const Pointer &pointer, int depth);
     void parseFonts(const Pointer &pointer, int depth);
+    /// The faces of the older version: one chunk per face, its ID being its place.
+    void parseFontFaces(const Pointer &pointer, int depth);
+    struct ChunkHeader
+    {
+        quint32 type = 0, id = 0;
+        quint16 level = 0;
+        Bytes chunk;
+        /// From the chunk's data to the end of the part (its trailer included).
+        Bytes rest;
+    };
+    /// The chunk at or after `at` (passing the padding before it); moves `at` past it and
+    /// its trailer. False at the end of the data or at a chunk that runs beyond it.
+    bool nextChunk(const Bytes &bytes, qsizetype *at, ChunkHeader *header) const;
     /// A list that names masters or pages: per entry the name's and the universal name's
     /// index in the name table and the ID of what it names.
     void parseNameList(const Pointer &pointer, int depth, std::map<quint32, std::pair<quint32, quint32>> *out);
@@ -195,6 +266,7 @@ private:
     qint64 m_expanded = 0;
     int m_pointers = 0;
     int m_shapes = 0;
+    quint8 m_version = CurrentVersion;
 };
 
 bool Parser::parse(Error *error)
@@ -202,17 +274,46 @@ bool Parser::parse(Error *error)
     if (!m_stream.startsWith("Visio (TM) Drawing"))
         return conversionError(error, VisioConversionErrors::NotADrawing, QStringLiteral("The VisioDocument stream has no drawing header."));
     const Bytes header {m_stream};
-    const quint8 version = header.u8(0x1A);
-    if (version != 11)
+    m_version = header.u8(0x1A);
+    if (m_version != CurrentVersion && m_version != Version6 && m_version != Version5)
         return conversionError(error, VisioConversionErrors::NotADrawing,
-                               QStringLiteral("Binary drawings of file version %1 are not supported (only version 11).").arg(version));
-    const Pointer trailer = pointerAt(header, 0x24);
+                               QStringLiteral("Binary drawings of file version %1 are not supported (only versions 5, 6 and 11).").arg(m_version));
+    const Pointer trailer = pointerAt(header, 0x24, m_version);
     if (trailer.type != TrailerStream || !header.has(trailer.offset, trailer.length))
         return conversionError(error, VisioConversionErrors::Malformed, QStringLiteral("The drawing's trailer is missing or lies beyond the stream."));
     walk(trailer, 0);
     if (m_pages.empty())
         return conversionError(error, VisioConversionErrors::Malformed, QStringLiteral("The drawing has no pages."));
     return true;
+}
+
+/// The records of a version 5 list chunk, in the order they lie: the chunk ends with the
+/// record count and the end of the last record (16 bits each), before which stand a type and
+/// an offset per record; a record runs from its offset (rounded up to 4) to the next one.
+std::vector<std::pair<quint32, Bytes>> version5Records(const Bytes &list)
+{
+    std::vector<std::pair<quint32, Bytes>> records;
+    const qsizetype end = list.data.size();
+    if (end < 4)
+        return records;
+    const quint16 count = list.u16(end - 4);
+    const qsizetype headers = end - 4 * (qsizetype(count) + 1);
+    if (headers <= 0)
+        return records;
+    qsizetype recordEnd = std::min<qsizetype>(list.u16(end - 2), headers);
+    std::map<qsizetype, std::pair<quint32, qsizetype>> byStart;
+    for (quint16 i = 0; i < count; ++i) {
+        const quint16 type = list.u16(headers + 4 * i);
+        const quint16 offset = list.u16(headers + 4 * i + 2);
+        const qsizetype start = (qsizetype(offset) + 3) & ~qsizetype(3);
+        if (start < recordEnd) {
+            byStart[start] = {type, recordEnd - start};
+            recordEnd = offset;
+        }
+    }
+    for (const auto &[start, typeAndLength] : byStart)
+        records.emplace_back(typeAndLength.first, Bytes {list.data.sliced(start, typeAndLength.second)});
+    return records;
 }
 
 bool Parser::load(const Pointer &pointer, QByteArray *out)
@@ -236,6 +337,17 @@ bool Parser::pointerList(const Pointer &pointer, const QByteArray &data, std::ve
 {
     const Bytes bytes {data};
     const qsizetype shift = pointer.compressed() ? 4 : 0;
+    if (m_version == Version5) {
+        // A count and the pointers, without IDs.
+        qsizetype at = shift + version5PointerListOffset(pointer.type);
+        if (!bytes.has(at, 2))
+            return false;
+        const qint16 count = qint16(bytes.u16(at));
+        at += 2;
+        for (qint16 i = 0; i < count && bytes.has(at, Version5PointerSize); ++i, at += Version5PointerSize)
+            children->push_back(pointerAt(bytes, at, m_version));
+        return true;
+    }
     const qsizetype list = qsizetype(bytes.u32(shift)) + shift;
     if (!bytes.has(list, 8))
         return false;
@@ -304,6 +416,10 @@ void Parser::walk(const Pointer &pointer, int depth)
             parseFonts(child, depth + 1);
             continue;
         }
+        if (child.type == FontFacesStream) {
+            parseFontFaces(child, depth + 1);
+            continue;
+        }
         if (pointer.type == PagesStream && child.type == NameListStream) {
             parseNameList(child, depth + 1, &m_pageNames);
             continue;
@@ -333,6 +449,12 @@ bool Parser::loadString(const Pointer &pointer, int depth, int maximumLength, QS
     const qsizetype start = (pointer.compressed() ? 4 : 0) + 4;
     if (start >= data.size())
         return false;
+    if (m_version < CurrentVersion) {
+        const QByteArrayView bytes = QByteArrayView(data).sliced(start).first(std::min<qsizetype>(data.size() - start, maximumLength));
+        const qsizetype end = bytes.indexOf('\0');
+        *out = ansiText(end < 0 ? bytes : bytes.first(end));
+        return true;
+    }
     const qsizetype units = std::min<qsizetype>((data.size() - start) / 2, maximumLength);
     const char16_t *text = reinterpret_cast<const char16_t *>(data.constData() + start);
     qsizetype length = 0;
@@ -369,6 +491,85 @@ void Parser::parseFonts(const Pointer &pointer, int depth)
         if (children[i].type == FontStream && loadString(children[i], depth + 1, VSDConverter::MaximumFaceLength, &face) && !face.isEmpty())
             m_fonts[quint32(i)] = face;
     }
+}
+
+void Parser::parseFontFaces(const Pointer &pointer, int depth)
+{
+    QByteArray data;
+    if (!visit(pointer, depth) || !pointer.holdsChunks() || !load(pointer, &data))
+        return;
+    const Bytes bytes {data};
+    qsizetype at = 0;
+    ChunkHeader header;
+    while (nextChunk(bytes, &at, &header)) {
+        // The face: two bytes, the code page (a 32-bit field, 16-bit in version 5), then the
+        // name up to its end.
+        const qsizetype nameAt = m_version == Version5 ? 4 : 6;
+        if (header.type != FontFaceChunk || header.chunk.data.size() <= nameAt)
+            continue;
+        const QByteArrayView name = header.chunk.data.sliced(nameAt).first(std::min<qsizetype>(header.chunk.data.size() - nameAt, VSDConverter::MaximumFaceLength));
+        const qsizetype end = name.indexOf('\0');
+        const QString face = ansiText(end < 0 ? name : name.first(end));
+        if (!face.isEmpty())
+            m_fonts[header.id] = face;
+    }
+}
+
+bool Parser::nextChunk(const Bytes &bytes, qsizetype *at, ChunkHeader *header) const
+{
+    if (m_version == Version5) {
+        while (bytes.has(*at, Version5ChunkHeaderSize) && bytes.u8(*at) == 0)
+            ++*at;
+        if (!bytes.has(*at, Version5ChunkHeaderSize))
+            return false;
+        header->type = bytes.u16(*at);
+        header->id = quint32(qint32(qint16(bytes.u16(*at + 2))));
+        header->level = bytes.u8(*at + 4);
+        const quint32 length = bytes.u32(*at + 8);
+        const qsizetype start = *at + Version5ChunkHeaderSize;
+        if (!bytes.has(start, length))
+            return false;
+        header->chunk = Bytes {bytes.data.sliced(start, length)};
+        header->rest = Bytes {bytes.data.sliced(start)};
+        *at = start + length;
+        return true;
+    }
+    // Padding between chunks: whole zero words in version 11, zero bytes before.
+    while (bytes.has(*at, ChunkHeaderSize) && (m_version < CurrentVersion ? bytes.u8(*at) == 0 : bytes.u32(*at) == 0))
+        *at += m_version < CurrentVersion ? 1 : 4;
+    if (!bytes.has(*at, ChunkHeaderSize))
+        return false;
+    header->type = bytes.u32(*at);
+    header->id = bytes.u32(*at + 4);
+    const quint32 listCount = bytes.u32(*at + 8);
+    const quint32 length = bytes.u32(*at + 12);
+    header->level = bytes.u16(*at + 16);
+    const quint8 flags = bytes.u8(*at + 18);
+    const qsizetype start = *at + ChunkHeaderSize;
+    if (!bytes.has(start, length))
+        return false;
+    const quint32 type = header->type;
+    qsizetype trailer = 0;
+    if (m_version < CurrentVersion) {
+        // The list chunks carry a trailer of 8 bytes; OLE data and name IDs never do.
+        if (listCount != 0 || (type >= 0x64 && type <= 0x73) || type == 0x76 || type == 0x2c || type == 0x0d)
+            trailer = 8;
+        if (type == 0x1f || type == 0xc9)
+            trailer = 0;
+    } else {
+        if (listCount != 0 || type == 0x71 || type == 0x70 || type == 0x6b || type == 0x6a || type == 0x69 || type == 0x66
+            || type == ShapeListChunk || type == 0x2c)
+            trailer += 8;
+        if ((header->level == 2 && flags == 0x55) || (header->level == 2 && flags == 0x54 && type == 0xaa)
+            || (header->level == 3 && flags != 0x50 && flags != 0x54))
+            trailer += 4;
+        if (type == 0x1f || type == 0xc9 || type == 0x2d || type == 0xd1)
+            trailer = 0;
+    }
+    header->chunk = Bytes {bytes.data.sliced(start, length)};
+    header->rest = Bytes {bytes.data.sliced(start)};
+    *at = start + length + trailer;
+    return true;
 }
 
 void Parser::parseNameList(const Pointer &pointer, int depth, std::map<quint32, std::pair<quint32, quint32>> *out)
@@ -434,70 +635,72 @@ void Parser::parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque
     Shape *shape = nullptr;
     bool inPageSheet = false;
     std::vector<quint32> *list = nullptr;
-    qsizetype at = 0;
-    while (bytes.has(at, ChunkHeaderSize)) {
-        const quint32 type = bytes.u32(at);
-        if (type == 0) { // padding between chunks
-            at += 4;
-            continue;
-        }
-        const quint32 id = bytes.u32(at + 4);
-        const quint32 listCount = bytes.u32(at + 8);
-        const quint32 length = bytes.u32(at + 12);
-        const quint16 level = bytes.u16(at + 16);
-        const quint8 flags = bytes.u8(at + 18);
-        const qsizetype start = at + ChunkHeaderSize;
-        if (!bytes.has(start, length))
-            break;
-        qsizetype trailer = 0;
-        if (listCount != 0 || type == 0x71 || type == 0x70 || type == 0x6b || type == 0x6a || type == 0x69 || type == 0x66
-            || type == ShapeListChunk || type == 0x2c)
-            trailer += 8;
-        if ((level == 2 && flags == 0x55) || (level == 2 && flags == 0x54 && type == 0xaa) || (level == 3 && flags != 0x50 && flags != 0x54))
-            trailer += 4;
-        if (type == 0x1f || type == 0xc9 || type == 0x2d || type == 0xd1)
-            trailer = 0;
-        const Bytes chunk {bytes.data.sliced(start, length)};
-        at = start + length + trailer;
-
+    // The entries of each shape list by their IDs, and the order the list gives those IDs.
+    std::map<std::vector<quint32> *, std::map<std::pair<quint32, size_t>, quint32>> order;
+    std::map<std::vector<quint32> *, std::vector<quint32>> stacking;
+    // One chunk, or in version 5 one record of a list chunk (a level deeper than its list).
+    const auto handle = [&](const ChunkHeader &header) {
+        const quint32 type = header.type, id = header.id;
+        const quint16 level = header.level;
+        const Bytes &chunk = header.chunk;
         if (level == shapeLevel) {
             inPageSheet = type == PageSheetChunk;
             shape = nullptr;
             list = nullptr;
             if (type == GroupChunk || type == ShapeChunk || type == GuideChunk || type == ForeignChunk || type == StyleSheetChunk) {
                 if (!countShape())
-                    continue;
+                    return;
                 shape = sequence ? &sequence->emplace_back() : &page.shapes[id];
                 shape->id = id;
                 shape->kind = type;
-                // The header names the master, the master's shape and the three style sheets.
-                const auto reference = [&chunk](qsizetype at) { return chunk.has(at, 4) ? chunk.u32(at) : NoReference; };
-                shape->master = reference(18);
-                shape->masterShape = reference(26);
-                shape->lineStyle = reference(34);
-                shape->fillStyle = reference(42);
-                shape->textStyle = reference(50);
+                shape->version = m_version;
+                // The header names the master, the master's shape and the three style sheets
+                // (16-bit fields in version 5, where -1 names none).
+                const bool narrow = m_version == Version5;
+                const auto reference = [&chunk, narrow](qsizetype at) {
+                    if (narrow)
+                        return chunk.has(at, 2) && chunk.u16(at) != 0xffff ? quint32(chunk.u16(at)) : NoReference;
+                    return chunk.has(at, 4) ? chunk.u32(at) : NoReference;
+                };
+                shape->master = reference(narrow ? 6 : 18);
+                shape->masterShape = reference(narrow ? 8 : 26);
+                shape->lineStyle = reference(narrow ? 10 : 34);
+                shape->fillStyle = reference(narrow ? 12 : 42);
+                shape->textStyle = reference(narrow ? 14 : 50);
             }
-            continue;
+            return;
         }
         if (type == ShapeListChunk) {
             list = shape ? &shape->children : inPageSheet ? &page.topLevel : nullptr;
-            continue;
+            // The stacking order of the entries, back to front, by their IDs: after a header
+            // (its length, the order's length and the header's bytes), running on into the
+            // chunk's trailer.
+            if (list && m_version == CurrentVersion) {
+                const Bytes &rest = header.rest;
+                const qsizetype from = 8 + qsizetype(rest.u32(0));
+                const qsizetype count = std::min<qsizetype>(rest.u32(4) / 4, (rest.data.size() - from) / 4);
+                std::vector<quint32> &ids = stacking[list];
+                for (qsizetype i = 0; i < count && from >= 8; ++i)
+                    ids.push_back(rest.u32(from + 4 * i));
+            }
+            return;
         }
         if (type == ShapeIdChunk) {
+            // A list is in the order of its entries' IDs (the stacking order, back to
+            // front), which need not be the order they are written in.
             if (list)
-                list->push_back(chunk.u32(0));
-            continue;
+                order[list].emplace(std::make_pair(id, order[list].size()), m_version == Version5 ? quint32(chunk.u16(0)) : chunk.u32(0));
+            return;
         }
         if (inPageSheet && type == PagePropsChunk) {
             page.width = chunk.cell(0);
             page.height = chunk.cell(9);
             page.pageScale = chunk.cell(36);
             page.drawingScale = chunk.cell(45);
-            continue;
+            return;
         }
         if (!shape)
-            continue;
+            return;
         switch (type) {
         case XFormChunk:
             shape->xform = {chunk.cell(0), chunk.cell(9), chunk.cell(18), chunk.cell(27), chunk.cell(36), chunk.cell(45), chunk.cell(54)};
@@ -517,7 +720,17 @@ void Parser::parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque
             shape->textBlock = chunk;
             break;
         case TextChunk:
-            if (chunk.has(0, 8)) {
+            if (chunk.has(0, 8) && m_version < CurrentVersion) {
+                QString text = ansiText(chunk.data.sliced(8));
+                if (text.endsWith(QChar(0)))
+                    text.chop(1);
+                // A field stands where its marker is, as in the newer layout's texts; version 5
+                // follows the marker with two spaces and the field's number.
+                if (m_version == Version5)
+                    text.replace(QRegularExpression(QStringLiteral("\x1e  .")), QString(QChar(0xFFFC)));
+                text.replace(QChar(0x1E), QChar(0xFFFC));
+                shape->text = text;
+            } else if (chunk.has(0, 8)) {
                 const QByteArrayView units = chunk.data.sliced(8, (chunk.data.size() - 8) & ~qsizetype(1));
                 QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(units.data()), units.size() / 2);
                 if (text.endsWith(QChar(0)))
@@ -525,8 +738,16 @@ void Parser::parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque
                 shape->text = text;
             }
             break;
+        case GeometryListChunk:
+            // In version 5 a geometry is a list whose records are its flags and rows.
+            if (m_version == Version5)
+                shape->geometries.push_back({0, {}});
+            break;
         case GeometryChunk:
-            shape->geometries.push_back({chunk.u8(0), {}});
+            if (m_version == Version5 && !shape->geometries.empty() && shape->geometries.back().rows.empty())
+                shape->geometries.back().flags = chunk.u8(0);
+            else
+                shape->geometries.push_back({chunk.u8(0), {}});
             break;
         case ForeignDataChunk:
             shape->foreignData = chunk;
@@ -576,6 +797,29 @@ void Parser::parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque
             break;
         default:
             break;
+        }
+    };
+    qsizetype at = 0;
+    ChunkHeader header;
+    while (nextChunk(bytes, &at, &header)) {
+        handle(header);
+        if (m_version != Version5 || header.type < FirstListChunk || header.type > LastListChunk)
+            continue;
+        quint32 index = 0;
+        for (const auto &[recordType, record] : version5Records(header.chunk))
+            handle(ChunkHeader {recordType, index++, quint16(header.level + 1), record, record});
+    }
+    for (auto &[ids, entries] : order) {
+        // The entries the list's order names, in that order, then any others by their IDs.
+        std::set<std::pair<quint32, size_t>> placed;
+        for (quint32 entryID : stacking[ids]) {
+            const auto found = entries.lower_bound({entryID, 0});
+            if (found != entries.end() && found->first.first == entryID && placed.insert(found->first).second)
+                ids->push_back(found->second);
+        }
+        for (const auto &[key, shapeID] : entries) {
+            if (!placed.contains(key))
+                ids->push_back(shapeID);
         }
     }
 }
@@ -697,20 +941,31 @@ private:
         if (shape.line) {
             const Bytes &line = *shape.line;
             xmlNodePtr out1 = VdxBuilder::append(out, "Line");
+            // Version 5 names the colour by its palette index alone.
+            const bool narrow = shape.version == Version5;
             VdxBuilder::cell(out1, QStringLiteral("LineWeight"), number(line.cell(0)));
-            VdxBuilder::cell(out1, QStringLiteral("LineColor"), line.colour(10));
-            VdxBuilder::cell(out1, QStringLiteral("LinePattern"), QString::number(line.u8(14)));
-            VdxBuilder::cell(out1, QStringLiteral("Rounding"), number(line.cell(15)));
-            VdxBuilder::cell(out1, QStringLiteral("BeginArrow"), QString::number(line.u8(25)));
-            VdxBuilder::cell(out1, QStringLiteral("EndArrow"), QString::number(line.u8(26)));
-            VdxBuilder::cell(out1, QStringLiteral("LineCap"), QString::number(line.u8(27)));
+            VdxBuilder::cell(out1, QStringLiteral("LineColor"), narrow ? QString::number(line.u8(9)) : line.colour(9, 10, shape.indexedColours()));
+            VdxBuilder::cell(out1, QStringLiteral("LinePattern"), QString::number(line.u8(narrow ? 10 : 14)));
+            VdxBuilder::cell(out1, QStringLiteral("Rounding"), number(line.cell(narrow ? 11 : 15)));
+            VdxBuilder::cell(out1, QStringLiteral("BeginArrow"), QString::number(line.u8(narrow ? 21 : 25)));
+            VdxBuilder::cell(out1, QStringLiteral("EndArrow"), QString::number(line.u8(narrow ? 22 : 26)));
+            VdxBuilder::cell(out1, QStringLiteral("LineCap"), QString::number(line.u8(narrow ? 23 : 27)));
         }
         if (shape.fill) {
             const Bytes &fill = *shape.fill;
             xmlNodePtr out1 = VdxBuilder::append(out, "Fill");
-            VdxBuilder::cell(out1, QStringLiteral("FillForegnd"), fill.colour(1));
-            VdxBuilder::cell(out1, QStringLiteral("FillBkgnd"), fill.colour(6));
-            VdxBuilder::cell(out1, QStringLiteral("FillPattern"), QString::number(fill.u8(10)));
+            // Palette indices stand for both colours only when neither is given as bytes.
+            if (shape.version == Version5) {
+                // Two palette indices and the pattern.
+                VdxBuilder::cell(out1, QStringLiteral("FillForegnd"), QString::number(fill.u8(0)));
+                VdxBuilder::cell(out1, QStringLiteral("FillBkgnd"), QString::number(fill.u8(1)));
+                VdxBuilder::cell(out1, QStringLiteral("FillPattern"), QString::number(fill.u8(2)));
+            } else {
+                const bool indexed = shape.indexedColours() && fill.u32(1) == 0 && fill.u32(6) == 0;
+                VdxBuilder::cell(out1, QStringLiteral("FillForegnd"), fill.colour(0, 1, indexed));
+                VdxBuilder::cell(out1, QStringLiteral("FillBkgnd"), fill.colour(5, 6, indexed));
+                VdxBuilder::cell(out1, QStringLiteral("FillPattern"), QString::number(fill.u8(10)));
+            }
         }
         if (shape.textBlock) {
             const Bytes &block = *shape.textBlock;
@@ -727,14 +982,19 @@ private:
     /// the last row, covers the rest of the text.
     static void writeText(const Shape &shape, const Fonts &fonts, xmlNodePtr out)
     {
+        // Version 5 counts a row's characters in 16 bits, so its other fields come two
+        // bytes earlier, and it names the character colour by palette index alone.
+        const bool narrow = shape.version == Version5;
+        const qsizetype shift = narrow ? 2 : 0;
         int row = 0;
         for (const Bytes &character : shape.characterRows) {
             xmlNodePtr node = VdxBuilder::append(out, "Char");
             VdxBuilder::setAttribute(node, "IX", QString::number(row++));
-            if (fonts.count(character.u16(4)))
-                VdxBuilder::cell(node, QStringLiteral("Font"), QString::number(character.u16(4)));
-            VdxBuilder::cell(node, QStringLiteral("Color"), character.colour(7));
-            VdxBuilder::cell(node, QStringLiteral("Size"), number(character.cell(17)));
+            const quint16 face = character.u16(4 - shift);
+            if (fonts.count(face))
+                VdxBuilder::cell(node, QStringLiteral("Font"), QString::number(face));
+            VdxBuilder::cell(node, QStringLiteral("Color"), narrow ? QString::number(character.u8(4)) : character.colour(6, 7, shape.indexedColours()));
+            VdxBuilder::cell(node, QStringLiteral("Size"), number(character.cell(narrow ? 11 : 17)));
         }
         row = 0;
         for (const Bytes &paragraph : shape.paragraphRows) {
@@ -742,9 +1002,9 @@ private:
             VdxBuilder::setAttribute(node, "IX", QString::number(row++));
             const char *names[] = {"IndFirst", "IndLeft", "IndRight", "SpLine", "SpBefore", "SpAfter"};
             for (int i = 0; i < 6; ++i)
-                VdxBuilder::cell(node, QLatin1String(names[i]), number(paragraph.cell(4 + i * 9)));
-            VdxBuilder::cell(node, QStringLiteral("HorzAlign"), QString::number(paragraph.u8(58)));
-            VdxBuilder::cell(node, QStringLiteral("Bullet"), QString::number(paragraph.u8(59)));
+                VdxBuilder::cell(node, QLatin1String(names[i]), number(paragraph.cell(4 - shift + i * 9)));
+            VdxBuilder::cell(node, QStringLiteral("HorzAlign"), QString::number(paragraph.u8(58 - shift)));
+            VdxBuilder::cell(node, QStringLiteral("Bullet"), QString::number(narrow ? 0 : paragraph.u8(59)));
         }
         if (!shape.text)
             return;
@@ -755,7 +1015,7 @@ private:
             qsizetype position = 0;
             for (size_t i = 0; i < rows.size() && position < size; ++i) {
                 starts.emplace_back(position, marker, i);
-                const quint32 count = rows[i].u32(0);
+                const quint32 count = shape.version == Version5 ? rows[i].u16(0) : rows[i].u32(0);
                 position = count == 0 || i + 1 == rows.size() ? size : std::min<qsizetype>(size, position + count);
             }
         };
@@ -932,9 +1192,11 @@ XmlDocumentPtr VSDConverter::convert(const QByteArray &stream, const SummaryProp
         xmlNodePtr out = VdxBuilder::append(pages, "Page");
         VdxBuilder::setAttribute(out, "ID", QString::number(pageNumber));
         const std::pair<QString, QString> names = page.hasID ? parser.pageName(page.id) : std::pair<QString, QString>();
+        // A page without a name is called as the drawing program calls a new one.
         if (names.first.isEmpty() && names.second.isEmpty())
-            VdxBuilder::setAttribute(out, "NameU", QStringLiteral("Page-%1").arg(pageNumber + 1));
-        writeNames(out, names);
+            writeNames(out, {QStringLiteral("Page-%1").arg(pageNumber + 1), QStringLiteral("Page-%1").arg(pageNumber + 1)});
+        else
+            writeNames(out, names);
         ++pageNumber;
         writePageProperties(page, out);
         Writer writer(page, parser.fonts(), m_warnings);

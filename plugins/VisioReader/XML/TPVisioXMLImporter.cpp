@@ -529,9 +529,10 @@ void TPVisioXMLImporter::setUpPageSize(VTModel *canvas, const xmlNode *pageSheet
     m_page.shadowVector = QPointF(lengthCell(props, "ShdwOffsetX", 9), -lengthCell(props, "ShdwOffsetY", 9));
     if (!(width > 0) || !(height > 0))
         return;
-    // Whole printed pages when the page is an exact multiple of the paper (or of the paper
-    // turned, which turns the canvas's pages), else a canvas of the page's size; tile counts
-    // are bounded so a huge page cannot ask for billions.
+    // The canvas has the page's size; whole printed pages when the page is an exact multiple
+    // of the paper (or of the paper turned, which turns the canvas's pages). Tile counts are
+    // bounded so a huge page cannot ask for billions.
+    canvas->setCanvasSize(QSizeF(std::min(width, 1e7), std::min(height, 1e7)));
     const QSizeF paper = paperSize();
     const auto tile = [&](double paperWidth, double paperHeight) {
         const double across = std::ceil(width / paperWidth), down = std::ceil(height / paperHeight);
@@ -539,15 +540,12 @@ void TPVisioXMLImporter::setUpPageSize(VTModel *canvas, const xmlNode *pageSheet
               && down * paperHeight == height))
             return false;
         canvas->setHorizontalPages(int(across), int(down));
+        // The pages are landscape where the paper lies wider than high.
+        canvas->setPageOrientation(paperWidth > paperHeight ? 1 : 0);
         return true;
     };
-    if (tile(paper.width(), paper.height()))
-        return;
-    if (tile(paper.height(), paper.width())) {
-        canvas->setPageOrientation(1);
-        return;
-    }
-    canvas->setCanvasSize(QSizeF(std::min(width, 1e7), std::min(height, 1e7)));
+    if (!tile(paper.width(), paper.height()))
+        tile(paper.height(), paper.width());
 }
 
 void TPVisioXMLImporter::attachBackgroundPage(VTModel *canvas, const QString &backPageID)

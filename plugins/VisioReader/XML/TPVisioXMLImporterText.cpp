@@ -11,6 +11,7 @@
 
 #include <QtCore/QSet>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace VisioCells;
@@ -42,13 +43,121 @@ TextAlignment alignmentFor(int64_t horzAlign)
         return TextAlignment::Left;
     case 2:
         return TextAlignment::Right;
+    case 1:
+        return TextAlignment::Centered;
     case 3:
     case 4:
-    case 5:
         return TextAlignment::Justified;
-    default:
-        return TextAlignment::Centered;
+    default: // 5, and values the format does not define
+        return TextAlignment::Left;
     }
+}
+
+/// The line height multiple of a proportional line spacing: Visio's 120 % (-1.2) is the
+/// font's natural line height. 0 and absolute spacings keep the natural height.
+qreal lineHeightMultiple(double spLine)
+{
+    if (!(spLine < 0 && spLine > -100))
+        return 1.0;
+    return qreal(float(float(spLine) / -1.2f));
+}
+
+/// A run of the file's text: its private-use line and tab marks as the characters they stand for.
+QString visioRunText(QString run)
+{
+    run.replace(QChar(0xE00A), QLatin1Char('\n')).replace(QChar(0xE00E), QLatin1Char('\n'));
+    return run.replace(QChar(0xE009), QLatin1Char('\t'));
+}
+
+/// The run in the letter case of a character row: 1 all capitals, 2 initial capitals.
+QString withCase(const QString &run, int64_t charCase)
+{
+    if (charCase == 1)
+        return run.toUpper();
+    if (charCase != 2)
+        return run;
+    QString result = run.toLower();
+    bool wordStart = true;
+    for (QChar &c : result) {
+        if (c.isLetterOrNumber()) {
+            if (wordStart)
+                c = c.toUpper();
+            wordStart = false;
+        } else {
+            wordStart = true;
+        }
+    }
+    return result;
+}
+
+/// The run with the Wingdings codes of the symbol font turned into their Unicode characters.
+QString fromWingdings(QString run)
+{
+    static const std::pair<char16_t, char16_t> table[] = {
+        {0x20, 0x0020}, {0x21, 0x270F}, {0x22, 0x2702}, {0x23, 0x2701}, {0x28, 0x260E}, {0x29, 0x2706}, {0x2A, 0x2709},
+        {0x36, 0x231B}, {0x37, 0x2328}, {0x3E, 0x2707}, {0x3F, 0x270D}, {0x41, 0x270C}, {0x45, 0x261C}, {0x46, 0x261E},
+        {0x47, 0x261D}, {0x48, 0x261F}, {0x4A, 0x263A}, {0x4C, 0x2639}, {0x4E, 0x2620}, {0x4F, 0x2690}, {0x51, 0x2708},
+        {0x52, 0x263C}, {0x54, 0x2744}, {0x56, 0x271E}, {0x58, 0x2720}, {0x59, 0x2621}, {0x5A, 0x262A}, {0x5B, 0x262F},
+        {0x5C, 0x0950}, {0x5D, 0x2638}, {0x5E, 0x2648}, {0x5F, 0x2649}, {0x60, 0x264A}, {0x61, 0x264B}, {0x62, 0x264C},
+        {0x63, 0x264D}, {0x64, 0x264E}, {0x65, 0x264F}, {0x66, 0x2650}, {0x67, 0x2651}, {0x68, 0x2652}, {0x69, 0x2653},
+        {0x6A, 0x0026}, {0x6B, 0x0026}, {0x6C, 0x25CF}, {0x6D, 0x274D}, {0x6E, 0x25A0}, {0x6F, 0x25A1}, {0x71, 0x2751},
+        {0x72, 0x2752}, {0x74, 0x2666}, {0x75, 0x25C6}, {0x76, 0x2756}, {0x78, 0x2327}, {0x79, 0x2353}, {0x7A, 0x2318},
+        {0x7B, 0x2740}, {0x7C, 0x273F}, {0x7D, 0x275D}, {0x7E, 0x275E}, {0x7F, 0x25AF}, {0x80, 0x24EA}, {0x81, 0x2460},
+        {0x82, 0x2461}, {0x83, 0x2462}, {0x84, 0x2463}, {0x85, 0x2464}, {0x86, 0x2465}, {0x87, 0x2466}, {0x88, 0x2467},
+        {0x89, 0x2468}, {0x8A, 0x2469}, {0x8B, 0x24FF}, {0x8C, 0x2776}, {0x8D, 0x2777}, {0x8E, 0x2778}, {0x8F, 0x2779},
+        {0x90, 0x277A}, {0x91, 0x277B}, {0x92, 0x277C}, {0x93, 0x277D}, {0x94, 0x277E}, {0x95, 0x277F}, {0x9E, 0x00B7},
+        {0x9F, 0x2022}, {0xA0, 0x25AA}, {0xA1, 0x25CB}, {0xA4, 0x25C9}, {0xA5, 0x25CE}, {0xA7, 0x25AA}, {0xA8, 0x25FB},
+        {0xAA, 0x2726}, {0xAB, 0x2605}, {0xAC, 0x2736}, {0xAD, 0x2734}, {0xAE, 0x2739}, {0xAF, 0x2735}, {0xB1, 0x2316},
+        {0xB2, 0x2727}, {0xB3, 0x2311}, {0xB5, 0x272A}, {0xB6, 0x2730}, {0xD5, 0x232B}, {0xD6, 0x2326}, {0xD8, 0x27A2},
+        {0xDC, 0x27B2}, {0xE8, 0x2794}, {0xEF, 0x21E6}, {0xF0, 0x21E8}, {0xF1, 0x21E7}, {0xF2, 0x21E9}, {0xF3, 0x2B04},
+        {0xF4, 0x21F3}, {0xF5, 0x2B00}, {0xF6, 0x2B01}, {0xF7, 0x2B03}, {0xF8, 0x2B02}, {0xF9, 0x25AD}, {0xFA, 0x25AB},
+        {0xFB, 0x2717}, {0xFC, 0x2713}, {0xFD, 0x2612}, {0xFE, 0x2611},
+    };
+    for (QChar &c : run) {
+        for (const auto &[code, character] : table) {
+            if (c.unicode() == code) {
+                c = QChar(character);
+                break;
+            }
+        }
+    }
+    return run;
+}
+
+bool isNewline(QChar c)
+{
+    return (c.unicode() >= 0x0A && c.unicode() <= 0x0D) || c.unicode() == 0x85 || c.unicode() == 0x2028
+        || c.unicode() == 0x2029;
+}
+
+/// The run with the paragraph's bullet (and a space) before it and before every later line
+/// that holds a letter or digit; bullet 0 and numbers beyond the seven bullets add none.
+QString withBullets(const QString &run, int64_t bullet)
+{
+    static constexpr char16_t bullets[] = {0x2219, 0x25C6, 0x25AA, 0x2751, 0x2756, 0x27A2, 0x2713};
+    if (bullet < 1 || bullet > 7)
+        return run;
+    const QString prefix = QChar(bullets[bullet - 1]) + QLatin1Char(' ');
+    QString result = prefix;
+    qsizetype from = 0;
+    while (from < run.size()) {
+        qsizetype newline = from;
+        while (newline < run.size() && !isNewline(run.at(newline)))
+            ++newline;
+        if (newline >= run.size()) {
+            result += run.mid(from);
+            break;
+        }
+        qsizetype next = newline + 1;
+        if (next < run.size() && isNewline(run.at(next)))
+            ++next; // a CR LF pair is one line end, and so is an empty line after one
+        result += run.mid(from, next - from);
+        const bool moreText = std::any_of(run.begin() + next, run.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (moreText)
+            result += prefix;
+        from = next;
+    }
+    return result;
 }
 
 } // namespace
@@ -101,13 +210,20 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
         if (const TPVisioXMLChar *row = chain.find(&TPVisioXMLStyleSheet::ixToChar, ix)) {
             c.fontFamily = m_fontTable.value(row->font, c.fontFamily);
             if (row->size > 0 && row->size < 10000)
-                c.fontSize = row->size;
+                c.fontSize = float(row->size);
+            // Raised and lowered text is set two thirds of the row's size.
+            if (row->pos == 1 || row->pos == 2)
+                c.fontSize = float(float(c.fontSize) / 1.5f);
             c.setBold(row->style & 1);
             c.italic = row->style & 2;
             c.underline = row->style & 4;
             if (row->style & 8)
                 c.forcedCase = ForcedCase::SmallCaps;
             c.superscript = row->pos == 1 ? 1 : row->pos == 2 ? -1 : 0;
+            if (row->charCase == 1)
+                c.forcedCase = ForcedCase::Uppercase;
+            else if (row->charCase == 2)
+                c.forcedCase = ForcedCase::Capitalized;
             if (const std::optional<QColor> color = colorFromVisio(row->color, row->colorTrans))
                 c.foregroundColor = *color;
         }
@@ -124,8 +240,7 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
                 p.firstLineHeadIndent = (row->indLeft + row->indFirst) * 72;
             p.paragraphSpacingBefore = std::clamp(row->spBefore, 0.0, 1000.0);
             p.paragraphSpacingAfter = std::clamp(row->spAfter, 0.0, 1000.0);
-            if (row->spLine < 0 && row->spLine > -100)
-                p.lineSpacing = -row->spLine;
+            p.lineSpacing = lineHeightMultiple(row->spLine);
         }
         if (const QList<TPVisioXMLTab> *tabs = chain.find(&TPVisioXMLStyleSheet::ixToTab, tabIx)) {
             for (const TPVisioXMLTab &tab : *tabs) {
@@ -136,18 +251,31 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
         return p;
     };
 
+    if ((shape.styleSheet && shape.styleSheet->hideText == 1)
+        || (textShape->styleSheet && textShape->styleSheet->hideText == 1))
+        return nullptr;
+
     AttributedString text;
     QString charIx, paraIx, tabIx;
-    const auto append = [&](const QString &run) {
+    const auto append = [&](const QString &run, bool fromField) {
         if (run.isEmpty() || text.length() + run.size() > MaximumTextLength)
             return;
         QString cleaned = run;
+        if (!fromField)
+            cleaned = visioRunText(cleaned);
         cleaned.replace(QChar(0x2028), QLatin1Char('\n')).replace(QLatin1Char('\r'), QString());
-        text.append(cleaned, characterFor(charIx), paragraphFor(paraIx, tabIx));
+        const CharacterAttributes character = characterFor(charIx);
+        const TPVisioXMLChar *charRow = chain.find(&TPVisioXMLStyleSheet::ixToChar, charIx);
+        cleaned = withCase(cleaned, charRow ? charRow->charCase : 0);
+        if (character.fontFamily.contains(QLatin1String("Wingdings"), Qt::CaseInsensitive))
+            cleaned = fromWingdings(cleaned);
+        const TPVisioXMLPara *paraRow = chain.find(&TPVisioXMLStyleSheet::ixToPara, paraIx);
+        cleaned = withBullets(cleaned, paraRow ? paraRow->bullet : 0);
+        text.append(cleaned, character, paragraphFor(paraIx, tabIx));
     };
     for (const xmlNode *node = textShape->textElement->children; node; node = node->next) {
         if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-            append(QString::fromUtf8(reinterpret_cast<const char *>(node->content)));
+            append(QString::fromUtf8(reinterpret_cast<const char *>(node->content)), false);
         } else if (isElement(node, "cp")) {
             charIx = attribute(node, "IX");
         } else if (isElement(node, "pp")) {
@@ -156,10 +284,11 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
             tabIx = attribute(node, "IX");
         } else if (isElement(node, "fld")) {
             const QString ix = attribute(node, "IX");
-            append(textShape->ixToFields.contains(ix) ? textShape->ixToFields.value(ix) : VisioCells::text(node));
+            append(textShape->ixToFields.contains(ix) ? textShape->ixToFields.value(ix) : VisioCells::text(node), true);
         }
     }
-    while (text.length() > 0 && text.text().endsWith(QLatin1Char('\n')))
+    // Drawings of version 11 and later end their text with one line end of no meaning.
+    if (m_documentVersion.toDouble() >= 11.0 && text.length() > 0 && text.text().endsWith(QLatin1Char('\n')))
         text.replace(text.length() - 1, 1, QString());
     if (text.isEmpty() || text.plainText().trimmed().isEmpty())
         return nullptr;

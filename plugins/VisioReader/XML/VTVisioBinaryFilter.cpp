@@ -51,6 +51,7 @@ bool VTVisioBinaryFilter::readFromFileWithError(Error *error)
                                      conversionError.localizedFailureReason().isEmpty() ? conversionError.localizedDescription() : conversionError.localizedFailureReason()));
     const bool stencil = xmlTypeForBinaryType() == QLatin1String(XMLStencilType);
     const bool ok = readDocument(converted.get(), stencil, error);
+    addWarnings(conversionWarnings);
     if (stencil && document() && document()->portfolio() && !document()->portfolio()->models().empty())
         layOutStencil(document()->portfolio()->models().front().get(), printInfo() ? printInfo()->paperSize : QSizeF(612, 792));
     return ok;
@@ -70,7 +71,7 @@ void VTVisioBinaryFilter::layOutStencil(VTModel *canvas, const QSizeF &paper)
         if (LayoutManager *manager = LayoutManager::layoutManagerForModel(canvas)) {
             Error failure;
             if (!manager->layoutGraphicsNow(canvas->graphics(), true, &failure))
-                m_warnings.append(failure.localizedDescription());
+                addWarning(failure.localizedDescription());
         }
         QRectF covered;
         for (const GraphicPtr &graphic : canvas->graphics())

@@ -29,9 +29,7 @@ bool VTVisioXMLFilter::readFromFileWithError(Error *error)
     TPVisioXMLImporter importer(document()->portfolio(), model());
     importer.setReadsStencil(isStencilType(typeToBeOpened()));
     const bool ok = importer.readFile(fileToBeOpened().toLocalFile(), error);
-    m_warnings = importer.warnings();
-    m_imageReadError = importer.imageReadError();
-    m_printInfo = importer.printInfo();
+    takeResultsOf(importer);
     return ok;
 }
 
@@ -42,8 +40,34 @@ bool VTVisioXMLFilter::readDocument(xmlDoc *xml, bool stencil, Error *error)
     TPVisioXMLImporter importer(document()->portfolio(), model());
     importer.setReadsStencil(stencil);
     const bool ok = importer.readDocument(xml, error);
-    m_warnings = importer.warnings();
+    takeResultsOf(importer);
+    return ok;
+}
+
+PrintInfo VTVisioXMLFilter::documentPrintInfo(const VisioPrintInfo &visio, const PrintInfo &current)
+{
+    PrintInfo info = current;
+    const QSizeF paper = visio.paperSize;
+    const bool landscape = paper.width() > paper.height();
+    info.orientation = landscape ? PrintInfo::Orientation::Landscape : PrintInfo::Orientation::Portrait;
+    info.paperSize = landscape ? paper.transposed() : paper;
+    info.leftMargin = visio.leftMargin;
+    info.rightMargin = visio.rightMargin;
+    info.topMargin = visio.topMargin;
+    info.bottomMargin = visio.bottomMargin;
+    info.horizontallyCentered = visio.horizontallyCentered;
+    info.verticallyCentered = visio.verticallyCentered;
+    return info;
+}
+
+void VTVisioXMLFilter::takeResultsOf(const TPVisioXMLImporter &importer)
+{
     m_imageReadError = importer.imageReadError();
     m_printInfo = importer.printInfo();
-    return ok;
+    addWarnings(importer.warnings());
+    if (m_imageReadError)
+        addWarning(tr("Some pictures of the drawing could not be read; grey boxes stand in for them."));
+    // A paper the page setup cannot hold keeps the document's own.
+    if (m_printInfo && document())
+        document()->setPrintInfo(documentPrintInfo(*m_printInfo, document()->printInfo()));
 }

@@ -3,6 +3,7 @@
 // pages become canvases of the target document; a stencil gives one canvas of its masters.
 // No settings panel. A QObject so the plug-in's factory can hand it out.
 
+#include <TavloShapes/Document/PrintInfo.h>
 #include <TavloShapes/Import/VTImportFilter.h>
 
 #include "TPVisioXMLImporter.h"
@@ -28,8 +29,6 @@ public:
 
     /// Whether `type` conforms to a Visio stencil type (XML or binary).
     static bool isStencilType(const QString &type);
-    /// What the last read passed over or replaced.
-    const QStringList &warnings() const { return m_warnings; }
     /// Whether an embedded picture could not be read (the graphic shows grey instead).
     bool imageReadError() const { return m_imageReadError; }
     /// The print settings of the last read; none when its file had none (nothing is kept
@@ -40,15 +39,19 @@ public:
     /// into the filter's document; `stencil` decides the stencil handling.
     bool readDocument(xmlDoc *document, bool stencil, Error *error);
 
+    /// The document's page setup with the drawing's paper, orientation, margins and centring.
+    static PrintInfo documentPrintInfo(const VisioPrintInfo &visio, const PrintInfo &current);
+
 protected:
     bool settingsAreComplete() override;
     bool loadNib() override { return false; }
     bool readFromFileWithError(Error *error) override;
 
-protected:
-    QStringList m_warnings;
-
 private:
+    /// Keeps the reader's picture flag and print settings, passes its warnings to the load
+    /// warnings and the print settings to the document.
+    void takeResultsOf(const TPVisioXMLImporter &importer);
+
     bool m_imageReadError = false;
     std::optional<VisioPrintInfo> m_printInfo;
 };

@@ -40,4 +40,12 @@ QStringList fontFamilies(const Graphic &graphic)
     return families;
 }
 
+TextAttributes textAttributesAtStart(const Graphic &graphic)
+{
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    if (!solid || solid->textContents().isEmpty())
+        return {};
+    return {solid->textContents().characterAttributesAt(0), solid->textContents().paragraphAttributesAt(0)};
+}
+
 } // namespace VisioGraphicQueries

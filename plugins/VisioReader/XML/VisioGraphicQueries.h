@@ -3,6 +3,7 @@
 // line headers in one translation unit (their style enums clash): text, image, labels.
 
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Text/TextAttributes.h>
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -19,5 +20,7 @@ QPointF textOffset(const Graphic &graphic);
 GraphicList labels(const Graphic &graphic);
 /// The font families of the text's character runs, each once, in the order they appear.
 QStringList fontFamilies(const Graphic &graphic);
+/// The attributes of the text's first character; defaults for graphics without text.
+TextAttributes textAttributesAtStart(const Graphic &graphic);
 
 } // namespace VisioGraphicQueries

@@ -80,10 +80,9 @@ bool VTXCDataModelFilter::readFromFileWithError(Error *error)
             result = setError(error, errorFromException(exception));
         }
     });
-    if (result && m_missingEntityName) {
-        const QString text = XCDataModelFilterStrings::tr("Missing entity name");
-        result = setError(error, makeError(TavloErrors::ParseFailed, text, text));
-    }
+    // An unnamed entity still has its table (headed "Entity"); the import goes on.
+    if (result && m_missingEntityName)
+        addWarning(XCDataModelFilterStrings::tr("Missing entity name"));
     status.incrementWork();
     status.done();
     return result;

@@ -8,6 +8,7 @@
 #include <TavloShapes/FileFormat/PortfolioCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/TextStyles/TextTag.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
@@ -117,6 +118,14 @@ std::unique_ptr<GraphDocument> GraphDocument::themelessDocumentWithContentsOfURL
     if (!document->readFromURL(path, type, error))
         return nullptr;
     return document;
+}
+
+void GraphDocument::setFileURL(const QString &path)
+{
+    if (path == m_fileURL)
+        return;
+    m_fileURL = path;
+    TextTag::notifyOfChangeToTagTypes(TextTagType::DocumentFileIdentity, m_portfolio.get());
 }
 
 // Reading --------------------------------------------------------------------------------------
@@ -491,7 +500,10 @@ bool GraphDocument::writeSafelyToURL(const QString &path, const QString &type, S
         restoreMetadata();
         return true;
     }
+    const bool identityChanged = m_fileURL != path || m_modificationDate != oldModificationDate;
     m_fileURL = path;
+    if (identityChanged)
+        TextTag::notifyOfChangeToTagTypes(TextTagType::DocumentFileIdentity, m_portfolio.get());
     QString kind = type.isEmpty() ? (m_fileType.isEmpty() ? DocumentTypes::Tavlo : m_fileType) : type;
     if (kind.endsWith(QLatin1String("-package")))
         kind.chop(8);

@@ -107,7 +107,8 @@ public:
                                                 Error *error);
 
     QString fileURL() const { return m_fileURL; }
-    void setFileURL(const QString &path) { m_fileURL = path; }
+    /// Texts showing the file's name or path are told when it changes.
+    void setFileURL(const QString &path);
     QString fileType() const { return m_fileType; }
     void setFileType(const QString &type) { m_fileType = type; }
     /// The "DocumentVersion" of the file read last (0 before any read).

@@ -3,11 +3,13 @@
 #include "Graphic.h"
 
 #include <TavloShapes/FileFormat/StyleCoding.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/LineStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Styles/TextPositionStyleElement.h>
+#include <TavloShapes/TextStyles/GraphicFontStyle.h>
 #include <TavloShapes/UndoStrings.h>
 
 namespace {
@@ -150,6 +152,8 @@ StyleTypeMask Graphic::acceptedStyleTypes() const
     StyleTypeMask kinds = StyleType::Fill | StyleType::Stroke | StyleType::Shadow | StyleType::TextPosition;
     if (isConsideredALine())
         kinds |= LineKinds;
+    if (dynamic_cast<const SolidGraphic *>(this))
+        kinds |= StyleType::Font;
     return kinds;
 }
 
@@ -166,6 +170,8 @@ void Graphic::addStyle(StyleTypeMask mask, PlistDictionary &dictionary) const
         dictionary.insert(key(StyleKeys::Line), StyleCoding::toPlist(*lineStyle(), kinds & LineKinds));
     if (kinds & StyleType::TextPosition)
         dictionary.insert(key(StyleKeys::TextPosition), StyleCoding::toPlist(*textPositionStyle()));
+    if (const auto *solid = dynamic_cast<const SolidGraphic *>(this); solid && (kinds & StyleType::Font))
+        dictionary.insert(key(GraphicFontStyle::Key), GraphicFontStyle::fontStyle(*solid));
 
     if (!dictionary.value(key(StyleKeys::GraphicType)).isString())
         dictionary.insert(key(StyleKeys::GraphicType), className());
@@ -204,4 +210,7 @@ void Graphic::applyStyle(const PlistDictionary &style)
         setLineStyle(StyleCoding::fromPlist(*line, *lineStyle(), kinds & LineKinds));
     if (const Plist *position = (kinds & StyleType::TextPosition) ? part(StyleKeys::TextPosition) : nullptr)
         setTextPositionStyle(StyleCoding::fromPlist(*position, *textPositionStyle()));
+    auto *solid = dynamic_cast<SolidGraphic *>(this);
+    if (const Plist *font = (solid && (kinds & StyleType::Font)) ? part(GraphicFontStyle::Key) : nullptr)
+        GraphicFontStyle::applyFontStyle(*solid, font->toDictionary());
 }

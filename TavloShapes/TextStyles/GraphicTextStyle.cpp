@@ -2,20 +2,24 @@
 
 #include "VSNamedStyle.h"
 #include "VSStyleContext.h"
+#include "VSTextSelectionStyle.h"
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
 
 #include <Vanta/UndoManager.h>
 
-GraphicTextStyle::GraphicTextStyle(SolidGraphic *graphic) : m_graphic(graphic), m_style(VSStyle::create())
+GraphicTextStyle::GraphicTextStyle(SolidGraphic *graphic) : m_graphic(graphic), m_style(VSTextSelectionStyle::create(graphic))
 {
     m_style->setUndoManagerSource([graphic] { return graphic->undoManager(); });
     m_style->addListener(this);
 }
 
 GraphicTextStyle::GraphicTextStyle(SolidGraphic *graphic, const GraphicTextStyle &other)
-    : m_graphic(graphic), m_style(other.m_style->copy()), m_pendingCascade(other.m_pendingCascade)
+    : m_graphic(graphic), m_style(VSTextSelectionStyle::create(graphic)), m_pendingCascade(other.m_pendingCascade)
 {
+    for (const VSStyleAttribute *attribute : other.m_style->locallyDefinedAttributes())
+        m_style->setValue(other.m_style->localValueForAttribute(attribute), attribute, false);
+    m_style->setCascadeStyles(other.m_style->cascadeStyles());
     m_style->setUndoManagerSource([graphic] { return graphic->undoManager(); });
     m_style->addListener(this);
 }
@@ -24,6 +28,7 @@ GraphicTextStyle::~GraphicTextStyle()
 {
     // Whoever still holds the style holds it without the graphic.
     m_style->setUndoManagerSource({});
+    static_cast<VSTextSelectionStyle &>(*m_style).setOwner(nullptr);
     m_style->removeListener(this);
 }
 

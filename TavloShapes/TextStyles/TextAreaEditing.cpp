@@ -23,6 +23,12 @@ TextArea::EditorFactory &editorFactory()
     return factory;
 }
 
+NotificationCenter &centreOf(const VTPortfolio *portfolio)
+{
+    return portfolio && portfolio->notificationCenter() ? *portfolio->notificationCenter()
+                                                        : NotificationCenter::defaultCenter();
+}
+
 bool canLayOut()
 {
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
@@ -39,10 +45,18 @@ public:
     {
         m_editor->setDelegate(this);
     }
-    ~TextAreaEditing() override { m_editor->setDelegate(nullptr); }
+    ~TextAreaEditing() override
+    {
+        m_editor->setDelegate(nullptr);
+        // A graphic going away while edited takes its editor from the view too.
+        if (m_host)
+            m_host->setEditingGraphic(nullptr, nullptr);
+    }
 
     VSStyledTextView &editor() const { return *m_editor; }
     VTTextEditingHost *host() const { return m_host; }
+    /// The view, which the caller tells of the end itself.
+    VTTextEditingHost *releaseHost() { return std::exchange(m_host, nullptr); }
     const AttributedString &original() const { return m_original; }
 
     void textDidChange(VSStyledTextView &editor) override
@@ -70,10 +84,7 @@ public:
 private:
     void post(const char *name) const
     {
-        VTPortfolio *portfolio = m_area.solidGraphic()->portfolio();
-        NotificationCenter &center = portfolio && portfolio->notificationCenter() ? *portfolio->notificationCenter()
-                                                                                  : NotificationCenter::defaultCenter();
-        center.post(QString::fromLatin1(name), &m_area);
+        centreOf(m_area.solidGraphic()->portfolio()).post(QString::fromLatin1(name), &m_area);
     }
 
     TextArea &m_area;
@@ -123,6 +134,10 @@ bool TextArea::startEditingWithEvent(const QPointF *canvasPoint, VTTextEditingHo
     }
     if (view)
         view->setEditingGraphic(m_graphic, &edited);
+    if (VTPortfolio *portfolio = m_graphic->portfolio()) {
+        centreOf(portfolio).post(QString::fromLatin1(ModelNotifications::PortfolioDidBeginEditingTextAreaNotification), portfolio,
+                                 {{QString::fromLatin1(ModelNotifications::TextAreaKey), QVariant::fromValue(static_cast<void *>(this))}});
+    }
     return true;
 }
 
@@ -132,7 +147,9 @@ void TextArea::endEditingInView(VTTextEditingHost *view)
         return;
     std::unique_ptr<TextAreaEditing> session = std::move(m_editing.session);
     const AttributedString edited = session->editor().contents();
-    VTTextEditingHost *host = view ? view : session->host();
+    VTTextEditingHost *host = session->releaseHost();
+    if (view)
+        host = view;
     // One undo step for the whole editing: from the text before it to the text now.
     if (!(edited == session->original())) {
         UndoManager *manager = m_graphic->undoManager();

@@ -63,8 +63,14 @@ protected:
 TEST_F(TextEditingTest, TypingShowsInTheGraphicAtOnceAndUndoesAsOneStep)
 {
     TextArea *area = shape->textArea();
+    QStringList notices;
+    const NotificationToken token = fixture.center.addObserver(QString(), nullptr, [&](const Notification &n) {
+        if (n.name.startsWith(QLatin1String("TextArea")) || n.name.startsWith(QLatin1String("PortfolioDidBegin")))
+            notices.append(n.name);
+    });
     ASSERT_TRUE(area->startEditingWithEvent(nullptr, &host));
     ASSERT_EQ(host.graphic, shape.get());
+    EXPECT_EQ(notices, QStringList {QString::fromLatin1(ModelNotifications::PortfolioDidBeginEditingTextAreaNotification)});
     VSStyledTextView *editor = area->personalEditor();
     ASSERT_EQ(host.editor, editor);
     EXPECT_EQ(&area->editableContents(), &editor->textStorage());
@@ -73,6 +79,7 @@ TEST_F(TextEditingTest, TypingShowsInTheGraphicAtOnceAndUndoesAsOneStep)
     type(editor, QStringLiteral(" Wox"));
     press(editor, Qt::Key_Backspace);
     EXPECT_EQ(shape->textContents().text(), QStringLiteral("Hello Wo")); // the graphic follows each key
+    EXPECT_EQ(notices.count(QString::fromLatin1(ModelNotifications::TextAreaTextDidChangeNotification)), 5);
     press(editor, Qt::Key_Return);
     type(editor, QStringLiteral("X"));
     press(editor, Qt::Key_Left, {}, Qt::ShiftModifier);
@@ -178,6 +185,15 @@ TEST_F(TextEditingTest, ClicksPlaceTheCaretAndLockedGraphicsRefuseEditing)
     fixture.step([&] { shape->setIsLocked(true); });
     EXPECT_FALSE(area->startEditingWithEvent(nullptr, &host));
     EXPECT_EQ(area->personalEditor(), nullptr);
+
+    // A graphic that goes away while it is edited takes its editor from the view.
+    {
+        auto loose = std::make_shared<PaintedShape>(QRectF(0, 0, 50, 20), SolidGraphicPaint());
+        ASSERT_TRUE(loose->textArea()->startEditingWithEvent(nullptr, &host));
+        EXPECT_EQ(host.graphic, loose.get());
+    }
+    EXPECT_EQ(host.graphic, nullptr);
+    EXPECT_EQ(host.editor, nullptr);
 }
 
 TEST_F(TextEditingTest, TheEditorDrawsTheTextWhereTheGraphicDoesAndSizesFollowTheLayout)

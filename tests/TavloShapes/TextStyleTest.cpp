@@ -7,7 +7,9 @@
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Text/TextErrors.h>
+#include <TavloShapes/TextStyles/TextCommands.h>
 #include <TavloShapes/TextStyles/VSStyleContext.h>
+#include <TavloShapes/TextStyles/VSTextSelectionStyle.h>
 
 #include <Vanta/Error.h>
 
@@ -173,6 +175,7 @@ TEST_F(TextStyleTest, NewTextStartsInTheStyleAndCopiesBindToTheirDocumentsStyles
     heading->setValue(QStringLiteral("Courier"), A::fontFamilyName(), false);
     auto empty = std::make_shared<ShapedGraphic>(QRectF(0, 0, 50, 50));
     empty->textStyle()->setCascadeStyles({heading});
+    EXPECT_EQ(std::dynamic_pointer_cast<VSTextSelectionStyle>(empty->textStyle())->owner(), empty.get());
     EXPECT_EQ(empty->defaultFont().size(), 24.0);
     EXPECT_EQ(empty->defaultFont().family(), QStringLiteral("Courier"));
     EXPECT_EQ(empty->textArea()->startingFontAttributes().fontSize, 24.0);
@@ -188,6 +191,66 @@ TEST_F(TextStyleTest, NewTextStartsInTheStyleAndCopiesBindToTheirDocumentsStyles
     EXPECT_FALSE(copy->textStyle()->cascadesOn(heading.get()));
     EXPECT_EQ(copy->defaultFont().size(), 11.0);
     EXPECT_TRUE(empty->textStyle()->cascadesOn(heading.get()));
+}
+
+TEST_F(TextStyleTest, NamedStylesComeAndGoWithUndo)
+{
+    VSStyleContext &styles = model.portfolio.styleContext();
+    VSNamedStylePtr first, second;
+    model.step([&] { first = styles.addNamedStyle(QStringLiteral("Note")); });
+    model.step([&] { second = styles.addNamedStyle(QStringLiteral("Note")); });
+    EXPECT_EQ(second->name(), QStringLiteral("Note 2"));
+    EXPECT_NE(second->identifier(), first->identifier());
+
+    model.step([&] { styles.removeNamedStyle(first); });
+    EXPECT_EQ(styles.namedStyles(), (VSNamedStyleList {second}));
+    ASSERT_TRUE(model.undo.undo());
+    EXPECT_EQ(styles.namedStyles(), (VSNamedStyleList {first, second}));
+    ASSERT_TRUE(model.undo.undo());
+    EXPECT_EQ(styles.namedStyles(), (VSNamedStyleList {first}));
+    ASSERT_TRUE(model.undo.redo());
+    EXPECT_EQ(styles.namedStyles(), (VSNamedStyleList {first, second}));
+
+    // Renaming and changing a named style undo like any other edit.
+    model.step([&] { second->setName(QStringLiteral("Aside"), true); });
+    model.step([&] { second->setValue(true, A::fontItalic(), true); });
+    ASSERT_TRUE(model.undo.undo());
+    ASSERT_TRUE(model.undo.undo());
+    EXPECT_EQ(second->name(), QStringLiteral("Note 2"));
+    EXPECT_FALSE(second->definesAttributeLocally(A::fontItalic()));
+}
+
+TEST_F(TextStyleTest, CopiedStylesCarryTheFontAndItsNamedStyle)
+{
+    VSNamedStylePtr heading;
+    VFWithoutUndo(&model.undo, [&] { heading = model.portfolio.styleContext().addNamedStyle(QStringLiteral("Heading")); });
+    heading->setValue(30.0, A::fontSize(), false);
+    auto source = shapeWithText({{QStringLiteral("Source"), 30.0}});
+    auto target = shapeWithText({{QStringLiteral("Tar"), 12.0}, {QStringLiteral("get"), 18.0}});
+    VFWithoutUndo(&model.undo, [&] {
+        source->textStyle()->setCascadeStyles({heading});
+        TextCommands::bold(*source);
+    });
+
+    PlistDictionary style;
+    source->addStyle(StyleType::Font, style);
+    ASSERT_TRUE(target->canApplyStyle(style));
+    model.step([&] { target->applyStyle(style); });
+    EXPECT_EQ(sizes(*target), (std::vector<double> {30.0}));
+    EXPECT_TRUE(target->textContents().characterAttributesAt(4).isBold());
+    EXPECT_TRUE(target->textStyle()->cascadesOn(heading.get()));
+    // Only what the named style does not give is the target's own.
+    EXPECT_FALSE(target->textStyle()->definesAttributeLocally(A::fontSize()));
+    EXPECT_TRUE(target->textStyle()->definesAttributeLocally(A::fontWeight()));
+    // And it follows the named style from now on.
+    model.step([&] { heading->setValue(36.0, A::fontSize(), true); });
+    EXPECT_EQ(sizes(*target), (std::vector<double> {36.0}));
+
+    ASSERT_TRUE(model.undo.undo());
+    ASSERT_TRUE(model.undo.undo());
+    EXPECT_EQ(sizes(*target), (std::vector<double> {12.0, 18.0}));
+    EXPECT_FALSE(target->textStyle()->cascadesOn(heading.get()));
+    EXPECT_FALSE(target->textContents().characterAttributesAt(4).isBold());
 }
 
 TEST_F(TextStyleTest, ParagraphAttributesFollowTheStyleToo)

@@ -161,6 +161,12 @@ TEST_F(TextTagTest, ChangeNoticesReachOnlyTextsShowingThoseTypes)
     TextTag::notifyOfChangeToTagTypes(TextTagType::DocumentFileIdentity, portfolio);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(masks, (QList<int> {TextTagType::Units, TextTagType::DocumentFileIdentity}));
+
+    // Moving the document's file is such a change.
+    changes = 0;
+    document.setFileURL(QStringLiteral("/plans/Cottage.tavlo"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(shape->displayText().text(), QStringLiteral("Cottage.tavlo"));
 }
 
 } // namespace

@@ -305,6 +305,24 @@ QColor TavloView::canvasColor() const
     return graphModel() ? QColor(Qt::white) : QColor();
 }
 
+bool TavloView::areMagnetsVisible() const
+{
+    const VTModel *model = graphModel();
+    return model && model->portfolio() && model->portfolio()->magnetsVisible();
+}
+
+bool TavloView::areLinksVisible() const
+{
+    const VTModel *model = graphModel();
+    return model && model->portfolio() && model->portfolio()->linksVisible();
+}
+
+bool TavloView::areNotesVisible() const
+{
+    const VTModel *model = graphModel();
+    return model && model->portfolio() && model->portfolio()->notesVisible();
+}
+
 bool TavloView::clickThroughUnfilled()
 {
     return VFPreference::preferenceForKey(DrawingViewPreferences::VTClickThroughUnfilledPreferenceKey)->boolValue();
@@ -638,6 +656,9 @@ QImage TavloView::dragImageWithGraphics(const GraphicList &graphics, double scal
 
 bool TavloView::dragGraphics(const GraphicList &graphics, const QPoint &hotSpot, bool replaceBookmark)
 {
+    if (!m_pressTime.isValid() || m_pressTime.elapsed() > DragStartWindowMilliseconds)
+        return false;
+    m_pressTime.invalidate(); // one gesture, one drag
     const GraphicList dragged = graphicsToDrag(graphics);
     if (dragged.empty())
         return false;
@@ -651,8 +672,18 @@ bool TavloView::dragGraphics(const GraphicList &graphics, const QPoint &hotSpot,
     }
     m_draggingGraphics = dragged;
     const Qt::DropAction action = drag->exec(Qt::CopyAction);
+    NotificationCenter::defaultCenter().post(FlagsChangedNotification);
     m_draggingGraphics.clear();
     return action != Qt::IgnoreAction;
+}
+
+bool TavloView::event(QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        m_pressTime.start();
+    else if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        m_pressTime.invalidate();
+    return VTAbstractDrawingView::event(event);
 }
 
 // Events -----------------------------------------------------------------------------------------------
@@ -675,14 +706,21 @@ void TavloView::drawCanvas(QPainter &painter, const QRectF &documentRect)
     const QColor background = canvasColor();
     if (background.isValid())
         painter.fillRect(documentRect, background);
+    VTDrawingViewProperties settings = drawingProperties();
+    settings.drawingRect = documentRect;
+    settings.model = model;
+    // The canvas's background graphic, as exports and prints draw it (unless it is one of the
+    // canvas's graphics, which draw anyway).
+    if (const GraphicPtr backdrop = model->canvasBackgroundGraphic(); backdrop && !backdrop->layer()) {
+        painter.save();
+        backdrop->draw(painter, settings);
+        painter.restore();
+    }
     const auto grid = model->gridInfo();
     const bool gridShown = grid && grid->showsGrid();
     if (gridShown && !grid->gridInFront())
         drawGrid(painter, documentRect);
 
-    VTDrawingViewProperties settings = drawingProperties();
-    settings.drawingRect = documentRect;
-    settings.model = model;
     const std::vector<VTLayerPtr> layers = model->combinedLayers();
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         const VTLayer &layer = **it;

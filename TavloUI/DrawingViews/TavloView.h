@@ -15,6 +15,7 @@
 
 #include <Vanta/NotificationToken.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QStringList>
 
 #include <memory>
@@ -68,6 +69,10 @@ public:
     bool shouldDrawSelectionHighlights() const override { return true; }
     bool graphicHasSelectionHighlight(const Graphic &graphic) const override;
     bool shouldDrawMagnets() const { return true; }
+    /// The document's view flags (of the shown canvas's portfolio); false without a canvas.
+    bool areMagnetsVisible() const;
+    bool areLinksVisible() const override;
+    bool areNotesVisible() const;
     static bool clickThroughUnfilled();
 
     // Selection --------------------------------------------------------------------------------
@@ -115,8 +120,14 @@ public:
     QMimeData *dragData(const GraphicList &graphics, bool replaceBookmark) const;
     /// The rendering of the graphics at `scale` view units per point, at half opacity.
     static QImage dragImageWithGraphics(const GraphicList &graphics, double scale, const VTModel *model);
+    /// A drag starts only when the mouse moves within this time after the button went down.
+    static constexpr int DragStartWindowMilliseconds = 1000;
+    /// Posted (no sender) when a drag out of a view ended: displays that depend on the modifier
+    /// keys look at them again.
+    static inline const QString FlagsChangedNotification = QStringLiteral("VAFlagsChangedNotification");
     /// Drags the graphics out of the view (copy only); answers whether anything was dropped.
-    /// Call it from a press-and-move gesture; it returns when the drag ends.
+    /// Call it from a press-and-move gesture; it returns when the drag ends. No drag starts
+    /// once the button is up, or later than DragStartWindowMilliseconds after it went down.
     bool dragGraphics(const GraphicList &graphics, const QPoint &hotSpot, bool replaceBookmark = false);
     /// The graphics of the drag under way, or empty.
     const GraphicList &draggingGraphics() const { return m_draggingGraphics; }
@@ -142,6 +153,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -183,4 +195,5 @@ private:
     QRectF m_lastRubberband;
     std::unique_ptr<RubberBandTracker> m_tracker;
     GraphicList m_draggingGraphics;
+    QElapsedTimer m_pressTime; // since the left button went down; invalid while it is up
 };

@@ -229,11 +229,26 @@ void PaletteOutlineRowTextView::configure()
     setToolTip(tooltipText(text()));
 }
 
-void PaletteOutlineRowTextView::focusOutEvent(QFocusEvent *event)
+void PaletteOutlineRowTextView::markEnded()
 {
     // Every end of editing writes the name, changed or not.
     if (!isEdited() && textBinding().isValid())
         replaceEditedText(text());
+}
+
+bool PaletteOutlineRowTextView::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            markEnded();
+    }
+    return PaletteTextField::event(event);
+}
+
+void PaletteOutlineRowTextView::focusOutEvent(QFocusEvent *event)
+{
+    markEnded();
     PaletteTextField::focusOutEvent(event);
     configure();
 }

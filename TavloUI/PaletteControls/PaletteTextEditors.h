@@ -94,11 +94,13 @@ public:
     static QString tooltipText(const QString &name);
 
 protected:
+    bool event(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    void markEnded();
     void configure();
     bool m_rowIsSelected;
 };

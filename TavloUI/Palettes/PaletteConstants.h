@@ -100,3 +100,8 @@ private:
     NotificationToken m_controlSizeToken;
     NotificationToken m_imageSizeToken;
 };
+
+/// Shared lengths of the palette chrome.
+inline constexpr double paletteStripHeight = 32;
+inline constexpr double palettePadding = 4;
+inline constexpr double paletteGroupMinHeightExtra = 10;

@@ -32,7 +32,9 @@
 
 class PaletteModel;
 class TavloViewModelInterface;
+class QWidget;
 class VFPreference;
+struct PaletteEnvironment;
 
 /// Where the user wants the tool palette.
 enum class PaletteToolSetting { sidebar, canvas, floating };
@@ -124,6 +126,10 @@ public:
     /// The kind the chrome highlights, and the kind whose popover is requested; none for none.
     Property<PaletteType> highlightedPalette{PaletteType::none};
     Property<PaletteType> popoverPalette{PaletteType::none};
+
+    /// The view the window shows above the canvas rulers: the ruler bar's palettes, or an empty
+    /// view of zero size without a ruler bar. The caller owns, sizes and installs it.
+    QWidget *rulerAccessoryHostingView(TavloViewModelInterface *viewModel, const PaletteEnvironment &environment);
 
     /// Sets the canvas tool palette's on-canvas flag, saves, tells the delegate.
     void updateCanvasToolSetting(bool onCanvas);

@@ -13,6 +13,17 @@ void PaletteRecordView::watch(const PaletteObservable &record)
     m_tokens.push_back(record.observe([this] { scheduleRebuild(); }));
 }
 
+void PaletteRecordView::watch(const PaletteObservable &record, std::function<int()> value)
+{
+    m_tokens.push_back(record.observe([this, value, last = value()]() mutable {
+        const int now = value();
+        if (now == last)
+            return;
+        last = now;
+        scheduleRebuild();
+    }));
+}
+
 void PaletteRecordView::scheduleRebuild()
 {
     if (m_rebuildScheduled)

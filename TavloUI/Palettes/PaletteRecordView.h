@@ -13,6 +13,7 @@
 
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <vector>
 
 class TAVLOUI_EXPORT PaletteRecordView : public QWidget
@@ -30,6 +31,9 @@ protected:
     virtual void build() = 0;
     /// Rebuilds after a change of `record`.
     void watch(const PaletteObservable &record);
+    /// Rebuilds after a change of `record` that changes what `value` answers (read now and
+    /// after each change).
+    void watch(const PaletteObservable &record, std::function<int()> value);
     void scheduleRebuild();
 
 private:

@@ -126,7 +126,7 @@ void PaletteSidebar::build()
     if (env.group)
         watch(*env.group);
     if (model) {
-        watch(*model);
+        watch(*model, [model] { return int(model->viewRestorationFinished()); });
         // The saved compact state is applied on each change of the restoration flag.
         if (model->viewRestorationFinished() != m_lastRestorationFinished) {
             m_lastRestorationFinished = model->viewRestorationFinished();

@@ -50,7 +50,7 @@ void PaletteSidebarContainer::build()
     }
     PaletteModel *model = environment().paletteModel;
     if (model)
-        watch(*model);
+        watch(*model, [model] { return int(model->autoCollapsePalettes()); });
     m_form = formFor(*m_container, model ? model->autoCollapsePalettes() : true);
     const PaletteGroupList groups = m_container->visiblePaletteGroups();
 

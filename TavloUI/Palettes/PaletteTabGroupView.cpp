@@ -110,9 +110,16 @@ void PaletteTabGroupView::build()
                 env.paletteModel->setGroupSelectedPaletteType(selectedTypes);
             }
         };
-        tab->onDoubleClick = [group, container] {
+        tab->onDoubleClick = [group, container, env] {
             group->setCollapsed(!group->collapsed());
             container->groupCollapseChanged(*group);
+            if (env.paletteModel) {
+                QList<QUuid> collapsed = env.paletteModel->groupsCollapsed();
+                collapsed.removeAll(group->id());
+                if (group->collapsed())
+                    collapsed.append(group->id());
+                env.paletteModel->setGroupsCollapsed(collapsed);
+            }
         };
         tab->onDrag = [tab, group, container, palette, env] {
             const auto data = encodedPaletteDragData(container->id(), group->id(), {palette});

@@ -17,6 +17,9 @@
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/FileFormat/StyleCoding.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Scale/VTScale.h>
@@ -27,6 +30,8 @@
 #include <QtCore/QDebug>
 #include <QtCore/QMimeData>
 #include <QtGui/QImageReader>
+
+#include <poppler/qt6/poppler-qt6.h>
 
 #include <cmath>
 #include <map>
@@ -44,9 +49,36 @@ struct ScaleAdjustment
     void apply(Graphic &graphic) const
     {
         const QRectF b = graphic.bounds();
-        graphic.setBounds(QRectF((b.x() - sourceOrigin.x()) * factor + destinationOrigin.x(),
-                                 (b.y() - sourceOrigin.y()) * factor + destinationOrigin.y(), b.width() * factor,
-                                 b.height() * factor));
+        // A conversion of what was read, not an edit: nothing to undo.
+        VFWithoutUndo(graphic.undoManager(), [&] {
+            graphic.setBounds(QRectF((b.x() - sourceOrigin.x()) * factor + destinationOrigin.x(),
+                                     (b.y() - sourceOrigin.y()) * factor + destinationOrigin.y(), b.width() * factor,
+                                     b.height() * factor));
+            scaleTextAndStroke(graphic);
+        });
+    }
+
+    /// Line widths and type sizes grow with the graphic, members of groups alike.
+    void scaleTextAndStroke(Graphic &graphic) const
+    {
+        if (const auto *group = dynamic_cast<const Group *>(&graphic)) {
+            for (const GraphicPtr &member : group->graphics())
+                if (member)
+                    scaleTextAndStroke(*member);
+            return;
+        }
+        if (const auto stroke = graphic.strokeStyle())
+            graphic.setStrokeStyle(stroke->styleWithLineWidth(stroke->lineWidth() * factor));
+        auto *solid = dynamic_cast<SolidGraphic *>(&graphic);
+        if (!solid || solid->textContents().isEmpty())
+            return;
+        AttributedString text = solid->textContents();
+        for (const CharacterRun &run : QList<CharacterRun>(text.characterRuns())) {
+            CharacterAttributes attributes = run.value;
+            attributes.fontSize *= factor;
+            text.setCharacterAttributes(run.start, run.length, attributes);
+        }
+        solid->setTextContents(text);
     }
 };
 
@@ -206,7 +238,26 @@ QImage PasteboardHelper::newImageFromPasteboard(const QMimeData &data)
         if (!image.isNull())
             return image;
     }
-    return {};
+    return imageFromPDF(data.data(PasteboardTypes::PDF));
+}
+
+QImage PasteboardHelper::imageFromPDF(const QByteArray &pdf)
+{
+    if (pdf.isEmpty() || pdf.size() > MaximumDataSize)
+        return {};
+    std::unique_ptr<Poppler::Document> document(Poppler::Document::loadFromData(pdf));
+    if (!document || document->isLocked() || document->numPages() < 1)
+        return {};
+    std::unique_ptr<Poppler::Page> page(document->page(0));
+    if (!page)
+        return {};
+    // The first page at its own size; pages that would give more than 256 megapixels are refused.
+    const QSizeF size = page->pageSizeF();
+    if (!(size.width() > 0 && size.height() > 0) || size.width() * size.height() > double(qint64(1) << 28))
+        return {};
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    return page->renderToImage(72.0, 72.0);
 }
 
 GraphicList PasteboardHelper::pasteboardGraphics(const QMimeData &data, const VTModel *destination, Error *error)

@@ -117,9 +117,12 @@ public:
     void loadGuides(const std::vector<std::shared_ptr<VTManualGuide>> &guides, QMimeData &data) const;
 
     // Reading graphics ---------------------------------------------------------------------------
-    /// A picture on the clipboard (any image format Qt reads, else PDF's first page when
-    /// rendering PDF is available); a null image when there is none.
+    /// A picture on the clipboard (any image format Qt reads, else the first page of PDF data);
+    /// a null image when there is none.
     static QImage newImageFromPasteboard(const QMimeData &data);
+    /// The first page of PDF data at 72 pixels per inch; a null image for data that is no
+    /// readable PDF or whose page is absurdly large.
+    static QImage imageFromPDF(const QByteArray &pdf);
     /// New free-standing graphics for `destination` (in the reverse order of the list), scaled to
     /// it; empty with `error` set when the clipboard holds no readable graphics.
     GraphicList pasteboardGraphics(const QMimeData &data, const VTModel *destination, Error *error = nullptr);

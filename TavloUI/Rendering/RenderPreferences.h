@@ -7,7 +7,13 @@
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <QtCore/QRectF>
+#include <QtCore/QString>
 #include <QtCore/QVariant>
+
+#include <memory>
+#include <optional>
+
+class VTModel;
 
 class QSettings;
 
@@ -28,11 +34,16 @@ struct TAVLOUI_EXPORT RenderPreferences
     static RenderPreferences fromValues(const QVariant &jpegCompression, const QVariant &epsPreview);
 };
 
-/// What a graphic-image export needs besides the graphics: a clipping area and shape, and a scale.
+/// One output file of an export: a clipping area and shape and a scale for the renderer,
+/// and the file's name, canvas and graphics for the export that plans it.
 struct ExportImageSpecifier
 {
     /// The zero rectangle leaves the renderer's bounds as they are.
     QRectF clippingBounds;
     GraphicPtr clippingGraphic;
     float scale = 1.0f;
+    QString filename;
+    std::shared_ptr<VTModel> model;
+    /// None: what the canvas exports by itself.
+    std::optional<GraphicList> graphics;
 };

@@ -29,7 +29,7 @@ bool containsOrIsWithin(const Graphic *changed, const Graphic *graphic)
 Graphic *graphicInUserInfo(const Notification &notification)
 {
     const QVariant value = notification.userInfo.value(QString::fromLatin1(ModelNotifications::GraphicKey));
-    if (value.canConvert<Graphic *>() && value.metaType() == QMetaType::fromType<Graphic *>())
+    if (value.metaType() == QMetaType::fromType<Graphic *>())
         return value.value<Graphic *>();
     if (value.metaType() == QMetaType::fromType<GraphicPtr>())
         return value.value<GraphicPtr>().get();

@@ -10,6 +10,7 @@
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/VFDispatch.h>
 #include <Vanta/VFPreference.h>
 #include <Vanta/VFScheduler.h>
 
@@ -66,6 +67,16 @@ TavloViewModel::TavloViewModel(NotificationCenter *center, VFScheduler *schedule
         m_center->addObserver(ToolPreferencesDidChange, nullptr, [this](const Notification &n) { toolsChanged(n); }));
     m_processTokens.push_back(m_center->addObserver(QString::fromLatin1(ModelNotifications::ToolGraphicDidChangeNotification),
                                                     nullptr, [this](const Notification &n) { toolPrototypeChanged(n); }));
+}
+
+std::shared_ptr<TavloViewModel> TavloViewModel::make(NotificationCenter *center, VFScheduler *scheduler)
+{
+    return std::shared_ptr<TavloViewModel>(new TavloViewModel(center, scheduler), [](TavloViewModel *viewModel) {
+        if (VFIsMainThread())
+            delete viewModel;
+        else
+            VFMainThreadPerformBlockAsynchronously([viewModel] { delete viewModel; });
+    });
 }
 
 void TavloViewModel::createInspectorViewModels()

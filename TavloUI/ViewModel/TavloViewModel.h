@@ -109,6 +109,9 @@ public:
     /// `center` null: the default centre; `scheduler` null: the main run loop.
     explicit TavloViewModel(NotificationCenter *center = nullptr, VFScheduler *scheduler = nullptr);
     ~TavloViewModel() override;
+    /// A shared view model whose teardown runs on the main thread, wherever the last reference
+    /// to it is dropped.
+    static std::shared_ptr<TavloViewModel> make(NotificationCenter *center = nullptr, VFScheduler *scheduler = nullptr);
     TavloViewModel(const TavloViewModel &) = delete;
     TavloViewModel &operator=(const TavloViewModel &) = delete;
 

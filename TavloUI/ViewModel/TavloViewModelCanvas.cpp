@@ -28,7 +28,7 @@ bool contains(const std::vector<VTModelPtr> &models, const VTModel *model)
 
 VTModelPtr sharedModel(VTModel *model)
 {
-    return model ? model->shared_from_this() : nullptr;
+    return model ? model->weak_from_this().lock() : nullptr;
 }
 
 } // namespace

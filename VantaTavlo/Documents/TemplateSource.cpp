@@ -2,10 +2,18 @@
 
 #include "ResourceFolders.h"
 
+#include <TavloShapes/Import/VTImportTemplates.h>
+
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
+#include <QtCore/QUrl>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -31,7 +39,59 @@ QString findTemplate(const QString &name, bool includeUserFolder)
     return {};
 }
 
+/// Every template file under the template folders with its title, the user's folder first.
+QList<QPair<QString, QString>> importTemplates()
+{
+    QList<QPair<QString, QString>> found;
+    QStringList folders {ResourceFolders::templatesURL()};
+    folders << ResourceFolders::installedFolders(ResourceFolders::ApplicationTemplatesName);
+    QSet<QString> titles;
+    for (const QString &folder : std::as_const(folders)) {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            continue;
+        const QDir root(folder);
+        QDirIterator it(folder, {QStringLiteral("*.ttemplate")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = root.relativeFilePath(path);
+            const QString title = relative.left(relative.size() - qsizetype(std::char_traits<char>::length(".ttemplate")));
+            if (!titles.contains(title)) {
+                titles.insert(title);
+                found.append({title, path});
+            }
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return found;
+}
+
 } // namespace
+
+QStringList TemplateSource::importTemplateTitles()
+{
+    QStringList titles;
+    for (const auto &[title, path] : importTemplates())
+        titles << title;
+    return titles;
+}
+
+QString TemplateSource::importTemplateNamed(const QString &title)
+{
+    for (const auto &[known, path] : importTemplates()) {
+        if (known == title)
+            return path;
+    }
+    return {};
+}
+
+void TemplateSource::installImportTemplates()
+{
+    VTImportTemplates::setSource({&TemplateSource::importTemplateTitles, [](const QString &title) {
+                                      const QString path = importTemplateNamed(title);
+                                      return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+                                  }});
+}
 
 bool TemplateSource::useDocumentTemplate()
 {

@@ -21,4 +21,13 @@ public:
     static QString defaultDocumentTemplateURL();
     /// The built-in template named by the preference's default value, when reachable.
     static QString builtInDefaultTemplate();
+
+    /// The templates import filters offer, by title: each template file of the user's and the
+    /// installed template folders, titled by its path there without the extension ("UX and
+    /// UI/Blank"); the user's first where a title is in both.
+    static QStringList importTemplateTitles();
+    /// The file of the import template titled `title`, or empty.
+    static QString importTemplateNamed(const QString &title);
+    /// Makes these the templates import filters find (VTImportTemplates).
+    static void installImportTemplates();
 };

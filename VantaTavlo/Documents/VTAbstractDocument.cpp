@@ -1,5 +1,7 @@
 #include "VTAbstractDocument.h"
 
+#include "Export/ExportHelper.h"
+
 #include "DocumentTypeNames.h"
 #include "ImportFilterRegistry.h"
 
@@ -179,59 +181,7 @@ bool VTAbstractDocument::exportCopy(const QString &path, const QString &type, co
 {
     if (exportWriter())
         return exportWriter()(*this, path, type, settings, error);
-    // Without an export driver: the one file of the type's export data.
-    const std::optional<ExportType> exportType = ExportTypeFromTypeIdentifier(type);
-    if (!exportType || *exportType == ExportType::Native)
-        return setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed,
-                                     tr("Failure when trying to produce data of type %1").arg(type),
-                                     tr("This kind of file cannot be exported yet.")));
-    const std::vector<VTModelPtr> canvases = portfolio() ? portfolio()->models() : std::vector<VTModelPtr>();
-    if (settings.exportAreaType == VTExportAreaType::EntireDocument && canvases.size() > 1
-        && !documentTypeSupportsMultipleModels(type))
-        return exportCanvasFolder(path, *exportType, settings, error);
-    const std::optional<QByteArray> data = dataOfType(qint64(*exportType), 1.0, settings, error);
-    return data && VFWriteFileAtomically(path, *data, error);
-}
-
-bool VTAbstractDocument::exportCanvasFolder(const QString &path, ExportType type, const VTExportSettings &settings,
-                                            Error *error)
-{
-    // One file per canvas, named by its title; the folder appears complete or not at all.
-    VTExportSettings oneCanvas = settings;
-    oneCanvas.exportAreaType = VTExportAreaType::CurrentCanvas;
-    const QString extension = ExportTypes::preferredFileExtension(type).value_or(QString());
-    const std::vector<VTModelPtr> canvases = portfolio()->models();
-    return VFReplaceItemAtomically(
-        path,
-        [&](const QString &folder, Error *problem) {
-            if (!QDir().mkpath(folder))
-                return setError(problem, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
-                                               tr("The folder \"%1\" cannot be made.").arg(QFileInfo(path).fileName())));
-            QSet<QString> used;
-            bool written = true;
-            for (const VTModelPtr &canvas : canvases) {
-                setSavingModel(canvas);
-                const std::optional<QByteArray> data = dataOfType(qint64(type), 1.0, oneCanvas, problem);
-                if (!data) {
-                    written = false;
-                    break;
-                }
-                // A title is no path, and twins get a number.
-                const QString base = plainFileName(canvas->sheetTitle(), tr("Canvas"));
-                QString name = base;
-                for (int n = 2; used.contains(name.toLower()); ++n)
-                    name = QStringLiteral("%1 (%2)").arg(base).arg(n);
-                used.insert(name.toLower());
-                const QString file = extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
-                if (!VFWriteFileAtomically(QDir(folder).filePath(file), *data, problem)) {
-                    written = false;
-                    break;
-                }
-            }
-            setSavingModel(nullptr);
-            return written;
-        },
-        error);
+    return ExportHelper::exportCopy(*this, path, type, settings, error);
 }
 
 bool VTAbstractDocument::documentTypeSupportsMultipleModels(const QString &type)

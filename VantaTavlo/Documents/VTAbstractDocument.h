@@ -37,8 +37,8 @@ public:
     /// Posted with the document as sender after a successful revert.
     static inline const QString DocumentRevertedNotification = QStringLiteral("DocumentReverted");
 
-    /// Writes a non-native type (an export) of a document to a path. The export subsystem
-    /// installs it; without one, exports fail with an error.
+    /// Writes a non-native type (an export) of a document to a path, in place of the export
+    /// driver (tests install one).
     /// `settings` are the document's export settings, or those of a scripted save.
     using ExportWriter = std::function<bool(VTAbstractDocument &document, const QString &path,
                                             const QString &typeIdentifier, const VTExportSettings &settings,
@@ -196,11 +196,9 @@ protected:
 
 private:
     bool checkTypeForTarget(const QString &path, const QString &type, Error *error) const;
-    /// Writes a copy in a foreign type through the export writer (or, without one, the type's
-    /// export data as one file).
+    /// Writes a copy in a foreign type through the export writer (or, without one, the export driver).
     bool exportCopy(const QString &path, const QString &type, const VTExportSettings &settings, Error *error);
     std::optional<QByteArray> dataOfType(qint64 type, double scale, const VTExportSettings &settings, Error *error);
-    bool exportCanvasFolder(const QString &path, ExportType type, const VTExportSettings &settings, Error *error);
     bool writeNativeCopy(const QString &path, const QString &type, Error *error);
     void delayedPrintDocument();
     void delayedSaveDocumentTo();

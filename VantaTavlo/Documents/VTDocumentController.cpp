@@ -74,6 +74,8 @@ VTDocumentController::VTDocumentController(QObject *parent) : QObject(parent)
 {
     // Import filters that make a new document make a drawing document.
     VTImportFilter::setDocumentFactory([](Error *) { return std::make_shared<VTTavloDocument>(); });
+    // Import filters offer the user's and the installed templates.
+    TemplateSource::installImportTemplates();
     m_autosaveTimer.setInterval(AutosaveInterval * 1000);
     connect(&m_autosaveTimer, &QTimer::timeout, this, &VTDocumentController::autosaveAllDocuments);
 }

@@ -20,11 +20,14 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QDesktopServices>
+#include <QtWidgets/QApplication>
 
 namespace {
 
@@ -81,6 +84,92 @@ bool TavloAppDelegate::sendCrashReport(const QString &reportPath)
     return m_hooks.openExternalURL ? m_hooks.openExternalURL(mail) : QDesktopServices::openUrl(mail);
 }
 
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
+
+namespace {
+
+/// The installed help document `fileName`, or empty.
+QString installedDocument(const QString &fileName)
+{
+    for (const QString &root : ResourceFolders::installedRoots()) {
+        const QString path = QDir(root).filePath(QStringLiteral("Documents/") + fileName);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+QString TavloAppDelegate::messageOfTheDay()
+{
+    QFile file(installedDocument(QStringLiteral("MessageOfTheDay.html")));
+    if (file.fileName().isEmpty() || file.size() > 64 * 1024 || !file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void TavloAppDelegate::showMessageOfTheDay()
+{
+    const QString message = messageOfTheDay();
+    if (message.isEmpty())
+        return;
+    VFPreference::preferenceForKey(MessageOfTheDayShownKey)
+        ->setObjectValue(QString::fromLatin1(QCryptographicHash::hash(message.toUtf8(), QCryptographicHash::Sha1).toHex()));
+    if (m_hooks.showMessageOfTheDay)
+        m_hooks.showMessageOfTheDay(message);
+}
+
+bool TavloAppDelegate::checkMessageOfTheDay()
+{
+    const QString message = messageOfTheDay();
+    if (message.isEmpty())
+        return false;
+    const QString checksum =
+        QString::fromLatin1(QCryptographicHash::hash(message.toUtf8(), QCryptographicHash::Sha1).toHex());
+    if (VFPreference::preferenceForKey(MessageOfTheDayShownKey)->stringValue() == checksum)
+        return false;
+    showMessageOfTheDay();
+    return true;
+}
+
+void TavloAppDelegate::openTutorialDocument()
+{
+    if (QApplication::activeModalWidget())
+        return;
+    const QString path = installedDocument(QStringLiteral("Tutorial.tavlo"));
+    Error error;
+    if (path.isEmpty() || !m_documents.openDocument(path, true, &error))
+        qCWarning(lcShell).noquote() << QStringLiteral("Warning: trouble opening tutorial document at %1: %2")
+                                            .arg(path, error.toString());
+}
+
+std::shared_ptr<VTAbstractDocument> TavloAppDelegate::openResourceDocumentWithName(const QString &name)
+{
+    const QString fileName = name + QStringLiteral(".tavlo");
+    const QString path = QDir(ResourceFolders::userRoot()).filePath(fileName);
+    if (!QFileInfo::exists(path)) {
+        const QString installed = installedDocument(fileName);
+        if (!installed.isEmpty()) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile::copy(installed, path); // a failed copy shows up as a failed open
+        }
+    }
+    Error error;
+    auto document = m_documents.openDocument(path, true, &error);
+    if (!document) {
+        qCWarning(lcShell).noquote() << QStringLiteral("Could not show the document %1: %2").arg(path, error.toString());
+        return nullptr;
+    }
+    document->setReadOnly(true);
+    return document;
+}
+
+void TavloAppDelegate::showKeyboardShortcuts()
+{
+    openResourceDocumentWithName(QStringLiteral("Keyboard Shortcuts"));
+}
+
 void TavloAppDelegate::registerCommands()
 {
     VTDocumentController *documents = &m_documents;
@@ -92,6 +181,8 @@ void TavloAppDelegate::registerCommands()
     };
 
     m_commands.addCommand(CommandIds::NewDocument, [this](const QVariant &) { newDocument(); });
+    m_commands.addCommand(CommandIds::ShowTutorial, [this](const QVariant &) { openTutorialDocument(); });
+    m_commands.addCommand(CommandIds::ShowKeyboardShortcuts, [this](const QVariant &) { showKeyboardShortcuts(); });
     m_commands.addCommand(CommandIds::NewFromTemplatePicker, [this](const QVariant &) {
         showResourceBrowserWithCompletionHandler({});
     });

@@ -42,6 +42,8 @@ inline const QString About = QStringLiteral("app.about");
 inline const QString ShowPreferences = QStringLiteral("app.preferences");
 inline const QString Quit = QStringLiteral("app.quit");
 inline const QString SendFeedback = QStringLiteral("app.sendFeedback");
+inline const QString ShowTutorial = QStringLiteral("help.tutorial");
+inline const QString ShowKeyboardShortcuts = QStringLiteral("help.keyboardShortcuts");
 
 // Text and font commands on the front window's selected graphics.
 inline const QString CopyFont = QStringLiteral("format.copyFont");
@@ -66,6 +68,8 @@ inline const QString UseStandardKerning = QStringLiteral("format.useStandardKern
 inline const QString ChangeFont = QStringLiteral("format.changeFont");
 /// The argument is the QColor the colour panel chose.
 inline const QString ChangeFontColor = QStringLiteral("format.changeFontColor");
+/// The argument is the tag an Insert menu item carries; the canvas's text editor answers it.
+inline const QString InsertTextTag = QStringLiteral("text.insertTag");
 inline const QString ShowFontPanel = QStringLiteral("format.showFontPanel");
 inline const QString ShowColorPanel = QStringLiteral("format.showColorPanel");
 

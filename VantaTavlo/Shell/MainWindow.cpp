@@ -2,6 +2,7 @@
 
 #include "CommandIds.h"
 #include "CommandRouter.h"
+#include "InsertMenu.h"
 
 #include "Documents/VTDocumentController.h"
 
@@ -71,6 +72,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                                {CommandIds::PasteMagnets, tr("Paste Magnets")},
                                                {CommandIds::DeleteMagnets, tr("Delete Magnets")},
                                                {CommandIds::ShowPreferences, tr("Preferences...")}});
+    QMenu *insert = edit->addMenu(tr("Insert"));
+    InsertMenu::fill(insert, InsertMenu::textTags(), m_router);
     addCommandSubmenu(edit, tr("Spelling and Grammar"),
                       {{CommandIds::ToggleContinuousSpellChecking, tr("Check Spelling While Typing")},
                        {CommandIds::ToggleGrammarChecking, tr("Check Grammar With Spelling")}});
@@ -107,6 +110,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
     m_router.attachMenu(statusBar);
     addCommandMenu(tr("&Window"), {{CommandIds::NewEditorWindow, tr("New Window")}});
     addCommandMenu(tr("&Help"), {{CommandIds::About, tr("About VantaTavlo")},
+                                 {CommandIds::ShowTutorial, tr("VantaTavlo Tutorial")},
+                                 {CommandIds::ShowKeyboardShortcuts, tr("Keyboard Shortcuts")},
                                  {CommandIds::SendFeedback, tr("Send Feedback\u2026")}});
 
     auto *placeholder = new QLabel(tr("Open or create a document to start drawing."), this);

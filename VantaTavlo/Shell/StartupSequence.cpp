@@ -16,7 +16,7 @@
 #include "Window/DocumentWindows.h"
 #include "Window/TavloWindowController.h"
 #include "Window/VTWindow.h"
-#include "Window/WindowViewModel.h"
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTSelection.h>
 
@@ -89,8 +89,17 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
                                                          .arg(link.toDisplayString()));
     };
     delegate.hooks().showAboutPanel = [] {
-        QMessageBox::about(nullptr, QObject::tr("About VantaTavlo"),
-                           QObject::tr("VantaTavlo %1\nDiagrams for Linux.").arg(QStringLiteral(VT_APP_VERSION)));
+        QMessageBox box(QMessageBox::Information, QObject::tr("About VantaTavlo"), TavloAppDelegate::aboutPanelText());
+        box.setTextFormat(Qt::RichText);
+        box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+        box.exec();
+    };
+    delegate.hooks().showMessageOfTheDay = [](const QString &message) {
+        auto *box = new QMessageBox(QMessageBox::NoIcon, QObject::tr("VantaTavlo"), message, QMessageBox::Ok);
+        box->setTextFormat(Qt::RichText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal); // a greeting, not a question
+        box->show();
     };
     delegate.hooks().showOpenPanel = [&delegate] {
         auto *dialog = new QFileDialog(nullptr, QObject::tr("Open"));
@@ -272,6 +281,9 @@ int run(int argc, char **argv)
         delegate.openArguments(options.arguments);
     else
         handleRequest(delegate, options);
+    // A launch that opens documents never shows the message of the day.
+    if (!options.quitAfterLaunch && options.arguments.isEmpty())
+        QTimer::singleShot(0, &delegate, [&delegate] { delegate.checkMessageOfTheDay(); });
     windows.setBareWindow(&window);
 
     if (options.quitAfterLaunch)

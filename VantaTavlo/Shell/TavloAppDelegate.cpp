@@ -37,6 +37,8 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
@@ -251,9 +253,33 @@ bool TavloAppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
     // The desktop's colours or theme changed: whatever draws with appearance-dependent colours
     // hears of it once per change.
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {
         NotificationCenter::defaultCenter().post(AppearanceDidChangeNotification);
+        systemColorsChanged();
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void TavloAppDelegate::systemColorsChanged()
+{
+    // Every window draws again, the last one first: canvases paint with the system's colours.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (!(*it)->isVisible())
+            continue;
+        (*it)->update();
+        for (QWidget *child : (*it)->findChildren<QWidget *>())
+            child->update();
+    }
+}
+
+QString TavloAppDelegate::aboutPanelText()
+{
+    const QString credit = QStringLiteral("<a href=\"%1\">ShortcutRecorder</a>")
+                               .arg(VFPreference::preferenceForKey(KeyRecorderCreditURLKey, QStringLiteral("https://github.com/Kentzo/ShortcutRecorder"))->stringValue().toHtmlEscaped());
+    return QStringLiteral("<p><b>VantaTavlo %1</b></p><p>%2</p><p>%3</p>")
+        .arg(QCoreApplication::applicationVersion().toHtmlEscaped(), tr("Diagrams for Linux.").toHtmlEscaped(),
+             tr("Thanks to %1.").arg(credit));
 }
 
 void TavloAppDelegate::applicationWillTerminate()

@@ -34,6 +34,7 @@ class ConnectedFoldersWindow;
 class Error;
 class NotesToolTips;
 class ToolTipCanvas;
+class VTAbstractDocument;
 class VTDocumentController;
 class VTStylesDocument;
 class VTTavloDocument;
@@ -62,6 +63,8 @@ public:
     static inline const QString ShapeLibraryExtension = QStringLiteral("tavloshapes");
     static inline const QString PresentationPreferencesIdentifier =
         QStringLiteral("com.vantaworks.VantaTavlo.VTPresentationPreferences.Basic");
+    /// The page of the key-recorder project the about panel thanks (a setting).
+    static inline const QString KeyRecorderCreditURLKey = QStringLiteral("KeyRecorderCreditURL");
     /// Posted (no object) when the desktop's colours or theme change.
     static inline const QString AppearanceDidChangeNotification = QStringLiteral("VTAppearanceDidChangeNotification");
 
@@ -92,6 +95,8 @@ public:
         std::function<void()> windowsWillTerminate;
         /// Hands a URL (a mail to write) to the desktop; by default QDesktopServices.
         std::function<bool(const QUrl &url)> openExternalURL;
+        /// Shows the message of the day (rich text).
+        std::function<void(const QString &message)> showMessageOfTheDay;
     };
 
     /// The clipboard format of copied magnets: the text form of {"magnets": ("{x, y}", ...)}.
@@ -127,6 +132,10 @@ public:
     /// Tool tips on, and every document looks for changes of its file.
     void applicationWillBecomeActive();
     void applicationWillResignActive();
+    /// The desktop's colours changed: every shown window draws again.
+    void systemColorsChanged();
+    /// The about panel's text (rich text): version, tag line and the thanks.
+    static QString aboutPanelText();
     /// Follows the application's activation from now on.
     void observeActivation();
     void setOpenPanelInProgress(bool inProgress) { m_openPanelInProgress = inProgress; }
@@ -164,6 +173,27 @@ public:
     static inline const QString FeedbackAddress = QStringLiteral("feedback@vantaworks.com");
     /// Starts a feedback mail in the user's mail program.
     void sendFeedback();
+
+    // Message of the day ----------------------------------------------------------------------------
+    /// The user default holding a checksum of the message last shown.
+    static inline const QString MessageOfTheDayShownKey = QStringLiteral("MessageOfTheDayShown");
+    /// The installed "MessageOfTheDay.html", empty when there is none.
+    static QString messageOfTheDay();
+    /// Shows the message of the day (when there is one) and remembers it as shown.
+    void showMessageOfTheDay();
+    /// A plain launch (no documents opened): shows the message when it is new to the user.
+    /// Answers whether it was shown.
+    bool checkMessageOfTheDay();
+
+    // Help documents ------------------------------------------------------------------------------
+    /// Opens the installed "Tutorial.tavlo" (nothing while a modal window is up).
+    void openTutorialDocument();
+    /// Opens the user's copy of the installed "Keyboard Shortcuts.tavlo", read-only (copied
+    /// anew when the user's copy is gone).
+    void showKeyboardShortcuts();
+    /// Opens the user's copy of the installed document `name` (".tavlo"), made from the installed
+    /// one when missing; answers the document, read-only, or null (logged).
+    std::shared_ptr<VTAbstractDocument> openResourceDocumentWithName(const QString &name);
 
     // Status bar -------------------------------------------------------------------------------------
     /// Negates the user default and answers the new value.

@@ -2,7 +2,7 @@
 
 #include "TavloWindowController.h"
 #include "VTWindow.h"
-#include "WindowViewModel.h"
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include "Documents/VTAbstractDocument.h"
 #include "Documents/SaveLocationPanel.h"

@@ -1,13 +1,16 @@
 #include "PaletteSidebars.h"
 
 #include <TavloUI/Palettes/PaletteContainerView.h>
+#include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/Palettes/PaletteRecordView.h>
 #include <TavloUI/Palettes/PaletteWindow.h>
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QSplitter>
 
 // One sidebar: a view per visible column of its place, or the drop area when it has none.
@@ -71,10 +74,17 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
     };
     m_leftPane = makePane(QStringLiteral("leftPaletteSidebarPane"));
     m_rightPane = makePane(QStringLiteral("rightPaletteSidebarPane"));
+    // The canvas sits under the row of the ruler bar's palettes.
     QWidget *canvas = window.takeCentralWidget();
-    m_splitter->addWidget(m_leftPane);
+    m_canvasPane = new QWidget;
+    m_canvasPane->setObjectName(QStringLiteral("canvasPane"));
+    auto *canvasLayout = new QVBoxLayout(m_canvasPane);
+    canvasLayout->setContentsMargins(0, 0, 0, 0);
+    canvasLayout->setSpacing(0);
     if (canvas)
-        m_splitter->addWidget(canvas);
+        canvasLayout->addWidget(canvas, 1);
+    m_splitter->addWidget(m_leftPane);
+    m_splitter->addWidget(m_canvasPane);
     m_splitter->addWidget(m_rightPane);
     showSidebars();
     m_splitter->setStretchFactor(0, 0);
@@ -83,6 +93,65 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
     window.setCentralWidget(m_splitter);
     m_model->setDelegate(this);
     m_model->makeWindows(viewModel);
+    // A window restored from its saved state has taken its view states over by then.
+    QTimer::singleShot(0, this, [this] { m_model->setViewRestorationFinished(true); });
+}
+
+namespace {
+const QString SelectedTypesKey = QStringLiteral("groupSelectedPaletteType");
+const QString CompactStateKey = QStringLiteral("containerCompactState");
+const QString CollapsedKey = QStringLiteral("GroupsCollapsed");
+
+std::optional<QUuid> uuidOf(const QString &text)
+{
+    const QUuid id = QUuid::fromString(text);
+    if (id.isNull())
+        return std::nullopt;
+    return id;
+}
+} // namespace
+
+void PaletteSidebars::encodeViewState(PlistDictionary &state) const
+{
+    // Merged into what the window keeps under the same keys.
+    PlistDictionary types = state.dictionaryValue(SelectedTypesKey);
+    for (auto it = m_model->groupSelectedPaletteType().begin(); it != m_model->groupSelectedPaletteType().end(); ++it)
+        types.insert(PaletteJson::uuidText(it.key()), it.value());
+    PlistDictionary compact = state.dictionaryValue(CompactStateKey);
+    for (auto it = m_model->containerCompactState().begin(); it != m_model->containerCompactState().end(); ++it)
+        compact.insert(PaletteJson::uuidText(it.key()), it.value());
+    PlistArray collapsed = state.arrayValue(CollapsedKey);
+    for (const QUuid &id : m_model->groupsCollapsed()) {
+        const Plist text(PaletteJson::uuidText(id));
+        if (std::find(collapsed.begin(), collapsed.end(), text) == collapsed.end())
+            collapsed.push_back(text);
+    }
+    if (!types.isEmpty())
+        state.insert(SelectedTypesKey, types);
+    if (!compact.isEmpty())
+        state.insert(CompactStateKey, compact);
+    if (!collapsed.empty())
+        state.insert(CollapsedKey, collapsed);
+}
+
+void PaletteSidebars::restoreViewState(const PlistDictionary &state)
+{
+    // Entries that are not what the window wrote are left out.
+    QHash<QUuid, QString> types;
+    for (const auto &[key, value] : state.dictionaryValue(SelectedTypesKey))
+        if (const auto id = uuidOf(key); id && value.isString())
+            types.insert(*id, value.toString());
+    QHash<QUuid, bool> compact;
+    for (const auto &[key, value] : state.dictionaryValue(CompactStateKey))
+        if (const auto id = uuidOf(key); id && value.isBoolean())
+            compact.insert(*id, value.toBool());
+    QList<QUuid> collapsed;
+    for (const Plist &value : state.arrayValue(CollapsedKey))
+        if (const auto id = uuidOf(value.toString()); id && value.isString())
+            collapsed.append(*id);
+    m_model->setGroupSelectedPaletteType(types);
+    m_model->setContainerCompactState(compact);
+    m_model->setGroupsCollapsed(collapsed);
     m_model->setViewRestorationFinished(true);
 }
 
@@ -92,6 +161,7 @@ PaletteSidebars::~PaletteSidebars()
     // The sidebars go before the model they show.
     delete m_leftPane.data();
     delete m_rightPane.data();
+    delete m_rulerAccessory.data();
 }
 
 PaletteEnvironment PaletteSidebars::environmentFor(const PaletteContainerGroupPtr &group)
@@ -145,6 +215,14 @@ void PaletteSidebars::showSidebars()
     };
     replace(m_leftPane, m_left, m_model->leftSidebar(), QStringLiteral("leftPaletteSidebar"));
     replace(m_rightPane, m_right, m_model->rightSidebar(), QStringLiteral("rightPaletteSidebar"));
+    if (m_canvasPane) {
+        if (m_rulerAccessory) {
+            m_rulerAccessory->hide();
+            m_rulerAccessory->deleteLater();
+        }
+        m_rulerAccessory = m_model->rulerAccessoryHostingView(m_viewModel, environmentFor(m_model->rulerBar()));
+        static_cast<QVBoxLayout *>(m_canvasPane->layout())->insertWidget(0, m_rulerAccessory);
+    }
 }
 
 void PaletteSidebars::onCanvasToolPaletteChanged(PaletteModel &)

@@ -10,6 +10,8 @@
 #include <TavloUI/Palettes/PaletteEnvironment.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 
+#include <Vanta/Plist.h>
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtWidgets/QScrollArea>
@@ -38,6 +40,12 @@ public:
     /// Hands a new view model to the palettes (null: none).
     void setViewModel(TavloViewModelInterface *viewModel);
 
+    /// Adds the window's palette view states (selected tabs, compact columns, collapsed groups)
+    /// to its restorable state.
+    void encodeViewState(PlistDictionary &state) const;
+    /// Takes the restored view states over; then the palettes apply them.
+    void restoreViewState(const PlistDictionary &state);
+
     void paletteContainersChanged(PaletteModel &model) override;
     void onCanvasToolPaletteChanged(PaletteModel &model) override;
     void collapseSplitViewItem(const PaletteContainer &container) override;
@@ -51,6 +59,8 @@ private:
     std::unique_ptr<PaletteModel> m_model;
     TavloViewModelInterface *m_viewModel;
     QPointer<QSplitter> m_splitter;
+    QPointer<QWidget> m_canvasPane;
+    QPointer<QWidget> m_rulerAccessory;
     QPointer<QScrollArea> m_leftPane;
     QPointer<QScrollArea> m_rightPane;
     QPointer<PaletteSidebarHost> m_left;

@@ -2,7 +2,8 @@
 
 #include "PaletteSidebars.h"
 #include "VTWindow.h"
-#include "WindowViewModel.h"
+#include "WindowStatusBar.h"
+#include "WindowZoomValues.h"
 
 #include "Documents/VTAbstractDocument.h"
 #include "Shell/CommandIds.h"
@@ -13,6 +14,7 @@
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
@@ -26,6 +28,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStatusBar>
 
 #include <algorithm>
 #include <cmath>
@@ -85,9 +88,15 @@ TavloWindowController::~TavloWindowController()
 
 void TavloWindowController::windowDidLoad()
 {
-    if (m_hasInitialInfo && m_viewModel)
-        m_viewModel->reloadZoomValues(m_initialInfo.arrayValue(WindowFrames::ZoomValuesKey));
+    if (m_hasInitialInfo && m_viewModel && portfolio())
+        WindowZoomValues::reloadZoomValues(*m_viewModel, *portfolio(), m_initialInfo.arrayValue(WindowFrames::ZoomValuesKey));
     m_window->setMouseTracking(true);
+    // The view model hears where the canvas view is scrolled to.
+    for (QScrollBar *bar : {m_window->scrollArea()->horizontalScrollBar(), m_window->scrollArea()->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (m_viewModel && tavloView())
+                m_viewModel->visibleRect.set(tavloView()->visibleDocumentRect());
+        });
     setupWindowAfterDocumentIsLoaded();
     m_window->setDelegate(this);
 }
@@ -110,8 +119,8 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
                     remaining.append(const_cast<TavloWindowController *>(other));
         }
         if (m_viewModel) {
-            m_viewModel->setUpdateGraphicPaletteDisabled(true);
-            m_viewModel->invalidate();
+            m_viewModel->updateGraphicPaletteDisabled.set(true);
+            m_viewModel->invalidateViewModels();
         }
         setViewModel(nullptr);
         m_document.reset();
@@ -148,26 +157,79 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
     }
 }
 
-std::shared_ptr<WindowViewModel> TavloWindowController::viewModelForDocument(VTAbstractDocument &document) const
+std::shared_ptr<TavloViewModel> TavloWindowController::viewModelForDocument(VTAbstractDocument &document)
 {
-    auto viewModel = std::make_shared<WindowViewModel>();
-    viewModel->setTavloWindowController(const_cast<TavloWindowController *>(this));
-    viewModel->setPortfolio(document.portfolio());
+    auto viewModel = TavloViewModel::make();
+    viewModel->setTavloWindowController(this);
+    viewModel->portfolio.set(document.portfolio());
     viewModel->setCurrentModel(documentCurrentModel(document));
-    viewModel->setRulersVisible(m_initialInfo.boolValue(WindowFrames::ShowRulerKey, false));
+    viewModel->rulersVisible.set(m_initialInfo.boolValue(WindowFrames::ShowRulerKey, false));
     viewModel->setReadOnly(document.readOnly());
     return viewModel;
 }
 
-void TavloWindowController::setViewModel(const std::shared_ptr<WindowViewModel> &viewModel)
+void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &viewModel)
 {
     if (viewModel == m_viewModel)
         return;
+    m_viewModelTokens.clear();
+    if (m_viewModel && m_viewModel->tavloWindowController() == this)
+        m_viewModel->setTavloWindowController(nullptr);
     m_viewModel = viewModel;
     if (TavloView *view = tavloView())
         view->setViewModel(viewModel);
-    if (viewModel)
-        displayModel(viewModel->currentModel());
+    if (m_window)
+        m_window->windowStatusBar()->setViewModel(viewModel);
+    if (!viewModel)
+        return;
+    // The view model decides what the window shows: the canvas and its zoom, and the title.
+    NotificationCenter &center = viewModel->notificationCenter();
+    TavloViewModel *model = viewModel.get();
+    // The canvas left keeps where it was scrolled to; the canvas shown comes back there.
+    m_viewModelTokens.push_back(center.addObserver(TavloViewModel::CurrentModelWillChangeNotification, model,
+                                                   [this](const Notification &) {
+                                                       if (TavloView *view = tavloView(); view && m_viewModel)
+                                                           m_viewModel->setScrollRect(view->visibleDocumentRect());
+                                                   }));
+    m_viewModelTokens.push_back(center.addObserver(TavloViewModel::CurrentModelDidChangeNotification, model,
+                                                   [this](const Notification &) {
+                                                       viewModelShowedCanvas();
+                                                       // A canvas not shown before starts at its top left.
+                                                       scrollToDocumentPoint(m_viewModel->scrollRect().topLeft());
+                                                   }));
+    m_viewModelTokens.push_back(
+        center.addObserver(TavloViewModel::ZoomLevelDidChange, model, [this](const Notification &) { applyZoom(); }));
+    m_viewModelTokens.push_back(viewModel->observeFocusedGraphics([this](const auto &) { synchronizeWindowTitleWithDocumentName(); }));
+    viewModelShowedCanvas();
+}
+
+void TavloWindowController::scrollToDocumentPoint(const QPointF &point)
+{
+    TavloView *view = tavloView();
+    if (!view || !m_window)
+        return;
+    QScrollArea *scroll = m_window->scrollArea();
+    const QPointF topLeft = view->documentToView(point);
+    scroll->horizontalScrollBar()->setValue(int(std::lround(topLeft.x())));
+    scroll->verticalScrollBar()->setValue(int(std::lround(topLeft.y())));
+}
+
+void TavloWindowController::viewModelShowedCanvas()
+{
+    applyZoom();
+    synchronizeWindowTitleWithDocumentName();
+}
+
+void TavloWindowController::selectionDidChange(const Notification &)
+{
+    if (TavloView *view = tavloView())
+        view->update();
+}
+
+const PrintInfo *TavloWindowController::printInfo() const
+{
+    // The page setup printing uses, as the model document keeps it.
+    return m_document ? &static_cast<const GraphDocument &>(*m_document).printInfo() : nullptr;
 }
 
 void TavloWindowController::setupWindowAfterDocumentIsLoaded()
@@ -181,7 +243,8 @@ void TavloWindowController::setupWindowAfterDocumentIsLoaded()
     }
     if (m_viewModel) {
         m_viewModel->setReadOnly(m_document->readOnly());
-        m_viewModel->reloadZoomValues(m_initialInfo.arrayValue(WindowFrames::ZoomValuesKey));
+        WindowZoomValues::reloadZoomValues(*m_viewModel, *m_document->portfolio(),
+                                           m_initialInfo.arrayValue(WindowFrames::ZoomValuesKey));
     }
     const QString visibleRegion = m_initialInfo.stringValue(WindowFrames::VisibleRegionKey);
     const bool hasVisibleRegion = m_initialInfo.value(WindowFrames::VisibleRegionKey).isString();
@@ -199,13 +262,8 @@ void TavloWindowController::setupWindowAfterDocumentIsLoaded()
         if (!self || !self->tavloView())
             return;
         self->updateForResize();
-        if (hasVisibleRegion) {
-            const QRectF region = WindowFrames::rectFromString(visibleRegion);
-            QScrollArea *scroll = self->m_window->scrollArea();
-            const QPointF topLeft = self->tavloView()->documentToView(region.topLeft());
-            scroll->horizontalScrollBar()->setValue(int(std::lround(topLeft.x())));
-            scroll->verticalScrollBar()->setValue(int(std::lround(topLeft.y())));
-        }
+        if (hasVisibleRegion)
+            self->scrollToDocumentPoint(WindowFrames::rectFromString(visibleRegion).topLeft());
     });
     // The problems of the load, once the window is up.
     m_presentingDialogs = true;
@@ -251,7 +309,8 @@ void TavloWindowController::windowDidReload()
     setViewModel(nullptr);
     setViewModel(viewModelForDocument(*m_document));
     if (m_viewModel)
-        m_viewModel->reloadZoomValues(m_initialInfo.arrayValue(WindowFrames::ZoomValuesKey));
+        WindowZoomValues::reloadZoomValues(*m_viewModel, *m_document->portfolio(),
+                                           m_initialInfo.arrayValue(WindowFrames::ZoomValuesKey));
     displayModel(documentCurrentModel(*m_document));
     m_lastKeyView = tavloView();
     resetLastKeyView();
@@ -331,9 +390,8 @@ void TavloWindowController::displayModel(VTModel *model)
             applyZoom();
         return;
     }
+    // The view model's did-change notice brings the zoom and the title.
     m_viewModel->setCurrentModel(model);
-    applyZoom();
-    synchronizeWindowTitleWithDocumentName();
 }
 
 bool TavloWindowController::displayWindowWithModel(const QList<TavloWindowController *> &controllers,
@@ -416,11 +474,13 @@ std::optional<PlistDictionary> TavloWindowController::propertyListRepresentation
     if (!isWindowLoaded())
         return std::nullopt;
     PlistDictionary info;
-    info.insert(WindowFrames::ZoomValuesKey, m_viewModel ? m_viewModel->zoomPropertyList() : PlistArray());
+    info.insert(WindowFrames::ZoomValuesKey, m_viewModel && portfolio()
+                                                 ? WindowZoomValues::zoomPropertyList(*m_viewModel, *portfolio())
+                                                 : PlistArray());
     info.insert(WindowFrames::FrameKey, WindowFrames::stringFromRect(m_currentWindowFrame));
     if (!(m_document && m_document->isPalette()) && tavloView())
         info.insert(WindowFrames::VisibleRegionKey, WindowFrames::stringFromRect(tavloView()->visibleDocumentRect()));
-    const bool rulers = m_viewModel && m_viewModel->rulersVisible();
+    const bool rulers = m_viewModel && m_viewModel->rulersVisible.get();
     if (rulers)
         info.insert(WindowFrames::ShowRulerKey, true);
     // The frame saved is the whole window: marked so, it comes back at its size instead of
@@ -474,16 +534,17 @@ QRectF TavloWindowController::standardFrame() const
         input.autosizesFreely = model->autosizingBehavior() != 0 && !model->canvasSizeIsMeasuredInPages() &&
                                 model->canvasSizingMode() == VTCanvasSizingMode::Autosizing;
     }
-    if (m_viewModel) {
-        const WindowViewModel::ZoomState zoom = m_viewModel->zoomState(currentModel());
-        input.fitInWindow = zoom.fitInWindow;
-        input.zoom = zoom.fitInWindow ? 1.0 : zoom.zoomLevel;
+    if (m_viewModel && currentModel()) {
+        input.fitInWindow = m_viewModel->fitInWindowForModel(currentModel());
+        input.zoom = input.fitInWindow ? 1.0 : m_viewModel->zoomLevelForModel(currentModel());
     }
     if (m_window) {
         input.scrollFrameMargin = m_window->scrollArea()->frameWidth();
         // The menu bar sits above the canvas the way a toolbar does.
         const QMenuBar *menus = m_window->menuBar();
         input.toolbarHeight = menus && !menus->isNativeMenuBar() ? menus->sizeHint().height() : 0;
+        if (const QStatusBar *status = m_window->statusBar())
+            input.toolbarHeight += status->sizeHint().height();
         input.minimumSize = m_window->minimumSizeHint().expandedTo(QSize(200, 150));
     }
     input.currentFrame = m_currentWindowFrame.isEmpty() ? windowFrameInDesktop() : m_currentWindowFrame;
@@ -521,15 +582,16 @@ void TavloWindowController::applyZoom()
     VTModel *model = currentModel();
     if (!view || !model || !m_viewModel)
         return;
-    const WindowViewModel::ZoomState state = m_viewModel->zoomState(model);
-    double zoom = state.zoomLevel;
-    if (state.fitInWindow) {
+    double zoom = m_viewModel->zoomLevelForModel(model);
+    if (m_viewModel->fitInWindowForModel(model)) {
         const QSize area = m_window->scrollArea()->viewport()->size();
         const QSizeF canvas = model->canvasSize();
         zoom = canvas.isEmpty() ? 1.0
                                 : std::min(area.width() / canvas.width(), area.height() / canvas.height());
     }
-    view->setZoom(std::clamp(zoom, WindowViewModel::MinimumZoom, WindowViewModel::MaximumZoom));
+    view->setZoom(std::clamp(zoom, WindowZoomValues::MinimumZoom, WindowZoomValues::MaximumZoom));
+    if (m_window)
+        m_window->windowStatusBar()->setShownZoom(view->zoom());
 }
 
 void TavloWindowController::updateForResize()
@@ -543,16 +605,20 @@ PlistDictionary TavloWindowController::encodeRestorableState() const
 {
     PlistDictionary state;
     if (m_viewModel) {
-        state.insert(QStringLiteral("groupSelectedPaletteType"), m_viewModel->groupSelectedPaletteType);
-        state.insert(QStringLiteral("containerCompactState"), m_viewModel->containerCompactState);
-        state.insert(QStringLiteral("GroupsCollapsed"), m_viewModel->groupsCollapsed);
-        state.insert(QStringLiteral("ThemeEditorVisible"), m_viewModel->themeEditorVisible);
+        state.insert(QStringLiteral("groupSelectedPaletteType"), m_paletteRestoration.groupSelectedPaletteType);
+        state.insert(QStringLiteral("containerCompactState"), m_paletteRestoration.containerCompactState);
+        state.insert(QStringLiteral("GroupsCollapsed"), m_paletteRestoration.groupsCollapsed);
+        state.insert(QStringLiteral("ThemeEditorVisible"), m_paletteRestoration.themeEditorVisible);
     }
+    if (m_paletteSidebars)
+        m_paletteSidebars->encodeViewState(state);
     return state;
 }
 
 void TavloWindowController::restoreState(const PlistDictionary &state)
 {
+    if (m_paletteSidebars)
+        m_paletteSidebars->restoreViewState(state);
     if (!m_viewModel)
         return;
     const Plist &selected = state.value(u"groupSelectedPaletteType");
@@ -560,22 +626,22 @@ void TavloWindowController::restoreState(const PlistDictionary &state)
         const PlistDictionary &types = selected.toDictionary();
         // Palette group identifier -> palette type name.
         if (std::all_of(types.begin(), types.end(), [](const auto &entry) { return entry.second.isString(); }))
-            m_viewModel->groupSelectedPaletteType = types;
+            m_paletteRestoration.groupSelectedPaletteType = types;
     }
     const Plist &compact = state.value(u"containerCompactState");
     if (compact.isDictionary()) {
         const PlistDictionary &flags = compact.toDictionary();
         if (std::all_of(flags.begin(), flags.end(), [](const auto &entry) { return entry.second.isBoolean(); }))
-            m_viewModel->containerCompactState = flags;
+            m_paletteRestoration.containerCompactState = flags;
     }
     const Plist &collapsed = state.value(u"GroupsCollapsed");
     if (collapsed.isArray()) {
         const PlistArray &groups = collapsed.toArray();
         if (std::all_of(groups.begin(), groups.end(), [](const Plist &group) { return group.isString(); }))
-            m_viewModel->groupsCollapsed = groups;
+            m_paletteRestoration.groupsCollapsed = groups;
     }
-    m_viewModel->viewRestorationFinished = true;
-    m_viewModel->themeEditorVisible = state.boolValue(u"ThemeEditorVisible", false);
+    m_paletteRestoration.viewRestorationFinished = true;
+    m_paletteRestoration.themeEditorVisible = state.boolValue(u"ThemeEditorVisible", false);
 }
 
 // Window delegate -----------------------------------------------------------------------------------------

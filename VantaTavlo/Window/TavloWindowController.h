@@ -1,8 +1,9 @@
 #pragma once
 // The controller of one document window: it attaches the document, makes the window's view
-// model and shows the document's current canvas in the canvas view, restores the window
-// information stored in the document (frame, zoom of every canvas, visible region, rulers)
-// and gives it back for saving, names the window, and tears everything down in order when the
+// model (TavloViewModel, which it serves as its window controller) and shows the view model's
+// current canvas in the canvas view, restores the window information stored in the document
+// (frame, zoom of every canvas, visible region, rulers) and gives it back for saving, names the
+// window after the document and the canvas shown, and tears everything down in order when the
 // window closes. The window (VTWindow) is made with the controller; the document windows
 // registry (DocumentWindows) owns the controllers of every document.
 
@@ -10,10 +11,13 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <TavloUI/ViewModel/WindowControllerInterface.h>
+
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Model/VTModel.h>
 
+#include <Vanta/CallbackList.h>
 #include <Vanta/NotificationToken.h>
 #include <Vanta/Plist.h>
 
@@ -35,10 +39,10 @@ class UndoManager;
 class VFPreference;
 class VTAbstractDocument;
 class VTPortfolio;
+class TavloViewModel;
 class VTWindow;
-class WindowViewModel;
 
-class VANTATAVLOAPP_EXPORT TavloWindowController : public QObject
+class VANTATAVLOAPP_EXPORT TavloWindowController : public QObject, public WindowControllerInterface
 {
     Q_OBJECT
 
@@ -62,9 +66,10 @@ public:
     void setDocument(const std::shared_ptr<VTAbstractDocument> &document);
     VTAbstractDocument *tavloDocument() const { return m_document.get(); }
     std::shared_ptr<VTAbstractDocument> document() const { return m_document; }
-    std::shared_ptr<WindowViewModel> viewModelForDocument(VTAbstractDocument &document) const;
-    void setViewModel(const std::shared_ptr<WindowViewModel> &viewModel);
-    std::shared_ptr<WindowViewModel> viewModel() const { return m_viewModel; }
+    /// A view model for `document`, attached to this controller, showing its current canvas.
+    std::shared_ptr<TavloViewModel> viewModelForDocument(VTAbstractDocument &document);
+    void setViewModel(const std::shared_ptr<TavloViewModel> &viewModel);
+    std::shared_ptr<TavloViewModel> viewModel() const { return m_viewModel; }
     void setupWindowAfterDocumentIsLoaded();
     /// A new view model after the document was reverted.
     void windowDidReload();
@@ -127,6 +132,16 @@ public:
     void updateForResize();
 
     // Window restoration (kept by the session, not the document) --------------------------------
+    /// The palette arrangement window restoration keeps for the window.
+    struct PaletteRestoration
+    {
+        PlistDictionary groupSelectedPaletteType;
+        PlistDictionary containerCompactState;
+        PlistArray groupsCollapsed;
+        bool viewRestorationFinished = false;
+        bool themeEditorVisible = false;
+    };
+    PaletteRestoration &paletteRestoration() { return m_paletteRestoration; }
     PlistDictionary encodeRestorableState() const;
     void restoreState(const PlistDictionary &state);
 
@@ -143,6 +158,25 @@ public:
     void windowDidResignKey();
     void processWindowDidUpdate();
 
+    // What the view model asks of the window (WindowControllerInterface). The window has no
+    // tools, selection HUD or group editing yet: those answer "none" and do nothing.
+    int currentToolType() const override { return 0; }
+    NotificationToken observeCurrentToolType(std::function<void(bool prior)> observer) override
+    {
+        return m_toolTypeObservers.add(std::move(observer));
+    }
+    bool toolIsSticky() const override { return false; }
+    void setDocumentReadOnly(bool readOnly) override { m_documentReadOnly = readOnly; }
+    bool documentReadOnly() const { return m_documentReadOnly; }
+    void clearOpenGroup() override {}
+    void positionSelectionHUD() override {}
+    Graphic *editingGraphic() const override { return nullptr; }
+    void updateCurrentToolState() override {}
+    /// Repaints the canvas view for the new selection.
+    void selectionDidChange(const Notification &notification) override;
+    GraphicPtr currentPrototypeIn(VTModel *) override { return nullptr; }
+    const PrintInfo *printInfo() const override;
+
 signals:
     void windowBecameKey(TavloWindowController *controller);
 
@@ -151,6 +185,9 @@ private:
     void presentNextLoadDialog();
     void restoreWindowFrame();
     void applyZoom();
+    void viewModelShowedCanvas();
+    /// Scrolls the canvas view so that `point` (canvas points) is at its top left.
+    void scrollToDocumentPoint(const QPointF &point);
     void endEditing();
     QRectF windowFrameInDesktop() const;
     QList<QRectF> otherWindowFrames() const;
@@ -159,7 +196,11 @@ private:
     QPointer<VTWindow> m_window;
     std::unique_ptr<CommandContext> m_commands;
     std::shared_ptr<VTAbstractDocument> m_document;
-    std::shared_ptr<WindowViewModel> m_viewModel;
+    std::shared_ptr<TavloViewModel> m_viewModel;
+    std::vector<NotificationToken> m_viewModelTokens;
+    PaletteRestoration m_paletteRestoration;
+    CallbackList<bool> m_toolTypeObservers;
+    bool m_documentReadOnly = false;
     PlistDictionary m_initialInfo;
     bool m_hasInitialInfo = false;
     QRectF m_currentWindowFrame;

@@ -1,11 +1,13 @@
 #include "VTWindow.h"
 
 #include "TavloWindowController.h"
+#include "WindowStatusBar.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStatusBar>
 
 VTWindow::VTWindow(CommandRouter &router, QWidget *parent) : MainWindow(router, parent)
 {
@@ -19,6 +21,10 @@ VTWindow::VTWindow(CommandRouter &router, QWidget *parent) : MainWindow(router, 
     m_scrollArea->setWidget(m_canvasView);
     m_scrollArea->setWidgetResizable(false);
     setCentralWidget(m_scrollArea);
+    m_windowStatusBar = new WindowStatusBar;
+    m_windowStatusBar->setObjectName(QStringLiteral("windowStatusBar"));
+    statusBar()->addWidget(m_windowStatusBar, 1);
+    statusBar()->setSizeGripEnabled(false);
 }
 
 VTWindow::~VTWindow() = default;

@@ -1,7 +1,7 @@
 #pragma once
 // The document window: the application's menus (bound to the command router) over the canvas
-// in its scroll area. It reports moves, resizes, activation and close requests to its
-// controller, which is its delegate.
+// in its scroll area, and the status strip under it. It reports moves, resizes, activation and
+// close requests to its controller, which is its delegate.
 
 #include "Shell/MainWindow.h"
 
@@ -12,6 +12,7 @@
 class QScrollArea;
 class TavloView;
 class TavloWindowController;
+class WindowStatusBar;
 
 class VANTATAVLOAPP_EXPORT VTWindow : public MainWindow
 {
@@ -26,6 +27,7 @@ public:
 
     QScrollArea *scrollArea() const { return m_scrollArea; }
     TavloView *canvasView() const { return m_canvasView; }
+    WindowStatusBar *windowStatusBar() const { return m_windowStatusBar; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -37,4 +39,5 @@ private:
     QPointer<TavloWindowController> m_delegate;
     QScrollArea *m_scrollArea = nullptr;
     TavloView *m_canvasView = nullptr;
+    WindowStatusBar *m_windowStatusBar = nullptr;
 };

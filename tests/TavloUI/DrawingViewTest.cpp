@@ -1,5 +1,6 @@
 // The canvas view's geometry, hit testing, invalidation and observation of the model.
 
+#include "support/TestStyles.h"
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/DrawingViews/CanvasSelectionView.h>
@@ -8,12 +9,16 @@
 #include <TavloUI/DrawingViews/TavloWindowCommands.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
+#include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 
+#include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QMimeData>
+#include <QtCore/QThread>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -267,6 +272,33 @@ TEST_F(ViewFixture, PaintingDrawsTheCanvasAndTheSelection)
     EXPECT_NE(picture.pixelColor(20, 40), QColor(Qt::white)) << "the shape's outline is drawn";
 }
 
+TEST_F(ViewFixture, TheWindowPaintsTheCanvasBackgroundAsExportsDo)
+{
+    giveFillAndStroke(*doc.canvas->canvasBackgroundGraphic(), VTColor::srgb(1, 0.9, 0.6), 0);
+    view.resize(200, 200);
+    const QImage picture = view.grab().toImage();
+    const QColor painted = picture.pixelColor(150, 150);
+    EXPECT_EQ(painted.red(), 255);
+    EXPECT_NEAR(painted.green(), 230, 2);
+    EXPECT_NEAR(painted.blue(), 153, 2);
+}
+
+TEST_F(ViewFixture, MagnetsLinksAndNotesShowAsTheDocumentSays)
+{
+    VTPortfolio &portfolio = *doc.canvas->portfolio();
+    const std::pair<void (VTPortfolio::*)(bool), bool (TavloView::*)() const> flags[] = {
+        {&VTPortfolio::setMagnetsVisible, &TavloView::areMagnetsVisible},
+        {&VTPortfolio::setLinksVisible, &TavloView::areLinksVisible},
+        {&VTPortfolio::setNotesVisible, &TavloView::areNotesVisible},
+    };
+    for (const auto &[set, shown] : flags) {
+        (portfolio.*set)(true);
+        EXPECT_TRUE((view.*shown)());
+        (portfolio.*set)(false);
+        EXPECT_FALSE((view.*shown)());
+    }
+}
+
 TEST(CanvasSelectionView, ModesAndPicks)
 {
     ensureApplication();
@@ -313,6 +345,33 @@ TEST_F(ViewFixture, DragsCarryLabelsInCanvasOrderWithoutLockedGraphics)
     for (const QString &type : {PasteboardTypes::GraphicsPasteboardType, PasteboardTypes::PDF, PasteboardTypes::PNG,
                                 PasteboardTypes::TIFF})
         EXPECT_TRUE(data->hasFormat(type)) << type.toStdString();
+}
+
+TEST_F(ViewFixture, ADragStartsOnlyWhileTheButtonIsDownAndWithinASecond)
+{
+    auto shape = doc.addShape(QRectF(20, 20, 40, 40));
+    auto press = [&](QEvent::Type type) {
+        QMouseEvent event(type, QPointF(30, 30), QPointF(30, 30), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    int ended = 0;
+    auto token = NotificationCenter::defaultCenter().addObserver(TavloView::FlagsChangedNotification, nullptr,
+                                                                 [&](const Notification &) { ++ended; });
+    EXPECT_FALSE(view.dragGraphics({shape}, QPoint(30, 30))) << "no button went down";
+    press(QEvent::MouseButtonPress);
+    press(QEvent::MouseButtonRelease);
+    EXPECT_FALSE(view.dragGraphics({shape}, QPoint(30, 30))) << "a click, not a drag";
+    press(QEvent::MouseButtonPress);
+    QThread::msleep(TavloView::DragStartWindowMilliseconds + 100);
+    EXPECT_FALSE(view.dragGraphics({shape}, QPoint(30, 30))) << "held still for more than a second";
+    EXPECT_EQ(ended, 0) << "no drag ran";
+
+    // A prompt move drags; its end is announced (nothing takes the drop here).
+    press(QEvent::MouseButtonPress);
+    view.dragGraphics({shape}, QPoint(30, 30));
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(view.draggingGraphics().empty());
 }
 
 TEST_F(ViewFixture, TheDragImageIsTheRenderingAtHalfOpacity)

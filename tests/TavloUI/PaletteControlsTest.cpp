@@ -433,12 +433,22 @@ TEST_F(PaletteControlsTest, OutlineRowTooltipsAndFocus)
     for (const auto &row : rows)
         EXPECT_EQ(PaletteOutlineRowTextView::tooltipText(row.name), row.tooltip);
 
-    auto name = ControlBinding<QString>::constant(QStringLiteral("Layer"));
-    PaletteOutlineRowTextView unselected(name, QString(), false, {});
-    PaletteOutlineRowTextView selected(name, QString(), true, {});
+    Property<QString> name(QStringLiteral("Layer"));
+    int writes = 0;
+    ControlBinding<QString> binding([&] { return name.get(); },
+                                    [&](const QString &text) {
+                                        ++writes;
+                                        name.set(text);
+                                    },
+                                    [&](auto observer) { return name.observe(observer); });
+    PaletteOutlineRowTextView unselected(binding, QString(), false, {});
+    PaletteOutlineRowTextView selected(binding, QString(), true, {});
     EXPECT_EQ(unselected.focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(selected.focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(selected.toolTip(), QStringLiteral("Layer"));
+    // Return ends the edit and writes the name even when it did not change.
+    QTest::keyClick(&selected, Qt::Key_Return);
+    EXPECT_EQ(writes, 1);
 }
 
 TEST_F(PaletteControlsTest, PathConversionAndRoundedCorners)
@@ -528,6 +538,33 @@ TEST_F(PaletteControlsTest, KeypadEditsAWorkingCopy)
     keypad.confirm();
     EXPECT_EQ(digits.value(), QStringLiteral("4"));
     EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(PaletteControlsTest, SemanticColoursAndTheHelpButton)
+{
+    for (const QPalette &p : {PaletteColors::lightPalette(), PaletteColors::darkPalette()}) {
+        EXPECT_EQ(PaletteColors::controlBackground(p), PaletteColors::systemBackground(p));
+        using E = PaletteColors::SystemEffect;
+        EXPECT_EQ(PaletteColors::pressedControl(p), PaletteColors::withSystemEffect(PaletteColors::control(p), E::Pressed, p));
+        EXPECT_EQ(PaletteColors::controlBackgroundPressed(p),
+                  PaletteColors::withSystemEffect(PaletteColors::controlBackground(p), E::Pressed, p));
+        EXPECT_EQ(PaletteColors::disabledControlText(p),
+                  PaletteColors::withSystemEffect(PaletteColors::controlText(p), E::Disabled, p));
+        EXPECT_NE(PaletteColors::pressedControl(p), PaletteColors::control(p));
+    }
+    EXPECT_FALSE(PaletteColors::isDark(PaletteColors::lightPalette()));
+    EXPECT_TRUE(PaletteColors::isDark(PaletteColors::darkPalette()));
+    EXPECT_NE(PaletteColors::label(PaletteColors::lightPalette()), PaletteColors::label(PaletteColors::darkPalette()));
+
+    int helped = 0;
+    HelpButton help([&] { ++helped; });
+    EXPECT_EQ(help.size(), QSize(20, 20));
+    EXPECT_EQ(help.fillColor(), PaletteColors::control(help.palette()));
+    help.setDown(true);
+    EXPECT_EQ(help.fillColor(), PaletteColors::controlAccent(help.palette()));
+    help.setDown(false);
+    QTest::mouseClick(&help, Qt::LeftButton);
+    EXPECT_EQ(helped, 1);
 }
 
 TEST_F(PaletteControlsTest, OnChangeRunsOnlyForChanges)

@@ -10,18 +10,22 @@
 #include <TavloUI/Palettes/PaletteHostingView.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/Palettes/PaletteRulerAccessory.h>
 #include <TavloUI/Palettes/PaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteSidebarContainer.h>
+#include <TavloUI/Palettes/PaletteTabGroupView.h>
 #include <TavloUI/Palettes/StencilPalettes.h>
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QMimeData>
 #include <QtGui/QDragEnterEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -398,6 +402,96 @@ TEST_F(PaletteViewsTest, ADraggablePopoverButtonOpensOnlyOnAClick)
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(40, 40)); // released outside
     EXPECT_FALSE(button.lastPopover());
     EXPECT_EQ(drags, 0);
+}
+
+TEST_F(PaletteViewsTest, AFloatingWindowShowsItsColumnsSideBySide)
+{
+    const PaletteContainerGroupPtr group = PaletteModel::rightSidebarWindowDefault();
+    PaletteWindowContainerView one(environment(group));
+    EXPECT_FALSE(one.findChild<QSplitter *>(QStringLiteral("paletteWindowSplitView")));
+    EXPECT_TRUE(one.fitsVertically());
+
+    group->addContainer(PaletteGroup::make({Palette::make(T::layers)}));
+    group->addContainer(PaletteGroup::make({Palette::make(T::shadow)}));
+    settle();
+    auto *split = one.findChild<QSplitter *>(QStringLiteral("paletteWindowSplitView"));
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split->count(), 3);
+    EXPECT_FALSE(one.fitsVertically()); // the layers palette stretches
+    // Every column has a top and a left drop strip; only the last visible one a right strip.
+    const QList<PaletteSidebar *> columns = one.findChildren<PaletteSidebar *>();
+    int rightStrips = 0;
+    for (PaletteSidebar *column : columns) {
+        EXPECT_TRUE(column->findChild<QWidget *>(QStringLiteral("paletteDropTop")));
+        EXPECT_TRUE(column->findChild<QWidget *>(QStringLiteral("paletteDropLeft")));
+        rightStrips += column->findChild<QWidget *>(QStringLiteral("paletteDropRight")) ? 1 : 0;
+        EXPECT_FALSE(column->findChild<QWidget *>(QStringLiteral("paletteCollapseButton")));
+    }
+    EXPECT_EQ(rightStrips, 1);
+    one.resize(900, 600);
+    one.grab().save(QDir::temp().filePath(QStringLiteral("palette-window-columns.png")));
+}
+
+TEST_F(PaletteViewsTest, TabsSelectAndCollapseTheirGroup)
+{
+    const PaletteContainerPtr column = model->rightSidebar()->containers().first();
+    column->setCompact(false);
+    const PaletteGroupPtr group = column->paletteGroups()[3]; // font, label
+    PaletteTabGroupView view(group, column, 3, environment(model->rightSidebar()));
+    view.show();
+    auto tab = [&](const char *kind) {
+        return view.findChild<QToolButton *>(QStringLiteral("paletteTab.") + QLatin1String(kind));
+    };
+    ASSERT_TRUE(tab("label"));
+    QTest::mouseClick(tab("label"), Qt::LeftButton);
+    EXPECT_EQ(group->selectedType(), T::label);
+    EXPECT_EQ(model->groupSelectedPaletteType().value(group->id()), "label");
+    EXPECT_EQ(group->layoutPriority(), qint64(column->paletteGroups().size()));
+    settle();
+    EXPECT_TRUE(tab("label")->isChecked());
+    EXPECT_EQ(view.findChildren<QLabel *>().first()->text(), "The Label palette is not available yet.");
+
+    QTest::mouseDClick(tab("font"), Qt::LeftButton);
+    EXPECT_TRUE(group->collapsed());
+    EXPECT_EQ(model->groupsCollapsed(), QList<QUuid>{group->id()});
+    settle();
+    EXPECT_TRUE(view.findChildren<QLabel *>().isEmpty()); // a collapsed group shows its tabs only
+}
+
+TEST_F(PaletteViewsTest, TwoButtonsOfOneKindServeOneRequestOnce)
+{
+    const PaletteContainerPtr column = model->rightSidebar()->containers().first();
+    const PalettePtr fill = column->paletteGroups()[2]->palettes()[1];
+    PalettePopoverButton first(fill, column, environment(model->rightSidebar()), Qt::LeftEdge);
+    PalettePopoverButton second(fill, column, environment(model->rightSidebar()), Qt::LeftEdge);
+    model->popoverPalette.set(T::fill);
+    QApplication::processEvents();
+    EXPECT_EQ(int(bool(first.lastPopover())) + int(bool(second.lastPopover())), 1);
+    EXPECT_EQ(PalettePopovers::openPopovers().size(), 1);
+    PalettePopovers::closePalettePopovers(nullptr);
+}
+
+TEST_F(PaletteViewsTest, TheRulerAccessoryShowsTheRulerBarsVisiblePalettes)
+{
+    std::unique_ptr<QWidget> accessory(model->rulerAccessoryHostingView(nullptr, environment()));
+    auto buttons = [&] {
+        settle();
+        QStringList kinds;
+        for (auto *button : accessory->findChildren<PalettePopoverButton *>())
+            if (button->isVisibleTo(accessory.get()))
+                kinds << PaletteTypes::rawValue(button->palette()->type());
+        return kinds;
+    };
+    EXPECT_EQ(buttons(), QStringList({"align", "line"}));
+    EXPECT_EQ(accessory->height(), PaletteRulerAccessoryView::height);
+    const PaletteContainerPtr ruler = model->rulerBar()->containers().first();
+    const PaletteGroupPtr group = ruler->paletteGroups().first();
+    model->show({group->palettes()[2]}, group->id(), ruler->id());
+    EXPECT_EQ(buttons(), QStringList({"align", "line", "geometry"}));
+
+    model->setRulerBar(nullptr);
+    std::unique_ptr<QWidget> none(model->rulerAccessoryHostingView(nullptr, environment()));
+    EXPECT_EQ(none->size(), QSize(0, 0));
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Themes/ThemeStyle.h>
 
 #include <Vanta/Error.h>
@@ -125,16 +127,22 @@ TEST_F(TwoDocuments, GraphicsPastedIntoAnotherDocumentKeepEverythingButTheirIden
 TEST_F(TwoDocuments, ScaleIsAdjustedOnlyForCanvasesThatKeepGraphicsToScale)
 {
     GraphicPtr shape = source.addShape(QRectF(10, 20, 30, 40));
+    source.withoutUndo([&] {
+        giveFillAndStroke(*shape, VTColor::srgb(1, 1, 1), 2);
+        static_cast<SolidGraphic &>(*shape).setTextContents(AttributedString(QStringLiteral("Hall")));
+    });
+    const double fontSize = static_cast<SolidGraphic &>(*shape).textContents().characterAttributesAt(0).fontSize;
     struct Row
     {
         const char *name;
         CanvasScaleSettings destinationScale;
         QRectF expected;
+        double factor; // of line widths and type sizes
     };
     const Row rows[] = {
-        {"kept to scale", {QStringLiteral("1:1"), QPointF(5, 5), true}, QRectF(5 + 2 * 10, 5 + 2 * 20, 60, 80)},
-        {"not kept to scale", {QStringLiteral("1:1"), QPointF(5, 5), false}, QRectF(10, 20, 30, 40)},
-        {"same scale", {QStringLiteral("1:2"), QPointF(0, 0), true}, QRectF(10, 20, 30, 40)},
+        {"kept to scale", {QStringLiteral("1:1"), QPointF(5, 5), true}, QRectF(5 + 2 * 10, 5 + 2 * 20, 60, 80), 2},
+        {"not kept to scale", {QStringLiteral("1:1"), QPointF(5, 5), false}, QRectF(10, 20, 30, 40), 1},
+        {"same scale", {QStringLiteral("1:2"), QPointF(0, 0), true}, QRectF(10, 20, 30, 40), 1},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -148,7 +156,11 @@ TEST_F(TwoDocuments, ScaleIsAdjustedOnlyForCanvasesThatKeepGraphicsToScale)
         DocumentFixture target;
         ASSERT_TRUE(PasteboardHelper().unloadFromPasteboard(clipboardData(), target.canvas, {}));
         ASSERT_EQ(target.canvas->graphics().size(), 1u);
-        EXPECT_EQ(target.canvas->graphics().front()->bounds(), row.expected);
+        const Graphic &pasted = *target.canvas->graphics().front();
+        EXPECT_EQ(pasted.bounds(), row.expected);
+        EXPECT_DOUBLE_EQ(pasted.strokeStyle()->lineWidth(), 2 * row.factor);
+        EXPECT_DOUBLE_EQ(static_cast<const SolidGraphic &>(pasted).textContents().characterAttributesAt(0).fontSize,
+                         fontSize * row.factor);
         // Free-standing graphics for the same canvas get the same adjustment.
         const GraphicList free = PasteboardHelper().pasteboardGraphics(clipboardData(), target.canvas);
         ASSERT_EQ(free.size(), 1u);
@@ -382,6 +394,16 @@ TEST_F(TwoDocuments, ImagesOfCopiedGraphicsAreRenderedWhenFirstAskedFor)
     EXPECT_LT(image.width(), 200) << "the picture shows the graphics as they were copied";
     EXPECT_GE(data->renderedImageCount(), 1);
     EXPECT_TRUE(clipboardData().data(PasteboardTypes::PDF).startsWith("%PDF"));
+
+    // A clipboard with only PDF on it (as some programs copy) still gives a picture.
+    QMimeData onlyPDF;
+    onlyPDF.setData(PasteboardTypes::PDF, clipboardData().data(PasteboardTypes::PDF));
+    const QImage page = PasteboardHelper::newImageFromPasteboard(onlyPDF);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height()) << "the 40 by 20 shape, as the copy drew it";
+    QMimeData brokenPDF;
+    brokenPDF.setData(PasteboardTypes::PDF, "%PDF-1.4 not really");
+    EXPECT_TRUE(PasteboardHelper::newImageFromPasteboard(brokenPDF).isNull());
 }
 
 // Bad clipboard data -------------------------------------------------------------------------------

@@ -30,20 +30,6 @@ private:
     QStringList &m_trace;
 };
 
-class RecordingDataSource : public StencilViewDataSourceProtocol
-{
-public:
-    explicit RecordingDataSource(QStringList &trace) : m_trace(trace) {}
-    void setTheme(VTModel *theme) override { m_trace << (theme ? QStringLiteral("setTheme") : QStringLiteral("setTheme none")); }
-    void setCanvasAppearanceSettings(const std::shared_ptr<CanvasAppearanceSettings> &) override
-    {
-        m_trace << QStringLiteral("setCanvasAppearanceSettings");
-    }
-
-private:
-    QStringList &m_trace;
-};
-
 class TavloViewModelTest : public ::testing::Test, protected WindowFixture
 {
 protected:

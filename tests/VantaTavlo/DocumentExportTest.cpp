@@ -240,9 +240,10 @@ TEST_F(DocumentExportTest, EveryCanvasToAOneCanvasTypeIsAFolderOfFilesNamedByTit
         << error.toString().toStdString();
     const QStringList files = QDir(path).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 2) << files.join(u',').toStdString();
-    EXPECT_EQ(files, (QStringList {QStringLiteral("-Plan (2).png"), QStringLiteral("-Plan.png")}));
-    EXPECT_EQ(QImage(QDir(path).filePath(QStringLiteral("-Plan.png"))).size(), QSize(200, 100));
-    EXPECT_EQ(QImage(QDir(path).filePath(QStringLiteral("-Plan (2).png"))).size(), QSize(300, 300));
+    // A title is no path: "/" becomes ":" and a leading dot (which would hide the file) goes.
+    EXPECT_EQ(files, (QStringList {QStringLiteral("-Plan.png"), QStringLiteral(":Plan.png")}));
+    EXPECT_EQ(QImage(path + QStringLiteral("/:Plan.png")).size(), QSize(200, 100));
+    EXPECT_EQ(QImage(QDir(path).filePath(QStringLiteral("-Plan.png"))).size(), QSize(300, 300));
     EXPECT_FALSE(document.savingModel());
     EXPECT_EQ(document.exportSettings().exportAreaType, VTExportAreaType::EntireDocument);
 }

@@ -4,10 +4,12 @@
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Documents/ImportFilterRegistry.h>
+#include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 
 #include <TavloShapes/Import/VTImportFilter.h>
+#include <TavloShapes/Import/VTImportTemplates.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/VFBundle.h>
@@ -109,6 +111,22 @@ TEST_F(ImportFilterRegistryTest, ImportWarningsBecomeTheDocumentsLoadWarnings)
     auto quiet = controller.openDocument(writeSketch(QStringLiteral("quiet.vtlinesketch"), "Plan\n"), false, &error);
     ASSERT_TRUE(quiet) << error.toString().toStdString();
     EXPECT_FALSE(quiet->popNextDialog());
+}
+
+// Import filters find the user's and the installed templates by title, the user's first.
+TEST_F(ImportFilterRegistryTest, ImportFiltersFindTheTemplatesByTitle)
+{
+    for (const QString &folder : {ResourceFolders::templatesURL() + QStringLiteral("/Mine"),
+                                  sandbox.path(QStringLiteral("installed/Templates/Mine")),
+                                  sandbox.path(QStringLiteral("installed/Templates/Org Charts"))})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeDocument(ResourceFolders::templatesURL() + QStringLiteral("/Mine/Tree.ttemplate"), 1));
+    ASSERT_TRUE(writeDocument(sandbox.path(QStringLiteral("installed/Templates/Mine/Tree.ttemplate")), 2));
+    ASSERT_TRUE(writeDocument(sandbox.path(QStringLiteral("installed/Templates/Org Charts/Boxes.ttemplate")), 1));
+    EXPECT_EQ(VTImportTemplates::titles(), (QStringList {QStringLiteral("Mine/Tree"), QStringLiteral("Org Charts/Boxes")}));
+    EXPECT_EQ(VTImportTemplates::templateNamed(QStringLiteral("Mine/Tree")).toLocalFile(),
+              ResourceFolders::templatesURL() + QStringLiteral("/Mine/Tree.ttemplate"));
+    EXPECT_TRUE(VTImportTemplates::templateNamed(QStringLiteral("Tree")).isEmpty());
 }
 
 TEST_F(ImportFilterRegistryTest, AFailingImportReportsTheFileByName)

@@ -5,20 +5,25 @@
 
 #include <VantaTavlo/Documents/VTAbstractDocument.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/ConnectedFolderRegistry.h>
 #include <VantaTavlo/Shell/ConnectedFoldersWindow.h>
+#include <VantaTavlo/Shell/InsertMenu.h>
 #include <VantaTavlo/Shell/LoadActions.h>
 #include <VantaTavlo/Preferences/GeneralPreferences.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
+
+#include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
@@ -315,4 +320,86 @@ TEST_F(ShellTest, TheGeneralPanesTemplateFoldersButtonOpensTheConnectedFoldersFo
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->proposedUseForNewFolders(), ConnectedFolderUse::Templates);
     window->close();
+}
+
+TEST_F(ShellTest, TheInsertMenuListsTextTagsInOrderWithSeparatorsBetweenDistantOrders)
+{
+    struct Row
+    {
+        const char *name;
+        QList<TextTagEntry> tags;
+        QStringList items; // "-" for a separator
+    };
+    const Row rows[] = {
+        {"groups", {{"Date", 10, 1}, {"Hidden", 0, 2}, {"Time", 20, 3}, {"Page", 250, 4}, {"Pages", 260, 5}},
+         {"Date", "Time", "-", "Page", "Pages"}},
+        {"far first tag", {{"Title", 150, 1}}, {"-", "Title"}},
+        {"none", {}, {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QMenu menu;
+        InsertMenu::fill(&menu, row.tags, delegate.router());
+        QStringList items;
+        for (QAction *action : menu.actions())
+            items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        EXPECT_EQ(items, row.items);
+    }
+    QMenu menu;
+    InsertMenu::fill(&menu, {{"Date", 10, QStringLiteral("date-tag")}}, delegate.router());
+    EXPECT_EQ(menu.actions().front()->data(), QVariant(QStringLiteral("date-tag")));
+}
+
+TEST_F(ShellTest, TheAboutPanelThanksTheKeyRecorderWithALink)
+{
+    const QString text = TavloAppDelegate::aboutPanelText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Thanks to <a href=\"https://github.com/Kentzo/ShortcutRecorder\">ShortcutRecorder</a>.")))
+        << text.toStdString();
+    VFPreference::preferenceForKey(TavloAppDelegate::KeyRecorderCreditURLKey)->setObjectValue(QStringLiteral("https://x.test/?a=1&b=<2>"));
+    EXPECT_TRUE(TavloAppDelegate::aboutPanelText().contains(QStringLiteral("href=\"https://x.test/?a=1&amp;b=&lt;2&gt;\"")));
+}
+
+TEST_F(ShellTest, TheHelpDocumentsOpenAndTheShortcutsCopyIsReadOnlyAndRemade)
+{
+    ensureApplication();
+    ResourceFolders::setInstalledRootsForTesting({QStringLiteral(VT_BINARY_DIR "/share/vantatavlo")});
+    delegate.openTutorialDocument();
+    ASSERT_EQ(controller.documents().size(), 1u) << "the tutorial is installed in the build tree";
+    EXPECT_EQ(controller.documents().front()->displayName(), QStringLiteral("Tutorial"));
+    EXPECT_GE(controller.documents().front()->portfolio()->models().size(), 2u);
+
+    const QString copy = QDir(ResourceFolders::userRoot()).filePath(QStringLiteral("Keyboard Shortcuts.tavlo"));
+    auto shortcuts = delegate.openResourceDocumentWithName(QStringLiteral("Keyboard Shortcuts"));
+    ASSERT_TRUE(shortcuts);
+    EXPECT_TRUE(shortcuts->readOnly());
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    controller.closeAllDocuments();
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_TRUE(delegate.openResourceDocumentWithName(QStringLiteral("Keyboard Shortcuts"))) << "copied again";
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    ResourceFolders::setInstalledRootsForTesting({});
+}
+
+TEST_F(ShellTest, TheMessageOfTheDayIsShownOnceUntilItChanges)
+{
+    const QString root = sandbox.path(QStringLiteral("installed"));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Documents")));
+    ResourceFolders::setInstalledRootsForTesting({root});
+    QStringList shown;
+    delegate.hooks().showMessageOfTheDay = [&](const QString &message) { shown << message; };
+    EXPECT_FALSE(delegate.checkMessageOfTheDay()) << "no message installed";
+
+    auto install = [&](const QByteArray &text) {
+        QFile file(root + QStringLiteral("/Documents/MessageOfTheDay.html"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    install("<p>Hello</p>");
+    EXPECT_TRUE(delegate.checkMessageOfTheDay());
+    EXPECT_FALSE(delegate.checkMessageOfTheDay()) << "seen already";
+    install("<p>News</p>");
+    EXPECT_TRUE(delegate.checkMessageOfTheDay());
+    delegate.showMessageOfTheDay(); // asked for, it always shows
+    EXPECT_EQ(shown, (QStringList {"<p>Hello</p>", "<p>News</p>", "<p>News</p>"}));
+    ResourceFolders::setInstalledRootsForTesting({});
 }

@@ -11,7 +11,9 @@
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
-#include <VantaTavlo/Window/WindowViewModel.h>
+#include <VantaTavlo/Window/WindowZoomValues.h>
+
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -161,10 +163,12 @@ TEST_F(WindowControllerTest, TitlesFollowDocumentKindCanvasesAndWindows)
     // Editing the reference graphics with nothing focused: neither number nor suffix.
     auto reference = showNew(1);
     reference->setReadOnly(true);
-    controllerOf(reference)->viewModel()->setEditingReferenceGraphics(true);
+    TavloViewModel &referenceViewModel = *controllerOf(reference)->viewModel();
+    referenceViewModel.setCurrentModel(reference->portfolio()->makeReferenceGraphicsModel());
+    ASSERT_TRUE(referenceViewModel.isEditingReferenceGraphics());
     EXPECT_EQ(controllerOf(reference)->windowTitleForDocumentDisplayName(QStringLiteral("Doc")),
               QStringLiteral("Symbols: Doc"));
-    controllerOf(reference)->viewModel()->setFocusedGraphics({ShapedGraphic::make(QRectF(0, 0, 10, 10))});
+    referenceViewModel.setFocusedGraphics(GraphicList {ShapedGraphic::make(QRectF(0, 0, 10, 10))});
     EXPECT_EQ(controllerOf(reference)->windowTitleForDocumentDisplayName(QStringLiteral("Doc")),
               QStringLiteral("Doc: Graphic"));
 }
@@ -211,10 +215,13 @@ TEST_F(WindowControllerTest, WindowInformationRoundTripsThroughTheFile)
     controller->window()->setGeometry(
         WindowFrames::fromDesktop(frame, WindowFrames::primaryScreenHeight()).toAlignedRect());
     EXPECT_EQ(controller->currentWindowFrame(), frame);
-    const VTModel *second = document->portfolio()->models()[1].get();
-    controller->viewModel()->setZoomState(document->portfolio()->models()[0].get(), {2.0, false, 1.5});
-    controller->viewModel()->setZoomState(second, {1.0, true, 0.75});
-    controller->viewModel()->setRulersVisible(true);
+    VTModel *first = document->portfolio()->models()[0].get();
+    VTModel *second = document->portfolio()->models()[1].get();
+    controller->viewModel()->setZoomLevelForModel(2.0, first);
+    controller->viewModel()->setCustomZoomLevelForModel(1.5, first);
+    controller->viewModel()->setFitInWindowForModel(true, second);
+    controller->viewModel()->setCustomZoomLevelForModel(0.75, second);
+    controller->viewModel()->rulersVisible.set(true);
     Error error;
     ASSERT_TRUE(documents.saveDocument(*document, &error)) << error.toString().toStdString();
     answer = DocumentWindows::SaveAnswer::DontSave;
@@ -233,9 +240,9 @@ TEST_F(WindowControllerTest, WindowInformationRoundTripsThroughTheFile)
                                 PlistArray {QStringLiteral("Canvas 2"), 0.0, 0.75}}));
     TavloWindowController *again = controllerOf(reopened);
     EXPECT_EQ(again->currentWindowFrame(), frame);
-    EXPECT_TRUE(again->viewModel()->rulersVisible());
-    EXPECT_EQ(again->viewModel()->zoomState(reopened->portfolio()->models()[0].get()).zoomLevel, 2.0);
-    EXPECT_TRUE(again->viewModel()->zoomState(reopened->portfolio()->models()[1].get()).fitInWindow);
+    EXPECT_TRUE(again->viewModel()->rulersVisible.get());
+    EXPECT_EQ(again->viewModel()->zoomLevelForModel(reopened->portfolio()->models()[0].get()), 2.0);
+    EXPECT_TRUE(again->viewModel()->fitInWindowForModel(reopened->portfolio()->models()[1].get()));
     EXPECT_EQ(again->tavloView()->zoom(), 2.0);
 }
 
@@ -259,12 +266,11 @@ TEST_F(WindowControllerTest, RecordsFromFilesAreReadWithCare)
     });
     documents.addDocument(document);
     TavloWindowController *controller = windows.showDocument(*document);
-    WindowViewModel &viewModel = *controller->viewModel();
-    EXPECT_EQ(viewModel.zoomState(document->portfolio()->models()[0].get()).zoomLevel, 1.0);
-    EXPECT_EQ(viewModel.zoomState(document->portfolio()->models()[1].get()).zoomLevel, WindowViewModel::MaximumZoom);
-    EXPECT_EQ(viewModel.zoomState(document->portfolio()->models()[1].get()).customZoomLevel,
-              WindowViewModel::MinimumZoom);
-    EXPECT_FALSE(viewModel.rulersVisible());
+    TavloViewModel &viewModel = *controller->viewModel();
+    EXPECT_EQ(viewModel.zoomLevelForModel(document->portfolio()->models()[0].get()), 1.0);
+    EXPECT_EQ(viewModel.zoomLevelForModel(document->portfolio()->models()[1].get()), WindowZoomValues::MaximumZoom);
+    EXPECT_EQ(viewModel.customZoomLevelForModel(document->portfolio()->models()[1].get()), WindowZoomValues::MinimumZoom);
+    EXPECT_FALSE(viewModel.rulersVisible.get());
     // "CascadeFrame" is used once and dropped from the controller's copy.
     EXPECT_FALSE(controller->initialPropertyListRepresentation().contains(u"CascadeFrame"));
     EXPECT_TRUE(document->windowInfo().contains(u"CascadeFrame"));
@@ -294,7 +300,7 @@ TEST_F(WindowControllerTest, RestorableStateKeepsWhatHasTheRightType)
 {
     auto document = showNew(1);
     TavloWindowController *controller = controllerOf(document);
-    WindowViewModel &viewModel = *controller->viewModel();
+    TavloWindowController::PaletteRestoration &viewModel = controller->paletteRestoration();
     viewModel.groupSelectedPaletteType = PlistDictionary {{QStringLiteral("G1"), QStringLiteral("Fill")}};
     viewModel.containerCompactState = PlistDictionary {{QStringLiteral("C1"), true}};
     viewModel.groupsCollapsed = PlistArray {QStringLiteral("G2")};
@@ -305,17 +311,17 @@ TEST_F(WindowControllerTest, RestorableStateKeepsWhatHasTheRightType)
     TavloWindowController *restored = controllerOf(other);
     restored->restoreState(saved);
     EXPECT_EQ(Plist(restored->encodeRestorableState()), Plist(saved));
-    EXPECT_TRUE(restored->viewModel()->viewRestorationFinished);
+    EXPECT_TRUE(restored->paletteRestoration().viewRestorationFinished);
 
     // Entries of other types leave the properties as they are; an absent flag reads NO.
     restored->restoreState(PlistDictionary {{QStringLiteral("groupSelectedPaletteType"), QStringLiteral("x")},
                                             {QStringLiteral("containerCompactState"),
                                              PlistDictionary {{QStringLiteral("C1"), QStringLiteral("yes")}}},
                                             {QStringLiteral("GroupsCollapsed"), 3}});
-    EXPECT_EQ(Plist(restored->viewModel()->groupSelectedPaletteType), Plist(viewModel.groupSelectedPaletteType));
-    EXPECT_EQ(Plist(restored->viewModel()->containerCompactState), Plist(viewModel.containerCompactState));
-    EXPECT_EQ(Plist(restored->viewModel()->groupsCollapsed), Plist(viewModel.groupsCollapsed));
-    EXPECT_FALSE(restored->viewModel()->themeEditorVisible);
+    EXPECT_EQ(Plist(restored->paletteRestoration().groupSelectedPaletteType), Plist(viewModel.groupSelectedPaletteType));
+    EXPECT_EQ(Plist(restored->paletteRestoration().containerCompactState), Plist(viewModel.containerCompactState));
+    EXPECT_EQ(Plist(restored->paletteRestoration().groupsCollapsed), Plist(viewModel.groupsCollapsed));
+    EXPECT_FALSE(restored->paletteRestoration().themeEditorVisible);
 }
 
 TEST_F(WindowControllerTest, ClosingAnEditedDocumentAsksFirst)
@@ -447,7 +453,7 @@ TEST_F(WindowControllerTest, RevertingGivesTheWindowAFreshViewModel)
     auto document = open(path);
     ASSERT_TRUE(document);
     TavloWindowController *controller = controllerOf(document);
-    const std::shared_ptr<WindowViewModel> before = controller->viewModel();
+    const std::shared_ptr<TavloViewModel> before = controller->viewModel();
     VFWithoutUndo(document->undoManager(), [&] { document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Extra")); });
     document->updateChangeCount(true);
     Error error;

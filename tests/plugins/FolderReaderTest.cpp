@@ -6,6 +6,7 @@
 #include <FolderReader/Format/VTFolderFilter.h>
 
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Graphics/VTMagneticGraphic.h>
 
 #include <Vanta/VFPreference.h>
 #include <Vanta/VFPreferenceWrapper.h>
@@ -166,6 +167,14 @@ TEST(FolderReader, GatheringCountsAndPlacesEntries)
     EXPECT_EQ(filter.allOthers()[6]->bounds(), QRectF(150, 0, 32, 32));
     ASSERT_TRUE(filter.allOthers()[2]->link());
     EXPECT_EQ(filter.allOthers()[2]->link()->url(), QUrl::fromLocalFile(QDir(root).filePath("a.txt")));
+    // Lines leave and reach entries at the middles of their sides.
+    for (const GraphicPtr &g : filter.allOthers()) {
+        const auto *magnetic = dynamic_cast<const MagnetHost *>(g.get());
+        ASSERT_TRUE(magnetic);
+        ASSERT_EQ(magnetic->magnets().size(), 2u);
+        EXPECT_EQ(magnetic->magnets()[0].magnetLocation(), QPointF(0.5, 0));
+        EXPECT_EQ(magnetic->magnets()[1].magnetLocation(), QPointF(-0.5, 0));
+    }
 }
 
 TEST(FolderReader, HostileTreesStayBounded)

@@ -448,6 +448,35 @@ TEST_F(OutlineMappingTest, ImportBuildsFromTheTemplatesPrototypes)
     EXPECT_TRUE(run.canvas()->layoutInfo()->layoutAfterImport());
 }
 
+// Without a template the source knows, the import uses the template the application ships,
+// its texts mapped to their default columns.
+TEST_F(OutlineMappingTest, ShippedTemplateStandsInForAnUnknownOne)
+{
+    VTTreelaneFilter setUpFilter;
+    setUp(setUpFilter, writeTemplate({{"Topic"}})); // writes the outline
+    VTTreelaneFilter::setTemplateSource({});
+    ASSERT_FALSE(TPOutlinerImport::defaultOutlinerImportTemplateURL().isEmpty()) << "the template is installed";
+    EXPECT_EQ(VTTreelaneFilter::templateTitles(), QStringList {TPOutlinerImport::DefaultImportTemplateTitle});
+    const QString path = folder.filePath(QStringLiteral("outline.xmlvoutline"));
+    for (const char *title : {"", "No such template"}) {
+        SCOPED_TRACE(title);
+        VTTreelaneFilter importing;
+        importing.setFileType(QStringLiteral("com.vantaworks.treelane.xmlvoutline"));
+        importing.setSettings({{QStringLiteral("template"), Plist(title)}});
+        const ImportRun run = runImport(importing, path);
+        ASSERT_TRUE(run.ok) << run.error.toString().toStdString();
+        ASSERT_TRUE(importing.currentTemplate());
+        QStringList texts;
+        for (const GraphicPtr &graphic : run.graphics()) {
+            if (!textOf(graphic).isEmpty()) {
+                texts << textOf(graphic);
+                EXPECT_EQ(graphic->bounds().size(), QSizeF(144, 36)) << "the template's shape";
+            }
+        }
+        EXPECT_EQ(texts, QStringList {QStringLiteral("x")}) << "the template's text is replaced by the item's topic";
+    }
+}
+
 TEST_F(OutlineMappingTest, CanvasTakesTheTemplateCanvasAndLinesUpWithItsHierarchy)
 {
     const struct

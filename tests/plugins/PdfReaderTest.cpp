@@ -333,6 +333,10 @@ TEST(PdfReader, EveryPageIsACanvasOfItsMediaBox)
     EXPECT_EQ(canvases[0]->graphics().size(), 1u);
     EXPECT_EQ(canvases[1]->graphics().size(), 2u);
     EXPECT_TRUE(canvases[2]->graphics().empty());
+    // The pages print whole, without margins.
+    const PrintInfo &print = pdf.run.document->printInfo();
+    EXPECT_EQ(print.leftMargin + print.rightMargin + print.topMargin + print.bottomMargin, 0.0);
+    EXPECT_EQ(print.paperSize, PrintInfo().paperSize);
 }
 
 TEST(PdfReader, PageOffsetsAndCropBoxesMapToTheCanvas)

@@ -545,9 +545,19 @@ TEST(VisioImportTest, CanvasTakesThePageSizeAndOrientation)
 
 namespace {
 
+/// A drawing of one shape with text, and the graphic that shows the text.
+struct TextShape
+{
+    Imported imported;
+    GraphicPtr graphic;
+    explicit operator bool() const { return bool(graphic); }
+    Graphic *operator->() const { return graphic.get(); }
+    Graphic &operator*() const { return *graphic; }
+};
+
 /// Imports a drawing of one shape that holds `text` (a Text element's content) with the
-/// given character and paragraph rows, and answers the shape's graphic with text.
-GraphicPtr importTextShape(const QTemporaryDir &dir, const QByteArray &rows, const QByteArray &text)
+/// given character and paragraph rows, and answers the graphic that shows the text.
+TextShape importTextShape(const QTemporaryDir &dir, const QByteArray &rows, const QByteArray &text)
 {
     const QString path = writeFile(
         dir, QStringLiteral("text.vdx"),
@@ -556,15 +566,17 @@ GraphicPtr importTextShape(const QTemporaryDir &dir, const QByteArray &rows, con
         "<Y>0</Y></MoveTo><LineTo><X>2</X><Y>0</Y></LineTo><LineTo><X>2</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>1</Y>"
         "</LineTo><LineTo><X>0</X><Y>0</Y></LineTo></Geom>" + rows + "<Text>" + text
             + "</Text></Shape></Shapes></Page></Pages></VisioDocument>");
-    const Imported imported = importFile(path);
-    EXPECT_TRUE(imported.ok) << imported.error.toString().toStdString();
-    if (!imported.ok)
-        return nullptr;
-    for (const GraphicPtr &graphic : leafGraphics(*imported.document->portfolio()->models().front())) {
-        if (!VisioGraphicQueries::text(*graphic).isEmpty())
-            return graphic;
+    TextShape result {importFile(path), nullptr};
+    EXPECT_TRUE(result.imported.ok) << result.imported.error.toString().toStdString();
+    if (!result.imported.ok)
+        return result;
+    for (const GraphicPtr &graphic : leafGraphics(*result.imported.document->portfolio()->models().front())) {
+        if (!VisioGraphicQueries::text(*graphic).isEmpty()) {
+            result.graphic = graphic;
+            break;
+        }
     }
-    return nullptr;
+    return result;
 }
 
 } // namespace
@@ -610,7 +622,7 @@ TEST(VisioImportTest, TextRowsBecomeTextAttributes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const GraphicPtr graphic = importTextShape(dir, c.rows, c.text);
+        const TextShape graphic = importTextShape(dir, c.rows, c.text);
         if (c.shown.isEmpty()) {
             EXPECT_FALSE(graphic);
             continue;
@@ -623,6 +635,32 @@ TEST(VisioImportTest, TextRowsBecomeTextAttributes)
         EXPECT_NEAR(attributes.character.fontSize, c.fontSize, 1e-4);
         EXPECT_EQ(attributes.character.superscript, c.superscript);
     }
+}
+
+// The text block's margins pad the text area (the smaller side margin across, the one the
+// text is placed against up and down) and indent by what the left one has beyond the right;
+// a text background of its own puts the text on a filled shape in front of the graphic.
+TEST(VisioImportTest, TextBlockMarginsAndBackground)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TextShape padded = importTextShape(
+        dir, "<TextBlock><LeftMargin>0.25</LeftMargin><RightMargin>0.125</RightMargin><TopMargin>0.1</TopMargin>"
+             "<BottomMargin>0.05</BottomMargin><VerticalAlign>0</VerticalAlign></TextBlock><Para IX='0'><IndLeft>0.5"
+             "</IndLeft></Para>", "a");
+    ASSERT_TRUE(padded);
+    EXPECT_EQ(VisioGraphicQueries::textPadding(*padded), QSizeF(9, 7)) << "0.125 in across; 7.2 pt at the top, truncated";
+    EXPECT_NEAR(VisioGraphicQueries::textAttributesAtStart(*padded).paragraph.headIndent, 9 + 36, 1e-6);
+    EXPECT_FALSE(padded->group()) << "no background: the shape holds its text";
+
+    const TextShape onBackground = importTextShape(
+        dir, "<Fill><FillForegnd>#0000ff</FillForegnd><FillPattern>1</FillPattern></Fill><TextBlock><TextBkgnd>#ffff00"
+             "</TextBkgnd></TextBlock>", "b");
+    ASSERT_TRUE(onBackground);
+    ASSERT_TRUE(onBackground->group()) << "a shape of its own, grouped with the graphic";
+    EXPECT_EQ(onBackground->group()->graphics().front(), onBackground.graphic) << "in front";
+    EXPECT_EQ(onBackground->fillStyle()->firstSwatchColor().toQColor(), QColor(255, 255, 0));
 }
 
 // The drawing's print settings become the document's page setup: a landscape letter sheet

@@ -2,6 +2,7 @@
 #include "EntityDiagram.h"
 
 #include <ImportSupport/GraphicStyleSwitches.h>
+#include <ImportSupport/SideMagnets.h>
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/TableGroup.h>
@@ -12,19 +13,6 @@
 
 namespace EntityDiagram {
 
-const std::vector<ConnectionMagnet> &sharedMagnets()
-{
-    static const std::vector<ConnectionMagnet> magnets = {ConnectionMagnet(QPointF(0.5, 0.0)),
-                                                          ConnectionMagnet(QPointF(-0.5, 0.0))};
-    return magnets;
-}
-
-void setSharedMagnets(Graphic &graphic)
-{
-    if (auto *host = dynamic_cast<MagnetHost *>(&graphic))
-        host->setMagnets(sharedMagnets());
-}
-
 CellPtr makeCell(const QString &text, bool bold)
 {
     CellPtr cell = ShapedGraphic::make(QRectF(0, 0, 100, 20));
@@ -33,7 +21,7 @@ CellPtr makeCell(const QString &text, bool bold)
     cell->setTextContents(AttributedString(text, attributes));
     if (!bold)
         cell->setHorizontalAlignment(VTTextHorizontalAlignment::Left);
-    setSharedMagnets(*cell);
+    SideMagnets::setSideMagnets(*cell);
     cell->setTextFlow(VTTextFlow::ResizeToFit, false);
     return cell;
 }

@@ -37,10 +37,7 @@ inline constexpr double LabelDistanceFromEnd = 14.0;
 
 // Cells ------------------------------------------------------------------------------------
 
-/// The magnets every cell shares: the middles of the right and left edges.
-const std::vector<ConnectionMagnet> &sharedMagnets();
-/// Gives `graphic` the shared magnets when its class has magnets.
-void setSharedMagnets(Graphic &graphic);
+// Cells share the side magnets (ImportSupport/SideMagnets.h).
 
 /// A cell showing `text` that sizes itself to its text. `bold` makes the header's font;
 /// other cells are aligned left.

@@ -4,6 +4,7 @@
 #include "FolderLevels.h"
 
 #include <ImportSupport/GraphicStyleSwitches.h>
+#include <ImportSupport/SideMagnets.h>
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -69,6 +70,7 @@ GraphicPtr FolderEntryGraphicMaker::make(const QString &path, const QString &nam
                 graphic->setImageFill(ImageFill(image, VTImageSizingType::ResizeWithShape));
     }
     GraphicStyleSwitches::turnOffFillStrokeAndShadow(*graphic);
+    SideMagnets::setSideMagnets(*graphic);
     // The name sits below the icon: the text area starts one height down, as wide as the
     // icon and half as high.
     graphic->setTextUseDefaultTextScaleAndOffset(false);

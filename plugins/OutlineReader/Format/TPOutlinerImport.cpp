@@ -13,6 +13,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Import/VTImportTemplates.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Text/RTFReader.h>
@@ -206,6 +207,12 @@ bool TPOutlinerImport::loadOutline(const QUrl &url, const QString &type, Error *
     m_warnings << converter.warnings();
     // A file that holds no readable outline is a failure the user hears about.
     return m_outlineDictionary ? true : setError(error, readFailure);
+}
+
+QUrl TPOutlinerImport::defaultOutlinerImportTemplateURL()
+{
+    const QString path = VTImportTemplates::installedResource(DefaultImportTemplateTitle + QStringLiteral(".ttemplate"));
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
 
 PlistArray TPOutlinerImport::sortedByRank(const PlistArray &items)

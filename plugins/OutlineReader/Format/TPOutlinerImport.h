@@ -35,6 +35,12 @@ class VTModel;
 class TPOutlinerImport
 {
 public:
+    /// The title of the import template the application ships, offered beside the others.
+    static inline const QString DefaultImportTemplateTitle = QStringLiteral("Outliner Import Template");
+    /// The shipped import template ("Outliner Import Template.ttemplate"), or an empty URL
+    /// when it is not installed.
+    static QUrl defaultOutlinerImportTemplateURL();
+
     /// A running column summary: a number, or for "average" a sum and a count.
     struct Summary
     {

@@ -27,12 +27,6 @@ using namespace OutlineKeys;
 
 namespace {
 
-VTTreelaneFilter::TemplateSource &templateSource()
-{
-    static VTTreelaneFilter::TemplateSource source;
-    return source;
-}
-
 QString key(const char *name)
 {
     return QString::fromLatin1(name);
@@ -66,19 +60,24 @@ void sortTopToBottom(GraphicList &graphics)
 
 void VTTreelaneFilter::setTemplateSource(TemplateSource source)
 {
-    templateSource() = std::move(source);
+    VTImportTemplates::setSource(std::move(source));
 }
 
 QUrl VTTreelaneFilter::templateWithTitle(const QString &title)
 {
-    if (title.isEmpty() || !templateSource().urlForTitle)
-        return {};
-    return templateSource().urlForTitle(title);
+    const QUrl found = VTImportTemplates::templateNamed(title);
+    if (found.isEmpty() && title == TPOutlinerImport::DefaultImportTemplateTitle)
+        return TPOutlinerImport::defaultOutlinerImportTemplateURL();
+    return found;
 }
 
 QStringList VTTreelaneFilter::templateTitles()
 {
-    return templateSource().titles ? templateSource().titles() : QStringList();
+    QStringList titles = VTImportTemplates::titles();
+    if (!titles.contains(TPOutlinerImport::DefaultImportTemplateTitle)
+        && !TPOutlinerImport::defaultOutlinerImportTemplateURL().isEmpty())
+        titles << TPOutlinerImport::DefaultImportTemplateTitle;
+    return titles;
 }
 
 PlistDictionary VTTreelaneFilter::copySettings(const PlistDictionary &settings, const QVariantMap &command)
@@ -154,9 +153,15 @@ bool VTTreelaneFilter::setupForURL(const QUrl &url, const PlistDictionary &setti
                                                           : column.stringValue(key(TLOutlineColumnTitleKey)));
     }
 
+    // The template the settings name, else the default import template.
     const QString title = settings.stringValue(u"template");
     QUrl templateURL = templateWithTitle(title);
     m_templateTitle = templateURL.isEmpty() ? QString() : title;
+    if (templateURL.isEmpty()) {
+        templateURL = TPOutlinerImport::defaultOutlinerImportTemplateURL();
+        if (!templateURL.isEmpty())
+            m_templateTitle = TPOutlinerImport::DefaultImportTemplateTitle;
+    }
     openTemplate(templateURL);
 
     const Plist &mapping = settings.value(u"mapping");
@@ -350,6 +355,11 @@ bool VTTreelaneFilter::readFromFileWithError(Error *error)
     if (!model())
         return false;
     try {
+        // Without the panel and without a mapping the template's texts take their default
+        // columns; left unmapped, every shape would show the template's own text.
+        if (m_currentTemplate && m_importer->mappingDictionary.isEmpty() && !haveOfferedPanel()
+            && !settings().contains(QStringLiteral("mapping")))
+            findUniqueArraysOfText();
         m_importer->setPrototypeStyleTree(m_currentTemplate ? std::make_shared<OutlineStyleTree>(m_currentTemplate)
                                                             : nullptr);
         if (!m_importer->outlineDictionary()

@@ -7,11 +7,13 @@
 //
 // Settings: "template" (a template title) and "mapping" (a map from template text to a
 // column identifier or title, or a flat list of pairs). Templates are found by title through
-// the installed template source; without one there are no templates.
+// the installed template source; a title it does not know, or none, gives the default import
+// template shipped with the application (plain shapes when that is missing too).
 
 #include "TPOutlinerImport.h"
 
 #include <TavloShapes/Import/VTImportFilter.h>
+#include <TavloShapes/Import/VTImportTemplates.h>
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -29,15 +31,14 @@ inline constexpr const char *LastOutlineImportStylePreferenceKey = "LastOutlineI
 class VTTreelaneFilter : public QObject, public VTImportFilter
 {
 public:
-    /// Where import templates come from: their titles and the file of a title.
-    struct TemplateSource
-    {
-        std::function<QStringList()> titles;
-        std::function<QUrl(const QString &title)> urlForTitle;
-    };
+    /// Where import templates come from: their titles and the file of a title (the
+    /// application's installed source, VTImportTemplates).
+    using TemplateSource = VTImportTemplates::Source;
     static void setTemplateSource(TemplateSource source);
-    /// The file of the template titled `title`, or an empty URL.
+    /// The file of the template titled `title`, or an empty URL. The default import template
+    /// answers to its own title.
     static QUrl templateWithTitle(const QString &title);
+    /// The source's titles, and the default import template's when it is installed.
     static QStringList templateTitles();
 
     /// Copies a script command's "importTemplate" and "templateMapping" to "template" and

@@ -4,6 +4,7 @@
 
 #include <ImportSupport/GraphicStyleSwitches.h>
 
+#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Images/ImageReference.h>
@@ -217,6 +218,9 @@ bool VTPDFFilter::readFromFileWithError(Error *error)
     VTPortfolio *portfolio = model() ? model()->portfolio() : nullptr;
     if (!portfolio)
         return setError(error, pdfError(PdfReaderStrings::tr("There is no document to import into.")));
+    // Pages print whole: the document's paper keeps no margins.
+    if (GraphDocument *target = portfolio->document())
+        target->setPrintInfo(target->printInfo().withZeroMargins());
 
     const int pages = document->pageCount();
     status.setTotalWork(pages);

@@ -179,10 +179,14 @@ private:
     // The style element headers and the solid graphic headers cannot share a translation
     // unit, so the shape and text code reaches the styles through these.
     static void switchOffStrokeAndFill(Graphic &graphic);
+    /// Fills the graphic with `color` and turns its shadow off (text backgrounds).
+    static void fillWithColor(Graphic &graphic, const QColor &color);
     void showUnreadableImage(Graphic &graphic);
 
     // Text (TPVisioXMLImporterText.cpp)
-    /// The shape's text as a label graphic for a line, or set into `graphic`.
+    /// The shape's text as a label graphic for a line, or set into `graphic`; for a graphic
+    /// that draws and a text with a background of its own, a shape holding the text, to lie
+    /// in front of the graphic.
     GraphicPtr importShapeText(const TPVisioXMLShape &shape, Graphic &graphic) const;
     /// Moves and sizes the text of `graphic` to the shape's text block.
     void placeTextBlock(const TPVisioXMLShape &shape, SolidGraphic &graphic) const;

@@ -236,6 +236,8 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
     GraphicPtr label = importShapeText(shape, *graphic);
     if (label && graphic->isConsideredALine())
         rememberLabel(graphic, label);
+    else if (label)
+        graphic = std::make_shared<Group>(GraphicList {label, graphic});
 
     if (drawsNothing) {
         auto *solid = dynamic_cast<SolidGraphic *>(graphic.get());

@@ -276,6 +276,13 @@ void TPVisioXMLImporter::switchOffStrokeAndFill(Graphic &graphic)
     graphic.setFillStyle(graphic.fillStyle()->styleWithDraws(false));
 }
 
+void TPVisioXMLImporter::fillWithColor(Graphic &graphic, const QColor &color)
+{
+    if (const std::optional<VTColor> fill = VTColor::fromQColor(color))
+        graphic.setFillStyle(graphic.fillStyle()->styleWithDraws(true)->styleWithColor(*fill));
+    graphic.setShadowStyle(graphic.shadowStyle()->styleWithDraws(false));
+}
+
 bool TPVisioXMLImporter::strokeOrFillDraws(const Graphic &graphic)
 {
     return graphic.strokeStyle()->draws() || graphic.fillStyle()->draws();

@@ -6,6 +6,7 @@
 #include "VisioCells.h"
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Text/TextAttributes.h>
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace VisioCells;
 
@@ -229,15 +231,19 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
         }
         return c;
     };
+    // The smaller side margin pads the text area; what the left one has beyond it indents.
+    const TPVisioXMLStyleSheet &block = styleSheetFor(shape, Section::TextBlock);
+    const double sidePadding = std::clamp(std::min(block.leftMargin, block.rightMargin), 0.0, 1000.0);
+    const double leftExcess = std::clamp(block.leftMargin - sidePadding, 0.0, 1000.0);
     const auto paragraphFor = [&](const QString &ix, const QString &tabIx) {
         ParagraphAttributes p;
         p.alignment = TextAlignment::Centered;
         if (const TPVisioXMLPara *row = chain.find(&TPVisioXMLStyleSheet::ixToPara, ix)) {
             p.alignment = alignmentFor(row->horzAlign);
             if (std::abs(row->indLeft) < 1000)
-                p.headIndent = row->indLeft * 72;
+                p.headIndent = leftExcess + row->indLeft * 72;
             if (std::abs(row->indLeft + row->indFirst) < 1000)
-                p.firstLineHeadIndent = (row->indLeft + row->indFirst) * 72;
+                p.firstLineHeadIndent = leftExcess + (row->indLeft + row->indFirst) * 72;
             p.paragraphSpacingBefore = std::clamp(row->spBefore, 0.0, 1000.0);
             p.paragraphSpacingAfter = std::clamp(row->spAfter, 0.0, 1000.0);
             p.lineSpacing = lineHeightMultiple(row->spLine);
@@ -293,20 +299,57 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
     if (text.isEmpty() || text.plainText().trimmed().isEmpty())
         return nullptr;
 
-    const TPVisioXMLStyleSheet &block = styleSheetFor(shape, Section::TextBlock);
     const auto placement = block.verticalAlign == 0   ? VTTextVerticalPlacement::Top
                            : block.verticalAlign == 2 ? VTTextVerticalPlacement::Bottom
                                                       : VTTextVerticalPlacement::Middle;
+    // Top and bottom margins both set pad the text area by the one its placement is against.
+    double verticalPadding = 0;
+    if (block.topMargin != 0 && block.bottomMargin != 0) {
+        const double pad = block.verticalAlign == 2 ? block.bottomMargin
+                           : block.verticalAlign == 0 ? block.topMargin
+                                                      : std::min(block.topMargin, block.bottomMargin);
+        verticalPadding = std::trunc(std::clamp(double(float(pad)), 0.0, 1000.0));
+    }
+    const auto padded = [&](SolidGraphic &holder) {
+        TextArea &area = *holder.textArea();
+        area.setLinkVerticalToHorizontalPadding(false);
+        area.setPaddingAroundTextInPixels(sidePadding);
+        area.setVerticalPadding(verticalPadding);
+    };
+    // "0" is no background; other numbers name the colour table's entry one below.
+    std::optional<QColor> background;
+    if (const QString value = block.textBkgnd.trimmed(); !value.isEmpty() && value != QLatin1String("0")) {
+        const bool indexed = !value.startsWith(QLatin1Char('#'));
+        background = colorFromVisio(indexed ? QString::number(VisioCells::leadingInteger(value) - 1) : value,
+                                    block.textBkgndTrans);
+    }
     if (auto *solid = dynamic_cast<SolidGraphic *>(&graphic)) {
+        if (background && graphicWillDrawAnything(graphic)) {
+            // The background belongs to the text alone: a shape of its own holds the text, in
+            // front of the graphic and over the same area.
+            auto holder = std::make_shared<ShapedGraphic>(graphic.bounds());
+            switchOffStrokeAndFill(*holder);
+            fillWithColor(*holder, *background);
+            holder->setTextContents(text);
+            holder->setTextPlacement(placement);
+            padded(*holder);
+            return holder;
+        }
+        if (background)
+            fillWithColor(*solid, *background);
         solid->setTextContents(text);
         solid->setTextPlacement(placement);
+        padded(*solid);
         placeTextBlock(shape, *solid);
         return nullptr;
     }
     // A line carries its text on a label of its own.
     auto label = std::make_shared<ShapedGraphic>(QRectF(0, 0, std::max(20.0, std::abs(shape.width)), 20));
     switchOffStrokeAndFill(*label);
+    if (background)
+        fillWithColor(*label, *background);
     label->setTextContents(text);
+    padded(*label);
     label->setTextFlow(VTTextFlow::ResizeToFit);
     return label;
 }

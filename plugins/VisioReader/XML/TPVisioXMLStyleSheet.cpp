@@ -148,6 +148,7 @@ void TPVisioXMLStyleSheet::readCells(const VisioCellMap &cells)
     hideText = r.integer("Misc/HideText", 0);
     if ((setsTextBlock = r.hasSection("TextBlock"))) {
         textBkgnd = r.string("TextBlock/TextBkgnd");
+        textBkgndTrans = r.number("TextBlock/TextBkgndTrans", 0);
         leftMargin = r.length("TextBlock/LeftMargin", 0);
         rightMargin = r.length("TextBlock/RightMargin", 0);
         topMargin = r.length("TextBlock/TopMargin", 0);

@@ -107,6 +107,7 @@ public:
 
     // Text block
     QString textBkgnd;
+    double textBkgndTrans = 0;
     double leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0, defaultTabStops = 0;
     int64_t verticalAlign = 0;
     int64_t hideText = 0;

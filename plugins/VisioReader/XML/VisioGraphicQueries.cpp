@@ -40,6 +40,12 @@ QStringList fontFamilies(const Graphic &graphic)
     return families;
 }
 
+QSizeF textPadding(const Graphic &graphic)
+{
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    return solid ? QSizeF(solid->paddingAroundTextInModelPoints(), solid->verticalPaddingInModelPoints()) : QSizeF();
+}
+
 TextAttributes textAttributesAtStart(const Graphic &graphic)
 {
     const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);

@@ -20,6 +20,8 @@ QPointF textOffset(const Graphic &graphic);
 GraphicList labels(const Graphic &graphic);
 /// The font families of the text's character runs, each once, in the order they appear.
 QStringList fontFamilies(const Graphic &graphic);
+/// The text area's horizontal and vertical padding; none for graphics without a text area.
+QSizeF textPadding(const Graphic &graphic);
 /// The attributes of the text's first character; defaults for graphics without text.
 TextAttributes textAttributesAtStart(const Graphic &graphic);
 

@@ -4,6 +4,7 @@
 // that records what it is asked.
 
 #include <TavloUI/ViewModel/InspectorViewModel.h>
+#include <TavloUI/ViewModel/StencilViewDataSourceProtocol.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
@@ -81,6 +82,21 @@ public:
 
 private:
     QString m_name;
+    QStringList &m_trace;
+};
+
+/// A stencil data source that records what it is told.
+class RecordingDataSource : public StencilViewDataSourceProtocol
+{
+public:
+    explicit RecordingDataSource(QStringList &trace) : m_trace(trace) {}
+    void setTheme(VTModel *theme) override { m_trace << (theme ? QStringLiteral("setTheme") : QStringLiteral("setTheme none")); }
+    void setCanvasAppearanceSettings(const std::shared_ptr<CanvasAppearanceSettings> &) override
+    {
+        m_trace << QStringLiteral("setCanvasAppearanceSettings");
+    }
+
+private:
     QStringList &m_trace;
 };
 

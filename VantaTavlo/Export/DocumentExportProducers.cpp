@@ -1,0 +1,395 @@
+#include "DocumentExportProducers.h"
+
+#include "ExportNames.h"
+#include "ExportPDF.h"
+#include "Writers/PSDWriter.h"
+#include "Writers/VTImageMapFilter.h"
+#include "Writers/VTTreelaneExportFilter.h"
+#include "Writers/VTVisioXMLExportFilter.h"
+
+#include "Documents/VTAbstractDocument.h"
+
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Layout/LayoutManager.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloUI/Rendering/VTGraphic2Image.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/VFCompression.h>
+#include <Vanta/VFFileUtilities.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <cmath>
+
+namespace DocumentExportProducers {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("DocumentExportProducers", text);
+}
+
+using Renderer = std::shared_ptr<VTGraphic2Image>;
+
+/// A renderer of the specifier's output, set up as the running export's settings say.
+Renderer imageRenderer(const VTExportSettings &settings, ExportType type, const ExportImageSpecifier &specifier)
+{
+    if (!specifier.model)
+        return nullptr;
+    auto renderer = std::make_shared<VTGraphic2Image>(specifier.graphics.value_or(GraphicList()),
+                                                      specifier.model.get(), true);
+    renderer->setExportSettings(settings);
+    renderer->setBackgroundGraphic(detachedCopy(specifier.model->canvasBackgroundGraphic()));
+    renderer->setIgnorePrintableSetting(settings.exportNonPrintingLayers);
+    renderer->setUseOldGradients(type == ExportType::PDF || type == ExportType::EPS);
+    renderer->setBounds(ExportPDF::pageArea(specifier, settings));
+    renderer->setClippingGraphic(detachedCopy(specifier.clippingGraphic));
+    if (type == ExportType::PDF) {
+        PDFDocumentInfo info;
+        if (const VTPortfolio *portfolio = specifier.model->portfolio())
+            if (const GraphDocument *document = portfolio->document()) {
+                info.creator = document->creator();
+                info.lastModifier = document->lastModifier();
+                info.creationDate = document->creationDate();
+                info.modificationDate = document->lastModificationDate();
+            }
+        info.producingApplication = QStringLiteral("VantaTavlo %1").arg(QStringLiteral(VT_APP_VERSION));
+        renderer->setDocumentInfo(info);
+    }
+    return renderer;
+}
+
+std::optional<QByteArray> render(const Renderer &renderer, ExportType type, float scale, Error *error)
+{
+    if (!renderer)
+        return std::nullopt;
+    Error problem;
+    std::optional<QByteArray> data = renderer->dataRepresentationOfType(qint64(type), double(scale), &problem);
+    if (!data) {
+        qWarning("Failure when trying to produce data of type %s: %s", qPrintable(ExportTypes::typeIdentifier(type)),
+                 qPrintable(problem.toString()));
+        setError(error, problem.isNull() ? errorForFailedExportWithType(type) : problem);
+    }
+    return data;
+}
+
+std::vector<FileWrapper> one(FileWrapper wrapper)
+{
+    std::vector<FileWrapper> list;
+    list.push_back(std::move(wrapper));
+    return list;
+}
+
+/// The graphics a layer shows on `canvas` (a shared layer's are its master's).
+GraphicList layerGraphics(const VTLayer &layer)
+{
+    return layer.isClone() ? static_cast<const VTLayerClone &>(layer).masterGraphics() : layer.graphics();
+}
+
+} // namespace
+
+GraphicPtr detachedCopy(const GraphicPtr &graphic)
+{
+    return graphic ? graphic->copy() : nullptr;
+}
+
+Error errorForFailedExportWithType(ExportType type)
+{
+    const QString text = QStringLiteral("Failure when trying to produce data of type %1 - check the console for messages")
+                             .arg(ExportTypes::typeIdentifier(type));
+    return Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed, text, text);
+}
+
+ExportStep imageExport(VTAbstractDocument &, const VTExportSettings &settings, ExportType type, bool,
+                       const ExportImageSpecifier &specifier)
+{
+    const Renderer renderer = imageRenderer(settings, type, specifier);
+    const QString filename = specifier.filename;
+    const float scale = specifier.scale;
+    return [renderer, type, scale, filename](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+        std::optional<QByteArray> data = render(renderer, type, scale, error);
+        if (!data)
+            return std::nullopt;
+        return one(FileWrapper::regularFile(filename, *data));
+    };
+}
+
+ExportStep htmlImageMapExport(VTAbstractDocument &, const VTExportSettings &settings, HTMLImageMapImageType imageType,
+                              const ExportImageSpecifier &specifier)
+{
+    const ExportType image = ExportEnums::exportType(imageType);
+    // The image is rendered at the image map's resolution; the settings of the document stay as they are.
+    VTExportSettings imageSettings = settings;
+    const double pixelsPerPoint = settings.pixelsPerPointForFileType(ExportType::HTMLImageMap);
+    imageSettings.setPixelsPerPoint(pixelsPerPoint, image);
+    ExportImageSpecifier imageSpecifier = specifier;
+    imageSpecifier.filename =
+        ExportNames::appendingPathExtension(specifier.filename, ExportEnums::preferredFileExtension(imageType));
+    const Renderer renderer = imageRenderer(imageSettings, image, imageSpecifier);
+
+    const QString htmlExtension = ExportTypes::preferredFileExtension(ExportType::HTMLImageMap).value_or(QStringLiteral("html"));
+    const QString htmlName = ExportNames::appendingPathExtension(specifier.filename, htmlExtension);
+    QByteArray html;
+    if (specifier.model) {
+        VTImageMapFilter filter;
+        filter.setHTMLExtension(htmlExtension);
+        // The map follows the area the image shows, margin included.
+        filter.setImageArea(renderer ? renderer->bounds() : QRectF(), double(float(pixelsPerPoint)));
+        html = filter.htmlRepresentation(specifier.graphics.value_or(GraphicList()), *specifier.model,
+                                         imageSpecifier.filename, double(specifier.scale));
+    }
+    const QString imageName = imageSpecifier.filename;
+    const float scale = specifier.scale;
+    return [renderer, image, scale, imageName, htmlName, html](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+        std::optional<QByteArray> data = render(renderer, image, scale, error);
+        if (!data)
+            return std::nullopt;
+        std::vector<FileWrapper> files;
+        files.push_back(FileWrapper::regularFile(imageName, *data));
+        files.push_back(FileWrapper::regularFile(htmlName, html));
+        return files;
+    };
+}
+
+ExportStep pdfExport(VTAbstractDocument &document, const VTExportSettings &settings,
+                     const std::vector<ExportImageSpecifier> &pages, const QString &filename)
+{
+    auto assembly = std::make_shared<ExportPDF>(document, settings, pages);
+    return [assembly, filename](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+        std::optional<QByteArray> pdf = assembly->render(error, cancelled);
+        if (!pdf)
+            return std::nullopt;
+        return one(FileWrapper::regularFile(filename, *pdf));
+    };
+}
+
+ExportStep photoshopExport(VTAbstractDocument &, const VTExportSettings &settings, const QRectF &bounds, float scale,
+                           const VTModelPtr &canvas, const QString &filename)
+{
+    struct Layer
+    {
+        QString name;
+        Renderer renderer;
+    };
+    std::vector<Layer> layers;
+    const double factor = std::isfinite(scale) && scale > 0 ? double(scale) : 1.0;
+    auto makeRenderer = [&](const GraphicList &graphics, bool background) {
+        auto renderer = std::make_shared<VTGraphic2Image>(graphics, canvas.get(), true);
+        renderer->setExportSettings(settings);
+        renderer->setIgnorePrintableSetting(settings.exportNonPrintingLayers);
+        renderer->setUseOldGradients(false);
+        renderer->setDrawBackground(background);
+        renderer->setBackgroundGraphic(background ? detachedCopy(canvas->canvasBackgroundGraphic()) : nullptr);
+        renderer->setGrid(nullptr);
+        renderer->setBounds(bounds);
+        return renderer;
+    };
+    Renderer composite;
+    if (canvas) {
+        GraphicList all;
+        for (const VTLayerPtr &layer : canvas->combinedLayers()) {
+            if (!layer || !layer->isVisible())
+                continue;
+            const GraphicList graphics = layerGraphics(*layer);
+            layers.push_back({layer->name(), makeRenderer(graphics, false)});
+            all.insert(all.end(), graphics.begin(), graphics.end());
+        }
+        // The background lies under the layers, drawn through the same area and scale.
+        if (settings.drawTIFFBackground)
+            layers.push_back({QStringLiteral("Background"), makeRenderer({}, true)});
+        composite = makeRenderer(all, settings.drawTIFFBackground);
+    }
+    const int width = int(std::trunc(bounds.width() * factor));
+    const int height = int(std::trunc(bounds.height() * factor));
+    return [layers, composite, bounds, factor, width, height, filename](Error *error, const ExportCancelled &cancelled)
+               -> std::optional<std::vector<FileWrapper>> {
+        if (!composite) {
+            setError(error, errorForFailedExportWithType(ExportType::PSD));
+            return std::nullopt;
+        }
+        auto scratch = std::make_shared<QTemporaryDir>();
+        if (!scratch->isValid()) {
+            setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed, tr("No temporary folder could be made."),
+                                  scratch->errorString()));
+            return std::nullopt;
+        }
+        const QString path = scratch->filePath(QStringLiteral("photoshopExport.tmp"));
+        PSDWriter writer(width, height, 72.0 * factor);
+        writer.setCancelled(cancelled);
+        auto band = [bounds, factor, width](const Renderer &renderer) {
+            return [renderer, bounds, factor, width](int first, int rows) {
+                // A little more than the rows, so that rounding never loses the last one.
+                renderer->setBounds(QRectF(bounds.x(), bounds.y() + first / factor, width / factor + 1e-7,
+                                           rows / factor + 1e-7));
+                return renderer->renderImage(factor);
+            };
+        };
+        if (!writer.begin(path, error))
+            return std::nullopt;
+        for (const Layer &layer : layers)
+            if (!writer.addLayer(layer.name, band(layer.renderer), error))
+                return std::nullopt;
+        if (!writer.finish(band(composite), error))
+            return std::nullopt;
+        return one(FileWrapper::scratchFile(filename, scratch, path));
+    };
+}
+
+FileWrapper outlinerPackage(const QByteArray &xml, bool compress)
+{
+    QByteArray contents = xml;
+    if (compress) {
+        // A failed compression keeps the plain text.
+        if (std::optional<QByteArray> packed = VFDataCreateCompressedGzipData(xml, nullptr))
+            contents = *packed;
+    }
+    std::vector<FileWrapper> children;
+    children.push_back(FileWrapper::regularFile(QStringLiteral("contents.xml"), contents));
+    return FileWrapper::directory(QString(), std::move(children));
+}
+
+ExportStep outlinerExport(VTAbstractDocument &document, bool compress)
+{
+    std::vector<VTOutlineNodePtr> nodes;
+    if (const VTPortfolio *portfolio = document.portfolio())
+        for (const VTModelPtr &canvas : portfolio->models()) {
+            if (!canvas)
+                continue;
+            VTOutlineNodePtr node = VTOutlineNode::withText(canvas->sheetTitle());
+            node->setChildren(LayoutManager::outlineForGraphics(canvas->graphics(), canvas.get(), true));
+            nodes.push_back(node);
+        }
+    const std::optional<QByteArray> xml = VTTreelaneExportFilter().dataForNodes(nodes);
+    return [xml, compress](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+        if (!xml || xml->isEmpty()) {
+            setError(error, errorForFailedExportWithType(ExportType::OutlinerXML));
+            return std::nullopt;
+        }
+        return one(outlinerPackage(*xml, compress));
+    };
+}
+
+ExportStep outlinerExportForGraphics(const GraphicList &graphics, VTModel &canvas, bool compress)
+{
+    const std::optional<QByteArray> xml = VTTreelaneExportFilter().dataForGraphics(graphics, &canvas);
+    return [xml, compress](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+        if (!xml) {
+            setError(error, errorForFailedExportWithType(ExportType::OutlinerXML));
+            return std::nullopt;
+        }
+        return one(outlinerPackage(*xml, compress));
+    };
+}
+
+ExportStep visioExport(VTAbstractDocument &document)
+{
+    std::optional<QByteArray> data;
+    if (const VTPortfolio *portfolio = document.portfolio()) {
+        VTVisioXMLExportFilter filter;
+        std::vector<VTVisioXMLExportFilter::WindowState> windows;
+        if (const std::optional<VTAbstractDocument::ActiveWindow> front = document.activeWindow()) {
+            VTVisioXMLExportFilter::WindowState window;
+            const auto &models = portfolio->models();
+            for (size_t index = 0; index < models.size(); ++index)
+                if (models[index].get() == front->currentCanvas)
+                    window.pageIndex = int(index);
+            windows.push_back(window);
+        }
+        filter.setWindowStates(std::move(windows));
+        data = filter.dataForPortfolio(*portfolio);
+    }
+    return [data](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+        if (!data) {
+            const QString text = tr("Failure when trying to produce Visio data - check the console for messages.");
+            setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed, text, text));
+            return std::nullopt;
+        }
+        return one(FileWrapper::regularFile(QString(), *data));
+    };
+}
+
+ExportStep svgExport(VTAbstractDocument &, const VTExportSettings &settings, const std::vector<VTModelPtr> &canvases)
+{
+    std::vector<std::pair<QString, Renderer>> pages;
+    for (const VTModelPtr &canvas : canvases) {
+        if (!canvas)
+            continue;
+        ExportImageSpecifier specifier;
+        specifier.model = canvas;
+        specifier.graphics = VTAbstractDocument::shownGraphics(*canvas);
+        specifier.clippingBounds = QRectF(QPointF(), canvas->canvasSize());
+        pages.emplace_back(ExportNames::canvasItemName(canvas->sheetTitle()), imageRenderer(settings, ExportType::SVG, specifier));
+    }
+    return [pages](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+        std::vector<FileWrapper> files;
+        for (const auto &[name, renderer] : pages) {
+            std::optional<QByteArray> data = render(renderer, ExportType::SVG, 1.0f, error);
+            if (!data) {
+                setError(error, errorForFailedExportWithType(ExportType::SVG));
+                return std::nullopt;
+            }
+            files.push_back(FileWrapper::regularFile(ExportNames::appendingPathExtension(name, QStringLiteral("svg")), *data));
+        }
+        if (files.empty()) {
+            setError(error, errorForFailedExportWithType(ExportType::SVG));
+            return std::nullopt;
+        }
+        if (files.size() == 1)
+            return files;
+        // Several canvases: a folder of one drawing each.
+        return one(FileWrapper::directory(QString(), std::move(files)));
+    };
+}
+
+ExportStep svgSelectionExport(VTAbstractDocument &, const VTExportSettings &settings, const GraphicList &graphics,
+                              const VTModelPtr &canvas)
+{
+    ExportImageSpecifier specifier;
+    specifier.model = canvas;
+    specifier.graphics = graphics;
+    VTExportSettings withMargin = settings;
+    withMargin.borderSpace = true;
+    specifier.clippingBounds = VTGraphic2Image::integralDrawingBoundsForGraphics(graphics);
+    const Renderer renderer = graphics.empty() ? nullptr : imageRenderer(withMargin, ExportType::SVG, specifier);
+    return [renderer](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+        std::optional<QByteArray> data = render(renderer, ExportType::SVG, 1.0f, error);
+        if (!data) {
+            setError(error, errorForFailedExportWithType(ExportType::SVG));
+            return std::nullopt;
+        }
+        return one(FileWrapper::regularFile(QString(), *data));
+    };
+}
+
+ExportStep nativeExport(VTAbstractDocument &document, const QString &filename)
+{
+    // Written now, on this thread: the document is read while it is written.
+    auto scratch = std::make_shared<QTemporaryDir>();
+    Error problem;
+    QString path;
+    bool written = false;
+    if (scratch->isValid()) {
+        path = scratch->path() + QLatin1Char('/') + (ExportNames::fileSystemName(filename.isEmpty() ? QStringLiteral("Copy.tavlo") : filename));
+        written = document.writeSafelyToURL(path, ExportTypes::typeIdentifier(ExportType::Native), SaveOperation::SaveTo,
+                                            &problem);
+    } else {
+        problem = Error(TavloErrors::Domain, TavloErrors::WriteFailed, tr("No temporary folder could be made."),
+                        scratch->errorString());
+    }
+    return [scratch, path, written, problem, filename](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+        if (!written) {
+            setError(error, problem);
+            return std::nullopt;
+        }
+        return one(FileWrapper::scratchFile(filename, scratch, path));
+    };
+}
+
+} // namespace DocumentExportProducers

@@ -1,0 +1,496 @@
+// The writers' files checked by outside tools and read back by our own importers: the HTML
+// image map (tidy), the outliner package (xmllint, our outline import), the layered PSD
+// (ImageMagick), the Visio drawing (xmllint, libvisio, our Visio import) and the PDF with its
+// outline (qpdf).
+#include "support/AppTestSupport.h"
+#include "support/ExportFixture.h"
+
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Export/Writers/VTImageMapFilter.h>
+
+#include <OutlineReader/Format/OutlineKeys.h>
+#include <OutlineReader/Format/VTOutlinerXMLConverter.h>
+#include <XML/VTVisioBinaryFilter.h>
+
+#include <TavloShapes/Actions/DocumentJump.h>
+#include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Export/ExportType.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+#include <Vanta/VFTypeRegistry.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QXmlStreamReader>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+using namespace AppTestSupport;
+using ExportFixture::readAll;
+using ExportFixture::run;
+
+namespace {
+
+bool have(const char *program)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
+#define REQUIRE_TOOL(program)                                                                                          \
+    if (!have(program))                                                                                                \
+    GTEST_SKIP() << program << " is not installed"
+
+class ExportWritersTest : public ExportFixture::DrawingTest
+{
+protected:
+    QString exportAs(ExportType type, const QString &name, VTExportAreaType area = VTExportAreaType::CurrentCanvas)
+    {
+        VTExportSettings settings = document().exportSettings();
+        settings.exportAreaType = area;
+        document().setExportSettings(settings);
+        const QString path = sandbox.path(name);
+        Error error;
+        EXPECT_TRUE(document().writeSafelyToURL(path, ExportTypes::typeIdentifier(type), SaveOperation::SaveTo, &error))
+            << error.toString().toStdString();
+        return path;
+    }
+};
+
+// HTML image map ---------------------------------------------------------------------------------
+
+struct MapCanvas
+{
+    VTTavloDocument document;
+    VTModel *canvas = nullptr;
+    VTModel *last = nullptr;
+
+    MapCanvas()
+    {
+        VFWithoutUndo(document.undoManager(), [&] {
+            canvas = document.portfolio()->addModel();
+            canvas->setSheetTitle(QStringLiteral("First"));
+            last = document.portfolio()->addModel();
+            last->setSheetTitle(QStringLiteral("Last"));
+        });
+    }
+
+    GraphicPtr add(const GraphicPtr &graphic, const std::optional<Link> &link, VTModel *on = nullptr)
+    {
+        VFWithoutUndo(document.undoManager(), [&] {
+            if (link)
+                graphic->setLink(std::make_shared<const Link>(*link));
+            (on ? on : canvas)->addGraphic(graphic);
+        });
+        return graphic;
+    }
+
+    QStringList areas(const GraphicList &graphics, VTModel *on, const QRectF &region, double pixelsPerPoint,
+                      double scale = 1.0) const
+    {
+        VTImageMapFilter filter;
+        filter.setHTMLExtension(QStringLiteral("html"));
+        filter.setImageArea(region, pixelsPerPoint);
+        QStringList lines = filter.imageMapString(graphics, *on, scale).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lines.removeFirst();
+        lines.removeLast();
+        return lines;
+    }
+};
+
+const Link Web = Link::withURLString(QStringLiteral("https://example.com/"));
+
+TEST(ImageMapTest, AreasLieWhereTheImageShowsTheirGraphics)
+{
+    ensureApplication();
+    MapCanvas map;
+    const auto rectangle = map.add(ShapedGraphic::make(QRectF(15, 25, 30.7, 10)), Web);
+    const auto circle = map.add(ShapedGraphic::make(QRectF(100, 100, 40, 40), QStringLiteral("Circle")), Web);
+    const auto oval = map.add(ShapedGraphic::make(QRectF(100, 100, 40, 41), QStringLiteral("Circle")), Web);
+    const auto turned = map.add(ShapedGraphic::make(QRectF(0, 0, 20, 10)), Web);
+    VFWithoutUndo(map.document.undoManager(), [&] { turned->setRotation(90); });
+    const auto unlinked = map.add(ShapedGraphic::make(QRectF(0, 0, 5, 5)), std::nullopt);
+
+    struct Case
+    {
+        GraphicPtr graphic;
+        QRectF region;
+        double pixelsPerPoint;
+        QString expected; // the area line up to its href
+    };
+    const Case cases[] = {
+        {rectangle, QRectF(10, 20, 500, 500), 2.0, QStringLiteral("\t<area shape=rect coords=\"10,10,71,30\"")},
+        {circle, QRectF(0, 0, 500, 500), 1.0, QStringLiteral("\t<area shape=circle coords=\"120,120,20\"")},
+        {oval, QRectF(0, 0, 500, 500), 1.0, QStringLiteral("\t<area shape=poly coords=\"")},
+        {turned, QRectF(0, 0, 500, 500), 1.0, QStringLiteral("\t<area shape=poly coords=\"")},
+    };
+    for (const Case &c : cases) {
+        const QStringList lines = map.areas({c.graphic}, map.canvas, c.region, c.pixelsPerPoint);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.front().startsWith(c.expected)) << lines.front().toStdString();
+        EXPECT_TRUE(lines.front().endsWith(QStringLiteral(" href=\"https://example.com/\">")));
+    }
+    // A turned rectangle is its four corners; the closing corner is not repeated.
+    const QString turnedLine = map.areas({turned}, map.canvas, QRectF(0, 0, 500, 500), 1.0).front();
+    EXPECT_EQ(turnedLine.section(QLatin1Char('"'), 1, 1).split(QLatin1Char(',')).size(), 10);
+    EXPECT_TRUE(map.areas({unlinked}, map.canvas, QRectF(0, 0, 500, 500), 1.0).isEmpty());
+    EXPECT_TRUE(map.areas({}, map.canvas, QRectF(0, 0, 500, 500), 1.0).isEmpty());
+}
+
+TEST(ImageMapTest, GroupsLabelsLayersAndJumpsDecideTheLinks)
+{
+    ensureApplication();
+    MapCanvas map;
+    auto member = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    auto own = ShapedGraphic::make(QRectF(20, 0, 10, 10));
+    own->setLink(std::make_shared<const Link>(Link::withURLString(QStringLiteral("https://own.example/"))));
+    const auto group = map.add(std::make_shared<Group>(GraphicList {member, own}), Web);
+    const QStringList groupAreas = map.areas({group}, map.canvas, QRectF(0, 0, 100, 100), 1.0);
+    ASSERT_EQ(groupAreas.size(), 2);
+    EXPECT_TRUE(groupAreas[0].contains(QStringLiteral("https://example.com/")));
+    EXPECT_TRUE(groupAreas[1].contains(QStringLiteral("https://own.example/")));
+
+    const auto next = map.add(ShapedGraphic::make(QRectF(0, 0, 10, 10)),
+                              Link::withDocumentJump(DocumentJump::nextModelJumpWithRegion(CanvasJumpRegion::AsIs)));
+    EXPECT_EQ(map.areas({next}, map.canvas, QRectF(0, 0, 100, 100), 1.0).size(), 1);
+    EXPECT_TRUE(map.areas({next}, map.canvas, QRectF(0, 0, 100, 100), 1.0).front().contains(QStringLiteral("href=\"Last.html\"")));
+    const auto nextOnLast = map.add(ShapedGraphic::make(QRectF(0, 0, 10, 10)),
+                                    Link::withDocumentJump(DocumentJump::nextModelJumpWithRegion(CanvasJumpRegion::AsIs)),
+                                    map.last);
+    EXPECT_TRUE(map.areas({nextOnLast}, map.last, QRectF(0, 0, 100, 100), 1.0).isEmpty());
+
+    const auto hidden = map.add(ShapedGraphic::make(QRectF(0, 0, 10, 10)), Web);
+    VFWithoutUndo(map.document.undoManager(), [&] { hidden->layer()->setVisible(false); });
+    EXPECT_TRUE(map.areas({hidden}, map.canvas, QRectF(0, 0, 100, 100), 1.0).isEmpty());
+}
+
+TEST_F(ExportWritersTest, TheHTMLPageParsesAndHostileLinksStayInsideTheirAttribute)
+{
+    REQUIRE_TOOL("tidy");
+    const QString folder = exportAs(ExportType::HTMLImageMap, QStringLiteral("map.html"));
+    const QString page = folder + QStringLiteral("/Plan A:B.html");
+    const QByteArray html = readAll(page);
+    ASSERT_FALSE(html.isEmpty());
+    // A whole document around the map, as a page would hold it.
+    const QString wrapped = sandbox.path(QStringLiteral("page.html"));
+    QFile file(wrapped);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<!DOCTYPE html>\n<html><head><title>Map</title></head><body>\n" + html + "</body></html>\n");
+    file.close();
+    const ExportFixture::Run check = run(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), wrapped});
+    EXPECT_LT(check.exitCode, 2) << check.errors.toStdString(); // 0 clean, 1 warnings only, 2 errors
+
+    const ExportFixture::Run xhtml = run(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-asxml"),
+                                                                  QStringLiteral("--show-warnings"), QStringLiteral("no"),
+                                                                  QStringLiteral("--numeric-entities"), QStringLiteral("yes"),
+                                                                  wrapped});
+    QXmlStreamReader reader(xhtml.output);
+    QStringList hrefs;
+    int images = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"area")
+            hrefs << reader.attributes().value(QStringLiteral("href")).toString();
+        if (reader.isStartElement() && reader.name() == u"img")
+            ++images;
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(images, 1);
+    // The rectangle, the circle (to the other canvas's page) and the group's two members.
+    EXPECT_EQ(hrefs.size(), 4) << hrefs.join(u' ').toStdString();
+    EXPECT_TRUE(hrefs.contains(QStringLiteral("https://example.com/a%20b?x=1&y=%222%22%3Cscript%3E")))
+        << hrefs.join(u' ').toStdString();
+    EXPECT_TRUE(hrefs.contains(QStringLiteral("Site.html")));
+    EXPECT_EQ(hrefs.count(QStringLiteral("https://example.com/group")), 2);
+}
+
+// Outliner XML -------------------------------------------------------------------------------
+
+TEST_F(ExportWritersTest, TheOutlinePackageIsWellFormedAndOurImportReadsItBack)
+{
+    REQUIRE_TOOL("xmllint");
+    const QString package = exportAs(ExportType::OutlinerXML, QStringLiteral("outline.opml"), VTExportAreaType::EntireDocument);
+    const QString contents = package + QStringLiteral("/contents.xml");
+    const ExportFixture::Run lint = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), contents});
+    EXPECT_EQ(lint.exitCode, 0) << lint.errors.toStdString();
+
+    Error error;
+    const std::optional<PlistDictionary> outline = VTOutlinerXMLConverter::convertFile(package, &error);
+    ASSERT_TRUE(outline) << error.toString().toStdString();
+    using namespace OutlineKeys;
+    const PlistArray &canvases =
+        (*outline)[QString::fromLatin1(TLOutlineRootItemKey)].toDictionary()[QString::fromLatin1(TLItemChildrenKey)].toArray();
+    ASSERT_EQ(canvases.size(), 2);
+    auto title = [](const Plist &item) { return item[QString::fromLatin1(TLItemColumnsKey)].at(0).toString(); };
+    auto note = [](const Plist &item) { return item[QString::fromLatin1(TLItemColumnsKey)].at(1).toString(); };
+    auto children = [](const Plist &item) { return item[QString::fromLatin1(TLItemChildrenKey)].toArray(); };
+    EXPECT_EQ(title(canvases.at(0)), QStringLiteral("Plan A/B"));
+    EXPECT_EQ(title(canvases.at(1)), QStringLiteral("Site"));
+    // The line leads from Start to End: End sits under Start, which keeps its note.
+    const PlistArray plan = children(canvases.at(0));
+    const auto start = std::find_if(plan.begin(), plan.end(), [&](const Plist &item) { return title(item) == u"Start"; });
+    ASSERT_NE(start, plan.end());
+    EXPECT_EQ(note(*start), QStringLiteral("Note of start"));
+    ASSERT_EQ(children(*start).size(), 1);
+    EXPECT_EQ(title(children(*start).at(0)), QStringLiteral("End"));
+    // The hostile text arrives without its control character, everything else kept.
+    QString hostile = ExportFixture::hostileText();
+    hostile.remove(QChar(7));
+    EXPECT_TRUE(std::any_of(plan.begin(), plan.end(), [&](const Plist &item) { return title(item) == hostile; }));
+}
+
+// Layered PSD --------------------------------------------------------------------------------
+
+TEST_F(ExportWritersTest, ThePhotoshopFileHasOneLayerPerVisibleLayerWithItsPixels)
+{
+    REQUIRE_TOOL("identify");
+    const QString psd = exportAs(ExportType::PSD, QStringLiteral("layers.psd"));
+    const ExportFixture::Run listed =
+        run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%[label]|%w|%h\\n"), psd});
+    ASSERT_EQ(listed.exitCode, 0) << listed.errors.toStdString();
+    const QStringList lines = listed.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The composite, then the layers bottom-up as the format stores them.
+    ASSERT_EQ(lines.size(), 4) << listed.output.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("|400|300"));
+    EXPECT_EQ(lines[1], QStringLiteral("Background|400|300"));
+    EXPECT_EQ(lines[2].section(QLatin1Char('|'), 1), QStringLiteral("400|300"));
+    // The short name is Latin-1; the full name is the Unicode name of the layer record.
+    EXPECT_EQ(lines[3], QStringLiteral("Top & \"Layer\" ??|400|300"));
+    const QByteArray bytes = readAll(psd);
+    const qsizetype luni = bytes.lastIndexOf("8BIMluni");
+    ASSERT_GT(luni, 0);
+    const QByteArray unicode = bytes.mid(luni + 12);
+    const quint32 length = quint32(uchar(unicode[0])) << 24 | quint32(uchar(unicode[1])) << 16
+                           | quint32(uchar(unicode[2])) << 8 | quint32(uchar(unicode[3]));
+    QString name;
+    for (quint32 i = 0; i < length; ++i)
+        name.append(QChar(char16_t(uchar(unicode[4 + 2 * i]) << 8 | uchar(unicode[5 + 2 * i]))));
+    EXPECT_EQ(name, QStringLiteral("Top & \"Layer\" \U0001F600"));
+
+    // Each layer's pixels are those of a PNG of that layer alone.
+    VTModel &plan = *drawing.plan;
+    const std::vector<VTLayerPtr> layers = plan.combinedLayers();
+    ASSERT_EQ(layers.size(), 2u);
+    VTExportSettings settings = document().exportSettings();
+    settings.drawTIFFBackground = false;
+    document().setExportSettings(settings);
+    for (size_t index = 0; index < layers.size(); ++index) {
+        SCOPED_TRACE(index);
+        VFWithoutUndo(document().undoManager(), [&] {
+            for (size_t other = 0; other < layers.size(); ++other)
+                layers[other]->setVisible(other == index);
+        });
+        const QString png = exportAs(ExportType::PNG, QStringLiteral("layer%1.png").arg(index));
+        const QString fromPSD = sandbox.path(QStringLiteral("psd%1.png").arg(index));
+        // The top layer is the last one in the file.
+        const int position = 3 - int(index);
+        ASSERT_EQ(run(QStringLiteral("convert"), {psd + QStringLiteral("[%1]").arg(position), fromPSD}).exitCode, 0);
+        const QImage ours = QImage(png).convertToFormat(QImage::Format_ARGB32);
+        const QImage theirs = QImage(fromPSD).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(ours.size(), theirs.size());
+        int differing = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x) {
+                const QRgb a = ours.pixel(x, y);
+                const QRgb b = theirs.pixel(x, y);
+                if (std::abs(qAlpha(a) - qAlpha(b)) > 3
+                    || (qAlpha(a) > 16 && (std::abs(qRed(a) - qRed(b)) > 3 || std::abs(qGreen(a) - qGreen(b)) > 3
+                                           || std::abs(qBlue(a) - qBlue(b)) > 3)))
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// Visio XML ----------------------------------------------------------------------------------
+
+TEST_F(ExportWritersTest, TheVisioDrawingIsReadByLibvisioAndByOurImportWithItsConnectors)
+{
+    REQUIRE_TOOL("xmllint");
+    const QString vdx = exportAs(ExportType::VisioXML, QStringLiteral("drawing.vdx"));
+    const ExportFixture::Run lint = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), vdx});
+    EXPECT_EQ(lint.exitCode, 0) << lint.errors.toStdString();
+
+    if (have("vsd2text")) {
+        const ExportFixture::Run text = run(QStringLiteral("vsd2text"), {vdx});
+        EXPECT_EQ(text.exitCode, 0) << text.errors.toStdString();
+        for (const QString &expected : {QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("goes to"),
+                                        QStringLiteral("Plain text")})
+            EXPECT_TRUE(text.output.contains(expected)) << expected.toStdString();
+    }
+    if (have("vsd2raw")) {
+        const ExportFixture::Run raw = run(QStringLiteral("vsd2raw"), {vdx});
+        EXPECT_EQ(raw.exitCode, 0) << raw.errors.toStdString();
+        EXPECT_EQ(raw.output.count(QStringLiteral("startPage")), 2);
+        // Every shape of both pages and the line are drawn.
+        const int shapes = int(drawing.plan->allGraphics().size() + drawing.site->allGraphics().size());
+        EXPECT_GE(raw.output.count(QStringLiteral("drawPath")), shapes) << raw.output.left(2000).toStdString();
+        EXPECT_GE(raw.output.count(QStringLiteral("startTextObject")), 5);
+    }
+
+
+    VTVisioBinaryFilter filter;
+    filter.setFileType(VFTypeRegistry::shared().identifierForExtension(QStringLiteral("vdx"), VFItemKind::File));
+    Error error;
+    const std::shared_ptr<GraphDocument> imported = filter.makeDocumentFromLocation(QUrl::fromLocalFile(vdx), false, &error);
+    ASSERT_TRUE(imported) << error.toString().toStdString();
+    ASSERT_EQ(imported->portfolio()->models().size(), 2u);
+    EXPECT_EQ(imported->portfolio()->models().at(0)->sheetTitle(), QStringLiteral("Plan A/B"));
+    EXPECT_EQ(imported->portfolio()->models().at(1)->sheetTitle(), QStringLiteral("Site"));
+    struct Counts
+    {
+        int shapes = 0;
+        int images = 0;
+        int groups = 0;
+        QStringList texts;
+    };
+    auto count = [](const VTModel &canvas) {
+        Counts counts;
+        for (const GraphicPtr &graphic : canvas.allGraphics()) {
+            if (dynamic_cast<const Group *>(graphic.get()))
+                ++counts.groups;
+            if (const auto *shape = dynamic_cast<const ShapedGraphic *>(graphic.get())) {
+                if (shape->isLineLabel())
+                    continue;
+                ++counts.shapes;
+                if (shape->image())
+                    ++counts.images;
+                if (!shape->textContents().isEmpty())
+                    counts.texts << shape->textContents().plainText();
+            }
+        }
+        counts.texts.sort();
+        return counts;
+    };
+    const Counts before = count(*drawing.plan);
+    const Counts after = count(*imported->portfolio()->models().at(0));
+    EXPECT_EQ(after.shapes, before.shapes);
+    EXPECT_EQ(after.images, 1);
+    EXPECT_EQ(after.groups, 1);
+    QString hostile = ExportFixture::hostileText();
+    hostile.remove(QChar(7));
+    QStringList expected = before.texts;
+    expected.replaceInStrings(ExportFixture::hostileText(), hostile);
+    EXPECT_EQ(after.texts, expected);
+    int glued = 0;
+    int lines = 0;
+    for (const GraphicPtr &graphic : imported->portfolio()->models().at(0)->allGraphics())
+        if (const auto *line = dynamic_cast<const LineGraphic *>(graphic.get())) {
+            ++lines;
+            glued += (line->head().isConnected() ? 1 : 0) + (line->tail().isConnected() ? 1 : 0);
+            ASSERT_EQ(line->labels().size(), 1u);
+        }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(glued, 2);
+}
+
+TEST_F(ExportWritersTest, ALineGluedToAShapeWrittenWithItsTextApartStaysGlued)
+{
+    // A filled shape whose text does not wrap becomes the shape and a text shape after it.
+    auto *start = dynamic_cast<SolidGraphic *>(drawing.linkedRectangle.get());
+    ASSERT_TRUE(start);
+    VFWithoutUndo(document().undoManager(), [&] { start->setAutoWrap(false); });
+    const QString vdx = exportAs(ExportType::VisioXML, QStringLiteral("split.vdx"));
+    VTVisioBinaryFilter filter;
+    filter.setFileType(VFTypeRegistry::shared().identifierForExtension(QStringLiteral("vdx"), VFItemKind::File));
+    Error error;
+    const std::shared_ptr<GraphDocument> imported = filter.makeDocumentFromLocation(QUrl::fromLocalFile(vdx), false, &error);
+    ASSERT_TRUE(imported) << error.toString().toStdString();
+    const GraphicList graphics = imported->portfolio()->models().at(0)->allGraphics();
+    const auto line = std::find_if(graphics.begin(), graphics.end(),
+                                   [](const GraphicPtr &g) { return dynamic_cast<const LineGraphic *>(g.get()); });
+    ASSERT_NE(line, graphics.end());
+    const auto *glued = static_cast<const LineGraphic *>(line->get());
+    ASSERT_TRUE(glued->tail().isConnected());
+    ASSERT_TRUE(glued->head().isConnected());
+    // The tail is on the shape, not on its text.
+    const auto *tail = dynamic_cast<const ShapedGraphic *>(glued->tail().target().get());
+    ASSERT_TRUE(tail);
+    EXPECT_TRUE(tail->textContents().isEmpty());
+    EXPECT_TRUE(tail->fillStyle()->draws());
+    EXPECT_TRUE(std::any_of(graphics.begin(), graphics.end(), [](const GraphicPtr &g) {
+        const auto *shape = dynamic_cast<const ShapedGraphic *>(g.get());
+        return shape && shape->textContents().plainText() == u"Start";
+    }));
+}
+
+TEST_F(ExportWritersTest, LibvisioReadsLinesWithoutLabels)
+{
+    REQUIRE_TOOL("vsd2raw");
+    VFWithoutUndo(document().undoManager(), [&] {
+        auto bare = LineGraphic::make({QPointF(10, 280), QPointF(390, 280)});
+        drawing.plan->addGraphic(bare);
+        bare->setTail(VTConnection(drawing.text));
+    });
+    const QString vdx = exportAs(ExportType::VisioXML, QStringLiteral("bare.vdx"));
+    const ExportFixture::Run raw = run(QStringLiteral("vsd2raw"), {vdx});
+    EXPECT_EQ(raw.exitCode, 0);
+    EXPECT_EQ(raw.output.count(QStringLiteral("startPage")), 2);
+    EXPECT_GE(raw.output.count(QStringLiteral("drawPath")), int(drawing.plan->allGraphics().size()));
+}
+
+TEST_F(ExportWritersTest, HostileNamesKeepTheVisioDrawingWellFormed)
+{
+    REQUIRE_TOOL("xmllint");
+    VFWithoutUndo(document().undoManager(), [&] {
+        drawing.plan->setSheetTitle(ExportFixture::hostileText());
+        drawing.site->setSheetTitle(QStringLiteral("  "));
+    });
+    const QString vdx = exportAs(ExportType::VisioXML, QStringLiteral("hostile.vdx"));
+    const ExportFixture::Run lint = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), vdx});
+    EXPECT_EQ(lint.exitCode, 0) << lint.errors.toStdString();
+    QXmlStreamReader reader(readAll(vdx));
+    QStringList names;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"Page")
+            names << reader.attributes().value(QStringLiteral("NameU")).toString();
+    }
+    ASSERT_FALSE(reader.hasError());
+    QString expected = ExportFixture::hostileText();
+    expected.remove(QChar(7));
+    EXPECT_EQ(names, QStringList({expected, QString(2, QChar(0xE020))}));
+}
+
+// PDF ----------------------------------------------------------------------------------------
+
+TEST_F(ExportWritersTest, ThePDFOfEveryCanvasHasAnOutlineItemPerPageAndItsLinks)
+{
+    REQUIRE_TOOL("qpdf");
+    const QString pdf = exportAs(ExportType::PDF, QStringLiteral("all.pdf"), VTExportAreaType::EntireDocument);
+    const ExportFixture::Run check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+    EXPECT_EQ(check.exitCode, 0) << check.output.toStdString() << check.errors.toStdString();
+    const ExportFixture::Run json = run(QStringLiteral("qpdf"), {QStringLiteral("--json"), pdf});
+    ASSERT_EQ(json.exitCode, 0);
+    const QJsonObject root = QJsonDocument::fromJson(json.output.toUtf8()).object();
+    const QJsonArray outlines = root.value(QStringLiteral("outlines")).toArray();
+    ASSERT_EQ(outlines.size(), 2);
+    EXPECT_EQ(outlines.at(0).toObject().value(QStringLiteral("title")).toString(), QStringLiteral("Plan A/B"));
+    EXPECT_EQ(outlines.at(1).toObject().value(QStringLiteral("title")).toString(), QStringLiteral("Site"));
+    const QJsonArray pages = root.value(QStringLiteral("pages")).toArray();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(outlines.at(1).toObject().value(QStringLiteral("destpageposfrom1")).toInt(), 2);
+    // The rectangle, the circle's jump and the group link; the page boxes are the canvases.
+    const ExportFixture::Run info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-box"), QStringLiteral("-f"),
+                                                                    QStringLiteral("1"), QStringLiteral("-l"),
+                                                                    QStringLiteral("2"), pdf});
+    EXPECT_TRUE(info.output.contains(QRegularExpression(QStringLiteral("Page +1 MediaBox: +0\\.00 +0\\.00 +400\\.00 +300\\.00"))))
+        << info.output.toStdString();
+    EXPECT_TRUE(info.output.contains(QRegularExpression(QStringLiteral("Page +2 MediaBox: +0\\.00 +0\\.00 +300\\.00 +200\\.00"))));
+    const QByteArray bytes = readAll(pdf);
+    EXPECT_EQ(bytes.count("/Subtype /Link"), 3);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// The palette sidebars of the document window: a new window shows the default sidebars, a
+// palette dragged to the other sidebar keeps its place when the window is opened again, and a
+// second window follows a layout the first one changed.
+
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/PaletteSidebars.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+
+#include <TavloUI/Palettes/PaletteContainerView.h>
+#include <TavloUI/Palettes/PaletteDragData.h>
+#include <TavloUI/Palettes/PaletteJson.h>
+#include <TavloUI/Palettes/PaletteSidebar.h>
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QDragEnterEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+using AppTestSupport::Sandbox;
+
+namespace {
+
+class PaletteSidebarsTest : public ::testing::Test
+{
+protected:
+    PaletteSidebarsTest() : windows(documents, router)
+    {
+        PaletteModel::registerDefaults();
+        windows.hooks().askToSave = [](VTAbstractDocument &, QWidget *) { return DocumentWindows::SaveAnswer::DontSave; };
+    }
+
+    std::shared_ptr<VTAbstractDocument> open(const QString &path)
+    {
+        Error error;
+        auto document = documents.openDocument(path, true, &error);
+        EXPECT_TRUE(document) << error.toString().toStdString();
+        return document;
+    }
+    TavloWindowController *controllerOf(const std::shared_ptr<VTAbstractDocument> &document)
+    {
+        const QList<TavloWindowController *> controllers = windows.controllersFor(document.get());
+        return controllers.isEmpty() ? nullptr : controllers.front();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    /// The kinds of each visible column of a sidebar widget, column by column.
+    static QList<QStringList> columnsOf(QWidget *sidebar)
+    {
+        QList<QStringList> columns;
+        for (PaletteContainerView *view : sidebar->findChildren<PaletteContainerView *>()) {
+            if (!view->isVisibleTo(sidebar))
+                continue;
+            QStringList kinds;
+            for (const PaletteGroupPtr &group : view->container()->paletteGroups())
+                for (const PalettePtr &palette : group->palettes())
+                    kinds << PaletteTypes::rawValue(palette->type());
+            columns << kinds;
+        }
+        return columns;
+    }
+    static void drop(QWidget *target, const PaletteDragData &drag)
+    {
+        QMimeData mime;
+        mime.setData(QString::fromLatin1(PaletteDragData::mimeType), drag.toJson());
+        QDragEnterEvent enter(QPoint(2, 2), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent dropEvent(QPoint(2, 2), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropEvent);
+        settle();
+    }
+
+    Sandbox sandbox;
+    VTDocumentController documents;
+    CommandRouter router;
+    DocumentWindows windows;
+};
+
+TEST_F(PaletteSidebarsTest, APaletteMovedToTheOtherSidebarKeepsItsPlace)
+{
+    const QString path = sandbox.path(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    auto document = open(path);
+    TavloWindowController *controller = controllerOf(document);
+    ASSERT_TRUE(controller && controller->paletteSidebars());
+    PaletteSidebars &sidebars = *controller->paletteSidebars();
+    controller->window()->resize(1400, 900);
+    settle();
+
+    // The default sidebars: canvases, layers and outline over stencils, the tool column; on the
+    // right two compact columns.
+    auto *splitter = controller->window()->findChild<QSplitter *>(QStringLiteral("paletteSplitView"));
+    ASSERT_TRUE(splitter);
+    EXPECT_EQ(splitter->count(), 3);
+    QList<QStringList> left = columnsOf(sidebars.leftSidebar());
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left[0], QStringList({"canvas", "layers", "outlining", "stencils"}));
+    EXPECT_EQ(left[1], QStringList({"tool"}));
+    ASSERT_EQ(columnsOf(sidebars.rightSidebar()).size(), 2);
+    EXPECT_TRUE(sidebars.paletteModel().rightSidebar()->containers()[0]->compact());
+    const QImage shot = controller->window()->grab().toImage();
+    shot.save(sandbox.path(QStringLiteral("window.png")));
+
+    // Drag the alignment palette from the right sidebar onto the left sidebar's first column.
+    const PaletteContainerPtr from = sidebars.paletteModel().rightSidebar()->containers()[1];
+    const PaletteGroupPtr align = from->paletteGroups().first();
+    PaletteContainerView *target = sidebars.leftSidebar()->findChildren<PaletteContainerView *>().first();
+    auto *columnDrop = target->findChild<QWidget *>(QStringLiteral("paletteColumnDropTarget"));
+    ASSERT_TRUE(columnDrop);
+    drop(columnDrop, {align->palettes(), align->id(), from->id()});
+    left = columnsOf(sidebars.leftSidebar());
+    EXPECT_EQ(left[0], QStringList({"canvas", "layers", "outlining", "stencils", "align"}));
+    EXPECT_FALSE(columnsOf(sidebars.rightSidebar())[1].contains("align"));
+
+    // Another window of the same application follows the changed layout.
+    const QString otherPath = sandbox.path(QStringLiteral("Other.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(otherPath, 1));
+    auto other = open(otherPath);
+    settle();
+    EXPECT_EQ(columnsOf(controllerOf(other)->paletteSidebars()->leftSidebar())[0].last(), "align");
+
+    // Close both windows and open the document again: the palette is where it was put.
+    ASSERT_TRUE(controllerOf(other)->window()->close());
+    ASSERT_TRUE(controller->window()->close());
+    settle();
+    auto reopened = open(path);
+    settle();
+    TavloWindowController *again = controllerOf(reopened);
+    ASSERT_TRUE(again);
+    left = columnsOf(again->paletteSidebars()->leftSidebar());
+    ASSERT_FALSE(left.isEmpty());
+    EXPECT_EQ(left[0].last(), "align");
+    EXPECT_FALSE(columnsOf(again->paletteSidebars()->rightSidebar())[1].contains("align"));
+}
+
+TEST_F(PaletteSidebarsTest, TheWindowsRestorableStateKeepsCompactColumns)
+{
+    const QString path = sandbox.path(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    TavloWindowController *controller = controllerOf(open(path));
+    PaletteModel &model = controller->paletteSidebars()->paletteModel();
+    const PaletteContainerPtr column = model.leftSidebar()->containers().first();
+    const QString id = PaletteJson::uuidText(column->id());
+
+    // The collapse button of the left sidebar's first column makes it compact; the window keeps that.
+    auto *button = controller->paletteSidebars()->leftSidebar()->findChild<QToolButton *>(
+        QStringLiteral("paletteCollapseButton"));
+    ASSERT_TRUE(button);
+    button->click();
+    settle();
+    EXPECT_TRUE(column->compact());
+    const PlistDictionary state = controller->encodeRestorableState();
+    EXPECT_TRUE(state.dictionaryValue(u"containerCompactState").boolValue(id));
+
+    // Restoring takes the saved view states over into the palette model.
+    model.setContainerCompactState(QHash<QUuid, bool>());
+    controller->restoreState(state);
+    settle();
+    EXPECT_TRUE(model.containerCompactState().value(column->id()));
+    EXPECT_TRUE(model.viewRestorationFinished());
+}
+
+} // namespace

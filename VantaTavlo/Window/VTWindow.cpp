@@ -2,7 +2,8 @@
 
 #include "TavloWindowController.h"
 
-#include <TavloUI/DrawingViews/TavloView.h>
+#include "Canvas/GraphicView.h"
+#include "Shell/CommandRouter.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QScrollArea>
@@ -14,7 +15,11 @@ VTWindow::VTWindow(CommandRouter &router, QWidget *parent) : MainWindow(router, 
     m_scrollArea->setObjectName(QStringLiteral("canvasScrollArea"));
     m_scrollArea->setAlignment(Qt::AlignCenter);
     m_scrollArea->setBackgroundRole(QPalette::Dark);
-    m_canvasView = new TavloView;
+    auto *canvas = new GraphicView;
+    // The canvas answers its own commands while it has the focus.
+    router.setContextForWidget(canvas, &canvas->commands());
+    canvas->setCommandRouter(&router);
+    m_canvasView = canvas;
     m_canvasView->setObjectName(QStringLiteral("canvasView"));
     m_scrollArea->setWidget(m_canvasView);
     m_scrollArea->setWidgetResizable(false);

@@ -68,6 +68,7 @@ GraphicView::GraphicView(QWidget *parent) : TavloView(parent), m_commands(std::m
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled, false); // typing on the canvas itself is refused
     installCommands();
+    observeUndoGroups();
 }
 
 GraphicView::~GraphicView()
@@ -660,17 +661,8 @@ void GraphicView::focusOutEvent(QFocusEvent *event)
 
 bool GraphicView::event(QEvent *event)
 {
-    if (event->type() == QEvent::NativeGesture) {
-        auto *gesture = static_cast<QNativeGestureEvent *>(event);
-        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
-            setZoom(zoom() * (1.0 + gesture->value()));
-            return true;
-        }
-        if (gesture->gestureType() == Qt::SmartZoomNativeGesture) {
-            setZoom(std::abs(zoom() - 1.0) < 1e-9 ? 2.0 : 1.0);
-            return true;
-        }
-    }
+    if (event->type() == QEvent::NativeGesture && nativeGesture(*static_cast<QNativeGestureEvent *>(event)))
+        return true;
     return TavloView::event(event);
 }
 

@@ -24,6 +24,8 @@
 class CanvasGesture;
 class CommandContext;
 class CommandRouter;
+class QNativeGestureEvent;
+class UndoManager;
 class Group;
 class VTManualGuide;
 
@@ -74,6 +76,9 @@ public:
     void zoomIn();
     void zoomOut();
     void zoomToSelection();
+    /// The zoom after a pinch step of `delta` from `zoom`: linear below 100 %, in proportion
+    /// above, kept within the gesture range and rounded to two decimals.
+    static double pinchedZoom(double zoom, double delta);
     /// How often a refused key or command beeped (read by tests).
     int beepCount() const { return m_beeps; }
 
@@ -109,6 +114,22 @@ private:
         GraphicList selectionAtPress;
     };
 
+    // One touchpad gesture, from its begin to its end.
+    struct TouchGesture
+    {
+        bool active = false;
+        double startingZoom = 1.0;
+        double magnification = 0.0;
+        double lastReportedMagnify = 0.0;
+        bool rotating = false;
+        GraphicPtr graphic;
+        double startingRotation = 0.0;
+        double rotation = 0.0;
+    };
+
+    bool nativeGesture(QNativeGestureEvent &event);
+    void rotateByGesture(double degrees);
+    void endGestureRotation();
     void leftMouseDown(QMouseEvent *event, int clickCount);
     bool startKnobGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
     bool startGuideGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
@@ -123,15 +144,24 @@ private:
     void popUpContextMenu(const QPointF &viewPoint, const QPoint &globalPoint);
     void beep();
     void installCommands();
+    struct SelectionRestorer;
+    void observeUndoGroups();
+    std::shared_ptr<SelectionRestorer> currentSelectionRestorer() const;
+    void undoGroupDidOpen(UndoManager &undo);
+    void undoGroupWillClose(UndoManager &undo);
+    void registerSelectionRestorer(UndoManager &undo, std::shared_ptr<SelectionRestorer> restorer, bool initial);
+    void restoreSelection(const SelectionRestorer &restorer);
     void drawSelectionKnobs(QPainter &painter) const;
     void drawGuides(QPainter &painter) const;
     int clickCountFor(const QMouseEvent *event);
 
     std::unique_ptr<CommandContext> m_commands;
+    std::vector<NotificationToken> m_undoTokens;
     CommandRouter *m_router = nullptr;
     std::vector<Group *> m_openGroups;
     std::unique_ptr<CanvasGesture> m_gesture;
     WaitForDrag m_waiting;
+    TouchGesture m_touch;
     bool m_isMouseDown = false;
     bool m_bandFromView = false;
     QPointer<QMenu> m_openMenu;

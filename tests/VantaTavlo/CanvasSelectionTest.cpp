@@ -13,6 +13,9 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QtMath>
+#include <QtGui/QNativeGestureEvent>
+#include <QtGui/QPointingDevice>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -313,4 +316,58 @@ TEST(MoveOffset, AOnePointWideShapeSnapsItsOrigin)
     MoveOffset wide({0, 0}, QRectF(0, 0, 7.0, 40), false, grid);
     wide.step({4.5, 0}, false);
     EXPECT_EQ(wide.movedBounds().right(), 10.0) << "the far edge is nearer its grid line";
+}
+
+TEST_F(CanvasSelection, UndoAndRedoPutTheSelectionBack)
+{
+    selection().selectGraphics({a, b});
+    h.key(Qt::Key_Right); // nudge a and b
+    h.click({130, 330});
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {c.get()}));
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get(), b.get()}));
+    h.click({600, 600});
+    ASSERT_TRUE(h.undo().redo());
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get(), b.get()}));
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(101, 100));
+}
+
+TEST(PinchZoom, LinearBelowOneProportionalAboveAndKeptInRange)
+{
+    const struct
+    {
+        double zoom, delta, expected;
+    } cases[] = {
+        {0.5, 0.25, 0.75}, {2.0, 0.25, 2.5}, {1.0, 0.123, 1.12}, {1.0, 0.125, 1.13},
+        {0.06, -0.5, 0.05000000074505806}, {60.0, 0.5, 64.0},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(GraphicView::pinchedZoom(c.zoom, c.delta), c.expected) << c.zoom << " + " << c.delta;
+}
+
+TEST_F(CanvasSelection, TouchpadGesturesZoomAndTurnTheSelection)
+{
+    const QPointingDevice *touchpad = QPointingDevice::primaryPointingDevice();
+    auto gesture = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, touchpad, 2, QPointF(50, 50), QPointF(50, 50), QPointF(50, 50), value, {});
+        QApplication::sendEvent(h.view, &event);
+    };
+    gesture(Qt::BeginNativeGesture, 0);
+    gesture(Qt::ZoomNativeGesture, 0.25);
+    gesture(Qt::ZoomNativeGesture, 0.25);
+    gesture(Qt::EndNativeGesture, 0);
+    EXPECT_DOUBLE_EQ(h.view->zoom(), 1.56) << "1.25, then 1.25 × 1.25 rounded";
+    h.view->setZoom(1.0);
+
+    selection().clearAndSelectGraphic(a);
+    gesture(Qt::BeginNativeGesture, 0);
+    gesture(Qt::RotateNativeGesture, 20);
+    gesture(Qt::RotateNativeGesture, 10);
+    gesture(Qt::EndNativeGesture, 0);
+    EXPECT_DOUBLE_EQ(a->rotation(), 330.0) << "the gesture's turn is taken from the start";
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Rotation"));
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_DOUBLE_EQ(a->rotation(), 0.0);
+    EXPECT_FALSE(h.undo().canUndo()) << "one entry for the whole gesture";
 }

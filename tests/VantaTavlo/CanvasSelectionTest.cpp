@@ -371,3 +371,24 @@ TEST_F(CanvasSelection, TouchpadGesturesZoomAndTurnTheSelection)
     EXPECT_DOUBLE_EQ(a->rotation(), 0.0);
     EXPECT_FALSE(h.undo().canUndo()) << "one entry for the whole gesture";
 }
+
+TEST_F(CanvasSelection, KnobsAndTheMultipleSelectionFrameAreDrawn)
+{
+    selection().clearAndSelectGraphic(a);
+    QImage single = h.view->grab().toImage();
+    const QPointF corner = h.view->documentToView(a->bounds().bottomRight());
+    EXPECT_EQ(single.pixelColor(corner.toPoint() + QPoint(2, 2)), QColor(Qt::white)) << "the knob's white inside";
+    const QPointF rotation = h.view->documentToView(
+        SelectionKnobs::Frame::ofGraphic(*a).rotationKnobPoint(h.view->knobScale()));
+    EXPECT_NE(single.pixelColor(rotation.toPoint() + QPoint(0, 5)), single.pixelColor(QPoint(590, 10)))
+        << "the rotation knob stands above the graphic";
+
+    selection().selectGraphics({a, c});
+    QImage several = h.view->grab().toImage();
+    const QPoint frameCorner = h.view->documentToView(h.view->virtualGroupBounds().bottomRight()).toPoint();
+    EXPECT_EQ(several.pixelColor(frameCorner + QPoint(2, 2)), QColor(Qt::white));
+    if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        single.save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-single.png"));
+        several.save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-several.png"));
+    }
+}

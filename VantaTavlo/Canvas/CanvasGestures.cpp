@@ -4,12 +4,16 @@
 
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/SpatialIndex.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 CanvasGesture::~CanvasGesture() = default;
 
@@ -72,7 +76,7 @@ QRectF unitedBounds(const GraphicList &graphics)
 } // namespace
 
 MoveGesture::MoveGesture(CanvasInterface &canvas, VTModel &model, GraphicList graphics, const QPointF &start)
-    : m_canvas(canvas), m_graphics(std::move(graphics)),
+    : m_canvas(canvas), m_model(model), m_graphics(std::move(graphics)),
       m_offset(start, unitedBounds(m_graphics), m_graphics.size() > 1,
                [&model](const QPointF &p) { return model.gridPoint(p); }),
       m_edit(model.undoManager())
@@ -81,6 +85,14 @@ MoveGesture::MoveGesture(CanvasInterface &canvas, VTModel &model, GraphicList gr
     m_scrollTimer.setInterval(AutoScrollMilliseconds);
     connect(&m_scrollTimer, &QTimer::timeout, this, &MoveGesture::autoScroll);
     m_scrollTimer.start();
+    m_direct = model.portfolio() && canMoveDirectly(m_graphics);
+    if (m_direct) {
+        const double padding = 7.0 / std::max(canvas.pixelsPerPoint(), 1e-6);
+        for (const GraphicPtr &g : m_graphics)
+            m_trackedArea = m_trackedArea.isNull() ? g->invalidationBounds() : m_trackedArea.united(g->invalidationBounds());
+        m_trackedArea.adjust(-padding, -padding, padding, padding);
+        model.portfolio()->disallowNotifications();
+    }
 }
 
 MoveGesture::~MoveGesture()
@@ -89,12 +101,52 @@ MoveGesture::~MoveGesture()
         cancel();
 }
 
+bool MoveGesture::canMoveDirectly(const GraphicList &graphics)
+{
+    if (graphics.size() == 1 && graphics.front()->isConsideredALine())
+        return false;
+    std::unordered_set<const Graphic *> moved;
+    for (const GraphicPtr &g : graphics)
+        moved.insert(g.get());
+    for (const GraphicPtr &g : graphics) {
+        GraphicList lines;
+        g->addConnectedLinesToSet(lines, true);
+        g->addConnectedLinesToSet(lines, false);
+        for (const GraphicPtr &line : lines) {
+            if (!moved.count(line.get()))
+                return false; // the line must follow the graphic through the model
+        }
+    }
+    return true;
+}
+
+void MoveGesture::endDirectMove()
+{
+    if (!m_direct)
+        return;
+    m_direct = false;
+    m_model.portfolio()->allowNotifications();
+    // Nothing heard of the steps: the index and every view learn of the moved graphics now.
+    m_model.spatialIndex().invalidateAll();
+    std::vector<QRectF> areas {m_trackedArea};
+    m_model.invalidateGraphics(m_graphics, areas);
+}
+
 void MoveGesture::apply(const QPointF &delta)
 {
     if (delta.isNull())
         return;
     for (const GraphicPtr &g : m_graphics)
         g->moveBy(delta);
+    if (m_direct) {
+        const QRectF moved = m_trackedArea.translated(delta);
+        m_canvas.repaintDocumentRect(m_trackedArea.united(moved));
+        m_trackedArea = moved;
+        if (SpatialIndex *index = m_canvas.spatialIndex()) {
+            for (const GraphicPtr &g : m_graphics)
+                index->markDirty(g.get());
+        }
+    }
 }
 
 void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
@@ -123,10 +175,17 @@ bool MoveGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers)
     m_done = true;
     const QPointF total = m_offset.totalMove();
     if (total.isNull()) {
+        endDirectMove();
         m_edit.cancel([] {});
         return false;
     }
-    m_edit.commit([this, total] { apply(-total); }, [this, total] { apply(total); }, UndoStrings::tr("Move"));
+    // The final move goes through the model with its notices, recorded as one entry.
+    m_edit.commit(
+        [this, total] {
+            apply(-total);
+            endDirectMove();
+        },
+        [this, total] { apply(total); }, UndoStrings::tr("Move"));
     return true;
 }
 
@@ -135,7 +194,10 @@ void MoveGesture::cancel()
     m_scrollTimer.stop();
     m_done = true;
     const QPointF total = m_offset.totalMove();
-    m_edit.cancel([this, total] { apply(-total); });
+    m_edit.cancel([this, total] {
+        apply(-total);
+        endDirectMove();
+    });
 }
 
 // ResizeGesture ------------------------------------------------------------------------------------

@@ -68,6 +68,10 @@ private:
 
 /// Moves graphics with the pointer: grid snapping, a Shift axis constraint, and auto-scroll
 /// while the pointer rests near or outside the visible edge. One "Move" undo entry.
+///
+/// Unless a moved graphic is a line or has a line glued to a graphic that stays, the graphics
+/// move directly: the canvas's notices are held for the drag, each step repaints the old and
+/// new area of the moved graphics once, and the canvas hears of the change when it ends.
 class VANTATAVLOAPP_EXPORT MoveGesture : public QObject, public CanvasGesture
 {
     Q_OBJECT
@@ -87,12 +91,19 @@ public:
     /// Where the pointer is now (canvas points), for auto-scrolling while it does not move.
     void setPointerSource(std::function<QPointF()> source) { m_pointer = std::move(source); }
 
+    bool movesDirectly() const { return m_direct; }
+
 private:
     void apply(const QPointF &delta);
     void autoScroll();
+    void endDirectMove();
+    static bool canMoveDirectly(const GraphicList &graphics);
 
     CanvasInterface &m_canvas;
+    VTModel &m_model;
     GraphicList m_graphics;
+    bool m_direct = false;
+    QRectF m_trackedArea; // canvas points
     MoveOffset m_offset;
     SilentEdit m_edit;
     QTimer m_scrollTimer;

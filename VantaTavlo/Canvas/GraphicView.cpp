@@ -116,15 +116,51 @@ GraphicList GraphicView::movableSelectedGraphics() const
     return movable;
 }
 
+bool GraphicView::graphicHasSelectionHighlight(const Graphic &graphic) const
+{
+    const VTSelection *current = selection();
+    if (!shouldDrawSelectionHighlights() || !current || &graphic == editingGraphic())
+        return false;
+    if (m_selectedSetStale) {
+        m_selectedSet = current->selectedGraphicsSet();
+        m_selectedSetStale = false;
+    }
+    return m_selectedSet.count(&graphic) > 0;
+}
+
+void GraphicView::selectionWillChange(const Notification &notification)
+{
+    m_selectedSetStale = true;
+    TavloView::selectionWillChange(notification);
+}
+
 void GraphicView::selectionDidChange(const Notification &notification)
 {
+    m_selectedSetStale = true;
     TavloView::selectionDidChange(notification);
     const GraphicList graphics = selectedGraphics();
     if (graphics.size() == 1)
         resetOpenGroups(graphics.front().get());
     else if (Group *open = innermostOpenGroup(); open && !open->model())
         resetOpenGroups(nullptr);
-    invalidateAll(); // knobs and the frame of a multiple selection reach beyond the graphics
+    invalidateSelectionFrame();
+}
+
+void GraphicView::invalidateSelectionFrame()
+{
+    // Knobs, the rotation knob and the frame of a multiple selection reach beyond the graphics.
+    QRectF frame;
+    for (const GraphicPtr &g : selectedGraphics())
+        frame = frame.isNull() ? g->geometricBounds() : frame.united(g->geometricBounds());
+    if (!frame.isNull()) {
+        const double reach = (SelectionKnobs::RotationKnobDistance + SelectionKnobs::KnobSize) * knobScale();
+        frame.adjust(-reach, -reach, reach, reach);
+    }
+    if (!m_knobArea.isNull())
+        invalidateRect(m_knobArea);
+    if (!frame.isNull())
+        invalidateRect(frame);
+    m_knobArea = frame;
 }
 
 std::shared_ptr<VTManualGuide> GraphicView::guideUnderPoint(const QPointF &point) const
@@ -222,7 +258,7 @@ void GraphicView::nudge(int right, int down, bool alternate)
         undo->setActionName(UndoStrings::tr("Nudge"));
         undo->endUndoGrouping();
     }
-    invalidateAll();
+    invalidateSelectionFrame();
 }
 
 void GraphicView::cancelOperation()
@@ -457,7 +493,10 @@ void GraphicView::mouseMoveEvent(QMouseEvent *event)
     }
     if (m_gesture) {
         m_gesture->move(point, event->modifiers());
-        invalidateAll();
+        if (dynamic_cast<GuideGesture *>(m_gesture.get()))
+            invalidateAll();
+        else
+            invalidateSelectionFrame();
         return;
     }
     if (m_waiting.active) {
@@ -496,7 +535,7 @@ void GraphicView::dragStarted(const QPointF &point, Qt::KeyboardModifiers modifi
     gesture->setPointerSource([this] { return viewToDocument(QPointF(mapFromGlobal(QCursor::pos()))); });
     m_gesture = std::move(gesture);
     m_gesture->move(point, modifiers);
-    invalidateAll();
+    invalidateSelectionFrame();
 }
 
 void GraphicView::mouseReleaseEvent(QMouseEvent *event)
@@ -547,7 +586,10 @@ void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModi
     } else {
         gesture->release(point, modifiers);
     }
-    invalidateAll();
+    if (dynamic_cast<GuideGesture *>(gesture.get()))
+        invalidateAll(); // guides cross the whole canvas
+    else
+        invalidateSelectionFrame();
 }
 
 void GraphicView::clickEnded()
@@ -620,7 +662,7 @@ void GraphicView::keyPressEvent(QKeyEvent *event)
             endGesture(false, {}, {});
         } else if (m_gesture) {
             m_gesture->modifiersChanged(event->modifiers());
-            invalidateAll();
+            invalidateSelectionFrame();
         } else {
             TavloView::keyPressEvent(event);
         }
@@ -645,7 +687,7 @@ void GraphicView::keyReleaseEvent(QKeyEvent *event)
 {
     if (m_gesture) {
         m_gesture->modifiersChanged(event->modifiers());
-        invalidateAll();
+        invalidateSelectionFrame();
         return;
     }
     TavloView::keyReleaseEvent(event);

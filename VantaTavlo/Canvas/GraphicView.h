@@ -19,6 +19,7 @@
 #include <QtWidgets/QMenu>
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class CanvasGesture;
@@ -89,7 +90,10 @@ public:
     /// The menu opened by the last right click, until it closes.
     QMenu *openContextMenu() const { return m_openMenu.data(); }
 
+    void selectionWillChange(const Notification &notification) override;
     void selectionDidChange(const Notification &notification) override;
+    /// As the base class answers, from a set of the selection made once per change.
+    bool graphicHasSelectionHighlight(const Graphic &graphic) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -152,6 +156,7 @@ private:
     void registerSelectionRestorer(UndoManager &undo, std::shared_ptr<SelectionRestorer> restorer, bool initial);
     void restoreSelection(const SelectionRestorer &restorer);
     void drawSelectionKnobs(QPainter &painter) const;
+    void invalidateSelectionFrame();
     void drawGuides(QPainter &painter) const;
     int clickCountFor(const QMouseEvent *event);
 
@@ -165,6 +170,9 @@ private:
     bool m_isMouseDown = false;
     bool m_bandFromView = false;
     QPointer<QMenu> m_openMenu;
+    QRectF m_knobArea; // canvas points last marked for the knobs
+    mutable std::unordered_set<const Graphic *> m_selectedSet;
+    mutable bool m_selectedSetStale = true;
     int m_beeps = 0;
     // Click counting: Qt reports double clicks only.
     qint64 m_lastClickTime = 0;

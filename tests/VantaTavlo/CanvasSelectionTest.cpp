@@ -73,6 +73,8 @@ TEST_F(CanvasSelection, DragMovesWithOneUndoEntryThatRestoresExactly)
     EXPECT_EQ(a->bounds(), QRectF(130, 140, 100, 50));
     EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get()})) << "the dragged graphic becomes the selection";
     EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Move"));
+    EXPECT_EQ(h.view->graphicUnderPoint(QPointF(220, 180)), a) << "the canvas's index learnt of the move";
+    EXPECT_EQ(h.view->graphicUnderPoint(QPointF(105, 105)), nullptr);
     const PlistDictionary after = h.canvasPlist();
 
     ASSERT_TRUE(h.undo().undo());

@@ -1,9 +1,12 @@
 #include "GraphicView.h"
 
 #include "CanvasGestures.h"
+#include "GraphicViewController.h"
 
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
+#include "Window/TavloWindowController.h"
+#include "Window/WindowViewModel.h"
 
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
@@ -55,12 +58,6 @@ QMouseEvent pressAt(const QPointF &viewPoint, const QWidget &widget, Qt::Keyboar
 }
 
 } // namespace
-
-const std::vector<double> &GraphicView::zoomLevels()
-{
-    static const std::vector<double> levels {0.1, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0, 16.0, 32.0, 64.0};
-    return levels;
-}
 
 GraphicView::GraphicView(QWidget *parent) : TavloView(parent), m_commands(std::make_unique<CommandContext>())
 {
@@ -144,6 +141,7 @@ void GraphicView::selectionDidChange(const Notification &notification)
     else if (Group *open = innermostOpenGroup(); open && !open->model())
         resetOpenGroups(nullptr);
     invalidateSelectionFrame();
+    emit selectionChanged();
 }
 
 void GraphicView::invalidateSelectionFrame()
@@ -274,37 +272,49 @@ void GraphicView::cancelOperation()
         sel->clearSelection();
 }
 
+std::vector<double> GraphicView::zoomValues() const
+{
+    double custom = 1.0;
+    if (auto windowModel = std::dynamic_pointer_cast<WindowViewModel>(viewModel()))
+        custom = windowModel->zoomState(graphModel()).customZoomLevel;
+    return GraphicViewController::zoomValues(custom);
+}
+
+void GraphicView::applyZoom(double zoom)
+{
+    zoom = std::clamp(zoom, GraphicViewController::MinimumZoom, GraphicViewController::MaximumZoom);
+    setZoom(zoom);
+    if (auto windowModel = std::dynamic_pointer_cast<WindowViewModel>(viewModel()); windowModel && graphModel()) {
+        WindowViewModel::ZoomState state = windowModel->zoomState(graphModel());
+        state.zoomLevel = zoom;
+        state.fitInWindow = false;
+        windowModel->setZoomState(graphModel(), state);
+    }
+}
+
 void GraphicView::zoomIn()
 {
-    for (double level : zoomLevels()) {
-        if (level > zoom() + 1e-9) {
-            setZoom(level);
-            return;
-        }
-    }
+    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoom(), true));
 }
 
 void GraphicView::zoomOut()
 {
-    const auto &levels = zoomLevels();
-    for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
-        if (*it < zoom() - 1e-9) {
-            setZoom(*it);
-            return;
-        }
-    }
+    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoom(), false));
 }
 
 void GraphicView::zoomToSelection()
 {
-    QRectF bounds = selectedDrawingBounds();
-    if (bounds.isEmpty())
-        return;
-    // What fits is bounded by the scroll area's viewport, the view's parent.
-    const QSize viewport = parentWidget() ? parentWidget()->size() : size();
-    const double fit = std::min(viewport.width() / bounds.width(), viewport.height() / bounds.height()) * 0.9;
-    setZoom(std::clamp(fit, MinimumZoom, MaximumZoom));
-    ensureDocumentRectVisible(bounds);
+    if (m_controller) {
+        m_controller->focusOnGraphics(selectedGraphics());
+        applyZoom(zoom());
+    }
+}
+
+void GraphicView::currentModelChanged(const Notification &notification)
+{
+    TavloView::currentModelChanged(notification);
+    resetOpenGroups(nullptr);
+    emit canvasChanged();
 }
 
 // Events -----------------------------------------------------------------------------------------

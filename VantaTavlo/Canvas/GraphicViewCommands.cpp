@@ -135,11 +135,11 @@ void GraphicView::installCommands()
         });
     m_commands->addCommand(
         ZoomIn, [this](const QVariant &) { zoomIn(); },
-        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() < zoomLevels().back(); });
+        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() < zoomValues().back(); });
     m_commands->addCommand(
         ZoomOut, [this](const QVariant &) { zoomOut(); },
-        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() > zoomLevels().front(); });
+        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() > zoomValues().front(); });
     m_commands->addCommand(
-        ActualSize, [this](const QVariant &) { setZoom(1.0); },
+        ActualSize, [this](const QVariant &) { applyZoom(1.0); },
         [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() != 1.0; });
 }

@@ -130,6 +130,13 @@ TEST_F(CanvasWindow, EditsByMouseAndKeysUndoFromTheMenuAndSurviveSaving)
     key(view, Qt::Key_Delete);
     ASSERT_EQ(boundsOnCanvas().size(), 1u);
     EXPECT_EQ(boundsOnCanvas().front(), QRectF(121, 120, 120, 70));
+    if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        mouse(view, QEvent::MouseButtonPress, {181, 155});
+        mouse(view, QEvent::MouseButtonRelease, {181, 155});
+        view->window()->resize(1400, 800);
+        QCoreApplication::processEvents();
+        view->window()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-window.png"));
+    }
 
     EXPECT_EQ(router.validate(CommandIds::Undo).title, QStringLiteral("Undo Delete"));
     ASSERT_TRUE(router.perform(CommandIds::Undo));

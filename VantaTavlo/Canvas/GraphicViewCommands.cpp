@@ -7,6 +7,7 @@
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Styles/VTStyleMatrix.h>
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -15,6 +16,7 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/UndoStrings.h>
 
+#include <Vanta/Plist.h>
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QMimeData>
@@ -25,6 +27,8 @@ namespace {
 
 /// Where a duplicate lands relative to its original, in canvas points.
 constexpr double DuplicateOffset = 10.0;
+/// Every kind of style a graphic has.
+constexpr StyleTypeMask AllStyleTypes = 0xFFFFFF;
 
 void setEnabledByAnswer(CommandState &state, CommandAnswer answer)
 {
@@ -108,6 +112,51 @@ void GraphicView::installCommands()
     add(MakeSameHeight, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(false, true, sel); });
     add(MakeSameSize, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(true, true, sel); });
     add(ZoomToSelection, [this](VTModel &, VTSelection &) { zoomToSelection(); });
+    add(SelectSimilar, [](VTModel &model, VTSelection &sel) {
+        if (sel.selectedGuides().empty()) {
+            sel.clearAndSelectGraphics(model.similarGraphics(sel.selectedGraphics()));
+            return;
+        }
+        // Guides of a colour like a selected guide's.
+        std::vector<std::shared_ptr<VTManualGuide>> guides;
+        for (const auto &chosen : sel.selectedGuides()) {
+            for (const auto &guide : model.allGuides()) {
+                if (guide == chosen || guide->guideColor() == chosen->guideColor())
+                    guides.push_back(guide);
+            }
+        }
+        sel.clearAndSelectGuides(guides);
+    });
+    add(SelectRelated, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.relatedGraphics(sel.selectedGraphics())); });
+    add(SelectAncestors, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.ancestorGraphics(sel.selectedGraphics())); });
+    add(SelectDescendants, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.descendentGraphics(sel.selectedGraphics())); });
+    add(CopyGraphicStyle, [](VTModel &, VTSelection &sel) {
+        PlistDictionary style;
+        sel.selectedGraphics().front()->addStyle(AllStyleTypes, style);
+        auto *data = new QMimeData;
+        data->setData(VTStyleMatrix::GraphicStyleType, PlistIO::write(Plist(style), PlistIO::Format::Binary));
+        QGuiApplication::clipboard()->setMimeData(data);
+    });
+    add(PasteGraphicStyle, [](VTModel &model, VTSelection &sel) {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        const Plist style = data ? PlistIO::read(data->data(VTStyleMatrix::GraphicStyleType), nullptr) : Plist();
+        if (!style.isDictionary())
+            return; // not a property list: nothing to paste
+        UndoManager *undo = model.undoManager();
+        if (undo)
+            undo->beginUndoGrouping();
+        bool pasted = false;
+        for (const GraphicPtr &g : sel.selectedGraphics()) {
+            pasted = !g->isLocked() && g->canApplyStyle(style.toDictionary());
+            if (pasted)
+                g->applyStyle(style.toDictionary());
+        }
+        if (undo) {
+            if (pasted)
+                undo->setActionName(UndoStrings::tr("Paste Style"));
+            undo->endUndoGrouping();
+        }
+    });
 
     // Commands the canvas validation leaves to their own rule.
     m_commands->addCommand(

@@ -90,6 +90,10 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                                {CommandIds::Delete, tr("Delete")},
                                                {CommandIds::SelectAll, tr("Select All")},
                                                {CommandIds::SelectNone, tr("Deselect All")},
+                                               {CommandIds::SelectSimilar, tr("Select Similar Objects")},
+                                               {CommandIds::SelectRelated, tr("Select Connected Objects")},
+                                               {CommandIds::SelectAncestors, tr("Select Ancestors")},
+                                               {CommandIds::SelectDescendants, tr("Select Descendants")},
                                                {CommandIds::CopyMagnets, tr("Copy Magnets")},
                                                {CommandIds::PasteMagnets, tr("Paste Magnets")},
                                                {CommandIds::DeleteMagnets, tr("Delete Magnets")},
@@ -110,6 +114,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                      {CommandIds::ShowColorPanel, tr("Show Colors")},
                                      {CommandIds::CopyFont, tr("Copy Style")},
                                      {CommandIds::PasteFont, tr("Paste Style")}});
+    addCommandSubmenu(format, tr("Object Style"), {{CommandIds::CopyGraphicStyle, tr("Copy Object Style")},
+                                                   {CommandIds::PasteGraphicStyle, tr("Paste Object Style")}});
     addCommandSubmenu(font, tr("Kern"), {{CommandIds::UseStandardKerning, tr("Use Default")},
                                          {CommandIds::TurnOffKerning, tr("Use None")},
                                          {CommandIds::TightenKerning, tr("Tighten")},

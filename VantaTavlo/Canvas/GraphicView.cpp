@@ -6,8 +6,8 @@
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 #include "Window/TavloWindowController.h"
-#include "Window/WindowViewModel.h"
 
+#include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -275,8 +275,8 @@ void GraphicView::cancelOperation()
 std::vector<double> GraphicView::zoomValues() const
 {
     double custom = 1.0;
-    if (auto windowModel = std::dynamic_pointer_cast<WindowViewModel>(viewModel()))
-        custom = windowModel->zoomState(graphModel()).customZoomLevel;
+    if (auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel()); windowModel && graphModel())
+        custom = windowModel->customZoomLevelForModel(graphModel());
     return GraphicViewController::zoomValues(custom);
 }
 
@@ -284,11 +284,9 @@ void GraphicView::applyZoom(double zoom)
 {
     zoom = std::clamp(zoom, GraphicViewController::MinimumZoom, GraphicViewController::MaximumZoom);
     setZoom(zoom);
-    if (auto windowModel = std::dynamic_pointer_cast<WindowViewModel>(viewModel()); windowModel && graphModel()) {
-        WindowViewModel::ZoomState state = windowModel->zoomState(graphModel());
-        state.zoomLevel = zoom;
-        state.fitInWindow = false;
-        windowModel->setZoomState(graphModel(), state);
+    if (auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel()); windowModel && graphModel()) {
+        windowModel->setFitInWindowForModel(false, graphModel());
+        windowModel->setZoomLevelForModel(zoom, graphModel());
     }
 }
 

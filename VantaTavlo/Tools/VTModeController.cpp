@@ -210,7 +210,8 @@ VTTool *VTModeController::snapBackTool() const
 
 bool VTModeController::activeTextEditor() const
 {
-    return m_textEditing && m_textEditing->editingGraphic();
+    // The canvas view may edit a text of its own too.
+    return (m_textEditing && m_textEditing->editingGraphic()) || (m_view && m_view->editingGraphic());
 }
 
 bool VTModeController::presentationMode() const
@@ -565,7 +566,7 @@ bool VTModeController::eventFilter(QObject *watched, QEvent *event)
         return handleKeyUp(key);
     }
     case QEvent::InputMethod:
-        if (activeTextEditor()) {
+        if (m_textEditing && m_textEditing->editingGraphic()) {
             m_textEditing->inputMethod(static_cast<QInputMethodEvent &>(*event));
             return true;
         }
@@ -610,7 +611,7 @@ bool VTModeController::mousePress(QMouseEvent &event, int clickCount)
         setCurrentCursor();
         return true;
     }
-    if (activeTextEditor()) {
+    if (activeTextEditor() && m_textEditing->editingGraphic()) {
         if (m_textEditing->mousePress(toolEvent.point, clickCount, event.modifiers()))
             return true;
         endEditing();

@@ -68,7 +68,7 @@ TEST(CanvasArea, ZoomCommandsStepAndAreRememberedForTheCanvas)
     CanvasHarness h;
     ASSERT_TRUE(h.view->performCommand(CommandIds::ZoomIn));
     EXPECT_DOUBLE_EQ(h.view->zoom(), 1.5);
-    EXPECT_DOUBLE_EQ(h.viewModel->zoomState(h.canvas).zoomLevel, 1.5);
+    EXPECT_DOUBLE_EQ(h.viewModel->zoomLevelForModel(h.canvas), 1.5);
     ASSERT_TRUE(h.view->performCommand(CommandIds::ActualSize));
     EXPECT_FALSE(h.view->performCommand(CommandIds::ActualSize)) << "already at 100 %";
 

@@ -30,6 +30,7 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
+#include <Vanta/Error.h>
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
@@ -670,6 +671,45 @@ TEST_F(CanvasToolsTest, TheToolBarChoosesToolsAndFollowsHotKeys)
     EXPECT_TRUE(bar->actionForTool(tool("VTZoomTool"))->isChecked());
     EXPECT_FALSE(line->isChecked());
     EXPECT_EQ(controller->currentToolType(), int(ToolType::Zoom));
+}
+
+TEST_F(CanvasToolsTest, DrawnShapesLinesConnectionsAndTextAreThereAfterSavingAndReopening)
+{
+    const auto left = drawShape(QPointF(50, 50), QPointF(150, 150));
+    const auto right = drawShape(QPointF(350, 50), QPointF(450, 150));
+    modes->switchToTool(tool("VTConnectionTool"), false);
+    drag(QPointF(100, 100), QPointF(400, 100));
+    modes->switchToTool(tool("VTTextTool"), false);
+    click(QPointF(100, 100));
+    tap(view, Qt::Key_O, QStringLiteral("O"));
+    tap(view, Qt::Key_K, QStringLiteral("K"));
+    tap(view, Qt::Key_Escape, QString());
+    modes->switchToTool(tool("VTLineTool"), false);
+    drag(QPointF(100, 300), QPointF(300, 300));
+    ASSERT_EQ(graphics().size(), 4u);
+
+    const QString path = sandbox.path(QStringLiteral("Drawn.tavlo"));
+    Error error;
+    ASSERT_TRUE(document->writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+    auto reopened = std::make_shared<VTTavloDocument>();
+    ASSERT_TRUE(reopened->readFromURL(path, {}, &error)) << error.toString().toStdString();
+    VTModel *canvas = reopened->portfolio()->models().front().get();
+    const GraphicList again = canvas->layerToAddGraphics()->graphics();
+    ASSERT_EQ(again.size(), 4u);
+    int lines = 0;
+    int glued = 0;
+    QStringList texts;
+    for (const GraphicPtr &graphic : again) {
+        if (const auto line = std::dynamic_pointer_cast<LineGraphic>(graphic)) {
+            ++lines;
+            glued += line->tail().isConnected() && line->head().isConnected();
+        } else if (const auto solid = std::dynamic_pointer_cast<SolidGraphic>(graphic)) {
+            texts << solid->textContents().text();
+        }
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(glued, 1) << "the connection is still glued at both ends";
+    EXPECT_TRUE(texts.contains(QStringLiteral("OK")));
 }
 
 } // namespace

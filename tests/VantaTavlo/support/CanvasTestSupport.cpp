@@ -19,8 +19,8 @@ CanvasHarness::CanvasHarness()
 {
     withoutUndo([&] { canvas = document.portfolio()->addModel(); });
     withoutUndo([&] { canvas->setCanvasSize(QSizeF(1000, 800)); });
-    viewModel = std::make_shared<WindowViewModel>();
-    viewModel->setPortfolio(document.portfolio());
+    viewModel = TavloViewModel::make();
+    viewModel->portfolio.set(document.portfolio());
     viewModel->setCurrentModel(canvas);
     view = area.graphicView();
     area.view()->resize(600, 520);

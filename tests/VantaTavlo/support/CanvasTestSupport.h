@@ -7,7 +7,8 @@
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
-#include <VantaTavlo/Window/WindowViewModel.h>
+
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -56,7 +57,7 @@ struct CanvasHarness
     AppTestSupport::Sandbox sandbox;
     GraphDocument document;
     VTModel *canvas = nullptr;
-    std::shared_ptr<WindowViewModel> viewModel;
+    std::shared_ptr<TavloViewModel> viewModel;
     GraphicViewController area;
     GraphicView *view = nullptr;
 

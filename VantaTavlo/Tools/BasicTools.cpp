@@ -296,6 +296,23 @@ void VTBrowseTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
         modes->updateActionTarget(event.point);
 }
 
+VTTool::Press VTBrowseTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
+{
+    mouseMoved(event, view);
+    return Press::Tracking;
+}
+
+void VTBrowseTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
+{
+    VTModeController *modes = modeControllerFor(view);
+    if (!modes)
+        return;
+    modes->updateActionTarget(event.point);
+    Graphic *target = modes->targetGraphic();
+    if (target && target->link())
+        target->link()->followLinkForGraphic(target, modes->linkController());
+}
+
 // Divider ---------------------------------------------------------------------------------------
 
 QString VTDividerTool::localizedLabel() const

@@ -107,6 +107,11 @@ public:
     bool isAllowedInPresentationMode() const override { return true; }
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
     void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
+    /// The highlight follows the pointer while the button is down; the release runs the
+    /// action of the graphic highlighted there.
+    Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
+    void mouseDragged(const ToolMouseEvent &event, TavloView &view) override { mouseMoved(event, view); }
+    void mouseUp(const ToolMouseEvent &event, TavloView &view) override;
 };
 
 class VANTATAVLOAPP_EXPORT VTDividerTool : public VTTool

@@ -21,6 +21,7 @@
 
 #include <TavloUI/DrawingViews/TavloView.h>
 
+#include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/PrototypeManager.h>
@@ -687,6 +688,8 @@ TEST_F(CanvasToolsTest, DrawnShapesLinesConnectionsAndTextAreThereAfterSavingAnd
     modes->switchToTool(tool("VTLineTool"), false);
     drag(QPointF(100, 300), QPointF(300, 300));
     ASSERT_EQ(graphics().size(), 4u);
+    // Kept in the build tree to look at: the tool bar and what was drawn.
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-drawn.png"));
 
     const QString path = sandbox.path(QStringLiteral("Drawn.tavlo"));
     Error error;
@@ -710,6 +713,28 @@ TEST_F(CanvasToolsTest, DrawnShapesLinesConnectionsAndTextAreThereAfterSavingAnd
     EXPECT_EQ(lines, 2);
     EXPECT_EQ(glued, 1) << "the connection is still glued at both ends";
     EXPECT_TRUE(texts.contains(QStringLiteral("OK")));
+}
+
+TEST_F(CanvasToolsTest, TheActionToolRunsTheActionOfTheGraphicUnderTheRelease)
+{
+    const auto shape = drawShape(QPointF(100, 100), QPointF(200, 200));
+    QList<QUrl> opened;
+    Link::setURLOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    VFWithoutUndo(undo(), [&] { shape->setLink(std::make_shared<Link>(Link::withURL(QUrl(QStringLiteral("https://example.org/"))))); });
+    modes->switchToTool(tool("VTBrowseTool"), true);
+    hover(QPointF(150, 150));
+    EXPECT_EQ(modes->targetGraphic(), shape.get());
+    hover(QPointF(400, 400));
+    EXPECT_EQ(modes->targetGraphic(), nullptr);
+    // Pressing elsewhere and releasing over the shape runs its action.
+    mouse(QEvent::MouseButtonPress, QPointF(400, 400));
+    mouse(QEvent::MouseMove, QPointF(150, 150));
+    mouse(QEvent::MouseButtonRelease, QPointF(150, 150));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))});
+    Link::setURLOpener({});
 }
 
 } // namespace

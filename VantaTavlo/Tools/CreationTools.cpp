@@ -1,5 +1,6 @@
 #include "CreationTools.h"
 
+#include "EditingTools.h"
 #include "ToolStrings.h"
 #include "VTModeController.h"
 
@@ -12,6 +13,11 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <QtGui/QKeyEvent>
 
 #include <cmath>
 
@@ -130,14 +136,77 @@ void VTLineTool::continueShaping(Graphic &graphic, const ToolMouseEvent &event, 
 
 bool VTLineTool::finishShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
 {
-    if (!hasDragged())
+    if (!hasDragged()) {
+        // A click: the line goes through the points clicked from here on.
+        if (!sampleMode())
+            m_points = {pressPoint()};
         return false;
+    }
     continueShaping(graphic, event, view);
     auto *line = dynamic_cast<LineGraphic *>(&graphic);
     if (!line || line->points().size() < 2)
         return false;
     const QPointF delta = line->points().back() - line->points().front();
-    return std::abs(delta.x()) + std::abs(delta.y()) >= 1.0;
+    if (std::abs(delta.x()) + std::abs(delta.y()) < 1.0)
+        return false;
+    glueEnds(*line, view);
+    return true;
+}
+
+VTTool::Press VTLineTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
+{
+    if (m_points.empty())
+        return VTGraphicTool::mouseDown(event, view);
+    if (event.clickCount < 2 || m_points.back() != event.point)
+        m_points.push_back(event.point);
+    if (event.clickCount >= 2)
+        finishConstruction(view);
+    view.update();
+    return Press::Handled;
+}
+
+bool VTLineTool::keyPressed(QKeyEvent &event, TavloView &view)
+{
+    if (m_points.empty())
+        return false;
+    if (event.key() == Qt::Key_Escape)
+        cancelTracking(view);
+    else if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        finishConstruction(view);
+    else
+        return false;
+    return true;
+}
+
+void VTLineTool::cancelTracking(TavloView &view)
+{
+    VTGraphicTool::cancelTracking(view);
+    m_points.clear();
+}
+
+void VTLineTool::finishConstruction(TavloView &view)
+{
+    std::vector<QPointF> points = std::exchange(m_points, {});
+    VTModel *model = view.graphModel();
+    const GraphicPtr prototype = prototypeInModel(model);
+    if (!model || !prototype || points.size() < 2)
+        return;
+    auto line = std::dynamic_pointer_cast<LineGraphic>(prototype->copy());
+    if (!line)
+        return;
+    VTLayer *layer = layerToAddGraphics(view);
+    performUndoableChange(*model, UndoStrings::tr("Create"), [&] {
+        VFWithoutUndo(model->undoManager(), [&] {
+            line->setPoints(points);
+            model->addGraphic(line, layer);
+            glueEnds(*line, view);
+        });
+        model->undoManager()->registerUndo(model, [model, line] { model->removeGraphic(line); });
+    });
+    if (VTModeController *modes = modeControllerFor(view)) {
+        modes->graphicViewDidCreateGraphic(line);
+        modes->graphicViewPerformedMouseDown();
+    }
 }
 
 // Connections -----------------------------------------------------------------------------------
@@ -195,11 +264,8 @@ void VTConnectionTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
     }
 }
 
-bool VTConnectionTool::finishShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
+void VTConnectionTool::glueEnds(LineGraphic &line, TavloView &view)
 {
-    if (!VTLineTool::finishShaping(graphic, event, view))
-        return false;
-    auto &line = static_cast<LineGraphic &>(graphic);
     int tailInfo = 0;
     int headInfo = 0;
     const GraphicPtr tail = connectionTarget(line, line.points().front(), view, &tailInfo);
@@ -210,7 +276,6 @@ bool VTConnectionTool::finishShaping(Graphic &graphic, const ToolMouseEvent &eve
         line.setHead(VTConnection(head, headInfo));
     if (VTModeController *modes = modeControllerFor(view))
         modes->setTargetGraphic(nullptr);
-    return true;
 }
 
 // Text ------------------------------------------------------------------------------------------

@@ -33,10 +33,17 @@ protected:
     VTLayer *layerToAddGraphics(TavloView &view) const override;
 };
 
-/// Lines: a drag draws a line from the press to the release.
+/// Lines: a drag draws a line from the press to the release; a click starts a line through
+/// the points clicked next, which a double click (or Return) ends and Escape abandons.
 class VANTATAVLOAPP_EXPORT VTLineTool : public VTGraphicTool
 {
 public:
+    Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
+    bool keyPressed(QKeyEvent &event, TavloView &view) override;
+    void cancelTracking(TavloView &view) override;
+    void resignActiveTool(TavloView &view) override { cancelTracking(view); }
+    bool isConstructing() const override { return !m_points.empty(); }
+    const std::vector<QPointF> &constructionPoints() const { return m_points; }
     QString className() const override { return QStringLiteral("VTLineTool"); }
     QString label() const override { return QStringLiteral("Line"); }
     QString toolTip() const override;
@@ -52,6 +59,13 @@ protected:
     void beginShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view) override;
     void continueShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view) override;
     bool finishShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view) override;
+    /// Glues the ends of a finished line (connections only).
+    virtual void glueEnds(LineGraphic &line, TavloView &view) { (void)line, (void)view; }
+
+private:
+    void finishConstruction(TavloView &view);
+
+    std::vector<QPointF> m_points;
 };
 
 /// Connection lines: the line's tail glues to what the press was on, its head to what the
@@ -73,7 +87,7 @@ public:
     static GraphicPtr connectionTarget(const LineGraphic &line, const QPointF &point, TavloView &view, int *targetInfo);
 
 protected:
-    bool finishShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view) override;
+    void glueEnds(LineGraphic &line, TavloView &view) override;
 };
 
 /// Text shapes: a press on a graphic whose text can be edited edits it; elsewhere a new text

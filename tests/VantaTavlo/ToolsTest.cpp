@@ -529,18 +529,34 @@ TEST_F(CanvasToolsTest, TheConnectionToolGluesBothEndsToTheShapesItStartsAndEnds
     EXPECT_EQ(graphics().size(), 2u);
 }
 
-TEST_F(CanvasToolsTest, TheLineToolDrawsStandaloneLinesAndAClickMakesNone)
+TEST_F(CanvasToolsTest, TheLineToolDrawsByDragOrThroughClickedPoints)
 {
     drawShape(QPointF(50, 50), QPointF(150, 150));
     modes->switchToTool(tool("VTLineTool"), true);
-    click(QPointF(300, 300));
-    EXPECT_EQ(graphics().size(), 1u);
-    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Create")) << "the abandoned click added no undo";
     drag(QPointF(100, 100), QPointF(300, 100));
-    const auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+    auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
     ASSERT_TRUE(line);
-    EXPECT_FALSE(line->tail().isConnected());
+    EXPECT_FALSE(line->tail().isConnected()) << "standalone lines glue to nothing";
     EXPECT_EQ(line->points().back(), QPointF(300, 100));
+
+    // Click, click, double-click: a line through the three points, one "Create".
+    click(QPointF(200, 300));
+    EXPECT_EQ(graphics().size(), 2u) << "the first click only starts the line";
+    click(QPointF(300, 300));
+    mouse(QEvent::MouseButtonDblClick, QPointF(300, 400));
+    mouse(QEvent::MouseButtonRelease, QPointF(300, 400));
+    ASSERT_EQ(graphics().size(), 3u);
+    line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->points(), (std::vector<QPointF>{{200, 300}, {300, 300}, {300, 400}}));
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Create"));
+
+    // Escape abandons a line being clicked out.
+    click(QPointF(400, 300));
+    click(QPointF(450, 300));
+    tap(view, Qt::Key_Escape, QString());
+    EXPECT_FALSE(tool("VTLineTool")->isConstructing());
+    EXPECT_EQ(graphics().size(), 3u);
 }
 
 TEST_F(CanvasToolsTest, TheTextToolCreatesATextShapeAndTypingGoesIntoIt)

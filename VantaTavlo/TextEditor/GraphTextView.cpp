@@ -10,6 +10,8 @@
 
 #include <QtGui/QPainter>
 
+#include <cmath>
+
 namespace {
 
 bool preference(const QString &key)
@@ -93,6 +95,46 @@ void GraphTextView::insertTextTag(const QString &tagString)
     breakUndoCoalescing();
     insertText(QStringLiteral("<%%1%>").arg(tagString));
     breakUndoCoalescing();
+}
+
+void GraphTextView::script(int direction)
+{
+    changeSelectedAttributes([direction](CharacterAttributes &attributes) {
+        if (attributes.superscript == 0)
+            attributes.fontSize = std::nearbyint(attributes.fontSize * 0.666);
+        attributes.superscript = direction;
+    });
+}
+
+void GraphTextView::subscript()
+{
+    script(-1);
+}
+
+void GraphTextView::superscript()
+{
+    script(1);
+}
+
+void GraphTextView::unscript()
+{
+    const AttributedString text = contents();
+    qreal normal = 0;
+    for (int index = 0; index < text.length();) {
+        int start = 0;
+        int length = 0;
+        const CharacterAttributes attributes = text.attributesAt(index, &start, &length).character;
+        if (attributes.superscript == 0) {
+            normal = attributes.fontSize;
+            break;
+        }
+        index = std::max(index + 1, start + length);
+    }
+    changeSelectedAttributes([normal](CharacterAttributes &attributes) {
+        if (attributes.superscript != 0 && normal > 0)
+            attributes.fontSize = normal;
+        attributes.superscript = 0;
+    });
 }
 
 void GraphTextView::draw(QPainter &painter) const

@@ -32,6 +32,12 @@ public:
     /// Puts "<%tag%>" in place of the selection as one undo step of its own.
     void insertTextTag(const QString &tagString);
 
+    /// Lower or raise the selection: plain runs shrink to 0.666 of their size (whole points).
+    void subscript();
+    void superscript();
+    /// Back to the baseline at the size of the text's first plain run.
+    void unscript();
+
     /// Caret, selection and frame (the text itself is the graphic's).
     void draw(QPainter &painter) const override;
     /// Whether the editor sits over a dark background (the graphic's fill, else the canvas's).
@@ -39,6 +45,7 @@ public:
 
 private:
     /// Runs the plain command with the field-editor mode set as given (ending or inserting).
+    void script(int direction);
     void runWithFieldEditor(bool fieldEditor, const std::function<void()> &command);
 
     bool m_dark = false;

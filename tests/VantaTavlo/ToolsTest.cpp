@@ -8,6 +8,7 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/TextEditor/CanvasTextEditing.h>
+#include <VantaTavlo/TextEditor/GraphTextView.h>
 #include <VantaTavlo/Tools/BasicTools.h>
 #include <VantaTavlo/Tools/CreationTools.h>
 #include <VantaTavlo/Tools/EditingTools.h>
@@ -751,6 +752,53 @@ TEST_F(CanvasToolsTest, TheActionToolRunsTheActionOfTheGraphicUnderTheRelease)
     mouse(QEvent::MouseButtonRelease, QPointF(150, 150));
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))});
     Link::setURLOpener({});
+}
+
+TEST(GraphTextViewTest, SubscriptShrinksPlainRunsOnceAndUnscriptRestoresThePlainSize)
+{
+    AppTestSupport::ensureApplication();
+    GraphTextView editor;
+    TextAttributes attributes;
+    attributes.character.fontSize = 12;
+    editor.setContents(AttributedString(QStringLiteral("H2O"), attributes));
+    editor.setSelectedRange({1, 1});
+    editor.subscript();
+    EXPECT_DOUBLE_EQ(editor.contents().characterAttributesAt(1).fontSize, 8.0) << "0.666 x 12 rounds to 8";
+    EXPECT_EQ(editor.contents().characterAttributesAt(1).superscript, -1);
+    editor.subscript();
+    EXPECT_DOUBLE_EQ(editor.contents().characterAttributesAt(1).fontSize, 8.0) << "a lowered run keeps its size";
+    EXPECT_DOUBLE_EQ(editor.contents().characterAttributesAt(0).fontSize, 12.0);
+    editor.unscript();
+    EXPECT_DOUBLE_EQ(editor.contents().characterAttributesAt(1).fontSize, 12.0);
+    EXPECT_EQ(editor.contents().characterAttributesAt(1).superscript, 0);
+}
+
+TEST(GraphTextViewTest, ReturnEnterAndTabFollowThePreferences)
+{
+    Sandbox sandbox;
+    AppTestSupport::ensureApplication();
+    GraphTextView::registerDefaults();
+    struct Row
+    {
+        bool tabInsertsTab;
+        int key;
+        const char *text;
+        const char *expected; // what the text is afterwards
+    };
+    const Row rows[] = {
+        {false, Qt::Key_Return, "\r", "a\n"},
+        {false, Qt::Key_Tab, "\t", "a"},
+        {true, Qt::Key_Tab, "\t", "a\t"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        VFPreference::preferenceForKey(GraphTextView::TabInsertsTabKey)->setBoolValue(row.tabInsertsTab);
+        GraphTextView editor;
+        editor.setContents(AttributedString(QStringLiteral("a")));
+        QKeyEvent key(QEvent::KeyPress, row.key, {}, QString::fromLatin1(row.text));
+        editor.keyPressEvent(&key);
+        EXPECT_EQ(editor.contents().text(), QString::fromLatin1(row.expected));
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -61,6 +62,20 @@ KeyboardShortcutsWindow::KeyboardShortcutsWindow(KeyboardShortcutsController &co
         return QFileDialog::getSaveFileName(window, localized("Export Shortcuts…"),
                                             name + QStringLiteral(".") + KeyboardShortcutsController::FileExtension,
                                             QStringLiteral("*.") + KeyboardShortcutsController::FileExtension);
+    };
+    m_hooks.resolveNameConflict = [](QWidget *window, const QString &name) {
+        QMessageBox box(QMessageBox::Warning, localized("Keyboard Shortcuts name conflict"),
+                        localized("Keyboard Shortcuts name conflict"), QMessageBox::NoButton, window);
+        box.setInformativeText(localized("Another set of shortcuts named '%@' already exists. Do you want to replace it "
+                                         "with the one you are importing?")
+                                   .replace(QLatin1String("%@"), name));
+        QPushButton *replace = box.addButton(localized("Replace"), QMessageBox::AcceptRole);
+        QPushButton *stop = box.addButton(localized("Stop"), QMessageBox::RejectRole);
+        box.addButton(localized("Keep Both"), QMessageBox::ActionRole);
+        box.exec();
+        if (box.clickedButton() == replace)
+            return Hooks::NameConflict::Replace;
+        return box.clickedButton() == stop ? Hooks::NameConflict::Stop : Hooks::NameConflict::KeepBoth;
     };
     m_hooks.presentError = [](QWidget *window, const QString &message, const QString &detail) {
         QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok, window);
@@ -287,8 +302,16 @@ void KeyboardShortcutsWindow::importShortcuts(const QString &path)
         return;
     const PlistDictionary before = m_controller.userSets();
     const QString active = m_controller.activeSetName();
+    bool keepBoth = false;
+    if (before.value(QFileInfo(path).completeBaseName()).isDictionary() && m_hooks.resolveNameConflict) {
+        switch (m_hooks.resolveNameConflict(this, QFileInfo(path).completeBaseName())) {
+        case Hooks::NameConflict::Stop: return;
+        case Hooks::NameConflict::Replace: break;
+        case Hooks::NameConflict::KeepBoth: keepBoth = true; break;
+        }
+    }
     Error error;
-    if (!m_controller.importSetFile(path, true, &error)) {
+    if (!m_controller.importSetFile(path, keepBoth, &error)) {
         if (m_hooks.presentError)
             m_hooks.presentError(this, error.localizedDescription(), error.localizedFailureReason());
         return;

@@ -36,6 +36,9 @@ public:
         std::function<QString(QWidget *)> chooseImportPath;
         std::function<QString(QWidget *, const QString &proposedName)> chooseExportPath;
         std::function<void(QWidget *, const QString &message, const QString &detail)> presentError;
+        /// An imported set is named like an own set: replace it, stop, or keep both.
+        enum class NameConflict { Replace, Stop, KeepBoth };
+        std::function<NameConflict(QWidget *, const QString &name)> resolveNameConflict;
     };
 
     /// The application's editor window, made on first use.

@@ -374,6 +374,27 @@ TEST_F(KeyboardShortcutsControllerTest, TheEditorRecordsFiltersAndKeepsOwnSets)
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(controller->activeSetName(), active);
 
+    // Importing a set named like an own set asks: Stop keeps things, Keep Both adds "Name 1".
+    const QString exported = sandbox.path(active + QStringLiteral(".tavlo-shortcuts"));
+    window.exportShortcuts(exported);
+    ASSERT_TRUE(QFile::exists(exported));
+    KeyboardShortcutsWindow::Hooks::NameConflict answer = KeyboardShortcutsWindow::Hooks::NameConflict::Stop;
+    QStringList asked;
+    window.hooks().resolveNameConflict = [&](QWidget *, const QString &name) {
+        asked << name;
+        return answer;
+    };
+    window.importShortcuts(exported);
+    EXPECT_EQ(asked, QStringList{active});
+    EXPECT_EQ(controller->userSets().keys().size(), 1);
+    answer = KeyboardShortcutsWindow::Hooks::NameConflict::KeepBoth;
+    window.importShortcuts(exported);
+    EXPECT_EQ(controller->activeSetName(), active + QStringLiteral(" 1"));
+    EXPECT_EQ(window.undoManager().undoActionName(), QStringLiteral("Import Shortcuts"));
+    window.undoManager().undo();
+    EXPECT_EQ(controller->activeSetName(), active);
+    EXPECT_EQ(controller->userSets().keys().size(), 1);
+
     // Deleting the own set goes back to Default; undo brings it back.
     window.deleteActiveSet();
     EXPECT_EQ(controller->activeSetName(), QStringLiteral("Default"));

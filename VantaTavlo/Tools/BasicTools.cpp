@@ -7,6 +7,7 @@
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Interaction/VTKnob.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 
@@ -69,6 +70,12 @@ void VTSelectionTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
     m_mouseIsDown = false;
 }
 
+void VTSelectionTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
+{
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setCurrentCursor(event.point, event.modifiers);
+}
+
 void VTSelectionTool::becomeActiveTool(TavloView &view)
 {
     view.update();
@@ -76,7 +83,27 @@ void VTSelectionTool::becomeActiveTool(TavloView &view)
 
 QCursor VTSelectionTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
-    (void)view, (void)point, (void)modifiers;
+    (void)modifiers;
+    VTSelection *selection = view.selection();
+    if (m_mouseIsDown || !selection || !view.visibleDocumentRect().contains(point))
+        return QCursor(Qt::ArrowCursor);
+    // Over a frame handle of a selected graphic: the resize cursor along the turned frame.
+    for (const GraphicPtr &graphic : selection->selectedGraphics()) {
+        const std::optional<VTKnob> knob = graphic->knobUnderPoint(point, view.knobScale(), selection);
+        if (!knob)
+            continue;
+        switch (adjustedKnob(knob->knobType, knob->knobNumber, graphic->rotation())) {
+        case 1:
+        case 5: return QCursor(Qt::SizeFDiagCursor);
+        case 3:
+        case 7: return QCursor(Qt::SizeBDiagCursor);
+        case 2:
+        case 6: return QCursor(Qt::SizeHorCursor);
+        case 4:
+        case 8: return QCursor(Qt::SizeVerCursor);
+        default: return QCursor(Qt::SizeAllCursor);
+        }
+    }
     return QCursor(Qt::ArrowCursor);
 }
 

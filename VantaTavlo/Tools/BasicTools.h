@@ -26,6 +26,7 @@ public:
     Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
     void mouseUp(const ToolMouseEvent &event, TavloView &view) override;
     void becomeActiveTool(TavloView &view) override;
+    void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
 
     /// The frame handle (1 north-west ... 8 north, counter-clockwise) a cursor shows for knob

@@ -201,7 +201,7 @@ void VTGraphicTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
 {
     VTTool::mouseMoved(event, view);
     if (VTModeController *modes = modeControllerFor(view))
-        modes->setCurrentCursor();
+        modes->setCurrentCursor(event.point, event.modifiers);
 }
 
 QCursor VTGraphicTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)

@@ -446,10 +446,18 @@ void VTModeController::graphicViewDidCreateGraphic(const GraphicPtr &graphic)
 
 void VTModeController::setCurrentCursor()
 {
+    if (!m_view)
+        return;
+    setCurrentCursor(m_view->viewToDocument(m_view->mapFromGlobal(QCursor::pos())), QGuiApplication::queryKeyboardModifiers());
+}
+
+void VTModeController::setCurrentCursor(const QPointF &canvasPoint, Qt::KeyboardModifiers modifiers)
+{
     if (!m_view || !m_currentTool)
         return;
-    const QPointF point = m_view->viewToDocument(m_view->mapFromGlobal(QCursor::pos()));
-    m_view->setCursor(m_currentTool->cursor(*m_view, point, QGuiApplication::queryKeyboardModifiers()));
+    const QCursor cursor = m_currentTool->cursor(*m_view, canvasPoint, modifiers);
+    if (m_view->cursor().shape() != cursor.shape() || cursor.shape() == Qt::BitmapCursor)
+        m_view->setCursor(cursor);
 }
 
 // Target --------------------------------------------------------------------------------------

@@ -96,7 +96,9 @@ public:
     bool handleKeyDown(const QKeyEvent &event);
     bool handleKeyUp(const QKeyEvent &event);
     void graphicViewPerformedMouseDown();
+    /// The current tool's cursor for the pointer where it is (or at `canvasPoint`).
     void setCurrentCursor();
+    void setCurrentCursor(const QPointF &canvasPoint, Qt::KeyboardModifiers modifiers);
     void graphicViewDidCreateGraphic(const GraphicPtr &graphic);
     const GraphicList &graphicsToBeSelected() const { return m_graphicsToBeSelected; }
 

@@ -513,6 +513,22 @@ TEST_F(CanvasToolsTest, APressOnASelectedShapeMovesItInsteadOfCreating)
     EXPECT_EQ(graphics().size(), 1u) << "the shape tool selects and moves without a tool change";
 }
 
+TEST_F(CanvasToolsTest, TheCursorShowsWhatAPressWouldDo)
+{
+    const auto shape = drawShape(QPointF(100, 100), QPointF(200, 200));
+    modes->switchToSelectionMode();
+    view->selection()->clearAndSelectGraphic(shape);
+    hover(QPointF(200, 150)); // the east handle
+    EXPECT_EQ(view->cursor().shape(), Qt::SizeHorCursor);
+    hover(QPointF(200, 200)); // the south-east handle
+    EXPECT_EQ(view->cursor().shape(), Qt::SizeFDiagCursor);
+    hover(QPointF(400, 400));
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    modes->switchToTool(tool("VTShapeTool"), true);
+    hover(QPointF(400, 400));
+    EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor) << "a creation tool shows where it would create";
+}
+
 TEST_F(CanvasToolsTest, TheConnectionToolGluesBothEndsToTheShapesItStartsAndEndsOn)
 {
     const auto left = drawShape(QPointF(50, 50), QPointF(150, 150));

@@ -1,5 +1,8 @@
 #include "TavloWindowController.h"
 
+#include "Tools/VTModeController.h"
+#include "Tools/WindowTools.h"
+
 #include "PaletteSidebars.h"
 #include "VTWindow.h"
 #include "WindowStatusBar.h"
@@ -78,13 +81,33 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
         [this](CommandState &state, const QVariant &) { state.enabled = m_document != nullptr && !m_isClosing; });
     router.setContextForWidget(m_window, m_commands.get());
     m_paletteSidebars = std::make_unique<PaletteSidebars>(*m_window);
+    m_tools = std::make_unique<WindowTools>(*this);
+    connect(&m_tools->modeController(), &VTModeController::currentToolChanged, this,
+            [this] { m_toolTypeObservers.notify(false); });
     windowDidLoad();
+}
+
+int TavloWindowController::currentToolType() const
+{
+    VTTool *tool = m_tools ? m_tools->modeController().currentTool() : nullptr;
+    return tool ? int(tool->type()) : 0;
+}
+
+bool TavloWindowController::toolIsSticky() const
+{
+    return m_tools && m_tools->modeController().isSticky();
+}
+
+VTModeController *TavloWindowController::modeController() const
+{
+    return m_tools ? &m_tools->modeController() : nullptr;
 }
 
 TavloWindowController::~TavloWindowController()
 {
     if (m_document)
         setDocument(nullptr);
+    m_tools.reset();
     if (m_window) {
         m_window->setDelegate(nullptr);
         delete m_window.data();
@@ -265,6 +288,8 @@ void TavloWindowController::setupWindowAfterDocumentIsLoaded()
     applyZoom();
     m_lastKeyView = view;
     resetLastKeyView();
+    if (m_tools)
+        m_tools->documentLoaded();
     restoreWindowFrame();
     m_currentWindowFrame = windowFrameInDesktop();
     view->setFocusPolicy(Qt::StrongFocus);

@@ -41,6 +41,8 @@ class VTAbstractDocument;
 class VTPortfolio;
 class TavloViewModel;
 class VTWindow;
+class VTModeController;
+class WindowTools;
 
 class VANTATAVLOAPP_EXPORT TavloWindowController : public QObject, public WindowControllerInterface
 {
@@ -160,12 +162,14 @@ public:
 
     // What the view model asks of the window (WindowControllerInterface). The window has no
     // tools, selection HUD or group editing yet: those answer "none" and do nothing.
-    int currentToolType() const override { return 0; }
+    int currentToolType() const override;
     NotificationToken observeCurrentToolType(std::function<void(bool prior)> observer) override
     {
         return m_toolTypeObservers.add(std::move(observer));
     }
-    bool toolIsSticky() const override { return false; }
+    bool toolIsSticky() const override;
+    /// The window's tool state (current tool, hot keys), in front of the canvas view.
+    VTModeController *modeController() const;
     void setDocumentReadOnly(bool readOnly) override { m_documentReadOnly = readOnly; }
     bool documentReadOnly() const { return m_documentReadOnly; }
     void clearOpenGroup() override {}
@@ -197,6 +201,7 @@ private:
     std::unique_ptr<CommandContext> m_commands;
     std::shared_ptr<VTAbstractDocument> m_document;
     std::shared_ptr<TavloViewModel> m_viewModel;
+    std::unique_ptr<WindowTools> m_tools;
     std::vector<NotificationToken> m_viewModelTokens;
     PaletteRestoration m_paletteRestoration;
     CallbackList<bool> m_toolTypeObservers;

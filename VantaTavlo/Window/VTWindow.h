@@ -9,6 +9,7 @@
 
 #include <QtCore/QPointer>
 
+class GraphicViewController;
 class QScrollArea;
 class TavloView;
 class TavloWindowController;
@@ -28,6 +29,7 @@ public:
     QScrollArea *scrollArea() const { return m_scrollArea; }
     TavloView *canvasView() const { return m_canvasView; }
     WindowStatusBar *windowStatusBar() const { return m_windowStatusBar; }
+    GraphicViewController *graphicViewController() const { return m_canvasArea; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -40,4 +42,5 @@ private:
     QScrollArea *m_scrollArea = nullptr;
     TavloView *m_canvasView = nullptr;
     WindowStatusBar *m_windowStatusBar = nullptr;
+    GraphicViewController *m_canvasArea = nullptr;
 };

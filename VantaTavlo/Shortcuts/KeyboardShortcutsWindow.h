@@ -1,0 +1,85 @@
+#pragma once
+// The keyboard-shortcut editor: every tool and menu shortcut in an outline (tools, then the
+// menus by their top-level menu), filtered by a search and by conflicts; a shortcut is
+// recorded in place by activating its row and pressing the keys. The set popup chooses the
+// active set; a change under a built-in set copies it into an own set first, a change under
+// an own set rewrites that set. Own sets are renamed, deleted, imported and exported from the
+// set menu; import and delete can be undone.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <Vanta/Plist.h>
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <memory>
+
+class KeyboardShortcut;
+class KeyboardShortcutsController;
+class QComboBox;
+class QKeySequenceEdit;
+class QLineEdit;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class UndoManager;
+
+class VANTATAVLOAPP_EXPORT KeyboardShortcutsWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// Asks which file to import or where to export (tests answer without a dialog).
+    struct Hooks
+    {
+        std::function<QString(QWidget *)> chooseImportPath;
+        std::function<QString(QWidget *, const QString &proposedName)> chooseExportPath;
+        std::function<void(QWidget *, const QString &message, const QString &detail)> presentError;
+        /// An imported set is named like an own set: replace it, stop, or keep both.
+        enum class NameConflict { Replace, Stop, KeepBoth };
+        std::function<NameConflict(QWidget *, const QString &name)> resolveNameConflict;
+    };
+
+    /// The application's editor window, made on first use.
+    static KeyboardShortcutsWindow &sharedWindow();
+
+    explicit KeyboardShortcutsWindow(KeyboardShortcutsController &controller, QWidget *parent = nullptr);
+    ~KeyboardShortcutsWindow() override;
+
+    Hooks &hooks() { return m_hooks; }
+    QTreeWidget *outline() const { return m_outline; }
+    QComboBox *setPopup() const { return m_sets; }
+    QLineEdit *searchField() const { return m_search; }
+    QToolButton *conflictsButton() const { return m_conflicts; }
+    UndoManager &undoManager() const { return *m_undo; }
+
+    /// Starts recording the shortcut of `item`; the next key combination becomes its key.
+    QKeySequenceEdit *beginRecording(QTreeWidgetItem *item);
+    /// The row of a shortcut, or null when the filter hides it.
+    QTreeWidgetItem *itemForShortcut(const KeyboardShortcut *shortcut) const;
+    void reload();
+
+    void renameActiveSet(const QString &name);
+    void deleteActiveSet();
+    void importShortcuts(const QString &path);
+    void exportShortcuts(const QString &path);
+
+private:
+    void chooseSet(int index);
+    void shortcutRecorded(KeyboardShortcut *shortcut);
+    void followChangedShortcuts();
+    /// Undo puts back the own sets and the active set as given.
+    void registerSetsUndo(const QString &actionName, const PlistDictionary &sets, const QString &active);
+    void fillSetPopup();
+    void showSetMenu();
+
+    KeyboardShortcutsController &m_controller;
+    Hooks m_hooks;
+    QComboBox *m_sets = nullptr;
+    QToolButton *m_setMenu = nullptr;
+    QLineEdit *m_search = nullptr;
+    QToolButton *m_conflicts = nullptr;
+    QTreeWidget *m_outline = nullptr;
+    std::unique_ptr<UndoManager> m_undo;
+};

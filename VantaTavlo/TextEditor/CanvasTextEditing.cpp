@@ -1,0 +1,148 @@
+#include "CanvasTextEditing.h"
+
+#include "Tools/ToolOverlay.h"
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+
+CanvasTextEditing::CanvasTextEditing(TavloView &view) : m_view(view) {}
+
+CanvasTextEditing::~CanvasTextEditing()
+{
+    endEditing();
+}
+
+bool CanvasTextEditing::beginEditing(const GraphicPtr &graphic, const QPointF *point)
+{
+    auto *solid = dynamic_cast<SolidGraphic *>(graphic.get());
+    if (!solid)
+        return false;
+    if (m_graphic && m_graphic != solid)
+        endEditing();
+    m_owner = graphic;
+    if (!solid->textArea()->startEditingWithEvent(point, this)) {
+        m_owner.reset();
+        return false;
+    }
+    m_view.setFocus();
+    return true;
+}
+
+void CanvasTextEditing::endEditing()
+{
+    if (!m_graphic || m_owner.expired()) {
+        m_graphic = nullptr;
+        m_editor = nullptr;
+        return;
+    }
+    m_graphic->textArea()->endEditingInView(this);
+}
+
+void CanvasTextEditing::setEditingGraphic(SolidGraphic *graphic, VSStyledTextView *editor)
+{
+    m_graphic = graphic;
+    m_editor = editor;
+    m_dragAnchor = -1;
+    if (!graphic)
+        m_owner.reset();
+    if (m_viewGone)
+        return;
+    m_view.setAttribute(Qt::WA_InputMethodEnabled, graphic != nullptr);
+    m_view.update();
+    for (QObject *child : m_view.children()) {
+        if (auto *overlay = qobject_cast<ToolOverlay *>(child))
+            overlay->update();
+    }
+}
+
+void CanvasTextEditing::editorNeedsDisplay(const QRectF &area)
+{
+    (void)area;
+    if (m_viewGone)
+        return;
+    m_view.update();
+    for (QObject *child : m_view.children()) {
+        if (auto *overlay = qobject_cast<ToolOverlay *>(child))
+            overlay->update();
+    }
+}
+
+bool CanvasTextEditing::keyPress(QKeyEvent &event)
+{
+    if (!m_editor)
+        return false;
+    // The editor may end editing (Escape, Enter), which destroys it.
+    const bool used = m_editor->keyPressEvent(&event);
+    editorNeedsDisplay({});
+    return used;
+}
+
+void CanvasTextEditing::inputMethod(QInputMethodEvent &event)
+{
+    if (!m_editor)
+        return;
+    m_editor->inputMethodEvent(&event);
+    editorNeedsDisplay({});
+}
+
+bool CanvasTextEditing::mousePress(const QPointF &point, int clickCount, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_graphic || !m_editor || !m_graphic->drawingBounds().contains(point))
+        return false;
+    const int index = m_graphic->textArea()->characterIndexAtPoint(point);
+    if (clickCount >= 2) {
+        m_editor->selectAll();
+    } else if (modifiers & Qt::ShiftModifier) {
+        const QList<VTTextRange> ranges = m_editor->selectedRanges();
+        const int anchor = ranges.isEmpty() ? index : ranges.front().location;
+        m_editor->setSelectedRange({std::min(anchor, index), std::abs(index - anchor)});
+    } else {
+        m_editor->setSelectedRange({index, 0});
+        m_dragAnchor = index;
+    }
+    editorNeedsDisplay({});
+    return true;
+}
+
+bool CanvasTextEditing::mouseMove(const QPointF &point)
+{
+    if (m_dragAnchor < 0 || !m_graphic || !m_editor)
+        return false;
+    const int index = m_graphic->textArea()->characterIndexAtPoint(point);
+    m_editor->setSelectedRange({std::min(m_dragAnchor, index), std::abs(index - m_dragAnchor)});
+    editorNeedsDisplay({});
+    return true;
+}
+
+bool CanvasTextEditing::mouseRelease()
+{
+    const bool wasDragging = m_dragAnchor >= 0;
+    m_dragAnchor = -1;
+    return wasDragging;
+}
+
+void CanvasTextEditing::paint(QPainter &painter) const
+{
+    if (!m_graphic || !m_editor)
+        return;
+    painter.save();
+    // Editor coordinates -> canvas points -> view units.
+    const double zoom = m_view.zoom();
+    const QPointF origin = m_view.documentToView(QPointF(0, 0));
+    QTransform toView;
+    toView.translate(origin.x(), origin.y());
+    toView.scale(zoom, zoom);
+    painter.setTransform(m_graphic->textArea()->editorTransform() * toView);
+    m_editor->draw(painter);
+    painter.restore();
+    painter.save();
+    painter.setPen(QPen(QColor(64, 128, 255), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(m_view.documentToView(m_graphic->bounds()));
+    painter.restore();
+}

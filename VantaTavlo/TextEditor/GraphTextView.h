@@ -1,0 +1,52 @@
+#pragma once
+// The editor of a graphic's text on the canvas. Return, Enter and Tab follow the user's
+// choices "ReturnInsertsNewline" and "TabInsertsTab": one of each pair inserts its character,
+// the other ends editing. The graphic draws the text as it is typed; the editor adds the caret,
+// the selection and a thin frame.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
+
+#include <functional>
+
+class TextArea;
+
+class VANTATAVLOAPP_EXPORT GraphTextView : public VSStyledTextView
+{
+public:
+    static inline const QString ReturnInsertsNewlineKey = QStringLiteral("ReturnInsertsNewline");
+    static inline const QString TabInsertsTabKey = QStringLiteral("TabInsertsTab");
+    /// Registers the defaults of the two keys (Return inserts a newline, Tab ends editing).
+    static void registerDefaults();
+    /// Makes every text area edit through a GraphTextView.
+    static void install();
+
+    explicit GraphTextView(TextArea *area = nullptr);
+
+    void insertNewline() override;
+    void insertNewlineIgnoringFieldEditor() override;
+    void insertTab() override;
+    void insertTabIgnoringFieldEditor() override;
+
+    /// Puts "<%tag%>" in place of the selection as one undo step of its own.
+    void insertTextTag(const QString &tagString);
+
+    /// Lower or raise the selection: plain runs shrink to 0.666 of their size (whole points).
+    void subscript();
+    void superscript();
+    /// Back to the baseline at the size of the text's first plain run.
+    void unscript();
+
+    /// Caret, selection and frame (the text itself is the graphic's).
+    void draw(QPainter &painter) const override;
+    /// Whether the editor sits over a dark background (the graphic's fill, else the canvas's).
+    bool usesDarkAppearance() const { return m_dark; }
+
+private:
+    /// Runs the plain command with the field-editor mode set as given (ending or inserting).
+    void script(int direction);
+    void runWithFieldEditor(bool fieldEditor, const std::function<void()> &command);
+
+    bool m_dark = false;
+};

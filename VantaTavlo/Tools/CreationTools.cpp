@@ -1,0 +1,350 @@
+#include "CreationTools.h"
+
+#include "EditingTools.h"
+#include "ToolStrings.h"
+#include "VTModeController.h"
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/VTConnection.h>
+#include <TavloShapes/Model/PrototypeManager.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Styles/CanvasAppearanceSettings.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <QtGui/QKeyEvent>
+
+#include <cmath>
+
+namespace {
+
+using ToolStrings::filled;
+
+/// Highlight modes of a target graphic.
+constexpr int ConnectionHighlight = 4;
+constexpr int CreateTextHighlight = 16;
+constexpr int EditTextHighlight = 64;
+
+} // namespace
+
+// Shapes ----------------------------------------------------------------------------------------
+
+QString VTShapeTool::toolTip() const
+{
+    return filled("Shape Tool%@: Draw and modify shapes", parentheticalHotKeyString());
+}
+
+GraphicPtr VTShapeTool::prototypeInModel(VTModel *model) const
+{
+    return model ? model->prototypeManager().shapePrototype() : nullptr;
+}
+
+void VTShapeTool::editCreatedGraphic(const GraphicPtr &graphic, TavloView &view)
+{
+    (void)view;
+    VTModel *model = graphic->model();
+    auto *magnetic = dynamic_cast<VTMagneticGraphic *>(graphic.get());
+    if (!model || !magnetic)
+        return;
+    if (const auto settings = model->appearanceSettings())
+        settings->updateMagneticGraphic(*magnetic);
+}
+
+QString VTArtboardTool::toolTip() const
+{
+    return filled("Artboard Tool%@: Create artboards", parentheticalHotKeyString());
+}
+
+GraphicPtr VTArtboardTool::prototypeInModel(VTModel *model) const
+{
+    return model ? model->prototypeManager().artboardPrototype() : nullptr;
+}
+
+VTLayer *VTArtboardTool::layerToAddGraphics(TavloView &view) const
+{
+    VTModel *model = view.graphModel();
+    if (!model)
+        return nullptr;
+    // The canvas's artboard layer; a canvas without one takes artboards on its layer for new
+    // graphics, which is then marked as holding artboards.
+    for (const VTLayerPtr &layer : model->layers()) {
+        if (layer->isArtboardLayer())
+            return layer.get();
+    }
+    VTLayer *layer = model->layerToAddGraphics();
+    if (layer && layer->graphics().empty())
+        layer->setIsArtboardLayer(true);
+    return layer;
+}
+
+// Lines -----------------------------------------------------------------------------------------
+
+QString VTLineTool::toolTip() const
+{
+    return filled("Line Tool%@: Draw standalone (non-connecting) lines. Click and drag for a simple line, or click "
+                  "for each desired point and double-click to end the line.",
+                  parentheticalHotKeyString());
+}
+
+GraphicPtr VTLineTool::prototypeInModel(VTModel *model) const
+{
+    return model ? model->prototypeManager().linePrototype() : nullptr;
+}
+
+void VTLineTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
+{
+    (void)event;
+    flagsChanged(event.modifiers, view);
+}
+
+void VTLineTool::flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view)
+{
+    (void)modifiers;
+    VTModeController *modes = modeControllerFor(view);
+    if (modes && modes->targetGraphic())
+        modes->setTargetGraphic(nullptr);
+}
+
+void VTLineTool::beginShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
+{
+    (void)view;
+    if (auto *line = dynamic_cast<LineGraphic *>(&graphic))
+        line->setPoints({event.point, event.point});
+}
+
+void VTLineTool::continueShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
+{
+    (void)view;
+    auto *line = dynamic_cast<LineGraphic *>(&graphic);
+    if (!line)
+        return;
+    QPointF end = event.point;
+    if (event.modifiers & Qt::ShiftModifier) {
+        // Shift keeps the line at a multiple of 45 degrees.
+        const QPointF delta = end - pressPoint();
+        const double length = std::hypot(delta.x(), delta.y());
+        const double angle = std::round(std::atan2(delta.y(), delta.x()) / (M_PI / 4)) * (M_PI / 4);
+        end = pressPoint() + QPointF(length * std::cos(angle), length * std::sin(angle));
+    }
+    line->setPoints({pressPoint(), end});
+}
+
+bool VTLineTool::finishShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
+{
+    if (!hasDragged()) {
+        // A click: the line goes through the points clicked from here on.
+        if (!sampleMode())
+            m_points = {pressPoint()};
+        return false;
+    }
+    continueShaping(graphic, event, view);
+    auto *line = dynamic_cast<LineGraphic *>(&graphic);
+    if (!line || line->points().size() < 2)
+        return false;
+    const QPointF delta = line->points().back() - line->points().front();
+    if (std::abs(delta.x()) + std::abs(delta.y()) < 1.0)
+        return false;
+    glueEnds(*line, view);
+    return true;
+}
+
+VTTool::Press VTLineTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
+{
+    if (m_points.empty())
+        return VTGraphicTool::mouseDown(event, view);
+    if (event.clickCount < 2 || m_points.back() != event.point)
+        m_points.push_back(event.point);
+    if (event.clickCount >= 2)
+        finishConstruction(view);
+    view.update();
+    return Press::Handled;
+}
+
+bool VTLineTool::keyPressed(QKeyEvent &event, TavloView &view)
+{
+    if (m_points.empty())
+        return false;
+    if (event.key() == Qt::Key_Escape)
+        cancelTracking(view);
+    else if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        finishConstruction(view);
+    else
+        return false;
+    return true;
+}
+
+void VTLineTool::cancelTracking(TavloView &view)
+{
+    VTGraphicTool::cancelTracking(view);
+    m_points.clear();
+}
+
+void VTLineTool::finishConstruction(TavloView &view)
+{
+    std::vector<QPointF> points = std::exchange(m_points, {});
+    VTModel *model = view.graphModel();
+    const GraphicPtr prototype = prototypeInModel(model);
+    if (!model || !prototype || points.size() < 2)
+        return;
+    auto line = std::dynamic_pointer_cast<LineGraphic>(prototype->copy());
+    if (!line)
+        return;
+    VTLayer *layer = layerToAddGraphics(view);
+    performUndoableChange(*model, UndoStrings::tr("Create"), [&] {
+        VFWithoutUndo(model->undoManager(), [&] {
+            line->setPoints(points);
+            model->addGraphic(line, layer);
+            glueEnds(*line, view);
+        });
+        model->undoManager()->registerUndo(model, [model, line] { model->removeGraphic(line); });
+    });
+    if (VTModeController *modes = modeControllerFor(view)) {
+        modes->graphicViewDidCreateGraphic(line);
+        modes->graphicViewPerformedMouseDown();
+    }
+}
+
+// Connections -----------------------------------------------------------------------------------
+
+QString VTConnectionTool::localizedLabel() const
+{
+    return ToolStrings::localized("Connection", "Connection tool label");
+}
+
+QString VTConnectionTool::toolTip() const
+{
+    return VFLocalizedString("Localizable",
+                             "Connection Tool%@: Draw connection lines between shapes. Click and drag, or click on both "
+                             "shapes and at any desired midpoint in between.",
+                             "connection tool tooltip format string")
+        .replace(QLatin1String("%@"), parentheticalHotKeyString());
+}
+
+GraphicPtr VTConnectionTool::prototypeInModel(VTModel *model) const
+{
+    return model ? model->prototypeManager().connectionPrototype() : nullptr;
+}
+
+GraphicPtr VTConnectionTool::connectionTarget(const LineGraphic &line, const QPointF &point, TavloView &view,
+                                              int *targetInfo)
+{
+    VTModel *model = view.graphModel();
+    VTLayer *layer = model ? model->activeLayer() : nullptr;
+    if (!layer)
+        return nullptr;
+    GraphicList candidates;
+    for (const GraphicPtr &graphic : layer->graphics()) {
+        if (graphic.get() != &line)
+            candidates.push_back(graphic);
+    }
+    return line.connectionUnderPoint(point, candidates, targetInfo, view.knobScale());
+}
+
+void VTConnectionTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
+{
+    VTModeController *modes = modeControllerFor(view);
+    if (!modes || !view.graphModel())
+        return;
+    const auto line = std::dynamic_pointer_cast<LineGraphic>(prototypeInModel(view.graphModel()));
+    if (!line || !view.visibleDocumentRect().contains(event.point)) {
+        modes->setTargetGraphic(nullptr);
+        return;
+    }
+    int info = 0;
+    const GraphicPtr target = connectionTarget(*line, event.point, view, &info);
+    if (!target) {
+        modes->setTargetGraphic(nullptr);
+    } else if (target.get() != modes->targetGraphic() || info != modes->targetInfo()) {
+        modes->setTargetGraphic(target.get(), info, ConnectionHighlight);
+    }
+}
+
+void VTConnectionTool::glueEnds(LineGraphic &line, TavloView &view)
+{
+    int tailInfo = 0;
+    int headInfo = 0;
+    const GraphicPtr tail = connectionTarget(line, line.points().front(), view, &tailInfo);
+    const GraphicPtr head = connectionTarget(line, line.points().back(), view, &headInfo);
+    if (tail)
+        line.setTail(VTConnection(tail, tailInfo));
+    if (head && head != tail)
+        line.setHead(VTConnection(head, headInfo));
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setTargetGraphic(nullptr);
+}
+
+// Text ------------------------------------------------------------------------------------------
+
+QString VTTextTool::toolTip() const
+{
+    return filled("Text Tool%@: Create or edit text shapes and line labels", parentheticalHotKeyString());
+}
+
+GraphicPtr VTTextTool::prototypeInModel(VTModel *model) const
+{
+    return model ? model->prototypeManager().textPrototype() : nullptr;
+}
+
+QCursor VTTextTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    (void)view, (void)point, (void)modifiers;
+    return QCursor(Qt::IBeamCursor);
+}
+
+GraphicPtr VTTextTool::editableTextGraphicAt(const QPointF &point, TavloView &view)
+{
+    const GraphicPtr graphic = view.graphicUnderPoint(point, 0);
+    if (!graphic || graphic->isLocked() || (graphic->layer() && graphic->layer()->isLocked()))
+        return nullptr;
+    return std::dynamic_pointer_cast<SolidGraphic>(graphic) ? graphic : nullptr;
+}
+
+void VTTextTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
+{
+    VTModeController *modes = modeControllerFor(view);
+    if (!modes)
+        return;
+    if (!view.visibleDocumentRect().contains(event.point)) {
+        if (modes->targetGraphic())
+            modes->setTargetGraphic(nullptr);
+        return;
+    }
+    const GraphicPtr target = editableTextGraphicAt(event.point, view);
+    if (!target) {
+        modes->setTargetGraphic(nullptr);
+        return;
+    }
+    const auto *solid = static_cast<const SolidGraphic *>(target.get());
+    modes->setTargetGraphic(target.get(), 0, solid->textArea()->isEmpty() ? CreateTextHighlight : EditTextHighlight);
+}
+
+VTTool::Press VTTextTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
+{
+    VTModeController *modes = modeControllerFor(view);
+    if (!sampleMode()) {
+        if (modes)
+            modes->setTargetGraphic(nullptr);
+        if (const GraphicPtr target = editableTextGraphicAt(event.point, view)) {
+            if (modes && modes->editText(target, &event.point))
+                return Press::Handled;
+        }
+    }
+    return VTGraphicTool::mouseDown(event, view);
+}
+
+void VTTextTool::postProcessCreatedGraphic(Graphic &graphic)
+{
+    if (auto *solid = dynamic_cast<SolidGraphic *>(&graphic))
+        solid->setTextFlow(VTTextFlow::ResizeToFit);
+}
+
+void VTTextTool::editCreatedGraphic(const GraphicPtr &graphic, TavloView &view)
+{
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->editText(graphic, nullptr);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A plain tool bar of the window's tools: one button per enabled tool in palette order, the
+// current tool checked, each with its tool tip (which names its hot key).
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <Vanta/NotificationToken.h>
+
+#include <QtWidgets/QToolBar>
+
+#include <unordered_map>
+
+class QActionGroup;
+class VTModeController;
+class VTTool;
+
+class VANTATAVLOAPP_EXPORT ToolBar : public QToolBar
+{
+    Q_OBJECT
+
+public:
+    explicit ToolBar(VTModeController &modes, QWidget *parent = nullptr);
+
+    /// The button of `tool`, or null when the bar does not show it.
+    QAction *actionForTool(const VTTool *tool) const;
+    void reload();
+
+private:
+    void showCurrentTool();
+
+    VTModeController &m_modes;
+    QActionGroup *m_group = nullptr;
+    std::unordered_map<const VTTool *, QAction *> m_actions;
+    NotificationToken m_toolsToken;
+};

@@ -1,0 +1,47 @@
+#include "ToolOverlay.h"
+
+#include "VTModeController.h"
+
+#include "TextEditor/CanvasTextEditing.h"
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <QtCore/QEvent>
+#include <QtGui/QPainter>
+
+ToolOverlay::ToolOverlay(TavloView &view, VTModeController &modes) : QWidget(&view), m_view(view), m_modes(modes)
+{
+    setObjectName(QStringLiteral("toolOverlay"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(view.rect());
+    view.installEventFilter(this);
+    show();
+    raise();
+}
+
+bool ToolOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_view && event->type() == QEvent::Resize)
+        setGeometry(m_view.rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void ToolOverlay::paintEvent(QPaintEvent *event)
+{
+    (void)event;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (Graphic *target = m_modes.targetGraphic()) {
+        const QRectF frame = m_view.documentToView(target->drawingBounds()).adjusted(-2, -2, 2, 2);
+        QColor colour = m_modes.targetHighlightMode() == 4 ? QColor(0, 120, 255) : QColor(255, 140, 0);
+        painter.setPen(QPen(colour, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(frame, 3, 3);
+    }
+    if (CanvasTextEditing *editing = m_modes.textEditing())
+        editing->paint(painter);
+}

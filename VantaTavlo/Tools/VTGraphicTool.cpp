@@ -1,0 +1,225 @@
+#include "VTGraphicTool.h"
+
+#include "VTModeController.h"
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <cmath>
+
+namespace {
+
+/// Window units the pointer must travel before a press becomes a drag.
+constexpr double DragThreshold = 3.0;
+
+} // namespace
+
+QRectF creationRect(const QPointF &press, const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    QPointF delta = point - press;
+    if (modifiers & Qt::ShiftModifier) {
+        const double side = std::max(std::abs(delta.x()), std::abs(delta.y()));
+        delta = QPointF(std::copysign(side, delta.x()), std::copysign(side, delta.y()));
+    }
+    if (modifiers & Qt::AltModifier)
+        return QRectF(press - delta, press + delta).normalized();
+    return QRectF(press, press + delta).normalized();
+}
+
+QString VTGraphicTool::localizedLongLabel() const
+{
+    return VTTool::localizedLongLabel();
+}
+
+VTLayer *VTGraphicTool::layerToAddGraphics(TavloView &view) const
+{
+    VTModel *model = view.graphModel();
+    return model ? model->layerToAddGraphics() : nullptr;
+}
+
+bool VTGraphicTool::pressHitsSelection(const ToolMouseEvent &event, TavloView &view) const
+{
+    if (event.modifiers & (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    VTSelection *selection = view.selection();
+    if (!selection)
+        return false;
+    // The knobs stand a few view units outside a graphic's frame.
+    const double reach = 6.0 / std::max(view.zoom(), 0.01);
+    for (const GraphicPtr &graphic : selection->selectedGraphics()) {
+        if (graphic->isLocked())
+            continue;
+        if (graphic->bounds().adjusted(-reach, -reach, reach, reach).contains(event.point))
+            return true;
+    }
+    return false;
+}
+
+VTTool::Press VTGraphicTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
+{
+    VTModel *model = view.graphModel();
+    const GraphicPtr prototype = prototypeInModel(model);
+    if (!model || !prototype)
+        return Press::Handled;
+
+    if (sampleMode()) {
+        setSampleMode(false);
+        VTModeController *modes = modeControllerFor(view);
+        if (Graphic *target = modes ? modes->targetGraphic() : nullptr) {
+            PlistDictionary style;
+            target->addStyle(StyleTypeMask(0xFFFFFF), style);
+            prototype->applyStyle(style);
+        }
+        return Press::Handled;
+    }
+
+    if (allowSelectionAndKnobs() && pressHitsSelection(event, view))
+        return Press::PassToView;
+
+    UndoManager *undo = model->undoManager();
+    GraphicPtr graphic = prototype->copy();
+    VTLayer *layer = layerToAddGraphics(view);
+    VFWithoutUndo(undo, [&] {
+        model->addGraphic(graphic, layer);
+        if (model->isMasterModel()) {
+            graphic->setFollowTheme(false);
+        } else if (const VTModelPtr theme = model->theme()) {
+            theme->applyToGraphic(*graphic);
+        }
+        postProcessCreatedGraphic(*graphic);
+    });
+    if (VTSelection *selection = view.selection())
+        selection->clearSelection();
+
+    m_creating = graphic;
+    m_model = model;
+    m_pressPoint = event.point;
+    m_pressViewPoint = event.viewPoint;
+    m_dragged = false;
+    VFWithoutUndo(undo, [&] { beginShaping(*graphic, event, view); });
+    return Press::Tracking;
+}
+
+void VTGraphicTool::mouseDragged(const ToolMouseEvent &event, TavloView &view)
+{
+    if (!m_creating)
+        return;
+    const QPointF travel = event.viewPoint - m_pressViewPoint;
+    if (!m_dragged && std::abs(travel.x()) < DragThreshold && std::abs(travel.y()) < DragThreshold)
+        return;
+    m_dragged = true;
+    VFWithoutUndo(m_model->undoManager(), [&] { continueShaping(*m_creating, event, view); });
+    view.update();
+}
+
+void VTGraphicTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
+{
+    if (!m_creating)
+        return;
+    GraphicPtr graphic = m_creating;
+    VTModel *model = m_model;
+    UndoManager *undo = model->undoManager();
+    bool kept = false;
+    VFWithoutUndo(undo, [&] { kept = finishShaping(*graphic, event, view); });
+    if (!kept) {
+        abandon(view);
+        return;
+    }
+    VFWithoutUndo(undo, [&] { clearStringFromContentsOfGraphic(*graphic); });
+    endCreating();
+    undo->beginUndoGrouping();
+    editCreatedGraphic(graphic, view);
+    undo->registerUndo(model, [model, graphic] { model->removeGraphic(graphic); });
+    undo->setActionName(UndoStrings::tr("Create"));
+    undo->endUndoGrouping();
+    // A graphic whose text is being edited stays in the editor rather than becoming selected.
+    VTModeController *modes = modeControllerFor(view);
+    if (modes && !modes->activeTextEditor())
+        modes->graphicViewDidCreateGraphic(graphic);
+    view.update();
+}
+
+void VTGraphicTool::cancelTracking(TavloView &view)
+{
+    if (m_creating)
+        abandon(view);
+}
+
+void VTGraphicTool::abandon(TavloView &view)
+{
+    GraphicPtr graphic = m_creating;
+    VTModel *model = m_model;
+    endCreating();
+    if (graphic && model)
+        VFWithoutUndo(model->undoManager(), [&] { model->removeGraphic(graphic); });
+    view.update();
+}
+
+void VTGraphicTool::endCreating()
+{
+    m_creating.reset();
+    m_model = nullptr;
+    m_dragged = false;
+}
+
+void VTGraphicTool::beginShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
+{
+    (void)view;
+    graphic.setBounds(QRectF(event.point, QSizeF(0, 0)));
+}
+
+void VTGraphicTool::continueShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
+{
+    (void)view;
+    graphic.setBounds(creationRect(m_pressPoint, event.point, event.modifiers));
+}
+
+bool VTGraphicTool::finishShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
+{
+    if (m_dragged) {
+        continueShaping(graphic, event, view);
+        const QRectF bounds = graphic.bounds();
+        return bounds.width() >= 1.0 || bounds.height() >= 1.0;
+    }
+    // A click places the prototype's own size with its top left at the click.
+    const GraphicPtr prototype = prototypeInModel(view.graphModel());
+    const QSizeF size = prototype ? prototype->bounds().size() : QSizeF();
+    if (size.width() < 1.0 && size.height() < 1.0)
+        return false;
+    graphic.setBounds(QRectF(m_pressPoint, size));
+    return true;
+}
+
+void VTGraphicTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
+{
+    VTTool::mouseMoved(event, view);
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setCurrentCursor(event.point, event.modifiers);
+}
+
+QCursor VTGraphicTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    if (sampleMode())
+        return sampleModeCursor();
+    ToolMouseEvent probe;
+    probe.point = point;
+    probe.modifiers = modifiers;
+    if (allowSelectionAndKnobs() && pressHitsSelection(probe, view))
+        return QCursor(Qt::SizeAllCursor);
+    return QCursor(Qt::CrossCursor);
+}
+
+void VTGraphicTool::clearStringFromContentsOfGraphic(Graphic &graphic)
+{
+    auto *solid = dynamic_cast<SolidGraphic *>(&graphic);
+    if (!solid || solid->textArea()->isEmpty())
+        return;
+    solid->textArea()->setContents(AttributedString());
+}

@@ -1,0 +1,122 @@
+#include "VTTool.h"
+
+#include "ToolStrings.h"
+#include "VTModeController.h"
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <Vanta/NotificationCenter.h>
+
+#include <QtCore/QFile>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+
+ToolMouseEvent ToolMouseEvent::fromMouseEvent(const QMouseEvent &event, const TavloView &view, int clickCount)
+{
+    ToolMouseEvent result;
+    result.viewPoint = event.position();
+    result.point = view.viewToDocument(event.position());
+    result.button = event.button() == Qt::NoButton ? Qt::LeftButton : event.button();
+    result.modifiers = event.modifiers();
+    result.clickCount = clickCount;
+    return result;
+}
+
+VTTool::VTTool() = default;
+VTTool::~VTTool() = default;
+
+QString VTTool::localizedLabel() const
+{
+    return ToolStrings::localized(label().toUtf8().constData());
+}
+
+QString VTTool::localizedLongLabel() const
+{
+    return ToolStrings::localized("%@ Tool").replace(QLatin1String("%@"), localizedLabel());
+}
+
+QString VTTool::toolTip() const
+{
+    return localizedLabel();
+}
+
+QIcon VTTool::image() const
+{
+    const QString name = baseImageName() + QStringLiteral("Tool");
+    const QString path = QStringLiteral(":/tools/%1.svg").arg(name);
+    return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+QString VTTool::hotKeyString() const
+{
+    if (m_hotKey == u' ')
+        return ToolStrings::localized("Space");
+    if (m_hotKey == 0)
+        return {};
+    return QString(QChar(m_hotKey));
+}
+
+QString VTTool::parentheticalHotKeyString() const
+{
+    if (m_hotKey == 0)
+        return {};
+    return QStringLiteral(" (%1)").arg(hotKeyString());
+}
+
+void VTTool::setSampleMode(bool on)
+{
+    m_sampleMode = on;
+    sendWillChange();
+}
+
+void VTTool::setInspectTool(bool inspect)
+{
+    if (inspect == m_inspectTool)
+        return;
+    m_inspectTool = inspect;
+    NotificationCenter::defaultCenter().post(ToolStrings::ToolPreferencesChanged, this);
+}
+
+VTTool::Press VTTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
+{
+    (void)event, (void)view;
+    return Press::Handled;
+}
+
+void VTTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
+{
+    if (!m_sampleMode)
+        return;
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setTargetGraphic(view.graphicUnderPoint(event.point).get());
+}
+
+QCursor VTTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    (void)view, (void)point, (void)modifiers;
+    return QCursor(Qt::ArrowCursor);
+}
+
+QCursor VTTool::sampleModeCursor()
+{
+    // An eyedropper drawn once: a slanted pipette with its tip at the hot spot.
+    static const QCursor cursor = [] {
+        QPixmap pixmap(24, 24);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawLine(QPointF(12, 12), QPointF(20, 4));
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(QPointF(20, 4), 3, 3);
+        painter.end();
+        return QCursor(pixmap, pixmap.width() / 2, pixmap.height() / 2);
+    }();
+    return cursor;
+}
+
+VTModeController *VTTool::modeControllerFor(const TavloView &view)
+{
+    return VTModeController::forView(&view);
+}

@@ -1,0 +1,408 @@
+// Keyboard shortcuts: archive strings, conflicts within a context, tool and menu shortcuts,
+// and shortcut sets kept in the preferences and in set files.
+
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Shortcuts/CommandShortcuts.h>
+#include <VantaTavlo/Shortcuts/KeyboardShortcut.h>
+#include <VantaTavlo/Shortcuts/KeyboardShortcutContext.h>
+#include <VantaTavlo/Shortcuts/KeyboardShortcutsController.h>
+#include <VantaTavlo/Shortcuts/KeyboardShortcutsWindow.h>
+#include <VantaTavlo/Tools/VTToolManager.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/NotificationCenter.h>
+#include <Vanta/Plist.h>
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QKeySequenceEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
+#include <Vanta/UndoManager.h>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using AppTestSupport::Sandbox;
+
+namespace {
+
+const QString Command = QStringLiteral("\u2318");
+const QString Shift = QStringLiteral("\u21E7");
+const QString Option = QStringLiteral("\u2325");
+
+TEST(KeyboardShortcutTest, ArchiveStringsReadGlyphsOrTheirAsciiFormsAndWriteInOneOrder)
+{
+    struct Row
+    {
+        QString archive;
+        QString characters; // empty: no key
+        quint32 flags;
+        QString written;
+    };
+    const Row rows[] = {
+        {QString(), QString(), 0, QString()},
+        {QStringLiteral("K"), QStringLiteral("K"), 0, QStringLiteral("K")},
+        {Command, Command, 0, Command},
+        {Command + Option, Option, KeyboardShortcut::CommandFlag, Command + Option},
+        {Command + Shift + QStringLiteral("K"), QStringLiteral("K"), KeyboardShortcut::CommandFlag | KeyboardShortcut::ShiftFlag,
+         Shift + Command + QStringLiteral("K")},
+        {QStringLiteral("@$K"), QStringLiteral("K"), KeyboardShortcut::CommandFlag | KeyboardShortcut::ShiftFlag,
+         Shift + Command + QStringLiteral("K")},
+        {QStringLiteral("^~F1"), QStringLiteral("F1"), KeyboardShortcut::ControlFlag | KeyboardShortcut::OptionFlag,
+         QStringLiteral("\u2303\u2325F1")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.archive.toStdString());
+        KeyboardShortcut shortcut;
+        shortcut.setArchiveString(row.archive);
+        EXPECT_EQ(shortcut.characters().value_or(QString()), row.characters);
+        EXPECT_EQ(shortcut.keyFlags(), row.flags);
+        EXPECT_EQ(shortcut.archiveString(), row.written);
+    }
+}
+
+TEST(KeyboardShortcutTest, KeySequencesMapCommandToCtrl)
+{
+    const ShortcutSettings copy = KeyboardShortcut::settingsForArchiveString(Command + QStringLiteral("C"));
+    EXPECT_EQ(KeyboardShortcut::keySequenceForSettings(copy), QKeySequence(QStringLiteral("Ctrl+C")));
+    const ShortcutSettings back = KeyboardShortcut::settingsForKeySequence(QKeySequence(QStringLiteral("Ctrl+Shift+F5")));
+    EXPECT_EQ(KeyboardShortcut::archiveStringForSettings(back), Shift + Command + QStringLiteral("F5"));
+    EXPECT_TRUE(KeyboardShortcut::isSpecialKey(QStringLiteral("F5")));
+}
+
+TEST(KeyboardShortcutTest, FactorySavedAndCurrentSettings)
+{
+    KeyboardShortcut shortcut;
+    shortcut.loadFactorySettings([&] { shortcut.setArchiveString(Command + QStringLiteral("K")); });
+    EXPECT_FALSE(shortcut.hasCustomSettings());
+    shortcut.setArchiveString(Command + QStringLiteral("J"));
+    EXPECT_FALSE(shortcut.hasCustomSettings()) << "only saving makes a customisation";
+    shortcut.save();
+    EXPECT_TRUE(shortcut.hasCustomSettings());
+    shortcut.setArchiveString(QString());
+    shortcut.revert();
+    EXPECT_EQ(shortcut.archiveString(), Command + QStringLiteral("J"));
+    shortcut.resetToFactorySettings();
+    EXPECT_EQ(shortcut.savedShortcutString(), Command + QStringLiteral("K"));
+    EXPECT_FALSE(shortcut.hasCustomSettings());
+}
+
+TEST(KeyboardShortcutContextTest, SavedStringsSharedByTwoOrMoreConflictUntilOneMoves)
+{
+    KeyboardShortcutContext context;
+    std::vector<std::unique_ptr<KeyboardShortcut>> shortcuts;
+    for (const char *name : {"Copy", "Cut", "Paste"}) {
+        auto shortcut = std::make_unique<KeyboardShortcut>();
+        shortcut->setName(QString::fromLatin1(name));
+        shortcut->setShortcutContext(&context);
+        KeyboardShortcut *raw = shortcut.get();
+        raw->loadFactorySettings([raw] { raw->setArchiveString(Command + QStringLiteral("K")); });
+        shortcuts.push_back(std::move(shortcut));
+    }
+    EXPECT_TRUE(context.contextHasConflict());
+    EXPECT_TRUE(shortcuts[0]->hasConflictsInContext());
+    EXPECT_TRUE(shortcuts[0]->localizedWarning().contains(QStringLiteral("\u2022\u00A0Copy\n")));
+    EXPECT_TRUE(shortcuts[0]->localizedWarning().contains(QStringLiteral("\u2022\u00A0Paste\n")));
+    EXPECT_TRUE(shortcuts[0]->shortcutString().startsWith(QStringLiteral("⚠️")));
+
+    shortcuts[2]->setArchiveString(Command + QStringLiteral("V"));
+    EXPECT_TRUE(shortcuts[2]->hasConflictsInContext()) << "conflicts are judged on saved settings";
+    shortcuts[2]->save();
+    EXPECT_FALSE(shortcuts[2]->hasConflictsInContext());
+    EXPECT_TRUE(shortcuts[0]->hasConflictsInContext()) << "the other two still share a key";
+    shortcuts[1]->setArchiveString(QString());
+    shortcuts[1]->save();
+    EXPECT_FALSE(shortcuts[0]->hasConflictsInContext());
+    EXPECT_FALSE(context.contextHasConflict());
+
+    // Only customised shortcuts are archived; a removed key is written as "".
+    const PlistDictionary archive = context.archiveDictionary();
+    EXPECT_EQ(archive.keys(), (QStringList{QStringLiteral("Cut"), QStringLiteral("Paste")}));
+    EXPECT_EQ(archive.stringValue(QStringLiteral("Cut"), QStringLiteral("missing")), QString());
+    context.setArchiveDictionary({});
+    EXPECT_EQ(context.archiveDictionary().keys(), QStringList());
+    EXPECT_TRUE(context.contextHasConflict());
+}
+
+TEST(KeyboardShortcutContextTest, DamagedArchivesAreSkipped)
+{
+    KeyboardShortcutContext context;
+    KeyboardShortcut shortcut;
+    shortcut.setName(QStringLiteral("Copy"));
+    shortcut.setShortcutContext(&context);
+    shortcut.loadFactorySettings([&] { shortcut.setArchiveString(Command + QStringLiteral("C")); });
+    PlistDictionary archive;
+    archive.insert(QStringLiteral("Copy"), 12);
+    archive.insert(QStringLiteral("Gone"), Command + QStringLiteral("G"));
+    context.setArchiveDictionary(archive);
+    EXPECT_EQ(shortcut.archiveString(), Command + QStringLiteral("C"));
+
+    PlistDictionary old;
+    old.insert(QStringLiteral("characters"), QStringLiteral("D"));
+    old.insert(QStringLiteral("keyFlags"), qint64(KeyboardShortcut::CommandFlag));
+    PlistDictionary entry;
+    entry.insert(QStringLiteral("id"), QStringLiteral("Copy"));
+    entry.insert(QStringLiteral("shortcut"), old);
+    context.setOldArchiveDictionaries({Plist(QStringLiteral("junk")), Plist(entry)});
+    EXPECT_EQ(shortcut.savedShortcutString(), Command + QStringLiteral("D"));
+}
+
+TEST(CommandShortcutsTest, MenuItemsAreKnownByTheirMenuPathAndWarnWithoutModifiers)
+{
+    AppTestSupport::ensureApplication();
+    QMenuBar bar;
+    QMenu *edit = bar.addMenu(QStringLiteral("&Edit"));
+    QAction *copy = edit->addAction(QStringLiteral("&Copy"));
+    copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    QMenu *align = edit->addMenu(QStringLiteral("Align"));
+    align->addAction(QStringLiteral("Left"));
+    edit->addSeparator();
+    edit->addAction(QStringLiteral("Recent.tavlo"))->setData(QStringLiteral("/tmp/Recent.tavlo"));
+    QStringList identifiers;
+    forEachMenuItem(bar, [&](QAction &, const QStringList &path) { identifiers << MenuKeyboardShortcut::identifierForPath(path); });
+    EXPECT_EQ(identifiers, (QStringList{QStringLiteral("Edit \u25B8 Copy"), QStringLiteral("Edit \u25B8 Align \u25B8 Left")}));
+    EXPECT_EQ(MenuKeyboardShortcut::archiveStringForSettings(MenuKeyboardShortcut::factorySettingsForAction(*copy)),
+              Command + QStringLiteral("C"));
+
+    MenuKeyboardShortcut bare(QStringLiteral("Edit \u25B8 Copy"));
+    bare.setArchiveString(Shift + QStringLiteral("K"));
+    EXPECT_TRUE(bare.localizedWarning().contains(QStringLiteral("does not have any modifier keys")));
+    bare.setArchiveString(QStringLiteral("F5"));
+    EXPECT_TRUE(bare.localizedWarning().isEmpty()) << "a special key alone needs no modifier";
+}
+
+class KeyboardShortcutsControllerTest : public ::testing::Test
+{
+protected:
+    KeyboardShortcutsControllerTest() { AppTestSupport::ensureApplication(); }
+
+    std::unique_ptr<KeyboardShortcutsController> makeController(const QStringList &folders = {})
+    {
+        auto controller = std::make_unique<KeyboardShortcutsController>(tools, folders);
+        controller->adoptMenuBar(menuBar);
+        controller->flushPendingSave();
+        return controller;
+    }
+
+    ToolKeyboardShortcut *toolShortcut(KeyboardShortcutsController &controller, const QString &label)
+    {
+        for (const auto &shortcut : controller.toolShortcuts()) {
+            if (shortcut->archiveIdentifier() == label)
+                return shortcut.get();
+        }
+        return nullptr;
+    }
+
+    QMenu *fileMenu()
+    {
+        if (!m_file) {
+            m_file = menuBar.addMenu(QStringLiteral("&File"));
+            m_file->addAction(QStringLiteral("Save"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+            m_file->addAction(QStringLiteral("Close"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+        }
+        return m_file;
+    }
+
+    bool writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    Sandbox sandbox;
+    VTToolManager tools;
+    QMenuBar menuBar;
+    QMenu *m_file = nullptr;
+};
+
+TEST_F(KeyboardShortcutsControllerTest, AFirstStartAppliesTheDefaultSetAndWritesItsCustomisations)
+{
+    fileMenu();
+    auto controller = makeController();
+    EXPECT_EQ(controller->builtinSetNames(), QStringList{QStringLiteral("Default")});
+    EXPECT_EQ(tools.toolNamed(QStringLiteral("VTSelectionTool"))->hotKey(), u'v');
+    EXPECT_EQ(controller->menuShortcuts().size(), 2u);
+    const QVariant written = VFPreference::preferenceForKey(QStringLiteral("CustomShortcuts-v2"))->objectValue();
+    EXPECT_EQ(written.toMap().value(QStringLiteral("tools")).toMap().size(), 0);
+    EXPECT_TRUE(written.toMap().contains(QStringLiteral("menu")));
+    EXPECT_FALSE(controller->conflictExists());
+}
+
+TEST_F(KeyboardShortcutsControllerTest, ChangesAreSavedOncePerTurnAndComeBackAtTheNextStart)
+{
+    fileMenu();
+    {
+        auto controller = makeController();
+        const int before = controller->saveCount();
+        ToolKeyboardShortcut *selection = toolShortcut(*controller, QStringLiteral("Selection"));
+        ASSERT_TRUE(selection);
+        selection->setArchiveString(Option + QStringLiteral("G"));
+        selection->save();
+        EXPECT_EQ(selection->archiveString(), QStringLiteral("G")) << "tool shortcuts keep only the key";
+        EXPECT_EQ(tools.toolNamed(QStringLiteral("VTSelectionTool"))->hotKey(), u'g');
+        auto *save = static_cast<KeyboardShortcut *>(controller->menuShortcuts().front().get());
+        save->setArchiveString(Shift + Command + QStringLiteral("S"));
+        save->save();
+        EXPECT_EQ(fileMenu()->actions().front()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+        controller->flushPendingSave();
+        EXPECT_EQ(controller->saveCount(), before + 1) << "two changes in one turn, one write";
+        controller->saveCurrentAsSet(QStringLiteral("Mine"));
+    }
+    auto again = makeController();
+    EXPECT_EQ(again->activeSetName(), QStringLiteral("Mine"));
+    EXPECT_EQ(tools.toolNamed(QStringLiteral("VTSelectionTool"))->hotKey(), u'g');
+    EXPECT_EQ(again->menuShortcuts().front()->savedShortcutString(), Shift + Command + QStringLiteral("S"));
+
+    EXPECT_TRUE(again->activateSet(QStringLiteral("Default")));
+    EXPECT_EQ(tools.toolNamed(QStringLiteral("VTSelectionTool"))->hotKey(), u'v');
+    EXPECT_EQ(fileMenu()->actions().front()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+}
+
+TEST_F(KeyboardShortcutsControllerTest, ToolConflictsAloneMakeAConflict)
+{
+    auto controller = makeController();
+    ToolKeyboardShortcut *shape = toolShortcut(*controller, QStringLiteral("Shape"));
+    shape->setArchiveString(QStringLiteral("V"));
+    shape->save();
+    EXPECT_TRUE(controller->toolContext().contextHasConflict());
+    EXPECT_TRUE(controller->conflictExists());
+}
+
+TEST_F(KeyboardShortcutsControllerTest, SetFilesAreExportedImportedAndMalformedOnesRefused)
+{
+    fileMenu();
+    auto controller = makeController();
+    ToolKeyboardShortcut *line = toolShortcut(*controller, QStringLiteral("Line"));
+    line->setArchiveString(QStringLiteral("N"));
+    line->save();
+    controller->saveCurrentAsSet(QStringLiteral("Drawing"));
+    const QString path = sandbox.path(QStringLiteral("Drawing.tavlo-shortcuts"));
+    Error error;
+    ASSERT_TRUE(controller->exportSet(QStringLiteral("Drawing"), path, &error)) << error.toString().toStdString();
+    ASSERT_TRUE(controller->activateSet(QStringLiteral("Default")));
+    EXPECT_EQ(tools.toolNamed(QStringLiteral("VTLineTool"))->hotKey(), u'l');
+
+    ASSERT_TRUE(controller->importSetFile(path, true, &error));
+    EXPECT_EQ(controller->activeSetName(), QStringLiteral("Drawing 1")) << "Keep Both takes the next free name";
+    EXPECT_EQ(tools.toolNamed(QStringLiteral("VTLineTool"))->hotKey(), u'n');
+
+    struct Bad
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Bad bad[] = {
+        {"Text.tavlo-shortcuts", "not a property list"},
+        {"Array.tavlo-shortcuts", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"},
+        {"Tools.tavlo-shortcuts",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>tools</key><string>V</string></dict></plist>"},
+    };
+    for (const Bad &file : bad) {
+        SCOPED_TRACE(file.name);
+        const QString badPath = sandbox.path(QString::fromLatin1(file.name));
+        ASSERT_TRUE(writeFile(badPath, file.bytes));
+        Error refused;
+        EXPECT_FALSE(controller->importSetFile(badPath, true, &refused));
+        EXPECT_TRUE(refused.localizedDescription().contains(QString::fromLatin1(file.name)));
+        EXPECT_EQ(controller->activeSetName(), QStringLiteral("Drawing 1")) << "nothing changes";
+        EXPECT_EQ(tools.toolNamed(QStringLiteral("VTLineTool"))->hotKey(), u'n');
+    }
+    // A malformed built-in set is left out; the Default set stays.
+    const QString folder = sandbox.path(QStringLiteral("builtin"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/Broken.tavlo-shortcuts"), "<plist><array/>"));
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/Default.tavlo-shortcuts"), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>"));
+    auto withFolder = makeController({folder});
+    EXPECT_EQ(withFolder->builtinSetNames(), QStringList{QStringLiteral("Default")});
+}
+
+TEST_F(KeyboardShortcutsControllerTest, TheEditorRecordsFiltersAndKeepsOwnSets)
+{
+    fileMenu();
+    auto controller = makeController();
+    KeyboardShortcutsWindow window(*controller);
+    QStringList errors;
+    window.hooks().presentError = [&](QWidget *, const QString &message, const QString &) { errors << message; };
+    window.show();
+
+    // Record K for the selection tool, as a person does: activate the row, press the keys.
+    ToolKeyboardShortcut *selection = toolShortcut(*controller, QStringLiteral("Selection"));
+    QTreeWidgetItem *row = window.itemForShortcut(selection);
+    ASSERT_TRUE(row);
+    QKeySequenceEdit *recorder = window.beginRecording(row);
+    ASSERT_TRUE(recorder);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, QStringLiteral("k"));
+    QApplication::sendEvent(recorder, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_K, Qt::ControlModifier, QStringLiteral("k"));
+    QApplication::sendEvent(recorder, &release);
+    emit recorder->editingFinished();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(selection->savedShortcutString(), QStringLiteral("K")) << "a tool keeps only the key";
+    EXPECT_EQ(tools.toolNamed(QStringLiteral("VTSelectionTool"))->hotKey(), u'k');
+    EXPECT_TRUE(controller->activeSetName().endsWith(QStringLiteral("'s Default")))
+        << "a change under a built-in set makes an own copy: " << controller->activeSetName().toStdString();
+    EXPECT_EQ(window.setPopup()->currentData().toString(), controller->activeSetName());
+
+    // Give the shape tool the same key: both show under the conflicts filter.
+    ToolKeyboardShortcut *shape = toolShortcut(*controller, QStringLiteral("Shape"));
+    shape->setArchiveString(QStringLiteral("K"));
+    shape->save();
+    window.conflictsButton()->setChecked(true);
+    EXPECT_EQ(window.outline()->topLevelItemCount(), 2);
+    window.conflictsButton()->setChecked(false);
+    window.searchField()->setText(QStringLiteral("Save"));
+    ASSERT_EQ(window.outline()->topLevelItemCount(), 1);
+    EXPECT_EQ(window.outline()->topLevelItem(0)->text(0), QStringLiteral("Save"));
+    window.searchField()->clear();
+
+    // A malformed set file is refused with a message; the set in use stays.
+    const QString active = controller->activeSetName();
+    const QString bad = sandbox.path(QStringLiteral("Broken.tavlo-shortcuts"));
+    ASSERT_TRUE(writeFile(bad, "garbage"));
+    window.importShortcuts(bad);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(controller->activeSetName(), active);
+
+    // Importing a set named like an own set asks: Stop keeps things, Keep Both adds "Name 1".
+    const QString exported = sandbox.path(active + QStringLiteral(".tavlo-shortcuts"));
+    window.exportShortcuts(exported);
+    ASSERT_TRUE(QFile::exists(exported));
+    KeyboardShortcutsWindow::Hooks::NameConflict answer = KeyboardShortcutsWindow::Hooks::NameConflict::Stop;
+    QStringList asked;
+    window.hooks().resolveNameConflict = [&](QWidget *, const QString &name) {
+        asked << name;
+        return answer;
+    };
+    window.importShortcuts(exported);
+    EXPECT_EQ(asked, QStringList{active});
+    EXPECT_EQ(controller->userSets().keys().size(), 1);
+    answer = KeyboardShortcutsWindow::Hooks::NameConflict::KeepBoth;
+    window.importShortcuts(exported);
+    EXPECT_EQ(controller->activeSetName(), active + QStringLiteral(" 1"));
+    EXPECT_EQ(window.undoManager().undoActionName(), QStringLiteral("Import Shortcuts"));
+    window.undoManager().undo();
+    EXPECT_EQ(controller->activeSetName(), active);
+    EXPECT_EQ(controller->userSets().keys().size(), 1);
+
+    // Deleting the own set goes back to Default; undo brings it back.
+    window.deleteActiveSet();
+    EXPECT_EQ(controller->activeSetName(), QStringLiteral("Default"));
+    EXPECT_EQ(tools.toolNamed(QStringLiteral("VTSelectionTool"))->hotKey(), u'v');
+    EXPECT_EQ(window.undoManager().undoActionName(), QStringLiteral("Delete %1 Set").arg(active));
+    window.undoManager().undo();
+    EXPECT_EQ(controller->activeSetName(), active);
+    EXPECT_EQ(tools.toolNamed(QStringLiteral("VTSelectionTool"))->hotKey(), u'k');
+}
+
+} // namespace

@@ -1,0 +1,820 @@
+// The canvas tools as a person uses them: the catalogue and its texts, the tool registry and
+// its preferences, the window's tool state under "Sticky Behavior", hot keys and held keys,
+// and drawing on a real canvas with synthesised mouse and key events.
+
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/TextEditor/CanvasTextEditing.h>
+#include <VantaTavlo/TextEditor/GraphTextView.h>
+#include <VantaTavlo/Tools/BasicTools.h>
+#include <VantaTavlo/Tools/CreationTools.h>
+#include <VantaTavlo/Tools/EditingTools.h>
+#include <VantaTavlo/Tools/ToolBar.h>
+#include <VantaTavlo/Tools/ToolCatalogue.h>
+#include <VantaTavlo/Tools/VTModeController.h>
+#include <VantaTavlo/Tools/VTToolManager.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/PrototypeManager.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/NotificationCenter.h>
+#include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+using AppTestSupport::Sandbox;
+
+namespace {
+
+void setSticky(int behaviour)
+{
+    VFPreference::preferenceForKey(QStringLiteral("Sticky Behavior"))->setIntegerValue(behaviour);
+}
+
+void sendKey(QWidget *widget, QEvent::Type type, int key, const QString &text, Qt::KeyboardModifiers modifiers = {},
+             bool autoRepeat = false)
+{
+    QKeyEvent event(type, key, modifiers, text, autoRepeat);
+    QApplication::sendEvent(widget, &event);
+}
+
+void tap(QWidget *widget, int key, const QString &text, Qt::KeyboardModifiers modifiers = {})
+{
+    sendKey(widget, QEvent::KeyPress, key, text, modifiers);
+    sendKey(widget, QEvent::KeyRelease, key, text, modifiers);
+}
+
+// Tools of the catalogue ------------------------------------------------------------------------
+
+TEST(ToolCatalogueTest, EveryToolHasItsLabelTypeAndFactoryHotKey)
+{
+    AppTestSupport::ensureApplication();
+    struct Row
+    {
+        const char *className;
+        const char *label;
+        ToolType type;
+        char16_t hotKey;
+    };
+    const Row rows[] = {
+        {"VTSelectionTool", "Selection", ToolType::Selection, u'v'},
+        {"VTShapeTool", "Shape", ToolType::Shape, u's'},
+        {"VTConnectionTool", "Connection", ToolType::Connection, u'c'},
+        {"VTLineTool", "Line", ToolType::Line, u'l'},
+        {"VTTextTool", "Text", ToolType::Text, u't'},
+        {"VTPenTool", "Pen", ToolType::Pen, u'e'},
+        {"VTBezierPointsTool", "Point Editor", ToolType::PointEditor, u'f'},
+        {"VTArtboardTool", "Artboard", ToolType::Artboard, u'a'},
+        {"VTDiagramTool", "Diagramming", ToolType::Diagramming, u'd'},
+        {"VTStyleTool", "Style Brush", ToolType::StyleBrush, u'w'},
+        {"VTStampTool", "Rubber Stamp", ToolType::RubberStamp, u'r'},
+        {"VTMagnetTool", "Magnet", ToolType::Magnet, u'm'},
+        {"VTZoomTool", "Zoom", ToolType::Zoom, u'z'},
+        {"VTHandTool", "Hand", ToolType::Hand, u' '},
+        {"VTBrowseTool", "Action", ToolType::Browse, u'b'},
+        {"VTDividerTool", "Show expanded tool set", ToolType::Divider, 0},
+    };
+    VTToolManager manager;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.className);
+        VTTool *tool = manager.toolNamed(QString::fromLatin1(row.className));
+        ASSERT_TRUE(tool);
+        EXPECT_EQ(tool->label(), QString::fromUtf8(row.label));
+        EXPECT_EQ(tool->type(), row.type);
+        EXPECT_EQ(tool->hotKey(), row.hotKey);
+    }
+    EXPECT_EQ(manager.toolNamed(QStringLiteral("VTArtboardTool"))->type(), ToolType::Artboard)
+        << "an artboard tool is also a shape tool but answers its own type";
+    // Only the view tools are read-only and allowed in presentation mode.
+    for (VTTool *tool : manager.tools()) {
+        const bool viewTool = tool->type() == ToolType::Zoom || tool->type() == ToolType::Hand
+            || tool->type() == ToolType::Browse;
+        EXPECT_EQ(tool->isReadOnly(), viewTool) << tool->className().toStdString();
+        EXPECT_EQ(tool->isAllowedInPresentationMode(), viewTool) << tool->className().toStdString();
+    }
+}
+
+TEST(ToolCatalogueTest, ToolTipsNameTheHotKey)
+{
+    AppTestSupport::ensureApplication();
+    VTHandTool hand;
+    hand.setHotKey(u' ');
+    EXPECT_EQ(hand.hotKeyString(), QStringLiteral("Space"));
+    EXPECT_EQ(hand.parentheticalHotKeyString(), QStringLiteral(" (Space)"));
+    EXPECT_EQ(hand.toolTip(), QStringLiteral("Hand (Space): Drag the canvas around."));
+
+    VTShapeTool shape;
+    EXPECT_EQ(shape.parentheticalHotKeyString(), QString());
+    EXPECT_EQ(shape.toolTip(), QStringLiteral("Shape Tool: Draw and modify shapes"));
+    shape.setHotKey(u's');
+    EXPECT_EQ(shape.toolTip(), QStringLiteral("Shape Tool (s): Draw and modify shapes"));
+
+    VTDividerTool divider;
+    EXPECT_EQ(divider.toolTip(), QStringLiteral("Expand Tool Set: Click to show the remaining tools"));
+}
+
+TEST(ToolCatalogueTest, InspectFlagPostsOnlyOnChangeAndSampleModeAlwaysAnnounces)
+{
+    VTShapeTool tool;
+    int posts = 0;
+    const NotificationToken token = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("ToolPreferencesChanged"), &tool, [&](const Notification &) { ++posts; });
+    tool.setInspectTool(false);
+    EXPECT_EQ(posts, 0);
+    tool.setInspectTool(true);
+    tool.setInspectTool(true);
+    EXPECT_EQ(posts, 1);
+    tool.setSampleMode(false);
+    tool.setSampleMode(false);
+    EXPECT_EQ(tool.willChangeCount(), 2);
+}
+
+TEST(ToolCatalogueTest, ZoomFitRoundsDownToTwoDecimalsWithinTheRange)
+{
+    EXPECT_DOUBLE_EQ(VTZoomTool::roundedZoom(1.999), 2.0);
+    EXPECT_DOUBLE_EQ(VTZoomTool::roundedZoom(1.998), 1.99);
+    EXPECT_DOUBLE_EQ(VTZoomTool::roundedZoom(1.989), 1.99);
+    EXPECT_DOUBLE_EQ(VTZoomTool::roundedZoom(1000), 64.0);
+    EXPECT_DOUBLE_EQ(VTZoomTool::roundedZoom(0.0001), VTMinZoom);
+    // A tall rectangle fits by its height: 400 window units high over 100 points.
+    EXPECT_DOUBLE_EQ(VTZoomTool::fittedZoom(QRectF(0, 0, 10, 100), QSizeF(400, 400), 1.0), 4.0);
+    EXPECT_DOUBLE_EQ(VTZoomTool::fittedZoom(QRectF(0, 0, 1, 1), QSizeF(400, 400), 1.0), 64.0);
+}
+
+TEST(ToolCatalogueTest, KnobCursorsTurnWithTheGraphic)
+{
+    // The east handle (6) of a graphic turned by 45 degrees points like the south-east one (5).
+    EXPECT_EQ(VTSelectionTool::adjustedKnob(0, 6, 45), 5);
+    EXPECT_EQ(VTSelectionTool::adjustedKnob(0, 6, 29), 6);
+    EXPECT_EQ(VTSelectionTool::adjustedKnob(0, 6, 30), 5);
+    EXPECT_EQ(VTSelectionTool::adjustedKnob(0, 1, 30), 8);
+    EXPECT_EQ(VTSelectionTool::adjustedKnob(101, 3, 90), 3);
+    EXPECT_EQ(VTSelectionTool::adjustedKnob(0, 9, 0), -2);
+    EXPECT_EQ(VTSelectionTool::adjustedKnob(7, 2, 0), -2);
+}
+
+// The registry ----------------------------------------------------------------------------------
+
+class ToolManagerTest : public ::testing::Test
+{
+protected:
+    ToolManagerTest() { AppTestSupport::ensureApplication(); }
+
+    static QStringList list(const QString &key) { return VFPreference::preferenceForKey(key)->objectValue().toStringList(); }
+    static void setList(const QString &key, const QStringList &value)
+    {
+        VFPreference::preferenceForKey(key)->setObjectValue(value);
+    }
+
+    Sandbox sandbox;
+};
+
+TEST_F(ToolManagerTest, UnknownClassNamesAreSkippedAndTheOthersKeepTheirOrder)
+{
+    setList(QStringLiteral("Tool Ordering"),
+            {QStringLiteral("VTShapeTool"), QStringLiteral("VTNoSuchTool"), QStringLiteral("VTLineTool")});
+    VTToolManager manager;
+    ASSERT_EQ(manager.tools().size(), 2u);
+    EXPECT_EQ(manager.tools()[0]->className(), QStringLiteral("VTShapeTool"));
+    EXPECT_EQ(manager.tools()[1]->className(), QStringLiteral("VTLineTool"));
+}
+
+TEST_F(ToolManagerTest, ReloadKeepsTheToolObjectsAndAnnouncesTheChange)
+{
+    VTToolManager manager;
+    VTTool *shape = manager.toolNamed(QStringLiteral("VTShapeTool"));
+    QStringList order = list(QStringLiteral("Tool Ordering"));
+    order.move(order.indexOf(QStringLiteral("VTShapeTool")), 0);
+    order.move(order.indexOf(QStringLiteral("VTSelectionTool")), 1);
+    setList(QStringLiteral("Tool Ordering"), order);
+    int posts = 0;
+    const NotificationToken token = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("ActiveToolPreferencesChanged"), &manager, [&](const Notification &) { ++posts; });
+    manager.reloadTools(false);
+    EXPECT_EQ(manager.tools().front(), shape);
+    EXPECT_EQ(posts, 1);
+    manager.reloadTools(true);
+    EXPECT_EQ(manager.tools().front()->className(), QStringLiteral("VTSelectionTool"));
+    EXPECT_EQ(manager.toolNamed(QStringLiteral("VTShapeTool")), shape);
+}
+
+TEST_F(ToolManagerTest, NewOrderKeepsMissingClassesAtTheEnd)
+{
+    VTToolManager manager;
+    VTTool *line = manager.toolNamed(QStringLiteral("VTLineTool"));
+    VTTool *shape = manager.toolNamed(QStringLiteral("VTShapeTool"));
+    manager.setAllTools({line, shape});
+    const QStringList order = list(QStringLiteral("Tool Ordering"));
+    ASSERT_EQ(order.size(), ToolCatalogue::defaultOrdering().size());
+    EXPECT_EQ(order.mid(0, 2), (QStringList{QStringLiteral("VTLineTool"), QStringLiteral("VTShapeTool")}));
+    EXPECT_TRUE(order.contains(QStringLiteral("VTSelectionTool")));
+}
+
+TEST_F(ToolManagerTest, DisablingEveryToolListsEachOnceAndSplitCountsTheDividerInTheFullList)
+{
+    VTToolManager manager;
+    manager.setEnabledToolSet({});
+    manager.setEnabledToolSet({});
+    QStringList disabled = list(QStringLiteral("DisabledTools"));
+    EXPECT_EQ(disabled.size(), qsizetype(manager.tools().size()));
+    disabled.removeDuplicates();
+    EXPECT_EQ(disabled.size(), qsizetype(manager.tools().size()));
+
+    // [A, B (disabled), divider, C, D] in the medium display mode: [A, C].
+    VTTool *a = manager.toolNamed(QStringLiteral("VTSelectionTool"));
+    VTTool *b = manager.toolNamed(QStringLiteral("VTShapeTool"));
+    VTTool *divider = manager.toolNamed(QStringLiteral("VTDividerTool"));
+    VTTool *c = manager.toolNamed(QStringLiteral("VTLineTool"));
+    VTTool *d = manager.toolNamed(QStringLiteral("VTTextTool"));
+    manager.setAllTools({a, b, divider, c, d});
+    manager.setEnabledToolSet({a, divider, c, d});
+    EXPECT_EQ(manager.toolsSplitAtDivider(true), (std::vector<VTTool *>{a, c}));
+    EXPECT_EQ(manager.toolsSplitAtDivider(false), (std::vector<VTTool *>{a, c, d}));
+}
+
+// The window's tool state -----------------------------------------------------------------------
+
+class ModeControllerTest : public ::testing::Test
+{
+protected:
+    ModeControllerTest()
+    {
+        AppTestSupport::ensureApplication();
+        VTToolManager::registerDefaults();
+        manager = std::make_unique<VTToolManager>();
+        VTModeController::Host host;
+        host.documentReadOnly = [this] { return readOnly; };
+        modes = std::make_unique<VTModeController>(*manager, host);
+        modes->setGraphicView(&view);
+    }
+
+    VTTool *tool(const char *className) const { return manager->toolNamed(QString::fromLatin1(className)); }
+    VTTool *selection() const { return tool("VTSelectionTool"); }
+
+    Sandbox sandbox;
+    bool readOnly = false;
+    TavloView view;
+    std::unique_ptr<VTToolManager> manager;
+    std::unique_ptr<VTModeController> modes;
+};
+
+TEST_F(ModeControllerTest, StickyBehaviourDecidesWhetherAToolStaysAfterUse)
+{
+    struct Row
+    {
+        int behaviour;
+        int choices;
+        bool sticky;
+    };
+    // 0: always sticky; 1: once is one-shot, twice locks; 2: always one-shot.
+    const Row rows[] = {{0, 1, true}, {0, 2, true}, {1, 1, false}, {1, 2, true}, {2, 1, false}, {2, 2, false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << "behaviour " << row.behaviour << ", chosen " << row.choices << " times");
+        setSticky(row.behaviour);
+        modes->switchToSelectionMode();
+        for (int i = 0; i < row.choices; ++i)
+            modes->switchToTool(tool("VTShapeTool"), false);
+        EXPECT_EQ(modes->currentTool(), tool("VTShapeTool"));
+        EXPECT_EQ(modes->isSticky(), row.sticky);
+        modes->graphicViewPerformedMouseDown();
+        EXPECT_EQ(modes->currentTool(), row.sticky ? tool("VTShapeTool") : selection());
+    }
+    setSticky(2);
+    modes->switchToTool(tool("VTShapeTool"), true);
+    EXPECT_TRUE(modes->isSticky()) << "the caller's override wins";
+}
+
+TEST_F(ModeControllerTest, HotKeysChooseToolsOnlyWithoutCommandKeys)
+{
+    setSticky(0);
+    struct Row
+    {
+        int key;
+        const char *text;
+        Qt::KeyboardModifiers modifiers;
+        const char *expected; // null: the key chooses nothing
+    };
+    const Row rows[] = {
+        {Qt::Key_S, "s", {}, "VTShapeTool"},
+        {Qt::Key_V, "V", Qt::ShiftModifier, nullptr},
+        {Qt::Key_L, "l", Qt::AltModifier, nullptr},
+        {Qt::Key_L, "l", Qt::ControlModifier, nullptr},
+        {Qt::Key_L, "l", Qt::MetaModifier, nullptr},
+        {Qt::Key_3, "3", {}, "VTConnectionTool"},
+        {Qt::Key_0, "0", {}, "VTStyleTool"},
+        {Qt::Key_Space, " ", {}, "VTHandTool"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        modes->switchToSelectionMode();
+        QKeyEvent press(QEvent::KeyPress, row.key, row.modifiers, QString::fromLatin1(row.text));
+        const bool used = modes->handleKeyDown(press);
+        EXPECT_EQ(used, row.expected != nullptr);
+        EXPECT_EQ(modes->currentTool(), row.expected ? tool(row.expected) : selection());
+    }
+}
+
+TEST_F(ModeControllerTest, HoldingAHotKeySpringLoadsTheToolUntilRelease)
+{
+    setSticky(0);
+    modes->switchToTool(tool("VTLineTool"), false);
+    sendKey(&view, QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "));
+    sendKey(&view, QEvent::KeyPress, Qt::Key_Space, QStringLiteral(" "), {}, true);
+    EXPECT_EQ(modes->currentTool(), tool("VTHandTool"));
+    EXPECT_TRUE(modes->currentTool()->isTemporary());
+    sendKey(&view, QEvent::KeyRelease, Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(modes->currentTool(), tool("VTLineTool"));
+    EXPECT_TRUE(modes->isSticky());
+    EXPECT_FALSE(tool("VTHandTool")->isTemporary());
+
+    // A quick tap chooses the tool with the preference's stickiness.
+    setSticky(1);
+    tap(&view, Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(modes->currentTool(), tool("VTHandTool"));
+    EXPECT_FALSE(modes->isSticky());
+}
+
+TEST_F(ModeControllerTest, ReadOnlyDocumentsOfferOnlyTheViewToolsWithTheActionToolFirst)
+{
+    readOnly = true;
+    modes->switchToSelectionMode();
+    EXPECT_EQ(modes->currentTool(), tool("VTBrowseTool"));
+    std::vector<QString> names;
+    for (VTTool *offered : modes->tools())
+        names.push_back(offered->className());
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("VTBrowseTool"), QStringLiteral("VTZoomTool"),
+                                           QStringLiteral("VTHandTool")}));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_S, {}, QStringLiteral("s"));
+    EXPECT_FALSE(modes->handleKeyDown(press)) << "a refused hot key goes on to the canvas";
+    EXPECT_EQ(modes->currentTool(), tool("VTBrowseTool"));
+    modes->switchToTool(tool("VTZoomTool"), false);
+    EXPECT_EQ(modes->currentTool(), tool("VTZoomTool"));
+}
+
+TEST_F(ModeControllerTest, PresentationModeAllowsOnlyTheViewTools)
+{
+    setSticky(1);
+    view.setPresentationMode(true);
+    modes->switchToActionMode();
+    modes->switchToTool(tool("VTShapeTool"), false);
+    EXPECT_EQ(modes->currentTool(), tool("VTBrowseTool"));
+    modes->switchToTool(tool("VTZoomTool"), false);
+    EXPECT_EQ(modes->currentTool(), tool("VTZoomTool"));
+    modes->graphicViewPerformedMouseDown();
+    EXPECT_EQ(modes->currentTool(), tool("VTBrowseTool")) << "a one-shot tool returns to the action tool";
+    view.setPresentationMode(false);
+}
+
+// Drawing on a canvas ---------------------------------------------------------------------------
+
+class CanvasToolsTest : public ::testing::Test
+{
+protected:
+    CanvasToolsTest() : windows(documents, router)
+    {
+        AppTestSupport::ensureApplication();
+        setSticky(1);
+        document = std::make_shared<VTTavloDocument>();
+        VFWithoutUndo(document->undoManager(), [&] { document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas 1")); });
+        documents.addDocument(document);
+        windows.showDocument(*document);
+        controller = windows.controllersFor(document.get()).front();
+        view = controller->tavloView();
+        modes = controller->modeController();
+        controller->window()->resize(1400, 1000);
+        view->setZoom(1.0);
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    VTModel *model() const { return view->graphModel(); }
+    UndoManager *undo() const { return model()->undoManager(); }
+    GraphicList graphics() const { return model()->layerToAddGraphics()->graphics(); }
+    VTTool *tool(const char *className) const
+    {
+        return VTToolManager::sharedToolManager().toolNamed(QString::fromLatin1(className));
+    }
+
+    void mouse(QEvent::Type type, const QPointF &canvasPoint, Qt::KeyboardModifiers modifiers = {},
+               Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPointF local = view->documentToView(canvasPoint);
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, local, view->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
+                          buttons, modifiers);
+        QApplication::sendEvent(view, &event);
+    }
+
+    /// The pointer moving with no button held.
+    void hover(const QPointF &canvasPoint)
+    {
+        const QPointF local = view->documentToView(canvasPoint);
+        QMouseEvent event(QEvent::MouseMove, local, view->mapToGlobal(local), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(view, &event);
+    }
+
+    void drag(const QPointF &from, const QPointF &to, Qt::KeyboardModifiers modifiers = {})
+    {
+        mouse(QEvent::MouseButtonPress, from, modifiers);
+        mouse(QEvent::MouseMove, (from + to) / 2, modifiers);
+        mouse(QEvent::MouseMove, to, modifiers);
+        mouse(QEvent::MouseButtonRelease, to, modifiers);
+    }
+
+    void click(const QPointF &at, Qt::KeyboardModifiers modifiers = {})
+    {
+        mouse(QEvent::MouseButtonPress, at, modifiers);
+        mouse(QEvent::MouseButtonRelease, at, modifiers);
+    }
+
+    /// A shape drawn with the shape tool from `from` to `to`.
+    std::shared_ptr<ShapedGraphic> drawShape(const QPointF &from, const QPointF &to)
+    {
+        modes->switchToTool(tool("VTShapeTool"), false);
+        drag(from, to);
+        return std::dynamic_pointer_cast<ShapedGraphic>(graphics().front());
+    }
+
+    Sandbox sandbox;
+    VTDocumentController documents;
+    CommandRouter router;
+    DocumentWindows windows;
+    std::shared_ptr<VTTavloDocument> document;
+    TavloWindowController *controller = nullptr;
+    TavloView *view = nullptr;
+    VTModeController *modes = nullptr;
+};
+
+TEST_F(CanvasToolsTest, AShapeDragMakesOneUndoableCreateAndTheWindowReturnsToSelection)
+{
+    ASSERT_TRUE(modes);
+    tap(view, Qt::Key_S, QStringLiteral("s"));
+    EXPECT_EQ(modes->currentTool(), tool("VTShapeTool"));
+    drag(QPointF(100, 100), QPointF(220, 180));
+    ASSERT_EQ(graphics().size(), 1u);
+    const auto shape = std::dynamic_pointer_cast<ShapedGraphic>(graphics().front());
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->bounds(), QRectF(100, 100, 120, 80));
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Create"));
+    EXPECT_EQ(modes->currentTool(), tool("VTSelectionTool")) << "a one-shot tool gives way after its use";
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList{shape}) << "the new shape is selected";
+    undo()->undo();
+    EXPECT_TRUE(graphics().empty());
+    EXPECT_FALSE(undo()->canUndo()) << "copying the prototype left no undo of its own";
+}
+
+TEST_F(CanvasToolsTest, ShiftMakesASquareAndAClickPlacesThePrototypeSize)
+{
+    modes->switchToTool(tool("VTShapeTool"), true);
+    drag(QPointF(50, 50), QPointF(150, 90), Qt::ShiftModifier);
+    ASSERT_EQ(graphics().size(), 1u);
+    EXPECT_EQ(graphics().front()->bounds(), QRectF(50, 50, 100, 100));
+    click(QPointF(400, 300));
+    ASSERT_EQ(graphics().size(), 2u);
+    const QSizeF prototypeSize = model()->prototypeManager().shapePrototype()->bounds().size();
+    EXPECT_EQ(graphics().front()->bounds(), QRectF(QPointF(400, 300), prototypeSize));
+}
+
+TEST_F(CanvasToolsTest, APressOnASelectedShapeMovesItInsteadOfCreating)
+{
+    const auto shape = drawShape(QPointF(100, 100), QPointF(200, 200));
+    modes->switchToTool(tool("VTShapeTool"), true);
+    view->selection()->clearAndSelectGraphic(shape);
+    mouse(QEvent::MouseButtonPress, QPointF(150, 150));
+    EXPECT_EQ(graphics().size(), 1u);
+    mouse(QEvent::MouseButtonRelease, QPointF(150, 150));
+    EXPECT_EQ(graphics().size(), 1u) << "the shape tool selects and moves without a tool change";
+}
+
+TEST_F(CanvasToolsTest, TheCursorShowsWhatAPressWouldDo)
+{
+    const auto shape = drawShape(QPointF(100, 100), QPointF(200, 200));
+    modes->switchToSelectionMode();
+    view->selection()->clearAndSelectGraphic(shape);
+    hover(QPointF(200, 150)); // the east handle
+    EXPECT_EQ(view->cursor().shape(), Qt::SizeHorCursor);
+    hover(QPointF(200, 200)); // the south-east handle
+    EXPECT_EQ(view->cursor().shape(), Qt::SizeFDiagCursor);
+    hover(QPointF(400, 400));
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    modes->switchToTool(tool("VTShapeTool"), true);
+    hover(QPointF(400, 400));
+    EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor) << "a creation tool shows where it would create";
+}
+
+TEST_F(CanvasToolsTest, TheConnectionToolGluesBothEndsToTheShapesItStartsAndEndsOn)
+{
+    const auto left = drawShape(QPointF(50, 50), QPointF(150, 150));
+    const auto right = drawShape(QPointF(350, 50), QPointF(450, 150));
+    modes->switchToTool(tool("VTConnectionTool"), false);
+    hover(QPointF(100, 100));
+    EXPECT_EQ(modes->targetGraphic(), left.get()) << "the shape a line would glue to is highlighted";
+    drag(QPointF(100, 100), QPointF(400, 100));
+    const auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->tail().target(), left);
+    EXPECT_EQ(line->head().target(), right);
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Create"));
+    undo()->undo();
+    EXPECT_EQ(graphics().size(), 2u);
+}
+
+TEST_F(CanvasToolsTest, TheLineToolDrawsByDragOrThroughClickedPoints)
+{
+    drawShape(QPointF(50, 50), QPointF(150, 150));
+    modes->switchToTool(tool("VTLineTool"), true);
+    drag(QPointF(100, 100), QPointF(300, 100));
+    auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->tail().isConnected()) << "standalone lines glue to nothing";
+    EXPECT_EQ(line->points().back(), QPointF(300, 100));
+
+    // Click, click, double-click: a line through the three points, one "Create".
+    click(QPointF(200, 300));
+    EXPECT_EQ(graphics().size(), 2u) << "the first click only starts the line";
+    click(QPointF(300, 300));
+    mouse(QEvent::MouseButtonDblClick, QPointF(300, 400));
+    mouse(QEvent::MouseButtonRelease, QPointF(300, 400));
+    ASSERT_EQ(graphics().size(), 3u);
+    line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->points(), (std::vector<QPointF>{{200, 300}, {300, 300}, {300, 400}}));
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Create"));
+
+    // Escape abandons a line being clicked out.
+    click(QPointF(400, 300));
+    click(QPointF(450, 300));
+    tap(view, Qt::Key_Escape, QString());
+    EXPECT_FALSE(tool("VTLineTool")->isConstructing());
+    EXPECT_EQ(graphics().size(), 3u);
+}
+
+TEST_F(CanvasToolsTest, TheTextToolCreatesATextShapeAndTypingGoesIntoIt)
+{
+    tap(view, Qt::Key_T, QStringLiteral("t"));
+    click(QPointF(200, 200));
+    ASSERT_EQ(graphics().size(), 1u);
+    auto *solid = dynamic_cast<SolidGraphic *>(graphics().front().get());
+    ASSERT_TRUE(solid);
+    EXPECT_EQ(solid->textFlow(), VTTextFlow::ResizeToFit);
+    ASSERT_TRUE(modes->activeTextEditor()) << "the caret is in the new text at once";
+    for (const QString &letter : {QStringLiteral("H"), QStringLiteral("i")})
+        tap(view, letter.at(0).toUpper().unicode(), letter);
+    EXPECT_EQ(solid->textContents().text(), QStringLiteral("Hi"));
+    tap(view, Qt::Key_Escape, QString());
+    EXPECT_FALSE(modes->activeTextEditor());
+    EXPECT_EQ(solid->textContents().text(), QStringLiteral("Hi"));
+    // Typing is one undo step; creating is another.
+    EXPECT_TRUE(undo()->undo());
+    EXPECT_EQ(solid->textContents().text(), QString());
+    EXPECT_TRUE(undo()->undo());
+    EXPECT_TRUE(graphics().empty());
+}
+
+TEST_F(CanvasToolsTest, TheTextToolTypesIntoAShapeClicked)
+{
+    const auto shape = drawShape(QPointF(100, 100), QPointF(300, 200));
+    modes->switchToTool(tool("VTTextTool"), true);
+    click(QPointF(200, 150));
+    EXPECT_EQ(graphics().size(), 1u) << "no new graphic for a click on a shape";
+    ASSERT_TRUE(modes->activeTextEditor());
+    EXPECT_EQ(modes->textEditing()->editingGraphic(), shape.get());
+    tap(view, Qt::Key_A, QStringLiteral("a"));
+    tap(view, Qt::Key_Return, QStringLiteral("\r"));
+    tap(view, Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(shape->textContents().text(), QStringLiteral("a\nb")) << "Return inserts a newline by default";
+    tap(view, Qt::Key_Enter, QStringLiteral("\x03"));
+    EXPECT_FALSE(modes->activeTextEditor()) << "Enter ends editing by default";
+}
+
+TEST_F(CanvasToolsTest, ThePenMakesAShapeThroughTheClickedPointsAndThePointEditorMovesThem)
+{
+    modes->switchToTool(tool("VTPenTool"), false);
+    click(QPointF(100, 100));
+    click(QPointF(200, 100));
+    EXPECT_EQ(modes->currentTool(), tool("VTPenTool")) << "the pen keeps going between clicks";
+    click(QPointF(150, 200));
+    click(QPointF(100, 100)); // back on the first point closes the shape
+    ASSERT_EQ(graphics().size(), 1u);
+    const auto pen = std::dynamic_pointer_cast<ShapedGraphic>(graphics().front());
+    ASSERT_TRUE(pen);
+    EXPECT_EQ(pen->bounds(), QRectF(100, 100, 100, 100));
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Create"));
+
+    view->selection()->clearAndSelectGraphic(pen);
+    modes->switchToTool(tool("VTBezierPointsTool"), true);
+    drag(QPointF(150, 200), QPointF(150, 260));
+    EXPECT_EQ(pen->bounds(), QRectF(100, 100, 100, 160));
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Move"));
+    undo()->undo();
+    EXPECT_EQ(pen->bounds(), QRectF(100, 100, 100, 100));
+}
+
+TEST_F(CanvasToolsTest, TheStyleBrushCopiesAStyleAndTheStampRepeatsAGraphic)
+{
+    const auto source = drawShape(QPointF(50, 50), QPointF(150, 150));
+    VFWithoutUndo(undo(), [&] { source->setStrokeStyleDraws(false); });
+    const auto target = drawShape(QPointF(300, 50), QPointF(400, 150));
+    ASSERT_TRUE(target->strokeStyle()->drawsStroke());
+
+    modes->switchToTool(tool("VTStyleTool"), true);
+    click(QPointF(100, 100), Qt::AltModifier);
+    click(QPointF(350, 100));
+    EXPECT_FALSE(target->strokeStyle()->drawsStroke());
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Brush"));
+
+    modes->switchToTool(tool("VTStampTool"), true);
+    click(QPointF(100, 100), Qt::AltModifier);
+    click(QPointF(500, 400));
+    click(QPointF(600, 400));
+    ASSERT_EQ(graphics().size(), 4u);
+    EXPECT_EQ(graphics().front()->bounds(), QRectF(550, 350, 100, 100));
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Stamp"));
+}
+
+TEST_F(CanvasToolsTest, MagnetsAreAddedMovedAndDeleted)
+{
+    const auto shape = drawShape(QPointF(100, 100), QPointF(300, 300));
+    const size_t before = shape->magnets().size();
+    modes->switchToTool(tool("VTMagnetTool"), true);
+    click(QPointF(150, 150));
+    ASSERT_EQ(shape->magnets().size(), before + 1);
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Add Magnet"));
+    const int added = int(shape->magnets().size()) - 1;
+    const QPointF at = shape->actualMagnetLocation(added);
+    drag(at, at + QPointF(40, 0));
+    EXPECT_NEAR(shape->actualMagnetLocation(added).x(), at.x() + 40, 0.5);
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Move Magnet"));
+    click(shape->actualMagnetLocation(added), Qt::AltModifier);
+    EXPECT_EQ(shape->magnets().size(), before);
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Delete Magnet"));
+}
+
+TEST_F(CanvasToolsTest, TheDiagramToolAddsAConnectedChild)
+{
+    const auto parent = drawShape(QPointF(100, 100), QPointF(200, 160));
+    view->selection()->clearAndSelectGraphic(parent);
+    modes->switchToTool(tool("VTDiagramTool"), true);
+    click(QPointF(150, 300));
+    ASSERT_EQ(graphics().size(), 3u);
+    const auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->tail().target(), parent);
+    EXPECT_EQ(line->head().target(), graphics()[1]);
+    undo()->undo();
+    EXPECT_EQ(graphics().size(), 1u) << "the child and its line are one undoable change";
+}
+
+TEST_F(CanvasToolsTest, TheToolBarChoosesToolsAndFollowsHotKeys)
+{
+    auto *bar = controller->window()->findChild<ToolBar *>();
+    ASSERT_TRUE(bar);
+    QAction *line = bar->actionForTool(tool("VTLineTool"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->toolTip().left(12), QStringLiteral("Line Tool (l"));
+    line->trigger();
+    EXPECT_EQ(modes->currentTool(), tool("VTLineTool"));
+    tap(view, Qt::Key_Z, QStringLiteral("z"));
+    EXPECT_TRUE(bar->actionForTool(tool("VTZoomTool"))->isChecked());
+    EXPECT_FALSE(line->isChecked());
+    EXPECT_EQ(controller->currentToolType(), int(ToolType::Zoom));
+}
+
+TEST_F(CanvasToolsTest, DrawnShapesLinesConnectionsAndTextAreThereAfterSavingAndReopening)
+{
+    const auto left = drawShape(QPointF(50, 50), QPointF(150, 150));
+    const auto right = drawShape(QPointF(350, 50), QPointF(450, 150));
+    modes->switchToTool(tool("VTConnectionTool"), false);
+    drag(QPointF(100, 100), QPointF(400, 100));
+    modes->switchToTool(tool("VTTextTool"), false);
+    click(QPointF(100, 100));
+    tap(view, Qt::Key_O, QStringLiteral("O"));
+    tap(view, Qt::Key_K, QStringLiteral("K"));
+    tap(view, Qt::Key_Escape, QString());
+    modes->switchToTool(tool("VTLineTool"), false);
+    drag(QPointF(100, 300), QPointF(300, 300));
+    ASSERT_EQ(graphics().size(), 4u);
+    // Kept in the build tree to look at: the tool bar and what was drawn.
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-drawn.png"));
+
+    const QString path = sandbox.path(QStringLiteral("Drawn.tavlo"));
+    Error error;
+    ASSERT_TRUE(document->writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+    auto reopened = std::make_shared<VTTavloDocument>();
+    ASSERT_TRUE(reopened->readFromURL(path, {}, &error)) << error.toString().toStdString();
+    VTModel *canvas = reopened->portfolio()->models().front().get();
+    const GraphicList again = canvas->layerToAddGraphics()->graphics();
+    ASSERT_EQ(again.size(), 4u);
+    int lines = 0;
+    int glued = 0;
+    QStringList texts;
+    for (const GraphicPtr &graphic : again) {
+        if (const auto line = std::dynamic_pointer_cast<LineGraphic>(graphic)) {
+            ++lines;
+            glued += line->tail().isConnected() && line->head().isConnected();
+        } else if (const auto solid = std::dynamic_pointer_cast<SolidGraphic>(graphic)) {
+            texts << solid->textContents().text();
+        }
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(glued, 1) << "the connection is still glued at both ends";
+    EXPECT_TRUE(texts.contains(QStringLiteral("OK")));
+}
+
+TEST_F(CanvasToolsTest, TheActionToolRunsTheActionOfTheGraphicUnderTheRelease)
+{
+    const auto shape = drawShape(QPointF(100, 100), QPointF(200, 200));
+    QList<QUrl> opened;
+    Link::setURLOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    VFWithoutUndo(undo(), [&] { shape->setLink(std::make_shared<Link>(Link::withURL(QUrl(QStringLiteral("https://example.org/"))))); });
+    modes->switchToTool(tool("VTBrowseTool"), true);
+    hover(QPointF(150, 150));
+    EXPECT_EQ(modes->targetGraphic(), shape.get());
+    hover(QPointF(400, 400));
+    EXPECT_EQ(modes->targetGraphic(), nullptr);
+    // Pressing elsewhere and releasing over the shape runs its action.
+    mouse(QEvent::MouseButtonPress, QPointF(400, 400));
+    mouse(QEvent::MouseMove, QPointF(150, 150));
+    mouse(QEvent::MouseButtonRelease, QPointF(150, 150));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))});
+    Link::setURLOpener({});
+}
+
+TEST(GraphTextViewTest, SubscriptShrinksPlainRunsOnceAndUnscriptRestoresThePlainSize)
+{
+    AppTestSupport::ensureApplication();
+    GraphTextView editor;
+    TextAttributes attributes;
+    attributes.character.fontSize = 12;
+    editor.setContents(AttributedString(QStringLiteral("H2O"), attributes));
+    editor.setSelectedRange({1, 1});
+    editor.subscript();
+    EXPECT_DOUBLE_EQ(editor.contents().characterAttributesAt(1).fontSize, 8.0) << "0.666 x 12 rounds to 8";
+    EXPECT_EQ(editor.contents().characterAttributesAt(1).superscript, -1);
+    editor.subscript();
+    EXPECT_DOUBLE_EQ(editor.contents().characterAttributesAt(1).fontSize, 8.0) << "a lowered run keeps its size";
+    EXPECT_DOUBLE_EQ(editor.contents().characterAttributesAt(0).fontSize, 12.0);
+    editor.unscript();
+    EXPECT_DOUBLE_EQ(editor.contents().characterAttributesAt(1).fontSize, 12.0);
+    EXPECT_EQ(editor.contents().characterAttributesAt(1).superscript, 0);
+}
+
+TEST(GraphTextViewTest, ReturnEnterAndTabFollowThePreferences)
+{
+    Sandbox sandbox;
+    AppTestSupport::ensureApplication();
+    GraphTextView::registerDefaults();
+    struct Row
+    {
+        bool tabInsertsTab;
+        int key;
+        const char *text;
+        const char *expected; // what the text is afterwards
+    };
+    const Row rows[] = {
+        {false, Qt::Key_Return, "\r", "a\n"},
+        {false, Qt::Key_Tab, "\t", "a"},
+        {true, Qt::Key_Tab, "\t", "a\t"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        VFPreference::preferenceForKey(GraphTextView::TabInsertsTabKey)->setBoolValue(row.tabInsertsTab);
+        GraphTextView editor;
+        editor.setContents(AttributedString(QStringLiteral("a")));
+        QKeyEvent key(QEvent::KeyPress, row.key, {}, QString::fromLatin1(row.text));
+        editor.keyPressEvent(&key);
+        EXPECT_EQ(editor.contents().text(), QString::fromLatin1(row.expected));
+    }
+}
+
+} // namespace

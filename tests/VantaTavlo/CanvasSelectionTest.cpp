@@ -393,3 +393,17 @@ TEST_F(CanvasSelection, KnobsAndTheMultipleSelectionFrameAreDrawn)
         several.save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-several.png"));
     }
 }
+
+TEST_F(CanvasSelection, RedoNeverPutsAnotherCanvassGraphicsIntoTheSelection)
+{
+    selection().clearAndSelectGraphic(a);
+    h.key(Qt::Key_Right);
+    ASSERT_TRUE(h.undo().undo());
+    VTModel *second = nullptr;
+    h.withoutUndo([&] { second = h.document.portfolio()->addModel(); });
+    h.viewModel->setCurrentModel(second);
+    ASSERT_EQ(h.view->graphModel(), second);
+    ASSERT_TRUE(h.undo().redo());
+    EXPECT_TRUE(h.viewModel->currentSelection()->selectedGraphics().empty());
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(101, 100)) << "the nudge itself is redone";
+}

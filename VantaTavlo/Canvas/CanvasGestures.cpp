@@ -2,6 +2,7 @@
 
 #include <TavloUI/DrawingViews/CanvasInterface.h>
 
+#include <TavloShapes/Guides/VTGuideCache.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/SpatialIndex.h>
@@ -93,6 +94,11 @@ MoveGesture::MoveGesture(CanvasInterface &canvas, VTModel &model, GraphicList gr
         m_trackedArea.adjust(-padding, -padding, padding, padding);
         model.portfolio()->disallowNotifications();
     }
+    if (m_graphics.size() == 1) {
+        GraphicList others = model.graphics();
+        others.erase(std::remove(others.begin(), others.end(), m_graphics.front()), others.end());
+        m_guides = std::make_unique<VTGuideCache>(others, &model);
+    }
 }
 
 MoveGesture::~MoveGesture()
@@ -153,7 +159,20 @@ void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
     m_last = point;
     m_modifiers = modifiers;
-    apply(m_offset.step(point, modifiers & Qt::ShiftModifier));
+    QPointF delta = m_offset.step(point, modifiers & Qt::ShiftModifier);
+    if (m_guides) {
+        m_guides->setAxisConstraint(int(m_offset.axis()));
+        m_guides->setReverseModifier(modifiers & Qt::ControlModifier);
+        if (m_guides->useSmartGuides()) {
+            QPointF pull;
+            const double reach = GuideTripDistance / std::max(m_canvas.pixelsPerPoint(), 1e-6);
+            for (const VTGuidePtr &guide : m_guides->guidesWithDelta(delta, *m_graphics.front(), reach))
+                pull += guide->delta();
+            delta += pull;
+            m_offset.adjust(pull);
+        }
+    }
+    apply(delta);
 }
 
 void MoveGesture::autoScroll()

@@ -28,6 +28,7 @@
 
 class CanvasInterface;
 class UndoManager;
+class VTGuideCache;
 class VTManualGuide;
 class VTModel;
 
@@ -73,6 +74,8 @@ private:
 /// Unless a moved graphic is a line or has a line glued to a graphic that stays, the graphics
 /// move directly: the canvas's notices are held for the drag, each step repaints the old and
 /// new area of the moved graphics once, and the canvas hears of the change when it ends.
+/// A single graphic is pulled onto the smart guides it comes within 4 pixels of (Ctrl turns
+/// smart guides the other way for the moment).
 class VANTATAVLOAPP_EXPORT MoveGesture : public QObject, public CanvasGesture
 {
     Q_OBJECT
@@ -81,6 +84,8 @@ public:
     static constexpr int AutoScrollMilliseconds = 100;
     /// Window units kept visible around the pointer.
     static constexpr double AutoScrollMargin = 5.0;
+    /// Window units within which a smart guide pulls the moving graphic.
+    static constexpr double GuideTripDistance = 4.0;
 
     MoveGesture(CanvasInterface &canvas, VTModel &model, GraphicList graphics, const QPointF &start);
     ~MoveGesture() override;
@@ -105,6 +110,7 @@ private:
     GraphicList m_graphics;
     bool m_direct = false;
     QRectF m_trackedArea; // canvas points
+    std::unique_ptr<VTGuideCache> m_guides;
     MoveOffset m_offset;
     SilentEdit m_edit;
     QTimer m_scrollTimer;

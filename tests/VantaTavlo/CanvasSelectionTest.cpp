@@ -407,3 +407,17 @@ TEST_F(CanvasSelection, RedoNeverPutsAnotherCanvassGraphicsIntoTheSelection)
     EXPECT_TRUE(h.viewModel->currentSelection()->selectedGraphics().empty());
     EXPECT_EQ(a->bounds().topLeft(), QPointF(101, 100)) << "the nudge itself is redone";
 }
+
+TEST_F(CanvasSelection, SmartGuidesPullAMovedGraphicIntoLine)
+{
+    h.withoutUndo([&] { h.document.portfolio()->setSmartGuidesEnabled(true); });
+    // c's left edge at 100 comes within 3 points of a's left edge at 100.
+    h.dragFromTo({130, 330}, {133, 250});
+    EXPECT_EQ(c->bounds().left(), 100.0) << "pulled back onto a's left edge";
+    // Ctrl at the press would toggle; held while dragging, it turns the guides off.
+    h.press({120, 250});
+    h.drag({121, 230}, Qt::ControlModifier);
+    h.drag({121, 200}, Qt::ControlModifier);
+    h.release({121, 200}, Qt::ControlModifier);
+    EXPECT_EQ(c->bounds().left(), 101.0);
+}

@@ -380,6 +380,15 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     const QPointF point = viewToDocument(viewPoint);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
 
+    // A click that only brings the canvas into focus, on what is selected, changes nothing.
+    if (m_becomingFocused) {
+        m_becomingFocused = false;
+        const GraphicList graphics = selectedGraphics();
+        if (graphics.size() == 1 && graphics.front()->geometricBounds().contains(point))
+            return;
+        if (graphics.size() > 1 && virtualGroupBounds().contains(point))
+            return;
+    }
     if (startKnobGesture(point, modifiers) || startGuideGesture(point, modifiers))
         return;
 
@@ -705,6 +714,15 @@ void GraphicView::keyReleaseEvent(QKeyEvent *event)
         return;
     }
     TavloView::keyReleaseEvent(event);
+}
+
+void GraphicView::focusInEvent(QFocusEvent *event)
+{
+    if (event->reason() == Qt::MouseFocusReason) {
+        m_becomingFocused = true;
+        QTimer::singleShot(0, this, [this] { m_becomingFocused = false; });
+    }
+    TavloView::focusInEvent(event);
 }
 
 void GraphicView::focusOutEvent(QFocusEvent *event)

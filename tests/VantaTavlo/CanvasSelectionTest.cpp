@@ -421,3 +421,21 @@ TEST_F(CanvasSelection, SmartGuidesPullAMovedGraphicIntoLine)
     h.release({121, 200}, Qt::ControlModifier);
     EXPECT_EQ(c->bounds().left(), 101.0);
 }
+
+TEST_F(CanvasSelection, TheClickThatFocusesTheCanvasOnTheSelectionChangesNothing)
+{
+    selection().clearAndSelectGraphic(a);
+    auto focusByClick = [&] {
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(h.view, &focus);
+    };
+    focusByClick();
+    h.dragFromTo({150, 125}, {190, 165});
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(100, 100)) << "the focusing click is swallowed";
+    h.dragFromTo({150, 125}, {190, 165});
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(140, 140)) << "the next one moves";
+
+    focusByClick();
+    h.click({340, 140});
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {b.get()})) << "outside the selection it reaches the canvas";
+}

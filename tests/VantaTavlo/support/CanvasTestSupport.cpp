@@ -19,6 +19,8 @@ CanvasHarness::CanvasHarness()
 {
     withoutUndo([&] { canvas = document.portfolio()->addModel(); });
     withoutUndo([&] { canvas->setCanvasSize(QSizeF(1000, 800)); });
+    // Tests that want smart guides switch them on.
+    withoutUndo([&] { document.portfolio()->setSmartGuidesEnabled(false); });
     viewModel = TavloViewModel::make();
     viewModel->portfolio.set(document.portfolio());
     viewModel->setCurrentModel(canvas);

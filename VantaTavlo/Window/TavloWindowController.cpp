@@ -1,6 +1,10 @@
 #include "TavloWindowController.h"
 
+#include "CanvasCommandForwarding.h"
 #include "PaletteSidebars.h"
+#include "PresentationMode.h"
+#include "WindowRestoration.h"
+#include "WindowToolbar.h"
 #include "VTWindow.h"
 #include "WindowStatusBar.h"
 #include "WindowZoomValues.h"
@@ -73,11 +77,13 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
     });
     router.setContextForWidget(m_window, m_commands.get());
     m_paletteSidebars = std::make_unique<PaletteSidebars>(*m_window);
+    installToolbarAndFindBar();
     windowDidLoad();
 }
 
 TavloWindowController::~TavloWindowController()
 {
+    disconnect(m_focusConnection);
     if (m_document)
         setDocument(nullptr);
     if (m_window) {
@@ -146,9 +152,17 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
             windowDidReload();
         }));
     setInitialPropertyListRepresentation(document->windowInfo());
+    // The document's first window comes back as it was when it last closed.
+    const bool firstWindow = !m_siblings || m_siblings(*this).size() <= 1;
+    if (firstWindow) {
+        if (const auto remembered = WindowRestoration::windowInfoFor(document->fileURL()))
+            setInitialPropertyListRepresentation(*remembered);
+    }
     m_hasInitialInfo = true;
     setViewModel(viewModelForDocument(*document));
     setupWindowAfterDocumentIsLoaded();
+    if (firstWindow)
+        WindowRestoration::restore(*this);
     synchronizeWindowTitleWithDocumentName();
     if (m_siblings) {
         for (const TavloWindowController *other : m_siblings(*this))
@@ -200,7 +214,9 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
     m_viewModelTokens.push_back(
         center.addObserver(TavloViewModel::ZoomLevelDidChange, model, [this](const Notification &) { applyZoom(); }));
     m_viewModelTokens.push_back(viewModel->observeFocusedGraphics([this](const auto &) { synchronizeWindowTitleWithDocumentName(); }));
+    m_viewModelTokens.push_back(viewModel->observeCurrentSelection([this](const auto &) { validateWindowItems(); }));
     viewModelShowedCanvas();
+    validateWindowItems();
 }
 
 void TavloWindowController::scrollToDocumentPoint(const QPointF &point)
@@ -224,6 +240,7 @@ void TavloWindowController::selectionDidChange(const Notification &)
 {
     if (TavloView *view = tavloView())
         view->update();
+    validateWindowItems();
 }
 
 const PrintInfo *TavloWindowController::printInfo() const
@@ -480,7 +497,9 @@ std::optional<PlistDictionary> TavloWindowController::propertyListRepresentation
     info.insert(WindowFrames::FrameKey, WindowFrames::stringFromRect(m_currentWindowFrame));
     if (!(m_document && m_document->isPalette()) && tavloView())
         info.insert(WindowFrames::VisibleRegionKey, WindowFrames::stringFromRect(tavloView()->visibleDocumentRect()));
-    const bool rulers = m_viewModel && m_viewModel->rulersVisible.get();
+    // While presenting, the rulers as they were before.
+    const bool rulers = m_presentation && m_presentation->isPresenting() ? m_presentation->rulersShownBefore()
+                                                                         : m_viewModel && m_viewModel->rulersVisible.get();
     if (rulers)
         info.insert(WindowFrames::ShowRulerKey, true);
     // The frame saved is the whole window: marked so, it comes back at its size instead of
@@ -656,7 +675,12 @@ bool TavloWindowController::windowShouldClose()
 
 void TavloWindowController::windowIsClosing()
 {
-    // Automatic layout and presentation mode hook in here once they exist.
+    // A presenting window gives back its toolbar and sidebars before it goes, so that what is
+    // remembered of it is the window as it was.
+    if (m_presentation && m_presentation->isPresenting())
+        m_presentation->stop();
+    if (m_document)
+        WindowRestoration::save(*this);
 }
 
 bool TavloWindowController::shouldCloseDocument()
@@ -676,6 +700,7 @@ void TavloWindowController::close()
 {
     endEditing();
     m_isClosing = true;
+    disconnect(m_focusConnection);
     if (m_window) {
         m_window->setDelegate(nullptr);
         m_window->hide();

@@ -4,6 +4,7 @@
 
 #include <QtGui/QKeySequence>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
@@ -59,8 +60,13 @@ void PresentationMode::start()
         menus->hide();
     m_wasInFullScreen = m_window->isFullScreen();
     m_wasMaximized = m_window->isMaximized();
-    if (!m_wasInFullScreen)
+    m_normalGeometry = m_window->geometry();
+    if (!m_wasInFullScreen) {
         m_window->showFullScreen();
+        // Without a window manager to honour full screen, the window covers its screen itself.
+        if (QScreen *screen = m_window->screen())
+            m_window->setGeometry(screen->geometry());
+    }
     m_escape->setEnabled(true);
     if (m_chrome.zoomToFitGraphics)
         m_chrome.zoomToFitGraphics();
@@ -89,10 +95,12 @@ void PresentationMode::stop()
     if (m_wasShowingMenus && m_window->menuBar())
         m_window->menuBar()->show();
     if (!m_wasInFullScreen) {
-        if (m_wasMaximized)
+        if (m_wasMaximized) {
             m_window->showMaximized();
-        else
+        } else {
             m_window->showNormal();
+            m_window->setGeometry(m_normalGeometry);
+        }
     }
     if (m_canvas)
         m_canvas->setPresentationMode(false);

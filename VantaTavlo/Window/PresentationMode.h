@@ -9,6 +9,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QRect>
 #include <QtCore/QTimer>
 
 #include <functional>
@@ -79,4 +80,5 @@ private:
     bool m_wasShowingMenus = false;
     bool m_wasInFullScreen = false;
     bool m_wasMaximized = false;
+    QRect m_normalGeometry;
 };

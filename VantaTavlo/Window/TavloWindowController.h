@@ -202,6 +202,9 @@ public:
     void setStatusBarShown(bool shown);
     bool palettesShown() const;
     void setPalettesShown(bool shown);
+    /// The left (right) sidebar's place in the window's split view: hiding it gives its room
+    /// to the canvas. Null without sidebars.
+    QWidget *sidebarPane(bool left) const;
     /// Shows the canvas `offset` places from the current one (nothing past either end).
     void showCanvasAtOffset(int offset);
     void showCanvasAtIndex(int index);

@@ -92,7 +92,18 @@ void TavloWindowController::installToolbarAndFindBar()
     PresentationMode::Chrome chrome;
     chrome.statusBarShown = [this] { return statusBarShown(); };
     chrome.setStatusBarShown = [this](bool shown) { setStatusBarShown(shown); };
-    chrome.setPalettesShown = [this](bool shown) { setPalettesShown(shown); };
+    // The sidebars come back as they were: one hidden before stays hidden.
+    auto shownBefore = std::make_shared<std::pair<bool, bool>>(true, true);
+    chrome.setPalettesShown = [this, shownBefore](bool shown) {
+        QWidget *left = sidebarPane(true);
+        QWidget *right = sidebarPane(false);
+        if (!shown)
+            *shownBefore = {left && !left->isHidden(), right && !right->isHidden()};
+        if (left)
+            left->setVisible(shown && shownBefore->first);
+        if (right)
+            right->setVisible(shown && shownBefore->second);
+    };
     chrome.rulersShown = [this] { return m_viewModel && m_viewModel->rulersVisible.get(); };
     chrome.setRulersShown = [this](bool shown) {
         if (m_viewModel)
@@ -181,16 +192,13 @@ void TavloWindowController::installWindowCommands()
         commands.addCommand(
             command,
             [this, isLeft](const QVariant &) {
-                QWidget *sidebar = isLeft ? m_paletteSidebars->leftSidebar() : m_paletteSidebars->rightSidebar();
-                if (sidebar)
-                    sidebar->setVisible(!sidebar->isVisible());
+                if (QWidget *pane = sidebarPane(isLeft))
+                    pane->setVisible(pane->isHidden());
             },
             [this, isLeft](CommandState &state, const QVariant &) {
-                QWidget *sidebar = !m_paletteSidebars ? nullptr
-                                   : isLeft          ? m_paletteSidebars->leftSidebar()
-                                                     : m_paletteSidebars->rightSidebar();
-                state.enabled = sidebar != nullptr && !(m_presentation && m_presentation->isPresenting());
-                isOnOff(state, sidebar && sidebar->isVisible());
+                QWidget *pane = sidebarPane(isLeft);
+                state.enabled = pane != nullptr && !(m_presentation && m_presentation->isPresenting());
+                isOnOff(state, pane && !pane->isHidden());
             });
     }
     commands.addCommand(
@@ -297,23 +305,30 @@ void TavloWindowController::setStatusBarShown(bool shown)
         m_window->statusBar()->setVisible(shown);
 }
 
+QWidget *TavloWindowController::sidebarPane(bool left) const
+{
+    if (!m_paletteSidebars || !m_paletteSidebars->splitter())
+        return nullptr;
+    // The sidebar itself is made anew as its palettes change; its place in the split view stays.
+    QWidget *pane = left ? m_paletteSidebars->leftSidebar() : m_paletteSidebars->rightSidebar();
+    while (pane && pane->parentWidget() != m_paletteSidebars->splitter())
+        pane = pane->parentWidget();
+    return pane;
+}
+
 bool TavloWindowController::palettesShown() const
 {
-    if (!m_paletteSidebars)
-        return false;
-    for (QWidget *sidebar : {m_paletteSidebars->leftSidebar(), m_paletteSidebars->rightSidebar()})
-        if (sidebar && m_window && sidebar->isVisibleTo(m_window))
+    for (bool left : {true, false})
+        if (QWidget *pane = sidebarPane(left); pane && !pane->isHidden())
             return true;
     return false;
 }
 
 void TavloWindowController::setPalettesShown(bool shown)
 {
-    if (!m_paletteSidebars)
-        return;
-    for (QWidget *sidebar : {m_paletteSidebars->leftSidebar(), m_paletteSidebars->rightSidebar()})
-        if (sidebar)
-            sidebar->setVisible(shown);
+    for (bool left : {true, false})
+        if (QWidget *pane = sidebarPane(left))
+            pane->setVisible(shown);
 }
 
 void TavloWindowController::showCanvasAtIndex(int index)
@@ -366,9 +381,10 @@ void TavloWindowController::zoomToFitGraphics()
             bounds = bounds.united(graphic->drawingBounds());
     if (bounds.isEmpty())
         return;
+    // The graphics fill the screen, with a little room around them.
+    bounds.adjust(-10, -10, 10, 10);
     const QSize area = m_window->scrollArea()->viewport()->size();
-    const QSizeF canvas = model->canvasSize();
-    const double zoom = std::min(area.width() / std::max(1.0, canvas.width()), area.height() / std::max(1.0, canvas.height()));
+    const double zoom = std::min(area.width() / bounds.width(), area.height() / bounds.height());
     view->setZoom(std::clamp(zoom, WindowZoomValues::MinimumZoom, WindowZoomValues::MaximumZoom));
     view->ensureDocumentRectVisible(bounds);
 }

@@ -1,6 +1,5 @@
 #include "WindowRestoration.h"
 
-#include "PaletteSidebars.h"
 #include "TavloWindowController.h"
 #include "VTWindow.h"
 #include "WindowToolbar.h"
@@ -112,12 +111,9 @@ void save(const TavloWindowController &controller)
     if (WindowToolbar *toolbar = controller.toolbar())
         record.insert(ToolbarKey, !toolbar->isHidden());
     record.insert(StatusBarKey, controller.statusBarShown());
-    if (PaletteSidebars *sidebars = controller.paletteSidebars()) {
-        if (sidebars->leftSidebar())
-            record.insert(LeftKey, !sidebars->leftSidebar()->isHidden());
-        if (sidebars->rightSidebar())
-            record.insert(RightKey, !sidebars->rightSidebar()->isHidden());
-    }
+    for (const auto &[left, key] : {std::pair {true, LeftKey}, std::pair {false, RightKey}})
+        if (QWidget *pane = controller.sidebarPane(left))
+            record.insert(key, !pane->isHidden());
     PlistDictionary records = readRecords();
     records.insert(key, record);
     // Only the newest records stay.
@@ -168,12 +164,9 @@ bool restore(TavloWindowController &controller)
         toolbar->setVisible(record.boolValue(ToolbarKey, true));
     if (record.value(StatusBarKey).isBoolean())
         controller.setStatusBarShown(record.boolValue(StatusBarKey, true));
-    if (PaletteSidebars *sidebars = controller.paletteSidebars()) {
-        if (sidebars->leftSidebar() && record.value(LeftKey).isBoolean())
-            sidebars->leftSidebar()->setVisible(record.boolValue(LeftKey, true));
-        if (sidebars->rightSidebar() && record.value(RightKey).isBoolean())
-            sidebars->rightSidebar()->setVisible(record.boolValue(RightKey, true));
-    }
+    for (const auto &[left, key] : {std::pair {true, LeftKey}, std::pair {false, RightKey}})
+        if (QWidget *pane = controller.sidebarPane(left); pane && record.value(key).isBoolean())
+            pane->setVisible(record.boolValue(key, true));
     return true;
 }
 

@@ -438,7 +438,7 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     TavloWindowController *controller = showNew(1);
     add(0, {shapeWithText(u"slide"_qs, QRectF(50, 50, 200, 100))});
     VTWindow *window = controller->window();
-    controller->paletteSidebars()->rightSidebar()->hide(); // only the left one shows
+    controller->sidebarPane(false)->hide(); // only the left one shows
     controller->setStatusBarShown(true);
     ASSERT_TRUE(router.perform(ShowPresentation));
     settle();
@@ -448,7 +448,8 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     EXPECT_TRUE(window->isFullScreen());
     EXPECT_FALSE(controller->toolbar()->isVisible());
     EXPECT_FALSE(window->statusBar()->isVisible());
-    EXPECT_FALSE(controller->paletteSidebars()->leftSidebar()->isVisible());
+    EXPECT_FALSE(controller->sidebarPane(true)->isVisible());
+    EXPECT_FALSE(controller->sidebarPane(false)->isVisible());
     EXPECT_FALSE(window->menuBar()->isVisible());
     EXPECT_TRUE(presentation->isPointerHidden());
     EXPECT_EQ(router.validate(ShowPresentation).title, QStringLiteral("Stop Presentation"));
@@ -461,7 +462,8 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     EXPECT_TRUE(controller->toolbar()->isVisible());
     EXPECT_TRUE(window->statusBar()->isVisible());
     EXPECT_TRUE(window->menuBar()->isVisible());
-    EXPECT_TRUE(controller->paletteSidebars()->leftSidebar()->isVisible());
+    EXPECT_TRUE(controller->sidebarPane(true)->isVisible());
+    EXPECT_FALSE(controller->sidebarPane(false)->isVisible()) << "the sidebar hidden before stays hidden";
     EXPECT_FALSE(presentation->isPointerHidden());
 }
 
@@ -496,7 +498,7 @@ TEST_F(DocumentWindowCommandsTest, TheWindowComesBackAsItWasAfterCloseAndReopen)
     controller->displayModel(second);
     controller->viewModel()->setZoomLevelForModel(1.5, second);
     controller->setRulersShouldBeVisible(true);
-    controller->paletteSidebars()->rightSidebar()->hide();
+    controller->sidebarPane(false)->hide();
     controller->toolbar()->hide();
     const QRect frame = controller->window()->geometry();
     // Closing without saving: the document's own record stays as it was.
@@ -515,8 +517,8 @@ TEST_F(DocumentWindowCommandsTest, TheWindowComesBackAsItWasAfterCloseAndReopen)
     EXPECT_DOUBLE_EQ(again->viewModel()->zoomLevelForModel(secondAgain), 1.5);
     EXPECT_TRUE(again->viewModel()->rulersVisible.get());
     EXPECT_TRUE(again->toolbar()->isHidden());
-    EXPECT_TRUE(again->paletteSidebars()->rightSidebar()->isHidden());
-    EXPECT_FALSE(again->paletteSidebars()->leftSidebar()->isHidden());
+    EXPECT_TRUE(again->sidebarPane(false)->isHidden());
+    EXPECT_FALSE(again->sidebarPane(true)->isHidden());
     WindowRestoration::setEnabled(false);
     WindowRestoration::setStorageFile({});
 }

@@ -284,6 +284,7 @@ private:
     std::unique_ptr<PaletteSidebars> m_paletteSidebars;
 
     void installWindowCommands();
+    void installScrollViewCommands();
     void installToolbarAndFindBar();
     void showMatch(const TextMatch &match);
     TextPosition searchPosition() const;
@@ -300,4 +301,6 @@ private:
     Graphic *m_activatedLinkGraphic = nullptr;
     int m_beeps = 0;
     QMetaObject::Connection m_focusConnection;
+    /// The zoom commands of the scroll view around the canvas.
+    std::unique_ptr<CommandContext> m_scrollCommands;
 };

@@ -121,6 +121,27 @@ void TavloWindowController::installToolbarAndFindBar()
     });
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this] { validateWindowItems(); });
     installWindowCommands();
+    installScrollViewCommands();
+}
+
+void TavloWindowController::installScrollViewCommands()
+{
+    // The scroll view zooms the canvas it shows (the canvas view is asked first).
+    m_scrollCommands = std::make_unique<CommandContext>();
+    auto hasCanvas = [this](CommandState &state, const QVariant &) { state.enabled = currentModel() != nullptr; };
+    m_scrollCommands->addCommand(CanvasCommands::id(u"zoomIn"_qs), [this](const QVariant &) {
+        if (m_viewModel)
+            m_viewModel->zoomIn();
+    }, hasCanvas);
+    m_scrollCommands->addCommand(CanvasCommands::id(u"zoomOut"_qs), [this](const QVariant &) {
+        if (m_viewModel)
+            m_viewModel->zoomOut();
+    }, hasCanvas);
+    m_scrollCommands->addCommand(CanvasCommands::id(u"zoomTo100Percent"_qs), [this](const QVariant &) {
+        if (m_viewModel)
+            m_viewModel->setZoomLevelForSelectedCanvases(1.0);
+    }, hasCanvas);
+    m_router.setContextForWidget(m_window->scrollArea(), m_scrollCommands.get());
 }
 
 void TavloWindowController::installWindowCommands()

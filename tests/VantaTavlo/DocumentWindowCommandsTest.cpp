@@ -171,6 +171,7 @@ TEST_F(DocumentWindowCommandsTest, ForwardingAsksTheCanvasFirstThenItsScrollView
     scrollCommands.addCommand(CanvasCommands::id(u"zoomIn"_qs), [&](const QVariant &) { ran << u"scroll zoomIn"_qs; });
     scrollCommands.addCommand(CanvasCommands::id(u"zoomOut"_qs), [&](const QVariant &) { ran << u"scroll zoomOut"_qs; });
     router.setContextForWidget(controller->tavloView(), &canvasCommands);
+    CommandContext *windowScrollCommands = router.contextForWidget(controller->window()->scrollArea());
     router.setContextForWidget(controller->window()->scrollArea(), &scrollCommands);
     ASSERT_TRUE(focusSidebarField(*controller));
 
@@ -184,7 +185,20 @@ TEST_F(DocumentWindowCommandsTest, ForwardingAsksTheCanvasFirstThenItsScrollView
     EXPECT_FALSE(router.perform(CanvasCommands::id(u"copyAsEPS"_qs)));
     EXPECT_EQ(ran, (QStringList {u"canvas zoomIn"_qs, u"scroll zoomOut"_qs}));
     router.setContextForWidget(controller->tavloView(), nullptr);
-    router.setContextForWidget(controller->window()->scrollArea(), nullptr);
+    router.setContextForWidget(controller->window()->scrollArea(), windowScrollCommands);
+}
+
+TEST_F(DocumentWindowCommandsTest, TheScrollViewZoomsTheCanvasFromTheViewMenu)
+{
+    TavloWindowController *controller = showNew(1);
+    ASSERT_TRUE(focusSidebarField(*controller));
+    ASSERT_TRUE(router.perform(CanvasCommands::id(u"zoomIn"_qs)));
+    EXPECT_GT(controller->viewModel()->zoomLevelForModel(canvas(0)), 1.0);
+    EXPECT_DOUBLE_EQ(controller->tavloView()->zoom(), controller->viewModel()->zoomLevelForModel(canvas(0)));
+    ASSERT_TRUE(router.perform(CanvasCommands::id(u"zoomTo100Percent"_qs)));
+    EXPECT_DOUBLE_EQ(controller->tavloView()->zoom(), 1.0);
+    ASSERT_TRUE(router.perform(CanvasCommands::id(u"zoomOut"_qs)));
+    EXPECT_LT(controller->tavloView()->zoom(), 1.0);
 }
 
 // Menu validation and view commands ------------------------------------------------------------------

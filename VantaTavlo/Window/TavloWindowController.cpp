@@ -1,5 +1,6 @@
 #include "TavloWindowController.h"
 
+#include "AutomaticLayout.h"
 #include "CanvasCommandForwarding.h"
 #include "PaletteSidebars.h"
 #include "PresentationMode.h"
@@ -232,6 +233,8 @@ void TavloWindowController::scrollToDocumentPoint(const QPointF &point)
 
 void TavloWindowController::viewModelShowedCanvas()
 {
+    if (m_automaticLayout)
+        m_automaticLayout->setCanvas(currentModel());
     applyZoom();
     synchronizeWindowTitleWithDocumentName();
 }
@@ -679,6 +682,11 @@ void TavloWindowController::windowIsClosing()
     // remembered of it is the window as it was.
     if (m_presentation && m_presentation->isPresenting())
         m_presentation->stop();
+    // A layout still running for the canvas moves nothing once the window is gone.
+    if (m_automaticLayout) {
+        m_automaticLayout->cancel();
+        m_automaticLayout->setCanvas(nullptr);
+    }
     if (m_document)
         WindowRestoration::save(*this);
 }

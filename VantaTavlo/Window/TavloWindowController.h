@@ -33,6 +33,7 @@
 #include <optional>
 #include <vector>
 
+class AutomaticLayout;
 class CanvasCommandForwarding;
 class CommandContext;
 class CommandRouter;
@@ -189,6 +190,8 @@ public:
     WindowToolbar *toolbar() const;
     WindowFindBar *findBar() const;
     PresentationMode *presentation() const { return m_presentation; }
+    /// The automatic layout of the canvas shown.
+    AutomaticLayout *automaticLayout() const { return m_automaticLayout; }
     const CanvasCommandForwarding &canvasForwarding() const { return *m_forwarding; }
     /// Brings the toolbar's items and the window's menus up to date with the window's state.
     void validateWindowItems();
@@ -294,6 +297,7 @@ private:
     QPointer<WindowToolbar> m_toolbar;
     QPointer<WindowFindBar> m_findBar;
     PresentationMode *m_presentation = nullptr;
+    AutomaticLayout *m_automaticLayout = nullptr;
     std::unique_ptr<CanvasCommandForwarding> m_forwarding;
     DocumentTextSearch::SearchScopes m_searchScopes;
     std::optional<TextMatch> m_lastMatch;

@@ -4,6 +4,7 @@
 
 #include "TavloWindowController.h"
 
+#include "AutomaticLayout.h"
 #include "CanvasCommandForwarding.h"
 #include "FeedbackSheet.h"
 #include "PaletteSidebars.h"
@@ -72,6 +73,7 @@ WindowFindBar *TavloWindowController::findBar() const
 
 void TavloWindowController::installToolbarAndFindBar()
 {
+    m_automaticLayout = new AutomaticLayout(this);
     m_toolbar = new WindowToolbar(m_router, m_window);
     m_window->addToolBar(Qt::TopToolBarArea, m_toolbar);
     m_toolbar->setCombineShapesValidator([this] { return combineShapesEnabled(); });

@@ -8,6 +8,7 @@
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Window/AutomaticLayout.h>
 #include <VantaTavlo/Window/CanvasCommandForwarding.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/FeedbackSheet.h>
@@ -28,6 +29,7 @@
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -36,6 +38,7 @@
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -132,6 +135,45 @@ protected:
     DocumentWindows windows;
     std::shared_ptr<VTTavloDocument> document;
 };
+
+// Automatic layout ---------------------------------------------------------------------------------
+
+TEST_F(DocumentWindowCommandsTest, ChangesOfOneTurnGiveOneAutomaticLayoutOnlyWhileTheCanvasAsksForIt)
+{
+    TavloWindowController *controller = showNew(2);
+    AutomaticLayout *layout = controller->automaticLayout();
+    ASSERT_TRUE(layout);
+    VFPreference::preferenceForKey(AutomaticLayout::DelayPreferenceKey)->setDoubleValue(0);
+    VTModel *shown = canvas(0);
+    const auto layoutSettings = [](int mode) {
+        auto info = LayoutInfo::make();
+        info->setAutoLayout(mode);
+        return info;
+    };
+    VFWithoutUndo(document->undoManager(), [&] { shown->setLayoutInfo(layoutSettings(0)); });
+    const auto addThree = [&](int index) {
+        for (int i = 0; i < 3; ++i)
+            add(index, {ShapedGraphic::make(QRectF(20 + 60 * i, 20, 40, 40))});
+    };
+    // Off: no layout.
+    addThree(0);
+    settle();
+    EXPECT_EQ(layout->layoutsStarted(), 0);
+    VFWithoutUndo(document->undoManager(), [&] { shown->setLayoutInfo(layoutSettings(2)); });
+    settle();
+    const int before = layout->layoutsStarted();
+    addThree(0);
+    QTest::qWait(50);
+    EXPECT_EQ(layout->layoutsStarted(), before + 1) << "three additions in one turn make one layout";
+    // Changes of a canvas the window does not show start nothing.
+    VFWithoutUndo(document->undoManager(), [&] { canvas(1)->setLayoutInfo(layoutSettings(2)); });
+    const int shownOnly = layout->layoutsStarted();
+    addThree(1);
+    QTest::qWait(50);
+    EXPECT_EQ(layout->layoutsStarted(), shownOnly);
+    controller->windowIsClosing();
+    EXPECT_FALSE(layout->currentLayoutManager());
+}
 
 // Passing canvas commands on ----------------------------------------------------------------------
 

@@ -64,6 +64,8 @@ public:
 
     /// Makes `context` answer for `widget` and its children while one of them has focus.
     void setContextForWidget(QWidget *widget, CommandContext *context);
+    /// The context `widget` itself has (not its parents'); null when none.
+    CommandContext *contextForWidget(QWidget *widget) const { return m_widgetContexts.value(widget); }
     /// Adds a context at the end of the chain (the application's own commands).
     void addApplicationContext(CommandContext *context);
     void removeContext(CommandContext *context);

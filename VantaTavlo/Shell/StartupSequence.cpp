@@ -16,6 +16,7 @@
 #include "Window/DocumentWindows.h"
 #include "Window/TavloWindowController.h"
 #include "Window/VTWindow.h"
+#include "Window/WindowRestoration.h"
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTSelection.h>
@@ -263,6 +264,7 @@ int run(int argc, char **argv)
     delegate.observeActivation();
     delegate.applicationWillFinishLaunching();
     DocumentWindows windows(documents, delegate.router());
+    WindowRestoration::setEnabled(true);
     installWindowHooks(delegate, windows);
     LaunchOffers::install(delegate);
     delegate.hooks().windowsWillTerminate = [&windows] {

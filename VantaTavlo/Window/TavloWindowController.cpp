@@ -3,7 +3,12 @@
 #include "Tools/VTModeController.h"
 #include "Tools/WindowTools.h"
 
+#include "AutomaticLayout.h"
+#include "CanvasCommandForwarding.h"
 #include "PaletteSidebars.h"
+#include "PresentationMode.h"
+#include "WindowRestoration.h"
+#include "WindowToolbar.h"
 #include "VTWindow.h"
 #include "WindowStatusBar.h"
 #include "WindowZoomValues.h"
@@ -84,6 +89,7 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
     m_tools = std::make_unique<WindowTools>(*this);
     connect(&m_tools->modeController(), &VTModeController::currentToolChanged, this,
             [this] { m_toolTypeObservers.notify(false); });
+    installToolbarAndFindBar();
     windowDidLoad();
 }
 
@@ -105,6 +111,7 @@ VTModeController *TavloWindowController::modeController() const
 
 TavloWindowController::~TavloWindowController()
 {
+    disconnect(m_focusConnection);
     if (m_document)
         setDocument(nullptr);
     m_tools.reset();
@@ -177,9 +184,17 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
         VTAbstractDocument::DocumentNameDidChangeNotification, document.get(),
         [this](const Notification &) { synchronizeWindowTitleWithDocumentName(); }));
     setInitialPropertyListRepresentation(document->windowInfo());
+    // The document's first window comes back as it was when it last closed.
+    const bool firstWindow = !m_siblings || m_siblings(*this).size() <= 1;
+    if (firstWindow) {
+        if (const auto remembered = WindowRestoration::windowInfoFor(document->fileURL()))
+            setInitialPropertyListRepresentation(*remembered);
+    }
     m_hasInitialInfo = true;
     setViewModel(viewModelForDocument(*document));
     setupWindowAfterDocumentIsLoaded();
+    if (firstWindow)
+        WindowRestoration::restore(*this);
     synchronizeWindowTitleWithDocumentName();
     if (m_siblings) {
         for (const TavloWindowController *other : m_siblings(*this))
@@ -236,7 +251,9 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
     m_viewModelTokens.push_back(
         center.addObserver(TavloViewModel::ZoomLevelDidChange, model, [this](const Notification &) { applyZoom(); }));
     m_viewModelTokens.push_back(viewModel->observeFocusedGraphics([this](const auto &) { synchronizeWindowTitleWithDocumentName(); }));
+    m_viewModelTokens.push_back(viewModel->observeCurrentSelection([this](const auto &) { validateWindowItems(); }));
     viewModelShowedCanvas();
+    validateWindowItems();
 }
 
 void TavloWindowController::scrollToDocumentPoint(const QPointF &point)
@@ -252,6 +269,8 @@ void TavloWindowController::scrollToDocumentPoint(const QPointF &point)
 
 void TavloWindowController::viewModelShowedCanvas()
 {
+    if (m_automaticLayout)
+        m_automaticLayout->setCanvas(currentModel());
     applyZoom();
     synchronizeWindowTitleWithDocumentName();
 }
@@ -260,6 +279,7 @@ void TavloWindowController::selectionDidChange(const Notification &)
 {
     if (TavloView *view = tavloView())
         view->update();
+    validateWindowItems();
 }
 
 const PrintInfo *TavloWindowController::printInfo() const
@@ -518,7 +538,9 @@ std::optional<PlistDictionary> TavloWindowController::propertyListRepresentation
     info.insert(WindowFrames::FrameKey, WindowFrames::stringFromRect(m_currentWindowFrame));
     if (!(m_document && m_document->isPalette()) && tavloView())
         info.insert(WindowFrames::VisibleRegionKey, WindowFrames::stringFromRect(tavloView()->visibleDocumentRect()));
-    const bool rulers = m_viewModel && m_viewModel->rulersVisible.get();
+    // While presenting, the rulers as they were before.
+    const bool rulers = m_presentation && m_presentation->isPresenting() ? m_presentation->rulersShownBefore()
+                                                                         : m_viewModel && m_viewModel->rulersVisible.get();
     if (rulers)
         info.insert(WindowFrames::ShowRulerKey, true);
     // The frame saved is the whole window: marked so, it comes back at its size instead of
@@ -696,7 +718,17 @@ bool TavloWindowController::windowShouldClose()
 
 void TavloWindowController::windowIsClosing()
 {
-    // Automatic layout and presentation mode hook in here once they exist.
+    // A presenting window gives back its toolbar and sidebars before it goes, so that what is
+    // remembered of it is the window as it was.
+    if (m_presentation && m_presentation->isPresenting())
+        m_presentation->stop();
+    // A layout still running for the canvas moves nothing once the window is gone.
+    if (m_automaticLayout) {
+        m_automaticLayout->cancel();
+        m_automaticLayout->setCanvas(nullptr);
+    }
+    if (m_document)
+        WindowRestoration::save(*this);
 }
 
 bool TavloWindowController::shouldCloseDocument()
@@ -716,6 +748,7 @@ void TavloWindowController::close()
 {
     endEditing();
     m_isClosing = true;
+    disconnect(m_focusConnection);
     if (m_window) {
         m_window->setDelegate(nullptr);
         m_window->hide();

@@ -7,12 +7,14 @@
 // window closes. The window (VTWindow) is made with the controller; the document windows
 // registry (DocumentWindows) owns the controllers of every document.
 
+#include "DocumentTextSearch.h"
 #include "WindowFrames.h"
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
+#include <TavloShapes/Actions/LinkWindowController.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -31,9 +33,14 @@
 #include <optional>
 #include <vector>
 
+class AutomaticLayout;
+class CanvasCommandForwarding;
 class CommandContext;
 class CommandRouter;
 class PaletteSidebars;
+class PresentationMode;
+class WindowFindBar;
+class WindowToolbar;
 class TavloView;
 class UndoManager;
 class VFPreference;
@@ -44,7 +51,9 @@ class VTWindow;
 class VTModeController;
 class WindowTools;
 
-class VANTATAVLOAPP_EXPORT TavloWindowController : public QObject, public WindowControllerInterface
+class VANTATAVLOAPP_EXPORT TavloWindowController : public QObject,
+                                                    public WindowControllerInterface,
+                                                    public LinkWindowController
 {
     Q_OBJECT
 
@@ -181,6 +190,68 @@ public:
     GraphicPtr currentPrototypeIn(VTModel *) override { return nullptr; }
     const PrintInfo *printInfo() const override;
 
+    // Toolbar, find bar and presentation -------------------------------------------------------
+    WindowToolbar *toolbar() const;
+    WindowFindBar *findBar() const;
+    PresentationMode *presentation() const { return m_presentation; }
+    /// The automatic layout of the canvas shown.
+    AutomaticLayout *automaticLayout() const { return m_automaticLayout; }
+    const CanvasCommandForwarding &canvasForwarding() const { return *m_forwarding; }
+    /// Brings the toolbar's items and the window's menus up to date with the window's state.
+    void validateWindowItems();
+
+    // View commands ------------------------------------------------------------------------------
+    /// Shows or hides the rulers, undoably; nothing when they already are so.
+    void setRulersShouldBeVisible(bool visible);
+    /// Hides every visual extra (notes, guides, magnets, links, origin) when any shows, else shows all.
+    void toggleExtras();
+    bool statusBarShown() const;
+    void setStatusBarShown(bool shown);
+    bool palettesShown() const;
+    void setPalettesShown(bool shown);
+    /// The left (right) sidebar's place in the window's split view: hiding it gives its room
+    /// to the canvas. Null without sidebars.
+    QWidget *sidebarPane(bool left) const;
+    /// Shows the canvas `offset` places from the current one (nothing past either end).
+    void showCanvasAtOffset(int offset);
+    void showCanvasAtIndex(int index);
+
+    // Find, replace, spelling and the canvas search ----------------------------------------------
+    /// Finds the next (previous) match of the find bar's pattern in the document's text, shows
+    /// its canvas and selects its graphic; false when there is none.
+    bool findPattern(const FindPattern &pattern, bool backwards);
+    /// Replaces the match found last with the pattern's replacement (one undo step).
+    bool replaceFoundText(const FindPattern &pattern);
+    /// Replaces every match in the document's editable text; one undo step "Replace All".
+    int replaceAllOfPattern(const FindPattern &pattern);
+    /// The next misspelt word of the document's editable text, shown like a find; false when
+    /// there is none (and the spelling message says so).
+    bool checkSpelling();
+    /// The last text found or misspelt word, while it is still in the document.
+    std::optional<TextMatch> lastMatch() const { return m_lastMatch; }
+    QString lastMisspelledWord() const { return m_lastMisspelling; }
+    /// The toolbar's canvas search.
+    void startSearch(const QString &term);
+    void changeSearchParameters(int tag);
+    const DocumentTextSearch::SearchScopes &searchScopes() const { return m_searchScopes; }
+    /// Whether the document can be edited from this window.
+    bool isDocumentWritable() const;
+
+    // Actions of graphics (LinkWindowController) ---------------------------------------------------
+    void setActivatedLinkGraphic(Graphic *graphic) override { m_activatedLinkGraphic = graphic; }
+    Graphic *activatedLinkGraphic() const { return m_activatedLinkGraphic; }
+    void performJump(const DocumentJump &jump) override;
+    void performHideShowLayers(const LayersActionLink &layers) override;
+    bool openURL(const QUrl &url) override;
+    bool performPluginAction(const QString &pluginIdentifier, const QString &action, Graphic *graphic,
+                             Error *error) override;
+    void displayError(const Error &error) override;
+    /// Runs the action of the graphic at `canvasPoint` (presentation mode's clicks); false when none.
+    bool followLinkAtPoint(const QPointF &canvasPoint);
+    /// Sounds the beep (tests count them).
+    void beep();
+    int beepCount() const { return m_beeps; }
+
 signals:
     void windowBecameKey(TavloWindowController *controller);
 
@@ -219,4 +290,26 @@ private:
     bool m_presentingDialogs = false;
     std::vector<NotificationToken> m_documentTokens;
     std::unique_ptr<PaletteSidebars> m_paletteSidebars;
+
+    void installWindowCommands();
+    void installScrollViewCommands();
+    void installToolbarAndFindBar();
+    void showMatch(const TextMatch &match);
+    TextPosition searchPosition() const;
+    bool combineShapesEnabled() const;
+    void zoomToFitGraphics();
+
+    QPointer<WindowToolbar> m_toolbar;
+    QPointer<WindowFindBar> m_findBar;
+    PresentationMode *m_presentation = nullptr;
+    AutomaticLayout *m_automaticLayout = nullptr;
+    std::unique_ptr<CanvasCommandForwarding> m_forwarding;
+    DocumentTextSearch::SearchScopes m_searchScopes;
+    std::optional<TextMatch> m_lastMatch;
+    QString m_lastMisspelling;
+    Graphic *m_activatedLinkGraphic = nullptr;
+    int m_beeps = 0;
+    QMetaObject::Connection m_focusConnection;
+    /// The zoom commands of the scroll view around the canvas.
+    std::unique_ptr<CommandContext> m_scrollCommands;
 };

@@ -1,0 +1,154 @@
+#include "FeedbackSheet.h"
+
+#include "Documents/ObscureText.h"
+#include "Documents/VTAbstractDocument.h"
+#include "Shell/TavloAppDelegate.h"
+
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Document/GraphDocument.h>
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QLocale>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
+#include <QtGui/QDesktopServices>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace Feedback {
+
+QString attachmentName(const QDateTime &when)
+{
+    const QLocale posix = QLocale::c();
+    const QString date = posix.toString(when, QStringLiteral("yyyymd HM")) + QString::number(when.time().msec() / 100);
+    return QStringLiteral("Feedback %1.tavlo").arg(date);
+}
+
+bool writeCopy(VTAbstractDocument &document, const QString &path, bool obscure, Error *error)
+{
+    if (!document.writeSafelyToURL(path, DocumentTypes::Tavlo, SaveOperation::SaveTo, error))
+        return false;
+    if (!obscure)
+        return true;
+    // The copy is read back on its own, its text obscured, and written again.
+    GraphDocument copy;
+    if (!copy.readFromURL(path, DocumentTypes::Tavlo, error))
+        return false;
+    ObscureText::obscureAllText(copy);
+    return copy.writeSafelyToURL(path, DocumentTypes::Tavlo, SaveOperation::SaveTo, error);
+}
+
+QStringList Mail::helperArguments() const
+{
+    QStringList arguments {QStringLiteral("--utf8"), QStringLiteral("--subject"), subject};
+    if (!body.isEmpty())
+        arguments << QStringLiteral("--body") << body;
+    if (!attachment.isEmpty())
+        arguments << QStringLiteral("--attach") << attachment;
+    arguments << address;
+    return arguments;
+}
+
+QUrl Mail::mailtoURL() const
+{
+    QUrl url(QStringLiteral("mailto:") + address);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), subject);
+    QString text = body;
+    if (!attachment.isEmpty())
+        text += QCoreApplication::translate("FeedbackSheet", "Please attach the copy of the document written to %1.\n")
+                    .arg(QDir::toNativeSeparators(attachment));
+    if (!text.isEmpty())
+        query.addQueryItem(QStringLiteral("body"), text);
+    url.setQuery(query);
+    return url;
+}
+
+bool launch(const Mail &mail)
+{
+    const QString helper = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (!helper.isEmpty() && QProcess::startDetached(helper, mail.helperArguments()))
+        return true;
+    return QDesktopServices::openUrl(mail.mailtoURL());
+}
+
+} // namespace Feedback
+
+FeedbackSheet::FeedbackSheet(QWidget *window) : QDialog(window)
+{
+    setObjectName(QStringLiteral("feedbackSheet"));
+    setWindowTitle(tr("Send Feedback"));
+    setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(this);
+    auto *text = new QLabel(tr("Send your feedback by mail. A copy of this document helps us see what you "
+                               "describe."),
+                            this);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    m_obscure = new QCheckBox(tr("Obscure the text of the attached copy"), this);
+    m_obscure->setObjectName(QStringLiteral("feedbackObscureBox"));
+    layout->addWidget(m_obscure);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    QPushButton *mail = buttons->addButton(tr("Email Feedback"), QDialogButtonBox::ActionRole);
+    QPushButton *withDocument = buttons->addButton(tr("Email Document"), QDialogButtonBox::AcceptRole);
+    mail->setObjectName(QStringLiteral("emailFeedback"));
+    withDocument->setObjectName(QStringLiteral("emailDocument"));
+    withDocument->setDefault(true);
+    connect(cancel, &QPushButton::clicked, this, [this] { done(Cancel); });
+    connect(mail, &QPushButton::clicked, this, [this] { done(MailFeedback); });
+    connect(withDocument, &QPushButton::clicked, this, [this] { done(MailDocument); });
+    layout->addWidget(buttons);
+}
+
+bool FeedbackSheet::obscuresText() const
+{
+    return m_obscure->isChecked();
+}
+
+FeedbackSheet *FeedbackSheet::present(QWidget *window, VTAbstractDocument *document,
+                                      std::function<bool(const Feedback::Mail &)> launcher)
+{
+    // One sheet at a time.
+    if (window && window->findChild<FeedbackSheet *>(QString(), Qt::FindDirectChildrenOnly))
+        return nullptr;
+    auto *sheet = new FeedbackSheet(window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, sheet, [sheet, window, document, launcher](int answer) {
+        // Cancel, or the sheet closed with Escape: nothing is sent.
+        if (answer != MailFeedback && answer != MailDocument)
+            return;
+        Feedback::Mail mail;
+        mail.address = TavloAppDelegate::FeedbackAddress;
+        mail.subject = tr("VantaTavlo %1 Feedback").arg(QCoreApplication::applicationVersion()).trimmed();
+        if (answer == MailDocument && document) {
+            Error error;
+            const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                                       .filePath(QStringLiteral("VantaTavlo Feedback"));
+            const QString path = QDir(folder).filePath(Feedback::attachmentName(QDateTime::currentDateTime()));
+            if (QDir().mkpath(folder) && Feedback::writeCopy(*document, path, sheet->obscuresText(), &error))
+                mail.attachment = path;
+            else
+                mail.body = tr("Unable to attach a copy of the document: %1\n")
+                                .arg(error.localizedDescription().isEmpty() ? tr("the copy could not be written")
+                                                                            : error.localizedDescription());
+        }
+        const bool launched = launcher ? launcher(mail) : Feedback::launch(mail);
+        if (!launched && window)
+            QMessageBox::warning(window, tr("Send Feedback"),
+                                 tr("No mail program could be started. Write to %1 to send your feedback.")
+                                     .arg(mail.address));
+    });
+    sheet->open();
+    return sheet;
+}

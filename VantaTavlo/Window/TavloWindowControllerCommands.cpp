@@ -1,0 +1,709 @@
+// The commands a document window answers itself: the view commands, the canvases, find,
+// replace, spelling and the toolbar's search, presentation, the actions of graphics (jumps),
+// and the canvas commands it passes on to the canvas view.
+
+#include "TavloWindowController.h"
+
+#include "AutomaticLayout.h"
+#include "CanvasCommandForwarding.h"
+#include "FeedbackSheet.h"
+#include "PaletteSidebars.h"
+#include "PresentationMode.h"
+#include "SpellingChecker.h"
+#include "VTWindow.h"
+#include "WindowCommandIds.h"
+#include "WindowFindBar.h"
+#include "WindowMenus.h"
+#include "WindowToolbar.h"
+#include "WindowZoomValues.h"
+
+#include "Documents/VTAbstractDocument.h"
+#include "Shell/CommandIds.h"
+#include "Shell/CommandRouter.h"
+
+#include <TavloShapes/Actions/DocumentJump.h>
+#include <TavloShapes/Actions/LayersActionLink.h>
+#include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
+
+#include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/NotificationCenter.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStatusBar>
+
+#include <algorithm>
+
+namespace {
+
+bool isOnOff(CommandState &state, bool on)
+{
+    state.state = on ? CommandState::Check::On : CommandState::Check::Off;
+    return on;
+}
+
+} // namespace
+
+WindowToolbar *TavloWindowController::toolbar() const
+{
+    return m_toolbar.data();
+}
+
+WindowFindBar *TavloWindowController::findBar() const
+{
+    return m_findBar.data();
+}
+
+void TavloWindowController::installToolbarAndFindBar()
+{
+    m_automaticLayout = new AutomaticLayout(this);
+    m_toolbar = new WindowToolbar(m_router, m_window);
+    m_window->addToolBar(Qt::TopToolBarArea, m_toolbar);
+    m_toolbar->setCombineShapesValidator([this] { return combineShapesEnabled(); });
+    connect(m_toolbar->searchField(), &ToolbarSearchField::searchRequested, this,
+            [this](const QString &term) { startSearch(term); });
+    connect(m_toolbar->searchField(), &ToolbarSearchField::scopeToggled, this,
+            [this](int tag) { changeSearchParameters(tag); });
+    m_toolbar->searchField()->setScopeStates([this](int tag) { return m_searchScopes.isOn(tag); });
+    m_window->addToolBarBreak(Qt::TopToolBarArea);
+    m_findBar = new WindowFindBar(m_router, m_window);
+    m_window->addToolBar(Qt::TopToolBarArea, m_findBar);
+    m_findBar->hide();
+    WindowMenus::install(*m_window, m_router);
+
+    m_forwarding = std::make_unique<CanvasCommandForwarding>(m_router, [this]() -> QWidget * { return tavloView(); });
+    m_forwarding->install(*m_commands);
+
+    PresentationMode::Chrome chrome;
+    chrome.statusBarShown = [this] { return statusBarShown(); };
+    chrome.setStatusBarShown = [this](bool shown) { setStatusBarShown(shown); };
+    // The sidebars come back as they were: one hidden before stays hidden.
+    auto shownBefore = std::make_shared<std::pair<bool, bool>>(true, true);
+    chrome.setPalettesShown = [this, shownBefore](bool shown) {
+        QWidget *left = sidebarPane(true);
+        QWidget *right = sidebarPane(false);
+        if (!shown)
+            *shownBefore = {left && !left->isHidden(), right && !right->isHidden()};
+        if (left)
+            left->setVisible(shown && shownBefore->first);
+        if (right)
+            right->setVisible(shown && shownBefore->second);
+    };
+    chrome.rulersShown = [this] { return m_viewModel && m_viewModel->rulersVisible.get(); };
+    chrome.setRulersShown = [this](bool shown) {
+        if (m_viewModel)
+            m_viewModel->rulersVisible.set(shown);
+    };
+    chrome.toolbar = m_toolbar;
+    chrome.zoomToFitGraphics = [this] { zoomToFitGraphics(); };
+    chrome.restoreZoom = [this] { applyZoom(); };
+    chrome.focusCanvas = [this] { resetLastKeyView(); };
+    chrome.clickAt = [this](const QPointF &point) { followLinkAtPoint(point); };
+    m_presentation = new PresentationMode(*m_window, *tavloView(), std::move(chrome), this);
+    connect(m_presentation, &PresentationMode::presentingChanged, this, [this](bool presenting) {
+        if (m_findBar && presenting)
+            m_findBar->hide();
+    });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this] { validateWindowItems(); });
+    installWindowCommands();
+    installScrollViewCommands();
+}
+
+void TavloWindowController::installScrollViewCommands()
+{
+    // The scroll view zooms the canvas it shows (the canvas view is asked first).
+    m_scrollCommands = std::make_unique<CommandContext>();
+    auto hasCanvas = [this](CommandState &state, const QVariant &) { state.enabled = currentModel() != nullptr; };
+    m_scrollCommands->addCommand(CanvasCommands::id(u"zoomIn"_qs), [this](const QVariant &) {
+        if (m_viewModel)
+            m_viewModel->zoomIn();
+    }, hasCanvas);
+    m_scrollCommands->addCommand(CanvasCommands::id(u"zoomOut"_qs), [this](const QVariant &) {
+        if (m_viewModel)
+            m_viewModel->zoomOut();
+    }, hasCanvas);
+    m_scrollCommands->addCommand(CanvasCommands::id(u"zoomTo100Percent"_qs), [this](const QVariant &) {
+        if (m_viewModel)
+            m_viewModel->setZoomLevelForSelectedCanvases(1.0);
+    }, hasCanvas);
+    m_router.setContextForWidget(m_window->scrollArea(), m_scrollCommands.get());
+}
+
+void TavloWindowController::installWindowCommands()
+{
+    using namespace WindowCommandIds;
+    CommandContext &commands = *m_commands;
+    auto hasViewModel = [this](CommandState &state, const QVariant &) { state.enabled = m_viewModel != nullptr; };
+
+    // View -----------------------------------------------------------------------------------
+    commands.addCommand(
+        ToggleRulers, [this](const QVariant &) { setRulersShouldBeVisible(!(m_viewModel && m_viewModel->rulersVisible.get())); },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = m_viewModel != nullptr;
+            isOnOff(state, m_viewModel && m_viewModel->rulersVisible.get());
+            state.title = state.state == CommandState::Check::On ? tr("Hide Rulers") : tr("Show Rulers");
+        });
+    commands.addCommand(ToggleExtras, [this](const QVariant &) { toggleExtras(); },
+                        [this](CommandState &state, const QVariant &) {
+                            VTPortfolio *portfolio = this->portfolio();
+                            state.enabled = portfolio != nullptr;
+                            const bool shown = portfolio && (portfolio->magnetsVisible() || portfolio->linksVisible() ||
+                                                             portfolio->showGuides() || portfolio->notesVisible());
+                            state.title = shown ? tr("Hide Extras") : tr("Show Extras");
+                        });
+    struct Flag
+    {
+        QString command;
+        bool (VTPortfolio::*get)() const;
+        void (VTPortfolio::*set)(bool);
+    };
+    for (const Flag &flag : {Flag {ToggleMagnetsVisible, &VTPortfolio::magnetsVisible, &VTPortfolio::setMagnetsVisible},
+                             Flag {ToggleLinksVisible, &VTPortfolio::linksVisible, &VTPortfolio::setLinksVisible},
+                             Flag {ToggleNotesVisible, &VTPortfolio::notesVisible, &VTPortfolio::setNotesVisible},
+                             Flag {ToggleOriginVisible, &VTPortfolio::originVisible, &VTPortfolio::setOriginVisible}}) {
+        commands.addCommand(
+            flag.command,
+            [this, flag](const QVariant &) {
+                if (VTPortfolio *portfolio = this->portfolio()) {
+                    (portfolio->*flag.set)(!(portfolio->*flag.get)());
+                    if (tavloView())
+                        tavloView()->update();
+                }
+            },
+            [this, flag](CommandState &state, const QVariant &) {
+                state.enabled = portfolio() != nullptr;
+                isOnOff(state, portfolio() && (portfolio()->*flag.get)());
+            });
+    }
+    commands.addCommand(
+        ToggleToolbar, [this](const QVariant &) { m_toolbar->setVisible(!m_toolbar->isVisible()); },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = !(m_presentation && m_presentation->isPresenting());
+            state.title = m_toolbar->isVisible() ? tr("Hide Toolbar") : tr("Show Toolbar");
+        });
+    commands.addCommand(
+        ToggleStatusBar, [this](const QVariant &) { setStatusBarShown(!statusBarShown()); },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = !(m_presentation && m_presentation->isPresenting());
+            state.title = statusBarShown() ? tr("Hide Status Bar") : tr("Show Status Bar");
+        });
+    commands.addCommand(
+        TogglePalettes, [this](const QVariant &) { setPalettesShown(!palettesShown()); },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = m_paletteSidebars != nullptr && !(m_presentation && m_presentation->isPresenting());
+            state.title = palettesShown() ? tr("Hide Sidebars") : tr("Show Sidebars");
+        });
+    for (const auto &[command, left] : {std::pair {ToggleLeftPalettes, true}, std::pair {ToggleRightPalettes, false}}) {
+        const bool isLeft = left;
+        commands.addCommand(
+            command,
+            [this, isLeft](const QVariant &) {
+                if (QWidget *pane = sidebarPane(isLeft))
+                    pane->setVisible(pane->isHidden());
+            },
+            [this, isLeft](CommandState &state, const QVariant &) {
+                QWidget *pane = sidebarPane(isLeft);
+                state.enabled = pane != nullptr && !(m_presentation && m_presentation->isPresenting());
+                isOnOff(state, pane && !pane->isHidden());
+            });
+    }
+    commands.addCommand(
+        ShowPresentation, [this](const QVariant &) { m_presentation->toggle(); },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = currentModel() != nullptr;
+            state.title = m_presentation->isPresenting() ? tr("Stop Presentation") : tr("Presentation");
+        });
+
+    // Canvases -----------------------------------------------------------------------------------
+    const std::pair<QString, int> steps[] = {{PreviousCanvas, -1}, {NextCanvas, 1}};
+    for (const auto &[command, offset] : steps) {
+        const int step = offset;
+        commands.addCommand(command, [this, step](const QVariant &) { showCanvasAtOffset(step); },
+                            [this, step](CommandState &state, const QVariant &) {
+                                const auto models = currentModelArray();
+                                const auto found = std::find_if(models.begin(), models.end(), [this](const VTModelPtr &m) {
+                                    return m.get() == currentModel();
+                                });
+                                const long index = found - models.begin() + step;
+                                state.enabled = found != models.end() && index >= 0 && index < long(models.size());
+                            });
+    }
+    commands.addCommand(FirstCanvas, [this](const QVariant &) { showCanvasAtIndex(0); }, hasViewModel);
+    commands.addCommand(LastCanvas, [this](const QVariant &) { showCanvasAtIndex(int(currentModelArray().size()) - 1); },
+                        hasViewModel);
+
+    // Find ------------------------------------------------------------------------------------------
+    commands.addCommand(ShowFind, [this](const QVariant &) { m_findBar->showAndFocus(); }, hasViewModel);
+    auto canFind = [this](CommandState &state, const QVariant &) {
+        state.enabled = m_viewModel && m_findBar && !m_findBar->findField()->text().isEmpty();
+    };
+    commands.addCommand(FindNext, [this](const QVariant &) { findPattern(m_findBar->pattern(), false); }, canFind);
+    commands.addCommand(FindPrevious, [this](const QVariant &) { findPattern(m_findBar->pattern(), true); }, canFind);
+    auto canReplace = [this, canFind](CommandState &state, const QVariant &argument) {
+        canFind(state, argument);
+        state.enabled = state.enabled && isDocumentWritable();
+    };
+    commands.addCommand(Replace, [this](const QVariant &) { replaceFoundText(m_findBar->pattern()); }, canReplace);
+    commands.addCommand(ReplaceAll, [this](const QVariant &) { replaceAllOfPattern(m_findBar->pattern()); }, canReplace);
+    commands.addCommand(CheckSpelling, [this](const QVariant &) { checkSpelling(); },
+                        [this](CommandState &state, const QVariant &) { state.enabled = isDocumentWritable(); });
+    commands.addCommand(StartSearch, [this](const QVariant &argument) { startSearch(argument.toString()); }, hasViewModel);
+    // Feedback from a document window can carry a copy of its document.
+    commands.addCommand(CommandIds::SendFeedback,
+                        [this](const QVariant &) { FeedbackSheet::present(m_window, m_document.get()); });
+    commands.addCommand(ChangeSearchParameters, [this](const QVariant &argument) { changeSearchParameters(argument.toInt()); },
+                        [this](CommandState &state, const QVariant &argument) {
+                            isOnOff(state, m_searchScopes.isOn(argument.toInt()));
+                        });
+}
+
+void TavloWindowController::validateWindowItems()
+{
+    if (m_toolbar && !m_isClosing)
+        m_toolbar->validateItems();
+}
+
+// View commands ---------------------------------------------------------------------------------------
+
+void TavloWindowController::setRulersShouldBeVisible(bool visible)
+{
+    if (!m_viewModel || m_viewModel->rulersVisible.get() == visible)
+        return;
+    const bool old = m_viewModel->rulersVisible.get();
+    if (UndoManager *undo = undoManager()) {
+        QPointer<TavloWindowController> self(this);
+        undo->registerUndo(this, [self, old] {
+            if (self)
+                self->setRulersShouldBeVisible(old);
+        });
+    }
+    m_viewModel->rulersVisible.set(visible);
+    if (m_viewModel->fitInWindowForModel(currentModel()))
+        applyZoom();
+    validateWindowItems();
+}
+
+void TavloWindowController::toggleExtras()
+{
+    VTPortfolio *portfolio = this->portfolio();
+    if (!portfolio)
+        return;
+    // The origin does not count: with only the origin showing, everything comes on.
+    const bool shown =
+        portfolio->magnetsVisible() || portfolio->linksVisible() || portfolio->showGuides() || portfolio->notesVisible();
+    portfolio->setNotesVisible(!shown);
+    portfolio->setShowGuides(!shown);
+    portfolio->setMagnetsVisible(!shown);
+    portfolio->setLinksVisible(!shown);
+    portfolio->setOriginVisible(!shown);
+    if (tavloView())
+        tavloView()->update();
+}
+
+bool TavloWindowController::statusBarShown() const
+{
+    return m_window && m_window->statusBar()->isVisibleTo(m_window);
+}
+
+void TavloWindowController::setStatusBarShown(bool shown)
+{
+    if (m_window)
+        m_window->statusBar()->setVisible(shown);
+}
+
+QWidget *TavloWindowController::sidebarPane(bool left) const
+{
+    if (!m_paletteSidebars || !m_paletteSidebars->splitter())
+        return nullptr;
+    // The sidebar itself is made anew as its palettes change; its place in the split view stays.
+    QWidget *pane = left ? m_paletteSidebars->leftSidebar() : m_paletteSidebars->rightSidebar();
+    while (pane && pane->parentWidget() != m_paletteSidebars->splitter())
+        pane = pane->parentWidget();
+    return pane;
+}
+
+bool TavloWindowController::palettesShown() const
+{
+    for (bool left : {true, false})
+        if (QWidget *pane = sidebarPane(left); pane && !pane->isHidden())
+            return true;
+    return false;
+}
+
+void TavloWindowController::setPalettesShown(bool shown)
+{
+    for (bool left : {true, false})
+        if (QWidget *pane = sidebarPane(left))
+            pane->setVisible(shown);
+}
+
+void TavloWindowController::showCanvasAtIndex(int index)
+{
+    const auto models = currentModelArray();
+    if (index >= 0 && index < int(models.size()))
+        displayModel(models[size_t(index)].get());
+}
+
+void TavloWindowController::showCanvasAtOffset(int offset)
+{
+    const auto models = currentModelArray();
+    const auto found =
+        std::find_if(models.begin(), models.end(), [this](const VTModelPtr &model) { return model.get() == currentModel(); });
+    if (found != models.end())
+        showCanvasAtIndex(int(found - models.begin()) + offset);
+}
+
+bool TavloWindowController::isDocumentWritable() const
+{
+    return m_document && !m_document->readOnly() && m_viewModel;
+}
+
+bool TavloWindowController::combineShapesEnabled() const
+{
+    VTSelection *selection = m_viewModel ? m_viewModel->currentSelection() : nullptr;
+    if (!selection)
+        return false;
+    int shaped = 0;
+    for (const GraphicPtr &graphic : selection->orderedSelectedGraphics()) {
+        if (!graphic || graphic->isLocked() || (graphic->layer() && graphic->layer()->isLocked()))
+            continue;
+        if (graphic->group())
+            return false;
+        if (dynamic_cast<const ShapedGraphic *>(graphic.get()))
+            ++shaped;
+    }
+    return shaped >= 2;
+}
+
+void TavloWindowController::zoomToFitGraphics()
+{
+    TavloView *view = tavloView();
+    VTModel *model = currentModel();
+    if (!view || !model || !m_window)
+        return;
+    QRectF bounds;
+    for (const GraphicPtr &graphic : model->graphics())
+        if (graphic)
+            bounds = bounds.united(graphic->drawingBounds());
+    if (bounds.isEmpty())
+        return;
+    // The graphics fill the screen, with a little room around them.
+    bounds.adjust(-10, -10, 10, 10);
+    const QSize area = m_window->scrollArea()->viewport()->size();
+    const double zoom = std::min(area.width() / bounds.width(), area.height() / bounds.height());
+    view->setZoom(std::clamp(zoom, WindowZoomValues::MinimumZoom, WindowZoomValues::MaximumZoom));
+    view->ensureDocumentRectVisible(bounds);
+}
+
+// Find, replace and spelling ------------------------------------------------------------------------------
+
+TextPosition TavloWindowController::searchPosition() const
+{
+    // Looking on from the last match while it is still on the canvas shown.
+    TextPosition position;
+    if (m_lastMatch && m_lastMatch->text && portfolio()) {
+        const auto texts = DocumentTextSearch::allText(*portfolio(), false);
+        if (std::find(texts.begin(), texts.end(), m_lastMatch->text) != texts.end()) {
+            position.text = m_lastMatch->text;
+            position.selectionStart = m_lastMatch->location;
+            position.selectionLength = m_lastMatch->length;
+        }
+    }
+    return position;
+}
+
+void TavloWindowController::showMatch(const TextMatch &match)
+{
+    VTPortfolio *portfolio = this->portfolio();
+    SolidGraphic *graphic = match.text ? match.text->solidGraphic() : nullptr;
+    if (!portfolio || !graphic || !m_viewModel)
+        return;
+    VTModel *canvas = DocumentTextSearch::canvasForText(*portfolio, *match.text, currentModel());
+    if (canvas && canvas != currentModel())
+        displayModel(canvas);
+    if (VTSelection *selection = m_viewModel->currentSelection())
+        selection->clearAndSelectGraphic(graphic->shared_from_this());
+    if (TavloView *view = tavloView()) {
+        view->ensureDocumentRectVisible(graphic->frame());
+        // A canvas view that edits text in place opens its editor on the match.
+        if (auto *host = dynamic_cast<VTTextEditingHost *>(view)) {
+            if (match.text->startEditingWithEvent(nullptr, host))
+                if (VSStyledTextView *editor = match.text->personalEditor())
+                    editor->setSelectedRange(VTTextRange {match.location, match.length});
+        }
+        view->update();
+    }
+}
+
+bool TavloWindowController::findPattern(const FindPattern &pattern, bool backwards)
+{
+    VTPortfolio *portfolio = this->portfolio();
+    if (!portfolio)
+        return false;
+    const auto texts = DocumentTextSearch::allText(*portfolio, false);
+    const auto match = DocumentTextSearch::find(texts, pattern, backwards, searchPosition(), currentModel());
+    if (!match) {
+        if (m_findBar)
+            m_findBar->setMessage(tr("Not found"));
+        return false;
+    }
+    m_lastMatch = match;
+    if (m_findBar)
+        m_findBar->setMessage({});
+    showMatch(*match);
+    return true;
+}
+
+bool TavloWindowController::replaceFoundText(const FindPattern &pattern)
+{
+    if (!isDocumentWritable())
+        return false;
+    // Replace what was found when it still reads as the pattern; else find first.
+    const TextPosition position = searchPosition();
+    if (!position.text) {
+        findPattern(pattern, false);
+        return false;
+    }
+    const QString found = position.text->contents().text().mid(position.selectionStart, position.selectionLength);
+    if (pattern.findIn(found, 0, int(found.size())) != std::pair {0, int(found.size())}) {
+        findPattern(pattern, false);
+        return false;
+    }
+    const SolidGraphic *graphic = position.text->solidGraphic();
+    if (!graphic || !graphic->isEditable())
+        return false;
+    if (!DocumentTextSearch::replace(*m_lastMatch, pattern.replacement, undoManager()))
+        return false;
+    m_lastMatch->length = int(pattern.replacement.size());
+    return true;
+}
+
+int TavloWindowController::replaceAllOfPattern(const FindPattern &pattern)
+{
+    if (!isDocumentWritable() || !portfolio())
+        return 0;
+    const int count = DocumentTextSearch::replaceAll(DocumentTextSearch::allText(*portfolio(), true), pattern, undoManager());
+    m_lastMatch.reset();
+    if (m_findBar)
+        m_findBar->setMessage(count == 1 ? tr("1 replaced") : tr("%1 replaced").arg(count));
+    if (tavloView())
+        tavloView()->update();
+    return count;
+}
+
+bool TavloWindowController::checkSpelling()
+{
+    if (!isDocumentWritable() || !portfolio())
+        return false;
+    const SpellingChecker &checker = SpellingChecker::shared();
+    const auto texts = DocumentTextSearch::allText(*portfolio(), true);
+    TextPosition position = searchPosition();
+    if (position.text && std::find(texts.begin(), texts.end(), position.text) == texts.end())
+        position = {};
+    const auto match = checker.nextMisspelling(texts, position, currentModel());
+    if (!match) {
+        m_lastMisspelling.clear();
+        if (m_window)
+            m_window->statusBar()->showMessage(checker.isAvailable() ? tr("No misspelt words")
+                                                                      : tr("No spelling dictionary is installed"), 4000);
+        return false;
+    }
+    m_lastMatch = match;
+    m_lastMisspelling = match->text->contents().text().mid(match->location, match->length);
+    showMatch(*match);
+    if (m_window) {
+        const QStringList guesses = checker.guesses(m_lastMisspelling).mid(0, 5);
+        m_window->statusBar()->showMessage(guesses.isEmpty()
+                                               ? tr("Misspelt: \u201c%1\u201d").arg(m_lastMisspelling)
+                                               : tr("Misspelt: \u201c%1\u201d (%2)").arg(m_lastMisspelling, guesses.join(u", ")));
+    }
+    return true;
+}
+
+void TavloWindowController::startSearch(const QString &term)
+{
+    if (!m_viewModel)
+        return;
+    DocumentTextSearch::searchCanvases(*m_viewModel, term, m_searchScopes);
+    if (tavloView())
+        tavloView()->update();
+    validateWindowItems();
+}
+
+void TavloWindowController::changeSearchParameters(int tag)
+{
+    if (m_searchScopes.toggle(tag) && m_toolbar)
+        m_toolbar->searchField()->setScopeStates([this](int scope) { return m_searchScopes.isOn(scope); });
+}
+
+// Actions of graphics ------------------------------------------------------------------------------------------
+
+void TavloWindowController::beep()
+{
+    ++m_beeps;
+    QApplication::beep();
+}
+
+void TavloWindowController::performJump(const DocumentJump &jump)
+{
+    TavloView *view = tavloView();
+    const QRectF visible = view ? view->visibleDocumentRect() : QRectF();
+    const double zoom = view ? view->zoom() : 1.0;
+    QScrollArea *scroll = m_window ? m_window->scrollArea() : nullptr;
+    const QPoint scrollPosition =
+        scroll ? QPoint(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value()) : QPoint();
+    if (!jump.isValid()) {
+        if (jump.type() == DocumentJumpType::GivenModel)
+            beep(); // a canvas that is gone
+        return;
+    }
+    const std::shared_ptr<VTModel> target = jump.model();
+    switch (jump.type()) {
+    case DocumentJumpType::HighlightObject: {
+        GraphicPtr graphic = jump.graphic();
+        if (!graphic)
+            return;
+        VTModel *canvas = target ? target.get() : (graphic->layer() ? graphic->layer()->model() : nullptr);
+        displayModel(canvas);
+        while (graphic->group())
+            graphic = graphic->group()->shared_from_this();
+        if (m_viewModel && m_viewModel->currentSelection())
+            m_viewModel->currentSelection()->clearAndSelectGraphic(graphic);
+        if (view)
+            view->ensureDocumentRectVisible(graphic->frame());
+        break;
+    }
+    case DocumentJumpType::CenterOnPoint: {
+        displayModel(target.get());
+        const QPointF center = jump.centerPoint();
+        QRectF area(center.x() - visible.width() / 2, center.y() - visible.height() / 2, visible.width(), visible.height());
+        if (view)
+            view->ensureDocumentRectVisible(area.adjusted(-1, -1, 1, 1));
+        break;
+    }
+    case DocumentJumpType::ZoomToRect: {
+        displayModel(target.get());
+        const QRectF z = jump.zoomRect();
+        if (view && !z.isEmpty() && !visible.isEmpty()) {
+            const double factor = z.width() * visible.height() > z.height() * visible.width() ? visible.width() / z.width()
+                                                                                               : visible.height() / z.height();
+            const double zoomed = std::clamp(zoom * factor, WindowZoomValues::MinimumZoom, WindowZoomValues::MaximumZoom);
+            if (m_viewModel && currentModel())
+                m_viewModel->setZoomLevelForModel(zoomed, currentModel());
+            view->setZoom(zoomed);
+            view->ensureDocumentRectVisible(z);
+        }
+        break;
+    }
+    case DocumentJumpType::PreviousModel:
+        showCanvasAtOffset(-1);
+        break;
+    case DocumentJumpType::NextModel:
+        showCanvasAtOffset(1);
+        break;
+    case DocumentJumpType::GivenModel: {
+        const std::vector<VTModelPtr> models = currentModelArray();
+        if (!target || std::find(models.begin(), models.end(), target) == models.end()) {
+            beep();
+            return;
+        }
+        displayModel(target.get());
+        break;
+    }
+    }
+    if (!view)
+        return;
+    switch (jump.jumpRegion()) {
+    case CanvasJumpRegion::MatchZoomAndScroll:
+        // The destination at the zoom and scroll position of the canvas left behind.
+        if (m_viewModel && currentModel())
+            m_viewModel->setZoomLevelForModel(zoom, currentModel());
+        view->setZoom(zoom);
+        if (scroll) {
+            scroll->horizontalScrollBar()->setValue(scrollPosition.x());
+            scroll->verticalScrollBar()->setValue(scrollPosition.y());
+        }
+        break;
+    case CanvasJumpRegion::EntireCanvas:
+        // The whole canvas, but never larger than life; the canvas's own fit setting stays.
+        if (VTModel *model = currentModel(); model && scroll && m_viewModel) {
+            const QSize area = scroll->viewport()->size();
+            const QSizeF canvas = model->canvasSize();
+            if (!canvas.isEmpty())
+                m_viewModel->setZoomLevelForModel(
+                    std::clamp(std::min({1.0, area.width() / canvas.width(), area.height() / canvas.height()}),
+                               WindowZoomValues::MinimumZoom, WindowZoomValues::MaximumZoom),
+                    model);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TavloWindowController::performHideShowLayers(const LayersActionLink &layers)
+{
+    layers.performAction();
+    if (tavloView())
+        tavloView()->update();
+}
+
+bool TavloWindowController::openURL(const QUrl &url)
+{
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool TavloWindowController::performPluginAction(const QString &, const QString &, Graphic *, Error *error)
+{
+    // Automation plug-ins do not run in this application.
+    if (error)
+        *error = Error(QStringLiteral("VantaTavlo"), 1, tr("This action needs an automation plug-in that is not available."));
+    return false;
+}
+
+void TavloWindowController::displayError(const Error &error)
+{
+    if (!m_window)
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Script Error"), error.toString(), QMessageBox::Ok, m_window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+bool TavloWindowController::followLinkAtPoint(const QPointF &canvasPoint)
+{
+    TavloView *view = tavloView();
+    if (!view)
+        return false;
+    GraphicPtr graphic = view->hitGraphic(canvasPoint);
+    // The action of a group's member, else of the group.
+    while (graphic && !graphic->link() && graphic->group())
+        graphic = graphic->group()->shared_from_this();
+    if (!graphic || !graphic->link())
+        return false;
+    setActivatedLinkGraphic(graphic.get());
+    Error error;
+    if (!graphic->link()->followLinkForGraphic(graphic.get(), this, &error)) {
+        displayError(error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Identifiers of the commands a document window answers itself (view, find, presentation,
+// canvases). The canvas editing commands it passes on are in CanvasCommandForwarding.h.
+
+#include <QtCore/QString>
+
+namespace WindowCommandIds {
+
+inline const QString ToggleRulers = QStringLiteral("view.toggleRulers");
+inline const QString ToggleExtras = QStringLiteral("view.toggleExtras");
+inline const QString ToggleMagnetsVisible = QStringLiteral("view.toggleMagnetsVisible");
+inline const QString ToggleLinksVisible = QStringLiteral("view.toggleLinksVisible");
+inline const QString ToggleNotesVisible = QStringLiteral("view.toggleNotesVisible");
+inline const QString ToggleOriginVisible = QStringLiteral("view.toggleOriginVisible");
+inline const QString ToggleToolbar = QStringLiteral("view.toggleToolbar");
+inline const QString ToggleStatusBar = QStringLiteral("view.toggleStatusBar");
+inline const QString TogglePalettes = QStringLiteral("view.togglePalettes");
+inline const QString ToggleLeftPalettes = QStringLiteral("view.toggleLeftPalettes");
+inline const QString ToggleRightPalettes = QStringLiteral("view.toggleRightPalettes");
+inline const QString ShowPresentation = QStringLiteral("view.showPresentation");
+
+inline const QString PreviousCanvas = QStringLiteral("canvas.previousWorksheet");
+inline const QString NextCanvas = QStringLiteral("canvas.nextWorksheet");
+inline const QString FirstCanvas = QStringLiteral("canvas.scrollToBeginningOfDocument");
+inline const QString LastCanvas = QStringLiteral("canvas.scrollToEndOfDocument");
+
+inline const QString ShowFind = QStringLiteral("find.show");
+inline const QString FindNext = QStringLiteral("find.next");
+inline const QString FindPrevious = QStringLiteral("find.previous");
+inline const QString Replace = QStringLiteral("find.replace");
+inline const QString ReplaceAll = QStringLiteral("find.replaceAll");
+inline const QString CheckSpelling = QStringLiteral("find.checkSpelling");
+inline const QString StartSearch = QStringLiteral("find.startSearch");
+/// The argument is the scope's tag (1 name, 2 notes, 3 data, 4 text).
+inline const QString ChangeSearchParameters = QStringLiteral("find.changeSearchParameters");
+
+} // namespace WindowCommandIds

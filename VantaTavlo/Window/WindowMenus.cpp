@@ -1,0 +1,105 @@
+#include "WindowMenus.h"
+
+#include "CanvasCommandForwarding.h"
+#include "WindowCommandIds.h"
+
+#include "Shell/CommandRouter.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+namespace {
+
+struct Entry
+{
+    QString command; ///< empty: a separator
+    QString title;
+    QKeySequence shortcut;
+};
+
+void addEntries(QMenu &menu, CommandRouter &router, const QList<Entry> &entries)
+{
+    for (const Entry &entry : entries) {
+        if (entry.command.isEmpty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction *action = menu.addAction(entry.title);
+        action->setObjectName(entry.command);
+        action->setShortcut(entry.shortcut);
+        router.bindAction(action, entry.command);
+    }
+}
+
+} // namespace
+
+namespace WindowMenus {
+
+QMenu *menuTitled(QMainWindow &window, const QString &title)
+{
+    for (QAction *action : window.menuBar()->actions()) {
+        QString text = action->text();
+        text.remove(QLatin1Char('&'));
+        if (action->menu() && text == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+void install(QMainWindow &window, CommandRouter &router)
+{
+    using namespace WindowCommandIds;
+    QMenu *edit = menuTitled(window, QObject::tr("Edit"));
+    if (!edit)
+        edit = window.menuBar()->addMenu(QObject::tr("&Edit"));
+    edit->addSeparator();
+    QMenu *find = edit->addMenu(QObject::tr("Find"));
+    find->setObjectName(QStringLiteral("findMenu"));
+    addEntries(*find, router,
+               {{ShowFind, QObject::tr("Find\u2026"), QKeySequence::Find},
+                {FindNext, QObject::tr("Find Next"), QKeySequence::FindNext},
+                {FindPrevious, QObject::tr("Find Previous"), QKeySequence::FindPrevious},
+                {Replace, QObject::tr("Replace"), {}},
+                {ReplaceAll, QObject::tr("Replace All"), {}}});
+    router.attachMenu(find);
+    QMenu *spelling = edit->addMenu(QObject::tr("Spelling"));
+    addEntries(*spelling, router, {{CheckSpelling, QObject::tr("Check Spelling"), QKeySequence(QStringLiteral("Ctrl+;"))}});
+    router.attachMenu(spelling);
+    addEntries(*edit, router,
+               {{}, {CanvasCommands::id(u"selectAll"_qs), QObject::tr("Select All"), QKeySequence::SelectAll}});
+
+    QMenu *view = menuTitled(window, QObject::tr("View"));
+    if (!view)
+        view = window.menuBar()->addMenu(QObject::tr("&View"));
+    view->addSeparator();
+    addEntries(*view, router,
+               {{ToggleToolbar, QObject::tr("Hide Toolbar"), QKeySequence(QStringLiteral("Ctrl+Alt+T"))},
+                {ToggleStatusBar, QObject::tr("Hide Status Bar"), {}},
+                {TogglePalettes, QObject::tr("Hide Sidebars"), QKeySequence(QStringLiteral("Ctrl+Alt+S"))},
+                {ToggleLeftPalettes, QObject::tr("Left Sidebar"), {}},
+                {ToggleRightPalettes, QObject::tr("Right Sidebar"), {}},
+                {},
+                {ToggleRulers, QObject::tr("Show Rulers"), QKeySequence(QStringLiteral("Ctrl+Alt+R"))},
+                {ToggleExtras, QObject::tr("Hide Extras"), {}},
+                {ToggleMagnetsVisible, QObject::tr("Magnets"), {}},
+                {ToggleLinksVisible, QObject::tr("Links"), {}},
+                {ToggleNotesVisible, QObject::tr("Notes"), {}},
+                {ToggleOriginVisible, QObject::tr("Origin"), {}},
+                {},
+                {CanvasCommands::id(u"zoomIn"_qs), QObject::tr("Zoom In"), QKeySequence::ZoomIn},
+                {CanvasCommands::id(u"zoomOut"_qs), QObject::tr("Zoom Out"), QKeySequence::ZoomOut},
+                {CanvasCommands::id(u"zoomTo100Percent"_qs), QObject::tr("Actual Size"), QKeySequence(QStringLiteral("Ctrl+0"))},
+                {},
+                {PreviousCanvas, QObject::tr("Previous Canvas"), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+                {NextCanvas, QObject::tr("Next Canvas"), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+                {FirstCanvas, QObject::tr("First Canvas"), QKeySequence(Qt::CTRL | Qt::Key_Home)},
+                {LastCanvas, QObject::tr("Last Canvas"), QKeySequence(Qt::CTRL | Qt::Key_End)},
+                {},
+                {ShowPresentation, QObject::tr("Presentation"), QKeySequence(QStringLiteral("Ctrl+Alt+P"))}});
+    router.attachMenu(view);
+}
+
+} // namespace WindowMenus

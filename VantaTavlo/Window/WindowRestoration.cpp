@@ -1,0 +1,173 @@
+#include "WindowRestoration.h"
+
+#include "TavloWindowController.h"
+#include "VTWindow.h"
+#include "WindowToolbar.h"
+
+#include "Documents/VTAbstractDocument.h"
+
+#include <Vanta/Error.h>
+#include <Vanta/VFFileUtilities.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QUrl>
+
+#include <limits>
+
+#include <algorithm>
+
+namespace {
+
+Q_LOGGING_CATEGORY(restorationLog, "vantatavlo.window.restoration")
+
+QString &storageOverride()
+{
+    static QString path;
+    return path;
+}
+
+bool &enabledFlag()
+{
+    static bool enabled = false;
+    return enabled;
+}
+
+const QString WindowKey = QStringLiteral("Window");
+const QString PalettesKey = QStringLiteral("Palettes");
+const QString SavedKey = QStringLiteral("Saved");
+const QString ToolbarKey = QStringLiteral("ToolbarShown");
+const QString StatusBarKey = QStringLiteral("StatusBarShown");
+const QString LeftKey = QStringLiteral("LeftSidebarShown");
+const QString RightKey = QStringLiteral("RightSidebarShown");
+
+/// A damaged or foreign file reads as no records at all.
+PlistDictionary readRecords()
+{
+    if (!enabledFlag())
+        return {};
+    QFile file(WindowRestoration::storageFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    Error error;
+    const Plist plist = PlistIO::read(file.readAll(), &error);
+    return plist.isDictionary() ? plist.toDictionary() : PlistDictionary();
+}
+
+/// The record's key: the absolute path of the document's file (given as a path or a file URL).
+QString documentKey(QString file)
+{
+    if (file.startsWith(u"file:"))
+        file = QUrl(file).toLocalFile();
+    return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
+}
+
+QString documentPath(const TavloWindowController &controller)
+{
+    return controller.tavloDocument() ? documentKey(controller.linkBaseURL()) : QString();
+}
+
+} // namespace
+
+namespace WindowRestoration {
+
+bool isEnabled()
+{
+    return enabledFlag();
+}
+
+void setEnabled(bool enabled)
+{
+    enabledFlag() = enabled;
+}
+
+QString storageFile()
+{
+    if (!storageOverride().isEmpty())
+        return storageOverride();
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .filePath(QStringLiteral("WindowStates.plist"));
+}
+
+void setStorageFile(const QString &path)
+{
+    storageOverride() = path;
+}
+
+void save(const TavloWindowController &controller)
+{
+    const QString key = documentPath(controller);
+    const std::optional<PlistDictionary> info = controller.propertyListRepresentation();
+    if (!isEnabled() || key.isEmpty() || !info)
+        return;
+    PlistDictionary record;
+    record.insert(WindowKey, *info);
+    record.insert(PalettesKey, controller.encodeRestorableState());
+    record.insert(SavedKey, QDateTime::currentSecsSinceEpoch());
+    if (WindowToolbar *toolbar = controller.toolbar())
+        record.insert(ToolbarKey, !toolbar->isHidden());
+    record.insert(StatusBarKey, controller.statusBarShown());
+    for (const auto &[left, key] : {std::pair {true, LeftKey}, std::pair {false, RightKey}})
+        if (QWidget *pane = controller.sidebarPane(left))
+            record.insert(key, !pane->isHidden());
+    PlistDictionary records = readRecords();
+    records.insert(key, record);
+    // Only the newest records stay.
+    while (records.size() > MaximumRecords) {
+        QString oldest;
+        qint64 oldestTime = std::numeric_limits<qint64>::max();
+        for (const auto &[path, value] : records) {
+            const qint64 saved = value.isDictionary() ? value.toDictionary().value(SavedKey).toInteger() : 0;
+            if (saved < oldestTime) {
+                oldestTime = saved;
+                oldest = path;
+            }
+        }
+        records.remove(oldest);
+    }
+    const QString file = storageFile();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    Error error;
+    if (!VFWriteFileAtomically(file, PlistIO::write(Plist(records), PlistIO::Format::Binary), &error))
+        qCWarning(restorationLog) << "Could not remember the window state:" << error.toString();
+}
+
+std::optional<PlistDictionary> windowInfoFor(const QString &filePath)
+{
+    const QString key = documentKey(filePath);
+    if (key.isEmpty())
+        return std::nullopt;
+    const PlistDictionary records = readRecords();
+    const Plist &record = records.value(key);
+    if (!record.isDictionary() || !record.toDictionary().value(WindowKey).isDictionary())
+        return std::nullopt;
+    return record.toDictionary().value(WindowKey).toDictionary();
+}
+
+bool restore(TavloWindowController &controller)
+{
+    const QString key = documentPath(controller);
+    if (key.isEmpty())
+        return false;
+    const PlistDictionary records = readRecords();
+    const Plist &found = records.value(key);
+    if (!found.isDictionary())
+        return false;
+    const PlistDictionary &record = found.toDictionary();
+    if (record.value(PalettesKey).isDictionary())
+        controller.restoreState(record.value(PalettesKey).toDictionary());
+    if (WindowToolbar *toolbar = controller.toolbar(); toolbar && record.value(ToolbarKey).isBoolean())
+        toolbar->setVisible(record.boolValue(ToolbarKey, true));
+    if (record.value(StatusBarKey).isBoolean())
+        controller.setStatusBarShown(record.boolValue(StatusBarKey, true));
+    for (const auto &[left, key] : {std::pair {true, LeftKey}, std::pair {false, RightKey}})
+        if (QWidget *pane = controller.sidebarPane(left); pane && record.value(key).isBoolean())
+            pane->setVisible(record.boolValue(key, true));
+    return true;
+}
+
+} // namespace WindowRestoration

@@ -1,0 +1,178 @@
+#include "WindowToolbar.h"
+
+#include "CanvasCommandForwarding.h"
+#include "WindowCommandIds.h"
+
+#include "Shell/CommandIds.h"
+#include "Shell/CommandRouter.h"
+
+#include <Vanta/VFPreference.h>
+
+#include <QtGui/QAction>
+#include <QtGui/QIcon>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+
+// Search field ----------------------------------------------------------------------------------
+
+ToolbarSearchField::ToolbarSearchField(QWidget *parent) : QLineEdit(parent)
+{
+    setObjectName(QStringLiteral("toolbarSearchField"));
+    setFixedWidth(200);
+    setPlaceholderText(tr("Search"));
+    setClearButtonEnabled(true);
+    m_recents = VFPreference::preferenceForKey(AutosaveName)->objectValue().toStringList().mid(0, MaximumRecents);
+    m_menu = new QMenu(this);
+    QAction *menuButton = addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
+    menuButton->setObjectName(QStringLiteral("searchMenuButton"));
+    connect(menuButton, &QAction::triggered, this, [this] {
+        rebuildMenu();
+        m_menu->popup(mapToGlobal(rect().bottomLeft()));
+    });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &term) { emit searchRequested(term); });
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        addRecentSearch(text());
+        emit searchRequested(text());
+    });
+    rebuildMenu();
+}
+
+void ToolbarSearchField::addRecentSearch(const QString &term)
+{
+    if (term.isEmpty())
+        return;
+    m_recents.removeAll(term);
+    m_recents.prepend(term);
+    while (m_recents.size() > MaximumRecents)
+        m_recents.removeLast();
+    VFPreference::preferenceForKey(AutosaveName)->setObjectValue(m_recents);
+    rebuildMenu();
+}
+
+void ToolbarSearchField::setScopeStates(const std::function<bool(int)> &isOn)
+{
+    m_scopeState = isOn;
+    rebuildMenu();
+}
+
+void ToolbarSearchField::rebuildMenu()
+{
+    m_menu->clear();
+    // The scope titles are used as they stand.
+    const QStringList scopes = {QStringLiteral("Name"), QStringLiteral("Notes"), QStringLiteral("Data"),
+                                QStringLiteral("Text")};
+    for (int tag = 1; tag <= 4; ++tag) {
+        QAction *scope = m_menu->addAction(scopes[tag - 1]);
+        scope->setData(tag);
+        scope->setCheckable(true);
+        scope->setChecked(m_scopeState ? m_scopeState(tag) : true);
+        connect(scope, &QAction::triggered, this, [this, tag] { emit scopeToggled(tag); });
+    }
+    m_menu->addSeparator();
+    QAction *title = m_menu->addAction(QStringLiteral("Recent Searches"));
+    title->setData(1000);
+    title->setEnabled(false);
+    for (const QString &term : m_recents) {
+        QAction *recent = m_menu->addAction(term);
+        recent->setData(1001);
+        connect(recent, &QAction::triggered, this, [this, term] { setText(term); });
+    }
+}
+
+// Toolbar -----------------------------------------------------------------------------------------
+
+const QList<WindowToolbar::Item> &WindowToolbar::configuration()
+{
+    using namespace WindowCommandIds;
+    static const QList<Item> items = {
+        {QStringLiteral("ShowPresentation"), QObject::tr("Present"), ShowPresentation, QStringLiteral("view-fullscreen")},
+        {QStringLiteral("NewCanvas"), QObject::tr("New Canvas"), CommandIds::NewCanvas, QStringLiteral("document-new")},
+        {QStringLiteral("ToggleRulers"), QObject::tr("Rulers"), ToggleRulers, QStringLiteral("measure")},
+        {QStringLiteral("ToggleExtras"), QObject::tr("Extras"), ToggleExtras, QStringLiteral("view-visible")},
+        {QStringLiteral("BringToFront"), QObject::tr("Front"), CanvasCommands::id(u"bringToFront"_qs), QStringLiteral("go-top")},
+        {QStringLiteral("SendToBack"), QObject::tr("Back"), CanvasCommands::id(u"sendToBack"_qs), QStringLiteral("go-bottom")},
+        {QStringLiteral("Group"), QObject::tr("Group"), CanvasCommands::id(u"group"_qs), QStringLiteral("object-group")},
+        {QStringLiteral("Ungroup"), QObject::tr("Ungroup"), CanvasCommands::id(u"ungroup"_qs), QStringLiteral("object-ungroup")},
+        {QStringLiteral("Lock"), QObject::tr("Lock"), CanvasCommands::id(u"lock"_qs), QStringLiteral("object-locked")},
+        {QStringLiteral("Unlock"), QObject::tr("Unlock"), CanvasCommands::id(u"unlock"_qs), QStringLiteral("object-unlocked")},
+        {QStringLiteral("CombineShapes"), QObject::tr("Combine"), {}, QStringLiteral("path-combine")},
+        {QStringLiteral("LayoutGraph"), QObject::tr("Layout"), CanvasCommands::id(u"autoLayout"_qs), QStringLiteral("view-grid")},
+        {QStringLiteral("LayoutSelection"), QObject::tr("Layout Selection"), CanvasCommands::id(u"autoLayoutSelection"_qs), {}},
+        {QStringLiteral("Fonts"), QObject::tr("Fonts"), CommandIds::ShowFontPanel, QStringLiteral("preferences-desktop-font")},
+        {QStringLiteral("Colors"), QObject::tr("Colors"), CommandIds::ShowColorPanel, QStringLiteral("color-management")},
+        {QStringLiteral("Search"), QObject::tr("Search"), {}, {}},
+    };
+    return items;
+}
+
+WindowToolbar::WindowToolbar(CommandRouter &router, QWidget *parent) : QToolBar(parent), m_router(router)
+{
+    setObjectName(Identifier);
+    setWindowTitle(tr("Toolbar"));
+    setMovable(false);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setIconSize(QSize(20, 20));
+    for (const Item &item : configuration()) {
+        if (item.identifier == u"Search") {
+            addSeparator();
+            m_search = new ToolbarSearchField(this);
+            QAction *action = addWidget(m_search);
+            action->setObjectName(item.identifier);
+            m_items.insert(item.identifier, action);
+            continue;
+        }
+        QAction *action = nullptr;
+        if (item.identifier == u"CombineShapes") {
+            // A pull-down of the four ways to combine; the canvas view performs them.
+            m_combineMenu = new QMenu(this);
+            m_combineMenu->setObjectName(QStringLiteral("combineShapesMenu"));
+            const QList<std::pair<QString, QString>> entries = {
+                {tr("Unite Shapes"), u"unionShapes"_qs},
+                {tr("Intersect Shapes"), u"intersectShapes"_qs},
+                {tr("Subtract Shapes"), u"subtractShapes"_qs},
+                {{}, {}},
+                {tr("Uncombine Shapes"), u"uncombineShapes"_qs}};
+            for (const auto &[title, command] : entries) {
+                if (title.isEmpty()) {
+                    m_combineMenu->addSeparator();
+                    continue;
+                }
+                QAction *entry = m_combineMenu->addAction(title);
+                m_router.bindAction(entry, CanvasCommands::id(command));
+            }
+            m_router.attachMenu(m_combineMenu);
+            action = addAction(QIcon::fromTheme(item.icon), item.label);
+            action->setMenu(m_combineMenu);
+            if (auto *button = qobject_cast<QToolButton *>(widgetForAction(action)))
+                button->setPopupMode(QToolButton::InstantPopup);
+        } else {
+            action = addAction(QIcon::fromTheme(item.icon), item.label);
+            m_router.bindAction(action, item.command);
+            m_commands.insert(action, item.command);
+        }
+        action->setObjectName(item.identifier);
+        action->setToolTip(item.label);
+        m_items.insert(item.identifier, action);
+    }
+    // Items that act on the selection start disabled until validation says otherwise.
+    for (const char *identifier : {"BringToFront", "SendToBack", "Lock", "Unlock", "Group", "Ungroup", "LayoutGraph",
+                                   "LayoutSelection"})
+        m_items.value(QString::fromLatin1(identifier))->setEnabled(false);
+}
+
+QAction *WindowToolbar::itemAction(const QString &identifier) const
+{
+    return m_items.value(identifier);
+}
+
+void WindowToolbar::validateItems()
+{
+    // The items keep their own short labels; menu titles ("Hide Rulers") are for menus.
+    for (auto it = m_commands.cbegin(); it != m_commands.cend(); ++it) {
+        CommandState state = m_router.validate(it.value(), it.key()->data());
+        state.title.clear();
+        CommandRouter::apply(state, it.key());
+    }
+    if (QAction *combine = m_items.value(QStringLiteral("CombineShapes")))
+        combine->setEnabled(m_combineValidator && m_combineValidator());
+}

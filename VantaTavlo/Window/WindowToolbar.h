@@ -1,0 +1,85 @@
+#pragma once
+// The toolbar of a document window, made from its configuration ("VantaTavloZelvo": the items,
+// their labels and commands) with the items the window makes itself: the search field and the
+// Combine Shapes pull-down. Its items run their commands through the command router; the
+// window validates them as its state changes (validateItems).
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolBar>
+
+#include <functional>
+
+class CommandRouter;
+class QMenu;
+
+/// The search field of the toolbar: 200 points wide, with the search scopes and the recent
+/// searches in its menu. It sends its term as it changes; Return also records the term among
+/// the recent searches (at most five, kept under "graphicSearchAutosaveName").
+class VANTATAVLOAPP_EXPORT ToolbarSearchField : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaximumRecents = 5;
+    static inline const QString AutosaveName = QStringLiteral("graphicSearchAutosaveName");
+
+    explicit ToolbarSearchField(QWidget *parent = nullptr);
+
+    QMenu *searchMenu() const { return m_menu; }
+    QStringList recentSearches() const { return m_recents; }
+    void addRecentSearch(const QString &term);
+    /// Marks the scope items (tags 1 to 4) on or off, as `isOn` says.
+    void setScopeStates(const std::function<bool(int tag)> &isOn);
+
+signals:
+    void searchRequested(const QString &term);
+    void scopeToggled(int tag);
+
+private:
+    void rebuildMenu();
+
+    QMenu *m_menu = nullptr;
+    QStringList m_recents;
+    std::function<bool(int)> m_scopeState;
+};
+
+class VANTATAVLOAPP_EXPORT WindowToolbar : public QToolBar
+{
+    Q_OBJECT
+
+public:
+    static inline const QString Identifier = QStringLiteral("VantaTavlo8 Toolbar");
+    static inline const QString ConfigurationName = QStringLiteral("VantaTavloZelvo");
+
+    struct Item
+    {
+        QString identifier;
+        QString label;
+        QString command; ///< empty for the items made here
+        QString icon;    ///< a theme icon name
+    };
+    /// The configuration's items in their default order.
+    static const QList<Item> &configuration();
+
+    explicit WindowToolbar(CommandRouter &router, QWidget *parent = nullptr);
+
+    ToolbarSearchField *searchField() const { return m_search; }
+    QAction *itemAction(const QString &identifier) const;
+    /// Enables and marks every item as the commands' validation says.
+    void validateItems();
+    /// Decides the Combine Shapes item (the window knows the selection).
+    void setCombineShapesValidator(std::function<bool()> validator) { m_combineValidator = std::move(validator); }
+
+private:
+    CommandRouter &m_router;
+    QPointer<ToolbarSearchField> m_search;
+    QHash<QString, QAction *> m_items;
+    QHash<QAction *, QString> m_commands;
+    QMenu *m_combineMenu = nullptr;
+    std::function<bool()> m_combineValidator;
+};

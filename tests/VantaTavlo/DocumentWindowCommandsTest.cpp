@@ -1,0 +1,685 @@
+// The document window's own commands, driven through the command router as the menus and the
+// toolbar drive them: canvas commands passed on to the canvas view while a sidebar field has
+// the focus, menu validation, find and replace, spelling, the toolbar's canvas search, jumps,
+// presentation mode, and the window state remembered between sessions.
+
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Window/AutomaticLayout.h>
+#include <VantaTavlo/Window/CanvasCommandForwarding.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/FeedbackSheet.h>
+#include <VantaTavlo/Window/PaletteSidebars.h>
+#include <VantaTavlo/Window/PresentationMode.h>
+#include <VantaTavlo/Window/SpellingChecker.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Window/WindowCommandIds.h>
+#include <VantaTavlo/Window/WindowFindBar.h>
+#include <VantaTavlo/Window/WindowRestoration.h>
+#include <VantaTavlo/Window/WindowToolbar.h>
+
+#include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Actions/DocumentJump.h>
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Text/AttributedString.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSet>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStatusBar>
+
+#include <gtest/gtest.h>
+
+using AppTestSupport::Sandbox;
+using namespace WindowCommandIds;
+
+namespace {
+
+std::shared_ptr<ShapedGraphic> shapeWithText(const QString &text, const QRectF &bounds = QRectF(10, 10, 120, 40))
+{
+    auto shape = ShapedGraphic::make(bounds);
+    shape->textArea()->setContents(AttributedString(text));
+    return shape;
+}
+
+QString textOf(const GraphicPtr &graphic)
+{
+    return static_cast<ShapedGraphic &>(*graphic).textContents().text();
+}
+
+class DocumentWindowCommandsTest : public ::testing::Test
+{
+protected:
+    DocumentWindowCommandsTest() : windows(documents, router)
+    {
+        // Closing never asks: the changes of a test are not kept.
+        windows.hooks().askToSave = [](VTAbstractDocument &, QWidget *) { return DocumentWindows::SaveAnswer::DontSave; };
+        windows.hooks().presentError = [](const Error &, QWidget *) {};
+    }
+
+    /// A writable document with `canvases` canvases, shown in a window.
+    TavloWindowController *showNew(int canvases)
+    {
+        document = std::make_shared<VTTavloDocument>();
+        VFWithoutUndo(document->undoManager(), [&] {
+            for (int i = 0; i < canvases; ++i)
+                document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas %1").arg(i + 1));
+        });
+        documents.addDocument(document);
+        windows.showDocument(*document);
+        TavloWindowController *controller = windows.controllersFor(document.get()).front();
+        controller->window()->resize(1000, 700);
+        controller->window()->activateWindow();
+        controller->tavloView()->setFocus();
+        settle();
+        return controller;
+    }
+
+    /// A text field in the left sidebar with the keyboard focus, as a palette's field has it.
+    static QLineEdit *focusSidebarField(TavloWindowController &controller)
+    {
+        QWidget *sidebar = controller.paletteSidebars()->leftSidebar();
+        if (!sidebar)
+            return nullptr;
+        auto *field = new QLineEdit(sidebar);
+        field->show();
+        field->setFocus();
+        settle();
+        return field;
+    }
+
+    VTModel *canvas(int index) const { return document->portfolio()->models()[size_t(index)].get(); }
+
+    void add(int canvasIndex, const GraphicList &graphics)
+    {
+        VFWithoutUndo(document->undoManager(), [&] { canvas(canvasIndex)->addGraphics(graphics); });
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    Sandbox sandbox;
+    VTDocumentController documents;
+    CommandRouter router;
+    DocumentWindows windows;
+    std::shared_ptr<VTTavloDocument> document;
+};
+
+// Automatic layout ---------------------------------------------------------------------------------
+
+TEST_F(DocumentWindowCommandsTest, ChangesOfOneTurnGiveOneAutomaticLayoutOnlyWhileTheCanvasAsksForIt)
+{
+    TavloWindowController *controller = showNew(2);
+    AutomaticLayout *layout = controller->automaticLayout();
+    ASSERT_TRUE(layout);
+    VFPreference::preferenceForKey(AutomaticLayout::DelayPreferenceKey)->setDoubleValue(0);
+    VTModel *shown = canvas(0);
+    const auto layoutSettings = [](int mode) {
+        auto info = LayoutInfo::make();
+        info->setAutoLayout(mode);
+        return info;
+    };
+    VFWithoutUndo(document->undoManager(), [&] { shown->setLayoutInfo(layoutSettings(0)); });
+    const auto addThree = [&](int index) {
+        for (int i = 0; i < 3; ++i)
+            add(index, {ShapedGraphic::make(QRectF(20 + 60 * i, 20, 40, 40))});
+    };
+    // Off: no layout.
+    addThree(0);
+    settle();
+    EXPECT_EQ(layout->layoutsStarted(), 0);
+    VFWithoutUndo(document->undoManager(), [&] { shown->setLayoutInfo(layoutSettings(2)); });
+    settle();
+    const int before = layout->layoutsStarted();
+    addThree(0);
+    QTest::qWait(50);
+    EXPECT_EQ(layout->layoutsStarted(), before + 1) << "three additions in one turn make one layout";
+    // Changes of a canvas the window does not show start nothing.
+    VFWithoutUndo(document->undoManager(), [&] { canvas(1)->setLayoutInfo(layoutSettings(2)); });
+    const int shownOnly = layout->layoutsStarted();
+    addThree(1);
+    QTest::qWait(50);
+    EXPECT_EQ(layout->layoutsStarted(), shownOnly);
+    controller->windowIsClosing();
+    EXPECT_FALSE(layout->currentLayoutManager());
+}
+
+// Passing canvas commands on ----------------------------------------------------------------------
+
+TEST_F(DocumentWindowCommandsTest, EveryForwardedCommandReachesTheCanvasWhileASidebarFieldHasFocus)
+{
+    const QStringList &commands = CanvasCommands::forwardedCommands();
+    EXPECT_EQ(commands.size(), 112);
+    EXPECT_EQ(QSet<QString>(commands.begin(), commands.end()).size(), commands.size()) << "a command is listed twice";
+
+    TavloWindowController *controller = showNew(1);
+    // The canvas view answers every command; what it ran is recorded.
+    CommandContext canvasCommands;
+    QStringList ran;
+    for (const QString &name : commands)
+        canvasCommands.addCommand(CanvasCommands::id(name), [&ran, name](const QVariant &) { ran << name; });
+    router.setContextForWidget(controller->tavloView(), &canvasCommands);
+
+    QLineEdit *field = focusSidebarField(*controller);
+    ASSERT_TRUE(field);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    for (const QString &name : commands)
+        EXPECT_TRUE(router.perform(CanvasCommands::id(name))) << name.toStdString();
+    EXPECT_EQ(ran, commands);
+    router.setContextForWidget(controller->tavloView(), nullptr);
+}
+
+TEST_F(DocumentWindowCommandsTest, ForwardingAsksTheCanvasFirstThenItsScrollViewAndDropsTheRest)
+{
+    TavloWindowController *controller = showNew(1);
+    CommandContext canvasCommands, scrollCommands;
+    QStringList ran;
+    canvasCommands.addCommand(CanvasCommands::id(u"zoomIn"_qs), [&](const QVariant &) { ran << u"canvas zoomIn"_qs; });
+    canvasCommands.addCommand(
+        CanvasCommands::id(u"group"_qs), [&](const QVariant &) { ran << u"canvas group"_qs; },
+        [](CommandState &state, const QVariant &) { state.enabled = false; });
+    scrollCommands.addCommand(CanvasCommands::id(u"zoomIn"_qs), [&](const QVariant &) { ran << u"scroll zoomIn"_qs; });
+    scrollCommands.addCommand(CanvasCommands::id(u"zoomOut"_qs), [&](const QVariant &) { ran << u"scroll zoomOut"_qs; });
+    router.setContextForWidget(controller->tavloView(), &canvasCommands);
+    CommandContext *windowScrollCommands = router.contextForWidget(controller->window()->scrollArea());
+    router.setContextForWidget(controller->window()->scrollArea(), &scrollCommands);
+    ASSERT_TRUE(focusSidebarField(*controller));
+
+    EXPECT_TRUE(router.perform(CanvasCommands::id(u"zoomIn"_qs)));
+    EXPECT_TRUE(router.perform(CanvasCommands::id(u"zoomOut"_qs)));
+    // The canvas's own validation holds: a disabled command does not run.
+    EXPECT_FALSE(router.validate(CanvasCommands::id(u"group"_qs)).enabled);
+    EXPECT_FALSE(router.perform(CanvasCommands::id(u"group"_qs)));
+    // One nobody answers is disabled, and running it does nothing.
+    EXPECT_FALSE(router.validate(CanvasCommands::id(u"copyAsEPS"_qs)).enabled);
+    EXPECT_FALSE(router.perform(CanvasCommands::id(u"copyAsEPS"_qs)));
+    EXPECT_EQ(ran, (QStringList {u"canvas zoomIn"_qs, u"scroll zoomOut"_qs}));
+    router.setContextForWidget(controller->tavloView(), nullptr);
+    router.setContextForWidget(controller->window()->scrollArea(), windowScrollCommands);
+}
+
+TEST_F(DocumentWindowCommandsTest, TheScrollViewZoomsTheCanvasFromTheViewMenu)
+{
+    TavloWindowController *controller = showNew(1);
+    ASSERT_TRUE(focusSidebarField(*controller));
+    ASSERT_TRUE(router.perform(CanvasCommands::id(u"zoomIn"_qs)));
+    EXPECT_GT(controller->viewModel()->zoomLevelForModel(canvas(0)), 1.0);
+    EXPECT_DOUBLE_EQ(controller->tavloView()->zoom(), controller->viewModel()->zoomLevelForModel(canvas(0)));
+    ASSERT_TRUE(router.perform(CanvasCommands::id(u"zoomTo100Percent"_qs)));
+    EXPECT_DOUBLE_EQ(controller->tavloView()->zoom(), 1.0);
+    ASSERT_TRUE(router.perform(CanvasCommands::id(u"zoomOut"_qs)));
+    EXPECT_LT(controller->tavloView()->zoom(), 1.0);
+}
+
+// Menu validation and view commands ------------------------------------------------------------------
+
+TEST_F(DocumentWindowCommandsTest, RulersToggleUndoablyAndTheMenuTitleFollows)
+{
+    TavloWindowController *controller = showNew(1);
+    controller->tavloView()->setFocus();
+    EXPECT_EQ(router.validate(ToggleRulers).title, QStringLiteral("Show Rulers"));
+    ASSERT_TRUE(router.perform(ToggleRulers));
+    EXPECT_TRUE(controller->viewModel()->rulersVisible.get());
+    EXPECT_EQ(router.validate(ToggleRulers).title, QStringLiteral("Hide Rulers"));
+    document->undoManager()->closeAutomaticGroup();
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_FALSE(controller->viewModel()->rulersVisible.get());
+    ASSERT_TRUE(document->undoManager()->redo());
+    EXPECT_TRUE(controller->viewModel()->rulersVisible.get());
+    // Asking for what already is leaves no undo step.
+    document->undoManager()->removeAllActions();
+    controller->setRulersShouldBeVisible(true);
+    EXPECT_FALSE(document->undoManager()->canUndo());
+}
+
+TEST_F(DocumentWindowCommandsTest, ExtrasHideAllWhenAnyShowsAndTheOriginAloneCountsAsNone)
+{
+    showNew(1);
+    VTPortfolio &portfolio = *document->portfolio();
+    struct Case
+    {
+        const char *name;
+        bool notes, origin;
+        bool expectAllOn;
+    };
+    for (const Case &c : {Case {"only notes showing", true, false, false}, Case {"only the origin showing", false, true, true}}) {
+        VFWithoutUndo(document->undoManager(), [&] {
+            portfolio.setMagnetsVisible(false);
+            portfolio.setLinksVisible(false);
+            portfolio.setShowGuides(false);
+            portfolio.setNotesVisible(c.notes);
+            portfolio.setOriginVisible(c.origin);
+        });
+        ASSERT_TRUE(router.perform(ToggleExtras)) << c.name;
+        for (bool flag : {portfolio.notesVisible(), portfolio.showGuides(), portfolio.magnetsVisible(),
+                          portfolio.linksVisible(), portfolio.originVisible()})
+            EXPECT_EQ(flag, c.expectAllOn) << c.name;
+    }
+}
+
+TEST_F(DocumentWindowCommandsTest, CanvasStepsAndEditingCommandsValidateByPlaceAndReadOnly)
+{
+    TavloWindowController *controller = showNew(3);
+    EXPECT_FALSE(router.validate(PreviousCanvas).enabled);
+    EXPECT_TRUE(router.validate(NextCanvas).enabled);
+    ASSERT_TRUE(router.perform(LastCanvas));
+    EXPECT_EQ(controller->currentModel(), canvas(2));
+    EXPECT_FALSE(router.validate(NextCanvas).enabled);
+    ASSERT_TRUE(router.perform(PreviousCanvas));
+    EXPECT_EQ(controller->currentModel(), canvas(1));
+
+    controller->findBar()->findField()->setText(u"x"_qs);
+    controller->tavloView()->setFocus();
+    EXPECT_TRUE(router.validate(ReplaceAll).enabled);
+    EXPECT_TRUE(router.validate(CheckSpelling).enabled);
+    document->setReadOnly(true);
+    controller->viewModel()->setReadOnly(true);
+    EXPECT_FALSE(router.validate(ReplaceAll).enabled);
+    EXPECT_FALSE(router.validate(Replace).enabled);
+    EXPECT_FALSE(router.validate(CheckSpelling).enabled);
+    // Finding still works in a read-only document.
+    EXPECT_TRUE(router.validate(FindNext).enabled);
+}
+
+// Find, replace and spelling -----------------------------------------------------------------------------
+
+TEST_F(DocumentWindowCommandsTest, FindGoesToTheCanvasOfTheMatchAndSelectsItsGraphic)
+{
+    TavloWindowController *controller = showNew(2);
+    const auto first = shapeWithText(u"Nothing here"_qs);
+    const auto second = shapeWithText(u"The Widget"_qs);
+    const auto third = shapeWithText(u"another widget"_qs, QRectF(200, 10, 120, 40));
+    add(0, {first});
+    add(1, {second, third});
+    FindPattern pattern {u"widget"_qs, {}, false};
+    ASSERT_TRUE(controller->findPattern(pattern, false));
+    EXPECT_EQ(controller->currentModel(), canvas(1));
+    ASSERT_TRUE(controller->lastMatch());
+    const GraphicList selected = controller->viewModel()->currentSelection()->selectedGraphics();
+    ASSERT_EQ(selected.size(), 1u);
+    const GraphicPtr firstFound = selected.front();
+    // The next find goes on to the other match, then round to the first again.
+    ASSERT_TRUE(controller->findPattern(pattern, false));
+    const GraphicPtr secondFound = controller->viewModel()->currentSelection()->selectedGraphics().front();
+    EXPECT_NE(firstFound, secondFound);
+    ASSERT_TRUE(controller->findPattern(pattern, false));
+    EXPECT_EQ(controller->viewModel()->currentSelection()->selectedGraphics().front(), firstFound);
+    // Case matters when asked to.
+    EXPECT_FALSE(controller->findPattern(FindPattern {u"WIDGET"_qs, {}, true}, false));
+    EXPECT_EQ(controller->findBar()->message(), QStringLiteral("Not found"));
+}
+
+TEST_F(DocumentWindowCommandsTest, ReplaceAllChangesEveryCanvasInOneUndoStep)
+{
+    TavloWindowController *controller = showNew(2);
+    const auto a = shapeWithText(u"cat and cat"_qs);
+    const auto b = shapeWithText(u"Cat"_qs);
+    const auto locked = shapeWithText(u"cat"_qs, QRectF(200, 10, 50, 50));
+    add(0, {a});
+    add(1, {b, locked});
+    VFWithoutUndo(document->undoManager(), [&] { locked->setIsLocked(true); });
+    document->undoManager()->removeAllActions();
+    // The replacement holds the pattern: it is not replaced again.
+    EXPECT_EQ(controller->replaceAllOfPattern(FindPattern {u"cat"_qs, u"catalogue"_qs, false}), 3);
+    EXPECT_EQ(textOf(a), QStringLiteral("catalogue and catalogue"));
+    EXPECT_EQ(textOf(b), QStringLiteral("catalogue"));
+    EXPECT_EQ(textOf(locked), QStringLiteral("cat")) << "locked text is not editable";
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Replace All"));
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(textOf(a), QStringLiteral("cat and cat"));
+    EXPECT_EQ(textOf(b), QStringLiteral("Cat"));
+    EXPECT_FALSE(document->undoManager()->canUndo());
+}
+
+TEST_F(DocumentWindowCommandsTest, ReplaceChangesTheMatchFoundAndThenFindsTheNext)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto shape = shapeWithText(u"red, red"_qs);
+    add(0, {shape});
+    // The find bar's fields drive it, as a person types them.
+    controller->findBar()->showAndFocus();
+    QTest::keyClicks(controller->findBar()->findField(), u"red"_qs);
+    controller->findBar()->replaceField()->setText(u"blue"_qs);
+    ASSERT_TRUE(router.perform(FindNext));
+    ASSERT_TRUE(router.perform(Replace));
+    EXPECT_EQ(textOf(shape), QStringLiteral("blue, red"));
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Replace"));
+    ASSERT_TRUE(router.perform(FindNext));
+    ASSERT_TRUE(router.perform(Replace));
+    EXPECT_EQ(textOf(shape), QStringLiteral("blue, blue"));
+}
+
+TEST_F(DocumentWindowCommandsTest, CheckSpellingFindsTheMisspeltWordInAShape)
+{
+    if (!SpellingChecker::shared().isAvailable())
+        GTEST_SKIP() << "no Hunspell dictionary installed (hunspell-en-us)";
+    TavloWindowController *controller = showNew(2);
+    const auto good = shapeWithText(u"A proper sentence"_qs);
+    const auto bad = shapeWithText(u"The qiuck brown fox"_qs);
+    add(0, {good});
+    add(1, {bad});
+    ASSERT_TRUE(router.perform(CheckSpelling));
+    EXPECT_EQ(controller->lastMisspelledWord(), QStringLiteral("qiuck"));
+    EXPECT_EQ(controller->currentModel(), canvas(1));
+    EXPECT_EQ(controller->viewModel()->currentSelection()->selectedGraphics(), GraphicList {bad});
+    EXPECT_TRUE(controller->window()->statusBar()->currentMessage().contains(u"qiuck"_qs));
+    // Once it is mended there is nothing left.
+    VFWithoutUndo(document->undoManager(), [&] { bad->textArea()->setContents(AttributedString(u"The quick brown fox"_qs)); });
+    EXPECT_FALSE(controller->checkSpelling());
+    EXPECT_TRUE(controller->lastMisspelledWord().isEmpty());
+}
+
+TEST_F(DocumentWindowCommandsTest, ToolbarSearchSelectsMatchingGraphicsInItsScopes)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto byText = shapeWithText(u"Router"_qs);
+    const auto byNotes = shapeWithText(u"plain"_qs, QRectF(200, 10, 50, 50));
+    const auto byName = shapeWithText(u"plain"_qs, QRectF(300, 10, 50, 50));
+    const auto member = shapeWithText(u"router inside"_qs, QRectF(400, 10, 50, 50));
+    const auto group = std::make_shared<Group>(GraphicList {member});
+    VFWithoutUndo(document->undoManager(), [&] {
+        byNotes->setNotes(AttributedString(u"the router's note"_qs));
+        byName->setGraphicName(u"Router 2"_qs);
+    });
+    add(0, {byText, byNotes, byName, group});
+    ToolbarSearchField *field = controller->toolbar()->searchField();
+    EXPECT_EQ(field->width(), 200);
+    QTest::keyClicks(field, u"router"_qs);
+    const auto selected = [&] {
+        QSet<Graphic *> set;
+        for (const GraphicPtr &graphic : controller->viewModel()->currentSelection()->selectedGraphics())
+            set.insert(graphic.get());
+        return set;
+    };
+    EXPECT_EQ(selected(), (QSet<Graphic *> {byText.get(), byNotes.get(), byName.get(), group.get()}));
+    // Notes off: the graphic with the term only in its notes is left out.
+    controller->changeSearchParameters(2);
+    controller->startSearch(field->text());
+    EXPECT_EQ(selected(), (QSet<Graphic *> {byText.get(), byName.get(), group.get()}));
+    // An empty term selects nothing.
+    field->clear();
+    EXPECT_TRUE(selected().isEmpty());
+    // Return keeps the term among at most five recent searches.
+    for (const char *term : {"a", "b", "c", "d", "e", "f"}) {
+        field->setText(QString::fromLatin1(term));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    EXPECT_EQ(field->recentSearches(), (QStringList {u"f"_qs, u"e"_qs, u"d"_qs, u"c"_qs, u"b"_qs}));
+}
+
+// Jumps ----------------------------------------------------------------------------------------------
+
+TEST_F(DocumentWindowCommandsTest, JumpsGoToACanvasAndToAGraphicsOutermostGroup)
+{
+    TavloWindowController *controller = showNew(3);
+    const auto inner = shapeWithText(u"inner"_qs, QRectF(600, 500, 40, 40));
+    const auto innerGroup = std::make_shared<Group>(GraphicList {inner});
+    const auto outerGroup = std::make_shared<Group>(GraphicList {innerGroup});
+    const auto other = shapeWithText(u"other"_qs);
+    add(2, {outerGroup, other});
+
+    controller->performJump(DocumentJump(document->portfolio()->models()[1], CanvasJumpRegion::AsIs));
+    EXPECT_EQ(controller->currentModel(), canvas(1));
+    controller->performJump(DocumentJump::toGraphic(inner));
+    EXPECT_EQ(controller->currentModel(), canvas(2));
+    EXPECT_EQ(controller->viewModel()->currentSelection()->selectedGraphics(), GraphicList {outerGroup});
+    EXPECT_EQ(controller->beepCount(), 0);
+}
+
+TEST_F(DocumentWindowCommandsTest, AJumpToAMissingCanvasBeepsAndChangesNothing)
+{
+    TavloWindowController *controller = showNew(2);
+    // A canvas of another document.
+    auto elsewhere = std::make_shared<VTTavloDocument>();
+    elsewhere->portfolio()->addModel();
+    std::shared_ptr<VTModel> gone = elsewhere->portfolio()->models().back();
+    controller->performJump(DocumentJump(gone, CanvasJumpRegion::AsIs));
+    EXPECT_EQ(controller->beepCount(), 1);
+    EXPECT_EQ(controller->currentModel(), canvas(0));
+    // A canvas that went away altogether beeps too.
+    DocumentJump stale(gone, CanvasJumpRegion::AsIs);
+    gone.reset();
+    elsewhere.reset();
+    controller->performJump(stale);
+    EXPECT_EQ(controller->beepCount(), 2);
+    EXPECT_EQ(controller->currentModel(), canvas(0));
+}
+
+TEST_F(DocumentWindowCommandsTest, AJumpShowingTheWholeCanvasNeverZoomsAboveActualSize)
+{
+    TavloWindowController *controller = showNew(2);
+    VFWithoutUndo(document->undoManager(), [&] { canvas(1)->setCanvasSize(QSizeF(100, 80)); });
+    controller->performJump(DocumentJump(document->portfolio()->models()[1], CanvasJumpRegion::EntireCanvas));
+    EXPECT_EQ(controller->currentModel(), canvas(1));
+    EXPECT_DOUBLE_EQ(controller->tavloView()->zoom(), 1.0);
+    EXPECT_FALSE(controller->viewModel()->fitInWindowForModel(canvas(1)));
+}
+
+// Presentation ----------------------------------------------------------------------------------------
+
+TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBack)
+{
+    TavloWindowController *controller = showNew(1);
+    add(0, {shapeWithText(u"slide"_qs, QRectF(50, 50, 200, 100))});
+    VTWindow *window = controller->window();
+    controller->sidebarPane(false)->hide(); // only the left one shows
+    controller->setStatusBarShown(true);
+    ASSERT_TRUE(router.perform(ShowPresentation));
+    settle();
+    PresentationMode *presentation = controller->presentation();
+    EXPECT_TRUE(presentation->isPresenting());
+    EXPECT_TRUE(controller->tavloView()->presentationMode());
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_FALSE(controller->toolbar()->isVisible());
+    EXPECT_FALSE(window->statusBar()->isVisible());
+    EXPECT_FALSE(controller->sidebarPane(true)->isVisible());
+    EXPECT_FALSE(controller->sidebarPane(false)->isVisible());
+    EXPECT_FALSE(window->menuBar()->isVisible());
+    EXPECT_TRUE(presentation->isPointerHidden());
+    EXPECT_EQ(router.validate(ShowPresentation).title, QStringLiteral("Stop Presentation"));
+
+    QTest::keyClick(controller->tavloView(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(presentation->isPresenting());
+    EXPECT_FALSE(controller->tavloView()->presentationMode());
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_TRUE(controller->toolbar()->isVisible());
+    EXPECT_TRUE(window->statusBar()->isVisible());
+    EXPECT_TRUE(window->menuBar()->isVisible());
+    EXPECT_TRUE(controller->sidebarPane(true)->isVisible());
+    EXPECT_FALSE(controller->sidebarPane(false)->isVisible()) << "the sidebar hidden before stays hidden";
+    EXPECT_FALSE(presentation->isPointerHidden());
+}
+
+TEST_F(DocumentWindowCommandsTest, PresentationInAFullScreenWindowStaysFullScreen)
+{
+    TavloWindowController *controller = showNew(1);
+    controller->window()->showFullScreen();
+    settle();
+    controller->presentation()->start();
+    controller->presentation()->stop();
+    settle();
+    EXPECT_TRUE(controller->window()->isFullScreen());
+    EXPECT_TRUE(controller->toolbar()->isVisible());
+}
+
+// Remembered window state -----------------------------------------------------------------------------------
+
+TEST_F(DocumentWindowCommandsTest, TheWindowComesBackAsItWasAfterCloseAndReopen)
+{
+    WindowRestoration::setStorageFile(sandbox.path(u"WindowStates.plist"_qs));
+    WindowRestoration::setEnabled(true);
+    const QString path = sandbox.path(u"Plan.tavlo"_qs);
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 2));
+    Error error;
+    auto opened = documents.openDocument(path, true, &error);
+    ASSERT_TRUE(opened) << error.toString().toStdString();
+    TavloWindowController *controller = windows.controllersFor(opened.get()).front();
+    settle();
+    controller->window()->setGeometry(120, 90, 900, 640);
+    settle();
+    VTModel *second = opened->portfolio()->models()[1].get();
+    controller->displayModel(second);
+    controller->viewModel()->setZoomLevelForModel(1.5, second);
+    controller->setRulersShouldBeVisible(true);
+    controller->sidebarPane(false)->hide();
+    controller->toolbar()->hide();
+    const QRect frame = controller->window()->geometry();
+    // Closing without saving: the document's own record stays as it was.
+    controller->window()->close();
+    settle();
+    ASSERT_TRUE(windows.controllersFor(opened.get()).isEmpty() || !controller->isWindowLoaded());
+    ASSERT_TRUE(WindowRestoration::windowInfoFor(path)) << "nothing was remembered for " << path.toStdString();
+    opened.reset();
+
+    auto reopened = documents.openDocument(path, true, &error);
+    ASSERT_TRUE(reopened) << error.toString().toStdString();
+    TavloWindowController *again = windows.controllersFor(reopened.get()).front();
+    settle();
+    EXPECT_EQ(again->window()->geometry().size(), frame.size());
+    VTModel *secondAgain = reopened->portfolio()->models()[1].get();
+    EXPECT_DOUBLE_EQ(again->viewModel()->zoomLevelForModel(secondAgain), 1.5);
+    EXPECT_TRUE(again->viewModel()->rulersVisible.get());
+    EXPECT_TRUE(again->toolbar()->isHidden());
+    EXPECT_TRUE(again->sidebarPane(false)->isHidden());
+    EXPECT_FALSE(again->sidebarPane(true)->isHidden());
+    WindowRestoration::setEnabled(false);
+    WindowRestoration::setStorageFile({});
+}
+
+} // namespace
+
+// What a person sees ------------------------------------------------------------------------------------
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2e));
+    palette.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xea));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
+    palette.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x36));
+    palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xea));
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
+    palette.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xea));
+    palette.setColor(QPalette::Highlight, QColor(0x3d, 0x7b, 0xd9));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
+    palette.setColor(QPalette::Mid, QColor(0x26, 0x26, 0x28));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x84));
+    return palette;
+}
+
+int pixelsOf(const QImage &image, const QColor &colour, int tolerance = 6)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) <= tolerance && std::abs(pixel.green() - colour.green()) <= tolerance &&
+                std::abs(pixel.blue() - colour.blue()) <= tolerance)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST_F(DocumentWindowCommandsTest, FullWindowScreenshotsInLightAndDarkPalettes)
+{
+    const QPalette original = QApplication::palette();
+    for (const auto &[name, palette] : {std::pair {"light", original}, std::pair {"dark", darkPalette()}}) {
+        QApplication::setPalette(palette);
+        Error error;
+        auto sample = documents.openDocument(QStringLiteral(VT_SOURCE_DIR "/resources/samples/Sample.tavlo"), true, &error);
+        ASSERT_TRUE(sample) << error.toString().toStdString();
+        TavloWindowController *controller = windows.controllersFor(sample.get()).front();
+        controller->window()->resize(1440, 860);
+        controller->findBar()->showAndFocus();
+        controller->findBar()->findField()->setText(u"Sample"_qs);
+        controller->toolbar()->searchField()->setText(QString());
+        settle();
+        const QImage shot = controller->window()->grab().toImage();
+        const QString file = QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-%1.png").arg(QString::fromLatin1(name));
+        ASSERT_TRUE(shot.save(file)) << file.toStdString();
+        // The toolbar, the find bar, both sidebars and the status bar are laid out in the window.
+        for (QWidget *part : std::initializer_list<QWidget *> {controller->toolbar(), controller->findBar(),
+                                                               controller->paletteSidebars()->leftSidebar(),
+                                                               controller->paletteSidebars()->rightSidebar(),
+                                                               controller->window()->statusBar()}) {
+            ASSERT_TRUE(part);
+            EXPECT_TRUE(part->isVisible()) << name << " " << part->objectName().toStdString();
+            EXPECT_GT(part->width(), 0);
+        }
+        // The window's own colour is the palette's, and the canvas's white is on it.
+        EXPECT_GT(pixelsOf(shot, palette.color(QPalette::Window)), 2000) << name << ": see " << file.toStdString();
+        EXPECT_GT(pixelsOf(shot, Qt::white), 2000) << name << ": see " << file.toStdString();
+        controller->window()->close();
+        settle();
+    }
+    QApplication::setPalette(original);
+}
+
+TEST_F(DocumentWindowCommandsTest, FeedbackWithTheDocumentAttachesAnObscuredCopy)
+{
+    TavloWindowController *controller = showNew(1);
+    add(0, {shapeWithText(u"Secret plan"_qs)});
+    QList<Feedback::Mail> sent;
+    FeedbackSheet *sheet = FeedbackSheet::present(controller->window(), document.get(), [&](const Feedback::Mail &mail) {
+        sent << mail;
+        return true;
+    });
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(FeedbackSheet::present(controller->window(), document.get())) << "one sheet at a time";
+    sheet->obscureBox()->setChecked(true);
+    QTest::mouseClick(sheet->findChild<QPushButton *>(u"emailDocument"_qs), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(sent.size(), 1);
+    const Feedback::Mail &mail = sent.front();
+    EXPECT_TRUE(mail.body.isEmpty()) << mail.body.toStdString();
+    ASSERT_FALSE(mail.attachment.isEmpty());
+    EXPECT_TRUE(QFileInfo(mail.attachment).fileName().startsWith(u"Feedback "_qs));
+    GraphDocument copy;
+    Error error;
+    ASSERT_TRUE(copy.readFromURL(mail.attachment, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    const GraphicList graphics = copy.portfolio()->models().front()->graphics();
+    ASSERT_EQ(graphics.size(), 1u);
+    EXPECT_EQ(textOf(graphics.front()), QStringLiteral("xxxxxx xxxx"));
+    // The helper gets the attachment as an argument of its own, never through a shell.
+    EXPECT_TRUE(mail.helperArguments().contains(mail.attachment));
+    QFile::remove(mail.attachment);
+}

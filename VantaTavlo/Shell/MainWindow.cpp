@@ -4,6 +4,7 @@
 #include "CommandRouter.h"
 
 #include "Documents/VTDocumentController.h"
+#include "Editing/EditingCommands.h"
 
 #include <QtCore/QFileInfo>
 
@@ -108,6 +109,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
     addCommandMenu(tr("&Window"), {{CommandIds::NewEditorWindow, tr("New Window")}});
     addCommandMenu(tr("&Help"), {{CommandIds::About, tr("About VantaTavlo")},
                                  {CommandIds::SendFeedback, tr("Send Feedback\u2026")}});
+
+    EditingCommands::addMenuItems(*menuBar(), m_router);
 
     auto *placeholder = new QLabel(tr("Open or create a document to start drawing."), this);
     placeholder->setAlignment(Qt::AlignCenter);

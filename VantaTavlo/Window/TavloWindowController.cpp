@@ -5,6 +5,7 @@
 #include "WindowViewModel.h"
 
 #include "Documents/VTAbstractDocument.h"
+#include "Editing/EditingCommands.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
@@ -71,6 +72,7 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
     router.setContextForWidget(m_window, m_commands.get());
     m_paletteSidebars = std::make_unique<PaletteSidebars>(*m_window);
     windowDidLoad();
+    new EditingCommands(*this);
 }
 
 TavloWindowController::~TavloWindowController()

@@ -691,7 +691,9 @@ void TavloView::drawCanvas(QPainter &painter, const QRectF &documentRect)
             continue;
         painter.save();
         painter.setOpacity(content->opacity());
-        drawGraphics(painter, layerGraphics(layer), settings,
+        // Only what the canvas's index finds in the area: a small repaint stays cheap on a big canvas.
+        const GraphicList graphics = layer.isClone() ? layerGraphics(layer) : layerCandidates(layer, documentRect);
+        drawGraphics(painter, graphics, settings,
                      content->isArtboardLayer() ? GraphicsPainter::LayerKind::Artboard : GraphicsPainter::LayerKind::Ordinary);
         painter.restore();
     }

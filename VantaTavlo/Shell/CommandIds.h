@@ -30,6 +30,38 @@ inline const QString ChangeDocumentFormat = QStringLiteral("file.documentFormat"
 inline const QString Undo = QStringLiteral("edit.undo");
 inline const QString Redo = QStringLiteral("edit.redo");
 
+// Commands the canvas view of the front window answers.
+inline const QString Cut = QStringLiteral("edit.cut");
+inline const QString Copy = QStringLiteral("edit.copy");
+inline const QString Paste = QStringLiteral("edit.paste");
+inline const QString Delete = QStringLiteral("edit.delete");
+inline const QString Duplicate = QStringLiteral("edit.duplicate");
+inline const QString SelectAll = QStringLiteral("edit.selectAll");
+inline const QString SelectNone = QStringLiteral("edit.selectNone");
+inline const QString SelectSimilar = QStringLiteral("edit.selectSimilar");
+inline const QString SelectRelated = QStringLiteral("edit.selectRelated");
+inline const QString SelectAncestors = QStringLiteral("edit.selectAncestors");
+inline const QString SelectDescendants = QStringLiteral("edit.selectDescendants");
+inline const QString CopyGraphicStyle = QStringLiteral("format.copyGraphicStyle");
+inline const QString PasteGraphicStyle = QStringLiteral("format.pasteGraphicStyle");
+inline const QString BringToFront = QStringLiteral("arrange.bringToFront");
+inline const QString BringForward = QStringLiteral("arrange.bringForward");
+inline const QString SendBackward = QStringLiteral("arrange.sendBackward");
+inline const QString SendToBack = QStringLiteral("arrange.sendToBack");
+inline const QString GroupSelection = QStringLiteral("arrange.group");
+inline const QString UngroupSelection = QStringLiteral("arrange.ungroup");
+inline const QString Lock = QStringLiteral("arrange.lock");
+inline const QString Unlock = QStringLiteral("arrange.unlock");
+inline const QString FlipHorizontally = QStringLiteral("arrange.flipHorizontally");
+inline const QString FlipVertically = QStringLiteral("arrange.flipVertically");
+inline const QString MakeSameWidth = QStringLiteral("arrange.makeSameWidth");
+inline const QString MakeSameHeight = QStringLiteral("arrange.makeSameHeight");
+inline const QString MakeSameSize = QStringLiteral("arrange.makeSameSize");
+inline const QString ZoomIn = QStringLiteral("view.zoomIn");
+inline const QString ZoomOut = QStringLiteral("view.zoomOut");
+inline const QString ActualSize = QStringLiteral("view.actualSize");
+inline const QString ZoomToSelection = QStringLiteral("view.zoomToSelection");
+
 inline const QString NewCanvas = QStringLiteral("canvas.new");
 
 inline const QString NewEditorWindow = QStringLiteral("window.newEditorWindow");

@@ -22,12 +22,28 @@ const std::pair<QString, QKeySequence::StandardKey> shortcuts[] = {
     {CommandIds::SaveDocument, QKeySequence::Save}, {CommandIds::PrintDocument, QKeySequence::Print}, {CommandIds::CloseDocument, QKeySequence::Close},
     {CommandIds::Undo, QKeySequence::Undo},         {CommandIds::Redo, QKeySequence::Redo},
     {CommandIds::Quit, QKeySequence::Quit},         {CommandIds::SaveDocumentAs, QKeySequence::SaveAs},
+    {CommandIds::Cut, QKeySequence::Cut},           {CommandIds::Copy, QKeySequence::Copy},
+    {CommandIds::Paste, QKeySequence::Paste},       {CommandIds::Delete, QKeySequence::Delete},
+    {CommandIds::SelectAll, QKeySequence::SelectAll}, {CommandIds::ZoomIn, QKeySequence::ZoomIn},
+    {CommandIds::ZoomOut, QKeySequence::ZoomOut},
 };
 
 // Commands without a standard key, in the portable text form.
 const std::pair<QString, const char *> customShortcuts[] = {
     {CommandIds::DuplicateDocument, "Ctrl+Alt+Shift+S"},
     {CommandIds::ExportDocument, "Ctrl+Shift+E"},
+    {CommandIds::Duplicate, "Ctrl+D"},
+    {CommandIds::SelectNone, "Ctrl+Shift+A"},
+    {CommandIds::BringToFront, "Ctrl+Shift+F"},
+    {CommandIds::BringForward, "Ctrl+Alt+Shift+F"},
+    {CommandIds::SendBackward, "Ctrl+Alt+Shift+B"},
+    {CommandIds::SendToBack, "Ctrl+Shift+B"},
+    {CommandIds::GroupSelection, "Ctrl+Shift+G"},
+    {CommandIds::UngroupSelection, "Ctrl+Shift+U"},
+    {CommandIds::Lock, "Ctrl+L"},
+    {CommandIds::Unlock, "Ctrl+Alt+L"},
+    {CommandIds::ActualSize, "Ctrl+0"},
+    {CommandIds::ZoomToSelection, "Ctrl+Alt+0"},
 };
 
 } // namespace
@@ -68,6 +84,17 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
     m_router.attachMenu(formats);
     QMenu *edit = addCommandMenu(tr("&Edit"), {{CommandIds::Undo, tr("Undo")},
                                                {CommandIds::Redo, tr("Redo")},
+                                               {CommandIds::Cut, tr("Cut")},
+                                               {CommandIds::Copy, tr("Copy")},
+                                               {CommandIds::Paste, tr("Paste")},
+                                               {CommandIds::Duplicate, tr("Duplicate")},
+                                               {CommandIds::Delete, tr("Delete")},
+                                               {CommandIds::SelectAll, tr("Select All")},
+                                               {CommandIds::SelectNone, tr("Deselect All")},
+                                               {CommandIds::SelectSimilar, tr("Select Similar Objects")},
+                                               {CommandIds::SelectRelated, tr("Select Connected Objects")},
+                                               {CommandIds::SelectAncestors, tr("Select Ancestors")},
+                                               {CommandIds::SelectDescendants, tr("Select Descendants")},
                                                {CommandIds::CopyMagnets, tr("Copy Magnets")},
                                                {CommandIds::PasteMagnets, tr("Paste Magnets")},
                                                {CommandIds::DeleteMagnets, tr("Delete Magnets")},
@@ -88,6 +115,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                      {CommandIds::ShowColorPanel, tr("Show Colors")},
                                      {CommandIds::CopyFont, tr("Copy Style")},
                                      {CommandIds::PasteFont, tr("Paste Style")}});
+    addCommandSubmenu(format, tr("Object Style"), {{CommandIds::CopyGraphicStyle, tr("Copy Object Style")},
+                                                   {CommandIds::PasteGraphicStyle, tr("Paste Object Style")}});
     addCommandSubmenu(font, tr("Kern"), {{CommandIds::UseStandardKerning, tr("Use Default")},
                                          {CommandIds::TurnOffKerning, tr("Use None")},
                                          {CommandIds::TightenKerning, tr("Tighten")},
@@ -97,7 +126,24 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                                 {CommandIds::SmallCaps, tr("Small Caps")},
                                                 {CommandIds::TitleCase, tr("Title Case")},
                                                 {CommandIds::StartCase, tr("Start Case")}});
-    QMenu *view = addCommandMenu(tr("&View"), {{CommandIds::NewCanvas, tr("New Canvas")}});
+    addCommandMenu(tr("&Arrange"), {{CommandIds::BringToFront, tr("Bring to Front")},
+                                    {CommandIds::BringForward, tr("Bring Forward")},
+                                    {CommandIds::SendBackward, tr("Send Backward")},
+                                    {CommandIds::SendToBack, tr("Send to Back")},
+                                    {CommandIds::GroupSelection, tr("Group")},
+                                    {CommandIds::UngroupSelection, tr("Ungroup")},
+                                    {CommandIds::Lock, tr("Lock")},
+                                    {CommandIds::Unlock, tr("Unlock")},
+                                    {CommandIds::FlipHorizontally, tr("Flip Horizontally")},
+                                    {CommandIds::FlipVertically, tr("Flip Vertically")},
+                                    {CommandIds::MakeSameWidth, tr("Make Same Width")},
+                                    {CommandIds::MakeSameHeight, tr("Make Same Height")},
+                                    {CommandIds::MakeSameSize, tr("Make Same Size")}});
+    QMenu *view = addCommandMenu(tr("&View"), {{CommandIds::NewCanvas, tr("New Canvas")},
+                                               {CommandIds::ZoomIn, tr("Zoom In")},
+                                               {CommandIds::ZoomOut, tr("Zoom Out")},
+                                               {CommandIds::ActualSize, tr("Actual Size")},
+                                               {CommandIds::ZoomToSelection, tr("Zoom to Selection")}});
     QMenu *statusBar = view->addMenu(tr("Status Bar Items"));
     for (const auto &[identifier, title] : {std::pair {CommandIds::ToggleZoomControls, tr("Zoom Controls")},
                                             std::pair {CommandIds::ToggleStatusText, tr("Status Text")},

@@ -1,0 +1,358 @@
+#include "CanvasGestures.h"
+
+#include <TavloUI/DrawingViews/CanvasInterface.h>
+
+#include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/SpatialIndex.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+CanvasGesture::~CanvasGesture() = default;
+
+// SilentEdit ---------------------------------------------------------------------------------------
+
+SilentEdit::SilentEdit(UndoManager *undo) : m_undo(undo)
+{
+    if (m_undo) {
+        m_undo->disableUndoRegistration();
+        m_suspended = true;
+    }
+}
+
+SilentEdit::~SilentEdit()
+{
+    resume();
+}
+
+void SilentEdit::resume()
+{
+    if (m_suspended) {
+        m_suspended = false;
+        m_undo->enableUndoRegistration();
+    }
+}
+
+void SilentEdit::commit(const std::function<void()> &revert, const std::function<void()> &apply, const QString &name)
+{
+    revert();
+    resume();
+    if (!m_undo) {
+        apply();
+        return;
+    }
+    m_undo->beginUndoGrouping();
+    apply();
+    if (!name.isEmpty())
+        m_undo->setActionName(name);
+    m_undo->endUndoGrouping();
+}
+
+void SilentEdit::cancel(const std::function<void()> &revert)
+{
+    revert();
+    resume();
+}
+
+// MoveGesture --------------------------------------------------------------------------------------
+
+namespace {
+
+QRectF unitedBounds(const GraphicList &graphics)
+{
+    QRectF bounds;
+    for (const GraphicPtr &g : graphics)
+        bounds = bounds.isNull() ? g->bounds() : bounds.united(g->bounds());
+    return bounds;
+}
+
+} // namespace
+
+MoveGesture::MoveGesture(CanvasInterface &canvas, VTModel &model, GraphicList graphics, const QPointF &start)
+    : m_canvas(canvas), m_model(model), m_graphics(std::move(graphics)),
+      m_offset(start, unitedBounds(m_graphics), m_graphics.size() > 1,
+               [&model](const QPointF &p) { return model.gridPoint(p); }),
+      m_edit(model.undoManager())
+{
+    m_last = start;
+    m_scrollTimer.setInterval(AutoScrollMilliseconds);
+    connect(&m_scrollTimer, &QTimer::timeout, this, &MoveGesture::autoScroll);
+    m_scrollTimer.start();
+    m_direct = model.portfolio() && canMoveDirectly(m_graphics);
+    if (m_direct) {
+        const double padding = 7.0 / std::max(canvas.pixelsPerPoint(), 1e-6);
+        for (const GraphicPtr &g : m_graphics)
+            m_trackedArea = m_trackedArea.isNull() ? g->invalidationBounds() : m_trackedArea.united(g->invalidationBounds());
+        m_trackedArea.adjust(-padding, -padding, padding, padding);
+        model.portfolio()->disallowNotifications();
+    }
+}
+
+MoveGesture::~MoveGesture()
+{
+    if (!m_done)
+        cancel();
+}
+
+bool MoveGesture::canMoveDirectly(const GraphicList &graphics)
+{
+    if (graphics.size() == 1 && graphics.front()->isConsideredALine())
+        return false;
+    std::unordered_set<const Graphic *> moved;
+    for (const GraphicPtr &g : graphics)
+        moved.insert(g.get());
+    for (const GraphicPtr &g : graphics) {
+        GraphicList lines;
+        g->addConnectedLinesToSet(lines, true);
+        g->addConnectedLinesToSet(lines, false);
+        for (const GraphicPtr &line : lines) {
+            if (!moved.count(line.get()))
+                return false; // the line must follow the graphic through the model
+        }
+    }
+    return true;
+}
+
+void MoveGesture::endDirectMove()
+{
+    if (!m_direct)
+        return;
+    m_direct = false;
+    m_model.portfolio()->allowNotifications();
+    // Nothing heard of the steps: the index and every view learn of the moved graphics now.
+    m_model.spatialIndex().invalidateAll();
+    std::vector<QRectF> areas {m_trackedArea};
+    m_model.invalidateGraphics(m_graphics, areas);
+}
+
+void MoveGesture::apply(const QPointF &delta)
+{
+    if (delta.isNull())
+        return;
+    for (const GraphicPtr &g : m_graphics)
+        g->moveBy(delta);
+    if (m_direct) {
+        const QRectF moved = m_trackedArea.translated(delta);
+        m_canvas.repaintDocumentRect(m_trackedArea.united(moved));
+        m_trackedArea = moved;
+        if (SpatialIndex *index = m_canvas.spatialIndex()) {
+            for (const GraphicPtr &g : m_graphics)
+                index->markDirty(g.get());
+        }
+    }
+}
+
+void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    m_last = point;
+    m_modifiers = modifiers;
+    apply(m_offset.step(point, modifiers & Qt::ShiftModifier));
+}
+
+void MoveGesture::autoScroll()
+{
+    const QPointF pointer = m_pointer ? m_pointer() : m_last;
+    const double margin = AutoScrollMargin / std::max(m_canvas.pixelsPerPoint(), 1e-6);
+    m_canvas.ensureDocumentRectVisible(QRectF(pointer, QSizeF()).adjusted(-margin, -margin, margin, margin));
+    if (m_pointer) {
+        const QPointF after = m_pointer();
+        if (after != m_last)
+            move(after, m_modifiers);
+    }
+}
+
+bool MoveGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    move(point, modifiers);
+    m_scrollTimer.stop();
+    m_done = true;
+    const QPointF total = m_offset.totalMove();
+    if (total.isNull()) {
+        endDirectMove();
+        m_edit.cancel([] {});
+        return false;
+    }
+    // The final move goes through the model with its notices, recorded as one entry.
+    m_edit.commit(
+        [this, total] {
+            apply(-total);
+            endDirectMove();
+        },
+        [this, total] { apply(total); }, UndoStrings::tr("Move"));
+    return true;
+}
+
+void MoveGesture::cancel()
+{
+    m_scrollTimer.stop();
+    m_done = true;
+    const QPointF total = m_offset.totalMove();
+    m_edit.cancel([this, total] {
+        apply(-total);
+        endDirectMove();
+    });
+}
+
+// ResizeGesture ------------------------------------------------------------------------------------
+
+ResizeGesture::ResizeGesture(VTModel &model, GraphicList graphics, const SelectionKnobs::Frame &frame, int knob)
+    : m_graphics(std::move(graphics)), m_frame(frame), m_current(frame.rect), m_knob(knob), m_edit(model.undoManager())
+{
+    for (const GraphicPtr &g : m_graphics)
+        m_startBounds.push_back(g->bounds());
+    m_last = frame.knobPoint(knob);
+}
+
+ResizeGesture::~ResizeGesture() = default;
+
+void ResizeGesture::place(const QRectF &frame)
+{
+    for (size_t i = 0; i < m_graphics.size(); ++i) {
+        const QRectF target = m_graphics.size() == 1 ? frame
+                                                      : SelectionKnobs::scaledMemberRect(m_startBounds[i], m_frame.rect, frame);
+        m_graphics[i]->setBounds(target);
+    }
+}
+
+void ResizeGesture::restore()
+{
+    for (size_t i = 0; i < m_graphics.size(); ++i)
+        m_graphics[i]->setBounds(m_startBounds[i]);
+}
+
+void ResizeGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    m_last = point;
+    const bool keepAspect = (modifiers & Qt::ShiftModifier)
+                            || (m_graphics.size() == 1 && m_graphics.front()->maintainAspectRatio());
+    m_current = SelectionKnobs::resizedRect(m_frame, m_knob, point, keepAspect);
+    place(m_current);
+}
+
+bool ResizeGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    move(point, modifiers);
+    if (m_current == m_frame.rect) {
+        m_edit.cancel([] {});
+        return false;
+    }
+    const QRectF final = m_current;
+    m_edit.commit([this] { restore(); }, [this, final] { place(final); }, UndoStrings::tr("Resize"));
+    return true;
+}
+
+void ResizeGesture::cancel()
+{
+    m_edit.cancel([this] { restore(); });
+}
+
+// RotateGesture ------------------------------------------------------------------------------------
+
+RotateGesture::RotateGesture(VTModel &model, GraphicPtr graphic)
+    : m_graphic(std::move(graphic)), m_start(SelectionKnobs::Frame::ofGraphic(*m_graphic)), m_edit(model.undoManager())
+{
+}
+
+RotateGesture::~RotateGesture() = default;
+
+void RotateGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    m_last = point;
+    m_graphic->setRotation(SelectionKnobs::rotationTowards(m_start, point, modifiers & Qt::ShiftModifier));
+}
+
+bool RotateGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    move(point, modifiers);
+    const double final = m_graphic->rotation();
+    const double start = m_start.rotation;
+    if (final == start) {
+        m_edit.cancel([] {});
+        return false;
+    }
+    m_edit.commit([this, start] { m_graphic->setRotation(start); }, [this, final] { m_graphic->setRotation(final); },
+                  UndoStrings::tr("Rotate"));
+    return true;
+}
+
+void RotateGesture::cancel()
+{
+    const double start = m_start.rotation;
+    m_edit.cancel([this, start] { m_graphic->setRotation(start); });
+}
+
+// GuideGesture -------------------------------------------------------------------------------------
+
+GuideGesture::GuideGesture(VTModel &model, std::shared_ptr<VTManualGuide> guide, const QPointF &start, QRectF visibleBand,
+                           std::vector<std::shared_ptr<VTManualGuide>> movingWith)
+    : m_model(model), m_guide(std::move(guide)), m_start(start), m_band(visibleBand), m_edit(model.undoManager())
+{
+    m_last = start;
+    for (const auto &other : movingWith) {
+        if (other != m_guide && other->isVertical() == m_guide->isVertical())
+            m_others.push_back(other);
+    }
+    m_startPositions.push_back(m_guide->position());
+    for (const auto &other : m_others)
+        m_startPositions.push_back(other->position());
+}
+
+GuideGesture::~GuideGesture() = default;
+
+bool GuideGesture::isOutside() const
+{
+    const double p = m_guide->position();
+    return m_guide->isVertical() ? (p < m_band.left() || p > m_band.right()) : (p < m_band.top() || p > m_band.bottom());
+}
+
+void GuideGesture::placeAll(double position)
+{
+    const double delta = position - m_startPositions.front();
+    m_model.setGuidePosition(m_guide, position);
+    for (size_t i = 0; i < m_others.size(); ++i)
+        m_model.setGuidePosition(m_others[i], m_startPositions[i + 1] + delta);
+}
+
+void GuideGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    m_last = point;
+    if (!m_dragged && std::abs(point.x() - m_start.x()) <= Hysteresis && std::abs(point.y() - m_start.y()) <= Hysteresis)
+        return;
+    m_dragged = true;
+    const bool snap = (modifiers & Qt::ShiftModifier) || (m_model.gridInfo() && m_model.gridInfo()->snapsToGrid());
+    const QPointF snapped = snap ? m_model.forceGridPoint(point) : point;
+    placeAll(m_guide->isVertical() ? snapped.x() : snapped.y());
+}
+
+bool GuideGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    move(point, modifiers);
+    if (!m_dragged) {
+        m_edit.cancel([] {});
+        return false;
+    }
+    const double final = m_guide->position();
+    const double start = m_startPositions.front();
+    const bool remove = isOutside();
+    m_edit.commit([this, start] { placeAll(start); },
+                  [this, final, remove] {
+                      placeAll(final);
+                      if (remove)
+                          m_model.removeGuide(m_guide);
+                  },
+                  {});
+    return true;
+}
+
+void GuideGesture::cancel()
+{
+    const double start = m_startPositions.front();
+    m_edit.cancel([this, start] { placeAll(start); });
+}

@@ -1,0 +1,186 @@
+#pragma once
+// The gestures of the selection tool on the canvas, each a state machine fed one event at a
+// time by the canvas view (no nested event loop): moving the selection, resizing and turning
+// it by its knobs, and dragging a guide. Points are canvas points.
+//
+// A gesture changes the graphics live with undo registration suspended. release() puts the
+// start back unrecorded and makes the final change again as one undo entry under the
+// gesture's name, so one gesture is one undo step and undoing it restores the start exactly;
+// a gesture that changed nothing records nothing. cancel() (Escape, focus loss, a second
+// button) leaves everything as it was.
+
+#include "MoveOffset.h"
+#include "SelectionKnobs.h"
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CanvasInterface;
+class UndoManager;
+class VTManualGuide;
+class VTModel;
+
+class VANTATAVLOAPP_EXPORT CanvasGesture
+{
+public:
+    virtual ~CanvasGesture();
+    virtual void move(const QPointF &point, Qt::KeyboardModifiers modifiers) = 0;
+    /// Re-runs the last point with the new modifiers (Shift changes constraints at once).
+    void modifiersChanged(Qt::KeyboardModifiers modifiers) { move(m_last, modifiers); }
+    /// Ends the gesture at `point`; answers whether anything changed.
+    virtual bool release(const QPointF &point, Qt::KeyboardModifiers modifiers) = 0;
+    virtual void cancel() = 0;
+    QPointF lastPoint() const { return m_last; }
+
+protected:
+    QPointF m_last;
+};
+
+/// Runs changes with undo registration suspended, then records them as one named entry.
+class VANTATAVLOAPP_EXPORT SilentEdit
+{
+public:
+    explicit SilentEdit(UndoManager *undo);
+    ~SilentEdit();
+    SilentEdit(const SilentEdit &) = delete;
+    SilentEdit &operator=(const SilentEdit &) = delete;
+
+    /// Runs `revert` unrecorded, then `apply` recorded as one entry named `name`.
+    void commit(const std::function<void()> &revert, const std::function<void()> &apply, const QString &name);
+    /// Runs `revert` unrecorded and ends the edit.
+    void cancel(const std::function<void()> &revert);
+
+private:
+    void resume();
+    UndoManager *m_undo;
+    bool m_suspended = false;
+};
+
+/// Moves graphics with the pointer: grid snapping, a Shift axis constraint, and auto-scroll
+/// while the pointer rests near or outside the visible edge. One "Move" undo entry.
+///
+/// Unless a moved graphic is a line or has a line glued to a graphic that stays, the graphics
+/// move directly: the canvas's notices are held for the drag, each step repaints the old and
+/// new area of the moved graphics once, and the canvas hears of the change when it ends.
+class VANTATAVLOAPP_EXPORT MoveGesture : public QObject, public CanvasGesture
+{
+    Q_OBJECT
+
+public:
+    static constexpr int AutoScrollMilliseconds = 100;
+    /// Window units kept visible around the pointer.
+    static constexpr double AutoScrollMargin = 5.0;
+
+    MoveGesture(CanvasInterface &canvas, VTModel &model, GraphicList graphics, const QPointF &start);
+    ~MoveGesture() override;
+    void move(const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    bool release(const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    void cancel() override;
+    QPointF totalMove() const { return m_offset.totalMove(); }
+    const GraphicList &graphics() const { return m_graphics; }
+    /// Where the pointer is now (canvas points), for auto-scrolling while it does not move.
+    void setPointerSource(std::function<QPointF()> source) { m_pointer = std::move(source); }
+
+    bool movesDirectly() const { return m_direct; }
+
+private:
+    void apply(const QPointF &delta);
+    void autoScroll();
+    void endDirectMove();
+    static bool canMoveDirectly(const GraphicList &graphics);
+
+    CanvasInterface &m_canvas;
+    VTModel &m_model;
+    GraphicList m_graphics;
+    bool m_direct = false;
+    QRectF m_trackedArea; // canvas points
+    MoveOffset m_offset;
+    SilentEdit m_edit;
+    QTimer m_scrollTimer;
+    std::function<QPointF()> m_pointer;
+    Qt::KeyboardModifiers m_modifiers;
+    bool m_done = false;
+};
+
+/// Resizes by a frame knob: one graphic, or the members of a multiple selection scaled with
+/// their common frame. Shift keeps the proportions. One "Resize" undo entry.
+class VANTATAVLOAPP_EXPORT ResizeGesture : public CanvasGesture
+{
+public:
+    ResizeGesture(VTModel &model, GraphicList graphics, const SelectionKnobs::Frame &frame, int knob);
+    ~ResizeGesture() override;
+    void move(const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    bool release(const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    void cancel() override;
+    int knob() const { return m_knob; }
+    QRectF currentFrame() const { return m_current; }
+
+private:
+    void place(const QRectF &frame);
+    void restore();
+
+    GraphicList m_graphics;
+    std::vector<QRectF> m_startBounds;
+    SelectionKnobs::Frame m_frame;
+    QRectF m_current;
+    int m_knob;
+    SilentEdit m_edit;
+};
+
+/// Turns one graphic by its rotation knob about its centre; Shift steps by 15 degrees.
+/// One "Rotate" undo entry.
+class VANTATAVLOAPP_EXPORT RotateGesture : public CanvasGesture
+{
+public:
+    RotateGesture(VTModel &model, GraphicPtr graphic);
+    ~RotateGesture() override;
+    void move(const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    bool release(const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    void cancel() override;
+
+private:
+    GraphicPtr m_graphic;
+    SelectionKnobs::Frame m_start;
+    SilentEdit m_edit;
+};
+
+/// Drags a manual guide (and the other selected guides of its direction): with the grid
+/// snapping, or Shift held, it lands on grid lines. Released outside `visibleBand` (canvas
+/// points), the guide is removed. A click that never left the 5-point hysteresis square
+/// selects the guide instead (Shift or Ctrl toggles it).
+class VANTATAVLOAPP_EXPORT GuideGesture : public CanvasGesture
+{
+public:
+    static constexpr double Hysteresis = 5.0;
+
+    GuideGesture(VTModel &model, std::shared_ptr<VTManualGuide> guide, const QPointF &start, QRectF visibleBand,
+                 std::vector<std::shared_ptr<VTManualGuide>> movingWith);
+    ~GuideGesture() override;
+    void move(const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    bool release(const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    void cancel() override;
+    bool leftHysteresis() const { return m_dragged; }
+    bool isOutside() const;
+
+private:
+    void placeAll(double position);
+
+    VTModel &m_model;
+    std::shared_ptr<VTManualGuide> m_guide;
+    std::vector<std::shared_ptr<VTManualGuide>> m_others;
+    std::vector<double> m_startPositions; // m_guide first, then m_others
+    QPointF m_start;
+    QRectF m_band;
+    bool m_dragged = false;
+    SilentEdit m_edit;
+};

@@ -1,0 +1,260 @@
+#include "CanvasValidation.h"
+
+#include "Shell/CommandIds.h"
+
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+
+#include <TavloUI/Styles/VTStyleMatrix.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <QtCore/QMimeData>
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <functional>
+#include <unordered_set>
+
+namespace CanvasValidation {
+
+namespace {
+
+using namespace CommandIds;
+
+CommandAnswer answer(bool enabled)
+{
+    return enabled ? CommandAnswer::Enabled : CommandAnswer::Disabled;
+}
+
+GraphicList selected(const CanvasCommandState &state)
+{
+    return state.selection ? state.selection->selectedGraphics() : GraphicList {};
+}
+
+bool anySelected(const CanvasCommandState &state, const std::function<bool(const Graphic &)> &test)
+{
+    const GraphicList graphics = selected(state);
+    return std::any_of(graphics.begin(), graphics.end(), [&](const GraphicPtr &g) { return test(*g); });
+}
+
+bool guidesSelected(const CanvasCommandState &state)
+{
+    return state.selection && !state.selection->selectedGuides().empty();
+}
+
+bool clipboardTest(const CanvasCommandState &state, bool copying)
+{
+    if (guidesSelected(state))
+        return true;
+    if (copying)
+        return !selected(state).empty();
+    return anySelected(state, [](const Graphic &g) { return !g.isLocked(); });
+}
+
+bool pasteTest(const CanvasCommandState &state)
+{
+    const QMimeData *data = state.clipboard;
+    if (!data)
+        return false;
+    return data->hasFormat(PasteboardTypes::GraphicsPasteboardType) || data->hasFormat(PasteboardTypes::v7GraphicsPasteboardType) || data->hasUrls()
+           || data->hasImage() || data->hasText();
+}
+
+bool groupingTest(const CanvasCommandState &state)
+{
+    const GraphicList graphics = selected(state);
+    if (graphics.size() < 2)
+        return false;
+    const VTModel *model = graphics.front()->model();
+    qsizetype ungroupable = 0;
+    for (const GraphicPtr &g : graphics) {
+        if (g->model() != model)
+            return false;
+        if (g->isLocked() || g->isLineLabel())
+            ++ungroupable;
+    }
+    // Already exactly the members of one group.
+    if (const Group *group = graphics.front()->group()) {
+        std::unordered_set<const Graphic *> members;
+        for (const GraphicPtr &m : group->graphics())
+            members.insert(m.get());
+        if (members == state.selection->selectedGraphicsSet())
+            return false;
+    }
+    return qsizetype(graphics.size()) - ungroupable >= 2;
+}
+
+bool isUngroupable(const Graphic &graphic)
+{
+    return dynamic_cast<const Group *>(&graphic) && !graphic.isLocked();
+}
+
+bool selectAllTest(const CanvasCommandState &state)
+{
+    if (!state.canvas)
+        return false;
+    const auto layers = state.canvas->combinedLayers();
+    return std::any_of(layers.begin(), layers.end(),
+                       [](const VTLayerPtr &layer) { return layer->isVisibleAndUnlocked() && layer->graphicCount() > 0; });
+}
+
+bool selectSimilarTest(const CanvasCommandState &state)
+{
+    if (guidesSelected(state))
+        return state.selection->allGuidesSimilar();
+    const GraphicList graphics = selected(state);
+    return state.canvas && !graphics.empty() && state.canvas->similarGraphics(graphics).size() > 1;
+}
+
+bool selectRelatedTest(const CanvasCommandState &state)
+{
+    const GraphicList graphics = selected(state);
+    if (!state.canvas)
+        return false;
+    const GraphicList related = state.canvas->relatedGraphics(graphics);
+    return !related.empty() && related != graphics;
+}
+
+// Some selected graphic has a glued line, not selected itself, whose head (or tail) it is.
+bool connectedLineTest(const CanvasCommandState &state, bool head)
+{
+    return anySelected(state, [&](const Graphic &graphic) {
+        for (const GraphicPtr &g : graphic.connectedLinelikeGraphics()) {
+            const auto *line = dynamic_cast<const LineGraphic *>(g.get());
+            if (!line || state.selection->graphicIsSelected(line))
+                continue;
+            if ((head ? line->headGraphic() : line->tailGraphic()).get() == &graphic)
+                return true;
+        }
+        return false;
+    });
+}
+
+bool unlockTest(const CanvasCommandState &state)
+{
+    return anySelected(state, [](const Graphic &g) {
+        if (g.isLineLabel()) {
+            const Graphic *line = g.labelConnectionLine();
+            if (line && line->isLocked())
+                return false; // follows its line
+        }
+        return g.isLocked();
+    });
+}
+
+const QSet<QString> &editingCommands()
+{
+    static const QSet<QString> commands {Cut, Copy, Paste, Delete, Duplicate, SelectAll, SelectSimilar, SelectRelated,
+                                         SelectDescendants, BringToFront, BringForward,
+                                         SendBackward, SendToBack, GroupSelection, UngroupSelection, Lock, Unlock, MakeSameWidth,
+                                         MakeSameHeight, MakeSameSize};
+    return commands;
+}
+
+} // namespace
+
+bool isEditingCommand(const QString &command)
+{
+    return editingCommands().contains(command);
+}
+
+bool frontBackWouldMove(const CanvasCommandState &state, bool front)
+{
+    if (!state.selection || !state.canvas)
+        return false;
+    GraphicList graphics = state.selection->orderedSelectedGraphics();
+    graphics.erase(std::remove_if(graphics.begin(), graphics.end(), [](const GraphicPtr &g) { return g->isLocked(); }),
+                   graphics.end());
+    if (graphics.empty())
+        return false;
+    if (const Group *group = state.openGroup) {
+        const GraphicList &members = group->graphics();
+        if (members.size() == graphics.size() || members.empty())
+            return false;
+        return front ? members.front() != graphics.front() : members.back() != graphics.back();
+    }
+    qsizetype visible = 0;
+    for (const VTLayerPtr &layer : state.canvas->combinedLayers()) {
+        if (layer->isVisible())
+            visible += layer->graphicCount();
+    }
+    if (qsizetype(graphics.size()) == visible)
+        return false;
+    // Runs of graphics on one layer: only the two ends of a run are compared.
+    for (size_t start = 0; start < graphics.size();) {
+        const VTLayer *layer = graphics[start]->layer();
+        size_t end = start;
+        while (end + 1 < graphics.size() && graphics[end + 1]->layer() == layer)
+            ++end;
+        if (!layer)
+            return true;
+        const GraphicList &list = layer->graphics();
+        const size_t n = list.size();
+        const size_t k = end - start + 1;
+        const Graphic *first = graphics[start].get();
+        const Graphic *last = graphics[end].get();
+        bool inPlace = k >= n;
+        if (!inPlace && front)
+            inPlace = list[0].get() == first && (k == 1 || list[k - 1].get() == last);
+        else if (!inPlace)
+            inPlace = list[n - 1].get() == last && (k == 1 || list[n - k].get() == first);
+        if (!inPlace)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+CommandAnswer validate(const CanvasCommandState &state, const QString &command)
+{
+    if ((state.readOnly || state.presentationMode) && isEditingCommand(command))
+        return CommandAnswer::Disabled;
+    const qsizetype count = state.selection ? state.selection->count() : 0;
+
+    if (command == BringToFront || command == BringForward)
+        return answer(frontBackWouldMove(state, true));
+    if (command == SendToBack || command == SendBackward)
+        return answer(frontBackWouldMove(state, false));
+    if (command == GroupSelection)
+        return answer(groupingTest(state));
+    if (command == UngroupSelection)
+        return answer(anySelected(state, isUngroupable));
+    if (command == Lock)
+        return answer(!state.openGroup && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
+    if (command == Unlock)
+        return answer(!state.openGroup && unlockTest(state));
+    if (command == FlipHorizontally || command == FlipVertically)
+        return CommandAnswer::Enabled;
+    if (command == MakeSameWidth || command == MakeSameHeight || command == MakeSameSize)
+        return answer(count >= 2 && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
+    if (command == Copy)
+        return answer(clipboardTest(state, true));
+    if (command == Cut || command == Delete)
+        return answer(clipboardTest(state, false));
+    if (command == Paste)
+        return answer(pasteTest(state));
+    if (command == SelectAll)
+        return answer(selectAllTest(state));
+    if (command == ZoomToSelection)
+        return answer(count > 0);
+    if (command == SelectSimilar)
+        return answer(selectSimilarTest(state));
+    if (command == SelectRelated)
+        return answer(selectRelatedTest(state));
+    if (command == SelectAncestors)
+        return answer(connectedLineTest(state, true));
+    if (command == SelectDescendants)
+        return answer(connectedLineTest(state, false));
+    if (command == CopyGraphicStyle)
+        return answer(count == 1);
+    if (command == PasteGraphicStyle)
+        return answer(state.clipboard && state.clipboard->hasFormat(VTStyleMatrix::GraphicStyleType)
+                      && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
+    return CommandAnswer::Undecided;
+}
+
+} // namespace CanvasValidation

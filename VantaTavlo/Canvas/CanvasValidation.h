@@ -1,0 +1,45 @@
+#pragma once
+// Whether a canvas command can run now, from the state of the canvas view alone: the
+// document's read-only flag, presentation mode, the canvas, the selection, the open group and
+// the clipboard. Nothing is changed and nothing is cached.
+//
+// Answers: Disabled, Enabled, or Undecided where the canvas leaves the command to its caller
+// (a command it does not know, or one whose rule lives elsewhere). In a read-only document
+// and in presentation mode every command that edits, copies or selects is Disabled.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <QtCore/QString>
+
+class Group;
+class QMimeData;
+class VTModel;
+class VTSelection;
+
+enum class CommandAnswer : unsigned { Disabled = 0, Enabled = 1, Undecided = 2 };
+
+/// What the rules look at.
+struct VANTATAVLOAPP_EXPORT CanvasCommandState
+{
+    VTModel *canvas = nullptr;
+    VTSelection *selection = nullptr;
+    bool readOnly = false;
+    bool presentationMode = false;
+    /// The innermost group open for editing, or null.
+    Group *openGroup = nullptr;
+    /// The clipboard's contents, or null.
+    const QMimeData *clipboard = nullptr;
+};
+
+namespace CanvasValidation {
+
+/// The answer for a command identifier of CommandIds.
+VANTATAVLOAPP_EXPORT CommandAnswer validate(const CanvasCommandState &state, const QString &command);
+/// The stacking-order rule: whether a front or back command would move anything.
+VANTATAVLOAPP_EXPORT bool frontBackWouldMove(const CanvasCommandState &state, bool front);
+/// Whether the read-only gate covers `command`.
+VANTATAVLOAPP_EXPORT bool isEditingCommand(const QString &command);
+
+} // namespace CanvasValidation

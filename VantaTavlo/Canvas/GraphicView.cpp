@@ -1,0 +1,802 @@
+#include "GraphicView.h"
+
+#include "CanvasGestures.h"
+#include "GraphicViewController.h"
+
+#include "Shell/CommandIds.h"
+#include "Shell/CommandRouter.h"
+#include "Window/TavloWindowController.h"
+#include "Window/WindowViewModel.h"
+
+#include <TavloUI/DrawingViews/TavloViewModelInterface.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QNativeGestureEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QStyleHints>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr unsigned BodyHit = CanvasQuery::SearchMasterLayers | CanvasQuery::AllowLockedGraphics;
+
+bool isToggle(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
+}
+
+GraphicPtr sharedGraphic(Graphic *graphic)
+{
+    return graphic ? graphic->shared_from_this() : nullptr;
+}
+
+QMouseEvent pressAt(const QPointF &viewPoint, const QWidget &widget, Qt::KeyboardModifiers modifiers)
+{
+    return QMouseEvent(QEvent::MouseButtonPress, viewPoint, widget.mapToGlobal(viewPoint), Qt::LeftButton,
+                       Qt::LeftButton, modifiers);
+}
+
+} // namespace
+
+GraphicView::GraphicView(QWidget *parent) : TavloView(parent), m_commands(std::make_unique<CommandContext>())
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_InputMethodEnabled, false); // typing on the canvas itself is refused
+    installCommands();
+    observeUndoGroups();
+}
+
+GraphicView::~GraphicView()
+{
+    m_gesture.reset();
+}
+
+bool GraphicView::isReadOnly() const
+{
+    const VTModel *model = graphModel();
+    return model && model->portfolio() && model->portfolio()->readOnly();
+}
+
+// Open groups ------------------------------------------------------------------------------------
+
+void GraphicView::resetOpenGroups(const Graphic *graphic)
+{
+    Group *enclosing = graphic ? graphic->group() : nullptr;
+    if (enclosing == innermostOpenGroup())
+        return;
+    m_openGroups.clear();
+    for (Group *g = enclosing; g; g = g->group())
+        m_openGroups.push_back(g);
+    invalidateAll();
+}
+
+QRectF GraphicView::virtualGroupBounds() const
+{
+    const GraphicList graphics = selectedGraphics();
+    if (graphics.size() < 2)
+        return {};
+    QRectF bounds;
+    for (const GraphicPtr &g : graphics)
+        bounds = bounds.isNull() ? g->geometricBounds() : bounds.united(g->geometricBounds());
+    return bounds;
+}
+
+GraphicList GraphicView::movableSelectedGraphics() const
+{
+    GraphicList movable;
+    for (const GraphicPtr &g : selectedGraphics()) {
+        if (!g->isLocked() && !g->ancestorIsLocked() && !g->geometryLocked())
+            movable.push_back(g);
+    }
+    return movable;
+}
+
+bool GraphicView::graphicHasSelectionHighlight(const Graphic &graphic) const
+{
+    const VTSelection *current = selection();
+    if (!shouldDrawSelectionHighlights() || !current || &graphic == editingGraphic())
+        return false;
+    if (m_selectedSetStale) {
+        m_selectedSet = current->selectedGraphicsSet();
+        m_selectedSetStale = false;
+    }
+    return m_selectedSet.count(&graphic) > 0;
+}
+
+void GraphicView::selectionWillChange(const Notification &notification)
+{
+    m_selectedSetStale = true;
+    TavloView::selectionWillChange(notification);
+}
+
+void GraphicView::selectionDidChange(const Notification &notification)
+{
+    m_selectedSetStale = true;
+    TavloView::selectionDidChange(notification);
+    const GraphicList graphics = selectedGraphics();
+    if (graphics.size() == 1)
+        resetOpenGroups(graphics.front().get());
+    else if (Group *open = innermostOpenGroup(); open && !open->model())
+        resetOpenGroups(nullptr);
+    invalidateSelectionFrame();
+    emit selectionChanged();
+}
+
+void GraphicView::invalidateSelectionFrame()
+{
+    // Knobs, the rotation knob and the frame of a multiple selection reach beyond the graphics.
+    QRectF frame;
+    for (const GraphicPtr &g : selectedGraphics())
+        frame = frame.isNull() ? g->geometricBounds() : frame.united(g->geometricBounds());
+    if (!frame.isNull()) {
+        const double reach = (SelectionKnobs::RotationKnobDistance + SelectionKnobs::KnobSize) * knobScale();
+        frame.adjust(-reach, -reach, reach, reach);
+    }
+    if (!m_knobArea.isNull())
+        invalidateRect(m_knobArea);
+    if (!frame.isNull())
+        invalidateRect(frame);
+    m_knobArea = frame;
+}
+
+std::shared_ptr<VTManualGuide> GraphicView::guideUnderPoint(const QPointF &point) const
+{
+    const VTModel *model = graphModel();
+    if (!model || !model->portfolio() || !model->portfolio()->showGuides())
+        return nullptr;
+    const double padding = hitPadding();
+    for (const auto &guide : model->allGuides()) {
+        const double distance = guide->isVertical() ? point.x() - guide->position() : point.y() - guide->position();
+        if (std::abs(distance) <= padding)
+            return guide;
+    }
+    return nullptr;
+}
+
+// Commands ---------------------------------------------------------------------------------------
+
+CanvasCommandState GraphicView::commandState() const
+{
+    CanvasCommandState state;
+    state.canvas = graphModel();
+    state.selection = selection();
+    state.readOnly = isReadOnly();
+    state.presentationMode = presentationMode();
+    state.openGroup = innermostOpenGroup();
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        state.clipboard = QGuiApplication::clipboard()->mimeData();
+    return state;
+}
+
+CommandAnswer GraphicView::validateCommand(const QString &command) const
+{
+    return CanvasValidation::validate(commandState(), command);
+}
+
+bool GraphicView::performCommand(const QString &command)
+{
+    if (m_commands->handles(command)) {
+        CommandState state;
+        m_commands->validate(command, state, {});
+        if (state.enabled) {
+            m_commands->run(command, {});
+            return true;
+        }
+    } else if (m_router && m_router->perform(command)) {
+        return true;
+    }
+    beep();
+    return false;
+}
+
+void GraphicView::beep()
+{
+    ++m_beeps;
+    QApplication::beep();
+}
+
+void GraphicView::nudge(int right, int down, bool alternate)
+{
+    VTModel *model = graphModel();
+    VTSelection *sel = selection();
+    if (!model || !sel)
+        return;
+    // A read-only document is never edited by the arrow keys, nor presentation mode.
+    if (isReadOnly() || presentationMode()) {
+        beep();
+        return;
+    }
+    UndoManager *undo = model->undoManager();
+    if (!alternate && !sel->selectedGuides().empty()) {
+        for (const auto &guide : sel->selectedGuides()) {
+            if (guide->isVertical() == (right != 0))
+                model->setGuidePosition(guide, guide->position() + (right != 0 ? right : down));
+        }
+        invalidateAll();
+    }
+    const GraphicList movable = movableSelectedGraphics();
+    if (movable.empty())
+        return;
+    if (movable.front()->group() && dynamic_cast<TableGroup *>(movable.front()->group()))
+        return; // cells stay in their table
+    const auto grid = model->gridInfo();
+    const bool snaps = grid && grid->snapsToGrid();
+    const double gridStep = grid ? grid->minorGridSpacing()
+                                 : GridInfo::defaultMajorGridSpacing() / GridInfo::defaultMinorGridSteps();
+    const double screenPoint = 1.0 / std::max(zoom(), 1e-6);
+    const double step = (snaps != alternate) ? gridStep : screenPoint;
+    const QPointF delta(right * step, down * step);
+    if (undo)
+        undo->beginUndoGrouping();
+    for (const GraphicPtr &g : movable)
+        g->moveBy(delta);
+    if (undo) {
+        undo->setActionName(UndoStrings::tr("Nudge"));
+        undo->endUndoGrouping();
+    }
+    invalidateSelectionFrame();
+}
+
+void GraphicView::cancelOperation()
+{
+    if (presentationMode())
+        return;
+    VTSelection *sel = selection();
+    if (!sel)
+        return;
+    if (Group *open = innermostOpenGroup())
+        sel->clearAndSelectGraphic(sharedGraphic(open->greatestAncestor()));
+    else
+        sel->clearSelection();
+}
+
+std::vector<double> GraphicView::zoomValues() const
+{
+    double custom = 1.0;
+    if (auto windowModel = std::dynamic_pointer_cast<WindowViewModel>(viewModel()))
+        custom = windowModel->zoomState(graphModel()).customZoomLevel;
+    return GraphicViewController::zoomValues(custom);
+}
+
+void GraphicView::applyZoom(double zoom)
+{
+    zoom = std::clamp(zoom, GraphicViewController::MinimumZoom, GraphicViewController::MaximumZoom);
+    setZoom(zoom);
+    if (auto windowModel = std::dynamic_pointer_cast<WindowViewModel>(viewModel()); windowModel && graphModel()) {
+        WindowViewModel::ZoomState state = windowModel->zoomState(graphModel());
+        state.zoomLevel = zoom;
+        state.fitInWindow = false;
+        windowModel->setZoomState(graphModel(), state);
+    }
+}
+
+void GraphicView::zoomIn()
+{
+    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoom(), true));
+}
+
+void GraphicView::zoomOut()
+{
+    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoom(), false));
+}
+
+void GraphicView::zoomToSelection()
+{
+    if (m_controller) {
+        m_controller->focusOnGraphics(selectedGraphics());
+        applyZoom(zoom());
+    }
+}
+
+void GraphicView::currentModelChanged(const Notification &notification)
+{
+    TavloView::currentModelChanged(notification);
+    resetOpenGroups(nullptr);
+    emit canvasChanged();
+}
+
+// Events -----------------------------------------------------------------------------------------
+
+int GraphicView::clickCountFor(const QMouseEvent *event)
+{
+    const qint64 now = qint64(event->timestamp());
+    const QPointF point = event->position();
+    const QStyleHints *hints = QGuiApplication::styleHints();
+    const bool near = (point - m_lastClickPoint).manhattanLength() <= hints->startDragDistance();
+    const bool soon = now - m_lastClickTime <= hints->mouseDoubleClickInterval();
+    if (event->type() == QEvent::MouseButtonDblClick)
+        m_clickCount = (near && soon && m_clickCount >= 2) ? m_clickCount + 1 : 2;
+    else
+        m_clickCount = (near && soon && m_clickCount >= 2) ? m_clickCount + 1 : 1;
+    m_lastClickTime = now;
+    m_lastClickPoint = point;
+    return m_clickCount;
+}
+
+void GraphicView::mousePressEvent(QMouseEvent *event)
+{
+    if (m_isMouseDown)
+        return; // a press while one is handled is dropped
+    if (event->button() == Qt::RightButton || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier))) {
+        if (isTracking())
+            endGesture(false, {}, {});
+        if (!presentationMode())
+            popUpContextMenu(event->position(), event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        if (isTracking())
+            endGesture(false, {}, {}); // a second button cancels
+        return;
+    }
+    m_isMouseDown = true;
+    leftMouseDown(event, clickCountFor(event));
+    m_isMouseDown = false;
+}
+
+void GraphicView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_isMouseDown) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    m_isMouseDown = true;
+    leftMouseDown(event, clickCountFor(event));
+    m_isMouseDown = false;
+}
+
+void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
+{
+    if (isTracking())
+        endGesture(false, {}, {});
+    VTSelection *sel = selection();
+    if (!graphModel() || !sel)
+        return;
+    const QPointF viewPoint(event->position().toPoint());
+    const QPointF point = viewToDocument(viewPoint);
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+
+    if (startKnobGesture(point, modifiers) || startGuideGesture(point, modifiers))
+        return;
+
+    GraphicPtr target = clickedGraphic(point);
+    if (clickCount >= 2) {
+        if (auto *group = dynamic_cast<Group *>(target.get()); group && !isToggle(modifiers)) {
+            openGroupAt(target, point);
+            return;
+        }
+    }
+    if (!target) {
+        // Empty canvas: the band selects (Shift or Ctrl adds to the selection).
+        startBandAt(viewPoint, modifiers);
+        return;
+    }
+    m_waiting = {};
+    m_waiting.active = true;
+    m_waiting.pressPoint = point;
+    m_waiting.pressViewPoint = viewPoint;
+    m_waiting.modifiers = modifiers;
+    m_waiting.target = target;
+    m_waiting.targetWasSelected = sel->graphicIsSelected(target.get());
+    m_waiting.selectionAtPress = sel->selectedGraphics();
+}
+
+bool GraphicView::startKnobGesture(const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    VTModel *model = graphModel();
+    if (isReadOnly() || presentationMode())
+        return false;
+    const GraphicList graphics = selectedGraphics();
+    const double scale = knobScale();
+    if (graphics.size() == 1) {
+        const GraphicPtr &g = graphics.front();
+        if (g->isLocked() || g->ancestorIsLocked() || g->geometryLocked())
+            return false;
+        const auto frame = SelectionKnobs::Frame::ofGraphic(*g);
+        if (g->canRotate() && !g->isConsideredALine() && SelectionKnobs::rotationKnobUnderPoint(frame, point, scale)) {
+            if (modifiers & Qt::ControlModifier)
+                return false; // Ctrl on the rotation knob moves the graphic instead
+            m_gesture = std::make_unique<RotateGesture>(*model, g);
+            return true;
+        }
+        if (g->isConsideredALine() || !g->canSetBounds())
+            return false;
+        if (const int knob = SelectionKnobs::frameKnobUnderPoint(frame, point, scale)) {
+            m_gesture = std::make_unique<ResizeGesture>(*model, GraphicList {g}, frame, knob);
+            return true;
+        }
+        return false;
+    }
+    if (graphics.size() < 2)
+        return false;
+    const GraphicList movable = movableSelectedGraphics();
+    if (movable.empty())
+        return false;
+    const SelectionKnobs::Frame frame {virtualGroupBounds(), 0.0};
+    if (const int knob = SelectionKnobs::frameKnobUnderPoint(frame, point, scale)) {
+        m_gesture = std::make_unique<ResizeGesture>(*model, movable, frame, knob);
+        return true;
+    }
+    return false;
+}
+
+bool GraphicView::startGuideGesture(const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    VTModel *model = graphModel();
+    const auto guide = guideUnderPoint(point);
+    if (!guide || isReadOnly() || model->portfolio()->lockGuides())
+        return false;
+    VTSelection *sel = selection();
+    std::vector<std::shared_ptr<VTManualGuide>> moving;
+    const auto &selectedGuides = sel->selectedGuides();
+    if (std::find(selectedGuides.begin(), selectedGuides.end(), guide) != selectedGuides.end())
+        moving = selectedGuides;
+    m_gesture = std::make_unique<GuideGesture>(*model, guide, point, visibleDocumentRect(), moving);
+    m_waiting = {};
+    m_waiting.modifiers = modifiers;
+    return true;
+}
+
+GraphicPtr GraphicView::clickedGraphic(const QPointF &point) const
+{
+    auto *self = const_cast<GraphicView *>(this);
+    GraphicPtr hit = self->graphicUnderPoint(point, BodyHit);
+    // Inside open groups the click reaches the members.
+    while (auto *group = dynamic_cast<Group *>(hit.get())) {
+        if (std::find(m_openGroups.begin(), m_openGroups.end(), group) == m_openGroups.end())
+            break;
+        GraphicPtr member = firstLevelHitGraphic(point, group->graphics(), hitPadding());
+        if (!member)
+            break;
+        hit = member;
+    }
+    return hit;
+}
+
+void GraphicView::openGroupAt(const GraphicPtr &groupGraphic, const QPointF &point)
+{
+    auto *group = static_cast<Group *>(groupGraphic.get());
+    const GraphicPtr member = firstLevelHitGraphic(point, group->graphics(), hitPadding());
+    if (!member)
+        return;
+    resetOpenGroups(member.get());
+    selection()->clearAndSelectGraphic(member);
+}
+
+void GraphicView::startBandAt(const QPointF &viewPoint, Qt::KeyboardModifiers modifiers)
+{
+    if (!isToggle(modifiers))
+        resetOpenGroups(nullptr);
+    QMouseEvent press = pressAt(viewPoint, *this, modifiers);
+    TavloView::mousePressEvent(&press);
+}
+
+void GraphicView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF viewPoint(event->position().toPoint());
+    const QPointF point = viewToDocument(viewPoint);
+    if (!(event->buttons() & Qt::LeftButton)) {
+        TavloView::mouseMoveEvent(event);
+        return;
+    }
+    if (m_gesture) {
+        m_gesture->move(point, event->modifiers());
+        if (dynamic_cast<GuideGesture *>(m_gesture.get()))
+            invalidateAll();
+        else
+            invalidateSelectionFrame();
+        return;
+    }
+    if (m_waiting.active) {
+        const QPointF travel = viewPoint - m_waiting.pressViewPoint;
+        if (std::abs(travel.x()) >= DragThreshold || std::abs(travel.y()) >= DragThreshold)
+            dragStarted(point, event->modifiers());
+        return;
+    }
+    TavloView::mouseMoveEvent(event);
+}
+
+void GraphicView::dragStarted(const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    WaitForDrag waiting = m_waiting;
+    m_waiting = {};
+    VTSelection *sel = selection();
+    const GraphicPtr &target = waiting.target;
+    const bool locked = target->isLocked() || target->ancestorIsLocked();
+    if (isToggle(waiting.modifiers) || locked) {
+        if (locked && !isToggle(waiting.modifiers))
+            sel->clearSelection();
+        startBandAt(waiting.pressViewPoint, waiting.modifiers);
+        QMouseEvent move(QEvent::MouseMove, documentToView(point), mapToGlobal(documentToView(point)), Qt::NoButton,
+                         Qt::LeftButton, modifiers);
+        TavloView::mouseMoveEvent(&move);
+        return;
+    }
+    if (!waiting.targetWasSelected)
+        sel->clearAndSelectGraphic(target);
+    if (isReadOnly() || presentationMode())
+        return;
+    GraphicList movable = movableSelectedGraphics();
+    if (movable.empty())
+        return;
+    auto gesture = std::make_unique<MoveGesture>(*this, *graphModel(), movable, waiting.pressPoint);
+    gesture->setPointerSource([this] { return viewToDocument(QPointF(mapFromGlobal(QCursor::pos()))); });
+    m_gesture = std::move(gesture);
+    m_gesture->move(point, modifiers);
+    invalidateSelectionFrame();
+}
+
+void GraphicView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPointF point = viewToDocument(QPointF(event->position().toPoint()));
+    if (m_gesture) {
+        endGesture(true, point, event->modifiers());
+        return;
+    }
+    if (m_waiting.active) {
+        clickEnded();
+        return;
+    }
+    TavloView::mouseReleaseEvent(event);
+}
+
+void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers pressModifiers = m_waiting.modifiers;
+    m_waiting = {};
+    if (isTrackingRubberband()) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        TavloView::keyPressEvent(&escape);
+    }
+    std::unique_ptr<CanvasGesture> gesture = std::move(m_gesture);
+    if (!gesture)
+        return;
+    if (!commit) {
+        gesture->cancel();
+    } else if (auto *guides = dynamic_cast<GuideGesture *>(gesture.get())) {
+        const bool dragged = guides->release(point, modifiers);
+        if (!dragged) {
+            // A click on a guide selects it; Shift or Ctrl toggles it unless graphics are selected.
+            const auto guide = guideUnderPoint(point);
+            VTSelection *sel = selection();
+            if (guide && !isToggle(pressModifiers | modifiers)) {
+                sel->clearAndSelectGuide(guide);
+            } else if (guide && sel->selectedGraphics().empty() && sel->selectedKnobs().empty()) {
+                const auto &selected = sel->selectedGuides();
+                if (std::find(selected.begin(), selected.end(), guide) != selected.end())
+                    sel->deselectGuide(guide);
+                else
+                    sel->selectGuide(guide);
+            }
+        }
+    } else {
+        gesture->release(point, modifiers);
+    }
+    if (dynamic_cast<GuideGesture *>(gesture.get()))
+        invalidateAll(); // guides cross the whole canvas
+    else
+        invalidateSelectionFrame();
+}
+
+void GraphicView::clickEnded()
+{
+    WaitForDrag waiting = m_waiting;
+    m_waiting = {};
+    const GraphicPtr &target = waiting.target;
+    const bool toggle = isToggle(waiting.modifiers);
+    if (!waiting.targetWasSelected) {
+        if (toggle)
+            toggleClicked(target);
+        else
+            selectClicked(target);
+        return;
+    }
+    VTSelection *sel = selection();
+    if (toggle) {
+        if (Group *group = target->group()) {
+            sel->beginSelectionChange();
+            sel->deselectGraphic(target.get());
+            const GraphicList members = group->graphics();
+            const bool othersSelected = std::any_of(members.begin(), members.end(),
+                                                    [&](const GraphicPtr &m) { return sel->graphicIsSelected(m.get()); });
+            if (!othersSelected) {
+                m_openGroups.erase(std::remove(m_openGroups.begin(), m_openGroups.end(), group), m_openGroups.end());
+                sel->selectGraphic(sharedGraphic(group));
+            }
+            sel->endSelectionChange();
+            invalidateAll();
+        } else {
+            toggleClicked(target);
+        }
+        return;
+    }
+    if (auto *group = dynamic_cast<Group *>(target.get())) {
+        if (GraphicPtr member = firstLevelHitGraphic(waiting.pressPoint, group->graphics(), hitPadding())) {
+            sel->clearAndSelectGraphic(member);
+            return;
+        }
+    }
+    // A click on one graphic of a multiple selection keeps the selection.
+    if (waiting.selectionAtPress.size() < 2)
+        sel->clearAndSelectGraphic(target);
+    resetOpenGroups(target.get());
+}
+
+void GraphicView::selectClicked(const GraphicPtr &target)
+{
+    selection()->clearAndSelectGraphic(target);
+    resetOpenGroups(target.get());
+}
+
+void GraphicView::toggleClicked(const GraphicPtr &target)
+{
+    VTSelection *sel = selection();
+    if (!sel->selectedGuides().empty()) {
+        selectClicked(target);
+        return;
+    }
+    if (sel->graphicIsSelected(target.get()))
+        sel->deselectGraphic(target.get());
+    else
+        sel->selectGraphic(target);
+}
+
+void GraphicView::keyPressEvent(QKeyEvent *event)
+{
+    if (isTracking()) {
+        if (event->key() == Qt::Key_Escape) {
+            endGesture(false, {}, {});
+        } else if (m_gesture) {
+            m_gesture->modifiersChanged(event->modifiers());
+            invalidateSelectionFrame();
+        } else {
+            TavloView::keyPressEvent(event);
+        }
+        return;
+    }
+    const bool alternate = event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier);
+    switch (event->key()) {
+    case Qt::Key_Left: nudge(-1, 0, alternate); return;
+    case Qt::Key_Right: nudge(1, 0, alternate); return;
+    case Qt::Key_Up: nudge(0, -1, alternate); return;
+    case Qt::Key_Down: nudge(0, 1, alternate); return;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace: performCommand(CommandIds::Delete); return;
+    case Qt::Key_Escape: cancelOperation(); return;
+    default: break;
+    }
+    if (!event->isAutoRepeat())
+        TavloView::keyPressEvent(event); // a held key that nothing answered does not run on
+}
+
+void GraphicView::keyReleaseEvent(QKeyEvent *event)
+{
+    if (m_gesture) {
+        m_gesture->modifiersChanged(event->modifiers());
+        invalidateSelectionFrame();
+        return;
+    }
+    TavloView::keyReleaseEvent(event);
+}
+
+void GraphicView::focusOutEvent(QFocusEvent *event)
+{
+    // Menus that open take the focus without ending the gesture's meaning; anything else cancels.
+    if (event->reason() != Qt::PopupFocusReason && isTracking())
+        endGesture(false, {}, {});
+    TavloView::focusOutEvent(event);
+}
+
+bool GraphicView::event(QEvent *event)
+{
+    if (event->type() == QEvent::NativeGesture && nativeGesture(*static_cast<QNativeGestureEvent *>(event)))
+        return true;
+    return TavloView::event(event);
+}
+
+// Drawing ----------------------------------------------------------------------------------------
+
+void GraphicView::paintEvent(QPaintEvent *event)
+{
+    TavloView::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawGuides(painter);
+    drawSelectionKnobs(painter);
+}
+
+void GraphicView::drawGuides(QPainter &painter) const
+{
+    const VTModel *model = graphModel();
+    if (!model || !model->portfolio() || !model->portfolio()->showGuides())
+        return;
+    const VTSelection *sel = selection();
+    const QRectF area = rect();
+    for (const auto &guide : model->allGuides()) {
+        const bool selected = sel && std::find(sel->selectedGuides().begin(), sel->selectedGuides().end(), guide)
+                                         != sel->selectedGuides().end();
+        painter.setPen(QPen(guide->guideColor(), selected ? 2.0 : 1.0));
+        const QPointF at = documentToView(QPointF(guide->position(), guide->position()));
+        if (guide->isVertical())
+            painter.drawLine(QPointF(at.x(), area.top()), QPointF(at.x(), area.bottom()));
+        else
+            painter.drawLine(QPointF(area.left(), at.y()), QPointF(area.right(), at.y()));
+    }
+}
+
+void GraphicView::drawSelectionKnobs(QPainter &painter) const
+{
+    const GraphicList graphics = selectedGraphics();
+    if (graphics.empty() || presentationMode())
+        return;
+    const QColor color = selectionHighlightColor().isValid() ? selectionHighlightColor() : QColor(0, 120, 255);
+    auto drawKnob = [&](const QPointF &documentPoint, bool round) {
+        const QPointF at = documentToView(documentPoint);
+        const double half = SelectionKnobs::KnobSize / 2.0;
+        const QRectF square(at.x() - half, at.y() - half, SelectionKnobs::KnobSize, SelectionKnobs::KnobSize);
+        painter.setPen(QPen(color, 1.0));
+        painter.setBrush(Qt::white);
+        if (round)
+            painter.drawEllipse(square);
+        else
+            painter.drawRect(square);
+    };
+    const bool editable = !isReadOnly();
+    if (graphics.size() == 1) {
+        const Graphic &g = *graphics.front();
+        if (g.isConsideredALine())
+            return;
+        const bool locked = g.isLocked() || g.ancestorIsLocked() || g.geometryLocked();
+        const auto frame = SelectionKnobs::Frame::ofGraphic(g);
+        if (locked || !editable) {
+            painter.setPen(QPen(lockedHighlightColor(), 1.0));
+            painter.setBrush(Qt::NoBrush);
+            for (int n = 1; n <= 8; n += 2) {
+                const QPointF at = documentToView(frame.knobPoint(n));
+                painter.drawLine(at - QPointF(3, 3), at + QPointF(3, 3));
+                painter.drawLine(at - QPointF(3, -3), at + QPointF(3, -3));
+            }
+            return;
+        }
+        if (g.canRotate()) {
+            painter.setPen(QPen(color, 1.0));
+            painter.drawLine(documentToView(frame.knobPoint(8)), documentToView(frame.rotationKnobPoint(knobScale())));
+            drawKnob(frame.rotationKnobPoint(knobScale()), true);
+        }
+        for (int n = 1; n <= 8; ++n)
+            drawKnob(frame.knobPoint(n), false);
+        return;
+    }
+    const SelectionKnobs::Frame frame {virtualGroupBounds(), 0.0};
+    painter.setPen(QPen(color, 1.0, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(documentToView(frame.rect));
+    if (!editable)
+        return;
+    for (int n = 1; n <= 8; ++n)
+        drawKnob(frame.knobPoint(n), false);
+}

@@ -1,0 +1,194 @@
+#pragma once
+// The canvas of a document window. It takes every mouse and key event first: a second
+// mouse-down while one is handled is dropped, a right click (or Meta-click) opens the context
+// menu built for that click, and the selection tool's work runs as gestures fed event by
+// event: clicking and Shift- or Ctrl-clicking to select, rubber bands, moving with grid and
+// Shift constraints, resizing and turning by knobs, dragging guides, and opening groups with a
+// double click. Arrow keys nudge, Delete deletes, Escape cancels a gesture or steps out of
+// the open group. Every command the canvas answers is validated here and offered through its
+// command context, which the window's menus and the context menu use.
+
+#include "CanvasValidation.h"
+#include "GraphicViewController.h"
+#include "SelectionKnobs.h"
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QMenu>
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+class CanvasGesture;
+class GraphicViewController;
+class CommandContext;
+class CommandRouter;
+class QNativeGestureEvent;
+class UndoManager;
+class Group;
+class VTManualGuide;
+
+class VANTATAVLOAPP_EXPORT GraphicView : public TavloView
+{
+    Q_OBJECT
+
+public:
+    /// Window units the pointer must travel before a press on a graphic becomes a drag.
+    static constexpr double DragThreshold = 2.0;
+
+    explicit GraphicView(QWidget *parent = nullptr);
+    ~GraphicView() override;
+
+    bool isReadOnly() const;
+    /// The canvas's own commands (Edit, Arrange, View); the window binds its context to the view.
+    CommandContext &commands() { return *m_commands; }
+    /// Where commands the canvas does not answer itself (the window's) are looked up.
+    void setCommandRouter(CommandRouter *router) { m_router = router; }
+    /// The canvas area holding the view, or null.
+    GraphicViewController *viewController() const { return m_controller.data(); }
+    void setViewController(GraphicViewController *controller) { m_controller = controller; }
+
+    // Open groups ------------------------------------------------------------------------------
+    Group *innermostOpenGroup() const { return m_openGroups.empty() ? nullptr : m_openGroups.front(); }
+    /// Innermost first.
+    const std::vector<Group *> &openGroups() const { return m_openGroups; }
+    /// Opens the groups that enclose `graphic` (none: closes every group).
+    void resetOpenGroups(const Graphic *graphic);
+    /// The frame standing for a multiple selection (empty for fewer than two graphics).
+    QRectF virtualGroupBounds() const;
+    /// The selected graphics a move or resize acts on: unlocked, geometry not locked.
+    GraphicList movableSelectedGraphics() const;
+
+    // Gestures ---------------------------------------------------------------------------------
+    CanvasGesture *gesture() const { return m_gesture.get(); }
+    bool isTracking() const { return m_gesture || m_waiting.active || isTrackingRubberband(); }
+    std::shared_ptr<VTManualGuide> guideUnderPoint(const QPointF &point) const;
+
+    // Commands ---------------------------------------------------------------------------------
+    CanvasCommandState commandState() const;
+    CommandAnswer validateCommand(const QString &command) const;
+    /// Runs a command when it is enabled; beeps and answers false otherwise.
+    bool performCommand(const QString &command);
+    /// One arrow-key nudge: (right, down) in -1...1; `alternate` swaps the grid and screen steps.
+    void nudge(int right, int down, bool alternate);
+    /// Escape outside a gesture: steps out of the open group, else clears the selection.
+    void cancelOperation();
+    /// Steps through the zoom values (the defaults and the canvas's custom zoom).
+    void zoomIn();
+    void zoomOut();
+    void zoomToSelection();
+    /// Zooms and remembers the zoom for the canvas in the window's view model.
+    void applyZoom(double zoom);
+    std::vector<double> zoomValues() const;
+    /// The zoom after a pinch step of `delta` from `zoom`: linear below 100 %, in proportion
+    /// above, kept within the gesture range and rounded to two decimals.
+    static double pinchedZoom(double zoom, double delta);
+    /// How often a refused key or command beeped (read by tests).
+    int beepCount() const { return m_beeps; }
+
+    // Context menu -----------------------------------------------------------------------------
+    /// The menu for a click at `point` (canvas points); selects the graphic under the point
+    /// first as a right click does. The caller owns the menu.
+    QMenu *contextMenuForPoint(const QPointF &point);
+    /// The menu opened by the last right click, until it closes.
+    QMenu *openContextMenu() const { return m_openMenu.data(); }
+
+    void selectionWillChange(const Notification &notification) override;
+    void selectionDidChange(const Notification &notification) override;
+    /// As the base class answers, from a set of the selection made once per change.
+    bool graphicHasSelectionHighlight(const Graphic &graphic) const override;
+
+signals:
+    void selectionChanged();
+    void canvasChanged();
+
+protected:
+    void currentModelChanged(const Notification &notification) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    struct WaitForDrag
+    {
+        bool active = false;
+        QPointF pressPoint;     // canvas points
+        QPointF pressViewPoint; // window units
+        Qt::KeyboardModifiers modifiers;
+        GraphicPtr target;
+        bool targetWasSelected = false;
+        GraphicList selectionAtPress;
+    };
+
+    // One touchpad gesture, from its begin to its end.
+    struct TouchGesture
+    {
+        bool active = false;
+        double startingZoom = 1.0;
+        double magnification = 0.0;
+        double lastReportedMagnify = 0.0;
+        bool rotating = false;
+        GraphicPtr graphic;
+        double startingRotation = 0.0;
+        double rotation = 0.0;
+    };
+
+    bool nativeGesture(QNativeGestureEvent &event);
+    void rotateByGesture(double degrees);
+    void endGestureRotation();
+    void leftMouseDown(QMouseEvent *event, int clickCount);
+    bool startKnobGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
+    bool startGuideGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
+    GraphicPtr clickedGraphic(const QPointF &point) const;
+    void openGroupAt(const GraphicPtr &group, const QPointF &point);
+    void dragStarted(const QPointF &point, Qt::KeyboardModifiers modifiers);
+    void clickEnded();
+    void selectClicked(const GraphicPtr &target);
+    void toggleClicked(const GraphicPtr &target);
+    void startBandAt(const QPointF &viewPoint, Qt::KeyboardModifiers modifiers);
+    void endGesture(bool commit, const QPointF &point, Qt::KeyboardModifiers modifiers);
+    void popUpContextMenu(const QPointF &viewPoint, const QPoint &globalPoint);
+    void beep();
+    void installCommands();
+    struct SelectionRestorer;
+    void observeUndoGroups();
+    std::shared_ptr<SelectionRestorer> currentSelectionRestorer() const;
+    void undoGroupDidOpen(UndoManager &undo);
+    void undoGroupWillClose(UndoManager &undo);
+    void registerSelectionRestorer(UndoManager &undo, std::shared_ptr<SelectionRestorer> restorer, bool initial);
+    void restoreSelection(const SelectionRestorer &restorer);
+    void drawSelectionKnobs(QPainter &painter) const;
+    void invalidateSelectionFrame();
+    void drawGuides(QPainter &painter) const;
+    int clickCountFor(const QMouseEvent *event);
+
+    std::unique_ptr<CommandContext> m_commands;
+    std::vector<NotificationToken> m_undoTokens;
+    CommandRouter *m_router = nullptr;
+    QPointer<GraphicViewController> m_controller;
+    std::vector<Group *> m_openGroups;
+    std::unique_ptr<CanvasGesture> m_gesture;
+    WaitForDrag m_waiting;
+    TouchGesture m_touch;
+    bool m_isMouseDown = false;
+    bool m_bandFromView = false;
+    QPointer<QMenu> m_openMenu;
+    QRectF m_knobArea; // canvas points last marked for the knobs
+    mutable std::unordered_set<const Graphic *> m_selectedSet;
+    mutable bool m_selectedSetStale = true;
+    int m_beeps = 0;
+    // Click counting: Qt reports double clicks only.
+    qint64 m_lastClickTime = 0;
+    QPointF m_lastClickPoint;
+    int m_clickCount = 0;
+};

@@ -1,0 +1,194 @@
+// The Edit, Arrange and View commands of the canvas view, as its command context answers them.
+
+#include "GraphicView.h"
+
+#include "Shell/CommandIds.h"
+#include "Shell/CommandRouter.h"
+
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Styles/VTStyleMatrix.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/Plist.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+namespace {
+
+/// Where a duplicate lands relative to its original, in canvas points.
+constexpr double DuplicateOffset = 10.0;
+/// Every kind of style a graphic has.
+constexpr StyleTypeMask AllStyleTypes = 0xFFFFFF;
+
+void setEnabledByAnswer(CommandState &state, CommandAnswer answer)
+{
+    state.enabled = answer == CommandAnswer::Enabled;
+}
+
+} // namespace
+
+void GraphicView::installCommands()
+{
+    using namespace CommandIds;
+    // A command whose rule is the canvas's validation.
+    auto add = [this](const QString &id, std::function<void(VTModel &, VTSelection &)> run) {
+        m_commands->addCommand(
+            id,
+            [this, run](const QVariant &) {
+                if (VTModel *model = graphModel(); model && selection())
+                    run(*model, *selection());
+            },
+            [this, id](CommandState &state, const QVariant &) { setEnabledByAnswer(state, validateCommand(id)); });
+    };
+
+    add(Delete, [](VTModel &model, VTSelection &sel) {
+        const auto guides = sel.selectedGuides();
+        for (const auto &guide : guides)
+            model.removeGuide(guide);
+        sel.clearSelectedGuides();
+        model.deleteSelection(sel);
+    });
+    add(Copy, [this](VTModel &, VTSelection &sel) {
+        auto *data = new QMimeData;
+        copyGraphics(sel.orderedSelectedGraphics(), {PasteboardTypes::GraphicsPasteboardType}, pixelsPerPoint(), *data, false);
+        QGuiApplication::clipboard()->setMimeData(data);
+    });
+    add(Cut, [this](VTModel &model, VTSelection &sel) {
+        m_commands->run(Copy, {});
+        UndoManager *undo = model.undoManager();
+        if (undo)
+            undo->beginUndoGrouping();
+        model.deleteSelection(sel);
+        if (undo) {
+            undo->setActionName(UndoStrings::tr("Cut"));
+            undo->endUndoGrouping();
+        }
+    });
+    add(Paste, [](VTModel &model, VTSelection &sel) {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        if (!data)
+            return;
+        const GraphicList graphics = PasteboardHelper().pasteboardGraphics(*data, &model);
+        VTLayer *layer = model.layerToAddGraphics();
+        if (graphics.empty() || !layer)
+            return;
+        UndoManager *undo = model.undoManager();
+        if (undo)
+            undo->beginUndoGrouping();
+        model.addGraphics(graphics, layer);
+        if (undo) {
+            undo->setActionName(UndoStrings::tr("Paste"));
+            undo->endUndoGrouping();
+        }
+        sel.clearAndSelectGraphics(graphics);
+    });
+    add(SelectAll, [this](VTModel &model, VTSelection &sel) {
+        if (Group *open = innermostOpenGroup())
+            sel.clearAndSelectGraphics(open->graphics());
+        else
+            sel.clearAndSelectGraphics(model.graphics());
+    });
+    add(BringToFront, [](VTModel &model, VTSelection &sel) { model.bringGraphicsToFront(sel.selectedGraphics(), sel); });
+    add(BringForward, [](VTModel &model, VTSelection &sel) { model.bringGraphicsForward(sel.selectedGraphics(), sel); });
+    add(SendBackward, [](VTModel &model, VTSelection &sel) { model.sendGraphicsBackward(sel.selectedGraphics(), sel); });
+    add(SendToBack, [](VTModel &model, VTSelection &sel) { model.sendGraphicsToBack(sel.selectedGraphics(), sel); });
+    add(GroupSelection, [](VTModel &model, VTSelection &sel) { model.groupSelection(sel); });
+    add(UngroupSelection, [](VTModel &model, VTSelection &sel) { model.ungroupSelection(sel); });
+    add(Lock, [](VTModel &model, VTSelection &sel) { model.lockSelection(sel); });
+    add(Unlock, [](VTModel &model, VTSelection &sel) { model.unlockGraphics(sel.selectedGraphics()); });
+    add(FlipHorizontally, [](VTModel &model, VTSelection &sel) { model.flipSelectionHorizontally(sel); });
+    add(FlipVertically, [](VTModel &model, VTSelection &sel) { model.flipSelectionVertically(sel); });
+    add(MakeSameWidth, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(true, false, sel); });
+    add(MakeSameHeight, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(false, true, sel); });
+    add(MakeSameSize, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(true, true, sel); });
+    add(ZoomToSelection, [this](VTModel &, VTSelection &) { zoomToSelection(); });
+    add(SelectSimilar, [](VTModel &model, VTSelection &sel) {
+        if (sel.selectedGuides().empty()) {
+            sel.clearAndSelectGraphics(model.similarGraphics(sel.selectedGraphics()));
+            return;
+        }
+        // Guides of a colour like a selected guide's.
+        std::vector<std::shared_ptr<VTManualGuide>> guides;
+        for (const auto &chosen : sel.selectedGuides()) {
+            for (const auto &guide : model.allGuides()) {
+                if (guide == chosen || guide->guideColor() == chosen->guideColor())
+                    guides.push_back(guide);
+            }
+        }
+        sel.clearAndSelectGuides(guides);
+    });
+    add(SelectRelated, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.relatedGraphics(sel.selectedGraphics())); });
+    add(SelectAncestors, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.ancestorGraphics(sel.selectedGraphics())); });
+    add(SelectDescendants, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.descendentGraphics(sel.selectedGraphics())); });
+    add(CopyGraphicStyle, [](VTModel &, VTSelection &sel) {
+        PlistDictionary style;
+        sel.selectedGraphics().front()->addStyle(AllStyleTypes, style);
+        auto *data = new QMimeData;
+        data->setData(VTStyleMatrix::GraphicStyleType, PlistIO::write(Plist(style), PlistIO::Format::Binary));
+        QGuiApplication::clipboard()->setMimeData(data);
+    });
+    add(PasteGraphicStyle, [](VTModel &model, VTSelection &sel) {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        const Plist style = data ? PlistIO::read(data->data(VTStyleMatrix::GraphicStyleType), nullptr) : Plist();
+        if (!style.isDictionary())
+            return; // not a property list: nothing to paste
+        UndoManager *undo = model.undoManager();
+        if (undo)
+            undo->beginUndoGrouping();
+        bool pasted = false;
+        for (const GraphicPtr &g : sel.selectedGraphics()) {
+            pasted = !g->isLocked() && g->canApplyStyle(style.toDictionary());
+            if (pasted)
+                g->applyStyle(style.toDictionary());
+        }
+        if (undo) {
+            if (pasted)
+                undo->setActionName(UndoStrings::tr("Paste Style"));
+            undo->endUndoGrouping();
+        }
+    });
+
+    // Commands the canvas validation leaves to their own rule.
+    m_commands->addCommand(
+        Duplicate,
+        [this](const QVariant &) {
+            if (VTModel *model = graphModel(); model && selection())
+                model->duplicateSelection(*selection(), QPointF(DuplicateOffset, DuplicateOffset));
+        },
+        [this](CommandState &state, const QVariant &) {
+            const CommandAnswer answer = validateCommand(Duplicate);
+            state.enabled = answer == CommandAnswer::Undecided ? !movableSelectedGraphics().empty()
+                                                               : answer == CommandAnswer::Enabled;
+        });
+    m_commands->addCommand(
+        SelectNone,
+        [this](const QVariant &) {
+            if (VTSelection *sel = selection()) {
+                sel->clearSelection();
+                sel->clearSelectedGuides();
+            }
+            resetOpenGroups(nullptr);
+        },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = selection() && (selection()->count() > 0 || !selection()->selectedGuides().empty());
+        });
+    m_commands->addCommand(
+        ZoomIn, [this](const QVariant &) { zoomIn(); },
+        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() < zoomValues().back(); });
+    m_commands->addCommand(
+        ZoomOut, [this](const QVariant &) { zoomOut(); },
+        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() > zoomValues().front(); });
+    m_commands->addCommand(
+        ActualSize, [this](const QVariant &) { applyZoom(1.0); },
+        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() != 1.0; });
+}

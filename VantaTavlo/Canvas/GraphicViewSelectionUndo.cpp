@@ -1,0 +1,83 @@
+// Undo and redo put the selection back: every outermost undo group of the canvas's undo
+// manager starts with a record of the selection as the group opened and ends with one of the
+// selection as it closed. Undo restores the first, redo the last; a record of another canvas
+// is never restored into this one.
+
+#include "GraphicView.h"
+
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <Vanta/NotificationCenter.h>
+#include <Vanta/UndoManager.h>
+
+struct GraphicView::SelectionRestorer
+{
+    const VTModel *model = nullptr;
+    std::vector<std::weak_ptr<Graphic>> graphics;
+};
+
+void GraphicView::observeUndoGroups()
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    auto filtered = [this](void (GraphicView::*handler)(UndoManager &)) {
+        return [this, handler](const Notification &notification) {
+            VTModel *model = graphModel();
+            UndoManager *undo = model ? model->undoManager() : nullptr;
+            if (undo && notification.sender == undo)
+                (this->*handler)(*undo);
+        };
+    };
+    m_undoTokens.push_back(center.addObserver(QString::fromLatin1(UndoManagerDidOpenUndoGroupNotification), nullptr,
+                                              filtered(&GraphicView::undoGroupDidOpen)));
+    m_undoTokens.push_back(center.addObserver(QString::fromLatin1(UndoManagerWillCloseUndoGroupNotification), nullptr,
+                                              filtered(&GraphicView::undoGroupWillClose)));
+}
+
+std::shared_ptr<GraphicView::SelectionRestorer> GraphicView::currentSelectionRestorer() const
+{
+    auto restorer = std::make_shared<SelectionRestorer>();
+    restorer->model = graphModel();
+    for (const GraphicPtr &g : selectedGraphics())
+        restorer->graphics.push_back(g);
+    return restorer;
+}
+
+void GraphicView::undoGroupDidOpen(UndoManager &undo)
+{
+    if (undo.groupingLevel() == 1)
+        registerSelectionRestorer(undo, currentSelectionRestorer(), true);
+}
+
+void GraphicView::undoGroupWillClose(UndoManager &undo)
+{
+    if (undo.groupingLevel() == 1)
+        registerSelectionRestorer(undo, currentSelectionRestorer(), false);
+}
+
+void GraphicView::registerSelectionRestorer(UndoManager &undo, std::shared_ptr<SelectionRestorer> restorer, bool initial)
+{
+    QPointer<GraphicView> view(this);
+    undo.registerUndo(this, [view, &undo, restorer, initial] {
+        if (!view)
+            return;
+        // Registering again moves the record to the other stack.
+        view->registerSelectionRestorer(undo, restorer, initial);
+        const bool applies = initial ? undo.isUndoing() : undo.isRedoing();
+        if (applies && !view->presentationMode() && restorer->model == view->graphModel())
+            view->restoreSelection(*restorer);
+    });
+}
+
+void GraphicView::restoreSelection(const SelectionRestorer &restorer)
+{
+    VTSelection *sel = selection();
+    if (!sel)
+        return;
+    GraphicList graphics;
+    for (const auto &weak : restorer.graphics) {
+        if (GraphicPtr g = weak.lock(); g && g->model() == restorer.model)
+            graphics.push_back(g);
+    }
+    sel->clearAndSelectGraphics(graphics);
+}

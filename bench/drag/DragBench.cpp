@@ -1,0 +1,134 @@
+// Drags graphics across a canvas of generated shapes in a real canvas view and times each
+// mouse move from the event to the painted frame.
+// Usage: vantatavlo-drag-bench SHAPES SELECTED MOVES
+// Prints: "one P95_MS many P95_MS" (milliseconds, 95th percentile per move).
+
+#include "BenchCanvas.h"
+
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/WindowViewModel.h>
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollArea>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Counts the paints of the canvas view.
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            if (qEnvironmentVariableIsSet("VT_DRAG_TRACE"))
+                std::fprintf(stderr, "paint %d,%d %dx%d\n", static_cast<QPaintEvent *>(event)->rect().x(),
+                             static_cast<QPaintEvent *>(event)->rect().y(), static_cast<QPaintEvent *>(event)->rect().width(),
+                             static_cast<QPaintEvent *>(event)->rect().height());
+        }
+        return false;
+    }
+};
+
+void send(GraphicView &view, QEvent::Type type, const QPointF &point)
+{
+    const QPointF at = view.documentToView(point);
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, view.mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&view, &event);
+}
+
+/// Milliseconds of each move of a drag from `from` by `step` per move, until painted.
+std::vector<double> drag(GraphicView &view, PaintCounter &counter, const QPointF &from, const QPointF &step, int moves)
+{
+    std::vector<double> times;
+    send(view, QEvent::MouseButtonPress, from);
+    QCoreApplication::processEvents();
+    QPointF at = from;
+    for (int i = 0; i < moves; ++i) {
+        at += step;
+        QElapsedTimer timer;
+        timer.start();
+        const int before = counter.paints;
+        send(view, QEvent::MouseMove, at);
+        for (int turn = 0; turn < 50 && counter.paints == before; ++turn)
+            QCoreApplication::processEvents();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    send(view, QEvent::MouseButtonRelease, at);
+    QCoreApplication::processEvents();
+    return times;
+}
+
+double percentile95(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0.0 : times[std::min(times.size() - 1, size_t(double(times.size()) * 0.95))];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int shapes = argc > 1 ? std::max(2, atoi(argv[1])) : 10000;
+    const int selected = argc > 2 ? std::clamp(atoi(argv[2]), 1, shapes) : 1000;
+    const int moves = argc > 3 ? std::max(1, atoi(argv[3])) : 100;
+
+    GraphDocument document;
+    VTModel *canvas = nullptr;
+    VFWithoutUndo(document.undoManager(), [&] {
+        canvas = document.portfolio()->addModel();
+        fillBenchCanvas(*canvas, shapes, 0);
+    });
+    auto viewModel = std::make_shared<WindowViewModel>();
+    viewModel->setPortfolio(document.portfolio());
+    viewModel->setCurrentModel(canvas);
+    QScrollArea scroll;
+    auto *view = new GraphicView;
+    scroll.setWidget(view);
+    view->setViewModel(viewModel);
+    scroll.resize(1200, 900);
+    scroll.show();
+    PaintCounter counter;
+    view->installEventFilter(&counter);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+
+    // The shapes sit in 20-point cells, in rows, front-most last added.
+    const GraphicList all = canvas->graphics();
+    GraphicList byPosition(all.begin(), all.end());
+    std::sort(byPosition.begin(), byPosition.end(), [](const GraphicPtr &a, const GraphicPtr &b) {
+        const QPointF pa = a->bounds().topLeft(), pb = b->bounds().topLeft();
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    VTSelection &selection = *viewModel->currentSelection();
+
+    selection.clearAndSelectGraphic(byPosition[size_t(shapes / 2 % 50)]);
+    const QPointF start = selection.selectedGraphics().front()->bounds().center();
+    const std::vector<double> one = drag(*view, counter, start, QPointF(3, 2), moves);
+
+    selection.clearAndSelectGraphics(GraphicList(byPosition.begin(), byPosition.begin() + selected));
+    const QPointF manyStart = byPosition.front()->bounds().center();
+    const std::vector<double> many = drag(*view, counter, manyStart, QPointF(3, 2), moves);
+    document.undoManager()->closeAutomaticGroup();
+
+    std::printf("one %.3f many %.3f\n", percentile95(one), percentile95(many));
+    return 0;
+}

@@ -1,0 +1,252 @@
+// What the canvas view answers for its commands in typical states, and the context menu it
+// builds for a click.
+
+#include "support/CanvasTestSupport.h"
+
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace CommandIds;
+
+QStringList titles(const QMenu &menu)
+{
+    QStringList list;
+    for (const QAction *action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        list << (action->menu() ? action->text() + QStringLiteral(" >") : action->text());
+    }
+    return list;
+}
+
+const QMenu *submenu(const QMenu &menu, const QString &title)
+{
+    for (const QAction *action : menu.actions()) {
+        if (action->menu() && action->text() == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+struct CanvasCommands : ::testing::Test
+{
+    void SetUp() override { QApplication::clipboard()->setMimeData(new QMimeData); }
+    void addGraphics()
+    {
+        locked = h.addShape(QRectF(100, 100, 50, 50));
+        plain = h.addShape(QRectF(300, 100, 50, 50));
+        other = h.addShape(QRectF(100, 300, 50, 50));
+        h.withoutUndo([&] { locked->setIsLocked(true); });
+    }
+    VTSelection &selection() { return *h.viewModel->currentSelection(); }
+
+    CanvasHarness h;
+    GraphicPtr locked, plain, other;
+};
+
+enum class State { EmptyCanvas, LockedGraphic, ReadOnly, MixedSelection };
+
+} // namespace
+
+TEST(CanvasCommandAnswers, ForTypicalStates)
+{
+    constexpr unsigned X = 2; // left to the caller
+    const struct
+    {
+        QString command;
+        unsigned empty, lockedGraphic, readOnly, mixed;
+    } rows[] = {
+        {Cut, 0, 0, 0, 1},          {Copy, 0, 1, 0, 1},           {Delete, 0, 0, 0, 1},
+        {Paste, 0, 0, 0, 0},        {Duplicate, X, X, 0, X},      {SelectAll, 0, 1, 0, 1},
+        {BringToFront, 0, 0, 0, 1}, {SendToBack, 0, 0, 0, 1},     {GroupSelection, 0, 0, 0, 0},
+        {UngroupSelection, 0, 0, 0, 0},      {Lock, 0, 0, 0, 1},           {Unlock, 0, 1, 0, 1},
+        {FlipHorizontally, 1, 1, 1, 1}, {MakeSameWidth, 0, 0, 0, 1}, {ZoomToSelection, 0, 1, 1, 1},
+        {SelectSimilar, 0, 1, 0, 1}, {SelectRelated, 0, 0, 0, 0}, {CopyGraphicStyle, 0, 1, 1, 0},
+        {PasteGraphicStyle, 0, 0, 0, 0}, {ZoomIn, X, X, X, X},
+    };
+    for (State state : {State::EmptyCanvas, State::LockedGraphic, State::ReadOnly, State::MixedSelection}) {
+        CanvasHarness h;
+        QApplication::clipboard()->setMimeData(new QMimeData);
+        VTSelection &selection = *h.viewModel->currentSelection();
+        if (state != State::EmptyCanvas) {
+            const GraphicPtr locked = h.addShape(QRectF(100, 100, 50, 50));
+            const GraphicPtr plain = h.addShape(QRectF(300, 100, 50, 50));
+            h.addShape(QRectF(100, 300, 50, 50));
+            h.withoutUndo([&] { locked->setIsLocked(true); });
+            if (state == State::LockedGraphic)
+                selection.selectGraphic(locked);
+            else if (state == State::MixedSelection)
+                selection.selectGraphics({locked, plain});
+            else
+                selection.selectGraphic(plain);
+        }
+        if (state == State::ReadOnly)
+            h.document.setReadOnly(true);
+        for (const auto &row : rows) {
+            const unsigned expected = state == State::EmptyCanvas     ? row.empty
+                                      : state == State::LockedGraphic ? row.lockedGraphic
+                                      : state == State::ReadOnly      ? row.readOnly
+                                                                      : row.mixed;
+            EXPECT_EQ(unsigned(h.view->validateCommand(row.command)), expected)
+                << row.command.toStdString() << " in state " << int(state);
+        }
+    }
+}
+
+TEST_F(CanvasCommands, StackingCommandsAreOffWhenNothingWouldMove)
+{
+    addGraphics();
+    const GraphicList front = h.canvas->layerAtIndex(0)->graphics();
+    selection().clearAndSelectGraphic(front.front());
+    EXPECT_EQ(h.view->validateCommand(BringToFront), CommandAnswer::Disabled) << "already in front";
+    EXPECT_EQ(h.view->validateCommand(SendToBack), CommandAnswer::Enabled);
+    selection().clearAndSelectGraphic(front.back());
+    EXPECT_EQ(h.view->validateCommand(SendToBack), CommandAnswer::Disabled) << "at the back, or locked";
+    selection().clearAndSelectGraphics({plain, other});
+    EXPECT_EQ(h.view->validateCommand(GroupSelection), CommandAnswer::Enabled);
+    ASSERT_TRUE(h.view->performCommand(GroupSelection));
+    EXPECT_EQ(h.view->validateCommand(GroupSelection), CommandAnswer::Disabled) << "the group is selected alone now";
+    EXPECT_EQ(h.view->validateCommand(UngroupSelection), CommandAnswer::Enabled);
+}
+
+TEST_F(CanvasCommands, PasteFollowsTheClipboardAndCopyPasteRoundTrips)
+{
+    addGraphics();
+    EXPECT_EQ(h.view->validateCommand(Paste), CommandAnswer::Disabled);
+    selection().clearAndSelectGraphic(plain);
+    ASSERT_TRUE(h.view->performCommand(Copy));
+    ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(PasteboardTypes::GraphicsPasteboardType));
+    EXPECT_EQ(h.view->validateCommand(Paste), CommandAnswer::Enabled);
+    ASSERT_TRUE(h.view->performCommand(Paste));
+    EXPECT_EQ(h.canvas->graphics().size(), 4u);
+    ASSERT_EQ(selection().count(), 1);
+    EXPECT_NE(selection().selectedGraphics().front(), plain) << "the pasted copy is selected";
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Paste"));
+}
+
+TEST_F(CanvasCommands, DisabledCommandsBeepAndDoNothing)
+{
+    addGraphics();
+    selection().clearAndSelectGraphic(locked);
+    EXPECT_FALSE(h.view->performCommand(Delete));
+    EXPECT_EQ(h.view->beepCount(), 1);
+    EXPECT_EQ(h.canvas->graphics().size(), 3u);
+}
+
+TEST_F(CanvasCommands, ContextMenuOfAGraphicSelectsItFirst)
+{
+    addGraphics();
+    selection().clearAndSelectGraphic(other);
+    std::unique_ptr<QMenu> menu(h.view->contextMenuForPoint({325, 125}));
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {plain.get()}));
+    EXPECT_EQ(titles(*menu), (QStringList {"Cut", "Copy", "Duplicate", "Delete", "Lock", "Format >", "Select >", "Order >", "Transform >",
+                            "Zoom to Selection"}));
+    ASSERT_TRUE(submenu(*menu, "Order"));
+    EXPECT_TRUE(titles(*submenu(*menu, "Order")).contains("Bring To Front"));
+
+    std::unique_ptr<QMenu> onLocked(h.view->contextMenuForPoint({125, 125}));
+    EXPECT_EQ(titles(*onLocked), (QStringList {"Copy", "Unlock", "Format >", "Select >", "Transform >", "Zoom to Selection"})) << "items added if valid drop out";
+}
+
+TEST_F(CanvasCommands, ContextMenusOfCanvasAndGuide)
+{
+    addGraphics();
+    std::unique_ptr<QMenu> canvasMenu(h.view->contextMenuForPoint({600, 600}));
+    EXPECT_EQ(titles(*canvasMenu), (QStringList {"Paste", "Select All", "View >"}));
+    EXPECT_FALSE(canvasMenu->actions().front()->isEnabled()) << "Paste is shown, disabled, with an empty clipboard";
+
+    std::shared_ptr<VTManualGuide> guide;
+    h.withoutUndo([&] {
+        h.document.portfolio()->setShowGuides(true);
+        guide = h.canvas->addHorizontalGuide(125);
+    });
+    std::unique_ptr<QMenu> guideMenu(h.view->contextMenuForPoint({120, 125}));
+    EXPECT_EQ(titles(*guideMenu), QStringList {"Delete"}) << "a guide wins over the graphic under it";
+    ASSERT_EQ(selection().selectedGuides().size(), 1u);
+    guideMenu->actions().front()->trigger();
+    EXPECT_TRUE(h.canvas->horizontalGuides().empty());
+}
+
+TEST_F(CanvasCommands, RightClickOpensTheMenuExceptInPresentationMode)
+{
+    addGraphics();
+    h.rightClick({325, 125});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(h.view->openContextMenu());
+    h.view->openContextMenu()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(h.view->openContextMenu()) << "the menu goes when it closes";
+
+    selection().clearSelection();
+    h.view->setPresentationMode(true);
+    h.rightClick({325, 125});
+    EXPECT_FALSE(h.view->openContextMenu());
+    EXPECT_TRUE(h.selected().empty());
+}
+
+TEST_F(CanvasCommands, WindowMenusReachTheCanvasThroughTheRouter)
+{
+    addGraphics();
+    CommandRouter router;
+    router.setContextForWidget(h.view, &h.view->commands());
+    h.view->setFocus();
+    selection().clearAndSelectGraphic(plain);
+    ASSERT_EQ(h.view, QApplication::focusWidget());
+    EXPECT_TRUE(router.validate(Delete).enabled);
+    EXPECT_TRUE(router.perform(Delete));
+    EXPECT_EQ(h.canvas->graphics().size(), 2u);
+    EXPECT_FALSE(router.validate(Delete).enabled) << "nothing selected now";
+}
+
+TEST_F(CanvasCommands, ObjectStyleCopiesOntoOtherGraphicsAsOneUndoEntry)
+{
+    addGraphics();
+    h.withoutUndo([&] { plain->setRotation(0); });
+    PlistDictionary before;
+    other->addStyle(0xFFFFFF, before);
+    selection().clearAndSelectGraphic(plain);
+    h.withoutUndo([&] { plain->setFillStyleDraws(false); });
+    ASSERT_TRUE(h.view->performCommand(CopyGraphicStyle));
+    selection().clearAndSelectGraphics({other, locked});
+    EXPECT_EQ(h.view->validateCommand(PasteGraphicStyle), CommandAnswer::Enabled);
+    ASSERT_TRUE(h.view->performCommand(PasteGraphicStyle));
+    PlistDictionary copied, source;
+    other->addStyle(0xFFFFFF, copied);
+    plain->addStyle(0xFFFFFF, source);
+    EXPECT_EQ(copied, source);
+    EXPECT_NE(copied, before);
+    h.settle();
+    ASSERT_TRUE(h.undo().undo());
+    PlistDictionary undone;
+    other->addStyle(0xFFFFFF, undone);
+    EXPECT_EQ(undone, before);
+}
+
+TEST_F(CanvasCommands, SelectSimilarTakesEveryGraphicOfTheKind)
+{
+    addGraphics();
+    selection().clearAndSelectGraphic(plain);
+    ASSERT_TRUE(h.view->performCommand(SelectSimilar));
+    EXPECT_EQ(h.selected().size(), 3u) << "three rectangles";
+}

@@ -1,0 +1,396 @@
+// Selecting, moving, resizing, turning and nudging graphics on the canvas view, driven by
+// synthesised mouse and key events, with one undo entry per gesture.
+
+#include "support/CanvasTestSupport.h"
+
+#include <VantaTavlo/Canvas/CanvasGestures.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QtMath>
+#include <QtGui/QNativeGestureEvent>
+#include <QtGui/QPointingDevice>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct CanvasSelection : ::testing::Test
+{
+    void SetUp() override
+    {
+        a = h.addShape(QRectF(100, 100, 100, 50));
+        b = h.addShape(QRectF(300, 100, 80, 80));
+        c = h.addShape(QRectF(100, 300, 60, 60));
+    }
+    VTSelection &selection() { return *h.viewModel->currentSelection(); }
+
+    CanvasHarness h;
+    GraphicPtr a, b, c;
+};
+
+} // namespace
+
+TEST_F(CanvasSelection, ClicksSelectAndShiftOrCtrlClicksToggle)
+{
+    h.click({150, 125});
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get()}));
+    h.click({340, 140}, Qt::ShiftModifier);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get(), b.get()}));
+    h.click({130, 330}, Qt::ControlModifier);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get(), b.get(), c.get()}));
+    h.click({150, 125}, Qt::ShiftModifier);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {b.get(), c.get()})) << "a toggled off";
+    // A plain click on one graphic of a multiple selection keeps the selection.
+    h.click({340, 140});
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {b.get(), c.get()}));
+    h.click({600, 600});
+    EXPECT_TRUE(h.selected().empty()) << "a click on empty canvas clears";
+    EXPECT_FALSE(h.view->isTracking());
+}
+
+TEST_F(CanvasSelection, RubberBandSelectsWhatItTouches)
+{
+    h.dragFromTo({50, 50}, {250, 200});
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get()}));
+    h.dragFromTo({50, 250}, {400, 400}, Qt::ShiftModifier);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get(), c.get()})) << "Shift adds the band's graphics";
+}
+
+TEST_F(CanvasSelection, DragMovesWithOneUndoEntryThatRestoresExactly)
+{
+    const PlistDictionary before = h.canvasPlist();
+    h.dragFromTo({150, 125}, {180, 165});
+    h.settle();
+    EXPECT_EQ(a->bounds(), QRectF(130, 140, 100, 50));
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get()})) << "the dragged graphic becomes the selection";
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Move"));
+    EXPECT_EQ(h.view->graphicUnderPoint(QPointF(220, 180)), a) << "the canvas's index learnt of the move";
+    EXPECT_EQ(h.view->graphicUnderPoint(QPointF(105, 105)), nullptr);
+    const PlistDictionary after = h.canvasPlist();
+
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.canvasPlist(), before);
+    EXPECT_FALSE(h.undo().canUndo()) << "one gesture, one undo entry";
+    ASSERT_TRUE(h.undo().redo());
+    EXPECT_EQ(h.canvasPlist(), after);
+}
+
+TEST_F(CanvasSelection, MovingSelectionMovesEveryUnlockedSelectedGraphic)
+{
+    h.withoutUndo([&] { c->setIsLocked(true); });
+    selection().selectGraphics({a, b, c});
+    h.dragFromTo({340, 140}, {350, 130});
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(110, 90));
+    EXPECT_EQ(b->bounds().topLeft(), QPointF(310, 90));
+    EXPECT_EQ(c->bounds().topLeft(), QPointF(100, 300)) << "locked graphics stay";
+}
+
+TEST_F(CanvasSelection, OneWindowUnitOfTravelIsNoDrag)
+{
+    h.press({150, 125});
+    h.drag({151, 126});
+    h.release({151, 126});
+    EXPECT_EQ(a->bounds(), QRectF(100, 100, 100, 50));
+    EXPECT_FALSE(h.undo().canUndo());
+    h.dragFromTo({150, 125}, {152, 125}, {}, 1);
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(102, 100)) << "two units start the drag";
+}
+
+TEST_F(CanvasSelection, MovesSnapToTheGridAndShiftHoldsAnAxis)
+{
+    h.snapToGrid(25);
+    // b is 80 wide: its far edge reaches a grid line first.
+    h.dragFromTo({340, 140}, {352, 140});
+    EXPECT_EQ(b->bounds().topLeft(), QPointF(320, 100)) << "the edge nearest a grid line lands on it";
+    // Shift at the press would toggle; held once the drag runs, it holds an axis.
+    h.press({360, 140});
+    h.drag({380, 145});
+    for (double x : {400, 420, 440})
+        h.drag({x, 140 + (x - 360) / 4}, Qt::ShiftModifier);
+    h.release({440, 160}, Qt::ShiftModifier);
+    EXPECT_EQ(b->bounds().topLeft(), QPointF(400, 100)) << "horizontal: the vertical travel is undone";
+    h.dragFromTo({420, 140}, {430, 160}, Qt::ShiftModifier);
+    EXPECT_EQ(b->bounds().topLeft(), QPointF(400, 100)) << "a drag that starts with Shift bands instead";
+}
+
+TEST_F(CanvasSelection, EscapeCancelsADragAndLeavesNothingChanged)
+{
+    const PlistDictionary before = h.canvasPlist();
+    h.press({150, 125});
+    h.drag({200, 200});
+    EXPECT_NE(a->bounds().topLeft(), QPointF(100, 100)) << "the graphic follows the pointer while dragging";
+    h.key(Qt::Key_Escape);
+    EXPECT_FALSE(h.view->isTracking());
+    h.release({200, 200});
+    h.settle();
+    EXPECT_EQ(h.canvasPlist(), before);
+    EXPECT_FALSE(h.undo().canUndo());
+}
+
+TEST_F(CanvasSelection, EachKnobResizesItsSideAndKeepsTheOppositeOne)
+{
+    // Knobs are numbered counter-clockwise from the top-left; each is dragged by (+10, +20).
+    const struct
+    {
+        int knob;
+        QRectF expected;
+    } cases[] = {
+        {1, QRectF(110, 120, 90, 30)}, {2, QRectF(110, 100, 90, 50)},  {3, QRectF(110, 100, 90, 70)},
+        {4, QRectF(100, 100, 100, 70)}, {5, QRectF(100, 100, 110, 70)}, {6, QRectF(100, 100, 110, 50)},
+        {7, QRectF(100, 120, 110, 30)}, {8, QRectF(100, 120, 100, 30)},
+    };
+    for (const auto &test : cases) {
+        h.withoutUndo([&] { a->setBounds(QRectF(100, 100, 100, 50)); });
+        selection().clearAndSelectGraphic(a);
+        const QPointF knob = SelectionKnobs::Frame::ofGraphic(*a).knobPoint(test.knob);
+        h.dragFromTo(knob, knob + QPointF(10, 20));
+        EXPECT_EQ(a->bounds(), test.expected) << "knob " << test.knob;
+        h.settle();
+        EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Resize")) << "knob " << test.knob;
+    }
+}
+
+TEST_F(CanvasSelection, ResizeUndoRestoresAndShiftKeepsProportions)
+{
+    selection().clearAndSelectGraphic(a);
+    const PlistDictionary before = h.canvasPlist();
+    h.dragFromTo({200, 150}, {300, 160}, Qt::ShiftModifier);
+    EXPECT_EQ(a->bounds(), QRectF(100, 100, 200, 100));
+    h.settle();
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.canvasPlist(), before);
+}
+
+TEST_F(CanvasSelection, KnobsOfAMultipleSelectionScaleEveryMember)
+{
+    selection().selectGraphics({a, b});
+    EXPECT_EQ(h.view->virtualGroupBounds(), QRectF(100, 100, 280, 80));
+    h.dragFromTo({380, 180}, {660, 260}); // bottom-right knob: twice as wide and high
+    EXPECT_EQ(a->bounds(), QRectF(100, 100, 200, 100));
+    EXPECT_EQ(b->bounds(), QRectF(500, 100, 160, 160));
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Resize"));
+}
+
+TEST_F(CanvasSelection, RotationKnobTurnsAboutTheCentreAndShiftStepsDown)
+{
+    selection().clearAndSelectGraphic(a);
+    const QPointF knob = SelectionKnobs::Frame::ofGraphic(*a).rotationKnobPoint(h.view->knobScale());
+    h.dragFromTo(knob, {400, 125}); // straight right of the centre
+    EXPECT_DOUBLE_EQ(a->rotation(), 90.0);
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Rotate"));
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_DOUBLE_EQ(a->rotation(), 0.0);
+
+    const double angle = qDegreesToRadians(29.9);
+    const QPointF towards(150 + 100 * std::sin(angle), 125 - 100 * std::cos(angle));
+    EXPECT_DOUBLE_EQ(SelectionKnobs::rotationTowards(SelectionKnobs::Frame::ofGraphic(*a), towards, true), 15.0)
+        << "29.9 degrees steps down to 15";
+}
+
+TEST_F(CanvasSelection, ArrowKeysNudgeByScreenPointOrGridStep)
+{
+    selection().clearAndSelectGraphic(a);
+    h.key(Qt::Key_Right);
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(101, 100));
+    h.view->setZoom(2.0);
+    h.key(Qt::Key_Down);
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(101, 100.5)) << "one screen point at 200 %";
+    h.view->setZoom(1.0);
+    h.snapToGrid(8);
+    h.key(Qt::Key_Left);
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(93, 100.5)) << "the grid step with snapping";
+    h.key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(93, 99.5)) << "Shift swaps the steps";
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Nudge"));
+    int undone = 0;
+    while (h.undo().undo())
+        ++undone;
+    EXPECT_EQ(undone, 4) << "each nudge undoes on its own";
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(100, 100));
+}
+
+TEST_F(CanvasSelection, ReadOnlyDocumentsRefuseNudgesDeletesAndKnobs)
+{
+    selection().clearAndSelectGraphic(a);
+    h.document.setReadOnly(true);
+    const PlistDictionary before = h.canvasPlist();
+    h.key(Qt::Key_Right);
+    h.key(Qt::Key_Delete);
+    h.dragFromTo({200, 150}, {260, 190}); // bottom-right knob
+    h.dragFromTo({150, 125}, {190, 135});
+    EXPECT_EQ(h.canvasPlist(), before);
+    EXPECT_EQ(h.view->beepCount(), 2) << "the refused nudge and delete beep";
+    EXPECT_FALSE(h.undo().canUndo());
+}
+
+TEST_F(CanvasSelection, DeleteKeyDeletesAndUndoBringsBack)
+{
+    selection().selectGraphics({a, c});
+    const PlistDictionary before = h.canvasPlist();
+    h.key(Qt::Key_Backspace);
+    EXPECT_EQ(h.canvas->graphics().size(), 1u);
+    h.settle();
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.canvasPlist(), before);
+}
+
+TEST_F(CanvasSelection, DoubleClickOpensAGroupAndEscapeStepsOut)
+{
+    const GraphicPtr group = h.addGroup({a, b});
+    h.click({150, 125});
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {group.get()}));
+    h.doubleClick({150, 125});
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get()}));
+    EXPECT_EQ(h.view->innermostOpenGroup(), group.get());
+    h.click({340, 140});
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {b.get()})) << "clicks inside the open group reach its members";
+    h.key(Qt::Key_Escape);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {group.get()}));
+    EXPECT_EQ(h.view->innermostOpenGroup(), nullptr);
+}
+
+TEST_F(CanvasSelection, GuidesDragAndLeaveWhenDraggedOutOfSight)
+{
+    std::shared_ptr<VTManualGuide> guide;
+    h.withoutUndo([&] {
+        h.document.portfolio()->setShowGuides(true);
+        guide = h.canvas->addVerticalGuide(250);
+    });
+    h.dragFromTo({250, 220}, {270, 220});
+    EXPECT_DOUBLE_EQ(guide->position(), 270.0);
+    EXPECT_TRUE(selection().selectedGraphics().empty()) << "a guide drag selects no graphic";
+    h.settle();
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_DOUBLE_EQ(guide->position(), 250.0);
+
+    h.click({250, 220});
+    ASSERT_EQ(selection().selectedGuides().size(), 1u) << "a click selects the guide";
+    h.dragFromTo({250, 220}, {-40, 220});
+    EXPECT_TRUE(h.canvas->verticalGuides().empty()) << "dragged out of the visible band, the guide goes";
+    h.settle();
+    ASSERT_TRUE(h.undo().undo());
+    ASSERT_EQ(h.canvas->verticalGuides().size(), 1u);
+    EXPECT_DOUBLE_EQ(h.canvas->verticalGuides().front()->position(), 250.0);
+}
+
+TEST(MoveOffset, ShiftAxisHasFiftyPointsOfHysteresis)
+{
+    MoveOffset offset({0, 0}, QRectF(0, 0, 10, 10), false, {});
+    const struct
+    {
+        QPointF pointer;
+        MoveOffset::Axis axis;
+        QPointF total;
+    } steps[] = {
+        {{20, 20}, MoveOffset::Axis::Vertical, {0, 20}},    // equal travel chooses vertical
+        {{60, 20}, MoveOffset::Axis::Vertical, {0, 20}},    // 60 is not above 20 + 50
+        {{71, 20}, MoveOffset::Axis::Horizontal, {71, 0}},  // now it is
+        {{71, 110}, MoveOffset::Axis::Horizontal, {71, 0}}, // 110 is not 71 + 50
+        {{71, 121}, MoveOffset::Axis::Vertical, {0, 121}},
+    };
+    for (const auto &step : steps) {
+        offset.step(step.pointer, true);
+        EXPECT_EQ(offset.axis(), step.axis) << step.pointer.x() << "," << step.pointer.y();
+        EXPECT_EQ(offset.totalMove(), step.total) << step.pointer.x() << "," << step.pointer.y();
+    }
+    offset.step({71, 121}, false);
+    EXPECT_EQ(offset.totalMove(), QPointF(71, 121)) << "releasing Shift frees both axes at once";
+}
+
+TEST(MoveOffset, AOnePointWideShapeSnapsItsOrigin)
+{
+    auto grid = [](const QPointF &p) { return QPointF(std::round(p.x() / 10) * 10, std::round(p.y() / 10) * 10); };
+    MoveOffset thin({0, 0}, QRectF(0, 0, 1.0, 40), false, grid);
+    thin.step({8.4, 0}, false);
+    EXPECT_EQ(thin.movedBounds().left(), 10.0);
+    MoveOffset wide({0, 0}, QRectF(0, 0, 7.0, 40), false, grid);
+    wide.step({4.5, 0}, false);
+    EXPECT_EQ(wide.movedBounds().right(), 10.0) << "the far edge is nearer its grid line";
+}
+
+TEST_F(CanvasSelection, UndoAndRedoPutTheSelectionBack)
+{
+    selection().selectGraphics({a, b});
+    h.key(Qt::Key_Right); // nudge a and b
+    h.click({130, 330});
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {c.get()}));
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get(), b.get()}));
+    h.click({600, 600});
+    ASSERT_TRUE(h.undo().redo());
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get(), b.get()}));
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(101, 100));
+}
+
+TEST(PinchZoom, LinearBelowOneProportionalAboveAndKeptInRange)
+{
+    const struct
+    {
+        double zoom, delta, expected;
+    } cases[] = {
+        {0.5, 0.25, 0.75}, {2.0, 0.25, 2.5}, {1.0, 0.123, 1.12}, {1.0, 0.125, 1.13},
+        {0.06, -0.5, 0.05000000074505806}, {60.0, 0.5, 64.0},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(GraphicView::pinchedZoom(c.zoom, c.delta), c.expected) << c.zoom << " + " << c.delta;
+}
+
+TEST_F(CanvasSelection, TouchpadGesturesZoomAndTurnTheSelection)
+{
+    const QPointingDevice *touchpad = QPointingDevice::primaryPointingDevice();
+    auto gesture = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, touchpad, 2, QPointF(50, 50), QPointF(50, 50), QPointF(50, 50), value, {});
+        QApplication::sendEvent(h.view, &event);
+    };
+    gesture(Qt::BeginNativeGesture, 0);
+    gesture(Qt::ZoomNativeGesture, 0.25);
+    gesture(Qt::ZoomNativeGesture, 0.25);
+    gesture(Qt::EndNativeGesture, 0);
+    EXPECT_DOUBLE_EQ(h.view->zoom(), 1.56) << "1.25, then 1.25 × 1.25 rounded";
+    h.view->setZoom(1.0);
+
+    selection().clearAndSelectGraphic(a);
+    gesture(Qt::BeginNativeGesture, 0);
+    gesture(Qt::RotateNativeGesture, 20);
+    gesture(Qt::RotateNativeGesture, 10);
+    gesture(Qt::EndNativeGesture, 0);
+    EXPECT_DOUBLE_EQ(a->rotation(), 330.0) << "the gesture's turn is taken from the start";
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Rotation"));
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_DOUBLE_EQ(a->rotation(), 0.0);
+    EXPECT_FALSE(h.undo().canUndo()) << "one entry for the whole gesture";
+}
+
+TEST_F(CanvasSelection, KnobsAndTheMultipleSelectionFrameAreDrawn)
+{
+    selection().clearAndSelectGraphic(a);
+    QImage single = h.view->grab().toImage();
+    const QPointF corner = h.view->documentToView(a->bounds().bottomRight());
+    EXPECT_EQ(single.pixelColor(corner.toPoint() + QPoint(2, 2)), QColor(Qt::white)) << "the knob's white inside";
+    const QPointF rotation = h.view->documentToView(
+        SelectionKnobs::Frame::ofGraphic(*a).rotationKnobPoint(h.view->knobScale()));
+    EXPECT_NE(single.pixelColor(rotation.toPoint() + QPoint(0, 5)), single.pixelColor(QPoint(590, 10)))
+        << "the rotation knob stands above the graphic";
+
+    selection().selectGraphics({a, c});
+    QImage several = h.view->grab().toImage();
+    const QPoint frameCorner = h.view->documentToView(h.view->virtualGroupBounds().bottomRight()).toPoint();
+    EXPECT_EQ(several.pixelColor(frameCorner + QPoint(2, 2)), QColor(Qt::white));
+    if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        single.save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-single.png"));
+        several.save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-several.png"));
+    }
+}

@@ -1,0 +1,156 @@
+// The canvas of a document window as a person uses it: select, move, resize, rotate and
+// delete with the mouse and keys, undo and redo from the Edit menu, and find the edits again
+// after saving and reopening.
+
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/SelectionKnobs.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CanvasWindow : ::testing::Test
+{
+    CanvasWindow() : windows(documents, delegate.router()) {}
+
+    GraphicView *open(const QString &path)
+    {
+        Error error;
+        document = documents.openDocument(path, true, &error);
+        EXPECT_TRUE(document) << error.toString().toStdString();
+        if (!document)
+            return nullptr;
+        const auto controllers = windows.controllersFor(document.get());
+        if (controllers.isEmpty())
+            return nullptr;
+        controllers.front()->window()->activateWindow();
+        auto *view = qobject_cast<GraphicView *>(controllers.front()->tavloView());
+        if (view)
+            view->setFocus();
+        QCoreApplication::processEvents();
+        return view;
+    }
+
+    void mouse(GraphicView *view, QEvent::Type type, const QPointF &point, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QPointF at = view->documentToView(point);
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, view->mapToGlobal(at), button, buttons, modifiers);
+        event.setTimestamp(m_time += 1000);
+        QApplication::sendEvent(view, &event);
+    }
+    void dragFromTo(GraphicView *view, const QPointF &from, const QPointF &to)
+    {
+        mouse(view, QEvent::MouseButtonPress, from);
+        for (int i = 1; i <= 3; ++i)
+            mouse(view, QEvent::MouseMove, from + (to - from) * (i / 3.0));
+        mouse(view, QEvent::MouseButtonRelease, to);
+    }
+    void key(GraphicView *view, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+    }
+    GraphicPtr rectangle() const
+    {
+        for (const GraphicPtr &g : document->portfolio()->models().front()->graphics()) {
+            if (g->bounds().width() > 60)
+                return g;
+        }
+        return nullptr;
+    }
+    std::vector<QRectF> boundsOnCanvas() const
+    {
+        std::vector<QRectF> list;
+        for (const GraphicPtr &g : document->portfolio()->models().front()->graphics())
+            list.push_back(g->bounds());
+        return list;
+    }
+
+    AppTestSupport::Sandbox sandbox;
+    VTDocumentController documents;
+    TavloAppDelegate delegate {documents};
+    CommandRouter &router = delegate.router();
+    DocumentWindows windows;
+    std::shared_ptr<VTAbstractDocument> document;
+    quint64 m_time = 0;
+};
+
+} // namespace
+
+TEST_F(CanvasWindow, EditsByMouseAndKeysUndoFromTheMenuAndSurviveSaving)
+{
+    const QString path = sandbox.path(QStringLiteral("Shapes.tavlo"));
+    {
+        auto made = std::make_shared<VTTavloDocument>();
+        VFWithoutUndo(made->undoManager(), [&] {
+            VTModel *canvas = made->portfolio()->addModel();
+            canvas->addGraphic(ShapedGraphic::make(QRectF(100, 100, 100, 50)), canvas->layerAtIndex(0));
+            canvas->addGraphic(ShapedGraphic::make(QRectF(300, 100, 50, 50)), canvas->layerAtIndex(0));
+        });
+        Error error;
+        ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    }
+    GraphicView *view = open(path);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(QApplication::focusWidget(), view);
+
+    dragFromTo(view, {150, 125}, {170, 145});         // move the rectangle
+    dragFromTo(view, {220, 170}, {240, 190});         // its bottom-right knob
+    key(view, Qt::Key_Right);                         // nudge
+    const QPointF knob = SelectionKnobs::Frame::ofGraphic(*rectangle()).rotationKnobPoint(view->knobScale());
+    dragFromTo(view, knob, {281, 155});               // turn it a quarter round
+    EXPECT_DOUBLE_EQ(rectangle()->rotation(), 90.0);
+    mouse(view, QEvent::MouseButtonPress, {325, 125}); // select the square and delete it
+    mouse(view, QEvent::MouseButtonRelease, {325, 125});
+    key(view, Qt::Key_Delete);
+    ASSERT_EQ(boundsOnCanvas().size(), 1u);
+    EXPECT_EQ(boundsOnCanvas().front(), QRectF(121, 120, 120, 70));
+    if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        mouse(view, QEvent::MouseButtonPress, {181, 155});
+        mouse(view, QEvent::MouseButtonRelease, {181, 155});
+        view->window()->resize(1400, 800);
+        QCoreApplication::processEvents();
+        view->window()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-window.png"));
+    }
+
+    EXPECT_EQ(router.validate(CommandIds::Undo).title, QStringLiteral("Undo Delete"));
+    ASSERT_TRUE(router.perform(CommandIds::Undo));
+    EXPECT_EQ(boundsOnCanvas().size(), 2u);
+    ASSERT_TRUE(router.perform(CommandIds::Redo));
+    EXPECT_EQ(boundsOnCanvas().size(), 1u);
+
+    Error error;
+    ASSERT_TRUE(documents.saveDocument(*document, &error)) << error.toString().toStdString();
+    VTDocumentController later;
+    auto reread = later.openDocument(path, false, &error);
+    ASSERT_TRUE(reread) << error.toString().toStdString();
+    const GraphicList graphics = reread->portfolio()->models().front()->graphics();
+    ASSERT_EQ(graphics.size(), 1u);
+    EXPECT_EQ(graphics.front()->bounds(), QRectF(121, 120, 120, 70));
+    EXPECT_DOUBLE_EQ(graphics.front()->rotation(), 90.0);
+}

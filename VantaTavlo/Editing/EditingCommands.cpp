@@ -1,9 +1,11 @@
 #include "EditingCommands.h"
 
+#include "AlignmentCommands.h"
 #include "CanvasDropHandler.h"
 #include "EditingCommandIds.h"
 #include "WindowEditingHost.h"
 
+#include "Canvas/GraphicView.h"
 #include "Documents/VTAbstractDocument.h"
 #include "Shell/CommandRouter.h"
 #include "Shell/VantaLink.h"
@@ -61,7 +63,14 @@ EditingCommands::EditingCommands(TavloWindowController &controller)
       m_directions(m_host)
 {
     install(controller.commands());
-    if (TavloView *view = controller.tavloView())
+    TavloView *view = controller.tavloView();
+    if (auto *canvasView = dynamic_cast<GraphicView *>(view)) {
+        // The canvas view answers first while it has the focus: these commands replace its
+        // plain clipboard commands there, and its validation decides where it has a rule.
+        m_canvasView = canvasView;
+        install(canvasView->commands());
+    }
+    if (view)
         m_drops = new CanvasDropHandler(m_host, view);
 }
 
@@ -75,6 +84,13 @@ void EditingCommands::install(CommandContext &commands)
     auto enabledWhen = [](std::function<bool()> test) {
         return [test](CommandState &state, const QVariant &) { state.enabled = test(); };
     };
+    // The canvas view's validation where it has a rule for the command, else `test`.
+    auto canvasRuleOr = [this](const QString &identifier, std::function<bool()> test) {
+        return [this, identifier, test](CommandState &state, const QVariant &) {
+            const CommandAnswer answer = m_canvasView ? m_canvasView->validateCommand(identifier) : CommandAnswer::Undecided;
+            state.enabled = answer == CommandAnswer::Undecided ? test() : answer == CommandAnswer::Enabled;
+        };
+    };
     // A switch on the document: checked when on.
     auto toggle = [this](bool (VTPortfolio::*flag)() const) {
         return [this, flag](CommandState &state, const QVariant &) {
@@ -86,11 +102,11 @@ void EditingCommands::install(CommandContext &commands)
     };
 
     commands.addCommand(Ids::Copy, [this](const QVariant &) { m_clipboard.copy(); },
-                        enabledWhen([this] { return m_clipboard.canCopy(); }));
+                        canvasRuleOr(Ids::Copy, [this] { return m_clipboard.canCopy(); }));
     commands.addCommand(Ids::Cut, [this](const QVariant &) { m_clipboard.cut(); },
-                        enabledWhen([this, canChange] { return canChange() && m_clipboard.canCopy(); }));
+                        canvasRuleOr(Ids::Cut, [this, canChange] { return canChange() && m_clipboard.canCopy(); }));
     commands.addCommand(Ids::Paste, [this](const QVariant &) { m_clipboard.paste(); },
-                        enabledWhen([this] { return m_clipboard.canPaste(); }));
+                        canvasRuleOr(Ids::Paste, [this] { return m_clipboard.canPaste(); }));
     commands.addCommand(Ids::PasteInPlace, [this](const QVariant &) { m_clipboard.paste({true, false}); },
                         enabledWhen([this] { return m_clipboard.canPaste(); }));
     commands.addCommand(Ids::PasteAsOutline, [this](const QVariant &) { m_clipboard.paste({true, true}); },
@@ -105,7 +121,7 @@ void EditingCommands::install(CommandContext &commands)
         },
         enabledWhen([this] { return m_clipboard.canPaste() && !QGuiApplication::clipboard()->text().isEmpty(); }));
     commands.addCommand(Ids::Duplicate, [this](const QVariant &) { m_clipboard.duplicate(); },
-                        enabledWhen([this, canChange] { return canChange() && m_clipboard.canCopy(); }));
+                        canvasRuleOr(Ids::Duplicate, [this, canChange] { return canChange() && m_clipboard.canCopy(); }));
     const std::pair<QString, CanvasClipboard::PictureType> pictures[] = {
         {Ids::CopyAsPDF, CanvasClipboard::PictureType::PDF},
         {Ids::CopyAsPNG, CanvasClipboard::PictureType::PNG},
@@ -131,6 +147,8 @@ void EditingCommands::install(CommandContext &commands)
                                 m_directions.addGraphicsInDirection(argument.toUInt(), connected);
                             },
                             enabledWhen([hasGraphics, canChange] { return hasGraphics() && canChange(); }));
+
+    AlignmentCommands::install(commands, m_host);
 
     commands.addCommand(Ids::ShowGuides, [this](const QVariant &) { m_guides.showGuides(); },
                         toggle(&VTPortfolio::showGuides));
@@ -189,6 +207,7 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
 {
     QMenu *edit = nullptr;
     QMenu *view = nullptr;
+    QMenu *arrange = nullptr;
     for (QAction *action : menuBar.actions()) {
         if (!action->menu())
             continue;
@@ -197,15 +216,21 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
             edit = action->menu();
         else if (title == tr("View"))
             view = action->menu();
+        else if (title == tr("Arrange"))
+            arrange = action->menu();
     }
     auto bind = [&router](QMenu *menu, const QList<std::pair<QString, QString>> &items) {
         for (const auto &[identifier, text] : items) {
             // Items another part of the menus already offers stay single.
-            bool present = false;
+            QAction *present = nullptr;
             for (QAction *existing : menu->actions())
-                present = present || existing->text() == text;
-            if (present)
+                if (existing->text() == text)
+                    present = existing;
+            if (present) {
+                if (present->objectName().isEmpty())
+                    present->setObjectName(identifier);
                 continue;
+            }
             QAction *action = menu->addAction(text);
             action->setObjectName(identifier);
             action->setShortcut(shortcutFor(identifier));
@@ -246,6 +271,12 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
             router.attachMenu(add);
         }
     }
+    if (!arrange) {
+        arrange = new QMenu(tr("&Arrange"), &menuBar);
+        menuBar.insertMenu(view ? view->menuAction() : nullptr, arrange);
+    }
+    arrange->addSeparator();
+    AlignmentCommands::addMenuItems(*arrange, router);
     if (view) {
         QMenu *guides = view->addMenu(tr("Guides"));
         bind(guides, {{Ids::ShowGuides, tr("Show Guides")},

@@ -21,6 +21,7 @@ class CommandContext;
 class MainWindow;
 class QMenuBar;
 class CommandRouter;
+class GraphicView;
 class TavloWindowController;
 
 class VANTATAVLOAPP_EXPORT EditingCommands : public QObject
@@ -55,4 +56,5 @@ private:
     GuideCommands m_guides;
     DirectionalCommands m_directions;
     QPointer<CanvasDropHandler> m_drops;
+    QPointer<GraphicView> m_canvasView;
 };

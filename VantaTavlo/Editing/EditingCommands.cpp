@@ -2,6 +2,7 @@
 
 #include "AlignmentCommands.h"
 #include "CanvasDropHandler.h"
+#include "CascadeWatcher.h"
 #include "EditingCommandIds.h"
 #include "WindowEditingHost.h"
 
@@ -16,6 +17,8 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+
+#include <Vanta/NotificationCenter.h>
 
 #include <QtCore/QMimeData>
 #include <QtGui/QAction>
@@ -70,8 +73,10 @@ EditingCommands::EditingCommands(TavloWindowController &controller)
         m_canvasView = canvasView;
         install(canvasView->commands());
     }
-    if (view)
+    if (view) {
         m_drops = new CanvasDropHandler(m_host, view);
+        new CascadeWatcher(m_host, m_clipboard, view, NotificationCenter::defaultCenter());
+    }
 }
 
 EditingCommands::~EditingCommands() = default;

@@ -137,11 +137,6 @@ TEST_F(GuideFixture, ClearingAndGridding)
 // Drops --------------------------------------------------------------------------------------
 
 
-struct WithApplication
-{
-    WithApplication() { AppTestSupport::ensureApplication(); }
-};
-
 struct DropFixture : ::testing::Test, WithApplication
 {
     EditingTestHost host;

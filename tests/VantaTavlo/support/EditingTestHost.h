@@ -2,6 +2,7 @@
 // A canvas with a selection for the editing commands: a portfolio of one canvas, a visible
 // area the tests choose, messages kept instead of shown.
 
+#include "AppTestSupport.h"
 #include "TavloShapes/support/ModelFixture.h"
 
 #include "Editing/EditingHost.h"
@@ -15,6 +16,12 @@
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
+
+/// A base that makes the application before the members that need it.
+struct WithApplication
+{
+    WithApplication() { AppTestSupport::ensureApplication(); }
+};
 
 /// A PNG of one colour.
 inline QByteArray pngOf(int width, int height, Qt::GlobalColor colour = Qt::red)

@@ -25,6 +25,8 @@
 #include <QtGui/QGuiApplication>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -100,8 +102,9 @@ GraphicList CanvasClipboard::graphicsToCopy() const
     if (!selection || !model)
         return {};
     GraphicList list;
-    auto add = [&list](const GraphicPtr &graphic) {
-        if (graphic && std::find(list.begin(), list.end(), graphic) == list.end())
+    std::unordered_set<const Graphic *> listed;
+    auto add = [&](const GraphicPtr &graphic) {
+        if (graphic && listed.insert(graphic.get()).second)
             list.push_back(graphic);
     };
     for (const GraphicPtr &graphic : selection->orderedSelectedGraphics()) {
@@ -111,12 +114,16 @@ GraphicList CanvasClipboard::graphicsToCopy() const
                 add(label);
     }
     // The canvas's stacking order; graphics it does not list come first.
+    std::unordered_map<const Graphic *, qsizetype> rank;
     const GraphicList order = model->allGraphics();
-    auto rank = [&order](const GraphicPtr &graphic) {
-        const auto it = std::find(order.begin(), order.end(), graphic);
-        return it == order.end() ? qsizetype(-1) : qsizetype(it - order.begin());
+    for (qsizetype i = 0; i < qsizetype(order.size()); ++i)
+        rank.emplace(order[size_t(i)].get(), i);
+    auto rankOf = [&rank](const GraphicPtr &graphic) {
+        const auto it = rank.find(graphic.get());
+        return it == rank.end() ? qsizetype(-1) : it->second;
     };
-    std::stable_sort(list.begin(), list.end(), [&](const GraphicPtr &a, const GraphicPtr &b) { return rank(a) < rank(b); });
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const GraphicPtr &a, const GraphicPtr &b) { return rankOf(a) < rankOf(b); });
     return list;
 }
 

@@ -303,6 +303,40 @@ void CanvasClipboard::place(const GraphicList &graphics, bool fromClipboard, boo
     }
 }
 
+GraphicList CanvasClipboard::pasteAbove()
+{
+    VTModel *model = m_host.graphModel();
+    VTSelection *selection = m_host.selection();
+    const GraphicList chosen = selection ? selection->selectedGraphics() : GraphicList();
+    if (!model || chosen.empty() || m_host.isReadOnly())
+        return {};
+    const GraphicPtr first = chosen.front();
+    VTLayer *layer = first->group() ? nullptr : first->layer();
+    const qsizetype index = layer ? layer->indexOfGraphic(first.get()) : -1;
+    if (index < 0)
+        return {};
+    const QPointF centre = boundsOf(chosen).center();
+    const bool clicked = m_cascade.usesClick();
+    GraphicList pasted;
+    namedStep(model->undoManager(), UndoStrings::tr("Paste"), [&] {
+        pasted = paste();
+        // Front-most first: the last pasted goes in first so the list keeps its order.
+        for (auto it = pasted.rbegin(); it != pasted.rend(); ++it) {
+            // Just before the first selected graphic, counted once the pasted one has left.
+            qsizetype to = layer->indexOfGraphic(first.get());
+            if ((*it)->layer() == layer && layer->indexOfGraphic(it->get()) < to)
+                --to;
+            model->moveGraphic(*it, to, layer);
+        }
+        if (!clicked && !pasted.empty()) {
+            const QPointF delta = centre - boundsOf(pasted).center();
+            for (const GraphicPtr &graphic : pasted)
+                graphic->moveBy(delta);
+        }
+    });
+    return pasted;
+}
+
 void CanvasClipboard::duplicate()
 {
     VTModel *model = m_host.graphModel();

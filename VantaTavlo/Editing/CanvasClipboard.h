@@ -45,6 +45,9 @@ public:
     GraphicList paste(PasteOptions options);
     /// Pastes `data` as the clipboard would (used by drops and tests).
     GraphicList pasteData(const QMimeData &data, bool fromClipboard, PasteOptions options);
+    /// Pastes just in front of the first selected graphic, centred on the selection unless a
+    /// click chose the place; nothing when nothing is selected.
+    GraphicList pasteAbove();
     void duplicate();
 
     PasteCascade &cascade() { return m_cascade; }

@@ -16,6 +16,7 @@ inline const QString CopyAsSVG = QStringLiteral("edit.copyAsSVG");
 inline const QString CopyAsVantaLink = QStringLiteral("edit.copyAsVantaLink");
 inline const QString PasteInPlace = QStringLiteral("edit.pasteInPlace");
 inline const QString PasteAsOutline = QStringLiteral("edit.pasteAsOutline");
+inline const QString PasteAbove = QStringLiteral("edit.pasteAbove");
 inline const QString PasteAsPlainText = QStringLiteral("edit.pasteAsPlainText");
 
 inline const QString ShowGuides = QStringLiteral("view.guides.show");

@@ -125,6 +125,8 @@ void EditingCommands::install(CommandContext &commands)
             m_clipboard.pasteData(text, true, {});
         },
         enabledWhen([this] { return m_clipboard.canPaste() && !QGuiApplication::clipboard()->text().isEmpty(); }));
+    commands.addCommand(Ids::PasteAbove, [this](const QVariant &) { m_clipboard.pasteAbove(); },
+                        enabledWhen([this, hasGraphics] { return hasGraphics() && m_clipboard.canPaste(); }));
     commands.addCommand(Ids::Duplicate, [this](const QVariant &) { m_clipboard.duplicate(); },
                         canvasRuleOr(Ids::Duplicate, [this, canChange] { return canChange() && m_clipboard.canCopy(); }));
     const std::pair<QString, CanvasClipboard::PictureType> pictures[] = {
@@ -251,6 +253,7 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
                     {Ids::PasteInPlace, tr("Paste in Place")},
                     {Ids::PasteAsOutline, tr("Paste as Outline")},
                     {Ids::PasteAsPlainText, tr("Paste as Plain Text")},
+                    {Ids::PasteAbove, tr("Paste Above")},
                     {Ids::Duplicate, tr("Duplicate")}});
         QMenu *copyAs = edit->addMenu(tr("Copy As"));
         bind(copyAs, {{Ids::CopyAsPDF, tr("PDF")},

@@ -335,6 +335,26 @@ TEST_F(ClipboardFixture, DuplicatingGuidesLeavesTheClipboardAlone)
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(PasteboardTypes::GuidesPasteboardType));
 }
 
+TEST_F(ClipboardFixture, PasteAboveLandsJustInFrontOfTheFirstSelectedGraphic)
+{
+    host.canvasSelection.clearAndSelectGraphics({b});
+    clipboard.copy();
+    host.canvasSelection.clearAndSelectGraphics({a});
+    const PlistDictionary before = host.snapshot();
+    GraphicList pasted;
+    host.step([&] { pasted = clipboard.pasteAbove(); });
+    ASSERT_EQ(pasted.size(), 1u);
+    const GraphicList order = host.canvas->graphics(); // front-most first
+    const auto at = std::find(order.begin(), order.end(), pasted.front());
+    ASSERT_NE(at, order.end());
+    EXPECT_EQ(*(at + 1), a);
+    EXPECT_EQ(pasted.front()->geometricBounds().center(), a->geometricBounds().center());
+    EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Paste"));
+    host.expectUndoAndRedo(before);
+    host.canvasSelection.clearSelection();
+    EXPECT_TRUE(clipboard.pasteAbove().empty());
+}
+
 TEST_F(ClipboardFixture, AReadOnlyDocumentTakesNoPaste)
 {
     host.canvasSelection.clearAndSelectGraphics({a});

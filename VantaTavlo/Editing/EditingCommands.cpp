@@ -3,6 +3,7 @@
 #include "AlignmentCommands.h"
 #include "CanvasDropHandler.h"
 #include "CascadeWatcher.h"
+#include "StructureCommands.h"
 #include "EditingCommandIds.h"
 #include "WindowEditingHost.h"
 
@@ -156,6 +157,7 @@ void EditingCommands::install(CommandContext &commands)
                             enabledWhen([hasGraphics, canChange] { return hasGraphics() && canChange(); }));
 
     AlignmentCommands::install(commands, m_host);
+    StructureCommands::install(commands, m_host);
 
     commands.addCommand(Ids::ShowGuides, [this](const QVariant &) { m_guides.showGuides(); },
                         toggle(&VTPortfolio::showGuides));
@@ -285,6 +287,7 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
     }
     arrange->addSeparator();
     AlignmentCommands::addMenuItems(*arrange, router);
+    StructureCommands::addMenuItems(*arrange, router);
     if (view) {
         QMenu *guides = view->addMenu(tr("Guides"));
         bind(guides, {{Ids::ShowGuides, tr("Show Guides")},

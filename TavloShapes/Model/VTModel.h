@@ -307,6 +307,10 @@ public:
     bool sizeSelectionToGrid(VTSelection &selection);
     /// Moves both the top-left and the bottom-right of each frame to the nearest grid points.
     bool adjustSelectionToGrid(VTSelection &selection);
+    /// The same for given graphics: their centres onto the grid, or with `position` their
+    /// frames' top-left and with `size` their bottom-right (lines keep their size).
+    bool centerGraphicsOnGrid(const GraphicList &graphics);
+    bool adjustGraphicsToGrid(const GraphicList &graphics, bool position, bool size);
     bool deleteSelection(VTSelection &selection);
     /// Copies of the selected top-level graphics moved by `offset`, in front of their layers
     /// and selected. Lines glued between copied graphics are glued to the copies.

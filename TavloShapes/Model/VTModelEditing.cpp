@@ -524,7 +524,12 @@ bool VTModel::flipSelectionVertically(VTSelection &selection)
 
 bool VTModel::centerSelectionOnGrid(VTSelection &selection)
 {
-    const std::vector<FrameChange> changes = frameChanges(*this, selection.selectedGraphics(), [this](const Graphic &g) {
+    return centerGraphicsOnGrid(selection.selectedGraphics());
+}
+
+bool VTModel::centerGraphicsOnGrid(const GraphicList &graphics)
+{
+    const std::vector<FrameChange> changes = frameChanges(*this, graphics, [this](const Graphic &g) {
         return g.frame().translated(forceGridPoint(g.center()) - g.center());
     });
     if (changes.empty())
@@ -534,27 +539,31 @@ bool VTModel::centerSelectionOnGrid(VTSelection &selection)
 
 bool VTModel::sizeSelectionToGrid(VTSelection &selection)
 {
-    const std::vector<FrameChange> changes = frameChanges(*this, selection.selectedGraphics(), [this](const Graphic &g) {
-        if (g.isConsideredALine())
-            return g.frame();
-        return QRectF(g.frame().topLeft(), forceGridPoint(g.frame().bottomRight()));
-    });
-    if (changes.empty())
-        return false;
-    return runCommand(undoManager(), UndoStrings::tr("Size to Grid"), [&] { applyFrames(changes); });
+    return adjustGraphicsToGrid(selection.selectedGraphics(), false, true);
 }
 
 bool VTModel::adjustSelectionToGrid(VTSelection &selection)
 {
-    const std::vector<FrameChange> changes = frameChanges(*this, selection.selectedGraphics(), [this](const Graphic &g) {
-        const QPointF topLeft = forceGridPoint(g.frame().topLeft());
-        if (g.isConsideredALine())
-            return g.frame().translated(topLeft - g.frame().topLeft());
-        return QRectF(topLeft, forceGridPoint(g.frame().bottomRight()));
+    return adjustGraphicsToGrid(selection.selectedGraphics(), true, true);
+}
+
+bool VTModel::adjustGraphicsToGrid(const GraphicList &graphics, bool position, bool size)
+{
+    if (!position && !size)
+        return false;
+    const std::vector<FrameChange> changes = frameChanges(*this, graphics, [this, position, size](const Graphic &g) {
+        const QRectF frame = g.frame();
+        const QPointF topLeft = position ? forceGridPoint(frame.topLeft()) : frame.topLeft();
+        if (!size || g.isConsideredALine())
+            return frame.translated(topLeft - frame.topLeft());
+        return QRectF(topLeft, forceGridPoint(frame.bottomRight()));
     });
     if (changes.empty())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Align to Grid"), [&] { applyFrames(changes); });
+    const QString name = position && size ? UndoStrings::tr("Align to Grid")
+        : size                            ? UndoStrings::tr("Size to Grid")
+                                          : UndoStrings::tr("Move to Grid");
+    return runCommand(undoManager(), name, [&] { applyFrames(changes); });
 }
 
 // Deleting, duplicating, moving between layers ----------------------------------------------

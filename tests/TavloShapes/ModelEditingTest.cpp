@@ -150,6 +150,12 @@ std::vector<CommandCase> commandCases()
              EXPECT_EQ(f.c->frame().topLeft(), QPointF(0, 100));
              EXPECT_EQ(f.c->frame().bottomRight(), f.canvas->forceGridPoint(f.c->frame().bottomRight()));
          }},
+        {"move graphics to grid", nothing,
+         [](EditingFixture &f) { return f.canvas->adjustGraphicsToGrid({f.d, f.line}, true, false); }, QStringLiteral("Move to Grid"),
+         [](EditingFixture &f) {
+             EXPECT_EQ(f.d->frame().topLeft(), f.canvas->forceGridPoint(QPointF(100, 100)));
+             EXPECT_EQ(f.d->frame().size(), QSizeF(30, 30)) << "the size stays";
+         }},
         {"adjust to grid on grid", [](EditingFixture &f) {
              VFWithoutUndo(&f.undo, [&] { f.a->setBounds(QRectF(f.canvas->forceGridPoint({0, 0}), f.canvas->forceGridPoint({60, 60}))); });
              f.select({f.a});

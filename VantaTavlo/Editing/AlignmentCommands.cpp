@@ -127,14 +127,29 @@ void addMenuItems(QMenu &menu, CommandRouter &router)
         action->setData(data);
         router.bindAction(action, identifier);
     };
-    QMenu *align = menu.addMenu(tr("Align"));
+    // The canvas's own Align submenu, when the menus already have one, takes the rest.
+    QMenu *align = nullptr;
+    for (QAction *action : menu.actions())
+        if (action->menu() && action->menu()->title().remove(u'&') == tr("Align"))
+            align = action->menu();
+    QStringList bound;
+    if (align) {
+        for (QAction *action : align->actions())
+            bound.append(action->text());
+        // Its first items are the edges, centres and distribution under their own titles.
+        for (qsizetype i = 0; i < 8; ++i)
+            bound.append(objectCommands().at(i).identifier);
+    } else {
+        align = menu.addMenu(tr("Align"));
+    }
     const QStringList objectTitles = {tr("Align Left Edges"),     tr("Align Vertical Centers"), tr("Align Right Edges"),
                                       tr("Align Top Edges"),      tr("Align Horizontal Centers"), tr("Align Bottom Edges"),
                                       tr("Distribute Column"),    tr("Distribute Row"),         tr("Align Column"),
                                       tr("Align Row"),            tr("Offset Vertically"),      tr("Offset Horizontally"),
                                       tr("Spread Column"),        tr("Spread Row")};
     for (qsizetype i = 0; i < objectCommands().size(); ++i)
-        add(align, objectCommands().at(i).identifier, objectTitles.at(i));
+        if (!bound.contains(objectCommands().at(i).identifier) && !bound.contains(objectTitles.at(i)))
+            add(align, objectCommands().at(i).identifier, objectTitles.at(i));
     align->addSeparator();
     const QStringList behaviours = {tr("Align to First Object"), tr("Align to Selection"), tr("Align to Canvas")};
     for (int i = 0; i < 3; ++i)

@@ -228,28 +228,28 @@ GraphicPtr ClipboardReader::imageGraphic(const QByteArray &data, const QString &
 
 GraphicList ClipboardReader::textGraphics(const QString &text, bool onePerLine)
 {
-    QStringList pieces;
+    QStringList parts;
     if (onePerLine) {
         QString normalised = text;
         normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        pieces = normalised.split(u'\n');
+        parts = normalised.split(u'\n');
         // A final line break ends the last line; it makes no empty graphic.
-        if (pieces.size() > 1 && pieces.constLast().isEmpty())
-            pieces.removeLast();
+        if (parts.size() > 1 && parts.constLast().isEmpty())
+            parts.removeLast();
     } else {
-        pieces = {text};
+        parts = {text};
     }
     GraphicList made;
-    made.reserve(size_t(pieces.size()));
+    made.reserve(size_t(parts.size()));
     const double canvasWidth = m_model.canvasSize().width();
-    for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
-        const QString piece = onePerLine ? stripLeadingBullet(pieces.at(i)) : pieces.at(i);
+    for (qsizetype i = parts.size() - 1; i >= 0; --i) {
+        const QString part = onePerLine ? stripLeadingBullet(parts.at(i)) : parts.at(i);
         auto graphic = ShapedGraphic::make(QRectF(0, 0, MaximumTextWidth, 10));
         VFWithoutUndo(m_model.undoManager(), [&] {
             graphic->setFillStyleDraws(false);
             graphic->setStrokeStyleDraws(false);
             graphic->setShadowStyleDraws(false);
-            graphic->setTextContents(AttributedString(piece));
+            graphic->setTextContents(AttributedString(part));
             const double needed = graphic->sizeRequiredForText().width();
             QRectF bounds = graphic->geometricBounds();
             if (canvasWidth > needed) {

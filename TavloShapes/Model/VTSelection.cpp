@@ -8,6 +8,7 @@
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 VTSelection::VTSelection(NotificationCenter *center)
     : m_center(center)
@@ -202,9 +203,13 @@ void VTSelection::clearSelection()
 void VTSelection::selectGraphics(const GraphicList &graphics)
 {
     change([&] {
+        // A set of what is selected keeps large selections linear.
+        std::unordered_set<const Graphic *> present = selectedGraphicsSet();
         for (const GraphicPtr &g : graphics)
-            if (g && !graphicIsSelected(g.get()) && canSelect(*g, false))
+            if (g && !present.count(g.get()) && canSelect(*g, false)) {
                 m_graphics.push_back(g);
+                present.insert(g.get());
+            }
         if (m_graphics.size() != 1)
             m_knobs.clear();
     });
@@ -243,9 +248,12 @@ void VTSelection::clearAndSelectGraphics(const GraphicList &graphics)
         m_graphics.clear();
         m_knobs.clear();
         m_guides.clear();
+        std::unordered_set<const Graphic *> present;
         for (const GraphicPtr &g : graphics)
-            if (g && !graphicIsSelected(g.get()) && canSelect(*g, false))
+            if (g && !present.count(g.get()) && canSelect(*g, false)) {
                 m_graphics.push_back(g);
+                present.insert(g.get());
+            }
     });
 }
 

@@ -5,6 +5,7 @@
 #include "InsertMenu.h"
 
 #include "Documents/VTDocumentController.h"
+#include "Editing/EditingCommands.h"
 
 #include <QtCore/QFileInfo>
 
@@ -168,6 +169,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                  {CommandIds::ShowTutorial, tr("VantaTavlo Tutorial")},
                                  {CommandIds::ShowKeyboardShortcuts, tr("Keyboard Shortcuts")},
                                  {CommandIds::SendFeedback, tr("Send Feedback\u2026")}});
+
+    EditingCommands::addMenuItems(*menuBar(), m_router);
 
     auto *placeholder = new QLabel(tr("Open or create a document to start drawing."), this);
     placeholder->setAlignment(Qt::AlignCenter);

@@ -15,6 +15,7 @@
 
 #include "Documents/VTAbstractDocument.h"
 #include "Export/Sheet/ExportViewController.h"
+#include "Editing/EditingCommands.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
@@ -91,6 +92,7 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
             [this] { m_toolTypeObservers.notify(false); });
     installToolbarAndFindBar();
     windowDidLoad();
+    new EditingCommands(*this);
 }
 
 int TavloWindowController::currentToolType() const

@@ -1,0 +1,167 @@
+#include "AlignmentCommands.h"
+
+#include "EditingHost.h"
+
+#include "Shell/CommandRouter.h"
+
+#include <TavloUI/Styles/TextAlignHelper.h>
+
+#include <TavloShapes/Layout/AlignHelper.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+
+namespace AlignmentCommands {
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("AlignmentCommands", text); }
+
+const QString AlignmentBehavior = QStringLiteral("arrange.alignmentBehavior");
+
+// Text commands: horizontal alignment (align) or vertical placement (place) of the text.
+struct TextCommand
+{
+    QString identifier;
+    int place;  // -1: none
+    int align;  // -1: none
+};
+
+const QList<TextCommand> &textCommands()
+{
+    static const QList<TextCommand> commands = {
+        {QStringLiteral("format.alignLeft"), -1, 0},     {QStringLiteral("format.alignCenter"), -1, 1},
+        {QStringLiteral("format.alignRight"), -1, 2},    {QStringLiteral("format.alignJustified"), -1, 3},
+        {QStringLiteral("format.alignTop"), 0, -1},      {QStringLiteral("format.alignMiddle"), 1, -1},
+        {QStringLiteral("format.alignBottom"), 2, -1},   {QStringLiteral("format.alignMiddleCenter"), 1, 1},
+    };
+    return commands;
+}
+
+GraphicList selected(const EditingHost &host)
+{
+    VTSelection *selection = host.selection();
+    return selection ? selection->selectedGraphics() : GraphicList();
+}
+
+} // namespace
+
+const QList<ObjectCommand> &objectCommands()
+{
+    static const QList<ObjectCommand> commands = {
+        {QStringLiteral("arrange.alignLeftEdges"), false, 0, 0},
+        {QStringLiteral("arrange.alignVerticalCenters"), false, 1, 0},
+        {QStringLiteral("arrange.alignRightEdges"), false, 2, 0},
+        {QStringLiteral("arrange.alignTopEdges"), true, 0, 0},
+        {QStringLiteral("arrange.alignHorizontalCenters"), true, 1, 0},
+        {QStringLiteral("arrange.alignBottomEdges"), true, 2, 0},
+        {QStringLiteral("arrange.distributeColumn"), false, 1, 1},
+        {QStringLiteral("arrange.distributeRow"), true, 1, 1},
+        {QStringLiteral("arrange.alignColumn"), false, CanvasAlignment, 0},
+        {QStringLiteral("arrange.alignRow"), true, CanvasAlignment, 0},
+        {QStringLiteral("arrange.offsetVertically"), false, -1, 1},
+        {QStringLiteral("arrange.offsetHorizontally"), true, -1, 1},
+        {QStringLiteral("arrange.spreadColumn"), false, -1, 2},
+        {QStringLiteral("arrange.spreadRow"), true, -1, 2},
+    };
+    return commands;
+}
+
+bool run(const ObjectCommand &command, EditingHost &host)
+{
+    VTModel *model = host.graphModel();
+    if (!model || host.isReadOnly())
+        return false;
+    int alignment = command.alignment;
+    if (alignment == CanvasAlignment)
+        alignment = command.row ? model->rowAlignment() : model->columnAlignment();
+    const auto spacing = VTSpacingType(command.spacing);
+    const GraphicList graphics = selected(host);
+    AlignHelper &helper = AlignHelper::alignHelper();
+    return command.row ? helper.makeRow(alignment, spacing, graphics, *model)
+                       : helper.makeColumn(alignment, spacing, graphics, *model);
+}
+
+void install(CommandContext &commands, EditingHost &host)
+{
+    EditingHost *target = &host;
+    auto canArrange = [target](CommandState &state, const QVariant &) {
+        state.enabled = target->graphModel() && !target->isReadOnly()
+                        && AlignHelper::alignHelper().alignableGraphics(selected(*target)).size() >= 2;
+    };
+    for (const ObjectCommand &command : objectCommands())
+        commands.addCommand(command.identifier, [target, command](const QVariant &) { run(command, *target); }, canArrange);
+    for (const TextCommand &command : textCommands()) {
+        commands.addCommand(
+            command.identifier,
+            [target, command](const QVariant &) {
+                // Each call gets the selection afresh: the first may change what it holds.
+                TextAlignHelper &helper = TextAlignHelper::sharedTextAlignHelper();
+                if (command.place >= 0)
+                    helper.place(command.place, selected(*target));
+                if (command.align >= 0)
+                    helper.align(command.align, selected(*target));
+            },
+            [target](CommandState &state, const QVariant &) {
+                state.enabled = target->graphModel() && !target->isReadOnly() && !selected(*target).empty();
+            });
+    }
+    commands.addCommand(
+        AlignmentBehavior,
+        [](const QVariant &argument) { AlignHelper::alignBehaviorPreference()->setEnumeratedValue(argument.toInt()); },
+        [](CommandState &state, const QVariant &argument) {
+            state.state = int(AlignHelper::behavior()) == argument.toInt() ? CommandState::Check::On : CommandState::Check::Off;
+        });
+}
+
+void addMenuItems(QMenu &menu, CommandRouter &router)
+{
+    auto add = [&router](QMenu *submenu, const QString &identifier, const QString &title, const QVariant &data = {}) {
+        QAction *action = submenu->addAction(title);
+        action->setObjectName(identifier);
+        action->setData(data);
+        router.bindAction(action, identifier);
+    };
+    // The canvas's own Align submenu, when the menus already have one, takes the rest.
+    QMenu *align = nullptr;
+    for (QAction *action : menu.actions())
+        if (action->menu() && action->menu()->title().remove(u'&') == tr("Align"))
+            align = action->menu();
+    QStringList bound;
+    if (align) {
+        for (QAction *action : align->actions())
+            bound.append(action->text());
+        // Its first items are the edges, centres and distribution under their own titles.
+        for (qsizetype i = 0; i < 8; ++i)
+            bound.append(objectCommands().at(i).identifier);
+    } else {
+        align = menu.addMenu(tr("Align"));
+    }
+    const QStringList objectTitles = {tr("Align Left Edges"),     tr("Align Vertical Centers"), tr("Align Right Edges"),
+                                      tr("Align Top Edges"),      tr("Align Horizontal Centers"), tr("Align Bottom Edges"),
+                                      tr("Distribute Column"),    tr("Distribute Row"),         tr("Align Column"),
+                                      tr("Align Row"),            tr("Offset Vertically"),      tr("Offset Horizontally"),
+                                      tr("Spread Column"),        tr("Spread Row")};
+    for (qsizetype i = 0; i < objectCommands().size(); ++i)
+        if (!bound.contains(objectCommands().at(i).identifier) && !bound.contains(objectTitles.at(i)))
+            add(align, objectCommands().at(i).identifier, objectTitles.at(i));
+    align->addSeparator();
+    const QStringList behaviours = {tr("Align to First Object"), tr("Align to Selection"), tr("Align to Canvas")};
+    for (int i = 0; i < 3; ++i)
+        add(align, AlignmentBehavior, behaviours.at(i), i);
+    router.attachMenu(align);
+    QMenu *text = menu.addMenu(tr("Text Alignment"));
+    const QStringList textTitles = {tr("Align Text Left"), tr("Center Text"),      tr("Align Text Right"),
+                                    tr("Justify Text"),    tr("Text at Top"),      tr("Text in Middle"),
+                                    tr("Text at Bottom"),  tr("Text in Middle, Centered")};
+    for (qsizetype i = 0; i < textCommands().size(); ++i)
+        add(text, textCommands().at(i).identifier, textTitles.at(i));
+    router.attachMenu(text);
+}
+
+} // namespace AlignmentCommands

@@ -1,0 +1,374 @@
+#include "CanvasClipboard.h"
+
+#include "ClipboardReader.h"
+#include "EditingHost.h"
+
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Pasteboard/PasteboardMimeData.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Rendering/VTGraphic2Image.h>
+
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+int changeCounter = 0;
+
+QClipboard *clipboard()
+{
+    return QGuiApplication::clipboard();
+}
+
+QRectF boundsOf(const GraphicList &graphics)
+{
+    QRectF bounds;
+    for (const GraphicPtr &graphic : graphics)
+        bounds = bounds.isNull() ? graphic->geometricBounds() : bounds.united(graphic->geometricBounds());
+    return bounds;
+}
+
+std::shared_ptr<VTLayer> activeLayerOf(const VTModel &model)
+{
+    VTLayer *active = model.activeLayer();
+    for (const VTLayerPtr &layer : model.layers())
+        if (layer.get() == active)
+            return layer;
+    return nullptr;
+}
+
+// One undo step named `name`; a step in which nothing changed names nothing.
+template<typename F>
+void namedStep(UndoManager *undo, const QString &name, F &&body)
+{
+    if (!undo) {
+        body();
+        return;
+    }
+    undo->beginUndoGrouping();
+    body();
+    undo->setActionName(name);
+    undo->endUndoGrouping();
+}
+
+} // namespace
+
+int CanvasClipboard::clipboardChangeCount()
+{
+    static const bool connected = [] {
+        if (QClipboard *board = clipboard())
+            QObject::connect(board, &QClipboard::dataChanged, board, [] { ++changeCounter; });
+        return true;
+    }();
+    (void)connected;
+    return changeCounter;
+}
+
+double CanvasClipboard::minorGridSpacing() const
+{
+    VTModel *model = m_host.graphModel();
+    const auto grid = model ? model->gridInfo() : nullptr;
+    return grid ? grid->minorGridSpacing() : PasteCascade::DefaultDelta;
+}
+
+bool CanvasClipboard::snapsToGrid() const
+{
+    VTModel *model = m_host.graphModel();
+    const auto grid = model ? model->gridInfo() : nullptr;
+    return grid && grid->snapsToGrid();
+}
+
+GraphicList CanvasClipboard::graphicsToCopy() const
+{
+    VTSelection *selection = m_host.selection();
+    VTModel *model = m_host.graphModel();
+    if (!selection || !model)
+        return {};
+    GraphicList list;
+    std::unordered_set<const Graphic *> listed;
+    auto add = [&](const GraphicPtr &graphic) {
+        if (graphic && listed.insert(graphic.get()).second)
+            list.push_back(graphic);
+    };
+    for (const GraphicPtr &graphic : selection->orderedSelectedGraphics()) {
+        add(graphic);
+        if (auto *line = dynamic_cast<LineGraphic *>(graphic.get()))
+            for (const GraphicPtr &label : line->labels())
+                add(label);
+    }
+    // The canvas's stacking order; graphics it does not list come first.
+    std::unordered_map<const Graphic *, qsizetype> rank;
+    const GraphicList order = model->allGraphics();
+    for (qsizetype i = 0; i < qsizetype(order.size()); ++i)
+        rank.emplace(order[size_t(i)].get(), i);
+    auto rankOf = [&rank](const GraphicPtr &graphic) {
+        const auto it = rank.find(graphic.get());
+        return it == rank.end() ? qsizetype(-1) : it->second;
+    };
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const GraphicPtr &a, const GraphicPtr &b) { return rankOf(a) < rankOf(b); });
+    return list;
+}
+
+bool CanvasClipboard::canCopy() const
+{
+    VTSelection *selection = m_host.selection();
+    return m_host.graphModel() && selection && (!selection->selectedGuides().empty() || selection->count() > 0);
+}
+
+bool CanvasClipboard::canPaste() const
+{
+    if (!m_host.graphModel() || m_host.isReadOnly())
+        return false;
+    const QMimeData *data = clipboard() ? clipboard()->mimeData() : nullptr;
+    return data && !data->formats().isEmpty();
+}
+
+void CanvasClipboard::copy()
+{
+    VTModel *model = m_host.graphModel();
+    VTSelection *selection = m_host.selection();
+    if (!model || !selection)
+        return;
+    PasteboardHelper helper;
+    if (!selection->selectedGuides().empty()) {
+        // Guides replace what the clipboard held.
+        auto *data = new QMimeData;
+        helper.loadGuides(selection->selectedGuides(), *data);
+        clipboard()->setMimeData(data);
+        return;
+    }
+    const GraphicList graphics = graphicsToCopy();
+    if (graphics.empty())
+        return;
+    const bool replaceBookmark = model->portfolio() && model->portfolio()->referenceGraphicsModel().get() == model;
+    auto *data = new PasteboardMimeData;
+    const QColor background = Qt::white;
+    helper.loadGraphics(graphics, model, background, m_host.pixelsPerPoint(), *data, replaceBookmark);
+    helper.addImageTypes(*data, graphics, model, {PasteboardTypes::PDF, PasteboardTypes::PNG, PasteboardTypes::TIFF},
+                         background, 1.0);
+    clipboard()->setMimeData(data);
+    m_cascade.resetForCopy(boundsOf(selection->selectedGraphics()).topLeft(), clipboardChangeCount(),
+                           minorGridSpacing(), activeLayerOf(*model));
+}
+
+void CanvasClipboard::cut()
+{
+    VTModel *model = m_host.graphModel();
+    VTSelection *selection = m_host.selection();
+    if (!model || !selection || m_host.isReadOnly())
+        return;
+    copy();
+    namedStep(model->undoManager(), UndoStrings::tr("Cut"), [&] { model->deleteSelection(*selection); });
+}
+
+void CanvasClipboard::copyAs(PictureType type)
+{
+    VTModel *model = m_host.graphModel();
+    const GraphicList graphics = graphicsToCopy();
+    if (!model || graphics.empty())
+        return;
+    m_cascade.clearClick();
+    auto *data = new QMimeData;
+    if (type == PictureType::SVG) {
+        VTGraphic2Image renderer(graphics, model);
+        const QByteArray svg = renderer.svgRepresentation();
+        data->setData(ClipboardFormats::SVG, svg);
+        data->setText(QString::fromUtf8(svg));
+    } else {
+        const QString mime = type == PictureType::PDF   ? PasteboardTypes::PDF
+                             : type == PictureType::PNG ? PasteboardTypes::PNG
+                                                        : PasteboardTypes::TIFF;
+        PasteboardHelper().addImageTypes(*data, graphics, model, {mime}, Qt::white, 1.0);
+    }
+    clipboard()->setMimeData(data);
+}
+
+bool CanvasClipboard::pasteStructure(const QMimeData &data)
+{
+    VTModel *model = m_host.graphModel();
+    VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
+    PasteboardHelper helper;
+    Error error;
+    auto refuse = [&] {
+        m_host.showMessage(error.localizedDescription());
+        return true;
+    };
+    if (data.hasFormat(PasteboardTypes::ModelPasteboardType) || data.hasFormat(PasteboardTypes::PreUTIModelPasteboardType)) {
+        const auto plist = PasteboardHelper::readPropertyList(
+            data, {PasteboardTypes::ModelPasteboardType, PasteboardTypes::PreUTIModelPasteboardType}, nullptr);
+        if (plist && plist->count() > 0 && portfolio && portfolio->document()) {
+            if (!helper.unloadModelsFromPasteboard(data, *portfolio->document(), &error))
+                return refuse();
+            return true;
+        }
+    }
+    if (data.hasFormat(PasteboardTypes::LayerPasteboardType) || data.hasFormat(PasteboardTypes::PreUTILayerPasteboardType)) {
+        const auto plist = PasteboardHelper::readPropertyList(
+            data, {PasteboardTypes::LayerPasteboardType, PasteboardTypes::PreUTILayerPasteboardType}, nullptr);
+        if (plist && plist->count() > 0) {
+            if (helper.unloadLayersFromPasteboard(data, *model, true, &error).empty() && !error.localizedDescription().isEmpty())
+                return refuse();
+            return true;
+        }
+    }
+    if (data.hasFormat(PasteboardTypes::GuidesPasteboardType)) {
+        const auto guides = helper.unloadGuidesFromPasteboard(data, *model, &error);
+        if (guides.empty() && !error.localizedDescription().isEmpty())
+            return refuse();
+        if (VTSelection *selection = m_host.selection())
+            selection->clearAndSelectGuides(guides);
+        m_host.redisplay();
+        return true;
+    }
+    return false;
+}
+
+GraphicList CanvasClipboard::paste()
+{
+    return paste(PasteOptions());
+}
+
+GraphicList CanvasClipboard::paste(PasteOptions options)
+{
+    const QMimeData *data = clipboard() ? clipboard()->mimeData() : nullptr;
+    if (!data)
+        return {};
+    return pasteData(*data, true, options);
+}
+
+GraphicList CanvasClipboard::pasteData(const QMimeData &data, bool fromClipboard, PasteOptions options)
+{
+    VTModel *model = m_host.graphModel();
+    if (!model || m_host.isReadOnly())
+        return {};
+    GraphicList placed;
+    namedStep(model->undoManager(), UndoStrings::tr("Paste"), [&] {
+        if (fromClipboard && pasteStructure(data))
+            return;
+        if (fromClipboard)
+            m_cascade.prepareForPaste(clipboardChangeCount(), minorGridSpacing(), snapsToGrid(), m_host.windowUnitSize());
+        ClipboardReader reader(*model);
+        ClipboardReader::Result result = reader.read(data, {options.onePerLine});
+        if (!result.refusal.isEmpty() && result.graphics.empty()) {
+            m_host.showMessage(result.refusal);
+            return;
+        }
+        place(result.graphics, fromClipboard, options.preserveLocation);
+        placed = result.graphics;
+    });
+    if (!placed.empty())
+        m_host.scrollSelectionToVisible();
+    return placed;
+}
+
+void CanvasClipboard::place(const GraphicList &graphics, bool fromClipboard, bool preserveLocation)
+{
+    if (graphics.empty())
+        return;
+    VTModel &model = *m_host.graphModel();
+    const QRectF bounds = boundsOf(graphics);
+    const PasteCascade::Placement placement = m_cascade.placement(bounds, m_host.visibleRect(), model);
+    QPointF offset = placement.offset;
+    if (m_cascade.keepsLocation(preserveLocation || !fromClipboard, activeLayerOf(model), placement.inView))
+        offset = QPointF();
+    m_cascade.placed(bounds.topLeft() + offset);
+    VFWithoutUndo(model.undoManager(), [&] {
+        if (!offset.isNull())
+            for (const GraphicPtr &graphic : graphics)
+                graphic->moveBy(offset);
+    });
+    if (VTSelection *selection = m_host.selection()) {
+        selection->beginSelectionChange();
+        selection->clearSelection();
+        selection->selectGraphics(graphics);
+        selection->endSelectionChange();
+    }
+}
+
+GraphicList CanvasClipboard::pasteAbove()
+{
+    VTModel *model = m_host.graphModel();
+    VTSelection *selection = m_host.selection();
+    const GraphicList chosen = selection ? selection->selectedGraphics() : GraphicList();
+    if (!model || chosen.empty() || m_host.isReadOnly())
+        return {};
+    const GraphicPtr first = chosen.front();
+    VTLayer *layer = first->group() ? nullptr : first->layer();
+    const qsizetype index = layer ? layer->indexOfGraphic(first.get()) : -1;
+    if (index < 0)
+        return {};
+    const QPointF centre = boundsOf(chosen).center();
+    const bool clicked = m_cascade.usesClick();
+    GraphicList pasted;
+    namedStep(model->undoManager(), UndoStrings::tr("Paste"), [&] {
+        pasted = paste();
+        // Front-most first: the last pasted goes in first so the list keeps its order.
+        for (auto it = pasted.rbegin(); it != pasted.rend(); ++it) {
+            // Just before the first selected graphic, counted once the pasted one has left.
+            qsizetype to = layer->indexOfGraphic(first.get());
+            if ((*it)->layer() == layer && layer->indexOfGraphic(it->get()) < to)
+                --to;
+            model->moveGraphic(*it, to, layer);
+        }
+        if (!clicked && !pasted.empty()) {
+            const QPointF delta = centre - boundsOf(pasted).center();
+            for (const GraphicPtr &graphic : pasted)
+                graphic->moveBy(delta);
+        }
+    });
+    return pasted;
+}
+
+void CanvasClipboard::duplicate()
+{
+    VTModel *model = m_host.graphModel();
+    VTSelection *selection = m_host.selection();
+    if (!model || !selection || m_host.isReadOnly())
+        return;
+    if (!selection->selectedGuides().empty()) {
+        // Guides are copied straight into the canvas; the clipboard keeps what it held.
+        std::vector<std::shared_ptr<VTManualGuide>> copies;
+        for (const auto &guide : selection->selectedGuides()) {
+            auto copy = VTManualGuide::make(guide->isVertical(), guide->position() + minorGridSpacing());
+            if (model->addGuide(copy))
+                copies.push_back(copy);
+        }
+        selection->clearAndSelectGuides(copies);
+        m_host.redisplay();
+        return;
+    }
+    m_duplicating = true;
+    GraphicList locked;
+    for (const GraphicPtr &graphic : selection->selectedGraphics())
+        if (graphic->ancestorIsLocked())
+            locked.push_back(graphic);
+    selection->deselectGraphics(locked);
+    const GraphicList graphics = selection->selectedGraphics();
+    if (!graphics.empty()) {
+        const QPointF offset = m_cascade.duplicateOffset(boundsOf(graphics), m_host.visibleRect(), m_host.viewBounds(),
+                                                         minorGridSpacing(), snapsToGrid(), m_host.windowUnitSize());
+        namedStep(model->undoManager(), UndoStrings::tr("Duplicate"),
+                  [&] { model->duplicateSelection(*selection, offset); });
+        m_cascade.duplicated();
+        m_host.scrollSelectionToVisible();
+    }
+    m_duplicating = false;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The clipboard commands of a canvas view: Copy (graphics with PDF, PNG and TIFF made when a
+// program asks for them, or the selected guides), Cut, Copy As one picture format, Paste and
+// its variants, and Duplicate. Placement follows the paste cascade (PasteCascade). Content
+// from other programs goes through ClipboardReader and is refused with a message when it
+// fails its checks.
+
+#include "PasteCascade.h"
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <QtCore/QString>
+
+class EditingHost;
+class QMimeData;
+
+class VANTATAVLOAPP_EXPORT CanvasClipboard
+{
+public:
+    enum class PictureType { PDF, PNG, TIFF, SVG };
+
+    struct PasteOptions
+    {
+        bool preserveLocation = false;
+        bool onePerLine = false;
+    };
+
+    explicit CanvasClipboard(EditingHost &host) : m_host(host) {}
+
+    /// The clipboard's change count: it grows every time any program sets the clipboard.
+    static int clipboardChangeCount();
+
+    /// The selected graphics, their labels with them, in the canvas's stacking order.
+    GraphicList graphicsToCopy() const;
+    bool canCopy() const;
+    bool canPaste() const;
+
+    void copy();
+    void cut();
+    void copyAs(PictureType type);
+    /// Pastes what the clipboard holds; answers the graphics placed.
+    GraphicList paste();
+    GraphicList paste(PasteOptions options);
+    /// Pastes `data` as the clipboard would (used by drops and tests).
+    GraphicList pasteData(const QMimeData &data, bool fromClipboard, PasteOptions options);
+    /// Pastes just in front of the first selected graphic, centred on the selection unless a
+    /// click chose the place; nothing when nothing is selected.
+    GraphicList pasteAbove();
+    void duplicate();
+
+    PasteCascade &cascade() { return m_cascade; }
+    const PasteCascade &cascade() const { return m_cascade; }
+    /// Set while Duplicate changes the selection, so that the change does not reset its cascade.
+    bool isDuplicating() const { return m_duplicating; }
+
+private:
+    double minorGridSpacing() const;
+    bool snapsToGrid() const;
+    bool pasteStructure(const QMimeData &data);
+    void place(const GraphicList &graphics, bool fromClipboard, bool preserveLocation);
+
+    EditingHost &m_host;
+    PasteCascade m_cascade;
+    bool m_duplicating = false;
+};

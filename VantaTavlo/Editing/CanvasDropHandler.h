@@ -1,0 +1,53 @@
+#pragma once
+// Drags over a canvas view and what dropping does: graphics from other windows and the
+// stencils land at the drop point, pictures, picture files, SVG files and text become new
+// graphics there, a colour fills the graphic under the pointer, an address becomes a link
+// of that graphic (or of a new text graphic). Each drop is one undo step. Nothing dropped is
+// opened by another program or run. Installed on the view as an event filter.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include "DropDecision.h"
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointF>
+
+#include <functional>
+
+class CanvasClipboard;
+class EditingHost;
+class QDropEvent;
+class QMimeData;
+
+class VANTATAVLOAPP_EXPORT CanvasDropHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    CanvasDropHandler(EditingHost &host, QWidget *view);
+
+    /// The operation a drag of `data` at `viewPoint` is offered.
+    Qt::DropAction dropAction(const QMimeData &data, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers) const;
+    /// Drops `data` at `viewPoint`; answers whether the canvas changed.
+    bool drop(const QMimeData &data, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers);
+
+    /// The graphic that would receive the drop (highlighted by the view), or null.
+    GraphicPtr targetGraphic() const { return m_target; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool dropGraphics(const QMimeData &data, const QPointF &point);
+    bool dropColor(const QMimeData &data);
+    bool dropLink(const QMimeData &data, const QPointF &point);
+    bool dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred);
+    /// Reads `data` into the canvas, moves what it made by `offsetFor` its bounds and selects it.
+    bool placeRead(const QMimeData &data, const std::function<QPointF(const QRectF &)> &offsetFor);
+    GraphicList receivers() const;
+
+    EditingHost &m_host;
+    GraphicPtr m_target;
+};

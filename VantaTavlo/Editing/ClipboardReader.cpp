@@ -1,0 +1,278 @@
+#include "ClipboardReader.h"
+
+#include "DropDecision.h"
+#include "OutsideContent.h"
+
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Images/ImageReference.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Text/AttributedString.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QTextDocumentFragment>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("ClipboardReader", text); }
+
+constexpr double MaximumTextWidth = 1000000.0;
+
+bool isBulletCharacter(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'-' || c == u'*' || c == QChar(0x2022);
+}
+
+// Picture formats by clipboard type, in the order they are preferred.
+const std::pair<QString, QString> pictureTypes[] = {
+    {PasteboardTypes::PNG, QStringLiteral("png")},   {QStringLiteral("image/jpeg"), QStringLiteral("jpg")},
+    {PasteboardTypes::TIFF, QStringLiteral("tiff")}, {QStringLiteral("image/gif"), QStringLiteral("gif")},
+    {QStringLiteral("image/bmp"), QStringLiteral("bmp")}, {QStringLiteral("image/webp"), QStringLiteral("webp")},
+};
+
+bool isSVGFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == u"svg";
+}
+
+} // namespace
+
+QString ClipboardReader::stripLeadingBullet(const QString &line)
+{
+    qsizetype end = 0;
+    while (end < line.size() && isBulletCharacter(line.at(end)))
+        ++end;
+    if (end == 0 || end == line.size())
+        return line;
+    return line.mid(end);
+}
+
+ClipboardReader::Result ClipboardReader::read(const QMimeData &data)
+{
+    return read(data, Options());
+}
+
+ClipboardReader::Result ClipboardReader::read(const QMimeData &data, Options options)
+{
+    for (const QString &type : PasteboardHelper::graphicsTypesInReadingOrder())
+        if (data.hasFormat(type))
+            return readGraphics(data);
+    if (!DropDecision::fileURLs(data).isEmpty())
+        return readFiles(data);
+    if (data.hasFormat(ClipboardFormats::SVG))
+        return readSVG(data.data(ClipboardFormats::SVG));
+    if (data.hasText()) {
+        const QByteArray text = data.text().toUtf8();
+        if (OutsideContent::looksLikeSVG(text))
+            return readSVG(text);
+    }
+    Result picture = readPicture(data);
+    if (!picture.graphics.empty() || !picture.refusal.isEmpty())
+        return picture;
+    if (data.hasText() || data.hasHtml()) {
+        QString text = data.hasText() ? data.text() : QTextDocumentFragment::fromHtml(data.html()).toPlainText();
+        if (text.size() > OutsideContent::MaximumTextLength)
+            return {{}, tr("The text is too long to paste.")};
+        Result result;
+        result.graphics = textGraphics(text, options.onePerLine);
+        return result;
+    }
+    return {};
+}
+
+ClipboardReader::Result ClipboardReader::readGraphics(const QMimeData &data)
+{
+    PasteboardHelper helper;
+    Error error;
+    if (!helper.unloadFromPasteboard(data, &m_model, {}, &error))
+        return {{}, error.localizedDescription().isEmpty() ? tr("The graphics on the clipboard could not be read.")
+                                                           : error.localizedDescription()};
+    Result result;
+    result.graphics = helper.graphics();
+    for (const GraphicPtr &graphic : result.graphics)
+        VFWithoutUndo(m_model.undoManager(), [&] { graphic->setIsLocked(false); });
+    return result;
+}
+
+ClipboardReader::Result ClipboardReader::readFiles(const QMimeData &data)
+{
+    // Only local files are read; they are never opened by another program.
+    Result result;
+    double offset = 0.0;
+    for (const QUrl &url : data.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        QFile file(path);
+        if (file.size() > OutsideContent::MaximumImageDataSize) {
+            result.refusal = tr("The file \u201c%1\u201d is too large.").arg(QFileInfo(path).fileName());
+            continue;
+        }
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.read(OutsideContent::MaximumImageDataSize + 1);
+        QString refusal;
+        GraphicPtr graphic;
+        if (isSVGFile(path)) {
+            if (OutsideContent::isAcceptableSVG(bytes, &refusal))
+                graphic = imageGraphic(bytes, QStringLiteral("svg"), &refusal);
+        } else {
+            graphic = imageGraphic(bytes, QFileInfo(path).suffix().toLower(), &refusal);
+        }
+        if (!graphic) {
+            result.refusal = refusal;
+            continue;
+        }
+        // Several files lie in a row, left to right.
+        VFWithoutUndo(m_model.undoManager(), [&] { graphic->moveBy(QPointF(offset, 0)); });
+        offset = graphic->geometricBounds().right();
+        result.graphics.push_back(graphic);
+    }
+    if (!result.graphics.empty())
+        result.refusal.clear();
+    return result;
+}
+
+ClipboardReader::Result ClipboardReader::readSVG(const QByteArray &svg)
+{
+    QString refusal;
+    if (!OutsideContent::isAcceptableSVG(svg, &refusal))
+        return {{}, refusal};
+    GraphicPtr graphic = imageGraphic(svg, QStringLiteral("svg"), &refusal);
+    if (!graphic)
+        return {{}, refusal};
+    return {{graphic}, {}};
+}
+
+ClipboardReader::Result ClipboardReader::readPicture(const QMimeData &data)
+{
+    for (const auto &[type, extension] : pictureTypes) {
+        if (!data.hasFormat(type))
+            continue;
+        QString refusal;
+        GraphicPtr graphic = imageGraphic(data.data(type), extension, &refusal);
+        if (!graphic)
+            return {{}, refusal};
+        return {{graphic}, {}};
+    }
+    if (data.hasFormat(PasteboardTypes::PDF)) {
+        const QImage page = PasteboardHelper::newImageFromPasteboard(data);
+        if (page.isNull())
+            return {{}, tr("The PDF on the clipboard could not be read.")};
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        page.save(&buffer, "PNG");
+        QString refusal;
+        GraphicPtr graphic = imageGraphic(png, QStringLiteral("png"), &refusal);
+        return graphic ? Result {{graphic}, {}} : Result {{}, refusal};
+    }
+    return {};
+}
+
+GraphicPtr ClipboardReader::imageGraphic(const QByteArray &data, const QString &extension, QString *refusal)
+{
+    QSizeF size;
+    if (extension == u"svg") {
+        // Drawn from its own data; the check above already refused what reaches outside.
+        const QImage probe = OutsideContent::decodeImage(data, "svg", refusal);
+        if (probe.isNull())
+            return nullptr;
+        size = probe.size();
+    } else {
+        const QImage image = OutsideContent::decodeImage(data, extension.toLatin1(), refusal);
+        if (image.isNull())
+            return nullptr;
+        size = image.size();
+    }
+    VTPortfolio *portfolio = m_model.portfolio();
+    if (!portfolio) {
+        if (refusal)
+            *refusal = tr("The picture could not be added.");
+        return nullptr;
+    }
+    Error error;
+    ImageReferencePtr reference = portfolio->addImage(data, extension, &error);
+    if (!reference) {
+        if (refusal)
+            *refusal = error.localizedDescription().isEmpty() ? tr("The picture could not be read.")
+                                                              : error.localizedDescription();
+        return nullptr;
+    }
+    const QSizeF natural = reference->naturalSize();
+    if (natural.width() > 0 && natural.height() > 0)
+        size = natural;
+    auto graphic = ShapedGraphic::make(QRectF(QPointF(0, 0), size));
+    VFWithoutUndo(m_model.undoManager(), [&] {
+        graphic->setFillStyleDraws(false);
+        graphic->setStrokeStyleDraws(false);
+        graphic->setShadowStyleDraws(false);
+        graphic->setImageReference(reference);
+    });
+    addToCanvas({graphic});
+    return graphic;
+}
+
+GraphicList ClipboardReader::textGraphics(const QString &text, bool onePerLine)
+{
+    QStringList parts;
+    if (onePerLine) {
+        QString normalised = text;
+        normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        parts = normalised.split(u'\n');
+        // A final line break ends the last line; it makes no empty graphic.
+        if (parts.size() > 1 && parts.constLast().isEmpty())
+            parts.removeLast();
+    } else {
+        parts = {text};
+    }
+    GraphicList made;
+    made.reserve(size_t(parts.size()));
+    const double canvasWidth = m_model.canvasSize().width();
+    for (qsizetype i = parts.size() - 1; i >= 0; --i) {
+        const QString part = onePerLine ? stripLeadingBullet(parts.at(i)) : parts.at(i);
+        auto graphic = ShapedGraphic::make(QRectF(0, 0, MaximumTextWidth, 10));
+        VFWithoutUndo(m_model.undoManager(), [&] {
+            graphic->setFillStyleDraws(false);
+            graphic->setStrokeStyleDraws(false);
+            graphic->setShadowStyleDraws(false);
+            graphic->setTextContents(AttributedString(part));
+            const double needed = graphic->sizeRequiredForText().width();
+            QRectF bounds = graphic->geometricBounds();
+            if (canvasWidth > needed) {
+                graphic->setAutosizing(1);
+                bounds.setWidth(std::max(needed, 1.0));
+            } else {
+                graphic->setAutosizing(2);
+                bounds.setWidth(canvasWidth);
+            }
+            graphic->setBounds(QRectF(QPointF(0, 0), bounds.size()));
+            graphic->sizeToFitText();
+            graphic->setBounds(QRectF(QPointF(0, 0), graphic->geometricBounds().size()));
+        });
+        made.push_back(graphic);
+    }
+    addToCanvas(made);
+    return made;
+}
+
+void ClipboardReader::addToCanvas(const GraphicList &graphics)
+{
+    if (graphics.empty())
+        return;
+    VTLayer *layer = m_model.firstVisibleUnlockedLayer();
+    m_model.addGraphics(graphics, layer);
+}

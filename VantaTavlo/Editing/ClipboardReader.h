@@ -1,0 +1,68 @@
+#pragma once
+// Turns what the clipboard or a drop holds into graphics of a canvas: the model's own
+// graphics, files, SVG documents, pictures and text (whole, or one graphic per line for an
+// outline). The graphics are added to the canvas with undo; the caller places and selects
+// them. Outside content is checked first (OutsideContent): what fails a check is refused with
+// a message and the canvas is left as it was.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <QtCore/QPointF>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+class QMimeData;
+class VTModel;
+
+namespace ClipboardFormats {
+inline const QString SVG = QStringLiteral("image/svg+xml");
+inline const QString Text = QStringLiteral("text/plain");
+inline const QString Html = QStringLiteral("text/html");
+inline const QString UriList = QStringLiteral("text/uri-list");
+} // namespace ClipboardFormats
+
+class VANTATAVLOAPP_EXPORT ClipboardReader
+{
+public:
+    struct Options
+    {
+        /// One text graphic per line, without leading list markers.
+        bool onePerLine = false;
+    };
+
+    /// What a read made. `graphics` are on the canvas already; empty with `refusal` set when
+    /// the content was recognised but could not be used, empty without it when there was
+    /// nothing to read.
+    struct Result
+    {
+        GraphicList graphics;
+        QString refusal;
+        bool ok() const { return refusal.isEmpty() && !graphics.empty(); }
+    };
+
+    explicit ClipboardReader(VTModel &model) : m_model(model) {}
+
+    Result read(const QMimeData &data);
+    Result read(const QMimeData &data, Options options);
+
+    /// A graphic showing the picture, at (0, 0) in its natural size, added to the canvas; null
+    /// with `refusal` set when the data is no acceptable picture.
+    GraphicPtr imageGraphic(const QByteArray &data, const QString &extension, QString *refusal);
+    /// Text graphics for `text`: one for all of it, or one per line (last line first).
+    GraphicList textGraphics(const QString &text, bool onePerLine);
+
+    /// `line` without its leading run of blanks and list markers ("-", "*", "•"); unchanged
+    /// when the line is nothing but such characters or starts with none of them.
+    static QString stripLeadingBullet(const QString &line);
+
+private:
+    Result readGraphics(const QMimeData &data);
+    Result readFiles(const QMimeData &data);
+    Result readSVG(const QByteArray &svg);
+    Result readPicture(const QMimeData &data);
+    void addToCanvas(const GraphicList &graphics);
+
+    VTModel &m_model;
+};

@@ -1,0 +1,155 @@
+#include "DirectionalCommands.h"
+
+#include "EditingHost.h"
+
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/VTConnection.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <cmath>
+
+GraphicPtr DirectionalCommands::graphicInDirection(unsigned direction) const
+{
+    VTModel *model = m_host.graphModel();
+    VTSelection *selection = m_host.selection();
+    if (!model || !selection)
+        return nullptr;
+    const GraphicList selected = selection->selectedGraphics();
+    if (selected.empty())
+        return nullptr;
+    const GraphicPtr reference = selected.back();
+    const QPointF from = reference->geometricBounds().center();
+    const QSizeF size = model->canvasSize();
+    double best = size.width() * size.width() + size.height() * size.height();
+    GraphicPtr found;
+    for (const GraphicPtr &candidate : model->graphics()) {
+        if (!dynamic_cast<SolidGraphic *>(candidate.get()) || candidate == reference)
+            continue;
+        if (!candidate->layer() || !candidate->layer()->isVisibleAndUnlocked() || candidate->isLocked()
+            || !candidate->isVisible())
+            continue;
+        const QPointF to = candidate->geometricBounds().center();
+        const double dx = from.x() - to.x();
+        const double dy = from.y() - to.y();
+        bool qualifies = false;
+        switch (direction) {
+        case Left:
+            qualifies = dx > 0 && dx > std::abs(dy);
+            break;
+        case Up:
+            qualifies = dy > 0 && dy > std::abs(dx);
+            break;
+        case Right:
+            qualifies = dx < 0 && -dx > std::abs(dy);
+            break;
+        case Down:
+            qualifies = dy < 0 && -dy > std::abs(dx);
+            break;
+        default:
+            break;
+        }
+        const double distance = dx * dx + dy * dy;
+        if (qualifies && distance <= best) {
+            best = distance;
+            found = candidate;
+        }
+    }
+    return found;
+}
+
+void DirectionalCommands::selectGraphicInDirection(unsigned direction)
+{
+    const GraphicPtr found = graphicInDirection(direction);
+    if (!found) {
+        m_host.beep();
+        return;
+    }
+    m_host.selection()->clearAndSelectGraphic(found);
+    m_host.scrollSelectionToVisible();
+}
+
+void DirectionalCommands::offsetGraphic(Graphic &graphic, const Graphic &reference, unsigned direction,
+                                        double rowSpacing, double columnSpacing)
+{
+    QPointF delta = reference.frame().topLeft() - graphic.frame().topLeft();
+    const QRectF bounds = reference.geometricBounds();
+    switch (direction) {
+    case Left:
+        delta.rx() -= bounds.width() + rowSpacing;
+        break;
+    case Right:
+        delta.rx() += bounds.width() + rowSpacing;
+        break;
+    case Up:
+        delta.ry() -= bounds.height() + columnSpacing;
+        break;
+    case Down:
+        delta.ry() += bounds.height() + columnSpacing;
+        break;
+    default:
+        break;
+    }
+    graphic.moveBy(delta);
+}
+
+GraphicPtr DirectionalCommands::addGraphicInDirection(unsigned direction, const GraphicPtr &old, bool connected)
+{
+    VTModel *model = m_host.graphModel();
+    if (!old || !model)
+        return nullptr;
+    if (!dynamic_cast<SolidGraphic *>(old.get()) && !dynamic_cast<Group *>(old.get())
+        && !dynamic_cast<LineGraphic *>(old.get()))
+        return nullptr;
+    PasteboardHelper helper;
+    if (!helper.copyGraphics({old}, model) || helper.graphics().empty())
+        return nullptr;
+    const GraphicPtr copy = helper.graphics().front();
+    copy->setNotes(AttributedString());
+    offsetGraphic(*copy, *old, direction, model->spaceBetweenObjectsInRow(), model->spaceBetweenObjectsInColumn());
+    if (old->model() && old->model() != model && old->layer())
+        old->model()->addGraphic(copy, old->layer());
+    if (connected) {
+        auto line = LineGraphic::make({old->geometricBounds().center(), copy->geometricBounds().center()});
+        // Glued once on the canvas, so that undo lets go of the ends before the line leaves.
+        model->addGraphic(line, copy->layer());
+        line->setTail(VTConnection(old, 0));
+        line->setHead(VTConnection(copy, 0));
+    }
+    return copy;
+}
+
+GraphicList DirectionalCommands::addGraphicsInDirection(unsigned direction, bool connected)
+{
+    VTModel *model = m_host.graphModel();
+    VTSelection *selection = m_host.selection();
+    if (!model || !selection || m_host.isReadOnly())
+        return {};
+    GraphicList copies;
+    UndoManager *undo = model->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    for (const GraphicPtr &old : selection->orderedSelectedGraphics())
+        if (GraphicPtr copy = addGraphicInDirection(direction, old, connected))
+            copies.push_back(copy);
+    if (undo) {
+        undo->setActionName(connected ? UndoStrings::tr("Add Connected Shape") : UndoStrings::tr("Add Shape"));
+        undo->endUndoGrouping();
+    }
+    if (copies.empty()) {
+        m_host.beep();
+        return {};
+    }
+    selection->clearAndSelectGraphics(copies);
+    m_host.scrollSelectionToVisible();
+    return copies;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Diagramming by direction: select the nearest graphic left of, above, right of or below the
+// selection, and add a copy of each selected graphic beside it in a direction, optionally
+// joined to it by a new line. Directions: 0 left, 1 up, 2 right, 3 down (y grows downwards).
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+class EditingHost;
+
+class VANTATAVLOAPP_EXPORT DirectionalCommands
+{
+public:
+    enum Direction : unsigned { Left = 0, Up = 1, Right = 2, Down = 3 };
+
+    explicit DirectionalCommands(EditingHost &host) : m_host(host) {}
+
+    /// The nearest visible, unlocked shape in `direction` from the last selected graphic, no
+    /// farther than the canvas's diagonal; on a tie the later in the canvas's list.
+    GraphicPtr graphicInDirection(unsigned direction) const;
+    /// Selects it; beeps when there is none.
+    void selectGraphicInDirection(unsigned direction);
+
+    /// A copy of every selected graphic beside it; with `connected`, each joined to its
+    /// original by a new line. Beeps when nothing was copied. Answers the copies.
+    GraphicList addGraphicsInDirection(unsigned direction, bool connected);
+    /// Moves `graphic` beside `reference` in `direction`, one canvas spacing apart.
+    static void offsetGraphic(Graphic &graphic, const Graphic &reference, unsigned direction, double rowSpacing,
+                              double columnSpacing);
+
+private:
+    GraphicPtr addGraphicInDirection(unsigned direction, const GraphicPtr &old, bool connected);
+
+    EditingHost &m_host;
+};

@@ -1,0 +1,306 @@
+#include "EditingCommands.h"
+
+#include "AlignmentCommands.h"
+#include "CanvasDropHandler.h"
+#include "CascadeWatcher.h"
+#include "StructureCommands.h"
+#include "EditingCommandIds.h"
+#include "WindowEditingHost.h"
+
+#include "Canvas/GraphicView.h"
+#include "Documents/VTAbstractDocument.h"
+#include "Shell/CommandRouter.h"
+#include "Shell/VantaLink.h"
+#include "Window/TavloWindowController.h"
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <Vanta/NotificationCenter.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+namespace Ids = EditingCommandIds;
+
+namespace {
+
+// Made when asked: standard keys need the application.
+QKeySequence shortcutFor(const QString &identifier)
+{
+    if (identifier == Ids::Cut)
+        return QKeySequence::Cut;
+    if (identifier == Ids::Copy)
+        return QKeySequence::Copy;
+    if (identifier == Ids::Paste)
+        return QKeySequence::Paste;
+    if (identifier == Ids::Duplicate)
+        return QKeySequence(QStringLiteral("Ctrl+D"));
+    if (identifier == Ids::PasteInPlace)
+        return QKeySequence(QStringLiteral("Ctrl+Alt+Shift+V"));
+    if (identifier == Ids::PasteAsPlainText)
+        return QKeySequence(QStringLiteral("Ctrl+Shift+V"));
+    return {};
+}
+
+} // namespace
+
+EditingCommands::EditingCommands(EditingHost &host, CommandContext &commands, QObject *parent)
+    : QObject(parent), m_host(host), m_clipboard(host), m_guides(host), m_directions(host)
+{
+    install(commands);
+}
+
+EditingCommands::EditingCommands(TavloWindowController &controller)
+    : QObject(&controller),
+      m_ownHost(std::make_unique<WindowEditingHost>(controller)),
+      m_host(*m_ownHost),
+      m_clipboard(m_host),
+      m_guides(m_host),
+      m_directions(m_host)
+{
+    install(controller.commands());
+    TavloView *view = controller.tavloView();
+    if (auto *canvasView = dynamic_cast<GraphicView *>(view)) {
+        // The canvas view answers first while it has the focus: these commands replace its
+        // plain clipboard commands there, and its validation decides where it has a rule.
+        m_canvasView = canvasView;
+        install(canvasView->commands());
+    }
+    if (view) {
+        m_drops = new CanvasDropHandler(m_host, view);
+        new CascadeWatcher(m_host, m_clipboard, view, NotificationCenter::defaultCenter());
+    }
+}
+
+EditingCommands::~EditingCommands() = default;
+
+void EditingCommands::install(CommandContext &commands)
+{
+    auto hasCanvas = [this] { return m_host.graphModel() != nullptr; };
+    auto canChange = [this] { return m_host.graphModel() && !m_host.isReadOnly(); };
+    auto hasGraphics = [this] { return m_host.selection() && m_host.selection()->count() > 0; };
+    auto enabledWhen = [](std::function<bool()> test) {
+        return [test](CommandState &state, const QVariant &) { state.enabled = test(); };
+    };
+    // The canvas view's validation where it has a rule for the command, else `test`.
+    auto canvasRuleOr = [this](const QString &identifier, std::function<bool()> test) {
+        return [this, identifier, test](CommandState &state, const QVariant &) {
+            const CommandAnswer answer = m_canvasView ? m_canvasView->validateCommand(identifier) : CommandAnswer::Undecided;
+            state.enabled = answer == CommandAnswer::Undecided ? test() : answer == CommandAnswer::Enabled;
+        };
+    };
+    // A switch on the document: checked when on.
+    auto toggle = [this](bool (VTPortfolio::*flag)() const) {
+        return [this, flag](CommandState &state, const QVariant &) {
+            VTModel *model = m_host.graphModel();
+            VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
+            state.enabled = portfolio != nullptr;
+            state.state = portfolio && (portfolio->*flag)() ? CommandState::Check::On : CommandState::Check::Off;
+        };
+    };
+
+    commands.addCommand(Ids::Copy, [this](const QVariant &) { m_clipboard.copy(); },
+                        canvasRuleOr(Ids::Copy, [this] { return m_clipboard.canCopy(); }));
+    commands.addCommand(Ids::Cut, [this](const QVariant &) { m_clipboard.cut(); },
+                        canvasRuleOr(Ids::Cut, [this, canChange] { return canChange() && m_clipboard.canCopy(); }));
+    commands.addCommand(Ids::Paste, [this](const QVariant &) { m_clipboard.paste(); },
+                        canvasRuleOr(Ids::Paste, [this] { return m_clipboard.canPaste(); }));
+    commands.addCommand(Ids::PasteInPlace, [this](const QVariant &) { m_clipboard.paste({true, false}); },
+                        enabledWhen([this] { return m_clipboard.canPaste(); }));
+    commands.addCommand(Ids::PasteAsOutline, [this](const QVariant &) { m_clipboard.paste({true, true}); },
+                        enabledWhen([this] { return m_clipboard.canPaste() && QGuiApplication::clipboard()->mimeData()
+                                                                                 && QGuiApplication::clipboard()->mimeData()->hasText(); }));
+    commands.addCommand(
+        Ids::PasteAsPlainText,
+        [this](const QVariant &) {
+            QMimeData text;
+            text.setText(QGuiApplication::clipboard()->text());
+            m_clipboard.pasteData(text, true, {});
+        },
+        enabledWhen([this] { return m_clipboard.canPaste() && !QGuiApplication::clipboard()->text().isEmpty(); }));
+    commands.addCommand(Ids::PasteAbove, [this](const QVariant &) { m_clipboard.pasteAbove(); },
+                        enabledWhen([this, hasGraphics] { return hasGraphics() && m_clipboard.canPaste(); }));
+    commands.addCommand(Ids::Duplicate, [this](const QVariant &) { m_clipboard.duplicate(); },
+                        canvasRuleOr(Ids::Duplicate, [this, canChange] { return canChange() && m_clipboard.canCopy(); }));
+    const std::pair<QString, CanvasClipboard::PictureType> pictures[] = {
+        {Ids::CopyAsPDF, CanvasClipboard::PictureType::PDF},
+        {Ids::CopyAsPNG, CanvasClipboard::PictureType::PNG},
+        {Ids::CopyAsTIFF, CanvasClipboard::PictureType::TIFF},
+        {Ids::CopyAsSVG, CanvasClipboard::PictureType::SVG},
+    };
+    for (const auto &[identifier, type] : pictures)
+        commands.addCommand(identifier, [this, type = type](const QVariant &) { m_clipboard.copyAs(type); },
+                            enabledWhen(hasGraphics));
+    commands.addCommand(Ids::CopyAsVantaLink, [this](const QVariant &) { copyAsLink(); }, enabledWhen(hasCanvas));
+
+    const std::pair<QString, unsigned> selections[] = {{Ids::SelectGraphicLeft, DirectionalCommands::Left},
+                                                       {Ids::SelectGraphicAbove, DirectionalCommands::Up},
+                                                       {Ids::SelectGraphicRight, DirectionalCommands::Right},
+                                                       {Ids::SelectGraphicBelow, DirectionalCommands::Down}};
+    for (const auto &[identifier, direction] : selections)
+        commands.addCommand(identifier,
+                            [this, direction = direction](const QVariant &) { m_directions.selectGraphicInDirection(direction); },
+                            enabledWhen(hasGraphics));
+    for (bool connected : {false, true})
+        commands.addCommand(connected ? Ids::AddConnectedGraphicInDirection : Ids::AddGraphicInDirection,
+                            [this, connected](const QVariant &argument) {
+                                m_directions.addGraphicsInDirection(argument.toUInt(), connected);
+                            },
+                            enabledWhen([hasGraphics, canChange] { return hasGraphics() && canChange(); }));
+
+    AlignmentCommands::install(commands, m_host);
+    StructureCommands::install(commands, m_host);
+
+    commands.addCommand(Ids::ShowGuides, [this](const QVariant &) { m_guides.showGuides(); },
+                        toggle(&VTPortfolio::showGuides));
+    commands.addCommand(Ids::LockGuides, [this](const QVariant &) { m_guides.lockGuides(); },
+                        toggle(&VTPortfolio::lockGuides));
+    commands.addCommand(Ids::SmartGuides, [this](const QVariant &) { m_guides.toggleSmartGuides(); },
+                        toggle(&VTPortfolio::smartGuidesEnabled));
+    commands.addCommand(Ids::DistanceGuides, [this](const QVariant &) { m_guides.toggleDistanceGuides(); },
+                        toggle(&VTPortfolio::distanceGuidesEnabled));
+    commands.addCommand(Ids::SmartAndDistanceGuides, [this](const QVariant &) { m_guides.toggleSmartAndDistanceGuides(); },
+                        enabledWhen(hasCanvas));
+    commands.addCommand(Ids::NewHorizontalGuide, [this](const QVariant &) { m_guides.newHorizontalGuide(); },
+                        enabledWhen(hasCanvas));
+    commands.addCommand(Ids::NewVerticalGuide, [this](const QVariant &) { m_guides.newVerticalGuide(); },
+                        enabledWhen(hasCanvas));
+    auto hasGuides = [this] { return m_host.graphModel() && !m_host.graphModel()->allGuides().empty(); };
+    auto hasSelectedGuides = [this] { return m_host.selection() && !m_host.selection()->selectedGuides().empty(); };
+    commands.addCommand(Ids::ClearGuides, [this](const QVariant &) { m_guides.clearGuides(); }, enabledWhen(hasGuides));
+    commands.addCommand(Ids::ClearUnreachableGuides, [this](const QVariant &) { m_guides.clearUnreachableGuides(); },
+                        enabledWhen(hasGuides));
+    commands.addCommand(Ids::SelectGuides, [this](const QVariant &) { m_guides.selectGuides(); }, enabledWhen(hasGuides));
+    commands.addCommand(Ids::ResetGuideColor, [this](const QVariant &) { m_guides.resetGuideColorToDefault(); },
+                        enabledWhen(hasSelectedGuides));
+    commands.addCommand(Ids::AlignGuidesToGrid, [this](const QVariant &) { m_guides.alignGuidesToGrid(); },
+                        enabledWhen(hasSelectedGuides));
+}
+
+bool EditingCommands::copyAsLink()
+{
+    VTModel *model = m_host.graphModel();
+    VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
+    GraphDocument *document = portfolio ? portfolio->document() : nullptr;
+    QGuiApplication::clipboard()->clear();
+    if (!document || document->fileURL().isEmpty()) {
+        m_host.showMessage(tr("A link can only be made to a document that has been saved."));
+        return false;
+    }
+    const GraphicList graphics = m_host.selection() ? m_host.selection()->orderedSelectedGraphics() : GraphicList();
+    std::optional<qint64> canvasID;
+    std::vector<qint64> identifiers;
+    if (!graphics.empty()) {
+        VTModel *canvas = graphics.back()->model() ? graphics.back()->model() : model;
+        canvasID = canvas->uniqueID();
+        for (const GraphicPtr &graphic : graphics)
+            identifiers.push_back(graphic->uniqueID());
+    }
+    const QUrl link = VantaLink::makeLink(document->fileURL(), canvasID, identifiers);
+    auto *data = new QMimeData;
+    data->setUrls({link});
+    data->setText(link.toString(QUrl::FullyEncoded));
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
+void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
+{
+    QMenu *edit = nullptr;
+    QMenu *view = nullptr;
+    QMenu *arrange = nullptr;
+    for (QAction *action : menuBar.actions()) {
+        if (!action->menu())
+            continue;
+        const QString title = action->menu()->title().remove(u'&');
+        if (title == tr("Edit"))
+            edit = action->menu();
+        else if (title == tr("View"))
+            view = action->menu();
+        else if (title == tr("Arrange"))
+            arrange = action->menu();
+    }
+    auto bind = [&router](QMenu *menu, const QList<std::pair<QString, QString>> &items) {
+        for (const auto &[identifier, text] : items) {
+            // Items another part of the menus already offers stay single.
+            QAction *present = nullptr;
+            for (QAction *existing : menu->actions())
+                if (existing->text() == text)
+                    present = existing;
+            if (present) {
+                if (present->objectName().isEmpty())
+                    present->setObjectName(identifier);
+                continue;
+            }
+            QAction *action = menu->addAction(text);
+            action->setObjectName(identifier);
+            action->setShortcut(shortcutFor(identifier));
+            router.bindAction(action, identifier);
+        }
+        router.attachMenu(menu);
+    };
+    if (edit) {
+        edit->addSeparator();
+        bind(edit, {{Ids::Cut, tr("Cut")},
+                    {Ids::Copy, tr("Copy")},
+                    {Ids::Paste, tr("Paste")},
+                    {Ids::PasteInPlace, tr("Paste in Place")},
+                    {Ids::PasteAsOutline, tr("Paste as Outline")},
+                    {Ids::PasteAsPlainText, tr("Paste as Plain Text")},
+                    {Ids::PasteAbove, tr("Paste Above")},
+                    {Ids::Duplicate, tr("Duplicate")}});
+        QMenu *copyAs = edit->addMenu(tr("Copy As"));
+        bind(copyAs, {{Ids::CopyAsPDF, tr("PDF")},
+                      {Ids::CopyAsPNG, tr("PNG")},
+                      {Ids::CopyAsTIFF, tr("TIFF")},
+                      {Ids::CopyAsSVG, tr("SVG")},
+                      {Ids::CopyAsVantaLink, tr("Vanta Link")}});
+    }
+    if (edit) {
+        QMenu *select = edit->addMenu(tr("Select in Direction"));
+        bind(select, {{Ids::SelectGraphicLeft, tr("Select Left")},
+                      {Ids::SelectGraphicAbove, tr("Select Above")},
+                      {Ids::SelectGraphicRight, tr("Select Right")},
+                      {Ids::SelectGraphicBelow, tr("Select Below")}});
+        const QString directionNames[] = {tr("Left"), tr("Above"), tr("Right"), tr("Below")};
+        for (bool connected : {false, true}) {
+            QMenu *add = edit->addMenu(connected ? tr("Add Connected Shape") : tr("Add Shape"));
+            for (unsigned direction = 0; direction < 4; ++direction) {
+                QAction *action = add->addAction(directionNames[direction]);
+                action->setData(direction);
+                router.bindAction(action, connected ? Ids::AddConnectedGraphicInDirection : Ids::AddGraphicInDirection);
+            }
+            router.attachMenu(add);
+        }
+    }
+    if (!arrange) {
+        arrange = new QMenu(tr("&Arrange"), &menuBar);
+        menuBar.insertMenu(view ? view->menuAction() : nullptr, arrange);
+    }
+    arrange->addSeparator();
+    AlignmentCommands::addMenuItems(*arrange, router);
+    StructureCommands::addMenuItems(*arrange, router);
+    if (view) {
+        QMenu *guides = view->addMenu(tr("Guides"));
+        bind(guides, {{Ids::ShowGuides, tr("Show Guides")},
+                      {Ids::LockGuides, tr("Lock Guides")},
+                      {Ids::SmartGuides, tr("Smart Guides")},
+                      {Ids::DistanceGuides, tr("Distance Guides")},
+                      {Ids::SmartAndDistanceGuides, tr("Smart and Distance Guides")},
+                      {Ids::NewHorizontalGuide, tr("New Horizontal Guide")},
+                      {Ids::NewVerticalGuide, tr("New Vertical Guide")},
+                      {Ids::SelectGuides, tr("Select Guides")},
+                      {Ids::AlignGuidesToGrid, tr("Align Guides to Grid")},
+                      {Ids::ResetGuideColor, tr("Reset Guide Color")},
+                      {Ids::ClearUnreachableGuides, tr("Clear Guides off the Canvas")},
+                      {Ids::ClearGuides, tr("Clear Guides")}});
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// What the editing commands need of the canvas view they act in: its canvas and selection,
+// what part of the canvas shows, and how to tell the user something. The document window's
+// canvas view answers it; tests answer it with a canvas of their own.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
+
+class VTModel;
+class VTSelection;
+
+class VANTATAVLOAPP_EXPORT EditingHost
+{
+public:
+    virtual ~EditingHost() = default;
+
+    /// The canvas shown, or null.
+    virtual VTModel *graphModel() const = 0;
+    /// The selection of the canvas shown, or null.
+    virtual VTSelection *selection() const = 0;
+    /// The visible part of the canvas, in canvas points.
+    virtual QRectF visibleRect() const = 0;
+    /// The whole extent of the view, in canvas points.
+    virtual QRectF viewBounds() const { return visibleRect(); }
+    /// The size of one window unit (a pixel at the current zoom) in canvas points.
+    virtual QSizeF windowUnitSize() const { return {1.0, 1.0}; }
+    virtual double pixelsPerPoint() const { return 1.0; }
+    /// True when the document may not change.
+    virtual bool isReadOnly() const { return false; }
+    /// Redraws the whole view.
+    virtual void redisplay() {}
+    /// Brings the selection into view.
+    virtual void scrollSelectionToVisible() {}
+    /// A refusal without words (a group that takes no graphics).
+    virtual void beep() {}
+    /// A point of the view's widget in canvas points.
+    virtual QPointF viewToCanvas(const QPointF &point) const { return point; }
+    /// The graphic a drop at `point` (canvas points) would reach, or null.
+    virtual GraphicPtr graphicUnderPoint(const QPointF &point) const { (void)point; return nullptr; }
+    /// Tells the user why something they asked for did not happen.
+    virtual void showMessage(const QString &message) { (void)message; }
+};

@@ -1,0 +1,147 @@
+#include "StructureCommands.h"
+
+#include "EditingHost.h"
+#include "GuideCommands.h"
+
+#include "Shell/CommandRouter.h"
+
+#include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+
+namespace StructureCommands {
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("StructureCommands", text); }
+
+// The canvas's grid, made when it has none so that the switches have something to switch.
+std::shared_ptr<GridInfo> gridOf(VTModel &model)
+{
+    if (!model.gridInfo())
+        model.setGridInfo(GridInfo::make());
+    return model.gridInfo();
+}
+
+} // namespace
+
+const QList<Command> &commands()
+{
+    static const QList<Command> list = {
+        {QStringLiteral("arrange.hideGraphics"), tr("Hide"),
+         [](VTModel &m, VTSelection &s) { return m.hideGraphics(s.selectedGraphics()); }, false},
+        {QStringLiteral("arrange.showGraphics"), tr("Show"),
+         [](VTModel &m, VTSelection &s) { return m.showGraphics(s.selectedGraphics()); }, false},
+        {QStringLiteral("arrange.unionShapes"), tr("Union Shapes"),
+         [](VTModel &m, VTSelection &s) { return m.unionShapesInSelection(s); }, true},
+        {QStringLiteral("arrange.subtractShapes"), tr("Subtract Shapes"),
+         [](VTModel &m, VTSelection &s) { return m.subtractShapesInSelection(s); }, true},
+        {QStringLiteral("arrange.intersectShapes"), tr("Intersect Shapes"),
+         [](VTModel &m, VTSelection &s) { return m.intersectShapesInSelection(s); }, true},
+        {QStringLiteral("arrange.uncombineShapes"), tr("Uncombine Shapes"),
+         [](VTModel &m, VTSelection &s) { return m.uncombineShapesInSelection(s); }, false},
+        {QStringLiteral("arrange.flattenTransforms"), tr("Flatten Transforms"),
+         [](VTModel &m, VTSelection &s) { return m.flattenTransformsInSelection(s); }, true},
+        {QStringLiteral("arrange.convertLineToShape"), tr("Convert Line to Shape"),
+         [](VTModel &m, VTSelection &s) { return m.convertSelectedLinesToShapes(s); }, false},
+        {QStringLiteral("arrange.sizeToFitImage"), tr("Size to Fit Image"),
+         [](VTModel &m, VTSelection &s) { return m.sizeSelectionToFitImage(s); }, false},
+        {QStringLiteral("arrange.makeNaturalSize"), tr("Make Natural Size"),
+         [](VTModel &m, VTSelection &s) { return m.makeSelectionNaturalSize(s); }, false},
+        {QStringLiteral("arrange.gridCenters"), tr("Center on Grid"),
+         [](VTModel &m, VTSelection &s) { return m.centerSelectionOnGrid(s); }, false},
+        {QStringLiteral("arrange.sizeToGrid"), tr("Size to Grid"),
+         [](VTModel &m, VTSelection &s) { return m.sizeSelectionToGrid(s); }, false},
+        {QStringLiteral("arrange.alignToGrid"), tr("Align to Grid"),
+         [](VTModel &m, VTSelection &s) { return m.adjustSelectionToGrid(s); }, false},
+    };
+    return list;
+}
+
+bool run(const Command &command, EditingHost &host)
+{
+    VTModel *model = host.graphModel();
+    VTSelection *selection = host.selection();
+    if (!model || !selection || host.isReadOnly())
+        return false;
+    // With guides selected, Align to Grid puts the guides on the grid.
+    if (command.identifier == u"arrange.alignToGrid" && !selection->selectedGuides().empty()) {
+        GuideCommands(host).alignGuidesToGrid();
+        return true;
+    }
+    const bool changed = command.run(*model, *selection);
+    if (!changed && command.beepOnRefusal)
+        host.beep();
+    host.redisplay();
+    return changed;
+}
+
+void install(CommandContext &context, EditingHost &host)
+{
+    EditingHost *target = &host;
+    for (const Command &command : commands())
+        context.addCommand(
+            command.identifier, [target, command](const QVariant &) { run(command, *target); },
+            [target](CommandState &state, const QVariant &) {
+                VTSelection *selection = target->selection();
+                state.enabled = target->graphModel() && !target->isReadOnly() && selection
+                                && (selection->count() > 0 || !selection->selectedGuides().empty());
+            });
+    // Switches of the canvas's grid and the document's page breaks.
+    const std::pair<QString, std::function<void(VTModel &)>> switches[] = {
+        {QStringLiteral("arrange.toggleSnapsToGrid"),
+         [](VTModel &m) { gridOf(m)->setSnapsToGrid(!gridOf(m)->snapsToGrid()); }},
+        {QStringLiteral("view.toggleGrid"), [](VTModel &m) { gridOf(m)->setShowsGrid(!gridOf(m)->showsGrid()); }},
+        {QStringLiteral("view.togglePageBreaks"),
+         [](VTModel &m) {
+             if (VTPortfolio *portfolio = m.portfolio())
+                 portfolio->setPageBreaksVisible(!portfolio->pageBreaksVisible());
+         }},
+    };
+    for (const auto &[identifier, flip] : switches)
+        context.addCommand(
+            identifier,
+            [target, flip = flip](const QVariant &) {
+                if (VTModel *model = target->graphModel()) {
+                    flip(*model);
+                    target->redisplay();
+                }
+            },
+            [target, identifier = identifier](CommandState &state, const QVariant &) {
+                VTModel *model = target->graphModel();
+                state.enabled = model != nullptr;
+                bool on = false;
+                if (model && identifier == u"arrange.toggleSnapsToGrid")
+                    on = model->gridInfo() && model->gridInfo()->snapsToGrid();
+                else if (model && identifier == u"view.toggleGrid")
+                    on = model->gridInfo() && model->gridInfo()->showsGrid();
+                else if (model && model->portfolio())
+                    on = model->portfolio()->pageBreaksVisible();
+                state.state = on ? CommandState::Check::On : CommandState::Check::Off;
+            });
+}
+
+void addMenuItems(QMenu &menu, CommandRouter &router)
+{
+    auto add = [&router](QMenu *submenu, const QString &identifier, const QString &title) {
+        QAction *action = submenu->addAction(title);
+        action->setObjectName(identifier);
+        router.bindAction(action, identifier);
+    };
+    QMenu *shapes = menu.addMenu(tr("Shapes"));
+    QMenu *grid = menu.addMenu(tr("Grid"));
+    for (const Command &command : commands())
+        add(command.identifier.contains(u"grid", Qt::CaseInsensitive) ? grid : shapes, command.identifier, command.title);
+    add(grid, QStringLiteral("arrange.toggleSnapsToGrid"), tr("Snap to Grid"));
+    add(grid, QStringLiteral("view.toggleGrid"), tr("Show Grid"));
+    add(grid, QStringLiteral("view.togglePageBreaks"), tr("Show Page Breaks"));
+    router.attachMenu(shapes);
+    router.attachMenu(grid);
+}
+
+} // namespace StructureCommands

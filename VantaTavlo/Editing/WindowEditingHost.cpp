@@ -1,0 +1,98 @@
+#include "WindowEditingHost.h"
+
+#include "Documents/VTAbstractDocument.h"
+#include "Window/TavloWindowController.h"
+#include "Window/VTWindow.h"
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+
+VTModel *WindowEditingHost::graphModel() const
+{
+    TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
+    return view ? view->graphModel() : nullptr;
+}
+
+VTSelection *WindowEditingHost::selection() const
+{
+    TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
+    return view ? view->selection() : nullptr;
+}
+
+QRectF WindowEditingHost::visibleRect() const
+{
+    TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
+    return view ? view->visibleDocumentRect() : QRectF();
+}
+
+QRectF WindowEditingHost::viewBounds() const
+{
+    TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
+    if (!view)
+        return {};
+    return QRectF(view->viewToDocument(QPointF(0, 0)), view->viewToDocument(QPointF(view->width(), view->height())));
+}
+
+QSizeF WindowEditingHost::windowUnitSize() const
+{
+    const double ppp = pixelsPerPoint();
+    return ppp > 0 ? QSizeF(1.0 / ppp, 1.0 / ppp) : QSizeF(1, 1);
+}
+
+double WindowEditingHost::pixelsPerPoint() const
+{
+    TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
+    return view ? view->pixelsPerPoint() : 1.0;
+}
+
+bool WindowEditingHost::isReadOnly() const
+{
+    VTAbstractDocument *document = m_controller ? m_controller->tavloDocument() : nullptr;
+    return !document || document->readOnly();
+}
+
+void WindowEditingHost::redisplay()
+{
+    if (TavloView *view = m_controller ? m_controller->tavloView() : nullptr)
+        view->update();
+}
+
+void WindowEditingHost::scrollSelectionToVisible()
+{
+    TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
+    if (view)
+        view->ensureDocumentRectVisible(view->selectedDrawingBounds());
+}
+
+void WindowEditingHost::beep()
+{
+    QApplication::beep();
+}
+
+void WindowEditingHost::showMessage(const QString &message)
+{
+    m_lastMessage = message;
+    QWidget *window = m_controller ? m_controller->window() : nullptr;
+    auto *box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), message,
+                                QMessageBox::Ok, window);
+    box->setObjectName(QStringLiteral("editingMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+QPointF WindowEditingHost::viewToCanvas(const QPointF &point) const
+{
+    TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
+    return view ? view->viewToDocument(point) : point;
+}
+
+GraphicPtr WindowEditingHost::graphicUnderPoint(const QPointF &point) const
+{
+    TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
+    return view ? view->hitGraphic(point) : nullptr;
+}

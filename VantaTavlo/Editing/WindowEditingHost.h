@@ -1,0 +1,38 @@
+#pragma once
+// The editing host of a document window: its canvas view's canvas, selection and visible
+// area; messages as window-modal alerts.
+
+#include "EditingHost.h"
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <QtCore/QPointer>
+
+class TavloWindowController;
+
+class VANTATAVLOAPP_EXPORT WindowEditingHost : public EditingHost
+{
+public:
+    explicit WindowEditingHost(TavloWindowController &controller) : m_controller(&controller) {}
+
+    VTModel *graphModel() const override;
+    VTSelection *selection() const override;
+    QRectF visibleRect() const override;
+    QRectF viewBounds() const override;
+    QSizeF windowUnitSize() const override;
+    double pixelsPerPoint() const override;
+    bool isReadOnly() const override;
+    void redisplay() override;
+    void scrollSelectionToVisible() override;
+    void beep() override;
+    void showMessage(const QString &message) override;
+    QPointF viewToCanvas(const QPointF &point) const override;
+    GraphicPtr graphicUnderPoint(const QPointF &point) const override;
+
+    /// The last message shown (for whoever checks what the user was told).
+    QString lastMessage() const { return m_lastMessage; }
+
+private:
+    QPointer<TavloWindowController> m_controller;
+    QString m_lastMessage;
+};

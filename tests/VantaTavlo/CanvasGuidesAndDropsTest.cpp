@@ -1,0 +1,329 @@
+#include "support/AppTestSupport.h"
+#include "support/EditingTestHost.h"
+
+#include "Editing/CanvasDropHandler.h"
+#include "Editing/DropDecision.h"
+#include "Editing/GuideCommands.h"
+
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QColor>
+#include <QtGui/QDropEvent>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct GuideFixture : ::testing::Test
+{
+    EditingTestHost host;
+    GuideCommands guides {host};
+};
+
+TEST_F(GuideFixture, NewGuidesTakeTheMiddleThenTheQuartersThenTheEighths)
+{
+    host.visible = QRectF(0, 0, 400, 800);
+    std::vector<double> positions;
+    for (int i = 0; i < 4; ++i)
+        positions.push_back(guides.newHorizontalGuide()->position());
+    EXPECT_EQ(positions, (std::vector<double> {400, 200, 600, 100}));
+    EXPECT_TRUE(host.portfolio.showGuides());
+    ASSERT_EQ(host.canvasSelection.selectedGuides().size(), 1u);
+    EXPECT_EQ(host.canvasSelection.selectedGuides().front()->position(), 100);
+    EXPECT_EQ(guides.newVerticalGuide()->position(), 200);
+}
+
+TEST(GuideSearchTest, FreePlaces)
+{
+    struct Case
+    {
+        const char *name;
+        double base, span;
+        std::vector<double> taken;
+        double expected;
+    };
+    const Case cases[] = {
+        {"empty", 0, 100, {}, 50},
+        {"one point away blocks", 0, 100, {51}, 25},
+        {"a little more does not", 0, 100, {51.01}, 50},
+        {"offset area", 1000, 100, {1050, 1025}, 1075},
+        // Areas with no room end the search in the middle instead of running for ever.
+        {"flat area", 10, 0, {10}, 10},
+        {"guides everywhere", 0, 4, {0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4}, 2},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GuideCommands::freePosition(c.base, c.span, c.taken), c.expected) << c.name;
+}
+
+TEST_F(GuideFixture, SnappingAndHitting)
+{
+    host.portfolio.setShowGuides(true);
+    host.canvas->addVerticalGuide(13.5);
+    auto horizontal = host.canvas->addHorizontalGuide(15);
+    EXPECT_EQ(guides.guidedPoint(QPointF(10, 10)), QPointF(13.5, 10));
+    EXPECT_EQ(guides.guidedPoint(QPointF(10, 12)), QPointF(13.5, 15));
+    EXPECT_EQ(guides.guideUnderPoint(QPointF(13.5, 15.5), QSizeF(2, 2)), horizontal); // horizontal wins
+    EXPECT_EQ(guides.guideUnderPoint(QPointF(13, 40), QSizeF(2, 2))->isVertical(), true);
+    EXPECT_EQ(guides.guideUnderPoint(QPointF(50, 40), QSizeF(2, 2)), nullptr);
+    host.portfolio.setLockGuides(true);
+    EXPECT_EQ(guides.guideUnderPoint(QPointF(13.5, 15), QSizeF(2, 2)), nullptr);
+    host.portfolio.setShowGuides(false);
+    EXPECT_EQ(guides.guidedPoint(QPointF(10, 10)), QPointF(10, 10));
+}
+
+TEST_F(GuideFixture, ShowingAndLockingDeselectGuides)
+{
+    host.portfolio.setShowGuides(true);
+    auto guide = host.canvas->addHorizontalGuide(20);
+    host.canvasSelection.clearAndSelectGuides({guide});
+    guides.showGuides();
+    EXPECT_FALSE(host.portfolio.showGuides());
+    EXPECT_TRUE(host.canvasSelection.selectedGuides().empty());
+    guides.showGuides();
+    EXPECT_TRUE(host.canvasSelection.selectedGuides().empty());
+    for (bool locking : {true, false}) {
+        host.canvasSelection.clearAndSelectGuides({guide});
+        guides.lockGuides();
+        EXPECT_EQ(host.portfolio.lockGuides(), locking);
+        EXPECT_TRUE(host.canvasSelection.selectedGuides().empty());
+    }
+}
+
+TEST_F(GuideFixture, SmartAndDistanceSwitchTogether)
+{
+    struct Case
+    {
+        bool smart, distance, expected;
+    };
+    for (const Case &c : {Case {false, true, false}, Case {false, false, true}, Case {true, false, false},
+                          Case {true, true, false}}) {
+        host.portfolio.setSmartGuidesEnabled(c.smart);
+        host.portfolio.setDistanceGuidesEnabled(c.distance);
+        guides.toggleSmartAndDistanceGuides();
+        EXPECT_EQ(host.portfolio.smartGuidesEnabled(), c.expected) << c.smart << c.distance;
+        EXPECT_EQ(host.portfolio.distanceGuidesEnabled(), c.expected) << c.smart << c.distance;
+    }
+}
+
+TEST_F(GuideFixture, ClearingAndGridding)
+{
+    host.canvas->setCanvasSize(QSizeF(200, 100));
+    const QRectF canvas = host.canvas->finiteCanvasRect();
+    auto inside = host.canvas->addVerticalGuide(canvas.left() + 10.3);
+    host.canvas->addVerticalGuide(canvas.right() + 50);
+    host.canvas->addHorizontalGuide(canvas.top() - 5);
+    guides.clearUnreachableGuides();
+    ASSERT_EQ(host.canvas->allGuides().size(), 1u);
+    EXPECT_EQ(host.canvas->allGuides().front(), inside);
+    host.canvasSelection.clearAndSelectGuides({inside});
+    guides.alignGuidesToGrid();
+    EXPECT_EQ(inside->position(), host.canvas->forceGridPoint(QPointF(canvas.left() + 10.3, 0)).x());
+    guides.clearGuides();
+    EXPECT_TRUE(host.canvas->allGuides().empty());
+}
+
+// Drops --------------------------------------------------------------------------------------
+
+
+struct DropFixture : ::testing::Test, WithApplication
+{
+    EditingTestHost host;
+    QWidget view;
+    CanvasDropHandler *handler = nullptr;
+    std::shared_ptr<ShapedGraphic> target = ShapedGraphic::make(QRectF(100, 100, 50, 50));
+    QTemporaryDir folder;
+
+    DropFixture()
+    {
+        AppTestSupport::ensureApplication();
+        view.resize(500, 400);
+        handler = new CanvasDropHandler(host, &view);
+        VFWithoutUndo(&host.undo, [&] { host.canvas->addGraphic(target); });
+    }
+
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = folder.filePath(name);
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        return path;
+    }
+
+    // Sends a drag move and a drop as the window system would; answers the drop's action.
+    Qt::DropAction dragAndDrop(QMimeData &data, const QPointF &at, Qt::KeyboardModifiers keys, bool *accepted = nullptr)
+    {
+        QDragEnterEvent move(at.toPoint(), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(&view, &move);
+        const Qt::DropAction offered = move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+        QDropEvent drop(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, keys);
+        host.step([&] { QApplication::sendEvent(&view, &drop); });
+        if (accepted)
+            *accepted = drop.isAccepted();
+        return offered;
+    }
+};
+
+TEST_F(DropFixture, TheOperationFollowsWhatIsDraggedAndWhereTo)
+{
+    const QString png = file(QStringLiteral("p.png"), pngOf(4, 4));
+    const QString eps = file(QStringLiteral("p.eps"), "%!PS");
+    const QString svg = file(QStringLiteral("p.svg"), "<svg xmlns='http://www.w3.org/2000/svg'/>");
+    const QString other = file(QStringLiteral("notes.txt"), "hello");
+    struct Case
+    {
+        const char *name;
+        std::function<void(QMimeData &)> fill;
+        bool overGraphic;
+        Qt::KeyboardModifiers keys;
+        DropDecision::Operation expected;
+    };
+    using Op = DropDecision::Operation;
+    auto urls = [](QList<QUrl> list) { return [list](QMimeData &d) { d.setUrls(list); }; };
+    const Case cases[] = {
+        {"graphics", [](QMimeData &d) { d.setData(PasteboardTypes::GraphicsPasteboardType, "x"); }, false, {}, Op::Copy},
+        {"colour on nothing", [](QMimeData &d) { d.setColorData(QColor(Qt::red)); }, false, {}, Op::None},
+        {"colour on a graphic", [](QMimeData &d) { d.setColorData(QColor(Qt::red)); }, true, {}, Op::Copy},
+        {"style on a graphic", [](QMimeData &d) { d.setData(DropFormats::GraphicStyleType, "x"); }, true, {}, Op::Copy},
+        {"style on nothing", [](QMimeData &d) { d.setData(DropFormats::GraphicStyleType, "x"); }, false, {}, Op::None},
+        {"web address on nothing", urls({QUrl("https://example.org/")}), false, {}, Op::Copy},
+        {"web address on a graphic", urls({QUrl("https://example.org/")}), true, {}, Op::Link},
+        {"EPS file", urls({QUrl::fromLocalFile(eps)}), false, {}, Op::None},
+        {"SVG file", urls({QUrl::fromLocalFile(svg)}), false, {}, Op::Copy},
+        {"picture file", urls({QUrl::fromLocalFile(png)}), false, {}, Op::Copy},
+        {"picture file with Control", urls({QUrl::fromLocalFile(png)}), false, Qt::MetaModifier, Op::Link},
+        {"other file on nothing", urls({QUrl::fromLocalFile(other)}), false, {}, Op::None},
+        {"other file on a graphic", urls({QUrl::fromLocalFile(other)}), true, {}, Op::Link},
+        {"picture data", [](QMimeData &d) { d.setData(PasteboardTypes::PNG, "x"); }, false, {}, Op::Copy},
+        {"text", [](QMimeData &d) { d.setText("hello"); }, false, {}, Op::Copy},
+        {"unknown", [](QMimeData &d) { d.setData("application/x-unknown", "x"); }, false, {}, Op::None},
+    };
+    for (const Case &c : cases) {
+        QMimeData data;
+        c.fill(data);
+        DropDecision::Context context;
+        context.graphicUnderPoint = c.overGraphic;
+        context.controlHeld = c.keys.testFlag(Qt::MetaModifier);
+        EXPECT_EQ(DropDecision::operation(data, context), c.expected) << c.name;
+        // The view offers the same through the drag events.
+        const QPointF at = c.overGraphic ? QPointF(120, 120) : QPointF(400, 300);
+        QDragEnterEvent move(at.toPoint(), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, c.keys);
+        QApplication::sendEvent(&view, &move);
+        const Qt::DropAction expectedAction = c.expected == Op::Copy   ? Qt::CopyAction
+                                              : c.expected == Op::Link ? Qt::LinkAction
+                                                                       : Qt::IgnoreAction;
+        EXPECT_EQ(move.isAccepted() ? move.dropAction() : Qt::IgnoreAction, expectedAction) << c.name;
+    }
+    DropDecision::Context readOnly;
+    readOnly.readOnly = true;
+    QMimeData text;
+    text.setText("x");
+    EXPECT_EQ(DropDecision::operation(text, readOnly), Op::None);
+    DropDecision::Context referenceEditing;
+    referenceEditing.editingReferenceObjects = true;
+    QMimeData graphics;
+    graphics.setData(PasteboardTypes::GraphicsPasteboardType, "x");
+    EXPECT_EQ(DropDecision::operation(graphics, referenceEditing), Op::None);
+    referenceEditing.focusIsOneUnlockedGroup = true;
+    EXPECT_EQ(DropDecision::operation(graphics, referenceEditing), Op::Copy);
+}
+
+TEST_F(DropFixture, DroppedPicturesTextAndFilesBecomeGraphicsAtTheDropPoint)
+{
+    const QString first = file(QStringLiteral("a.png"), pngOf(20, 10));
+    const QString second = file(QStringLiteral("b.png"), pngOf(30, 10));
+    struct Case
+    {
+        const char *name;
+        std::function<void(QMimeData &)> fill;
+        size_t count;
+        QString actionName;
+        std::function<void(const GraphicList &)> check;
+    };
+    const QPointF at(300, 250);
+    const Case cases[] = {
+        {"picture", [](QMimeData &d) { d.setData(PasteboardTypes::PNG, pngOf(40, 20)); }, 1, "Dropped Image",
+         [&](const GraphicList &g) { EXPECT_EQ(g.front()->geometricBounds(), QRectF(280, 240, 40, 20)); }},
+        {"text", [](QMimeData &d) { d.setText("Dropped words"); }, 1, "Dropped Text",
+         [&](const GraphicList &g) { EXPECT_EQ(g.front()->geometricBounds().center(), at); }},
+        {"two files", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}); }, 2,
+         "Dropped Images",
+         [&](const GraphicList &g) {
+             // In a row from the drop point, left to right.
+             QRectF a = g[0]->geometricBounds(), b = g[1]->geometricBounds();
+             if (a.left() > b.left())
+                 std::swap(a, b);
+             EXPECT_EQ(a.topLeft(), at);
+             EXPECT_EQ(b.left(), a.right());
+             EXPECT_EQ(b.top(), at.y());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QMimeData data;
+        c.fill(data);
+        const PlistDictionary before = host.snapshot();
+        bool accepted = false;
+        dragAndDrop(data, at, {}, &accepted);
+        EXPECT_TRUE(accepted);
+        const GraphicList dropped = host.canvasSelection.selectedGraphics();
+        ASSERT_EQ(dropped.size(), c.count);
+        c.check(dropped);
+        EXPECT_EQ(host.undo.undoActionName(), c.actionName);
+        host.expectUndoAndRedo(before);
+    }
+}
+
+TEST_F(DropFixture, AColourFillsTheGraphicUnderThePointer)
+{
+    QMimeData data;
+    data.setColorData(QColor(Qt::blue));
+    dragAndDrop(data, QPointF(120, 120), {});
+    EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Set Fill Color"));
+    ASSERT_TRUE(target->fillStyle());
+    EXPECT_EQ(target->fillStyle()->color().toQColor(), QColor(Qt::blue));
+    // A locked graphic takes nothing.
+    VFWithoutUndo(&host.undo, [&] { target->setIsLocked(true); });
+    data.setColorData(QColor(Qt::red));
+    dragAndDrop(data, QPointF(120, 120), {});
+    EXPECT_EQ(target->fillStyle()->color().toQColor(), QColor(Qt::blue));
+}
+
+TEST_F(DropFixture, GraphicsFromAnotherWindowLandCentredOnTheDropPoint)
+{
+    EditingTestHost other;
+    auto shape = ShapedGraphic::make(QRectF(0, 0, 40, 40));
+    VFWithoutUndo(&other.undo, [&] { other.canvas->addGraphic(shape); });
+    QMimeData data;
+    PasteboardHelper().loadGraphics({shape}, other.canvas, Qt::white, 1.0, data);
+    dragAndDrop(data, QPointF(300, 300), {});
+    const GraphicList dropped = host.canvasSelection.selectedGraphics();
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped.front()->geometricBounds().topLeft(), host.canvas->gridPoint(QPointF(280, 280)));
+    EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Dropped Graphic"));
+}
+
+TEST_F(DropFixture, AReadOnlyDocumentRefusesEveryDrop)
+{
+    host.readOnly = true;
+    QMimeData data;
+    data.setText("nothing");
+    bool accepted = true;
+    EXPECT_EQ(dragAndDrop(data, QPointF(300, 300), {}, &accepted), Qt::IgnoreAction);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(host.canvas->graphicCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// The real X11 clipboard, read and written by another program (xclip). The test runs itself
+// again under xvfb-run with the xcb platform; the child does the checks.
+
+#include "support/AppTestSupport.h"
+#include "support/EditingTestHost.h"
+
+#include "Editing/CanvasClipboard.h"
+
+#include <TavloUI/Pasteboard/PasteboardMimeData.h>
+
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QMimeData>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char *ChildVariable = "VT_CLIPBOARD_X11_CHILD";
+
+// Runs xclip while this process keeps serving the clipboard.
+QByteArray xclip(const QStringList &arguments, bool *ok = nullptr)
+{
+    QProcess process;
+    process.start(QStringLiteral("xclip"), QStringList {QStringLiteral("-selection"), QStringLiteral("clipboard")} + arguments);
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        process.waitForFinished(10);
+    }
+    if (ok)
+        *ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.readAllStandardOutput();
+}
+
+// Hands `bytes` to the clipboard through xclip as another program's content of `type`.
+void offerFromOutside(const QString &type, const QByteArray &bytes, const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("offer"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+    file.close();
+    const int before = CanvasClipboard::clipboardChangeCount();
+    xclip({QStringLiteral("-t"), type, QStringLiteral("-i"), path});
+    QElapsedTimer timer;
+    timer.start();
+    while (CanvasClipboard::clipboardChangeCount() == before && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+
+void runChecks()
+{
+    AppTestSupport::ensureApplication();
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    EditingTestHost host;
+    CanvasClipboard clipboard(host);
+    auto shape = ShapedGraphic::make(QRectF(50, 50, 60, 40));
+    VFWithoutUndo(&host.undo, [&] { host.canvas->addGraphic(shape); });
+    QTemporaryDir folder;
+
+    // Copy: the native type and the pictures, made only when a program asks.
+    host.canvasSelection.clearAndSelectGraphics({shape});
+    clipboard.copy();
+    auto *lazy = qobject_cast<const PasteboardMimeData *>(QGuiApplication::clipboard()->mimeData());
+    ASSERT_NE(lazy, nullptr);
+    EXPECT_EQ(lazy->renderedImageCount(), 0);
+    const QString targets = QString::fromUtf8(xclip({QStringLiteral("-t"), QStringLiteral("TARGETS"), QStringLiteral("-o")}));
+    for (const char *type : {"application/x-vantatavlo-graphics", "application/pdf", "image/png", "image/tiff"})
+        EXPECT_TRUE(targets.contains(QLatin1String(type))) << type << " not in " << targets.toStdString();
+    EXPECT_EQ(lazy->renderedImageCount(), 0);
+    const QByteArray png = xclip({QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")});
+    EXPECT_TRUE(png.startsWith("\x89PNG"));
+    EXPECT_GE(lazy->renderedImageCount(), 1);
+    const QByteArray pdf = xclip({QStringLiteral("-t"), QStringLiteral("application/pdf"), QStringLiteral("-o")});
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+
+    // Copy As SVG.
+    clipboard.copyAs(CanvasClipboard::PictureType::SVG);
+    const QString svgTargets = QString::fromUtf8(xclip({QStringLiteral("-t"), QStringLiteral("TARGETS"), QStringLiteral("-o")}));
+    EXPECT_TRUE(svgTargets.contains(QStringLiteral("image/svg+xml"))) << svgTargets.toStdString();
+    EXPECT_TRUE(xclip({QStringLiteral("-t"), QStringLiteral("image/svg+xml"), QStringLiteral("-o")}).contains("<svg"));
+
+    // Another program's SVG and PNG paste as graphics.
+    offerFromOutside(QStringLiteral("image/svg+xml"),
+                     "<svg xmlns='http://www.w3.org/2000/svg' width='25' height='35'><circle r='10' cx='12' cy='12'/></svg>",
+                     folder);
+    GraphicList pasted;
+    host.step([&] { pasted = clipboard.paste(); });
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(pasted.front()->geometricBounds().size(), QSizeF(25, 35));
+    offerFromOutside(QStringLiteral("image/png"), pngOf(16, 12), folder);
+    host.step([&] { pasted = clipboard.paste(); });
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(pasted.front()->geometricBounds().size(), QSizeF(16, 12));
+    EXPECT_TRUE(host.messages.isEmpty());
+
+    // Garbled data is refused with a message and changes nothing.
+    offerFromOutside(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n broken", 15), folder);
+    const qsizetype count = host.canvas->graphicCount();
+    host.step([&] { pasted = clipboard.paste(); });
+    EXPECT_TRUE(pasted.empty());
+    EXPECT_EQ(host.canvas->graphicCount(), count);
+    EXPECT_EQ(host.messages.size(), 1);
+}
+
+} // namespace
+
+TEST(ClipboardX11Test, OtherProgramsSeeAndGiveClipboardContent)
+{
+    if (std::getenv(ChildVariable)) {
+        runChecks();
+        return;
+    }
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfbRun.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xvfb-run and xclip are needed (packages xvfb, xclip)";
+    AppTestSupport::ensureApplication();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(xvfbRun, {QStringLiteral("-a"), QCoreApplication::applicationFilePath(),
+                          QStringLiteral("--gtest_filter=ClipboardX11Test.OtherProgramsSeeAndGiveClipboardContent")});
+    ASSERT_TRUE(child.waitForFinished(120000)) << "the clipboard test under Xvfb did not finish";
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}

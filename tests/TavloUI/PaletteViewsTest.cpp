@@ -4,6 +4,7 @@
 
 #include "support/ViewTestSupport.h"
 
+#include <TavloUI/PaletteChrome/PaletteMinibar.h>
 #include <TavloUI/Palettes/PaletteContainerView.h>
 #include <TavloUI/Palettes/PaletteContent.h>
 #include <TavloUI/Palettes/PaletteHighlight.h>
@@ -26,6 +27,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -496,9 +499,9 @@ TEST_F(PaletteViewsTest, TheRulerAccessoryShowsTheRulerBarsVisiblePalettes)
     auto buttons = [&] {
         settle();
         QStringList kinds;
-        for (auto *button : accessory->findChildren<PalettePopoverButton *>())
-            if (button->isVisibleTo(accessory.get()))
-                kinds << PaletteTypes::rawValue(button->palette()->type());
+        for (auto *view : accessory->findChildren<QWidget *>())
+            if (view->property("paletteType").isValid() && view->isVisibleTo(accessory.get()))
+                kinds << view->property("paletteType").toString();
         return kinds;
     };
     EXPECT_EQ(buttons(), QStringList({"align", "line"}));
@@ -511,6 +514,71 @@ TEST_F(PaletteViewsTest, TheRulerAccessoryShowsTheRulerBarsVisiblePalettes)
     model->setRulerBar(nullptr);
     std::unique_ptr<QWidget> none(model->rulerAccessoryHostingView(nullptr, environment()));
     EXPECT_EQ(none->size(), QSize(0, 0));
+}
+
+TEST_F(PaletteViewsTest, TheMinibarConfigurationSwitchesAndOrdersTheRulerBarsPalettes)
+{
+    MiniPaletteConfiguration configuration(*model);
+    auto kinds = [&] {
+        QStringList list;
+        for (const PalettePtr &palette : configuration.palettes())
+            list << PaletteTypes::rawValue(palette->type()) + (palette->hidden() ? "-" : "");
+        return list;
+    };
+    configuration.reload();
+    ASSERT_EQ(configuration.palettes().size(), 8); // hidden ones listed too
+    EXPECT_EQ(kinds().mid(0, 4), QStringList({"align", "line", "geometry-", "shape-"}));
+    configuration.setVisible(true, 2);
+    EXPECT_EQ(kinds().mid(0, 4), QStringList({"align", "line", "geometry", "shape-"}));
+    configuration.move({0, 1}, 3); // only the first row moves
+    EXPECT_EQ(kinds().mid(0, 4), QStringList({"line", "geometry", "align", "shape-"}));
+    // The saved layout has the new order: a second window reads it.
+    PaletteModel other(palettes, windows);
+    MiniPaletteConfiguration second(other);
+    second.reload();
+    ASSERT_EQ(second.palettes().size(), 8);
+    EXPECT_EQ(second.palettes().first()->type(), T::line);
+
+    configuration.move({}, 0);
+    EXPECT_EQ(configuration.lastError(), QStringLiteral("Error moving palette: indices empty"));
+    configuration.move({9}, 0);
+    EXPECT_EQ(configuration.lastError(),
+              QStringLiteral("Error moving palette: drag source palette not available (9 -> 8)"));
+    EXPECT_EQ(kinds().mid(0, 3), QStringList({"line", "geometry", "align"}));
+    model->setRulerBar(nullptr);
+    configuration.setVisible(false, 0);
+    EXPECT_EQ(configuration.lastError(), QStringLiteral("Error moving palette: ruler bar not setup"));
+}
+
+TEST_F(PaletteViewsTest, TheMinibarGearOpensTheConfigurationAndItsSwitchesShowPalettes)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    QWidget *accessory = model->rulerAccessoryHostingView(nullptr, environment());
+    layout->addWidget(accessory);
+    window.resize(600, 60);
+    window.show();
+    settle();
+    auto *gear = accessory->findChild<PaletteGearMenuButton *>();
+    ASSERT_TRUE(gear);
+    QTest::mouseClick(gear, Qt::LeftButton);
+    QPointer<MiniPaletteConfigurationView> view = gear->configurationView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->size(), QSize(250, 300));
+    EXPECT_EQ(view->list()->count(), 8);
+    auto *geometrySwitch = view->findChild<QCheckBox *>(QStringLiteral("miniPaletteSwitch.geometry"));
+    ASSERT_TRUE(geometrySwitch);
+    EXPECT_FALSE(geometrySwitch->isChecked());
+    geometrySwitch->click();
+    settle();
+    QStringList shown;
+    for (auto *content : accessory->findChildren<QWidget *>())
+        if (content->property("paletteType").isValid())
+            shown << content->property("paletteType").toString();
+    EXPECT_TRUE(shown.contains("geometry"));
+    ASSERT_TRUE(view); // still open for the next switch
+    EXPECT_TRUE(view->findChild<QCheckBox *>(QStringLiteral("miniPaletteSwitch.geometry"))->isChecked());
+    view->close();
 }
 
 } // namespace

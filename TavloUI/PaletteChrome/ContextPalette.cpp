@@ -1,10 +1,11 @@
 #include "ContextPalette.h"
 
+#include "SmartPaletteButton.h"
+
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/Palettes/PaletteContent.h>
 #include <TavloUI/Palettes/PaletteModel.h>
-#include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTSelection.h>
@@ -222,11 +223,9 @@ QWidget *ContextPalette::row(ContextPaletteSection section)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto addRow = [&](PaletteType rowType, QBoxLayout *into) {
-        const PalettePtr palette = std::make_shared<Palette>(rowType, DisplayMode::smart, false);
-        auto *button = new PalettePopoverButton(palette, PaletteContainer::make({}), m_environment, Qt::LeftEdge);
-        button->setObjectName(QStringLiteral("contextButton.") + PaletteTypes::rawValue(rowType));
-        into->addWidget(button, 0, Qt::AlignTop);
-        into->addWidget(palette->contentView(m_environment), 1);
+        into->addWidget(new SmartPaletteButton(rowType, m_environment, Qt::LeftEdge), 0, Qt::AlignTop);
+        const Palette shown(rowType, DisplayMode::smart, false);
+        into->addWidget(shown.contentView(m_environment), 1);
     };
     if (section == Section::label) {
         // The fill colour row over the label row.

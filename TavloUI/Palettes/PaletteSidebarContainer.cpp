@@ -6,6 +6,7 @@
 #include "PaletteTabGroupView.h"
 
 #include <TavloUI/PaletteChrome/PaletteLayouts.h>
+#include <TavloUI/PaletteChrome/PaletteTabActions.h>
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -94,6 +95,7 @@ void PaletteSidebarContainer::build()
                             detachPalettesToWindow({palette}, *env.paletteModel, group->id(), container->id(), point,
                                                    env);
                     });
+                PaletteTabActions::install(button, group, m_container, palette, env);
                 layout->addWidget(button, 0, Qt::AlignHCenter);
             }
         }

@@ -6,6 +6,7 @@
 #include "PaletteModel.h"
 
 #include <TavloUI/PaletteChrome/PaletteLayouts.h>
+#include <TavloUI/PaletteChrome/PaletteTabActions.h>
 
 #include <QtCore/QMimeData>
 #include <QtGui/QCursor>
@@ -155,17 +156,8 @@ void PaletteTabGroupView::build()
                 env.paletteModel->setGroupSelectedPaletteType(selectedTypes);
             }
         };
-        tab->onDoubleClick = [group, container, env] {
-            group->setCollapsed(!group->collapsed());
-            container->groupCollapseChanged(*group);
-            if (env.paletteModel) {
-                QList<QUuid> collapsed = env.paletteModel->groupsCollapsed();
-                collapsed.removeAll(group->id());
-                if (group->collapsed())
-                    collapsed.append(group->id());
-                env.paletteModel->setGroupsCollapsed(collapsed);
-            }
-        };
+        tab->onDoubleClick = [group, container, env] { PaletteTabActions::toggleGroupCollapse(group, container, env); };
+        PaletteTabActions::install(tab, group, container, palette, env);
         tab->onDrag = [tab, group, container, palette, env] {
             const auto data = encodedPaletteDragData(container->id(), group->id(), {palette});
             if (!data)

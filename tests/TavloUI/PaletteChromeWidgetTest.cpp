@@ -6,10 +6,12 @@
 
 #include <TavloUI/PaletteChrome/ContextPalette.h>
 #include <TavloUI/PaletteChrome/PaletteLayouts.h>
+#include <TavloUI/PaletteChrome/PaletteTabActions.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/Palettes/PaletteTabGroupView.h>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -120,6 +122,42 @@ TEST_F(PaletteChromeWidgetTest, ContextPaletteWithoutAWindowShowsNoRows)
     ContextPalette palette{PaletteEnvironment{}};
     EXPECT_TRUE(palette.sections().empty()); // no window controller: no tool header either
     EXPECT_GE(palette.minimumHeight(), ContextPalette::minimumPaletteHeight);
+}
+
+QStringList menuTexts(const PaletteGroupPtr &group, const PaletteContainerPtr &container, const PalettePtr &palette)
+{
+    QMenu menu;
+    PaletteTabActions::fill(menu, group, container, palette, PaletteEnvironment{});
+    QStringList texts;
+    for (QAction *action : menu.actions())
+        texts << (action->isSeparator() ? QStringLiteral("-")
+                                        : action->text() + (action->isChecked() ? QStringLiteral("*") : QString()));
+    return texts;
+}
+
+TEST_F(PaletteChromeWidgetTest, TabMenusOfferWhatAppliesWhere)
+{
+    const PalettePtr fill = Palette::make(T::fill);
+    const PalettePtr stroke = Palette::make(T::stroke);
+    const PaletteGroupPtr pair = PaletteGroup::make({fill, stroke});
+    const PaletteContainerPtr column = PaletteContainer::make({pair});
+    // The menu of a tab acts on that tab's palette: stroke has no compact form.
+    EXPECT_EQ(menuTexts(pair, column, stroke),
+              QStringList({"Collapse", "-", "Close", "Close Group", "Hide", "Hide Group", "-",
+                           "Open Palette in New Window", "Open Group in New Window", "-", "Compact Column"}));
+    EXPECT_EQ(menuTexts(pair, column, fill).mid(0, 3), QStringList({"Compact Mode", "Detailed Mode*", "Collapse"}));
+
+    const PalettePtr ruler = std::make_shared<Palette>(T::align, DisplayMode::ruler, false);
+    const PaletteGroupPtr alone = PaletteGroup::make({ruler});
+    const PaletteContainerPtr window = PaletteContainer::make({alone});
+    window->setType(PaletteContainerGroupType::window);
+    EXPECT_EQ(menuTexts(alone, window, nullptr), QStringList({"Compact Mode", "Detailed Mode", "Collapse", "-", "-"}));
+
+    const PaletteContainerPtr compact = PaletteContainer::make({PaletteGroup::make({Palette::make(T::line)})});
+    compact->setCompact(true);
+    const PaletteGroupPtr compactGroup = compact->paletteGroups().first();
+    EXPECT_EQ(menuTexts(compactGroup, compact, nullptr),
+              QStringList({"-", "Close", "Hide", "-", "Open Palette in New Window", "-", "Expand Column"}));
 }
 
 } // namespace

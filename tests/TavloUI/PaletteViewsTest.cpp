@@ -5,6 +5,7 @@
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/PaletteChrome/PaletteMinibar.h>
+#include <TavloUI/PaletteChrome/PaletteTabActions.h>
 #include <TavloUI/Palettes/PaletteContainerView.h>
 #include <TavloUI/Palettes/PaletteContent.h>
 #include <TavloUI/Palettes/PaletteHighlight.h>
@@ -29,6 +30,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -579,6 +581,63 @@ TEST_F(PaletteViewsTest, TheMinibarGearOpensTheConfigurationAndItsSwitchesShowPa
     ASSERT_TRUE(view); // still open for the next switch
     EXPECT_TRUE(view->findChild<QCheckBox *>(QStringLiteral("miniPaletteSwitch.geometry"))->isChecked());
     view->close();
+}
+
+TEST_F(PaletteViewsTest, TabMenuItemsChangeTheLayoutAndTheWindowsRecord)
+{
+    // Saving may read the layout back, so the records are looked up afresh for each step.
+    auto column = [&] { return model->rightSidebar()->containers().first(); };
+    auto group = [&] { return column()->paletteGroups().first(); };
+    column()->setCompact(false);
+    group()->setCollapsed(false);
+    const QList<QUuid> before = model->groupsCollapsed();
+    auto choose = [&](const QString &title) {
+        QMenu menu;
+        PaletteTabActions::fill(menu, group(), column(), nullptr, environment(model->rightSidebar()));
+        for (QAction *action : menu.actions())
+            if (action->text() == title) {
+                action->trigger();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(choose("Collapse"));
+    EXPECT_TRUE(group()->collapsed());
+    EXPECT_TRUE(model->groupsCollapsed().contains(group()->id()));
+    ASSERT_TRUE(choose("Expand"));
+    EXPECT_EQ(model->groupsCollapsed(), before);
+
+    ASSERT_TRUE(choose("Compact Column"));
+    EXPECT_TRUE(column()->compact());
+    EXPECT_EQ(model->containerCompactState().value(column()->id()), true);
+    ASSERT_TRUE(choose("Expand Column"));
+    EXPECT_FALSE(column()->compact());
+
+    const QUuid hidden = group()->selected()->id();
+    ASSERT_TRUE(choose("Hide"));
+    bool isHidden = false;
+    for (const PalettePtr &palette : group()->palettes())
+        if (palette->id() == hidden)
+            isHidden = palette->hidden();
+    EXPECT_TRUE(isHidden);
+}
+
+TEST_F(PaletteViewsTest, TheContextPaletteConfigurationEnablesAndSavesItsTypes)
+{
+    const PaletteGroupPtr group = PaletteGroup::make({Palette::make(T::smart)});
+    const PaletteContainerPtr column = PaletteContainer::make({group});
+    QMenu menu;
+    PaletteTabActions::fill(menu, group, column, nullptr, environment());
+    QMenu *configuration = menu.findChild<QMenu *>(QStringLiteral("smartPaletteConfiguration"));
+    ASSERT_TRUE(configuration);
+    ASSERT_EQ(configuration->actions().size(), 10);
+    for (QAction *action : configuration->actions()) {
+        EXPECT_TRUE(action->isChecked());
+        action->trigger();
+    }
+    EXPECT_TRUE(model->enabledSmartPaletteTypes().isEmpty());
+    PaletteModel other(palettes, windows);
+    EXPECT_TRUE(other.enabledSmartPaletteTypes().isEmpty()); // saved as an empty set
 }
 
 } // namespace

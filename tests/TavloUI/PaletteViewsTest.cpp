@@ -325,6 +325,12 @@ TEST_F(PaletteViewsTest, AnEmptyPlaceTakesDropsAsANewColumn)
     QDropEvent dropJunk(QPoint(5, 5), Qt::MoveAction, &junk, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(drop, &dropJunk);
     EXPECT_EQ(emptyRight->containers().size(), 1);
+    // Neither does a payload without palettes: no empty column.
+    QMimeData empty;
+    empty.setData(QString::fromLatin1(PaletteDragData::mimeType), PaletteDragData{{}, stencils->id(), from->id()}.toJson());
+    QDropEvent dropEmpty(QPoint(5, 5), Qt::MoveAction, &empty, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(drop, &dropEmpty);
+    EXPECT_EQ(emptyRight->containers().size(), 1);
 }
 
 TEST_F(PaletteViewsTest, TheHighlightPulsesForItsKinds)

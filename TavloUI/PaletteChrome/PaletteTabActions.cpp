@@ -39,7 +39,9 @@ void addSmartConfiguration(QMenu &menu, PaletteModel &model)
     menu.addSeparator();
 }
 
-void addDisplaySize(QMenu &menu, const PalettePtr &palette, const PaletteContainerPtr &container)
+} // namespace
+
+void PaletteTabActions::addDisplayModeChoices(QMenu &menu, const PalettePtr &palette, const PaletteContainerPtr &container)
 {
     auto *choices = new QActionGroup(&menu);
     const struct
@@ -58,6 +60,8 @@ void addDisplaySize(QMenu &menu, const PalettePtr &palette, const PaletteContain
                          [palette, container, mode] { container->setPaletteDisplayMode(*palette, mode); });
     }
 }
+
+namespace {
 
 void toggleColumn(const PaletteContainerPtr &container, const PaletteEnvironment &env)
 {
@@ -105,7 +109,7 @@ void PaletteTabActions::fill(QMenu &menu, const PaletteGroupPtr &group, const Pa
     if (palette->type() == PaletteType::smart && model)
         addSmartConfiguration(menu, *model);
     if (!container->compact() && PaletteTypes::hasMediumMode(palette->type()))
-        addDisplaySize(menu, palette, container);
+        addDisplayModeChoices(menu, palette, container);
     if (!container->compact()) {
         QAction *collapse = menu.addAction(group->collapsed() ? text("Expand", "expand action")
                                                               : text("Collapse", "collapse action"));

@@ -18,6 +18,8 @@ TAVLOUI_EXPORT void fill(QMenu &menu, const PaletteGroupPtr &group, const Palett
 /// Shows the menu on a right click on `widget`.
 TAVLOUI_EXPORT void install(QWidget *widget, const PaletteGroupPtr &group, const PaletteContainerPtr &container,
                             const PalettePtr &palette, const PaletteEnvironment &environment);
+/// Adds the "Compact Mode" / "Detailed Mode" choices for `palette` of `container`.
+TAVLOUI_EXPORT void addDisplayModeChoices(QMenu &menu, const PalettePtr &palette, const PaletteContainerPtr &container);
 /// Collapses an expanded group or expands a collapsed one, and records it for the window.
 TAVLOUI_EXPORT void toggleGroupCollapse(const PaletteGroupPtr &group, const PaletteContainerPtr &container,
                                         const PaletteEnvironment &environment);

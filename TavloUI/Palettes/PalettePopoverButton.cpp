@@ -4,6 +4,8 @@
 #include "PaletteHostingView.h"
 #include "PaletteModel.h"
 
+#include <TavloUI/PaletteChrome/PalettePopoverHeader.h>
+
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QMimeData>
@@ -28,6 +30,9 @@ QList<QPointer<QWidget>> &popovers()
     return list;
 }
 
+// The narrowest a palette popover is without a saved size.
+constexpr double popoverMinimumWidth = 300;
+
 bool popoversCloseThemselves()
 {
     return VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey), true)
@@ -41,9 +46,10 @@ namespace PalettePopovers {
 QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container, const PaletteEnvironment &environment,
                  QWidget *anchor, Qt::Edge edge, std::function<void()> didClose)
 {
-    Q_UNUSED(container);
-    // Transient popovers close on an outside click; the others stay until closed.
-    const Qt::WindowFlags flags = popoversCloseThemselves() ? Qt::Popup : (Qt::Tool | Qt::FramelessWindowHint);
+    // Transient popovers close on an outside click; the others stay until closed, with a close
+    // button in their header.
+    const bool transient = popoversCloseThemselves();
+    const Qt::WindowFlags flags = transient ? Qt::Popup : (Qt::Tool | Qt::FramelessWindowHint);
     auto *frame = new QFrame(anchor ? anchor->window() : nullptr, flags);
     frame->setObjectName(QStringLiteral("palettePopover"));
     frame->setAttribute(Qt::WA_DeleteOnClose);
@@ -51,9 +57,11 @@ QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container
     frame->setProperty("paletteType", PaletteTypes::rawValue(palette->type()));
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new PalettePopoverHeaderView(palette, container, environment, !transient));
     auto *host = new PaletteHostingView(palette->contentView(environment), true);
     host->setAcceptsFirstResponderOverride(false); // an attached popover takes no focus
-    host->setMinimumWidth(int(PaletteTypes::minimumWidth(palette->type())));
+    host->setMinimumWidth(int(std::max(PaletteTypes::minimumWidth(palette->type()), popoverMinimumWidth)));
     layout->addWidget(host);
     if (const auto size = palette->savedPopoverSize())
         frame->resize(size->toSize());

@@ -5,6 +5,7 @@
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/PaletteChrome/PaletteMinibar.h>
+#include <TavloUI/PaletteChrome/PalettePopoverHeader.h>
 #include <TavloUI/PaletteChrome/PaletteTabActions.h>
 #include <TavloUI/Palettes/PaletteContainerView.h>
 #include <TavloUI/Palettes/PaletteContent.h>
@@ -644,6 +645,41 @@ TEST_F(PaletteViewsTest, TheContextPaletteConfigurationEnablesAndSavesItsTypes)
     EXPECT_TRUE(model->enabledSmartPaletteTypes().isEmpty());
     PaletteModel other(palettes, windows);
     EXPECT_TRUE(other.enabledSmartPaletteTypes().isEmpty()); // saved as an empty set
+}
+
+TEST_F(PaletteViewsTest, PopoverHeadersNameThePaletteAndOfferItsFormAndAWindow)
+{
+    const PaletteContainerPtr column = model->rightSidebar()->containers().first();
+    const PaletteGroupPtr group = column->paletteGroups().first();
+    const PalettePtr palette = group->selected();
+    VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey), true)->setBoolValue(false);
+    QPointer<QWidget> popover = PalettePopovers::popover(palette, column, environment(model->rightSidebar()), nullptr,
+                                                         Qt::LeftEdge, {});
+    ASSERT_TRUE(popover);
+    auto *header = popover->findChild<PalettePopoverHeaderView *>();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->findChild<QLabel *>(QStringLiteral("palettePopoverTitle"))->text(), palette->title());
+    EXPECT_GE(popover->width(), 300);
+    QMenu menu;
+    header->fillMenu(menu);
+    QStringList texts;
+    for (QAction *action : menu.actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    EXPECT_TRUE(texts.contains("Open Palette in New Window"));
+    EXPECT_EQ(texts.contains("Compact Mode"), PaletteTypes::hasMediumMode(palette->type()));
+    // Popovers that stay open until closed have a close button.
+    auto *close = header->findChild<QToolButton *>(QStringLiteral("palettePopoverClose"));
+    ASSERT_TRUE(close);
+    close->click();
+    settle();
+    EXPECT_FALSE(popover);
+
+    VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey), true)->setBoolValue(true);
+    QPointer<QWidget> transient = PalettePopovers::popover(palette, column, environment(model->rightSidebar()), nullptr,
+                                                           Qt::LeftEdge, {});
+    EXPECT_FALSE(transient->findChild<QToolButton *>(QStringLiteral("palettePopoverClose")));
+    transient->close();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "GallerySheet.h"
 
 #include <TavloUI/PaletteChrome/ContextPalette.h>
+#include <TavloUI/PaletteChrome/PalettePopoverHeader.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/Palettes/PaletteSidebarContainer.h>
@@ -44,6 +45,8 @@ bool renderMode(const QDir &folder, DisplayMode mode, bool dark)
         {groupIn(mode, {PaletteType::geometry}, 3), groupIn(mode, {PaletteType::fill, PaletteType::stroke}, 2),
          groupIn(mode, {PaletteType::font}, 1)});
     sheet.addWideRow(QStringLiteral("short column"), sized(new PaletteSidebarContainer(column, {}), 260, 220));
+    sheet.addWideRow(QStringLiteral("popover header"),
+                     sized(new PalettePopoverHeaderView(tabs->palettes().first(), tabsColumn, {}, true), 300, 28));
     sheet.addWideRow(QStringLiteral("context palette"), sized(new ContextPalette({}), 300, 300));
     return sheet.save(folder, name);
 }

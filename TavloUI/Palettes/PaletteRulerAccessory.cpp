@@ -1,7 +1,9 @@
 #include "PaletteRulerAccessory.h"
 
 #include "PaletteConstants.h"
+#include "PaletteContent.h"
 #include "PaletteModel.h"
+#include "PalettePopoverButton.h"
 
 #include <TavloUI/PaletteChrome/PaletteLayouts.h>
 #include <TavloUI/PaletteChrome/PaletteMinibar.h>
@@ -17,17 +19,33 @@ PaletteRulerAccessoryView::PaletteRulerAccessoryView(const PaletteEnvironment &e
     rebuildNow();
 }
 
+namespace {
+
+// A palette's compact form in the row; a kind whose inspector is not there yet shows as a
+// button that opens it in a popover below, so that the row stays one line high.
+QWidget *compactView(const PalettePtr &palette, const PaletteContainerPtr &container, const PaletteEnvironment &env)
+{
+    if (PaletteContentRegistry::maker(palette->type()))
+        return palette->contentView(env);
+    auto *button = new PalettePopoverButton(palette, container, env, Qt::BottomEdge);
+    button->setProperty("paletteType", PaletteTypes::rawValue(palette->type()));
+    return button;
+}
+
+} // namespace
+
 void PaletteRulerAccessoryView::build()
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(int(SpacingConstants::normal), 0, int(SpacingConstants::normal), 0);
     layout->setSpacing(int(SpacingConstants::normal));
     const PaletteEnvironment env = environment();
+    PaletteContainerPtr container;
     PaletteGroupPtr group;
     if (env.group) {
         watch(*env.group);
         if (!env.group->containers().isEmpty()) {
-            const PaletteContainerPtr container = env.group->containers().first();
+            container = env.group->containers().first();
             watch(*container);
             if (!container->paletteGroups().isEmpty())
                 group = container->paletteGroups().first();
@@ -48,7 +66,7 @@ void PaletteRulerAccessoryView::build()
             LayoutSubview values;
             values.type = palette->type();
             values.displayMode = palette->userDisplayMode();
-            rowLayout->addWidget(palette->contentView(env), values);
+            rowLayout->addWidget(compactView(palette, container, env), values);
             auto *divider = new QFrame;
             divider->setFrameShape(QFrame::VLine);
             divider->setFixedHeight(height - 12);

@@ -4,7 +4,9 @@
 #include "PaletteHostingView.h"
 #include "PaletteModel.h"
 
+#include <TavloUI/PaletteChrome/PaletteColumnSelection.h>
 #include <TavloUI/PaletteChrome/PalettePopoverHeader.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/VFPreference.h>
 
@@ -32,6 +34,13 @@ QList<QPointer<QWidget>> &popovers()
 
 // The narrowest a palette popover is without a saved size.
 constexpr double popoverMinimumWidth = 300;
+
+// The window's record of which palette a compact control shows in a popover.
+std::shared_ptr<PaletteColumnSelection> columnSelectionOf(const PaletteEnvironment &environment)
+{
+    const auto *viewModel = dynamic_cast<const TavloViewModel *>(environment.viewModel);
+    return viewModel ? viewModel->columnSelection.get() : nullptr;
+}
 
 bool popoversCloseThemselves()
 {
@@ -131,6 +140,8 @@ PalettePopoverButton::PalettePopoverButton(const PalettePtr &palette, const Pale
     setToolTip(palette->title());
     setAutoRaise(true);
     setIconSize(QSize(20, 20));
+    if (const auto selection = columnSelectionOf(environment))
+        m_selectionToken = selection->observeSelection([this](const PaletteType &) { update(); });
     if (PaletteModel *model = environment.paletteModel) {
         // A popover asked for by kind is served on a later turn, and only while still asked for.
         m_requestToken = model->popoverPalette.observe([this, model](const PaletteType &type) {
@@ -150,7 +161,16 @@ void PalettePopoverButton::tap()
 {
     if (!popoversCloseThemselves() && window())
         PalettePopovers::closePalettePopovers(window(), m_palette);
-    m_popover = PalettePopovers::popover(m_palette, m_container, m_environment, this, m_edge);
+    const std::shared_ptr<PaletteColumnSelection> selection = columnSelectionOf(m_environment);
+    const PaletteType type = m_palette->type();
+    m_popover = PalettePopovers::popover(m_palette, m_container, m_environment, this, m_edge,
+                                         [weak = std::weak_ptr<PaletteColumnSelection>(selection), type] {
+                                             const auto current = weak.lock();
+                                             if (current && current->selection() == type)
+                                                 current->setSelection(PaletteType::none);
+                                         });
+    if (selection)
+        selection->setSelection(type);
 }
 
 void PalettePopoverButton::mousePressEvent(QMouseEvent *event)
@@ -210,8 +230,18 @@ void PalettePopoverButton::startDrag()
 
 void PalettePopoverButton::paintEvent(QPaintEvent *event)
 {
-    // The rounded bezel shows only while the pointer is over the button.
-    if (underMouse()) {
+    // The rounded bezel shows while the pointer is over the button, and tinted while the
+    // window shows this palette's popover from a compact control.
+    const auto selection = columnSelectionOf(m_environment);
+    if (selection && selection->selection() == m_palette->type()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath bezel;
+        bezel.addRoundedRect(QRectF(rect()), 4, 4);
+        QColor tint = QWidget::palette().color(QPalette::Highlight);
+        tint.setAlphaF(0.35);
+        painter.fillPath(bezel, tint);
+    } else if (underMouse()) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath bezel;

@@ -5,11 +5,15 @@
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/PaletteChrome/ContextPalette.h>
+#include <TavloUI/PaletteChrome/PaletteColumnSelection.h>
 #include <TavloUI/PaletteChrome/PaletteLayouts.h>
 #include <TavloUI/PaletteChrome/PaletteTabActions.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/Palettes/PaletteTabGroupView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
@@ -158,6 +162,32 @@ TEST_F(PaletteChromeWidgetTest, TabMenusOfferWhatAppliesWhere)
     const PaletteGroupPtr compactGroup = compact->paletteGroups().first();
     EXPECT_EQ(menuTexts(compactGroup, compact, nullptr),
               QStringList({"-", "Close", "Hide", "-", "Open Palette in New Window", "-", "Expand Column"}));
+}
+
+TEST_F(PaletteChromeWidgetTest, AWindowsColumnSelectionFollowsItsPopoversOnly)
+{
+    const auto first = TavloViewModel::make();
+    const auto second = TavloViewModel::make();
+    ASSERT_TRUE(first->columnSelection.get() && second->columnSelection.get());
+    int told = 0;
+    NotificationToken token = first->columnSelection.get()->observeSelection([&told](const PaletteType &) { ++told; });
+    PaletteEnvironment env;
+    env.viewModel = first.get();
+    const PalettePtr fill = Palette::make(T::fill);
+    PalettePopoverButton button(fill, PaletteContainer::make({PaletteGroup::make({fill})}), env, Qt::LeftEdge);
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(first->columnSelection.get()->selection(), T::fill);
+    EXPECT_EQ(second->columnSelection.get()->selection(), T::none);
+    QPointer<QWidget> popover = button.lastPopover();
+    ASSERT_TRUE(popover);
+    popover->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(first->columnSelection.get()->selection(), T::none);
+    const int before = told;
+    first->columnSelection.get()->setSelection(T::none); // every store tells
+    EXPECT_EQ(told, before + 1);
 }
 
 } // namespace

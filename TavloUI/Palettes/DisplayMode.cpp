@@ -18,4 +18,21 @@ std::optional<DisplayMode> fromRawValue(const QString &raw)
     return enumFromName<DisplayMode>(names, raw);
 }
 
+DisplayMode toggled(DisplayMode mode)
+{
+    switch (mode) {
+    case DisplayMode::full:
+        return DisplayMode::medium;
+    case DisplayMode::medium:
+        return DisplayMode::full;
+    default:
+        return mode;
+    }
+}
+
+QString chevronImageName(DisplayMode mode)
+{
+    return mode == DisplayMode::full ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down");
+}
+
 } // namespace DisplayModes

@@ -4,6 +4,10 @@
 #include "PaletteHostingView.h"
 #include "PaletteModel.h"
 
+#include <TavloUI/PaletteChrome/PaletteColumnSelection.h>
+#include <TavloUI/PaletteChrome/PalettePopoverHeader.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QMimeData>
@@ -28,6 +32,16 @@ QList<QPointer<QWidget>> &popovers()
     return list;
 }
 
+// The narrowest a palette popover is without a saved size.
+constexpr double popoverMinimumWidth = 300;
+
+// The window's record of which palette a compact control shows in a popover.
+std::shared_ptr<PaletteColumnSelection> columnSelectionOf(const PaletteEnvironment &environment)
+{
+    const auto *viewModel = dynamic_cast<const TavloViewModel *>(environment.viewModel);
+    return viewModel ? viewModel->columnSelection.get() : nullptr;
+}
+
 bool popoversCloseThemselves()
 {
     return VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey), true)
@@ -41,9 +55,10 @@ namespace PalettePopovers {
 QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container, const PaletteEnvironment &environment,
                  QWidget *anchor, Qt::Edge edge, std::function<void()> didClose)
 {
-    Q_UNUSED(container);
-    // Transient popovers close on an outside click; the others stay until closed.
-    const Qt::WindowFlags flags = popoversCloseThemselves() ? Qt::Popup : (Qt::Tool | Qt::FramelessWindowHint);
+    // Transient popovers close on an outside click; the others stay until closed, with a close
+    // button in their header.
+    const bool transient = popoversCloseThemselves();
+    const Qt::WindowFlags flags = transient ? Qt::Popup : (Qt::Tool | Qt::FramelessWindowHint);
     auto *frame = new QFrame(anchor ? anchor->window() : nullptr, flags);
     frame->setObjectName(QStringLiteral("palettePopover"));
     frame->setAttribute(Qt::WA_DeleteOnClose);
@@ -51,9 +66,11 @@ QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container
     frame->setProperty("paletteType", PaletteTypes::rawValue(palette->type()));
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new PalettePopoverHeaderView(palette, container, environment, !transient));
     auto *host = new PaletteHostingView(palette->contentView(environment), true);
     host->setAcceptsFirstResponderOverride(false); // an attached popover takes no focus
-    host->setMinimumWidth(int(PaletteTypes::minimumWidth(palette->type())));
+    host->setMinimumWidth(int(std::max(PaletteTypes::minimumWidth(palette->type()), popoverMinimumWidth)));
     layout->addWidget(host);
     if (const auto size = palette->savedPopoverSize())
         frame->resize(size->toSize());
@@ -123,6 +140,8 @@ PalettePopoverButton::PalettePopoverButton(const PalettePtr &palette, const Pale
     setToolTip(palette->title());
     setAutoRaise(true);
     setIconSize(QSize(20, 20));
+    if (const auto selection = columnSelectionOf(environment))
+        m_selectionToken = selection->observeSelection([this](const PaletteType &) { update(); });
     if (PaletteModel *model = environment.paletteModel) {
         // A popover asked for by kind is served on a later turn, and only while still asked for.
         m_requestToken = model->popoverPalette.observe([this, model](const PaletteType &type) {
@@ -142,7 +161,16 @@ void PalettePopoverButton::tap()
 {
     if (!popoversCloseThemselves() && window())
         PalettePopovers::closePalettePopovers(window(), m_palette);
-    m_popover = PalettePopovers::popover(m_palette, m_container, m_environment, this, m_edge);
+    const std::shared_ptr<PaletteColumnSelection> selection = columnSelectionOf(m_environment);
+    const PaletteType type = m_palette->type();
+    m_popover = PalettePopovers::popover(m_palette, m_container, m_environment, this, m_edge,
+                                         [weak = std::weak_ptr<PaletteColumnSelection>(selection), type] {
+                                             const auto current = weak.lock();
+                                             if (current && current->selection() == type)
+                                                 current->setSelection(PaletteType::none);
+                                         });
+    if (selection)
+        selection->setSelection(type);
 }
 
 void PalettePopoverButton::mousePressEvent(QMouseEvent *event)
@@ -202,8 +230,18 @@ void PalettePopoverButton::startDrag()
 
 void PalettePopoverButton::paintEvent(QPaintEvent *event)
 {
-    // The rounded bezel shows only while the pointer is over the button.
-    if (underMouse()) {
+    // The rounded bezel shows while the pointer is over the button, and tinted while the
+    // window shows this palette's popover from a compact control.
+    const auto selection = columnSelectionOf(m_environment);
+    if (selection && selection->selection() == m_palette->type()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath bezel;
+        bezel.addRoundedRect(QRectF(rect()), 4, 4);
+        QColor tint = QWidget::palette().color(QPalette::Highlight);
+        tint.setAlphaF(0.35);
+        painter.fillPath(bezel, tint);
+    } else if (underMouse()) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath bezel;

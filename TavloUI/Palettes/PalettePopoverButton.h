@@ -66,4 +66,5 @@ private:
     bool m_dragged = false;
     QPointer<QWidget> m_popover;
     NotificationToken m_requestToken;
+    NotificationToken m_selectionToken;
 };

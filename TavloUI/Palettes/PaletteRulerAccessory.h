@@ -1,7 +1,8 @@
 #pragma once
-// The row above the canvas that shows the ruler bar's palettes: one icon button per visible
-// palette of the place, each opening its palette in a popover below it. It follows its place:
-// palettes shown, hidden, added or moved appear at once.
+// The minibar: the row above the canvas that shows the ruler bar's palettes (those of its first
+// group) side by side in their compact form, followed by a gear that opens the popover in which
+// they are switched on and off and put in order. It follows its place: palettes shown, hidden,
+// added or moved appear at once.
 
 #include "PaletteRecordView.h"
 

@@ -5,6 +5,9 @@
 #include "PalettePopoverButton.h"
 #include "PaletteTabGroupView.h"
 
+#include <TavloUI/PaletteChrome/PaletteLayouts.h>
+#include <TavloUI/PaletteChrome/PaletteTabActions.h>
+
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QScrollArea>
@@ -38,6 +41,19 @@ QWidget *PaletteSidebarContainer::groupView(const PaletteGroupPtr &group)
 {
     // The cell index counts hidden groups as well.
     return new PaletteTabGroupView(group, m_container, m_container->indexOf(*group), environment());
+}
+
+LayoutSubview PaletteSidebarContainer::layoutValues(const PaletteGroup &group)
+{
+    LayoutSubview values;
+    const PalettePtr selected = group.selected();
+    values.type = selected ? selected->type() : PaletteType::none;
+    values.displayMode = selected ? selected->userDisplayMode() : DisplayMode::full;
+    values.setting = group.collapsed()           ? PaletteLayoutSetting::collapsed
+                     : group.hasFlexibleHeight() ? PaletteLayoutSetting::flexible
+                                                 : PaletteLayoutSetting::fixed;
+    values.priority = double(group.layoutPriority());
+    return values;
 }
 
 void PaletteSidebarContainer::build()
@@ -79,6 +95,7 @@ void PaletteSidebarContainer::build()
                             detachPalettesToWindow({palette}, *env.paletteModel, group->id(), container->id(), point,
                                                    env);
                     });
+                PaletteTabActions::install(button, group, m_container, palette, env);
                 layout->addWidget(button, 0, Qt::AlignHCenter);
             }
         }
@@ -116,11 +133,17 @@ void PaletteSidebarContainer::build()
         layout->addWidget(scroll, 1);
         break;
     }
-    case Form::layout:
+    case Form::layout: {
+        // The column collapses its lowest-priority groups when it runs short of height.
+        auto *column = new QWidget;
+        column->setObjectName(QStringLiteral("paletteColumn"));
+        auto *columnLayout = new PaletteColumnLayout(column);
+        columnLayout->setContentsMargins(0, 0, 0, 0);
         for (const PaletteGroupPtr &group : groups)
-            layout->addWidget(groupView(group), group->hasFlexibleHeight() ? int(std::max<qint64>(1, group->layoutPriority())) : 0);
-        layout->addStretch(0);
+            columnLayout->addWidget(groupView(group), layoutValues(*group));
+        layout->addWidget(column, 1);
         break;
+    }
     }
 }
 

@@ -8,6 +8,8 @@
 #include "PaletteContainer.h"
 #include "PaletteRecordView.h"
 
+#include <TavloUI/PaletteChrome/PaletteLayoutCore.h>
+
 #include <TavloUI/TavloUIExport.h>
 
 class TAVLOUI_EXPORT PaletteSidebarContainer : public PaletteRecordView
@@ -22,6 +24,9 @@ public:
 
     /// The form the column's content takes now.
     static Form formFor(const PaletteContainer &container, bool autoCollapsePalettes);
+    /// What a group tells the column layout: its selected palette's kind and mode, whether it is
+    /// collapsed, takes spare height or neither, and its priority.
+    static LayoutSubview layoutValues(const PaletteGroup &group);
     Form form() const { return m_form; }
     /// Shows the drop bar (the enclosing column's drop target is over it).
     void setDropTargeted(bool targeted);

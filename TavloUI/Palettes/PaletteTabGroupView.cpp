@@ -5,12 +5,16 @@
 #include "PaletteHighlight.h"
 #include "PaletteModel.h"
 
+#include <TavloUI/PaletteChrome/PaletteLayouts.h>
+#include <TavloUI/PaletteChrome/PaletteTabActions.h>
+
 #include <QtCore/QMimeData>
 #include <QtGui/QCursor>
 #include <QtGui/QDrag>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionToolButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -26,7 +30,19 @@ public:
 
     using QToolButton::QToolButton;
 
+    // Its ideal width shows icon and title; at its minimum it shows the icon alone.
+    QSize sizeHint() const override { return measure(Qt::ToolButtonTextBesideIcon); }
+    QSize minimumSizeHint() const override { return measure(Qt::ToolButtonIconOnly); }
+
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        const Qt::ToolButtonStyle style =
+            width() >= sizeHint().width() ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+        if (toolButtonStyle() != style)
+            setToolButtonStyle(style);
+        QToolButton::resizeEvent(event);
+    }
     void mousePressEvent(QMouseEvent *event) override
     {
         m_pressPoint = event->position().toPoint();
@@ -55,9 +71,40 @@ protected:
     }
 
 private:
+    QSize measure(Qt::ToolButtonStyle style) const
+    {
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.toolButtonStyle = style;
+        QSize content = option.iconSize;
+        if (style == Qt::ToolButtonTextBesideIcon) {
+            const QSize title = fontMetrics().size(Qt::TextShowMnemonic, text());
+            content = QSize(content.width() + 4 + title.width(), std::max(content.height(), title.height()));
+        }
+        return this->style()->sizeFromContents(QStyle::CT_ToolButton, &option, content, this);
+    }
+
     QPoint m_pressPoint;
     bool m_dragging = false;
 };
+
+// The chevron in the bottom corner of an open palette: full and compact forms.
+QToolButton *displayModeToggle(const PalettePtr &palette, const PaletteContainerPtr &container)
+{
+    auto *chevron = new QToolButton;
+    chevron->setObjectName(QStringLiteral("paletteDisplayModeToggle"));
+    chevron->setAutoRaise(true);
+    chevron->setArrowType(palette->userDisplayMode() == DisplayMode::full ? Qt::UpArrow : Qt::DownArrow);
+    chevron->setProperty("symbolName", DisplayModes::chevronImageName(palette->userDisplayMode()));
+    chevron->setToolTip(palette->userDisplayMode() == DisplayMode::full ? PaletteTabGroupView::tr("Compact Mode")
+                                                                        : PaletteTabGroupView::tr("Detailed Mode"));
+    QObject::connect(chevron, &QToolButton::clicked, chevron, [palette, container] {
+        const DisplayMode next = DisplayModes::toggled(palette->userDisplayMode());
+        if (next != palette->userDisplayMode())
+            container->setPaletteDisplayMode(*palette, next);
+    });
+    return chevron;
+}
 
 } // namespace
 
@@ -84,9 +131,9 @@ void PaletteTabGroupView::build()
     QPalette stripColors = strip->palette();
     stripColors.setColor(QPalette::Window, PaletteColors::tabBackgroundColor());
     strip->setPalette(stripColors);
-    auto *tabs = new QHBoxLayout(strip);
+    // The selected tab keeps its title longest when the strip narrows.
+    auto *tabs = new PaletteTabLayout(strip);
     tabs->setContentsMargins(4, 2, 4, 2);
-    tabs->setSpacing(2);
     const PalettePtr selected = m_group->selected();
     const PaletteEnvironment env = environment();
     for (const PalettePtr &palette : m_group->visiblePalettes()) {
@@ -95,9 +142,8 @@ void PaletteTabGroupView::build()
         tab->setText(palette->title());
         tab->setToolTip(palette->title());
         tab->setIcon(PaletteTypes::image(palette->type()));
-        tab->setToolButtonStyle(m_group->visiblePalettes().size() > 2 ? Qt::ToolButtonIconOnly
-                                                                       : Qt::ToolButtonTextBesideIcon);
         tab->setAutoRaise(true);
+        tab->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // narrows down to its icon
         tab->setCheckable(true);
         tab->setChecked(samePalette(palette, selected));
         const PaletteGroupPtr group = m_group;
@@ -110,17 +156,8 @@ void PaletteTabGroupView::build()
                 env.paletteModel->setGroupSelectedPaletteType(selectedTypes);
             }
         };
-        tab->onDoubleClick = [group, container, env] {
-            group->setCollapsed(!group->collapsed());
-            container->groupCollapseChanged(*group);
-            if (env.paletteModel) {
-                QList<QUuid> collapsed = env.paletteModel->groupsCollapsed();
-                collapsed.removeAll(group->id());
-                if (group->collapsed())
-                    collapsed.append(group->id());
-                env.paletteModel->setGroupsCollapsed(collapsed);
-            }
-        };
+        tab->onDoubleClick = [group, container, env] { PaletteTabActions::toggleGroupCollapse(group, container, env); };
+        PaletteTabActions::install(tab, group, container, palette, env);
         tab->onDrag = [tab, group, container, palette, env] {
             const auto data = encodedPaletteDragData(container->id(), group->id(), {palette});
             if (!data)
@@ -135,9 +172,11 @@ void PaletteTabGroupView::build()
             if (action == Qt::IgnoreAction && env.paletteModel)
                 detachPalettesToWindow({palette}, *env.paletteModel, group->id(), container->id(), QCursor::pos(), env);
         };
-        tabs->addWidget(tab);
+        LayoutSubview values;
+        values.type = palette->type();
+        values.priority = samePalette(palette, selected) ? 1 : 0;
+        tabs->addWidget(tab, values);
     }
-    tabs->addStretch(1);
     layout->addWidget(strip);
     if (!m_group->collapsed() && !selected->hidden() && selected->type() != PaletteType::none) {
         QWidget *content = selected->contentView(env);
@@ -149,6 +188,8 @@ void PaletteTabGroupView::build()
         else
             frameLayout->setContentsMargins(0, 0, 0, PaletteConstants::paletteBottomPadding);
         frameLayout->addWidget(content);
+        if (PaletteTypes::hasMediumMode(selected->type()))
+            frameLayout->addWidget(displayModeToggle(selected, m_container), 0, Qt::AlignRight | Qt::AlignBottom);
         frame->setMinimumWidth(int(PaletteTypes::minimumWidth(selected->type())));
         layout->addWidget(frame, 1);
     }

@@ -7,6 +7,8 @@
 #include "OutliningSidebarLogicProvider.h"
 #include "WindowControllerInterface.h"
 
+#include <TavloUI/PaletteChrome/PaletteColumnSelection.h>
+
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -59,6 +61,7 @@ TavloViewModel::TavloViewModel(NotificationCenter *center, VFScheduler *schedule
     : m_center(center ? center : &NotificationCenter::defaultCenter())
     , m_scheduler(scheduler ? scheduler : &VFScheduler::mainRunLoop())
 {
+    columnSelection.setQuietly(std::make_shared<PaletteColumnSelection>());
     createInspectorViewModels();
     // Observers last: no refresh can be asked for before both lists exist.
     m_processTokens.push_back(m_center->addObserver(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification),

@@ -1,5 +1,6 @@
 #include "PaletteSidebars.h"
 
+#include <TavloUI/PaletteChrome/ContextPalette.h>
 #include <TavloUI/Palettes/PaletteContainerView.h>
 #include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
@@ -61,6 +62,11 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
 {
     if (!PaletteModel::windowPresenter())
         PaletteModel::setWindowPresenter(&windowOpener());
+    static const bool contextPaletteRegistered = [] {
+        ContextPalette::registerContent();
+        return true;
+    }();
+    Q_UNUSED(contextPaletteRegistered);
     m_splitter = new QSplitter(Qt::Horizontal);
     m_splitter->setObjectName(QStringLiteral("paletteSplitView"));
     m_splitter->setChildrenCollapsible(true);

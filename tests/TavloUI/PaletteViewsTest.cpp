@@ -4,6 +4,9 @@
 
 #include "support/ViewTestSupport.h"
 
+#include <TavloUI/PaletteChrome/PaletteMinibar.h>
+#include <TavloUI/PaletteChrome/PalettePopoverHeader.h>
+#include <TavloUI/PaletteChrome/PaletteTabActions.h>
 #include <TavloUI/Palettes/PaletteContainerView.h>
 #include <TavloUI/Palettes/PaletteContent.h>
 #include <TavloUI/Palettes/PaletteHighlight.h>
@@ -26,6 +29,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -320,6 +326,12 @@ TEST_F(PaletteViewsTest, AnEmptyPlaceTakesDropsAsANewColumn)
     QDropEvent dropJunk(QPoint(5, 5), Qt::MoveAction, &junk, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(drop, &dropJunk);
     EXPECT_EQ(emptyRight->containers().size(), 1);
+    // Neither does a payload without palettes: no empty column.
+    QMimeData empty;
+    empty.setData(QString::fromLatin1(PaletteDragData::mimeType), PaletteDragData{{}, stencils->id(), from->id()}.toJson());
+    QDropEvent dropEmpty(QPoint(5, 5), Qt::MoveAction, &empty, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(drop, &dropEmpty);
+    EXPECT_EQ(emptyRight->containers().size(), 1);
 }
 
 TEST_F(PaletteViewsTest, TheHighlightPulsesForItsKinds)
@@ -496,9 +508,9 @@ TEST_F(PaletteViewsTest, TheRulerAccessoryShowsTheRulerBarsVisiblePalettes)
     auto buttons = [&] {
         settle();
         QStringList kinds;
-        for (auto *button : accessory->findChildren<PalettePopoverButton *>())
-            if (button->isVisibleTo(accessory.get()))
-                kinds << PaletteTypes::rawValue(button->palette()->type());
+        for (auto *view : accessory->findChildren<QWidget *>())
+            if (view->property("paletteType").isValid() && view->isVisibleTo(accessory.get()))
+                kinds << view->property("paletteType").toString();
         return kinds;
     };
     EXPECT_EQ(buttons(), QStringList({"align", "line"}));
@@ -511,6 +523,163 @@ TEST_F(PaletteViewsTest, TheRulerAccessoryShowsTheRulerBarsVisiblePalettes)
     model->setRulerBar(nullptr);
     std::unique_ptr<QWidget> none(model->rulerAccessoryHostingView(nullptr, environment()));
     EXPECT_EQ(none->size(), QSize(0, 0));
+}
+
+TEST_F(PaletteViewsTest, TheMinibarConfigurationSwitchesAndOrdersTheRulerBarsPalettes)
+{
+    MiniPaletteConfiguration configuration(*model);
+    auto kinds = [&] {
+        QStringList list;
+        for (const PalettePtr &palette : configuration.palettes())
+            list << PaletteTypes::rawValue(palette->type()) + (palette->hidden() ? "-" : "");
+        return list;
+    };
+    configuration.reload();
+    ASSERT_EQ(configuration.palettes().size(), 8); // hidden ones listed too
+    EXPECT_EQ(kinds().mid(0, 4), QStringList({"align", "line", "geometry-", "shape-"}));
+    configuration.setVisible(true, 2);
+    EXPECT_EQ(kinds().mid(0, 4), QStringList({"align", "line", "geometry", "shape-"}));
+    configuration.move({0, 1}, 3); // only the first row moves
+    EXPECT_EQ(kinds().mid(0, 4), QStringList({"line", "geometry", "align", "shape-"}));
+    // The saved layout has the new order: a second window reads it.
+    PaletteModel other(palettes, windows);
+    MiniPaletteConfiguration second(other);
+    second.reload();
+    ASSERT_EQ(second.palettes().size(), 8);
+    EXPECT_EQ(second.palettes().first()->type(), T::line);
+
+    configuration.move({}, 0);
+    EXPECT_EQ(configuration.lastError(), QStringLiteral("Error moving palette: indices empty"));
+    configuration.move({9}, 0);
+    EXPECT_EQ(configuration.lastError(),
+              QStringLiteral("Error moving palette: drag source palette not available (9 -> 8)"));
+    EXPECT_EQ(kinds().mid(0, 3), QStringList({"line", "geometry", "align"}));
+    model->setRulerBar(nullptr);
+    configuration.setVisible(false, 0);
+    EXPECT_EQ(configuration.lastError(), QStringLiteral("Error moving palette: ruler bar not setup"));
+}
+
+TEST_F(PaletteViewsTest, TheMinibarGearOpensTheConfigurationAndItsSwitchesShowPalettes)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    QWidget *accessory = model->rulerAccessoryHostingView(nullptr, environment());
+    layout->addWidget(accessory);
+    window.resize(600, 60);
+    window.show();
+    settle();
+    auto *gear = accessory->findChild<PaletteGearMenuButton *>();
+    ASSERT_TRUE(gear);
+    QTest::mouseClick(gear, Qt::LeftButton);
+    QPointer<MiniPaletteConfigurationView> view = gear->configurationView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->size(), QSize(250, 300));
+    EXPECT_EQ(view->list()->count(), 8);
+    auto *geometrySwitch = view->findChild<QCheckBox *>(QStringLiteral("miniPaletteSwitch.geometry"));
+    ASSERT_TRUE(geometrySwitch);
+    EXPECT_FALSE(geometrySwitch->isChecked());
+    geometrySwitch->click();
+    settle();
+    QStringList shown;
+    for (auto *content : accessory->findChildren<QWidget *>())
+        if (content->property("paletteType").isValid())
+            shown << content->property("paletteType").toString();
+    EXPECT_TRUE(shown.contains("geometry"));
+    ASSERT_TRUE(view); // still open for the next switch
+    EXPECT_TRUE(view->findChild<QCheckBox *>(QStringLiteral("miniPaletteSwitch.geometry"))->isChecked());
+    view->close();
+}
+
+TEST_F(PaletteViewsTest, TabMenuItemsChangeTheLayoutAndTheWindowsRecord)
+{
+    // Saving may read the layout back, so the records are looked up afresh for each step.
+    auto column = [&] { return model->rightSidebar()->containers().first(); };
+    auto group = [&] { return column()->paletteGroups().first(); };
+    column()->setCompact(false);
+    group()->setCollapsed(false);
+    const QList<QUuid> before = model->groupsCollapsed();
+    auto choose = [&](const QString &title) {
+        QMenu menu;
+        PaletteTabActions::fill(menu, group(), column(), nullptr, environment(model->rightSidebar()));
+        for (QAction *action : menu.actions())
+            if (action->text() == title) {
+                action->trigger();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(choose("Collapse"));
+    EXPECT_TRUE(group()->collapsed());
+    EXPECT_TRUE(model->groupsCollapsed().contains(group()->id()));
+    ASSERT_TRUE(choose("Expand"));
+    EXPECT_EQ(model->groupsCollapsed(), before);
+
+    ASSERT_TRUE(choose("Compact Column"));
+    EXPECT_TRUE(column()->compact());
+    EXPECT_EQ(model->containerCompactState().value(column()->id()), true);
+    ASSERT_TRUE(choose("Expand Column"));
+    EXPECT_FALSE(column()->compact());
+
+    const QUuid hidden = group()->selected()->id();
+    ASSERT_TRUE(choose("Hide"));
+    bool isHidden = false;
+    for (const PalettePtr &palette : group()->palettes())
+        if (palette->id() == hidden)
+            isHidden = palette->hidden();
+    EXPECT_TRUE(isHidden);
+}
+
+TEST_F(PaletteViewsTest, TheContextPaletteConfigurationEnablesAndSavesItsTypes)
+{
+    const PaletteGroupPtr group = PaletteGroup::make({Palette::make(T::smart)});
+    const PaletteContainerPtr column = PaletteContainer::make({group});
+    QMenu menu;
+    PaletteTabActions::fill(menu, group, column, nullptr, environment());
+    QMenu *configuration = menu.findChild<QMenu *>(QStringLiteral("smartPaletteConfiguration"));
+    ASSERT_TRUE(configuration);
+    ASSERT_EQ(configuration->actions().size(), 10);
+    for (QAction *action : configuration->actions()) {
+        EXPECT_TRUE(action->isChecked());
+        action->trigger();
+    }
+    EXPECT_TRUE(model->enabledSmartPaletteTypes().isEmpty());
+    PaletteModel other(palettes, windows);
+    EXPECT_TRUE(other.enabledSmartPaletteTypes().isEmpty()); // saved as an empty set
+}
+
+TEST_F(PaletteViewsTest, PopoverHeadersNameThePaletteAndOfferItsFormAndAWindow)
+{
+    const PaletteContainerPtr column = model->rightSidebar()->containers().first();
+    const PaletteGroupPtr group = column->paletteGroups().first();
+    const PalettePtr palette = group->selected();
+    VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey), true)->setBoolValue(false);
+    QPointer<QWidget> popover = PalettePopovers::popover(palette, column, environment(model->rightSidebar()), nullptr,
+                                                         Qt::LeftEdge, {});
+    ASSERT_TRUE(popover);
+    auto *header = popover->findChild<PalettePopoverHeaderView *>();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->findChild<QLabel *>(QStringLiteral("palettePopoverTitle"))->text(), palette->title());
+    EXPECT_GE(popover->width(), 300);
+    QMenu menu;
+    header->fillMenu(menu);
+    QStringList texts;
+    for (QAction *action : menu.actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    EXPECT_TRUE(texts.contains("Open Palette in New Window"));
+    EXPECT_EQ(texts.contains("Compact Mode"), PaletteTypes::hasMediumMode(palette->type()));
+    // Popovers that stay open until closed have a close button.
+    auto *close = header->findChild<QToolButton *>(QStringLiteral("palettePopoverClose"));
+    ASSERT_TRUE(close);
+    close->click();
+    settle();
+    EXPECT_FALSE(popover);
+
+    VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey), true)->setBoolValue(true);
+    QPointer<QWidget> transient = PalettePopovers::popover(palette, column, environment(model->rightSidebar()), nullptr,
+                                                           Qt::LeftEdge, {});
+    EXPECT_FALSE(transient->findChild<QToolButton *>(QStringLiteral("palettePopoverClose")));
+    transient->close();
 }
 
 } // namespace

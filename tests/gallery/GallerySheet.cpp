@@ -1,5 +1,7 @@
 #include "GallerySheet.h"
 
+#include <cstdio>
+
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 
@@ -34,4 +36,16 @@ void GallerySheet::addWideRow(const QString &name, QWidget *widget)
     widget->setParent(this);
     m_grid->addWidget(widget, m_rows, 1, 1, 3);
     ++m_rows;
+}
+
+bool GallerySheet::save(const QDir &folder, const QString &name)
+{
+    adjustSize();
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    if (!grab().save(path)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
 }

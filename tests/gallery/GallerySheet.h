@@ -2,6 +2,7 @@
 // One sheet of the gallery: a grid with a row per control and a column per inspected state
 // (one value, a mixed selection, nothing inspected).
 
+#include <QtCore/QDir>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
@@ -21,6 +22,8 @@ public:
     void addRow(const QString &name, const Maker &make);
     /// Adds a row with one widget spanning the state columns.
     void addWideRow(const QString &name, QWidget *widget);
+    /// Writes the sheet as NAME.png into `folder` and prints the path; false when it cannot.
+    bool save(const QDir &folder, const QString &name);
 
 private:
     QGridLayout *m_grid;

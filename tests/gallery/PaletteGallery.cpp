@@ -2,6 +2,7 @@
 // and appearance: palette-controls-<size>-<light|dark>.png in the folder given as argument.
 
 #include "GallerySheet.h"
+#include "PaletteChromeGallery.h"
 
 #include <TavloUI/PaletteControls/KeyboardPopover.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
@@ -207,14 +208,7 @@ bool renderSheet(const QDir &folder, PaletteControlStyle::Size size, bool dark)
     addFieldRows(sheet);
     addChoiceRows(sheet);
     addWideRows(sheet);
-    sheet.adjustSize();
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    if (!sheet.grab().save(path)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
+    return sheet.save(folder, name);
 }
 
 } // namespace
@@ -235,5 +229,6 @@ int main(int argc, char **argv)
         for (const bool dark : {false, true})
             ok = renderSheet(folder, size, dark) && ok;
     }
+    ok = renderChromeSheets(folder) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,293 @@
+#include "ContextPalette.h"
+
+#include "SmartPaletteButton.h"
+
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Palettes/PaletteContainer.h>
+#include <TavloUI/Palettes/PaletteContent.h>
+#include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
+
+#include <Vanta/NotificationCenter.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+using Kind = SmartPaletteDisplay::Kind;
+using Section = ContextPaletteSection;
+
+namespace {
+
+enum Tool { selection, shape, connection, line, text, pen, pointEditor, artboard, diagramming, styleBrush,
+            rubberStamp, magnet, zoom, hand, browse, divider };
+
+bool hasKind(const SmartPaletteDisplays &displays, std::initializer_list<Kind> kinds)
+{
+    for (const SmartPaletteDisplay &display : displays)
+        if (display.kind != Kind::tool && std::find(kinds.begin(), kinds.end(), display.kind) != kinds.end())
+            return true;
+    return false;
+}
+
+bool hasTool(const SmartPaletteDisplays &displays, std::initializer_list<int> tools)
+{
+    for (const SmartPaletteDisplay &display : displays)
+        if (display.kind == Kind::tool && std::find(tools.begin(), tools.end(), display.toolType) != tools.end())
+            return true;
+    return false;
+}
+
+QString toolTitle(int tool)
+{
+    static const char *const titles[] = {
+        QT_TRANSLATE_NOOP("ContextPalette", "Selection"), QT_TRANSLATE_NOOP("ContextPalette", "Shape"),
+        QT_TRANSLATE_NOOP("ContextPalette", "Connection"), QT_TRANSLATE_NOOP("ContextPalette", "Line"),
+        QT_TRANSLATE_NOOP("ContextPalette", "Text"), QT_TRANSLATE_NOOP("ContextPalette", "Pen"),
+        QT_TRANSLATE_NOOP("ContextPalette", "Point Editor"), QT_TRANSLATE_NOOP("ContextPalette", "Artboard"),
+        QT_TRANSLATE_NOOP("ContextPalette", "Diagramming"), QT_TRANSLATE_NOOP("ContextPalette", "Style Brush"),
+        QT_TRANSLATE_NOOP("ContextPalette", "Rubber Stamp"), QT_TRANSLATE_NOOP("ContextPalette", "Magnet"),
+        QT_TRANSLATE_NOOP("ContextPalette", "Zoom"), QT_TRANSLATE_NOOP("ContextPalette", "Hand"),
+        QT_TRANSLATE_NOOP("ContextPalette", "Browse"), QT_TRANSLATE_NOOP("ContextPalette", "Divider")};
+    if (tool < 0 || tool >= int(std::size(titles)))
+        return {};
+    return QCoreApplication::translate("ContextPalette", titles[tool]);
+}
+
+} // namespace
+
+std::vector<ContextPaletteSection> ContextPaletteRules::sections(const ContextPaletteInputs &in)
+{
+    const SmartPaletteDisplays &d = in.displays;
+    auto enabled = [&](PaletteType type) { return in.enabledTypes.contains(type); };
+    std::vector<Section> shown;
+    if (enabled(PaletteType::tool) && !d.empty() && d.front().kind == Kind::tool && in.hasWindowController)
+        shown.push_back(Section::tool);
+    if (in.themeEditorSource)
+        shown.push_back(Section::themeHeader);
+    if (enabled(PaletteType::geometry) && !in.themeEditorSource
+        && hasKind(d, {Kind::shape, Kind::line, Kind::point, Kind::artboard, Kind::guide}))
+        shown.push_back(Section::geometry);
+    if (enabled(PaletteType::styles) && !in.themeEditorSource && in.canvasHasTheme
+        && (hasKind(d, {Kind::shape, Kind::line, Kind::point, Kind::label})
+            || hasTool(d, {shape, text, pen, line, connection})))
+        shown.push_back(Section::styles);
+    if (enabled(PaletteType::shapeAndFill)
+        && (hasKind(d, {Kind::shape, Kind::artboard}) || hasTool(d, {shape, text, pen, artboard})))
+        shown.push_back(Section::shapeAndFill);
+    // Both rows of the label section follow the fill entry of the enabled types.
+    if (enabled(PaletteType::fill) && hasKind(d, {Kind::label}))
+        shown.push_back(Section::label);
+    if (enabled(PaletteType::line) && (hasKind(d, {Kind::line}) || hasTool(d, {line, connection})))
+        shown.push_back(Section::line);
+    if (enabled(PaletteType::stroke)
+        && (hasKind(d, {Kind::shape, Kind::line, Kind::point, Kind::label, Kind::guide, Kind::artboard})
+            || hasTool(d, {shape, text, pen, line, connection, artboard})))
+        shown.push_back(Section::stroke);
+    const bool textual = hasKind(d, {Kind::shape, Kind::label, Kind::text, Kind::artboard})
+                         || hasTool(d, {shape, text, pen, artboard});
+    if (enabled(PaletteType::font) && textual)
+        shown.push_back(Section::font);
+    if (enabled(PaletteType::position) && textual)
+        shown.push_back(Section::textPosition);
+    return shown;
+}
+
+double ContextPaletteRules::toolHeaderHeight(int toolType)
+{
+    static constexpr double heights[] = {80, 65, 65, 65, 65, 80, 95, 65, 95, 80, 80, 95, 65, 65, 65, 0};
+    return toolType >= 0 && toolType < int(std::size(heights)) ? heights[toolType] : 0;
+}
+
+bool ContextPaletteRules::toolDivider(const SmartPaletteDisplays &displays)
+{
+    if (hasTool(displays, {line, connection, shape, text, pen}))
+        return true;
+    return !displays.empty() && displays.front().kind == Kind::tool
+           && (displays.front().toolType == zoom || displays.front().toolType == hand);
+}
+
+ToolOptionsPalette ContextPaletteRules::toolOptions(int toolType)
+{
+    switch (toolType) {
+    case zoom:
+        return ToolOptionsPalette::zoom;
+    case hand:
+        return ToolOptionsPalette::hand;
+    case styleBrush:
+        return ToolOptionsPalette::style;
+    case rubberStamp:
+        return ToolOptionsPalette::stamp;
+    default:
+        return ToolOptionsPalette::none;
+    }
+}
+
+PaletteType ContextPaletteRules::paletteType(ContextPaletteSection section)
+{
+    switch (section) {
+    case Section::geometry:
+        return PaletteType::geometry;
+    case Section::styles:
+        return PaletteType::styles;
+    case Section::shapeAndFill:
+        return PaletteType::shapeAndFill;
+    case Section::label:
+        return PaletteType::label;
+    case Section::line:
+        return PaletteType::line;
+    case Section::stroke:
+        return PaletteType::stroke;
+    case Section::font:
+        return PaletteType::font;
+    case Section::textPosition:
+        return PaletteType::position;
+    case Section::tool:
+    case Section::themeHeader:
+        break;
+    }
+    return PaletteType::none;
+}
+
+ContextPalette::ContextPalette(const PaletteEnvironment &environment, QWidget *parent)
+    : QWidget(parent), m_environment(environment)
+{
+    setObjectName(QStringLiteral("contextPalette"));
+    setMinimumHeight(minimumPaletteHeight);
+    TavloViewModel *model = viewModel();
+    if (model) {
+        // Changes inside the window's current selection (graphics, points or guides selected)
+        // keep the selection object, so they are caught here; other windows' selections are not.
+        m_tokens.push_back(model->notificationCenter().addObserver(
+            QString::fromLatin1(ModelNotifications::GraphicsSelectionDidChangeNotification), nullptr, [this](const Notification &n) {
+                const TavloViewModel *current = viewModel();
+                if (n.sender && current && n.sender == static_cast<const void *>(current->currentSelection())) {
+                    ++m_refreshCounter;
+                    scheduleRefresh();
+                }
+            }));
+        m_tokens.push_back(model->observeCurrentModel([this](VTModel *) { scheduleRefresh(); }));
+        m_tokens.push_back(model->observeCurrentSelection([this](const VTSelectionPtr &) { scheduleRefresh(); }));
+        m_tokens.push_back(model->observeCurrentToolType([this](TavloViewModel::KeyValueChange change) {
+            if (change == TavloViewModel::KeyValueChange::Did)
+                scheduleRefresh();
+        }));
+        m_tokens.push_back(model->observeInspectorSource([this](GraphicInspectorSource) { scheduleRefresh(); }));
+    }
+    refreshNow();
+}
+
+ContextPalette::~ContextPalette() = default;
+
+TavloViewModel *ContextPalette::viewModel() const { return dynamic_cast<TavloViewModel *>(m_environment.viewModel); }
+
+ContextPaletteInputs ContextPalette::inputs() const
+{
+    ContextPaletteInputs in;
+    in.enabledTypes = m_environment.paletteModel ? m_environment.paletteModel->enabledSmartPaletteTypes()
+                                                 : QSet<PaletteType>(PaletteTypes::smartPaletteTypes().begin(), PaletteTypes::smartPaletteTypes().end());
+    const TavloViewModel *model = viewModel();
+    if (!model) {
+        in.displays = {SmartPaletteDisplay::tool(0)};
+        in.hasWindowController = false;
+        in.canvasHasTheme = false;
+        return in;
+    }
+    in.displays = smartPaletteDisplays(*model);
+    in.themeEditorSource = model->inspectorSource() == GraphicInspectorSource::ThemeEditor;
+    in.hasWindowController = model->tavloWindowController() != nullptr;
+    const VTModel *canvas = model->currentModel();
+    in.canvasHasTheme = canvas && canvas->theme();
+    return in;
+}
+
+void ContextPalette::scheduleRefresh()
+{
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QTimer::singleShot(0, this, [this] { refreshNow(); });
+}
+
+QWidget *ContextPalette::row(ContextPaletteSection section)
+{
+    const PaletteType type = ContextPaletteRules::paletteType(section);
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("contextRow.") + PaletteTypes::rawValue(type));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto addRow = [&](PaletteType rowType, QBoxLayout *into) {
+        into->addWidget(new SmartPaletteButton(rowType, m_environment, Qt::LeftEdge), 0, Qt::AlignTop);
+        const Palette shown(rowType, DisplayMode::smart, false);
+        into->addWidget(shown.contentView(m_environment), 1);
+    };
+    if (section == Section::label) {
+        // The fill colour row over the label row.
+        auto *rows = new QVBoxLayout;
+        auto *fill = new QHBoxLayout;
+        auto *label = new QHBoxLayout;
+        addRow(PaletteType::fill, fill);
+        addRow(PaletteType::label, label);
+        rows->addLayout(fill);
+        rows->addLayout(label);
+        layout->addLayout(rows, 1);
+    } else {
+        addRow(type, layout);
+    }
+    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return row;
+}
+
+void ContextPalette::refreshNow()
+{
+    m_refreshQueued = false;
+    delete layout();
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->deleteLater();
+    const ContextPaletteInputs in = inputs();
+    m_sections = ContextPaletteRules::sections(in);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    for (Section section : m_sections) {
+        if (section == Section::tool) {
+            const int tool = in.displays.front().toolType;
+            auto *header = new QLabel(toolTitle(tool));
+            header->setObjectName(QStringLiteral("contextToolHeader"));
+            header->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+            header->setFixedHeight(int(ContextPaletteRules::toolHeaderHeight(tool)));
+            column->addWidget(header);
+            if (ContextPaletteRules::toolDivider(in.displays)) {
+                auto *line = new QFrame;
+                line->setObjectName(QStringLiteral("contextToolDivider"));
+                line->setFrameShape(QFrame::HLine);
+                column->addWidget(line);
+            }
+            continue;
+        }
+        if (section == Section::themeHeader) {
+            auto *header = new QLabel(tr("Theme Style"));
+            header->setObjectName(QStringLiteral("contextThemeHeader"));
+            column->addWidget(header);
+            auto *line = new QFrame;
+            line->setFrameShape(QFrame::HLine);
+            column->addWidget(line);
+            continue;
+        }
+        column->addWidget(row(section));
+    }
+    column->addStretch(1);
+}
+
+void ContextPalette::registerContent()
+{
+    PaletteContentRegistry::registerMaker(PaletteType::smart, [](const Palette &, const PaletteEnvironment &environment) {
+        return static_cast<QWidget *>(new ContextPalette(environment));
+    });
+}

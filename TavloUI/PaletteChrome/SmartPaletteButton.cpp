@@ -1,0 +1,29 @@
+#include "SmartPaletteButton.h"
+
+#include <TavloUI/Palettes/PaletteConstants.h>
+#include <TavloUI/Palettes/PaletteContainer.h>
+
+namespace {
+PaletteContainerPtr popoverColumn(const PalettePtr &palette)
+{
+    return std::make_shared<PaletteContainer>(PaletteGroupList{PaletteGroup::make({palette})}, true);
+}
+} // namespace
+
+SmartPaletteButton::SmartPaletteButton(PaletteType type, const PaletteEnvironment &environment, Qt::Edge edge,
+                                       QWidget *parent)
+    : SmartPaletteButton(Palette::make(type), environment, edge, parent)
+{
+}
+
+SmartPaletteButton::SmartPaletteButton(const PalettePtr &palette, const PaletteEnvironment &environment, Qt::Edge edge,
+                                       QWidget *parent)
+    : PalettePopoverButton(palette, popoverColumn(palette), environment, edge, {}, {}, parent)
+{
+    setObjectName(QStringLiteral("contextButton.") + PaletteTypes::rawValue(palette->type()));
+    const int size = qRound(side());
+    setFixedSize(size, size);
+    setToolTip(PaletteTypes::title(palette->type()));
+}
+
+double SmartPaletteButton::side() { return PaletteConstants::shared().colorWellSize() + 6; }

@@ -1,0 +1,81 @@
+#include "SmartPaletteDisplays.h"
+
+#include <TavloUI/ViewModel/TavloViewModel.h>
+#include <TavloUI/ViewModel/WindowControllerInterface.h>
+
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <algorithm>
+
+using Kind = SmartPaletteDisplay::Kind;
+
+SmartPaletteGraphic SmartPaletteGraphic::of(const Graphic &graphic)
+{
+    return {graphic.layer() && graphic.layer()->isArtboardLayer(), graphic.isLineLabel(),
+            dynamic_cast<const LineGraphic *>(&graphic) != nullptr,
+            dynamic_cast<const ShapedGraphic *>(&graphic) != nullptr};
+}
+
+bool SmartPalettes::contains(const SmartPaletteDisplays &displays, const SmartPaletteDisplay &display)
+{
+    return std::find(displays.begin(), displays.end(), display) != displays.end();
+}
+
+SmartPaletteDisplays SmartPalettes::displays(const SmartPaletteState &state)
+{
+    if (!state.themeStyleGraphics.empty()) {
+        const SmartPaletteGraphic &style = state.themeStyleGraphics.front();
+        return {{style.isLineLabel ? Kind::label : style.isLine ? Kind::line : Kind::shape}};
+    }
+    const auto &graphics = state.selectedGraphics;
+    if (state.hasSelection && state.hasSelectedKnobs) {
+        if (std::all_of(graphics.begin(), graphics.end(), [](const SmartPaletteGraphic &g) { return g.isLine; }))
+            return {{Kind::line}, {Kind::point}};
+        if (std::all_of(graphics.begin(), graphics.end(), [](const SmartPaletteGraphic &g) { return g.isShaped; }))
+            return {{Kind::shape}, {Kind::point}};
+        return {{Kind::point}};
+    }
+    if (state.editingText)
+        return {{Kind::text}};
+    if (state.hasSelection && !graphics.empty()) {
+        SmartPaletteDisplays found;
+        for (const SmartPaletteGraphic &graphic : graphics) {
+            const SmartPaletteDisplay display{graphic.onArtboardLayer ? Kind::artboard
+                                              : graphic.isLineLabel   ? Kind::label
+                                              : graphic.isLine        ? Kind::line
+                                                                      : Kind::shape};
+            if (!contains(found, display))
+                found.push_back(display);
+        }
+        return found;
+    }
+    if (state.hasSelection && state.hasSelectedGuides)
+        return {{Kind::guide}};
+    return {SmartPaletteDisplay::tool(state.currentToolType)};
+}
+
+SmartPaletteState SmartPalettes::stateOf(const TavloViewModel &viewModel)
+{
+    SmartPaletteState state;
+    // No theme editor publishes its selected style graphics to the window's view model, so the
+    // theme-editor source leaves the decision to the canvas state.
+    if (const VTSelection *selection = viewModel.currentSelection()) {
+        state.hasSelection = true;
+        for (const GraphicPtr &graphic : selection->selectedGraphics())
+            if (graphic)
+                state.selectedGraphics.push_back(SmartPaletteGraphic::of(*graphic));
+        state.hasSelectedKnobs = !selection->selectedKnobs().empty();
+        state.hasSelectedGuides = !selection->selectedGuides().empty();
+    }
+    if (const WindowControllerInterface *controller = viewModel.tavloWindowController())
+        state.editingText = controller->editingGraphic() != nullptr;
+    state.currentToolType = viewModel.currentToolType();
+    return state;
+}
+
+SmartPaletteDisplays smartPaletteDisplays(const TavloViewModel &viewModel)
+{
+    return SmartPalettes::displays(SmartPalettes::stateOf(viewModel));
+}

@@ -2,6 +2,7 @@
 
 #include "GraphicView.h"
 
+#include "ScrollView/ZoomScrollView.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
@@ -29,6 +30,14 @@ constexpr double DuplicateOffset = 10.0;
 void setEnabledByAnswer(CommandState &state, CommandAnswer answer)
 {
     state.enabled = answer == CommandAnswer::Enabled;
+}
+
+ZoomScrollView *enclosingZoomScrollView(const QWidget *view)
+{
+    for (QWidget *up = view->parentWidget(); up; up = up->parentWidget())
+        if (auto *scroll = qobject_cast<ZoomScrollView *>(up))
+            return scroll;
+    return nullptr;
 }
 
 } // namespace
@@ -142,4 +151,16 @@ void GraphicView::installCommands()
     m_commands->addCommand(
         ActualSize, [this](const QVariant &) { setZoom(1.0); },
         [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() != 1.0; });
+    m_commands->addCommand(
+        ToggleRulers,
+        [this](const QVariant &) {
+            if (ZoomScrollView *scroll = enclosingZoomScrollView(this))
+                scroll->setRulersVisible(!scroll->rulersVisible());
+        },
+        [this](CommandState &state, const QVariant &) {
+            const ZoomScrollView *scroll = enclosingZoomScrollView(this);
+            state.enabled = scroll && graphModel();
+            const bool shown = scroll && scroll->rulersVisible();
+            state.title = shown ? tr("Hide Rulers") : tr("Show Rulers");
+        });
 }

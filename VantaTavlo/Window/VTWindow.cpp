@@ -3,6 +3,7 @@
 #include "TavloWindowController.h"
 
 #include "Canvas/GraphicView.h"
+#include "Canvas/ScrollView/ZoomScrollView.h"
 #include "Shell/CommandRouter.h"
 
 #include <QtGui/QCloseEvent>
@@ -11,7 +12,7 @@
 VTWindow::VTWindow(CommandRouter &router, QWidget *parent) : MainWindow(router, parent)
 {
     setAttribute(Qt::WA_DeleteOnClose, false); // the controller decides when the window goes
-    m_scrollArea = new QScrollArea(this);
+    m_scrollArea = new ZoomScrollView(this);
     m_scrollArea->setObjectName(QStringLiteral("canvasScrollArea"));
     m_scrollArea->setAlignment(Qt::AlignCenter);
     m_scrollArea->setBackgroundRole(QPalette::Dark);

@@ -8,6 +8,7 @@
 #include <VantaTavlo/Canvas/Drawing/CanvasDrawingPass.h>
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/WindowViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>

@@ -175,6 +175,17 @@ void ZoomScrollView::updateRulers()
 
 bool ZoomScrollView::eventFilter(QObject *watched, QEvent *event)
 {
+    // Wheel events over the canvas are the scroll view's: zooming or scrolling it.
+    if (watched == widget() && event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (m_disableScrolling || (wheel->modifiers() & Qt::ControlModifier)) {
+            const QPointF at = widget()->mapTo(viewport(), wheel->position());
+            QWheelEvent mapped(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                               wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+            wheelEvent(&mapped);
+            return true;
+        }
+    }
     const bool handled = QScrollArea::eventFilter(watched, event);
     if (watched == widget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         updateRulers();

@@ -11,6 +11,7 @@
 // post ToolGraphicDidChangeNotification instead of the portfolio's change notice.
 
 #include <TavloShapes/TavloShapesExport.h>
+#include <TavloShapes/Interaction/VTKnob.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Styles/StyleType.h>
 #include <TavloShapes/Themes/GraphicRole.h>
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AttributedString;
@@ -37,10 +39,14 @@ class Link;
 class ShadowStyleElement;
 class StrokeStyleElement;
 class TextPositionStyleElement;
+class GraphicTracker;
+class QColor;
 class VAFontDescriptor;
 class VSStyle;
 class VSStyleContext;
 class UndoManager;
+class VTSelection;
+struct TrackingEvent;
 class VTLayer;
 class VTModel;
 class VTLabelConnection;
@@ -169,6 +175,24 @@ public:
     /// Dropping the reference (null) keeps the look: the inherited styles become the graphic's own.
     bool setReferenceGraphic(const GraphicPtr &reference);
     bool isReferenceInstance() const { return !m_referenceGraphic.expired(); }
+    /// A master of symbols: a top-level graphic on its document's reference-objects canvas.
+    bool isReference() const;
+    /// An instance of a master of symbols that is not inside another such instance.
+    bool isRootReferenceInstance() const;
+    /// The outermost group holding this graphic that is itself a reference instance, or null.
+    Graphic *referenceInstanceGroup() const;
+    /// Stops inheriting: the graphic keeps the look it has now as its own. W
+    void breakReferenceGraphicLink();
+    /// Keeps the reference but inherits nothing from it any more (every kind overridden,
+    /// each with the value it shows now). W
+    void disableInheritance();
+    /// Whether the graphic takes its image, shape, magnets, text or rotation from its reference. W
+    void setInheritsImage(bool inherits) { setInherits(StyleOverride::Image, inherits); }
+    void setInheritsShape(bool inherits) { setInherits(StyleOverride::Shape, inherits); }
+    void setInheritsMagnets(bool inherits) { setInherits(StyleOverride::Magnets, inherits); }
+    void setInheritsTextContents(bool inherits) { setInherits(StyleOverride::TextContents, inherits); }
+    void setInheritsRotation(bool inherits) { setInherits(StyleOverride::Rotation, inherits); }
+    void setInherits(StyleOverride kind, bool inherits);
     /// The graphics whose reference this graphic is.
     GraphicList referenceInstances() const;
     StyleOverrideMask styleOverrides() const { return m_styleOverrides; }
@@ -234,6 +258,8 @@ public:
     bool isVisibleAndUnlocked() const;
     /// Whether the graphic only holds others together and is handled through its members.
     virtual bool isVirtual() const { return false; }
+    /// Whether smart guides may align with the graphic or align it (lines and labels do not).
+    virtual bool canBeInvolvedInGuides() const { return isVisible() && !isConsideredALine() && !isLineLabel(); }
 
     /// How scaling a graphic (pasting to scale, resizing a group) treats it: bits
     /// 1 keep the aspect ratio, 2 scale the stroke width, 4 scale the text.
@@ -267,6 +293,65 @@ public:
     virtual QSizeF naturalSize() const { return {}; }
     /// Gives the graphic its natural size, keeping its centre. Answers whether it changed. W
     bool makeNaturalSize();
+
+    // Knobs, tracking, creation, badges and highlights (Interaction/GraphicKnobs.cpp) -------
+    /// The side of a selection handle in screen points; the knob scale (canvas points per
+    /// screen point) makes it canvas points.
+    static constexpr double preferredHandleSize = 7.0;
+    /// Distance of the rotation handle above the frame's top middle, in screen points.
+    static constexpr double rotationKnobDistance = 20.0;
+    struct KnobPlace
+    {
+        VTKnob knob;
+        QPointF point; // canvas coordinates
+    };
+    /// The handles the graphic shows when selected: the eight frame handles by default.
+    virtual std::vector<KnobPlace> knobPlaces() const;
+    /// The handle within reach of `point`, or none; a selected handle wins over others at
+    /// the same place. Locked graphics have none.
+    std::optional<VTKnob> knobUnderPoint(const QPointF &point, double knobScale, const VTSelection *selection) const;
+    QPointF pointForRotationKnob(double knobScale) const;
+    std::optional<VTKnob> rotationKnobUnderPoint(const QPointF &point, double knobScale) const;
+    /// Where a handle is now, in canvas coordinates.
+    QPointF pointForSelectedKnob(const VTKnob &knob) const;
+    /// Moves a handle to `point`: a frame handle resizes the frame (the opposite handle
+    /// stays, or the centre with `fromCenter`; `constrain` keeps the proportions). W
+    virtual void setPointForSelectedKnob(const QPointF &point, const VTKnob &knob, bool constrain, bool fromCenter);
+    /// A tracker dragging `knob` (trackKnob); null for a locked graphic or a knob it lacks.
+    std::unique_ptr<GraphicTracker> beginTrackingKnob(const VTKnob &knob);
+    /// A tracker sizing or building this new graphic from the mouse-down (createWithEvent).
+    /// A click without a drag keeps the prototype's size for shapes and abandons a line.
+    virtual std::unique_ptr<GraphicTracker> createWithEvent(const TrackingEvent &mouseDown);
+    /// Answers whether the graphic handled a double click (opens nothing by default).
+    virtual bool doubleClick(const TrackingEvent &event) { (void)event; return false; }
+    /// Answers whether a click at `point` should start editing the graphic's text.
+    virtual bool textClick(const TrackingEvent &event) const { (void)event; return false; }
+    /// Whether a click there starts text editing: the text area for it (none by default).
+    virtual bool textAreaAtPoint(const QPointF &point) const { (void)point; return false; }
+
+    /// How the view shows the graphic under the pointer: 0 nothing, 2 the outline, 16 a
+    /// magnet or end to connect to, 32 the whole shape filled.
+    enum HighlightStyle { NoHighlight = 0, OutlineHighlight = 2, ConnectionHighlight = 16, FillHighlight = 32 };
+    virtual int highlightStyleForPoint(const QPointF &point) const;
+    /// The outline the selection highlight strokes, and the one presentations draw around it.
+    virtual QPainterPath selectionHighlightPath() const;
+    QPainterPath presentationHighlightBezierPath(double outset) const;
+    /// Draws the handles (selected ones filled) and the rotation control, knob scale as above.
+    void drawHandles(QPainter &painter, const VTSelection *selection, double knobScale, const QColor &color) const;
+    void drawRotationControl(QPainter &painter, double knobScale, const QColor &color) const;
+
+    /// Badge kinds: 1 link, 2 notes, 3 reference object, 4 reference instance.
+    enum GraphicBadge { NoBadge = 0, LinkBadge = 1, NotesBadge = 2, ReferenceBadge = 3, InstanceBadge = 4 };
+    /// Where the badges start: the middle of the frame's top edge.
+    QPointF linkDrawingCenter() const;
+    /// The badges the graphic shows (given its portfolio's switches), nearest first.
+    std::vector<GraphicBadge> badges() const;
+    /// The square of one badge in canvas coordinates (`drawingScale`: canvas points per
+    /// screen point); empty when the graphic shows no such badge.
+    QRectF badgeBounds(GraphicBadge kind, double drawingScale) const;
+    GraphicBadge badgeAtPoint(const QPointF &point, double drawingScale) const;
+    static constexpr double badgeSize = 16.0;
+    static constexpr double badgeGap = 3.0;
 
     /// The transformed geometry's bounding box (no stroke, no shadow).
     virtual QRectF geometricBounds() const;

@@ -1,6 +1,7 @@
 // Inheritance of Graphic: the reference a graphic takes its look from, the overrides it sets
 // for itself, and the theme settings (follow flag, variant, role).
 #include "Graphic.h"
+#include "Group.h"
 
 #include "LineGraphic.h"
 
@@ -195,4 +196,35 @@ GraphicRole Graphic::naturalRole() const
     if (auto line = dynamic_cast<const LineGraphic *>(this); line && line->headGraphic() && line->tailGraphic())
         return GraphicRole::Connection;
     return GraphicRole::Line;
+}
+
+Graphic *Graphic::referenceInstanceGroup() const
+{
+    Graphic *outermost = nullptr;
+    for (Graphic *g = m_group; g; g = g->m_group)
+        if (g->isReferenceInstance())
+            outermost = g;
+    return outermost;
+}
+
+void Graphic::breakReferenceGraphicLink()
+{
+    if (isReferenceInstance())
+        changeInheritanceState(detachedState(), UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Break Link to Symbol")));
+}
+
+void Graphic::disableInheritance()
+{
+    if (!isReferenceInstance() || (m_styleOverrides & StyleOverrides::allCasesSet) == StyleOverrides::allCasesSet)
+        return;
+    InheritanceState state = detachedState();
+    state.reference = referenceGraphic();
+    state.overrides = StyleOverrides::allCasesSet;
+    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Stop Inheriting")));
+}
+
+void Graphic::setInherits(StyleOverride kind, bool inherits)
+{
+    const StyleOverrideMask bit = StyleOverrides::bit(kind);
+    setStyleOverrides(inherits ? m_styleOverrides & ~bit : m_styleOverrides | bit);
 }

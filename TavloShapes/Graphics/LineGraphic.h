@@ -170,6 +170,9 @@ public:
     QRectF geometricBounds() const override;
     QRectF drawingBoundsWithoutShadow() const override;
     QPainterPath outlinePath() const override;
+    /// A line's handles are its points (path-point knobs numbered by index).
+    std::vector<KnobPlace> knobPlaces() const override;
+    void setPointForSelectedKnob(const QPointF &point, const VTKnob &knob, bool constrain, bool fromCenter) override;
     bool isHitByPoint(const QPointF &point, double padding, bool clickThrough) const override;
     void draw(QPainter &painter, const VTDrawingViewProperties &properties) const override;
 

@@ -77,9 +77,16 @@ void PrototypeManager::setPrototype(Kind kind, const GraphicPtr &graphic)
 PlistDictionary PrototypeManager::propertyListRepresentation(PropertyListExportContext &context) const
 {
     PlistDictionary plist;
-    for (int i = 0; i < kindCount; ++i)
-        if (const GraphicPtr &graphic = m_prototypes[size_t(i)])
-            plist.insert(keyForKind(Kind(i)), GraphicCoding::propertyListRepresentation(*graphic, context));
+    for (int i = 0; i < kindCount; ++i) {
+        const GraphicPtr &graphic = m_prototypes[size_t(i)];
+        if (!graphic)
+            continue;
+        // A prototype only looked at (made on first use) is the default and is not written.
+        PlistDictionary stored = GraphicCoding::propertyListRepresentation(*graphic, context);
+        PropertyListExportContext scratch;
+        if (stored != GraphicCoding::propertyListRepresentation(*makeDefault(Kind(i)), scratch))
+            plist.insert(keyForKind(Kind(i)), std::move(stored));
+    }
     return plist;
 }
 

@@ -40,7 +40,7 @@ public:
     /// The default prototype of a kind.
     static GraphicPtr makeDefault(Kind kind);
 
-    /// Only prototypes that were made or set are written.
+    /// Only prototypes that differ from the defaults are written.
     PlistDictionary propertyListRepresentation(PropertyListExportContext &context) const;
     /// Reads the prototypes of a stored dictionary; entries that are not graphics (or not of a
     /// kind the tool can use) keep the default, with a warning in the context.

@@ -389,7 +389,7 @@ public:
     /// as wide for its height as `minimumSize`. W
     void autoAdjustPageCount(const QSizeF &minimumSize, bool preferRatio);
     /// Takes `other`'s canvas settings: size, sizing, pages and page geometry, grid and layout
-    /// settings, arrangement, background look and appearance. Graphics, layers, title, data
+    /// settings, arrangement, scale and units, background look and appearance. Graphics, layers, title, data
     /// and theme stay this canvas's own. W
     void takeAttributesFromModel(VTModel &other);
     static constexpr int defaultAlignment = 1;
@@ -486,6 +486,66 @@ public:
     GraphicList descendentGraphics(const GraphicList &graphics) const;
     /// Top-level lines glued at either end, and the graphics they are glued to.
     GraphicList connectedGraphics() const;
+    /// Copies of `graphics` (not placed); lines glued between them are glued to the copies.
+    static GraphicList duplicatedGraphics(const GraphicList &graphics);
+
+    // Layer and canvas commands (Model/VTModelLayerCommands.cpp) ------------------------------
+    // Each is one undo step named after it and answers null / false, registering nothing,
+    // when it does not apply.
+    /// A new empty layer above the active one, made active.
+    VTLayer *newLayer();
+    /// A new artboard layer at the top, made active.
+    VTLayer *newArtboardLayer();
+    /// A new shared layer: a master canvas of one layer, shown at the top of this canvas.
+    VTLayerClone *newSharedLayer();
+    /// A copy of `layer` (graphics copied, glue kept) just above it, made active.
+    VTLayer *duplicateLayer(VTLayer *layer);
+    /// Puts the graphics of `layer` in front of those of the layer below it and removes it.
+    bool mergeLayerDown(VTLayer *layer);
+    /// Removes the layers with their graphics; at least one layer of the canvas stays.
+    bool deleteLayers(const std::vector<VTLayer *> &layers);
+    bool setLayersVisible(const std::vector<VTLayer *> &layers, bool visible);
+    bool setLayersPrintable(const std::vector<VTLayer *> &layers, bool printable);
+    bool setLayersLocked(const std::vector<VTLayer *> &layers, bool locked);
+    /// A new layer above the active one holding the editable top-level graphics given
+    /// (moved, glue kept), which end up selected.
+    VTLayer *newLayerFromGraphics(const GraphicList &graphics, VTSelection &selection);
+    VTLayer *newLayerFromSelection(VTSelection &selection);
+    /// A new canvas after this one holding the editable top-level graphics given, moved there
+    /// at the same places.
+    VTModel *newModelFromGraphics(const GraphicList &graphics, VTSelection &selection);
+    VTModel *newModelFromSelection(VTSelection &selection);
+    /// Turns one of this canvas's layers into a shared layer: its graphics move to a new master
+    /// canvas, shown here where the layer was and, with `addToOtherModels`, on every other
+    /// canvas at the top.
+    VTLayerClone *convertLayer(VTLayer *layer, bool addToOtherModels);
+
+    // Shape commands (Model/VTModelShapeCommands.cpp) -----------------------------------------
+    /// How combineShapes() joins outlines: everything covered, the back-most less the others,
+    /// or what all cover.
+    enum class CombineType { Union = 0, Subtract = 1, Intersect = 2 };
+    /// One free-form shape from the outlines of the editable shaped graphics given (two or
+    /// more), styled as the back-most; with `replaceOriginal` it takes their place, else it is
+    /// added in front. Null when the outlines leave nothing.
+    std::shared_ptr<ShapedGraphic> combineShapes(const GraphicList &graphics, CombineType type, VTSelection &selection,
+                                                 bool replaceOriginal);
+    bool unionShapesInSelection(VTSelection &selection);
+    bool subtractShapesInSelection(VTSelection &selection);
+    bool intersectShapesInSelection(VTSelection &selection);
+    /// Splits each selected free-form shape made of several outlines into one shape per outline.
+    bool uncombineShapesInSelection(VTSelection &selection);
+    /// Bakes rotation, skew and flips of the selected shaped graphics into free-form outlines.
+    bool flattenTransformsInSelection(VTSelection &selection);
+    /// Replaces each selected line by a filled shape of its stroke's outline.
+    bool convertSelectedLinesToShapes(VTSelection &selection);
+    /// An artboard (from the artboard prototype) around each selected graphic, on the artboard
+    /// layer (made when the canvas has none).
+    GraphicList makeArtboardsFromSelection(VTSelection &selection);
+    /// Gives each selected graphic showing an image its image's proportions (the width stays).
+    bool sizeSelectionToFitImage(VTSelection &selection);
+    /// Gives each selected graphic showing an image the image's own size.
+    bool makeSelectionNaturalSize(VTSelection &selection);
+
     /// The graphic's identifier, given one first when it has none.
     int getUniqueIDForGraphic(Graphic &graphic);
     /// The graphics of `graphics` that can be edited.

@@ -7,6 +7,7 @@
 
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <QtCore/QCoreApplication>
@@ -146,6 +147,10 @@ void VTModel::takeAttributesFromModel(VTModel &other)
     setColumnAlignment(other.columnAlignment());
     setSpaceBetweenObjectsInRow(other.spaceBetweenObjectsInRow());
     setSpaceBetweenObjectsInColumn(other.spaceBetweenObjectsInColumn());
+    setScale(other.scale());
+    setDisplayScale(*other.displayScale());
+    setKeepGraphicsToScale(other.keepGraphicsToScale());
+    setZoomWYSIWYG(other.zoomWYSIWYG());
     copyCanvasBackgroundGraphicFromModel(other);
     copyCanvasAppearanceSettingsFrom(other);
 }

@@ -3,6 +3,8 @@
 
 #include "VTModel.h"
 
+#include "CommandSupport.h"
+
 #include "GridInfo.h"
 #include "VTLayer.h"
 #include "VTPortfolio.h"
@@ -29,47 +31,8 @@ struct VTModel::Placement
 
 namespace {
 
-// Runs `body` as one undo group named `actionName`; answers true for the callers' convenience.
-bool runCommand(UndoManager *manager, const QString &actionName, const std::function<void()> &body)
-{
-    if (manager)
-        manager->beginUndoGrouping();
-    body();
-    if (manager) {
-        manager->setActionName(actionName);
-        manager->endUndoGrouping();
-    }
-    return true;
-}
-
+using namespace CommandSupport;
 using GraphicSet = std::unordered_set<const Graphic *>;
-
-// The editable graphics of `graphics` that sit on this canvas, none twice.
-GraphicList editableGraphics(const VTModel &canvas, const GraphicList &graphics, bool topLevelOnly)
-{
-    GraphicList result;
-    GraphicSet seen;
-    for (const GraphicPtr &graphic : graphics) {
-        if (!graphic || !graphic->isEditable() || !graphic->layer() || graphic->layer()->model() != &canvas)
-            continue;
-        if (topLevelOnly && graphic->group())
-            continue;
-        if (seen.insert(graphic.get()).second)
-            result.push_back(graphic);
-    }
-    return result;
-}
-
-// Top-level graphics in stacking order of the canvas: layer by layer from the top, front-most first.
-void sortByStackingOrder(GraphicList &graphics)
-{
-    std::stable_sort(graphics.begin(), graphics.end(), [](const GraphicPtr &a, const GraphicPtr &b) {
-        const int la = a->layer()->layerIndex(), lb = b->layer()->layerIndex();
-        if (la != lb)
-            return la < lb;
-        return a->layer()->indexOfGraphic(a.get()) < b->layer()->indexOfGraphic(b.get());
-    });
-}
 
 QRectF unitedFrames(const GraphicList &graphics)
 {
@@ -633,29 +596,9 @@ GraphicList VTModel::duplicateSelection(VTSelection &selection, const QPointF &o
     if (originals.empty())
         return {};
     sortByStackingOrder(originals);
-    std::unordered_map<const Graphic *, GraphicPtr> copyOf;
-    GraphicList copies;
-    for (const GraphicPtr &original : originals) {
-        GraphicPtr copy = original->copy();
+    GraphicList copies = duplicatedGraphics(originals);
+    for (const GraphicPtr &copy : copies)
         copy->moveBy(offset);
-        copyOf[original.get()] = copy;
-        copies.push_back(copy);
-    }
-    // Lines glued between copied graphics are glued to the copies.
-    for (const GraphicPtr &original : originals) {
-        auto line = std::dynamic_pointer_cast<LineGraphic>(original);
-        if (!line)
-            continue;
-        auto copy = std::static_pointer_cast<LineGraphic>(copyOf[original.get()]);
-        for (bool head : {false, true}) {
-            const VTConnection &end = head ? line->head() : line->tail();
-            auto it = copyOf.find(end.target().get());
-            if (!end.isConnected() || it == copyOf.end())
-                continue;
-            const VTConnection glued(it->second, end.targetInfo());
-            head ? copy->setHead(glued) : copy->setTail(glued);
-        }
-    }
     runCommand(undoManager(), UndoStrings::tr("Duplicate"), [&] {
         // One insertion per layer, so that undo and redo take the copies away together.
         for (size_t first = 0; first < originals.size();) {

@@ -57,6 +57,19 @@ public:
     bool deleteMasterModel(VTModel *model); // W
     void moveModel(VTModel *model, int index); // W
     int indexOfModel(const VTModel *model) const;
+    /// A new canvas (one layer, unique title) at `index` (clamped). W
+    VTModel *addModelAtIndex(int index);
+    /// Deletes canvases and master canvases in one undo step; at least one canvas stays,
+    /// else nothing is deleted and the answer is false.
+    bool deleteModels(const std::vector<VTModel *> &models, const std::vector<VTModel *> &masterModels);
+    /// A copy of `model` (graphics, layers, settings; a fresh identifier, UUID and unique
+    /// title) inserted at `index` among the canvases, or among the masters with `isMaster`. W
+    VTModel *duplicateModel(VTModel &model, int index, bool isMaster);
+    /// The canvas the document shows: its index is what the document remembers.
+    VTModel *activeModel() const;
+    void setActiveModel(VTModel *model);
+    /// Detaches every canvas (they answer isInvalid()) and drops them, as a closing document does.
+    void invalidate();
     /// The canvas holding the document's reference objects (symbol masters), kept apart from
     /// the canvases and master canvases; null until one is made or read.
     const VTModelPtr &referenceGraphicsModel() const { return m_referenceModel; }
@@ -120,6 +133,7 @@ private:
     void releaseThemes();
 
     GraphDocument *m_document = nullptr;
+    int m_activeModelIndex = 0; // without a document
     UndoManager *m_undoManager = nullptr;
     NotificationCenter *m_center = nullptr;
     bool m_readOnly = false;

@@ -12,6 +12,8 @@
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Graphics/Graphic.h>
 
+#include <TavloShapes/Interaction/VTKnob.h>
+
 #include <Vanta/NotificationCenter.h>
 
 #include <memory>
@@ -20,16 +22,6 @@
 
 class VTManualGuide;
 class VTModel;
-
-/// A handle of a selected graphic: frame handles are type 0, numbered 1-8 counter-clockwise
-/// from the top-left; path points use types 1-3.
-struct TAVLOSHAPES_EXPORT VTKnob
-{
-    static VTKnob knobWithNumber(int number, int type) { return {number, type}; }
-    int knobNumber = 0;
-    int knobType = 0;
-    bool operator==(const VTKnob &) const = default;
-};
 
 class TAVLOSHAPES_EXPORT VTSelection
 {

@@ -15,6 +15,7 @@
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Interaction/GraphicTracker.h>
 
 #include <QtCore/QObject>
 #include <QtCore/QPointF>
@@ -112,8 +113,8 @@ private:
     bool m_done = false;
 };
 
-/// Resizes by a frame knob: one graphic, or the members of a multiple selection scaled with
-/// their common frame. Shift keeps the proportions. One "Resize" undo entry.
+/// Resizes a multiple selection by a knob of its common frame: the members scale with the
+/// frame. Shift keeps the proportions. One "Resize" undo entry.
 class VANTATAVLOAPP_EXPORT ResizeGesture : public CanvasGesture
 {
 public:
@@ -137,21 +138,22 @@ private:
     SilentEdit m_edit;
 };
 
-/// Turns one graphic by its rotation knob about its centre; Shift steps by 15 degrees.
-/// One "Rotate" undo entry.
-class VANTATAVLOAPP_EXPORT RotateGesture : public CanvasGesture
+/// A handle of one graphic dragged by the model's own tracker: frame handles resize
+/// ("Resize"), path points move ("Move Point"), the rotation handle turns ("Rotate"). Shift
+/// keeps proportions or steps angles by 15 degrees; Alt resizes about the centre.
+class VANTATAVLOAPP_EXPORT TrackerGesture : public CanvasGesture
 {
 public:
-    RotateGesture(VTModel &model, GraphicPtr graphic);
-    ~RotateGesture() override;
+    TrackerGesture(std::unique_ptr<GraphicTracker> tracker, const QPointF &start);
+    ~TrackerGesture() override;
     void move(const QPointF &point, Qt::KeyboardModifiers modifiers) override;
     bool release(const QPointF &point, Qt::KeyboardModifiers modifiers) override;
     void cancel() override;
 
 private:
-    GraphicPtr m_graphic;
-    SelectionKnobs::Frame m_start;
-    SilentEdit m_edit;
+    static TrackingEvent event(const QPointF &point, Qt::KeyboardModifiers modifiers);
+    std::unique_ptr<GraphicTracker> m_tracker;
+    bool m_done = false;
 };
 
 /// Drags a manual guide (and the other selected guides of its direction): with the grid

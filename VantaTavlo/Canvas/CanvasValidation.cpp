@@ -4,7 +4,11 @@
 
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
+#include <TavloUI/Styles/VTStyleMatrix.h>
+
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Layout/AlignHelper.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -99,6 +103,44 @@ bool selectAllTest(const CanvasCommandState &state)
                        [](const VTLayerPtr &layer) { return layer->isVisibleAndUnlocked() && layer->graphicCount() > 0; });
 }
 
+bool selectSimilarTest(const CanvasCommandState &state)
+{
+    if (guidesSelected(state))
+        return state.selection->allGuidesSimilar();
+    const GraphicList graphics = selected(state);
+    return state.canvas && !graphics.empty() && state.canvas->similarGraphics(graphics).size() > 1;
+}
+
+bool selectRelatedTest(const CanvasCommandState &state)
+{
+    const GraphicList graphics = selected(state);
+    if (!state.canvas)
+        return false;
+    const GraphicList related = state.canvas->relatedGraphics(graphics);
+    return !related.empty() && related != graphics;
+}
+
+// Some selected graphic has a glued line, not selected itself, whose head (or tail) it is.
+bool connectedLineTest(const CanvasCommandState &state, bool head)
+{
+    return anySelected(state, [&](const Graphic &graphic) {
+        for (const GraphicPtr &g : graphic.connectedLinelikeGraphics()) {
+            const auto *line = dynamic_cast<const LineGraphic *>(g.get());
+            if (!line || state.selection->graphicIsSelected(line))
+                continue;
+            if ((head ? line->headGraphic() : line->tailGraphic()).get() == &graphic)
+                return true;
+        }
+        return false;
+    });
+}
+
+bool alignTest(const CanvasCommandState &state)
+{
+    const qsizetype n = qsizetype(AlignHelper::alignHelper().alignableGraphics(selected(state)).size());
+    return AlignHelper::behavior() == AlignHelperBehavior::Canvas ? n >= 1 : n >= 2;
+}
+
 bool unlockTest(const CanvasCommandState &state)
 {
     return anySelected(state, [](const Graphic &g) {
@@ -113,9 +155,12 @@ bool unlockTest(const CanvasCommandState &state)
 
 const QSet<QString> &editingCommands()
 {
-    static const QSet<QString> commands {Cut, Copy, Paste, Delete, Duplicate, SelectAll, BringToFront, BringForward,
+    static const QSet<QString> commands {Cut, Copy, Paste, Delete, Duplicate, SelectAll, SelectSimilar, SelectRelated,
+                                         SelectDescendants, BringToFront, BringForward,
                                          SendBackward, SendToBack, GroupSelection, UngroupSelection, Lock, Unlock, MakeSameWidth,
-                                         MakeSameHeight, MakeSameSize};
+                                         MakeSameHeight, MakeSameSize, AlignLeftEdges, AlignHorizontalCenters,
+                                         AlignRightEdges, AlignTopEdges, AlignVerticalCenters, AlignBottomEdges,
+                                         DistributeRow, DistributeColumn};
     return commands;
 }
 
@@ -205,6 +250,23 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return answer(selectAllTest(state));
     if (command == ZoomToSelection)
         return answer(count > 0);
+    if (command == SelectSimilar)
+        return answer(selectSimilarTest(state));
+    if (command == SelectRelated)
+        return answer(selectRelatedTest(state));
+    if (command == SelectAncestors)
+        return answer(connectedLineTest(state, true));
+    if (command == SelectDescendants)
+        return answer(connectedLineTest(state, false));
+    if (command == AlignLeftEdges || command == AlignHorizontalCenters || command == AlignRightEdges
+        || command == AlignTopEdges || command == AlignVerticalCenters || command == AlignBottomEdges
+        || command == DistributeRow || command == DistributeColumn)
+        return answer(alignTest(state));
+    if (command == CopyGraphicStyle)
+        return answer(count == 1);
+    if (command == PasteGraphicStyle)
+        return answer(state.clipboard && state.clipboard->hasFormat(VTStyleMatrix::GraphicStyleType)
+                      && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
     return CommandAnswer::Undecided;
 }
 

@@ -3,13 +3,18 @@
 #include "CanvasGestures.h"
 #include "Drawing/CanvasDrawingPass.h"
 #include "Drawing/GraphicInvalidation.h"
+#include "GraphicViewController.h"
 
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
+#include "Window/TavloWindowController.h"
+#include "Window/WindowViewModel.h"
 
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Interaction/GraphicTracker.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTManualGuide.h>
@@ -57,12 +62,6 @@ QMouseEvent pressAt(const QPointF &viewPoint, const QWidget &widget, Qt::Keyboar
 }
 
 } // namespace
-
-const std::vector<double> &GraphicView::zoomLevels()
-{
-    static const std::vector<double> levels {0.1, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0, 16.0, 32.0, 64.0};
-    return levels;
-}
 
 GraphicView::GraphicView(QWidget *parent)
     : TavloView(parent), m_commands(std::make_unique<CommandContext>()),
@@ -148,6 +147,7 @@ void GraphicView::selectionDidChange(const Notification &notification)
     else if (Group *open = innermostOpenGroup(); open && !open->model())
         resetOpenGroups(nullptr);
     invalidateSelectionFrame();
+    emit selectionChanged();
 }
 
 void GraphicView::invalidateSelectionFrame()
@@ -278,37 +278,49 @@ void GraphicView::cancelOperation()
         sel->clearSelection();
 }
 
+std::vector<double> GraphicView::zoomValues() const
+{
+    double custom = 1.0;
+    if (auto windowModel = std::dynamic_pointer_cast<WindowViewModel>(viewModel()))
+        custom = windowModel->zoomState(graphModel()).customZoomLevel;
+    return GraphicViewController::zoomValues(custom);
+}
+
+void GraphicView::applyZoom(double zoom)
+{
+    zoom = std::clamp(zoom, GraphicViewController::MinimumZoom, GraphicViewController::MaximumZoom);
+    setZoom(zoom);
+    if (auto windowModel = std::dynamic_pointer_cast<WindowViewModel>(viewModel()); windowModel && graphModel()) {
+        WindowViewModel::ZoomState state = windowModel->zoomState(graphModel());
+        state.zoomLevel = zoom;
+        state.fitInWindow = false;
+        windowModel->setZoomState(graphModel(), state);
+    }
+}
+
 void GraphicView::zoomIn()
 {
-    for (double level : zoomLevels()) {
-        if (level > zoom() + 1e-9) {
-            setZoom(level);
-            return;
-        }
-    }
+    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoom(), true));
 }
 
 void GraphicView::zoomOut()
 {
-    const auto &levels = zoomLevels();
-    for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
-        if (*it < zoom() - 1e-9) {
-            setZoom(*it);
-            return;
-        }
-    }
+    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoom(), false));
 }
 
 void GraphicView::zoomToSelection()
 {
-    QRectF bounds = selectedDrawingBounds();
-    if (bounds.isEmpty())
-        return;
-    // What fits is bounded by the scroll area's viewport, the view's parent.
-    const QSize viewport = parentWidget() ? parentWidget()->size() : size();
-    const double fit = std::min(viewport.width() / bounds.width(), viewport.height() / bounds.height()) * 0.9;
-    setZoom(std::clamp(fit, MinimumZoom, MaximumZoom));
-    ensureDocumentRectVisible(bounds);
+    if (m_controller) {
+        m_controller->focusOnGraphics(selectedGraphics());
+        applyZoom(zoom());
+    }
+}
+
+void GraphicView::currentModelChanged(const Notification &notification)
+{
+    TavloView::currentModelChanged(notification);
+    resetOpenGroups(nullptr);
+    emit canvasChanged();
 }
 
 // Events -----------------------------------------------------------------------------------------
@@ -408,20 +420,22 @@ bool GraphicView::startKnobGesture(const QPointF &point, Qt::KeyboardModifiers m
         const GraphicPtr &g = graphics.front();
         if (g->isLocked() || g->ancestorIsLocked() || g->geometryLocked())
             return false;
-        const auto frame = SelectionKnobs::Frame::ofGraphic(*g);
-        if (g->canRotate() && !g->isConsideredALine() && SelectionKnobs::rotationKnobUnderPoint(frame, point, scale)) {
-            if (modifiers & Qt::ControlModifier)
-                return false; // Ctrl on the rotation knob moves the graphic instead
-            m_gesture = std::make_unique<RotateGesture>(*model, g);
-            return true;
-        }
-        if (g->isConsideredALine() || !g->canSetBounds())
+        std::optional<VTKnob> knob = g->rotationKnobUnderPoint(point, scale);
+        if (knob && (modifiers & Qt::ControlModifier))
+            return false; // Ctrl on the rotation knob moves the graphic instead
+        if (!knob)
+            knob = g->knobUnderPoint(point, scale, selection());
+        // The selection tool leaves a shape's path points to the point editor.
+        if (!knob || knob->knobType == VTKnob::Move
+            || (dynamic_cast<ShapedGraphic *>(g.get()) && knob->knobType >= VTKnob::PathPoint
+                && knob->knobType <= VTKnob::ControlOut))
             return false;
-        if (const int knob = SelectionKnobs::frameKnobUnderPoint(frame, point, scale)) {
-            m_gesture = std::make_unique<ResizeGesture>(*model, GraphicList {g}, frame, knob);
-            return true;
-        }
-        return false;
+        std::unique_ptr<GraphicTracker> tracker = g->beginTrackingKnob(*knob);
+        if (!tracker)
+            return false;
+        selection()->setSelectedKnob(*knob);
+        m_gesture = std::make_unique<TrackerGesture>(std::move(tracker), point);
+        return true;
     }
     if (graphics.size() < 2)
         return false;
@@ -759,25 +773,20 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
     if (graphics.empty() || presentationMode())
         return;
     const QColor color = selectionHighlightColor().isValid() ? selectionHighlightColor() : QColor(0, 120, 255);
-    auto drawKnob = [&](const QPointF &documentPoint, bool round) {
+    auto drawKnob = [&](const QPointF &documentPoint) {
         const QPointF at = documentToView(documentPoint);
         const double half = SelectionKnobs::KnobSize / 2.0;
         const QRectF square(at.x() - half, at.y() - half, SelectionKnobs::KnobSize, SelectionKnobs::KnobSize);
         painter.setPen(QPen(color, 1.0));
         painter.setBrush(Qt::white);
-        if (round)
-            painter.drawEllipse(square);
-        else
-            painter.drawRect(square);
+        painter.drawRect(square);
     };
     const bool editable = !isReadOnly();
     if (graphics.size() == 1) {
         const Graphic &g = *graphics.front();
-        if (g.isConsideredALine())
-            return;
         const bool locked = g.isLocked() || g.ancestorIsLocked() || g.geometryLocked();
-        const auto frame = SelectionKnobs::Frame::ofGraphic(g);
         if (locked || !editable) {
+            const auto frame = SelectionKnobs::Frame::ofGraphic(g);
             painter.setPen(QPen(lockedHighlightColor(), 1.0));
             painter.setBrush(Qt::NoBrush);
             for (int n = 1; n <= 8; n += 2) {
@@ -787,13 +796,12 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
             }
             return;
         }
-        if (g.canRotate()) {
-            painter.setPen(QPen(color, 1.0));
-            painter.drawLine(documentToView(frame.knobPoint(8)), documentToView(frame.rotationKnobPoint(knobScale())));
-            drawKnob(frame.rotationKnobPoint(knobScale()), true);
-        }
-        for (int n = 1; n <= 8; ++n)
-            drawKnob(frame.knobPoint(n), false);
+        painter.save();
+        painter.scale(zoom(), zoom());
+        g.drawHandles(painter, selection(), knobScale(), color);
+        if (g.canRotate() && !g.isConsideredALine())
+            g.drawRotationControl(painter, knobScale(), color);
+        painter.restore();
         return;
     }
     const SelectionKnobs::Frame frame {virtualGroupBounds(), 0.0};
@@ -803,5 +811,5 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
     if (!editable)
         return;
     for (int n = 1; n <= 8; ++n)
-        drawKnob(frame.knobPoint(n), false);
+        drawKnob(frame.knobPoint(n));
 }

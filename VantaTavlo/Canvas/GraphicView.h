@@ -9,6 +9,7 @@
 // command context, which the window's menus and the context menu use.
 
 #include "CanvasValidation.h"
+#include "GraphicViewController.h"
 #include "SelectionKnobs.h"
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
@@ -24,6 +25,7 @@
 
 class CanvasDrawingPass;
 class CanvasGesture;
+class GraphicViewController;
 class CommandContext;
 class CommandRouter;
 class QNativeGestureEvent;
@@ -38,8 +40,6 @@ class VANTATAVLOAPP_EXPORT GraphicView : public TavloView
 public:
     /// Window units the pointer must travel before a press on a graphic becomes a drag.
     static constexpr double DragThreshold = 2.0;
-    /// The zoom steps of Zoom In and Zoom Out.
-    static const std::vector<double> &zoomLevels();
 
     explicit GraphicView(QWidget *parent = nullptr);
     ~GraphicView() override;
@@ -49,6 +49,9 @@ public:
     CommandContext &commands() { return *m_commands; }
     /// Where commands the canvas does not answer itself (the window's) are looked up.
     void setCommandRouter(CommandRouter *router) { m_router = router; }
+    /// The canvas area holding the view, or null.
+    GraphicViewController *viewController() const { return m_controller.data(); }
+    void setViewController(GraphicViewController *controller) { m_controller = controller; }
 
     // Open groups ------------------------------------------------------------------------------
     Group *innermostOpenGroup() const { return m_openGroups.empty() ? nullptr : m_openGroups.front(); }
@@ -75,9 +78,13 @@ public:
     void nudge(int right, int down, bool alternate);
     /// Escape outside a gesture: steps out of the open group, else clears the selection.
     void cancelOperation();
+    /// Steps through the zoom values (the defaults and the canvas's custom zoom).
     void zoomIn();
     void zoomOut();
     void zoomToSelection();
+    /// Zooms and remembers the zoom for the canvas in the window's view model.
+    void applyZoom(double zoom);
+    std::vector<double> zoomValues() const;
     /// The zoom after a pinch step of `delta` from `zoom`: linear below 100 %, in proportion
     /// above, kept within the gesture range and rounded to two decimals.
     static double pinchedZoom(double zoom, double delta);
@@ -101,7 +108,12 @@ public:
     /// As the base class answers, from a set of the selection made once per change.
     bool graphicHasSelectionHighlight(const Graphic &graphic) const override;
 
+signals:
+    void selectionChanged();
+    void canvasChanged();
+
 protected:
+    void currentModelChanged(const Notification &notification) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -170,6 +182,7 @@ private:
     std::unique_ptr<CanvasDrawingPass> m_drawingPass;
     std::vector<NotificationToken> m_undoTokens;
     CommandRouter *m_router = nullptr;
+    QPointer<GraphicViewController> m_controller;
     std::vector<Group *> m_openGroups;
     std::unique_ptr<CanvasGesture> m_gesture;
     WaitForDrag m_waiting;

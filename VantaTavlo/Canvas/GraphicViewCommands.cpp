@@ -8,14 +8,17 @@
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Styles/VTStyleMatrix.h>
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Layout/AlignHelper.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/UndoStrings.h>
 
+#include <Vanta/Plist.h>
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QMimeData>
@@ -26,6 +29,8 @@ namespace {
 
 /// Where a duplicate lands relative to its original, in canvas points.
 constexpr double DuplicateOffset = 10.0;
+/// Every kind of style a graphic has.
+constexpr StyleTypeMask AllStyleTypes = 0xFFFFFF;
 
 void setEnabledByAnswer(CommandState &state, CommandAnswer answer)
 {
@@ -117,6 +122,74 @@ void GraphicView::installCommands()
     add(MakeSameHeight, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(false, true, sel); });
     add(MakeSameSize, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(true, true, sel); });
     add(ZoomToSelection, [this](VTModel &, VTSelection &) { zoomToSelection(); });
+    // Lining up: a column by its left edges, centres or right edges, a row by its tops,
+    // centres or bottoms, or either spread evenly.
+    const struct
+    {
+        QString command;
+        bool row;
+        int alignment;
+        VTSpacingType spacing;
+    } alignments[] = {
+        {AlignLeftEdges, false, 0, VTSpacingType::None}, {AlignHorizontalCenters, false, 1, VTSpacingType::None},
+        {AlignRightEdges, false, 2, VTSpacingType::None}, {AlignTopEdges, true, 0, VTSpacingType::None},
+        {AlignVerticalCenters, true, 1, VTSpacingType::None}, {AlignBottomEdges, true, 2, VTSpacingType::None},
+        {DistributeRow, true, -1, VTSpacingType::Even},  {DistributeColumn, false, -1, VTSpacingType::Even},
+    };
+    for (const auto &a : alignments) {
+        add(a.command, [a](VTModel &model, VTSelection &sel) {
+            const AlignHelper &helper = AlignHelper::alignHelper();
+            if (a.row)
+                helper.makeRow(a.alignment, a.spacing, sel.orderedSelectedGraphics(), model);
+            else
+                helper.makeColumn(a.alignment, a.spacing, sel.orderedSelectedGraphics(), model);
+        });
+    }
+    add(SelectSimilar, [](VTModel &model, VTSelection &sel) {
+        if (sel.selectedGuides().empty()) {
+            sel.clearAndSelectGraphics(model.similarGraphics(sel.selectedGraphics()));
+            return;
+        }
+        // Guides of a colour like a selected guide's.
+        std::vector<std::shared_ptr<VTManualGuide>> guides;
+        for (const auto &chosen : sel.selectedGuides()) {
+            for (const auto &guide : model.allGuides()) {
+                if (guide == chosen || guide->guideColor() == chosen->guideColor())
+                    guides.push_back(guide);
+            }
+        }
+        sel.clearAndSelectGuides(guides);
+    });
+    add(SelectRelated, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.relatedGraphics(sel.selectedGraphics())); });
+    add(SelectAncestors, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.ancestorGraphics(sel.selectedGraphics())); });
+    add(SelectDescendants, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.descendentGraphics(sel.selectedGraphics())); });
+    add(CopyGraphicStyle, [](VTModel &, VTSelection &sel) {
+        PlistDictionary style;
+        sel.selectedGraphics().front()->addStyle(AllStyleTypes, style);
+        auto *data = new QMimeData;
+        data->setData(VTStyleMatrix::GraphicStyleType, PlistIO::write(Plist(style), PlistIO::Format::Binary));
+        QGuiApplication::clipboard()->setMimeData(data);
+    });
+    add(PasteGraphicStyle, [](VTModel &model, VTSelection &sel) {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        const Plist style = data ? PlistIO::read(data->data(VTStyleMatrix::GraphicStyleType), nullptr) : Plist();
+        if (!style.isDictionary())
+            return; // not a property list: nothing to paste
+        UndoManager *undo = model.undoManager();
+        if (undo)
+            undo->beginUndoGrouping();
+        bool pasted = false;
+        for (const GraphicPtr &g : sel.selectedGraphics()) {
+            pasted = !g->isLocked() && g->canApplyStyle(style.toDictionary());
+            if (pasted)
+                g->applyStyle(style.toDictionary());
+        }
+        if (undo) {
+            if (pasted)
+                undo->setActionName(UndoStrings::tr("Paste Style"));
+            undo->endUndoGrouping();
+        }
+    });
 
     // Commands the canvas validation leaves to their own rule.
     m_commands->addCommand(
@@ -144,12 +217,12 @@ void GraphicView::installCommands()
         });
     m_commands->addCommand(
         ZoomIn, [this](const QVariant &) { zoomIn(); },
-        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() < zoomLevels().back(); });
+        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() < zoomValues().back(); });
     m_commands->addCommand(
         ZoomOut, [this](const QVariant &) { zoomOut(); },
-        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() > zoomLevels().front(); });
+        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() > zoomValues().front(); });
     m_commands->addCommand(
-        ActualSize, [this](const QVariant &) { setZoom(1.0); },
+        ActualSize, [this](const QVariant &) { applyZoom(1.0); },
         [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() != 1.0; });
     m_commands->addCommand(
         ToggleRulers,

@@ -113,6 +113,12 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
                 {GroupSelection, "Group", Adding::IfValid},
                 {UngroupSelection, "Ungroup", Adding::IfValid}});
     menu->addSeparator();
+    submenu("Format", {{CopyGraphicStyle, "Copy Object Style", Adding::Always},
+                       {PasteGraphicStyle, "Paste Object Style", Adding::Always}});
+    submenu("Select", {{SelectSimilar, "Similar Objects", Adding::Always},
+                       {SelectRelated, "Connected Objects", Adding::Always},
+                       {SelectAncestors, "Ancestors", Adding::IfValid},
+                       {SelectDescendants, "Descendants", Adding::IfValid}});
     if (state(BringToFront).enabled || state(SendToBack).enabled)
         submenu("Order", {{BringToFront, "Bring To Front", Adding::Always},
                           {BringForward, "Bring Forward", Adding::IfValid},

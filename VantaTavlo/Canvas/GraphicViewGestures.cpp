@@ -15,19 +15,13 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double GestureMinimumZoom = 0.05000000074505806;
-
-} // namespace
-
 double GraphicView::pinchedZoom(double zoom, double delta)
 {
     const double z = zoom > 1.0 ? zoom + zoom * delta : zoom + delta;
     if (z > MaximumZoom)
         return MaximumZoom;
-    if (z < GestureMinimumZoom)
-        return GestureMinimumZoom;
+    if (z < GraphicViewController::MinimumZoom)
+        return GraphicViewController::MinimumZoom;
     return std::round(z * 100.0) / 100.0; // two decimals, halves away from zero
 }
 

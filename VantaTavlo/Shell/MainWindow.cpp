@@ -90,6 +90,10 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                                {CommandIds::Delete, tr("Delete")},
                                                {CommandIds::SelectAll, tr("Select All")},
                                                {CommandIds::SelectNone, tr("Deselect All")},
+                                               {CommandIds::SelectSimilar, tr("Select Similar Objects")},
+                                               {CommandIds::SelectRelated, tr("Select Connected Objects")},
+                                               {CommandIds::SelectAncestors, tr("Select Ancestors")},
+                                               {CommandIds::SelectDescendants, tr("Select Descendants")},
                                                {CommandIds::CopyMagnets, tr("Copy Magnets")},
                                                {CommandIds::PasteMagnets, tr("Paste Magnets")},
                                                {CommandIds::DeleteMagnets, tr("Delete Magnets")},
@@ -110,6 +114,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                      {CommandIds::ShowColorPanel, tr("Show Colors")},
                                      {CommandIds::CopyFont, tr("Copy Style")},
                                      {CommandIds::PasteFont, tr("Paste Style")}});
+    addCommandSubmenu(format, tr("Object Style"), {{CommandIds::CopyGraphicStyle, tr("Copy Object Style")},
+                                                   {CommandIds::PasteGraphicStyle, tr("Paste Object Style")}});
     addCommandSubmenu(font, tr("Kern"), {{CommandIds::UseStandardKerning, tr("Use Default")},
                                          {CommandIds::TurnOffKerning, tr("Use None")},
                                          {CommandIds::TightenKerning, tr("Tighten")},
@@ -132,6 +138,15 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                     {CommandIds::MakeSameWidth, tr("Make Same Width")},
                                     {CommandIds::MakeSameHeight, tr("Make Same Height")},
                                     {CommandIds::MakeSameSize, tr("Make Same Size")}});
+    addCommandSubmenu(menuBar()->actions().constLast()->menu(), tr("Align"),
+                      {{CommandIds::AlignLeftEdges, tr("Align Left Edges")},
+                       {CommandIds::AlignHorizontalCenters, tr("Align Horizontal Centers")},
+                       {CommandIds::AlignRightEdges, tr("Align Right Edges")},
+                       {CommandIds::AlignTopEdges, tr("Align Top Edges")},
+                       {CommandIds::AlignVerticalCenters, tr("Align Vertical Centers")},
+                       {CommandIds::AlignBottomEdges, tr("Align Bottom Edges")},
+                       {CommandIds::DistributeRow, tr("Distribute Horizontally")},
+                       {CommandIds::DistributeColumn, tr("Distribute Vertically")}});
     QMenu *view = addCommandMenu(tr("&View"), {{CommandIds::NewCanvas, tr("New Canvas")},
                                                {CommandIds::ZoomIn, tr("Zoom In")},
                                                {CommandIds::ZoomOut, tr("Zoom Out")},

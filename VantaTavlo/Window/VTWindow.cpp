@@ -3,7 +3,7 @@
 #include "TavloWindowController.h"
 
 #include "Canvas/GraphicView.h"
-#include "Canvas/ScrollView/ZoomScrollView.h"
+#include "Canvas/GraphicViewController.h"
 #include "Shell/CommandRouter.h"
 
 #include <QtGui/QCloseEvent>
@@ -12,19 +12,14 @@
 VTWindow::VTWindow(CommandRouter &router, QWidget *parent) : MainWindow(router, parent)
 {
     setAttribute(Qt::WA_DeleteOnClose, false); // the controller decides when the window goes
-    m_scrollArea = new ZoomScrollView(this);
-    m_scrollArea->setObjectName(QStringLiteral("canvasScrollArea"));
-    m_scrollArea->setAlignment(Qt::AlignCenter);
-    m_scrollArea->setBackgroundRole(QPalette::Dark);
-    auto *canvas = new GraphicView;
+    m_canvasArea = new GraphicViewController(this);
+    m_scrollArea = m_canvasArea->scrollArea();
+    GraphicView *canvas = m_canvasArea->graphicView();
     // The canvas answers its own commands while it has the focus.
     router.setContextForWidget(canvas, &canvas->commands());
     canvas->setCommandRouter(&router);
     m_canvasView = canvas;
-    m_canvasView->setObjectName(QStringLiteral("canvasView"));
-    m_scrollArea->setWidget(m_canvasView);
-    m_scrollArea->setWidgetResizable(false);
-    setCentralWidget(m_scrollArea);
+    setCentralWidget(m_canvasArea->view());
 }
 
 VTWindow::~VTWindow() = default;

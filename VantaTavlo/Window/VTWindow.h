@@ -9,6 +9,7 @@
 
 #include <QtCore/QPointer>
 
+class GraphicViewController;
 class QScrollArea;
 class TavloView;
 class TavloWindowController;
@@ -26,6 +27,7 @@ public:
 
     QScrollArea *scrollArea() const { return m_scrollArea; }
     TavloView *canvasView() const { return m_canvasView; }
+    GraphicViewController *graphicViewController() const { return m_canvasArea; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -37,4 +39,5 @@ private:
     QPointer<TavloWindowController> m_delegate;
     QScrollArea *m_scrollArea = nullptr;
     TavloView *m_canvasView = nullptr;
+    GraphicViewController *m_canvasArea = nullptr;
 };

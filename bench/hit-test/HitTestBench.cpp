@@ -1,8 +1,11 @@
 // Times hit tests on a canvas of generated shapes (fixed seed): front-most graphic at a
 // point and graphics meeting a rectangle, through the canvas's spatial index, with a scan
 // of every graphic as the reference. Prints "points <us> rects <us> scan <us> build <ms>"
-// (microseconds per query, milliseconds for the first index build).
+// (microseconds per query, milliseconds for the first index build), then a drag of one shape
+// across the canvas: "drag <us> knobs <us> guides <us> cache <ms>" (per move: the move, the
+// handle hit test of the dragged shape and the smart-guide lookup; the guide cache's set-up).
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Guides/VTGuideCache.h>
 #include <TavloShapes/Model/SpatialIndex.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -79,5 +82,33 @@ int main(int argc, char **argv)
     const double scanUs = timer.nsecsElapsed() / 1e3 / scans;
 
     std::printf("points %.3f rects %.3f scan %.3f build %.2f found %zu\n", pointUs, rectUs, scanUs, buildMs, found);
+
+    // Dragging one shape: every other graphic may give guides.
+    GraphicList others = canvas->graphics();
+    const GraphicPtr dragged = others.front();
+    others.erase(others.begin());
+    timer.restart();
+    VTGuideCache cache(others, canvas);
+    const double cacheMs = timer.nsecsElapsed() / 1e6;
+    const int moves = std::min(queries, 5000);
+    double knobNs = 0, guideNs = 0;
+    size_t guides = 0;
+    timer.restart();
+    VFWithoutUndo(&undo, [&] {
+        QElapsedTimer part;
+        for (int i = 0; i < moves; ++i) {
+            const QPointF step(uniform(-3, 3), uniform(-3, 3));
+            dragged->moveBy(step);
+            part.start();
+            found += dragged->knobUnderPoint(points[size_t(i)], 1.0, nullptr) ? 1 : 0;
+            knobNs += double(part.nsecsElapsed());
+            part.restart();
+            guides += cache.guidesWithDelta(step, *dragged, 4.0).size();
+            guideNs += double(part.nsecsElapsed());
+        }
+    });
+    const double dragUs = timer.nsecsElapsed() / 1e3 / moves;
+    std::printf("drag %.3f knobs %.3f guides %.3f cache %.2f found %zu\n", dragUs, knobNs / 1e3 / moves,
+                guideNs / 1e3 / moves, cacheMs, guides);
     return 0;
 }

@@ -24,8 +24,7 @@ namespace {
 
 PlistDictionary snapshot(ModelFixture &f)
 {
-    PropertyListExportContext context(&f.portfolio);
-    return ModelCoding::propertyListRepresentation(*f.canvas, context);
+    return f.canvasSnapshot();
 }
 
 // A canvas read back from `plist` into a portfolio of its own.
@@ -231,6 +230,7 @@ TEST(CanvasPrototypes, DefaultsAreFreeStandingAndChangedOnesAreStored)
                   kind == PrototypeManager::Kind::Line || kind == PrototypeManager::Kind::Connection);
     }
     EXPECT_FALSE(prototypes.textPrototype()->fillStyle()->draws());
+    EXPECT_FALSE(snapshot(f).contains(QStringLiteral("Prototypes"))) << "prototypes only looked at are not written";
 
     // A prototype a line tool cannot use is refused.
     const GraphicPtr line = prototypes.linePrototype();

@@ -1,3 +1,4 @@
+#include "support/CommandTable.h"
 #include "support/ModelFixture.h"
 #include "support/PlistPrinting.h"
 
@@ -40,11 +41,7 @@ struct EditingFixture : ModelFixture
         selection.setGraphModel(canvas);
     }
 
-    PlistDictionary snapshot()
-    {
-        PropertyListExportContext context(&portfolio);
-        return ModelCoding::propertyListRepresentation(*canvas, context);
-    }
+    PlistDictionary snapshot() { return canvasSnapshot(); }
 
     void select(const GraphicList &graphics) { selection.clearAndSelectGraphics(graphics); }
 };
@@ -196,33 +193,7 @@ std::vector<CommandCase> commandCases()
 
 TEST(ModelEditing, CommandsMakeOneNamedUndoEntryThatRestoresTheCanvasExactly)
 {
-    for (const CommandCase &row : commandCases()) {
-        SCOPED_TRACE(row.name);
-        EditingFixture f;
-        row.prepare(f);
-        const PlistDictionary before = f.snapshot();
-        ASSERT_FALSE(f.undo.canUndo());
-        const bool applied = row.run(f);
-        if (row.actionName.isEmpty()) {
-            EXPECT_FALSE(applied);
-            EXPECT_FALSE(f.undo.canUndo()) << "a refusal registers nothing";
-            EXPECT_EQ(f.snapshot(), before);
-            continue;
-        }
-        ASSERT_TRUE(applied);
-        EXPECT_EQ(f.undo.undoActionName(), row.actionName);
-        if (row.check)
-            row.check(f);
-        const PlistDictionary after = f.snapshot();
-        EXPECT_NE(after, before);
-        ASSERT_TRUE(f.undo.undo());
-        EXPECT_EQ(f.snapshot(), before);
-        EXPECT_FALSE(f.undo.canUndo()) << "one entry";
-        ASSERT_TRUE(f.undo.redo());
-        EXPECT_EQ(f.snapshot(), after);
-        ASSERT_TRUE(f.undo.undo());
-        EXPECT_EQ(f.snapshot(), before);
-    }
+    expectEachCommandIsOneUndoStep<EditingFixture>(commandCases());
 }
 
 TEST(ModelEditing, GroupingKeepsTheGroupWhereTheFrontMostMemberWas)

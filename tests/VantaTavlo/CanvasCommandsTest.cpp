@@ -81,7 +81,8 @@ TEST(CanvasCommandAnswers, ForTypicalStates)
         {BringToFront, 0, 0, 0, 1}, {SendToBack, 0, 0, 0, 1},     {GroupSelection, 0, 0, 0, 0},
         {UngroupSelection, 0, 0, 0, 0},      {Lock, 0, 0, 0, 1},           {Unlock, 0, 1, 0, 1},
         {FlipHorizontally, 1, 1, 1, 1}, {MakeSameWidth, 0, 0, 0, 1}, {ZoomToSelection, 0, 1, 1, 1},
-        {ZoomIn, X, X, X, X},
+        {SelectSimilar, 0, 1, 0, 1}, {SelectRelated, 0, 0, 0, 0}, {CopyGraphicStyle, 0, 1, 1, 0},
+        {PasteGraphicStyle, 0, 0, 0, 0}, {AlignLeftEdges, 0, 0, 0, 0}, {ZoomIn, X, X, X, X},
     };
     for (State state : {State::EmptyCanvas, State::LockedGraphic, State::ReadOnly, State::MixedSelection}) {
         CanvasHarness h;
@@ -159,12 +160,13 @@ TEST_F(CanvasCommands, ContextMenuOfAGraphicSelectsItFirst)
     selection().clearAndSelectGraphic(other);
     std::unique_ptr<QMenu> menu(h.view->contextMenuForPoint({325, 125}));
     EXPECT_EQ(h.selected(), (std::set<Graphic *> {plain.get()}));
-    EXPECT_EQ(titles(*menu), (QStringList {"Cut", "Copy", "Duplicate", "Delete", "Lock", "Order >", "Transform >", "Zoom to Selection"}));
+    EXPECT_EQ(titles(*menu), (QStringList {"Cut", "Copy", "Duplicate", "Delete", "Lock", "Format >", "Select >", "Order >", "Transform >",
+                            "Zoom to Selection"}));
     ASSERT_TRUE(submenu(*menu, "Order"));
     EXPECT_TRUE(titles(*submenu(*menu, "Order")).contains("Bring To Front"));
 
     std::unique_ptr<QMenu> onLocked(h.view->contextMenuForPoint({125, 125}));
-    EXPECT_EQ(titles(*onLocked), (QStringList {"Copy", "Unlock", "Transform >", "Zoom to Selection"})) << "items added if valid drop out";
+    EXPECT_EQ(titles(*onLocked), (QStringList {"Copy", "Unlock", "Format >", "Select >", "Transform >", "Zoom to Selection"})) << "items added if valid drop out";
 }
 
 TEST_F(CanvasCommands, ContextMenusOfCanvasAndGuide)
@@ -215,4 +217,46 @@ TEST_F(CanvasCommands, WindowMenusReachTheCanvasThroughTheRouter)
     EXPECT_TRUE(router.perform(Delete));
     EXPECT_EQ(h.canvas->graphics().size(), 2u);
     EXPECT_FALSE(router.validate(Delete).enabled) << "nothing selected now";
+}
+
+TEST_F(CanvasCommands, ObjectStyleCopiesOntoOtherGraphicsAsOneUndoEntry)
+{
+    addGraphics();
+    h.withoutUndo([&] { plain->setRotation(0); });
+    PlistDictionary before;
+    other->addStyle(0xFFFFFF, before);
+    selection().clearAndSelectGraphic(plain);
+    h.withoutUndo([&] { plain->setFillStyleDraws(false); });
+    ASSERT_TRUE(h.view->performCommand(CopyGraphicStyle));
+    selection().clearAndSelectGraphics({other, locked});
+    EXPECT_EQ(h.view->validateCommand(PasteGraphicStyle), CommandAnswer::Enabled);
+    ASSERT_TRUE(h.view->performCommand(PasteGraphicStyle));
+    PlistDictionary copied, source;
+    other->addStyle(0xFFFFFF, copied);
+    plain->addStyle(0xFFFFFF, source);
+    EXPECT_EQ(copied, source);
+    EXPECT_NE(copied, before);
+    h.settle();
+    ASSERT_TRUE(h.undo().undo());
+    PlistDictionary undone;
+    other->addStyle(0xFFFFFF, undone);
+    EXPECT_EQ(undone, before);
+}
+
+TEST_F(CanvasCommands, SelectSimilarTakesEveryGraphicOfTheKind)
+{
+    addGraphics();
+    selection().clearAndSelectGraphic(plain);
+    ASSERT_TRUE(h.view->performCommand(SelectSimilar));
+    EXPECT_EQ(h.selected().size(), 3u) << "three rectangles";
+}
+
+TEST_F(CanvasCommands, AlignLeftEdgesLinesUpTheUnlockedSelection)
+{
+    addGraphics();
+    selection().clearAndSelectGraphics({plain, other});
+    ASSERT_EQ(h.view->validateCommand(AlignLeftEdges), CommandAnswer::Enabled);
+    ASSERT_TRUE(h.view->performCommand(AlignLeftEdges));
+    EXPECT_EQ(plain->bounds().left(), other->bounds().left());
+    EXPECT_EQ(plain->bounds().top(), 100.0) << "a column keeps its vertical places";
 }

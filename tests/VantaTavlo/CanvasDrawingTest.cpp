@@ -115,7 +115,7 @@ TEST_F(CanvasDrawing, SmallRepaintDrawsOnlyTheGraphicsInIt)
     for (int row = 0; row < 10; ++row)
         for (int column = 0; column < 10; ++column)
             h.addShape(QRectF(column * 90 + 10, row * 70 + 10, 40, 30));
-    h.scroll.resize(1100, 900);
+    h.area.view()->resize(1100, 920);
     QCoreApplication::processEvents();
     EXPECT_EQ(repaintCount(QRect(0, 0, 1000, 800)), 100);
     // 50 × 50 at the top-left meets the first shape only; between shapes nothing is drawn.

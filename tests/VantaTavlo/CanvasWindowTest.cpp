@@ -122,7 +122,7 @@ TEST_F(CanvasWindow, EditsByMouseAndKeysUndoFromTheMenuAndSurviveSaving)
     dragFromTo(view, {150, 125}, {170, 145});         // move the rectangle
     dragFromTo(view, {220, 170}, {240, 190});         // its bottom-right knob
     key(view, Qt::Key_Right);                         // nudge
-    const QPointF knob = SelectionKnobs::Frame::ofGraphic(*rectangle()).rotationKnobPoint(view->knobScale());
+    const QPointF knob = rectangle()->pointForRotationKnob(view->knobScale());
     dragFromTo(view, knob, {281, 155});               // turn it a quarter round
     EXPECT_DOUBLE_EQ(rectangle()->rotation(), 90.0);
     mouse(view, QEvent::MouseButtonPress, {325, 125}); // select the square and delete it
@@ -130,6 +130,13 @@ TEST_F(CanvasWindow, EditsByMouseAndKeysUndoFromTheMenuAndSurviveSaving)
     key(view, Qt::Key_Delete);
     ASSERT_EQ(boundsOnCanvas().size(), 1u);
     EXPECT_EQ(boundsOnCanvas().front(), QRectF(121, 120, 120, 70));
+    if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        mouse(view, QEvent::MouseButtonPress, {181, 155});
+        mouse(view, QEvent::MouseButtonRelease, {181, 155});
+        view->window()->resize(1400, 800);
+        QCoreApplication::processEvents();
+        view->window()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-window.png"));
+    }
 
     EXPECT_EQ(router.validate(CommandIds::Undo).title, QStringLiteral("Undo Delete"));
     ASSERT_TRUE(router.perform(CommandIds::Undo));

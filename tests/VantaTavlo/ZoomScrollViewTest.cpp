@@ -4,6 +4,8 @@
 
 #include "support/CanvasTestSupport.h"
 
+#include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
+
 #include <VantaTavlo/Canvas/Rulers/RulerScale.h>
 #include <VantaTavlo/Canvas/Rulers/VTRulerView.h>
 #include <VantaTavlo/Canvas/ScrollView/CanvasSizing.h>
@@ -25,6 +27,8 @@ namespace {
 // The canvas harness's view in its zoom scroll view, with a wheel.
 struct ScrollHarness : CanvasHarness
 {
+    ZoomScrollView &scroll = *qobject_cast<ZoomScrollView *>(area.scrollArea());
+
     void wheel(const QPointF &at, int delta, Qt::KeyboardModifiers modifiers)
     {
         QWheelEvent event(at, scroll.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,

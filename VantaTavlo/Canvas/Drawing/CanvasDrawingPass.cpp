@@ -16,6 +16,7 @@
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QLoggingCategory>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPalette>
@@ -26,6 +27,9 @@
 #include <unordered_set>
 
 namespace {
+
+// One line per frame with the area drawn, for profiling (QT_LOGGING_RULES="vantatavlo.canvas.frames=true").
+Q_LOGGING_CATEGORY(lcFrames, "vantatavlo.canvas.frames", QtWarningMsg)
 
 // The layer whose graphics a combined layer shows: the master layer for a clone.
 const VTLayer *contentOf(const VTLayer &layer)
@@ -80,6 +84,7 @@ double CanvasDrawingPass::devicePixel() const
 void CanvasDrawingPass::drawFrame(QPainter &painter, const QRectF &dirty)
 {
     m_drawn = 0;
+    qCDebug(lcFrames, "drawRect: %f %f %f %f", dirty.x(), dirty.y(), dirty.width(), dirty.height());
     VTModel *model = m_view.graphModel();
     if (!model)
         return;

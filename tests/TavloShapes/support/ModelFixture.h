@@ -2,6 +2,8 @@
 // A portfolio with one canvas, an undo manager grouping by explicit steps, and a private
 // notification centre that counts notices by name.
 
+#include <TavloShapes/FileFormat/ModelCoding.h>
+#include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -38,6 +40,13 @@ struct ModelFixture
         undo.beginUndoGrouping();
         f();
         undo.endUndoGrouping();
+    }
+
+    /// The canvas's property list as written now.
+    PlistDictionary canvasSnapshot()
+    {
+        PropertyListExportContext context(&portfolio);
+        return ModelCoding::propertyListRepresentation(*canvas, context);
     }
 
     void resetCounts()

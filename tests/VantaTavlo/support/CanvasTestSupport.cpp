@@ -22,12 +22,11 @@ CanvasHarness::CanvasHarness()
     viewModel = std::make_shared<WindowViewModel>();
     viewModel->setPortfolio(document.portfolio());
     viewModel->setCurrentModel(canvas);
-    view = new GraphicView;
-    scroll.setWidget(view);
-    scroll.resize(600, 500);
+    view = area.graphicView();
+    area.view()->resize(600, 520);
     view->setViewModel(viewModel);
-    scroll.show();
-    scroll.activateWindow();
+    area.view()->show();
+    area.view()->activateWindow();
     view->setFocus();
     QCoreApplication::processEvents();
 }

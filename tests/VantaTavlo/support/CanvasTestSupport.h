@@ -5,7 +5,7 @@
 #include "AppTestSupport.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
-#include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
+#include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/WindowViewModel.h>
 
@@ -57,7 +57,7 @@ struct CanvasHarness
     GraphDocument document;
     VTModel *canvas = nullptr;
     std::shared_ptr<WindowViewModel> viewModel;
-    ZoomScrollView scroll;
+    GraphicViewController area;
     GraphicView *view = nullptr;
 
 private:

@@ -1,0 +1,51 @@
+#pragma once
+// What drags of canvases, layers and graphics carry to say where they come from, and the
+// type identifiers of the drags of layers, canvases and styles. Drag payloads travel as
+// binary property lists; a drop reads the source back with dragSource(), which takes only
+// well-typed values.
+//
+// Keys: "ModelDragID" (the source canvas's unique ID: an integer for layers and graphics, an
+// array of integers for canvases), "ModelDragBookmark" (data: the source document's file URL,
+// absent without a file), "ModelDragShared" (true for a shared layer or graphics of a master
+// canvas; never written false).
+
+#include <TavloShapes/TavloShapesExport.h>
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <Vanta/Plist.h>
+
+#include <vector>
+
+class VTLayer;
+class VTModel;
+
+namespace DragIdentities {
+
+inline const QString LayerType = QStringLiteral("com.vantaworks.vantatavlo.layer");
+inline const QString CanvasType = QStringLiteral("com.vantaworks.vantatavlo.canvas");
+inline const QString ShapeStyleType = QStringLiteral("com.vantaworks.VantaTavlo.ShapeStyle");
+inline const QString LineStyleType = QStringLiteral("com.vantaworks.VantaTavlo.LineStyle");
+inline const QString TextStyleType = QStringLiteral("com.vantaworks.VantaTavlo.TextStyle");
+inline const QString ThemeVariantType = QStringLiteral("com.vantaworks.VantaTavlo.ThemeVariant");
+
+inline const QString DragIDKey = QStringLiteral("ModelDragID");
+inline const QString DragBookmarkKey = QStringLiteral("ModelDragBookmark");
+inline const QString DragSharedKey = QStringLiteral("ModelDragShared");
+
+/// The layer payload: where the layer comes from.
+TAVLOSHAPES_EXPORT PlistDictionary layerDragPropertyList(const VTLayer &layer);
+/// Adds the identity of dragged canvases (in drag order) to a canvas payload.
+TAVLOSHAPES_EXPORT void addCanvasDragIdentity(PlistDictionary &payload, const std::vector<const VTModel *> &canvases);
+/// Adds the identity of dragged graphics (their canvas) to a graphics payload.
+TAVLOSHAPES_EXPORT void addGraphicsDragIdentity(PlistDictionary &payload, const GraphicList &graphics);
+
+struct DragSource
+{
+    std::vector<int> canvasIDs;
+    QString documentPath; // empty: no file
+    bool shared = false;
+};
+/// The source a payload names; wrong-typed values count as absent.
+TAVLOSHAPES_EXPORT DragSource dragSource(const PlistDictionary &payload);
+
+} // namespace DragIdentities

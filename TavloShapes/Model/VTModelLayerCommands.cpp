@@ -1,0 +1,289 @@
+// The canvas's layer commands: new, artboard and shared layers, duplicating, merging,
+// deleting, showing, printing and locking many at once, layers and canvases made from
+// graphics, and turning a layer into a shared one.
+
+#include "VTModel.h"
+
+#include "CommandSupport.h"
+#include "VTLayer.h"
+#include "VTLayerClone.h"
+#include "VTPortfolio.h"
+#include "VTSelection.h"
+
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+using namespace CommandSupport;
+
+namespace {
+
+// The layers of `layers` that belong to `canvas`, once each, in the canvas's order.
+std::vector<VTLayer *> ownLayers(const VTModel &canvas, const std::vector<VTLayer *> &layers)
+{
+    std::vector<VTLayer *> own;
+    for (const VTLayerPtr &layer : canvas.layers())
+        if (std::find(layers.begin(), layers.end(), layer.get()) != layers.end())
+            own.push_back(layer.get());
+    return own;
+}
+
+bool setLayerFlags(VTModel &canvas, const std::vector<VTLayer *> &layers, const QString &actionName,
+                   bool (VTLayer::*get)() const, void (VTLayer::*set)(bool), bool value)
+{
+    std::vector<VTLayer *> changing;
+    for (VTLayer *layer : ownLayers(canvas, layers))
+        if ((layer->*get)() != value)
+            changing.push_back(layer);
+    if (changing.empty())
+        return false;
+    return runCommand(canvas.undoManager(), actionName, [&] {
+        for (VTLayer *layer : changing)
+            (layer->*set)(value);
+    });
+}
+
+// Makes `layer` the active layer as part of a command, so that undo brings the previous one back.
+void changeActiveLayer(VTModel &canvas, VTLayer *layer)
+{
+    VTLayer *previous = canvas.activeLayer();
+    if (previous == layer)
+        return;
+    std::weak_ptr<VTLayer> before = previous ? previous->weak_from_this() : std::weak_ptr<VTLayer>();
+    std::weak_ptr<VTLayer> after = layer ? layer->weak_from_this() : std::weak_ptr<VTLayer>();
+    canvas.setActiveLayer(layer);
+    canvas.registerUndo([before, after](VTModel &m) {
+        VTLayerPtr back = before.lock();
+        changeActiveLayer(m, back && back->model() == &m ? back.get() : nullptr);
+    });
+    (void)after;
+}
+
+int indexAboveActive(const VTModel &canvas)
+{
+    const VTLayer *active = canvas.activeLayer();
+    return active ? std::max(0, active->layerIndex()) : 0;
+}
+
+} // namespace
+
+GraphicList VTModel::duplicatedGraphics(const GraphicList &graphics)
+{
+    std::unordered_map<const Graphic *, GraphicPtr> copyOf;
+    GraphicList copies;
+    for (const GraphicPtr &original : graphics) {
+        GraphicPtr copy = original->copy();
+        copyOf[original.get()] = copy;
+        copies.push_back(copy);
+    }
+    for (const GraphicPtr &original : graphics) {
+        auto line = std::dynamic_pointer_cast<LineGraphic>(original);
+        if (!line)
+            continue;
+        auto copy = std::static_pointer_cast<LineGraphic>(copyOf[original.get()]);
+        for (bool head : {false, true}) {
+            const VTConnection &end = head ? line->head() : line->tail();
+            auto it = copyOf.find(end.target().get());
+            if (!end.isConnected() || it == copyOf.end())
+                continue;
+            const VTConnection glued(it->second, end.targetInfo());
+            head ? copy->setHead(glued) : copy->setTail(glued);
+        }
+    }
+    return copies;
+}
+
+VTLayer *VTModel::newLayer()
+{
+    VTLayer *layer = nullptr;
+    runCommand(undoManager(), UndoStrings::tr("New Layer"), [&] {
+        layer = addLayerAtIndex(indexAboveActive(*this));
+        changeActiveLayer(*this, layer);
+    });
+    return layer;
+}
+
+VTLayer *VTModel::newArtboardLayer()
+{
+    VTLayer *layer = nullptr;
+    runCommand(undoManager(), UndoStrings::tr("New Artboard Layer"), [&] {
+        auto made = std::make_shared<VTLayer>(this);
+        made->setName(uniqueNameForLayer(UndoStrings::tr("Artboards")));
+        made->setIsArtboardLayer(true);
+        insertLayer(made, 0);
+        changeActiveLayer(*this, made.get());
+        layer = made.get();
+    });
+    return layer;
+}
+
+VTLayerClone *VTModel::newSharedLayer()
+{
+    if (!m_portfolio || isMasterModel())
+        return nullptr;
+    VTLayerClone *clone = nullptr;
+    runCommand(undoManager(), UndoStrings::tr("New Shared Layer"), [&] {
+        auto master = std::make_shared<VTModel>();
+        master->internalSetSheetTitle(m_portfolio->uniqueSheetTitle(UndoStrings::tr("Shared Layer")));
+        m_portfolio->insertMasterModel(master, int(m_portfolio->masterModels().size()));
+        VFWithoutUndo(undoManager(), [&] { master->addLayerAtIndex(0)->setName(master->sheetTitle()); });
+        clone = addLayerClone(master->layers().front(), 0).get();
+    });
+    return clone;
+}
+
+VTLayer *VTModel::duplicateLayer(VTLayer *layer)
+{
+    if (!layer || layer->model() != this || layer->isClone())
+        return nullptr;
+    VTLayer *copy = nullptr;
+    runCommand(undoManager(), UndoStrings::tr("Duplicate Layer"), [&] {
+        auto made = std::make_shared<VTLayer>(this);
+        made->setName(uniqueNameForLayer(layer->name() + QLatin1Char(' ') + UndoStrings::tr("copy")));
+        made->setVisible(layer->isVisible());
+        made->setPrintable(layer->isPrintable());
+        made->setIsArtboardLayer(layer->isArtboardLayer());
+        made->setOpacity(layer->opacity());
+        insertLayer(made, std::max(0, layer->layerIndex()));
+        addGraphics(duplicatedGraphics(layer->graphics()), made.get());
+        changeActiveLayer(*this, made.get());
+        copy = made.get();
+    });
+    return copy;
+}
+
+bool VTModel::mergeLayerDown(VTLayer *layer)
+{
+    if (!layer || layer->model() != this || layer->isLocked())
+        return false;
+    const int index = layer->layerIndex();
+    if (index < 0 || index + 1 >= int(m_layers.size()))
+        return false;
+    VTLayer *below = m_layers[size_t(index + 1)].get();
+    if (below->isLocked())
+        return false;
+    return runCommand(undoManager(), UndoStrings::tr("Merge Layers"), [&] {
+        const GraphicList moving = layer->graphics();
+        for (qsizetype i = 0; i < qsizetype(moving.size()); ++i)
+            moveGraphic(moving[size_t(i)], i, below);
+        if (activeLayer() == layer)
+            changeActiveLayer(*this, below);
+        removeLayer(layer);
+    });
+}
+
+bool VTModel::deleteLayers(const std::vector<VTLayer *> &layers)
+{
+    const std::vector<VTLayer *> doomed = ownLayers(*this, layers);
+    if (doomed.empty() || doomed.size() >= m_layers.size())
+        return false;
+    return runCommand(undoManager(), doomed.size() > 1 ? UndoStrings::tr("Delete Layers") : UndoStrings::tr("Delete Layer"),
+                      [&] {
+                          VTLayer *active = activeLayer();
+                          if (std::find(doomed.begin(), doomed.end(), active) != doomed.end()) {
+                              for (const VTLayerPtr &l : m_layers)
+                                  if (std::find(doomed.begin(), doomed.end(), l.get()) == doomed.end()) {
+                                      changeActiveLayer(*this, l.get());
+                                      break;
+                                  }
+                          }
+                          for (VTLayer *layer : doomed)
+                              removeLayer(layer);
+                      });
+}
+
+bool VTModel::setLayersVisible(const std::vector<VTLayer *> &layers, bool visible)
+{
+    return setLayerFlags(*this, layers, visible ? UndoStrings::tr("Show Layers") : UndoStrings::tr("Hide Layers"),
+                         &VTLayer::isVisible, &VTLayer::setVisible, visible);
+}
+
+bool VTModel::setLayersPrintable(const std::vector<VTLayer *> &layers, bool printable)
+{
+    return setLayerFlags(*this, layers, printable ? UndoStrings::tr("Print Layers") : UndoStrings::tr("Don't Print Layers"),
+                         &VTLayer::isPrintable, &VTLayer::setPrintable, printable);
+}
+
+bool VTModel::setLayersLocked(const std::vector<VTLayer *> &layers, bool locked)
+{
+    return setLayerFlags(*this, layers, locked ? UndoStrings::tr("Lock Layers") : UndoStrings::tr("Unlock Layers"),
+                         &VTLayer::isLocked, &VTLayer::setLocked, locked);
+}
+
+VTLayer *VTModel::newLayerFromGraphics(const GraphicList &graphics, VTSelection &selection)
+{
+    GraphicList moving = editableGraphics(*this, graphics, true);
+    if (moving.empty())
+        return nullptr;
+    sortByStackingOrder(moving);
+    VTLayer *layer = nullptr;
+    runCommand(undoManager(), UndoStrings::tr("New Layer from Selection"), [&] {
+        layer = addLayerAtIndex(indexAboveActive(*this));
+        for (qsizetype i = 0; i < qsizetype(moving.size()); ++i)
+            moveGraphic(moving[size_t(i)], i, layer);
+        changeActiveLayer(*this, layer);
+        selection.clearAndSelectGraphics(moving);
+    });
+    return layer;
+}
+
+VTLayer *VTModel::newLayerFromSelection(VTSelection &selection)
+{
+    return newLayerFromGraphics(selection.selectedGraphics(), selection);
+}
+
+VTModel *VTModel::newModelFromGraphics(const GraphicList &graphics, VTSelection &selection)
+{
+    GraphicList moving = editableGraphics(*this, graphics, true);
+    if (moving.empty() || !m_portfolio)
+        return nullptr;
+    sortByStackingOrder(moving);
+    VTModel *canvas = nullptr;
+    runCommand(undoManager(), UndoStrings::tr("New Canvas from Selection"), [&] {
+        selection.clearSelection();
+        canvas = m_portfolio->addModelAtIndex(m_portfolio->indexOfModel(this) + 1);
+        canvas->setCanvasSize(canvasSize());
+        removeGraphics(moving);
+        canvas->addGraphics(moving, canvas->layers().front().get());
+    });
+    return canvas;
+}
+
+VTModel *VTModel::newModelFromSelection(VTSelection &selection)
+{
+    return newModelFromGraphics(selection.selectedGraphics(), selection);
+}
+
+VTLayerClone *VTModel::convertLayer(VTLayer *layer, bool addToOtherModels)
+{
+    if (!layer || layer->model() != this || layer->isClone() || !m_portfolio || isMasterModel() || m_layers.size() < 2)
+        return nullptr;
+    VTLayerClone *clone = nullptr;
+    runCommand(undoManager(), UndoStrings::tr("Convert to Shared Layer"), [&] {
+        const int combinedIndex = layerIndexInCombinedLayers(layer);
+        auto master = std::make_shared<VTModel>();
+        master->internalSetSheetTitle(m_portfolio->uniqueSheetTitle(layer->name()));
+        master->setCanvasSize(canvasSize());
+        m_portfolio->insertMasterModel(master, int(m_portfolio->masterModels().size()));
+        auto shared = std::make_shared<VTLayer>(nullptr);
+        shared->setName(layer->name());
+        shared->setVisible(layer->isVisible());
+        shared->setPrintable(layer->isPrintable());
+        // The graphics leave first, so that the removed layer keeps none of them.
+        const GraphicList moving = layer->graphics();
+        removeGraphics(moving);
+        removeLayer(layer);
+        master->insertLayer(shared, 0);
+        master->addGraphics(moving, shared.get());
+        clone = addLayerClone(shared, combinedIndex).get();
+        if (addToOtherModels)
+            for (const VTModelPtr &other : m_portfolio->models())
+                if (other.get() != this)
+                    other->addLayerClone(shared, 0);
+    });
+    return clone;
+}

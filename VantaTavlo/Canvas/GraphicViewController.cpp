@@ -1,0 +1,138 @@
+#include "GraphicViewController.h"
+
+#include "GraphicView.h"
+#include "ScrollView/ZoomScrollView.h"
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+
+GraphicViewController::GraphicViewController(QObject *parent) : QObject(parent)
+{
+    m_view = new QWidget;
+    m_view->setObjectName(QStringLiteral("canvasArea"));
+    auto *column = new QVBoxLayout(m_view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *zoomScroll = new ZoomScrollView;
+    m_scrollArea = zoomScroll;
+    m_scrollArea->setObjectName(QStringLiteral("canvasScrollArea"));
+    m_scrollArea->setAlignment(Qt::AlignCenter);
+    m_scrollArea->setBackgroundRole(QPalette::Dark);
+    m_scrollArea->setWidgetResizable(false);
+    m_graphicView = new GraphicView;
+    m_graphicView->setObjectName(QStringLiteral("canvasView"));
+    m_graphicView->setViewController(this);
+    m_scrollArea->setWidget(m_graphicView);
+    // Zooms of the wheel are remembered for the canvas as the zoom commands' are.
+    zoomScroll->setZoomObserver([view = m_graphicView](double zoom) { view->applyZoom(zoom); });
+    column->addWidget(m_scrollArea, 1);
+
+    auto *status = new QHBoxLayout;
+    status->setContentsMargins(6, 2, 6, 2);
+    m_selectionButton = new QToolButton;
+    m_selectionButton->setObjectName(QStringLiteral("selectionButton"));
+    m_selectionButton->setAutoRaise(true);
+    m_selectionButton->setFocusPolicy(Qt::NoFocus);
+    m_selectionButton->hide();
+    status->addWidget(m_selectionButton);
+    status->addStretch(1);
+    column->addLayout(status);
+
+    connect(m_graphicView, &GraphicView::selectionChanged, this, &GraphicViewController::updateSelectionButtonText);
+    connect(m_graphicView, &GraphicView::canvasChanged, this, &GraphicViewController::updateSelectionButtonText);
+}
+
+GraphicViewController::~GraphicViewController()
+{
+    delete m_view.data();
+}
+
+// Zoom -------------------------------------------------------------------------------------------
+
+const std::vector<double> &GraphicViewController::defaultZoomValues()
+{
+    static const std::vector<double> values {0.05, 0.1, 0.25, 0.3333, 0.5, 0.75, 1.0, 1.5, 2.0,
+                                             4.0, 8.0, 12.0, 16.0, 24.0, 32.0, 48.0, 64.0};
+    return values;
+}
+
+std::vector<double> GraphicViewController::zoomValues(double customZoom)
+{
+    std::vector<double> values = defaultZoomValues();
+    if (std::find(values.begin(), values.end(), customZoom) == values.end() && customZoom > 0)
+        values.insert(std::upper_bound(values.begin(), values.end(), customZoom), customZoom);
+    return values;
+}
+
+double GraphicViewController::nextZoom(const std::vector<double> &values, double zoom, bool in)
+{
+    // A hair's difference from a step counts as that step.
+    constexpr double Tolerance = 1e-6;
+    if (in) {
+        for (double value : values) {
+            if (value > zoom + Tolerance)
+                return value;
+        }
+    } else {
+        for (auto it = values.rbegin(); it != values.rend(); ++it) {
+            if (*it < zoom - Tolerance)
+                return *it;
+        }
+    }
+    return zoom;
+}
+
+void GraphicViewController::focusOnGraphics(const GraphicList &graphics)
+{
+    QRectF bounds;
+    for (const GraphicPtr &g : graphics)
+        bounds = bounds.isNull() ? g->drawingBounds() : bounds.united(g->drawingBounds());
+    if (bounds.isEmpty())
+        return;
+    const QSize viewport = m_scrollArea->viewport()->size();
+    const double fit = std::min(viewport.width() / bounds.width(), viewport.height() / bounds.height());
+    m_graphicView->setZoom(std::clamp(fit, MinimumZoom, MaximumZoom));
+    m_graphicView->ensureDocumentRectVisible(bounds);
+}
+
+// Selection button -------------------------------------------------------------------------------
+
+QString GraphicViewController::selectionButtonTextForGraphics() const
+{
+    const VTModel *canvas = m_graphicView->graphModel();
+    const VTSelection *selection = m_graphicView->selection();
+    if (!canvas || !selection)
+        return {};
+    qsizetype total = 0;
+    if (const Group *open = m_graphicView->innermostOpenGroup()) {
+        total = qsizetype(open->graphics().size());
+    } else {
+        for (const VTLayerPtr &layer : canvas->combinedLayers()) {
+            if (layer->isVisible())
+                total += layer->graphicCount();
+        }
+    }
+    const qsizetype selected = selection->count();
+    if (selected < 1)
+        return tr("Canvas selected");
+    const QString noun = total == 1 ? tr("object") : tr("objects");
+    return tr("%1 of %2 %3 selected").arg(selected).arg(total).arg(noun);
+}
+
+void GraphicViewController::updateSelectionButtonText()
+{
+    const QString text = selectionButtonTextForGraphics();
+    if (m_selectionButton->text() != text)
+        m_selectionButton->setText(text);
+    m_selectionButton->setVisible(!text.isEmpty());
+}

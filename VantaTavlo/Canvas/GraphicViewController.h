@@ -1,0 +1,58 @@
+#pragma once
+// The canvas area of a document window: the canvas view in its scroll area over a status row
+// whose selection button says what is selected on the current canvas. It keeps the zoom
+// steps of the canvas view and focuses the view on graphics.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include <vector>
+
+class GraphicView;
+class QScrollArea;
+class QToolButton;
+class QWidget;
+
+class VANTATAVLOAPP_EXPORT GraphicViewController : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr double MinimumZoom = 0.05000000074505806;
+    static constexpr double MaximumZoom = 64.0;
+
+    /// Makes the canvas area with a new canvas view.
+    explicit GraphicViewController(QObject *parent = nullptr);
+    ~GraphicViewController() override;
+
+    QWidget *view() const { return m_view; }
+    QScrollArea *scrollArea() const { return m_scrollArea; }
+    GraphicView *graphicView() const { return m_graphicView; }
+    QToolButton *selectionButton() const { return m_selectionButton; }
+
+    // Zoom -------------------------------------------------------------------------------------
+    /// The 17 steps every window shares.
+    static const std::vector<double> &defaultZoomValues();
+    /// The default steps plus `customZoom` when it is none of them, ascending.
+    static std::vector<double> zoomValues(double customZoom);
+    /// The next step above (or below) `zoom` among `values`; `zoom` itself past the ends.
+    static double nextZoom(const std::vector<double> &values, double zoom, bool in);
+
+    /// Zooms and scrolls so that `graphics` fill the visible area, centred.
+    void focusOnGraphics(const GraphicList &graphics);
+
+    // Selection button -------------------------------------------------------------------------
+    /// "2 of 7 objects selected", "Canvas selected", or empty without a canvas.
+    QString selectionButtonTextForGraphics() const;
+    void updateSelectionButtonText();
+
+private:
+    QPointer<QWidget> m_view;
+    QScrollArea *m_scrollArea = nullptr;
+    GraphicView *m_graphicView = nullptr;
+    QToolButton *m_selectionButton = nullptr;
+};

@@ -3,6 +3,8 @@
 #include "GraphicView.h"
 
 #include "ScrollView/ZoomScrollView.h"
+#include "Window/TavloWindowController.h"
+#include "Window/WindowViewModel.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
@@ -227,8 +229,13 @@ void GraphicView::installCommands()
     m_commands->addCommand(
         ToggleRulers,
         [this](const QVariant &) {
-            if (ZoomScrollView *scroll = enclosingZoomScrollView(this))
-                scroll->setRulersVisible(!scroll->rulersVisible());
+            ZoomScrollView *scroll = enclosingZoomScrollView(this);
+            if (!scroll)
+                return;
+            scroll->setRulersVisible(!scroll->rulersVisible());
+            // The window keeps the choice with its frame.
+            if (auto windowModel = std::dynamic_pointer_cast<WindowViewModel>(viewModel()))
+                windowModel->setRulersVisible(scroll->rulersVisible());
         },
         [this](CommandState &state, const QVariant &) {
             const ZoomScrollView *scroll = enclosingZoomScrollView(this);

@@ -1,6 +1,8 @@
 #include "GraphicView.h"
 
 #include "CanvasGestures.h"
+#include "Drawing/CanvasDrawingPass.h"
+#include "Drawing/GraphicInvalidation.h"
 #include "GraphicViewController.h"
 
 #include "Shell/CommandIds.h"
@@ -61,7 +63,9 @@ QMouseEvent pressAt(const QPointF &viewPoint, const QWidget &widget, Qt::Keyboar
 
 } // namespace
 
-GraphicView::GraphicView(QWidget *parent) : TavloView(parent), m_commands(std::make_unique<CommandContext>())
+GraphicView::GraphicView(QWidget *parent)
+    : TavloView(parent), m_commands(std::make_unique<CommandContext>()),
+      m_drawingPass(std::make_unique<CanvasDrawingPass>(*this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -740,11 +744,22 @@ bool GraphicView::event(QEvent *event)
 
 // Drawing ----------------------------------------------------------------------------------------
 
+QRectF GraphicView::rawInvalidationRectForGraphic(const Graphic &graphic) const
+{
+    const VTSelection *sel = selection();
+    const bool alone = sel && sel->count() == 1 && sel->graphicIsSelected(&graphic);
+    return GraphicInvalidation::rectForGraphic(graphic, TavloView::rawInvalidationRectForGraphic(graphic), alone,
+                                               pixelsPerPoint());
+}
+
 void GraphicView::paintEvent(QPaintEvent *event)
 {
-    TavloView::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.save();
+    painter.scale(zoom(), zoom());
+    m_drawingPass->drawFrame(painter, viewToDocument(QRectF(event->rect())));
+    painter.restore();
     drawGuides(painter);
     drawSelectionKnobs(painter);
 }

@@ -23,6 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
+class CanvasDrawingPass;
 class CanvasGesture;
 class GraphicViewController;
 class CommandContext;
@@ -87,6 +88,8 @@ public:
     /// The zoom after a pinch step of `delta` from `zoom`: linear below 100 %, in proportion
     /// above, kept within the gesture range and rounded to two decimals.
     static double pinchedZoom(double zoom, double delta);
+    /// The drawing of the frames (it counts what the last frame painted).
+    const CanvasDrawingPass &drawingPass() const { return *m_drawingPass; }
     /// How often a refused key or command beeped (read by tests).
     int beepCount() const { return m_beeps; }
 
@@ -99,6 +102,9 @@ public:
 
     void selectionWillChange(const Notification &notification) override;
     void selectionDidChange(const Notification &notification) override;
+    /// What the graphic covers with the text beyond its shape, and the knobs or control points
+    /// drawn around it when it is selected alone.
+    QRectF rawInvalidationRectForGraphic(const Graphic &graphic) const override;
     /// As the base class answers, from a set of the selection made once per change.
     bool graphicHasSelectionHighlight(const Graphic &graphic) const override;
 
@@ -174,6 +180,7 @@ private:
     int clickCountFor(const QMouseEvent *event);
 
     std::unique_ptr<CommandContext> m_commands;
+    std::unique_ptr<CanvasDrawingPass> m_drawingPass;
     std::vector<NotificationToken> m_undoTokens;
     CommandRouter *m_router = nullptr;
     QPointer<GraphicViewController> m_controller;

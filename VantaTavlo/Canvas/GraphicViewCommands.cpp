@@ -2,6 +2,9 @@
 
 #include "GraphicView.h"
 
+#include "ScrollView/ZoomScrollView.h"
+#include "Window/TavloWindowController.h"
+#include "Window/WindowViewModel.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
@@ -34,6 +37,14 @@ constexpr StyleTypeMask AllStyleTypes = 0xFFFFFF;
 void setEnabledByAnswer(CommandState &state, CommandAnswer answer)
 {
     state.enabled = answer == CommandAnswer::Enabled;
+}
+
+ZoomScrollView *enclosingZoomScrollView(const QWidget *view)
+{
+    for (QWidget *up = view->parentWidget(); up; up = up->parentWidget())
+        if (auto *scroll = qobject_cast<ZoomScrollView *>(up))
+            return scroll;
+    return nullptr;
 }
 
 } // namespace
@@ -215,4 +226,21 @@ void GraphicView::installCommands()
     m_commands->addCommand(
         ActualSize, [this](const QVariant &) { applyZoom(1.0); },
         [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() != 1.0; });
+    m_commands->addCommand(
+        ToggleRulers,
+        [this](const QVariant &) {
+            ZoomScrollView *scroll = enclosingZoomScrollView(this);
+            if (!scroll)
+                return;
+            scroll->setRulersVisible(!scroll->rulersVisible());
+            // The window keeps the choice with its frame.
+            if (auto windowModel = std::dynamic_pointer_cast<WindowViewModel>(viewModel()))
+                windowModel->setRulersVisible(scroll->rulersVisible());
+        },
+        [this](CommandState &state, const QVariant &) {
+            const ZoomScrollView *scroll = enclosingZoomScrollView(this);
+            state.enabled = scroll && graphModel();
+            const bool shown = scroll && scroll->rulersVisible();
+            state.title = shown ? tr("Hide Rulers") : tr("Show Rulers");
+        });
 }

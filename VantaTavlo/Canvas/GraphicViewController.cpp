@@ -1,6 +1,7 @@
 #include "GraphicViewController.h"
 
 #include "GraphicView.h"
+#include "ScrollView/ZoomScrollView.h"
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -22,7 +23,8 @@ GraphicViewController::GraphicViewController(QObject *parent) : QObject(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_scrollArea = new QScrollArea;
+    auto *zoomScroll = new ZoomScrollView;
+    m_scrollArea = zoomScroll;
     m_scrollArea->setObjectName(QStringLiteral("canvasScrollArea"));
     m_scrollArea->setAlignment(Qt::AlignCenter);
     m_scrollArea->setBackgroundRole(QPalette::Dark);
@@ -31,6 +33,8 @@ GraphicViewController::GraphicViewController(QObject *parent) : QObject(parent)
     m_graphicView->setObjectName(QStringLiteral("canvasView"));
     m_graphicView->setViewController(this);
     m_scrollArea->setWidget(m_graphicView);
+    // Zooms of the wheel are remembered for the canvas as the zoom commands' are.
+    zoomScroll->setZoomObserver([view = m_graphicView](double zoom) { view->applyZoom(zoom); });
     column->addWidget(m_scrollArea, 1);
 
     auto *status = new QHBoxLayout;

@@ -69,6 +69,7 @@ inline const QString ZoomIn = QStringLiteral("view.zoomIn");
 inline const QString ZoomOut = QStringLiteral("view.zoomOut");
 inline const QString ActualSize = QStringLiteral("view.actualSize");
 inline const QString ZoomToSelection = QStringLiteral("view.zoomToSelection");
+inline const QString ToggleRulers = QStringLiteral("view.toggleRulers");
 
 inline const QString NewCanvas = QStringLiteral("canvas.new");
 

@@ -155,7 +155,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                                {CommandIds::ZoomIn, tr("Zoom In")},
                                                {CommandIds::ZoomOut, tr("Zoom Out")},
                                                {CommandIds::ActualSize, tr("Actual Size")},
-                                               {CommandIds::ZoomToSelection, tr("Zoom to Selection")}});
+                                               {CommandIds::ZoomToSelection, tr("Zoom to Selection")},
+                                               {CommandIds::ToggleRulers, tr("Show Rulers")}});
     QMenu *statusBar = view->addMenu(tr("Status Bar Items"));
     for (const auto &[identifier, title] : {std::pair {CommandIds::ToggleZoomControls, tr("Zoom Controls")},
                                             std::pair {CommandIds::ToggleStatusText, tr("Status Text")},

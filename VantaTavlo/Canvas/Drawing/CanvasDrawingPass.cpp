@@ -1,0 +1,286 @@
+#include "CanvasDrawingPass.h"
+
+#include "CanvasGridPass.h"
+
+#include "Canvas/GraphicView.h"
+
+#include <TavloUI/DrawingViews/TavloViewModelInterface.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Model/SpatialIndex.h>
+#include <TavloShapes/Model/VTLayerClone.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QLoggingCategory>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPalette>
+#include <QtGui/QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace {
+
+// One line per frame with the area drawn, for profiling (QT_LOGGING_RULES="vantatavlo.canvas.frames=true").
+Q_LOGGING_CATEGORY(lcFrames, "vantatavlo.canvas.frames", QtWarningMsg)
+
+// The layer whose graphics a combined layer shows: the master layer for a clone.
+const VTLayer *contentOf(const VTLayer &layer)
+{
+    if (layer.isClone())
+        return static_cast<const VTLayerClone &>(layer).masterLayer().get();
+    return &layer;
+}
+
+bool isDarkAppearance()
+{
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+} // namespace
+
+QColor CanvasDrawingPass::documentBackgroundColor()
+{
+    return isDarkAppearance() ? QColor(40, 40, 42) : QColor(220, 220, 224);
+}
+
+QColor CanvasDrawingPass::graphBorderColor()
+{
+    return isDarkAppearance() ? QColor(150, 150, 155) : QColor(110, 110, 115);
+}
+
+bool CanvasDrawingPass::isRectOutsideCanvas(const VTModel *model, const QRectF &rect)
+{
+    if (!model || model->isInfiniteCanvas())
+        return false;
+    const QRectF canvas = model->finiteCanvasRect();
+    // A rectangle of no area still lies outside when its corners do.
+    return !(canvas.left() <= rect.left() && canvas.top() <= rect.top() && rect.right() <= canvas.right()
+             && rect.bottom() <= canvas.bottom());
+}
+
+double CanvasDrawingPass::snappedToDevicePixel(double value, double unit)
+{
+    if (!(unit > 0))
+        return value;
+    // To the nearest pixel on both sides of zero (a signed remainder would round negative
+    // coordinates towards zero).
+    return std::floor(value / unit + 0.5) * unit;
+}
+
+double CanvasDrawingPass::devicePixel() const
+{
+    const double ppp = m_view.pixelsPerPoint() * std::max(1.0, m_view.devicePixelRatioF());
+    return ppp > 0 ? 1.0 / ppp : 1.0;
+}
+
+void CanvasDrawingPass::drawFrame(QPainter &painter, const QRectF &dirty)
+{
+    m_drawn = 0;
+    qCDebug(lcFrames, "drawRect: %f %f %f %f", dirty.x(), dirty.y(), dirty.width(), dirty.height());
+    VTModel *model = m_view.graphModel();
+    if (!model)
+        return;
+    drawBackground(painter, dirty, *model);
+    const double devicePixelsPerPoint = m_view.pixelsPerPoint() * m_view.devicePixelRatioF();
+    CanvasGridPass::draw(painter, *model, false, dirty, devicePixelsPerPoint, m_view.presentationMode());
+
+    VTDrawingViewProperties settings = m_view.drawingProperties();
+    settings.drawingRect = dirty;
+    settings.model = model;
+    const std::vector<VTLayerPtr> layers = model->combinedLayers();
+    // Ordinary layers first, then every artboard layer above them, each run bottom layer first.
+    for (bool artboards : {false, true})
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+            const VTLayer *content = contentOf(**it);
+            if (content && content->isArtboardLayer() == artboards)
+                drawLayer(painter, **it, dirty, settings);
+        }
+
+    CanvasGridPass::draw(painter, *model, true, dirty, devicePixelsPerPoint, m_view.presentationMode());
+    m_view.drawRubberBand(painter);
+    const VTPortfolio *portfolio = model->portfolio();
+    if (portfolio && portfolio->originVisible() && !m_view.presentationMode())
+        drawCrossHair(painter, model->rulerOrigin(), dirty, QColor(0, 0, 255));
+    drawGroupEditingMask(painter, dirty);
+    if (!isFocused() && isRectOutsideCanvas(model, dirty))
+        drawCanvasBorder(painter, *model);
+}
+
+void CanvasDrawingPass::drawBackground(QPainter &painter, const QRectF &dirty, const VTModel &model) const
+{
+    const QColor canvas = m_view.canvasColor();
+    const QRectF sheet = model.isInfiniteCanvas() ? dirty : model.finiteCanvasRect();
+    // A window focused on some graphics shows them on the bare canvas colour, with no sheet.
+    if (!isFocused() && isRectOutsideCanvas(&model, dirty) && canvas.isValid() && canvas.alphaF() >= 1.0) {
+        painter.fillRect(dirty, documentBackgroundColor());
+        if (!isDarkAppearance()) {
+            // The sheet's shadow on the surround: 4 window units soft, 2 below.
+            const double p = std::max(m_view.pixelsPerPoint(), 1e-6);
+            painter.save();
+            painter.setClipRect(dirty);
+            painter.setPen(Qt::NoPen);
+            for (int step = 4; step >= 1; --step) {
+                const double grow = step / p;
+                painter.setBrush(QColor(142, 142, 142, 40));
+                painter.drawRect(sheet.translated(0, 2 / p).adjusted(-grow / 2, -grow / 2, grow / 2, grow / 2));
+            }
+            painter.restore();
+        }
+    }
+    if (canvas.isValid())
+        painter.fillRect(isFocused() ? dirty : sheet.intersected(dirty), canvas);
+}
+
+bool CanvasDrawingPass::isFocused() const
+{
+    const auto viewModel = m_view.viewModel();
+    return viewModel && !viewModel->focusedGraphics().empty();
+}
+
+CanvasDrawingPass::LayerPlan CanvasDrawingPass::planLayer(const VTLayer &layer, const QRectF &dirty) const
+{
+    LayerPlan plan;
+    const VTLayer *content = contentOf(layer);
+    if (!content || !layer.isVisible() || !content->isVisible())
+        return plan;
+    VTModel *model = content->model();
+    const VTSelection *selection = m_view.selection();
+    const auto viewModel = m_view.viewModel();
+    const GraphicList focus = viewModel ? viewModel->focusedGraphics() : GraphicList();
+    const std::unordered_set<const Graphic *> focused = [&] {
+        std::unordered_set<const Graphic *> set;
+        for (const GraphicPtr &g : focus)
+            set.insert(g.get());
+        return set;
+    }();
+    const VTPortfolio *portfolio = m_view.graphModel() ? m_view.graphModel()->portfolio() : nullptr;
+    const bool magnetsShown = portfolio && portfolio->magnetsVisible() && !m_view.presentationMode();
+    const double margin = magnetsShown ? MagnetImageWidth / (2 * std::max(m_view.pixelsPerPoint(), 1e-6)) : 0.0;
+
+    // The canvas's index answers what meets the area grown by the magnet margin, front-most
+    // first (drawing bounds hold the text that spills out of a shape); a clone's master lies on
+    // another canvas, so its graphics are walked.
+    GraphicList candidates;
+    if (layer.isClone() || !model)
+        candidates = layer.isClone() ? static_cast<const VTLayerClone &>(layer).masterGraphics() : content->graphics();
+    else
+        for (const GraphicPtr &g : model->spatialIndex().graphicsIntersecting(dirty.adjusted(-margin, -margin, margin, margin)))
+            if (g->layer() == content)
+                candidates.push_back(g);
+    for (const GraphicPtr &g : candidates) {
+        if (!g)
+            continue;
+        if (!g->isVisible()) {
+            if (selection && selection->graphicIsSelected(g.get()) && g->drawingBounds().intersects(dirty))
+                plan.hiddenSelected.push_back(g);
+            continue;
+        }
+        if (!focused.empty() && !focused.count(g.get()))
+            continue;
+        if (g->drawingBounds().adjusted(-margin, -margin, margin, margin).intersects(dirty))
+            plan.drawn.push_back(g);
+    }
+    return plan;
+}
+
+void CanvasDrawingPass::drawLayer(QPainter &painter, const VTLayer &layer, const QRectF &dirty,
+                                  const VTDrawingViewProperties &settings)
+{
+    const VTLayer *content = contentOf(layer);
+    if (!content || !layer.isVisible() || !content->isVisible())
+        return;
+    const LayerPlan plan = planLayer(layer, dirty);
+    if (plan.drawn.empty() && plan.hiddenSelected.empty())
+        return;
+    VTDrawingViewProperties layerSettings = settings;
+    layerSettings.opacity = content->opacity();
+    painter.save();
+    painter.setOpacity(content->opacity());
+    for (auto it = plan.hiddenSelected.rbegin(); it != plan.hiddenSelected.rend(); ++it)
+        GraphicsPainter::drawSelectionHighlight(painter, **it, layerSettings);
+    m_view.drawGraphics(painter, plan.drawn, layerSettings,
+                        content->isArtboardLayer() ? GraphicsPainter::LayerKind::Artboard : GraphicsPainter::LayerKind::Ordinary);
+    m_drawn += int(plan.drawn.size());
+
+    const VTPortfolio *portfolio = m_view.graphModel() ? m_view.graphModel()->portfolio() : nullptr;
+    if (portfolio && portfolio->magnetsVisible() && !content->isLocked() && !m_view.presentationMode()) {
+        const double radius = MagnetImageWidth / (2 * std::max(m_view.pixelsPerPoint(), 1e-6));
+        painter.setPen(QPen(QColor(40, 90, 200), 1.0 / std::max(m_view.pixelsPerPoint(), 1e-6)));
+        painter.setBrush(QColor(255, 255, 255, 220));
+        for (auto it = plan.drawn.rbegin(); it != plan.drawn.rend(); ++it) {
+            const auto *solid = dynamic_cast<const SolidGraphic *>(it->get());
+            if (!solid || (*it)->group())
+                continue;
+            for (int n = 0; n < int(solid->magnets().size()); ++n)
+                painter.drawEllipse(solid->actualMagnetLocation(n), radius * 0.6, radius * 0.6);
+        }
+    }
+    painter.restore();
+}
+
+void CanvasDrawingPass::drawCrossHair(QPainter &painter, const QPointF &point, const QRectF &dirty,
+                                      const QColor &color) const
+{
+    const double u = 1.0 / std::max(m_view.pixelsPerPoint(), 1e-6);
+    const QPointF at(snappedToDevicePixel(point.x(), u), snappedToDevicePixel(point.y(), u));
+    QPainterPath path;
+    path.moveTo(std::floor(dirty.left()) - 10, at.y());
+    path.lineTo(std::ceil(dirty.right()) + 10, at.y());
+    path.moveTo(at.x(), std::floor(dirty.top()) - 10);
+    path.lineTo(at.x(), std::ceil(dirty.bottom()) + 10);
+    if (!path.boundingRect().adjusted(-u, -u, u, u).intersects(dirty))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(color, u));
+    painter.drawPath(path);
+    painter.restore();
+}
+
+void CanvasDrawingPass::drawCanvasBorder(QPainter &painter, const VTModel &model) const
+{
+    const QColor canvas = m_view.canvasColor();
+    const double alpha = std::min(0.25, canvas.isValid() ? canvas.alphaF() : 0.0);
+    if (alpha <= 0)
+        return;
+    const double w = devicePixel();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QColor border(85, 85, 85);
+    border.setAlphaF(float(alpha));
+    painter.setPen(QPen(border, w));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(model.finiteCanvasRect().adjusted(-w / 2, -w / 2, w / 2, w / 2));
+    painter.restore();
+}
+
+void CanvasDrawingPass::drawGroupEditingMask(QPainter &painter, const QRectF &dirty) const
+{
+    const Group *group = m_view.innermostOpenGroup();
+    if (!group || !VFPreference::preferenceForKey(QStringLiteral("GroupEditingMask"))->boolValue())
+        return;
+    const QRectF bounds = group->geometricBounds();
+    QPainterPath mask;
+    mask.setFillRule(Qt::OddEvenFill);
+    mask.addRect(dirty.united(bounds).adjusted(-1, -1, 1, 1));
+    // The group's frame as the user sees it, turned with the group.
+    QPainterPath outline;
+    outline.addRect(QRectF(-bounds.width() / 2, -bounds.height() / 2, bounds.width(), bounds.height()));
+    QTransform turn;
+    turn.translate(bounds.center().x(), bounds.center().y());
+    turn.rotate(group->rotation());
+    mask.addPath(turn.map(outline));
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(170, 170, 170, 128));
+    painter.drawPath(mask);
+    painter.restore();
+}

@@ -1,0 +1,69 @@
+#pragma once
+// One frame of the document window's canvas: the sheet and what surrounds it, the grid
+// behind, the layers (ordinary ones first, artboards above them), the grid in front, the
+// rubber band, the ruler origin's cross-hair and the border of the canvas sheet. Each layer
+// draws only the graphics whose bounds - grown by half a magnet when magnets show, or by the
+// text that spills out of a shape - meet the area being repainted; a hidden graphic that is
+// selected shows only its selection highlight. A window focused on some graphics draws only
+// those, on the canvas colour.
+//
+// The painter is set up in canvas points; rectangles are in canvas points.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <QtCore/QRectF>
+#include <QtGui/QColor>
+
+class GraphicView;
+class QPainter;
+class VTLayer;
+class VTModel;
+
+class VANTATAVLOAPP_EXPORT CanvasDrawingPass
+{
+public:
+    /// Width of the magnet marks drawn on graphics, in window units.
+    static constexpr double MagnetImageWidth = 9.0;
+
+    explicit CanvasDrawingPass(const GraphicView &view) : m_view(view) {}
+
+    /// Paints the area `dirty` (canvas points) of the view's current canvas.
+    void drawFrame(QPainter &painter, const QRectF &dirty);
+
+    /// What one layer draws for `dirty`: the graphics to paint, front-most first, and the
+    /// hidden selected graphics that show only their highlight.
+    struct LayerPlan
+    {
+        GraphicList drawn;
+        GraphicList hiddenSelected;
+    };
+    LayerPlan planLayer(const VTLayer &layer, const QRectF &dirty) const;
+
+    /// How many graphics the last frame painted (top-level graphics, highlights not counted).
+    int graphicsDrawn() const { return m_drawn; }
+
+    /// Whether `rect` reaches beyond the canvas sheet; never on an infinite canvas.
+    static bool isRectOutsideCanvas(const VTModel *model, const QRectF &rect);
+    /// `value` snapped to the nearest multiple of `unit` (a device pixel in canvas points),
+    /// halves going up.
+    static double snappedToDevicePixel(double value, double unit);
+    /// The colour the area around the canvas sheet is filled with.
+    static QColor documentBackgroundColor();
+    /// The colour of the drop-target rectangle and the group-editing outline.
+    static QColor graphBorderColor();
+
+private:
+    void drawBackground(QPainter &painter, const QRectF &dirty, const VTModel &model) const;
+    void drawLayer(QPainter &painter, const VTLayer &layer, const QRectF &dirty, const VTDrawingViewProperties &settings);
+    void drawCrossHair(QPainter &painter, const QPointF &point, const QRectF &dirty, const QColor &color) const;
+    void drawCanvasBorder(QPainter &painter, const VTModel &model) const;
+    void drawGroupEditingMask(QPainter &painter, const QRectF &dirty) const;
+    double devicePixel() const;
+    bool isFocused() const;
+
+    const GraphicView &m_view;
+    int m_drawn = 0;
+};

@@ -1,0 +1,257 @@
+#include "VTRulerView.h"
+
+#include "RulerScale.h"
+
+#include "Canvas/ScrollView/ZoomScrollView.h"
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Scale/DistanceUnit.h>
+#include <TavloShapes/Scale/VTScale.h>
+
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+
+#include <cmath>
+
+namespace {
+
+QRectF boundsOf(const GraphicList &graphics)
+{
+    QRectF bounds;
+    for (const GraphicPtr &graphic : graphics)
+        bounds = bounds.isNull() ? graphic->geometricBounds() : bounds.united(graphic->geometricBounds());
+    return bounds;
+}
+
+} // namespace
+
+VTRulerView::VTRulerView(ZoomScrollView *scrollView, Qt::Orientation orientation)
+    : QWidget(scrollView), m_scrollView(scrollView), m_orientation(orientation)
+{
+    setObjectName(orientation == Qt::Horizontal ? QStringLiteral("horizontalRuler") : QStringLiteral("verticalRuler"));
+}
+
+int VTRulerView::requiredThickness() const
+{
+    return m_orientation == Qt::Horizontal ? RuleThickness + HorizontalMarkerThickness : RuleThickness;
+}
+
+QColor VTRulerView::rulerViewBackgroundColor()
+{
+    return QApplication::palette().color(QPalette::Window);
+}
+
+QColor VTRulerView::rulerViewHashMarkColor()
+{
+    return QApplication::palette().color(QPalette::Mid);
+}
+
+VTModel *VTRulerView::model() const
+{
+    const TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr;
+    return view ? view->graphModel() : nullptr;
+}
+
+double VTRulerView::canvasPositionAt(double rulerCoordinate) const
+{
+    const TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr;
+    if (!view)
+        return rulerCoordinate;
+    const QPointF inViewport = m_orientation == Qt::Horizontal ? QPointF(rulerCoordinate, 0) : QPointF(0, rulerCoordinate);
+    const QPointF document = view->viewToDocument(m_scrollView->viewportToCanvasView(inViewport));
+    return m_orientation == Qt::Horizontal ? document.x() : document.y();
+}
+
+double VTRulerView::rulerCoordinateOf(double canvasPosition) const
+{
+    const TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr;
+    if (!view)
+        return canvasPosition;
+    const QPointF inView = view->documentToView(QPointF(canvasPosition, canvasPosition));
+    const QPointF inViewport = view->mapTo(m_scrollView->viewport(), inView);
+    return m_orientation == Qt::Horizontal ? inViewport.x() : inViewport.y();
+}
+
+void VTRulerView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), rulerViewBackgroundColor());
+    const QColor marks = palette().color(QPalette::WindowText);
+    painter.setPen(rulerViewHashMarkColor());
+    if (m_orientation == Qt::Horizontal)
+        painter.drawLine(0, height() - 1, width(), height() - 1);
+    else
+        painter.drawLine(width() - 1, 0, width() - 1, height());
+
+    const VTModel *canvas = model();
+    const TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr;
+    if (!canvas || !view)
+        return;
+    const double length = m_orientation == Qt::Horizontal ? width() : height();
+    const double from = canvasPositionAt(0), to = canvasPositionAt(length);
+    const QPointF origin = canvas->rulerOrigin();
+    const auto scale = canvas->displayScale();
+    const std::vector<RulerScale::Mark> found =
+        RulerScale::marks(std::min(from, to), std::max(from, to), m_orientation == Qt::Horizontal ? origin.x() : origin.y(),
+                          scale->rulerPointsPerUnit(), view->pixelsPerPoint());
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    painter.setFont(font);
+    painter.setPen(marks);
+    const int thickness = m_orientation == Qt::Horizontal ? height() : width();
+    for (const RulerScale::Mark &mark : found) {
+        const double at = std::floor(rulerCoordinateOf(mark.position)) + 0.5;
+        const double tick = mark.level == 0 ? thickness - 1 : (mark.level == 1 ? thickness / 2.0 : thickness / 4.0);
+        if (m_orientation == Qt::Horizontal) {
+            painter.drawLine(QPointF(at, height() - tick), QPointF(at, height() - 1));
+            if (!mark.label.isEmpty())
+                painter.drawText(QPointF(at + 2, 10), mark.label);
+        } else {
+            painter.drawLine(QPointF(width() - tick, at), QPointF(width() - 1, at));
+            if (!mark.label.isEmpty()) {
+                painter.save();
+                painter.translate(10, at + 2);
+                painter.rotate(-90);
+                painter.drawText(QPointF(-painter.fontMetrics().horizontalAdvance(mark.label) - 2, 0), mark.label);
+                painter.restore();
+            }
+        }
+    }
+}
+
+QMenu *VTRulerView::contextMenu()
+{
+    if (!m_menu) {
+        m_menu = new QMenu(tr("Ruler Menu"), this);
+        m_menu->setObjectName(QStringLiteral("rulerMenu"));
+    }
+    m_menu->clear();
+    m_menu->addAction(tr("Hide Rulers"), this, [this] {
+        if (m_scrollView)
+            m_scrollView->setRulersVisible(false);
+    });
+    m_menu->addSeparator();
+    VTModel *canvas = model();
+    QMenu *units = m_menu->addMenu(tr("Ruler Units"));
+    if (canvas) {
+        const DistanceUnit current = canvas->displayScale()->displayUnits();
+        bool first = true;
+        for (const auto *group : {&DistanceUnits::screenAndPrintCases(), &DistanceUnits::metricCases(),
+                                  &DistanceUnits::imperialCases()}) {
+            if (!first)
+                units->addSeparator();
+            first = false;
+            for (DistanceUnit unit : *group) {
+                QAction *action = units->addAction(DistanceUnits::menuName(unit));
+                action->setCheckable(true);
+                action->setChecked(unit == current);
+                action->setData(DistanceUnits::rawValue(unit));
+                connect(action, &QAction::triggered, this, [this, unit] { unitsMenuItemChosen(DistanceUnits::rawValue(unit)); });
+            }
+        }
+    }
+    QMenu *origin = m_menu->addMenu(tr("Origin"));
+    origin->addAction(tr("Reset to Base Origin"), this, [this] {
+        if (VTModel *canvas = model())
+            canvas->resetRulerOrigin();
+        refreshRulers();
+    });
+    origin->addAction(tr("Set to Top-Left of Current Selection"), this, [this] {
+        const TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr;
+        VTModel *canvas = model();
+        const QRectF bounds = view ? boundsOf(view->selectedGraphics()) : QRectF();
+        if (canvas && !bounds.isNull())
+            canvas->setRulerOrigin(bounds.topLeft());
+        refreshRulers();
+    });
+    origin->addAction(tr("Set to Top-Left of Canvas Content"), this, [this] {
+        VTModel *canvas = model();
+        const QRectF bounds = canvas ? boundsOf(canvas->allGraphics()) : QRectF();
+        if (canvas && !bounds.isNull())
+            canvas->setRulerOrigin(bounds.topLeft());
+        refreshRulers();
+    });
+    return m_menu;
+}
+
+void VTRulerView::unitsMenuItemChosen(int unit)
+{
+    VTModel *canvas = model();
+    const auto chosen = DistanceUnits::fromRawValue(unit);
+    if (!canvas || !chosen)
+        return;
+    canvas->displayScale()->setRepresentativeFractionUnits(*chosen);
+    refreshRulers();
+}
+
+void VTRulerView::refreshRulers()
+{
+    if (m_scrollView)
+        m_scrollView->updateRulers();
+    if (TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr)
+        view->update(); // the origin's cross-hair and the grid follow the origin
+}
+
+void VTRulerView::contextMenuEvent(QContextMenuEvent *event)
+{
+    contextMenu()->popup(event->globalPos());
+    event->accept();
+}
+
+// Corner -------------------------------------------------------------------------------------------------
+
+VTZoomCornerView::VTZoomCornerView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("rulerCorner"));
+    setToolTip(tr("Move Canvas Origin"));
+}
+
+void VTZoomCornerView::mousePressEvent(QMouseEvent *event)
+{
+    m_dragging = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    event->accept();
+}
+
+void VTZoomCornerView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    TavloView *view = m_client.data();
+    VTModel *canvas = view ? view->graphModel() : nullptr;
+    if (!canvas)
+        return;
+    // Dropped on the canvas: the ruler origin moves to the point under the pointer.
+    const QPointF inView = view->mapFromGlobal(event->globalPosition());
+    if (!view->rect().contains(inView.toPoint()) || !view->visibleRegion().contains(inView.toPoint()))
+        return;
+    canvas->setRulerOrigin(view->viewToDocument(inView));
+    if (auto *scroll = qobject_cast<ZoomScrollView *>(parentWidget()))
+        scroll->updateRulers();
+    view->update();
+}
+
+void VTZoomCornerView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRectF b = rect();
+    painter.fillRect(b, VTRulerView::rulerViewBackgroundColor());
+    const QColor hash = VTRulerView::rulerViewHashMarkColor();
+    painter.fillRect(QRectF(b.left() + b.width() - 1, 0, 1, b.height() - 1), hash);
+    painter.fillRect(QRectF(0, 0, b.width(), 1), hash);
+    painter.fillRect(QRectF(0, b.top() + b.height() - 1, b.width(), 1), palette().color(QPalette::PlaceholderText));
+    // The origin mark: a small cross in a circle, centred.
+    const double side = std::min(b.width(), b.height()) - 6;
+    const QRectF mark(std::floor(float(b.left() + (b.width() - side) / 2)), std::floor(float(b.top() + (b.height() - side) / 2)),
+                      side, side);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1.0));
+    painter.drawEllipse(mark.adjusted(1.5, 1.5, -1.5, -1.5));
+    painter.drawLine(QPointF(mark.center().x(), mark.top()), QPointF(mark.center().x(), mark.bottom()));
+    painter.drawLine(QPointF(mark.left(), mark.center().y()), QPointF(mark.right(), mark.center().y()));
+}

@@ -1,0 +1,76 @@
+#pragma once
+// A ruler of the canvas's scroll view: along the top (horizontal) or down the left side
+// (vertical). It counts in the canvas's display units from the ruler origin, at the zoom of
+// the canvas view, and offers a context menu to hide the rulers, pick their units and move
+// their origin. A press that drags into the canvas drags out a new guide.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+class QMenu;
+class TavloView;
+class VTModel;
+class ZoomScrollView;
+
+class VANTATAVLOAPP_EXPORT VTRulerView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// Thickness of the rule, and of the horizontal ruler's marker band above it.
+    static constexpr int RuleThickness = 16;
+    static constexpr int HorizontalMarkerThickness = 2;
+
+    VTRulerView(ZoomScrollView *scrollView, Qt::Orientation orientation);
+
+    Qt::Orientation orientation() const { return m_orientation; }
+    /// The width (vertical) or height (horizontal) the ruler takes.
+    int requiredThickness() const;
+
+    /// The canvas position (canvas points) at a ruler coordinate (window units), and back.
+    double canvasPositionAt(double rulerCoordinate) const;
+    double rulerCoordinateOf(double canvasPosition) const;
+
+    /// The ruler's context menu, filled afresh ("Hide Rulers", "Ruler Units", "Origin").
+    QMenu *contextMenu();
+
+    static QColor rulerViewBackgroundColor();
+    static QColor rulerViewHashMarkColor();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void unitsMenuItemChosen(int unit);
+    void refreshRulers();
+    VTModel *model() const;
+
+    QPointer<ZoomScrollView> m_scrollView;
+    Qt::Orientation m_orientation;
+    QPointer<QMenu> m_menu;
+};
+
+// The square where the rulers meet; it shows the origin mark. Dragging from it onto the
+// canvas moves the ruler origin to where the pointer is let go.
+class VANTATAVLOAPP_EXPORT VTZoomCornerView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VTZoomCornerView(QWidget *parent = nullptr);
+
+    TavloView *client() const { return m_client.data(); }
+    void setClient(TavloView *client) { m_client = client; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPointer<TavloView> m_client;
+    bool m_dragging = false;
+};

@@ -1,0 +1,95 @@
+// Repaints a real canvas view in its scroll view over canvases of generated shapes: the whole
+// visible area, then a 50 × 50 window-unit area, at several zooms, timing each repaint.
+// Usage: vantatavlo-frame-bench REPEATS SHAPES...
+// Prints one line per canvas and zoom: "SHAPES ZOOM full P50_MS small P50_MS drawn N".
+
+#include "BenchCanvas.h"
+
+#include <VantaTavlo/Canvas/Drawing/CanvasDrawingPass.h>
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/WindowViewModel.h>
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0.0 : times[times.size() / 2];
+}
+
+// Milliseconds of each synchronous repaint of `area` (window units of the view).
+std::vector<double> time(GraphicView &view, const QRect &area, int repeats)
+{
+    std::vector<double> times;
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        view.repaint(area);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    std::vector<int> counts;
+    for (int i = 2; i < argc; ++i)
+        counts.push_back(std::max(1, atoi(argv[i])));
+    if (counts.empty())
+        counts = {1000, 10000, 50000};
+
+    for (int shapes : counts) {
+        GraphDocument document;
+        VTModel *canvas = nullptr;
+        VFWithoutUndo(document.undoManager(), [&] {
+            canvas = document.portfolio()->addModel();
+            fillBenchCanvas(*canvas, shapes, 0);
+        });
+        auto viewModel = std::make_shared<WindowViewModel>();
+        viewModel->setPortfolio(document.portfolio());
+        viewModel->setCurrentModel(canvas);
+        ZoomScrollView scroll;
+        auto *view = new GraphicView;
+        scroll.setWidget(view);
+        view->setViewModel(viewModel);
+        scroll.resize(1200, 900);
+        scroll.show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        for (double zoom : {0.25, 1.0, 4.0}) {
+            scroll.setZoom(zoom, QPointF(0, 0));
+            scroll.horizontalScrollBar()->setValue(scroll.horizontalScrollBar()->maximum() / 3);
+            scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum() / 3);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            const QRect visible = view->visibleRegion().boundingRect();
+            const double full = median(time(*view, visible, repeats));
+            const QRect small(visible.center(), QSize(50, 50));
+            const double tiny = median(time(*view, small, repeats * 5));
+            std::printf("%d %.2f full %.3f small %.3f drawn %d\n", shapes, zoom, full, tiny,
+                        view->drawingPass().graphicsDrawn());
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,286 @@
+// The canvas's frames as a person sees them: drawn like the bitmap export, painting only what
+// lies in the area repainted, hidden selected graphics as highlights, the grid thinned out
+// when zoomed out and drawn in front when asked, page breaks, and the repaint areas of
+// changed graphics.
+
+#include "support/CanvasTestSupport.h"
+
+#include <VantaTavlo/Canvas/Drawing/CanvasDrawingPass.h>
+#include <VantaTavlo/Canvas/Drawing/CanvasGridPass.h>
+#include <VantaTavlo/Canvas/Drawing/GraphicInvalidation.h>
+
+#include <TavloUI/Rendering/VTGraphic2Image.h>
+
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The view's own painting of `area` (window units) at device pixel ratio 1.
+QImage viewImage(GraphicView &view, const QRect &area)
+{
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view.render(&image, QPoint(), QRegion(area));
+    return image;
+}
+
+// The share of pixels whose colour differs by more than `tolerance` in any channel.
+double differingShare(const QImage &a, const QImage &b, int tolerance)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    if (x.size() != y.size())
+        return 1.0;
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
+                || std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++differing;
+        }
+    return double(differing) / (x.width() * x.height());
+}
+
+// Whether a pixel of `color` lies within one pixel across of `at` (left, on, right).
+bool colorNear(const QImage &image, const QPoint &at, const QColor &color)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        if (image.pixelColor(at + QPoint(dx, 0)) == color)
+            return true;
+    return false;
+}
+
+bool nonWhiteNear(const QImage &image, const QPoint &at)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        if (image.pixelColor(at + QPoint(dx, 0)) != QColor(Qt::white))
+            return true;
+    return false;
+}
+
+struct CanvasDrawing : ::testing::Test
+{
+    void withGrid(const std::function<void(GridInfo &)> &change)
+    {
+        auto grid = h.canvas->gridInfo() ? h.canvas->gridInfo()->copy() : GridInfo::make();
+        change(*grid);
+        h.withoutUndo([&] { h.canvas->setGridInfo(grid); });
+    }
+    // Repaints `area` (window units) at once and answers how many graphics it drew.
+    int repaintCount(const QRect &area)
+    {
+        h.view->repaint(area);
+        return h.view->drawingPass().graphicsDrawn();
+    }
+
+    CanvasHarness h;
+};
+
+} // namespace
+
+TEST_F(CanvasDrawing, ScreenDrawsAsTheBitmapExport)
+{
+    h.addShape(QRectF(20, 20, 120, 60));
+    h.addShape(QRectF(90, 50, 80, 80));
+    GraphicPtr hidden = h.addShape(QRectF(200, 40, 60, 60));
+    h.withoutUndo([&] { hidden->setIsVisible(false); });
+    GraphicPtr turned = h.addShape(QRectF(230, 150, 100, 40));
+    h.withoutUndo([&] { turned->setRotation(30); });
+    QCoreApplication::processEvents();
+
+    const QRectF area(0, 0, 360, 240);
+    VTGraphic2Image exporter(h.canvas->graphics(), h.canvas, true);
+    exporter.setBounds(area);
+    const QImage exported = exporter.renderImage(1.0);
+    const QImage screen = viewImage(*h.view, area.toRect());
+    exported.save(QStringLiteral("canvas-export.png"));
+    screen.save(QStringLiteral("canvas-screen.png"));
+    ASSERT_EQ(exported.size(), screen.size());
+    // Anti-aliased edges may differ by a shade; the shapes, fills and strokes may not.
+    EXPECT_LT(differingShare(screen, exported, 24), 0.005);
+}
+
+TEST_F(CanvasDrawing, SmallRepaintDrawsOnlyTheGraphicsInIt)
+{
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 10; ++column)
+            h.addShape(QRectF(column * 90 + 10, row * 70 + 10, 40, 30));
+    h.area.view()->resize(1100, 920);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(repaintCount(QRect(0, 0, 1000, 800)), 100);
+    // 50 × 50 at the top-left meets the first shape only; between shapes nothing is drawn.
+    EXPECT_EQ(repaintCount(QRect(0, 0, 50, 50)), 1);
+    EXPECT_EQ(repaintCount(QRect(55, 45, 40, 20)), 0);
+    EXPECT_EQ(repaintCount(QRect(40, 30, 70, 60)), 4) << "an area across four shapes' corners";
+
+    // With magnets shown, half a magnet mark beyond a graphic still counts as on it.
+    EXPECT_EQ(repaintCount(QRect(52, 10, 2, 10)), 0);
+    h.withoutUndo([&] { h.canvas->portfolio()->setMagnetsVisible(true); });
+    const int half = int(std::ceil(CanvasDrawingPass::MagnetImageWidth / 2)); // beyond the drawing bounds' 51
+    EXPECT_EQ(repaintCount(QRect(52, 10, 2, 10)), 1);
+    EXPECT_EQ(repaintCount(QRect(52 + half, 10, 2, 10)), 0);
+    h.view->setZoom(4.0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(repaintCount(QRect(4 * 53, 40, 4, 4)), 0) << "the margin is half a mark in window units";
+}
+
+TEST_F(CanvasDrawing, HiddenGraphicsShowOnlyTheirSelectionHighlight)
+{
+    GraphicPtr shown = h.addShape(QRectF(10, 10, 50, 50));
+    GraphicPtr hiddenSelected = h.addShape(QRectF(100, 10, 50, 50));
+    GraphicPtr hidden = h.addShape(QRectF(200, 10, 50, 50));
+    h.withoutUndo([&] {
+        hiddenSelected->setIsVisible(false);
+        hidden->setIsVisible(false);
+    });
+    h.viewModel->currentSelection()->selectGraphic(hiddenSelected);
+    const CanvasDrawingPass::LayerPlan plan =
+        h.view->drawingPass().planLayer(*h.canvas->layerAtIndex(0), QRectF(0, 0, 400, 100));
+    EXPECT_EQ(plan.drawn, GraphicList {shown});
+    EXPECT_EQ(plan.hiddenSelected, GraphicList {hiddenSelected});
+    const QImage image = viewImage(*h.view, QRect(0, 0, 300, 80));
+    image.save(QStringLiteral("canvas-hidden-selected.png"));
+    EXPECT_NE(image.pixelColor(112, 10), QColor(Qt::white)) << "the highlight of the hidden selected graphic";
+    EXPECT_EQ(image.pixelColor(225, 35), QColor(Qt::white)) << "a hidden graphic draws nothing";
+}
+
+TEST_F(CanvasDrawing, RectanglesOutsideTheCanvasAndCrossHairSnapping)
+{
+    EXPECT_FALSE(CanvasDrawingPass::isRectOutsideCanvas(h.canvas, QRectF(0, 0, 1000, 800)));
+    EXPECT_TRUE(CanvasDrawingPass::isRectOutsideCanvas(h.canvas, QRectF(900, 700, 200, 50)));
+    EXPECT_TRUE(CanvasDrawingPass::isRectOutsideCanvas(h.canvas, QRectF(-1, 10, 5, 5)));
+    h.withoutUndo([&] { h.canvas->setCanvasSizingMode(VTCanvasSizingMode::Infinite); });
+    EXPECT_FALSE(CanvasDrawingPass::isRectOutsideCanvas(h.canvas, QRectF(-5000, -5000, 100, 100)))
+        << "nothing lies outside an infinite canvas";
+    EXPECT_FALSE(CanvasDrawingPass::isRectOutsideCanvas(nullptr, QRectF(0, 0, 1, 1)));
+
+    struct Row
+    {
+        double value, unit, expected;
+    };
+    for (const Row &row : std::vector<Row> {{10.3, 0.5, 10.5}, {20.8, 0.5, 21.0}, {10.3, 1.0, 10.0}, {20.8, 1.0, 21.0},
+                                            {-0.2, 1.0, 0.0}, {-0.7, 1.0, -1.0}, {-10.3, 0.5, -10.5},
+                                            {7.0, 0.0, 7.0}}) {
+        SCOPED_TRACE(row.value);
+        EXPECT_DOUBLE_EQ(CanvasDrawingPass::snappedToDevicePixel(row.value, row.unit), row.expected);
+    }
+}
+
+TEST_F(CanvasDrawing, GridThinsOutWhenZoomedOut)
+{
+    auto grid = GridInfo::make();
+    grid->setMajorGridSpacing(40);
+    grid->setMinorGridSteps(4); // minor lines 10 points apart
+    grid->setDrawMajorGrid(true);
+    struct Row
+    {
+        double devicePixelsPerPoint;
+        bool minor, major;
+        double lineWidth;
+    };
+    for (const Row &row : std::vector<Row> {{0.25, false, true, 1.0},
+                                            {0.5, true, true, 1.0},
+                                            {1.0, true, true, 1.0},
+                                            {2.0, true, true, 0.5},
+                                            {0.09, false, false, 1.0}}) {
+        SCOPED_TRACE(row.devicePixelsPerPoint);
+        const CanvasGridPass::Layout layout = CanvasGridPass::layoutFor(*grid, row.devicePixelsPerPoint);
+        EXPECT_EQ(layout.minor, row.minor);
+        EXPECT_EQ(layout.major, row.major);
+        EXPECT_DOUBLE_EQ(layout.lineWidth, row.lineWidth);
+    }
+    grid->setDrawMajorGrid(false);
+    EXPECT_FALSE(CanvasGridPass::layoutFor(*grid, 1.0).major);
+}
+
+TEST_F(CanvasDrawing, GridInFrontIsDrawnOverGraphics)
+{
+    GraphicPtr shape = h.addShape(QRectF(0, 0, 400, 300));
+    withGrid([](GridInfo &grid) {
+        grid.setShowsGrid(true);
+        grid.setMajorGridSpacing(50);
+        grid.setMinorGridSteps(1);
+        grid.setMajorGridColor(QColor(255, 0, 0));
+    });
+    const QPoint onLine(50, 125), offLine(75, 125);
+    const QImage behind = viewImage(*h.view, QRect(0, 0, 200, 200));
+    const QColor red(255, 0, 0);
+    EXPECT_FALSE(colorNear(behind, onLine, red)) << "the shape covers a grid behind it";
+    withGrid([](GridInfo &grid) { grid.setGridInFront(true); });
+    const QImage front = viewImage(*h.view, QRect(0, 0, 200, 200));
+    front.save(QStringLiteral("canvas-grid-in-front.png"));
+    EXPECT_TRUE(colorNear(front, onLine, red));
+    EXPECT_EQ(front.pixelColor(offLine), behind.pixelColor(offLine));
+    h.view->setPresentationMode(true);
+    EXPECT_FALSE(colorNear(viewImage(*h.view, QRect(0, 0, 200, 200)), onLine, red)) << "no grid in presentation mode";
+}
+
+TEST_F(CanvasDrawing, PageBreaksFallAtWholePagesAndOnlyInTheArea)
+{
+    const QSizeF page = h.canvas->pageSize();
+    ASSERT_GT(page.width(), 0);
+    h.withoutUndo([&] { h.canvas->setCanvasSize(QSizeF(page.width() * 2.5, page.height() * 2)); });
+    const QRectF canvas = h.canvas->finiteCanvasRect();
+    const auto all = CanvasGridPass::pageBreakLines(*h.canvas, canvas);
+    ASSERT_EQ(all.size(), 3u) << "two breaks across, one down";
+    EXPECT_DOUBLE_EQ(all[0].x1(), canvas.left() + page.width());
+    EXPECT_DOUBLE_EQ(all[1].x1(), canvas.left() + 2 * page.width());
+    EXPECT_DOUBLE_EQ(all[2].y1(), canvas.top() + page.height());
+    const QRectF corner(canvas.left(), canvas.top(), 20, 20);
+    EXPECT_TRUE(CanvasGridPass::pageBreakLines(*h.canvas, corner).empty());
+    const QRectF across(canvas.left() + page.width() - 5, canvas.top() + 10, 10, 10);
+    const auto clipped = CanvasGridPass::pageBreakLines(*h.canvas, across);
+    ASSERT_EQ(clipped.size(), 1u);
+    EXPECT_EQ(clipped[0], QLineF(across.left() + 5, across.top(), across.left() + 5, across.bottom()));
+
+    // Shown with the grid hidden, in the view.
+    h.withoutUndo([&] { h.canvas->portfolio()->setPageBreaksVisible(true); });
+    h.view->setZoom(0.25);
+    QCoreApplication::processEvents();
+    const QPoint at = h.view->documentToView(QPointF(canvas.left() + page.width(), canvas.top() + 20)).toPoint();
+    const QImage image = viewImage(*h.view, QRect(0, 0, h.view->width(), h.view->height()));
+    image.save(QStringLiteral("canvas-page-breaks.png"));
+    EXPECT_TRUE(nonWhiteNear(image, at));
+    EXPECT_FALSE(nonWhiteNear(image, at + QPoint(6, 0)));
+}
+
+TEST_F(CanvasDrawing, RepaintAreasOfChangedGraphics)
+{
+    GraphicPtr a = h.addShape(QRectF(100, 100, 100, 50));
+    GraphicPtr b = h.addShape(QRectF(300, 100, 50, 50));
+    const QRectF base = a->invalidationBounds();
+    struct Row
+    {
+        const char *name;
+        bool alone;
+        double zoom;
+        double left; // of the rectangle answered
+    };
+    for (const Row &row : std::vector<Row> {{"selected with others", false, 1.0, base.left()},
+                                            {"alone at 100 %", true, 1.0, std::min(base.left(), 94.0)},
+                                            {"alone at 400 %: 3 × 3 points", true, 4.0, std::min(base.left(), 98.5)}}) {
+        SCOPED_TRACE(row.name);
+        const QRectF r = GraphicInvalidation::rectForGraphic(*a, base, row.alone, row.zoom);
+        EXPECT_DOUBLE_EQ(r.left(), row.left);
+        EXPECT_TRUE(r.contains(base));
+    }
+    // Through the view: alone the knobs count, with another graphic selected they do not.
+    VTSelection &selection = *h.viewModel->currentSelection();
+    selection.selectGraphic(a);
+    EXPECT_LE(h.view->rawInvalidationRectForGraphic(*a).left(), 94.0);
+    selection.selectGraphic(b);
+    EXPECT_DOUBLE_EQ(h.view->rawInvalidationRectForGraphic(*a).left(), base.left());
+
+    const QRectF turning = GraphicInvalidation::rotatingRect(QRectF(0, 0, 30, 40));
+    EXPECT_EQ(turning, QRectF(-58, -53, 146, 146)) << "the diagonal square with 48 points to spare";
+}

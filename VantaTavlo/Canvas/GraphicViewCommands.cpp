@@ -4,7 +4,7 @@
 
 #include "ScrollView/ZoomScrollView.h"
 #include "Window/TavloWindowController.h"
-#include "Window/WindowViewModel.h"
+#include <TavloUI/ViewModel/TavloViewModel.h>
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
@@ -232,10 +232,11 @@ void GraphicView::installCommands()
             ZoomScrollView *scroll = enclosingZoomScrollView(this);
             if (!scroll)
                 return;
-            scroll->setRulersVisible(!scroll->rulersVisible());
-            // The window keeps the choice with its frame.
-            if (auto windowModel = std::dynamic_pointer_cast<WindowViewModel>(viewModel()))
-                windowModel->setRulersVisible(scroll->rulersVisible());
+            // The window keeps the choice with its frame, and its rulers follow it.
+            if (auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel()))
+                windowModel->rulersVisible.set(!scroll->rulersVisible());
+            else
+                scroll->setRulersVisible(!scroll->rulersVisible());
         },
         [this](CommandState &state, const QVariant &) {
             const ZoomScrollView *scroll = enclosingZoomScrollView(this);

@@ -13,6 +13,7 @@
 #include "WindowStatusBar.h"
 #include "WindowZoomValues.h"
 
+#include "Canvas/ScrollView/ZoomScrollView.h"
 #include "Documents/VTAbstractDocument.h"
 #include "Export/Sheet/ExportViewController.h"
 #include "Editing/EditingCommands.h"
@@ -252,6 +253,13 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
                                                    }));
     m_viewModelTokens.push_back(
         center.addObserver(TavloViewModel::ZoomLevelDidChange, model, [this](const Notification &) { applyZoom(); }));
+    // The canvas's rulers show while the view model says so.
+    auto showRulers = [this](bool visible) {
+        if (auto *scroll = m_window ? qobject_cast<ZoomScrollView *>(m_window->scrollArea()) : nullptr)
+            scroll->setRulersVisible(visible);
+    };
+    m_viewModelTokens.push_back(viewModel->rulersVisible.observe(showRulers));
+    showRulers(viewModel->rulersVisible.get());
     m_viewModelTokens.push_back(viewModel->observeFocusedGraphics([this](const auto &) { synchronizeWindowTitleWithDocumentName(); }));
     m_viewModelTokens.push_back(viewModel->observeCurrentSelection([this](const auto &) { validateWindowItems(); }));
     viewModelShowedCanvas();

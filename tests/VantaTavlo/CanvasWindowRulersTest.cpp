@@ -14,7 +14,7 @@
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
-#include <VantaTavlo/Window/WindowViewModel.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -66,7 +66,7 @@ TEST(CanvasWindowRulers, ViewMenuShowsRulersAndCtrlWheelZooms)
     ASSERT_TRUE(scroll->horizontalRuler());
     EXPECT_TRUE(scroll->horizontalRuler()->isVisible());
     EXPECT_EQ(router.validate(CommandIds::ToggleRulers).title, QStringLiteral("Hide Rulers"));
-    EXPECT_TRUE(controller->viewModel()->rulersVisible()) << "the window keeps the choice";
+    EXPECT_TRUE(controller->viewModel()->rulersVisible.get()) << "the window keeps the choice";
     controller->window()->grab().save(QStringLiteral("canvas-window-rulers.png"));
 
     const double before = view->zoom();

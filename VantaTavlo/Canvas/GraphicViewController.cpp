@@ -1,6 +1,9 @@
 #include "GraphicViewController.h"
 
 #include "GraphicView.h"
+#include "Overlay/GroupEditingBadge.h"
+#include "Overlay/OverlayView.h"
+#include "Overlay/SelectionHudPresenter.h"
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -32,6 +35,9 @@ GraphicViewController::GraphicViewController(QObject *parent) : QObject(parent)
     m_graphicView->setViewController(this);
     m_scrollArea->setWidget(m_graphicView);
     column->addWidget(m_scrollArea, 1);
+    m_overlay = new OverlayView(m_graphicView, m_scrollArea);
+    m_selectionHud = new SelectionHudPresenter(m_graphicView, m_scrollArea, this);
+    m_groupBadge = new GroupEditingBadge(m_graphicView, m_scrollArea);
 
     auto *status = new QHBoxLayout;
     status->setContentsMargins(6, 2, 6, 2);

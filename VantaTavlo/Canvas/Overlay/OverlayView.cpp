@@ -299,13 +299,20 @@ void OverlayView::cueFrame(const Cue &cue)
     const QRect area = cueArea(cue);
     if (area.isEmpty())
         return;
-    keepFrameOf(area);
-    if (m_view)
+    if (m_keepsFrame)
+        keepFrameOf(area);
+    if (m_view && m_keepsFrame)
         m_ownDirty += area.translated(-m_view->mapTo(parentWidget(), QPoint(0, 0)));
     update(area);
 }
 
 // The kept canvas frame -----------------------------------------------------------------------------
+
+void OverlayView::setKeepsCanvasFrame(bool keep)
+{
+    m_keepsFrame = keep;
+    dropKeptFrame();
+}
 
 void OverlayView::dropKeptFrame()
 {

@@ -77,6 +77,10 @@ public:
     bool hasAnimations() const { return !m_cues.empty(); }
     double cueOpacity() const;
 
+    /// Whether the canvas frame under the cues is kept (on unless switched off for measuring).
+    bool keepsCanvasFrame() const { return m_keepsFrame; }
+    void setKeepsCanvasFrame(bool keep);
+
     /// Marks a canvas area (canvas points) of the overlay for repainting.
     void invalidateCanvasRect(const QRectF &rect);
 
@@ -112,6 +116,7 @@ private:
     QRegion m_keptRegion;
     QRegion m_ownDirty;
     bool m_renderingCanvas = false;
+    bool m_keepsFrame = true;
     VTModel *m_observedCanvas = nullptr;
     NotificationToken m_graphicsChanged;
     NotificationToken m_invalidated;

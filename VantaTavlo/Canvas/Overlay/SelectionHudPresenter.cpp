@@ -133,7 +133,7 @@ void SelectionHudPresenter::positionSelectionHud()
     const double height = layer->height();
     auto toLayer = [&](const QRectF &canvasRect) {
         const QRectF inView(m_view->documentToView(canvasRect.topLeft()), m_view->documentToView(canvasRect.bottomRight()));
-        const QRectF r(m_view->mapTo(layer, inView.topLeft()), inView.size());
+        const QRectF r(m_view->mapTo(m_scrollArea.data(), inView.topLeft()) - QPointF(layer->pos()), inView.size());
         return QRectF(r.x(), height - r.bottom(), r.width(), r.height());
     };
     QRectF bounds;
@@ -146,7 +146,7 @@ void SelectionHudPresenter::positionSelectionHud()
             editing = solid->textArea()->personalEditor() != nullptr;
     }
     const QWidget *viewport = m_scrollArea->viewport();
-    const QRect visibleInLayer(viewport->mapTo(layer, QPoint(0, 0)), viewport->size());
+    const QRect visibleInLayer(viewport->mapTo(m_scrollArea.data(), QPoint(0, 0)) - layer->pos(), viewport->size());
     const QRectF v(visibleInLayer.x(), height - visibleInLayer.bottom() - 1, visibleInLayer.width(),
                    visibleInLayer.height());
 

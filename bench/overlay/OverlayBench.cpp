@@ -8,6 +8,7 @@
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/WindowViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
@@ -16,7 +17,8 @@
 
 #include <Vanta/UndoManager.h>
 
-#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 #include <sys/resource.h>
@@ -45,12 +47,12 @@ double cpuMilliseconds()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Runs the event loop, sleeping while idle, for `milliseconds`.
 void runFor(int milliseconds)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 /// CPU milliseconds per second of pulsing, and the canvas paints it took.
@@ -99,7 +101,7 @@ int main(int argc, char **argv)
     view->installEventFilter(area.overlayView());
 
     const GraphicList all = canvas->graphics();
-    const GraphicPtr target = all[std::min(all.size() - 1, size_t(60))];
+    const GraphicPtr target = all[std::min(all.size() - 1, size_t(5))];
     const auto [kept, keptPaints] = pulse(area, counter, target, true, seconds);
     const auto [redrawn, redrawnPaints] = pulse(area, counter, target, false, seconds);
     std::printf("kept %.1f %d redrawn %.1f %d\n", kept, keptPaints, redrawn, redrawnPaints);

@@ -159,6 +159,8 @@ TEST(SelectionHud, ShowsBelowTheSelectionAndFollowsIt)
     EXPECT_TRUE(presenter->isShown());
     EXPECT_NEAR(bar->geometry().center().x(), s.center().x(), 1.0);
     EXPECT_EQ(bar->geometry().bottom() + 1, qRound(s.bottom() + 43));
+    if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty())
+        h.area.view()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/selection-hud.png"));
 
     // Clicking empty canvas clears the selection and with it the HUD.
     h.click(QPointF(700, 600));

@@ -2,6 +2,7 @@
 
 #include <TavloUI/DrawingViews/CanvasInterface.h>
 
+#include <TavloShapes/Guides/VTGuideCache.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/SpatialIndex.h>
@@ -93,6 +94,11 @@ MoveGesture::MoveGesture(CanvasInterface &canvas, VTModel &model, GraphicList gr
         m_trackedArea.adjust(-padding, -padding, padding, padding);
         model.portfolio()->disallowNotifications();
     }
+    if (m_graphics.size() == 1) {
+        GraphicList others = model.graphics();
+        others.erase(std::remove(others.begin(), others.end(), m_graphics.front()), others.end());
+        m_guides = std::make_unique<VTGuideCache>(others, &model);
+    }
 }
 
 MoveGesture::~MoveGesture()
@@ -153,7 +159,20 @@ void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
     m_last = point;
     m_modifiers = modifiers;
-    apply(m_offset.step(point, modifiers & Qt::ShiftModifier));
+    QPointF delta = m_offset.step(point, modifiers & Qt::ShiftModifier);
+    if (m_guides) {
+        m_guides->setAxisConstraint(int(m_offset.axis()));
+        m_guides->setReverseModifier(modifiers & Qt::ControlModifier);
+        if (m_guides->useSmartGuides()) {
+            QPointF pull;
+            const double reach = GuideTripDistance / std::max(m_canvas.pixelsPerPoint(), 1e-6);
+            for (const VTGuidePtr &guide : m_guides->guidesWithDelta(delta, *m_graphics.front(), reach))
+                pull += guide->delta();
+            delta += pull;
+            m_offset.adjust(pull);
+        }
+    }
+    apply(delta);
 }
 
 void MoveGesture::autoScroll()
@@ -253,39 +272,50 @@ void ResizeGesture::cancel()
     m_edit.cancel([this] { restore(); });
 }
 
-// RotateGesture ------------------------------------------------------------------------------------
+// TrackerGesture -----------------------------------------------------------------------------------
 
-RotateGesture::RotateGesture(VTModel &model, GraphicPtr graphic)
-    : m_graphic(std::move(graphic)), m_start(SelectionKnobs::Frame::ofGraphic(*m_graphic)), m_edit(model.undoManager())
+TrackerGesture::TrackerGesture(std::unique_ptr<GraphicTracker> tracker, const QPointF &start)
+    : m_tracker(std::move(tracker))
 {
+    m_last = start;
 }
 
-RotateGesture::~RotateGesture() = default;
+TrackerGesture::~TrackerGesture()
+{
+    if (!m_done)
+        cancel();
+}
 
-void RotateGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
+TrackingEvent TrackerGesture::event(const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    TrackingEvent e;
+    e.point = point;
+    e.constrain = modifiers & Qt::ShiftModifier;
+    e.fromCenter = modifiers & Qt::AltModifier;
+    return e;
+}
+
+void TrackerGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
     m_last = point;
-    m_graphic->setRotation(SelectionKnobs::rotationTowards(m_start, point, modifiers & Qt::ShiftModifier));
+    if (!m_done)
+        m_tracker->update(event(point, modifiers));
 }
 
-bool RotateGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers)
+bool TrackerGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
-    move(point, modifiers);
-    const double final = m_graphic->rotation();
-    const double start = m_start.rotation;
-    if (final == start) {
-        m_edit.cancel([] {});
+    if (m_done)
         return false;
-    }
-    m_edit.commit([this, start] { m_graphic->setRotation(start); }, [this, final] { m_graphic->setRotation(final); },
-                  UndoStrings::tr("Rotate"));
-    return true;
+    m_done = true;
+    return m_tracker->end(event(point, modifiers));
 }
 
-void RotateGesture::cancel()
+void TrackerGesture::cancel()
 {
-    const double start = m_start.rotation;
-    m_edit.cancel([this, start] { m_graphic->setRotation(start); });
+    if (m_done)
+        return;
+    m_done = true;
+    m_tracker->cancel();
 }
 
 // GuideGesture -------------------------------------------------------------------------------------

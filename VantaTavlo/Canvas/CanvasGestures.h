@@ -15,6 +15,7 @@
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Interaction/GraphicTracker.h>
 
 #include <QtCore/QObject>
 #include <QtCore/QPointF>
@@ -27,6 +28,7 @@
 
 class CanvasInterface;
 class UndoManager;
+class VTGuideCache;
 class VTManualGuide;
 class VTModel;
 
@@ -72,6 +74,8 @@ private:
 /// Unless a moved graphic is a line or has a line glued to a graphic that stays, the graphics
 /// move directly: the canvas's notices are held for the drag, each step repaints the old and
 /// new area of the moved graphics once, and the canvas hears of the change when it ends.
+/// A single graphic is pulled onto the smart guides it comes within 4 pixels of (Ctrl turns
+/// smart guides the other way for the moment).
 class VANTATAVLOAPP_EXPORT MoveGesture : public QObject, public CanvasGesture
 {
     Q_OBJECT
@@ -80,6 +84,8 @@ public:
     static constexpr int AutoScrollMilliseconds = 100;
     /// Window units kept visible around the pointer.
     static constexpr double AutoScrollMargin = 5.0;
+    /// Window units within which a smart guide pulls the moving graphic.
+    static constexpr double GuideTripDistance = 4.0;
 
     MoveGesture(CanvasInterface &canvas, VTModel &model, GraphicList graphics, const QPointF &start);
     ~MoveGesture() override;
@@ -104,6 +110,7 @@ private:
     GraphicList m_graphics;
     bool m_direct = false;
     QRectF m_trackedArea; // canvas points
+    std::unique_ptr<VTGuideCache> m_guides;
     MoveOffset m_offset;
     SilentEdit m_edit;
     QTimer m_scrollTimer;
@@ -112,8 +119,8 @@ private:
     bool m_done = false;
 };
 
-/// Resizes by a frame knob: one graphic, or the members of a multiple selection scaled with
-/// their common frame. Shift keeps the proportions. One "Resize" undo entry.
+/// Resizes a multiple selection by a knob of its common frame: the members scale with the
+/// frame. Shift keeps the proportions. One "Resize" undo entry.
 class VANTATAVLOAPP_EXPORT ResizeGesture : public CanvasGesture
 {
 public:
@@ -137,21 +144,22 @@ private:
     SilentEdit m_edit;
 };
 
-/// Turns one graphic by its rotation knob about its centre; Shift steps by 15 degrees.
-/// One "Rotate" undo entry.
-class VANTATAVLOAPP_EXPORT RotateGesture : public CanvasGesture
+/// A handle of one graphic dragged by the model's own tracker: frame handles resize
+/// ("Resize"), path points move ("Move Point"), the rotation handle turns ("Rotate"). Shift
+/// keeps proportions or steps angles by 15 degrees; Alt resizes about the centre.
+class VANTATAVLOAPP_EXPORT TrackerGesture : public CanvasGesture
 {
 public:
-    RotateGesture(VTModel &model, GraphicPtr graphic);
-    ~RotateGesture() override;
+    TrackerGesture(std::unique_ptr<GraphicTracker> tracker, const QPointF &start);
+    ~TrackerGesture() override;
     void move(const QPointF &point, Qt::KeyboardModifiers modifiers) override;
     bool release(const QPointF &point, Qt::KeyboardModifiers modifiers) override;
     void cancel() override;
 
 private:
-    GraphicPtr m_graphic;
-    SelectionKnobs::Frame m_start;
-    SilentEdit m_edit;
+    static TrackingEvent event(const QPointF &point, Qt::KeyboardModifiers modifiers);
+    std::unique_ptr<GraphicTracker> m_tracker;
+    bool m_done = false;
 };
 
 /// Drags a manual guide (and the other selected guides of its direction): with the grid

@@ -8,6 +8,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Layout/AlignHelper.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -134,6 +135,12 @@ bool connectedLineTest(const CanvasCommandState &state, bool head)
     });
 }
 
+bool alignTest(const CanvasCommandState &state)
+{
+    const qsizetype n = qsizetype(AlignHelper::alignHelper().alignableGraphics(selected(state)).size());
+    return AlignHelper::behavior() == AlignHelperBehavior::Canvas ? n >= 1 : n >= 2;
+}
+
 bool unlockTest(const CanvasCommandState &state)
 {
     return anySelected(state, [](const Graphic &g) {
@@ -151,7 +158,9 @@ const QSet<QString> &editingCommands()
     static const QSet<QString> commands {Cut, Copy, Paste, Delete, Duplicate, SelectAll, SelectSimilar, SelectRelated,
                                          SelectDescendants, BringToFront, BringForward,
                                          SendBackward, SendToBack, GroupSelection, UngroupSelection, Lock, Unlock, MakeSameWidth,
-                                         MakeSameHeight, MakeSameSize};
+                                         MakeSameHeight, MakeSameSize, AlignLeftEdges, AlignHorizontalCenters,
+                                         AlignRightEdges, AlignTopEdges, AlignVerticalCenters, AlignBottomEdges,
+                                         DistributeRow, DistributeColumn};
     return commands;
 }
 
@@ -249,6 +258,10 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return answer(connectedLineTest(state, true));
     if (command == SelectDescendants)
         return answer(connectedLineTest(state, false));
+    if (command == AlignLeftEdges || command == AlignHorizontalCenters || command == AlignRightEdges
+        || command == AlignTopEdges || command == AlignVerticalCenters || command == AlignBottomEdges
+        || command == DistributeRow || command == DistributeColumn)
+        return answer(alignTest(state));
     if (command == CopyGraphicStyle)
         return answer(count == 1);
     if (command == PasteGraphicStyle)

@@ -11,6 +11,8 @@
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Interaction/GraphicTracker.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTManualGuide.h>
@@ -378,6 +380,15 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     const QPointF point = viewToDocument(viewPoint);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
 
+    // A click that only brings the canvas into focus, on what is selected, changes nothing.
+    if (m_becomingFocused) {
+        m_becomingFocused = false;
+        const GraphicList graphics = selectedGraphics();
+        if (graphics.size() == 1 && graphics.front()->geometricBounds().contains(point))
+            return;
+        if (graphics.size() > 1 && virtualGroupBounds().contains(point))
+            return;
+    }
     if (startKnobGesture(point, modifiers) || startGuideGesture(point, modifiers))
         return;
 
@@ -414,20 +425,22 @@ bool GraphicView::startKnobGesture(const QPointF &point, Qt::KeyboardModifiers m
         const GraphicPtr &g = graphics.front();
         if (g->isLocked() || g->ancestorIsLocked() || g->geometryLocked())
             return false;
-        const auto frame = SelectionKnobs::Frame::ofGraphic(*g);
-        if (g->canRotate() && !g->isConsideredALine() && SelectionKnobs::rotationKnobUnderPoint(frame, point, scale)) {
-            if (modifiers & Qt::ControlModifier)
-                return false; // Ctrl on the rotation knob moves the graphic instead
-            m_gesture = std::make_unique<RotateGesture>(*model, g);
-            return true;
-        }
-        if (g->isConsideredALine() || !g->canSetBounds())
+        std::optional<VTKnob> knob = g->rotationKnobUnderPoint(point, scale);
+        if (knob && (modifiers & Qt::ControlModifier))
+            return false; // Ctrl on the rotation knob moves the graphic instead
+        if (!knob)
+            knob = g->knobUnderPoint(point, scale, selection());
+        // The selection tool leaves a shape's path points to the point editor.
+        if (!knob || knob->knobType == VTKnob::Move
+            || (dynamic_cast<ShapedGraphic *>(g.get()) && knob->knobType >= VTKnob::PathPoint
+                && knob->knobType <= VTKnob::ControlOut))
             return false;
-        if (const int knob = SelectionKnobs::frameKnobUnderPoint(frame, point, scale)) {
-            m_gesture = std::make_unique<ResizeGesture>(*model, GraphicList {g}, frame, knob);
-            return true;
-        }
-        return false;
+        std::unique_ptr<GraphicTracker> tracker = g->beginTrackingKnob(*knob);
+        if (!tracker)
+            return false;
+        selection()->setSelectedKnob(*knob);
+        m_gesture = std::make_unique<TrackerGesture>(std::move(tracker), point);
+        return true;
     }
     if (graphics.size() < 2)
         return false;
@@ -703,6 +716,15 @@ void GraphicView::keyReleaseEvent(QKeyEvent *event)
     TavloView::keyReleaseEvent(event);
 }
 
+void GraphicView::focusInEvent(QFocusEvent *event)
+{
+    if (event->reason() == Qt::MouseFocusReason) {
+        m_becomingFocused = true;
+        QTimer::singleShot(0, this, [this] { m_becomingFocused = false; });
+    }
+    TavloView::focusInEvent(event);
+}
+
 void GraphicView::focusOutEvent(QFocusEvent *event)
 {
     // Menus that open take the focus without ending the gesture's meaning; anything else cancels.
@@ -754,25 +776,20 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
     if (graphics.empty() || presentationMode())
         return;
     const QColor color = selectionHighlightColor().isValid() ? selectionHighlightColor() : QColor(0, 120, 255);
-    auto drawKnob = [&](const QPointF &documentPoint, bool round) {
+    auto drawKnob = [&](const QPointF &documentPoint) {
         const QPointF at = documentToView(documentPoint);
         const double half = SelectionKnobs::KnobSize / 2.0;
         const QRectF square(at.x() - half, at.y() - half, SelectionKnobs::KnobSize, SelectionKnobs::KnobSize);
         painter.setPen(QPen(color, 1.0));
         painter.setBrush(Qt::white);
-        if (round)
-            painter.drawEllipse(square);
-        else
-            painter.drawRect(square);
+        painter.drawRect(square);
     };
     const bool editable = !isReadOnly();
     if (graphics.size() == 1) {
         const Graphic &g = *graphics.front();
-        if (g.isConsideredALine())
-            return;
         const bool locked = g.isLocked() || g.ancestorIsLocked() || g.geometryLocked();
-        const auto frame = SelectionKnobs::Frame::ofGraphic(g);
         if (locked || !editable) {
+            const auto frame = SelectionKnobs::Frame::ofGraphic(g);
             painter.setPen(QPen(lockedHighlightColor(), 1.0));
             painter.setBrush(Qt::NoBrush);
             for (int n = 1; n <= 8; n += 2) {
@@ -782,13 +799,12 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
             }
             return;
         }
-        if (g.canRotate()) {
-            painter.setPen(QPen(color, 1.0));
-            painter.drawLine(documentToView(frame.knobPoint(8)), documentToView(frame.rotationKnobPoint(knobScale())));
-            drawKnob(frame.rotationKnobPoint(knobScale()), true);
-        }
-        for (int n = 1; n <= 8; ++n)
-            drawKnob(frame.knobPoint(n), false);
+        painter.save();
+        painter.scale(zoom(), zoom());
+        g.drawHandles(painter, selection(), knobScale(), color);
+        if (g.canRotate() && !g.isConsideredALine())
+            g.drawRotationControl(painter, knobScale(), color);
+        painter.restore();
         return;
     }
     const SelectionKnobs::Frame frame {virtualGroupBounds(), 0.0};
@@ -798,5 +814,5 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
     if (!editable)
         return;
     for (int n = 1; n <= 8; ++n)
-        drawKnob(frame.knobPoint(n), false);
+        drawKnob(frame.knobPoint(n));
 }

@@ -115,6 +115,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
 
@@ -181,6 +182,7 @@ private:
     WaitForDrag m_waiting;
     TouchGesture m_touch;
     bool m_isMouseDown = false;
+    bool m_becomingFocused = false; // this event turn's click gave the canvas the focus
     bool m_bandFromView = false;
     QPointer<QMenu> m_openMenu;
     QRectF m_knobArea; // canvas points last marked for the knobs

@@ -10,6 +10,7 @@
 #include <TavloUI/Styles/VTStyleMatrix.h>
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Layout/AlignHelper.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -112,6 +113,29 @@ void GraphicView::installCommands()
     add(MakeSameHeight, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(false, true, sel); });
     add(MakeSameSize, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(true, true, sel); });
     add(ZoomToSelection, [this](VTModel &, VTSelection &) { zoomToSelection(); });
+    // Lining up: a column by its left edges, centres or right edges, a row by its tops,
+    // centres or bottoms, or either spread evenly.
+    const struct
+    {
+        QString command;
+        bool row;
+        int alignment;
+        VTSpacingType spacing;
+    } alignments[] = {
+        {AlignLeftEdges, false, 0, VTSpacingType::None}, {AlignHorizontalCenters, false, 1, VTSpacingType::None},
+        {AlignRightEdges, false, 2, VTSpacingType::None}, {AlignTopEdges, true, 0, VTSpacingType::None},
+        {AlignVerticalCenters, true, 1, VTSpacingType::None}, {AlignBottomEdges, true, 2, VTSpacingType::None},
+        {DistributeRow, true, -1, VTSpacingType::Even},  {DistributeColumn, false, -1, VTSpacingType::Even},
+    };
+    for (const auto &a : alignments) {
+        add(a.command, [a](VTModel &model, VTSelection &sel) {
+            const AlignHelper &helper = AlignHelper::alignHelper();
+            if (a.row)
+                helper.makeRow(a.alignment, a.spacing, sel.orderedSelectedGraphics(), model);
+            else
+                helper.makeColumn(a.alignment, a.spacing, sel.orderedSelectedGraphics(), model);
+        });
+    }
     add(SelectSimilar, [](VTModel &model, VTSelection &sel) {
         if (sel.selectedGuides().empty()) {
             sel.clearAndSelectGraphics(model.similarGraphics(sel.selectedGraphics()));

@@ -26,6 +26,12 @@ public:
     /// The offset to apply for pointer position `current`; the caller applies it and the
     /// offset adds to the total.
     QPointF step(const QPointF &current, bool shift);
+    /// Adds a correction made after the step (a smart guide's pull) to what was applied.
+    void adjust(const QPointF &correction)
+    {
+        m_total += correction;
+        m_bounds.translate(correction);
+    }
     QPointF totalMove() const { return m_total; }
     QRectF movedBounds() const { return m_bounds; }
     Axis axis() const { return m_axis; }

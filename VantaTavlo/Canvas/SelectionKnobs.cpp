@@ -1,7 +1,5 @@
 #include "SelectionKnobs.h"
 
-#include <QtCore/QtMath>
-
 #include <cmath>
 
 namespace SelectionKnobs {
@@ -48,11 +46,6 @@ QPointF Frame::knobPoint(int number) const
     return transform().map(pointAt(rect, number));
 }
 
-QPointF Frame::rotationKnobPoint(double knobScale) const
-{
-    return transform().map(QPointF(rect.center().x(), rect.top() - RotationKnobDistance * knobScale));
-}
-
 static bool inKnobSquare(const QPointF &knob, const QPointF &point, double knobScale)
 {
     const double half = KnobSize * knobScale / 2.0;
@@ -67,11 +60,6 @@ int frameKnobUnderPoint(const Frame &frame, const QPointF &point, double knobSca
             found = number;
     }
     return found;
-}
-
-bool rotationKnobUnderPoint(const Frame &frame, const QPointF &point, double knobScale)
-{
-    return inKnobSquare(frame.rotationKnobPoint(knobScale), point, knobScale);
 }
 
 QRectF resizedRect(const Frame &start, int number, const QPointF &point, bool keepAspect)
@@ -120,21 +108,6 @@ QRectF resizedRect(const Frame &start, int number, const QPointF &point, bool ke
     if (newOpposite == 0 || start.rotation == 0.0)
         return sized;
     return sized.translated(fixedOnCanvas - moved.knobPoint(newOpposite));
-}
-
-double rotationTowards(const Frame &start, const QPointF &point, bool constrain)
-{
-    const QPointF c = start.rect.center();
-    const QPointF d = point - c;
-    if (d.isNull())
-        return start.rotation;
-    // The knob points straight up at rotation 0; y grows downwards.
-    double degrees = qRadiansToDegrees(std::atan2(d.x(), -d.y()));
-    if (degrees < 0)
-        degrees += 360.0;
-    if (constrain)
-        degrees = std::floor(degrees / 15.0) * 15.0;
-    return degrees;
 }
 
 QRectF scaledMemberRect(const QRectF &rect, const QRectF &from, const QRectF &to)

@@ -138,6 +138,15 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                     {CommandIds::MakeSameWidth, tr("Make Same Width")},
                                     {CommandIds::MakeSameHeight, tr("Make Same Height")},
                                     {CommandIds::MakeSameSize, tr("Make Same Size")}});
+    addCommandSubmenu(menuBar()->actions().constLast()->menu(), tr("Align"),
+                      {{CommandIds::AlignLeftEdges, tr("Align Left Edges")},
+                       {CommandIds::AlignHorizontalCenters, tr("Align Horizontal Centers")},
+                       {CommandIds::AlignRightEdges, tr("Align Right Edges")},
+                       {CommandIds::AlignTopEdges, tr("Align Top Edges")},
+                       {CommandIds::AlignVerticalCenters, tr("Align Vertical Centers")},
+                       {CommandIds::AlignBottomEdges, tr("Align Bottom Edges")},
+                       {CommandIds::DistributeRow, tr("Distribute Horizontally")},
+                       {CommandIds::DistributeColumn, tr("Distribute Vertically")}});
     QMenu *view = addCommandMenu(tr("&View"), {{CommandIds::NewCanvas, tr("New Canvas")},
                                                {CommandIds::ZoomIn, tr("Zoom In")},
                                                {CommandIds::ZoomOut, tr("Zoom Out")},

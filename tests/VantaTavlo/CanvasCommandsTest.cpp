@@ -82,7 +82,7 @@ TEST(CanvasCommandAnswers, ForTypicalStates)
         {UngroupSelection, 0, 0, 0, 0},      {Lock, 0, 0, 0, 1},           {Unlock, 0, 1, 0, 1},
         {FlipHorizontally, 1, 1, 1, 1}, {MakeSameWidth, 0, 0, 0, 1}, {ZoomToSelection, 0, 1, 1, 1},
         {SelectSimilar, 0, 1, 0, 1}, {SelectRelated, 0, 0, 0, 0}, {CopyGraphicStyle, 0, 1, 1, 0},
-        {PasteGraphicStyle, 0, 0, 0, 0}, {ZoomIn, X, X, X, X},
+        {PasteGraphicStyle, 0, 0, 0, 0}, {AlignLeftEdges, 0, 0, 0, 0}, {ZoomIn, X, X, X, X},
     };
     for (State state : {State::EmptyCanvas, State::LockedGraphic, State::ReadOnly, State::MixedSelection}) {
         CanvasHarness h;
@@ -249,4 +249,14 @@ TEST_F(CanvasCommands, SelectSimilarTakesEveryGraphicOfTheKind)
     selection().clearAndSelectGraphic(plain);
     ASSERT_TRUE(h.view->performCommand(SelectSimilar));
     EXPECT_EQ(h.selected().size(), 3u) << "three rectangles";
+}
+
+TEST_F(CanvasCommands, AlignLeftEdgesLinesUpTheUnlockedSelection)
+{
+    addGraphics();
+    selection().clearAndSelectGraphics({plain, other});
+    ASSERT_EQ(h.view->validateCommand(AlignLeftEdges), CommandAnswer::Enabled);
+    ASSERT_TRUE(h.view->performCommand(AlignLeftEdges));
+    EXPECT_EQ(plain->bounds().left(), other->bounds().left());
+    EXPECT_EQ(plain->bounds().top(), 100.0) << "a column keeps its vertical places";
 }

@@ -151,7 +151,7 @@ TEST_F(CanvasSelection, EachKnobResizesItsSideAndKeepsTheOppositeOne)
     for (const auto &test : cases) {
         h.withoutUndo([&] { a->setBounds(QRectF(100, 100, 100, 50)); });
         selection().clearAndSelectGraphic(a);
-        const QPointF knob = SelectionKnobs::Frame::ofGraphic(*a).knobPoint(test.knob);
+        const QPointF knob = a->pointForSelectedKnob(VTKnob::knobWithNumber(test.knob, VTKnob::Frame));
         h.dragFromTo(knob, knob + QPointF(10, 20));
         EXPECT_EQ(a->bounds(), test.expected) << "knob " << test.knob;
         h.settle();
@@ -181,21 +181,21 @@ TEST_F(CanvasSelection, KnobsOfAMultipleSelectionScaleEveryMember)
     EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Resize"));
 }
 
-TEST_F(CanvasSelection, RotationKnobTurnsAboutTheCentreAndShiftStepsDown)
+TEST_F(CanvasSelection, RotationKnobTurnsAboutTheCentre)
 {
     selection().clearAndSelectGraphic(a);
-    const QPointF knob = SelectionKnobs::Frame::ofGraphic(*a).rotationKnobPoint(h.view->knobScale());
+    const QPointF knob = a->pointForRotationKnob(h.view->knobScale());
     h.dragFromTo(knob, {400, 125}); // straight right of the centre
-    EXPECT_DOUBLE_EQ(a->rotation(), 90.0);
+    EXPECT_NEAR(a->rotation(), 90.0, 1e-9);
     h.settle();
     EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Rotate"));
     ASSERT_TRUE(h.undo().undo());
     EXPECT_DOUBLE_EQ(a->rotation(), 0.0);
+    EXPECT_FALSE(h.undo().canUndo());
 
-    const double angle = qDegreesToRadians(29.9);
-    const QPointF towards(150 + 100 * std::sin(angle), 125 - 100 * std::cos(angle));
-    EXPECT_DOUBLE_EQ(SelectionKnobs::rotationTowards(SelectionKnobs::Frame::ofGraphic(*a), towards, true), 15.0)
-        << "29.9 degrees steps down to 15";
+    h.press(knob, Qt::ControlModifier);
+    EXPECT_EQ(h.view->gesture(), nullptr) << "Ctrl on the rotation knob does not turn";
+    h.release(knob, Qt::ControlModifier);
 }
 
 TEST_F(CanvasSelection, ArrowKeysNudgeByScreenPointOrGridStep)
@@ -380,8 +380,7 @@ TEST_F(CanvasSelection, KnobsAndTheMultipleSelectionFrameAreDrawn)
     QImage single = h.view->grab().toImage();
     const QPointF corner = h.view->documentToView(a->bounds().bottomRight());
     EXPECT_EQ(single.pixelColor(corner.toPoint() + QPoint(2, 2)), QColor(Qt::white)) << "the knob's white inside";
-    const QPointF rotation = h.view->documentToView(
-        SelectionKnobs::Frame::ofGraphic(*a).rotationKnobPoint(h.view->knobScale()));
+    const QPointF rotation = h.view->documentToView(a->pointForRotationKnob(h.view->knobScale()));
     EXPECT_NE(single.pixelColor(rotation.toPoint() + QPoint(0, 5)), single.pixelColor(QPoint(590, 10)))
         << "the rotation knob stands above the graphic";
 
@@ -393,4 +392,50 @@ TEST_F(CanvasSelection, KnobsAndTheMultipleSelectionFrameAreDrawn)
         single.save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-single.png"));
         several.save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-several.png"));
     }
+}
+
+TEST_F(CanvasSelection, RedoNeverPutsAnotherCanvassGraphicsIntoTheSelection)
+{
+    selection().clearAndSelectGraphic(a);
+    h.key(Qt::Key_Right);
+    ASSERT_TRUE(h.undo().undo());
+    VTModel *second = nullptr;
+    h.withoutUndo([&] { second = h.document.portfolio()->addModel(); });
+    h.viewModel->setCurrentModel(second);
+    ASSERT_EQ(h.view->graphModel(), second);
+    ASSERT_TRUE(h.undo().redo());
+    EXPECT_TRUE(h.viewModel->currentSelection()->selectedGraphics().empty());
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(101, 100)) << "the nudge itself is redone";
+}
+
+TEST_F(CanvasSelection, SmartGuidesPullAMovedGraphicIntoLine)
+{
+    h.withoutUndo([&] { h.document.portfolio()->setSmartGuidesEnabled(true); });
+    // c's left edge at 100 comes within 3 points of a's left edge at 100.
+    h.dragFromTo({130, 330}, {133, 250});
+    EXPECT_EQ(c->bounds().left(), 100.0) << "pulled back onto a's left edge";
+    // Ctrl at the press would toggle; held while dragging, it turns the guides off.
+    h.press({120, 250});
+    h.drag({121, 230}, Qt::ControlModifier);
+    h.drag({121, 200}, Qt::ControlModifier);
+    h.release({121, 200}, Qt::ControlModifier);
+    EXPECT_EQ(c->bounds().left(), 101.0);
+}
+
+TEST_F(CanvasSelection, TheClickThatFocusesTheCanvasOnTheSelectionChangesNothing)
+{
+    selection().clearAndSelectGraphic(a);
+    auto focusByClick = [&] {
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(h.view, &focus);
+    };
+    focusByClick();
+    h.dragFromTo({150, 125}, {190, 165});
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(100, 100)) << "the focusing click is swallowed";
+    h.dragFromTo({150, 125}, {190, 165});
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(140, 140)) << "the next one moves";
+
+    focusByClick();
+    h.click({340, 140});
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {b.get()})) << "outside the selection it reaches the canvas";
 }

@@ -122,7 +122,7 @@ TEST_F(CanvasWindow, EditsByMouseAndKeysUndoFromTheMenuAndSurviveSaving)
     dragFromTo(view, {150, 125}, {170, 145});         // move the rectangle
     dragFromTo(view, {220, 170}, {240, 190});         // its bottom-right knob
     key(view, Qt::Key_Right);                         // nudge
-    const QPointF knob = SelectionKnobs::Frame::ofGraphic(*rectangle()).rotationKnobPoint(view->knobScale());
+    const QPointF knob = rectangle()->pointForRotationKnob(view->knobScale());
     dragFromTo(view, knob, {281, 155});               // turn it a quarter round
     EXPECT_DOUBLE_EQ(rectangle()->rotation(), 90.0);
     mouse(view, QEvent::MouseButtonPress, {325, 125}); // select the square and delete it

@@ -19,6 +19,8 @@ CanvasHarness::CanvasHarness()
 {
     withoutUndo([&] { canvas = document.portfolio()->addModel(); });
     withoutUndo([&] { canvas->setCanvasSize(QSizeF(1000, 800)); });
+    // Tests that want smart guides switch them on.
+    withoutUndo([&] { document.portfolio()->setSmartGuidesEnabled(false); });
     viewModel = std::make_shared<WindowViewModel>();
     viewModel->setPortfolio(document.portfolio());
     viewModel->setCurrentModel(canvas);

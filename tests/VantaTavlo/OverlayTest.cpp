@@ -17,6 +17,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QScrollArea>
@@ -89,13 +90,28 @@ TEST(Overlay, BadgesStandInARowAtScreenSize)
             tinted += image.pixelColor(x, y).alpha() > 0 && image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
     EXPECT_GT(tinted, 20);
 
+    // Clicked in the window: the link badge follows the link and leaves the selection alone;
+    // a click on the notes badge, which sits on the shape's top edge, selects the shape.
+    QList<QUrl> opened;
+    Link::setURLOpener([&](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    h.withoutUndo([&] { h.view->selection()->selectGraphics({plain}); });
+    h.click(layout[0].rect.center());
+    EXPECT_EQ(opened, QList<QUrl> {QUrl(QStringLiteral("https://example.org"))});
+    EXPECT_EQ(h.selected(), std::set<Graphic *> {plain.get()});
+    h.click(layout[1].rect.center());
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(h.selected(), std::set<Graphic *> {shape.get()});
+    Link::setURLOpener([](const QUrl &) { return false; });
+
     h.withoutUndo([&] {
         h.document.portfolio()->setLinksVisible(false);
         h.document.portfolio()->setNotesVisible(false);
     });
     EXPECT_TRUE(overlay->badgedGraphics().empty());
     EXPECT_EQ(overlay->graphicWithBadgeAt(layout[0].rect.center()), nullptr);
-    (void)plain;
 }
 
 namespace {

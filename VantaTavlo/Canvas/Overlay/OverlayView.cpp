@@ -4,11 +4,13 @@
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 
+#include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
+#include <Vanta/Error.h>
 #include <Vanta/NotificationCenter.h>
 
 #include <QtCore/QEvent>
@@ -17,6 +19,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 #include <cmath>
@@ -206,7 +209,7 @@ void OverlayView::drawBadges(QPainter &painter, const Graphic &graphic, double d
     painter.restore();
 }
 
-GraphicPtr OverlayView::graphicWithBadgeAt(const QPointF &point) const
+std::pair<GraphicPtr, Graphic::GraphicBadge> OverlayView::badgeAt(const QPointF &point) const
 {
     const double scale = drawingScale();
     for (const GraphicPtr &graphic : badgedGraphics()) {
@@ -214,11 +217,31 @@ GraphicPtr OverlayView::graphicWithBadgeAt(const QPointF &point) const
             if (!badge.rect.contains(point))
                 continue;
             if (badge.type != Graphic::NotesBadge)
-                return graphic;
+                return {graphic, badge.type};
             break; // a notes badge only shows; a later graphic's badge may lie under it
         }
     }
-    return nullptr;
+    return {nullptr, Graphic::NoBadge};
+}
+
+GraphicPtr OverlayView::graphicWithBadgeAt(const QPointF &point) const
+{
+    return badgeAt(point).first;
+}
+
+bool OverlayView::graphicBadgeActionAt(const QPointF &point)
+{
+    const auto [graphic, kind] = badgeAt(point);
+    if (!graphic)
+        return false;
+    if (kind == Graphic::LinkBadge) {
+        if (const auto link = graphic->link()) {
+            Error error;
+            if (!link->followLinkForGraphic(graphic.get(), nullptr, &error))
+                QMessageBox::warning(window(), tr("The action could not be performed"), error.localizedDescription());
+        }
+    }
+    return true;
 }
 
 // Gradient handle --------------------------------------------------------------------------------

@@ -64,6 +64,10 @@ public:
     static void drawBadges(QPainter &painter, const Graphic &graphic, double drawingScale);
     /// The graphic whose link, reference or instance badge lies at `point` (canvas), or null.
     GraphicPtr graphicWithBadgeAt(const QPointF &point) const;
+    /// A click at `point` (canvas): a link badge follows its link, a reference or instance
+    /// badge takes the click (the model offers no menu for them). Answers whether a badge
+    /// took the click; a notes badge only shows and takes none.
+    bool graphicBadgeActionAt(const QPointF &point);
 
     // Gradient handle --------------------------------------------------------------------------
     RadialGradientOffsetHandle *gradientOffsetHandle() const { return m_gradientHandle.get(); }
@@ -98,6 +102,8 @@ private:
         QVariantAnimation *animation = nullptr;
     };
 
+    /// The badge of a link, reference or instance at `point`, and its graphic.
+    std::pair<GraphicPtr, Graphic::GraphicBadge> badgeAt(const QPointF &point) const;
     QTransform toOverlay() const;
     QRect cueArea(const Cue &cue) const;
     void cueFrame(const Cue &cue);

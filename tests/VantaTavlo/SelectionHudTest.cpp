@@ -151,7 +151,12 @@ TEST(SelectionHud, ShowsBelowTheSelectionAndFollowsIt)
     // The canvas under the container still takes clicks beside the bar.
     EXPECT_FALSE(presenter->controller()->view()->mask().contains(QPoint(5, 5)));
 
-    h.dragFromTo(QPointF(160, 140), QPointF(220, 180));
+    // Hidden while the shape is dragged, back under it after the drop.
+    h.press(QPointF(160, 140));
+    h.drag(QPointF(190, 160));
+    h.drag(QPointF(220, 180));
+    EXPECT_FALSE(presenter->isShown());
+    h.release(QPointF(220, 180));
     h.settle();
     QCoreApplication::processEvents();
     s = shapeInArea();

@@ -15,6 +15,7 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QScrollBar>
 
@@ -46,6 +47,15 @@ bool SelectionHudPresenter::isShown() const
 
 bool SelectionHudPresenter::eventFilter(QObject *watched, QEvent *event)
 {
+    // A drag on the canvas hides the HUD for the moment; it comes back when the drag ends.
+    if (watched == m_view && event->type() == QEvent::MouseMove && m_view->isTracking() && isShown()
+        && static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
+        temporarilyHideSelectionHud();
+    if (watched == m_view && event->type() == QEvent::MouseButtonRelease && m_temporarilyHiding)
+        QTimer::singleShot(0, this, [this] {
+            if (m_temporarilyHiding && m_view && !m_view->isTracking())
+                positionSelectionHud();
+        });
     // Zooming resizes the canvas view; resizing the window resizes the scroll area.
     if (event->type() == QEvent::Resize) {
         if (m_controller && watched == m_scrollArea)

@@ -90,6 +90,11 @@ TEST(Overlay, BadgesStandInARowAtScreenSize)
             tinted += image.pixelColor(x, y).alpha() > 0 && image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
     EXPECT_GT(tinted, 20);
 
+    if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QCoreApplication::processEvents();
+        h.area.view()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/badges.png"));
+    }
+
     // Clicked in the window: the link badge follows the link and leaves the selection alone;
     // a click on the notes badge, which sits on the shape's top edge, selects the shape.
     QList<QUrl> opened;

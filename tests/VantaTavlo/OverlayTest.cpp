@@ -21,6 +21,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -274,7 +275,8 @@ TEST(Overlay, PulseLeavesTheCanvasUndrawn)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_GT(counter.paints, before);
 
-    overlay->clearAnimations();
+    // Scrolling takes the cue away.
+    h.area.scrollArea()->verticalScrollBar()->setValue(h.area.scrollArea()->verticalScrollBar()->value() + 40);
     EXPECT_FALSE(overlay->hasAnimations());
 }
 

@@ -20,6 +20,7 @@
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,9 @@ OverlayView::OverlayView(GraphicView *view, QAbstractScrollArea *scrollArea)
         observePortfolio();
         update();
     });
+    // Scrolling takes every cue away.
+    for (QScrollBar *bar : {scrollArea->horizontalScrollBar(), scrollArea->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, &OverlayView::clearAnimations);
     followViewport();
     observePortfolio();
     show();

@@ -4,6 +4,7 @@
 #include "Drawing/CanvasDrawingPass.h"
 #include "Drawing/GraphicInvalidation.h"
 #include "GraphicViewController.h"
+#include "Overlay/OverlayView.h"
 
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
@@ -381,6 +382,8 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     const QPointF viewPoint(event->position().toPoint());
     const QPointF point = viewToDocument(viewPoint);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (m_controller && m_controller->overlayView() && m_controller->overlayView()->graphicBadgeActionAt(point))
+        return;
 
     // A click that only brings the canvas into focus, on what is selected, changes nothing.
     if (m_becomingFocused) {

@@ -2,6 +2,9 @@
 
 #include "GraphicView.h"
 #include "ScrollView/ZoomScrollView.h"
+#include "Overlay/GroupEditingBadge.h"
+#include "Overlay/OverlayView.h"
+#include "Overlay/SelectionHudPresenter.h"
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -36,6 +39,9 @@ GraphicViewController::GraphicViewController(QObject *parent) : QObject(parent)
     // Zooms of the wheel are remembered for the canvas as the zoom commands' are.
     zoomScroll->setZoomObserver([view = m_graphicView](double zoom) { view->applyZoom(zoom); });
     column->addWidget(m_scrollArea, 1);
+    m_overlay = new OverlayView(m_graphicView, m_scrollArea);
+    m_selectionHud = new SelectionHudPresenter(m_graphicView, m_scrollArea, this);
+    m_groupBadge = new GroupEditingBadge(m_graphicView, m_scrollArea);
 
     auto *status = new QHBoxLayout;
     status->setContentsMargins(6, 2, 6, 2);

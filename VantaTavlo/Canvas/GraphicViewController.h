@@ -13,6 +13,9 @@
 #include <vector>
 
 class GraphicView;
+class GroupEditingBadge;
+class OverlayView;
+class SelectionHudPresenter;
 class QScrollArea;
 class QToolButton;
 class QWidget;
@@ -33,6 +36,12 @@ public:
     QScrollArea *scrollArea() const { return m_scrollArea; }
     GraphicView *graphicView() const { return m_graphicView; }
     QToolButton *selectionButton() const { return m_selectionButton; }
+    /// The layer over the visible canvas with badges, handles and highlight cues.
+    OverlayView *overlayView() const { return m_overlay; }
+    /// The selection HUD shown over the canvas.
+    SelectionHudPresenter *selectionHud() const { return m_selectionHud; }
+    /// Names the open group while a group is being edited.
+    GroupEditingBadge *groupEditingBadge() const { return m_groupBadge; }
 
     // Zoom -------------------------------------------------------------------------------------
     /// The 17 steps every window shares.
@@ -55,4 +64,7 @@ private:
     QScrollArea *m_scrollArea = nullptr;
     GraphicView *m_graphicView = nullptr;
     QToolButton *m_selectionButton = nullptr;
+    OverlayView *m_overlay = nullptr;
+    SelectionHudPresenter *m_selectionHud = nullptr;
+    GroupEditingBadge *m_groupBadge = nullptr;
 };

@@ -1,0 +1,192 @@
+#include "GroupEditingBadge.h"
+
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Shell/URLSchemeHandler.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <QtCore/QEvent>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+QString nameOf(const Group &group)
+{
+    return group.graphicName().isEmpty() ? GroupEditingBadge::tr("Group") : group.graphicName();
+}
+
+} // namespace
+
+GroupEditingBadge::GroupEditingBadge(GraphicView *view, QAbstractScrollArea *scrollArea)
+    : QWidget(scrollArea), m_view(view), m_scrollArea(scrollArea)
+{
+    setObjectName(QStringLiteral("groupEditingBadge"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 4, 4, 4);
+    row->setSpacing(6);
+    m_text = new QLabel;
+    m_text->setTextFormat(Qt::RichText);
+    m_text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    QFont font = m_text->font();
+    font.setPointSizeF(13.0 * 0.75); // 13 points at the system's 96 dots per inch
+    m_text->setFont(font);
+    m_text->setStyleSheet(QStringLiteral("color: white;"));
+    row->addWidget(m_text, 1);
+    m_close = new QToolButton;
+    m_close->setObjectName(QStringLiteral("groupEditingClose"));
+    m_close->setAutoRaise(true);
+    m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    m_close->setToolTip(tr("Stop Editing Group"));
+    row->addWidget(m_close);
+    connect(m_close, &QToolButton::clicked, this, &GroupEditingBadge::close);
+    connect(m_text, &QLabel::linkActivated, this, &GroupEditingBadge::openLink);
+    connect(view, &GraphicView::selectionChanged, this, &GroupEditingBadge::update);
+    connect(view, &GraphicView::canvasChanged, this, &GroupEditingBadge::update);
+    scrollArea->installEventFilter(this);
+    hide();
+}
+
+QString GroupEditingBadge::linkForGroup(const Group &group)
+{
+    return URLSchemeHandler::LongScheme + QStringLiteral("://") + URLSchemeHandler::SetMaskPath + QStringLiteral("?groupID=") + QString::number(group.uniqueID());
+}
+
+QString GroupEditingBadge::pathText(const Group &group)
+{
+    QString text = nameOf(group).toHtmlEscaped();
+    for (const Group *outer = group.group(); outer; outer = outer->group()) {
+        const QString link = QStringLiteral("<a style=\"color: white;\" href=\"%1\">%2</a>")
+                                 .arg(linkForGroup(*outer).toHtmlEscaped(), nameOf(*outer).toHtmlEscaped());
+        text = link + QStringLiteral(" \u2192 ") + text;
+    }
+    return text;
+}
+
+void GroupEditingBadge::update()
+{
+    const Group *open = m_view ? m_view->innermostOpenGroup() : nullptr;
+    if (!open) {
+        hide();
+        return;
+    }
+    // A long path loses its outer levels first.
+    m_text->setText(pathText(*open));
+    adjustSize();
+    const int room = m_scrollArea ? m_scrollArea->width() - 2 * Margin : width();
+    if (width() > room)
+        resize(std::max(room, 80), height());
+    place();
+    show();
+    raise();
+}
+
+void GroupEditingBadge::close()
+{
+    if (m_view) {
+        if (VTSelection *selection = m_view->selection())
+            selection->clearSelection();
+        m_view->resetOpenGroups(nullptr);
+    }
+    hide();
+}
+
+void GroupEditingBadge::openLink(const QString &link)
+{
+    const QUrl url(link);
+    if (url.scheme() != URLSchemeHandler::LongScheme || url.path() != URLSchemeHandler::SetMaskPath || !m_view || !m_view->graphModel())
+        return;
+    bool ok = false;
+    const int id = QUrlQuery(url).queryItemValue(QStringLiteral("groupID")).toInt(&ok);
+    auto *group = dynamic_cast<Group *>(ok ? m_view->graphModel()->getGraphicForUniqueID(id) : nullptr);
+    if (!group || group->graphics().empty())
+        return;
+    m_view->resetOpenGroups(group->graphics().front().get());
+    if (VTSelection *selection = m_view->selection())
+        selection->clearSelection();
+    update();
+}
+
+QRect GroupEditingBadge::limits() const
+{
+    // The scroll area less its scroll bars, less the margin.
+    QRect area = m_scrollArea ? m_scrollArea->rect() : QRect();
+    if (m_scrollArea) {
+        const QScrollBar *vertical = m_scrollArea->verticalScrollBar();
+        const QScrollBar *horizontal = m_scrollArea->horizontalScrollBar();
+        if (vertical && vertical->isVisible())
+            area.setRight(vertical->mapTo(m_scrollArea, QPoint(0, 0)).x() - 1);
+        if (horizontal && horizontal->isVisible())
+            area.setBottom(horizontal->mapTo(m_scrollArea, QPoint(0, 0)).y() - 1);
+        const QWidget *viewport = m_scrollArea->viewport();
+        area.setLeft(viewport->mapTo(m_scrollArea, QPoint(0, 0)).x());
+        area.setTop(viewport->mapTo(m_scrollArea, QPoint(0, 0)).y());
+    }
+    return area.adjusted(Margin, Margin, -Margin, -Margin);
+}
+
+void GroupEditingBadge::place()
+{
+    const QRect room = limits();
+    QPoint at(room.left(), room.bottom() + 1 - height());
+    if (m_moved)
+        at = QPoint(room.left(), room.bottom() + 1) + m_offset;
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height())));
+    move(at);
+}
+
+void GroupEditingBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, qRound(0.75 * 255)));
+    painter.drawRoundedRect(QRectF(rect()), CornerRadius, CornerRadius);
+}
+
+void GroupEditingBadge::mousePressEvent(QMouseEvent *event)
+{
+    m_pressPoint = event->globalPosition().toPoint();
+    m_pressPosition = pos();
+    m_dragging = false;
+}
+
+void GroupEditingBadge::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint delta = event->globalPosition().toPoint() - m_pressPoint;
+    // Past eight points the press becomes a drag.
+    if (!m_dragging && std::max(std::abs(delta.x()), std::abs(delta.y())) < 8)
+        return;
+    m_dragging = true;
+    m_moved = true;
+    const QRect room = limits();
+    m_offset = m_pressPosition + delta - QPoint(room.left(), room.bottom() + 1);
+    place();
+}
+
+void GroupEditingBadge::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragging = false;
+}
+
+bool GroupEditingBadge::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scrollArea && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        && isVisible())
+        place();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The badge of group editing: a small dark panel in the lower left corner of the canvas's
+// scroll area naming the open group after the chain of groups that hold it. Every containing
+// group is a link that reopens group editing at that level; the close button ends group
+// editing. The badge can be dragged elsewhere and keeps clear of the scroll bars.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+class GraphicView;
+class Group;
+class QAbstractScrollArea;
+class QLabel;
+class QToolButton;
+
+class VANTATAVLOAPP_EXPORT GroupEditingBadge : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// Distance from the scroll area's edges and scroll bars.
+    static constexpr int Margin = 8;
+    static constexpr double CornerRadius = 6.0;
+
+    GroupEditingBadge(GraphicView *view, QAbstractScrollArea *scrollArea);
+
+    /// The link that reopens editing at `group`.
+    static QString linkForGroup(const Group &group);
+    /// The path of `group` as rich text: outer groups first, each a link; the group itself plain.
+    static QString pathText(const Group &group);
+    QLabel *textLabel() const { return m_text; }
+    QToolButton *closeButton() const { return m_close; }
+
+    /// Shows the badge for the canvas view's innermost open group, or hides it without one.
+    void update();
+    /// Ends group editing: clears the selection, which closes every open group.
+    void close();
+    /// Opens group editing at the group a path link names.
+    void openLink(const QString &link);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+    QRect limits() const;
+
+    QPointer<GraphicView> m_view;
+    QPointer<QAbstractScrollArea> m_scrollArea;
+    QLabel *m_text = nullptr;
+    QToolButton *m_close = nullptr;
+    bool m_moved = false;    // dragged away from its corner
+    QPoint m_offset;         // top left from the lower left corner when moved
+    QPoint m_pressPoint;
+    QPoint m_pressPosition;
+    bool m_dragging = false;
+};

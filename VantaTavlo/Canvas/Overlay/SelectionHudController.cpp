@@ -1,0 +1,168 @@
+#include "SelectionHudController.h"
+
+#include "HudPaletteChoice.h"
+
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloUI/DrawingViews/TavloViewModelInterface.h>
+
+#include <Vanta/NotificationCenter.h>
+
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QToolButton>
+
+#include <cmath>
+
+// Container ---------------------------------------------------------------------------------------
+
+HudContainerView::HudContainerView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("selectionHudContainer"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    updateMouseRegion();
+}
+
+QWidget *HudContainerView::bar() const
+{
+    const QList<QWidget *> children = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    return children.isEmpty() ? nullptr : children.front();
+}
+
+void HudContainerView::updateMouseRegion()
+{
+    // The mask is what takes the mouse: clicks beside the bar reach the canvas underneath.
+    QWidget *hud = bar();
+    const QRect frame = hud && !hud->isHidden() ? hud->geometry() : QRect();
+    setMask(frame.isEmpty() ? QRegion(QRect(-2, -2, 1, 1)) : QRegion(frame));
+}
+
+void HudContainerView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateMouseRegion();
+}
+
+bool HudContainerView::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ChildAdded
+        || event->type() == QEvent::ChildRemoved)
+        updateMouseRegion();
+    return QWidget::event(event);
+}
+
+// Controller --------------------------------------------------------------------------------------
+
+SelectionHudController::SelectionHudController(const std::shared_ptr<TavloViewModelInterface> &viewModel, QObject *parent)
+    : QObject(parent), m_viewModel(viewModel), m_hudPaletteTypes(HudPaletteChoice::fullList())
+{
+    m_container = new HudContainerView;
+    m_bar = new QWidget(m_container);
+    m_bar->setObjectName(QStringLiteral("selectionHud"));
+    m_bar->setAutoFillBackground(true);
+    m_bar->setBackgroundRole(QPalette::Window);
+    m_buttons = new QHBoxLayout(m_bar);
+    m_buttons->setContentsMargins(6, 3, 6, 3);
+    m_buttons->setSpacing(2);
+    rebuildButtons();
+    observePortfolio();
+}
+
+SelectionHudController::~SelectionHudController()
+{
+    delete m_container.data();
+}
+
+void SelectionHudController::observePortfolio()
+{
+    auto viewModel = m_viewModel.lock();
+    if (!viewModel)
+        return;
+    VTModel *canvas = viewModel->currentModel();
+    VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
+    NotificationCenter &center = portfolio ? *portfolio->notificationCenter() : NotificationCenter::defaultCenter();
+    QPointer<SelectionHudController> self(this);
+    m_editingBegan = center.addObserver(QString::fromLatin1(ModelNotifications::PortfolioDidBeginEditingTextAreaNotification),
+                                        portfolio, [self](const Notification &) {
+                                            if (self)
+                                                self->setPaletteTypes();
+                                        });
+    m_graphicsDidChange = center.addObserver(
+        QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio, [self](const Notification &n) {
+            if (!self)
+                return;
+            for (const GraphicPtr &graphic : self->selectedGraphics()) {
+                if (graphic && GraphicsDidChangeNotificationAffectsGraphic(n, *graphic)) {
+                    self->setPaletteTypes();
+                    return;
+                }
+            }
+        });
+}
+
+void SelectionHudController::setShowingPopover(bool showing)
+{
+    if (m_showingPopover == showing)
+        return;
+    m_showingPopover = showing;
+    emit showingPopoverChanged();
+}
+
+void SelectionHudController::setHudPaletteTypes(const QList<PaletteType> &types)
+{
+    if (m_hudPaletteTypes == types)
+        return;
+    m_hudPaletteTypes = types;
+    rebuildButtons();
+    emit hudPaletteTypesChanged();
+}
+
+GraphicList SelectionHudController::selectedGraphics() const
+{
+    auto viewModel = m_viewModel.lock();
+    const VTSelection *selection = viewModel ? viewModel->currentSelection() : nullptr;
+    return selection ? selection->selectedGraphics() : GraphicList {};
+}
+
+void SelectionHudController::setPaletteTypes()
+{
+    if (m_viewModel.expired()) {
+        setHudPaletteTypes({});
+        return;
+    }
+    setHudPaletteTypes(HudPaletteChoice::paletteTypesForSelection(selectedGraphics()));
+}
+
+void SelectionHudController::rebuildButtons()
+{
+    while (QLayoutItem *item = m_buttons->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (PaletteType type : m_hudPaletteTypes) {
+        auto *button = new QToolButton(m_bar);
+        button->setObjectName(PaletteTypes::rawValue(type));
+        button->setText(PaletteTypes::title(type));
+        button->setToolTip(PaletteTypes::title(type));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        m_buttons->addWidget(button);
+    }
+    m_bar->setVisible(!m_hudPaletteTypes.isEmpty());
+    m_bar->adjustSize();
+}
+
+void SelectionHudController::setHudFrame(const QRectF &frame)
+{
+    if (!m_container)
+        return;
+    // The container is a widget (y down); the frame's origin is its bottom left corner.
+    const double top = m_container->height() - frame.y() - frame.height();
+    m_bar->setGeometry(QRect(int(std::lround(frame.x())), int(std::lround(top)), int(std::lround(frame.width())),
+                             int(std::lround(frame.height()))));
+    m_container->updateMouseRegion();
+}

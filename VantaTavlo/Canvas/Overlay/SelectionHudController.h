@@ -1,0 +1,83 @@
+#pragma once
+// The application's side of the selection HUD: the floating bar of palette buttons shown next
+// to the selection. The controller keeps the list of palette kinds the bar shows up to date
+// while the selected graphics change and while text editing starts, tells whether one of the
+// bar's popovers is open, and moves the bar to the frame the canvas area computes. Its view,
+// `HudContainerView`, covers the canvas area but lets every click outside the bar through.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+#include <TavloUI/Palettes/PaletteType.h>
+
+#include <Vanta/NotificationToken.h>
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+
+class QHBoxLayout;
+class TavloViewModelInterface;
+
+/// The transparent layer over the canvas that hosts the bar; only the bar takes the mouse.
+class VANTATAVLOAPP_EXPORT HudContainerView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HudContainerView(QWidget *parent = nullptr);
+    /// The bar, or null when the container holds none.
+    QWidget *bar() const;
+    /// Keeps the mouse region equal to the bar's frame.
+    void updateMouseRegion();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+};
+
+class VANTATAVLOAPP_EXPORT SelectionHudController : public QObject
+{
+    Q_OBJECT
+
+public:
+    SelectionHudController(const std::shared_ptr<TavloViewModelInterface> &viewModel, QObject *parent = nullptr);
+    ~SelectionHudController() override;
+
+    bool showingPopover() const { return m_showingPopover; }
+    void setShowingPopover(bool showing);
+    const QList<PaletteType> &hudPaletteTypes() const { return m_hudPaletteTypes; }
+    /// Stores the list; tells readers only when it differs from the stored one.
+    void setHudPaletteTypes(const QList<PaletteType> &types);
+    /// Recomputes the list from the window's current selection (empty without a view model).
+    void setPaletteTypes();
+
+    /// Moves the bar: `frame` is in the container's coordinates with the origin at the bottom
+    /// left and y growing upwards, as the placement arithmetic works.
+    void setHudFrame(const QRectF &frame);
+    /// The bar itself; callers read its size.
+    QWidget *hudView() const { return m_bar; }
+    /// The container covering the canvas area.
+    HudContainerView *view() const { return m_container; }
+
+signals:
+    void hudPaletteTypesChanged();
+    void showingPopoverChanged();
+
+private:
+    void rebuildButtons();
+    void observePortfolio();
+    GraphicList selectedGraphics() const;
+
+    bool m_showingPopover = false;
+    std::weak_ptr<TavloViewModelInterface> m_viewModel;
+    QList<PaletteType> m_hudPaletteTypes;
+    QPointer<HudContainerView> m_container;
+    QWidget *m_bar = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
+    NotificationToken m_editingBegan;
+    NotificationToken m_graphicsDidChange;
+};

@@ -1,0 +1,179 @@
+#include "SelectionHudPresenter.h"
+
+#include "SelectionHudController.h"
+#include "SelectionHudPlacement.h"
+
+#include <VantaTavlo/Canvas/GraphicView.h>
+
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
+
+#include <Vanta/NotificationCenter.h>
+
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
+
+SelectionHudPresenter::SelectionHudPresenter(GraphicView *view, QAbstractScrollArea *scrollArea, QObject *parent)
+    : QObject(parent), m_view(view), m_scrollArea(scrollArea)
+{
+    connect(view, &GraphicView::selectionChanged, this, [this] {
+        observePortfolio();
+        showSelectionHud();
+    });
+    connect(view, &GraphicView::canvasChanged, this, [this] {
+        observePortfolio();
+        showSelectionHud();
+    });
+    for (QScrollBar *bar : {scrollArea->horizontalScrollBar(), scrollArea->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, &SelectionHudPresenter::positionSelectionHud);
+    view->installEventFilter(this);
+    scrollArea->installEventFilter(this);
+}
+
+SelectionHudPresenter::~SelectionHudPresenter() = default;
+
+bool SelectionHudPresenter::isShown() const
+{
+    return m_controller && m_controller->view() && m_controller->view()->isVisible();
+}
+
+bool SelectionHudPresenter::eventFilter(QObject *watched, QEvent *event)
+{
+    // A drag on the canvas hides the HUD for the moment; it comes back when the drag ends.
+    if (watched == m_view && event->type() == QEvent::MouseMove && m_view->isTracking() && isShown()
+        && static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
+        temporarilyHideSelectionHud();
+    if (watched == m_view && event->type() == QEvent::MouseButtonRelease && m_temporarilyHiding)
+        QTimer::singleShot(0, this, [this] {
+            if (m_temporarilyHiding && m_view && !m_view->isTracking())
+                positionSelectionHud();
+        });
+    // Zooming resizes the canvas view; resizing the window resizes the scroll area.
+    if (event->type() == QEvent::Resize) {
+        if (m_controller && watched == m_scrollArea)
+            m_controller->view()->setGeometry(m_scrollArea->rect());
+        if (isShown())
+            QTimer::singleShot(0, this, &SelectionHudPresenter::positionSelectionHud);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SelectionHudPresenter::observePortfolio()
+{
+    VTModel *canvas = m_view ? m_view->graphModel() : nullptr;
+    VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
+    if (portfolio == m_observedPortfolio)
+        return;
+    m_observedPortfolio = portfolio;
+    m_graphicsChanged = {};
+    if (!portfolio)
+        return;
+    // A moved or resized selection takes the HUD along.
+    m_graphicsChanged = portfolio->notificationCenter()->addObserver(
+        QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio, [this](const Notification &) {
+            if (isShown() || m_temporarilyHiding)
+                positionSelectionHud();
+        });
+}
+
+void SelectionHudPresenter::showSelectionHud()
+{
+    if (!m_view || !m_scrollArea)
+        return;
+    const GraphicList selected = m_view->selectedGraphics();
+    const bool wanted = std::any_of(selected.begin(), selected.end(), [](const GraphicPtr &g) { return g && g->isVisible(); });
+    if (!wanted) {
+        hideSelectionHud();
+        return;
+    }
+    if (!m_controller) {
+        auto viewModel = m_view->viewModel();
+        if (!viewModel)
+            return;
+        m_controller = std::make_unique<SelectionHudController>(viewModel);
+        m_controller->view()->setParent(m_scrollArea);
+        m_controller->view()->setGeometry(m_scrollArea->rect());
+    }
+    m_controller->view()->show();
+    m_controller->view()->raise();
+    positionSelectionHud();
+}
+
+void SelectionHudPresenter::hideSelectionHud()
+{
+    if (m_controller)
+        m_controller->view()->hide();
+}
+
+void SelectionHudPresenter::toggleSelectionHud()
+{
+    if (isShown())
+        hideSelectionHud();
+    else
+        showSelectionHud();
+}
+
+void SelectionHudPresenter::temporarilyHideSelectionHud()
+{
+    if (!m_controller)
+        return;
+    hideSelectionHud();
+    m_temporarilyHiding = true;
+}
+
+void SelectionHudPresenter::positionSelectionHud()
+{
+    if (!m_controller || !m_view || !m_scrollArea)
+        return;
+    if (m_controller->showingPopover())
+        return;
+    HudContainerView *layer = m_controller->view();
+    const GraphicList selected = m_view->selectedGraphics();
+    if (selected.empty())
+        return;
+    // The HUD layer counts y upwards from its bottom edge.
+    const double height = layer->height();
+    auto toLayer = [&](const QRectF &canvasRect) {
+        const QRectF inView(m_view->documentToView(canvasRect.topLeft()), m_view->documentToView(canvasRect.bottomRight()));
+        const QRectF r(m_view->mapTo(m_scrollArea.data(), inView.topLeft()) - QPointF(layer->pos()), inView.size());
+        return QRectF(r.x(), height - r.bottom(), r.width(), r.height());
+    };
+    QRectF bounds;
+    for (const GraphicPtr &g : selected)
+        bounds = bounds.isNull() ? g->geometricBounds() : bounds.united(g->geometricBounds());
+    QRectF s = toLayer(bounds);
+    bool editing = false;
+    if (selected.size() == 1) {
+        if (const auto *solid = dynamic_cast<const SolidGraphic *>(selected.front().get()))
+            editing = solid->textArea()->personalEditor() != nullptr;
+    }
+    const QWidget *viewport = m_scrollArea->viewport();
+    const QRect visibleInLayer(viewport->mapTo(m_scrollArea.data(), QPoint(0, 0)) - layer->pos(), viewport->size());
+    const QRectF v(visibleInLayer.x(), height - visibleInLayer.bottom() - 1, visibleInLayer.width(),
+                   visibleInLayer.height());
+
+    const bool onHold = m_temporarilyHiding;
+    m_controller->setPaletteTypes();
+    QWidget *bar = m_controller->hudView();
+    bar->adjustSize();
+    const SelectionHudPlacement placement = SelectionHudPlacement::place(s, v, bar->size(), editing);
+    if (placement.hidden) {
+        temporarilyHideSelectionHud();
+        return;
+    }
+    if (onHold) {
+        m_temporarilyHiding = false;
+        layer->show();
+        layer->raise();
+    }
+    m_arrowOnBottomEdge = placement.arrowOnBottomEdge();
+    m_controller->setHudFrame(placement.frame);
+}

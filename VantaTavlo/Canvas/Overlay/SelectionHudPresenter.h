@@ -1,0 +1,54 @@
+#pragma once
+// Shows the selection HUD over a canvas area when graphics are selected, places it above or
+// below the selection inside the visible area, and places it again when the selection moves,
+// the canvas scrolls or zooms, or the area is resized.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <Vanta/NotificationToken.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include <memory>
+
+class GraphicView;
+class QAbstractScrollArea;
+class SelectionHudController;
+class VTPortfolio;
+
+class VANTATAVLOAPP_EXPORT SelectionHudPresenter : public QObject
+{
+    Q_OBJECT
+
+public:
+    SelectionHudPresenter(GraphicView *view, QAbstractScrollArea *scrollArea, QObject *parent = nullptr);
+    ~SelectionHudPresenter() override;
+
+    /// Made on the first show.
+    SelectionHudController *controller() const { return m_controller.get(); }
+    bool isShown() const;
+    /// Whether the last placement put the bar below the selection (its popover arrow at the bottom).
+    bool arrowOnBottomEdge() const { return m_arrowOnBottomEdge; }
+
+    void showSelectionHud();
+    void hideSelectionHud();
+    void toggleSelectionHud();
+    /// Hides the HUD during an interaction; it comes back with the next placement.
+    void temporarilyHideSelectionHud();
+    void positionSelectionHud();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void observePortfolio();
+
+    QPointer<GraphicView> m_view;
+    QPointer<QAbstractScrollArea> m_scrollArea;
+    std::unique_ptr<SelectionHudController> m_controller;
+    VTPortfolio *m_observedPortfolio = nullptr;
+    NotificationToken m_graphicsChanged;
+    bool m_temporarilyHiding = false;
+    bool m_arrowOnBottomEdge = false;
+};

@@ -1,0 +1,174 @@
+// The selection HUD: which palette buttons it offers for a selection, where it goes next to
+// the selection, and the HUD over a canvas as a person selects and drags graphics.
+
+#include "support/CanvasTestSupport.h"
+
+#include <VantaTavlo/Canvas/Overlay/HudPaletteChoice.h>
+#include <VantaTavlo/Canvas/Overlay/SelectionHudController.h>
+#include <VantaTavlo/Canvas/Overlay/SelectionHudPlacement.h>
+#include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+using P = PaletteType;
+
+namespace {
+
+struct Pieces
+{
+    Pieces()
+    {
+        artboard.setIsArtboardLayer(true);
+        artShape->setLayer(&artboard);
+        artLine->setLayer(&artboard);
+        locked->setIsLocked(true);
+        group = std::make_shared<Group>();
+    }
+    VTLayer artboard;
+    GraphicPtr shape = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    GraphicPtr shape2 = ShapedGraphic::make(QRectF(20, 0, 10, 10));
+    GraphicPtr line = LineGraphic::make({QPointF(0, 0), QPointF(40, 40)});
+    GraphicPtr line2 = LineGraphic::make({QPointF(0, 10), QPointF(40, 50)});
+    GraphicPtr artShape = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    GraphicPtr artLine = LineGraphic::make({QPointF(0, 0), QPointF(5, 5)});
+    GraphicPtr locked = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    GraphicPtr group;
+};
+
+} // namespace
+
+TEST(SelectionHud, PaletteChoiceFollowsTheSelection)
+{
+    Pieces p;
+    const QList<P> full = HudPaletteChoice::fullList();
+    const struct
+    {
+        const char *name;
+        GraphicList selection;
+        QList<P> expected;
+    } cases[] = {
+        {"nothing", {}, full},
+        {"only a group", {p.group}, full},
+        {"one shape", {p.shape}, {P::color, P::stroke, P::font, P::shape, P::styles}},
+        {"shape on an artboard", {p.artShape}, {P::stroke, P::font, P::shape, P::styles}},
+        {"one line", {p.line}, {P::color, P::lineStroke, P::line, P::styles}},
+        {"two lines", {p.line, p.line2}, {P::color, P::lineStroke, P::line, P::styles}},
+        {"line on an artboard", {p.artLine}, {P::line, P::lineStroke, P::styles}},
+        {"shape then line", {p.shape, p.line}, {P::color, P::stroke, P::font, P::shape, P::styles, P::line}},
+        {"line then shape", {p.line, p.shape}, {P::color, P::line, P::styles, P::stroke, P::font, P::shape}},
+        {"group and a shape", {p.group, p.shape}, {P::color, P::stroke, P::font, P::shape, P::styles}},
+        {"locked last", {p.shape, p.line, p.locked}, {P::unlock}},
+        {"two shapes", {p.shape, p.shape2}, {P::color, P::stroke, P::font, P::shape, P::styles}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HudPaletteChoice::paletteTypesForSelection(c.selection), c.expected) << c.name;
+}
+
+TEST(SelectionHud, PlacementAboveBelowOrFallback)
+{
+    const QRectF visible(0, 0, 600, 400); // y grows upwards
+    const QSizeF bar(200, 30);
+    using Side = SelectionHudPlacement::Side;
+    const struct
+    {
+        const char *name;
+        QRectF selection;
+        bool editing;
+        Side side;
+        QPointF origin;
+    } cases[] = {
+        {"room below", QRectF(200, 200, 100, 50), false, Side::Below, QPointF(150, 157)},
+        {"editing prefers above", QRectF(200, 200, 100, 50), true, Side::Above, QPointF(150, 263)},
+        {"near the bottom goes above", QRectF(200, 40, 100, 50), false, Side::Above, QPointF(150, 103)},
+        {"no room either side", QRectF(200, 40, 100, 320), false, Side::Fallback, QPointF(200, 43)},
+        {"left clamp", QRectF(0, 200, 20, 20), false, Side::Below, QPointF(8, 157)},
+        {"right clamp", QRectF(580, 200, 20, 20), false, Side::Below, QPointF(392, 157)},
+    };
+    for (const auto &c : cases) {
+        const SelectionHudPlacement placed = SelectionHudPlacement::place(c.selection, visible, bar, c.editing);
+        EXPECT_FALSE(placed.hidden) << c.name;
+        EXPECT_EQ(placed.side, c.side) << c.name;
+        EXPECT_EQ(placed.frame.topLeft(), c.origin) << c.name;
+        EXPECT_EQ(placed.arrowOnBottomEdge(), c.side == Side::Below) << c.name;
+    }
+    EXPECT_TRUE(SelectionHudPlacement::place(QRectF(700, 100, 10, 10), visible, bar, false).hidden);
+}
+
+TEST(SelectionHud, ControllerKeepsTheListAndMovesTheBar)
+{
+    CanvasHarness h;
+    SelectionHudController hud(h.viewModel);
+    EXPECT_EQ(hud.hudPaletteTypes(), HudPaletteChoice::fullList());
+    EXPECT_FALSE(hud.showingPopover());
+    int notices = 0;
+    QObject::connect(&hud, &SelectionHudController::hudPaletteTypesChanged, [&] { ++notices; });
+    hud.setHudPaletteTypes(HudPaletteChoice::fullList());
+    EXPECT_EQ(notices, 0);
+    QList<P> reordered = HudPaletteChoice::fullList();
+    std::swap(reordered[0], reordered[1]);
+    hud.setHudPaletteTypes(reordered);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(hud.hudView()->findChildren<QToolButton *>().size(), reordered.size());
+
+    // The frame's origin is its bottom left in the container, which counts y downwards.
+    hud.view()->resize(600, 400);
+    hud.setHudFrame(QRectF(100, 40, 220, 30));
+    EXPECT_EQ(hud.hudView()->geometry(), QRect(100, 330, 220, 30));
+    EXPECT_TRUE(hud.view()->mask().contains(QPoint(150, 340)));
+    EXPECT_FALSE(hud.view()->mask().contains(QPoint(50, 50)));
+}
+
+TEST(SelectionHud, ShowsBelowTheSelectionAndFollowsIt)
+{
+    CanvasHarness h;
+    GraphicPtr shape = h.addShape(QRectF(100, 100, 120, 80));
+    SelectionHudPresenter *presenter = h.area.selectionHud();
+    ASSERT_NE(presenter, nullptr);
+    EXPECT_FALSE(presenter->isShown());
+
+    h.click(QPointF(160, 140));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(presenter->isShown());
+    QWidget *bar = presenter->controller()->hudView();
+    auto shapeInArea = [&] {
+        const QRectF r = shape->geometricBounds();
+        return QRectF(h.view->mapTo(h.area.scrollArea(), h.view->documentToView(r.topLeft()).toPoint()), r.size());
+    };
+    QRectF s = shapeInArea();
+    EXPECT_NEAR(bar->geometry().center().x(), s.center().x(), 1.0);
+    EXPECT_EQ(bar->geometry().bottom() + 1, qRound(s.bottom() + 43)) << "43 points under the selection's lower edge";
+    EXPECT_TRUE(presenter->arrowOnBottomEdge());
+    // The canvas under the container still takes clicks beside the bar.
+    EXPECT_FALSE(presenter->controller()->view()->mask().contains(QPoint(5, 5)));
+
+    // Hidden while the shape is dragged, back under it after the drop.
+    h.press(QPointF(160, 140));
+    h.drag(QPointF(190, 160));
+    h.drag(QPointF(220, 180));
+    EXPECT_FALSE(presenter->isShown());
+    h.release(QPointF(220, 180));
+    h.settle();
+    QCoreApplication::processEvents();
+    s = shapeInArea();
+    ASSERT_EQ(shape->frame().topLeft(), QPointF(160, 140));
+    EXPECT_TRUE(presenter->isShown());
+    EXPECT_NEAR(bar->geometry().center().x(), s.center().x(), 1.0);
+    EXPECT_EQ(bar->geometry().bottom() + 1, qRound(s.bottom() + 43));
+    if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty())
+        h.area.view()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/selection-hud.png"));
+
+    // Clicking empty canvas clears the selection and with it the HUD.
+    h.click(QPointF(700, 600));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(presenter->isShown());
+}

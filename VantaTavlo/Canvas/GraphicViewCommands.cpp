@@ -2,9 +2,7 @@
 
 #include "GraphicView.h"
 
-#include "ScrollView/ZoomScrollView.h"
 #include "Window/TavloWindowController.h"
-#include <TavloUI/ViewModel/TavloViewModel.h>
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
@@ -37,14 +35,6 @@ constexpr StyleTypeMask AllStyleTypes = 0xFFFFFF;
 void setEnabledByAnswer(CommandState &state, CommandAnswer answer)
 {
     state.enabled = answer == CommandAnswer::Enabled;
-}
-
-ZoomScrollView *enclosingZoomScrollView(const QWidget *view)
-{
-    for (QWidget *up = view->parentWidget(); up; up = up->parentWidget())
-        if (auto *scroll = qobject_cast<ZoomScrollView *>(up))
-            return scroll;
-    return nullptr;
 }
 
 } // namespace
@@ -226,22 +216,4 @@ void GraphicView::installCommands()
     m_commands->addCommand(
         ActualSize, [this](const QVariant &) { applyZoom(1.0); },
         [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() != 1.0; });
-    m_commands->addCommand(
-        ToggleRulers,
-        [this](const QVariant &) {
-            ZoomScrollView *scroll = enclosingZoomScrollView(this);
-            if (!scroll)
-                return;
-            // The window keeps the choice with its frame, and its rulers follow it.
-            if (auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel()))
-                windowModel->rulersVisible.set(!scroll->rulersVisible());
-            else
-                scroll->setRulersVisible(!scroll->rulersVisible());
-        },
-        [this](CommandState &state, const QVariant &) {
-            const ZoomScrollView *scroll = enclosingZoomScrollView(this);
-            state.enabled = scroll && graphModel();
-            const bool shown = scroll && scroll->rulersVisible();
-            state.title = shown ? tr("Hide Rulers") : tr("Show Rulers");
-        });
 }

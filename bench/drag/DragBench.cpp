@@ -3,11 +3,10 @@
 // Usage: vantatavlo-drag-bench SHAPES SELECTED MOVES
 // Prints: "one P95_MS many P95_MS" (milliseconds, 95th percentile per move).
 
-#include "BenchCanvas.h"
+#include "BenchWindow.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
-#include <VantaTavlo/Window/WindowViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -27,23 +26,6 @@
 #include <vector>
 
 namespace {
-
-// Counts the paints of the canvas view.
-struct PaintCounter : QObject
-{
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            if (qEnvironmentVariableIsSet("VT_DRAG_TRACE"))
-                std::fprintf(stderr, "paint %d,%d %dx%d\n", static_cast<QPaintEvent *>(event)->rect().x(),
-                             static_cast<QPaintEvent *>(event)->rect().y(), static_cast<QPaintEvent *>(event)->rect().width(),
-                             static_cast<QPaintEvent *>(event)->rect().height());
-        }
-        return false;
-    }
-};
 
 void send(GraphicView &view, QEvent::Type type, const QPointF &point)
 {
@@ -91,22 +73,17 @@ int main(int argc, char **argv)
     const int selected = argc > 2 ? std::clamp(atoi(argv[2]), 1, shapes) : 1000;
     const int moves = argc > 3 ? std::max(1, atoi(argv[3])) : 100;
 
-    GraphDocument document;
-    VTModel *canvas = nullptr;
-    VFWithoutUndo(document.undoManager(), [&] {
-        canvas = document.portfolio()->addModel();
-        fillBenchCanvas(*canvas, shapes, 0);
-    });
-    auto viewModel = std::make_shared<WindowViewModel>();
-    viewModel->setPortfolio(document.portfolio());
-    viewModel->setCurrentModel(canvas);
+    BenchCanvasDocument bench(shapes);
+    GraphDocument &document = bench.document;
+    VTModel *canvas = bench.canvas;
+    const std::shared_ptr<TavloViewModel> &viewModel = bench.viewModel;
     QScrollArea scroll;
     auto *view = new GraphicView;
     scroll.setWidget(view);
     view->setViewModel(viewModel);
     scroll.resize(1200, 900);
     scroll.show();
-    PaintCounter counter;
+    PaintCounter counter("VT_DRAG_TRACE");
     view->installEventFilter(&counter);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();

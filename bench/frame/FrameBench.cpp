@@ -3,13 +3,12 @@
 // Usage: vantatavlo-frame-bench REPEATS SHAPES...
 // Prints one line per canvas and zoom: "SHAPES ZOOM full P50_MS small P50_MS drawn N".
 
-#include "BenchCanvas.h"
+#include "BenchWindow.h"
 
 #include <VantaTavlo/Canvas/Drawing/CanvasDrawingPass.h>
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
-#include <VantaTavlo/Window/WindowViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -59,15 +58,8 @@ int main(int argc, char **argv)
         counts = {1000, 10000, 50000};
 
     for (int shapes : counts) {
-        GraphDocument document;
-        VTModel *canvas = nullptr;
-        VFWithoutUndo(document.undoManager(), [&] {
-            canvas = document.portfolio()->addModel();
-            fillBenchCanvas(*canvas, shapes, 0);
-        });
-        auto viewModel = std::make_shared<WindowViewModel>();
-        viewModel->setPortfolio(document.portfolio());
-        viewModel->setCurrentModel(canvas);
+        BenchCanvasDocument bench(shapes);
+        const std::shared_ptr<TavloViewModel> &viewModel = bench.viewModel;
         ZoomScrollView scroll;
         auto *view = new GraphicView;
         scroll.setWidget(view);

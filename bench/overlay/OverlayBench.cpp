@@ -3,13 +3,12 @@
 // Usage: vantatavlo-overlay-bench SHAPES SECONDS
 // Prints: "kept CPU_MS_PER_S PAINTS redrawn CPU_MS_PER_S PAINTS".
 
-#include "BenchCanvas.h"
+#include "BenchWindow.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
-#include <VantaTavlo/Window/WindowViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -27,17 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-struct PaintCounter : QObject
-{
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 double cpuMilliseconds()
 {
@@ -79,15 +67,9 @@ int main(int argc, char **argv)
     const int shapes = argc > 1 ? std::max(2, atoi(argv[1])) : 10000;
     const int seconds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
 
-    GraphDocument document;
-    VTModel *canvas = nullptr;
-    VFWithoutUndo(document.undoManager(), [&] {
-        canvas = document.portfolio()->addModel();
-        fillBenchCanvas(*canvas, shapes, 0);
-    });
-    auto viewModel = std::make_shared<WindowViewModel>();
-    viewModel->setPortfolio(document.portfolio());
-    viewModel->setCurrentModel(canvas);
+    BenchCanvasDocument bench(shapes);
+    VTModel *canvas = bench.canvas;
+    const std::shared_ptr<TavloViewModel> &viewModel = bench.viewModel;
     GraphicViewController area;
     GraphicView *view = area.graphicView();
     view->setViewModel(viewModel);

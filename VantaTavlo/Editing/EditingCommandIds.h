@@ -1,14 +1,17 @@
 #pragma once
 // Identifiers of the clipboard, duplicate and guide commands of the front window's canvas.
 
+#include "Shell/CommandIds.h"
+
 #include <QtCore/QString>
 
 namespace EditingCommandIds {
 
-inline const QString Cut = QStringLiteral("edit.cut");
-inline const QString Copy = QStringLiteral("edit.copy");
-inline const QString Paste = QStringLiteral("edit.paste");
-inline const QString Duplicate = QStringLiteral("edit.duplicate");
+// The Edit menu's own clipboard commands.
+inline const QString &Cut = CommandIds::Cut;
+inline const QString &Copy = CommandIds::Copy;
+inline const QString &Paste = CommandIds::Paste;
+inline const QString &Duplicate = CommandIds::Duplicate;
 inline const QString CopyAsPDF = QStringLiteral("edit.copyAsPDF");
 inline const QString CopyAsPNG = QStringLiteral("edit.copyAsPNG");
 inline const QString CopyAsTIFF = QStringLiteral("edit.copyAsTIFF");

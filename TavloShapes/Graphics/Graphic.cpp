@@ -101,8 +101,29 @@ UndoManager *Graphic::undoManager() const
     return owner ? owner->undoManager() : nullptr;
 }
 
+namespace {
+quint64 &cachedBoundsGeneration()
+{
+    static quint64 generation = 1;
+    return generation;
+}
+} // namespace
+
+quint64 Graphic::boundsGeneration()
+{
+    return cachedBoundsGeneration();
+}
+
+void Graphic::invalidateAllCachedBounds()
+{
+    ++cachedBoundsGeneration();
+}
+
 void Graphic::setLayer(VTLayer *layer)
 {
+    // Another canvas may give the graphic another theme, and so another look.
+    if (layer != m_layer)
+        forgetCachedBounds();
     m_layer = layer;
 }
 
@@ -286,6 +307,7 @@ void Graphic::willChange()
     } else {
         m_pendingAreaUnknown = true;
     }
+    forgetCachedBounds();
     if (!m_referenceInstances.empty())
         referenceWillChange();
 }
@@ -314,6 +336,7 @@ void Graphic::didChange(GraphicChangeKind kind)
     const bool beforeUnknown = m_pendingAreaUnknown;
     m_pendingInvalidation = QRectF();
     m_pendingAreaUnknown = false;
+    forgetCachedBounds();
     if (m_group)
         m_group->childDidChange(this, kind);
     if ((kind & GraphicChangeKind::Geometry) && !m_connectedLines.empty())

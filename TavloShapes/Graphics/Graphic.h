@@ -26,6 +26,7 @@
 #include <QtCore/QString>
 #include <QtGui/QTransform>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -195,6 +196,10 @@ public:
     void setInherits(StyleOverride kind, bool inherits);
     /// The graphics whose reference this graphic is.
     GraphicList referenceInstances() const;
+    /// The masters of symbols a copy of this graphic needs where it lands: the graphic itself
+    /// when it is a master, and the masters its members are instances of. A copy of an instance
+    /// needs its reference graphic's.
+    GraphicList exportableReferences() const;
     StyleOverrideMask styleOverrides() const { return m_styleOverrides; }
     void setStyleOverrides(StyleOverrideMask mask); // W
     bool overridesStyle(StyleOverride kind) const;
@@ -360,6 +365,9 @@ public:
     virtual QRectF drawingBoundsWithoutShadow() const;
     /// The area to repaint when the graphic changes.
     virtual QRectF invalidationBounds() const;
+    /// Forgets the drawing bounds every graphic keeps between changes. For changes that reach
+    /// graphics without passing through them (inherited styles, text styles, themes).
+    static void invalidateAllCachedBounds();
     bool intersectsRect(const QRectF &rect) const;
 
     // Drawing and hit testing --------------------------------------------------------------
@@ -434,7 +442,34 @@ protected:
     Graphic &operator=(const Graphic &) = delete;
 
     /// Sets bounds without undo or notices (readers, copies and derived geometry use it).
-    void setBoundsRaw(const QRectF &bounds) { m_bounds = bounds; }
+    void setBoundsRaw(const QRectF &bounds)
+    {
+        m_bounds = bounds;
+        forgetCachedBounds();
+    }
+
+    // Drawing bounds are asked for far more often than they change (every repaint, hit test
+    // and invalidation), and working them out means resolving styles and stroking outlines.
+    // They are kept until the graphic changes (willChange(), didChange(), raw setters) or
+    // something it depends on does (invalidateAllCachedBounds()).
+    enum class BoundsSlot { Drawing = 0, DrawingWithoutShadow = 1 };
+    template<typename Compute>
+    QRectF cachedBounds(BoundsSlot slot, Compute compute) const
+    {
+        CachedBounds &entry = m_cachedBounds[size_t(slot)];
+        const quint64 generation = boundsGeneration();
+        if (!entry.valid || entry.generation != generation) {
+            entry.value = compute();
+            entry.generation = generation;
+            entry.valid = true;
+        }
+        return entry.value;
+    }
+    void forgetCachedBounds() const
+    {
+        for (CachedBounds &entry : m_cachedBounds)
+            entry.valid = false;
+    }
 
     /// Applies a new value through `assign` when it differs from `current`, registering the
     /// undo that puts `current` back through `setter` and posting the change.
@@ -514,6 +549,14 @@ private:
         int autoresizingMask = 0;
     };
     GeometryOptions m_geometry;
+    struct CachedBounds
+    {
+        QRectF value;
+        quint64 generation = 0;
+        bool valid = false;
+    };
+    mutable std::array<CachedBounds, 2> m_cachedBounds {};
+    static quint64 boundsGeneration();
 };
 
 Q_DECLARE_METATYPE(GraphicPtr)

@@ -38,6 +38,9 @@ void Graphic::setInheritanceStateRaw(const InheritanceState &state)
     m_shadowStyle = state.shadow;
     m_lineStyle = state.line;
     m_textPositionStyle = state.textPosition;
+    forgetCachedBounds();
+    if (!m_referenceInstances.empty())
+        invalidateAllCachedBounds();
 }
 
 void Graphic::changeInheritanceState(const InheritanceState &state, const QString &actionName)
@@ -108,14 +111,43 @@ void Graphic::unregisterFromReference()
     }
 }
 
+namespace {
+// Adds what `graphic` needs to `references`; a master already listed is not visited again, so
+// masters holding instances of each other end.
+void addExportableReferences(const Graphic &graphic, GraphicList &references)
+{
+    if (graphic.isReference()) {
+        const GraphicPtr self = std::const_pointer_cast<Graphic>(graphic.shared_from_this());
+        if (std::find(references.begin(), references.end(), self) != references.end())
+            return;
+        references.push_back(self);
+    }
+    if (const auto *group = dynamic_cast<const Group *>(&graphic))
+        for (const GraphicPtr &member : group->allGraphics())
+            if (const GraphicPtr reference = member->referenceGraphic(); reference && reference->isReference())
+                addExportableReferences(*reference, references);
+}
+} // namespace
+
+GraphicList Graphic::exportableReferences() const
+{
+    GraphicList references;
+    addExportableReferences(*this, references);
+    return references;
+}
+
 void Graphic::referenceWillChange()
 {
+    // Instances may only hear of the change once a block of changes ends; until then their
+    // bounds are worked out afresh.
+    invalidateAllCachedBounds();
     for (const GraphicPtr &instance : referenceInstances())
         instance->willChange();
 }
 
 void Graphic::referenceDidChange(GraphicChangeKind kind)
 {
+    invalidateAllCachedBounds();
     GraphicReferenceContext::referenceDidChange(*this, kind);
 }
 

@@ -6,10 +6,14 @@
 #include <TavloShapes/Styles/StylePainting.h>
 #include <TavloShapes/Styles/TextPositionStyleElement.h>
 #include <TavloShapes/Text/AttributedTextLayout.h>
+#include <TavloShapes/TextStyles/VSStyle.h>
+#include <TavloShapes/TextStyles/VSStyleAttribute.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPathStroker>
@@ -163,6 +167,48 @@ void SolidGraphic::setHorizontalAlignment(VTTextHorizontalAlignment alignment)
         aligned.setParagraphAttributes(run.start, run.length, attributes);
     }
     setTextContents(aligned);
+}
+
+namespace {
+std::vector<std::weak_ptr<Graphic>> &pendingStylePostProcessing()
+{
+    static std::vector<std::weak_ptr<Graphic>> pending;
+    return pending;
+}
+} // namespace
+
+void SolidGraphic::graphicNeedsStylePostProcessed(SolidGraphic &graphic)
+{
+    if (graphic.layer() || graphic.group() || graphic.m_needsStylePostProcessing)
+        return;
+    const std::weak_ptr<Graphic> weak = graphic.weak_from_this();
+    if (weak.expired()) {
+        graphic.postProcessStyle();
+        return;
+    }
+    graphic.m_needsStylePostProcessing = true;
+    auto &pending = pendingStylePostProcessing();
+    pending.push_back(weak);
+    if (pending.size() == 1 && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { postProcessPendingStyles(); });
+}
+
+void SolidGraphic::postProcessPendingStyles()
+{
+    auto pending = std::move(pendingStylePostProcessing());
+    pendingStylePostProcessing().clear();
+    for (const std::weak_ptr<Graphic> &weak : pending)
+        if (const GraphicPtr graphic = weak.lock())
+            static_cast<SolidGraphic &>(*graphic).postProcessStyle();
+}
+
+void SolidGraphic::postProcessStyle()
+{
+    m_needsStylePostProcessing = false;
+    const std::shared_ptr<VSStyle> style = textStyle();
+    const QVariant alignment(int(paragraphAlignment(m_horizontalAlignment)));
+    if (style && style->valueForAttribute(VSStyleAttribute::paragraphAlignment()) != alignment)
+        style->setValue(alignment, VSStyleAttribute::paragraphAlignment(), false);
 }
 
 void SolidGraphic::setTextUseRelativeRotation(bool relative)
@@ -342,6 +388,15 @@ void SolidGraphic::sizeToFitText()
 
 // Image ------------------------------------------------------------------------------------
 
+void SolidGraphic::setIsResizingImageCrop(bool resizing)
+{
+    if (resizing == m_resizingImageCrop)
+        return;
+    willChange();
+    m_resizingImageCrop = resizing;
+    didChange(GraphicChangeKind::RedrawOnly);
+}
+
 void SolidGraphic::setImageFill(const std::optional<ImageFill> &fill)
 {
     changeValue(m_imageFill, fill, [](Graphic &g, const std::optional<ImageFill> &v) { solid(g).setImageFill(v); },
@@ -371,6 +426,14 @@ void SolidGraphic::draw(QPainter &painter, const VTDrawingViewProperties &proper
         painter.setCompositionMode(paint.fillComposition);
         painter.fillPath(area, paint.fill);
         painter.setCompositionMode(mode);
+    }
+    if (m_imageFill && m_resizingImageCrop) {
+        QPainterPath whole;
+        whole.addRect(m_imageFill->imageBounds(bounds()));
+        painter.save();
+        painter.setOpacity(painter.opacity() * 0.3);
+        m_imageFill->draw(painter, bounds(), whole.subtracted(area));
+        painter.restore();
     }
     if (m_imageFill)
         m_imageFill->draw(painter, bounds(), area);
@@ -455,28 +518,42 @@ QPainterPath SolidGraphic::outlinePath() const
     return transform().map(solidPath());
 }
 
+QRectF SolidGraphic::shapeDrawingBounds() const
+{
+    return cachedBounds(BoundsSlot::DrawingWithoutShadow, [this] {
+        const SolidGraphicPaint paint = effectivePaint();
+        QRectF r = geometricBounds();
+        if (m_resizingImageCrop && m_imageFill)
+            r = r.united(transform().mapRect(m_imageFill->imageBounds(bounds())));
+        if (paint.strokes && paint.stroke.widthF() > 0) {
+            const double m = penMargin(paint.stroke);
+            r = r.united(transform().map(unrotatedStrokePath()).boundingRect().adjusted(-m, -m, m, m));
+        }
+        return r;
+    });
+}
+
 QRectF SolidGraphic::drawingBoundsWithoutShadow() const
 {
-    const SolidGraphicPaint paint = effectivePaint();
-    QRectF r = geometricBounds();
-    if (paint.strokes && paint.stroke.widthF() > 0) {
-        const double m = penMargin(paint.stroke);
-        r = r.united(transform().map(unrotatedStrokePath()).boundingRect().adjusted(-m, -m, m, m));
-    }
+    // Overflowing text is measured each time: its tokens (canvas names, dates) change with no
+    // change of the graphic.
     if (textCouldDrawOutsideGraphicFrame())
-        r = r.united(textDrawingBounds());
-    return r;
+        return shapeDrawingBounds().united(textDrawingBounds());
+    return shapeDrawingBounds();
 }
 
 QRectF SolidGraphic::drawingBounds() const
 {
-    const SolidGraphicPaint paint = effectivePaint();
-    QRectF r = drawingBoundsWithoutShadow();
-    if (paint.hasShadow()) {
+    const auto withShadow = [this](const QRectF &r) {
+        const SolidGraphicPaint paint = effectivePaint();
+        if (!paint.hasShadow())
+            return r;
         const double blur = std::max(0.0, paint.shadowBlur);
-        r = r.united(r.translated(paint.shadowOffset).adjusted(-blur, -blur, blur, blur));
-    }
-    return r;
+        return r.united(r.translated(paint.shadowOffset).adjusted(-blur, -blur, blur, blur));
+    };
+    if (textCouldDrawOutsideGraphicFrame())
+        return withShadow(drawingBoundsWithoutShadow());
+    return cachedBounds(BoundsSlot::Drawing, [&] { return withShadow(shapeDrawingBounds()); });
 }
 
 bool SolidGraphic::isStrokeHitByPoint(const QPointF &point, double padding) const

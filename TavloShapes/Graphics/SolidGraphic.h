@@ -57,6 +57,14 @@ public:
     void setAutoWrap(bool autoWrap); // W
     /// The alignment new and existing paragraphs get (centred unless set).
     VTTextHorizontalAlignment horizontalAlignment() const { return m_horizontalAlignment; }
+    /// Marks a tool's prototype whose text position changed: once the running command is over,
+    /// its text style takes the new alignment, so the text typed into the tool's next graphics
+    /// starts aligned as the prototype shows. Graphics on a canvas are left as they are.
+    static void graphicNeedsStylePostProcessed(SolidGraphic &graphic);
+    bool needsStylePostProcessing() const { return m_needsStylePostProcessing; }
+    /// Runs the post-processing of every marked prototype now (it otherwise runs on the next turn
+    /// of the event loop).
+    static void postProcessPendingStyles();
     /// Aligns every paragraph of the text. W
     void setHorizontalAlignment(VTTextHorizontalAlignment alignment);
     /// Whether the text turns with the graphic (otherwise it stays upright).
@@ -128,6 +136,10 @@ public:
     // Image --------------------------------------------------------------------------------
     const std::optional<ImageFill> &imageFill() const { return m_imageFill; }
     void setImageFill(const std::optional<ImageFill> &fill); // W
+    /// While an image corner is dragged the whole image shows, faintly outside the graphic, so
+    /// that the user sees what the crop leaves out. Not saved, not undone.
+    bool isResizingImageCrop() const { return m_resizingImageCrop; }
+    void setIsResizingImageCrop(bool resizing);
     /// Shows `image` (null removes it), keeping the sizing of the current fill. W
     void setImageReference(const ImageReferencePtr &image);
     ImageReferencePtr image() const { return m_imageFill ? m_imageFill->imageReference() : nullptr; }
@@ -141,6 +153,8 @@ public:
     void drawShadow(QPainter &painter, const VTDrawingViewProperties &properties) const override;
     QPainterPath outlinePath() const override;
     QRectF drawingBounds() const override;
+    /// What the graphic's body and stroke cover, without text or shadow (kept between changes).
+    QRectF shapeDrawingBounds() const;
     QRectF drawingBoundsWithoutShadow() const override;
     bool isHitByPoint(const QPointF &point, double padding, bool clickThrough) const override;
     /// Whether `point` (canvas coordinates) lies on the stroke, widened by `padding` each side.
@@ -184,7 +198,10 @@ private:
     double m_textRotation = 0.0;
     bool m_textUseDefaults = true;
     std::optional<ImageFill> m_imageFill;
+    bool m_resizingImageCrop = false;
     mutable std::unique_ptr<GraphicTextStyle> m_textStyle;
+    bool m_needsStylePostProcessing = false;
+    void postProcessStyle();
     int m_autosizing = 0;
     /// Set while the text is measured as stored (tokens kept).
     mutable bool m_measureStoredText = false;

@@ -93,6 +93,9 @@ ImageCropTracker::ImageCropTracker(const std::shared_ptr<SolidGraphic> &graphic,
 {
     if (UndoManager *undo = m_graphic->undoManager())
         undo->disableUndoRegistration();
+    // Moving the image shows only what stays inside; scaling it shows the whole picture.
+    if (m_knob)
+        m_graphic->setIsResizingImageCrop(true);
 }
 
 void ImageCropTracker::update(const TrackingEvent &event)
@@ -130,6 +133,7 @@ bool ImageCropTracker::end(const TrackingEvent &event)
         return false;
     update(event);
     m_finished = true;
+    m_graphic->setIsResizingImageCrop(false);
     UndoManager *undo = m_graphic->undoManager();
     if (undo)
         undo->enableUndoRegistration();
@@ -152,6 +156,7 @@ void ImageCropTracker::cancel()
     if (m_finished)
         return;
     m_finished = true;
+    m_graphic->setIsResizingImageCrop(false);
     m_graphic->setImageFill(m_startFill);
     if (UndoManager *undo = m_graphic->undoManager())
         undo->enableUndoRegistration();

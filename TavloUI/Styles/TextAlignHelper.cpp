@@ -3,6 +3,8 @@
 #include "StyleStrings.h"
 #include "VTEditableText.h"
 
+#include <TavloUI/ViewModel/ModelCalls.h>
+
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 
@@ -18,6 +20,10 @@ void TextAlignHelper::align(int alignment, const GraphicList &graphics)
         return;
     for (const VTEditableText &text : editableTextsOfGraphics(graphics))
         text.solidGraphic()->setHorizontalAlignment(VTTextHorizontalAlignment(alignment));
+    // A tool's prototype keeps the alignment for the text of the graphics the tool makes.
+    for (const GraphicPtr &graphic : graphics)
+        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()); solid && ViewModelModelCalls::isToolGraphic(*solid))
+            SolidGraphic::graphicNeedsStylePostProcessed(*solid);
     nameUndoAction(graphics, "Alignment");
 }
 

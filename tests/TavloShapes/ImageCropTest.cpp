@@ -2,6 +2,7 @@
 // is one undo step, and the stored placement puts the image where it was dragged.
 #include "support/ModelFixture.h"
 
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Interaction/ImageCropTracking.h>
@@ -10,6 +11,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <gtest/gtest.h>
 
@@ -82,3 +84,38 @@ TEST(ImageCrop, CancelledAndStretchedImagesChangeNothing)
 }
 
 } // namespace
+
+TEST(ImageCrop, ScalingShowsTheWholeImageFaintlyUntilTheDragEnds)
+{
+    CropFixture f;
+    const auto knob = ImageCropping::imageKnobUnderPoint(*f.picture, QPointF(70, 60), 1.0);
+    ASSERT_TRUE(knob);
+    const auto pixelOutside = [&] {
+        QImage canvas(200, 200, QImage::Format_ARGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        f.picture->draw(painter, VTDrawingViewProperties());
+        painter.end();
+        return canvas.pixelColor(140, 140);
+    };
+    for (bool cancelled : {false, true}) {
+        auto scale = ImageCropTracker::begin(f.picture, knob, at(70, 60));
+        ASSERT_TRUE(scale);
+        EXPECT_TRUE(f.picture->isResizingImageCrop());
+        scale->update(at(150, 150));
+        EXPECT_TRUE(f.picture->drawingBounds().contains(QRectF(30, 40, 120, 110))) << "repaints reach the whole image";
+        const QColor faint = pixelOutside();
+        EXPECT_GT(faint.blue(), faint.red()) << "the image shows beyond the graphic";
+        EXPECT_GT(faint.red(), 100) << "but faintly";
+        cancelled ? scale->cancel() : (void)scale->end(at(150, 150));
+        EXPECT_FALSE(f.picture->isResizingImageCrop());
+        EXPECT_EQ(pixelOutside(), QColor(Qt::white));
+        EXPECT_FALSE(f.picture->drawingBounds().contains(QPointF(140, 140)));
+        if (!cancelled) {
+            ASSERT_TRUE(f.undo.undo());
+        }
+    }
+    auto move = ImageCropTracker::begin(f.picture, std::nullopt, at(50, 50));
+    EXPECT_FALSE(f.picture->isResizingImageCrop()) << "moving the image shows only what stays inside";
+    move->cancel();
+}

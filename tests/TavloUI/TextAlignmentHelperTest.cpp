@@ -7,8 +7,13 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/PrototypeManager.h>
+#include <TavloShapes/TextStyles/VSStyle.h>
+#include <TavloShapes/TextStyles/VSStyleAttribute.h>
 
 #include <Vanta/UndoManager.h>
+
+#include <QtCore/QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +110,29 @@ TEST_F(TextAlignment, ValuesOutsideTheCommandsAreRefused)
     EXPECT_EQ(text->horizontalAlignment(), VTTextHorizontalAlignment::Center);
     EXPECT_EQ(placement(text), 1);
     EXPECT_FALSE(undo().canUndo());
+}
+
+TEST_F(TextAlignment, ToolPrototypesKeepTheAlignmentInTheirTextStyle)
+{
+    const auto styleAlignment = [](const SolidGraphic &g) {
+        return g.textStyle()->valueForAttribute(VSStyleAttribute::paragraphAlignment()).toInt();
+    };
+    auto prototype = std::dynamic_pointer_cast<ShapedGraphic>(doc.canvas->prototypeManager().shapePrototype());
+    ASSERT_TRUE(prototype);
+    prototype->setTextContents(AttributedString(QStringLiteral("label")));
+    auto placed = add(shape(QStringLiteral("placed")));
+    const int placedBefore = styleAlignment(*placed);
+
+    helper.align(2, {prototype, placed});
+    EXPECT_TRUE(prototype->needsStylePostProcessing());
+    EXPECT_FALSE(placed->needsStylePostProcessing()) << "graphics on a canvas are not tool prototypes";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(prototype->needsStylePostProcessing());
+    EXPECT_EQ(styleAlignment(*prototype), int(::TextAlignment::Right));
+    const GraphicPtr made = prototype->copy();
+    EXPECT_EQ(styleAlignment(static_cast<const SolidGraphic &>(*made)), int(::TextAlignment::Right))
+        << "what the tool makes next starts right-aligned";
+    EXPECT_EQ(styleAlignment(*placed), placedBefore);
 }
 
 } // namespace

@@ -4,8 +4,7 @@
 #include "VTPortfolio.h"
 
 #include <TavloShapes/Document/GraphDocument.h>
-#include <TavloShapes/FileFormat/ModelCoding.h>
-#include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/FileFormat/DuplicationContext.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/Error.h>
@@ -57,28 +56,10 @@ bool VTPortfolio::deleteModels(const std::vector<VTModel *> &models, const std::
 
 VTModel *VTPortfolio::duplicateModel(VTModel &model, int index, bool isMaster)
 {
-    PropertyListExportContext out(this);
-    PlistDictionary plist = ModelCoding::propertyListRepresentation(model, out);
-    auto copy = std::make_shared<VTModel>();
-    copy->setPortfolio(this);
-    PropertyListImportContext in(plist);
-    int identifier = 0;
-    for (const auto &image : out.imageReferences())
-        in.setImageReference(++identifier, image);
-    Error error;
-    bool loaded = false;
-    VFWithoutUndo(m_undoManager, [&] {
-        loaded = ModelCoding::loadPropertyListRepresentation(*copy, plist, in, &error);
-        if (!loaded)
-            return;
-        copy->setUniqueID(0);
-        copy->setUUID(QUuid::createUuid());
-        for (const VTLayerPtr &layer : copy->layers())
-            layer->setIdentifier(nextLayerID());
-        copy->internalSetSheetTitle(uniqueSheetTitle(model.sheetTitle()));
-    });
-    if (!loaded)
+    VTModelPtr copy = DuplicationContext(&model, true).duplicateModel(*this);
+    if (!copy)
         return nullptr;
+    VFWithoutUndo(m_undoManager, [&] { copy->internalSetSheetTitle(uniqueSheetTitle(model.sheetTitle())); });
     if (m_undoManager)
         m_undoManager->beginUndoGrouping();
     if (isMaster)

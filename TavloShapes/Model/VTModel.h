@@ -14,6 +14,7 @@
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 #include <QtCore/QVariantMap>
+#include <QtGui/QColor>
 
 #include <memory>
 #include <vector>
@@ -230,6 +231,9 @@ public:
     void linkVariantsToBaseStyle();
     /// The graphic painting the canvas background, made on first use.
     GraphicPtr canvasBackgroundGraphic();
+    /// The colour the canvas shows under its graphics: its background graphic's solid fill,
+    /// white when the background fills with a gradient or image, or not at all.
+    QColor canvasColor();
     /// Takes the look of `other`'s background graphic. W
     void copyCanvasBackgroundGraphicFromModel(VTModel &other);
     bool isDocumentTheme() const;
@@ -490,8 +494,6 @@ public:
     GraphicList descendentGraphics(const GraphicList &graphics) const;
     /// Top-level lines glued at either end, and the graphics they are glued to.
     GraphicList connectedGraphics() const;
-    /// Copies of `graphics` (not placed); lines glued between them are glued to the copies.
-    static GraphicList duplicatedGraphics(const GraphicList &graphics);
 
     // Layer and canvas commands (Model/VTModelLayerCommands.cpp) ------------------------------
     // Each is one undo step named after it and answers null / false, registering nothing,

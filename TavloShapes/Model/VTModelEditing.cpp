@@ -9,6 +9,7 @@
 #include "VTLayer.h"
 #include "VTPortfolio.h"
 #include "VTSelection.h"
+#include <TavloShapes/FileFormat/DuplicationContext.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -605,7 +606,7 @@ GraphicList VTModel::duplicateSelection(VTSelection &selection, const QPointF &o
     if (originals.empty())
         return {};
     sortByStackingOrder(originals);
-    GraphicList copies = duplicatedGraphics(originals);
+    GraphicList copies = DuplicationContext(this, false).duplicateGraphics(originals);
     for (const GraphicPtr &copy : copies)
         copy->moveBy(offset);
     runCommand(undoManager(), UndoStrings::tr("Duplicate"), [&] {

@@ -10,7 +10,7 @@
 #include "VTPortfolio.h"
 #include "VTSelection.h"
 
-#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/FileFormat/DuplicationContext.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
@@ -71,32 +71,6 @@ int indexAboveActive(const VTModel &canvas)
 
 } // namespace
 
-GraphicList VTModel::duplicatedGraphics(const GraphicList &graphics)
-{
-    std::unordered_map<const Graphic *, GraphicPtr> copyOf;
-    GraphicList copies;
-    for (const GraphicPtr &original : graphics) {
-        GraphicPtr copy = original->copy();
-        copyOf[original.get()] = copy;
-        copies.push_back(copy);
-    }
-    for (const GraphicPtr &original : graphics) {
-        auto line = std::dynamic_pointer_cast<LineGraphic>(original);
-        if (!line)
-            continue;
-        auto copy = std::static_pointer_cast<LineGraphic>(copyOf[original.get()]);
-        for (bool head : {false, true}) {
-            const VTConnection &end = head ? line->head() : line->tail();
-            auto it = copyOf.find(end.target().get());
-            if (!end.isConnected() || it == copyOf.end())
-                continue;
-            const VTConnection glued(it->second, end.targetInfo());
-            head ? copy->setHead(glued) : copy->setTail(glued);
-        }
-    }
-    return copies;
-}
-
 VTLayer *VTModel::newLayer()
 {
     VTLayer *layer = nullptr;
@@ -149,7 +123,7 @@ VTLayer *VTModel::duplicateLayer(VTLayer *layer)
         made->setIsArtboardLayer(layer->isArtboardLayer());
         made->setOpacity(layer->opacity());
         insertLayer(made, std::max(0, layer->layerIndex()));
-        addGraphics(duplicatedGraphics(layer->graphics()), made.get());
+        addGraphics(DuplicationContext(layer).duplicateLayerGraphics(), made.get());
         changeActiveLayer(*this, made.get());
         copy = made.get();
     });

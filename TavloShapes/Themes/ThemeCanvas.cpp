@@ -6,6 +6,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphicPaint.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
@@ -151,13 +152,26 @@ void VTModel::linkVariantsToBaseStyle()
 
 GraphicPtr VTModel::canvasBackgroundGraphic()
 {
-    for (const GraphicPtr &graphic : graphics())
-        if (themeRoleOf(*graphic) == backgroundRoleName)
-            return graphic;
+    // Asked on every repaint: the layers are walked in place, without a list of all graphics.
+    for (const VTLayerPtr &layer : layers())
+        for (const GraphicPtr &graphic : layer->graphics())
+            if (!graphic->userData().isEmpty() && themeRoleOf(*graphic) == backgroundRoleName)
+                return graphic;
     VTModelThemeState &state = themeState();
     if (!state.background)
         state.background = ShapedGraphic::make(QRectF(QPointF(), canvasSize()));
     return state.background;
+}
+
+QColor VTModel::canvasColor()
+{
+    const auto *background = dynamic_cast<const SolidGraphic *>(canvasBackgroundGraphic().get());
+    if (!background)
+        return QColor(Qt::white);
+    const SolidGraphicPaint paint = background->effectivePaint();
+    if (paint.fills && paint.fill.style() == Qt::SolidPattern && paint.fill.color().isValid())
+        return paint.fill.color();
+    return QColor(Qt::white);
 }
 
 void VTModel::copyCanvasBackgroundGraphicFromModel(VTModel &other)

@@ -23,10 +23,18 @@ const QString ThemeVariantIndexKey = QStringLiteral("ThemeVariantIndex");
 const QString ThemeRoleKey = QStringLiteral("ThemeGraphicRole");
 const QString ReferenceGraphicIDKey = QStringLiteral("ReferenceGraphicID");
 
-void encodeInheritance(const Graphic &graphic, PlistDictionary &plist, PropertyListExportContext &)
+void encodeInheritance(const Graphic &graphic, PlistDictionary &plist, PropertyListExportContext &context)
 {
-    if (graphic.hasStyleOverrides())
-        plist.insert(StyleOverridesKey, qint64(graphic.styleOverrides()));
+    // A master written as an instance of itself takes its own look from the master it names.
+    if (context.instancesFromReferences() && graphic.isReference() && graphic.uniqueID() > 0) {
+        plist.insert(ReferenceGraphicIDKey, qint64(graphic.uniqueID()));
+        return;
+    }
+    StyleOverrideMask overrides = graphic.styleOverrides();
+    if (context.resetsInheritance() && graphic.isReferenceInstance())
+        overrides &= ~StyleOverrides::resettable;
+    if (overrides != 0)
+        plist.insert(StyleOverridesKey, qint64(overrides));
     if (!graphic.followTheme())
         plist.insert(FollowThemeKey, false);
     if (graphic.themeVariantIndex() >= 0)

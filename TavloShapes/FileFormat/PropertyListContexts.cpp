@@ -27,6 +27,12 @@ int PropertyListExportContext::identifierForImage(const std::shared_ptr<ImageRef
     return identifier;
 }
 
+void PropertyListExportContext::addReferenceGraphic(const GraphicPtr &reference)
+{
+    if (reference && std::find(m_references.begin(), m_references.end(), reference) == m_references.end())
+        m_references.push_back(reference);
+}
+
 PropertyListImportContext::PropertyListImportContext(const PlistDictionary &propertyList, int defaultVersion)
     : m_version(defaultVersion)
 {

@@ -18,6 +18,7 @@
 #include <vector>
 
 class Graphic;
+using GraphicPtr = std::shared_ptr<Graphic>;
 class ImageReference;
 class Shape;
 class VTLayer;
@@ -42,12 +43,28 @@ public:
     void addPackageFile(const QString &name, const QByteArray &bytes) { m_packageFiles.emplace_back(name, bytes); }
     const std::vector<std::pair<QString, QByteArray>> &packageFiles() const { return m_packageFiles; }
 
+    /// Masters of symbols are written as instances of themselves (copying from the
+    /// reference-objects canvas gives instances where they land).
+    bool instancesFromReferences() const { return m_instancesFromReferences; }
+    void setInstancesFromReferences(bool instances) { m_instancesFromReferences = instances; }
+    /// Instances are written without their overrides: they take their reference's whole look
+    /// where they land.
+    bool resetsInheritance() const { return m_resetInheritance; }
+    void setResetInheritance(bool reset) { m_resetInheritance = reset; }
+    /// The reference graphics the written graphics rely on, to be written beside them, each once
+    /// and in the order first added.
+    void addReferenceGraphic(const GraphicPtr &reference);
+    const std::vector<GraphicPtr> &referenceGraphics() const { return m_references; }
+
 private:
     VTPortfolio *m_portfolio;
     std::vector<std::shared_ptr<ImageReference>> m_images;
     QHash<const ImageReference *, int> m_imageIDs;
     bool m_embedImages = true;
     std::vector<std::pair<QString, QByteArray>> m_packageFiles;
+    bool m_instancesFromReferences = false;
+    bool m_resetInheritance = false;
+    std::vector<GraphicPtr> m_references;
 };
 
 class TAVLOSHAPES_EXPORT PropertyListImportContext

@@ -361,6 +361,9 @@ bool PasteboardHelper::unloadFromPropertyList(const PlistDictionary &plist, Grap
         // 8: links among the pasted graphics, then new identifiers.
         restoreConnectionsAndWipeIDs(made, context);
     }
+    // Instances (and masters copied as instances) find their masters in the document they came from.
+    if (sameDocument && portfolio)
+        context.resolveDeferredPortfolio(*portfolio);
 
     if (makeLayers && model) {
         // Layers made from the list go in at the active layer's place, named uniquely.

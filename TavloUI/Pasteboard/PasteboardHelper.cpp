@@ -131,18 +131,21 @@ std::optional<CanvasScaleSettings> PasteboardHelper::scaleSettings(const VTModel
 PlistDictionary PasteboardHelper::propertyListForGraphics(const GraphicList &graphics, const VTModel *model,
                                                           bool resetInheritance, bool replaceBookmark) const
 {
-    // Styles are values here, so there is no inheritance to reset, and the model has no
-    // reference objects to replace: both flags change nothing in this form.
-    (void)resetInheritance;
-    (void)replaceBookmark;
     for (const GraphicPtr &graphic : graphics)
         graphic->getUID();
 
     PropertyListExportContext context(model ? model->portfolio() : nullptr);
+    context.setResetInheritance(resetInheritance);
+    // Copying masters from the reference-objects canvas gives instances of them where they land.
+    context.setInstancesFromReferences(replaceBookmark && model && model->isReferenceGraphicsModel());
     PlistArray list;
     std::vector<const VTModel *> masters;
     for (const GraphicPtr &graphic : graphics) {
         PlistDictionary entry = GraphicCoding::propertyListRepresentation(*graphic, context);
+        // Instances carry the masters they show, so that the copy keeps its look elsewhere.
+        const GraphicPtr reference = graphic->referenceGraphic();
+        for (const GraphicPtr &needed : reference ? reference->exportableReferences() : graphic->exportableReferences())
+            context.addReferenceGraphic(needed);
         const VTLayer *layer = graphic->layer();
         if (model && layer) {
             if (const int index = ownLayerIndex(*model, layer); index >= 0)
@@ -171,6 +174,12 @@ PlistDictionary PasteboardHelper::propertyListForGraphics(const GraphicList &gra
             plist.insert(PasteboardKeys::Scale, scale->scaleString);
             plist.insert(PasteboardKeys::Origin, GeometryCoding::stringFromPoint(scale->rulerOrigin));
         }
+    }
+    if (!context.instancesFromReferences() && !context.referenceGraphics().empty()) {
+        PlistArray references;
+        for (const GraphicPtr &master : context.referenceGraphics())
+            references.emplace_back(GraphicCoding::propertyListRepresentation(*master, context));
+        plist.insert(PasteboardKeys::ReferenceGraphics, std::move(references));
     }
     PlistArray images = PasteboardDetail::imageList(context);
     if (!images.empty())

@@ -33,6 +33,8 @@ inline const QString FileName = QStringLiteral("FileName");
 inline const QString ModelCount = QStringLiteral("ModelCount");
 inline const QString ModelIndex = QStringLiteral("ModelIndex");
 inline const QString DocumentBookmark = QStringLiteral("DocumentBookmark");
+// The masters of symbols the copied instances show (graphic property lists).
+inline const QString ReferenceGraphics = QStringLiteral("ReferenceGraphics");
 inline const QString DocumentUUIDKey = QStringLiteral("DocumentUUIDKey");
 inline const QString SharedCanvasTheme = QStringLiteral("SharedCanvasTheme");
 inline const QString Sheets = QStringLiteral("Sheets");

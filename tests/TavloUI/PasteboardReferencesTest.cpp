@@ -1,0 +1,117 @@
+// Copying instances of symbol masters: the masters travel with them, overrides can be reset,
+// and masters copied from the reference-objects canvas arrive as instances of themselves.
+
+#include "support/ViewTestSupport.h"
+
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+
+#include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/FileFormat/PlistKeys.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+
+#include <Vanta/Error.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SymbolDocument : DocumentFixture
+{
+    std::shared_ptr<ShapedGraphic> master = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    std::shared_ptr<ShapedGraphic> innerMaster = ShapedGraphic::make(QRectF(0, 0, 5, 5));
+    GraphicPtr instance;
+    VTModel *symbols = nullptr;
+
+    SymbolDocument()
+    {
+        withoutUndo([&] {
+            symbols = portfolio().makeReferenceGraphicsModel();
+            symbols->addGraphic(master);
+            symbols->addGraphic(innerMaster);
+            master->setFillStyle(master->fillStyle()->styleWithColor(VTColor::srgb(1, 0, 0)));
+        });
+        instance = addShape(QRectF(50, 50, 10, 10));
+        withoutUndo([&] {
+            instance->setReferenceGraphic(master);
+            // An override: the instance's own stroke.
+            instance->setStrokeStyle(instance->strokeStyle()->styleWithLineWidth(6));
+        });
+    }
+
+    PlistDictionary copied(const GraphicList &graphics, const VTModel *from, bool reset, bool replace)
+    {
+        return PasteboardHelper().propertyListDictionaryForGraphics(graphics, from, QColor(), 1.0, reset, replace);
+    }
+};
+
+std::vector<qint64> ids(const PlistArray &list)
+{
+    std::vector<qint64> found;
+    for (const Plist &entry : list)
+        found.push_back(entry.toDictionary().integerValue(PlistKeys::UID, 0));
+    return found;
+}
+
+} // namespace
+
+TEST(PasteboardReferences, InstancesCarryTheirMastersOnce)
+{
+    SymbolDocument doc;
+    GraphicPtr second = doc.addShape(QRectF(80, 50, 10, 10));
+    GraphicPtr plain = doc.addShape(QRectF(120, 50, 10, 10));
+    auto holder = std::make_shared<Group>(GraphicList {ShapedGraphic::make(QRectF(0, 20, 5, 5))});
+    doc.withoutUndo([&] {
+        second->setReferenceGraphic(doc.master);
+        // A master holding an instance of another master needs that one too.
+        doc.symbols->addGraphic(holder);
+        holder->graphics().front()->setReferenceGraphic(doc.innerMaster);
+    });
+    GraphicPtr groupInstance = doc.addShape(QRectF(150, 50, 10, 10));
+    doc.withoutUndo([&] { groupInstance->setReferenceGraphic(holder); });
+
+    const PlistDictionary list = doc.copied({doc.instance, second, groupInstance}, doc.canvas, false, false);
+    const PlistArray references = list.arrayValue(PasteboardKeys::ReferenceGraphics);
+    EXPECT_EQ(ids(references), (std::vector<qint64> {doc.master->uniqueID(), holder->uniqueID(), doc.innerMaster->uniqueID()}));
+    EXPECT_FALSE(doc.copied({plain}, doc.canvas, false, false).contains(PasteboardKeys::ReferenceGraphics))
+        << "a graphic that is no instance carries nothing";
+}
+
+TEST(PasteboardReferences, ResettingInheritanceDropsTheOverridesOnly)
+{
+    SymbolDocument doc;
+    const auto entry = [&](bool reset) {
+        return doc.copied({doc.instance}, doc.canvas, reset, false).arrayValue(PlistKeys::GraphicsList).front().toDictionary();
+    };
+    EXPECT_TRUE(entry(false).contains(QStringLiteral("StyleOverrides")));
+    const PlistDictionary reset = entry(true);
+    EXPECT_FALSE(reset.contains(QStringLiteral("StyleOverrides")));
+    EXPECT_EQ(reset.integerValue(QStringLiteral("ReferenceGraphicID"), 0), doc.master->uniqueID());
+    EXPECT_TRUE(doc.instance->hasStyleOverrides()) << "the copied graphic itself keeps them";
+}
+
+TEST(PasteboardReferences, MastersCopiedWithReplaceBookmarkPasteAsInstances)
+{
+    SymbolDocument doc;
+    const auto referenceOf = [](const PlistDictionary &list) {
+        return list.arrayValue(PlistKeys::GraphicsList).front().toDictionary().integerValue(QStringLiteral("ReferenceGraphicID"), 0);
+    };
+    // On an ordinary canvas the flag changes nothing.
+    GraphicPtr plain = doc.addShape(QRectF(120, 50, 10, 10));
+    EXPECT_EQ(referenceOf(doc.copied({plain}, doc.canvas, false, true)), 0);
+    EXPECT_EQ(referenceOf(doc.copied({doc.master}, doc.symbols, false, false)), 0);
+
+    const PlistDictionary list = doc.copied({doc.master}, doc.symbols, false, true);
+    EXPECT_EQ(referenceOf(list), doc.master->uniqueID());
+    PasteboardHelper helper;
+    Error error;
+    ASSERT_TRUE(helper.unloadFromPropertyList(list, &doc.document, doc.canvas, {}, &error)) << error.toString().toStdString();
+    ASSERT_EQ(helper.graphics().size(), 1u);
+    const GraphicPtr pasted = helper.graphics().front();
+    EXPECT_EQ(pasted->model(), doc.canvas);
+    EXPECT_EQ(pasted->referenceGraphic(), doc.master) << "the paste is an instance of the master";
+    EXPECT_EQ(pasted->fillStyle()->color(), VTColor::srgb(1, 0, 0));
+}

@@ -1,6 +1,7 @@
 #include "TextTag.h"
 
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/GraphicDisplayModel.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -39,7 +40,7 @@ GraphDocument *documentOf(const Graphic *graphic)
 QString canvasNumber(const Graphic *graphic)
 {
     VTPortfolio *portfolio = portfolioOf(graphic);
-    const VTModel *model = graphic ? graphic->model() : nullptr;
+    const VTModel *model = graphic ? GraphicDisplay::displayModel(*graphic) : nullptr;
     if (!portfolio || !model)
         return {};
     const auto &models = portfolio->models();
@@ -61,7 +62,10 @@ std::vector<std::shared_ptr<const TextTag>> builtInTags()
     };
     return {
         tag("Canvas Name", "Canvas", 100, TextTagType::Canvas,
-            [](const Graphic *g) { return g && g->model() ? g->model()->sheetTitle() : QString(); }),
+            [](const Graphic *g) {
+                const VTModel *shownOn = g ? GraphicDisplay::displayModel(*g) : nullptr;
+                return shownOn ? shownOn->sheetTitle() : QString();
+            }),
         tag("Canvas Number", "CanvasNumber", 110, TextTagType::Canvas, canvasNumber),
         tag("Number of Canvases", "CanvasCount", 120, TextTagType::Canvas,
             [](const Graphic *g) {

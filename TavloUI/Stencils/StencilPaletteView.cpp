@@ -2,6 +2,8 @@
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Drawing/MagnetPainter.h>
+#include <TavloShapes/Graphics/GraphicDisplayModel.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -109,6 +111,7 @@ void StencilPaletteView::setGraphModel(VTModel *model)
     auto viewModel = std::make_shared<StencilViewModel>(model, m_host);
     setViewModel(viewModel);
     m_myViewModel = std::move(viewModel);
+    emptyDrawingCache();
     PaletteView::setGraphModel(model);
     // Graphics coming and going change the content rectangle.
     m_contentTokens.clear();
@@ -117,7 +120,10 @@ void StencilPaletteView::setGraphModel(VTModel *model)
         for (const char *notice : {ModelNotifications::ModelAddedGraphicsNotification,
                                    ModelNotifications::ModelRemovedGraphicsNotification})
             m_contentTokens.push_back(
-                center.addObserver(QString::fromLatin1(notice), model, [this](const Notification &) { updateSize(); }));
+                center.addObserver(QString::fromLatin1(notice), model, [this](const Notification &) {
+                    emptyDrawingCache();
+                    updateSize();
+                }));
     }
     updateSize();
 }
@@ -241,6 +247,7 @@ void StencilPaletteView::drawModel(QPainter &painter, VTModel *model, const QRec
     settings.model = model;
     const std::optional<GraphicList> filter = filteredGraphics();
     const auto admitted = filter ? identities(*filter) : std::unordered_set<const Graphic *>();
+    const bool magnets = areMagnetsVisible();
     const std::vector<VTLayerPtr> layers = model->combinedLayers();
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         const VTLayer &layer = **it;
@@ -248,50 +255,91 @@ void StencilPaletteView::drawModel(QPainter &painter, VTModel *model, const QRec
         if (!layer.isVisible() || !content || !content->isVisible())
             continue;
         const GraphicList graphics = graphicsOfLayer(layer);
-        painter.save();
-        painter.setOpacity(painter.opacity() * content->opacity());
-        if (!filter) {
-            drawGraphics(painter, graphics, settings);
-            painter.restore();
-            continue;
-        }
-        GraphicList matching;
-        GraphicList faded;
-        for (const GraphicPtr &graphic : graphics)
-            (admitted.count(graphic.get()) ? matching : faded).push_back(graphic);
-        if (!faded.empty()) {
-            // The faded graphics go through a layer of their own so that overlapping ones fade
-            // as one picture.
-            const qreal ratio = devicePixelRatioF();
-            QImage layerImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-            layerImage.setDevicePixelRatio(ratio);
-            layerImage.fill(Qt::transparent);
-            {
-                QPainter layerPainter(&layerImage);
-                layerPainter.setRenderHints(painter.renderHints());
-                layerPainter.setTransform(painter.transform());
-                drawGraphics(layerPainter, faded, settings);
-            }
+        const auto drawLayer = [&] {
             painter.save();
-            painter.resetTransform();
-            painter.setOpacity(painter.opacity() * 0.1);
-            painter.drawImage(QPointF(0, 0), layerImage);
+            painter.setOpacity(painter.opacity() * content->opacity());
+            GraphicList matching;
+            GraphicList faded;
+            for (const GraphicPtr &graphic : graphics)
+                (!filter || admitted.count(graphic.get()) ? matching : faded).push_back(graphic);
+            if (!faded.empty())
+                drawFaded(painter, faded, settings);
+            drawGraphics(painter, matching, settings);
+            if (magnets)
+                for (auto graphic = matching.rbegin(); graphic != matching.rend(); ++graphic)
+                    MagnetPainter::drawMagnets(painter, **graphic, pixelsPerPoint());
             painter.restore();
-        }
-        drawGraphics(painter, matching, settings);
-        painter.restore();
+        };
+        // A shared layer's graphics show as part of this canvas.
+        if (layer.isClone())
+            GraphicDisplay::withTemporaryDisplayModel(model, graphics, drawLayer);
+        else
+            drawLayer();
     }
 }
 
-void StencilPaletteView::paintEvent(QPaintEvent *event)
+void StencilPaletteView::drawFaded(QPainter &painter, const GraphicList &faded, const VTDrawingViewProperties &settings) const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // The faded graphics go through a layer of their own so that overlapping ones fade as one
+    // picture.
+    const qreal ratio = devicePixelRatioF();
+    QImage layerImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layerImage.setDevicePixelRatio(ratio);
+    layerImage.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layerImage);
+        layerPainter.setRenderHints(painter.renderHints());
+        layerPainter.setTransform(painter.transform());
+        drawGraphics(layerPainter, faded, settings);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(painter.opacity() * 0.1);
+    painter.drawImage(QPointF(0, 0), layerImage);
+    painter.restore();
+}
+
+void StencilPaletteView::paintEvent(QPaintEvent *)
+{
+    DrawingCache wanted;
+    wanted.bounds = m_bounds;
+    wanted.size = size();
+    wanted.devicePixelRatio = devicePixelRatioF();
+    if (const std::optional<GraphicList> filter = filteredGraphics()) {
+        wanted.filter.emplace();
+        for (const GraphicPtr &graphic : *filter)
+            wanted.filter->push_back(graphic.get());
+    }
+    wanted.target = targetGraphic();
+    wanted.magnets = areMagnetsVisible();
     const double scale = pixelsPerPoint();
+    const DrawingCache &cache = m_drawingCache;
+    if (cache.isEmpty() || cache.bounds != wanted.bounds || cache.size != wanted.size
+        || cache.devicePixelRatio != wanted.devicePixelRatio || cache.filter != wanted.filter
+        || cache.target != wanted.target || cache.magnets != wanted.magnets) {
+        wanted.picture = QPixmap((QSizeF(wanted.size) * wanted.devicePixelRatio).toSize());
+        wanted.picture.setDevicePixelRatio(wanted.devicePixelRatio);
+        wanted.picture.fill(Qt::transparent);
+        QPainter picture(&wanted.picture);
+        picture.setRenderHint(QPainter::Antialiasing);
+        picture.scale(scale, scale);
+        picture.translate(-m_bounds.topLeft());
+        drawModel(picture, graphModel(), viewToDocument(QRectF(rect())));
+        picture.end();
+        m_drawingCache = std::move(wanted);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(QPointF(0, 0), m_drawingCache.picture);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(scale, scale);
     painter.translate(-m_bounds.topLeft());
-    drawModel(painter, graphModel(), viewToDocument(QRectF(event->rect())));
     drawRubberBand(painter);
+}
+
+void StencilPaletteView::invalidateGraphicsNotification(const Notification &notification)
+{
+    emptyDrawingCache();
+    PaletteView::invalidateGraphicsNotification(notification);
 }
 
 // Pointer ----------------------------------------------------------------------------------------
@@ -496,8 +544,21 @@ void StencilPaletteView::focusOutEvent(QFocusEvent *event)
 
 void StencilPaletteView::modelChanged(const Notification &notification)
 {
+    emptyDrawingCache();
     PaletteView::modelChanged(notification);
     updateSize(); // the content may have grown or shrunk
+}
+
+void StencilPaletteView::layerInModelChanged(const Notification &notification)
+{
+    emptyDrawingCache();
+    PaletteView::layerInModelChanged(notification);
+}
+
+void StencilPaletteView::modelDidAddClone(const Notification &notification)
+{
+    emptyDrawingCache();
+    PaletteView::modelDidAddClone(notification);
 }
 
 void StencilPaletteView::resizeEvent(QResizeEvent *event)

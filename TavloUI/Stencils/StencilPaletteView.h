@@ -16,6 +16,7 @@
 #include <Vanta/NotificationCenter.h>
 
 #include <QtCore/QUrl>
+#include <QtGui/QPixmap>
 
 #include <memory>
 #include <optional>
@@ -142,6 +143,23 @@ public:
     double selectionHighlightThickness() const override { return 3.0; }
     /// Draws the canvas's visible layers; filtered-out graphics at a tenth of their opacity.
     void drawModel(QPainter &painter, VTModel *model, const QRectF &rect) const;
+    /// The last picture of the canvas, kept while nothing it shows changes (stencil palettes
+    /// show many views, and scrolling repaints them all). Emptied whenever the canvas or a
+    /// graphic on it changes.
+    struct DrawingCache
+    {
+        QPixmap picture;
+        QRectF bounds;
+        QSize size;
+        qreal devicePixelRatio = 0;
+        std::optional<std::vector<const Graphic *>> filter;
+        const Graphic *target = nullptr;
+        bool magnets = false;
+        bool isEmpty() const { return picture.isNull(); }
+    };
+    const DrawingCache &drawingCache() const { return m_drawingCache; }
+    void emptyDrawingCache() { m_drawingCache = DrawingCache(); }
+    void invalidateGraphicsNotification(const Notification &notification) override;
 
     // Actions ------------------------------------------------------------------------------------
     void copyStencil();
@@ -151,6 +169,8 @@ public:
 
 protected:
     void modelChanged(const Notification &notification) override;
+    void layerInModelChanged(const Notification &notification) override;
+    void modelDidAddClone(const Notification &notification) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -163,6 +183,7 @@ protected:
 
 private:
     bool styleBrushIsActive() const;
+    void drawFaded(QPainter &painter, const GraphicList &faded, const VTDrawingViewProperties &settings) const;
     void pointerMoved(const QPointF &viewPoint);
     void clearLinkTarget();
     /// The click logic for a press; answers the graphic clicked (null on empty canvas).
@@ -180,4 +201,5 @@ private:
     QPoint m_pressPosition;
     GraphicPtr m_doubleClickedGraphic;
     std::vector<NotificationToken> m_contentTokens;
+    DrawingCache m_drawingCache;
 };

@@ -285,3 +285,33 @@ TEST_F(StencilFixture, StencilActionsGoToTheHost)
 }
 
 } // namespace
+
+TEST_F(StencilFixture, TheKeptPictureFollowsChangesAndShowsMagnets)
+{
+    const auto pixel = [&](const QPointF &canvasPoint) {
+        return view->grab().toImage().pixelColor(view->documentToView(canvasPoint).toPoint());
+    };
+    EXPECT_GT(pixel(QPointF(40, 40)).red(), 200);
+    EXPECT_FALSE(view->drawingCache().isEmpty()) << "the picture is kept once drawn";
+
+    // A change of a graphic reaches the picture.
+    doc.withoutUndo([&] { giveFillAndStroke(*first, VTColor::srgb(0, 1, 0), 0); });
+    const QColor changed = pixel(QPointF(40, 40));
+    EXPECT_GT(changed.green(), 200);
+    EXPECT_LT(changed.red(), 40);
+
+    // Magnets show where the document shows them.
+    auto *magnetic = dynamic_cast<ShapedGraphic *>(second.get());
+    ASSERT_TRUE(magnetic);
+    doc.withoutUndo([&] { magnetic->setMagnets({ConnectionMagnet(QPointF(0, 0))}); });
+    const QPointF magnet = magnetic->actualMagnetLocation(0);
+    ASSERT_EQ(magnet, QPointF(160, 40)) << "the middle of the blue square";
+    const QColor without = pixel(magnet);
+    doc.withoutUndo([&] { doc.portfolio().setMagnetsVisible(true); });
+    const QColor with = pixel(magnet);
+    EXPECT_NE(with, without);
+    EXPECT_GT(with.red(), 150) << "the mark's light centre lies on the blue square";
+    EXPECT_LT(without.red(), 40);
+    doc.withoutUndo([&] { doc.portfolio().setMagnetsVisible(false); });
+    EXPECT_EQ(pixel(magnet), without);
+}

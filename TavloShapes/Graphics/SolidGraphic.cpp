@@ -470,6 +470,12 @@ void SolidGraphic::drawText(QPainter &painter, const VTDrawingViewProperties &) 
 {
     if (m_textArea.isEmpty())
         return;
+    if (textFlow() == VTTextFlow::FollowPath) {
+        // Along the outline, on one line, however wide the text is.
+        AttributedTextLayout line(displayText(), 0);
+        line.drawAlongPath(&painter, solidPath());
+        return;
+    }
     AttributedTextLayout layout(displayText(), textLayoutWidth());
     painter.save();
     switch (textFlow()) {

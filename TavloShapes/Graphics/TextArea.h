@@ -88,6 +88,9 @@ public:
     QSizeF sizeRequiredToFit(const VSLayoutManager &layout, double maxWidth) const;
     /// The outline of `text`'s lines where the graphic draws it, unclipped, in canvas coordinates.
     QPainterPath boundingPathOfTextIfDrawnWithoutClipping(const AttributedString &text) const;
+    /// The glyph outlines of the text as drawn (tokens resolved) in canvas coordinates, with
+    /// the colour of each run; empty without text.
+    QList<std::pair<QPainterPath, QColor>> glyphOutlinesAsDrawn() const;
 
 private:
     friend class SolidGraphic;

@@ -8,6 +8,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Scale/VTScale.h>
+#include <TavloShapes/TextStyles/TextTag.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <algorithm>
@@ -37,6 +38,8 @@ struct VTModelUnitsState
                             UndoStrings::tr("Change Scale"));
         canvas.postModelDidChange(
             {{QString::fromLatin1(ModelNotifications::ModelViewSettingChangeKey), QStringLiteral("displayScale")}});
+        // Texts showing lengths in the canvas's units show them anew.
+        TextTag::notifyOfChangeToTagTypes(TextTagType::Units, &canvas);
     }
 
     std::shared_ptr<VTScale> scale;

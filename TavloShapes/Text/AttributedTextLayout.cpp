@@ -5,7 +5,10 @@
 #include "TextDocumentConversion.h"
 #include "TextFormats_p.h"
 
+#include <QtGui/QGlyphRun>
 #include <QtGui/QImage>
+#include <QtGui/QPainterPath>
+#include <QtGui/QRawFont>
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
 
@@ -97,7 +100,12 @@ qreal AttributedTextLayout::layOut(qreal width, bool wrap)
         QTextLayout &layout = *paragraph->layout;
         QTextOption option(detail::qtAlignment(p.alignment));
         option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        option.setTabs(detail::qtTabs(p.tabStops));
+        // Qt scales tab positions by the font's resolution over its standard 96 dpi: at the
+        // layout's 72 dpi they are given in those units so that a stop lands on its point.
+        QList<QTextOption::Tab> tabs = detail::qtTabs(p);
+        for (QTextOption::Tab &tab : tabs)
+            tab.position *= 96.0 / detail::pointDevice()->logicalDpiY();
+        option.setTabs(tabs);
         layout.setTextOption(option);
         y += p.paragraphSpacingBefore;
         layout.beginLayout();
@@ -106,9 +114,9 @@ qreal AttributedTextLayout::layOut(qreal width, bool wrap)
             if (!line.isValid())
                 break;
             const qreal indent = first ? p.firstLineHeadIndent : p.headIndent;
-            line.setLineWidth(std::max<qreal>(0, width - indent));
+            line.setLineWidth(detail::lineWidth(p, width, indent));
             line.setPosition(QPointF(indent, y));
-            y += line.height() * (p.lineSpacing > 0 ? p.lineSpacing : 1.0);
+            y += line.height() * (p.lineSpacing > 0 ? p.lineSpacing : 1.0) + p.extraLineSpacing;
         }
         layout.endLayout();
         y += p.paragraphSpacingAfter;
@@ -206,4 +214,92 @@ QList<QRectF> AttributedTextLayout::lineRects() const
             rects.append(paragraph->layout->lineAt(i).naturalTextRect());
     }
     return rects;
+}
+
+QList<std::pair<QPainterPath, QColor>> AttributedTextLayout::glyphOutlines() const
+{
+    QList<std::pair<QPainterPath, QColor>> outlines;
+    for (const auto &paragraph : m_paragraphs) {
+        const QTextLayout &layout = *paragraph->layout;
+        const QList<QTextLayout::FormatRange> formats = layout.formats();
+        for (const QTextLayout::FormatRange &range : formats) {
+            QPainterPath path;
+            for (const QGlyphRun &run : layout.glyphRuns(range.start, range.length)) {
+                const QRawFont font = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> positions = run.positions();
+                for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+                    path.addPath(font.pathForGlyph(glyphs.at(i)).translated(positions.at(i)));
+            }
+            if (!path.isEmpty())
+                outlines.append({path, range.format.foreground().color()});
+        }
+    }
+    return outlines;
+}
+
+void AttributedTextLayout::drawAlongPath(QPainter *painter, const QPainterPath &path) const
+{
+    const qreal pathLength = path.length();
+    if (m_paragraphs.empty() || !(pathLength > 0))
+        return;
+    // The glyphs of all lines, as one line: their distance along the path and their colour.
+    struct PlacedGlyph
+    {
+        QRawFont font;
+        quint32 index;
+        qreal along;
+        qreal baselineOffset;
+        QColor colour;
+    };
+    std::vector<PlacedGlyph> glyphs;
+    qreal lineStart = 0;
+    for (const auto &paragraph : m_paragraphs) {
+        const QTextLayout &layout = *paragraph->layout;
+        for (int l = 0; l < layout.lineCount(); ++l) {
+            const QTextLine line = layout.lineAt(l);
+            const qreal baseline = line.y() + line.ascent();
+            for (const QTextLayout::FormatRange &range : layout.formats()) {
+                const int from = std::max(range.start, line.textStart());
+                const int to = std::min(range.start + range.length, line.textStart() + line.textLength());
+                if (from >= to)
+                    continue;
+                for (const QGlyphRun &run : line.glyphRuns(from, to - from)) {
+                    const QList<quint32> indexes = run.glyphIndexes();
+                    const QList<QPointF> positions = run.positions();
+                    for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+                        glyphs.push_back({run.rawFont(), indexes.at(i), lineStart + positions.at(i).x() - line.x(),
+                                          positions.at(i).y() - baseline, range.format.foreground().color()});
+                }
+            }
+            lineStart += line.naturalTextWidth();
+        }
+    }
+    qreal start = 0;
+    switch (m_paragraphs.front()->attributes.alignment) {
+    case TextAlignment::Centered: start = (pathLength - lineStart) / 2; break;
+    case TextAlignment::Right: start = pathLength - lineStart; break;
+    case TextAlignment::Natural:
+    case TextAlignment::Left:
+    case TextAlignment::Justified: break;
+    }
+    start = std::max<qreal>(0, start);
+    painter->save();
+    for (const PlacedGlyph &glyph : glyphs) {
+        const qreal along = start + glyph.along;
+        if (along < 0 || along > pathLength)
+            continue;
+        const qreal percent = path.percentAtLength(along);
+        QGlyphRun single;
+        single.setRawFont(glyph.font);
+        single.setGlyphIndexes({glyph.index});
+        single.setPositions({QPointF(0, glyph.baselineOffset)});
+        painter->save();
+        painter->translate(path.pointAtPercent(percent));
+        painter->rotate(-path.angleAtPercent(percent));
+        painter->setPen(glyph.colour);
+        painter->drawGlyphRun(QPointF(), single);
+        painter->restore();
+    }
+    painter->restore();
 }

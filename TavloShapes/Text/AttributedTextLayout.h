@@ -9,10 +9,13 @@
 #include <QtCore/QSizeF>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AttributedString;
+class QColor;
 class QPainter;
+class QPainterPath;
 class QTextLayout;
 
 /// One paragraph layout per paragraph, stacked from the top; indents, line spacing and
@@ -33,6 +36,10 @@ public:
 
     /// Draws with the layout's top left at `topLeft`, clipped to `clip` (painter coordinates).
     void draw(QPainter *painter, const QPointF &topLeft, const QRectF &clip) const;
+    /// Draws the lines one after the other along `path` (painter coordinates), each glyph on
+    /// the path turned with it, the baseline on the path; placed along the path as the first
+    /// paragraph is aligned. Glyphs past the path's end are left out.
+    void drawAlongPath(QPainter *painter, const QPainterPath &path) const;
 
     // Positions, in layout coordinates (top left at 0, 0) ---------------------------------
     /// The index of the caret position nearest `point` (0 to the text's length).
@@ -45,6 +52,8 @@ public:
     QList<QRectF> rangeRects(int start, int length) const;
     /// The rectangle of each line's glyphs.
     QList<QRectF> lineRects() const;
+    /// The outlines of every glyph where it is drawn, with the colour of its run, run by run.
+    QList<std::pair<QPainterPath, QColor>> glyphOutlines() const;
 
 private:
     qreal layOut(qreal width, bool wrap);

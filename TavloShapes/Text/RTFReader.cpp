@@ -28,7 +28,8 @@ enum class Keyword {
     Plain, Bold, Italic, Underline, UnderlineNone, Strike, Outline, FontSize, ForegroundColor, BackgroundColor,
     Up, Down, Super, Sub, NoSuperSub, Expand, ExpandTwips, Caps, SmallCaps,
     ParagraphDefault, AlignLeft, AlignRight, AlignCenter, AlignJustify, FirstIndent, LeftIndent,
-    SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, TabStop,
+    RightIndent, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, LineLeading, TabStop,
+    TabCenter, TabRight, TabDecimal,
     Paragraph, Line, Tab, Cell, Row, Character,
 };
 
@@ -78,6 +79,8 @@ const std::unordered_map<std::string_view, KeywordInfo> &keywords()
             {"qj", Keyword::AlignJustify}, {"qd", Keyword::AlignJustify}, {"fi", Keyword::FirstIndent},
             {"li", Keyword::LeftIndent}, {"sb", Keyword::SpaceBefore}, {"sa", Keyword::SpaceAfter},
             {"sl", Keyword::LineSpacing}, {"slmult", Keyword::LineMultiple}, {"tx", Keyword::TabStop},
+            {"ri", Keyword::RightIndent}, {"slleading", Keyword::LineLeading}, {"tqc", Keyword::TabCenter},
+            {"tqr", Keyword::TabRight}, {"tqdec", Keyword::TabDecimal},
             {"par", Keyword::Paragraph}, {"sect", Keyword::Paragraph}, {"page", Keyword::Paragraph},
             {"line", Keyword::Line}, {"tab", Keyword::Tab}, {"cell", Keyword::Cell},
             {"nestcell", Keyword::Cell}, {"row", Keyword::Row}, {"nestrow", Keyword::Row},
@@ -115,6 +118,8 @@ struct ParserState
     qint64 firstIndentTwips = 0;
     qint64 lineSpacingTwips = 0;
     bool lineSpacingMultiple = false;
+    /// The type the next tab position takes (a type word comes before its position).
+    TabStopType nextTabType = TabStopType::Left;
     /// Target of the field whose instruction this group has read.
     QString fieldLink;
 };
@@ -468,6 +473,7 @@ private:
             s.paragraph = ParagraphAttributes();
             s.leftIndentTwips = s.firstIndentTwips = s.lineSpacingTwips = 0;
             s.lineSpacingMultiple = false;
+            s.nextTabType = TabStopType::Left;
             break;
         case Keyword::AlignLeft: s.paragraph.alignment = TextAlignment::Left; break;
         case Keyword::AlignRight: s.paragraph.alignment = TextAlignment::Right; break;
@@ -479,6 +485,11 @@ private:
             s.paragraph.headIndent = s.leftIndentTwips / 20.0;
             s.paragraph.firstLineHeadIndent = (s.leftIndentTwips + s.firstIndentTwips) / 20.0;
             break;
+        case Keyword::RightIndent: s.paragraph.tailIndent = -parameter / 20.0; break;
+        case Keyword::LineLeading: s.paragraph.extraLineSpacing = parameter / 20.0; break;
+        case Keyword::TabCenter: s.nextTabType = TabStopType::Center; break;
+        case Keyword::TabRight: s.nextTabType = TabStopType::Right; break;
+        case Keyword::TabDecimal: s.nextTabType = TabStopType::Decimal; break;
         case Keyword::SpaceBefore: s.paragraph.paragraphSpacingBefore = parameter / 20.0; break;
         case Keyword::SpaceAfter: s.paragraph.paragraphSpacingAfter = parameter / 20.0; break;
         case Keyword::LineSpacing:
@@ -492,7 +503,8 @@ private:
             break;
         case Keyword::TabStop:
             if (s.paragraph.tabStops.size() < MaximumTabStops)
-                s.paragraph.tabStops.append(parameter / 20.0);
+                s.paragraph.appendTabStop(parameter / 20.0, s.nextTabType);
+            s.nextTabType = TabStopType::Left;
             break;
         case Keyword::Paragraph: paragraphBreak(); break;
         case Keyword::Line: text(QString(QChar::LineSeparator)); break;

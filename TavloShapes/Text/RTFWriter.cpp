@@ -243,6 +243,9 @@ private:
             m_out.controlWord("li", twips(p.headIndent));
         if (p.firstLineHeadIndent != p.headIndent)
             m_out.controlWord("fi", twips(p.firstLineHeadIndent - p.headIndent));
+        // Only an indent from the trailing edge has a control word.
+        if (p.tailIndent < 0)
+            m_out.controlWord("ri", twips(-p.tailIndent));
         if (p.paragraphSpacingBefore != 0)
             m_out.controlWord("sb", twips(p.paragraphSpacingBefore));
         if (p.paragraphSpacingAfter != 0)
@@ -251,8 +254,17 @@ private:
             m_out.controlWord("sl", std::llround(p.lineSpacing * 240.0));
             m_out.controlWord("slmult", 1);
         }
-        for (qreal stop : p.tabStops)
-            m_out.controlWord("tx", twips(stop));
+        if (p.extraLineSpacing != 0)
+            m_out.controlWord("slleading", twips(p.extraLineSpacing));
+        for (qsizetype i = 0; i < p.tabStops.size(); ++i) {
+            switch (p.tabStopType(i)) {
+            case TabStopType::Left: break;
+            case TabStopType::Center: m_out.controlWord("tqc"); break;
+            case TabStopType::Right: m_out.controlWord("tqr"); break;
+            case TabStopType::Decimal: m_out.controlWord("tqdec"); break;
+            }
+            m_out.controlWord("tx", twips(p.tabStops.at(i)));
+        }
     }
 
     void writeRun(const CharacterAttributes &a, const QString &text)

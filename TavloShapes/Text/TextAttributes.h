@@ -15,6 +15,9 @@ enum class ForcedCase { None = 0, Uppercase, Lowercase, SmallCaps, Capitalized }
 /// Horizontal alignment of a paragraph. `Natural` follows the writing direction.
 enum class TextAlignment { Natural = 0, Left, Right, Centered, Justified };
 
+/// How text lines up at a tab stop: its start, its centre, its end, or its decimal point.
+enum class TabStopType { Left = 0, Center, Right, Decimal };
+
 /// Weights on the 100..900 scale of Qt 6 (`QFont::Weight`).
 namespace FontWeight {
 inline constexpr int Normal = 400;
@@ -64,12 +67,35 @@ struct TAVLOSHAPES_EXPORT ParagraphAttributes
     qreal firstLineHeadIndent = 0.0;
     /// Indent of the other lines from the leading edge.
     qreal headIndent = 0.0;
+    /// Where lines end: a positive value is measured from the leading edge, zero or a negative
+    /// value from the trailing edge (0 = the full width).
+    qreal tailIndent = 0.0;
     /// Line height as a multiple of the font's natural line height.
     qreal lineSpacing = 1.0;
+    /// Points added below every line, beyond the line height.
+    qreal extraLineSpacing = 0.0;
     qreal paragraphSpacingBefore = 0.0;
     qreal paragraphSpacingAfter = 0.0;
     /// Positions of left tab stops from the leading edge; empty = default stops.
     QList<qreal> tabStops;
+    /// The type of each stop of `tabStops`, by index; stops past its end are left stops.
+    QList<TabStopType> tabStopTypes;
+
+    TabStopType tabStopType(qsizetype index) const
+    {
+        return index < tabStopTypes.size() ? tabStopTypes.at(index) : TabStopType::Left;
+    }
+    /// Appends a stop; the type list grows only as far as its last stop that is not a left one,
+    /// so equal stops compare equal however they were made.
+    void appendTabStop(qreal position, TabStopType type = TabStopType::Left)
+    {
+        if (type != TabStopType::Left) {
+            while (tabStopTypes.size() < tabStops.size())
+                tabStopTypes.append(TabStopType::Left);
+            tabStopTypes.append(type);
+        }
+        tabStops.append(position);
+    }
 
     friend bool operator==(const ParagraphAttributes &, const ParagraphAttributes &) = default;
 };

@@ -4,6 +4,7 @@
 #include "FontSubstitution.h"
 #include "TextFormats_p.h"
 
+#include <QtCore/QLocale>
 #include <QtGui/QPen>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
@@ -23,12 +24,48 @@ Qt::Alignment qtAlignment(TextAlignment alignment)
     return Qt::AlignLeading;
 }
 
-QList<QTextOption::Tab> qtTabs(const QList<qreal> &stops)
+namespace {
+
+QTextOption::TabType qtTabType(TabStopType type)
+{
+    switch (type) {
+    case TabStopType::Left: return QTextOption::LeftTab;
+    case TabStopType::Center: return QTextOption::CenterTab;
+    case TabStopType::Right: return QTextOption::RightTab;
+    case TabStopType::Decimal: return QTextOption::DelimiterTab;
+    }
+    return QTextOption::LeftTab;
+}
+
+TabStopType tabStopType(const QTextOption::Tab &tab)
+{
+    switch (tab.type) {
+    case QTextOption::CenterTab: return TabStopType::Center;
+    case QTextOption::RightTab: return TabStopType::Right;
+    case QTextOption::DelimiterTab: return TabStopType::Decimal;
+    case QTextOption::LeftTab: break;
+    }
+    return TabStopType::Left;
+}
+
+} // namespace
+
+QList<QTextOption::Tab> qtTabs(const ParagraphAttributes &paragraph)
 {
     QList<QTextOption::Tab> tabs;
-    for (qreal stop : stops)
-        tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
+    for (qsizetype i = 0; i < paragraph.tabStops.size(); ++i) {
+        const TabStopType type = paragraph.tabStopType(i);
+        // A decimal stop lines up the decimal point of the locale the text is drawn in.
+        const QChar delimiter = type == TabStopType::Decimal ? QLocale().decimalPoint().front() : QChar();
+        tabs.append(QTextOption::Tab(paragraph.tabStops.at(i), qtTabType(type), delimiter));
+    }
     return tabs;
+}
+
+qreal lineWidth(const ParagraphAttributes &paragraph, qreal width, qreal indent)
+{
+    const qreal end = paragraph.tailIndent > 0 ? paragraph.tailIndent : width + paragraph.tailIndent;
+    return std::max<qreal>(0, end - indent);
 }
 
 TextAlignment textAlignment(Qt::Alignment alignment)
@@ -150,12 +187,21 @@ QTextBlockFormat textBlockFormat(const ParagraphAttributes &p)
     format.setTextIndent(p.firstLineHeadIndent - p.headIndent);
     format.setTopMargin(p.paragraphSpacingBefore);
     format.setBottomMargin(p.paragraphSpacingAfter);
+    if (p.tailIndent != 0) {
+        // A document has no margin measured from the leading edge: the property keeps it.
+        format.setRightMargin(std::max<qreal>(0, -p.tailIndent));
+        format.setProperty(TextFormatProperty::TailIndentPoints, p.tailIndent);
+    }
     if (p.lineSpacing != 1.0) {
         format.setLineHeight(p.lineSpacing * 100.0, QTextBlockFormat::ProportionalHeight);
         format.setProperty(TextFormatProperty::LineSpacingMultiple, p.lineSpacing);
+    } else if (p.extraLineSpacing != 0) {
+        format.setLineHeight(p.extraLineSpacing, QTextBlockFormat::LineDistanceHeight);
     }
+    if (p.extraLineSpacing != 0)
+        format.setProperty(TextFormatProperty::ExtraLineSpacingPoints, p.extraLineSpacing);
     if (!p.tabStops.isEmpty())
-        format.setTabPositions(detail::qtTabs(p.tabStops));
+        format.setTabPositions(detail::qtTabs(p));
     return format;
 }
 
@@ -175,8 +221,16 @@ ParagraphAttributes paragraphAttributes(const QTextBlockFormat &format)
         p.lineSpacing = format.doubleProperty(TextFormatProperty::LineSpacingMultiple);
     else if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
         p.lineSpacing = format.lineHeight() / 100.0;
+    if (format.hasProperty(TextFormatProperty::TailIndentPoints))
+        p.tailIndent = format.doubleProperty(TextFormatProperty::TailIndentPoints);
+    else
+        p.tailIndent = -format.rightMargin();
+    if (format.hasProperty(TextFormatProperty::ExtraLineSpacingPoints))
+        p.extraLineSpacing = format.doubleProperty(TextFormatProperty::ExtraLineSpacingPoints);
+    else if (format.lineHeightType() == QTextBlockFormat::LineDistanceHeight)
+        p.extraLineSpacing = format.lineHeight();
     for (const QTextOption::Tab &tab : format.tabPositions())
-        p.tabStops.append(tab.position);
+        p.appendTabStop(tab.position, detail::tabStopType(tab));
     return p;
 }
 

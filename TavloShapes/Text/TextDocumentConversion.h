@@ -23,6 +23,8 @@ inline constexpr int KerningPoints = StoredFontFamily + 4;
 inline constexpr int AlignmentValue = StoredFontFamily + 5;
 inline constexpr int LineSpacingMultiple = StoredFontFamily + 6;
 inline constexpr int OutlineValue = StoredFontFamily + 7;
+inline constexpr int TailIndentPoints = StoredFontFamily + 8;
+inline constexpr int ExtraLineSpacingPoints = StoredFontFamily + 9;
 }
 
 /// Formats for a run and a paragraph; units are points (the document's unit).

@@ -7,5 +7,7 @@
 
 namespace detail {
 Qt::Alignment qtAlignment(TextAlignment alignment);
-QList<QTextOption::Tab> qtTabs(const QList<qreal> &stops);
+QList<QTextOption::Tab> qtTabs(const ParagraphAttributes &paragraph);
+/// The width lines of `paragraph` may take from `indent` on, in a box `width` wide.
+qreal lineWidth(const ParagraphAttributes &paragraph, qreal width, qreal indent);
 }

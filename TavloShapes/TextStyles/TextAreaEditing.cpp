@@ -218,6 +218,21 @@ CharacterAttributes TextArea::startingFontAttributes() const
     return m_graphic->textStyle()->textAttributes().character;
 }
 
+QList<std::pair<QPainterPath, QColor>> TextArea::glyphOutlinesAsDrawn() const
+{
+    QList<std::pair<QPainterPath, QColor>> outlines;
+    if (!canLayOut())
+        return outlines;
+    const AttributedString text = m_graphic->displayText();
+    if (text.isEmpty())
+        return outlines;
+    const VSLayoutManager layout(text, m_graphic->textLayoutWidth());
+    const QTransform toCanvas = m_graphic->textTransform(layout.usedSize()) * m_graphic->transform();
+    for (const auto &[path, colour] : layout.layout().glyphOutlines())
+        outlines.append({toCanvas.map(path), colour});
+    return outlines;
+}
+
 bool TextArea::textHitAtPoint(const QPointF &canvasPoint) const
 {
     if (!canLayOut())

@@ -6,6 +6,7 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Scale/VTScale.h>
 
 #include <Vanta/NotificationCenter.h>
 
@@ -48,8 +49,11 @@ QString canvasNumber(const Graphic *graphic)
     return it == models.end() ? QString() : QString::number(it - models.begin() + 1);
 }
 
-QString length(double points)
+/// A length of `graphic` in its canvas's units (points off a canvas).
+QString length(const Graphic *graphic, double points)
 {
+    if (const VTModel *canvas = graphic->model())
+        return canvas->displayScale()->unitStringForValue(points, false);
     return tr("%1 pt").arg(QLocale().toString(points, 'g', 6));
 }
 
@@ -98,9 +102,9 @@ std::vector<std::shared_ptr<const TextTag>> builtInTags()
         tag("Object Name", "Name", 700, TextTagType::Graphic,
             [](const Graphic *g) { return g ? g->graphicName() : QString(); }, true),
         tag("Object Width", "Width", 710, TextTagType::Graphic | TextTagType::Units,
-            [](const Graphic *g) { return g ? length(g->bounds().width()) : QString(); }, true),
+            [](const Graphic *g) { return g ? length(g, g->bounds().width()) : QString(); }, true),
         tag("Object Height", "Height", 720, TextTagType::Graphic | TextTagType::Units,
-            [](const Graphic *g) { return g ? length(g->bounds().height()) : QString(); }, true),
+            [](const Graphic *g) { return g ? length(g, g->bounds().height()) : QString(); }, true),
     };
 }
 

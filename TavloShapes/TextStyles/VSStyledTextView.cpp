@@ -2,7 +2,13 @@
 
 #include "VSLayoutManager.h"
 
+#include <TavloShapes/Text/RTFReader.h>
+#include <TavloShapes/Text/RTFWriter.h>
 #include <TavloShapes/Text/TextDocumentConversion.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -281,6 +287,83 @@ void VSStyledTextView::changeSelectedAttributes(const std::function<void(Charact
     }
     m_cursor.endEditBlock();
     edited();
+}
+
+void VSStyledTextView::insertAttributedText(const AttributedString &text)
+{
+    if (text.isEmpty() && !m_cursor.hasSelection())
+        return;
+    m_cursor.beginEditBlock();
+    m_cursor.removeSelectedText();
+    for (const CharacterRun &run : text.characterRuns())
+        m_cursor.insertText(text.text().mid(run.start, run.length), textCharFormat(run.value));
+    m_cursor.endEditBlock();
+    m_typingAttributes.reset();
+    m_breakCoalescing = true;
+    edited();
+}
+
+AttributedString VSStyledTextView::selectedText() const
+{
+    const AttributedString text = contents();
+    if (!m_cursor.hasSelection())
+        return AttributedString();
+    return text.substring(m_cursor.selectionStart(), m_cursor.selectionEnd() - m_cursor.selectionStart());
+}
+
+void VSStyledTextView::copy() const
+{
+    if (!m_cursor.hasSelection())
+        return;
+    const AttributedString text = selectedText();
+    auto *data = new QMimeData;
+    data->setData(RTFType, RTFWriter::write(text));
+    data->setText(text.text());
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void VSStyledTextView::cut()
+{
+    if (!m_cursor.hasSelection())
+        return;
+    copy();
+    insertAttributedText(AttributedString());
+}
+
+bool VSStyledTextView::paste()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    for (const QString &type : {RTFType, PlainTextType}) {
+        if (const std::optional<AttributedString> text = readTextStorageFromPasteboard(*data, type, m_storage.baseStyle())) {
+            insertAttributedText(*text);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<AttributedString> VSStyledTextView::readTextStorageFromPasteboard(const QMimeData &data,
+                                                                                const QString &type,
+                                                                                const VSStylePtr &) const
+{
+    if (type == RTFType) {
+        if (!data.hasFormat(RTFType))
+            return std::nullopt;
+        AttributedString text;
+        if (!RTFReader::read(data.data(RTFType), &text) && text.isEmpty())
+            return std::nullopt;
+        return text;
+    }
+    if (type != PlainTextType || !data.hasText())
+        return std::nullopt;
+    TextAttributes attributes;
+    attributes.character = typingAttributes();
+    const AttributedString current = contents();
+    if (!current.isEmpty())
+        attributes.paragraph = current.attributesAt(std::min(m_cursor.position(), current.length() - 1)).paragraph;
+    return AttributedString(data.text(), attributes);
 }
 
 void VSStyledTextView::draw(QPainter &painter) const

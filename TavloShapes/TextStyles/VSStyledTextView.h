@@ -22,6 +22,7 @@
 #include <optional>
 
 class QInputMethodEvent;
+class QMimeData;
 class QKeyEvent;
 class QPainter;
 class VSLayoutManager;
@@ -102,6 +103,26 @@ public:
     /// Changes the character attributes of the selected ranges (or, with a caret, the typing
     /// attributes), as one edit.
     void changeSelectedAttributes(const std::function<void(CharacterAttributes &)> &change);
+    /// Puts styled text in place of the selection, as one undo step of its own.
+    void insertAttributedText(const AttributedString &text);
+    /// The selected characters with their attributes.
+    AttributedString selectedText() const;
+
+    // Clipboard ----------------------------------------------------------------------------
+    /// The clipboard types the editor writes and reads, richest first.
+    static inline const QString RTFType = QStringLiteral("text/rtf");
+    static inline const QString PlainTextType = QStringLiteral("text/plain");
+    /// Puts the selection on the clipboard as RTF and plain text; nothing without a selection.
+    void copy() const;
+    void cut();
+    /// Inserts the clipboard's text: its RTF when it has some, else its plain text in the
+    /// typing attributes. False when it holds no text.
+    bool paste();
+    /// Reads the text of `type` from `data` (RTF keeps its styles, plain text takes the typing
+    /// attributes); `baseStyle` is the style of the text being edited. Nothing when `data`
+    /// holds no readable text of that type.
+    virtual std::optional<AttributedString> readTextStorageFromPasteboard(const QMimeData &data, const QString &type,
+                                                                          const VSStylePtr &baseStyle) const;
 
     // Drawing ------------------------------------------------------------------------------
     /// Draws the text, the selection and the caret with the frame's top left at the painter's origin.

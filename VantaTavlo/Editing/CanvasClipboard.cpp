@@ -9,6 +9,9 @@
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTManualGuide.h>
@@ -31,6 +34,21 @@
 namespace {
 
 int changeCounter = 0;
+
+/// The editor of the selected graphic whose text is being typed, or null: the clipboard
+/// commands then act on the text.
+VSStyledTextView *textEditorOf(const VTSelection *selection)
+{
+    if (!selection)
+        return nullptr;
+    for (const GraphicPtr &graphic : selection->selectedGraphics()) {
+        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get())) {
+            if (VSStyledTextView *editor = solid->textArea()->personalEditor())
+                return editor;
+        }
+    }
+    return nullptr;
+}
 
 QClipboard *clipboard()
 {
@@ -147,6 +165,10 @@ void CanvasClipboard::copy()
     VTSelection *selection = m_host.selection();
     if (!model || !selection)
         return;
+    if (VSStyledTextView *editor = textEditorOf(selection)) {
+        editor->copy();
+        return;
+    }
     PasteboardHelper helper;
     if (!selection->selectedGuides().empty()) {
         // Guides replace what the clipboard held.
@@ -175,6 +197,10 @@ void CanvasClipboard::cut()
     VTSelection *selection = m_host.selection();
     if (!model || !selection || m_host.isReadOnly())
         return;
+    if (VSStyledTextView *editor = textEditorOf(selection)) {
+        editor->cut();
+        return;
+    }
     copy();
     namedStep(model->undoManager(), UndoStrings::tr("Cut"), [&] { model->deleteSelection(*selection); });
 }
@@ -251,6 +277,10 @@ GraphicList CanvasClipboard::paste(PasteOptions options)
     const QMimeData *data = clipboard() ? clipboard()->mimeData() : nullptr;
     if (!data)
         return {};
+    if (VSStyledTextView *editor = textEditorOf(m_host.selection()); editor && !m_host.isReadOnly()) {
+        editor->paste();
+        return {};
+    }
     return pasteData(*data, true, options);
 }
 

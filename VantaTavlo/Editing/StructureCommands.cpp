@@ -5,10 +5,13 @@
 
 #include "Shell/CommandRouter.h"
 
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/TextStyles/TextToShapes.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -26,6 +29,17 @@ std::shared_ptr<GridInfo> gridOf(VTModel &model)
     if (!model.gridInfo())
         model.setGridInfo(GridInfo::make());
     return model.gridInfo();
+}
+
+const QString ConvertTextToShapes = QStringLiteral("arrange.convertTextToShapes");
+
+bool isTypingText(const VTSelection &selection)
+{
+    for (const GraphicPtr &graphic : selection.selectedGraphics()) {
+        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()); solid && solid->textArea()->personalEditor())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -92,6 +106,24 @@ void install(CommandContext &context, EditingHost &host)
                 state.enabled = target->graphModel() && !target->isReadOnly() && selection
                                 && (selection->count() > 0 || !selection->selectedGuides().empty());
             });
+    // Text to shapes: only for text that is not being typed.
+    context.addCommand(
+        ConvertTextToShapes,
+        [target](const QVariant &) {
+            VTModel *model = target->graphModel();
+            VTSelection *selection = target->selection();
+            if (!model || !selection || target->isReadOnly())
+                return;
+            if (!TextToShapes::convertTextInSelectedGraphicsToShapes(*model, *selection))
+                target->beep();
+            target->redisplay();
+        },
+        [target](CommandState &state, const QVariant &) {
+            VTModel *model = target->graphModel();
+            VTSelection *selection = target->selection();
+            state.enabled = model && selection && !target->isReadOnly() && !isTypingText(*selection)
+                            && TextToShapes::graphicsHaveConvertibleText(*model, selection->selectedGraphics());
+        });
     // Switches of the canvas's grid and the document's page breaks.
     const std::pair<QString, std::function<void(VTModel &)>> switches[] = {
         {QStringLiteral("arrange.toggleSnapsToGrid"),
@@ -137,6 +169,7 @@ void addMenuItems(QMenu &menu, CommandRouter &router)
     QMenu *grid = menu.addMenu(tr("Grid"));
     for (const Command &command : commands())
         add(command.identifier.contains(u"grid", Qt::CaseInsensitive) ? grid : shapes, command.identifier, command.title);
+    add(shapes, ConvertTextToShapes, tr("Convert Text to Shapes"));
     add(grid, QStringLiteral("arrange.toggleSnapsToGrid"), tr("Snap to Grid"));
     add(grid, QStringLiteral("view.toggleGrid"), tr("Show Grid"));
     add(grid, QStringLiteral("view.togglePageBreaks"), tr("Show Page Breaks"));

@@ -5,7 +5,10 @@
 
 #include "CommandIds.h"
 
+#include "Fonts/FontManager.h"
+#include "Fonts/FontPanel.h"
 #include "Preferences/PreferencesController.h"
+#include "TextEditor/TextEditorCommands.h"
 
 #include <TavloUI/Styles/FontHelper.h>
 
@@ -26,7 +29,6 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
-#include <QtWidgets/QFontDialog>
 
 namespace {
 
@@ -74,13 +76,7 @@ void setMagnetsOfGraphics(const GraphicList &graphics, const std::vector<Connect
     }
 }
 
-/// The shared font and colour panels: made on first use, hidden rather than deleted.
-QPointer<QFontDialog> &fontPanel()
-{
-    static QPointer<QFontDialog> panel;
-    return panel;
-}
-
+/// The shared colour panel: made on first use, hidden rather than deleted.
 QPointer<QColorDialog> &colorPanel()
 {
     static QPointer<QColorDialog> panel;
@@ -219,20 +215,15 @@ void TavloAppDelegate::registerTextCommands()
             fonts.changeColor(colour, graphics());
     });
 
+    TextEditorCommands::install(m_commands, graphics);
+    FontPanel::sharedFontPanel().setHooks(
+        {graphics, [this](const QFont &font) { m_router.perform(CommandIds::ChangeFont, font); }}, this);
+    FontManager::sharedFontManager().setColorTarget([self = QPointer<TavloAppDelegate>(this)](const QColor &colour) {
+        return self && self->m_router.perform(CommandIds::ChangeFontColor, colour);
+    });
     m_commands.addCommand(
-        CommandIds::ShowFontPanel,
-        [this](const QVariant &) {
-            if (!fontPanel()) {
-                fontPanel() = new QFontDialog;
-                fontPanel()->setOption(QFontDialog::NoButtons);
-                fontPanel()->setOption(QFontDialog::DontUseNativeDialog);
-                fontPanel()->setWindowTitle(tr("Fonts"));
-                connect(fontPanel(), &QFontDialog::currentFontChanged, this,
-                        [this](const QFont &font) { m_router.perform(CommandIds::ChangeFont, font); });
-            }
-            bringToFront(fontPanel());
-        },
-        [](CommandState &state, const QVariant &) { state.state = checkFor(fontPanel() && fontPanel()->isVisible()); });
+        CommandIds::ShowFontPanel, [](const QVariant &) { FontPanel::sharedFontPanel().show(); },
+        [](CommandState &state, const QVariant &) { state.state = checkFor(FontPanel::sharedFontPanel().isVisible()); });
     m_commands.addCommand(
         CommandIds::ShowColorPanel,
         [this](const QVariant &) {

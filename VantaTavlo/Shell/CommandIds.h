@@ -112,6 +112,10 @@ inline const QString ChangeFontColor = QStringLiteral("format.changeFontColor");
 /// The argument is the tag an Insert menu item carries; the canvas's text editor answers it.
 inline const QString InsertTextTag = QStringLiteral("text.insertTag");
 inline const QString ShowFontPanel = QStringLiteral("format.showFontPanel");
+// The baseline of the characters selected in the canvas's text editor.
+inline const QString Superscript = QStringLiteral("format.superscript");
+inline const QString Subscript = QStringLiteral("format.subscript");
+inline const QString Unscript = QStringLiteral("format.unscript");
 inline const QString ShowColorPanel = QStringLiteral("format.showColorPanel");
 
 inline const QString CopyMagnets = QStringLiteral("edit.copyMagnets");

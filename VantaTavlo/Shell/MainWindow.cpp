@@ -45,6 +45,7 @@ const std::pair<QString, const char *> customShortcuts[] = {
     {CommandIds::Unlock, "Ctrl+Alt+L"},
     {CommandIds::ActualSize, "Ctrl+0"},
     {CommandIds::ZoomToSelection, "Ctrl+Alt+0"},
+    {CommandIds::ShowFontPanel, "Ctrl+T"},
 };
 
 } // namespace
@@ -120,6 +121,9 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                      {CommandIds::PasteFont, tr("Paste Style")}});
     addCommandSubmenu(format, tr("Object Style"), {{CommandIds::CopyGraphicStyle, tr("Copy Object Style")},
                                                    {CommandIds::PasteGraphicStyle, tr("Paste Object Style")}});
+    addCommandSubmenu(font, tr("Baseline"), {{CommandIds::Unscript, tr("Use Default")},
+                                             {CommandIds::Superscript, tr("Superscript")},
+                                             {CommandIds::Subscript, tr("Subscript")}});
     addCommandSubmenu(font, tr("Kern"), {{CommandIds::UseStandardKerning, tr("Use Default")},
                                          {CommandIds::TurnOffKerning, tr("Use None")},
                                          {CommandIds::TightenKerning, tr("Tighten")},

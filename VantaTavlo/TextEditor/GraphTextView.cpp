@@ -5,11 +5,14 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/TextStyles/VSLayoutManager.h>
+#include <TavloShapes/TextStyles/VAFontDescriptor.h>
+#include <TavloShapes/TextStyles/VSStyleAttribute.h>
 
 #include <Vanta/VFPreference.h>
 
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,7 +38,7 @@ void GraphTextView::install()
     TextArea::setEditorFactory([](TextArea &area) { return std::make_unique<GraphTextView>(&area); });
 }
 
-GraphTextView::GraphTextView(TextArea *area)
+GraphTextView::GraphTextView(TextArea *area) : m_area(area)
 {
     setInsertionPointColor(TextEditorBorder);
     SolidGraphic *graphic = area ? area->solidGraphic() : nullptr;
@@ -135,6 +138,61 @@ void GraphTextView::unscript()
             attributes.fontSize = normal;
         attributes.superscript = 0;
     });
+}
+
+std::optional<AttributedString> GraphTextView::readTextStorageFromPasteboard(const QMimeData &data,
+                                                                            const QString &type,
+                                                                            const VSStylePtr &baseStyle) const
+{
+    std::optional<AttributedString> text = VSStyledTextView::readTextStorageFromPasteboard(data, type, baseStyle);
+    if (text && type == RTFType)
+        adaptPastedFonts(*text, baseStyle);
+    return text;
+}
+
+void GraphTextView::adaptPastedFonts(AttributedString &text, const VSStylePtr &baseStyle)
+{
+    const QList<CharacterRun> runs = text.characterRuns();
+    if (runs.isEmpty())
+        return;
+    const auto sameFont = [](const CharacterAttributes &a, const CharacterAttributes &b) {
+        return a.fontFamily == b.fontFamily && a.fontName == b.fontName && a.fontSize == b.fontSize
+               && a.isBold() == b.isBold() && a.italic == b.italic;
+    };
+    const TextAttributes base = baseStyle ? baseStyle->textAttributes() : defaultTextAttributes();
+    const QString family = baseStyle ? baseStyle->valueForAttribute(VSStyleAttribute::fontFamilyName()).toString()
+                                     : base.character.fontFamily;
+    const qreal size = base.character.fontSize;
+    const CharacterAttributes &first = runs.front().value;
+    const bool oneFont = std::all_of(runs.begin(), runs.end(), [&](const CharacterRun &run) { return sameFont(run.value, first); });
+    if (oneFont) {
+        // The graphic's font, with the pasted text's bold and italic; without a family of its
+        // own the text simply takes the graphic's font.
+        for (const CharacterRun &run : runs) {
+            CharacterAttributes attributes = run.value;
+            if (family.isEmpty()) {
+                VAFontDescriptor::withAttributes(base.character).applyTo(attributes);
+            } else {
+                attributes.fontFamily = family;
+                attributes.fontName.clear();
+                attributes.fontSize = size;
+                attributes.setBold(first.isBold());
+                attributes.italic = first.italic;
+            }
+            text.setCharacterAttributes(run.start, run.length, attributes);
+        }
+        return;
+    }
+    // Several fonts: they take the graphic's size when they shared one, else stay.
+    const bool oneSize = std::all_of(runs.begin(), runs.end(),
+                                     [&](const CharacterRun &run) { return run.value.fontSize == first.fontSize; });
+    if (!oneSize)
+        return;
+    for (const CharacterRun &run : runs) {
+        CharacterAttributes attributes = run.value;
+        attributes.fontSize = size;
+        text.setCharacterAttributes(run.start, run.length, attributes);
+    }
 }
 
 void GraphTextView::draw(QPainter &painter) const

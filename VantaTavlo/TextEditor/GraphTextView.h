@@ -23,6 +23,8 @@ public:
     static void install();
 
     explicit GraphTextView(TextArea *area = nullptr);
+    /// The text area the editor edits (null for a free editor).
+    TextArea *textArea() const { return m_area; }
 
     void insertNewline() override;
     void insertNewlineIgnoringFieldEditor() override;
@@ -38,6 +40,13 @@ public:
     /// Back to the baseline at the size of the text's first plain run.
     void unscript();
 
+    /// Pasted RTF takes the graphic's font where it used one font (keeping bold and italic),
+    /// or the graphic's size where its fonts shared one size; other text is read as it is.
+    std::optional<AttributedString> readTextStorageFromPasteboard(const QMimeData &data, const QString &type,
+                                                                  const VSStylePtr &baseStyle) const override;
+    /// The same adaptation of text read from RTF to the editor's base style.
+    static void adaptPastedFonts(AttributedString &text, const VSStylePtr &baseStyle);
+
     /// Caret, selection and frame (the text itself is the graphic's).
     void draw(QPainter &painter) const override;
     /// Whether the editor sits over a dark background (the graphic's fill, else the canvas's).
@@ -48,5 +57,6 @@ private:
     void script(int direction);
     void runWithFieldEditor(bool fieldEditor, const std::function<void()> &command);
 
+    TextArea *m_area = nullptr;
     bool m_dark = false;
 };

@@ -135,6 +135,22 @@ std::vector<RoundTripCase> roundTripCases()
              });
          }},
         {"tab stops", [] { return styledParagraph([](ParagraphAttributes *p) { p->tabStops = {28, 56.5, 100}; }); }},
+        {"typed tab stops",
+         [] {
+             return styledParagraph([](ParagraphAttributes *p) {
+                 p->appendTabStop(20, TabStopType::Center);
+                 p->appendTabStop(40);
+                 p->appendTabStop(60, TabStopType::Right);
+                 p->appendTabStop(80, TabStopType::Decimal);
+             });
+         }},
+        {"tail indent and extra line spacing",
+         [] {
+             return styledParagraph([](ParagraphAttributes *p) {
+                 p->tailIndent = -18.5;
+                 p->extraLineSpacing = 5;
+             });
+         }},
         {"styled empty paragraphs",
          [] {
              TextAttributes right;

@@ -8,6 +8,7 @@
 #include <QtGui/QFontDatabase>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
 
@@ -34,6 +35,9 @@ AttributedString richSample()
     body.paragraph.paragraphSpacingBefore = 4;
     body.paragraph.paragraphSpacingAfter = 8;
     body.paragraph.tabStops = {40, 80};
+    body.paragraph.appendTabStop(120, TabStopType::Decimal);
+    body.paragraph.tailIndent = -12;
+    body.paragraph.extraLineSpacing = 3;
     text.append(QStringLiteral("Body with\ttab and \u2028break "), body);
     TextAttributes styled = body;
     styled.character.setBold(true);
@@ -133,6 +137,32 @@ TEST_F(TextDocumentConversion, LayoutWrapsToTheWidthAndDrawsInsideTheClip)
     spaced.setParagraphAttributes(0, spaced.length(), paragraph);
     EXPECT_NEAR(AttributedTextLayout(spaced, 0).size().height(), 2 * unwrapped.size().height() + 10, 0.5);
 
+    // Extra line spacing adds its points below every line; a tail indent narrows the lines.
+    paragraph = defaultTextAttributes().paragraph;
+    paragraph.extraLineSpacing = 4;
+    AttributedString leaded = text;
+    leaded.setParagraphAttributes(0, leaded.length(), paragraph);
+    EXPECT_NEAR(AttributedTextLayout(leaded, 0).size().height(), unwrapped.size().height() + 4, 0.5);
+    paragraph.extraLineSpacing = 0;
+    paragraph.tailIndent = -50;
+    AttributedString indented = text;
+    indented.setParagraphAttributes(0, indented.length(), paragraph);
+    EXPECT_GT(AttributedTextLayout(indented, 150).lineCount(), AttributedTextLayout(text, 150).lineCount());
+    for (const QRectF &line : AttributedTextLayout(indented, 150).lineRects())
+        EXPECT_LE(line.right(), 100.5);
+
+    // A right tab stop ends the text before it at the stop.
+    AttributedString tabbed(QStringLiteral("\t12345"), defaultTextAttributes());
+    ParagraphAttributes tabs = defaultTextAttributes().paragraph;
+    tabs.alignment = TextAlignment::Left;
+    tabs.appendTabStop(100, TabStopType::Right);
+    tabbed.setParagraphAttributes(0, tabbed.length(), tabs);
+    const AttributedTextLayout tabbedLayout(tabbed, 300);
+    EXPECT_NEAR(tabbedLayout.cursorRect(tabbed.length()).left(), 100, 1.0);
+    tabs.tabStopTypes.clear();
+    tabbed.setParagraphAttributes(0, tabbed.length(), tabs);
+    EXPECT_NEAR(AttributedTextLayout(tabbed, 300).cursorRect(1).left(), 100, 1.0) << "a left stop starts the text there";
+
     // A final newline adds an empty line; an empty text still has one line.
     EXPECT_EQ(AttributedTextLayout(AttributedString(QStringLiteral("a\n"), defaultTextAttributes()), 0).lineCount(), 2);
     EXPECT_EQ(AttributedTextLayout(AttributedString(), 0).lineCount(), 1);
@@ -151,4 +181,39 @@ TEST_F(TextDocumentConversion, LayoutWrapsToTheWidthAndDrawsInsideTheClip)
                 (x < 100 ? inkInside : inkOutside) = true;
     EXPECT_TRUE(inkInside);
     EXPECT_FALSE(inkOutside);
+}
+
+TEST_F(TextDocumentConversion, TextAlongAPathFollowsItAndStopsAtItsEnd)
+{
+    AttributedString text(QStringLiteral("WWWWWWWW"), defaultTextAttributes());
+    const AttributedTextLayout layout(text, 0);
+    const auto inkBounds = [&](const QPainterPath &path) {
+        QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            layout.drawAlongPath(&painter, path);
+        }
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    // Down a vertical line the text runs downwards, its glyphs turned with the line.
+    QPainterPath down(QPointF(150, 10));
+    down.lineTo(150, 290);
+    const QRect vertical = inkBounds(down);
+    ASSERT_FALSE(vertical.isEmpty());
+    EXPECT_GT(vertical.height(), 3 * vertical.width());
+    EXPECT_NEAR(vertical.center().y(), 150, 10) << "centred text sits in the middle of the path";
+    EXPECT_GT(vertical.height(), layout.size().width() - 20) << "as long as the line of text";
+
+    // A path shorter than the text shows only what fits.
+    QPainterPath shortPath(QPointF(10, 150));
+    shortPath.lineTo(40, 150);
+    const QRect clipped = inkBounds(shortPath);
+    EXPECT_LE(clipped.width(), 30 + 20);
+    EXPECT_TRUE(inkBounds(QPainterPath()).isEmpty());
 }

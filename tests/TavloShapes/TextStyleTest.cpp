@@ -9,6 +9,8 @@
 #include <TavloShapes/Text/TextErrors.h>
 #include <TavloShapes/TextStyles/TextCommands.h>
 #include <TavloShapes/TextStyles/VSStyleContext.h>
+#include <TavloShapes/TextStyles/VSStyleAttribute.h>
+#include <TavloShapes/TextStyles/VSTextCaseStyle.h>
 #include <TavloShapes/TextStyles/VSTextSelectionStyle.h>
 
 #include <Vanta/Error.h>
@@ -431,6 +433,31 @@ TEST_F(TextStyleTest, ADocumentWithLoopingStylesDoesNotOpen)
     Error error;
     EXPECT_FALSE(PortfolioCoding::loadPropertyListRepresentation(reread, plist, context, &error));
     EXPECT_TRUE(error.hasUnderlyingError(TextErrors::Domain, TextErrors::StylesLoop)) << error.toString().toStdString();
+}
+
+TEST(TextCaseStyleTest, TheInspectorsCasesReadAndWriteTheForcedCase)
+{
+    const std::pair<ForcedCase, VSTextCaseStyle> rows[] = {
+        {ForcedCase::None, VSTextCaseStyle::Original},
+        {ForcedCase::Lowercase, VSTextCaseStyle::Lowercase},
+        {ForcedCase::Uppercase, VSTextCaseStyle::Uppercase},
+        {ForcedCase::SmallCaps, VSTextCaseStyle::Original},
+        {ForcedCase::Capitalized, VSTextCaseStyle::Original},
+    };
+    const VSStylePtr style = VSStyle::create();
+    for (const auto &[forced, caseStyle] : rows) {
+        SCOPED_TRACE(int(forced));
+        EXPECT_EQ(textCaseStyleForForcedCase(forced), caseStyle);
+        style->setValue(int(forced), VSStyleAttribute::forcedCase(), false);
+        EXPECT_EQ(textCaseStyleOfStyle(*style), caseStyle);
+    }
+    // The raw values are the inspector's order, not the model's.
+    EXPECT_EQ(int(VSTextCaseStyle::Lowercase), 1);
+    EXPECT_EQ(int(VSTextCaseStyle::Uppercase), 2);
+    setTextCaseStyleOfStyle(*style, VSTextCaseStyle::Uppercase, false);
+    EXPECT_EQ(style->textAttributes().character.forcedCase, ForcedCase::Uppercase);
+    setTextCaseStyleOfStyle(*style, VSTextCaseStyle::Original, false);
+    EXPECT_EQ(style->textAttributes().character.forcedCase, ForcedCase::None);
 }
 
 } // namespace

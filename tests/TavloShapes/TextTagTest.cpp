@@ -7,6 +7,7 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/Text/RTFReader.h>
 #include <TavloShapes/TextStyles/TextTag.h>
 
@@ -71,8 +72,9 @@ TEST_F(TextTagTest, EachTagResolvesForTheGraphicItIsIn)
         {"Filename", QStringLiteral("House.tavlo")},
         {"Filepath", QStringLiteral("/plans/House.tavlo")},
         {"Name", QStringLiteral("Kitchen")},
-        {"Width", QLocale().toString(120.0, 'g', 6) + QStringLiteral(" pt")},
-        {"Height", QLocale().toString(48.0, 'g', 6) + QStringLiteral(" pt")},
+        // Lengths in the canvas's units.
+        {"Width", second->displayScale()->unitStringForValue(120, false)},
+        {"Height", second->displayScale()->unitStringForValue(48, false)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tag);
@@ -167,6 +169,24 @@ TEST_F(TextTagTest, ChangeNoticesReachOnlyTextsShowingThoseTypes)
     document.setFileURL(QStringLiteral("/plans/Cottage.tavlo"));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(shape->displayText().text(), QStringLiteral("Cottage.tavlo"));
+}
+
+TEST_F(TextTagTest, ChangingACanvassUnitsShowsLengthsInTheNewUnits)
+{
+    setText(QStringLiteral("<%Width%>"));
+    QList<const void *> senders;
+    const NotificationToken tagsToken = center.addObserver(
+        QString::fromLatin1(TextTagsDidChangeNotification), nullptr, [&](const Notification &n) {
+            if (n.userInfo.value(TextTagTypesKey).toInt() == TextTagType::Units)
+                senders.append(n.sender);
+        });
+    bool set = false;
+    VFWithoutUndo(portfolio->undoManager(),
+                  [&] { set = second->displayScale()->setDisplay(1, DistanceUnit::Inches, 1, DistanceUnit::Inches); });
+    ASSERT_TRUE(set);
+    EXPECT_EQ(senders, (QList<const void *>{second})) << "the canvas whose units changed tells its texts";
+    EXPECT_EQ(shape->displayText().text(), second->displayScale()->unitStringForValue(120, false));
+    EXPECT_NE(shape->displayText().text(), QLocale().toString(120.0, 'g', 6) + QStringLiteral(" pt"));
 }
 
 } // namespace

@@ -640,6 +640,52 @@ TEST(VisioImportTest, TextRowsBecomeTextAttributes)
     }
 }
 
+// Right indents, absolute line heights and tab alignments reach the paragraph: the tail
+// indent from the trailing edge, the extra leading from the height beyond the run's font.
+TEST(VisioImportTest, TextIndentsLineHeightsAndTabTypes)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case
+    {
+        const char *name;
+        QByteArray rows;
+        double tailIndent;
+        double extraLineSpacing;
+        double lineSpacing;
+    };
+    const std::vector<Case> cases = {
+        {"right indent and excess right margin",
+         "<TextBlock><LeftMargin>0.0556</LeftMargin><RightMargin>0.1111</RightMargin></TextBlock>"
+         "<Para IX='0'><IndRight>0.25</IndRight></Para>",
+         -(18 + 4), 0, 1.0},
+        {"18 points high with a 12-point font", "<Char IX='0'><Size>0.1666666666666667</Size></Char><Para IX='0'><SpLine>0.25</SpLine></Para>",
+         0, 5, 1.0},
+        {"proportional spacing adds no leading", "<Para IX='0'><SpLine>-2.4</SpLine></Para>", 0, 0, 2.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextShape graphic = importTextShape(dir, c.rows, "a");
+        ASSERT_TRUE(graphic);
+        const ParagraphAttributes p = VisioGraphicQueries::textAttributesAtStart(*graphic).paragraph;
+        EXPECT_NEAR(p.tailIndent, c.tailIndent, 0.01);
+        EXPECT_NEAR(p.extraLineSpacing, c.extraLineSpacing, 1e-4);
+        EXPECT_NEAR(p.lineSpacing, c.lineSpacing, 1e-6);
+    }
+
+    const TextShape tabbed = importTextShape(
+        dir, "<Tabs IX='0'><Tab IX='0'><Position>0.5</Position><Alignment>1</Alignment></Tab>"
+             "<Tab IX='1'><Position>1</Position><Alignment>3</Alignment></Tab>"
+             "<Tab IX='2'><Position>1.5</Position><Alignment>9</Alignment></Tab></Tabs>", "a\tb");
+    ASSERT_TRUE(tabbed);
+    const ParagraphAttributes p = VisioGraphicQueries::textAttributesAtStart(*tabbed).paragraph;
+    EXPECT_EQ(p.tabStops, (QList<qreal>{36, 72, 108}));
+    EXPECT_EQ(p.tabStopType(0), TabStopType::Center);
+    EXPECT_EQ(p.tabStopType(1), TabStopType::Decimal);
+    EXPECT_EQ(p.tabStopType(2), TabStopType::Left) << "an alignment the format does not define";
+}
+
 // The text block's margins pad the text area (the smaller side margin across, the one the
 // text is placed against up and down) and indent by what the left one has beyond the right;
 // a text background of its own puts the text on a filled shape in front of the graphic.

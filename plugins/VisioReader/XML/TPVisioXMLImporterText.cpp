@@ -64,6 +64,28 @@ qreal lineHeightMultiple(double spLine)
     return qreal(float(float(spLine) / -1.2f));
 }
 
+/// The points added below each line for an absolute line height: what the height has beyond
+/// the font's size (when the run's font is known), less the 20 % a natural line already leads.
+qreal extraLineSpacing(double spLineScaled, std::optional<qreal> fontSize)
+{
+    float height = float(spLineScaled);
+    if (!(height > 0 && height < 10000))
+        return 0;
+    if (fontSize)
+        height = float(height - float(*fontSize));
+    return qreal(height / 1.2f);
+}
+
+TabStopType tabStopTypeFor(int64_t alignment)
+{
+    switch (alignment) {
+    case 1: return TabStopType::Center;
+    case 2: return TabStopType::Right;
+    case 3: return TabStopType::Decimal;
+    default: return TabStopType::Left; // 0, and values the format does not define
+    }
+}
+
 /// A run of the file's text: its private-use line and tab marks as the characters they stand for.
 QString visioRunText(QString run)
 {
@@ -241,7 +263,8 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
     const TPVisioXMLStyleSheet &block = styleSheetFor(shape, Section::TextBlock);
     const double sidePadding = std::clamp(std::min(block.leftMargin, block.rightMargin), 0.0, 1000.0);
     const double leftExcess = std::clamp(block.leftMargin - sidePadding, 0.0, 1000.0);
-    const auto paragraphFor = [&](const QString &ix, const QString &tabIx) {
+    const double rightExcess = std::clamp(block.rightMargin - sidePadding, 0.0, 1000.0);
+    const auto paragraphFor = [&](const QString &ix, const QString &tabIx, std::optional<qreal> fontSize) {
         ParagraphAttributes p;
         p.alignment = TextAlignment::Centered;
         if (const TPVisioXMLPara *row = chain.find(&TPVisioXMLStyleSheet::ixToPara, ix)) {
@@ -252,12 +275,17 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
                 p.firstLineHeadIndent = leftExcess + (row->indLeft + row->indFirst) * 72;
             p.paragraphSpacingBefore = std::clamp(row->spBefore, 0.0, 1000.0);
             p.paragraphSpacingAfter = std::clamp(row->spAfter, 0.0, 1000.0);
-            p.lineSpacing = lineHeightMultiple(row->spLine);
+            if (std::abs(row->indRight) < 1000)
+                p.tailIndent = -(row->indRight * 72 + rightExcess);
+            if (row->spLineScaled > 0)
+                p.extraLineSpacing = extraLineSpacing(row->spLineScaled, fontSize);
+            else
+                p.lineSpacing = lineHeightMultiple(row->spLine);
         }
         if (const QList<TPVisioXMLTab> *tabs = chain.find(&TPVisioXMLStyleSheet::ixToTab, tabIx)) {
             for (const TPVisioXMLTab &tab : *tabs) {
                 if (tab.position > 0 && tab.position < 100000)
-                    p.tabStops.append(tab.position);
+                    p.appendTabStop(qreal(float(tab.position)), tabStopTypeFor(tab.alignment));
             }
         }
         return p;
@@ -283,7 +311,7 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
             cleaned = fromWingdings(cleaned);
         const TPVisioXMLPara *paraRow = chain.find(&TPVisioXMLStyleSheet::ixToPara, paraIx);
         cleaned = withBullets(cleaned, paraRow ? paraRow->bullet : 0);
-        text.append(cleaned, character, paragraphFor(paraIx, tabIx));
+        text.append(cleaned, character, paragraphFor(paraIx, tabIx, charRow ? std::optional<qreal>(character.fontSize) : std::nullopt));
     };
     for (const xmlNode *node = textShape->textElement->children; node; node = node->next) {
         if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {

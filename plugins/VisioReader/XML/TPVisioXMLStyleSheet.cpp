@@ -42,6 +42,7 @@ TPVisioXMLPara readPara(const xmlNode *row)
     p.spBefore = lengthCell(row, "SpBefore", 0);
     p.spAfter = lengthCell(row, "SpAfter", 0);
     p.spLine = numberCell(row, "SpLine", 0);
+    p.spLineScaled = lengthCell(row, "SpLine", 0);
     p.horzAlign = integerCell(row, "HorzAlign", 1);
     p.bullet = integerCell(row, "Bullet", 0);
     return p;

@@ -34,7 +34,11 @@ struct TPVisioXMLPara
     double indFirst = 0.0;
     double spBefore = 0.0;
     double spAfter = 0.0;
+    /// As stored: a negative value is a proportion of the font's line (-1.2 = 120 %), a
+    /// positive one an absolute line height.
     double spLine = 0.0;
+    /// The absolute line height in points (meaningful when positive).
+    double spLineScaled = 0.0;
     int64_t horzAlign = 1;
     int64_t bullet = 0;
 };

@@ -1,0 +1,140 @@
+#include "FontPanel.h"
+
+#include "FontManager.h"
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/Text/FontSubstitution.h>
+#include <TavloShapes/TextStyles/VAFontDescriptor.h>
+
+#include <TavloUI/Styles/VTEditableText.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <QtCore/QObject>
+#include <QtWidgets/QFontDialog>
+
+namespace {
+
+/// The graphics whose text the panel shows: unlocked solid graphics, groups looked into.
+std::vector<SolidGraphic *> textGraphics(const GraphicList &graphics)
+{
+    std::vector<SolidGraphic *> found;
+    for (const GraphicPtr &graphic : graphics) {
+        GraphicList candidates{graphic};
+        if (const auto *group = dynamic_cast<const Group *>(graphic.get()))
+            candidates = group->flattenedGraphics();
+        for (const GraphicPtr &candidate : candidates) {
+            if (auto *solid = dynamic_cast<SolidGraphic *>(candidate.get()); solid && !solid->isLocked())
+                found.push_back(solid);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+FontPanel &FontPanel::sharedFontPanel()
+{
+    static FontPanel shared;
+    return shared;
+}
+
+void FontPanel::setHooks(Hooks hooks, QObject *owner)
+{
+    m_hooks = std::move(hooks);
+    m_hooksOwner = owner;
+}
+
+QFontDialog *FontPanel::panel()
+{
+    if (m_panel)
+        return m_panel;
+    m_panel = new QFontDialog;
+    m_panel->setOption(QFontDialog::NoButtons);
+    m_panel->setOption(QFontDialog::DontUseNativeDialog);
+    m_panel->setWindowTitle(QObject::tr("Fonts"));
+    QObject::connect(m_panel, &QFontDialog::currentFontChanged, m_panel,
+                     [this](const QFont &font) { panelFontChanged(font); });
+    // What the inspectors' update shows goes into the panel without coming back as a change.
+    FontManager::sharedFontManager().setPanelFontSetter([this](const std::optional<QFont> &font, bool) {
+        if (!m_panel)
+            return;
+        const bool showing = m_showingSelection;
+        m_showingSelection = true;
+        m_panel->setCurrentFont(font.value_or(QFont()));
+        m_showingSelection = showing;
+    });
+    m_selectionObservation = NotificationCenter::defaultCenter().addObserver(
+        TavloViewModel::SelectionDidChange, nullptr, [this](const Notification &) { updateFromSelection(); });
+    return m_panel;
+}
+
+void FontPanel::show()
+{
+    QFontDialog *dialog = panel();
+    updateFromSelection();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+bool FontPanel::isVisible() const
+{
+    return m_panel && m_panel->isVisible();
+}
+
+void FontPanel::panelFontChanged(const QFont &font)
+{
+    if (m_showingSelection)
+        return;
+    // A font picked in the panel: announced to observers, then applied.
+    FontManager::sharedFontManager().setSelectedFont(font, false, false);
+    if (const Hooks current = hooks(); current.changeFont)
+        current.changeFont(font);
+}
+
+SelectionFont FontPanel::selectionFont(const GraphicList &graphics)
+{
+    SelectionFont result;
+    const std::vector<SolidGraphic *> solids = textGraphics(graphics);
+    const auto count = [&result](const QFont &font) {
+        if (!result.font)
+            result.font = font;
+        else if (*result.font != font)
+            result.multiple = true;
+    };
+    for (SolidGraphic *solid : solids) {
+        if (result.multiple)
+            break;
+        const AttributedString &text = solid->textArea()->contents();
+        if (text.isEmpty()) {
+            count(solid->defaultFont().font());
+            continue;
+        }
+        for (int index = 0; index < text.length() && !result.multiple;) {
+            int start = 0;
+            int length = 0;
+            count(fontForAttributes(text.attributesAt(index, &start, &length).character));
+            index = std::max(index + 1, start + length);
+        }
+    }
+    if (!result.font && !solids.empty())
+        result.font = solids.front()->defaultFont().font();
+    return result;
+}
+
+void FontPanel::updateFromSelection()
+{
+    const Hooks current = hooks();
+    if (!m_panel || !current.selectedGraphics)
+        return;
+    const GraphicList graphics = current.selectedGraphics();
+    // A text being edited serves the panel itself.
+    for (const GraphicPtr &graphic : graphics) {
+        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()); solid && VTEditableText(solid).personalEditor())
+            return;
+    }
+    const SelectionFont shown = selectionFont(graphics);
+    FontManager::sharedFontManager().setSelectedFont(shown.font, shown.multiple, true);
+}

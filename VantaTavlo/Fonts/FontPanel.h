@@ -1,0 +1,71 @@
+#pragma once
+// The shared font panel: a font chooser window made on first use and hidden rather than
+// deleted. It shows the font of the front window's selection (gathered over unlocked text
+// graphics, groups looked into) whenever the selection changes; a font picked in it goes, as
+// the "change font" command, to the selected graphics or to the text being edited.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <Vanta/NotificationCenter.h>
+
+#include <QtCore/QPointer>
+#include <QtGui/QFont>
+#include <QtWidgets/QFontDialog>
+
+#include <functional>
+#include <optional>
+
+
+/// The font a selection shows in the panel and whether its texts use several.
+struct SelectionFont
+{
+    std::optional<QFont> font;
+    bool multiple = false;
+};
+
+class VANTATAVLOAPP_EXPORT FontPanel
+{
+public:
+    struct Hooks
+    {
+        /// The front window's selected graphics.
+        std::function<GraphicList()> selectedGraphics;
+        /// Applies a font picked in the panel.
+        std::function<void(const QFont &)> changeFont;
+    };
+
+    static FontPanel &sharedFontPanel();
+    /// The hooks serve while `owner` lives (the application delegate that answers them).
+    void setHooks(Hooks hooks, QObject *owner);
+
+    /// The panel, made on first use.
+    QFontDialog *panel();
+    /// The panel when it was made, without making it.
+    QFontDialog *existingPanel() const { return m_panel; }
+    void show();
+    bool isVisible() const;
+
+    /// Shows the selection's font in the panel (nothing while a text is being edited there,
+    /// or before the panel was made). The font manager learns it as the inspectors' update.
+    void updateFromSelection();
+
+    /// The font of `graphics` as the panel shows it: the first font of the texts of their
+    /// unlocked text graphics (groups flattened; an empty text counts its default font), with
+    /// whether another font occurs. No graphic left: no font.
+    static SelectionFont selectionFont(const GraphicList &graphics);
+
+private:
+    FontPanel() = default;
+    void panelFontChanged(const QFont &font);
+
+    /// The hooks while their owner lives, else empty ones.
+    Hooks hooks() const { return m_hooksOwner ? m_hooks : Hooks(); }
+
+    Hooks m_hooks;
+    QPointer<QObject> m_hooksOwner;
+    QPointer<QFontDialog> m_panel;
+    NotificationToken m_selectionObservation;
+    bool m_showingSelection = false;
+};

@@ -1,0 +1,56 @@
+#include "TextEditorCommands.h"
+
+#include "GraphTextView.h"
+
+#include "Shell/CommandIds.h"
+#include "Shell/CommandRouter.h"
+
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/TextStyles/TextTag.h>
+
+namespace TextEditorCommands {
+
+GraphTextView *editorOf(const GraphicList &graphics)
+{
+    for (const GraphicPtr &graphic : graphics) {
+        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get())) {
+            if (auto *editor = dynamic_cast<GraphTextView *>(solid->textArea()->personalEditor()))
+                return editor;
+        }
+    }
+    return nullptr;
+}
+
+void install(CommandContext &context, std::function<GraphicList()> graphics)
+{
+    context.addCommand(
+        CommandIds::InsertTextTag,
+        [graphics](const QVariant &argument) {
+            if (GraphTextView *editor = editorOf(graphics()); editor && !argument.toString().isEmpty())
+                editor->insertTextTag(argument.toString());
+        },
+        [graphics](CommandState &state, const QVariant &argument) {
+            // A tag goes only into a graphic it applies to.
+            GraphTextView *editor = editorOf(graphics());
+            const std::shared_ptr<const TextTag> tag = TextTag::tagWithString(argument.toString());
+            state.enabled = editor && tag && editor->textArea() && tag->appliesToGraphic(editor->textArea()->solidGraphic());
+        });
+
+    const std::pair<QString, void (GraphTextView::*)()> baseline[] = {
+        {CommandIds::Superscript, &GraphTextView::superscript},
+        {CommandIds::Subscript, &GraphTextView::subscript},
+        {CommandIds::Unscript, &GraphTextView::unscript},
+    };
+    for (const auto &[identifier, change] : baseline) {
+        context.addCommand(
+            identifier,
+            [graphics, change = change](const QVariant &) {
+                if (GraphTextView *editor = editorOf(graphics()))
+                    (editor->*change)();
+            },
+            [graphics](CommandState &state, const QVariant &) { state.enabled = editorOf(graphics()) != nullptr; });
+    }
+}
+
+} // namespace TextEditorCommands

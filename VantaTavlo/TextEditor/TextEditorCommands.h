@@ -1,0 +1,22 @@
+#pragma once
+// The commands the canvas's text editor answers while a graphic's text is typed: inserting a
+// text tag, and raising, lowering or resetting the baseline of the selected characters.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <functional>
+
+class CommandContext;
+class GraphTextView;
+
+namespace TextEditorCommands {
+
+/// The editor typing the text of one of `graphics`, or null.
+VANTATAVLOAPP_EXPORT GraphTextView *editorOf(const GraphicList &graphics);
+
+/// Adds the commands to `context`; `graphics` answers the front window's selected graphics.
+VANTATAVLOAPP_EXPORT void install(CommandContext &context, std::function<GraphicList()> graphics);
+
+} // namespace TextEditorCommands

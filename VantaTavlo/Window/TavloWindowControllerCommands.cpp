@@ -7,6 +7,7 @@
 #include "AutomaticLayout.h"
 #include "CanvasCommandForwarding.h"
 #include "FeedbackSheet.h"
+#include "PaletteFocusCommands.h"
 #include "PaletteSidebars.h"
 #include "PresentationMode.h"
 #include "SpellingChecker.h"
@@ -90,6 +91,7 @@ void TavloWindowController::installToolbarAndFindBar()
 
     m_forwarding = std::make_unique<CanvasCommandForwarding>(m_router, [this]() -> QWidget * { return tavloView(); });
     m_forwarding->install(*m_commands);
+    new PaletteFocusCommands(m_router, m_window);
 
     PresentationMode::Chrome chrome;
     chrome.statusBarShown = [this] { return statusBarShown(); };

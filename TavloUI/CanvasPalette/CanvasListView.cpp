@@ -68,11 +68,11 @@ protected:
 
     void startDrag(Qt::DropActions) override
     {
-        const std::vector<VTModelPtr> models = m_owner.selectedRowCanvases();
-        if (models.empty())
+        QMimeData *data = m_owner.dragData();
+        if (!data)
             return;
         auto *drag = new QDrag(this);
-        drag->setMimeData(CanvasDragPayload::itemProvider(models));
+        drag->setMimeData(data);
         drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     }
 
@@ -127,6 +127,12 @@ std::vector<VTModelPtr> CanvasListView::selectedRowCanvases() const
             if (VTModelPtr model = shared(canvasOf(m_list->item(row))))
                 models.push_back(model);
     return models;
+}
+
+QMimeData *CanvasListView::dragData() const
+{
+    const std::vector<VTModelPtr> models = selectedRowCanvases();
+    return models.empty() ? nullptr : CanvasDragPayload::itemProvider(models);
 }
 
 void CanvasListView::reload()

@@ -20,6 +20,7 @@
 
 class CanvasDocumentObserver;
 class QListWidget;
+class QMimeData;
 class TavloViewModel;
 class VTPortfolio;
 
@@ -35,6 +36,8 @@ public:
     std::vector<VTModelPtr> canvases() const;
     /// The canvases of the selected rows, in row order.
     std::vector<VTModelPtr> selectedRowCanvases() const;
+    /// What dragging the selected rows carries (null when no row is selected).
+    QMimeData *dragData() const;
     QListWidget *listWidget() const { return m_list; }
     PaletteFocusView *focusView() const { return m_focusView; }
     PaletteFocusState &focusState() { return m_focusState; }

@@ -17,6 +17,7 @@
 #include <TavloUI/CanvasPalette/CanvasView.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/ViewModel/CanvasDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -184,6 +185,44 @@ TEST_F(CanvasesPaletteTest, EditCommandsWithTheKeyboardInTheListActOnCanvases)
     EXPECT_FALSE(router.validate(CommandIds::Delete).enabled);
     EXPECT_FALSE(router.perform(CommandIds::Delete));
     EXPECT_EQ(document->portfolio()->models().size(), 1u);
+}
+
+TEST_F(CanvasesPaletteTest, DraggedRowsCarryTheirCanvasesAndTheCompactFormPicksOne)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    TavloViewModel &viewModel = *controller->viewModel();
+
+    // A drag of two rows names both canvases, for drops in this application only.
+    clickRow(0);
+    const QRect third = list()->visualItemRect(list()->item(2));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(third.right() - 4, third.center().y()));
+    settle();
+    ASSERT_EQ(viewModel.selectedCanvases().size(), 2u);
+    std::unique_ptr<QMimeData> drag(palette->listView()->dragData());
+    ASSERT_TRUE(drag);
+    EXPECT_TRUE(CanvasDragPayload::isFromThisProcess(*drag));
+    const PlistArray ids = CanvasDragPayload::modelIDs({canvas(0)->weak_from_this().lock(), canvas(2)->weak_from_this().lock()});
+    const auto plist = CanvasDragPayload::dragPropertyList(viewModel.selectedCanvases());
+    ASSERT_TRUE(plist);
+    EXPECT_EQ(plist->arrayValue(CanvasDragPayload::DragIDKey), ids);
+    EXPECT_FALSE(drag->data(CanvasDragPayload::CanvasMimeType).isEmpty());
+
+    // The compact form is a pop-up of the canvases showing the current one; choosing shows another.
+    PaletteEnvironment environment;
+    environment.viewModel = &viewModel;
+    CanvasView compact(DisplayMode::medium, environment);
+    ASSERT_TRUE(compact.picker());
+    EXPECT_FALSE(compact.listView());
+    ASSERT_EQ(compact.picker()->count(), 3);
+    EXPECT_EQ(compact.picker()->itemText(1), QStringLiteral("Elevation"));
+    EXPECT_EQ(compact.picker()->currentIndex(), 0);
+    emit compact.picker()->activated(1);
+    settle();
+    EXPECT_EQ(viewModel.currentModel(), canvas(1));
+    EXPECT_EQ(compact.picker()->currentIndex(), 1);
+    canvas(1)->setSheetTitle(QStringLiteral("Front"));
+    EXPECT_EQ(compact.picker()->itemText(1), QStringLiteral("Front"));
+    EXPECT_EQ(rowNames()[1], QStringLiteral("Front"));
 }
 
 } // namespace

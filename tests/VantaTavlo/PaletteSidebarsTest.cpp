@@ -7,7 +7,10 @@
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Tools/ToolBar.h>
+#include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Window/PaletteSidebars.h>
+#include <VantaTavlo/Window/SidebarToolPalette.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 #include <VantaTavlo/Window/WindowCommandIds.h>
@@ -277,6 +280,34 @@ TEST_F(PaletteSidebarsTest, HidingThePalettesHidesFloatingWindowsAndTheToolsFloa
     ASSERT_TRUE(controller->window()->close());
     settle();
     PaletteWindowDataManager::shared().setWindows({});
+}
+
+TEST_F(PaletteSidebarsTest, TheSidebarsToolColumnShowsAndChoosesTheWindowsTools)
+{
+    const QString path = sandbox.path(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    TavloWindowController *controller = controllerOf(open(path));
+    controller->window()->show();
+    settle();
+    auto *column = controller->paletteSidebars()->leftSidebar()->findChild<SidebarToolPalette *>();
+    ASSERT_TRUE(column);
+    ASSERT_TRUE(column->toolBar());
+    const QList<QAction *> buttons = column->toolBar()->actions();
+    ASSERT_GE(buttons.size(), 2);
+    VTModeController &modes = *controller->modeController();
+    QAction *current = column->toolBar()->actionForTool(modes.currentTool());
+    ASSERT_TRUE(current);
+    EXPECT_TRUE(current->isChecked());
+
+    // A click on another tool's button makes it the window's tool.
+    QAction *other = buttons.last() == current ? buttons.first() : buttons.last();
+    other->trigger();
+    settle();
+    EXPECT_EQ(column->toolBar()->actionForTool(modes.currentTool()), other);
+    EXPECT_TRUE(other->isChecked());
+    EXPECT_FALSE(current->isChecked());
+    ASSERT_TRUE(controller->window()->close());
+    settle();
 }
 
 } // namespace

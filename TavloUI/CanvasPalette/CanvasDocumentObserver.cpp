@@ -7,8 +7,6 @@
 
 #include <Vanta/NotificationCenter.h>
 
-#include <algorithm>
-
 CanvasDocumentObserver::CanvasDocumentObserver(TavloViewModel &viewModel, std::function<void()> canvasesChanged,
                                                std::function<void(const VTModel *)> canvasChanged)
     : m_canvasesChanged(std::move(canvasesChanged)), m_canvasChanged(std::move(canvasChanged))
@@ -34,10 +32,10 @@ void CanvasDocumentObserver::observe(VTPortfolio *portfolio)
                                           [this](const Notification &) { m_canvasesChanged(); });
     m_canvasToken = center->addObserver(
         QString::fromLatin1(ModelNotifications::ModelDidChangeNotification), nullptr, [this](const Notification &n) {
-            const std::vector<VTModelPtr> &models = m_portfolio->models();
-            const auto found = std::find_if(models.begin(), models.end(),
-                                            [&n](const VTModelPtr &model) { return model.get() == n.sender; });
-            if (found != models.end())
-                m_canvasChanged(found->get());
+            // Canvases post this notice (of any document): the poster is alive, the document
+            // observed is only compared with its own.
+            const auto *model = static_cast<const VTModel *>(n.sender);
+            if (model && model->portfolio() == m_portfolio)
+                m_canvasChanged(model);
         });
 }

@@ -18,7 +18,7 @@ VFPreference *preference(const char *key)
 } // namespace
 
 CanvasInfo::CanvasInfo(VTModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_scale(model.displayScale())
+    : QWidget(parent), m_model(model.weak_from_this()), m_scale(model.displayScale())
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -61,10 +61,13 @@ void CanvasInfo::refresh()
 {
     const bool pages = preference(ShowPageSizeKey)->boolValue();
     const bool dimensions = preference(ShowDimensionsKey)->boolValue();
+    const std::shared_ptr<VTModel> model = m_model.lock();
+    if (!model)
+        return;
     // The page count is the model's own text, not one to translate.
-    m_pages->setText(m_model.pageCountString());
+    m_pages->setText(model->pageCountString());
     m_pages->setHidden(!pages);
-    m_dimensions->setText(m_scale ? dimensionsText(m_model, *m_scale) : QString());
+    m_dimensions->setText(m_scale ? dimensionsText(*model, *m_scale) : QString());
     m_dimensions->setHidden(!dimensions || !m_scale);
 }
 

@@ -34,7 +34,7 @@ public:
     void refresh();
 
 private:
-    VTModel &m_model;
+    std::weak_ptr<VTModel> m_model;
     std::shared_ptr<VTScale> m_scale;
     QLabel *m_pages;
     QLabel *m_dimensions;

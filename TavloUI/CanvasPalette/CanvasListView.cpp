@@ -26,19 +26,6 @@
 
 namespace {
 
-// The row's canvas, kept on its list item.
-constexpr int CanvasRole = Qt::UserRole + 1;
-
-VTModel *canvasOf(const QListWidgetItem *item)
-{
-    return item ? static_cast<VTModel *>(item->data(CanvasRole).value<void *>()) : nullptr;
-}
-
-VTModelPtr shared(VTModel *model)
-{
-    return model ? model->weak_from_this().lock() : nullptr;
-}
-
 // The list itself: drags carry the selected canvases; a click gives the keyboard to the palette
 // view around the list.
 class CanvasListWidget : public QListWidget
@@ -119,12 +106,17 @@ std::vector<VTModelPtr> CanvasListView::canvases() const
     return portfolio ? portfolio->models() : std::vector<VTModelPtr>();
 }
 
+VTModelPtr CanvasListView::canvasAt(int row) const
+{
+    return row >= 0 && row < int(m_rows.size()) ? m_rows[std::size_t(row)].lock() : nullptr;
+}
+
 std::vector<VTModelPtr> CanvasListView::selectedRowCanvases() const
 {
     std::vector<VTModelPtr> models;
     for (int row = 0; row < m_list->count(); ++row)
         if (m_list->item(row)->isSelected())
-            if (VTModelPtr model = shared(canvasOf(m_list->item(row))))
+            if (VTModelPtr model = canvasAt(row))
                 models.push_back(model);
     return models;
 }
@@ -140,10 +132,11 @@ void CanvasListView::reload()
     const bool ignoring = m_ignoreSelectionChange;
     m_ignoreSelectionChange = true;
     m_list->clear();
+    m_rows.clear();
     VTModel *current = m_viewModel.currentModel();
     for (const VTModelPtr &model : canvases()) {
         auto *item = new QListWidgetItem(m_list);
-        item->setData(CanvasRole, QVariant::fromValue<void *>(model.get()));
+        m_rows.push_back(model);
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("canvasRow"));
         auto *column = new QVBoxLayout(row);
@@ -181,7 +174,7 @@ void CanvasListView::refreshRowsOf(const VTModel *model)
 {
     for (int row = 0; row < m_list->count(); ++row) {
         QListWidgetItem *item = m_list->item(row);
-        if (canvasOf(item) != model)
+        if (canvasAt(row).get() != model)
             continue;
         QWidget *widget = m_list->itemWidget(item);
         if (auto *name = widget->findChild<PaletteOutlineRowTextView *>())
@@ -199,7 +192,7 @@ void CanvasListView::refreshSelection()
     const std::vector<VTModelPtr> &selected = m_viewModel.selectedCanvases();
     m_ignoreSelectionChange = true;
     for (int row = 0; row < m_list->count(); ++row) {
-        VTModel *model = canvasOf(m_list->item(row));
+        VTModel *model = canvasAt(row).get();
         const bool isSelected = std::any_of(selected.begin(), selected.end(),
                                             [model](const VTModelPtr &m) { return m.get() == model; });
         m_list->item(row)->setSelected(isSelected);
@@ -238,7 +231,7 @@ void CanvasListView::selectRowOffsetBy(int offset)
 void CanvasListView::editCurrentRowName()
 {
     for (int row = 0; row < m_list->count(); ++row) {
-        if (canvasOf(m_list->item(row)) != m_viewModel.currentModel())
+        if (canvasAt(row).get() != m_viewModel.currentModel())
             continue;
         if (auto *name = m_list->itemWidget(m_list->item(row))->findChild<PaletteOutlineRowTextView *>()) {
             m_focusState.isEditing.set(true);

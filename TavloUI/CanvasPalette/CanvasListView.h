@@ -34,6 +34,8 @@ public:
 
     /// The document's canvases, in document order: the rows of the list.
     std::vector<VTModelPtr> canvases() const;
+    /// The canvas of a row; null past the rows or once the canvas went away.
+    VTModelPtr canvasAt(int row) const;
     /// The canvases of the selected rows, in row order.
     std::vector<VTModelPtr> selectedRowCanvases() const;
     /// What dragging the selected rows carries (null when no row is selected).
@@ -64,6 +66,7 @@ private:
     QListWidget *m_list;
     PaletteFocusState m_focusState;
     PaletteFocusView *m_focusView;
+    std::vector<std::weak_ptr<VTModel>> m_rows;
     bool m_ignoreSelectionChange = false;
     std::vector<NotificationToken> m_tokens;
     std::unique_ptr<CanvasDocumentObserver> m_document;

@@ -67,7 +67,10 @@ QSize MultipleValuesPopUpButton::sizeHint() const
     int width = 40;
     for (const QAction *action : m_menu->actions())
         width = std::max(width, metrics.horizontalAdvance(action->text()) + 36);
-    return QSize(std::min(width, 200), std::max(metrics.height() + 8, 20));
+    // The height is measured once: laying a palette out again never measures its pop-ups again.
+    if (m_cachedHeight == 0)
+        m_cachedHeight = std::max(metrics.height() + 8, 20);
+    return QSize(std::min(width, 200), m_cachedHeight);
 }
 
 void MultipleValuesPopUpButton::paintEvent(QPaintEvent *)

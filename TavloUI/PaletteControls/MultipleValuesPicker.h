@@ -50,7 +50,10 @@ public:
     /// Runs before the menu opens.
     void setWillPopUpHandler(std::function<void()> handler) { m_willPopUp = std::move(handler); }
 
+    /// The width of the widest item; the height measured the first time it was asked for.
     QSize sizeHint() const override;
+    /// 0 until the height was first measured.
+    int cachedHeight() const { return m_cachedHeight; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -60,6 +63,8 @@ protected:
 private:
     void popUp();
     QString closedTitle() const;
+
+    mutable int m_cachedHeight = 0;
 
     QMenu *m_menu;
     QAction *m_selected = nullptr;

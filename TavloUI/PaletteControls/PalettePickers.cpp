@@ -32,9 +32,30 @@ void MixedRadioButton::paintEvent(QPaintEvent *event)
     painter.drawLine(QPointF(centre.x() - arm, centre.y()), QPointF(centre.x() + arm, centre.y()));
 }
 
-CapsulePickerBase::CapsulePickerBase(QStringList titles, QWidget *parent) : QWidget(parent), m_titles(std::move(titles))
+CapsulePickerBase::CapsulePickerBase(QStringList titles, QWidget *parent)
+    : QWidget(parent), m_titles(std::move(titles)), m_slide(new QVariantAnimation(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_slide->setDuration(SlideMilliseconds);
+    m_slide->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_slide, &QVariantAnimation::valueChanged, this, [this] { update(); });
+}
+
+QRectF CapsulePickerBase::highlightOfCell(int index) const
+{
+    const std::vector<QRectF> cells = cellRects();
+    if (index < 0 || index >= int(cells.size()))
+        return {};
+    return cells[std::size_t(index)].adjusted(2, 2, -2, -2);
+}
+
+std::optional<QRectF> CapsulePickerBase::highlightRect() const
+{
+    if (m_selected < 0 || m_selected >= int(m_titles.size()))
+        return std::nullopt;
+    if (m_slide->state() == QAbstractAnimation::Running)
+        return m_slide->currentValue().toRectF();
+    return highlightOfCell(m_selected);
 }
 
 QSize CapsulePickerBase::sizeHint() const
@@ -66,7 +87,16 @@ bool CapsulePickerBase::hasDividerAfter(int index) const
 
 void CapsulePickerBase::setSelectedIndex(int index)
 {
+    // The capsule slides from the item chosen before, when one was; otherwise it just appears.
+    const std::optional<QRectF> from = highlightRect();
     m_selected = index;
+    m_slide->stop();
+    const QRectF to = highlightOfCell(index);
+    if (from && !to.isNull() && *from != to && isVisible()) {
+        m_slide->setStartValue(*from);
+        m_slide->setEndValue(to);
+        m_slide->start();
+    }
     update();
 }
 
@@ -81,14 +111,12 @@ void CapsulePickerBase::paintEvent(QPaintEvent *)
     painter.setClipPath(track);
     painter.fillPath(track, QColor(128, 128, 128, 51));
     const std::vector<QRectF> cells = cellRects();
+    if (const std::optional<QRectF> pill = highlightRect()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PaletteColors::control(palette()));
+        painter.drawRoundedRect(*pill, pill->height() / 2, pill->height() / 2);
+    }
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const bool selected = int(i) == m_selected;
-        if (selected) {
-            const QRectF pill = cells[i].adjusted(2, 2, -2, -2);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(PaletteColors::control(palette()));
-            painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-        }
         // The selected title stays in the control text colour: the pill is light in both appearances.
         painter.setPen(PaletteColors::controlText(palette()));
         painter.drawText(cells[i].adjusted(5, 5, -5, -5), Qt::AlignCenter, m_titles[qsizetype(i)]);

@@ -8,6 +8,7 @@
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/ViewModel/MultipleValues.h>
 
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QIcon>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QRadioButton>
@@ -184,6 +185,10 @@ public:
     /// Whether a divider follows cell `index`: not after the last, not beside the selection.
     bool hasDividerAfter(int index) const;
     int selectedIndex() const { return m_selected; }
+    /// Where the highlight capsule is drawn now (it slides for 0.2 s to a newly chosen item);
+    /// none while no item is selected.
+    std::optional<QRectF> highlightRect() const;
+    static constexpr int SlideMilliseconds = 200;
 
 protected:
     void setSelectedIndex(int index);
@@ -192,8 +197,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QRectF highlightOfCell(int index) const;
+
     QStringList m_titles;
     int m_selected = -1;
+    QVariantAnimation *m_slide;
 };
 
 template<typename T>

@@ -2,6 +2,8 @@
 
 #include "PaletteControlStyle.h"
 
+#include <TavloUI/Palettes/PaletteHostingView.h>
+
 #include <QtGui/QKeyEvent>
 
 std::optional<PaletteNSViewAction> paletteNSViewActionForKey(const QKeyEvent &event)
@@ -129,6 +131,11 @@ bool PaletteTextField::offer(PaletteNSViewAction action)
 
 bool PaletteTextField::event(QEvent *event)
 {
+    // A field in an attached popover (or a disabled one) does not take the keyboard.
+    if (event->type() == QEvent::FocusIn && (!isEnabled() || !containerAcceptsFirstResponder(this))) {
+        clearFocus();
+        return true;
+    }
     // Tab and Backtab would move the focus before keyPressEvent() sees them.
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -3,6 +3,8 @@
 #include "PaletteStrings.h"
 #include "StencilPalettes.h"
 
+#include <TavloUI/CanvasPalette/CanvasView.h>
+
 #include <QtCore/QHash>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -77,6 +79,9 @@ QWidget *Palette::contentView(const PaletteEnvironment &environment) const
             view = textView(PaletteContentTexts::stencilURLProblem(), QStringLiteral("stencilURLProblem"));
         else
             view = new SingleStencilPalette(m_stencilURL, environment);
+        break;
+    case PaletteType::canvas:
+        view = new CanvasView(m_userDisplayMode, environment);
         break;
     case PaletteType::documentStencil:
         view = new QWidget; // draws nothing; the host still pads it and gives it its width

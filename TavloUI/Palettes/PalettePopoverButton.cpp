@@ -64,13 +64,21 @@ QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setProperty("paletteType", PaletteTypes::rawValue(palette->type()));
+    // The hosting view is the popover's whole content (header and palette), so that the
+    // controls inside find it when they ask whether they may take the focus.
+    auto *content = new QWidget;
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    contentLayout->addWidget(new PalettePopoverHeaderView(palette, container, environment, !transient));
+    QWidget *paletteView = palette->contentView(environment);
+    paletteView->setMinimumWidth(int(std::max(PaletteTypes::minimumWidth(palette->type()), popoverMinimumWidth)));
+    contentLayout->addWidget(paletteView);
+    auto *host = new PaletteHostingView(content, true);
+    host->setAcceptsFirstResponderOverride(!transient); // an attached popover takes no focus, a detached one does
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new PalettePopoverHeaderView(palette, container, environment, !transient));
-    auto *host = new PaletteHostingView(palette->contentView(environment), true);
-    host->setAcceptsFirstResponderOverride(false); // an attached popover takes no focus
-    host->setMinimumWidth(int(std::max(PaletteTypes::minimumWidth(palette->type()), popoverMinimumWidth)));
     layout->addWidget(host);
     if (const auto size = palette->savedPopoverSize())
         frame->resize(size->toSize());

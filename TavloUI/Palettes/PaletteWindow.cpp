@@ -83,11 +83,24 @@ void PaletteWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+void PaletteWindow::hideWindow()
+{
+    PaletteWindowDataManager::shared().update(m_autosaveID, [](PaletteWindowData &r) { r.state = PaletteWindowState::hidden; });
+    if (m_model)
+        m_model->writeWindowPaletteStorage();
+    hide();
+}
+
 void PaletteWindowOpener::openWindow(const PaletteWindowData &record, PaletteModel &model,
                                      TavloViewModelInterface *viewModel, std::optional<QPointF> startPoint)
 {
     for (PaletteWindow *window : PaletteWindow::paletteWindows()) {
         if (window->autosaveID() == record.autosaveID) {
+            if (record.state == PaletteWindowState::open) {
+                PaletteWindowDataManager::shared().update(record.autosaveID,
+                                                          [](PaletteWindowData &r) { r.state = PaletteWindowState::open; });
+                window->show();
+            }
             window->raise();
             return;
         }

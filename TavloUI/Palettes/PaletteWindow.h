@@ -22,7 +22,10 @@ public:
     /// Shows the window's palettes for another window's model (its own is going away).
     void rehome(PaletteModel &model, const PaletteEnvironment &environment);
 
-    /// The floating palette windows open now.
+    /// Hides the window and records it hidden: showing the palettes again brings it back.
+    void hideWindow();
+
+    /// The floating palette windows open now (shown or hidden).
     static QList<PaletteWindow *> paletteWindows();
 
 protected:

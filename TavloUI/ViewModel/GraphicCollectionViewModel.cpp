@@ -1,6 +1,6 @@
 #include "GraphicCollectionViewModel.h"
 
-#include "ModelCalls.h"
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include "ThemedModel.h"
 
 #include <TavloUI/Rendering/VTGraphic2Image.h>
@@ -148,7 +148,7 @@ void GraphicCollectionViewModel::setAppearanceSettings(const std::shared_ptr<Can
 
 void GraphicCollectionViewModel::graphicsDidChange(const Notification &notification)
 {
-    if (ViewModelModelCalls::GraphicsDidChangeNotificationAffectsModel(notification, m_model.get()))
+    if (m_model && GraphicsDidChangeNotificationAffectsModel(notification, *m_model))
         m_willChange.notify();
 }
 

@@ -1,7 +1,6 @@
 #include "InspectorViewModel.h"
 
 #include "InspectorViewModels.h"
-#include "ModelCalls.h"
 #include "TavloViewModel.h"
 #include "WindowControllerInterface.h"
 

@@ -2,7 +2,6 @@
 
 #include "TavloViewModel.h"
 
-#include "ModelCalls.h"
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -84,7 +83,7 @@ void TavloViewModel::updateReferenceObjectGraphicVisibility()
     if (selected.empty())
         return;
     if (selected.size() == 1 && selected.front()->greatestAncestor() == selected.front().get() &&
-        ViewModelModelCalls::isReference(*selected.front())) {
+        selected.front()->isReference()) {
         if (focusedGraphicsValue() && sameGraphics(*focusedGraphicsValue(), selected))
             return;
         setFocusedGraphics(selected);
@@ -93,7 +92,7 @@ void TavloViewModel::updateReferenceObjectGraphicVisibility()
     GraphicList groups;
     for (const GraphicPtr &graphic : selected) {
         Graphic *ancestor = graphic->greatestAncestor();
-        if (!dynamic_cast<Group *>(ancestor) || !ViewModelModelCalls::isReference(*ancestor) || ancestor->group())
+        if (!dynamic_cast<Group *>(ancestor) || !ancestor->isReference() || ancestor->group())
             continue;
         GraphicPtr shared = ancestor->weak_from_this().lock();
         if (shared && std::find(groups.begin(), groups.end(), shared) == groups.end())

@@ -10,6 +10,8 @@
 #include "WindowControllerInterface.h"
 
 #include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
@@ -50,7 +52,7 @@ void TavloViewModel::graphicsDidChange(const Notification &notification)
             for (const GraphicPtr &graphic : selection->selectedGraphics()) {
                 if (graphic.get() == edited)
                     continue;
-                if (GraphicsDidChangeNotificationAffectsGraphic(notification, graphic.get())) {
+                if (GraphicsDidChangeNotificationAffectsGraphic(notification, *graphic)) {
                     delayedUpdateGraphicPalettes();
                     break;
                 }
@@ -58,11 +60,11 @@ void TavloViewModel::graphicsDidChange(const Notification &notification)
         }
     }
     const VTModelPtr theme = displayTheme.get().lock();
-    if (theme && GraphicsDidChangeNotificationAffectsModel(notification, theme.get()))
+    if (theme && GraphicsDidChangeNotificationAffectsModel(notification, *theme))
         applyDisplayThemeToFocusedGraphics();
     VTModel *model = currentModel();
     const VTModelPtr canvasTheme = model ? model->theme() : nullptr;
-    if (canvasTheme && GraphicsDidChangeNotificationAffectsModel(notification, canvasTheme.get()))
+    if (canvasTheme && GraphicsDidChangeNotificationAffectsModel(notification, *canvasTheme))
         graphicThemeViewModel.get()->clearCachedPreviews();
 }
 

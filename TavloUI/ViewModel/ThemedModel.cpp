@@ -1,6 +1,6 @@
 #include "ThemedModel.h"
 
-#include "ModelCalls.h"
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
 
 #include <TavloShapes/FileFormat/ModelCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
@@ -91,7 +91,7 @@ void ThemedModel::reapplyCanvasTheme()
 void ThemedModel::graphicsDidChange(const Notification &notification)
 {
     const VTModelPtr theme = canvasTheme();
-    if (theme && ViewModelModelCalls::GraphicsDidChangeNotificationAffectsModel(notification, theme.get()))
+    if (theme && GraphicsDidChangeNotificationAffectsModel(notification, *theme))
         reapplyCanvasTheme();
 }
 

@@ -7,6 +7,7 @@
 #include "CanvasCommandForwarding.h"
 #include "PaletteSidebars.h"
 #include "PresentationMode.h"
+#include "SidebarToolPalette.h"
 #include "WindowRestoration.h"
 #include "WindowToolbar.h"
 #include "VTWindow.h"
@@ -87,6 +88,7 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
         CommandIds::ExportDocument, [this](const QVariant &) { ExportViewController::beginSheet(*this); },
         [this](CommandState &state, const QVariant &) { state.enabled = m_document != nullptr && !m_isClosing; });
     router.setContextForWidget(m_window, m_commands.get());
+    SidebarToolPalette::registerContent();
     m_paletteSidebars = std::make_unique<PaletteSidebars>(*m_window);
     m_tools = std::make_unique<WindowTools>(*this);
     connect(&m_tools->modeController(), &VTModeController::currentToolChanged, this,

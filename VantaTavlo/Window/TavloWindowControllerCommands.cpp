@@ -7,6 +7,8 @@
 #include "AutomaticLayout.h"
 #include "CanvasCommandForwarding.h"
 #include "FeedbackSheet.h"
+#include "FloatingPalettes.h"
+#include "PaletteFocusCommands.h"
 #include "PaletteSidebars.h"
 #include "PresentationMode.h"
 #include "SpellingChecker.h"
@@ -90,6 +92,7 @@ void TavloWindowController::installToolbarAndFindBar()
 
     m_forwarding = std::make_unique<CanvasCommandForwarding>(m_router, [this]() -> QWidget * { return tavloView(); });
     m_forwarding->install(*m_commands);
+    new PaletteFocusCommands(m_router, m_window);
 
     PresentationMode::Chrome chrome;
     chrome.statusBarShown = [this] { return statusBarShown(); };
@@ -209,6 +212,17 @@ void TavloWindowController::installWindowCommands()
         [this](CommandState &state, const QVariant &) {
             state.enabled = m_paletteSidebars != nullptr && !(m_presentation && m_presentation->isPresenting());
             state.title = palettesShown() ? tr("Hide Sidebars") : tr("Show Sidebars");
+        });
+    commands.addCommand(
+        FloatingTools,
+        [this](const QVariant &) {
+            if (m_paletteSidebars)
+                FloatingPalettes::setToolWindowShown(m_paletteSidebars->paletteModel(), m_viewModel.get(),
+                                                     !FloatingPalettes::toolWindowShown());
+        },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = m_paletteSidebars != nullptr && m_viewModel != nullptr;
+            state.state = FloatingPalettes::toolWindowShown() ? CommandState::Check::On : CommandState::Check::Off;
         });
     for (const auto &[command, left] : {std::pair {ToggleLeftPalettes, true}, std::pair {ToggleRightPalettes, false}}) {
         const bool isLeft = left;
@@ -352,6 +366,8 @@ void TavloWindowController::setPalettesShown(bool shown)
     for (bool left : {true, false})
         if (QWidget *pane = sidebarPane(left))
             pane->setVisible(shown);
+    if (m_paletteSidebars)
+        FloatingPalettes::setPalettesShown(m_paletteSidebars->paletteModel(), m_viewModel.get(), shown);
 }
 
 void TavloWindowController::showCanvasAtIndex(int index)

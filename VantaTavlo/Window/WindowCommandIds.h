@@ -18,6 +18,8 @@ inline const QString TogglePalettes = QStringLiteral("view.togglePalettes");
 inline const QString ToggleLeftPalettes = QStringLiteral("view.toggleLeftPalettes");
 inline const QString ToggleRightPalettes = QStringLiteral("view.toggleRightPalettes");
 inline const QString ShowPresentation = QStringLiteral("view.showPresentation");
+/// Opens the tool palette in a floating window, or closes that window.
+inline const QString FloatingTools = QStringLiteral("window.floatingTools");
 
 inline const QString PreviousCanvas = QStringLiteral("canvas.previousWorksheet");
 inline const QString NextCanvas = QStringLiteral("canvas.nextWorksheet");

@@ -100,6 +100,13 @@ void install(QMainWindow &window, CommandRouter &router)
                 {},
                 {ShowPresentation, QObject::tr("Presentation"), QKeySequence(QStringLiteral("Ctrl+Alt+P"))}});
     router.attachMenu(view);
+
+    QMenu *windowMenu = menuTitled(window, QObject::tr("Window"));
+    if (!windowMenu)
+        windowMenu = window.menuBar()->addMenu(QObject::tr("&Window"));
+    windowMenu->addSeparator();
+    addEntries(*windowMenu, router, {{FloatingTools, QObject::tr("Floating Tools"), {}}});
+    router.attachMenu(windowMenu);
 }
 
 } // namespace WindowMenus

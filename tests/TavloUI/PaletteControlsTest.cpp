@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Bools = MultipleValues<bool>;
@@ -112,6 +114,22 @@ TEST_F(PaletteControlsTest, PickerShowsOneValueMixedValuesAndNothing)
     picker.itemActions()[3]->trigger();
     EXPECT_EQ(value.get(), Ints::one(3));
     EXPECT_EQ(picker.popUpMenu()->actions().size(), 4) << "the mixed item leaves with the mixed value";
+}
+
+TEST_F(PaletteControlsTest, PickerMeasuresItsHeightOnce)
+{
+    Property<Ints> value(Ints::one(1));
+    Picker picker(pickerItems(), ControlBinding<Ints>::to(value));
+    EXPECT_EQ(picker.cachedHeight(), 0);
+    const int height = picker.sizeHint().height();
+    EXPECT_EQ(picker.cachedHeight(), height);
+    // A larger font or new items change the width it asks for, never its height.
+    QFont large = picker.font();
+    large.setPointSizeF(large.pointSizeF() * 3);
+    picker.setFont(large);
+    picker.popUpMenu()->addAction(QStringLiteral("A much longer item than any other"));
+    picker.updateGeometry();
+    EXPECT_EQ(picker.sizeHint().height(), height);
 }
 
 TEST_F(PaletteControlsTest, PickerWithoutPlaceholderAndWithASecondValue)
@@ -208,6 +226,36 @@ TEST_F(PaletteControlsTest, CapsulePickerDividersAndTaps)
     EXPECT_TRUE(picker.hasDividerAfter(2));
     QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.cellRects()[2].center().toPoint());
     EXPECT_EQ(value.get(), 2) << "an item without a tag ignores taps";
+}
+
+TEST_F(PaletteControlsTest, CapsulePickerHighlightSlidesToTheTappedItem)
+{
+    Property<int> value(7);
+    TahoePicker<int> picker(ControlBinding<int>::to(value), {{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2},
+                                                             {QStringLiteral("c"), 3}, {QStringLiteral("d"), 4}});
+    picker.resize(200, 24);
+    picker.show();
+    EXPECT_FALSE(picker.highlightRect()) << "no item holds the value";
+    const auto pillOf = [&](int index) { return picker.cellRects()[std::size_t(index)].adjusted(2, 2, -2, -2); };
+
+    // The first choice shows the capsule at once; a later one slides it across.
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.cellRects()[0].center().toPoint());
+    ASSERT_TRUE(picker.highlightRect());
+    EXPECT_EQ(*picker.highlightRect(), pillOf(0));
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.cellRects()[3].center().toPoint());
+    EXPECT_EQ(value.get(), 4);
+    ASSERT_TRUE(picker.highlightRect());
+    EXPECT_EQ(*picker.highlightRect(), pillOf(0)) << "the capsule starts from the item chosen before";
+    std::vector<double> path;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        path.push_back(picker.highlightRect()->center().x());
+        return *picker.highlightRect() == pillOf(3);
+    }));
+    EXPECT_TRUE(std::is_sorted(path.begin(), path.end())) << "it only moves towards the new item";
+
+    // Tapping the chosen item again keeps the capsule where it is.
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.cellRects()[3].center().toPoint());
+    EXPECT_EQ(*picker.highlightRect(), pillOf(3));
 }
 
 TEST_F(PaletteControlsTest, EqualWidthRowMeasuresAndPlaces)

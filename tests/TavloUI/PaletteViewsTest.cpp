@@ -10,6 +10,7 @@
 #include <TavloUI/Palettes/PaletteContainerView.h>
 #include <TavloUI/Palettes/PaletteContent.h>
 #include <TavloUI/Palettes/PaletteHighlight.h>
+#include <TavloUI/PaletteControls/PaletteTextField.h>
 #include <TavloUI/Palettes/PaletteHostingView.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
@@ -383,6 +384,30 @@ TEST_F(PaletteViewsTest, OnlyAnAttachedPopoversContentRefusesTheFocus)
     notPopover->setAcceptsFirstResponderOverride(false);
     EXPECT_TRUE(containerAcceptsFirstResponder(notPopover->content()));
     EXPECT_FALSE(notPopover->acceptsFirstResponderOverride());
+}
+
+TEST_F(PaletteViewsTest, APaletteFieldInAnAttachedPopoverRefusesTheKeyboard)
+{
+    QWidget popoverWindow;
+    auto *box = new QWidget;
+    auto *field = new PaletteTextField(box);
+    auto *host = new PaletteHostingView(box, true, &popoverWindow);
+    popoverWindow.show();
+    popoverWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popoverWindow));
+
+    host->setAcceptsFirstResponderOverride(false);
+    field->setFocus();
+    EXPECT_FALSE(field->hasFocus());
+
+    host->setAcceptsFirstResponderOverride(true);
+    field->setFocus();
+    EXPECT_TRUE(field->hasFocus());
+
+    field->clearFocus();
+    field->setEnabled(false);
+    field->setFocus();
+    EXPECT_FALSE(field->hasFocus());
 }
 
 TEST_F(PaletteViewsTest, PopoverButtonsOpenTheirPaletteOnClickOrRequest)

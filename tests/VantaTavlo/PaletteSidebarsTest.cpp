@@ -7,10 +7,15 @@
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Tools/ToolBar.h>
+#include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Window/PaletteSidebars.h>
+#include <VantaTavlo/Window/SidebarToolPalette.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Window/WindowCommandIds.h>
 
+#include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Palettes/PaletteContainerView.h>
 #include <TavloUI/Palettes/PaletteDragData.h>
 #include <TavloUI/Palettes/PaletteJson.h>
@@ -21,7 +26,9 @@
 #include <Vanta/Error.h>
 
 #include <QtCore/QMimeData>
+#include <QtGui/QAction>
 #include <QtGui/QDragEnterEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
@@ -205,6 +212,102 @@ TEST_F(PaletteSidebarsTest, FloatingWindowsOutliveTheDocumentWindowThatOpenedThe
     ASSERT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
     EXPECT_EQ(PaletteWindowDataManager::shared().windows().first().state, PaletteWindowState::open);
     PaletteWindowDataManager::shared().setWindows({});
+}
+
+TEST_F(PaletteSidebarsTest, HidingThePalettesHidesFloatingWindowsAndTheToolsFloatFromTheWindowMenu)
+{
+    PaletteWindowDataManager::shared().setWindows({});
+    const QString path = sandbox.path(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    TavloWindowController *controller = controllerOf(open(path));
+    controller->window()->show();
+    // The window's commands answer while the keyboard is in it, as when a person uses its menus.
+    auto focusCanvas = [controller] {
+        controller->window()->activateWindow();
+        controller->tavloView()->setFocus();
+        return QTest::qWaitForWindowActive(controller->window());
+    };
+    ASSERT_TRUE(focusCanvas());
+    PaletteModel &model = controller->paletteSidebars()->paletteModel();
+    const PaletteWindowData record = model.windowData(PaletteGroup::make({Palette::make(PaletteType::fill)}));
+    PaletteModel::windowPresenter()->openWindow(record, model, controller->viewModel().get(), std::nullopt);
+    ASSERT_EQ(PaletteWindow::paletteWindows().size(), 1);
+    PaletteWindow *floating = PaletteWindow::paletteWindows().first();
+    auto stateOf = [](const QUuid &id) {
+        for (const PaletteWindowData &r : PaletteWindowDataManager::shared().windows())
+            if (r.autosaveID == id)
+                return r.state;
+        return PaletteWindowState::closed;
+    };
+
+    // View > Hide Sidebars hides the floating window too, and Show brings it back.
+    ASSERT_TRUE(router.perform(WindowCommandIds::TogglePalettes));
+    settle();
+    EXPECT_FALSE(floating->isVisible());
+    EXPECT_EQ(stateOf(record.autosaveID), PaletteWindowState::hidden);
+    ASSERT_TRUE(focusCanvas());
+    ASSERT_TRUE(router.perform(WindowCommandIds::TogglePalettes));
+    settle();
+    ASSERT_EQ(PaletteWindow::paletteWindows().size(), 1);
+    EXPECT_TRUE(floating->isVisible());
+    EXPECT_EQ(stateOf(record.autosaveID), PaletteWindowState::open);
+
+    // Window > Floating Tools opens the tool palette in a window of its own, made once.
+    auto *item = controller->window()->findChild<QAction *>(WindowCommandIds::FloatingTools);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(focusCanvas());
+    item->trigger();
+    settle();
+    ASSERT_EQ(PaletteWindow::paletteWindows().size(), 2);
+    EXPECT_EQ(model.toolSetting(), PaletteToolSetting::floating);
+    ASSERT_TRUE(focusCanvas());
+    EXPECT_TRUE(router.validate(WindowCommandIds::FloatingTools).state == CommandState::Check::On);
+    const int records = int(PaletteWindowDataManager::shared().windows().size());
+    ASSERT_TRUE(focusCanvas());
+    item->trigger(); // closes it
+    settle();
+    ASSERT_TRUE(focusCanvas());
+    EXPECT_TRUE(router.validate(WindowCommandIds::FloatingTools).state == CommandState::Check::Off);
+    ASSERT_TRUE(focusCanvas());
+    item->trigger(); // the same record again
+    settle();
+    EXPECT_EQ(int(PaletteWindowDataManager::shared().windows().size()), records);
+    ASSERT_TRUE(focusCanvas());
+    EXPECT_TRUE(router.validate(WindowCommandIds::FloatingTools).state == CommandState::Check::On);
+
+    for (PaletteWindow *window : PaletteWindow::paletteWindows())
+        window->close();
+    ASSERT_TRUE(controller->window()->close());
+    settle();
+    PaletteWindowDataManager::shared().setWindows({});
+}
+
+TEST_F(PaletteSidebarsTest, TheSidebarsToolColumnShowsAndChoosesTheWindowsTools)
+{
+    const QString path = sandbox.path(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    TavloWindowController *controller = controllerOf(open(path));
+    controller->window()->show();
+    settle();
+    auto *column = controller->paletteSidebars()->leftSidebar()->findChild<SidebarToolPalette *>();
+    ASSERT_TRUE(column);
+    ASSERT_TRUE(column->toolBar());
+    const QList<QAction *> buttons = column->toolBar()->actions();
+    ASSERT_GE(buttons.size(), 2);
+    VTModeController &modes = *controller->modeController();
+    QAction *current = column->toolBar()->actionForTool(modes.currentTool());
+    ASSERT_TRUE(current);
+    EXPECT_TRUE(current->isChecked());
+
+    // A click on another tool's button makes it the window's tool.
+    QAction *other = buttons.last() == current ? buttons.first() : buttons.last();
+    other->trigger();
+    settle();
+    EXPECT_EQ(column->toolBar()->actionForTool(modes.currentTool()), other);
+    EXPECT_TRUE(other->isChecked());
+    EXPECT_FALSE(current->isChecked());
+    ASSERT_TRUE(controller->window()->close());
+    settle();
 }
 
 } // namespace

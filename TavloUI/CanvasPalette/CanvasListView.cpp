@@ -1,0 +1,309 @@
+#include "CanvasListView.h"
+
+#include "CanvasDocumentObserver.h"
+#include "CanvasInfo.h"
+
+#include <TavloUI/PaletteControls/PaletteTextEditors.h>
+#include <TavloUI/Palettes/PaletteConstants.h>
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/ViewModel/CanvasDragPayload.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/NotificationCenter.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QDrag>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The list itself: drags carry the selected canvases; a click gives the keyboard to the palette
+// view around the list.
+class CanvasListWidget : public QListWidget
+{
+public:
+    CanvasListWidget(CanvasListView &owner) : m_owner(owner)
+    {
+        setObjectName(QStringLiteral("canvasList"));
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+        setDragDropMode(QAbstractItemView::DragOnly);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setUniformItemSizes(false);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_owner.focusState().isFocused.set(true);
+        // A click below the rows keeps the current canvas's row selected.
+        if (!itemAt(event->position().toPoint())) {
+            event->accept();
+            return;
+        }
+        QListWidget::mousePressEvent(event);
+    }
+
+    void startDrag(Qt::DropActions) override
+    {
+        QMimeData *data = m_owner.dragData();
+        if (!data)
+            return;
+        auto *drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    }
+
+private:
+    CanvasListView &m_owner;
+};
+
+} // namespace
+
+CanvasListView::CanvasListView(TavloViewModel &viewModel, QWidget *parent) : QWidget(parent), m_viewModel(viewModel)
+{
+    setObjectName(QStringLiteral("canvasListView"));
+    m_list = new CanvasListWidget(*this);
+    m_focusView = new PaletteFocusView(
+        m_list, m_focusState, [this](PaletteNSViewAction action) { perform(action); },
+        [this](PaletteNSViewAction action) { return validate(action); },
+        [this](PaletteNSViewAction action, QObject *) { perform(action); });
+    m_focusView->setObjectName(QStringLiteral("canvasListFocusView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_focusView);
+
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { listSelectionChanged(); });
+    NotificationCenter &center = m_viewModel.notificationCenter();
+    m_tokens.push_back(center.addObserver(TavloViewModel::CurrentModelDidChangeNotification, &m_viewModel,
+                                          [this](const Notification &) { refreshSelection(); }));
+    m_tokens.push_back(m_viewModel.observeSelectedCanvases([this](const std::vector<VTModelPtr> &) { refreshSelection(); }));
+    m_document = std::make_unique<CanvasDocumentObserver>(
+        m_viewModel,
+        [this] {
+            reload();
+            // After an undo the restored canvas is shown by then.
+            QMetaObject::invokeMethod(this, [this] { refreshSelection(); }, Qt::QueuedConnection);
+        },
+        [this](const VTModel *model) { refreshRowsOf(model); });
+    reload();
+}
+
+CanvasListView::~CanvasListView() = default;
+
+std::vector<VTModelPtr> CanvasListView::canvases() const
+{
+    VTPortfolio *portfolio = m_viewModel.portfolio.get();
+    return portfolio ? portfolio->models() : std::vector<VTModelPtr>();
+}
+
+VTModelPtr CanvasListView::canvasAt(int row) const
+{
+    return row >= 0 && row < int(m_rows.size()) ? m_rows[std::size_t(row)].lock() : nullptr;
+}
+
+std::vector<VTModelPtr> CanvasListView::selectedRowCanvases() const
+{
+    std::vector<VTModelPtr> models;
+    for (int row = 0; row < m_list->count(); ++row)
+        if (m_list->item(row)->isSelected())
+            if (VTModelPtr model = canvasAt(row))
+                models.push_back(model);
+    return models;
+}
+
+QMimeData *CanvasListView::dragData() const
+{
+    const std::vector<VTModelPtr> models = selectedRowCanvases();
+    return models.empty() ? nullptr : CanvasDragPayload::itemProvider(models);
+}
+
+void CanvasListView::reload()
+{
+    const bool ignoring = m_ignoreSelectionChange;
+    m_ignoreSelectionChange = true;
+    m_list->clear();
+    m_rows.clear();
+    VTModel *current = m_viewModel.currentModel();
+    for (const VTModelPtr &model : canvases()) {
+        auto *item = new QListWidgetItem(m_list);
+        m_rows.push_back(model);
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("canvasRow"));
+        auto *column = new QVBoxLayout(row);
+        column->setContentsMargins(int(SpacingConstants::small) * 2, int(SpacingConstants::small),
+                                   int(SpacingConstants::small), int(SpacingConstants::small));
+        column->setSpacing(0);
+        auto *name = new PaletteOutlineRowTextView(
+            canvasTitleBinding(*model), tr("Canvas"), model.get() == current,
+            [this](PaletteNSViewAction action, PaletteTextField *field) {
+                switch (action) {
+                case PaletteNSViewAction::Newline:
+                case PaletteNSViewAction::Tab:
+                case PaletteNSViewAction::Backtab:
+                    field->commitEditing();
+                    [[fallthrough]];
+                case PaletteNSViewAction::Cancel:
+                    m_focusState.isEditing.set(false);
+                    m_focusState.isFocused.set(true);
+                    return true;
+                default:
+                    return false;
+                }
+            });
+        name->setObjectName(QStringLiteral("canvasName"));
+        column->addWidget(name);
+        column->addWidget(new CanvasInfo(*model));
+        item->setSizeHint(row->sizeHint());
+        m_list->setItemWidget(item, row);
+    }
+    m_ignoreSelectionChange = ignoring;
+    refreshSelection();
+}
+
+void CanvasListView::refreshRowsOf(const VTModel *model)
+{
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        if (canvasAt(row).get() != model)
+            continue;
+        QWidget *widget = m_list->itemWidget(item);
+        if (auto *name = widget->findChild<PaletteOutlineRowTextView *>())
+            if (!name->isEdited())
+                name->refresh();
+        if (auto *info = widget->findChild<CanvasInfo *>())
+            info->refresh();
+    }
+}
+
+void CanvasListView::refreshSelection()
+{
+    if (!m_viewModel.portfolio.get())
+        return;
+    const std::vector<VTModelPtr> &selected = m_viewModel.selectedCanvases();
+    m_ignoreSelectionChange = true;
+    for (int row = 0; row < m_list->count(); ++row) {
+        VTModel *model = canvasAt(row).get();
+        const bool isSelected = std::any_of(selected.begin(), selected.end(),
+                                            [model](const VTModelPtr &m) { return m.get() == model; });
+        m_list->item(row)->setSelected(isSelected);
+        if (isSelected && model == m_viewModel.currentModel())
+            m_list->scrollToItem(m_list->item(row));
+    }
+    m_ignoreSelectionChange = false;
+}
+
+void CanvasListView::listSelectionChanged()
+{
+    if (m_ignoreSelectionChange)
+        return;
+    std::vector<VTModelPtr> models = selectedRowCanvases();
+    if (models.empty()) {
+        // The list never goes empty while a canvas is shown.
+        refreshSelection();
+        return;
+    }
+    m_viewModel.setSelectedCanvases(models);
+}
+
+void CanvasListView::selectRowOffsetBy(int offset)
+{
+    const std::vector<VTModelPtr> models = canvases();
+    const auto found = std::find_if(models.begin(), models.end(),
+                                    [this](const VTModelPtr &m) { return m.get() == m_viewModel.currentModel(); });
+    if (found == models.end())
+        return;
+    const auto index = std::distance(models.begin(), found) + offset;
+    if (index < 0 || index >= std::ssize(models))
+        return;
+    m_viewModel.setSelectedCanvases({models[std::size_t(index)]});
+}
+
+void CanvasListView::editCurrentRowName()
+{
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (canvasAt(row).get() != m_viewModel.currentModel())
+            continue;
+        if (auto *name = m_list->itemWidget(m_list->item(row))->findChild<PaletteOutlineRowTextView *>()) {
+            m_focusState.isEditing.set(true);
+            name->setFocus(Qt::OtherFocusReason);
+            name->selectAll();
+        }
+        return;
+    }
+}
+
+bool CanvasListView::validate(PaletteNSViewAction action) const
+{
+    switch (action) {
+    case PaletteNSViewAction::Delete:
+        return !m_viewModel.readOnly() && canvases().size() > 1 && !selectedRowCanvases().empty();
+    case PaletteNSViewAction::Copy:
+        return !selectedRowCanvases().empty();
+    default:
+        return false;
+    }
+}
+
+void CanvasListView::perform(PaletteNSViewAction action)
+{
+    switch (action) {
+    case PaletteNSViewAction::MoveUp:
+        selectRowOffsetBy(-1);
+        break;
+    case PaletteNSViewAction::MoveDown:
+        selectRowOffsetBy(1);
+        break;
+    case PaletteNSViewAction::Newline:
+        if (!m_viewModel.readOnly())
+            editCurrentRowName();
+        break;
+    case PaletteNSViewAction::Delete:
+        deleteSelectedCanvases();
+        break;
+    case PaletteNSViewAction::Copy:
+        copySelectedCanvases();
+        break;
+    default:
+        break;
+    }
+}
+
+void CanvasListView::deleteSelectedCanvases()
+{
+    VTPortfolio *portfolio = m_viewModel.portfolio.get();
+    if (!portfolio || portfolio->models().size() < 2 || m_viewModel.readOnly())
+        return;
+    const std::vector<VTModelPtr> doomed = selectedRowCanvases();
+    if (doomed.empty())
+        return;
+    UndoManager *undo = portfolio->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    for (const VTModelPtr &model : doomed)
+        portfolio->deleteModel(model.get());
+    if (undo)
+        undo->endUndoGrouping();
+}
+
+void CanvasListView::copySelectedCanvases() const
+{
+    const std::vector<VTModelPtr> models = selectedRowCanvases();
+    if (models.empty())
+        return;
+    std::vector<const VTModel *> list;
+    for (const VTModelPtr &model : models)
+        list.push_back(model.get());
+    auto *data = new QMimeData;
+    PasteboardHelper::sharedPasteboardHelper()->loadModels(list, *data);
+    QGuiApplication::clipboard()->setMimeData(data);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The canvases palette's list: one row per canvas of the document, in document order, each with
+// the canvas's editable name and its page and size line. The list's selection and the window's
+// selected canvases follow each other; canvases are dragged out of it, and with the keyboard in
+// the list the arrows move between canvases, Return renames, Delete deletes the selected
+// canvases (never the last one) and Copy copies them.
+
+#include <TavloUI/TavloUIExport.h>
+#include <TavloUI/PaletteControls/PaletteFocusView.h>
+#include <TavloUI/PaletteControls/PaletteNSViewAction.h>
+
+#include <TavloShapes/Model/VTModel.h>
+
+#include <Vanta/NotificationToken.h>
+
+#include <QtWidgets/QWidget>
+
+#include <memory>
+#include <vector>
+
+class CanvasDocumentObserver;
+class QListWidget;
+class QMimeData;
+class TavloViewModel;
+class VTPortfolio;
+
+class TAVLOUI_EXPORT CanvasListView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CanvasListView(TavloViewModel &viewModel, QWidget *parent = nullptr);
+    ~CanvasListView() override;
+
+    /// The document's canvases, in document order: the rows of the list.
+    std::vector<VTModelPtr> canvases() const;
+    /// The canvas of a row; null past the rows or once the canvas went away.
+    VTModelPtr canvasAt(int row) const;
+    /// The canvases of the selected rows, in row order.
+    std::vector<VTModelPtr> selectedRowCanvases() const;
+    /// What dragging the selected rows carries (null when no row is selected).
+    QMimeData *dragData() const;
+    QListWidget *listWidget() const { return m_list; }
+    PaletteFocusView *focusView() const { return m_focusView; }
+    PaletteFocusState &focusState() { return m_focusState; }
+
+    /// Selects the rows of the window's selected canvases.
+    void refreshSelection();
+    /// Builds the rows again from the document's canvases.
+    void reload();
+
+    bool validate(PaletteNSViewAction action) const;
+    void perform(PaletteNSViewAction action);
+    /// Deletes the selected rows' canvases, unless the document has fewer than two.
+    void deleteSelectedCanvases();
+    /// Puts the selected rows' canvases on the clipboard.
+    void copySelectedCanvases() const;
+
+private:
+    void listSelectionChanged();
+    void refreshRowsOf(const VTModel *model);
+    void selectRowOffsetBy(int offset);
+    void editCurrentRowName();
+
+    TavloViewModel &m_viewModel;
+    QListWidget *m_list;
+    PaletteFocusState m_focusState;
+    PaletteFocusView *m_focusView;
+    std::vector<std::weak_ptr<VTModel>> m_rows;
+    bool m_ignoreSelectionChange = false;
+    std::vector<NotificationToken> m_tokens;
+    std::unique_ptr<CanvasDocumentObserver> m_document;
+};

@@ -1,0 +1,197 @@
+#include "CanvasView.h"
+
+#include "CanvasDocumentObserver.h"
+#include "CanvasListView.h"
+
+#include <TavloUI/PaletteControls/PaletteFocusView.h>
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Palettes/PaletteConstants.h>
+#include <TavloUI/Palettes/PaletteContainer.h>
+#include <TavloUI/Palettes/PaletteGroup.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/NotificationCenter.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// The "i" in a circle of the inspector menu, drawn in the text colour.
+QIcon infoCircle()
+{
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("dialog-information"));
+    if (!themed.isNull())
+        return themed;
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
+    painter.setPen(QPen(ink, 2));
+    painter.drawEllipse(QRectF(3, 3, 26, 26));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawEllipse(QRectF(14.5, 8.5, 3, 3));
+    painter.drawRoundedRect(QRectF(14.5, 13.5, 3, 10), 1.5, 1.5);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+// CanvasPicker ------------------------------------------------------------------------------------
+
+CanvasPicker::CanvasPicker(TavloViewModel &viewModel, QWidget *parent) : QComboBox(parent), m_viewModel(viewModel)
+{
+    setObjectName(QStringLiteral("canvasPicker"));
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        VTPortfolio *portfolio = m_viewModel.portfolio.get();
+        if (!portfolio || index < 0 || index >= int(portfolio->models().size()))
+            return;
+        m_viewModel.setCurrentModel(portfolio->models()[std::size_t(index)].get());
+    });
+    NotificationCenter &center = m_viewModel.notificationCenter();
+    m_tokens.push_back(center.addObserver(TavloViewModel::CurrentModelDidChangeNotification, &m_viewModel,
+                                          [this](const Notification &) { reload(); }));
+    m_document = std::make_unique<CanvasDocumentObserver>(
+        m_viewModel, [this] { reload(); }, [this](const VTModel *) { reload(); });
+    reload();
+}
+
+CanvasPicker::~CanvasPicker() = default;
+
+void CanvasPicker::reload()
+{
+    if (m_reloading)
+        return;
+    m_reloading = true;
+    clear();
+    int current = -1;
+    if (VTPortfolio *portfolio = m_viewModel.portfolio.get()) {
+        for (const VTModelPtr &model : portfolio->models()) {
+            if (model.get() == m_viewModel.currentModel())
+                current = count();
+            addItem(model->sheetTitle());
+        }
+    }
+    setCurrentIndex(current);
+    m_reloading = false;
+}
+
+// CanvasPaletteMenu -------------------------------------------------------------------------------
+
+CanvasPaletteMenu::CanvasPaletteMenu(const PaletteEnvironment &environment, QWidget *parent)
+    : QToolButton(parent), m_environment(environment)
+{
+    setObjectName(QStringLiteral("canvasPaletteMenu"));
+    setIcon(infoCircle());
+    setAutoRaise(true);
+    setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(tr("Inspector Popover"), this);
+    for (PaletteType type : paletteTypes()) {
+        QAction *action = menu->addAction(PaletteTypes::title(type));
+        if (const auto image = PaletteTypes::platformImage(type))
+            action->setIcon(*image);
+        action->setData(PaletteTypes::rawValue(type));
+        connect(action, &QAction::triggered, this, [this, action] { displayPopover(action->data().toString()); });
+    }
+    setMenu(menu);
+}
+
+const QList<PaletteType> &CanvasPaletteMenu::paletteTypes()
+{
+    using T = PaletteType;
+    static const QList<PaletteType> types = {T::canvasAppearance, T::canvasMetadata, T::canvasImage,
+                                             T::canvasSize,       T::layout,         T::documentData,
+                                             T::grid,             T::margins,        T::unit};
+    return types;
+}
+
+void CanvasPaletteMenu::displayPopover(const QString &rawType)
+{
+    const std::optional<PaletteType> type = PaletteTypes::fromRawValue(rawType);
+    if (!type)
+        return;
+    auto palette = std::make_shared<Palette>(*type);
+    auto container = PaletteContainer::make({PaletteGroup::make({palette})});
+    PalettePopovers::popover(palette, container, m_environment, this, Qt::BottomEdge, {});
+}
+
+// CanvasView --------------------------------------------------------------------------------------
+
+CanvasView::CanvasView(DisplayMode displaySize, const PaletteEnvironment &environment, QWidget *parent)
+    : QWidget(parent), m_viewModel(dynamic_cast<TavloViewModel *>(environment.viewModel))
+{
+    setObjectName(QStringLiteral("canvasView"));
+    if (!m_viewModel)
+        return;
+    if (displaySize == DisplayMode::medium) {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(int(SpacingConstants::normal));
+        m_picker = new CanvasPicker(*m_viewModel, this);
+        row->addWidget(m_picker, 1, Qt::AlignVCenter);
+        row->addWidget(new CanvasPaletteMenu(environment, this), 0, Qt::AlignVCenter);
+        return;
+    }
+    setMinimumHeight(150);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (displaySize == DisplayMode::full) {
+        auto *divider = new QFrame(this);
+        divider->setFrameShape(QFrame::HLine);
+        divider->setFrameShadow(QFrame::Plain);
+        column->addWidget(divider);
+    }
+    m_list = new CanvasListView(*m_viewModel, this);
+    column->addWidget(m_list, 1);
+
+    auto *toolbar = new BottomToolbar(this);
+    m_add = new QToolButton(toolbar);
+    m_add->setObjectName(QStringLiteral("addCanvasButton"));
+    m_add->setAutoRaise(true);
+    m_add->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    if (m_add->icon().isNull())
+        m_add->setText(QStringLiteral("+"));
+    m_add->setToolTip(tr("New Canvas"));
+    connect(m_add, &QToolButton::clicked, this, [this] { addCanvas(); });
+    toolbar->addRightItem(m_add);
+    toolbar->addRightItem(new CanvasPaletteMenu(environment, toolbar));
+    auto *spacer = new QWidget(toolbar);
+    spacer->setFixedWidth(int(SpacingConstants::small));
+    toolbar->addRightItem(spacer);
+    column->addWidget(toolbar);
+    m_readOnlyToken = m_viewModel->observeReadOnly([toolbar](bool readOnly) { toolbar->setDisabled(readOnly); });
+    toolbar->setDisabled(m_viewModel->readOnly());
+}
+
+void CanvasView::addCanvas()
+{
+    VTModel *current = m_viewModel ? m_viewModel->currentModel() : nullptr;
+    VTPortfolio *portfolio = current ? current->portfolio() : nullptr;
+    if (!portfolio) {
+        if (m_viewModel)
+            m_viewModel->setCurrentModel(nullptr);
+        return;
+    }
+    UndoManager *undo = portfolio->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    VTModel *added = portfolio->addModel();
+    if (undo) {
+        undo->setActionName(tr("New Canvas"));
+        undo->endUndoGrouping();
+    }
+    m_viewModel->setCurrentModel(added);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// With the keyboard in a palette view of a document window (a list of canvases, say), the Edit
+// menu's Delete, Cut and Copy, and the canvas's own forms of them, are that view's: it runs them
+// and decides whether they are enabled. Without it the window would hand them to the canvas,
+// which would act on the selected graphics instead.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <QtCore/QObject>
+
+#include <memory>
+
+class CommandContext;
+class CommandRouter;
+class QWidget;
+
+class VANTATAVLOAPP_EXPORT PaletteFocusCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Lives as long as `window` (its parent).
+    PaletteFocusCommands(CommandRouter &router, QWidget *window);
+    ~PaletteFocusCommands() override;
+
+    /// The identifiers a focused palette view answers.
+    static const QStringList &commands();
+
+private:
+    void focusChanged(QWidget *now);
+
+    CommandRouter &m_router;
+    QWidget *m_window;
+    std::unique_ptr<CommandContext> m_context;
+};

@@ -1,0 +1,228 @@
+// The canvases palette of a document window, as a person uses it: the list shows the
+// document's canvases, a click shows one, the bar adds one, Return renames, and with the
+// keyboard in the list the Edit menu's Delete and Copy act on canvases, not on graphics.
+
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/PaletteSidebars.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+
+#include <TavloUI/CanvasPalette/CanvasListView.h>
+#include <TavloUI/CanvasPalette/CanvasView.h>
+#include <TavloUI/PaletteControls/PaletteTextEditors.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/ViewModel/CanvasDragPayload.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CanvasesPaletteTest : public ::testing::Test
+{
+protected:
+    CanvasesPaletteTest() : windows(documents, router)
+    {
+        PaletteModel::registerDefaults();
+        windows.hooks().askToSave = [](VTAbstractDocument &, QWidget *) { return DocumentWindows::SaveAnswer::DontSave; };
+        document = std::make_shared<VTTavloDocument>();
+        VFWithoutUndo(document->undoManager(), [&] {
+            for (const char *title : {"Plan", "Elevation", "Section"})
+                document->portfolio()->addModel()->setSheetTitle(QString::fromLatin1(title));
+            canvas(0)->addGraphic(ShapedGraphic::make(QRectF(20, 20, 40, 40)));
+        });
+        documents.addDocument(document);
+        controller = windows.showDocument(*document);
+        window = controller->window();
+        window->resize(1400, 900);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        settle();
+        palette = controller->paletteSidebars()->leftSidebar()->findChild<CanvasView *>();
+    }
+    ~CanvasesPaletteTest() override
+    {
+        if (window)
+            window->close();
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    VTModel *canvas(int index) const { return document->portfolio()->models()[size_t(index)].get(); }
+    QListWidget *list() const { return palette->listView()->listWidget(); }
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < list()->count(); ++row)
+            names << list()->itemWidget(list()->item(row))->findChild<PaletteOutlineRowTextView *>()->text();
+        return names;
+    }
+    void clickRow(int row) const
+    {
+        const QRect rect = list()->visualItemRect(list()->item(row));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.right() - 4, rect.center().y()));
+        settle();
+    }
+
+    AppTestSupport::Sandbox sandbox;
+    VTDocumentController documents;
+    CommandRouter router;
+    DocumentWindows windows;
+    std::shared_ptr<VTTavloDocument> document;
+    TavloWindowController *controller = nullptr;
+    QPointer<VTWindow> window;
+    CanvasView *palette = nullptr;
+};
+
+TEST_F(CanvasesPaletteTest, TheListShowsPicksAddsAndRenamesCanvases)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    TavloViewModel &viewModel = *controller->viewModel();
+    EXPECT_EQ(rowNames(), QStringList({"Plan", "Elevation", "Section"}));
+    ASSERT_EQ(list()->selectedItems().size(), 1);
+    EXPECT_EQ(list()->row(list()->selectedItems().first()), 0);
+
+    // A click on a row shows its canvas; the window's title follows.
+    clickRow(2);
+    EXPECT_EQ(viewModel.currentModel(), canvas(2));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled: Section"));
+    // The window switching canvases elsewhere moves the list's selection.
+    viewModel.setCurrentModel(canvas(1));
+    settle();
+    ASSERT_EQ(list()->selectedItems().size(), 1);
+    EXPECT_EQ(list()->row(list()->selectedItems().first()), 1);
+
+    // The arrows move between canvases while the list has the keyboard.
+    ASSERT_TRUE(palette->listView()->focusView()->hasFocus());
+    QTest::keyClick(palette->listView()->focusView(), Qt::Key_Down);
+    settle();
+    EXPECT_EQ(viewModel.currentModel(), canvas(2));
+    QTest::keyClick(palette->listView()->focusView(), Qt::Key_Down); // already the last
+    EXPECT_EQ(viewModel.currentModel(), canvas(2));
+
+    // Return renames the shown canvas in its row; the document takes the name, one undo step.
+    QTest::keyClick(palette->listView()->focusView(), Qt::Key_Return);
+    settle();
+    auto *field = qobject_cast<PaletteOutlineRowTextView *>(QApplication::focusWidget());
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral("Roof"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(canvas(2)->sheetTitle(), QStringLiteral("Roof"));
+    EXPECT_TRUE(palette->listView()->focusView()->hasFocus());
+    document->undoManager()->undo();
+    settle();
+    EXPECT_EQ(canvas(2)->sheetTitle(), QStringLiteral("Section"));
+    EXPECT_EQ(rowNames().last(), QStringLiteral("Section"));
+
+    // The bar's add button adds a canvas at the end and shows it.
+    palette->addCanvasButton()->click();
+    settle();
+    ASSERT_EQ(document->portfolio()->models().size(), 4u);
+    EXPECT_EQ(viewModel.currentModel(), canvas(3));
+    EXPECT_EQ(list()->count(), 4);
+    EXPECT_EQ(list()->row(list()->selectedItems().first()), 3);
+    window->grab().save(QDir::temp().filePath(QStringLiteral("canvases-palette.png")));
+}
+
+TEST_F(CanvasesPaletteTest, EditCommandsWithTheKeyboardInTheListActOnCanvases)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    TavloViewModel &viewModel = *controller->viewModel();
+    viewModel.currentSelection()->selectGraphics(canvas(0)->graphics());
+
+    // In the list, Copy puts the canvas (not its graphics) on the clipboard.
+    clickRow(1);
+    ASSERT_TRUE(palette->listView()->focusView()->hasFocus());
+    EXPECT_TRUE(router.validate(CommandIds::Copy).enabled);
+    EXPECT_FALSE(router.validate(CommandIds::Cut).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::Copy));
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->hasFormat(PasteboardTypes::ModelPasteboardType));
+
+    // Delete removes the selected canvas and leaves the graphics of the others alone.
+    ASSERT_TRUE(router.perform(CommandIds::Delete));
+    settle();
+    ASSERT_EQ(document->portfolio()->models().size(), 2u);
+    EXPECT_EQ(canvas(0)->graphics().size(), 1u);
+    EXPECT_EQ(rowNames(), QStringList({"Plan", "Section"}));
+
+    // The last canvas is never deleted.
+    VTModel *last = canvas(1);
+    clickRow(0);
+    ASSERT_TRUE(router.perform(CommandIds::Delete));
+    settle();
+    ASSERT_EQ(document->portfolio()->models().size(), 1u);
+    EXPECT_EQ(canvas(0), last);
+    EXPECT_FALSE(router.validate(CommandIds::Delete).enabled);
+    EXPECT_FALSE(router.perform(CommandIds::Delete));
+    EXPECT_EQ(document->portfolio()->models().size(), 1u);
+}
+
+TEST_F(CanvasesPaletteTest, DraggedRowsCarryTheirCanvasesAndTheCompactFormPicksOne)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    TavloViewModel &viewModel = *controller->viewModel();
+
+    // A drag of two rows names both canvases, for drops in this application only.
+    clickRow(0);
+    const QRect third = list()->visualItemRect(list()->item(2));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(third.right() - 4, third.center().y()));
+    settle();
+    ASSERT_EQ(viewModel.selectedCanvases().size(), 2u);
+    std::unique_ptr<QMimeData> drag(palette->listView()->dragData());
+    ASSERT_TRUE(drag);
+    EXPECT_TRUE(CanvasDragPayload::isFromThisProcess(*drag));
+    const PlistArray ids = CanvasDragPayload::modelIDs({canvas(0)->weak_from_this().lock(), canvas(2)->weak_from_this().lock()});
+    const auto plist = CanvasDragPayload::dragPropertyList(viewModel.selectedCanvases());
+    ASSERT_TRUE(plist);
+    EXPECT_EQ(plist->arrayValue(CanvasDragPayload::DragIDKey), ids);
+    EXPECT_FALSE(drag->data(CanvasDragPayload::CanvasMimeType).isEmpty());
+
+    // The compact form is a pop-up of the canvases showing the current one; choosing shows another.
+    PaletteEnvironment environment;
+    environment.viewModel = &viewModel;
+    CanvasView compact(DisplayMode::medium, environment);
+    ASSERT_TRUE(compact.picker());
+    EXPECT_FALSE(compact.listView());
+    ASSERT_EQ(compact.picker()->count(), 3);
+    EXPECT_EQ(compact.picker()->itemText(1), QStringLiteral("Elevation"));
+    EXPECT_EQ(compact.picker()->currentIndex(), 0);
+    emit compact.picker()->activated(1);
+    settle();
+    EXPECT_EQ(viewModel.currentModel(), canvas(1));
+    EXPECT_EQ(compact.picker()->currentIndex(), 1);
+    canvas(1)->setSheetTitle(QStringLiteral("Front"));
+    EXPECT_EQ(compact.picker()->itemText(1), QStringLiteral("Front"));
+    EXPECT_EQ(rowNames()[1], QStringLiteral("Front"));
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 
 #include <TavloUI/PaletteChrome/PaletteLayouts.h>
 #include <TavloUI/PaletteChrome/PaletteTabActions.h>
+#include <TavloUI/PaletteChrome/RoundedPaletteCards.h>
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -40,6 +41,8 @@ PaletteSidebarContainer::Form PaletteSidebarContainer::formFor(const PaletteCont
 QWidget *PaletteSidebarContainer::groupView(const PaletteGroupPtr &group)
 {
     // The cell index counts hidden groups as well.
+    if (environment().roundedSidebar)
+        return RoundedPaletteCards::card(group, m_container, m_container->indexOf(*group), environment());
     return new PaletteTabGroupView(group, m_container, m_container->indexOf(*group), environment());
 }
 
@@ -82,6 +85,10 @@ void PaletteSidebarContainer::build()
         break;
     }
     case Form::compact:
+        if (environment().roundedSidebar) {
+            layout->addWidget(new RoundedCompactPaletteView(m_container, groups, environment()));
+            break;
+        }
         for (const PaletteGroupPtr &group : groups) {
             for (const PalettePtr &palette : group->visiblePalettes()) {
                 const PaletteContainerPtr container = m_container;

@@ -45,7 +45,8 @@ ZoomTextField::ZoomTextField(TavloViewModel *viewModel, const PaletteToolbarComm
     setObjectName(QStringLiteral("zoomTextField"));
     setAlignment(Qt::AlignCenter);
     setFrame(false);
-    setMaximumWidth(40);
+    // Room for the widest zoom ("6400%"), and never less than 40 points.
+    setFixedWidth(std::max(40, fontMetrics().horizontalAdvance(QStringLiteral("6400%")) + 8));
     connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
         // Only text the formatter reads changes the value.
         if (const auto value = parse(text))
@@ -211,7 +212,7 @@ PaletteToolbar::PaletteToolbar(TavloViewModel *viewModel, const PaletteToolbarCo
     : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("paletteToolbar"));
-    setFixedHeight(height);
+    setFixedHeight(stripHeight);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(leadingInset, 0, int(SpacingConstants::normal), 0);
     row->setSpacing(0);

@@ -93,7 +93,7 @@ public:
     static constexpr const char *zoomControlsShownKey = "ZoomStatusBarElementShown";
     static constexpr const char *statusTextShownKey = "StatusTextStatusBarElementShown";
     static constexpr const char *styleTrayShownKey = "StyleTrayStatusBarElementShown";
-    static constexpr int height = 32;
+    static constexpr int stripHeight = 32;
     static constexpr int leadingInset = 23;
 
     PaletteToolbar(TavloViewModel *viewModel, const PaletteToolbarCommands &commands, QWidget *parent = nullptr);

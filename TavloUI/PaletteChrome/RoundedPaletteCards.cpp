@@ -10,6 +10,7 @@
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteDropTarget.h>
 #include <TavloUI/Palettes/PaletteGroup.h>
+#include <TavloUI/Palettes/PaletteHighlight.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 
 #include <QtWidgets/QToolButton>
@@ -97,11 +98,33 @@ void RoundedPaletteView::toggleDisplayMode(PaletteContainer &container, Palette 
         container.setPaletteDisplayMode(palette, DisplayMode::full);
 }
 
+void RoundedPaletteView::restoreGroupState(PaletteGroup &group, PaletteContainer &container, const PaletteModel &model)
+{
+    if (!model.viewRestorationFinished())
+        return;
+    const auto remembered = model.groupSelectedPaletteType().constFind(group.id());
+    if (remembered != model.groupSelectedPaletteType().constEnd())
+        for (const PalettePtr &palette : group.visiblePalettes())
+            if (PaletteTypes::rawValue(palette->type()) == *remembered) {
+                group.setSelectedType(palette->type());
+                break;
+            }
+    if (model.groupsCollapsed().contains(group.id()) && !group.collapsed()) {
+        group.setCollapsed(true);
+        container.groupCollapseChanged(group);
+    }
+}
+
 void RoundedPaletteView::build()
 {
     watch(*m_group);
     for (const PalettePtr &palette : m_group->palettes())
         watch(*palette);
+    PaletteModel *model = environment().paletteModel;
+    if (model) {
+        watch(*model, [model] { return int(model->viewRestorationFinished()); });
+        restoreGroupState(*m_group, *m_container, *model);
+    }
     m_full = nullptr;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -110,6 +133,9 @@ void RoundedPaletteView::build()
     m_collapsed = new RoundedPaletteTabGroupCollapsedPaletteView(m_container, m_group, m_cellIndex, env);
     layout->addWidget(m_collapsed);
     const PalettePtr selected = m_group->selected();
+    // The card pulses while the palette model highlights its palette's kind.
+    if (selected)
+        PaletteHighlight::install(this, {selected->type()}, model);
     if (m_group->collapsed() || !selected || selected->type() == PaletteType::none)
         return;
 

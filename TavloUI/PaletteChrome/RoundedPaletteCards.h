@@ -13,6 +13,8 @@
 
 #include <QtWidgets/QWidget>
 
+class PaletteModel;
+
 /// The strip below a group: palettes dropped there become a new group after it.
 class TAVLOUI_EXPORT PaletteTabGroupFooterView : public QWidget
 {
@@ -47,6 +49,9 @@ public:
 
     /// The chevron's action: full becomes medium and medium full; other modes stay.
     static void toggleDisplayMode(PaletteContainer &container, Palette &palette);
+    /// Once the window has restored its state: the group's remembered palette (when it is
+    /// visible) becomes selected, and a group remembered as collapsed is collapsed.
+    static void restoreGroupState(PaletteGroup &group, PaletteContainer &container, const PaletteModel &model);
     /// Whether the full card shows now (false: the header-only form).
     bool showsFullCard() const;
     QSize minimumSizeHint() const override;

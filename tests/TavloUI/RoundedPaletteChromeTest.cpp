@@ -367,6 +367,29 @@ TEST_F(RoundedPaletteChromeTest, CardsFallBackToTheirHeaderAndToggleOnlyFullAndM
     EXPECT_GE(flexible.sizeHint().height(), RoundedPaletteView::flexibleMinimumHeight);
 }
 
+TEST_F(RoundedPaletteChromeTest, GroupsTakeTheirRememberedStateOnceTheWindowIsRestored)
+{
+    const PalettePtr a = Palette::make(T::align), b = Palette::make(T::color), hidden = Palette::make(T::line);
+    hidden->setHidden(true);
+    const PaletteGroupPtr group = PaletteGroup::make({a, b, hidden});
+    const PaletteContainerPtr container = PaletteContainer::make({group});
+    container->select(*a, group);
+    model->setViewRestorationFinished(false);
+    model->setGroupSelectedPaletteType({{group->id(), QStringLiteral("color")}});
+    model->setGroupsCollapsed({group->id()});
+    RoundedPaletteView card(container, group, 0, false, environment());
+    EXPECT_EQ(group->selectedType(), T::align) << "nothing before the window is restored";
+    EXPECT_FALSE(group->collapsed());
+    model->setViewRestorationFinished(true);
+    settle();
+    EXPECT_EQ(group->selectedType(), T::color);
+    EXPECT_TRUE(group->collapsed());
+    // A remembered kind that is hidden leaves the selection as it is.
+    model->setGroupSelectedPaletteType({{group->id(), QStringLiteral("line")}});
+    RoundedPaletteView::restoreGroupState(*group, *container, *model);
+    EXPECT_EQ(group->selectedType(), T::color);
+}
+
 TEST_F(RoundedPaletteChromeTest, ACompactColumnShowsAStripAndAButtonPerVisiblePalette)
 {
     const PalettePtr hidden = Palette::make(T::align);

@@ -17,6 +17,7 @@
 #include <TavloUI/Palettes/PaletteDropTarget.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/Palettes/PaletteWindow.h>
 #include <TavloUI/Palettes/PaletteWindowData.h>
 
 #include <Vanta/VFPreference.h>
@@ -463,6 +464,39 @@ TEST_F(RoundedPaletteChromeTest, ATornOffPanelStaysOpenAndRemembersItsSize)
     settle();
     EXPECT_TRUE(PalettePanel::openPanels().isEmpty());
     delete anchor;
+}
+
+TEST_F(RoundedPaletteChromeTest, FloatingWindowRecordsFollowMovesClosesAndHiding)
+{
+    PaletteWindowOpener opener;
+    opener.modelDidAppear(*model, environment());
+    const PaletteContainerGroupPtr place = PaletteContainerGroup::make(
+        {PaletteContainer::make({PaletteGroup::make({Palette::make(T::align)})})}, PaletteContainerGroupType::window);
+    const PaletteWindowData record(place);
+    PaletteWindowDataManager::shared().setWindows({record});
+    opener.openWindow(record, *model, nullptr, std::nullopt);
+    ASSERT_EQ(PaletteWindow::paletteWindows().size(), 1);
+    PaletteWindow *window = PaletteWindow::paletteWindows().first();
+    EXPECT_GE(window->width(), 292) << "a window never placed is at least a palette wide";
+    EXPECT_FALSE(PaletteWindow::toolWindow());
+
+    window->move(140, 90);
+    settle();
+    const PaletteWindowData moved = PaletteWindowDataManager::shared().windows().first();
+    EXPECT_EQ(moved.state, PaletteWindowState::open);
+    EXPECT_EQ(moved.frame, QRectF(window->geometry())) << "the content rectangle where it is now";
+    EXPECT_EQ(moved.autosaveID, record.autosaveID);
+    EXPECT_FALSE(windows->stringValue().isEmpty()) << "the window list is written";
+
+    window->hideWindow();
+    settle();
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().first().state, PaletteWindowState::hidden);
+    opener.openWindow(record, *model, nullptr, std::nullopt);
+    ASSERT_EQ(PaletteWindow::paletteWindows().size(), 1);
+    PaletteWindow::paletteWindows().first()->close();
+    settle();
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().first().state, PaletteWindowState::closed);
+    opener.modelWillGoAway(*model);
 }
 
 } // namespace

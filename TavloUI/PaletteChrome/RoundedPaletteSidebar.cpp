@@ -136,6 +136,11 @@ void RoundedPaletteSidebar::build()
     auto *left = new PaletteDropTarget;
     left->setObjectName(QStringLiteral("paletteDropLeft"));
     left->setFixedWidth(strip);
+    // The tool column of a floating window takes no drops at all.
+    auto sideDrops = [container] {
+        return !(container->isToolPalette() && container->type() == PaletteContainerGroupType::window);
+    };
+    left->acceptsDrops = sideDrops;
     left->onDrop = [container, model](const PaletteDragData &drag) {
         if (model)
             PaletteDrops::addColumnBeside(*model, *container, drag, true);
@@ -156,6 +161,7 @@ void RoundedPaletteSidebar::build()
         auto *right = new PaletteDropTarget;
         right->setObjectName(QStringLiteral("paletteDropRight"));
         right->setFixedWidth(strip);
+        right->acceptsDrops = sideDrops;
         right->onDrop = [container, model](const PaletteDragData &drag) {
             if (model)
                 PaletteDrops::addColumnBeside(*model, *container, drag, false);

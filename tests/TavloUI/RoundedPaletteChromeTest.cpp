@@ -307,6 +307,13 @@ TEST_F(RoundedPaletteChromeTest, ARestoredCompactStateIsAppliedOnceWhenItDiffers
     RoundedPaletteSidebar view(column, false, environment(sidebar));
     for (const char *strip : {"paletteColumnDropTarget", "paletteDropTop", "paletteDropLeft", "paletteDropRight"})
         EXPECT_TRUE(view.findChild<PaletteDropTarget *>(QString::fromLatin1(strip))) << strip;
+    // A payload without palettes leaves no empty group behind.
+    QMimeData empty;
+    empty.setData(QString::fromLatin1(PaletteDragData::mimeType), PaletteDragData{{}, {}, {}}.toJson());
+    auto *columnTarget = view.findChild<PaletteDropTarget *>(QStringLiteral("paletteColumnDropTarget"));
+    QDropEvent drop(QPoint(2, 2), Qt::MoveAction, &empty, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(columnTarget, &drop);
+    EXPECT_EQ(column->paletteGroups().size(), 1);
     view.restoreCompactState(); // nothing saved
     EXPECT_FALSE(column->compact());
     model->setContainerCompactState(column->id(), false);

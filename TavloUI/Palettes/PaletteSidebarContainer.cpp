@@ -6,6 +6,7 @@
 #include "PaletteTabGroupView.h"
 
 #include <TavloUI/PaletteChrome/PaletteLayouts.h>
+#include <TavloUI/PaletteChrome/PaletteSplitView.h>
 #include <TavloUI/PaletteChrome/PaletteTabActions.h>
 #include <TavloUI/PaletteChrome/RoundedPaletteCards.h>
 
@@ -109,19 +110,9 @@ void PaletteSidebarContainer::build()
         layout->addStretch(1);
         break;
     case Form::split: {
-        auto *splitter = new QSplitter(Qt::Vertical);
-        splitter->setObjectName(QStringLiteral("paletteSplitView"));
-        splitter->setChildrenCollapsible(false);
-        for (const PaletteGroupList &section : paletteGroupSections(groups)) {
-            auto *pane = new QWidget;
-            auto *paneLayout = new QVBoxLayout(pane);
-            paneLayout->setContentsMargins(0, 0, 0, 0);
-            paneLayout->setSpacing(0);
-            for (const PaletteGroupPtr &group : section)
-                paneLayout->addWidget(groupView(group), group->fixedHeight() ? 0 : 1);
-            splitter->addWidget(pane);
-        }
-        layout->addWidget(splitter, 1);
+        layout->addWidget(new PaletteSplitView(m_container, paletteGroupSections(groups),
+                                               [this](const PaletteGroupPtr &group) { return groupView(group); }),
+                          1);
         break;
     }
     case Form::scroll: {

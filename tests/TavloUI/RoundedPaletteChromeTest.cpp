@@ -8,6 +8,7 @@
 #include <TavloUI/PaletteChrome/PalettePanel.h>
 #include <TavloUI/PaletteChrome/PalettePopoverHeader.h>
 #include <TavloUI/PaletteChrome/PaletteRoundedCornersView.h>
+#include <TavloUI/PaletteChrome/PaletteSplitView.h>
 #include <TavloUI/PaletteChrome/PaletteTabButton.h>
 #include <TavloUI/PaletteChrome/PaletteTabDrops.h>
 #include <TavloUI/PaletteChrome/RoundedPaletteCards.h>
@@ -504,6 +505,52 @@ TEST_F(RoundedPaletteChromeTest, FloatingWindowRecordsFollowMovesClosesAndHiding
     settle();
     EXPECT_EQ(PaletteWindowDataManager::shared().windows().first().state, PaletteWindowState::closed);
     opener.modelWillGoAway(*model);
+}
+
+TEST_F(RoundedPaletteChromeTest, SplitViewDividersKeepTheirPanesUsable)
+{
+    const PaletteGroupPtr fixedA = PaletteGroup::make({Palette::make(T::align)});
+    fixedA->setFixedHeight(true);
+    const PaletteGroupPtr fixedB = PaletteGroup::make({Palette::make(T::fill)});
+    fixedB->setFixedHeight(true);
+    const PaletteGroupPtr flexible = PaletteGroup::make({Palette::make(T::layers)});
+    flexible->setFixedHeight(false);
+    const PaletteGroupList three {fixedA, fixedB, flexible}, onlyFixed {fixedA}, oneFlexible {flexible};
+    EXPECT_EQ(PaletteSplitView::minimumSegmentHeight(&three), 132);
+    EXPECT_EQ(PaletteSplitView::minimumSegmentHeight(nullptr), 31);
+    const double H = 800;
+    const struct
+    {
+        const PaletteGroupList *segment;
+        double proposed;
+        int divider;
+        double expected;
+    } rows[] = {
+        {&oneFlexible, 200, 0, 44},      // within 230 of the top: the pane's minimum
+        {&oneFlexible, 650, 0, H - 44},  // within 230 of the bottom: the height less that minimum
+        {&oneFlexible, 400, 0, 400},     // in between: free
+        {&onlyFixed, 400, 0, 44},        // fixed groups: always at the minimum
+        {&onlyFixed, 400, 1, H - 44},
+        {nullptr, 333, 0, 333},          // a pane without a segment
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(PaletteSplitView::constrainedSplitPosition(r.segment, r.proposed, r.divider, H), r.expected)
+            << r.proposed;
+
+    const PaletteContainerPtr container = PaletteContainer::make({fixedA, flexible, PaletteGroup::make({Palette::make(T::outlining)})});
+    container->paletteGroups().last()->setFixedHeight(false);
+    PaletteSplitView split(container, paletteGroupSections(container->visiblePaletteGroups()),
+                           [](const PaletteGroupPtr &) { return new QWidget; });
+    EXPECT_EQ(split.autosaveKey(), QStringLiteral("PaletteSplitView.") + container->id().toString(QUuid::WithoutBraces));
+    ASSERT_EQ(split.count(), 2);
+    split.resize(300, H);
+    split.show();
+    settle();
+    split.dragDivider(0, 150);
+    EXPECT_EQ(split.sizes().first(), 88) << "snapped to the first pane's minimum (two groups)";
+    split.dragDivider(0, 400);
+    EXPECT_NEAR(split.sizes().first(), 400, 1);
+    EXPECT_FALSE(VFPreferenceWrapper::sharedPreferenceWrapper().stringForKey(split.autosaveKey()).isEmpty());
 }
 
 } // namespace

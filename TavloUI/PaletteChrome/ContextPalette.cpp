@@ -6,6 +6,7 @@
 #include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/Palettes/PaletteContent.h>
 #include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTSelection.h>
@@ -155,6 +156,15 @@ PaletteType ContextPaletteRules::paletteType(ContextPaletteSection section)
     return PaletteType::none;
 }
 
+std::optional<PaletteType> ContextPaletteRules::stylesRowFollows(const SmartPaletteDisplays &d)
+{
+    if (hasKind(d, {Kind::shape, Kind::label}) || hasTool(d, {shape, text, pen}))
+        return PaletteType::shape;
+    if (hasKind(d, {Kind::line}) || hasTool(d, {line, connection}))
+        return PaletteType::line;
+    return std::nullopt;
+}
+
 ContextPalette::ContextPalette(const PaletteEnvironment &environment, QWidget *parent)
     : QWidget(parent), m_environment(environment)
 {
@@ -224,8 +234,16 @@ QWidget *ContextPalette::row(ContextPaletteSection section)
     layout->setContentsMargins(0, 0, 0, 0);
     auto addRow = [&](PaletteType rowType, QBoxLayout *into) {
         into->addWidget(new SmartPaletteButton(rowType, m_environment, Qt::LeftEdge), 0, Qt::AlignTop);
+        // The geometry fields need a canvas to measure in; without one the button stands alone.
+        const TavloViewModel *model = viewModel();
+        if (rowType == PaletteType::geometry && !(model && model->currentModel())) {
+            into->addStretch(1);
+            return;
+        }
         const Palette shown(rowType, DisplayMode::smart, false);
-        into->addWidget(shown.contentView(m_environment), 1);
+        QWidget *content = shown.contentView(m_environment);
+        into->addWidget(content, 1);
+        m_rowPalettes.emplace_back(content, rowType);
     };
     if (section == Section::label) {
         // The fill colour row over the label row.
@@ -252,6 +270,8 @@ void ContextPalette::refreshNow()
         child->deleteLater();
     const ContextPaletteInputs in = inputs();
     m_sections = ContextPaletteRules::sections(in);
+    m_displays = in.displays;
+    m_rowPalettes.clear();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
@@ -283,6 +303,63 @@ void ContextPalette::refreshNow()
         column->addWidget(row(section));
     }
     column->addStretch(1);
+    // The inspectors may refresh after the rows are made: their flags are followed.
+    m_disabledTokens.clear();
+    if (TavloViewModel *model = viewModel()) {
+        auto follow = [this](const auto &inspector) {
+            if (inspector)
+                m_disabledTokens.push_back(inspector->observeDisabled([this](bool) { applyRowStates(); }));
+        };
+        follow(model->geometryViewModel.get());
+        follow(model->shapeViewModel.get());
+        follow(model->labelViewModel.get());
+        follow(model->lineStyleViewModel.get());
+        follow(model->strokeStyleViewModel.get());
+        follow(model->textStyleViewModel.get());
+        follow(model->textPositionViewModel.get());
+    }
+    applyRowStates();
+}
+
+bool ContextPalette::rowDisabled(PaletteType type) const
+{
+    const TavloViewModel *model = viewModel();
+    if (!model)
+        return true;
+    auto off = [](const auto &inspector) { return !inspector || inspector->disabled(); };
+    switch (type) {
+    case PaletteType::geometry:
+        return off(model->geometryViewModel.get());
+    case PaletteType::styles: {
+        const std::optional<PaletteType> follows = ContextPaletteRules::stylesRowFollows(m_displays);
+        if (!follows)
+            return true;
+        return *follows == PaletteType::shape ? off(model->shapeViewModel.get()) : off(model->lineStyleViewModel.get());
+    }
+    case PaletteType::shapeAndFill:
+        return off(model->shapeViewModel.get());
+    // The fill colour of the label section goes with the label palette.
+    case PaletteType::fill:
+    case PaletteType::label:
+        return off(model->labelViewModel.get());
+    case PaletteType::line:
+        return off(model->lineStyleViewModel.get());
+    case PaletteType::stroke:
+        return off(model->strokeStyleViewModel.get());
+    case PaletteType::font:
+        return off(model->textStyleViewModel.get());
+    case PaletteType::position:
+        return off(model->textPositionViewModel.get());
+    default:
+        return false;
+    }
+}
+
+void ContextPalette::applyRowStates()
+{
+    for (const auto &[content, type] : m_rowPalettes)
+        if (content)
+            content->setEnabled(!rowDisabled(type));
 }
 
 void ContextPalette::registerContent()

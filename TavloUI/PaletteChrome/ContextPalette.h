@@ -14,6 +14,7 @@
 #include <Vanta/NotificationToken.h>
 
 #include <QtCore/QSet>
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <vector>
@@ -42,6 +43,10 @@ TAVLOUI_EXPORT bool toolDivider(const SmartPaletteDisplays &displays);
 TAVLOUI_EXPORT ToolOptionsPalette toolOptions(int toolType);
 /// The palette a section's row opens and shows (none for the tool and theme header sections).
 TAVLOUI_EXPORT PaletteType paletteType(ContextPaletteSection section);
+/// Whose disabled flag the styles row follows: the shape palette's for shapes, labels and the
+/// shape, text and pen tools, else the line palette's for lines and the line and connection
+/// tools; none when the row is always disabled.
+TAVLOUI_EXPORT std::optional<PaletteType> stylesRowFollows(const SmartPaletteDisplays &displays);
 } // namespace ContextPaletteRules
 
 class TavloViewModel;
@@ -63,6 +68,8 @@ public:
     void scheduleRefresh();
     void refreshNow();
     int refreshCounter() const { return m_refreshCounter; }
+    /// Whether the palette beside the button of a row of `type` is disabled now.
+    bool rowDisabled(PaletteType type) const;
 
     /// Makes the context palette the content of every palette of its kind.
     static void registerContent();
@@ -71,10 +78,14 @@ private:
     ContextPaletteInputs inputs() const;
     TavloViewModel *viewModel() const;
     QWidget *row(ContextPaletteSection section);
+    void applyRowStates();
 
     PaletteEnvironment m_environment;
     std::vector<ContextPaletteSection> m_sections;
     std::vector<NotificationToken> m_tokens;
+    std::vector<NotificationToken> m_disabledTokens;
+    std::vector<std::pair<QPointer<QWidget>, PaletteType>> m_rowPalettes;
+    SmartPaletteDisplays m_displays;
     int m_refreshCounter = 0;
     bool m_refreshQueued = false;
 };

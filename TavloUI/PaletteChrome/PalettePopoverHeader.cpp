@@ -1,11 +1,17 @@
 #include "PalettePopoverHeader.h"
 
+#include "EllipsisMenuButton.h"
+#include "PaletteColumnSelection.h"
+#include "PalettePanel.h"
 #include "PaletteTabActions.h"
 
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -14,9 +20,10 @@
 
 PalettePopoverHeaderView::PalettePopoverHeaderView(const PalettePtr &palette, const PaletteContainerPtr &container,
                                                    const PaletteEnvironment &environment, bool showsCloseButton,
-                                                   QWidget *parent)
-    : QWidget(parent), m_palette(palette), m_container(container), m_environment(environment)
+                                                   QWidget *parent, bool detached)
+    : QWidget(parent), m_palette(palette), m_container(container), m_environment(environment), m_detached(detached)
 {
+    showsCloseButton = showsCloseButton || detached;
     setObjectName(QStringLiteral("palettePopoverHeader"));
     auto *row = new QHBoxLayout(this);
     const int normal = int(SpacingConstants::normal);
@@ -28,7 +35,12 @@ PalettePopoverHeaderView::PalettePopoverHeaderView(const PalettePtr &palette, co
         close->setAutoRaise(true);
         close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
         close->setProperty("symbolName", QStringLiteral("xmark.circle.fill"));
-        connect(close, &QToolButton::clicked, this, [this] { window()->close(); });
+        connect(close, &QToolButton::clicked, this, [this] {
+            window()->close();
+            if (const auto *viewModel = dynamic_cast<const TavloViewModel *>(m_environment.viewModel))
+                if (const auto selection = viewModel->columnSelection.get())
+                    selection->setSelection(PaletteType::none);
+        });
         row->addWidget(close);
     } else {
         row->addSpacing(14);
@@ -42,20 +54,7 @@ PalettePopoverHeaderView::PalettePopoverHeaderView(const PalettePtr &palette, co
     title->setObjectName(QStringLiteral("palettePopoverTitle"));
     row->addWidget(title);
     row->addStretch(1);
-    auto *menuButton = new QToolButton;
-    menuButton->setObjectName(QStringLiteral("palettePopoverMenu"));
-    menuButton->setAutoRaise(true);
-    menuButton->setText(QStringLiteral("\u2026"));
-    menuButton->setProperty("symbolName", QStringLiteral("ellipsis"));
-    menuButton->setPopupMode(QToolButton::InstantPopup);
-    menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    auto *menu = new QMenu(menuButton);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-        menu->clear();
-        fillMenu(*menu);
-    });
-    menuButton->setMenu(menu);
-    row->addWidget(menuButton);
+    row->addWidget(makeEllipsisMenuButton(QStringLiteral("palettePopoverMenu"), [this](QMenu &menu) { fillMenu(menu); }));
 }
 
 void PalettePopoverHeaderView::fillMenu(QMenu &menu) const
@@ -67,7 +66,7 @@ void PalettePopoverHeaderView::fillMenu(QMenu &menu) const
         if (group->palettes().contains(m_palette))
             holder = group;
     PaletteModel *model = m_environment.paletteModel;
-    if (!holder || !model)
+    if (m_detached || !holder || !model)
         return;
     menu.addSeparator();
     QAction *open = menu.addAction(QCoreApplication::translate("PalettePopoverHeaderView", "Open Palette in New Window",
@@ -84,4 +83,38 @@ void PalettePopoverHeaderView::fillMenu(QMenu &menu) const
         if (env.windowController)
             env.windowController->closeAllPopovers();
     });
+}
+
+void PalettePopoverHeaderView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_pressed = true;
+    m_pressPoint = event->globalPosition().toPoint();
+    m_windowStart = window()->pos();
+    event->accept();
+}
+
+void PalettePopoverHeaderView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed)
+        return;
+    const QPoint moved = event->globalPosition().toPoint() - m_pressPoint;
+    if (m_detached) {
+        // The header is the panel's title bar.
+        window()->move(m_windowStart + moved);
+        return;
+    }
+    if (moved.manhattanLength() < QApplication::startDragDistance())
+        return;
+    // Dragged away from its place: the popover becomes a panel that stays open.
+    m_pressed = false;
+    PalettePanel *panel = PalettePanel::detach(m_palette, m_container, m_environment, window());
+    panel->move(panel->pos() + moved);
+}
+
+void PalettePopoverHeaderView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_pressed = false;
+    QWidget::mouseReleaseEvent(event);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The thin header over a palette popover: the palette's icon and title, a menu for its display
 // mode and for moving it into a floating window, and a close button while popovers do not close
-// themselves on an outside click.
+// themselves on an outside click. Dragging an attached popover's header tears the popover off
+// into a floating panel; in such a panel the header moves the panel and always has a close
+// button.
 
 #include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/Palettes/PaletteEnvironment.h>
@@ -15,12 +17,23 @@ class TAVLOUI_EXPORT PalettePopoverHeaderView : public QWidget
 
 public:
     PalettePopoverHeaderView(const PalettePtr &palette, const PaletteContainerPtr &container,
-                             const PaletteEnvironment &environment, bool showsCloseButton, QWidget *parent = nullptr);
+                             const PaletteEnvironment &environment, bool showsCloseButton, QWidget *parent = nullptr,
+                             bool detached = false);
     /// Fills the palette menu.
     void fillMenu(class QMenu &menu) const;
+    bool isDetached() const { return m_detached; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     PalettePtr m_palette;
     PaletteContainerPtr m_container;
     PaletteEnvironment m_environment;
+    bool m_detached;
+    QPoint m_pressPoint;
+    QPoint m_windowStart;
+    bool m_pressed = false;
 };

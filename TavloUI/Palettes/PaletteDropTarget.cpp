@@ -64,7 +64,8 @@ void PaletteDropTarget::dropEvent(QDropEvent *event)
     event->setDropAction(Qt::MoveAction);
     event->accept();
     const std::optional<PaletteDragData> drag = PaletteDragData::fromMimeData(event->mimeData());
-    if (drag && onDrop)
+    // A payload without palettes would only leave an empty group or column behind.
+    if (drag && !drag->palettes.isEmpty() && onDrop)
         onDrop(*drag);
 }
 

@@ -112,12 +112,20 @@ QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container
     return frame;
 }
 
-void closePalettePopovers(QWidget *window, const PalettePtr &)
+void closePalettePopovers(QWidget *window, const PalettePtr &palette)
 {
     for (const QPointer<QWidget> &popover : popovers())
         if (popover && (!window || popover->parentWidget() == window))
             popover->close();
     popovers().removeAll(nullptr);
+    // A palette's torn-off panel closes with it; other panels stay open.
+    if (!palette)
+        return;
+    const QString type = PaletteTypes::rawValue(palette->type());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("palettePanel") && top->property("paletteType").toString() == type
+            && top->isVisible())
+            top->close();
 }
 
 QList<QWidget *> openPopovers()

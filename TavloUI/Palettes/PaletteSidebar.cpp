@@ -109,13 +109,18 @@ void PaletteSidebar::hideColumn()
 
 void PaletteSidebar::restoreCompactState()
 {
-    PaletteModel *model = environment().paletteModel;
-    if (!model || !environment().group)
+    applySavedCompactState(*m_container, environment());
+}
+
+void PaletteSidebar::applySavedCompactState(PaletteContainer &container, const PaletteEnvironment &environment)
+{
+    PaletteModel *model = environment.paletteModel;
+    if (!model || !environment.group)
         return;
-    const auto saved = model->containerCompactState().constFind(m_container->id());
-    if (saved == model->containerCompactState().constEnd() || *saved == m_container->compact())
+    const auto saved = model->containerCompactState().constFind(container.id());
+    if (saved == model->containerCompactState().constEnd() || *saved == container.compact())
         return;
-    environment().group->toggleCollapse(*m_container);
+    environment.group->toggleCollapse(container);
 }
 
 void PaletteSidebar::build()

@@ -39,6 +39,8 @@ public:
     /// "Hide Column": the window collapses the sidebar item that shows the column.
     void hideColumn();
     void restoreCompactState();
+    /// Switches `container` when the window's saved compact state for it differs from its own.
+    static void applySavedCompactState(PaletteContainer &container, const PaletteEnvironment &environment);
 
 protected:
     void build() override;

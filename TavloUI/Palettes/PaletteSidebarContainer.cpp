@@ -6,7 +6,9 @@
 #include "PaletteTabGroupView.h"
 
 #include <TavloUI/PaletteChrome/PaletteLayouts.h>
+#include <TavloUI/PaletteChrome/PaletteSplitView.h>
 #include <TavloUI/PaletteChrome/PaletteTabActions.h>
+#include <TavloUI/PaletteChrome/RoundedPaletteCards.h>
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -40,6 +42,8 @@ PaletteSidebarContainer::Form PaletteSidebarContainer::formFor(const PaletteCont
 QWidget *PaletteSidebarContainer::groupView(const PaletteGroupPtr &group)
 {
     // The cell index counts hidden groups as well.
+    if (environment().roundedSidebar)
+        return RoundedPaletteCards::card(group, m_container, m_container->indexOf(*group), environment());
     return new PaletteTabGroupView(group, m_container, m_container->indexOf(*group), environment());
 }
 
@@ -82,6 +86,10 @@ void PaletteSidebarContainer::build()
         break;
     }
     case Form::compact:
+        if (environment().roundedSidebar) {
+            layout->addWidget(new RoundedCompactPaletteView(m_container, groups, environment()));
+            break;
+        }
         for (const PaletteGroupPtr &group : groups) {
             for (const PalettePtr &palette : group->visiblePalettes()) {
                 const PaletteContainerPtr container = m_container;
@@ -102,19 +110,9 @@ void PaletteSidebarContainer::build()
         layout->addStretch(1);
         break;
     case Form::split: {
-        auto *splitter = new QSplitter(Qt::Vertical);
-        splitter->setObjectName(QStringLiteral("paletteSplitView"));
-        splitter->setChildrenCollapsible(false);
-        for (const PaletteGroupList &section : paletteGroupSections(groups)) {
-            auto *pane = new QWidget;
-            auto *paneLayout = new QVBoxLayout(pane);
-            paneLayout->setContentsMargins(0, 0, 0, 0);
-            paneLayout->setSpacing(0);
-            for (const PaletteGroupPtr &group : section)
-                paneLayout->addWidget(groupView(group), group->fixedHeight() ? 0 : 1);
-            splitter->addWidget(pane);
-        }
-        layout->addWidget(splitter, 1);
+        layout->addWidget(new PaletteSplitView(m_container, paletteGroupSections(groups),
+                                               [this](const PaletteGroupPtr &group) { return groupView(group); }),
+                          1);
         break;
     }
     case Form::scroll: {

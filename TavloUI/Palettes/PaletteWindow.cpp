@@ -1,10 +1,14 @@
 #include "PaletteWindow.h"
 
+#include "PaletteConstants.h"
+
 #include "PalettePopoverButton.h"
 #include "PaletteSidebar.h"
 #include "PaletteTabGroupView.h"
 
 #include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -28,8 +32,20 @@ PaletteWindow::PaletteWindow(const PaletteWindowData &record, PaletteModel &mode
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new PaletteWindowContainerView(environment.withGroup(record.group)));
-    if (record.frame.isValid() && !record.frame.isEmpty())
+    if (record.frame.isValid() && !record.frame.isEmpty()) {
         setGeometry(record.frame.toRect());
+    } else {
+        // Never placed: centred on the screen, at least as wide as a palette, and with room
+        // for a palette that takes what height it gets.
+        QSize size = sizeHint().expandedTo(QSize(int(PaletteConstants::minWidth), 0));
+        if (record.group && std::any_of(record.group->containers().begin(), record.group->containers().end(),
+                                        [](const PaletteContainerPtr &c) { return c->hasInfinitePalette(); }))
+            size.setHeight(400);
+        resize(size);
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    m_placed = true;
     openWindows().append(this);
 }
 
@@ -57,8 +73,36 @@ QList<PaletteWindow *> PaletteWindow::paletteWindows()
 
 void PaletteWindow::recordFrame()
 {
+    // Moved or resized by the person: the window is open where it is now.
+    if (m_placed && isVisible())
+        updateRecord(PaletteWindowState::open);
+}
+
+void PaletteWindow::updateRecord(PaletteWindowState state)
+{
     const QRectF frame = geometry();
-    PaletteWindowDataManager::shared().update(m_autosaveID, [frame](PaletteWindowData &r) { r.frame = frame; });
+    PaletteWindowDataManager::shared().update(m_autosaveID, [frame, state](PaletteWindowData &r) {
+        r.frame = frame;
+        r.state = state;
+    });
+    if (m_model)
+        m_model->writeWindowPaletteStorage();
+}
+
+PaletteWindow *PaletteWindow::toolWindow()
+{
+    for (PaletteWindow *window : paletteWindows())
+        if (window->group() && window->group()->containsToolPalette())
+            return window;
+    return nullptr;
+}
+
+void PaletteWindow::hideWindow()
+{
+    updateRecord(PaletteWindowState::hidden);
+    m_ignoreNotifications = true;
+    close();
+    m_ignoreNotifications = false;
 }
 
 void PaletteWindow::moveEvent(QMoveEvent *event)
@@ -75,10 +119,8 @@ void PaletteWindow::resizeEvent(QResizeEvent *event)
 
 void PaletteWindow::closeEvent(QCloseEvent *event)
 {
-    PaletteWindowDataManager::shared().update(m_autosaveID,
-                                              [](PaletteWindowData &r) { r.state = PaletteWindowState::closed; });
-    if (m_model)
-        m_model->writeWindowPaletteStorage();
+    if (!m_ignoreNotifications)
+        updateRecord(PaletteWindowState::closed);
     openWindows().removeAll(this);
     QWidget::closeEvent(event);
 }

@@ -27,6 +27,10 @@ public:
 
     /// The floating palette windows open now (shown or hidden).
     static QList<PaletteWindow *> paletteWindows();
+    /// The first of them whose place holds the tool palette; null when none does.
+    static PaletteWindow *toolWindow();
+    /// Hides the window with all palette windows: its record keeps it as hidden, not closed.
+    void hideWindow();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -35,10 +39,14 @@ protected:
 
 private:
     void recordFrame();
+    /// Rewrites the window's record with `state` and its frame, and writes the window list.
+    void updateRecord(PaletteWindowState state);
 
     QUuid m_autosaveID;
     PaletteContainerGroupPtr m_group;
     PaletteModel *m_model;
+    bool m_ignoreNotifications = false;
+    bool m_placed = false;
 };
 
 /// Opens the floating windows of the palette models (one per process; installed at start-up).

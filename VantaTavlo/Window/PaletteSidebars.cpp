@@ -1,11 +1,19 @@
 #include "PaletteSidebars.h"
 
+#include "TavloWindowController.h"
+#include "VTWindow.h"
+
+#include "Canvas/GraphicView.h"
+
 #include <TavloUI/PaletteChrome/ContextPalette.h>
+#include <TavloUI/PaletteChrome/PaletteToolbar.h>
+#include <TavloUI/PaletteChrome/RoundedPaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteContainerView.h>
 #include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/Palettes/PaletteRecordView.h>
 #include <TavloUI/Palettes/PaletteWindow.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
@@ -26,7 +34,7 @@ public:
     }
     using PaletteRecordView::scheduleRebuild;
 
-    QList<PaletteContainerView *> columns() const { return findChildren<PaletteContainerView *>(); }
+    QList<RoundedPaletteSidebar *> columns() const { return findChildren<RoundedPaletteSidebar *>(); }
 
 protected:
     void build() override
@@ -43,8 +51,12 @@ protected:
             layout->addWidget(new PaletteEmptyContainerView(environment()));
             return;
         }
+        // The document window draws its columns in the rounded style.
+        PaletteEnvironment rounded = environment();
+        rounded.roundedSidebar = true;
         for (const PaletteContainerPtr &container : visible)
-            layout->addWidget(new PaletteContainerView(group->indexOf(*container), environment()));
+            layout->addWidget(
+                new RoundedPaletteSidebar(container, RoundedPaletteSidebar::isToolContainer(*container), rounded));
     }
 };
 
@@ -95,6 +107,7 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
     m_splitter->addWidget(m_canvasPane);
     m_splitter->addWidget(m_rightPane);
     showSidebars();
+    makeToolbar();
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setStretchFactor(2, 0);
@@ -178,6 +191,7 @@ PaletteSidebars::~PaletteSidebars()
     delete m_leftPane.data();
     delete m_rightPane.data();
     delete m_rulerAccessory.data();
+    delete m_toolbar.data();
 }
 
 PaletteEnvironment PaletteSidebars::environmentFor(const PaletteContainerGroupPtr &group)
@@ -212,6 +226,42 @@ void PaletteSidebars::setViewModel(TavloViewModelInterface *viewModel)
         return;
     m_viewModel = viewModel;
     paletteContainersChanged(*m_model);
+    makeToolbar();
+}
+
+PaletteToolbar *PaletteSidebars::paletteToolbar() const
+{
+    return m_toolbar;
+}
+
+void PaletteSidebars::makeToolbar()
+{
+    if (!m_canvasPane)
+        return;
+    delete m_toolbar.data();
+    // The strip asks the window's canvas view for what only the window can do.
+    QPointer<VTWindow> window = qobject_cast<VTWindow *>(m_window.data());
+    auto *viewModel = dynamic_cast<TavloViewModel *>(m_viewModel);
+    auto canvas = [window]() -> GraphicView * { return window ? dynamic_cast<GraphicView *>(window->canvasView()) : nullptr; };
+    PaletteToolbarCommands commands;
+    commands.makeCanvasFirstResponderOrClear = [canvas] {
+        if (GraphicView *view = canvas())
+            view->setFocus(Qt::OtherFocusReason);
+    };
+    commands.zoomToActualSize = [canvas] {
+        if (GraphicView *view = canvas())
+            view->applyZoom(1.0);
+    };
+    commands.zoomToSelection = [canvas] {
+        if (GraphicView *view = canvas())
+            view->zoomToSelection();
+    };
+    commands.previousZoom = [viewModel] {
+        if (viewModel && viewModel->currentModel())
+            viewModel->setZoomLevelForSelectedCanvases(viewModel->lastZoomLevel());
+    };
+    m_toolbar = new PaletteToolbar(viewModel, commands, m_canvasPane);
+    static_cast<QVBoxLayout *>(m_canvasPane->layout())->addWidget(m_toolbar);
 }
 
 void PaletteSidebars::paletteContainersChanged(PaletteModel &)
@@ -275,7 +325,7 @@ void PaletteSidebars::collapseSplitViewItem(const PaletteContainer &container)
     for (PaletteSidebarHost *host : {m_left.data(), m_right.data()}) {
         if (!host)
             continue;
-        for (PaletteContainerView *column : host->columns())
+        for (RoundedPaletteSidebar *column : host->columns())
             if (*column->container() == container)
                 column->hide();
     }

@@ -21,6 +21,7 @@
 
 class QMainWindow;
 class PaletteSidebarHost;
+class PaletteToolbar;
 
 class VANTATAVLOAPP_EXPORT PaletteSidebars : public QObject,
                                               public PaletteModelChange,
@@ -39,6 +40,8 @@ public:
     QSplitter *splitter() const { return m_splitter; }
     QWidget *leftSidebar() const;
     QWidget *rightSidebar() const;
+    /// The strip under the canvas: zoom controls, selection status and style tray.
+    PaletteToolbar *paletteToolbar() const;
     /// The width both sidebars take when they show.
     int sidebarsWidth() const;
     /// Hands a new view model to the palettes (null: none).
@@ -65,6 +68,7 @@ private:
     void fitSidebars();
     PaletteEnvironment environmentFor(const PaletteContainerGroupPtr &group);
     void showSidebars();
+    void makeToolbar();
 
     QPointer<QMainWindow> m_window;
     std::shared_ptr<PaletteModel> m_model;
@@ -72,6 +76,7 @@ private:
     QPointer<QSplitter> m_splitter;
     QPointer<QWidget> m_canvasPane;
     QPointer<QWidget> m_rulerAccessory;
+    QPointer<PaletteToolbar> m_toolbar;
     QPointer<QScrollArea> m_leftPane;
     QPointer<QScrollArea> m_rightPane;
     QPointer<PaletteSidebarHost> m_left;

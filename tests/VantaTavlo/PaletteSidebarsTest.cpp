@@ -17,6 +17,9 @@
 
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Palettes/PaletteContainerView.h>
+#include <TavloUI/PaletteChrome/PaletteTabButton.h>
+#include <TavloUI/PaletteChrome/RoundedPaletteSidebar.h>
+#include <TavloUI/PaletteChrome/RoundedPaletteTabs.h>
 #include <TavloUI/Palettes/PaletteDragData.h>
 #include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PaletteSidebar.h>
@@ -33,6 +36,8 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QMenu>
 #include <gtest/gtest.h>
 
 using AppTestSupport::Sandbox;
@@ -71,7 +76,7 @@ protected:
     static QList<QStringList> columnsOf(QWidget *sidebar)
     {
         QList<QStringList> columns;
-        for (PaletteContainerView *view : sidebar->findChildren<PaletteContainerView *>()) {
+        for (RoundedPaletteSidebar *view : sidebar->findChildren<RoundedPaletteSidebar *>()) {
             if (!view->isVisibleTo(sidebar))
                 continue;
             QStringList kinds;
@@ -130,7 +135,7 @@ TEST_F(PaletteSidebarsTest, APaletteMovedToTheOtherSidebarKeepsItsPlace)
     // Drag the alignment palette from the right sidebar onto the left sidebar's first column.
     const PaletteContainerPtr from = sidebars.paletteModel().rightSidebar()->containers()[1];
     const PaletteGroupPtr align = from->paletteGroups().first();
-    PaletteContainerView *target = sidebars.leftSidebar()->findChildren<PaletteContainerView *>().first();
+    RoundedPaletteSidebar *target = sidebars.leftSidebar()->findChildren<RoundedPaletteSidebar *>().first();
     auto *columnDrop = target->findChild<QWidget *>(QStringLiteral("paletteColumnDropTarget"));
     ASSERT_TRUE(columnDrop);
     drop(columnDrop, {align->palettes(), align->id(), from->id()});
@@ -168,11 +173,21 @@ TEST_F(PaletteSidebarsTest, TheWindowsRestorableStateKeepsCompactColumns)
     const PaletteContainerPtr column = model.leftSidebar()->containers().first();
     const QString id = PaletteJson::uuidText(column->id());
 
-    // The collapse button of the left sidebar's first column makes it compact; the window keeps that.
-    auto *button = controller->paletteSidebars()->leftSidebar()->findChild<QToolButton *>(
-        QStringLiteral("paletteCollapseButton"));
-    ASSERT_TRUE(button);
-    button->click();
+    // "Compact Column" from a tab's menu in the left sidebar's first column; the window keeps that.
+    RoundedPaletteTabView *tab = nullptr;
+    for (RoundedPaletteTabView *candidate : controller->paletteSidebars()->leftSidebar()->findChildren<RoundedPaletteTabView *>())
+        if (column->containsPalette(*candidate->palette()))
+            tab = candidate;
+    ASSERT_TRUE(tab);
+    QTimer::singleShot(0, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction *action : menu->actions())
+            if (action->text() == QStringLiteral("Compact Column"))
+                action->trigger();
+        menu->close();
+    });
+    emit tab->button()->customContextMenuRequested(QPoint(2, 2));
     settle();
     EXPECT_TRUE(column->compact());
     const PlistDictionary state = controller->encodeRestorableState();

@@ -1,0 +1,172 @@
+#include "PalettePanel.h"
+
+#include "PaletteColumnSelection.h"
+#include "PalettePopoverHeader.h"
+
+#include <TavloUI/Palettes/PaletteConstants.h>
+#include <TavloUI/Palettes/PaletteHostingView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <Vanta/VFPreferenceWrapper.h>
+
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeySequence>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+// "x y width height", as the panel saves its frame.
+std::optional<QRect> parseFrame(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() != 4)
+        return std::nullopt;
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (values[2] <= 0 || values[3] <= 0)
+        return std::nullopt;
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+} // namespace
+
+PalettePanel::PalettePanel(const PalettePtr &palette, const PaletteContainerPtr &container,
+                           const PaletteEnvironment &environment, const QRect &frame)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_palette(palette)
+    , m_container(container)
+    , m_environment(environment)
+{
+    setObjectName(QStringLiteral("palettePanel"));
+    setProperty("paletteType", PaletteTypes::rawValue(palette->type()));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating, becomesKeyOnlyIfNeeded(palette->type()));
+    auto *layout = new QVBoxLayout(this);
+    const int inset = 4;
+    layout->setContentsMargins(inset, inset, inset, inset);
+    layout->setSpacing(0);
+    layout->addWidget(new PalettePopoverHeaderView(palette, container, environment, true, nullptr, true));
+    auto *host = new PaletteHostingView(palette->contentView(environment), true);
+    m_host = host;
+    host->setAcceptsFirstResponderOverride(true);
+    host->setMinimumWidth(int(std::max(PaletteTypes::minimumWidth(palette->type()), 300.0)));
+    layout->addWidget(host, 1);
+    // The close command closes the panel.
+    auto *close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+    m_sizeTimer.setSingleShot(true);
+    m_sizeTimer.setInterval(sizeSaveDelay);
+    connect(&m_sizeTimer, &QTimer::timeout, this, &PalettePanel::saveSize);
+    // Only a flexible-height palette's panel grows downwards.
+    if (!palette->flexibleHeight())
+        layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    m_restoring = true;
+    const std::optional<QRect> savedFrame =
+        parseFrame(VFPreferenceWrapper::sharedPreferenceWrapper().stringForKey(frameAutosaveName()));
+    setGeometry(savedFrame.value_or(frame));
+    m_restoring = false;
+}
+
+PalettePanel::~PalettePanel() = default;
+
+QString PalettePanel::frameAutosaveName() const
+{
+    return QStringLiteral("com.vantaworks.VantaTavlo.PalettePopover.") + m_palette->title();
+}
+
+bool PalettePanel::becomesKeyOnlyIfNeeded(PaletteType type)
+{
+    return type != PaletteType::layers && type != PaletteType::outlining && type != PaletteType::canvas;
+}
+
+QString PalettePanel::savedSizeText(const Palette &palette, const QSizeF &size)
+{
+    QSizeF stored = size;
+    if (!palette.flexibleHeight())
+        if (const std::optional<QSizeF> saved = palette.savedPopoverSize())
+            stored.setHeight(saved->height());
+    return Palette::popoverSizeText(stored);
+}
+
+PalettePanel *PalettePanel::detach(const PalettePtr &palette, const PaletteContainerPtr &container,
+                                   const PaletteEnvironment &environment, QWidget *popover)
+{
+    // The compact control no longer shows the palette's popover.
+    if (const auto *viewModel = dynamic_cast<const TavloViewModel *>(environment.viewModel))
+        if (const auto selection = viewModel->columnSelection.get())
+            selection->setSelection(PaletteType::none);
+    const QRect frame = popover ? popover->frameGeometry() : QRect(QCursor::pos(), QSize(300, 200));
+    auto *panel = new PalettePanel(palette, container, environment, frame);
+    if (popover)
+        popover->close();
+    panel->show();
+    if (!becomesKeyOnlyIfNeeded(palette->type()))
+        panel->activateWindow();
+    return panel;
+}
+
+QList<PalettePanel *> PalettePanel::openPanels()
+{
+    QList<PalettePanel *> panels;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *panel = qobject_cast<PalettePanel *>(widget); panel && panel->isVisible())
+            panels.append(panel);
+    return panels;
+}
+
+void PalettePanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    painter.fillPath(frame, QWidget::palette().color(QPalette::Window));
+    painter.setPen(QPen(QWidget::palette().color(QPalette::Mid), 1));
+    painter.drawPath(frame);
+}
+
+void PalettePanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_restoring && isVisible())
+        m_sizeTimer.start();
+    saveFrame();
+}
+
+void PalettePanel::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    saveFrame();
+}
+
+void PalettePanel::closeEvent(QCloseEvent *event)
+{
+    if (m_sizeTimer.isActive())
+        saveSize();
+    QWidget::closeEvent(event);
+}
+
+void PalettePanel::saveSize()
+{
+    m_sizeTimer.stop();
+    VFPreferenceWrapper::sharedPreferenceWrapper().setObject(savedSizeText(*m_palette, QSizeF(m_host ? m_host->size() : size())),
+                                                             m_palette->popoverSizeKey());
+}
+
+void PalettePanel::saveFrame()
+{
+    if (m_restoring || !isVisible())
+        return;
+    const QRect frame = geometry();
+    VFPreferenceWrapper::sharedPreferenceWrapper().setObject(
+        QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()),
+        frameAutosaveName());
+}

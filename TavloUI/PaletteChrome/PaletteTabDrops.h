@@ -1,0 +1,28 @@
+#pragma once
+// What a drop on a tab strip or below a group does with a palette payload: palettes dropped on
+// a tab half (or on a palette button of a compact column) become tabs of that group at the
+// tab's position, and palettes dropped below a group become a new group after it. Each then
+// takes the palettes out of where they were dragged from. A payload without palettes, or a group
+// index that is out of range, changes nothing.
+
+#include <TavloUI/Palettes/PaletteContainer.h>
+#include <TavloUI/Palettes/PaletteDragData.h>
+#include <TavloUI/TavloUIExport.h>
+
+class PaletteModel;
+class PaletteDropTarget;
+
+namespace PaletteTabDrops {
+/// Inserts the payload's palettes as tabs at `tab` of group `cell`; palettes already in that
+/// group only move within it, and a dragged selected tab stays selected.
+TAVLOUI_EXPORT void insertTabs(PaletteModel &model, PaletteContainer &container, qsizetype cell, qsizetype tab,
+                               const PaletteDragData &drag);
+/// Inserts a new group of the payload's palettes after group `cell`.
+TAVLOUI_EXPORT void insertGroupAfter(PaletteModel &model, PaletteContainer &container, qsizetype cell,
+                                     const PaletteDragData &drag);
+/// A thin strip below group `cell` that takes drops as a new group after it.
+TAVLOUI_EXPORT PaletteDropTarget *interCellTarget(const PaletteContainerPtr &container, qsizetype cell,
+                                                  PaletteModel *model);
+/// Whether tab drops are refused: the tool palette's column takes none.
+TAVLOUI_EXPORT bool refusesTabDrops(const PaletteContainer &container);
+} // namespace PaletteTabDrops

@@ -1,0 +1,257 @@
+// The strip under the canvas as a person uses it: the zoom field and buttons, the selection
+// status, and the style tray with its chits; and the context palette's rows following the
+// inspectors' disabled flags.
+
+#include "support/ViewModelTestSupport.h"
+#include "support/ViewTestSupport.h"
+
+#include <TavloUI/PaletteChrome/ContextPalette.h>
+#include <TavloUI/PaletteChrome/PaletteToolbar.h>
+#include <TavloUI/PaletteChrome/StyleTray.h>
+#include <TavloUI/ViewModel/InspectorViewModels.h>
+
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
+
+#include <Vanta/NotificationCenter.h>
+
+#include <QtCore/QDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using SD = SmartPaletteDisplay;
+
+class PaletteToolbarTest : public ::testing::Test, protected WindowFixture
+{
+protected:
+    ScopedPreferences preferences;
+    QStringList commands;
+    PaletteToolbarCommands toolbarCommands()
+    {
+        PaletteToolbarCommands c;
+        c.makeCanvasFirstResponderOrClear = [this] { commands << "focusCanvas"; };
+        c.zoomToActualSize = [this] { commands << "actualSize"; };
+        c.zoomToSelection = [this] { commands << "zoomToSelection"; };
+        c.previousZoom = [this] { commands << "previousZoom"; };
+        return c;
+    }
+    void SetUp() override
+    {
+        ensureApplication();
+        viewModel->setCurrentModel(canvases[0]);
+        viewModel->setSelectedCanvases({shared(canvases[0])});
+    }
+    static void type(QWidget *field, const QString &text, Qt::Key key)
+    {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, key);
+    }
+};
+
+TEST_F(PaletteToolbarTest, TheZoomFieldAppliesTypedZoomsAndRestoresTheCurrentOne)
+{
+    QWidget window;
+    auto *field = new ZoomTextField(viewModel.get(), toolbarCommands(), &window);
+    window.show();
+    EXPECT_EQ(field->text(), QStringLiteral("100%"));
+
+    type(field, QStringLiteral("150 %"), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(viewModel->zoomLevel(), 1.5);
+    EXPECT_EQ(commands, QStringList({"focusCanvas"}));
+    EXPECT_EQ(field->text(), QStringLiteral("150%"));
+
+    // Tab commits too and keeps the focus where it is.
+    type(field, QStringLiteral("200"), Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(viewModel->zoomLevel(), 2.0);
+    EXPECT_TRUE(field->hasFocus() || !window.isActiveWindow());
+
+    // Escape puts the current zoom back and hands the focus to the canvas.
+    commands.clear();
+    type(field, QStringLiteral("30"), Qt::Key_Escape);
+    EXPECT_DOUBLE_EQ(viewModel->zoomLevel(), 2.0);
+    EXPECT_EQ(field->text(), QStringLiteral("200%"));
+    EXPECT_EQ(commands, QStringList({"focusCanvas"}));
+
+    // A zero or unreadable zoom changes nothing.
+    type(field, QStringLiteral("0"), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(viewModel->zoomLevel(), 2.0);
+    EXPECT_FALSE(ZoomTextField::parse(QStringLiteral("abc")));
+    EXPECT_FALSE(ZoomTextField::parse(QStringLiteral("")));
+    EXPECT_EQ(ZoomTextField::parse(QStringLiteral(" 125% ")), 1.25);
+
+    // Fitting the window: an empty field showing the zoom as placeholder; Return does nothing.
+    viewModel->setFitInWindow(true);
+    field->refreshZoomValue(false);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(field->zoomValue());
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("200%"));
+    commands.clear();
+    field->commitZoomValue();
+    EXPECT_TRUE(commands.isEmpty());
+    field->refreshZoomValue(true);
+    EXPECT_TRUE(commands.isEmpty()) << "Escape while fitting keeps the focus in the field";
+}
+
+TEST_F(PaletteToolbarTest, AnotherWindowsZoomLeavesTheFieldAlone)
+{
+    QWidget window;
+    auto *field = new ZoomTextField(viewModel.get(), toolbarCommands(), &window);
+    field->setText(QStringLiteral("333%"));
+    center.post(TavloViewModel::ZoomLevelDidChange, &window); // another sender
+    EXPECT_EQ(field->text(), QStringLiteral("333%"));
+    viewModel->setZoomLevelForSelectedCanvases(0.5);
+    EXPECT_EQ(field->text(), QStringLiteral("50%"));
+}
+
+TEST_F(PaletteToolbarTest, TheStripShowsTheSelectionAndItsZoomMenu)
+{
+    const GraphicPtr a = addShape(canvases[0]), b = addShape(canvases[0]);
+    QWidget window;
+    auto *strip = new PaletteToolbar(viewModel.get(), toolbarCommands(), &window);
+    window.resize(700, PaletteToolbar::stripHeight);
+    strip->resize(window.size());
+    window.show();
+    EXPECT_EQ(strip->height(), PaletteToolbar::stripHeight);
+    viewModel->currentSelection()->selectGraphic(a);
+    EXPECT_EQ(strip->selectionStatus()->text(), QStringLiteral("1 of 2 objects selected"));
+    // Graphics added to the canvas shown are counted without a change of the selection.
+    addShape(canvases[0]);
+    EXPECT_EQ(strip->selectionStatus()->text(), QStringLiteral("1 of 3 objects selected"));
+
+    QToolButton *zoomIn = strip->zoomControls()->zoomInButton();
+    zoomIn->click();
+    EXPECT_GT(viewModel->zoomLevel(), 1.0);
+    QMenu menu;
+    strip->zoomControls()->fillMenu(menu);
+    QStringList texts;
+    for (QAction *action : menu.actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(texts, QStringList({"Zoom to Actual Size", "Zoom to Selection", "Previous Zoom", "-", "Auto-Zoom"}));
+    menu.actions()[0]->trigger();
+    menu.actions()[2]->trigger();
+    EXPECT_EQ(commands, QStringList({"actualSize", "previousZoom"}));
+    QAction *autoZoom = menu.actions().last();
+    EXPECT_FALSE(autoZoom->isChecked());
+    autoZoom->trigger();
+    EXPECT_TRUE(viewModel->settings(canvases[0])->zoomFitInWindow.get());
+    QApplication::processEvents();
+    window.grab().save(QDir(QStringLiteral(VT_BINARY_DIR "/tests")).filePath(QStringLiteral("PaletteToolbar.png")));
+
+    // Without a canvas the toggle shows off and changes nothing.
+    viewModel->setCurrentModel(nullptr);
+    QMenu none;
+    strip->zoomControls()->fillMenu(none);
+    EXPECT_FALSE(none.actions().last()->isChecked());
+    EXPECT_FALSE(none.actions().last()->isEnabled());
+}
+
+TEST_F(PaletteToolbarTest, TheTrayShowsTheSharedStylesAndRefreshesOncePerBurst)
+{
+    const GraphicPtr a = addShape(canvases[0]), b = addShape(canvases[0]);
+    QWidget window;
+    auto *tray = new PaletteStyleWidget(viewModel.get(), false, &window);
+    window.show();
+    EXPECT_TRUE(tray->collector().styles().empty());
+    EXPECT_EQ(tray->chits().size(), 1) << "the all-styles chit of an empty graphic";
+
+    viewModel->currentSelection()->selectGraphics({a, b});
+    const int before = tray->refreshCount();
+    for (int i = 0; i < 5; ++i)
+        center.post(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), &portfolio);
+    QTest::qWait(PaletteStyleWidget::refreshDelay * 3);
+    EXPECT_EQ(tray->refreshCount(), before + 1) << "one refresh for the burst";
+    EXPECT_EQ(tray->graphic(), a);
+    const std::vector<StyleTypeMask> &styles = tray->collector().styles();
+    ASSERT_FALSE(styles.empty());
+    EXPECT_TRUE(std::is_sorted(styles.begin(), styles.end(), [](StyleTypeMask x, StyleTypeMask y) {
+        const auto &order = StyleCollector::allCases();
+        return std::find(order.begin(), order.end(), x) < std::find(order.begin(), order.end(), y);
+    }));
+    EXPECT_EQ(tray->chits().size(), int(styles.size()) + 1);
+    window.grab().save(QDir(QStringLiteral(VT_BINARY_DIR "/tests")).filePath(QStringLiteral("StyleTray.png")));
+
+    // The drag data carries the chit's kinds.
+    const PlistDictionary all = PaletteStyleChit::stylePropertyList(*a, StyleType::All);
+    EXPECT_EQ(all.integerValue(u"StyleType") & StyleType::All, qint64(StyleType::All));
+    const PlistDictionary fill = PaletteStyleChit::stylePropertyList(*a, StyleType::Fill);
+    EXPECT_TRUE(fill.integerValue(u"StyleType") & StyleType::Fill);
+    EXPECT_FALSE(fill.value(u"GraphicType").toString().isEmpty());
+}
+
+TEST_F(PaletteToolbarTest, ChitHelpTextsDescribeTextPlacementAndFonts)
+{
+    const struct
+    {
+        int flow;
+        bool defaultScale;
+        int placement, alignment;
+        double rotation;
+        const char *text;
+    } rows[] = {
+        {0, true, 1, 0, 0, "Left"},
+        {0, true, 0, 1, 0, "Top"},
+        {0, true, 0, 2, 0, "Top-Right"},
+        {0, true, 2, 3, 0, "Bottom-Justified"},
+        {0, true, 1, 1, 0, "Centered"},
+        {0, true, 1, 1, 45, "Centered, Rotated"},
+        {0, false, 1, 1, 10, "Offset, Rotated"},
+        {2, true, 0, 0, 5, "Autosizing, Rotated"},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(PaletteStyleChit::textPositionDescription(r.flow, r.defaultScale, r.placement, r.alignment, r.rotation),
+                  QString::fromUtf8(r.text));
+
+    const auto line = std::make_shared<LineGraphic>();
+    EXPECT_TRUE(PaletteStyleChit::fontDescription(*line).isEmpty()) << "lines carry no font line";
+    const GraphicPtr shape = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    const QString font = PaletteStyleChit::fontDescription(*shape);
+    EXPECT_TRUE(font.contains(QStringLiteral(" pt. "))) << font.toStdString();
+    EXPECT_TRUE(font.front().isDigit() && font.section(QLatin1Char(' '), 0, 0).contains(QLatin1Char('.')));
+    const QString help = PaletteStyleChit::styleChitHelpText(*shape, StyleType::All);
+    EXPECT_TRUE(help.contains(QStringLiteral("Text: Centered"))) << help.toStdString();
+    EXPECT_FALSE(help.startsWith(QLatin1Char('\n')) || help.endsWith(QLatin1Char('\n')));
+    EXPECT_EQ(PaletteStyleChit::styleChitHelpText(*shape, StyleType::Image), QStringLiteral("No Image"));
+}
+
+TEST_F(PaletteToolbarTest, ContextRowsFollowTheirInspectorsDisabledFlags)
+{
+    const struct
+    {
+        SmartPaletteDisplays displays;
+        std::optional<PaletteType> follows;
+    } rows[] = {
+        {{SD{SD::Kind::label, 0}}, PaletteType::shape},
+        {{SD{SD::Kind::shape, 0}}, PaletteType::shape},
+        {{SD::tool(5)}, PaletteType::shape},
+        {{SD{SD::Kind::line, 0}}, PaletteType::line},
+        {{SD::tool(2)}, PaletteType::line},
+        {{SD::tool(12)}, std::nullopt},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(ContextPaletteRules::stylesRowFollows(r.displays), r.follows);
+
+    PaletteEnvironment env;
+    env.viewModel = viewModel.get();
+    ContextPalette palette(env);
+    viewModel->labelViewModel.get()->setDisabled(true);
+    viewModel->shapeViewModel.get()->setDisabled(false);
+    EXPECT_TRUE(palette.rowDisabled(PaletteType::fill)) << "the fill well goes with the label palette";
+    EXPECT_TRUE(palette.rowDisabled(PaletteType::label));
+    EXPECT_FALSE(palette.rowDisabled(PaletteType::shapeAndFill));
+    viewModel->labelViewModel.get()->setDisabled(false);
+    EXPECT_FALSE(palette.rowDisabled(PaletteType::fill));
+}
+
+} // namespace

@@ -16,6 +16,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Layout/AlignHelper.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 
@@ -23,6 +24,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <unordered_set>
 
@@ -219,6 +221,26 @@ bool flattenTest(const CanvasCommandState &state)
     });
 }
 
+bool unreachableGuidesTest(const CanvasCommandState &state)
+{
+    if (!state.canvas)
+        return false;
+    const QRectF area = state.canvas->finiteCanvasRect();
+    const auto guides = state.canvas->allGuides();
+    return std::any_of(guides.begin(), guides.end(), [&](const auto &guide) {
+        const double p = guide->position();
+        return guide->isVertical() ? (p < area.left() || p > area.right()) : (p < area.top() || p > area.bottom());
+    });
+}
+
+// Colours that differ by less than one step in 256 on every channel count as the same.
+bool similarColors(const QColor &a, const QColor &b)
+{
+    constexpr double step = 1.0 / 256.0;
+    return std::abs(a.redF() - b.redF()) < step && std::abs(a.greenF() - b.greenF()) < step
+           && std::abs(a.blueF() - b.blueF()) < step && std::abs(a.alphaF() - b.alphaF()) < step;
+}
+
 bool isSymbolInstanceOnReferenceCanvas(const CanvasCommandState &state)
 {
     const GraphicList graphics = selected(state);
@@ -351,6 +373,24 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return answer(!inInstance && !state.openGroup && count > 0 && flattenTest(state));
     if (command == Ids::MakeArtboard)
         return answer(count > 0);
+    if (command == Ids::SelectGraphicAbove || command == Ids::SelectGraphicBelow || command == Ids::SelectGraphicLeft
+        || command == Ids::SelectGraphicRight || command == Ids::AddGraphicInDirection
+        || command == Ids::AddConnectedGraphicInDirection)
+        return answer(count > 0 || state.editingText);
+    if (command == Ids::NewHorizontalGuide || command == Ids::NewVerticalGuide || command == Ids::SelectGuides)
+        return answer(state.canvas && !(state.canvas->portfolio() && state.canvas->portfolio()->lockGuides()));
+    if (command == Ids::ClearGuides)
+        return answer(state.canvas && !(state.canvas->horizontalGuides().empty() && state.canvas->verticalGuides().empty()));
+    if (command == Ids::ClearUnreachableGuides)
+        return answer(unreachableGuidesTest(state));
+    if (command == Ids::AlignGuidesToGrid)
+        return answer(state.canvas && !state.canvas->allGuides().empty());
+    if (command == Ids::ResetGuideColor)
+        return answer(guidesSelected(state) && std::any_of(state.selection->selectedGuides().begin(),
+                                                           state.selection->selectedGuides().end(), [](const auto &guide) {
+                                                               const auto color = guide->storedGuideColor();
+                                                               return color && !similarColors(*color, VTManualGuide::defaultGuideColor());
+                                                           }));
     if (command == Ids::DuplicateAsReference)
         return answer(!isSymbolInstanceOnReferenceCanvas(state));
     if (command == Ids::CopyInstanceStyleToReference)

@@ -35,6 +35,8 @@ struct VANTATAVLOAPP_EXPORT CanvasCommandState
     bool onReferenceCanvas = false;
     /// The symbols being edited there (the window's focused graphics).
     GraphicList focusedGraphics;
+    /// A graphic's text is being edited on the canvas.
+    bool editingText = false;
 };
 
 namespace CanvasValidation {

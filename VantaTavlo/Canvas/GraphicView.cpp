@@ -197,6 +197,7 @@ CanvasCommandState GraphicView::commandState() const
     state.openGroup = innermostOpenGroup();
     if (state.canvas && state.canvas->portfolio())
         state.onReferenceCanvas = state.canvas->portfolio()->referenceGraphicsModel().get() == state.canvas;
+    state.editingText = editingGraphic() != nullptr;
     if (state.onReferenceCanvas && viewModel())
         state.focusedGraphics = viewModel()->focusedGraphics();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

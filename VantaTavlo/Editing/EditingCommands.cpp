@@ -158,13 +158,14 @@ void EditingCommands::install(CommandContext &commands)
     for (const auto &[identifier, direction] : selections)
         commands.addCommand(identifier,
                             [this, direction = direction](const QVariant &) { m_directions.selectGraphicInDirection(direction); },
-                            enabledWhen(hasGraphics));
+                            canvasRuleOr(identifier, hasGraphics));
     for (bool connected : {false, true})
         commands.addCommand(connected ? Ids::AddConnectedGraphicInDirection : Ids::AddGraphicInDirection,
                             [this, connected](const QVariant &argument) {
                                 m_directions.addGraphicsInDirection(argument.toUInt(), connected);
                             },
-                            enabledWhen([hasGraphics, canChange] { return hasGraphics() && canChange(); }));
+                            canvasRuleOr(connected ? Ids::AddConnectedGraphicInDirection : Ids::AddGraphicInDirection,
+                                         [hasGraphics, canChange] { return hasGraphics() && canChange(); }));
 
     AlignmentCommands::install(commands, m_host);
     StructureCommands::install(commands, m_host);
@@ -181,19 +182,19 @@ void EditingCommands::install(CommandContext &commands)
     commands.addCommand(Ids::SmartAndDistanceGuides, [this](const QVariant &) { m_guides.toggleSmartAndDistanceGuides(); },
                         enabledWhen(hasCanvas));
     commands.addCommand(Ids::NewHorizontalGuide, [this](const QVariant &) { m_guides.newHorizontalGuide(); },
-                        enabledWhen(hasCanvas));
+                        canvasRuleOr(Ids::NewHorizontalGuide, hasCanvas));
     commands.addCommand(Ids::NewVerticalGuide, [this](const QVariant &) { m_guides.newVerticalGuide(); },
-                        enabledWhen(hasCanvas));
+                        canvasRuleOr(Ids::NewVerticalGuide, hasCanvas));
     auto hasGuides = [this] { return m_host.graphModel() && !m_host.graphModel()->allGuides().empty(); };
     auto hasSelectedGuides = [this] { return m_host.selection() && !m_host.selection()->selectedGuides().empty(); };
-    commands.addCommand(Ids::ClearGuides, [this](const QVariant &) { m_guides.clearGuides(); }, enabledWhen(hasGuides));
+    commands.addCommand(Ids::ClearGuides, [this](const QVariant &) { m_guides.clearGuides(); }, canvasRuleOr(Ids::ClearGuides, hasGuides));
     commands.addCommand(Ids::ClearUnreachableGuides, [this](const QVariant &) { m_guides.clearUnreachableGuides(); },
-                        enabledWhen(hasGuides));
-    commands.addCommand(Ids::SelectGuides, [this](const QVariant &) { m_guides.selectGuides(); }, enabledWhen(hasGuides));
+                        canvasRuleOr(Ids::ClearUnreachableGuides, hasGuides));
+    commands.addCommand(Ids::SelectGuides, [this](const QVariant &) { m_guides.selectGuides(); }, canvasRuleOr(Ids::SelectGuides, hasGuides));
     commands.addCommand(Ids::ResetGuideColor, [this](const QVariant &) { m_guides.resetGuideColorToDefault(); },
-                        enabledWhen(hasSelectedGuides));
+                        canvasRuleOr(Ids::ResetGuideColor, hasSelectedGuides));
     commands.addCommand(Ids::AlignGuidesToGrid, [this](const QVariant &) { m_guides.alignGuidesToGrid(); },
-                        enabledWhen(hasSelectedGuides));
+                        canvasRuleOr(Ids::AlignGuidesToGrid, hasSelectedGuides));
 }
 
 bool EditingCommands::copyAsLink()

@@ -89,6 +89,8 @@ TEST(CanvasCommandAnswers, ForTypicalStates)
         {Ids::MakeArtboard, 0, 1, 0, 1},      {Ids::CopyAsPDF, 0, 1, 0, 1},  {Ids::PasteInPlace, 0, 0, 0, 0},
         {Ids::DuplicateAsReference, 1, 1, 0, 1}, {Ids::CopyInstanceStyleToReference, 0, 0, 0, 0},
         {Ids::ExpandSubgraph, 0, 0, 0, 0},    {Ids::ClearTheme, X, X, 0, X},
+        {Ids::SelectGraphicAbove, 0, 1, 0, 1}, {Ids::NewHorizontalGuide, 1, 1, 0, 1}, {Ids::ClearGuides, 0, 0, 0, 0},
+        {Ids::ResetGuideColor, 0, 0, 0, 0},
     };
     for (State state : {State::EmptyCanvas, State::LockedGraphic, State::ReadOnly, State::MixedSelection}) {
         CanvasHarness h;

@@ -86,7 +86,11 @@ MoveGesture::MoveGesture(CanvasInterface &canvas, VTModel &model, GraphicList gr
     m_scrollTimer.setInterval(AutoScrollMilliseconds);
     connect(&m_scrollTimer, &QTimer::timeout, this, &MoveGesture::autoScroll);
     m_scrollTimer.start();
-    m_direct = model.portfolio() && canMoveDirectly(m_graphics);
+    m_artboards = ArtboardMoves::start(model, m_graphics);
+    if (m_artboards && !m_artboards->hasArtboards())
+        m_artboards.reset();
+    // Artboard contents do not move with the rest at every step: the model hears of each.
+    m_direct = !m_artboards && model.portfolio() && canMoveDirectly(m_graphics);
     if (m_direct) {
         const double padding = 7.0 / std::max(canvas.pixelsPerPoint(), 1e-6);
         for (const GraphicPtr &g : m_graphics)
@@ -159,6 +163,12 @@ void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
     m_last = point;
     m_modifiers = modifiers;
+    if (m_artboards) {
+        const bool alone = modifiers & Qt::MetaModifier;
+        const bool switched = alone != m_artboardsAlone;
+        m_artboardsAlone = alone;
+        m_graphics = m_artboards->pass(alone, switched);
+    }
     QPointF delta = m_offset.step(point, modifiers & Qt::ShiftModifier);
     if (m_guides) {
         m_guides->setAxisConstraint(int(m_offset.axis()));
@@ -187,11 +197,38 @@ void MoveGesture::autoScroll()
     }
 }
 
+std::vector<std::pair<GraphicPtr, QPointF>> MoveGesture::artboardDragOrigins(bool atStart) const
+{
+    std::vector<std::pair<GraphicPtr, QPointF>> origins;
+    for (const GraphicPtr &g : m_artboards->allGraphics())
+        origins.emplace_back(g, atStart ? m_artboards->startOf(*g) : g->geometricBounds().topLeft());
+    return origins;
+}
+
+void MoveGesture::moveTo(const std::vector<std::pair<GraphicPtr, QPointF>> &origins)
+{
+    for (const auto &[graphic, origin] : origins) {
+        const QPointF by = origin - graphic->geometricBounds().topLeft();
+        if (!by.isNull())
+            graphic->moveBy(by);
+    }
+}
+
 bool MoveGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
     move(point, modifiers);
     m_scrollTimer.stop();
     m_done = true;
+    if (m_artboards) {
+        const auto start = artboardDragOrigins(true);
+        const auto end = artboardDragOrigins(false);
+        if (start == end) {
+            m_edit.cancel([] {});
+            return false;
+        }
+        m_edit.commit([start] { moveTo(start); }, [end] { moveTo(end); }, UndoStrings::tr("Move"));
+        return true;
+    }
     const QPointF total = m_offset.totalMove();
     if (total.isNull()) {
         endDirectMove();
@@ -212,6 +249,10 @@ void MoveGesture::cancel()
 {
     m_scrollTimer.stop();
     m_done = true;
+    if (m_artboards) {
+        m_edit.cancel([start = artboardDragOrigins(true)] { moveTo(start); });
+        return;
+    }
     const QPointF total = m_offset.totalMove();
     m_edit.cancel([this, total] {
         apply(-total);

@@ -9,6 +9,7 @@
 // a gesture that changed nothing records nothing. cancel() (Escape, focus loss, a second
 // button) leaves everything as it was.
 
+#include "ArtboardMoves.h"
 #include "MoveOffset.h"
 #include "SelectionKnobs.h"
 
@@ -76,6 +77,8 @@ private:
 /// new area of the moved graphics once, and the canvas hears of the change when it ends.
 /// A single graphic is pulled onto the smart guides it comes within 4 pixels of (Ctrl turns
 /// smart guides the other way for the moment).
+///
+/// Artboards carry the graphics inside them; with Meta held they move alone (ArtboardMoves).
 class VANTATAVLOAPP_EXPORT MoveGesture : public QObject, public CanvasGesture
 {
     Q_OBJECT
@@ -101,6 +104,9 @@ public:
 
 private:
     void apply(const QPointF &delta);
+    /// Each graphic the drag may have moved, at its start (false) or where it is now.
+    std::vector<std::pair<GraphicPtr, QPointF>> artboardDragOrigins(bool atStart) const;
+    static void moveTo(const std::vector<std::pair<GraphicPtr, QPointF>> &origins);
     void autoScroll();
     void endDirectMove();
     static bool canMoveDirectly(const GraphicList &graphics);
@@ -116,6 +122,8 @@ private:
     QTimer m_scrollTimer;
     std::function<QPointF()> m_pointer;
     Qt::KeyboardModifiers m_modifiers;
+    std::optional<ArtboardMoves> m_artboards;
+    bool m_artboardsAlone = false;
     bool m_done = false;
 };
 

@@ -1,5 +1,6 @@
 #include "CanvasValidation.h"
 
+#include "Editing/EditingCommandIds.h"
 #include "Shell/CommandIds.h"
 
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
@@ -8,8 +9,14 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/Graphics/Subgraph.h>
+#include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Layout/AlignHelper.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 
@@ -17,6 +24,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <unordered_set>
 
@@ -25,6 +33,7 @@ namespace CanvasValidation {
 namespace {
 
 using namespace CommandIds;
+namespace Ids = EditingCommandIds;
 
 CommandAnswer answer(bool enabled)
 {
@@ -62,7 +71,7 @@ bool pasteTest(const CanvasCommandState &state)
     if (!data)
         return false;
     return data->hasFormat(PasteboardTypes::GraphicsPasteboardType) || data->hasFormat(PasteboardTypes::v7GraphicsPasteboardType) || data->hasUrls()
-           || data->hasImage() || data->hasText();
+           || data->hasImage() || data->hasText() || data->hasHtml() || data->hasFormat(QStringLiteral("text/rtf"));
 }
 
 bool groupingTest(const CanvasCommandState &state)
@@ -160,11 +169,121 @@ const QSet<QString> &editingCommands()
                                          SendBackward, SendToBack, GroupSelection, UngroupSelection, Lock, Unlock, MakeSameWidth,
                                          MakeSameHeight, MakeSameSize, AlignLeftEdges, AlignHorizontalCenters,
                                          AlignRightEdges, AlignTopEdges, AlignVerticalCenters, AlignBottomEdges,
-                                         DistributeRow, DistributeColumn};
+                                         DistributeRow, DistributeColumn, Ids::PasteInPlace, Ids::PasteAbove,
+                                         Ids::PasteAsPlainText, Ids::PasteWithOriginalStyle, Ids::CopyAsPDF,
+                                         Ids::CopyAsPNG, Ids::CopyAsTIFF, Ids::CopyAsSVG, Ids::SelectGraphicAbove,
+                                         Ids::SelectGraphicBelow, Ids::SelectGraphicLeft, Ids::SelectGraphicRight,
+                                         Ids::SelectGuides, Ids::GroupAsSubgraph, Ids::ExpandSubgraph,
+                                         Ids::CollapseSubgraph, Ids::MakeTable, Ids::SizeToFitImage,
+                                         Ids::AlignToGrid, Ids::SizeToGrid, Ids::MakeArtboard,
+                                         Ids::AddGraphicInDirection, Ids::AddConnectedGraphicInDirection,
+                                         Ids::NewHorizontalGuide, Ids::NewVerticalGuide, Ids::ClearGuides,
+                                         Ids::ClearUnreachableGuides, Ids::ResetGuideColor, Ids::AlignGuidesToGrid,
+                                         Ids::DuplicateAsReference, Ids::CopyInstanceStyleToReference,
+                                         Ids::ChangeThemeVariant, Ids::ResetThemeVariantToBase,
+                                         Ids::ClearThemeOverrides, Ids::ClearTheme};
     return commands;
 }
 
+bool anySubgraph(const CanvasCommandState &state, bool collapsed)
+{
+    return anySelected(state, [collapsed](const Graphic &g) {
+        const auto *subgraph = dynamic_cast<const Subgraph *>(&g);
+        return subgraph && subgraph->isCollapsed() == collapsed;
+    });
+}
+
+bool tableTest(const CanvasCommandState &state)
+{
+    const GraphicList graphics = selected(state);
+    if (graphics.empty())
+        return false;
+    const bool candidate = std::any_of(graphics.begin(), graphics.end(), [](const GraphicPtr &g) {
+        return dynamic_cast<const SolidGraphic *>(g.get()) && !g->isLocked() && !g->isLineLabel() && !g->group()
+               && !g->geometryLocked();
+    });
+    const VTModel *model = graphics.front()->model();
+    return candidate
+           && std::all_of(graphics.begin(), graphics.end(), [model](const GraphicPtr &g) { return g->model() == model; });
+}
+
+bool flattenTest(const CanvasCommandState &state)
+{
+    return anySelected(state, [](const Graphic &g) {
+        const auto *shaped = dynamic_cast<const ShapedGraphic *>(&g);
+        const VTLayer *layer = g.layer();
+        if (!shaped || g.isLocked() || !layer || !layer->isVisibleAndUnlocked())
+            return false;
+        auto notZero = [](double value) { return !(value == 0.0); }; // NaN counts as not zero
+        const auto stroke = g.strokeStyle();
+        return (stroke && notZero(stroke->cornerRadius())) || notZero(g.rotation()) || notZero(g.skewX())
+               || g.isFlippedHorizontally() || g.isFlippedVertically();
+    });
+}
+
+bool unreachableGuidesTest(const CanvasCommandState &state)
+{
+    if (!state.canvas)
+        return false;
+    const QRectF area = state.canvas->finiteCanvasRect();
+    const auto guides = state.canvas->allGuides();
+    return std::any_of(guides.begin(), guides.end(), [&](const auto &guide) {
+        const double p = guide->position();
+        return guide->isVertical() ? (p < area.left() || p > area.right()) : (p < area.top() || p > area.bottom());
+    });
+}
+
+// Colours that differ by less than one step in 256 on every channel count as the same.
+bool similarColors(const QColor &a, const QColor &b)
+{
+    constexpr double step = 1.0 / 256.0;
+    return std::abs(a.redF() - b.redF()) < step && std::abs(a.greenF() - b.greenF()) < step
+           && std::abs(a.blueF() - b.blueF()) < step && std::abs(a.alphaF() - b.alphaF()) < step;
+}
+
+bool isSymbolInstanceOnReferenceCanvas(const CanvasCommandState &state)
+{
+    const GraphicList graphics = selected(state);
+    if (graphics.size() != 1)
+        return false;
+    const GraphicPtr reference = graphics.front()->referenceGraphic();
+    const VTPortfolio *portfolio = graphics.front()->portfolio();
+    return reference && portfolio && reference->model() && reference->model() == portfolio->referenceGraphicsModel().get();
+}
+
 } // namespace
+
+bool insideInstance(const CanvasCommandState &state)
+{
+    return !state.onReferenceCanvas && state.openGroup && state.openGroup->referenceInstanceGroup();
+}
+
+bool rootSelected(const CanvasCommandState &state)
+{
+    if (!state.onReferenceCanvas)
+        return false;
+    const GraphicPtr root = state.focusedGraphics.empty() ? nullptr : state.focusedGraphics.front();
+    if (!dynamic_cast<const Group *>(root.get()))
+        return true;
+    const GraphicList graphics = state.selection ? state.selection->orderedSelectedGraphics() : GraphicList {};
+    return graphics.size() == 1 && graphics.front() == root;
+}
+
+bool rootInvolved(const CanvasCommandState &state)
+{
+    if (!state.onReferenceCanvas)
+        return insideInstance(state);
+    const GraphicPtr root = state.focusedGraphics.empty() ? nullptr : state.focusedGraphics.front();
+    const auto *group = dynamic_cast<const Group *>(root.get());
+    if (!group)
+        return true;
+    if (!state.selection)
+        return false;
+    const GraphicList &members = group->graphics();
+    if (std::all_of(members.begin(), members.end(), [&](const GraphicPtr &m) { return state.selection->graphicIsSelected(m.get()); }))
+        return true;
+    return state.selection->graphicIsSelected(root.get());
+}
 
 bool isEditingCommand(const QString &command)
 {
@@ -224,26 +343,82 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return CommandAnswer::Disabled;
     const qsizetype count = state.selection ? state.selection->count() : 0;
 
+    const bool inInstance = insideInstance(state);
+
     if (command == BringToFront || command == BringForward)
-        return answer(frontBackWouldMove(state, true));
+        return answer(!inInstance && frontBackWouldMove(state, true));
     if (command == SendToBack || command == SendBackward)
-        return answer(frontBackWouldMove(state, false));
-    if (command == GroupSelection)
-        return answer(groupingTest(state));
+        return answer(!inInstance && frontBackWouldMove(state, false));
+    if (command == GroupSelection || command == Ids::GroupAsSubgraph)
+        return answer(!inInstance && groupingTest(state));
+    if (command == Ids::ExpandSubgraph || command == Ids::CollapseSubgraph)
+        return answer(!inInstance && anySubgraph(state, command == Ids::ExpandSubgraph));
+    if (command == Ids::MakeTable)
+        return answer(!inInstance && !state.openGroup && tableTest(state));
+    if (command == Ids::HideGraphics)
+        return answer(!rootSelected(state) && anySelected(state, [](const Graphic &g) { return g.isVisible(); }));
+    if (command == Ids::ShowGraphics)
+        return answer(!rootSelected(state) && anySelected(state, [](const Graphic &g) { return !g.isVisible(); }));
+    if (command == Ids::MakeNaturalSize)
+        return answer(!inInstance && anySelected(state, [](const Graphic &g) { return g.hasNaturalSize() && !g.isLocked(); }));
+    if (command == Ids::AlignToGrid)
+        return answer(guidesSelected(state) || anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
+    if (command == Ids::SizeToGrid)
+        return answer(anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
+    if (command == Ids::ConvertLineToShape)
+        return answer(!inInstance && anySelected(state, [](const Graphic &g) {
+                          return dynamic_cast<const LineGraphic *>(&g) && g.layer() && g.layer()->isVisibleAndUnlocked();
+                      }));
+    if (command == Ids::FlattenTransforms)
+        return answer(!inInstance && !state.openGroup && count > 0 && flattenTest(state));
+    if (command == Ids::MakeArtboard)
+        return answer(count > 0);
+    if (command == Ids::SelectGraphicAbove || command == Ids::SelectGraphicBelow || command == Ids::SelectGraphicLeft
+        || command == Ids::SelectGraphicRight || command == Ids::AddGraphicInDirection
+        || command == Ids::AddConnectedGraphicInDirection)
+        return answer(count > 0 || state.editingText);
+    if (command == Ids::NewHorizontalGuide || command == Ids::NewVerticalGuide || command == Ids::SelectGuides)
+        return answer(state.canvas && !(state.canvas->portfolio() && state.canvas->portfolio()->lockGuides()));
+    if (command == Ids::ClearGuides)
+        return answer(state.canvas && !(state.canvas->horizontalGuides().empty() && state.canvas->verticalGuides().empty()));
+    if (command == Ids::ClearUnreachableGuides)
+        return answer(unreachableGuidesTest(state));
+    if (command == Ids::AlignGuidesToGrid)
+        return answer(state.canvas && !state.canvas->allGuides().empty());
+    if (command == Ids::ResetGuideColor)
+        return answer(guidesSelected(state) && std::any_of(state.selection->selectedGuides().begin(),
+                                                           state.selection->selectedGuides().end(), [](const auto &guide) {
+                                                               const auto color = guide->storedGuideColor();
+                                                               return color && !similarColors(*color, VTManualGuide::defaultGuideColor());
+                                                           }));
+    if (command == Ids::DuplicateAsReference)
+        return answer(!isSymbolInstanceOnReferenceCanvas(state));
+    if (command == Ids::CopyInstanceStyleToReference)
+        return answer(isSymbolInstanceOnReferenceCanvas(state));
+    if (command == Ids::PasteWithOriginalStyle)
+        return answer(state.clipboard && (state.clipboard->hasText() || state.clipboard->hasHtml()
+                                          || state.clipboard->hasFormat(QStringLiteral("text/rtf"))));
+    if (command == Ids::PasteAbove)
+        return answer(!dynamic_cast<const TableGroup *>(state.openGroup) && pasteTest(state));
+    if (command == Ids::PasteInPlace)
+        return answer(pasteTest(state));
+    if (command == Ids::CopyAsPDF || command == Ids::CopyAsPNG || command == Ids::CopyAsTIFF || command == Ids::CopyAsSVG)
+        return answer(count > 0);
+
     if (command == UngroupSelection)
         return answer(anySelected(state, isUngroupable));
     if (command == Lock)
-        return answer(!state.openGroup && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
+        return answer(!state.openGroup && !rootSelected(state) && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
     if (command == Unlock)
-        return answer(!state.openGroup && unlockTest(state));
+        return answer(!state.openGroup && !rootSelected(state) && unlockTest(state));
     if (command == FlipHorizontally || command == FlipVertically)
-        return CommandAnswer::Enabled;
+        return answer(!inInstance);
     if (command == MakeSameWidth || command == MakeSameHeight || command == MakeSameSize)
-        return answer(count >= 2 && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
+        return answer(!inInstance && count >= 2 && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
     if (command == Copy)
         return answer(clipboardTest(state, true));
     if (command == Cut || command == Delete)
-        return answer(clipboardTest(state, false));
+        return answer(!rootInvolved(state) && clipboardTest(state, false));
     if (command == Paste)
         return answer(pasteTest(state));
     if (command == SelectAll)

@@ -31,6 +31,12 @@ struct VANTATAVLOAPP_EXPORT CanvasCommandState
     Group *openGroup = nullptr;
     /// The clipboard's contents, or null.
     const QMimeData *clipboard = nullptr;
+    /// The canvas shown is the document's symbols canvas.
+    bool onReferenceCanvas = false;
+    /// The symbols being edited there (the window's focused graphics).
+    GraphicList focusedGraphics;
+    /// A graphic's text is being edited on the canvas.
+    bool editingText = false;
 };
 
 namespace CanvasValidation {
@@ -41,5 +47,13 @@ VANTATAVLOAPP_EXPORT CommandAnswer validate(const CanvasCommandState &state, con
 VANTATAVLOAPP_EXPORT bool frontBackWouldMove(const CanvasCommandState &state, bool front);
 /// Whether the read-only gate covers `command`.
 VANTATAVLOAPP_EXPORT bool isEditingCommand(const QString &command);
+/// The group being edited belongs to an instance of a symbol (never on the symbols canvas).
+VANTATAVLOAPP_EXPORT bool insideInstance(const CanvasCommandState &state);
+/// On the symbols canvas: the symbol being edited is what is selected (a single graphic
+/// symbol always counts).
+VANTATAVLOAPP_EXPORT bool rootSelected(const CanvasCommandState &state);
+/// On the symbols canvas: the selection takes in the symbol being edited or all its members;
+/// elsewhere, as insideInstance.
+VANTATAVLOAPP_EXPORT bool rootInvolved(const CanvasCommandState &state);
 
 } // namespace CanvasValidation

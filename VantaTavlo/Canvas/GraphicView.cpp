@@ -4,6 +4,7 @@
 #include "Drawing/CanvasDrawingPass.h"
 #include "Drawing/GraphicInvalidation.h"
 #include "GraphicViewController.h"
+#include "LabelGesture.h"
 #include "Overlay/OverlayView.h"
 
 #include "Shell/CommandIds.h"
@@ -13,11 +14,13 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Interaction/GraphicTracker.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -192,6 +195,11 @@ CanvasCommandState GraphicView::commandState() const
     state.readOnly = isReadOnly();
     state.presentationMode = presentationMode();
     state.openGroup = innermostOpenGroup();
+    if (state.canvas && state.canvas->portfolio())
+        state.onReferenceCanvas = state.canvas->portfolio()->referenceGraphicsModel().get() == state.canvas;
+    state.editingText = editingGraphic() != nullptr;
+    if (state.onReferenceCanvas && viewModel())
+        state.focusedGraphics = viewModel()->focusedGraphics();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         state.clipboard = QGuiApplication::clipboard()->mimeData();
     return state;
@@ -291,6 +299,8 @@ void GraphicView::applyZoom(double zoom)
 {
     zoom = std::clamp(zoom, GraphicViewController::MinimumZoom, GraphicViewController::MaximumZoom);
     setZoom(zoom);
+    if (m_controller && m_controller->presentationMode())
+        m_controller->showZoomToolTip();
     if (auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel()); windowModel && graphModel()) {
         windowModel->setFitInWindowForModel(false, graphModel());
         windowModel->setZoomLevelForModel(zoom, graphModel());
@@ -477,8 +487,31 @@ bool GraphicView::startGuideGesture(const QPointF &point, Qt::KeyboardModifiers 
     return true;
 }
 
+GraphicPtr GraphicView::lineLabelUnderPoint(const QPointF &point) const
+{
+    VTModel *model = graphModel();
+    if (!model)
+        return nullptr;
+    for (const VTLayerPtr &layer : model->combinedLayers()) {
+        if (!layer->isVisible())
+            continue;
+        for (const GraphicPtr &graphic : layer->graphics()) {
+            const auto *line = dynamic_cast<const LineGraphic *>(graphic.get());
+            if (!line || line->labels().empty())
+                continue;
+            if (GraphicPtr label = line->labelAtPoint(point, hitPadding()))
+                return label;
+        }
+    }
+    return nullptr;
+}
+
 GraphicPtr GraphicView::clickedGraphic(const QPointF &point) const
 {
+    // Labels lie over their lines and belong to no layer of their own.
+    if (m_openGroups.empty())
+        if (GraphicPtr label = lineLabelUnderPoint(point))
+            return label;
     auto *self = const_cast<GraphicView *>(this);
     GraphicPtr hit = self->graphicUnderPoint(point, BodyHit);
     // Inside open groups the click reaches the members.
@@ -559,6 +592,16 @@ void GraphicView::dragStarted(const QPointF &point, Qt::KeyboardModifiers modifi
     GraphicList movable = movableSelectedGraphics();
     if (movable.empty())
         return;
+    // A label alone slides along its line instead of moving freely.
+    if (movable.size() == 1 && movable.front()->isLineLabel()) {
+        if (auto slide = LabelGesture::make(movable.front(), graphModel()->undoManager(), waiting.pressPoint)) {
+            m_gesture = std::move(slide);
+            m_gesture->move(point, modifiers);
+            invalidateSelectionFrame();
+            return;
+        }
+    }
+    movable = ArtboardMoves::withArtboardContents(*graphModel(), movable);
     auto gesture = std::make_unique<MoveGesture>(*this, *graphModel(), movable, waiting.pressPoint);
     gesture->setPointerSource([this] { return viewToDocument(QPointF(mapFromGlobal(QCursor::pos()))); });
     m_gesture = std::move(gesture);

@@ -157,6 +157,7 @@ private:
     bool startKnobGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
     bool startGuideGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
     GraphicPtr clickedGraphic(const QPointF &point) const;
+    GraphicPtr lineLabelUnderPoint(const QPointF &point) const;
     void openGroupAt(const GraphicPtr &group, const QPointF &point);
     void dragStarted(const QPointF &point, Qt::KeyboardModifiers modifiers);
     void clickEnded();

@@ -5,6 +5,7 @@
 
 #include "GraphicView.h"
 
+#include "Editing/EditingCommandIds.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
@@ -74,6 +75,7 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
             menu->addMenu(sub);
     };
     using namespace CommandIds;
+    namespace Ids = EditingCommandIds;
     const MenuItem separator {{}, nullptr, Adding::Always};
 
     if (const auto guide = guideUnderPoint(point)) {
@@ -91,7 +93,9 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
         graphic = firstLevelHitGraphic(point, group->graphics(), hitPadding());
     }
     if (!graphic) {
-        fill(menu, {{Paste, "Paste", Adding::Always}, {SelectAll, "Select All", Adding::Always}});
+        fill(menu, {{Paste, "Paste", Adding::Always},
+                    {Ids::PasteWithOriginalStyle, "Paste with Original Style", Adding::IfValid},
+                    {SelectAll, "Select All", Adding::Always}});
         menu->addSeparator();
         submenu("View", {{ZoomIn, "Zoom In", Adding::Always},
                          {ZoomOut, "Zoom Out", Adding::Always},
@@ -111,7 +115,14 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
                 {Lock, "Lock", Adding::IfValid},
                 {Unlock, "Unlock", Adding::IfValid},
                 {GroupSelection, "Group", Adding::IfValid},
-                {UngroupSelection, "Ungroup", Adding::IfValid}});
+                {UngroupSelection, "Ungroup", Adding::IfValid},
+                {Ids::GroupAsSubgraph, "Group as Subgraph", Adding::IfValid},
+                {Ids::CollapseSubgraph, "Collapse Subgraph", Adding::IfValid},
+                {Ids::ExpandSubgraph, "Expand Subgraph", Adding::IfValid},
+                {Ids::MakeTable, "Make Table", Adding::IfValid}});
+    submenu("Symbol", {{Ids::CreateReferenceObjects, "Create Symbol\u2026", Adding::IfValid},
+                       {Ids::EditReferenceOfSelection, "Edit Symbol", Adding::IfValid},
+                       {Ids::CopyInstanceStyleToReference, "Copy Style to Symbol", Adding::IfValid}});
     menu->addSeparator();
     submenu("Format", {{CopyGraphicStyle, "Copy Object Style", Adding::Always},
                        {PasteGraphicStyle, "Paste Object Style", Adding::Always}});

@@ -11,12 +11,15 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 GraphicViewController::GraphicViewController(QObject *parent) : QObject(parent)
 {
@@ -141,4 +144,76 @@ void GraphicViewController::updateSelectionButtonText()
     if (m_selectionButton->text() != text)
         m_selectionButton->setText(text);
     m_selectionButton->setVisible(!text.isEmpty());
+}
+
+// Presentation ----------------------------------------------------------------------------------
+
+void GraphicViewController::setPresentationMode(bool on)
+{
+    m_presentationMode = on;
+    if (!on) {
+        hidePresentationModeToolTip();
+        return;
+    }
+    if (VTSelection *selection = m_graphicView->selection()) {
+        selection->clearSelection();
+        selection->clearSelectedGuides();
+    }
+    m_graphicView->resetOpenGroups(nullptr);
+    showPresentationModeToolTip();
+    m_disableZoomToolTip = true;
+    QTimer::singleShot(0, this, [this] { m_disableZoomToolTip = false; });
+}
+
+void GraphicViewController::showTip(const QString &text, bool atMiddle)
+{
+    QWidget *window = m_view ? m_view->window() : nullptr;
+    if (!window)
+        return;
+    if (!m_tip) {
+        m_tip = new QLabel(window);
+        m_tip->setObjectName(QStringLiteral("presentationToolTip"));
+        m_tip->setAlignment(Qt::AlignCenter);
+        m_tip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_tip->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 160); border-radius: 8px;"));
+        QFont font = m_tip->font();
+        font.setPointSize(24);
+        m_tip->setFont(font);
+    }
+    m_tip->setText(text);
+    m_tip->adjustSize();
+    // A strip across the window: at its middle, or 20 points above its bottom edge.
+    const QRect frame = window->rect();
+    const int y = atMiddle ? frame.height() / 2 : frame.height() - 20 - m_tip->height();
+    m_tip->move((frame.width() - m_tip->width()) / 2, y);
+    m_tip->raise();
+    m_tip->show();
+    QPointer<QLabel> shown = m_tip;
+    QTimer::singleShot(ToolTipMilliseconds, m_tip, [this, shown] {
+        if (shown == m_tip)
+            hidePresentationModeToolTip();
+    });
+}
+
+void GraphicViewController::showPresentationModeToolTip()
+{
+    showTip(tr("\u2191 \u2193 Canvases, \u2190 \u2192 Artboards"), true);
+}
+
+void GraphicViewController::showZoomToolTip()
+{
+    if (m_disableZoomToolTip)
+        return;
+    showTip(tr("%1%").arg(qint64(std::floor(m_graphicView->zoom() * 100.0 + 1e-9))), false);
+}
+
+void GraphicViewController::hidePresentationModeToolTip()
+{
+    if (m_tip)
+        m_tip->hide();
+}
+
+QLabel *GraphicViewController::presentationToolTip() const
+{
+    return m_tip && m_tip->isVisible() ? m_tip.data() : nullptr;
 }

@@ -16,6 +16,7 @@ class GraphicView;
 class GroupEditingBadge;
 class OverlayView;
 class SelectionHudPresenter;
+class QLabel;
 class QScrollArea;
 class QToolButton;
 class QWidget;
@@ -54,6 +55,20 @@ public:
     /// Zooms and scrolls so that `graphics` fill the visible area, centred.
     void focusOnGraphics(const GraphicList &graphics);
 
+    // Presentation -----------------------------------------------------------------------------
+    static constexpr int ToolTipMilliseconds = 3000;
+    bool presentationMode() const { return m_presentationMode; }
+    /// Entering clears the selection, closes the open groups and shows the arrow-key hint;
+    /// while presenting every zoom change shows the zoom for a moment.
+    void setPresentationMode(bool on);
+    /// "↑ ↓ Canvases, ← → Artboards" across the middle of the window for three seconds.
+    void showPresentationModeToolTip();
+    /// The zoom ("150%") near the bottom of the window for three seconds.
+    void showZoomToolTip();
+    void hidePresentationModeToolTip();
+    /// The tip shown now, or null.
+    QLabel *presentationToolTip() const;
+
     // Selection button -------------------------------------------------------------------------
     /// "2 of 7 objects selected", "Canvas selected", or empty without a canvas.
     QString selectionButtonTextForGraphics() const;
@@ -67,4 +82,9 @@ private:
     OverlayView *m_overlay = nullptr;
     SelectionHudPresenter *m_selectionHud = nullptr;
     GroupEditingBadge *m_groupBadge = nullptr;
+    QPointer<QLabel> m_tip;
+    bool m_presentationMode = false;
+    bool m_disableZoomToolTip = false; // while presenting starts: its own fit shows no zoom
+
+    void showTip(const QString &text, bool atMiddle);
 };

@@ -1,6 +1,8 @@
 #include "CanvasClipboard.h"
 
 #include "ClipboardReader.h"
+#include "NamedUndoStep.h"
+#include "OpenGroupPlacement.h"
 #include "EditingHost.h"
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
@@ -70,20 +72,6 @@ std::shared_ptr<VTLayer> activeLayerOf(const VTModel &model)
         if (layer.get() == active)
             return layer;
     return nullptr;
-}
-
-// One undo step named `name`; a step in which nothing changed names nothing.
-template<typename F>
-void namedStep(UndoManager *undo, const QString &name, F &&body)
-{
-    if (!undo) {
-        body();
-        return;
-    }
-    undo->beginUndoGrouping();
-    body();
-    undo->setActionName(name);
-    undo->endUndoGrouping();
 }
 
 } // namespace
@@ -296,7 +284,7 @@ GraphicList CanvasClipboard::pasteData(const QMimeData &data, bool fromClipboard
         if (fromClipboard)
             m_cascade.prepareForPaste(clipboardChangeCount(), minorGridSpacing(), snapsToGrid(), m_host.windowUnitSize());
         ClipboardReader reader(*model);
-        ClipboardReader::Result result = reader.read(data, {options.onePerLine});
+        ClipboardReader::Result result = reader.read(data, {options.onePerLine, options.keepTextStyle});
         if (!result.refusal.isEmpty() && result.graphics.empty()) {
             m_host.showMessage(result.refusal);
             return;
@@ -325,6 +313,7 @@ void CanvasClipboard::place(const GraphicList &graphics, bool fromClipboard, boo
             for (const GraphicPtr &graphic : graphics)
                 graphic->moveBy(offset);
     });
+    OpenGroupPlacement::place(m_host, graphics);
     if (VTSelection *selection = m_host.selection()) {
         selection->beginSelectionChange();
         selection->clearSelection();
@@ -352,6 +341,8 @@ GraphicList CanvasClipboard::pasteAbove()
         pasted = paste();
         // Front-most first: the last pasted goes in first so the list keeps its order.
         for (auto it = pasted.rbegin(); it != pasted.rend(); ++it) {
+            if ((*it)->group())
+                continue; // went into the open group
             // Just before the first selected graphic, counted once the pasted one has left.
             qsizetype to = layer->indexOfGraphic(first.get());
             if ((*it)->layer() == layer && layer->indexOfGraphic(it->get()) < to)

@@ -25,6 +25,8 @@ public:
     {
         bool preserveLocation = false;
         bool onePerLine = false;
+        /// Rich text keeps its own style (Paste with Original Style).
+        bool keepTextStyle = false;
     };
 
     explicit CanvasClipboard(EditingHost &host) : m_host(host) {}

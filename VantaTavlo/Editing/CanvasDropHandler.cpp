@@ -1,7 +1,9 @@
 #include "CanvasDropHandler.h"
 
 #include "ClipboardReader.h"
+#include "DropDecision.h"
 #include "EditingHost.h"
+#include "OpenGroupPlacement.h"
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Color/VTColor.h>
@@ -12,6 +14,8 @@
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/UndoStrings.h>
 
+#include <Vanta/Error.h>
+#include <Vanta/Plist.h>
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QMimeData>
@@ -164,6 +168,10 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
             undo->setActionName(UndoStrings::tr("Dropped Text"));
         break;
     case DropDecision::Payload::Style:
+        changed = dropStyle(data);
+        if (changed && undo)
+            undo->setActionName(UndoStrings::tr("Set Style"));
+        break;
     case DropDecision::Payload::Nothing:
         break;
     }
@@ -204,6 +212,7 @@ bool CanvasDropHandler::placeRead(const QMimeData &data, const std::function<QPo
         for (const GraphicPtr &graphic : result.graphics)
             graphic->moveBy(offset);
     });
+    OpenGroupPlacement::place(m_host, result.graphics);
     if (VTSelection *selection = m_host.selection())
         selection->clearAndSelectGraphics(result.graphics);
     return true;
@@ -222,6 +231,27 @@ bool CanvasDropHandler::dropColor(const QMimeData &data)
         graphic->setFillStyle(fill->styleWithDraws(true)->styleWithColor(*color));
     }
     return true;
+}
+
+bool CanvasDropHandler::dropStyle(const QMimeData &data)
+{
+    if (!m_target)
+        return false;
+    Error error;
+    const Plist style = PlistIO::read(data.data(DropFormats::GraphicStyleType), &error);
+    if (!style.isDictionary()) {
+        qWarning("Style drag error %s", qPrintable(error.localizedDescription()));
+        m_host.showMessage(tr("The dragged style could not be read."));
+        return false;
+    }
+    bool changed = false;
+    for (const GraphicPtr &graphic : receivers()) {
+        if (!graphic->canApplyStyle(style.toDictionary()))
+            continue;
+        graphic->applyStyle(style.toDictionary());
+        changed = true;
+    }
+    return changed;
 }
 
 bool CanvasDropHandler::dropLink(const QMimeData &data, const QPointF &point)

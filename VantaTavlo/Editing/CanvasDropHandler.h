@@ -42,6 +42,8 @@ protected:
 private:
     bool dropGraphics(const QMimeData &data, const QPointF &point);
     bool dropColor(const QMimeData &data);
+    /// The dragged style onto the target (the selection when the target is part of it).
+    bool dropStyle(const QMimeData &data);
     bool dropLink(const QMimeData &data, const QPointF &point);
     bool dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred);
     /// Reads `data` into the canvas, moves what it made by `offsetFor` its bounds and selects it.

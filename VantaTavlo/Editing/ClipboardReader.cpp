@@ -12,6 +12,8 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Text/RTFReader.h>
+#include <TavloShapes/Text/TextDocumentConversion.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
@@ -22,6 +24,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
+#include <QtGui/QTextDocument>
 #include <QtGui/QTextDocumentFragment>
 
 namespace {
@@ -82,6 +85,16 @@ ClipboardReader::Result ClipboardReader::read(const QMimeData &data, Options opt
     Result picture = readPicture(data);
     if (!picture.graphics.empty() || !picture.refusal.isEmpty())
         return picture;
+    if (options.keepTextStyle) {
+        AttributedString styled;
+        if (richText(data, &styled)) {
+            if (styled.length() > OutsideContent::MaximumTextLength)
+                return {{}, tr("The text is too long to paste.")};
+            Result result;
+            result.graphics = textGraphics(styled, options.onePerLine);
+            return result;
+        }
+    }
     if (data.hasText() || data.hasHtml()) {
         QString text = data.hasText() ? data.text() : QTextDocumentFragment::fromHtml(data.html()).toPlainText();
         if (text.size() > OutsideContent::MaximumTextLength)
@@ -228,11 +241,53 @@ GraphicPtr ClipboardReader::imageGraphic(const QByteArray &data, const QString &
 
 GraphicList ClipboardReader::textGraphics(const QString &text, bool onePerLine)
 {
-    QStringList parts;
-    if (onePerLine) {
-        QString normalised = text;
+    QString normalised = text;
+    if (onePerLine)
         normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        parts = normalised.split(u'\n');
+    return textGraphics(AttributedString(normalised), onePerLine);
+}
+
+bool ClipboardReader::richText(const QMimeData &data, AttributedString *text)
+{
+    if (data.hasFormat(ClipboardFormats::RTF)) {
+        const QByteArray rtf = data.data(ClipboardFormats::RTF);
+        if (rtf.size() <= OutsideContent::MaximumTextLength && RTFReader::isRTF(rtf)) {
+            AttributedString read;
+            RTFReader::read(rtf, &read); // damaged RTF still gives what could be read
+            if (!read.isEmpty()) {
+                *text = read;
+                return true;
+            }
+        }
+    }
+    if (data.hasHtml()) {
+        const QString html = data.html();
+        if (html.size() > OutsideContent::MaximumTextLength)
+            return false;
+        // Only the text and its formats are taken: nothing the page refers to is loaded.
+        QTextDocument document;
+        document.setHtml(html);
+        AttributedString read = attributedStringFromTextDocument(document);
+        if (!read.isEmpty()) {
+            *text = read;
+            return true;
+        }
+    }
+    return false;
+}
+
+GraphicList ClipboardReader::textGraphics(const AttributedString &text, bool onePerLine)
+{
+    QList<AttributedString> parts;
+    if (onePerLine) {
+        const QString &characters = text.text();
+        int start = 0;
+        for (int i = 0; i <= characters.size(); ++i) {
+            if (i == characters.size() || characters.at(i) == u'\n') {
+                parts.append(text.substring(start, i - start));
+                start = i + 1;
+            }
+        }
         // A final line break ends the last line; it makes no empty graphic.
         if (parts.size() > 1 && parts.constLast().isEmpty())
             parts.removeLast();
@@ -243,13 +298,18 @@ GraphicList ClipboardReader::textGraphics(const QString &text, bool onePerLine)
     made.reserve(size_t(parts.size()));
     const double canvasWidth = m_model.canvasSize().width();
     for (qsizetype i = parts.size() - 1; i >= 0; --i) {
-        const QString part = onePerLine ? stripLeadingBullet(parts.at(i)) : parts.at(i);
+        AttributedString part = parts.at(i);
+        if (onePerLine) {
+            const int removed = part.length() - int(stripLeadingBullet(part.text()).size());
+            if (removed > 0)
+                part.replace(0, removed, QString());
+        }
         auto graphic = ShapedGraphic::make(QRectF(0, 0, MaximumTextWidth, 10));
         VFWithoutUndo(m_model.undoManager(), [&] {
             graphic->setFillStyleDraws(false);
             graphic->setStrokeStyleDraws(false);
             graphic->setShadowStyleDraws(false);
-            graphic->setTextContents(AttributedString(part));
+            graphic->setTextContents(part);
             const double needed = graphic->sizeRequiredForText().width();
             QRectF bounds = graphic->geometricBounds();
             if (canvasWidth > needed) {

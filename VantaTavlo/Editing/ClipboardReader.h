@@ -13,6 +13,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+class AttributedString;
 class QMimeData;
 class VTModel;
 
@@ -21,6 +22,7 @@ inline const QString SVG = QStringLiteral("image/svg+xml");
 inline const QString Text = QStringLiteral("text/plain");
 inline const QString Html = QStringLiteral("text/html");
 inline const QString UriList = QStringLiteral("text/uri-list");
+inline const QString RTF = QStringLiteral("text/rtf");
 } // namespace ClipboardFormats
 
 class VANTATAVLOAPP_EXPORT ClipboardReader
@@ -30,6 +32,9 @@ public:
     {
         /// One text graphic per line, without leading list markers.
         bool onePerLine = false;
+        /// Rich text (RTF, HTML) keeps its own fonts and colours; otherwise only its
+        /// characters are taken, in the canvas's text style.
+        bool keepTextStyle = false;
     };
 
     /// What a read made. `graphics` are on the canvas already; empty with `refusal` set when
@@ -52,6 +57,10 @@ public:
     GraphicPtr imageGraphic(const QByteArray &data, const QString &extension, QString *refusal);
     /// Text graphics for `text`: one for all of it, or one per line (last line first).
     GraphicList textGraphics(const QString &text, bool onePerLine);
+    /// The same for styled text: each graphic keeps the attributes of its part.
+    GraphicList textGraphics(const AttributedString &text, bool onePerLine);
+    /// The rich text of `data` (RTF first, then HTML), or false when it holds none.
+    static bool richText(const QMimeData &data, AttributedString *text);
 
     /// `line` without its leading run of blanks and list markers ("-", "*", "•"); unchanged
     /// when the line is nothing but such characters or starts with none of them.

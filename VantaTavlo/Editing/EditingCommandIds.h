@@ -21,6 +21,7 @@ inline const QString PasteInPlace = QStringLiteral("edit.pasteInPlace");
 inline const QString PasteAsOutline = QStringLiteral("edit.pasteAsOutline");
 inline const QString PasteAbove = QStringLiteral("edit.pasteAbove");
 inline const QString PasteAsPlainText = QStringLiteral("edit.pasteAsPlainText");
+inline const QString PasteWithOriginalStyle = QStringLiteral("edit.pasteWithOriginalStyle");
 
 inline const QString ShowGuides = QStringLiteral("view.guides.show");
 inline const QString LockGuides = QStringLiteral("view.guides.lock");
@@ -43,5 +44,37 @@ inline const QString SelectGraphicLeft = QStringLiteral("edit.selectGraphicLeft"
 inline const QString SelectGraphicRight = QStringLiteral("edit.selectGraphicRight");
 inline const QString AddGraphicInDirection = QStringLiteral("arrange.addGraphicInDirection");
 inline const QString AddConnectedGraphicInDirection = QStringLiteral("arrange.addConnectedGraphicInDirection");
+
+// Structure commands of the Arrange menu.
+inline const QString HideGraphics = QStringLiteral("arrange.hideGraphics");
+inline const QString ShowGraphics = QStringLiteral("arrange.showGraphics");
+inline const QString UnionShapes = QStringLiteral("arrange.unionShapes");
+inline const QString SubtractShapes = QStringLiteral("arrange.subtractShapes");
+inline const QString IntersectShapes = QStringLiteral("arrange.intersectShapes");
+inline const QString UncombineShapes = QStringLiteral("arrange.uncombineShapes");
+inline const QString FlattenTransforms = QStringLiteral("arrange.flattenTransforms");
+inline const QString ConvertLineToShape = QStringLiteral("arrange.convertLineToShape");
+inline const QString SizeToFitImage = QStringLiteral("arrange.sizeToFitImage");
+inline const QString MakeNaturalSize = QStringLiteral("arrange.makeNaturalSize");
+inline const QString GridCenters = QStringLiteral("arrange.gridCenters");
+inline const QString SizeToGrid = QStringLiteral("arrange.sizeToGrid");
+inline const QString AlignToGrid = QStringLiteral("arrange.alignToGrid");
+inline const QString GroupAsSubgraph = QStringLiteral("arrange.groupAsSubgraph");
+inline const QString CollapseSubgraph = QStringLiteral("arrange.collapseSubgraph");
+inline const QString ExpandSubgraph = QStringLiteral("arrange.expandSubgraph");
+inline const QString MakeTable = QStringLiteral("arrange.makeTable");
+inline const QString MakeArtboard = QStringLiteral("arrange.makeArtboard");
+inline const QString DeleteActiveLayer = QStringLiteral("arrange.deleteActiveLayer");
+
+// Symbols (reference graphics) and the canvas theme.
+inline const QString CreateReferenceObjects = QStringLiteral("arrange.createSymbol");
+inline const QString EditReferenceOfSelection = QStringLiteral("arrange.editSymbol");
+inline const QString DuplicateAsReference = QStringLiteral("edit.duplicateAsSymbol");
+inline const QString CopyInstanceStyleToReference = QStringLiteral("arrange.copyStyleToSymbol");
+/// The argument is the variant's index.
+inline const QString ChangeThemeVariant = QStringLiteral("arrange.theme.variant");
+inline const QString ResetThemeVariantToBase = QStringLiteral("arrange.theme.baseStyle");
+inline const QString ClearThemeOverrides = QStringLiteral("arrange.theme.clearOverrides");
+inline const QString ClearTheme = QStringLiteral("arrange.theme.clear");
 
 } // namespace EditingCommandIds

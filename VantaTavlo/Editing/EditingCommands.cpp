@@ -3,6 +3,7 @@
 #include "AlignmentCommands.h"
 #include "CanvasDropHandler.h"
 #include "CascadeWatcher.h"
+#include "ClipboardReader.h"
 #include "StructureCommands.h"
 #include "EditingCommandIds.h"
 #include "WindowEditingHost.h"
@@ -53,7 +54,7 @@ QKeySequence shortcutFor(const QString &identifier)
 } // namespace
 
 EditingCommands::EditingCommands(EditingHost &host, CommandContext &commands, QObject *parent)
-    : QObject(parent), m_host(host), m_clipboard(host), m_guides(host), m_directions(host)
+    : QObject(parent), m_host(host), m_clipboard(host), m_guides(host), m_directions(host), m_references(host)
 {
     install(commands);
 }
@@ -64,7 +65,8 @@ EditingCommands::EditingCommands(TavloWindowController &controller)
       m_host(*m_ownHost),
       m_clipboard(m_host),
       m_guides(m_host),
-      m_directions(m_host)
+      m_directions(m_host),
+      m_references(m_host)
 {
     install(controller.commands());
     TavloView *view = controller.tavloView();
@@ -114,7 +116,7 @@ void EditingCommands::install(CommandContext &commands)
     commands.addCommand(Ids::Paste, [this](const QVariant &) { m_clipboard.paste(); },
                         canvasRuleOr(Ids::Paste, [this] { return m_clipboard.canPaste(); }));
     commands.addCommand(Ids::PasteInPlace, [this](const QVariant &) { m_clipboard.paste({true, false}); },
-                        enabledWhen([this] { return m_clipboard.canPaste(); }));
+                        canvasRuleOr(Ids::PasteInPlace, [this] { return m_clipboard.canPaste(); }));
     commands.addCommand(Ids::PasteAsOutline, [this](const QVariant &) { m_clipboard.paste({true, true}); },
                         enabledWhen([this] { return m_clipboard.canPaste() && QGuiApplication::clipboard()->mimeData()
                                                                                  && QGuiApplication::clipboard()->mimeData()->hasText(); }));
@@ -125,9 +127,17 @@ void EditingCommands::install(CommandContext &commands)
             text.setText(QGuiApplication::clipboard()->text());
             m_clipboard.pasteData(text, true, {});
         },
-        enabledWhen([this] { return m_clipboard.canPaste() && !QGuiApplication::clipboard()->text().isEmpty(); }));
+        canvasRuleOr(Ids::PasteAsPlainText,
+                     [this] { return m_clipboard.canPaste() && !QGuiApplication::clipboard()->text().isEmpty(); }));
+    commands.addCommand(Ids::PasteWithOriginalStyle,
+                        [this](const QVariant &) { m_clipboard.paste({false, false, true}); },
+                        canvasRuleOr(Ids::PasteWithOriginalStyle, [this] {
+                            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+                            return m_clipboard.canPaste() && data && (data->hasText() || data->hasHtml()
+                                                                      || data->hasFormat(ClipboardFormats::RTF));
+                        }));
     commands.addCommand(Ids::PasteAbove, [this](const QVariant &) { m_clipboard.pasteAbove(); },
-                        enabledWhen([this, hasGraphics] { return hasGraphics() && m_clipboard.canPaste(); }));
+                        canvasRuleOr(Ids::PasteAbove, [this, hasGraphics] { return hasGraphics() && m_clipboard.canPaste(); }));
     commands.addCommand(Ids::Duplicate, [this](const QVariant &) { m_clipboard.duplicate(); },
                         canvasRuleOr(Ids::Duplicate, [this, canChange] { return canChange() && m_clipboard.canCopy(); }));
     const std::pair<QString, CanvasClipboard::PictureType> pictures[] = {
@@ -138,7 +148,7 @@ void EditingCommands::install(CommandContext &commands)
     };
     for (const auto &[identifier, type] : pictures)
         commands.addCommand(identifier, [this, type = type](const QVariant &) { m_clipboard.copyAs(type); },
-                            enabledWhen(hasGraphics));
+                            canvasRuleOr(identifier, hasGraphics));
     commands.addCommand(Ids::CopyAsVantaLink, [this](const QVariant &) { copyAsLink(); }, enabledWhen(hasCanvas));
 
     const std::pair<QString, unsigned> selections[] = {{Ids::SelectGraphicLeft, DirectionalCommands::Left},
@@ -148,16 +158,18 @@ void EditingCommands::install(CommandContext &commands)
     for (const auto &[identifier, direction] : selections)
         commands.addCommand(identifier,
                             [this, direction = direction](const QVariant &) { m_directions.selectGraphicInDirection(direction); },
-                            enabledWhen(hasGraphics));
+                            canvasRuleOr(identifier, hasGraphics));
     for (bool connected : {false, true})
         commands.addCommand(connected ? Ids::AddConnectedGraphicInDirection : Ids::AddGraphicInDirection,
                             [this, connected](const QVariant &argument) {
                                 m_directions.addGraphicsInDirection(argument.toUInt(), connected);
                             },
-                            enabledWhen([hasGraphics, canChange] { return hasGraphics() && canChange(); }));
+                            canvasRuleOr(connected ? Ids::AddConnectedGraphicInDirection : Ids::AddGraphicInDirection,
+                                         [hasGraphics, canChange] { return hasGraphics() && canChange(); }));
 
     AlignmentCommands::install(commands, m_host);
     StructureCommands::install(commands, m_host);
+    m_references.install(commands);
 
     commands.addCommand(Ids::ShowGuides, [this](const QVariant &) { m_guides.showGuides(); },
                         toggle(&VTPortfolio::showGuides));
@@ -170,19 +182,19 @@ void EditingCommands::install(CommandContext &commands)
     commands.addCommand(Ids::SmartAndDistanceGuides, [this](const QVariant &) { m_guides.toggleSmartAndDistanceGuides(); },
                         enabledWhen(hasCanvas));
     commands.addCommand(Ids::NewHorizontalGuide, [this](const QVariant &) { m_guides.newHorizontalGuide(); },
-                        enabledWhen(hasCanvas));
+                        canvasRuleOr(Ids::NewHorizontalGuide, hasCanvas));
     commands.addCommand(Ids::NewVerticalGuide, [this](const QVariant &) { m_guides.newVerticalGuide(); },
-                        enabledWhen(hasCanvas));
+                        canvasRuleOr(Ids::NewVerticalGuide, hasCanvas));
     auto hasGuides = [this] { return m_host.graphModel() && !m_host.graphModel()->allGuides().empty(); };
     auto hasSelectedGuides = [this] { return m_host.selection() && !m_host.selection()->selectedGuides().empty(); };
-    commands.addCommand(Ids::ClearGuides, [this](const QVariant &) { m_guides.clearGuides(); }, enabledWhen(hasGuides));
+    commands.addCommand(Ids::ClearGuides, [this](const QVariant &) { m_guides.clearGuides(); }, canvasRuleOr(Ids::ClearGuides, hasGuides));
     commands.addCommand(Ids::ClearUnreachableGuides, [this](const QVariant &) { m_guides.clearUnreachableGuides(); },
-                        enabledWhen(hasGuides));
-    commands.addCommand(Ids::SelectGuides, [this](const QVariant &) { m_guides.selectGuides(); }, enabledWhen(hasGuides));
+                        canvasRuleOr(Ids::ClearUnreachableGuides, hasGuides));
+    commands.addCommand(Ids::SelectGuides, [this](const QVariant &) { m_guides.selectGuides(); }, canvasRuleOr(Ids::SelectGuides, hasGuides));
     commands.addCommand(Ids::ResetGuideColor, [this](const QVariant &) { m_guides.resetGuideColorToDefault(); },
-                        enabledWhen(hasSelectedGuides));
+                        canvasRuleOr(Ids::ResetGuideColor, hasSelectedGuides));
     commands.addCommand(Ids::AlignGuidesToGrid, [this](const QVariant &) { m_guides.alignGuidesToGrid(); },
-                        enabledWhen(hasSelectedGuides));
+                        canvasRuleOr(Ids::AlignGuidesToGrid, hasSelectedGuides));
 }
 
 bool EditingCommands::copyAsLink()
@@ -255,6 +267,7 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
                     {Ids::PasteInPlace, tr("Paste in Place")},
                     {Ids::PasteAsOutline, tr("Paste as Outline")},
                     {Ids::PasteAsPlainText, tr("Paste as Plain Text")},
+                    {Ids::PasteWithOriginalStyle, tr("Paste with Original Style")},
                     {Ids::PasteAbove, tr("Paste Above")},
                     {Ids::Duplicate, tr("Duplicate")}});
         QMenu *copyAs = edit->addMenu(tr("Copy As"));
@@ -288,6 +301,7 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
     arrange->addSeparator();
     AlignmentCommands::addMenuItems(*arrange, router);
     StructureCommands::addMenuItems(*arrange, router);
+    ReferenceCommands::addMenuItems(*arrange, router);
     if (view) {
         QMenu *guides = view->addMenu(tr("Guides"));
         bind(guides, {{Ids::ShowGuides, tr("Show Guides")},

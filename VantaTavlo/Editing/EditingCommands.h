@@ -8,6 +8,7 @@
 #include "DirectionalCommands.h"
 #include "EditingHost.h"
 #include "GuideCommands.h"
+#include "ReferenceCommands.h"
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -38,6 +39,7 @@ public:
     CanvasClipboard &clipboard() { return m_clipboard; }
     GuideCommands &guides() { return m_guides; }
     DirectionalCommands &directions() { return m_directions; }
+    ReferenceCommands &references() { return m_references; }
     CanvasDropHandler *dropHandler() const { return m_drops; }
 
     /// The Edit and View menu items of these commands, for the menu bar bound to `router`.
@@ -55,6 +57,7 @@ private:
     CanvasClipboard m_clipboard;
     GuideCommands m_guides;
     DirectionalCommands m_directions;
+    ReferenceCommands m_references;
     QPointer<CanvasDropHandler> m_drops;
     QPointer<GraphicView> m_canvasView;
 };

@@ -3,6 +3,8 @@
 // what part of the canvas shows, and how to tell the user something. The document window's
 // canvas view answers it; tests answer it with a canvas of their own.
 
+#include "Canvas/CanvasValidation.h"
+
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
@@ -11,6 +13,9 @@
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 
+class Group;
+class QWidget;
+class TavloViewModel;
 class VTModel;
 class VTSelection;
 
@@ -44,4 +49,18 @@ public:
     virtual GraphicPtr graphicUnderPoint(const QPointF &point) const { (void)point; return nullptr; }
     /// Tells the user why something they asked for did not happen.
     virtual void showMessage(const QString &message) { (void)message; }
+    /// The canvas view's answer for `command` (CanvasValidation); Undecided without a view.
+    virtual CommandAnswer validateCommand(const QString &command) const
+    {
+        (void)command;
+        return CommandAnswer::Undecided;
+    }
+    /// The innermost group open for editing on the canvas, or null.
+    virtual Group *innermostOpenGroup() const { return nullptr; }
+    /// Closes every open group and clears the selection.
+    virtual void closeOpenGroups() {}
+    /// The window's view model, or null.
+    virtual TavloViewModel *viewModel() const { return nullptr; }
+    /// What dialogs of the commands open over, or null.
+    virtual QWidget *dialogParent() const { return nullptr; }
 };

@@ -1,5 +1,6 @@
 #include "StructureCommands.h"
 
+#include "EditingCommandIds.h"
 #include "EditingHost.h"
 #include "GuideCommands.h"
 
@@ -8,18 +9,22 @@
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/TextStyles/TextToShapes.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QSet>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 
 namespace StructureCommands {
 
 namespace {
+
+namespace Ids = EditingCommandIds;
 
 QString tr(const char *text) { return QCoreApplication::translate("StructureCommands", text); }
 
@@ -47,32 +52,42 @@ bool isTypingText(const VTSelection &selection)
 const QList<Command> &commands()
 {
     static const QList<Command> list = {
-        {QStringLiteral("arrange.hideGraphics"), tr("Hide"),
+        {Ids::HideGraphics, tr("Hide"),
          [](VTModel &m, VTSelection &s) { return m.hideGraphics(s.selectedGraphics()); }, false},
-        {QStringLiteral("arrange.showGraphics"), tr("Show"),
+        {Ids::ShowGraphics, tr("Show"),
          [](VTModel &m, VTSelection &s) { return m.showGraphics(s.selectedGraphics()); }, false},
-        {QStringLiteral("arrange.unionShapes"), tr("Union Shapes"),
+        {Ids::UnionShapes, tr("Union Shapes"),
          [](VTModel &m, VTSelection &s) { return m.unionShapesInSelection(s); }, true},
-        {QStringLiteral("arrange.subtractShapes"), tr("Subtract Shapes"),
+        {Ids::SubtractShapes, tr("Subtract Shapes"),
          [](VTModel &m, VTSelection &s) { return m.subtractShapesInSelection(s); }, true},
-        {QStringLiteral("arrange.intersectShapes"), tr("Intersect Shapes"),
+        {Ids::IntersectShapes, tr("Intersect Shapes"),
          [](VTModel &m, VTSelection &s) { return m.intersectShapesInSelection(s); }, true},
-        {QStringLiteral("arrange.uncombineShapes"), tr("Uncombine Shapes"),
+        {Ids::UncombineShapes, tr("Uncombine Shapes"),
          [](VTModel &m, VTSelection &s) { return m.uncombineShapesInSelection(s); }, false},
-        {QStringLiteral("arrange.flattenTransforms"), tr("Flatten Transforms"),
+        {Ids::FlattenTransforms, tr("Flatten Transforms"),
          [](VTModel &m, VTSelection &s) { return m.flattenTransformsInSelection(s); }, true},
-        {QStringLiteral("arrange.convertLineToShape"), tr("Convert Line to Shape"),
+        {Ids::ConvertLineToShape, tr("Convert Line to Shape"),
          [](VTModel &m, VTSelection &s) { return m.convertSelectedLinesToShapes(s); }, false},
-        {QStringLiteral("arrange.sizeToFitImage"), tr("Size to Fit Image"),
+        {Ids::SizeToFitImage, tr("Size to Fit Image"),
          [](VTModel &m, VTSelection &s) { return m.sizeSelectionToFitImage(s); }, false},
-        {QStringLiteral("arrange.makeNaturalSize"), tr("Make Natural Size"),
+        {Ids::MakeNaturalSize, tr("Make Natural Size"),
          [](VTModel &m, VTSelection &s) { return m.makeSelectionNaturalSize(s); }, false},
-        {QStringLiteral("arrange.gridCenters"), tr("Center on Grid"),
+        {Ids::GridCenters, tr("Center on Grid"),
          [](VTModel &m, VTSelection &s) { return m.centerSelectionOnGrid(s); }, false},
-        {QStringLiteral("arrange.sizeToGrid"), tr("Size to Grid"),
+        {Ids::SizeToGrid, tr("Size to Grid"),
          [](VTModel &m, VTSelection &s) { return m.sizeSelectionToGrid(s); }, false},
-        {QStringLiteral("arrange.alignToGrid"), tr("Align to Grid"),
+        {Ids::AlignToGrid, tr("Align to Grid"),
          [](VTModel &m, VTSelection &s) { return m.adjustSelectionToGrid(s); }, false},
+        {Ids::GroupAsSubgraph, tr("Group as Subgraph"),
+         [](VTModel &m, VTSelection &s) { return m.groupSelectionAsSubgraph(s) != nullptr; }, true},
+        {Ids::CollapseSubgraph, tr("Collapse Subgraph"),
+         [](VTModel &m, VTSelection &s) { return m.collapseSubgraphsInSelection(s); }, true},
+        {Ids::ExpandSubgraph, tr("Expand Subgraph"),
+         [](VTModel &m, VTSelection &s) { return m.expandSubgraphsInSelection(s); }, true},
+        {Ids::MakeTable, tr("Make Table"),
+         [](VTModel &m, VTSelection &s) { return m.makeTableWithSelection(s) != nullptr; }, false},
+        {Ids::MakeArtboard, tr("Make Artboard"),
+         [](VTModel &m, VTSelection &s) { return !m.makeArtboardsFromSelection(s).empty(); }, true},
     };
     return list;
 }
@@ -84,7 +99,7 @@ bool run(const Command &command, EditingHost &host)
     if (!model || !selection || host.isReadOnly())
         return false;
     // With guides selected, Align to Grid puts the guides on the grid.
-    if (command.identifier == u"arrange.alignToGrid" && !selection->selectedGuides().empty()) {
+    if (command.identifier == Ids::AlignToGrid && !selection->selectedGuides().empty()) {
         GuideCommands(host).alignGuidesToGrid();
         return true;
     }
@@ -101,10 +116,11 @@ void install(CommandContext &context, EditingHost &host)
     for (const Command &command : commands())
         context.addCommand(
             command.identifier, [target, command](const QVariant &) { run(command, *target); },
-            [target](CommandState &state, const QVariant &) {
+            [target, identifier = command.identifier](CommandState &state, const QVariant &) {
                 VTSelection *selection = target->selection();
                 state.enabled = target->graphModel() && !target->isReadOnly() && selection
-                                && (selection->count() > 0 || !selection->selectedGuides().empty());
+                                && (selection->count() > 0 || !selection->selectedGuides().empty())
+                                && target->validateCommand(identifier) != CommandAnswer::Disabled;
             });
     // Text to shapes: only for text that is not being typed.
     context.addCommand(
@@ -123,6 +139,21 @@ void install(CommandContext &context, EditingHost &host)
             VTSelection *selection = target->selection();
             state.enabled = model && selection && !target->isReadOnly() && !isTypingText(*selection)
                             && TextToShapes::graphicsHaveConvertibleText(*model, selection->selectedGraphics());
+        });
+    // The active layer goes with its graphics; a canvas keeps at least one layer.
+    context.addCommand(
+        Ids::DeleteActiveLayer,
+        [target](const QVariant &) {
+            VTModel *model = target->graphModel();
+            VTLayer *layer = model ? model->activeLayer() : nullptr;
+            if (!layer || target->isReadOnly() || !model->deleteLayers({layer}))
+                target->beep();
+            target->redisplay();
+        },
+        [target](CommandState &state, const QVariant &) {
+            VTModel *model = target->graphModel();
+            state.enabled = model && !target->isReadOnly() && model->activeLayer() && model->layers().size() > 1
+                            && target->validateCommand(Ids::DeleteActiveLayer) != CommandAnswer::Disabled;
         });
     // Switches of the canvas's grid and the document's page breaks.
     const std::pair<QString, std::function<void(VTModel &)>> switches[] = {
@@ -167,8 +198,17 @@ void addMenuItems(QMenu &menu, CommandRouter &router)
     };
     QMenu *shapes = menu.addMenu(tr("Shapes"));
     QMenu *grid = menu.addMenu(tr("Grid"));
-    for (const Command &command : commands())
-        add(command.identifier.contains(u"grid", Qt::CaseInsensitive) ? grid : shapes, command.identifier, command.title);
+    QMenu *structure = menu.addMenu(tr("Structure"));
+    const QSet<QString> structureCommands {Ids::GroupAsSubgraph, Ids::CollapseSubgraph, Ids::ExpandSubgraph,
+                                           Ids::MakeTable, Ids::MakeArtboard};
+    for (const Command &command : commands()) {
+        QMenu *submenu = structureCommands.contains(command.identifier)                     ? structure
+                         : command.identifier.contains(u"grid", Qt::CaseInsensitive) ? grid
+                                                                                          : shapes;
+        add(submenu, command.identifier, command.title);
+    }
+    add(structure, Ids::DeleteActiveLayer, tr("Delete Layer"));
+    router.attachMenu(structure);
     add(shapes, ConvertTextToShapes, tr("Convert Text to Shapes"));
     add(grid, QStringLiteral("arrange.toggleSnapsToGrid"), tr("Snap to Grid"));
     add(grid, QStringLiteral("view.toggleGrid"), tr("Show Grid"));

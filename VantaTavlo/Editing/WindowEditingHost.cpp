@@ -1,10 +1,12 @@
 #include "WindowEditingHost.h"
 
+#include "Canvas/GraphicView.h"
 #include "Documents/VTAbstractDocument.h"
 #include "Window/TavloWindowController.h"
 #include "Window/VTWindow.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTSelection.h>
 
@@ -95,4 +97,44 @@ GraphicPtr WindowEditingHost::graphicUnderPoint(const QPointF &point) const
 {
     TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
     return view ? view->hitGraphic(point) : nullptr;
+}
+
+namespace {
+
+GraphicView *canvasViewOf(TavloWindowController *controller)
+{
+    return controller ? qobject_cast<GraphicView *>(controller->tavloView()) : nullptr;
+}
+
+} // namespace
+
+CommandAnswer WindowEditingHost::validateCommand(const QString &command) const
+{
+    GraphicView *view = canvasViewOf(m_controller);
+    return view ? view->validateCommand(command) : CommandAnswer::Undecided;
+}
+
+Group *WindowEditingHost::innermostOpenGroup() const
+{
+    GraphicView *view = canvasViewOf(m_controller);
+    return view ? view->innermostOpenGroup() : nullptr;
+}
+
+void WindowEditingHost::closeOpenGroups()
+{
+    if (GraphicView *view = canvasViewOf(m_controller)) {
+        view->resetOpenGroups(nullptr);
+        if (VTSelection *chosen = view->selection())
+            chosen->clearSelection();
+    }
+}
+
+TavloViewModel *WindowEditingHost::viewModel() const
+{
+    return m_controller ? m_controller->viewModel().get() : nullptr;
+}
+
+QWidget *WindowEditingHost::dialogParent() const
+{
+    return m_controller ? m_controller->window() : nullptr;
 }

@@ -28,6 +28,11 @@ public:
     void showMessage(const QString &message) override;
     QPointF viewToCanvas(const QPointF &point) const override;
     GraphicPtr graphicUnderPoint(const QPointF &point) const override;
+    CommandAnswer validateCommand(const QString &command) const override;
+    TavloViewModel *viewModel() const override;
+    QWidget *dialogParent() const override;
+    Group *innermostOpenGroup() const override;
+    void closeOpenGroups() override;
 
     /// The last message shown (for whoever checks what the user was told).
     QString lastMessage() const { return m_lastMessage; }

@@ -1,5 +1,7 @@
 #include "PresentationMode.h"
 
+#include "Canvas/GraphicView.h"
+
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <QtGui/QKeySequence>
@@ -43,6 +45,8 @@ void PresentationMode::start()
         return;
     m_presenting = true;
     m_canvas->setPresentationMode(true);
+    if (auto *view = qobject_cast<GraphicView *>(m_canvas.data()); view && view->viewController())
+        view->viewController()->setPresentationMode(true);
     m_wasShowingStatusBar = m_chrome.statusBarShown && m_chrome.statusBarShown();
     m_wasShowingRulers = m_chrome.rulersShown && m_chrome.rulersShown();
     if (m_chrome.setPalettesShown)
@@ -104,6 +108,8 @@ void PresentationMode::stop()
     }
     if (m_canvas)
         m_canvas->setPresentationMode(false);
+    if (auto *view = qobject_cast<GraphicView *>(m_canvas.data()); view && view->viewController())
+        view->viewController()->setPresentationMode(false);
     m_pointerTimer.stop();
     showPointer();
     if (m_chrome.restoreZoom)

@@ -3,6 +3,7 @@
 
 #include "support/CanvasTestSupport.h"
 
+#include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 
@@ -27,6 +28,7 @@
 namespace {
 
 using namespace CommandIds;
+namespace Ids = EditingCommandIds;
 
 QStringList titles(const QMenu &menu)
 {
@@ -83,6 +85,12 @@ TEST(CanvasCommandAnswers, ForTypicalStates)
         {FlipHorizontally, 1, 1, 1, 1}, {MakeSameWidth, 0, 0, 0, 1}, {ZoomToSelection, 0, 1, 1, 1},
         {SelectSimilar, 0, 1, 0, 1}, {SelectRelated, 0, 0, 0, 0}, {CopyGraphicStyle, 0, 1, 1, 0},
         {PasteGraphicStyle, 0, 0, 0, 0}, {AlignLeftEdges, 0, 0, 0, 0}, {ZoomIn, X, X, X, X},
+        {Ids::GroupAsSubgraph, 0, 0, 0, 0}, {Ids::MakeTable, 0, 0, 0, 1}, {Ids::HideGraphics, 0, 1, 1, 1},
+        {Ids::MakeArtboard, 0, 1, 0, 1},      {Ids::CopyAsPDF, 0, 1, 0, 1},  {Ids::PasteInPlace, 0, 0, 0, 0},
+        {Ids::DuplicateAsReference, 1, 1, 0, 1}, {Ids::CopyInstanceStyleToReference, 0, 0, 0, 0},
+        {Ids::ExpandSubgraph, 0, 0, 0, 0},    {Ids::ClearTheme, X, X, 0, X},
+        {Ids::SelectGraphicAbove, 0, 1, 0, 1}, {Ids::NewHorizontalGuide, 1, 1, 0, 1}, {Ids::ClearGuides, 0, 0, 0, 0},
+        {Ids::ResetGuideColor, 0, 0, 0, 0},
     };
     for (State state : {State::EmptyCanvas, State::LockedGraphic, State::ReadOnly, State::MixedSelection}) {
         CanvasHarness h;

@@ -6,6 +6,10 @@
 #include <VantaTavlo/Canvas/CanvasGestures.h>
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/VTLabelConnection.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -438,4 +442,99 @@ TEST_F(CanvasSelection, TheClickThatFocusesTheCanvasOnTheSelectionChangesNothing
     focusByClick();
     h.click({340, 140});
     EXPECT_EQ(h.selected(), (std::set<Graphic *> {b.get()})) << "outside the selection it reaches the canvas";
+}
+
+// An artboard carries the unlocked graphics inside it; Meta held mid-drag sends them back to
+// their places, and letting go catches them up with the artboard. One undo entry restores all.
+TEST_F(CanvasSelection, ArtboardsCarryTheirContentsUnlessMetaIsHeld)
+{
+    GraphicPtr board, inside, pinned;
+    h.withoutUndo([&] {
+        VTLayer *boards = h.canvas->addLayerAtIndex(1);
+        boards->setIsArtboardLayer(true);
+        board = ShapedGraphic::make(QRectF(500, 100, 200, 200));
+        h.canvas->addGraphic(board, boards);
+        inside = h.addShape(QRectF(550, 150, 20, 20));
+        pinned = h.addShape(QRectF(600, 200, 20, 20));
+        pinned->setIsLocked(true);
+    });
+    const PlistDictionary before = h.canvasPlist();
+    selection().clearAndSelectGraphic(board);
+    h.press({510, 110});
+    h.drag({520, 120});
+    h.drag({530, 130});
+    EXPECT_EQ(inside->bounds().topLeft(), QPointF(570, 170)) << "the contents follow";
+    h.drag({540, 140}, Qt::MetaModifier);
+    EXPECT_EQ(board->bounds().topLeft(), QPointF(530, 130));
+    EXPECT_EQ(inside->bounds().topLeft(), QPointF(550, 150)) << "back where it began while Meta is held";
+    h.drag({550, 150});
+    EXPECT_EQ(inside->bounds().topLeft(), QPointF(590, 190)) << "caught up by the artboard's whole travel";
+    h.release({550, 150});
+    h.settle();
+    EXPECT_EQ(board->bounds().topLeft(), QPointF(540, 140));
+    EXPECT_EQ(pinned->bounds().topLeft(), QPointF(600, 200)) << "locked contents never move";
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Move"));
+    const PlistDictionary after = h.canvasPlist();
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.canvasPlist(), before);
+    EXPECT_FALSE(h.undo().canUndo()) << "one drag, one undo entry";
+    ASSERT_TRUE(h.undo().redo());
+    EXPECT_EQ(h.canvasPlist(), after);
+
+    // Held from the start, the first step already moves the artboard alone.
+    selection().clearAndSelectGraphic(board);
+    const QPointF contentStart = inside->bounds().topLeft();
+    h.dragFromTo({550, 150}, {560, 160}, Qt::MetaModifier);
+    EXPECT_EQ(inside->bounds().topLeft(), contentStart);
+}
+
+// A label slides along its line; with Shift it moves across it, at most 40 points either
+// side; dragged far from the line it stays. One drag is one undo entry.
+TEST_F(CanvasSelection, ALineLabelSlidesAlongOrAcrossItsLine)
+{
+    LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
+    GraphicPtr label = ShapedGraphic::make(QRectF(0, 0, 20, 10));
+    h.withoutUndo([&] {
+        h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
+        line->addLabel(label, 0.5, 0.0); // labels belong to their line, not to a layer
+    });
+    ASSERT_EQ(label->geometricBounds().center(), QPointF(300, 500));
+    const PlistDictionary before = h.canvasPlist();
+    selection().clearAndSelectGraphic(label);
+    h.dragFromTo({300, 500}, {400, 520});
+    h.settle();
+    EXPECT_NEAR(label->labelConnection()->position(), 0.75, 0.002) << "along the line, whatever the pointer's height";
+    EXPECT_EQ(label->labelConnection()->offset(), 0.0);
+    EXPECT_NEAR(label->geometricBounds().center().x(), 400, 1);
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Move"));
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.canvasPlist(), before);
+
+    struct Case
+    {
+        QPointF to;
+        Qt::KeyboardModifiers modifiers;
+        double position, offset;
+    } cases[] = {
+        {{300, 700}, {}, 0.5, 0.0},                    // beyond reach of the line: stays
+        {{300, 520}, Qt::ShiftModifier, 0.5, 20.0},    // across, to one side
+        {{300, 470}, Qt::ShiftModifier, 0.5, -30.0},   // and to the other
+        {{300, 600}, Qt::ShiftModifier, 0.5, 0.0},     // too far across: unchanged
+        {{400, 500}, Qt::MetaModifier, 0.5, 0.0},      // Meta: the label stays put
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.to.y());
+        // Pressed plainly (Shift on the press would toggle the selection), held during the drag.
+        h.press({300, 500});
+        h.drag({300, 503});
+        h.drag(c.to, c.modifiers);
+        h.release(c.to, c.modifiers);
+        h.settle();
+        EXPECT_NEAR(label->labelConnection()->position(), c.position, 0.002);
+        EXPECT_NEAR(std::abs(label->labelConnection()->offset()), std::abs(c.offset), 0.5);
+        if (h.undo().canUndo()) {
+            ASSERT_TRUE(h.undo().undo());
+        }
+        EXPECT_EQ(h.canvasPlist(), before);
+    }
 }

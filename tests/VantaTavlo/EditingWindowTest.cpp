@@ -4,29 +4,50 @@
 #include "support/AppTestSupport.h"
 #include "support/EditingTestHost.h"
 
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Editing/EditingCommandIds.h>
+#include <VantaTavlo/Editing/ReferenceObjectNameAlert.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Window/WindowCommandIds.h>
 
+#include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/FileFormat/ModelCoding.h>
+#include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/Subgraph.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Themes/ThemeStyle.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Styles/VTStyleMatrix.h>
 
+#include <Vanta/Plist.h>
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QDropEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
@@ -85,6 +106,24 @@ protected:
         action->trigger();
         document->undoManager()->closeAutomaticGroup();
         return true;
+    }
+
+    /// The canvas as a save writes it.
+    PlistDictionary snapshot() const
+    {
+        PropertyListExportContext context(document->portfolio());
+        return ModelCoding::propertyListRepresentation(*canvas, context);
+    }
+
+    /// Undo gives `before` back, redo the state after the command; ends redone.
+    void expectUndoAndRedo(const PlistDictionary &before)
+    {
+        const PlistDictionary after = snapshot();
+        EXPECT_NE(after, before);
+        ASSERT_TRUE(document->undoManager()->undo());
+        EXPECT_EQ(snapshot(), before);
+        ASSERT_TRUE(document->undoManager()->redo());
+        EXPECT_EQ(snapshot(), after);
     }
 
     AppTestSupport::Sandbox sandbox;
@@ -149,6 +188,253 @@ TEST_F(EditingWindowTest, APictureDroppedOnTheCanvasViewBecomesAGraphic)
     EXPECT_EQ(selected.front()->geometricBounds(), QRectF(285, 190, 30, 20));
     EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Dropped Image"));
     view->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-dropped.png"));
+}
+
+// The name sheet offers the shape's name, refuses a blank one, and Create replaces the
+// selection with an instance of a new master on the symbols canvas, as one undo step. Edit
+// Symbol then shows the master in the window.
+TEST_F(EditingWindowTest, CreateAndEditASymbolFromTheArrangeMenu)
+{
+    EXPECT_FALSE(choose(QStringLiteral("Arrange"), Ids::CreateReferenceObjects)) << "nothing selected";
+    view->selection()->clearAndSelectGraphic(shape);
+    const PlistDictionary before = snapshot();
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::CreateReferenceObjects));
+    auto *alert = controller->window()->findChild<ReferenceObjectNameAlert *>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->nameField()->text(), QStringLiteral("Rectangle"));
+    EXPECT_TRUE(alert->createButton()->isEnabled());
+    alert->nameField()->clear();
+    QTest::keyClicks(alert->nameField(), QStringLiteral("   "));
+    EXPECT_FALSE(alert->createButton()->isEnabled()) << "white space is no name";
+    QTest::keyClicks(alert->nameField(), QStringLiteral("Badge "));
+    EXPECT_TRUE(alert->createButton()->isEnabled());
+    alert->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-symbolName.png"));
+    QTest::mouseClick(alert->createButton(), Qt::LeftButton);
+    document->undoManager()->closeAutomaticGroup();
+
+    ASSERT_EQ(canvas->graphicCount(), 1);
+    const GraphicPtr instance = canvas->graphics().front();
+    ASSERT_TRUE(instance->isReferenceInstance());
+    const GraphicPtr master = instance->referenceGraphic();
+    VTModel *symbols = document->portfolio()->referenceGraphicsModel().get();
+    ASSERT_NE(symbols, nullptr);
+    EXPECT_EQ(master->model(), symbols);
+    EXPECT_EQ(master->graphicName(), QStringLiteral("Badge")) << "the name loses its surrounding blanks";
+    EXPECT_EQ(instance->geometricBounds(), shape->geometricBounds());
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {instance});
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Create Symbol"));
+    expectUndoAndRedo(before);
+
+    // The instance's own fill goes to the master, and the instance follows it again.
+    const GraphicPtr redone = canvas->graphics().front();
+    redone->setFillStyle(FillStyleElement::defaultElement()->styleWithColor(VTColor::gray(0.3)));
+    document->undoManager()->closeAutomaticGroup();
+    ASSERT_TRUE(redone->hasStyleOverrides());
+    view->selection()->clearAndSelectGraphic(redone);
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::CopyInstanceStyleToReference));
+    EXPECT_EQ(redone->referenceGraphic()->fillStyle()->color(), VTColor::gray(0.3));
+    EXPECT_FALSE(redone->hasStyleOverrides());
+    EXPECT_EQ(redone->fillStyle()->color(), VTColor::gray(0.3));
+
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::EditReferenceOfSelection));
+    EXPECT_EQ(controller->viewModel()->currentModel(), symbols);
+    EXPECT_EQ(controller->viewModel()->focusedGraphics(), GraphicList {symbols->graphics().front()});
+    view->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-editSymbol.png"));
+}
+
+// Group as Subgraph, Collapse and Expand, Make Table and Delete Layer as a person reaches
+// them: each is one undo step that restores the canvas exactly.
+TEST_F(EditingWindowTest, StructureCommandsFromTheArrangeMenu)
+{
+    auto second = ShapedGraphic::make(QRectF(200, 60, 80, 50));
+    VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(second); });
+    view->selection()->clearAndSelectGraphics({shape, second});
+    router.validateAllActions();
+    EXPECT_FALSE(menuItem(QStringLiteral("Arrange"), Ids::ExpandSubgraph)->isEnabled()) << "no subgraph selected";
+
+    PlistDictionary before = snapshot();
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::GroupAsSubgraph));
+    ASSERT_EQ(canvas->graphicCount(), 1);
+    auto subgraph = std::dynamic_pointer_cast<Subgraph>(canvas->graphics().front());
+    ASSERT_TRUE(subgraph);
+    EXPECT_FALSE(subgraph->isCollapsed());
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::CollapseSubgraph));
+    EXPECT_TRUE(subgraph->isCollapsed());
+    EXPECT_FALSE(choose(QStringLiteral("Arrange"), Ids::CollapseSubgraph)) << "already collapsed";
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::ExpandSubgraph));
+    EXPECT_FALSE(subgraph->isCollapsed());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(snapshot(), before);
+
+    view->selection()->clearAndSelectGraphics({shape, second});
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::MakeTable));
+    EXPECT_EQ(canvas->graphicCount(), 1);
+    expectUndoAndRedo(before);
+    ASSERT_TRUE(document->undoManager()->undo());
+
+    EXPECT_FALSE(choose(QStringLiteral("Arrange"), Ids::DeleteActiveLayer)) << "a canvas keeps its last layer";
+    VTLayer *added = nullptr;
+    VFWithoutUndo(document->undoManager(), [&] {
+        added = canvas->addLayerAtIndex(0);
+        canvas->addGraphic(ShapedGraphic::make(QRectF(0, 0, 10, 10)), added);
+        canvas->setActiveLayer(added);
+    });
+    before = snapshot();
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::DeleteActiveLayer));
+    EXPECT_EQ(canvas->layers().size(), 1u);
+    EXPECT_EQ(canvas->graphicCount(), 2) << "the other layer's graphics stay";
+    expectUndoAndRedo(before);
+}
+
+// A variant of the canvas's theme from the Theme menu: only the theme's variants are offered,
+// the base style takes the graphic back, and Stop Following Theme detaches it.
+TEST_F(EditingWindowTest, ThemeVariantsFromTheArrangeMenu)
+{
+    auto theme = std::make_shared<VTModel>();
+    VFWithoutUndo(document->undoManager(), [&] {
+        theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 40, 20)), ThemeStyle::shape());
+        theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 40, 40, 20)), ThemeStyle::variant(0));
+        theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 80, 40, 20)), ThemeStyle::variant(1));
+        canvas->setThemeScope(1);
+        canvas->setTheme(theme);
+    });
+    ASSERT_EQ(shape->referenceGraphic(), theme->solidGraphic());
+    view->selection()->clearAndSelectGraphic(shape);
+    router.validateAllActions();
+    EXPECT_TRUE(menuItem(QStringLiteral("Arrange"), Ids::ChangeThemeVariant + QStringLiteral("1"))->isVisible());
+    EXPECT_FALSE(menuItem(QStringLiteral("Arrange"), Ids::ChangeThemeVariant + QStringLiteral("2"))->isVisible())
+        << "the theme has two variants";
+
+    const PlistDictionary before = snapshot();
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::ChangeThemeVariant + QStringLiteral("1")));
+    EXPECT_EQ(shape->themeVariantIndex(), 1);
+    EXPECT_EQ(shape->referenceGraphic(), theme->variants().at(1));
+    expectUndoAndRedo(before);
+
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::ResetThemeVariantToBase));
+    EXPECT_EQ(shape->referenceGraphic(), theme->solidGraphic());
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::ClearTheme));
+    EXPECT_FALSE(shape->followTheme());
+    EXPECT_FALSE(shape->referenceGraphic());
+    EXPECT_FALSE(choose(QStringLiteral("Arrange"), Ids::ClearTheme)) << "it follows no theme any more";
+}
+
+// Rich text keeps its bold run with Paste with Original Style; a plain Paste takes only the
+// characters.
+TEST_F(EditingWindowTest, PasteWithOriginalStyleKeepsRichText)
+{
+    for (bool original : {true, false}) {
+        SCOPED_TRACE(original ? "with original style" : "plain paste");
+        auto *data = new QMimeData;
+        data->setHtml(QStringLiteral("<p><b>Bold</b> words</p>"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        ASSERT_TRUE(choose(QStringLiteral("Edit"), original ? Ids::PasteWithOriginalStyle : Ids::Paste));
+        const GraphicList selected = view->selection()->selectedGraphics();
+        ASSERT_EQ(selected.size(), 1u);
+        auto *text = dynamic_cast<ShapedGraphic *>(selected.front().get());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->textContents().plainText(), QStringLiteral("Bold words"));
+        EXPECT_EQ(text->textContents().characterAttributesAt(0).isBold(), original);
+        EXPECT_FALSE(text->textContents().characterAttributesAt(6).isBold());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Presenting clears the selection and shows the arrow-key hint; a zoom while presenting
+// shows the zoom instead, and leaving hides the tip.
+TEST_F(EditingWindowTest, PresentingShowsTheArrowKeyHintAndTheZoom)
+{
+    auto *canvasView = qobject_cast<GraphicView *>(view);
+    ASSERT_NE(canvasView, nullptr);
+    GraphicViewController *area = canvasView->viewController();
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(router.perform(WindowCommandIds::ShowPresentation));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area->presentationMode());
+    EXPECT_TRUE(view->selection()->selectedGraphics().empty());
+    ASSERT_NE(area->presentationToolTip(), nullptr);
+    EXPECT_EQ(area->presentationToolTip()->text(), QStringLiteral("\u2191 \u2193 Canvases, \u2190 \u2192 Artboards"));
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-presenting.png"));
+
+    canvasView->applyZoom(1.5);
+    ASSERT_NE(area->presentationToolTip(), nullptr);
+    EXPECT_EQ(area->presentationToolTip()->text(), QStringLiteral("150%"));
+
+    QTest::keyClick(view, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(area->presentationMode());
+    EXPECT_EQ(area->presentationToolTip(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+void dropOnto(QWidget *view, const QMimeData &data, const QPointF &at)
+{
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &drop);
+}
+
+// A picture dropped while a group is open goes into that group; undo takes it out again.
+TEST_F(EditingWindowTest, ADropWhileAGroupIsOpenGoesIntoTheGroup)
+{
+    auto second = ShapedGraphic::make(QRectF(200, 60, 80, 50));
+    std::shared_ptr<Group> group;
+    VFWithoutUndo(document->undoManager(), [&] {
+        canvas->addGraphic(second);
+        view->selection()->clearAndSelectGraphics({shape, second});
+        canvas->groupSelection(*view->selection());
+        group = std::dynamic_pointer_cast<Group>(canvas->graphics().front());
+    });
+    ASSERT_TRUE(group);
+    auto *canvasView = qobject_cast<GraphicView *>(view);
+    canvasView->resetOpenGroups(shape.get());
+    ASSERT_EQ(canvasView->innermostOpenGroup(), group.get());
+    const PlistDictionary before = snapshot();
+
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), pngOf(30, 20));
+    dropOnto(view, data, view->documentToView(QPointF(150, 100)));
+    document->undoManager()->closeAutomaticGroup();
+    ASSERT_EQ(group->graphics().size(), 3u);
+    EXPECT_EQ(canvas->graphicCount(), 1) << "nothing new at the top level";
+    const GraphicList selected = view->selection()->selectedGraphics();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected.front()->group(), group.get());
+    expectUndoAndRedo(before);
+}
+
+// A dragged style lands on the graphic under the drop, as one "Set Style" step; an
+// unreadable one changes nothing and says so.
+TEST_F(EditingWindowTest, AStyleDroppedOnAGraphicStylesIt)
+{
+    auto donor = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    donor->setFillStyle(FillStyleElement::defaultElement()->styleWithColor(VTColor::gray(0.4)));
+    PlistDictionary style;
+    donor->addStyle(0xFFFFFF, style);
+    const PlistDictionary before = snapshot();
+
+    QMimeData data;
+    data.setData(VTStyleMatrix::GraphicStyleType, PlistIO::write(Plist(style), PlistIO::Format::Binary));
+    dropOnto(view, data, view->documentToView(QPointF(100, 80)));
+    document->undoManager()->closeAutomaticGroup();
+    EXPECT_EQ(shape->fillStyle()->color(), VTColor::gray(0.4));
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Set Style"));
+    expectUndoAndRedo(before);
+
+    QMimeData garbled;
+    garbled.setData(VTStyleMatrix::GraphicStyleType, QByteArray("not a property list"));
+    const PlistDictionary styled = snapshot();
+    dropOnto(view, garbled, view->documentToView(QPointF(100, 80)));
+    EXPECT_EQ(snapshot(), styled);
+    EXPECT_NE(controller->window()->findChild<QMessageBox *>(QStringLiteral("editingMessage")), nullptr);
 }
 
 } // namespace

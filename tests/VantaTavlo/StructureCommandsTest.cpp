@@ -44,6 +44,10 @@ TEST_F(StructureFixture, CommandsChangeTheCanvasAndUndo)
         {"arrange.unionShapes", [](StructureFixture &f) { return f.host.canvas->graphicCount() == 1; }},
         {"arrange.alignToGrid",
          [](StructureFixture &f) { return f.a->frame().topLeft() == f.host.canvas->forceGridPoint(QPointF(10.5, 10.5)); }},
+        {"arrange.groupAsSubgraph",
+         [](StructureFixture &f) { return f.host.canvas->graphicCount() == 1 && f.a->group() && f.a->group() == f.b->group(); }},
+        {"arrange.makeTable", [](StructureFixture &f) { return f.host.canvas->graphicCount() == 1 && f.a->group(); }},
+        {"arrange.makeArtboard", [](StructureFixture &f) { return f.host.canvas->layers().size() == 2; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.identifier);

@@ -7,6 +7,8 @@
 #include "ToolStrings.h"
 #include "VTToolManager.h"
 
+#include "Canvas/GraphicView.h"
+#include "Canvas/Overlay/OverlayView.h"
 #include "TextEditor/CanvasTextEditing.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -475,6 +477,7 @@ void VTModeController::setTargetGraphic(Graphic *graphic, int targetInfo, int hi
     m_targetRaw = graphic;
     m_targetInfo = graphic ? targetInfo : 0;
     m_targetHighlight = graphic ? highlightMode : 0;
+    OverlayView::showTargetHighlight(m_view.data(), graphic, m_targetHighlight);
     if (m_overlay)
         m_overlay->update();
 }

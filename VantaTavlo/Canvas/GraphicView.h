@@ -136,6 +136,8 @@ public:
     QRectF rawInvalidationRectForGraphic(const Graphic &graphic) const override;
     /// As the base class answers, from a set of the selection made once per change.
     bool graphicHasSelectionHighlight(const Graphic &graphic) const override;
+    void invalidateGraphic(const Graphic *graphic) override;
+    void invalidateGraphics(const GraphicList &graphics) override;
 
 signals:
     void selectionChanged();
@@ -228,6 +230,7 @@ private:
     mutable std::unordered_set<const Graphic *> m_selectedSet;
     mutable bool m_selectedSetStale = true;
     int m_beeps = 0;
+    bool m_gradientCursor = false; // the cross-hair over the gradient handle is shown
     // Click counting: Qt reports double clicks only.
     qint64 m_lastClickTime = 0;
     QPointF m_lastClickPoint;

@@ -3,6 +3,9 @@
 #include "ClipboardReader.h"
 #include "EditingHost.h"
 
+#include "Canvas/GraphicView.h"
+#include "Canvas/Overlay/OverlayView.h"
+
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -70,7 +73,10 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
         const Qt::DropAction action = dropAction(*drag->mimeData(), drag->position(), drag->modifiers());
+        const GraphicPtr before = m_target;
         m_target = m_host.graphicUnderPoint(m_host.viewToCanvas(drag->position()));
+        if (m_target != before) // the graphic a drop would reach pulses on the overlay
+            OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), m_target.get(), 2);
         if (action == Qt::IgnoreAction) {
             drag->ignore();
         } else {
@@ -81,6 +87,7 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::DragLeave:
         m_target.reset();
+        OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), nullptr, 0);
         return true;
     case QEvent::Drop: {
         auto *dropEvent = static_cast<QDropEvent *>(event);
@@ -95,6 +102,7 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
         else
             dropEvent->ignore();
         m_target.reset();
+        OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), nullptr, 0);
         return true;
     }
     default:

@@ -317,6 +317,8 @@ void VTModeController::selectedToolDidChange()
             tool->setInspectTool(true);
     }
     setTargetGraphic(nullptr);
+    if (auto *canvas = qobject_cast<GraphicView *>(m_view.data()))
+        canvas->clearCenteringGradient(); // a new tool ends adjusting a gradient centre
     if (m_view && m_currentTool)
         m_currentTool->becomeActiveTool(*m_view);
     if (m_view && m_currentTool && m_currentTool->prototypeInModel(m_view->graphModel())) {

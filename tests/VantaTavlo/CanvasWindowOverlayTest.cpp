@@ -134,6 +134,24 @@ TEST(CanvasZoomArithmetic, KeptAreaAndFitting)
     EXPECT_DOUBLE_EQ(CanvasZoom::scaleFactorForBaseZoomSetting(1, 0.0, 2.0), 1.0);
 }
 
+TEST(CanvasZoomArithmetic, SmallCanvasPlacement)
+{
+    const struct
+    {
+        int autosizing;
+        bool fit;
+        Qt::Alignment expected;
+    } cases[] = {
+        {0, false, Qt::AlignHCenter | Qt::AlignVCenter},
+        {VTModel::AutosizeLeft, false, Qt::AlignLeft | Qt::AlignVCenter},
+        {VTModel::AutosizeRight | VTModel::AutosizeBottom, false, Qt::AlignLeft | Qt::AlignTop},
+        {VTModel::AutosizeTop, false, Qt::AlignHCenter | Qt::AlignTop},
+        {VTModel::AutosizeAll, true, Qt::AlignHCenter | Qt::AlignVCenter},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ZoomScrollView::canvasAlignment(c.autosizing, c.fit), c.expected) << c.autosizing << " " << c.fit;
+}
+
 TEST(RulerEchoLines, SpansAndChanges)
 {
     using L = RulerEcho::Lines;
@@ -183,6 +201,20 @@ TEST_F(CanvasWindow, ZoomCommandsFitAndGoBack)
     EXPECT_DOUBLE_EQ(view->zoom(), fit) << "turning fitting off keeps the fit zoom";
     ASSERT_TRUE(router.perform(CommandIds::PreviousZoom));
     EXPECT_EQ(view->zoom(), 1.5) << "back to the zoom before fitting";
+}
+
+TEST_F(CanvasWindow, SmallCanvasSitsCentredUnlessItAutosizes)
+{
+    canvas->setAutosizingBehavior(0);
+    view->applyZoom(0.25);
+    QCoreApplication::processEvents();
+    const QRect port = scroll->viewport()->rect();
+    ASSERT_LT(view->width(), port.width());
+    EXPECT_NEAR(view->geometry().center().x(), port.center().x(), 1.0) << "centred across";
+    canvas->setAutosizingBehavior(VTModel::AutosizeRight);
+    view->applyZoom(0.3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->geometry().left(), 0) << "the room lies beyond the far edge";
 }
 
 TEST_F(CanvasWindow, ZoomingInKeepsTheSelectionInSight)

@@ -69,9 +69,12 @@ bool GraphicView::startGradientHandleGesture(const QPointF &point)
 
 void GraphicView::updateGradientHandleCursor(const QPointF &point)
 {
+    // The cross-hair is only taken back where this set it: tools show their own cursors.
     const OverlayView *overlay = overlayView();
-    if (overlay && overlay->gradientHandleContains(point))
+    const bool over = overlay && overlay->gradientHandleContains(point);
+    if (over && !m_gradientCursor)
         setCursor(Qt::CrossCursor);
-    else if (cursor().shape() == Qt::CrossCursor)
+    else if (!over && m_gradientCursor)
         unsetCursor();
+    m_gradientCursor = over;
 }

@@ -300,6 +300,12 @@ void OverlayView::setActiveGuides(std::vector<QLineF> guides)
         invalidateCanvasRect(QRectF(line.p1(), line.p2()).normalized());
 }
 
+void OverlayView::invalidateWithGraphic(const Graphic &graphic)
+{
+    for (const BadgeLayoutInfo &badge : badgeLayout(graphic, drawingScale()))
+        invalidateCanvasRect(badge.rect.adjusted(-BadgePanelInset, -BadgePanelInset, BadgePanelInset, BadgePanelInset));
+}
+
 void OverlayView::invalidateCanvasRect(const QRectF &rect)
 {
     update(toOverlay().mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2));

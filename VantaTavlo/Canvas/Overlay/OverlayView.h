@@ -105,6 +105,8 @@ public:
     bool keepsCanvasFrame() const { return m_keepsFrame; }
     void setKeepsCanvasFrame(bool keep);
 
+    /// Marks what the overlay shows of `graphic` (its badges) for repainting.
+    void invalidateWithGraphic(const Graphic &graphic);
     /// Marks a canvas area (canvas points) of the overlay for repainting.
     void invalidateCanvasRect(const QRectF &rect);
 

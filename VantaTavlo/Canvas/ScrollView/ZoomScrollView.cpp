@@ -6,6 +6,8 @@
 
 #include <TavloUI/DrawingViews/TavloView.h>
 
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
 #include <TavloShapes/Model/VTModel.h>
 
 #include <QtGui/QWheelEvent>
@@ -110,6 +112,25 @@ QSizeF ZoomScrollView::contentSizeWithoutRulers() const
     return QSizeF(viewport()->size());
 }
 
+Qt::Alignment ZoomScrollView::canvasAlignment(int autosizing, bool fitInWindow)
+{
+    const bool centreAcross = fitInWindow || !(autosizing & (VTModel::AutosizeRight | VTModel::AutosizeLeft));
+    const bool centreDown = fitInWindow || !(autosizing & (VTModel::AutosizeTop | VTModel::AutosizeBottom));
+    return (centreAcross ? Qt::AlignHCenter : Qt::AlignLeft) | (centreDown ? Qt::AlignVCenter : Qt::AlignTop);
+}
+
+void ZoomScrollView::updateCanvasAlignment()
+{
+    const TavloView *view = canvasView();
+    const VTModel *model = view ? view->graphModel() : nullptr;
+    if (!model)
+        return;
+    const auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(view->viewModel());
+    const Qt::Alignment wanted = canvasAlignment(model->autosizingBehavior(), windowModel && windowModel->fitInWindow());
+    if (alignment() != wanted)
+        setAlignment(wanted);
+}
+
 double ZoomScrollView::zoomLevelToFit() const
 {
     const TavloView *view = canvasView();
@@ -169,6 +190,7 @@ void ZoomScrollView::setRulersVisible(bool visible)
 
 void ZoomScrollView::tile()
 {
+    updateCanvasAlignment();
     if (m_rulersVisible && m_horizontalRuler) {
         const int left = m_verticalRuler->requiredThickness();
         const int top = m_horizontalRuler->requiredThickness();
@@ -248,6 +270,8 @@ bool ZoomScrollView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     const bool handled = QScrollArea::eventFilter(watched, event);
+    if (watched == widget() && event->type() == QEvent::Resize)
+        updateCanvasAlignment();
     if (watched == widget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         updateRulers();
     return handled;

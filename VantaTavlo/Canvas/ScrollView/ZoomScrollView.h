@@ -107,6 +107,12 @@ public:
     /// Whether a right click at `point` (scroll view coordinates) falls on the tool view.
     bool consumeRightClick(const QPointF &point) const;
 
+    /// Where a canvas narrower or shorter than the visible area sits: centred on an axis unless
+    /// the canvas autosizes along it (then the room lies beyond its far edge); always centred
+    /// while it fits the window.
+    static Qt::Alignment canvasAlignment(int autosizing, bool fitInWindow);
+    void updateCanvasAlignment();
+
     /// The size of the area the canvas shows in: the viewport, less the rulers when they show.
     QSizeF contentSizeWithoutRulers() const;
     /// The zoom at which the canvas's drawing rectangle fits that area (0 without a canvas).

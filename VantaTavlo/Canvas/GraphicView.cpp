@@ -145,6 +145,7 @@ void GraphicView::selectionDidChange(const Notification &notification)
 {
     m_selectedSetStale = true;
     TavloView::selectionDidChange(notification);
+    clearCenteringGradient();
     const GraphicList graphics = selectedGraphics();
     if (graphics.size() == 1)
         resetOpenGroups(graphics.front().get());
@@ -298,7 +299,7 @@ std::vector<double> GraphicView::zoomValues() const
 void GraphicView::applyZoom(double zoom)
 {
     zoom = std::clamp(zoom, GraphicViewController::MinimumZoom, GraphicViewController::MaximumZoom);
-    setZoom(zoom);
+    rescaleKeepingView(zoom);
     if (m_controller && m_controller->presentationMode())
         m_controller->showZoomToolTip();
     if (auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel()); windowModel && graphModel()) {
@@ -393,6 +394,8 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     const QPointF point = viewToDocument(viewPoint);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (m_controller && m_controller->overlayView() && m_controller->overlayView()->graphicBadgeActionAt(point))
+        return;
+    if (startGradientHandleGesture(point))
         return;
 
     // A click that only brings the canvas into focus, on what is selected, changes nothing.
@@ -549,11 +552,13 @@ void GraphicView::mouseMoveEvent(QMouseEvent *event)
     const QPointF viewPoint(event->position().toPoint());
     const QPointF point = viewToDocument(viewPoint);
     if (!(event->buttons() & Qt::LeftButton)) {
+        updateGradientHandleCursor(point);
         TavloView::mouseMoveEvent(event);
         return;
     }
     if (m_gesture) {
         m_gesture->move(point, event->modifiers());
+        echoMoveToRulers();
         if (dynamic_cast<GuideGesture *>(m_gesture.get()))
             invalidateAll();
         else
@@ -636,6 +641,7 @@ void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModi
     std::unique_ptr<CanvasGesture> gesture = std::move(m_gesture);
     if (!gesture)
         return;
+    stopEchoingMoveToRulers();
     if (!commit) {
         gesture->cancel();
     } else if (auto *guides = dynamic_cast<GuideGesture *>(gesture.get())) {
@@ -806,8 +812,8 @@ void GraphicView::paintEvent(QPaintEvent *event)
     painter.scale(zoom(), zoom());
     m_drawingPass->drawFrame(painter, viewToDocument(QRectF(event->rect())));
     painter.restore();
-    drawGuides(painter);
-    drawSelectionKnobs(painter);
+    if (!overlayView())
+        drawHandlesAndGuides(painter);
 }
 
 void GraphicView::drawGuides(QPainter &painter) const

@@ -32,6 +32,8 @@ class QNativeGestureEvent;
 class UndoManager;
 class Group;
 class VTManualGuide;
+class ZoomScrollView;
+class OverlayView;
 
 class VANTATAVLOAPP_EXPORT GraphicView : public TavloView
 {
@@ -85,6 +87,33 @@ public:
     /// Zooms and remembers the zoom for the canvas in the window's view model.
     void applyZoom(double zoom);
     std::vector<double> zoomValues() const;
+    /// View > Fit in Window: flips fitting on the selected canvases and zooms to match.
+    void toggleFitInWindow();
+    bool fitsInWindow() const;
+    /// View > Previous Zoom: back to the canvas's zoom before the last change, fitting off.
+    void previousZoom();
+    /// The zoom at which the whole canvas fits the visible area (the current zoom without one).
+    double zoomLevelToFit() const;
+    /// Zooms (clamped) and stores the zoom for the current canvas, keeping fitting as it is.
+    void setCanvasZoom(double zoom);
+    /// Zooms (clamped) keeping the old centre in sight, or the part of the selection that was
+    /// in sight when zooming in would push it out (all graphics while fitting the window).
+    void rescaleKeepingView(double zoom);
+    ZoomScrollView *zoomScrollView() const;
+    /// Shows the frame of the graphics a move drags on the rulers (nothing for other gestures).
+    void echoMoveToRulers();
+    void stopEchoingMoveToRulers();
+
+    // Overlay ----------------------------------------------------------------------------------
+    OverlayView *overlayView() const;
+    /// The manual guides and the selection's handles, in the view's own coordinates. The
+    /// overlay draws them above the canvas; without an overlay the canvas draws them itself.
+    void drawHandlesAndGuides(QPainter &painter) const;
+    /// Shows the radial gradient handle for `target`, dragging the centre of `graphics`' fills.
+    void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics);
+    void clearCenteringGradient();
+    bool isCenteringGradient() const { return centerGradientTarget() != nullptr; }
+    Graphic *centerGradientTarget() const;
     /// The zoom after a pinch step of `delta` from `zoom`: linear below 100 %, in proportion
     /// above, kept within the gesture range and rounded to two decimals.
     static double pinchedZoom(double zoom, double delta);
@@ -107,6 +136,8 @@ public:
     QRectF rawInvalidationRectForGraphic(const Graphic &graphic) const override;
     /// As the base class answers, from a set of the selection made once per change.
     bool graphicHasSelectionHighlight(const Graphic &graphic) const override;
+    void invalidateGraphic(const Graphic *graphic) override;
+    void invalidateGraphics(const GraphicList &graphics) override;
 
 signals:
     void selectionChanged();
@@ -176,6 +207,9 @@ private:
     void registerSelectionRestorer(UndoManager &undo, std::shared_ptr<SelectionRestorer> restorer, bool initial);
     void restoreSelection(const SelectionRestorer &restorer);
     void drawSelectionKnobs(QPainter &painter) const;
+    bool startGradientHandleGesture(const QPointF &point);
+    void updateGradientHandleCursor(const QPointF &point);
+    void gradientHandleChanged();
     void invalidateSelectionFrame();
     void drawGuides(QPainter &painter) const;
     int clickCountFor(const QMouseEvent *event);
@@ -197,6 +231,7 @@ private:
     mutable std::unordered_set<const Graphic *> m_selectedSet;
     mutable bool m_selectedSetStale = true;
     int m_beeps = 0;
+    bool m_gradientCursor = false; // the cross-hair over the gradient handle is shown
     // Click counting: Qt reports double clicks only.
     qint64 m_lastClickTime = 0;
     QPointF m_lastClickPoint;

@@ -216,4 +216,13 @@ void GraphicView::installCommands()
     m_commands->addCommand(
         ActualSize, [this](const QVariant &) { applyZoom(1.0); },
         [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() != 1.0; });
+    m_commands->addCommand(
+        FitInWindow, [this](const QVariant &) { toggleFitInWindow(); },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = graphModel() != nullptr;
+            state.state = fitsInWindow() ? CommandState::Check::On : CommandState::Check::Off;
+        });
+    m_commands->addCommand(
+        PreviousZoom, [this](const QVariant &) { previousZoom(); },
+        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() != nullptr; });
 }

@@ -5,6 +5,9 @@
 #include "EditingHost.h"
 #include "OpenGroupPlacement.h"
 
+#include "Canvas/GraphicView.h"
+#include "Canvas/Overlay/OverlayView.h"
+
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -74,7 +77,10 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
         const Qt::DropAction action = dropAction(*drag->mimeData(), drag->position(), drag->modifiers());
+        const GraphicPtr before = m_target;
         m_target = m_host.graphicUnderPoint(m_host.viewToCanvas(drag->position()));
+        if (m_target != before) // the graphic a drop would reach pulses on the overlay
+            OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), m_target.get(), 2);
         if (action == Qt::IgnoreAction) {
             drag->ignore();
         } else {
@@ -85,6 +91,7 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::DragLeave:
         m_target.reset();
+        OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), nullptr, 0);
         return true;
     case QEvent::Drop: {
         auto *dropEvent = static_cast<QDropEvent *>(event);
@@ -99,6 +106,7 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
         else
             dropEvent->ignore();
         m_target.reset();
+        OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), nullptr, 0);
         return true;
     }
     default:

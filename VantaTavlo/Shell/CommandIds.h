@@ -69,6 +69,8 @@ inline const QString ZoomIn = QStringLiteral("view.zoomIn");
 inline const QString ZoomOut = QStringLiteral("view.zoomOut");
 inline const QString ActualSize = QStringLiteral("view.actualSize");
 inline const QString ZoomToSelection = QStringLiteral("view.zoomToSelection");
+inline const QString FitInWindow = QStringLiteral("view.fitInWindow");
+inline const QString PreviousZoom = QStringLiteral("view.previousZoom");
 inline const QString ToggleRulers = QStringLiteral("view.toggleRulers");
 
 inline const QString NewCanvas = QStringLiteral("canvas.new");

@@ -160,6 +160,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                                {CommandIds::ZoomOut, tr("Zoom Out")},
                                                {CommandIds::ActualSize, tr("Actual Size")},
                                                {CommandIds::ZoomToSelection, tr("Zoom to Selection")},
+                                               {CommandIds::FitInWindow, tr("Fit in Window")},
+                                               {CommandIds::PreviousZoom, tr("Previous Zoom")},
                                                {CommandIds::ToggleRulers, tr("Show Rulers")}});
     QMenu *statusBar = view->addMenu(tr("Status Bar Items"));
     for (const auto &[identifier, title] : {std::pair {CommandIds::ToggleZoomControls, tr("Zoom Controls")},

@@ -2,6 +2,8 @@
 
 #include "VTModeController.h"
 
+#include "Canvas/GraphicView.h"
+#include "Canvas/Overlay/OverlayView.h"
 #include "TextEditor/CanvasTextEditing.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -35,7 +37,9 @@ void ToolOverlay::paintEvent(QPaintEvent *event)
     (void)event;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (Graphic *target = m_modes.targetGraphic()) {
+    // The canvas's own overlay pulses the target where there is one.
+    Graphic *target = OverlayView::showsTargetHighlights(&m_view) ? nullptr : m_modes.targetGraphic();
+    if (target) {
         const QRectF frame = m_view.documentToView(target->drawingBounds()).adjusted(-2, -2, 2, 2);
         QColor colour = m_modes.targetHighlightMode() == 4 ? QColor(0, 120, 255) : QColor(255, 140, 0);
         painter.setPen(QPen(colour, 2));

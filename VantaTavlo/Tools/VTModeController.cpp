@@ -7,6 +7,8 @@
 #include "ToolStrings.h"
 #include "VTToolManager.h"
 
+#include "Canvas/GraphicView.h"
+#include "Canvas/Overlay/OverlayView.h"
 #include "TextEditor/CanvasTextEditing.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -315,6 +317,8 @@ void VTModeController::selectedToolDidChange()
             tool->setInspectTool(true);
     }
     setTargetGraphic(nullptr);
+    if (auto *canvas = qobject_cast<GraphicView *>(m_view.data()))
+        canvas->clearCenteringGradient(); // a new tool ends adjusting a gradient centre
     if (m_view && m_currentTool)
         m_currentTool->becomeActiveTool(*m_view);
     if (m_view && m_currentTool && m_currentTool->prototypeInModel(m_view->graphModel())) {
@@ -475,6 +479,7 @@ void VTModeController::setTargetGraphic(Graphic *graphic, int targetInfo, int hi
     m_targetRaw = graphic;
     m_targetInfo = graphic ? targetInfo : 0;
     m_targetHighlight = graphic ? highlightMode : 0;
+    OverlayView::showTargetHighlight(m_view.data(), graphic, m_targetHighlight);
     if (m_overlay)
         m_overlay->update();
 }

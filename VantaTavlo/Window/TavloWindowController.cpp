@@ -657,7 +657,10 @@ void TavloWindowController::applyZoom()
     if (!view || !model || !m_viewModel)
         return;
     double zoom = m_viewModel->zoomLevelForModel(model);
-    if (m_viewModel->fitInWindowForModel(model)) {
+    auto *scroll = m_window ? qobject_cast<ZoomScrollView *>(m_window->scrollArea()) : nullptr;
+    if (m_viewModel->fitInWindowForModel(model) && scroll && scroll->zoomLevelToFit() > 0) {
+        zoom = scroll->zoomLevelToFit();
+    } else if (m_viewModel->fitInWindowForModel(model)) {
         const QSize area = m_window->scrollArea()->viewport()->size();
         const QSizeF canvas = model->canvasSize();
         zoom = canvas.isEmpty() ? 1.0

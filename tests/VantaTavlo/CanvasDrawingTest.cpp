@@ -11,6 +11,7 @@
 
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -283,4 +284,32 @@ TEST_F(CanvasDrawing, RepaintAreasOfChangedGraphics)
 
     const QRectF turning = GraphicInvalidation::rotatingRect(QRectF(0, 0, 30, 40));
     EXPECT_EQ(turning, QRectF(-58, -53, 146, 146)) << "the diagonal square with 48 points to spare";
+}
+
+TEST_F(CanvasDrawing, RemovedGraphicsLeaveTheSelectionAndTheOpenGroups)
+{
+    GraphicPtr a = h.addShape(QRectF(100, 100, 50, 50));
+    GraphicPtr b = h.addShape(QRectF(200, 100, 50, 50));
+    GraphicPtr c = h.addShape(QRectF(300, 100, 50, 50));
+    GraphicPtr inner = h.addGroup({a, b});
+    GraphicPtr outer = h.addGroup({inner, c});
+    h.view->resetOpenGroups(a.get());
+    ASSERT_EQ(h.view->innermostOpenGroup(), inner.get());
+
+    // Deleting the inner open group leaves the outer one open, now the innermost.
+    h.withoutUndo([&] { dynamic_cast<Group *>(outer.get())->setGraphics({c}); });
+    ASSERT_EQ(inner->layer(), nullptr);
+    h.view->invalidateGraphic(inner.get());
+    EXPECT_EQ(h.view->innermostOpenGroup(), outer.get());
+    EXPECT_EQ(h.view->openGroups().size(), 1u);
+
+    // A deleted graphic that is still selected leaves the selection; the others stay.
+    VTSelection &selection = *h.viewModel->currentSelection();
+    GraphicPtr d = h.addShape(QRectF(400, 100, 50, 50));
+    GraphicPtr e = h.addShape(QRectF(500, 100, 50, 50));
+    selection.clearAndSelectGraphics({d, e});
+    h.withoutUndo([&] { h.canvas->removeGraphic(d); });
+    h.view->invalidateGraphics({d, e});
+    EXPECT_FALSE(selection.graphicIsSelected(d.get()));
+    EXPECT_TRUE(selection.graphicIsSelected(e.get()));
 }

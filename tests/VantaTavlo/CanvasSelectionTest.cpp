@@ -3,6 +3,8 @@
 
 #include "support/CanvasTestSupport.h"
 
+#include <VantaTavlo/Canvas/Overlay/OverlayView.h>
+
 #include <VantaTavlo/Canvas/CanvasGestures.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -380,18 +382,21 @@ TEST_F(CanvasSelection, TouchpadGesturesZoomAndTurnTheSelection)
 
 TEST_F(CanvasSelection, KnobsAndTheMultipleSelectionFrameAreDrawn)
 {
+    // The handles are drawn by the overlay above the canvas: look at both together.
+    QWidget *shown = h.view->overlayView() ? h.view->overlayView()->parentWidget() : h.view;
+    const auto at = [&](const QPointF &viewPoint) { return h.view->mapTo(shown, viewPoint.toPoint()); };
     selection().clearAndSelectGraphic(a);
-    QImage single = h.view->grab().toImage();
+    QImage single = shown->grab().toImage();
     const QPointF corner = h.view->documentToView(a->bounds().bottomRight());
-    EXPECT_EQ(single.pixelColor(corner.toPoint() + QPoint(2, 2)), QColor(Qt::white)) << "the knob's white inside";
+    EXPECT_EQ(single.pixelColor(at(corner) + QPoint(2, 2)), QColor(Qt::white)) << "the knob's white inside";
     const QPointF rotation = h.view->documentToView(a->pointForRotationKnob(h.view->knobScale()));
-    EXPECT_NE(single.pixelColor(rotation.toPoint() + QPoint(0, 5)), single.pixelColor(QPoint(590, 10)))
+    EXPECT_NE(single.pixelColor(at(rotation) + QPoint(0, 5)), single.pixelColor(at(QPointF(590, 10))))
         << "the rotation knob stands above the graphic";
 
     selection().selectGraphics({a, c});
-    QImage several = h.view->grab().toImage();
-    const QPoint frameCorner = h.view->documentToView(h.view->virtualGroupBounds().bottomRight()).toPoint();
-    EXPECT_EQ(several.pixelColor(frameCorner + QPoint(2, 2)), QColor(Qt::white));
+    QImage several = shown->grab().toImage();
+    const QPointF frameCorner = h.view->documentToView(h.view->virtualGroupBounds().bottomRight());
+    EXPECT_EQ(several.pixelColor(at(frameCorner) + QPoint(2, 2)), QColor(Qt::white));
     if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty()) {
         single.save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-single.png"));
         several.save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-several.png"));

@@ -1,5 +1,7 @@
 #include "GraphicInvalidation.h"
 
+#include <TavloShapes/Graphics/Group.h>
+
 #include "Canvas/SelectionKnobs.h"
 
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -59,6 +61,15 @@ QRectF rotatingRect(const QRectF &rect)
     const double dx = RotationMargin + (d - rect.width()) / 2;
     const double dy = RotationMargin + (d - rect.height()) / 2;
     return rect.adjusted(-dx, -dy, dx, dy);
+}
+
+std::vector<Group *> survivingOpenGroups(const std::vector<Group *> &openGroups)
+{
+    std::vector<Group *> kept;
+    for (Group *group : openGroups)
+        if (group && group->layer())
+            kept.push_back(group);
+    return kept;
 }
 
 } // namespace GraphicInvalidation

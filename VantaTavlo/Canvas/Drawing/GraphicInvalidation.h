@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class Group;
+
 namespace GraphicInvalidation {
 
 /// Side of the square repainted around each knob, in window units.
@@ -30,6 +32,10 @@ VANTATAVLOAPP_EXPORT QRectF rectForGraphic(const Graphic &graphic, const QRectF 
 /// `rect` united with a square of KnobSquare window units around each point.
 VANTATAVLOAPP_EXPORT QRectF withKnobSquares(const QRectF &rect, const std::vector<QPointF> &points,
                                            double pixelsPerPoint);
+
+/// The open groups (innermost first) that are still on a layer: the deepest survivor becomes
+/// the innermost open group.
+VANTATAVLOAPP_EXPORT std::vector<Group *> survivingOpenGroups(const std::vector<Group *> &openGroups);
 
 /// The square of side hypot(w, h) + 96 centred on `rect`.
 VANTATAVLOAPP_EXPORT QRectF rotatingRect(const QRectF &rect);

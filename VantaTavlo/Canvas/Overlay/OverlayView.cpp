@@ -3,9 +3,11 @@
 #include "RadialGradientOffsetHandle.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
@@ -256,12 +258,90 @@ void OverlayView::setGradientOffsetHandle(std::unique_ptr<RadialGradientOffsetHa
     update();
 }
 
+QColor OverlayView::smartGuidesColor()
+{
+    TavloAppDelegate *app = TavloAppDelegate::sharedController();
+    if (!app)
+        return Qt::black;
+    const VFColorValue c = app->smartGuidesColor();
+    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
+}
+
+QRectF OverlayView::gradientHandleRect() const
+{
+    if (!m_gradientHandle || !m_view || !(m_view->zoom() > 0))
+        return {};
+    const QSizeF size = QSizeF(RadialGradientOffsetHandle::SymbolSize, RadialGradientOffsetHandle::SymbolSize) / m_view->zoom();
+    const QPointF center = m_gradientHandle->geometricHandleCenter();
+    return QRectF(center - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+bool OverlayView::gradientHandleContains(const QPointF &point) const
+{
+    if (!m_gradientHandle || !m_view || !(m_view->zoom() > 0) || !m_gradientHandle->targetHasRadialFill())
+        return false;
+    const QSizeF half = m_gradientHandle->handleSize() / (2 * m_view->zoom());
+    const QPointF d = point - m_gradientHandle->geometricHandleCenter();
+    return std::abs(d.x()) <= half.width() && std::abs(d.y()) <= half.height();
+}
+
+void OverlayView::invalidateGradientHandle()
+{
+    if (const QRectF r = gradientHandleRect(); !r.isEmpty())
+        invalidateCanvasRect(r);
+}
+
+void OverlayView::setActiveGuides(std::vector<QLineF> guides)
+{
+    for (const QLineF &line : m_activeGuides)
+        invalidateCanvasRect(QRectF(line.p1(), line.p2()).normalized());
+    m_activeGuides = std::move(guides);
+    for (const QLineF &line : m_activeGuides)
+        invalidateCanvasRect(QRectF(line.p1(), line.p2()).normalized());
+}
+
+void OverlayView::invalidateWithGraphic(const Graphic &graphic)
+{
+    for (const BadgeLayoutInfo &badge : badgeLayout(graphic, drawingScale()))
+        invalidateCanvasRect(badge.rect.adjusted(-BadgePanelInset, -BadgePanelInset, BadgePanelInset, BadgePanelInset));
+}
+
 void OverlayView::invalidateCanvasRect(const QRectF &rect)
 {
     update(toOverlay().mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 // Highlight cues ---------------------------------------------------------------------------------
+
+QColor OverlayView::highlightColorForGraphic(const Graphic &graphic, int highlightMode, const GraphicView &view)
+{
+    if (const VTModel *model = graphic.model(); model && model->isMasterModel())
+        return view.selectionMasterHighlightColor();
+    if (const VTLayer *layer = graphic.layer(); layer && layer->isArtboardLayer())
+        return view.selectionHighlightColor();
+    if (highlightMode & 0x80)
+        return GraphicView::presentationHighlightColor();
+    return highlightMode == 4 ? QColor(0, 120, 255) : QColor(255, 140, 0);
+}
+
+bool OverlayView::showsTargetHighlights(const QWidget *view)
+{
+    const auto *canvas = qobject_cast<const GraphicView *>(view);
+    return canvas && canvas->overlayView();
+}
+
+bool OverlayView::showTargetHighlight(QWidget *view, Graphic *target, int highlightMode)
+{
+    auto *canvas = qobject_cast<GraphicView *>(view);
+    OverlayView *overlay = canvas ? canvas->overlayView() : nullptr;
+    if (!overlay)
+        return false;
+    if (target)
+        overlay->animateTargetGraphic(target->shared_from_this(), highlightColorForGraphic(*target, highlightMode, *canvas));
+    else
+        overlay->clearAnimations();
+    return true;
+}
 
 void OverlayView::animateTargetGraphic(const GraphicPtr &graphic, const QColor &color)
 {
@@ -416,6 +496,20 @@ void OverlayView::paintEvent(QPaintEvent *event)
     painter.setClipRegion(event->region());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(toOverlay());
+
+    // The guides and the selection's handles, drawn in the canvas view's widget coordinates.
+    painter.save();
+    const QPoint offset = m_view->mapTo(parentWidget(), QPoint(0, 0));
+    painter.setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
+    m_view->drawHandlesAndGuides(painter);
+    painter.restore();
+    if (!m_activeGuides.empty()) {
+        painter.save();
+        painter.setPen(QPen(smartGuidesColor(), 1.0 / std::max(m_view->zoom(), 1e-6)));
+        for (const QLineF &line : m_activeGuides)
+            painter.drawLine(line);
+        painter.restore();
+    }
 
     const double scale = drawingScale();
     if (!m_view->presentationMode()) {

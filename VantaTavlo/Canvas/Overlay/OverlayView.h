@@ -1,7 +1,7 @@
 #pragma once
 // The transparent layer over the visible part of a canvas. It draws what sits on top of the
 // graphics without belonging to the canvas drawing: the badges of graphics, the handle of a
-// radial gradient centre and the animated highlight cues (the pulsing outline of a target
+// radial gradient centre, the selection's handles, the guides and the animated highlight cues (the pulsing outline of a target
 // graphic). It never takes the mouse.
 //
 // A repaint of a see-through widget repaints the canvas under it, so a pulse would redraw the
@@ -72,12 +72,32 @@ public:
     // Gradient handle --------------------------------------------------------------------------
     RadialGradientOffsetHandle *gradientOffsetHandle() const { return m_gradientHandle.get(); }
     void setGradientOffsetHandle(std::unique_ptr<RadialGradientOffsetHandle> handle);
+    /// The handle's area in canvas points (its screen size at the current zoom), empty without one.
+    QRectF gradientHandleRect() const;
+    /// Whether a press at `point` (canvas) lands on the handle: within half its size of its centre.
+    bool gradientHandleContains(const QPointF &point) const;
+    void invalidateGradientHandle();
+
+    // Guides -----------------------------------------------------------------------------------
+    /// The smart guides shown while the user drags (canvas coordinates).
+    const std::vector<QLineF> &activeGuides() const { return m_activeGuides; }
+    void setActiveGuides(std::vector<QLineF> guides);
+    /// The colour of smart guides chosen in the preferences (black without the application).
+    static QColor smartGuidesColor();
 
     // Highlight cues ---------------------------------------------------------------------------
     /// Outlines `graphic` and pulses the outline (fades out and back every two seconds).
     void animateTargetGraphic(const GraphicPtr &graphic, const QColor &color);
     /// Removes every cue.
     void clearAnimations();
+    /// The outline colour for a target: the master colour on a shared canvas, the selection
+    /// colour on an artboard layer, the presentation colour for a presentation highlight
+    /// (mode bit 0x80), blue for a magnet target (mode 4) and orange otherwise.
+    static QColor highlightColorForGraphic(const Graphic &graphic, int highlightMode, const GraphicView &view);
+    /// Pulses the outline of the target the tools aim at on `view`'s overlay (none: the cue
+    /// goes). Answers whether `view` has an overlay that shows targets.
+    static bool showTargetHighlight(QWidget *view, Graphic *target, int highlightMode);
+    static bool showsTargetHighlights(const QWidget *view);
     bool hasAnimations() const { return !m_cues.empty(); }
     double cueOpacity() const;
 
@@ -85,6 +105,8 @@ public:
     bool keepsCanvasFrame() const { return m_keepsFrame; }
     void setKeepsCanvasFrame(bool keep);
 
+    /// Marks what the overlay shows of `graphic` (its badges) for repainting.
+    void invalidateWithGraphic(const Graphic &graphic);
     /// Marks a canvas area (canvas points) of the overlay for repainting.
     void invalidateCanvasRect(const QRectF &rect);
 
@@ -116,6 +138,7 @@ private:
     QPointer<QAbstractScrollArea> m_scrollArea;
     std::unique_ptr<RadialGradientOffsetHandle> m_gradientHandle;
     std::vector<Cue> m_cues;
+    std::vector<QLineF> m_activeGuides;
     // The kept canvas frame, in the canvas view's widget coordinates.
     QImage m_keptFrame;
     QPoint m_keptOrigin;

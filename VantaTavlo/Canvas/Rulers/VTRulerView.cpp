@@ -1,5 +1,6 @@
 #include "VTRulerView.h"
 
+#include "RulerGuideDrag.h"
 #include "RulerScale.h"
 
 #include "Canvas/ScrollView/ZoomScrollView.h"
@@ -11,11 +12,13 @@
 #include <TavloShapes/Scale/VTScale.h>
 
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,6 +38,8 @@ VTRulerView::VTRulerView(ZoomScrollView *scrollView, Qt::Orientation orientation
 {
     setObjectName(orientation == Qt::Horizontal ? QStringLiteral("horizontalRuler") : QStringLiteral("verticalRuler"));
 }
+
+VTRulerView::~VTRulerView() = default;
 
 int VTRulerView::requiredThickness() const
 {
@@ -87,6 +92,15 @@ void VTRulerView::paintEvent(QPaintEvent *)
         painter.drawLine(0, height() - 1, width(), height() - 1);
     else
         painter.drawLine(width() - 1, 0, width() - 1, height());
+
+    // The lines echoing a moving selection.
+    painter.setPen(palette().color(QPalette::Highlight));
+    for (double line : m_rulerlines) {
+        if (m_orientation == Qt::Horizontal)
+            painter.drawLine(QPointF(line + 0.5, 0), QPointF(line + 0.5, height()));
+        else
+            painter.drawLine(QPointF(0, line + 0.5), QPointF(width(), line + 0.5));
+    }
 
     const VTModel *canvas = model();
     const TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr;
@@ -195,6 +209,77 @@ void VTRulerView::refreshRulers()
         m_scrollView->updateRulers();
     if (TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr)
         view->update(); // the origin's cross-hair and the grid follow the origin
+}
+
+void VTRulerView::moveRulerline(double from, double to)
+{
+    if (from >= 0)
+        if (auto at = std::find(m_rulerlines.begin(), m_rulerlines.end(), from); at != m_rulerlines.end())
+            m_rulerlines.erase(at);
+    if (to >= 0)
+        m_rulerlines.push_back(to);
+    update();
+}
+
+// Pulling guides -------------------------------------------------------------------------------------------
+
+QPointF VTRulerView::canvasPointAt(const QPointF &globalPosition) const
+{
+    const TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr;
+    return view ? view->viewToDocument(view->mapFromGlobal(globalPosition)) : QPointF();
+}
+
+void VTRulerView::mousePressEvent(QMouseEvent *event)
+{
+    VTModel *canvas = model();
+    TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr;
+    if (event->button() != Qt::LeftButton || !view || !RulerGuideDrag::canPullGuide(canvas)) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    // The vertical ruler gives a vertical guide at the pointer's x, the horizontal one a
+    // horizontal guide at its y.
+    m_guideDrag = std::make_unique<RulerGuideDrag>(*canvas, m_orientation == Qt::Vertical,
+                                                   canvasPointAt(event->globalPosition()), view->visibleDocumentRect());
+    view->update();
+    event->accept();
+}
+
+void VTRulerView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_guideDrag) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    m_guideDrag->move(canvasPointAt(event->globalPosition()), event->modifiers());
+    if (TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr)
+        view->update();
+    event->accept();
+}
+
+void VTRulerView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_guideDrag || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    std::unique_ptr<RulerGuideDrag> drag = std::move(m_guideDrag);
+    drag->release(canvasPointAt(event->globalPosition()), event->modifiers());
+    if (TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr)
+        view->update();
+    event->accept();
+}
+
+void VTRulerView::keyPressEvent(QKeyEvent *event)
+{
+    if (m_guideDrag && event->key() == Qt::Key_Escape) {
+        m_guideDrag->cancel();
+        m_guideDrag.reset();
+        if (TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr)
+            view->update();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void VTRulerView::contextMenuEvent(QContextMenuEvent *event)

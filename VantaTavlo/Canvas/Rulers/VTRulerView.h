@@ -9,7 +9,11 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <memory>
+#include <vector>
+
 class QMenu;
+class RulerGuideDrag;
 class TavloView;
 class VTModel;
 class ZoomScrollView;
@@ -24,6 +28,7 @@ public:
     static constexpr int HorizontalMarkerThickness = 2;
 
     VTRulerView(ZoomScrollView *scrollView, Qt::Orientation orientation);
+    ~VTRulerView() override;
 
     Qt::Orientation orientation() const { return m_orientation; }
     /// The width (vertical) or height (horizontal) the ruler takes.
@@ -36,14 +41,28 @@ public:
     /// The ruler's context menu, filled afresh ("Hide Rulers", "Ruler Units", "Origin").
     QMenu *contextMenu();
 
+    /// Moves a line echoing a moving selection from one ruler coordinate to another (-1: none).
+    void moveRulerline(double from, double to);
+    /// The ruler coordinates of the lines shown.
+    const std::vector<double> &rulerlines() const { return m_rulerlines; }
+    /// The guide being pulled out of the ruler, if any.
+    RulerGuideDrag *guideDrag() const { return m_guideDrag.get(); }
+
     static QColor rulerViewBackgroundColor();
     static QColor rulerViewHashMarkColor();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    /// The canvas point (canvas points) under a global pointer position.
+    QPointF canvasPointAt(const QPointF &globalPosition) const;
+
     void unitsMenuItemChosen(int unit);
     void refreshRulers();
     VTModel *model() const;
@@ -51,6 +70,8 @@ private:
     QPointer<ZoomScrollView> m_scrollView;
     Qt::Orientation m_orientation;
     QPointer<QMenu> m_menu;
+    std::vector<double> m_rulerlines;
+    std::unique_ptr<RulerGuideDrag> m_guideDrag;
 };
 
 // The square where the rulers meet; it shows the origin mark. Dragging from it onto the

@@ -1,8 +1,14 @@
 #include "ZoomScrollView.h"
 
+#include "CanvasZoom.h"
+
 #include "Canvas/Rulers/VTRulerView.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
+
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Model/VTModel.h>
 
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QScrollBar>
@@ -101,6 +107,53 @@ QPointF ZoomScrollView::viewportToCanvasView(const QPointF &point) const
     return view ? view->mapFrom(viewport(), point) : point;
 }
 
+QSizeF ZoomScrollView::contentSizeWithoutRulers() const
+{
+    return QSizeF(viewport()->size());
+}
+
+Qt::Alignment ZoomScrollView::canvasAlignment(int autosizing, bool fitInWindow)
+{
+    const bool centreAcross = fitInWindow || !(autosizing & (VTModel::AutosizeRight | VTModel::AutosizeLeft));
+    const bool centreDown = fitInWindow || !(autosizing & (VTModel::AutosizeTop | VTModel::AutosizeBottom));
+    return (centreAcross ? Qt::AlignHCenter : Qt::AlignLeft) | (centreDown ? Qt::AlignVCenter : Qt::AlignTop);
+}
+
+void ZoomScrollView::updateCanvasAlignment()
+{
+    const TavloView *view = canvasView();
+    const VTModel *model = view ? view->graphModel() : nullptr;
+    if (!model)
+        return;
+    const auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(view->viewModel());
+    const Qt::Alignment wanted = canvasAlignment(model->autosizingBehavior(), windowModel && windowModel->fitInWindow());
+    if (alignment() != wanted)
+        setAlignment(wanted);
+}
+
+double ZoomScrollView::zoomLevelToFit() const
+{
+    const TavloView *view = canvasView();
+    const VTModel *model = view ? view->graphModel() : nullptr;
+    if (!model)
+        return 0.0;
+    const QRectF canvas = model->drawingRectWithPageSize(model->pageSize(), model->canvasSizeIsMeasuredInPages());
+    return CanvasZoom::zoomLevelToFit(contentSizeWithoutRulers(), canvas);
+}
+
+void ZoomScrollView::snapRectToVisible(const QRectF &rect)
+{
+    TavloView *view = canvasView();
+    if (!view || rect.isEmpty())
+        return;
+    const QRectF inView = view->documentToView(rect);
+    const QRectF visible(QPointF(view->mapFrom(viewport(), QPoint(0, 0))), QSizeF(viewport()->size()));
+    if (visible.intersected(inView) == inView)
+        return;
+    horizontalScrollBar()->setValue(int(std::lround(inView.left())));
+    verticalScrollBar()->setValue(int(std::lround(inView.top())));
+}
+
 QRectF ZoomScrollView::visibleRect() const
 {
     return QRectF(contentsRect());
@@ -137,6 +190,7 @@ void ZoomScrollView::setRulersVisible(bool visible)
 
 void ZoomScrollView::tile()
 {
+    updateCanvasAlignment();
     if (m_rulersVisible && m_horizontalRuler) {
         const int left = m_verticalRuler->requiredThickness();
         const int top = m_horizontalRuler->requiredThickness();
@@ -173,6 +227,35 @@ void ZoomScrollView::updateRulers()
     }
 }
 
+void ZoomScrollView::echoMoveToRulers(const QRectF &frame, const std::array<QPointF, 3> &points, bool hasPoints)
+{
+    const TavloView *view = canvasView();
+    if (!m_horizontalRuler || !view)
+        return;
+    const double zoom = view->zoom();
+    const auto toRulers = [this](const QPointF &point) {
+        return QPointF(m_horizontalRuler->rulerCoordinateOf(point.x()), m_verticalRuler->rulerCoordinateOf(point.y()));
+    };
+    const QRectF inRulers = frame.isEmpty() ? QRectF() : QRectF(toRulers(frame.topLeft()), frame.size() * zoom);
+    std::array<QPointF, 3> pointsInRulers;
+    for (size_t i = 0; i < points.size(); ++i)
+        pointsInRulers[i] = points[i].isNull() ? QPointF() : toRulers(points[i]);
+    m_echo.update(inRulers, pointsInRulers, hasPoints,
+                  [this](Qt::Orientation ruler, double from, double to) { moveRulerline(ruler, from, to); });
+}
+
+void ZoomScrollView::stopEchoingMoveToRulers()
+{
+    if (!m_horizontalRuler)
+        return;
+    m_echo.stop([this](Qt::Orientation ruler, double from, double to) { moveRulerline(ruler, from, to); });
+}
+
+void ZoomScrollView::moveRulerline(Qt::Orientation ruler, double from, double to)
+{
+    (ruler == Qt::Horizontal ? m_horizontalRuler : m_verticalRuler)->moveRulerline(from, to);
+}
+
 bool ZoomScrollView::eventFilter(QObject *watched, QEvent *event)
 {
     // Wheel events over the canvas are the scroll view's: zooming or scrolling it.
@@ -187,6 +270,8 @@ bool ZoomScrollView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     const bool handled = QScrollArea::eventFilter(watched, event);
+    if (watched == widget() && event->type() == QEvent::Resize)
+        updateCanvasAlignment();
     if (watched == widget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         updateRulers();
     return handled;

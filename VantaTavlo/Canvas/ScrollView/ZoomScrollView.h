@@ -7,6 +7,8 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include "Canvas/Rulers/RulerEcho.h"
+
 #include <QtCore/QPointer>
 #include <QtWidgets/QScrollArea>
 
@@ -74,6 +76,10 @@ public:
     QRect cornerFrame() const;
     /// Redraws both rulers (after the zoom, the scroll position, the units or the origin changed).
     void updateRulers();
+    /// Echoes the frame of graphics being moved (canvas points) on the rulers, with a dragged
+    /// point and its control points when given; an empty frame and no points clear the echo.
+    void echoMoveToRulers(const QRectF &frame, const std::array<QPointF, 3> &points = {}, bool hasPoints = false);
+    void stopEchoingMoveToRulers();
     /// The point of the canvas view (window units) at a point of the viewport.
     QPointF viewportToCanvasView(const QPointF &point) const;
 
@@ -101,6 +107,20 @@ public:
     /// Whether a right click at `point` (scroll view coordinates) falls on the tool view.
     bool consumeRightClick(const QPointF &point) const;
 
+    /// Where a canvas narrower or shorter than the visible area sits: centred on an axis unless
+    /// the canvas autosizes along it (then the room lies beyond its far edge); always centred
+    /// while it fits the window.
+    static Qt::Alignment canvasAlignment(int autosizing, bool fitInWindow);
+    void updateCanvasAlignment();
+
+    /// The size of the area the canvas shows in: the viewport, less the rulers when they show.
+    QSizeF contentSizeWithoutRulers() const;
+    /// The zoom at which the canvas's drawing rectangle fits that area (0 without a canvas).
+    double zoomLevelToFit() const;
+    /// Scrolls so that `rect` (canvas points) has its top-left corner at the top-left of the
+    /// visible area, unless it is in sight already.
+    void snapRectToVisible(const QRectF &rect);
+
     /// The visible area in the scroll view's coordinates: the viewport's frame.
     QRectF visibleRect() const;
 
@@ -112,6 +132,7 @@ protected:
 
 private:
     void tile();
+    void moveRulerline(Qt::Orientation ruler, double from, double to);
 
     bool m_disableScrolling = false;
     bool m_rulersVisible = false;
@@ -123,4 +144,5 @@ private:
     bool m_toolDragging = false;
     double m_statusBarHeight = 0.0;
     std::function<void(double)> m_zoomObserver;
+    RulerEcho m_echo;
 };

@@ -1,0 +1,55 @@
+// The canvas view's repaint of changed graphics, with the bookkeeping on the way: a graphic
+// that has left its layer (deleted, or taken away by undo) leaves the selection, open groups
+// that were deleted close (the deepest survivor becomes the innermost open group), the frame
+// of a multiple selection follows its members, and the overlay redraws what it shows of them.
+
+#include "Canvas/GraphicView.h"
+
+#include "Canvas/Overlay/OverlayView.h"
+#include "GraphicInvalidation.h"
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <algorithm>
+
+void GraphicView::invalidateGraphic(const Graphic *graphic)
+{
+    if (!graphic)
+        return;
+    VTSelection *sel = selection();
+    if (!graphic->layer()) {
+        if (sel && sel->graphicIsSelected(graphic))
+            sel->deselectGraphic(graphic);
+        if (std::find(m_openGroups.begin(), m_openGroups.end(), graphic) != m_openGroups.end()) {
+            m_openGroups = GraphicInvalidation::survivingOpenGroups(m_openGroups);
+            invalidateAll();
+        }
+    }
+    if (sel && !sel->doingSelectionChange() && sel->count() >= 2 && sel->graphicIsSelected(graphic))
+        invalidateSelectionFrame();
+    TavloView::invalidateGraphic(graphic);
+    if (OverlayView *overlay = overlayView())
+        overlay->invalidateWithGraphic(*graphic);
+}
+
+void GraphicView::invalidateGraphics(const GraphicList &graphics)
+{
+    if (graphics.empty())
+        return;
+    if (VTSelection *sel = selection()) {
+        GraphicList gone;
+        for (const GraphicPtr &graphic : graphics)
+            if (graphic && !graphic->layer() && sel->graphicIsSelected(graphic.get()))
+                gone.push_back(graphic);
+        if (!gone.empty())
+            sel->deselectGraphics(gone);
+        if (sel->count() >= 2)
+            invalidateSelectionFrame();
+    }
+    TavloView::invalidateGraphics(graphics);
+    if (OverlayView *overlay = overlayView())
+        for (const GraphicPtr &graphic : graphics)
+            if (graphic)
+                overlay->invalidateWithGraphic(*graphic);
+}

@@ -1,0 +1,341 @@
+// The document window's canvas as a person uses it: the View menu's zoom commands, guides
+// pulled out of the rulers, the rulers echoing a move, the handles and guides drawn by the
+// overlay above the canvas, the radial gradient handle and the pulsing target outline.
+
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/Overlay/OverlayView.h>
+#include <VantaTavlo/Canvas/Overlay/RadialGradientOffsetHandle.h>
+#include <VantaTavlo/Canvas/Rulers/RulerEcho.h>
+#include <VantaTavlo/Canvas/Rulers/VTRulerView.h>
+#include <VantaTavlo/Canvas/ScrollView/CanvasZoom.h>
+#include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Tools/VTModeController.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/StyleEnums.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One saved document with one shape, opened in its window.
+class CanvasWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString path = sandbox.path(QStringLiteral("Overlay.tavlo"));
+        {
+            auto made = std::make_shared<VTTavloDocument>();
+            VFWithoutUndo(made->undoManager(), [&] {
+                VTModel *canvas = made->portfolio()->addModel();
+                auto shape = ShapedGraphic::make(QRectF(100, 100, 200, 100));
+                auto fill = shape->fillStyle() ? shape->fillStyle() : std::make_shared<const FillStyleElement>();
+                shape->setFillStyle(fill->styleWithFillType(VTFillType::RadialGradient));
+                canvas->addGraphic(shape, canvas->layerAtIndex(0));
+            });
+            Error error;
+            ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error));
+        }
+        Error error;
+        document = documents.openDocument(path, true, &error);
+        ASSERT_TRUE(document) << error.toString().toStdString();
+        controller = windows.controllersFor(document.get()).front();
+        controller->window()->resize(900, 700);
+        controller->window()->activateWindow();
+        view = qobject_cast<GraphicView *>(controller->tavloView());
+        ASSERT_TRUE(view);
+        scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
+        ASSERT_TRUE(scroll);
+        QCoreApplication::processEvents();
+        canvas = view->graphModel();
+        shape = canvas->allGraphics().front();
+    }
+
+    UndoManager *undo() const { return canvas->undoManager(); }
+
+    void send(QWidget *widget, QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, modifiers);
+        QApplication::sendEvent(widget, &event);
+    }
+    /// A canvas point as a point of `widget`.
+    QPointF canvasPointIn(QWidget *widget, const QPointF &point) const
+    {
+        return widget->mapFromGlobal(view->mapToGlobal(view->documentToView(point)));
+    }
+
+    AppTestSupport::Sandbox sandbox;
+    VTDocumentController documents;
+    TavloAppDelegate delegate {documents};
+    DocumentWindows windows {documents, delegate.router()};
+    std::shared_ptr<VTAbstractDocument> document;
+    TavloWindowController *controller = nullptr;
+    GraphicView *view = nullptr;
+    ZoomScrollView *scroll = nullptr;
+    VTModel *canvas = nullptr;
+    GraphicPtr shape;
+};
+
+} // namespace
+
+TEST(CanvasZoomArithmetic, KeptAreaAndFitting)
+{
+    const QRectF old(0, 0, 400, 300);
+    // Zooming out keeps the old centre; zooming in keeps the part of the selection in sight
+    // when the centred rectangle would cut it.
+    const struct
+    {
+        const char *name;
+        QRectF anchor;
+        double from, to;
+        QRectF expected;
+    } cases[] = {
+        {"out, centre kept", QRectF(350, 250, 40, 40), 1.0, 0.5, QRectF(-200, -150, 800, 600)},
+        {"in, no selection", QRectF(), 1.0, 2.0, QRectF(100, 75, 200, 150)},
+        {"in, selection inside", QRectF(150, 100, 50, 50), 1.0, 2.0, QRectF(100, 75, 200, 150)},
+        {"in, selection at the edge", QRectF(350, 250, 40, 40), 1.0, 2.0, QRectF(350, 250, 40, 40)},
+    };
+    for (const auto &c : cases) {
+        const QSizeF size = old.size() * c.from / c.to;
+        EXPECT_EQ(CanvasZoom::rectToKeepVisible(old, size, c.anchor, c.from, c.to), c.expected) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(CanvasZoom::zoomLevelToFit(QSizeF(800, 600), QRectF(0, 0, 1600, 600)), 0.5);
+    EXPECT_DOUBLE_EQ(CanvasZoom::zoomLevelToFit(QSizeF(800, 600), QRectF()), 0.0) << "no canvas, no fit";
+    // Base zoom 2 on a 2x screen: 100 % is one canvas point per device pixel.
+    EXPECT_DOUBLE_EQ(1.0 / CanvasZoom::scaleFactorForBaseZoomSetting(2, 72, 2.0), 0.5);
+    EXPECT_DOUBLE_EQ(CanvasZoom::scaleFactorForBaseZoomSetting(2, 72, 0.0), 1.0);
+    EXPECT_DOUBLE_EQ(CanvasZoom::scaleFactorForBaseZoomSetting(1, 0.0, 2.0), 1.0);
+}
+
+TEST(CanvasZoomArithmetic, SmallCanvasPlacement)
+{
+    const struct
+    {
+        int autosizing;
+        bool fit;
+        Qt::Alignment expected;
+    } cases[] = {
+        {0, false, Qt::AlignHCenter | Qt::AlignVCenter},
+        {VTModel::AutosizeLeft, false, Qt::AlignLeft | Qt::AlignVCenter},
+        {VTModel::AutosizeRight | VTModel::AutosizeBottom, false, Qt::AlignLeft | Qt::AlignTop},
+        {VTModel::AutosizeTop, false, Qt::AlignHCenter | Qt::AlignTop},
+        {VTModel::AutosizeAll, true, Qt::AlignHCenter | Qt::AlignVCenter},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ZoomScrollView::canvasAlignment(c.autosizing, c.fit), c.expected) << c.autosizing << " " << c.fit;
+}
+
+TEST(RulerEchoLines, SpansAndChanges)
+{
+    using L = RulerEcho::Lines;
+    EXPECT_EQ(RulerEcho::spanLines(10.0, 1.0), (L {10, 11, -1})) << "10.5 rounds up onto the max, which goes";
+    EXPECT_EQ(RulerEcho::spanLines(10.0, 0.0), (L {10, -1, -1})) << "all three in one place show one line";
+    EXPECT_EQ(RulerEcho::spanLines(10.0, 0.4), (L {10, 10, 11})) << "only a middle on the max goes";
+    EXPECT_EQ(RulerEcho::spanLines(10.2, 20.0), (L {10, 20, 31}));
+    EXPECT_EQ(RulerEcho::spanLines(-10.5, 3.0), (L {-11, -9, -7}));
+
+    std::vector<std::tuple<Qt::Orientation, double, double>> moves;
+    const RulerEcho::Mover record = [&](Qt::Orientation o, double from, double to) { moves.emplace_back(o, from, to); };
+    RulerEcho echo;
+    echo.update(QRectF(10, 20, 30, 40), {}, false, record);
+    EXPECT_EQ(moves.size(), 6u) << "three lines on each ruler";
+    moves.clear();
+    echo.update(QRectF(12, 20, 30, 40), {}, false, record);
+    EXPECT_EQ(moves.size(), 3u) << "only the horizontal lines moved";
+    moves.clear();
+    echo.update(QRectF(12, 20, 0, 40), {}, false, record);
+    EXPECT_EQ(moves.size(), 6u) << "an empty frame takes every line away";
+    for (const auto &[o, from, to] : moves)
+        EXPECT_EQ(to, -1);
+}
+
+TEST_F(CanvasWindow, ZoomCommandsFitAndGoBack)
+{
+    CommandRouter &router = delegate.router();
+    auto model = controller->viewModel();
+    ASSERT_EQ(view->zoom(), 1.0);
+    ASSERT_TRUE(router.perform(CommandIds::ZoomIn));
+    EXPECT_EQ(view->zoom(), 1.5) << "the next listed level";
+    EXPECT_EQ(model->zoomLevel(), 1.5);
+
+    ASSERT_TRUE(router.validate(CommandIds::FitInWindow).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::FitInWindow));
+    const double fit = scroll->zoomLevelToFit();
+    ASSERT_GT(fit, 0.0);
+    EXPECT_DOUBLE_EQ(view->zoom(), std::clamp(fit, 0.05000000074505806, 64.0));
+    EXPECT_TRUE(model->fitInWindow());
+    EXPECT_EQ(router.validate(CommandIds::FitInWindow).state, CommandState::Check::On);
+    const double canvasWidth = canvas->drawingRectWithPageSize(canvas->pageSize(), canvas->canvasSizeIsMeasuredInPages()).width();
+    EXPECT_LE(view->width(), std::ceil(scroll->contentSizeWithoutRulers().width()) + 1) << "the canvas fits";
+    EXPECT_GT(canvasWidth, 0.0);
+
+    ASSERT_TRUE(router.perform(CommandIds::FitInWindow));
+    EXPECT_FALSE(model->fitInWindow());
+    EXPECT_DOUBLE_EQ(view->zoom(), fit) << "turning fitting off keeps the fit zoom";
+    ASSERT_TRUE(router.perform(CommandIds::PreviousZoom));
+    EXPECT_EQ(view->zoom(), 1.5) << "back to the zoom before fitting";
+}
+
+TEST_F(CanvasWindow, SmallCanvasSitsCentredUnlessItAutosizes)
+{
+    canvas->setAutosizingBehavior(0);
+    view->applyZoom(0.25);
+    QCoreApplication::processEvents();
+    const QRect port = scroll->viewport()->rect();
+    ASSERT_LT(view->width(), port.width());
+    EXPECT_NEAR(view->geometry().center().x(), port.center().x(), 1.0) << "centred across";
+    canvas->setAutosizingBehavior(VTModel::AutosizeRight);
+    view->applyZoom(0.3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->geometry().left(), 0) << "the room lies beyond the far edge";
+}
+
+TEST_F(CanvasWindow, ZoomingInKeepsTheSelectionInSight)
+{
+    view->selection()->clearAndSelectGraphic(shape);
+    // Scroll so that the shape sits at the bottom-right edge of the visible area.
+    view->applyZoom(2.0);
+    QCoreApplication::processEvents();
+    const QRectF frame = shape->frame();
+    scroll->horizontalScrollBar()->setValue(int(frame.left() * 2 - scroll->viewport()->width() + 60));
+    scroll->verticalScrollBar()->setValue(int(frame.top() * 2 - scroll->viewport()->height() + 60));
+    ASSERT_TRUE(view->visibleDocumentRect().intersects(frame));
+    view->applyZoom(4.0);
+    EXPECT_TRUE(view->visibleDocumentRect().intersects(frame)) << "the visible part of the selection stays in view";
+}
+
+TEST_F(CanvasWindow, GuidesArePulledOutOfTheRulers)
+{
+    scroll->setRulersVisible(true);
+    QCoreApplication::processEvents();
+    VTRulerView *vertical = scroll->verticalRuler();
+    ASSERT_TRUE(vertical);
+    const size_t before = canvas->allGuides().size();
+
+    // Press on the vertical ruler, drag into the canvas, let go there.
+    const QPointF press(vertical->width() / 2.0, 100);
+    send(vertical, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    ASSERT_EQ(canvas->allGuides().size(), before + 1) << "the guide shows as soon as it is pulled";
+    const QPointF drop = canvasPointIn(vertical, QPointF(150, 150));
+    send(vertical, QEvent::MouseMove, drop, Qt::LeftButton);
+    send(vertical, QEvent::MouseButtonRelease, drop, Qt::NoButton);
+    ASSERT_EQ(canvas->allGuides().size(), before + 1);
+    const auto guide = canvas->allGuides().back();
+    EXPECT_TRUE(guide->isVertical());
+    EXPECT_NEAR(guide->position(), 150.0, 1.0);
+    controller->window()->grab().save(QStringLiteral("canvas-window-ruler-guide.png"));
+
+    ASSERT_TRUE(undo()->canUndo());
+    undo()->undo();
+    EXPECT_EQ(canvas->allGuides().size(), before) << "pulling a guide is one undoable change";
+    undo()->redo();
+    EXPECT_EQ(canvas->allGuides().size(), before + 1);
+
+    // Let go over the ruler again: no guide.
+    VTRulerView *horizontal = scroll->horizontalRuler();
+    send(horizontal, QEvent::MouseButtonPress, QPointF(200, horizontal->height() / 2.0), Qt::LeftButton);
+    send(horizontal, QEvent::MouseButtonRelease, QPointF(200, horizontal->height() / 2.0), Qt::NoButton);
+    EXPECT_EQ(canvas->allGuides().size(), before + 1);
+
+    // A read-only document gives none.
+    canvas->portfolio()->setReadOnly(true);
+    send(vertical, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    send(vertical, QEvent::MouseButtonRelease, canvasPointIn(vertical, QPointF(200, 150)), Qt::NoButton);
+    EXPECT_EQ(canvas->allGuides().size(), before + 1);
+}
+
+TEST_F(CanvasWindow, MovingEchoesOnTheRulersAndTheOverlayDrawsTheHandles)
+{
+    scroll->setRulersVisible(true);
+    view->selection()->clearAndSelectGraphic(shape);
+    QCoreApplication::processEvents();
+    OverlayView *overlay = view->overlayView();
+    ASSERT_TRUE(overlay);
+
+    // The handles are the overlay's: the canvas alone draws none of them.
+    const QImage canvasOnly = view->grab(QRect(view->documentToView(QPointF(96, 96)).toPoint(), QSize(10, 10))).toImage();
+    bool knobPixel = false;
+    for (int y = 0; y < canvasOnly.height(); ++y)
+        for (int x = 0; x < canvasOnly.width(); ++x)
+            knobPixel |= canvasOnly.pixelColor(x, y) == QColor(0, 120, 255);
+    EXPECT_FALSE(knobPixel);
+    controller->window()->grab().save(QStringLiteral("canvas-window-handles.png"));
+
+    const QPointF start = view->documentToView(QPointF(200, 150));
+    send(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(view, QEvent::MouseMove, start + QPointF(20, 10), Qt::LeftButton);
+    send(view, QEvent::MouseMove, start + QPointF(40, 20), Qt::LeftButton);
+    EXPECT_FALSE(scroll->horizontalRuler()->rulerlines().empty()) << "the moving frame shows on the rulers";
+    EXPECT_FALSE(scroll->verticalRuler()->rulerlines().empty());
+    controller->window()->grab().save(QStringLiteral("canvas-window-move-echo.png"));
+    send(view, QEvent::MouseButtonRelease, start + QPointF(40, 20), Qt::NoButton);
+    EXPECT_TRUE(scroll->horizontalRuler()->rulerlines().empty()) << "the echo goes with the move";
+    EXPECT_TRUE(scroll->verticalRuler()->rulerlines().empty());
+}
+
+TEST_F(CanvasWindow, GradientHandleDragsTheCentreUndoably)
+{
+    view->selection()->clearAndSelectGraphic(shape);
+    view->centerGradientWithTarget(shape, {shape});
+    ASSERT_TRUE(view->isCenteringGradient());
+    OverlayView *overlay = view->overlayView();
+    const QPointF handle = overlay->gradientOffsetHandle()->geometricHandleCenter();
+    EXPECT_EQ(handle, QPointF(200, 150));
+    controller->window()->grab().save(QStringLiteral("canvas-window-gradient-handle.png"));
+
+    // Drag the handle half-way to the right edge: the centre goes to x 50 %.
+    const QPointF at = view->documentToView(handle);
+    send(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(view, QEvent::MouseMove, view->documentToView(QPointF(250, 150)), Qt::LeftButton);
+    send(view, QEvent::MouseButtonRelease, view->documentToView(QPointF(250, 150)), Qt::NoButton);
+    EXPECT_NEAR(shape->fillStyle()->gradientCenter().x(), 0.5, 1e-9);
+    EXPECT_NEAR(shape->fillStyle()->gradientCenter().y(), 0.0, 1e-9);
+    EXPECT_TRUE(view->selection()->graphicIsSelected(shape.get())) << "the press went to the handle, not the shape";
+    EXPECT_EQ(shape->frame(), QRectF(100, 100, 200, 100)) << "the shape did not move";
+
+    ASSERT_TRUE(undo()->canUndo());
+    undo()->undo();
+    EXPECT_EQ(shape->fillStyle()->gradientCenter(), QPointF(0, 0)) << "the drag is one undoable change";
+
+    view->selection()->clearSelection();
+    EXPECT_FALSE(view->isCenteringGradient()) << "a new selection drops the handle";
+}
+
+TEST_F(CanvasWindow, ToolTargetsPulseOnTheOverlay)
+{
+    VTModeController *modes = controller->modeController();
+    ASSERT_TRUE(modes);
+    OverlayView *overlay = view->overlayView();
+    modes->setTargetGraphic(shape.get(), 0, 4);
+    EXPECT_TRUE(overlay->hasAnimations()) << "the target's outline pulses";
+    controller->window()->grab().save(QStringLiteral("canvas-window-target.png"));
+    modes->setTargetGraphic(nullptr);
+    EXPECT_FALSE(overlay->hasAnimations());
+}

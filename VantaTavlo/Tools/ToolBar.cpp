@@ -11,10 +11,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 
-namespace {
-
-/// The tool's image, or its initial drawn in a square when the resources have none.
-QIcon iconFor(const VTTool &tool)
+QIcon ToolBar::iconFor(const VTTool &tool)
 {
     QIcon icon = tool.image();
     if (!icon.availableSizes().isEmpty())
@@ -32,8 +29,6 @@ QIcon iconFor(const VTTool &tool)
     painter.drawText(QRectF(2, 2, 20, 20), Qt::AlignCenter, tool.localizedLabel().left(2));
     return QIcon(pixmap);
 }
-
-} // namespace
 
 ToolBar::ToolBar(VTModeController &modes, QWidget *parent) : QToolBar(parent), m_modes(modes)
 {

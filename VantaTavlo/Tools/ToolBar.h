@@ -25,6 +25,9 @@ public:
     QAction *actionForTool(const VTTool *tool) const;
     void reload();
 
+    /// The tool's image, or its initial drawn in a square when the resources have none.
+    static QIcon iconFor(const VTTool &tool);
+
 private:
     void showCurrentTool();
 

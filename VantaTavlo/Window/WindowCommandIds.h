@@ -18,6 +18,7 @@ inline const QString TogglePalettes = QStringLiteral("view.togglePalettes");
 inline const QString ToggleLeftPalettes = QStringLiteral("view.toggleLeftPalettes");
 inline const QString ToggleRightPalettes = QStringLiteral("view.toggleRightPalettes");
 inline const QString ShowPresentation = QStringLiteral("view.showPresentation");
+inline const QString ToggleCanvasTools = QStringLiteral("view.toggleCanvasTools");
 
 inline const QString PreviousCanvas = QStringLiteral("canvas.previousWorksheet");
 inline const QString NextCanvas = QStringLiteral("canvas.nextWorksheet");

@@ -1,9 +1,14 @@
 #include "EditingTools.h"
 
+#include "NamedPasteboard.h"
 #include "ToolStrings.h"
 #include "VTModeController.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Rendering/VTGraphic2Image.h>
+#include <TavloUI/Styles/VTStyleMatrix.h>
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -18,10 +23,16 @@
 #include <TavloShapes/Shapes/VTSubpathPoints.h>
 #include <TavloShapes/UndoStrings.h>
 
+#include <Vanta/Error.h>
+#include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
+#include <QtCore/QMimeData>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <cmath>
 
@@ -44,14 +55,6 @@ GraphicPtr editableGraphicUnder(TavloView &view, const QPointF &point)
     if (!graphic || graphic->isLocked() || (graphic->layer() && graphic->layer()->isLocked()))
         return nullptr;
     return graphic;
-}
-
-void hover(TavloView &view, const QPointF &point)
-{
-    if (VTModeController *modes = VTModeController::forView(&view)) {
-        const GraphicPtr graphic = editableGraphicUnder(view, point);
-        modes->setTargetGraphic(graphic.get(), 0, PlainHighlight);
-    }
 }
 
 } // namespace
@@ -520,40 +523,173 @@ QString VTStyleTool::toolTip() const
                   parentheticalHotKeyString());
 }
 
+qint64 VTStyleTool::allowedStyles() const
+{
+    return VFPreference::preferenceForKey(ToolStrings::StyleBrushStylesKey, AllStyles)->integerValue();
+}
+
+void VTStyleTool::setAllowedStyles(qint64 mask)
+{
+    VFPreference::preferenceForKey(ToolStrings::StyleBrushStylesKey, AllStyles)->setIntegerValue(mask);
+}
+
+void VTStyleTool::selectAllStyles()
+{
+    sendWillChange();
+    setAllowedStyles(AllStyles);
+    clearContents();
+}
+
+void VTStyleTool::selectNoStyles()
+{
+    sendWillChange();
+    setAllowedStyles(0);
+    clearContents();
+}
+
+void VTStyleTool::toggleStyle(qint64 bit)
+{
+    sendWillChange();
+    const qint64 mask = allowedStyles();
+    const qint64 toggled = (mask & bit) ? mask & ~bit : mask | bit;
+    if (toggled == 0) {
+        QApplication::beep(); // the last attribute stays
+        return;
+    }
+    setAllowedStyles(toggled);
+    clearContents();
+}
+
+QMimeData &VTStyleTool::styleBrushPasteboard()
+{
+    return NamedPasteboard::pasteboardWithName(ToolStrings::StyleBrushPasteboard);
+}
+
+void VTStyleTool::clearContents()
+{
+    styleBrushPasteboard().clear();
+    brushChanged();
+}
+
+void VTStyleTool::brushChanged()
+{
+    NotificationCenter::defaultCenter().post(ToolStrings::ToolIconDidChange, this);
+}
+
+std::optional<PlistDictionary> VTStyleTool::readStylePlistFromPasteboard(const QMimeData &pasteboard)
+{
+    if (!pasteboard.hasFormat(VTStyleMatrix::GraphicStyleType))
+        return std::nullopt;
+    Error error;
+    const Plist style = PlistIO::read(pasteboard.data(VTStyleMatrix::GraphicStyleType), &error);
+    if (!style.isDictionary()) {
+        qWarning("Data is not a property list: %s", qPrintable(error.localizedDescription()));
+        return std::nullopt;
+    }
+    return style.toDictionary();
+}
+
+void VTStyleTool::writeStylePlist(const PlistDictionary &style, QMimeData &pasteboard)
+{
+    NamedPasteboard::declareOnly(pasteboard, VTStyleMatrix::GraphicStyleType,
+                                 PlistIO::write(Plist(style), PlistIO::Format::Binary));
+}
+
+std::optional<PlistDictionary> VTStyleTool::brushStyle() const
+{
+    return readStylePlistFromPasteboard(styleBrushPasteboard());
+}
+
 VTTool::Press VTStyleTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
 {
-    const GraphicPtr graphic = (event.modifiers & Qt::AltModifier) ? view.graphicUnderPoint(event.point, 0)
-                                                                   : editableGraphicUnder(view, event.point);
-    if (!graphic)
+    VTModel *model = view.graphModel();
+    if (!model)
         return Press::Handled;
-    if ((event.modifiers & Qt::AltModifier) || !m_style) {
+    const bool full = styleBrushPasteboard().hasFormat(VTStyleMatrix::GraphicStyleType);
+    const GraphicPtr graphic = view.hitGraphic(event.point, model->allGraphics(), false);
+    VTSelection *selection = view.selection();
+    if ((event.modifiers & Qt::AltModifier) || !full || sampleMode()) {
+        setSampleMode(false);
+        if (!graphic) {
+            QApplication::beep();
+            return Press::Handled;
+        }
         PlistDictionary style;
-        graphic->addStyle(StyleTypeMask(0xFFFFFF), style);
-        m_style = style;
-        sendWillChange();
+        graphic->addStyle(StyleTypeMask(allowedStyles()), style);
+        writeStylePlist(style, styleBrushPasteboard());
+        brushChanged();
+        if (selection)
+            selection->clearAndSelectGraphic(graphic);
         return Press::Handled;
     }
-    if (VTModel *model = graphic->model(); model && graphic->canApplyStyle(*m_style))
-        performUndoableChange(*model, UndoStrings::tr("Brush"), [&] { graphic->applyStyle(*m_style); });
+    const std::optional<PlistDictionary> style = brushStyle();
+    if (!style)
+        return Press::Handled; // the read has said why
+    Graphic *outermost = graphic ? graphic->greatestAncestor() : nullptr;
+    if (!graphic || (outermost && outermost->isLocked()) || !graphic->canApplyStyle(*style)) {
+        QApplication::beep();
+        return Press::Handled;
+    }
+    performUndoableChange(*model, UndoStrings::tr("Brush"), [&] { graphic->applyStyle(*style); });
+    if (selection)
+        selection->clearAndSelectGraphic(graphic);
     view.update();
     return Press::Handled;
 }
 
 void VTStyleTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
 {
-    hover(view, event.point);
+    VTModeController *modes = modeControllerFor(view);
+    VTModel *model = view.graphModel();
+    if (!modes || !model)
+        return;
+    modes->setCurrentCursor(event.point, event.modifiers);
+    const GraphicPtr graphic = view.visibleDocumentRect().contains(event.point)
+                                   ? view.hitGraphic(event.point, model->allGraphics(), false)
+                                   : nullptr;
+    const bool painting = !(event.modifiers & Qt::AltModifier) && styleBrushPasteboard().hasFormat(VTStyleMatrix::GraphicStyleType);
+    Graphic *outermost = graphic ? graphic->greatestAncestor() : nullptr;
+    if (!graphic || (painting && outermost && outermost->isLocked()))
+        modes->setTargetGraphic(nullptr);
+    else
+        modes->setTargetGraphic(graphic.get(), 0, PlainHighlight);
 }
 
 QCursor VTStyleTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
     (void)view, (void)point;
-    return (modifiers & Qt::AltModifier) || !m_style ? sampleModeCursor() : QCursor(Qt::PointingHandCursor);
+    if (sampleMode())
+        return sampleModeCursor();
+    const bool full = styleBrushPasteboard().hasFormat(VTStyleMatrix::GraphicStyleType);
+    return (modifiers & Qt::AltModifier) || !full ? sampleModeCursor() : QCursor(Qt::PointingHandCursor);
 }
 
-void VTStyleTool::resetDefaults()
+void VTStyleTool::popupMenu(QMenu &menu)
 {
-    m_style.reset();
-    sendWillChange();
+    struct Attribute
+    {
+        qint64 bit;
+        const char *title;
+    };
+    static const Attribute attributes[] = {{1, "Fill"},   {2, "Stroke"},     {4, "Shadow"},
+                                           {16, "Image"}, {8, "Font"},       {32, "Shape"},
+                                           {64, "Line Type"}, {128, "Line Endings"}, {256, "Text Position"}};
+    const qint64 mask = allowedStyles();
+    for (const Attribute &attribute : attributes) {
+        QAction *item = menu.addAction(ToolStrings::localized(attribute.title));
+        item->setCheckable(true);
+        item->setChecked(mask & attribute.bit);
+        const qint64 bit = attribute.bit;
+        QObject::connect(item, &QAction::triggered, [this, bit] { toggleStyle(bit); });
+    }
+    menu.addSeparator();
+    if (mask != AllStyles)
+        QObject::connect(menu.addAction(ToolStrings::localized("All Styles")), &QAction::triggered, [this] { selectAllStyles(); });
+    if (mask != 0)
+        QObject::connect(menu.addAction(ToolStrings::localized("No Styles")), &QAction::triggered, [this] { selectNoStyles(); });
+    if (styleBrushPasteboard().hasFormat(VTStyleMatrix::GraphicStyleType))
+        QObject::connect(menu.addAction(ToolStrings::localized("Clear Contents")), &QAction::triggered,
+                         [this] { clearContents(); });
 }
 
 // Rubber stamp ----------------------------------------------------------------------------------
@@ -564,50 +700,163 @@ QString VTStampTool::toolTip() const
                   parentheticalHotKeyString());
 }
 
+QMimeData &VTStampTool::stampPasteboard()
+{
+    return NamedPasteboard::pasteboardWithName(ToolStrings::RubberStampPasteboard);
+}
+
+bool VTStampTool::hasContents() const
+{
+    return stampPasteboard().hasFormat(PasteboardTypes::GraphicsPasteboardType);
+}
+
+void VTStampTool::contentsChanged()
+{
+    NotificationCenter::defaultCenter().post(ToolStrings::ToolPreferencesChanged, this);
+    sendWillChange();
+}
+
+void VTStampTool::clearContents()
+{
+    stampPasteboard().clear();
+    contentsChanged();
+}
+
+QImage VTStampTool::toolDraggedImage() const
+{
+    if (!hasContents())
+        return {};
+    const GraphicList graphics = PasteboardHelper::pasteboardHelper()->pasteboardGraphics(stampPasteboard(), nullptr);
+    if (graphics.empty())
+        return {};
+    return VTGraphic2Image(graphics, nullptr).newImage();
+}
+
 VTTool::Press VTStampTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
 {
     VTModel *model = view.graphModel();
     if (!model)
         return Press::Handled;
-    if (event.modifiers & Qt::AltModifier) {
-        if (const GraphicPtr graphic = view.graphicUnderPoint(event.point, 0)) {
-            m_stamp = graphic->copy();
-            sendWillChange();
-        }
+    m_location = event.point;
+    if (!(event.modifiers & Qt::AltModifier) && hasContents() && !sampleMode()) {
+        const GraphicList graphics = PasteboardHelper::pasteboardHelper()->pasteboardGraphics(stampPasteboard(), model);
+        if (graphics.empty())
+            return Press::Handled;
+        // The copies land centred on the click.
+        QRectF bounds;
+        for (const GraphicPtr &graphic : graphics)
+            bounds = bounds.united(graphic->bounds());
+        const QPointF delta = event.point - bounds.center();
+        VTLayer *layer = model->layerToAddGraphics();
+        performUndoableChange(*model, UndoStrings::tr("Stamp"), [&] {
+            VFWithoutUndo(model->undoManager(), [&] {
+                for (const GraphicPtr &graphic : graphics) {
+                    graphic->setBounds(graphic->bounds().translated(delta));
+                    model->addGraphic(graphic, layer);
+                }
+            });
+            model->undoManager()->registerUndo(model, [model, graphics] {
+                for (const GraphicPtr &graphic : graphics)
+                    model->removeGraphic(graphic);
+            });
+        });
+        if (VTSelection *selection = view.selection())
+            selection->clearAndSelectGraphics(graphics);
+        view.update();
         return Press::Handled;
     }
-    if (!m_stamp)
+    setSampleMode(false);
+    const GraphicPtr graphic = view.graphicUnderPoint(event.point, 0);
+    if (!graphic || graphic->isLocked()) {
+        QApplication::beep();
         return Press::Handled;
-    GraphicPtr copy = m_stamp->copy();
-    const QRectF bounds = copy->bounds();
-    VTLayer *layer = model->layerToAddGraphics();
-    performUndoableChange(*model, UndoStrings::tr("Stamp"), [&] {
-        VFWithoutUndo(model->undoManager(), [&] {
-            copy->setBounds(QRectF(event.point - QPointF(bounds.width() / 2, bounds.height() / 2), bounds.size()));
-            model->addGraphic(copy, layer);
-        });
-        model->undoManager()->registerUndo(model, [model, copy] { model->removeGraphic(copy); });
-    });
-    if (VTSelection *selection = view.selection())
-        selection->clearAndSelectGraphic(copy);
-    view.update();
+    }
+    stampPasteboard().clear();
+    PasteboardHelper::pasteboardHelper()->loadGraphics({graphic}, model, QColor(Qt::white), 1.0, stampPasteboard());
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setCurrentCursor(event.point, event.modifiers);
+    contentsChanged();
+    updateStamp(event.modifiers, view);
     return Press::Handled;
+}
+
+void VTStampTool::updateStamp(Qt::KeyboardModifiers modifiers, TavloView &view)
+{
+    if (sampleMode())
+        return;
+    VTModeController *modes = modeControllerFor(view);
+    const bool wasPreviewing = std::exchange(m_previewing, false);
+    const bool inside = m_location && view.visibleDocumentRect().contains(*m_location);
+    const bool editing = modes && modes->activeTextEditor();
+    GraphicPtr target;
+    if (inside && !editing) {
+        if (!(modifiers & Qt::AltModifier) && hasContents())
+            m_previewing = true;
+        else
+            target = view.graphicUnderPoint(*m_location, 0);
+    }
+    if (modes)
+        modes->setTargetGraphic(target.get(), 0, PlainHighlight);
+    if (wasPreviewing || m_previewing)
+        view.update();
 }
 
 void VTStampTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
 {
-    if (event.modifiers & Qt::AltModifier) {
-        if (VTModeController *modes = modeControllerFor(view))
-            modes->setTargetGraphic(view.graphicUnderPoint(event.point, 0).get(), 0, PlainHighlight);
-    } else if (VTModeController *modes = modeControllerFor(view)) {
-        modes->setTargetGraphic(nullptr);
-    }
+    m_location = event.point;
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setCurrentCursor(event.point, event.modifiers);
+    updateStamp(event.modifiers, view);
+}
+
+void VTStampTool::flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view)
+{
+    if (VTModeController *modes = modeControllerFor(view); modes && m_location)
+        modes->setCurrentCursor(*m_location, modifiers);
+    updateStamp(modifiers, view);
+}
+
+void VTStampTool::mouseExited(TavloView &view)
+{
+    m_location.reset();
+    updateStamp({}, view);
+}
+
+void VTStampTool::resignActiveTool(TavloView &view)
+{
+    if (std::exchange(m_previewing, false))
+        view.update();
 }
 
 QCursor VTStampTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
     (void)view, (void)point;
-    return (modifiers & Qt::AltModifier) || !m_stamp ? sampleModeCursor() : QCursor(Qt::CrossCursor);
+    if (sampleMode())
+        return sampleModeCursor();
+    return (modifiers & Qt::AltModifier) || !hasContents() ? QCursor(Qt::PointingHandCursor) : QCursor(Qt::CrossCursor);
+}
+
+void VTStampTool::drawOverlay(QPainter &painter, TavloView &view)
+{
+    if (!m_previewing || !m_location)
+        return;
+    const QImage image = toolDraggedImage();
+    if (image.isNull())
+        return;
+    // The picture is drawn at the canvas's zoom, centred on the mouse.
+    const QSizeF size = QSizeF(image.size()) / image.devicePixelRatio() * view.zoom();
+    const QPointF centre = view.documentToView(*m_location);
+    painter.save();
+    painter.setOpacity(0.5);
+    painter.drawImage(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), image);
+    painter.restore();
+}
+
+void VTStampTool::popupMenu(QMenu &menu)
+{
+    QAction *clear = menu.addAction(ToolStrings::localized("Clear Contents"));
+    clear->setEnabled(hasContents());
+    QObject::connect(clear, &QAction::triggered, [this] { clearContents(); });
 }
 
 // Magnets ---------------------------------------------------------------------------------------

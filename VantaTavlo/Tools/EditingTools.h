@@ -11,10 +11,13 @@
 
 #include <Vanta/Plist.h>
 
+#include <QtGui/QImage>
+
 #include <optional>
 #include <vector>
 
 class LineGraphic;
+class QMimeData;
 class ShapedGraphic;
 
 /// One undoable change on a canvas, named once at its end.
@@ -124,9 +127,16 @@ private:
     bool m_moved = false;
 };
 
+/// The style brush: a click copies the style of the graphic under it into the brush (Alt, an
+/// empty brush or sample mode), or paints the brush's style onto it. Which attributes it copies
+/// is a mask kept in "Style Brush Styles", edited from the tool's pop-up menu; the brush itself
+/// is a private pasteboard shared by every window, emptied whenever the mask changes.
 class VANTATAVLOAPP_EXPORT VTStyleTool : public VTTool
 {
 public:
+    /// Every attribute.
+    static constexpr qint64 AllStyles = 0xFFFFFF;
+
     QString className() const override { return QStringLiteral("VTStyleTool"); }
     QString label() const override { return QStringLiteral("Style Brush"); }
     QString baseImageName() const override { return QStringLiteral("StyleBrush"); }
@@ -134,17 +144,37 @@ public:
     ToolType type() const override { return ToolType::StyleBrush; }
     bool allowsGraphicSelectionChanges() const override { return true; }
     bool hasPopup() const override { return true; }
-    /// Alt-click copies the styles of the graphic under the mouse; a click paints them on it.
     Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
     void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
-    void resetDefaults() override;
-    const std::optional<PlistDictionary> &copiedStyle() const { return m_style; }
+    /// The attributes to copy (each checked when copied), then All Styles, No Styles and Clear
+    /// Contents where they would change something.
+    void popupMenu(QMenu &menu) override;
+    void resetDefaults() override { clearContents(); }
+
+    qint64 allowedStyles() const;
+    void setAllowedStyles(qint64 mask);
+    void selectAllStyles();
+    void selectNoStyles();
+    /// Switches one attribute bit; switching off the last one beeps and changes nothing.
+    void toggleStyle(qint64 bit);
+    void clearContents();
+    /// The brush's style, or none when the brush is empty or does not read.
+    std::optional<PlistDictionary> brushStyle() const;
+
+    /// Graphic-style property lists on any pasteboard (the canvas's Copy and Paste Style use
+    /// the same format).
+    static std::optional<PlistDictionary> readStylePlistFromPasteboard(const QMimeData &pasteboard);
+    static void writeStylePlist(const PlistDictionary &style, QMimeData &pasteboard);
+    static QMimeData &styleBrushPasteboard();
 
 private:
-    std::optional<PlistDictionary> m_style;
+    void brushChanged();
 };
 
+/// The rubber stamp: Alt-click (or any click while it is empty) picks up the graphic under the
+/// mouse onto a private pasteboard shared by every window; each plain click stamps a copy
+/// centred where the mouse is, shown there beforehand as a preview.
 class VANTATAVLOAPP_EXPORT VTStampTool : public VTTool
 {
 public:
@@ -156,15 +186,32 @@ public:
     bool allowsGraphicSelectionChanges() const override { return true; }
     bool acceptsMouseMovedEvents() const override { return true; }
     bool hasPopup() const override { return true; }
-    /// Alt-click picks up the graphic under the mouse; a click stamps a copy centred there.
     Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
     void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
+    void mouseExited(TavloView &view) override;
+    void flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view) override;
+    void resignActiveTool(TavloView &view) override;
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
-    void resetDefaults() override { m_stamp.reset(); }
-    GraphicPtr stampGraphic() const { return m_stamp; }
+    /// The stamp's graphics, faint, where a click would put them.
+    void drawOverlay(QPainter &painter, TavloView &view) override;
+    /// "Clear Contents", enabled while the stamp holds something.
+    void popupMenu(QMenu &menu) override;
+    void resetDefaults() override { clearContents(); }
+
+    static QMimeData &stampPasteboard();
+    bool hasContents() const;
+    void clearContents();
+    /// The stamp's graphics as a picture; null when it is empty.
+    QImage toolDraggedImage() const;
+    /// Where the mouse last moved over the canvas (canvas points), where the stamp lands.
+    std::optional<QPointF> stampLocation() const { return m_location; }
 
 private:
-    GraphicPtr m_stamp;
+    void updateStamp(Qt::KeyboardModifiers modifiers, TavloView &view);
+    void contentsChanged();
+
+    std::optional<QPointF> m_location;
+    bool m_previewing = false;
 };
 
 class VANTATAVLOAPP_EXPORT VTMagnetTool : public VTTool

@@ -5,6 +5,7 @@
 #include "Canvas/ScrollView/ZoomScrollView.h"
 #include "Tools/ToolBar.h"
 #include "Tools/VTModeController.h"
+#include "Tools/VTTool.h"
 
 #include <TavloUI/Palettes/PaletteModel.h>
 
@@ -161,6 +162,8 @@ void ToolPaletteHostingView::rebuild()
             showCurrentTool();
         });
         button->installEventFilter(this);
+        if (VTTool *tool = WindowToolServices::toolOfType(type); tool && tool->hasPopup())
+            ToolBar::attachPopup(button, *tool);
         m_buttons.append(button);
     }
     layoutButtons();

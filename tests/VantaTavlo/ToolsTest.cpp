@@ -58,6 +58,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 using AppTestSupport::Sandbox;
 
@@ -888,6 +889,73 @@ TEST_F(CanvasToolsTest, TheStyleBrushCopiesAStyleAndTheStampRepeatsAGraphic)
     ASSERT_EQ(graphics().size(), 4u);
     EXPECT_EQ(graphics().front()->bounds(), QRectF(550, 350, 100, 100));
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Stamp"));
+}
+
+TEST_F(CanvasToolsTest, TheStyleBrushMenuEditsTheMaskAndEmptiesTheBrush)
+{
+    auto *brush = dynamic_cast<VTStyleTool *>(tool("VTStyleTool"));
+    brush->setAllowedStyles(VTStyleTool::AllStyles);
+    const auto source = drawShape(QPointF(50, 50), QPointF(150, 150));
+    modes->switchToTool(brush, true);
+    click(QPointF(100, 100), Qt::AltModifier);
+    ASSERT_TRUE(brush->brushStyle());
+    const auto titles = [&] {
+        QMenu menu;
+        brush->popupMenu(menu);
+        QStringList checked, plain;
+        for (QAction *item : menu.actions()) {
+            if (item->isSeparator())
+                continue;
+            (item->isChecked() ? checked : plain).append(item->text());
+        }
+        return std::pair {checked, plain};
+    };
+    auto [checked, plain] = titles();
+    EXPECT_EQ(checked.size(), 9);
+    EXPECT_EQ(plain, (QStringList {QStringLiteral("No Styles"), QStringLiteral("Clear Contents")}));
+
+    brush->toggleStyle(1);
+    EXPECT_EQ(brush->allowedStyles(), 0xFFFFFE);
+    EXPECT_FALSE(brush->brushStyle()) << "a change of the mask empties the brush";
+    std::tie(checked, plain) = titles();
+    EXPECT_EQ(plain, (QStringList {QStringLiteral("Fill"), QStringLiteral("All Styles"), QStringLiteral("No Styles")}));
+
+    brush->setAllowedStyles(2);
+    brush->toggleStyle(2);
+    EXPECT_EQ(brush->allowedStyles(), 2) << "the last attribute cannot be switched off";
+    brush->selectNoStyles();
+    EXPECT_EQ(brush->allowedStyles(), 0);
+    brush->selectAllStyles();
+    EXPECT_EQ(brush->allowedStyles(), VTStyleTool::AllStyles);
+}
+
+TEST_F(CanvasToolsTest, TheStampPreviewsWhereItWouldStampAndClearsFromItsMenu)
+{
+    auto *stamp = dynamic_cast<VTStampTool *>(tool("VTStampTool"));
+    stamp->clearContents();
+    const auto source = drawShape(QPointF(50, 50), QPointF(150, 150));
+    modes->switchToTool(stamp, true);
+    QMenu empty;
+    stamp->popupMenu(empty);
+    ASSERT_EQ(empty.actions().size(), 1);
+    EXPECT_FALSE(empty.actions().front()->isEnabled()) << "nothing to clear";
+
+    click(QPointF(100, 100)); // an empty stamp picks up without Alt
+    ASSERT_TRUE(stamp->hasContents());
+    EXPECT_FALSE(stamp->toolDraggedImage().isNull());
+    hover(QPointF(400, 400));
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-stamp-preview.png"));
+    click(QPointF(400, 400));
+    ASSERT_EQ(graphics().size(), 2u);
+    EXPECT_EQ(graphics().front()->bounds(), QRectF(350, 350, 100, 100));
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Stamp"));
+
+    QMenu full;
+    stamp->popupMenu(full);
+    ASSERT_TRUE(full.actions().front()->isEnabled());
+    full.actions().front()->trigger();
+    EXPECT_FALSE(stamp->hasContents());
+    EXPECT_TRUE(stamp->toolDraggedImage().isNull());
 }
 
 TEST_F(CanvasToolsTest, MagnetsAreAddedMovedAndDeleted)

@@ -964,59 +964,85 @@ VTTool::Press VTDiagramTool::mouseDown(const ToolMouseEvent &event, TavloView &v
     VTSelection *selection = view.selection();
     if (!model || !selection)
         return Press::Handled;
-    const GraphicList selected = selection->selectedGraphics();
-    GraphicPtr from = selected.size() == 1 && std::dynamic_pointer_cast<SolidGraphic>(selected.front()) ? selected.front()
-                                                                                                         : nullptr;
-    const GraphicPtr pattern = from ? from : model->prototypeManager().shapePrototype();
+    // A press on an unlocked graphic selects and drags it as the selection tool does.
+    if (const GraphicPtr hit = view.graphicUnderPoint(event.point); hit && !hit->isLocked())
+        return Press::PassToView;
+
+    // The selected shapes that take connections; the first is the one the new shape relates to.
+    GraphicList candidates;
+    for (const GraphicPtr &graphic : selection->selectedGraphics()) {
+        if (!graphic->isLocked() && dynamic_cast<VTMagneticGraphic *>(graphic.get()) && !dynamic_cast<LineGraphic *>(graphic.get())
+            && graphic->model() == model)
+            candidates.push_back(graphic);
+    }
+    const bool command = event.modifiers & Qt::ControlModifier;
+    const bool option = event.modifiers & Qt::AltModifier;
+    const bool shift = event.modifiers & Qt::ShiftModifier;
+    enum class Relation { Child, Sibling, Parent, Spouse } relation = Relation::Child;
+    if (option && shift)
+        relation = Relation::Spouse;
+    else if (shift)
+        relation = Relation::Parent;
+    else if (option && !command)
+        relation = Relation::Sibling;
+    const GraphicPtr anchor = command || candidates.empty() ? nullptr : candidates.front();
+
+    const GraphicPtr pattern = anchor ? anchor : model->prototypeManager().shapePrototype();
     GraphicPtr shape = pattern->copy();
     const QSizeF size = shape->bounds().size();
-    enum class Link { Child, Sibling, Parent, None } link = Link::Child;
-    if (event.modifiers & Qt::ControlModifier)
-        link = Link::None;
-    else if (event.modifiers & Qt::ShiftModifier)
-        link = Link::Parent;
-    else if (event.modifiers & Qt::AltModifier)
-        link = Link::Sibling;
-    GraphicPtr tail;
-    GraphicPtr head;
-    if (from && link == Link::Child) {
-        tail = from;
-        head = shape;
-    } else if (from && link == Link::Parent) {
-        tail = shape;
-        head = from;
-    } else if (from && link == Link::Sibling) {
-        tail = parentOf(*model, *from);
-        head = tail ? shape : nullptr;
+    // Lines tail first: a child hangs from its parent.
+    std::vector<std::pair<GraphicPtr, GraphicPtr>> lines;
+    if (anchor && relation == Relation::Child) {
+        for (const GraphicPtr &candidate : candidates)
+            lines.emplace_back(candidate, shape);
+    } else if (anchor && relation == Relation::Parent) {
+        for (const GraphicPtr &candidate : candidates)
+            lines.emplace_back(shape, candidate);
+    } else if (anchor) {
+        // A sibling or spouse shares the anchor's parent.
+        if (const GraphicPtr parent = parentOf(*model, *anchor))
+            lines.emplace_back(parent, shape);
     }
     VTLayer *layer = model->layerToAddGraphics();
     performUndoableChange(*model, UndoStrings::tr("Create"), [&] {
         VFWithoutUndo(model->undoManager(), [&] {
-            shape->setBounds(QRectF(event.point - QPointF(size.width() / 2, size.height() / 2), size));
+            const QPointF origin(std::floor(event.point.x() - size.width() / 2), std::floor(event.point.y() - size.height() / 2));
+            shape->setBounds(QRectF(origin, size));
             VTGraphicTool::clearStringFromContentsOfGraphic(*shape);
             model->addGraphic(shape, layer);
         });
         model->undoManager()->registerUndo(model, [model, shape] { model->removeGraphic(shape); });
-        if (tail && head) {
+        for (const auto &[tail, head] : lines) {
             auto line = std::dynamic_pointer_cast<LineGraphic>(model->prototypeManager().connectionPrototype()->copy());
-            if (line) {
-                VFWithoutUndo(model->undoManager(), [&] {
-                    line->setPoints({tail->bounds().center(), head->bounds().center()});
-                    model->addGraphic(line, layer);
-                    line->setTail(VTConnection(tail));
-                    line->setHead(VTConnection(head));
-                });
-                model->undoManager()->registerUndo(model, [model, line] { model->removeGraphic(line); });
-            }
+            if (!line)
+                continue;
+            VFWithoutUndo(model->undoManager(), [&, tail = tail, head = head] {
+                line->setPoints({tail->bounds().center(), head->bounds().center()});
+                model->addGraphic(line, layer);
+                line->setTail(VTConnection(tail));
+                line->setHead(VTConnection(head));
+            });
+            model->undoManager()->registerUndo(model, [model, line] { model->removeGraphic(line); });
         }
     });
     selection->clearAndSelectGraphic(shape);
     view.update();
-    return Press::Handled;
+    // A plain press goes on to the view, which now finds the new shape under it: a drag moves
+    // it. Modifiers would change the selection there instead.
+    return event.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) ? Press::Handled
+                                                                                           : Press::PassToView;
 }
 
 QCursor VTDiagramTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
-    (void)view, (void)point, (void)modifiers;
-    return QCursor(Qt::CrossCursor);
+    if (view.hitGraphic(point))
+        return QCursor(Qt::ArrowCursor); // a click there selects
+    VTSelection *selection = view.selection();
+    if (!selection || selection->selectedGraphics().empty() || (modifiers & Qt::ControlModifier))
+        return QCursor(Qt::CrossCursor); // a shape of its own
+    if (modifiers & Qt::AltModifier)
+        return QCursor(Qt::SplitHCursor); // a sibling beside
+    if (modifiers & Qt::ShiftModifier)
+        return QCursor(Qt::UpArrowCursor); // a parent above
+    return QCursor(Qt::PointingHandCursor); // a child below
 }

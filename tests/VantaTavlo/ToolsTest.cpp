@@ -991,6 +991,61 @@ TEST_F(CanvasToolsTest, TheDiagramToolAddsAConnectedChild)
     EXPECT_EQ(graphics().size(), 1u) << "the child and its line are one undoable change";
 }
 
+TEST_F(CanvasToolsTest, TheDiagramToolRelatesTheNewShapeByTheModifiers)
+{
+    struct Case
+    {
+        const char *what;
+        Qt::KeyboardModifiers modifiers;
+        int lines;          // lines made with the new shape
+        bool fromSelection; // the new shape is the lines' head
+    };
+    const Case cases[] = {
+        {"a child of both selected shapes", {}, 2, true},
+        {"a parent of both", Qt::ShiftModifier, 2, false},
+        {"an unconnected shape with Ctrl", Qt::ControlModifier, 0, true},
+        {"a sibling of the first, without a parent", Qt::AltModifier, 0, true},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        const auto first = drawShape(QPointF(100, 100), QPointF(200, 160));
+        const auto second = drawShape(QPointF(300, 100), QPointF(400, 160));
+        view->selection()->clearAndSelectGraphic(first);
+        view->selection()->selectGraphic(second);
+        modes->switchToTool(tool("VTDiagramTool"), true);
+        click(QPointF(250, 400), test.modifiers);
+        ASSERT_EQ(graphics().size(), size_t(3 + test.lines));
+        ASSERT_EQ(view->selection()->selectedGraphics().size(), 1u) << "the new shape alone is selected";
+        const GraphicPtr added = view->selection()->selectedGraphics().front();
+        EXPECT_NE(added, first);
+        int lines = 0;
+        for (const GraphicPtr &graphic : graphics()) {
+            const auto line = std::dynamic_pointer_cast<LineGraphic>(graphic);
+            if (!line)
+                continue;
+            ++lines;
+            EXPECT_EQ(test.fromSelection ? line->head().target() : line->tail().target(), added);
+        }
+        EXPECT_EQ(lines, test.lines);
+        undo()->undo();
+        undo()->undo();
+        undo()->undo();
+        EXPECT_TRUE(graphics().empty());
+    }
+    const auto shape = drawShape(QPointF(100, 100), QPointF(200, 160));
+    view->selection()->clearSelection();
+    modes->switchToTool(tool("VTDiagramTool"), true);
+    click(QPointF(150, 130));
+    EXPECT_EQ(graphics().size(), 1u) << "a click on a shape selects it";
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {shape});
+
+    modes->switchToTool(tool("VTDiagramTool"), true);
+    drag(QPointF(500, 500), QPointF(560, 540));
+    ASSERT_EQ(graphics().size(), 3u);
+    const GraphicPtr child = view->selection()->selectedGraphics().front();
+    EXPECT_EQ(child->bounds().center(), QPointF(560, 540)) << "the drag that made the child moves it";
+}
+
 TEST_F(CanvasToolsTest, TheWindowAnswersThePalettesQuestionsAboutItsTools)
 {
     WindowToolServices &services = *controller->toolServices();

@@ -33,8 +33,12 @@ std::shared_ptr<BezierShape> BezierShape::bezierShapeWithScaledPoints(const std:
     QPainterPath path;
     if (!points.empty()) {
         path.moveTo(points[0]);
-        for (size_t i = 1; i + 2 < points.size(); i += 3)
+        size_t i = 1;
+        for (; i + 2 < points.size(); i += 3)
             path.cubicTo(points[i], points[i + 1], points[i + 2]);
+        // Two controls left over curve the closing segment back to the start.
+        if (i + 2 == points.size())
+            path.cubicTo(points[i], points[i + 1], points[0]);
         path.closeSubpath();
     }
     return bezierShapeWithPath(path, graphic, resultingBounds);

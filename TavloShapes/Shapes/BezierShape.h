@@ -22,7 +22,7 @@ public:
     static std::shared_ptr<BezierShape> bezierShapeWithPolygonPoints(const std::vector<QPointF> &points,
                                                                      const Graphic *graphic, QRectF *resultingBounds);
     /// The same for cubic curves: start point, then (control, control, end) for each segment;
-    /// the path is closed.
+    /// the path is closed, along a curve through the last two controls when two are left over.
     static std::shared_ptr<BezierShape> bezierShapeWithScaledPoints(const std::vector<QPointF> &points,
                                                                     const Graphic *graphic, QRectF *resultingBounds);
     /// The same for any path in canvas coordinates.

@@ -3,10 +3,15 @@
 #include "ToolStrings.h"
 #include "VTModeController.h"
 
+#include "TextEditor/CanvasTextEditing.h"
+
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Interaction/VTKnob.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -14,12 +19,16 @@
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QHash>
+#include <QtCore/QLineF>
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -81,30 +90,238 @@ void VTSelectionTool::becomeActiveTool(TavloView &view)
     view.update();
 }
 
+namespace {
+
+/// A 24-point cursor image turned by `degrees` about its centre, its strokes (`draw`, in
+/// coordinates around the centre) black on a white outline.
+QPixmap outlinedCursorImage(double degrees, const std::function<void(QPainter &)> &draw)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(12, 12);
+    painter.rotate(degrees);
+    for (const auto &[colour, width] : {std::pair {QColor(Qt::white), 4.0}, std::pair {QColor(Qt::black), 1.8}}) {
+        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        draw(painter);
+    }
+    return pixmap;
+}
+
+/// A turning arrow around the hot spot, its head pointing clockwise, the whole turned to
+/// face `degrees` (0: north, clockwise).
+QPixmap rotateCursorImage(double degrees)
+{
+    QPainterPath arc;
+    arc.arcMoveTo(QRectF(-8, -4, 16, 16), 150);
+    arc.arcTo(QRectF(-8, -4, 16, 16), 150, -120);
+    const QPointF tip = arc.currentPosition();
+    return outlinedCursorImage(degrees, [&](QPainter &painter) {
+        painter.drawPath(arc);
+        painter.drawLine(tip, tip + QPointF(-4.5, -1));
+        painter.drawLine(tip, tip + QPointF(0.5, -4.5));
+    });
+}
+
+/// Two arrows side by side (or one above the other), pointing apart, for shearing.
+QPixmap shearCursorImage(bool vertical)
+{
+    return outlinedCursorImage(vertical ? 0 : 90, [](QPainter &painter) {
+        painter.drawLine(QPointF(-4, 8), QPointF(-4, -8));
+        painter.drawLine(QPointF(-4, -8), QPointF(-7, -4));
+        painter.drawLine(QPointF(-4, -8), QPointF(-1, -4));
+        painter.drawLine(QPointF(4, -8), QPointF(4, 8));
+        painter.drawLine(QPointF(4, 8), QPointF(1, 4));
+        painter.drawLine(QPointF(4, 8), QPointF(7, 4));
+    });
+}
+
+} // namespace
+
+std::optional<QCursor> VTSelectionTool::cursorForImageName(const QString &name)
+{
+    static QHash<QString, QCursor> cache;
+    if (const auto found = cache.constFind(name); found != cache.constEnd())
+        return *found;
+    static const QHash<QString, Qt::CursorShape> shapes {
+        {QStringLiteral("BiDirectional"), Qt::SizeAllCursor},
+        {QStringLiteral("ResizeHorizontally"), Qt::SizeHorCursor},
+        {QStringLiteral("ResizeVertically"), Qt::SizeVerCursor},
+        {QStringLiteral("ResizeDiagonallyDownhill"), Qt::SizeFDiagCursor},
+        {QStringLiteral("ResizeDiagonallyUphill"), Qt::SizeBDiagCursor},
+    };
+    static const QHash<QString, double> rotations {
+        {QStringLiteral("RotateN"), 0},    {QStringLiteral("RotateNE"), 45},  {QStringLiteral("RotateE"), 90},
+        {QStringLiteral("RotateSE"), 135}, {QStringLiteral("RotateS"), 180},  {QStringLiteral("RotateSW"), 225},
+        {QStringLiteral("RotateW"), 270},  {QStringLiteral("RotateNW"), 315},
+    };
+    std::optional<QCursor> cursor;
+    if (shapes.contains(name)) {
+        cursor = QCursor(shapes.value(name));
+    } else if (rotations.contains(name)) {
+        const QPixmap image = rotateCursorImage(rotations.value(name));
+        cursor = QCursor(image, image.width() / 2, image.height() / 2);
+    } else if (name == QLatin1String("arrow.up.arrow.down") || name == QLatin1String("arrow.left.arrow.right")) {
+        const QPixmap image = shearCursorImage(name == QLatin1String("arrow.up.arrow.down"));
+        cursor = QCursor(image, image.width() / 2, image.height() / 2);
+    }
+    if (!cursor) {
+        qWarning("Cursor image not found: %s", qPrintable(name));
+        return std::nullopt;
+    }
+    cache.insert(name, *cursor);
+    return cursor;
+}
+
+QString VTSelectionTool::imageNameForKnob(int knob, const Graphic &graphic, bool command, bool option)
+{
+    const bool side = knob == 2 || knob == 4 || knob == 6 || knob == 8;
+    if (command && option && side)
+        return knob == 2 || knob == 6 ? QStringLiteral("arrow.up.arrow.down") : QStringLiteral("arrow.left.arrow.right");
+    static const char *const rotate[] = {"RotateNW", "RotateW", "RotateSW", "RotateS",
+                                         "RotateSE", "RotateE", "RotateNE", "RotateN"};
+    static const char *const resize[] = {"ResizeDiagonallyDownhill", "ResizeHorizontally", "ResizeDiagonallyUphill",
+                                         "ResizeVertically"};
+    if (knob >= 1 && knob <= 8)
+        return QString::fromLatin1(command && graphic.canRotate() ? rotate[knob - 1] : resize[(knob - 1) % 4]);
+    if (knob == 100)
+        return QStringLiteral("ResizeHorizontally");
+    if (knob == 101)
+        return QStringLiteral("ResizeVertically");
+    return QStringLiteral("BiDirectional");
+}
+
+QString VTSelectionTool::cursorImageName(const VTKnob &knob, const Graphic &graphic, bool command, bool option)
+{
+    if (knob.knobType == VTKnob::Move || knob.knobType == 4 || (command && knob.knobType == VTKnob::Rotation))
+        return QStringLiteral("BiDirectional");
+    if (knob.knobType == VTKnob::Rotation)
+        return QStringLiteral("RotateN");
+    const int adjusted = adjustedKnob(knob.knobType, knob.knobNumber, graphic.rotation());
+    if (adjusted == -2 && dynamic_cast<const ShapedGraphic *>(&graphic))
+        return QString();
+    return imageNameForKnob(adjusted, graphic, command, option);
+}
+
+void VTSelectionTool::setMeasured(const GraphicPtr &graphic, TavloView &view)
+{
+    if (m_measured.lock() == graphic)
+        return;
+    m_measured = graphic;
+    view.update();
+}
+
+void VTSelectionTool::flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view)
+{
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setCurrentCursor(view.viewToDocument(view.mapFromGlobal(QCursor::pos())), modifiers);
+}
+
+void VTSelectionTool::mouseExited(TavloView &view)
+{
+    setMeasured(nullptr, view);
+}
+
 QCursor VTSelectionTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
-    (void)modifiers;
     VTSelection *selection = view.selection();
-    if (m_mouseIsDown || !selection || !view.visibleDocumentRect().contains(point))
+    if (m_mouseIsDown || !selection)
         return QCursor(Qt::ArrowCursor);
-    // Over a frame handle of a selected graphic: the resize cursor along the turned frame.
-    for (const GraphicPtr &graphic : selection->selectedGraphics()) {
-        const std::optional<VTKnob> knob = graphic->knobUnderPoint(point, view.knobScale(), selection);
-        if (!knob)
-            continue;
-        switch (adjustedKnob(knob->knobType, knob->knobNumber, graphic->rotation())) {
-        case 1:
-        case 5: return QCursor(Qt::SizeFDiagCursor);
-        case 3:
-        case 7: return QCursor(Qt::SizeBDiagCursor);
-        case 2:
-        case 6: return QCursor(Qt::SizeHorCursor);
-        case 4:
-        case 8: return QCursor(Qt::SizeVerCursor);
-        default: return QCursor(Qt::SizeAllCursor);
+    const bool command = modifiers & Qt::ControlModifier;
+    const bool option = modifiers & Qt::AltModifier;
+
+    // The handle under the pointer, of the graphics selected.
+    std::optional<VTKnob> knob;
+    GraphicPtr knobGraphic;
+    if (view.visibleDocumentRect().contains(point)) {
+        for (const GraphicPtr &graphic : selection->selectedGraphics()) {
+            knob = graphic->knobUnderPoint(point, view.knobScale(), selection);
+            if (!knob && graphic->canRotate())
+                knob = graphic->rotationKnobUnderPoint(point, view.knobScale());
+            if (knob) {
+                knobGraphic = graphic;
+                break;
+            }
         }
     }
+
+    // Alt over another graphic measures the distances to it from the selection.
+    if (!knob && option && !selection->selectedGraphics().empty()) {
+        unsigned options = CanvasQuery::SearchMasterLayers | CanvasQuery::AllowLockedGraphics;
+        if (command)
+            options |= CanvasQuery::DeepestGroupMember;
+        const GraphicPtr target = view.graphicUnderPoint(point, options);
+        if (target && !selection->graphicIsSelected(target.get())) {
+            setMeasured(target, view);
+            return QCursor(Qt::ArrowCursor);
+        }
+    }
+    setMeasured(nullptr, view);
+
+    if (knob) {
+        const QString name = cursorImageName(*knob, *knobGraphic, command && knob->knobType != 103, option);
+        if (name.isEmpty())
+            return QCursor(Qt::ArrowCursor);
+        if (const std::optional<QCursor> cursor = cursorForImageName(name))
+            return *cursor;
+        return view.cursor();
+    }
+
+    // Over a guide that can be dragged: the guide cursors.
+    VTModel *model = view.graphModel();
+    VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
+    if (portfolio && portfolio->showGuides() && !portfolio->lockGuides()) {
+        const double tolerance = 2.0 * view.knobScale();
+        const auto within = [&](const auto &guides, double position) {
+            return std::any_of(guides.begin(), guides.end(), [&](const auto &guide) {
+                return std::abs(guide->position() - position) <= tolerance;
+            });
+        };
+        if (within(model->horizontalGuides(), point.y()))
+            return QCursor(Qt::SplitVCursor);
+        if (within(model->verticalGuides(), point.x()))
+            return QCursor(Qt::SplitHCursor);
+    }
+
+    VTModeController *modes = modeControllerFor(view);
+    const Graphic *editing = modes && modes->textEditing() ? modes->textEditing()->editingGraphic() : nullptr;
+    if (editing && editing->bounds().contains(point))
+        return QCursor(Qt::IBeamCursor);
     return QCursor(Qt::ArrowCursor);
+}
+
+void VTSelectionTool::drawOverlay(QPainter &painter, TavloView &view)
+{
+    const GraphicPtr target = m_measured.lock();
+    VTSelection *selection = view.selection();
+    if (!target || !selection || selection->selectedGraphics().empty())
+        return;
+    QRectF source;
+    for (const GraphicPtr &graphic : selection->selectedGraphics())
+        source = source.united(graphic->bounds());
+    const QRectF to = target->bounds();
+    painter.save();
+    painter.setPen(QPen(QColor(230, 40, 120), 1));
+    const auto measure = [&](const QPointF &from, const QPointF &end) {
+        const double distance = QLineF(from, end).length();
+        if (distance <= 0)
+            return;
+        const QPointF a = view.documentToView(from), b = view.documentToView(end);
+        painter.drawLine(a, b);
+        painter.drawText((a + b) / 2 + QPointF(4, -4), QString::number(distance, 'g', 4));
+    };
+    const double y = (std::max(source.top(), to.top()) + std::min(source.bottom(), to.bottom())) / 2;
+    const double x = (std::max(source.left(), to.left()) + std::min(source.right(), to.right())) / 2;
+    if (to.left() > source.right())
+        measure(QPointF(source.right(), y), QPointF(to.left(), y));
+    else if (source.left() > to.right())
+        measure(QPointF(to.right(), y), QPointF(source.left(), y));
+    if (to.top() > source.bottom())
+        measure(QPointF(x, source.bottom()), QPointF(x, to.top()));
+    else if (source.top() > to.bottom())
+        measure(QPointF(x, to.bottom()), QPointF(x, source.top()));
+    painter.restore();
 }
 
 int VTSelectionTool::adjustedKnob(int knobType, int knob, double rotation)

@@ -7,7 +7,10 @@
 
 #include <QtCore/QRectF>
 
+#include <optional>
+
 class QScrollArea;
+struct VTKnob;
 
 /// The lowest and highest zoom factors (0.05 in single precision, widened).
 inline constexpr double VTMinZoom = double(0.05f);
@@ -28,13 +31,30 @@ public:
     void becomeActiveTool(TavloView &view) override;
     void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    void flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view) override;
+    void mouseExited(TavloView &view) override;
+    /// The distances from the selection to the graphic measured with Alt held.
+    void drawOverlay(QPainter &painter, TavloView &view) override;
 
     /// The frame handle (1 north-west ... 8 north, counter-clockwise) a cursor shows for knob
     /// `knob` of a graphic turned by `rotation` degrees; -2 when the knob has no direction.
     static int adjustedKnob(int knobType, int knob, double rotation);
+    /// The cursor image for frame handle `knob` (after the rotation adjustment): rotate
+    /// cursors with Ctrl over a graphic that can turn, shear arrows with Ctrl and Alt over a
+    /// side handle, resize cursors otherwise.
+    static QString imageNameForKnob(int knob, const Graphic &graphic, bool command, bool option);
+    /// The cursor image over `knob` of `graphic`; empty for the arrow.
+    static QString cursorImageName(const VTKnob &knob, const Graphic &graphic, bool command, bool option);
+    /// The cursor an image name stands for, made once for the process; none for an unknown name.
+    static std::optional<QCursor> cursorForImageName(const QString &name);
+    /// The graphic the distances are shown to, while Alt is held over it.
+    GraphicPtr measuredGraphic() const { return m_measured.lock(); }
 
 private:
+    void setMeasured(const GraphicPtr &graphic, TavloView &view);
+
     bool m_mouseIsDown = false;
+    std::weak_ptr<Graphic> m_measured;
 };
 
 class VANTATAVLOAPP_EXPORT VTZoomTool : public VTTool

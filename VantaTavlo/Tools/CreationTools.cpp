@@ -9,9 +9,11 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/VTConnection.h>
+#include <TavloShapes/Graphics/VTLabelConnection.h>
 #include <TavloShapes/Model/PrototypeManager.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
 #include <TavloShapes/UndoStrings.h>
 
@@ -296,12 +298,26 @@ QCursor VTTextTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardMo
     return QCursor(Qt::IBeamCursor);
 }
 
-GraphicPtr VTTextTool::editableTextGraphicAt(const QPointF &point, TavloView &view)
+GraphicPtr VTTextTool::editableTextGraphicAt(const QPointF &point, TavloView &view, bool *wouldCreate)
 {
+    if (wouldCreate)
+        *wouldCreate = false;
     const GraphicPtr graphic = view.graphicUnderPoint(point, 0);
     if (!graphic || graphic->isLocked() || (graphic->layer() && graphic->layer()->isLocked()))
         return nullptr;
-    return std::dynamic_pointer_cast<SolidGraphic>(graphic) ? graphic : nullptr;
+    if (const auto *line = dynamic_cast<const LineGraphic *>(graphic.get())) {
+        // A line's label is edited; elsewhere on the line a click adds a label.
+        if (GraphicPtr label = line->labelAtPoint(point, view.knobScale()))
+            return label;
+        if (wouldCreate)
+            *wouldCreate = true;
+        return graphic;
+    }
+    if (!std::dynamic_pointer_cast<SolidGraphic>(graphic))
+        return nullptr;
+    if (wouldCreate)
+        *wouldCreate = static_cast<const SolidGraphic &>(*graphic).textArea()->isEmpty();
+    return graphic;
 }
 
 void VTTextTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
@@ -314,13 +330,30 @@ void VTTextTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
             modes->setTargetGraphic(nullptr);
         return;
     }
-    const GraphicPtr target = editableTextGraphicAt(event.point, view);
+    bool wouldCreate = false;
+    const GraphicPtr target = editableTextGraphicAt(event.point, view, &wouldCreate);
     if (!target) {
         modes->setTargetGraphic(nullptr);
         return;
     }
-    const auto *solid = static_cast<const SolidGraphic *>(target.get());
-    modes->setTargetGraphic(target.get(), 0, solid->textArea()->isEmpty() ? CreateTextHighlight : EditTextHighlight);
+    modes->setTargetGraphic(target.get(), 0, wouldCreate ? CreateTextHighlight : EditTextHighlight);
+}
+
+GraphicPtr VTTextTool::addLabel(LineGraphic &line, const QPointF &point, TavloView &view)
+{
+    VTModel *model = view.graphModel();
+    const GraphicPtr prototype = prototypeInModel(model);
+    if (!model || !prototype)
+        return nullptr;
+    GraphicPtr label = prototype->copy();
+    VFWithoutUndo(model->undoManager(), [&] {
+        clearStringFromContentsOfGraphic(*label);
+        postProcessCreatedGraphic(*label);
+    });
+    std::shared_ptr<VTLabelConnection> connection;
+    performUndoableChange(*model, UndoStrings::tr("Add Label"),
+                          [&] { connection = line.labelConnectionAtPoint(point, label); });
+    return connection ? label : nullptr;
 }
 
 VTTool::Press VTTextTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
@@ -329,9 +362,13 @@ VTTool::Press VTTextTool::mouseDown(const ToolMouseEvent &event, TavloView &view
     if (!sampleMode()) {
         if (modes)
             modes->setTargetGraphic(nullptr);
-        if (const GraphicPtr target = editableTextGraphicAt(event.point, view)) {
-            if (modes && modes->editText(target, &event.point))
-                return Press::Handled;
+        GraphicPtr target = editableTextGraphicAt(event.point, view);
+        if (auto *line = dynamic_cast<LineGraphic *>(target.get()))
+            target = addLabel(*line, event.point, view);
+        if (target && modes && modes->editText(target, &event.point)) {
+            if (VTSelection *selection = view.selection())
+                selection->clearSelection();
+            return Press::Handled;
         }
     }
     return VTGraphicTool::mouseDown(event, view);

@@ -106,8 +106,12 @@ public:
     void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
     Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
 
-    /// The graphic whose text a press at `point` edits, or null.
-    static GraphicPtr editableTextGraphicAt(const QPointF &point, TavloView &view);
+    /// The graphic whose text a press at `point` edits (a line's label), or the line a press
+    /// adds a label to, or null; `wouldCreate` says whether the press makes new text.
+    static GraphicPtr editableTextGraphicAt(const QPointF &point, TavloView &view, bool *wouldCreate = nullptr);
+    /// A new label from the text prototype on `line` where `point` lies, as one undoable
+    /// change; null when the line takes none.
+    GraphicPtr addLabel(LineGraphic &line, const QPointF &point, TavloView &view);
 
 protected:
     void postProcessCreatedGraphic(Graphic &graphic) override;

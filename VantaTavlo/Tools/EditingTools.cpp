@@ -1,10 +1,16 @@
 #include "EditingTools.h"
 
+#include "NamedPasteboard.h"
 #include "ToolStrings.h"
 #include "VTModeController.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Rendering/VTGraphic2Image.h>
+#include <TavloUI/Styles/VTStyleMatrix.h>
 
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/VTConnection.h>
@@ -14,11 +20,19 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Shapes/BezierShape.h>
+#include <TavloShapes/Shapes/VTSubpathPoints.h>
 #include <TavloShapes/UndoStrings.h>
 
+#include <Vanta/Error.h>
+#include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
+#include <QtCore/QMimeData>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <cmath>
 
@@ -35,25 +49,12 @@ double reachInPoints(const TavloView &view)
     return PointReach / std::max(view.zoom(), 0.01);
 }
 
-bool near(const QPointF &a, const QPointF &b, double reach)
-{
-    return std::abs(a.x() - b.x()) <= reach && std::abs(a.y() - b.y()) <= reach;
-}
-
 GraphicPtr editableGraphicUnder(TavloView &view, const QPointF &point)
 {
     const GraphicPtr graphic = view.graphicUnderPoint(point, 0);
     if (!graphic || graphic->isLocked() || (graphic->layer() && graphic->layer()->isLocked()))
         return nullptr;
     return graphic;
-}
-
-void hover(TavloView &view, const QPointF &point)
-{
-    if (VTModeController *modes = VTModeController::forView(&view)) {
-        const GraphicPtr graphic = editableGraphicUnder(view, point);
-        modes->setTargetGraphic(graphic.get(), 0, PlainHighlight);
-    }
 }
 
 } // namespace
@@ -85,94 +86,224 @@ GraphicPtr VTPenTool::prototypeInModel(VTModel *model) const
     return model ? model->prototypeManager().freehandPrototype() : nullptr;
 }
 
+void VTPenTool::reset()
+{
+    m_points.clear();
+    m_end = m_closing = m_pending = m_keep = false;
+}
+
+std::vector<QPointF> VTPenTool::scaledPoints(std::vector<QPointF> points)
+{
+    if (points.size() == 3)
+        points.insert(points.begin() + 2, 3, points[1]);
+    return points;
+}
+
+void VTPenTool::insertAnchor(const QPointF &point)
+{
+    // Three equal points just before the closing handle.
+    m_points.insert(m_points.end() - 1, 3, point);
+}
+
+void VTPenTool::removeAnchorBeforeEnd(int fromEnd)
+{
+    // The index is taken anew for each point, so the three points before it go.
+    for (int i = 0; i < 3 && int(m_points.size()) >= fromEnd; ++i)
+        m_points.erase(m_points.end() - fromEnd);
+}
+
+bool VTPenTool::nearFirstAnchor(const QPointF &point) const
+{
+    const QPointF first = m_points.front();
+    return std::abs(point.x() - first.x()) < m_tolerance && std::abs(point.y() - first.y()) < m_tolerance;
+}
+
+void VTPenTool::selectPointKnob(TavloView &view, int number)
+{
+    if (VTSelection *selection = view.selection())
+        selection->setSelectedKnob(VTKnob::knobWithNumber(number, VTKnob::PathPoint));
+}
+
+void VTPenTool::clearKnob(TavloView &view)
+{
+    if (VTSelection *selection = view.selection())
+        selection->clearKnobSelection();
+}
+
+void VTPenTool::rebuild(TavloView &view)
+{
+    const auto graphic = std::dynamic_pointer_cast<ShapedGraphic>(graphicBeingCreated());
+    if (!graphic || m_points.empty())
+        return;
+    QRectF bounds;
+    const auto shape = BezierShape::bezierShapeWithScaledPoints(scaledPoints(m_points), graphic.get(), &bounds);
+    VTModel *model = graphic->model();
+    VFWithoutUndo(model ? model->undoManager() : nullptr, [&] { graphic->setShape(shape, bounds); });
+    view.update();
+}
+
+void VTPenTool::beginShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
+{
+    (void)graphic;
+    reset();
+    // Four window units, in canvas points.
+    m_tolerance = 4.0 * view.knobScale();
+    m_points.assign(3, event.point);
+    rebuild(view);
+    selectPointKnob(view, int(m_points.size()) + 8);
+}
+
+bool VTPenTool::finishShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
+{
+    (void)event;
+    rebuild(view);
+    return m_keep && !graphic.bounds().isEmpty();
+}
+
+void VTPenTool::finishConstruction(bool keep, const ToolMouseEvent &event, TavloView &view)
+{
+    m_keep = keep;
+    clearKnob(view);
+    VTGraphicTool::mouseUp(event, view);
+    reset();
+}
+
 VTTool::Press VTPenTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
 {
-    if (m_points.empty()) {
-        if (sampleMode() || (allowSelectionAndKnobs() && pressHitsSelection(event, view)))
-            return VTGraphicTool::mouseDown(event, view);
-        m_points.push_back(event.point);
-        m_rubber.reset();
-        view.update();
-        return Press::Handled;
+    if (!graphicBeingCreated())
+        return VTGraphicTool::mouseDown(event, view);
+    const QPointF point = event.point;
+    if (m_points.size() <= 5)
+        insertAnchor(point);
+    if (event.clickCount >= 2) {
+        // The first click of a double click left an anchor floating: it goes again.
+        if (m_points.size() >= 6)
+            removeAnchorBeforeEnd(2);
+        m_end = true;
+        selectPointKnob(view, m_closing ? 11 : int(m_points.size()) + 8);
+    } else if (nearFirstAnchor(point)) {
+        m_closing = m_end = true;
+        selectPointKnob(view, 11);
+    } else if (m_closing) {
+        selectPointKnob(view, 11);
+    } else {
+        selectPointKnob(view, int(m_points.size()) + 8);
     }
-    const bool onFirst = near(event.point, m_points.front(), reachInPoints(view));
-    if (event.clickCount >= 2 || onFirst) {
-        if (!onFirst && !near(event.point, m_points.back(), reachInPoints(view)))
-            m_points.push_back(event.point);
-        finish(view);
-        return Press::Handled;
+    rebuild(view);
+    return Press::Tracking;
+}
+
+void VTPenTool::mouseDragged(const ToolMouseEvent &event, TavloView &view)
+{
+    if (!graphicBeingCreated() || m_points.size() < 3)
+        return;
+    const int n = int(m_points.size());
+    // The handle under the mouse, its mirror on the other side of the anchor, and the anchor.
+    const int moving = m_closing ? n - 1 : n - 2;
+    const int mirrored = m_closing ? 1 : (n == 3 ? n - 1 : n - 4);
+    const int anchor = m_closing ? 0 : n - 3;
+    QPointF point = event.point;
+    if (event.modifiers & Qt::ShiftModifier)
+        point = VTSubpathPoints::constrainPoint(point, m_points[size_t(anchor)]);
+    if (point != m_points[size_t(moving)]) {
+        const QPointF delta = point - m_points[size_t(moving)];
+        m_points[size_t(moving)] = point;
+        m_points[size_t(mirrored)] -= delta;
     }
-    m_points.push_back(event.point);
-    view.update();
-    return Press::Handled;
+    rebuild(view);
+}
+
+void VTPenTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
+{
+    if (!graphicBeingCreated()) {
+        VTGraphicTool::mouseUp(event, view);
+        return;
+    }
+    if (m_end) {
+        const size_t n = m_points.size();
+        // Two anchors without handles make no area.
+        const bool flat = n == 6 && m_points[0] == m_points[1] && m_points[2] == m_points[3];
+        finishConstruction(n >= 6 && !flat, event, view);
+        return;
+    }
+    insertAnchor(event.point);
+    clearKnob(view);
+    rebuild(view);
 }
 
 void VTPenTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
 {
-    if (m_points.empty()) {
+    if (!graphicBeingCreated()) {
         VTGraphicTool::mouseMoved(event, view);
         return;
     }
-    m_rubber = event.point;
-    view.update();
+    QPointF point = event.point;
+    if (m_points.size() <= 5)
+        insertAnchor(point);
+    const int n = int(m_points.size());
+    if (event.modifiers & Qt::ShiftModifier)
+        point = VTSubpathPoints::constrainPoint(point, m_points[size_t(n - 6)]);
+    const auto follow = [&] {
+        const int count = int(m_points.size());
+        if (point != m_points[size_t(count - 3)])
+            std::fill(m_points.begin() + (count - 4), m_points.begin() + (count - 1), point);
+    };
+    if (nearFirstAnchor(point) && n >= 7) {
+        // Near the first anchor the outline closes onto it without the floating anchor.
+        if (!m_pending) {
+            removeAnchorBeforeEnd(2);
+            m_pending = true;
+        }
+    } else if (nearFirstAnchor(point)) {
+        follow();
+    } else {
+        if (m_pending)
+            insertAnchor(point);
+        follow();
+        m_pending = false;
+    }
+    rebuild(view);
 }
 
 bool VTPenTool::keyPressed(QKeyEvent &event, TavloView &view)
 {
-    if (m_points.empty())
+    if (!graphicBeingCreated())
         return false;
-    if (event.key() == Qt::Key_Escape) {
+    ToolMouseEvent here;
+    here.point = m_points.back();
+    here.viewPoint = view.documentToView(here.point);
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        finishConstruction(m_points.size() >= 6, here, view);
+        break;
+    case Qt::Key_Escape:
         cancelTracking(view);
+        break;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (m_points.size() < 7) {
+            cancelTracking(view);
+            break;
+        }
+        removeAnchorBeforeEnd(5);
+        clearKnob(view);
+        rebuild(view);
         return true;
+    default:
+        return false;
     }
-    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
-        finish(view);
-        return true;
-    }
-    return false;
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->graphicViewPerformedMouseDown();
+    return true;
 }
 
 void VTPenTool::cancelTracking(TavloView &view)
 {
+    if (graphicBeingCreated())
+        clearKnob(view);
     VTGraphicTool::cancelTracking(view);
-    if (m_points.empty())
-        return;
-    m_points.clear();
-    m_rubber.reset();
-    view.update();
-}
-
-void VTPenTool::finish(TavloView &view)
-{
-    std::vector<QPointF> points = std::exchange(m_points, {});
-    m_rubber.reset();
-    VTModel *model = view.graphModel();
-    const auto prototype = std::dynamic_pointer_cast<ShapedGraphic>(prototypeInModel(model));
-    if (!model || !prototype || points.size() < 3) {
-        view.update();
-        return;
-    }
-    auto graphic = std::static_pointer_cast<ShapedGraphic>(prototype->copy());
-    QRectF bounds;
-    const auto shape = BezierShape::bezierShapeWithPolygonPoints(points, nullptr, &bounds);
-    if (!shape || bounds.isEmpty()) {
-        view.update();
-        return;
-    }
-    VTLayer *layer = layerToAddGraphics(view);
-    performUndoableChange(*model, UndoStrings::tr("Create"), [&] {
-        VFWithoutUndo(model->undoManager(), [&] {
-            graphic->setShape(shape, bounds);
-            model->addGraphic(graphic, layer);
-            clearStringFromContentsOfGraphic(*graphic);
-        });
-        model->undoManager()->registerUndo(model, [model, graphic] { model->removeGraphic(graphic); });
-    });
-    if (VTModeController *modes = modeControllerFor(view)) {
-        modes->graphicViewDidCreateGraphic(graphic);
-        modes->graphicViewPerformedMouseDown();
-    }
-    view.update();
+    reset();
 }
 
 // Point editor ----------------------------------------------------------------------------------
@@ -184,71 +315,126 @@ QString VTBezierPointsTool::toolTip() const
                   parentheticalHotKeyString());
 }
 
-std::vector<QPointF> VTBezierPointsTool::editablePoints(const Graphic &graphic)
+VTSubpathPoints VTBezierPointsTool::outlineOf(const ShapedGraphic &graphic)
 {
-    if (const auto *line = dynamic_cast<const LineGraphic *>(&graphic))
-        return line->points();
-    const auto *shaped = dynamic_cast<const ShapedGraphic *>(&graphic);
-    if (!shaped || !dynamic_cast<const BezierShape *>(shaped->shape().get()))
-        return {};
-    // The path's elements in canvas coordinates, the closing repeat of the start left out.
-    const QPainterPath path = shaped->shape()->fillPathInRect(shaped->bounds());
-    std::vector<QPointF> points;
-    for (int i = 0; i < path.elementCount(); ++i)
-        points.push_back(path.elementAt(i));
-    if (points.size() > 1 && points.back() == points.front())
-        points.pop_back();
-    return points;
+    return VTSubpathPoints::fromPath(graphic.bezierPath());
 }
 
-void VTBezierPointsTool::setEditablePoints(Graphic &graphic, const std::vector<QPointF> &points)
+void VTBezierPointsTool::setOutline(ShapedGraphic &graphic, const VTSubpathPoints &outline)
 {
-    if (auto *line = dynamic_cast<LineGraphic *>(&graphic)) {
-        line->setPoints(points);
-        return;
-    }
-    auto *shaped = dynamic_cast<ShapedGraphic *>(&graphic);
-    if (!shaped)
-        return;
-    QPainterPath path = shaped->shape()->fillPathInRect(shaped->bounds());
-    const int count = int(points.size());
-    for (int i = 0; i < path.elementCount() && count > 0; ++i) {
-        const QPointF &point = points[size_t(std::min(i, count - 1))];
-        path.setElementPositionAt(i, i < count ? point.x() : points.front().x(), i < count ? point.y() : points.front().y());
-    }
     QRectF bounds;
-    if (const auto shape = BezierShape::bezierShapeWithPath(path, nullptr, &bounds); shape && !bounds.isEmpty())
-        shaped->setShape(shape, bounds);
+    const auto shape = BezierShape::bezierShapeWithPath(outline.path(), &graphic, &bounds);
+    if (shape && !bounds.isEmpty())
+        graphic.setShape(shape, bounds);
 }
 
-int VTBezierPointsTool::pointUnder(const Graphic &graphic, const QPointF &point, const TavloView &view) const
+std::optional<VTKnob> VTBezierPointsTool::knobUnderPoint(const ShapedGraphic &graphic, const QPointF &point,
+                                                         const TavloView &view)
 {
-    const std::vector<QPointF> points = editablePoints(graphic);
-    for (int i = 0; i < int(points.size()); ++i) {
-        if (near(points[size_t(i)], point, reachInPoints(view)))
-            return i;
-    }
-    return -1;
+    return outlineOf(graphic).knobUnderPoint(point, reachInPoints(view));
+}
+
+std::shared_ptr<ShapedGraphic> VTBezierPointsTool::knobCandidate(TavloView &view, const QPointF &point,
+                                                                 std::optional<VTKnob> *knob) const
+{
+    VTSelection *selection = view.selection();
+    if (!selection || selection->selectedGraphics().size() != 1)
+        return nullptr;
+    auto shaped = std::dynamic_pointer_cast<ShapedGraphic>(selection->selectedGraphics().front());
+    if (!shaped)
+        return nullptr;
+    *knob = knobUnderPoint(*shaped, point, view);
+    return *knob ? shaped : nullptr;
+}
+
+void VTBezierPointsTool::becomeActiveTool(TavloView &view)
+{
+    view.update();
+}
+
+void VTBezierPointsTool::resignActiveTool(TavloView &view)
+{
+    view.update();
+}
+
+void VTBezierPointsTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
+{
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setCurrentCursor(event.point, event.modifiers);
+}
+
+void VTBezierPointsTool::flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view)
+{
+    (void)modifiers;
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setCurrentCursor();
+}
+
+QCursor VTBezierPointsTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    (void)modifiers;
+    const auto shaped = std::dynamic_pointer_cast<ShapedGraphic>(view.graphicUnderPoint(point, CanvasQuery::DeepestGroupMember));
+    VTSelection *selection = view.selection();
+    std::optional<VTKnob> knob;
+    if (knobCandidate(view, point, &knob))
+        return QCursor(Qt::SizeAllCursor);
+    if (shaped && selection && selection->graphicIsSelected(shaped.get()) && !isTemporary()
+        && shaped->isStrokeHitByPoint(point, reachInPoints(view)))
+        return QCursor(Qt::CrossCursor); // a double click adds a point here
+    return QCursor(Qt::ArrowCursor);
+}
+
+bool VTBezierPointsTool::addPoint(ShapedGraphic &graphic, const QPointF &point, TavloView &view)
+{
+    VTSubpathPoints outline = outlineOf(graphic);
+    const int index = outline.insertPointOnOutline(point, reachInPoints(view));
+    VTModel *model = graphic.model();
+    if (index < 0 || !model)
+        return false;
+    performUndoableChange(*model, UndoStrings::tr("Add Point"), [&] {
+        graphic.convertToBezierShape();
+        setOutline(graphic, outline);
+    });
+    if (VTSelection *selection = view.selection())
+        selection->setSelectedKnob(VTKnob::knobWithNumber(index, VTKnob::PathPoint));
+    view.update();
+    return true;
 }
 
 VTTool::Press VTBezierPointsTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
 {
-    VTSelection *selection = view.selection();
-    if (!selection)
+    // A point of the one selected shape wins, even inside a group.
+    std::optional<VTKnob> knob;
+    GraphicPtr candidate = knobCandidate(view, event.point, &knob);
+    if (!candidate)
+        candidate = view.graphicUnderPoint(event.point, CanvasQuery::DeepestGroupMember);
+    const bool shiftOrCtrl = event.modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
+    if (!candidate && shiftOrCtrl)
         return Press::Handled;
-    for (const GraphicPtr &graphic : selection->selectedGraphics()) {
-        const int index = graphic->isLocked() ? -1 : pointUnder(*graphic, event.point, view);
-        if (index >= 0) {
-            m_graphic = graphic;
-            m_index = index;
-            m_startPoints = editablePoints(*graphic);
-            m_press = event.point;
-            m_moved = false;
-            return Press::Tracking;
-        }
+    if (std::dynamic_pointer_cast<Group>(candidate)) {
+        VTSelection *selection = view.selection();
+        candidate = selection && !selection->selectedGraphics().empty() ? selection->selectedGraphics().front() : nullptr;
     }
-    // Elsewhere a click selects what it is on, as the selection tool does.
-    return Press::PassToView;
+    const auto shaped = std::dynamic_pointer_cast<ShapedGraphic>(candidate);
+    if (!shaped || shaped->isLocked() || shaped->geometryLocked())
+        return Press::PassToView;
+    if (event.clickCount >= 2) {
+        if (shaped->isStrokeHitByPoint(event.point, reachInPoints(view)) && addPoint(*shaped, event.point, view))
+            return Press::Handled;
+        return Press::PassToView;
+    }
+    if (!knob)
+        return shiftOrCtrl ? Press::Handled : Press::PassToView;
+    m_graphic = shaped;
+    m_knob = *knob;
+    m_start = outlineOf(*shaped);
+    m_startShape = shaped->shape();
+    m_startBounds = shaped->bounds();
+    m_wasBezier = shaped->isBezierShaped();
+    m_moved = false;
+    if (VTSelection *selection = view.selection())
+        selection->setSelectedKnob(m_knob);
+    return Press::Tracking;
 }
 
 void VTBezierPointsTool::mouseDragged(const ToolMouseEvent &event, TavloView &view)
@@ -256,49 +442,76 @@ void VTBezierPointsTool::mouseDragged(const ToolMouseEvent &event, TavloView &vi
     if (!m_graphic)
         return;
     m_moved = true;
-    std::vector<QPointF> points = m_startPoints;
-    points[size_t(m_index)] += event.point - m_press;
+    VTSubpathPoints outline = m_start;
+    QPointF point = event.point;
+    if (event.modifiers & Qt::ShiftModifier)
+        point = VTSubpathPoints::constrainPoint(point, m_start.pointAtIndex(m_knob.knobNumber).anchor);
+    outline.moveKnob(m_knob, point, event.modifiers & Qt::ControlModifier);
     VTModel *model = m_graphic->model();
-    VFWithoutUndo(model ? model->undoManager() : nullptr, [&] { setEditablePoints(*m_graphic, points); });
+    VFWithoutUndo(model ? model->undoManager() : nullptr, [&] { setOutline(*m_graphic, outline); });
     view.update();
 }
 
 void VTBezierPointsTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
 {
-    GraphicPtr graphic = std::exchange(m_graphic, nullptr);
-    if (!graphic || !m_moved)
+    if (!m_graphic)
         return;
-    std::vector<QPointF> points = m_startPoints;
-    points[size_t(m_index)] += event.point - m_press;
+    mouseDragged(event, view);
+    std::shared_ptr<ShapedGraphic> graphic = std::exchange(m_graphic, nullptr);
     VTModel *model = graphic->model();
     if (!model)
         return;
-    // Back to the start without undo, then the whole move as one undoable change.
-    VFWithoutUndo(model->undoManager(), [&] { setEditablePoints(*graphic, m_startPoints); });
-    performUndoableChange(*model, UndoStrings::tr("Move"), [&] { setEditablePoints(*graphic, points); });
+    const VTSubpathPoints moved = outlineOf(*graphic);
+    // Back to the start without undo, then the whole edit as one undoable change.
+    VFWithoutUndo(model->undoManager(), [&] { graphic->setShape(m_startShape, m_startBounds); });
+    if (!m_moved)
+        return;
+    performUndoableChange(*model, UndoStrings::tr("Move"), [&] {
+        graphic->convertToBezierShape();
+        setOutline(*graphic, moved);
+    });
     view.update();
 }
 
 void VTBezierPointsTool::cancelTracking(TavloView &view)
 {
-    GraphicPtr graphic = std::exchange(m_graphic, nullptr);
+    std::shared_ptr<ShapedGraphic> graphic = std::exchange(m_graphic, nullptr);
     if (!graphic)
         return;
     VTModel *model = graphic->model();
-    VFWithoutUndo(model ? model->undoManager() : nullptr, [&] { setEditablePoints(*graphic, m_startPoints); });
+    VFWithoutUndo(model ? model->undoManager() : nullptr, [&] { graphic->setShape(m_startShape, m_startBounds); });
     view.update();
 }
 
-QCursor VTBezierPointsTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
+void VTBezierPointsTool::drawOverlay(QPainter &painter, TavloView &view)
 {
-    (void)modifiers;
-    if (VTSelection *selection = view.selection()) {
-        for (const GraphicPtr &graphic : selection->selectedGraphics()) {
-            if (pointUnder(*graphic, point, view) >= 0)
-                return QCursor(Qt::CrossCursor);
+    VTSelection *selection = view.selection();
+    if (!selection)
+        return;
+    // The vector points of the selected shapes, their handles on stalks.
+    for (const GraphicPtr &graphic : selection->selectedGraphics()) {
+        const auto shaped = std::dynamic_pointer_cast<ShapedGraphic>(graphic);
+        if (!shaped)
+            continue;
+        const VTSubpathPoints outline = outlineOf(*shaped);
+        const bool single = selection->selectedGraphics().size() == 1;
+        for (int i = 0; i < outline.count(); ++i) {
+            const VTSubpathPoints::Point p = outline.pointAtIndex(i);
+            const QPointF anchor = view.documentToView(p.anchor);
+            painter.setPen(QPen(QColor(0, 100, 230), 1));
+            for (const QPointF &control : {p.controlIn, p.controlOut}) {
+                if (control == p.anchor)
+                    continue;
+                const QPointF at = view.documentToView(control);
+                painter.drawLine(anchor, at);
+                painter.setBrush(Qt::white);
+                painter.drawEllipse(at, 3, 3);
+            }
+            const bool chosen = single && selection->isKnobSelected(VTKnob::knobWithNumber(i, VTKnob::PathPoint));
+            painter.setBrush(chosen ? QColor(0, 100, 230) : QColor(Qt::white));
+            painter.drawRect(QRectF(anchor - QPointF(3, 3), QSizeF(6, 6)));
         }
     }
-    return QCursor(Qt::ArrowCursor);
 }
 
 // Style brush -----------------------------------------------------------------------------------
@@ -310,40 +523,173 @@ QString VTStyleTool::toolTip() const
                   parentheticalHotKeyString());
 }
 
+qint64 VTStyleTool::allowedStyles() const
+{
+    return VFPreference::preferenceForKey(ToolStrings::StyleBrushStylesKey, AllStyles)->integerValue();
+}
+
+void VTStyleTool::setAllowedStyles(qint64 mask)
+{
+    VFPreference::preferenceForKey(ToolStrings::StyleBrushStylesKey, AllStyles)->setIntegerValue(mask);
+}
+
+void VTStyleTool::selectAllStyles()
+{
+    sendWillChange();
+    setAllowedStyles(AllStyles);
+    clearContents();
+}
+
+void VTStyleTool::selectNoStyles()
+{
+    sendWillChange();
+    setAllowedStyles(0);
+    clearContents();
+}
+
+void VTStyleTool::toggleStyle(qint64 bit)
+{
+    sendWillChange();
+    const qint64 mask = allowedStyles();
+    const qint64 toggled = (mask & bit) ? mask & ~bit : mask | bit;
+    if (toggled == 0) {
+        QApplication::beep(); // the last attribute stays
+        return;
+    }
+    setAllowedStyles(toggled);
+    clearContents();
+}
+
+QMimeData &VTStyleTool::styleBrushPasteboard()
+{
+    return NamedPasteboard::pasteboardWithName(ToolStrings::StyleBrushPasteboard);
+}
+
+void VTStyleTool::clearContents()
+{
+    styleBrushPasteboard().clear();
+    brushChanged();
+}
+
+void VTStyleTool::brushChanged()
+{
+    NotificationCenter::defaultCenter().post(ToolStrings::ToolIconDidChange, this);
+}
+
+std::optional<PlistDictionary> VTStyleTool::readStylePlistFromPasteboard(const QMimeData &pasteboard)
+{
+    if (!pasteboard.hasFormat(VTStyleMatrix::GraphicStyleType))
+        return std::nullopt;
+    Error error;
+    const Plist style = PlistIO::read(pasteboard.data(VTStyleMatrix::GraphicStyleType), &error);
+    if (!style.isDictionary()) {
+        qWarning("Data is not a property list: %s", qPrintable(error.localizedDescription()));
+        return std::nullopt;
+    }
+    return style.toDictionary();
+}
+
+void VTStyleTool::writeStylePlist(const PlistDictionary &style, QMimeData &pasteboard)
+{
+    NamedPasteboard::declareOnly(pasteboard, VTStyleMatrix::GraphicStyleType,
+                                 PlistIO::write(Plist(style), PlistIO::Format::Binary));
+}
+
+std::optional<PlistDictionary> VTStyleTool::brushStyle() const
+{
+    return readStylePlistFromPasteboard(styleBrushPasteboard());
+}
+
 VTTool::Press VTStyleTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
 {
-    const GraphicPtr graphic = (event.modifiers & Qt::AltModifier) ? view.graphicUnderPoint(event.point, 0)
-                                                                   : editableGraphicUnder(view, event.point);
-    if (!graphic)
+    VTModel *model = view.graphModel();
+    if (!model)
         return Press::Handled;
-    if ((event.modifiers & Qt::AltModifier) || !m_style) {
+    const bool full = styleBrushPasteboard().hasFormat(VTStyleMatrix::GraphicStyleType);
+    const GraphicPtr graphic = view.hitGraphic(event.point, model->allGraphics(), false);
+    VTSelection *selection = view.selection();
+    if ((event.modifiers & Qt::AltModifier) || !full || sampleMode()) {
+        setSampleMode(false);
+        if (!graphic) {
+            QApplication::beep();
+            return Press::Handled;
+        }
         PlistDictionary style;
-        graphic->addStyle(StyleTypeMask(0xFFFFFF), style);
-        m_style = style;
-        sendWillChange();
+        graphic->addStyle(StyleTypeMask(allowedStyles()), style);
+        writeStylePlist(style, styleBrushPasteboard());
+        brushChanged();
+        if (selection)
+            selection->clearAndSelectGraphic(graphic);
         return Press::Handled;
     }
-    if (VTModel *model = graphic->model(); model && graphic->canApplyStyle(*m_style))
-        performUndoableChange(*model, UndoStrings::tr("Brush"), [&] { graphic->applyStyle(*m_style); });
+    const std::optional<PlistDictionary> style = brushStyle();
+    if (!style)
+        return Press::Handled; // the read has said why
+    Graphic *outermost = graphic ? graphic->greatestAncestor() : nullptr;
+    if (!graphic || (outermost && outermost->isLocked()) || !graphic->canApplyStyle(*style)) {
+        QApplication::beep();
+        return Press::Handled;
+    }
+    performUndoableChange(*model, UndoStrings::tr("Brush"), [&] { graphic->applyStyle(*style); });
+    if (selection)
+        selection->clearAndSelectGraphic(graphic);
     view.update();
     return Press::Handled;
 }
 
 void VTStyleTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
 {
-    hover(view, event.point);
+    VTModeController *modes = modeControllerFor(view);
+    VTModel *model = view.graphModel();
+    if (!modes || !model)
+        return;
+    modes->setCurrentCursor(event.point, event.modifiers);
+    const GraphicPtr graphic = view.visibleDocumentRect().contains(event.point)
+                                   ? view.hitGraphic(event.point, model->allGraphics(), false)
+                                   : nullptr;
+    const bool painting = !(event.modifiers & Qt::AltModifier) && styleBrushPasteboard().hasFormat(VTStyleMatrix::GraphicStyleType);
+    Graphic *outermost = graphic ? graphic->greatestAncestor() : nullptr;
+    if (!graphic || (painting && outermost && outermost->isLocked()))
+        modes->setTargetGraphic(nullptr);
+    else
+        modes->setTargetGraphic(graphic.get(), 0, PlainHighlight);
 }
 
 QCursor VTStyleTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
     (void)view, (void)point;
-    return (modifiers & Qt::AltModifier) || !m_style ? sampleModeCursor() : QCursor(Qt::PointingHandCursor);
+    if (sampleMode())
+        return sampleModeCursor();
+    const bool full = styleBrushPasteboard().hasFormat(VTStyleMatrix::GraphicStyleType);
+    return (modifiers & Qt::AltModifier) || !full ? sampleModeCursor() : QCursor(Qt::PointingHandCursor);
 }
 
-void VTStyleTool::resetDefaults()
+void VTStyleTool::popupMenu(QMenu &menu)
 {
-    m_style.reset();
-    sendWillChange();
+    struct Attribute
+    {
+        qint64 bit;
+        const char *title;
+    };
+    static const Attribute attributes[] = {{1, "Fill"},   {2, "Stroke"},     {4, "Shadow"},
+                                           {16, "Image"}, {8, "Font"},       {32, "Shape"},
+                                           {64, "Line Type"}, {128, "Line Endings"}, {256, "Text Position"}};
+    const qint64 mask = allowedStyles();
+    for (const Attribute &attribute : attributes) {
+        QAction *item = menu.addAction(ToolStrings::localized(attribute.title));
+        item->setCheckable(true);
+        item->setChecked(mask & attribute.bit);
+        const qint64 bit = attribute.bit;
+        QObject::connect(item, &QAction::triggered, [this, bit] { toggleStyle(bit); });
+    }
+    menu.addSeparator();
+    if (mask != AllStyles)
+        QObject::connect(menu.addAction(ToolStrings::localized("All Styles")), &QAction::triggered, [this] { selectAllStyles(); });
+    if (mask != 0)
+        QObject::connect(menu.addAction(ToolStrings::localized("No Styles")), &QAction::triggered, [this] { selectNoStyles(); });
+    if (styleBrushPasteboard().hasFormat(VTStyleMatrix::GraphicStyleType))
+        QObject::connect(menu.addAction(ToolStrings::localized("Clear Contents")), &QAction::triggered,
+                         [this] { clearContents(); });
 }
 
 // Rubber stamp ----------------------------------------------------------------------------------
@@ -354,50 +700,163 @@ QString VTStampTool::toolTip() const
                   parentheticalHotKeyString());
 }
 
+QMimeData &VTStampTool::stampPasteboard()
+{
+    return NamedPasteboard::pasteboardWithName(ToolStrings::RubberStampPasteboard);
+}
+
+bool VTStampTool::hasContents() const
+{
+    return stampPasteboard().hasFormat(PasteboardTypes::GraphicsPasteboardType);
+}
+
+void VTStampTool::contentsChanged()
+{
+    NotificationCenter::defaultCenter().post(ToolStrings::ToolPreferencesChanged, this);
+    sendWillChange();
+}
+
+void VTStampTool::clearContents()
+{
+    stampPasteboard().clear();
+    contentsChanged();
+}
+
+QImage VTStampTool::toolDraggedImage() const
+{
+    if (!hasContents())
+        return {};
+    const GraphicList graphics = PasteboardHelper::pasteboardHelper()->pasteboardGraphics(stampPasteboard(), nullptr);
+    if (graphics.empty())
+        return {};
+    return VTGraphic2Image(graphics, nullptr).newImage();
+}
+
 VTTool::Press VTStampTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
 {
     VTModel *model = view.graphModel();
     if (!model)
         return Press::Handled;
-    if (event.modifiers & Qt::AltModifier) {
-        if (const GraphicPtr graphic = view.graphicUnderPoint(event.point, 0)) {
-            m_stamp = graphic->copy();
-            sendWillChange();
-        }
+    m_location = event.point;
+    if (!(event.modifiers & Qt::AltModifier) && hasContents() && !sampleMode()) {
+        const GraphicList graphics = PasteboardHelper::pasteboardHelper()->pasteboardGraphics(stampPasteboard(), model);
+        if (graphics.empty())
+            return Press::Handled;
+        // The copies land centred on the click.
+        QRectF bounds;
+        for (const GraphicPtr &graphic : graphics)
+            bounds = bounds.united(graphic->bounds());
+        const QPointF delta = event.point - bounds.center();
+        VTLayer *layer = model->layerToAddGraphics();
+        performUndoableChange(*model, UndoStrings::tr("Stamp"), [&] {
+            VFWithoutUndo(model->undoManager(), [&] {
+                for (const GraphicPtr &graphic : graphics) {
+                    graphic->setBounds(graphic->bounds().translated(delta));
+                    model->addGraphic(graphic, layer);
+                }
+            });
+            model->undoManager()->registerUndo(model, [model, graphics] {
+                for (const GraphicPtr &graphic : graphics)
+                    model->removeGraphic(graphic);
+            });
+        });
+        if (VTSelection *selection = view.selection())
+            selection->clearAndSelectGraphics(graphics);
+        view.update();
         return Press::Handled;
     }
-    if (!m_stamp)
+    setSampleMode(false);
+    const GraphicPtr graphic = view.graphicUnderPoint(event.point, 0);
+    if (!graphic || graphic->isLocked()) {
+        QApplication::beep();
         return Press::Handled;
-    GraphicPtr copy = m_stamp->copy();
-    const QRectF bounds = copy->bounds();
-    VTLayer *layer = model->layerToAddGraphics();
-    performUndoableChange(*model, UndoStrings::tr("Stamp"), [&] {
-        VFWithoutUndo(model->undoManager(), [&] {
-            copy->setBounds(QRectF(event.point - QPointF(bounds.width() / 2, bounds.height() / 2), bounds.size()));
-            model->addGraphic(copy, layer);
-        });
-        model->undoManager()->registerUndo(model, [model, copy] { model->removeGraphic(copy); });
-    });
-    if (VTSelection *selection = view.selection())
-        selection->clearAndSelectGraphic(copy);
-    view.update();
+    }
+    stampPasteboard().clear();
+    PasteboardHelper::pasteboardHelper()->loadGraphics({graphic}, model, QColor(Qt::white), 1.0, stampPasteboard());
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setCurrentCursor(event.point, event.modifiers);
+    contentsChanged();
+    updateStamp(event.modifiers, view);
     return Press::Handled;
+}
+
+void VTStampTool::updateStamp(Qt::KeyboardModifiers modifiers, TavloView &view)
+{
+    if (sampleMode())
+        return;
+    VTModeController *modes = modeControllerFor(view);
+    const bool wasPreviewing = std::exchange(m_previewing, false);
+    const bool inside = m_location && view.visibleDocumentRect().contains(*m_location);
+    const bool editing = modes && modes->activeTextEditor();
+    GraphicPtr target;
+    if (inside && !editing) {
+        if (!(modifiers & Qt::AltModifier) && hasContents())
+            m_previewing = true;
+        else
+            target = view.graphicUnderPoint(*m_location, 0);
+    }
+    if (modes)
+        modes->setTargetGraphic(target.get(), 0, PlainHighlight);
+    if (wasPreviewing || m_previewing)
+        view.update();
 }
 
 void VTStampTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
 {
-    if (event.modifiers & Qt::AltModifier) {
-        if (VTModeController *modes = modeControllerFor(view))
-            modes->setTargetGraphic(view.graphicUnderPoint(event.point, 0).get(), 0, PlainHighlight);
-    } else if (VTModeController *modes = modeControllerFor(view)) {
-        modes->setTargetGraphic(nullptr);
-    }
+    m_location = event.point;
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setCurrentCursor(event.point, event.modifiers);
+    updateStamp(event.modifiers, view);
+}
+
+void VTStampTool::flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view)
+{
+    if (VTModeController *modes = modeControllerFor(view); modes && m_location)
+        modes->setCurrentCursor(*m_location, modifiers);
+    updateStamp(modifiers, view);
+}
+
+void VTStampTool::mouseExited(TavloView &view)
+{
+    m_location.reset();
+    updateStamp({}, view);
+}
+
+void VTStampTool::resignActiveTool(TavloView &view)
+{
+    if (std::exchange(m_previewing, false))
+        view.update();
 }
 
 QCursor VTStampTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
     (void)view, (void)point;
-    return (modifiers & Qt::AltModifier) || !m_stamp ? sampleModeCursor() : QCursor(Qt::CrossCursor);
+    if (sampleMode())
+        return sampleModeCursor();
+    return (modifiers & Qt::AltModifier) || !hasContents() ? QCursor(Qt::PointingHandCursor) : QCursor(Qt::CrossCursor);
+}
+
+void VTStampTool::drawOverlay(QPainter &painter, TavloView &view)
+{
+    if (!m_previewing || !m_location)
+        return;
+    const QImage image = toolDraggedImage();
+    if (image.isNull())
+        return;
+    // The picture is drawn at the canvas's zoom, centred on the mouse.
+    const QSizeF size = QSizeF(image.size()) / image.devicePixelRatio() * view.zoom();
+    const QPointF centre = view.documentToView(*m_location);
+    painter.save();
+    painter.setOpacity(0.5);
+    painter.drawImage(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), image);
+    painter.restore();
+}
+
+void VTStampTool::popupMenu(QMenu &menu)
+{
+    QAction *clear = menu.addAction(ToolStrings::localized("Clear Contents"));
+    clear->setEnabled(hasContents());
+    QObject::connect(clear, &QAction::triggered, [this] { clearContents(); });
 }
 
 // Magnets ---------------------------------------------------------------------------------------
@@ -505,59 +964,85 @@ VTTool::Press VTDiagramTool::mouseDown(const ToolMouseEvent &event, TavloView &v
     VTSelection *selection = view.selection();
     if (!model || !selection)
         return Press::Handled;
-    const GraphicList selected = selection->selectedGraphics();
-    GraphicPtr from = selected.size() == 1 && std::dynamic_pointer_cast<SolidGraphic>(selected.front()) ? selected.front()
-                                                                                                         : nullptr;
-    const GraphicPtr pattern = from ? from : model->prototypeManager().shapePrototype();
+    // A press on an unlocked graphic selects and drags it as the selection tool does.
+    if (const GraphicPtr hit = view.graphicUnderPoint(event.point); hit && !hit->isLocked())
+        return Press::PassToView;
+
+    // The selected shapes that take connections; the first is the one the new shape relates to.
+    GraphicList candidates;
+    for (const GraphicPtr &graphic : selection->selectedGraphics()) {
+        if (!graphic->isLocked() && dynamic_cast<VTMagneticGraphic *>(graphic.get()) && !dynamic_cast<LineGraphic *>(graphic.get())
+            && graphic->model() == model)
+            candidates.push_back(graphic);
+    }
+    const bool command = event.modifiers & Qt::ControlModifier;
+    const bool option = event.modifiers & Qt::AltModifier;
+    const bool shift = event.modifiers & Qt::ShiftModifier;
+    enum class Relation { Child, Sibling, Parent, Spouse } relation = Relation::Child;
+    if (option && shift)
+        relation = Relation::Spouse;
+    else if (shift)
+        relation = Relation::Parent;
+    else if (option && !command)
+        relation = Relation::Sibling;
+    const GraphicPtr anchor = command || candidates.empty() ? nullptr : candidates.front();
+
+    const GraphicPtr pattern = anchor ? anchor : model->prototypeManager().shapePrototype();
     GraphicPtr shape = pattern->copy();
     const QSizeF size = shape->bounds().size();
-    enum class Link { Child, Sibling, Parent, None } link = Link::Child;
-    if (event.modifiers & Qt::ControlModifier)
-        link = Link::None;
-    else if (event.modifiers & Qt::ShiftModifier)
-        link = Link::Parent;
-    else if (event.modifiers & Qt::AltModifier)
-        link = Link::Sibling;
-    GraphicPtr tail;
-    GraphicPtr head;
-    if (from && link == Link::Child) {
-        tail = from;
-        head = shape;
-    } else if (from && link == Link::Parent) {
-        tail = shape;
-        head = from;
-    } else if (from && link == Link::Sibling) {
-        tail = parentOf(*model, *from);
-        head = tail ? shape : nullptr;
+    // Lines tail first: a child hangs from its parent.
+    std::vector<std::pair<GraphicPtr, GraphicPtr>> lines;
+    if (anchor && relation == Relation::Child) {
+        for (const GraphicPtr &candidate : candidates)
+            lines.emplace_back(candidate, shape);
+    } else if (anchor && relation == Relation::Parent) {
+        for (const GraphicPtr &candidate : candidates)
+            lines.emplace_back(shape, candidate);
+    } else if (anchor) {
+        // A sibling or spouse shares the anchor's parent.
+        if (const GraphicPtr parent = parentOf(*model, *anchor))
+            lines.emplace_back(parent, shape);
     }
     VTLayer *layer = model->layerToAddGraphics();
     performUndoableChange(*model, UndoStrings::tr("Create"), [&] {
         VFWithoutUndo(model->undoManager(), [&] {
-            shape->setBounds(QRectF(event.point - QPointF(size.width() / 2, size.height() / 2), size));
+            const QPointF origin(std::floor(event.point.x() - size.width() / 2), std::floor(event.point.y() - size.height() / 2));
+            shape->setBounds(QRectF(origin, size));
             VTGraphicTool::clearStringFromContentsOfGraphic(*shape);
             model->addGraphic(shape, layer);
         });
         model->undoManager()->registerUndo(model, [model, shape] { model->removeGraphic(shape); });
-        if (tail && head) {
+        for (const auto &[tail, head] : lines) {
             auto line = std::dynamic_pointer_cast<LineGraphic>(model->prototypeManager().connectionPrototype()->copy());
-            if (line) {
-                VFWithoutUndo(model->undoManager(), [&] {
-                    line->setPoints({tail->bounds().center(), head->bounds().center()});
-                    model->addGraphic(line, layer);
-                    line->setTail(VTConnection(tail));
-                    line->setHead(VTConnection(head));
-                });
-                model->undoManager()->registerUndo(model, [model, line] { model->removeGraphic(line); });
-            }
+            if (!line)
+                continue;
+            VFWithoutUndo(model->undoManager(), [&, tail = tail, head = head] {
+                line->setPoints({tail->bounds().center(), head->bounds().center()});
+                model->addGraphic(line, layer);
+                line->setTail(VTConnection(tail));
+                line->setHead(VTConnection(head));
+            });
+            model->undoManager()->registerUndo(model, [model, line] { model->removeGraphic(line); });
         }
     });
     selection->clearAndSelectGraphic(shape);
     view.update();
-    return Press::Handled;
+    // A plain press goes on to the view, which now finds the new shape under it: a drag moves
+    // it. Modifiers would change the selection there instead.
+    return event.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) ? Press::Handled
+                                                                                           : Press::PassToView;
 }
 
 QCursor VTDiagramTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
-    (void)view, (void)point, (void)modifiers;
-    return QCursor(Qt::CrossCursor);
+    if (view.hitGraphic(point))
+        return QCursor(Qt::ArrowCursor); // a click there selects
+    VTSelection *selection = view.selection();
+    if (!selection || selection->selectedGraphics().empty() || (modifiers & Qt::ControlModifier))
+        return QCursor(Qt::CrossCursor); // a shape of its own
+    if (modifiers & Qt::AltModifier)
+        return QCursor(Qt::SplitHCursor); // a sibling beside
+    if (modifiers & Qt::ShiftModifier)
+        return QCursor(Qt::UpArrowCursor); // a parent above
+    return QCursor(Qt::PointingHandCursor); // a child below
 }

@@ -6,18 +6,32 @@
 
 #include "VTGraphicTool.h"
 
+#include <TavloShapes/Shapes/Shape.h>
+#include <TavloShapes/Shapes/VTSubpathPoints.h>
+
 #include <Vanta/Plist.h>
+
+#include <QtGui/QImage>
 
 #include <optional>
 #include <vector>
 
 class LineGraphic;
+class QMimeData;
 class ShapedGraphic;
 
 /// One undoable change on a canvas, named once at its end.
 VANTATAVLOAPP_EXPORT void performUndoableChange(VTModel &model, const QString &actionName,
                                                 const std::function<void()> &change);
 
+/// The pen draws a free-form shape anchor by anchor, on the canvas as it grows: a click places
+/// an anchor, a drag from it pulls out its two handles point-symmetrically, the next anchor
+/// follows the mouse; a double click, a click on the first anchor or Return ends the shape,
+/// Escape abandons it, Delete takes back the last anchor placed.
+///
+/// The outline is kept as a closed list of points in threes: anchor 0, its outgoing handle,
+/// then for each further anchor j its incoming handle (3j - 1), itself (3j) and its outgoing
+/// handle (3j + 1), and last the incoming handle of anchor 0 for the closing segment.
 class VANTATAVLOAPP_EXPORT VTPenTool : public VTGraphicTool
 {
 public:
@@ -26,24 +40,49 @@ public:
     QString toolTip() const override;
     ToolType type() const override { return ToolType::Pen; }
     GraphicPtr prototypeInModel(VTModel *model) const override;
-    /// Each click adds a point; a double click, a click on the first point or Return ends the
-    /// shape (closed), Escape abandons it.
     Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
+    void mouseDragged(const ToolMouseEvent &event, TavloView &view) override;
+    void mouseUp(const ToolMouseEvent &event, TavloView &view) override;
     void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
     bool keyPressed(QKeyEvent &event, TavloView &view) override;
     void cancelTracking(TavloView &view) override;
     void resignActiveTool(TavloView &view) override { cancelTracking(view); }
-    bool isConstructing() const override { return !m_points.empty(); }
+    bool isConstructing() const override { return graphicBeingCreated() != nullptr; }
+    /// The outline's points in threes, as above (empty while no shape is being drawn).
     const std::vector<QPointF> &constructionPoints() const { return m_points; }
-    std::optional<QPointF> rubberPoint() const { return m_rubber; }
+
+    /// The shape's points for `points` in threes: a single anchor shows as the segment to its
+    /// outgoing handle.
+    static std::vector<QPointF> scaledPoints(std::vector<QPointF> points);
+
+protected:
+    void beginShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view) override;
+    bool finishShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view) override;
 
 private:
-    void finish(TavloView &view);
+    void insertAnchor(const QPointF &point);
+    /// Removes the point `fromEnd` places before the end, three times.
+    void removeAnchorBeforeEnd(int fromEnd);
+    bool nearFirstAnchor(const QPointF &point) const;
+    void selectPointKnob(TavloView &view, int number);
+    void clearKnob(TavloView &view);
+    void rebuild(TavloView &view);
+    /// Ends the construction: keeps the shape when `keep` and the points make one.
+    void finishConstruction(bool keep, const ToolMouseEvent &event, TavloView &view);
+    void reset();
 
     std::vector<QPointF> m_points;
-    std::optional<QPointF> m_rubber;
+    double m_tolerance = 4.0;
+    bool m_end = false;
+    bool m_closing = false;
+    bool m_pending = false;
+    bool m_keep = false;
 };
 
+/// The point editor: drags the vector points of the selected shape and their handles
+/// (Ctrl-drag on a point pulls out its handles), adds a point where its outline is
+/// double-clicked, and turns a shape into a free-form one on its first edit. Elsewhere a
+/// click selects as the selection tool does.
 class VANTATAVLOAPP_EXPORT VTBezierPointsTool : public VTTool
 {
 public:
@@ -59,26 +98,45 @@ public:
     void mouseDragged(const ToolMouseEvent &event, TavloView &view) override;
     void mouseUp(const ToolMouseEvent &event, TavloView &view) override;
     void cancelTracking(TavloView &view) override;
+    void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
+    void flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view) override;
+    void becomeActiveTool(TavloView &view) override;
+    void resignActiveTool(TavloView &view) override;
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    void drawOverlay(QPainter &painter, TavloView &view) override;
 
-    /// The editable points of a line or free-form shape (canvas points).
-    static std::vector<QPointF> editablePoints(const Graphic &graphic);
-    /// Puts the points back (same count as editablePoints answered).
-    static void setEditablePoints(Graphic &graphic, const std::vector<QPointF> &points);
+    /// The outline of a shape as vector points in canvas coordinates.
+    static VTSubpathPoints outlineOf(const ShapedGraphic &graphic);
+    /// Makes `graphic` a free-form shape through `outline` (canvas coordinates).
+    static void setOutline(ShapedGraphic &graphic, const VTSubpathPoints &outline);
+    /// The vector point knob of `graphic` under `point` in `view`.
+    static std::optional<VTKnob> knobUnderPoint(const ShapedGraphic &graphic, const QPointF &point,
+                                                const TavloView &view);
 
 private:
-    int pointUnder(const Graphic &graphic, const QPointF &point, const TavloView &view) const;
+    /// The one selected shape and the knob under `point`, if any.
+    std::shared_ptr<ShapedGraphic> knobCandidate(TavloView &view, const QPointF &point, std::optional<VTKnob> *knob) const;
+    bool addPoint(ShapedGraphic &graphic, const QPointF &point, TavloView &view);
 
-    GraphicPtr m_graphic;
-    std::vector<QPointF> m_startPoints;
-    int m_index = -1;
-    QPointF m_press;
+    std::shared_ptr<ShapedGraphic> m_graphic;
+    VTSubpathPoints m_start;
+    bool m_wasBezier = true;
+    ShapePtr m_startShape;
+    QRectF m_startBounds;
+    VTKnob m_knob;
     bool m_moved = false;
 };
 
+/// The style brush: a click copies the style of the graphic under it into the brush (Alt, an
+/// empty brush or sample mode), or paints the brush's style onto it. Which attributes it copies
+/// is a mask kept in "Style Brush Styles", edited from the tool's pop-up menu; the brush itself
+/// is a private pasteboard shared by every window, emptied whenever the mask changes.
 class VANTATAVLOAPP_EXPORT VTStyleTool : public VTTool
 {
 public:
+    /// Every attribute.
+    static constexpr qint64 AllStyles = 0xFFFFFF;
+
     QString className() const override { return QStringLiteral("VTStyleTool"); }
     QString label() const override { return QStringLiteral("Style Brush"); }
     QString baseImageName() const override { return QStringLiteral("StyleBrush"); }
@@ -86,17 +144,37 @@ public:
     ToolType type() const override { return ToolType::StyleBrush; }
     bool allowsGraphicSelectionChanges() const override { return true; }
     bool hasPopup() const override { return true; }
-    /// Alt-click copies the styles of the graphic under the mouse; a click paints them on it.
     Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
     void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
-    void resetDefaults() override;
-    const std::optional<PlistDictionary> &copiedStyle() const { return m_style; }
+    /// The attributes to copy (each checked when copied), then All Styles, No Styles and Clear
+    /// Contents where they would change something.
+    void popupMenu(QMenu &menu) override;
+    void resetDefaults() override { clearContents(); }
+
+    qint64 allowedStyles() const;
+    void setAllowedStyles(qint64 mask);
+    void selectAllStyles();
+    void selectNoStyles();
+    /// Switches one attribute bit; switching off the last one beeps and changes nothing.
+    void toggleStyle(qint64 bit);
+    void clearContents();
+    /// The brush's style, or none when the brush is empty or does not read.
+    std::optional<PlistDictionary> brushStyle() const;
+
+    /// Graphic-style property lists on any pasteboard (the canvas's Copy and Paste Style use
+    /// the same format).
+    static std::optional<PlistDictionary> readStylePlistFromPasteboard(const QMimeData &pasteboard);
+    static void writeStylePlist(const PlistDictionary &style, QMimeData &pasteboard);
+    static QMimeData &styleBrushPasteboard();
 
 private:
-    std::optional<PlistDictionary> m_style;
+    void brushChanged();
 };
 
+/// The rubber stamp: Alt-click (or any click while it is empty) picks up the graphic under the
+/// mouse onto a private pasteboard shared by every window; each plain click stamps a copy
+/// centred where the mouse is, shown there beforehand as a preview.
 class VANTATAVLOAPP_EXPORT VTStampTool : public VTTool
 {
 public:
@@ -108,15 +186,32 @@ public:
     bool allowsGraphicSelectionChanges() const override { return true; }
     bool acceptsMouseMovedEvents() const override { return true; }
     bool hasPopup() const override { return true; }
-    /// Alt-click picks up the graphic under the mouse; a click stamps a copy centred there.
     Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
     void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
+    void mouseExited(TavloView &view) override;
+    void flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view) override;
+    void resignActiveTool(TavloView &view) override;
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
-    void resetDefaults() override { m_stamp.reset(); }
-    GraphicPtr stampGraphic() const { return m_stamp; }
+    /// The stamp's graphics, faint, where a click would put them.
+    void drawOverlay(QPainter &painter, TavloView &view) override;
+    /// "Clear Contents", enabled while the stamp holds something.
+    void popupMenu(QMenu &menu) override;
+    void resetDefaults() override { clearContents(); }
+
+    static QMimeData &stampPasteboard();
+    bool hasContents() const;
+    void clearContents();
+    /// The stamp's graphics as a picture; null when it is empty.
+    QImage toolDraggedImage() const;
+    /// Where the mouse last moved over the canvas (canvas points), where the stamp lands.
+    std::optional<QPointF> stampLocation() const { return m_location; }
 
 private:
-    GraphicPtr m_stamp;
+    void updateStamp(Qt::KeyboardModifiers modifiers, TavloView &view);
+    void contentsChanged();
+
+    std::optional<QPointF> m_location;
+    bool m_previewing = false;
 };
 
 class VANTATAVLOAPP_EXPORT VTMagnetTool : public VTTool

@@ -10,11 +10,10 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
-namespace {
-
-/// The tool's image, or its initial drawn in a square when the resources have none.
-QIcon iconFor(const VTTool &tool)
+QIcon ToolBar::iconFor(const VTTool &tool)
 {
     QIcon icon = tool.image();
     if (!icon.availableSizes().isEmpty())
@@ -32,8 +31,6 @@ QIcon iconFor(const VTTool &tool)
     painter.drawText(QRectF(2, 2, 20, 20), Qt::AlignCenter, tool.localizedLabel().left(2));
     return QIcon(pixmap);
 }
-
-} // namespace
 
 ToolBar::ToolBar(VTModeController &modes, QWidget *parent) : QToolBar(parent), m_modes(modes)
 {
@@ -69,6 +66,8 @@ void ToolBar::reload()
         action->setCheckable(true);
         m_group->addAction(action);
         m_actions.emplace(tool, action);
+        if (tool->hasPopup())
+            attachPopup(widgetForAction(action), *tool);
         connect(action, &QAction::triggered, this, [this, tool] {
             // Shift or Ctrl on the click asks for the tool's double-click action (the zoom tool
             // goes back to 100 %) when it is already current.
@@ -82,6 +81,21 @@ void ToolBar::reload()
         });
     }
     showCurrentTool();
+}
+
+void ToolBar::attachPopup(QWidget *widget, VTTool &tool)
+{
+    auto *button = qobject_cast<QToolButton *>(widget);
+    if (!button)
+        return;
+    // The tool fills its menu anew each time it opens, so it shows the tool's state then.
+    auto *menu = new QMenu(button);
+    connect(menu, &QMenu::aboutToShow, menu, [menu, &tool] {
+        menu->clear();
+        tool.popupMenu(*menu);
+    });
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void ToolBar::showCurrentTool()

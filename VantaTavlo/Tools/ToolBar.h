@@ -25,6 +25,11 @@ public:
     QAction *actionForTool(const VTTool *tool) const;
     void reload();
 
+    /// The tool's image, or its initial drawn in a square when the resources have none.
+    static QIcon iconFor(const VTTool &tool);
+    /// Gives the tool button `widget` the tool's pop-up menu, beside its click.
+    static void attachPopup(QWidget *widget, VTTool &tool);
+
 private:
     void showCurrentTool();
 

@@ -1,6 +1,7 @@
 #include "ToolOverlay.h"
 
 #include "VTModeController.h"
+#include "VTTool.h"
 
 #include "Canvas/GraphicView.h"
 #include "Canvas/Overlay/OverlayView.h"
@@ -46,6 +47,8 @@ void ToolOverlay::paintEvent(QPaintEvent *event)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(frame, 3, 3);
     }
+    if (VTTool *tool = m_modes.currentTool())
+        tool->drawOverlay(painter, m_view);
     if (CanvasTextEditing *editing = m_modes.textEditing())
         editing->paint(painter);
 }

@@ -542,6 +542,18 @@ bool VTModeController::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     TavloView &view = *m_view;
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // A construction in progress takes the keys that end or shorten it before menu
+        // shortcuts do.
+        const int key = static_cast<QKeyEvent &>(*event).key();
+        if (m_currentTool->isConstructing()
+            && (key == Qt::Key_Delete || key == Qt::Key_Backspace || key == Qt::Key_Escape || key == Qt::Key_Return
+                || key == Qt::Key_Enter)) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
     case QEvent::KeyPress: {
         auto &key = static_cast<QKeyEvent &>(*event);
         if (m_tracking && key.key() == Qt::Key_Escape) {

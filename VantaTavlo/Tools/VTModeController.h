@@ -58,6 +58,8 @@ public:
     void invalidate();
 
     bool readOnly() const { return m_readOnly; }
+    /// Whether the window's document is read-only (only tools usable there are offered).
+    bool documentReadOnly() const;
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     // Tool queries -------------------------------------------------------------------------
@@ -133,7 +135,6 @@ private:
     bool mouseRelease(QMouseEvent &event);
     void graphicSelectionChanged(const void *sender);
     bool presentationMode() const;
-    bool documentReadOnly() const;
     VTSelection *currentSelection() const;
 
     VTToolManager &m_manager;

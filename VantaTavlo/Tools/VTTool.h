@@ -20,6 +20,7 @@
 class QKeyEvent;
 class QMenu;
 class QMouseEvent;
+class QPainter;
 class TavloView;
 class VTModel;
 class VTModeController;
@@ -111,6 +112,8 @@ public:
     virtual void resignActiveTool(TavloView &view) { (void)view; }
     virtual QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers);
     virtual bool performToolDoubleClickAction(TavloView &view) { (void)view; return false; }
+    /// Draws what the tool shows over the canvas (view coordinates) while it is current.
+    virtual void drawOverlay(QPainter &painter, TavloView &view) { (void)painter, (void)view; }
     virtual void popupMenu(QMenu &menu) { (void)menu; }
     /// Whether the tool is in the middle of a construction that spans several clicks (the
     /// window does not return to the selection tool meanwhile).

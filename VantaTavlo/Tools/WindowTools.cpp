@@ -11,6 +11,7 @@
 #include "TextEditor/GraphTextView.h"
 #include "Window/TavloWindowController.h"
 #include "Window/VTWindow.h"
+#include "Window/WindowToolServices.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -60,6 +61,7 @@ WindowTools::WindowTools(TavloWindowController &controller) : m_controller(contr
     };
     m_modes = std::make_unique<VTModeController>(VTToolManager::sharedToolManager(), std::move(host));
     m_modes->setGraphicView(controller.tavloView());
+    m_services = std::make_unique<WindowToolServices>(*m_modes);
     if (VTWindow *window = controller.window()) {
         addShortcutEditorItem(*window->menuBar());
         // The keys of tools and menu commands come from the active shortcut set.

@@ -9,6 +9,7 @@
 class TavloWindowController;
 class ToolBar;
 class VTModeController;
+class WindowToolServices;
 
 class VANTATAVLOAPP_EXPORT WindowTools
 {
@@ -18,6 +19,8 @@ public:
 
     VTModeController &modeController() const { return *m_modes; }
     ToolBar *toolBar() const { return m_toolBar; }
+    /// What the palettes ask of the window about its tools.
+    WindowToolServices &services() const { return *m_services; }
     /// The document (and so its read-only state) is in place: start with the selection tool,
     /// or the action tool in a read-only document.
     void documentLoaded();
@@ -25,5 +28,6 @@ public:
 private:
     TavloWindowController &m_controller;
     std::unique_ptr<VTModeController> m_modes;
+    std::unique_ptr<WindowToolServices> m_services;
     ToolBar *m_toolBar = nullptr;
 };

@@ -9,6 +9,8 @@
 #include "PresentationMode.h"
 #include "SidebarToolPalette.h"
 #include "WindowRestoration.h"
+#include "ToolPaletteHostingView.h"
+#include "WindowToolServices.h"
 #include "WindowToolbar.h"
 #include "VTWindow.h"
 #include "WindowStatusBar.h"
@@ -20,7 +22,9 @@
 #include "Editing/EditingCommands.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
+#include "TextEditor/CanvasTextEditing.h"
 
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -112,6 +116,56 @@ bool TavloWindowController::toolIsSticky() const
 VTModeController *TavloWindowController::modeController() const
 {
     return m_tools ? &m_tools->modeController() : nullptr;
+}
+
+WindowToolServices *TavloWindowController::toolServices() const
+{
+    return m_tools ? &m_tools->services() : nullptr;
+}
+
+Graphic *TavloWindowController::editingGraphic() const
+{
+    VTModeController *modes = modeController();
+    return modes && modes->textEditing() ? modes->textEditing()->editingGraphic() : nullptr;
+}
+
+GraphicPtr TavloWindowController::currentPrototypeIn(VTModel *model)
+{
+    return m_tools ? m_tools->services().currentPrototypeIn(model) : nullptr;
+}
+
+bool TavloWindowController::canvasTools() const
+{
+    const auto *scroll = m_window ? qobject_cast<ZoomScrollView *>(m_window->scrollArea()) : nullptr;
+    return scroll && scroll->hasToolView();
+}
+
+void TavloWindowController::setCanvasTools(bool onCanvas)
+{
+    if (!onCanvas || !m_paletteSidebars)
+        return;
+    m_paletteSidebars->paletteModel().setToolSetting(PaletteToolSetting::canvas);
+    updateCanvasToolView();
+}
+
+void TavloWindowController::updateCanvasToolView()
+{
+    auto *scroll = m_window ? qobject_cast<ZoomScrollView *>(m_window->scrollArea()) : nullptr;
+    if (!scroll || !m_paletteSidebars || !m_tools)
+        return;
+    PaletteModel &palettes = m_paletteSidebars->paletteModel();
+    if (!palettes.toolPaletteOnCavas()) {
+        if (scroll->hasToolView())
+            scroll->setToolView(nullptr);
+        return;
+    }
+    if (scroll->hasToolView())
+        return;
+    auto *strip = new ToolPaletteHostingView(m_paletteSidebars->sharedPaletteModel(), m_tools->services(),
+                                             m_tools->modeController(), scroll);
+    scroll->setToolViewLocation(ZoomScrollView::ToolViewLocation(int(strip->location())));
+    scroll->setToolView(strip);
+    strip->fitIntoScrollView();
 }
 
 TavloWindowController::~TavloWindowController()
@@ -322,6 +376,7 @@ void TavloWindowController::setupWindowAfterDocumentIsLoaded()
     resetLastKeyView();
     if (m_tools)
         m_tools->documentLoaded();
+    updateCanvasToolView();
     restoreWindowFrame();
     m_currentWindowFrame = windowFrameInDesktop();
     view->setFocusPolicy(Qt::StrongFocus);

@@ -38,6 +38,7 @@ class CanvasCommandForwarding;
 class CommandContext;
 class CommandRouter;
 class PaletteSidebars;
+class WindowToolServices;
 class PresentationMode;
 class WindowFindBar;
 class WindowToolbar;
@@ -183,11 +184,20 @@ public:
     bool documentReadOnly() const { return m_documentReadOnly; }
     void clearOpenGroup() override {}
     void positionSelectionHUD() override {}
-    Graphic *editingGraphic() const override { return nullptr; }
+    /// The graphic whose text is being edited on the canvas, or null.
+    Graphic *editingGraphic() const override;
     void updateCurrentToolState() override {}
     /// Repaints the canvas view for the new selection.
     void selectionDidChange(const Notification &notification) override;
-    GraphicPtr currentPrototypeIn(VTModel *) override { return nullptr; }
+    GraphicPtr currentPrototypeIn(VTModel *model) override;
+    /// What the tool palettes ask of the window about its tools; null before the tools are made.
+    WindowToolServices *toolServices() const;
+    /// Whether the tool palette floats on the canvas.
+    bool canvasTools() const;
+    /// Puts the tool palette on the canvas; false changes nothing (another placement ends it).
+    void setCanvasTools(bool onCanvas);
+    /// Shows or removes the canvas tool palette as the palette layout says.
+    void updateCanvasToolView();
     const PrintInfo *printInfo() const override;
 
     // Toolbar, find bar and presentation -------------------------------------------------------

@@ -238,6 +238,21 @@ void TavloWindowController::installWindowCommands()
                 isOnOff(state, pane && !pane->isHidden());
             });
     }
+    // The tool palette on the canvas, or back in the sidebar.
+    commands.addCommand(
+        ToggleCanvasTools,
+        [this](const QVariant &) {
+            if (canvasTools()) {
+                m_paletteSidebars->paletteModel().setToolSetting(PaletteToolSetting::sidebar);
+                updateCanvasToolView();
+            } else {
+                setCanvasTools(true);
+            }
+        },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = m_paletteSidebars != nullptr && !(m_presentation && m_presentation->isPresenting());
+            isOnOff(state, canvasTools());
+        });
     commands.addCommand(
         ShowPresentation, [this](const QVariant &) { m_presentation->toggle(); },
         [this](CommandState &state, const QVariant &) {

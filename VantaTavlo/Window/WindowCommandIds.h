@@ -20,6 +20,7 @@ inline const QString ToggleRightPalettes = QStringLiteral("view.toggleRightPalet
 inline const QString ShowPresentation = QStringLiteral("view.showPresentation");
 /// Opens the tool palette in a floating window, or closes that window.
 inline const QString FloatingTools = QStringLiteral("window.floatingTools");
+inline const QString ToggleCanvasTools = QStringLiteral("view.toggleCanvasTools");
 
 inline const QString PreviousCanvas = QStringLiteral("canvas.previousWorksheet");
 inline const QString NextCanvas = QStringLiteral("canvas.nextWorksheet");

@@ -81,6 +81,7 @@ void install(QMainWindow &window, CommandRouter &router)
                 {TogglePalettes, QObject::tr("Hide Sidebars"), QKeySequence(QStringLiteral("Ctrl+Alt+S"))},
                 {ToggleLeftPalettes, QObject::tr("Left Sidebar"), {}},
                 {ToggleRightPalettes, QObject::tr("Right Sidebar"), {}},
+                {ToggleCanvasTools, QObject::tr("Tools on Canvas"), {}},
                 {},
                 {ToggleRulers, QObject::tr("Show Rulers"), QKeySequence(QStringLiteral("Ctrl+Alt+R"))},
                 {ToggleExtras, QObject::tr("Hide Extras"), {}},

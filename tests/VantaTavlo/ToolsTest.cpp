@@ -19,6 +19,10 @@
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
+#include <VantaTavlo/Window/ToolPaletteHostingView.h>
+#include <VantaTavlo/Window/WindowCommandIds.h>
+#include <VantaTavlo/Window/WindowToolServices.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
 
@@ -26,10 +30,14 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/PrototypeManager.h>
+#include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Interaction/VTKnob.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Shapes/VTSubpathPoints.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
 #include <Vanta/Error.h>
@@ -38,11 +46,19 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLineF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QMenu>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
 
 using AppTestSupport::Sandbox;
 
@@ -454,6 +470,13 @@ protected:
         mouse(QEvent::MouseButtonRelease, at, modifiers);
     }
 
+    /// A click where the pointer has just moved to, as a person makes one.
+    void penClick(const QPointF &at)
+    {
+        hover(at);
+        click(at);
+    }
+
     /// A shape drawn with the shape tool from `from` to `to`.
     std::shared_ptr<ShapedGraphic> drawShape(const QPointF &from, const QPointF &to)
     {
@@ -614,27 +637,236 @@ TEST_F(CanvasToolsTest, TheTextToolTypesIntoAShapeClicked)
     EXPECT_FALSE(modes->activeTextEditor()) << "Enter ends editing by default";
 }
 
-TEST_F(CanvasToolsTest, ThePenMakesAShapeThroughTheClickedPointsAndThePointEditorMovesThem)
+TEST_F(CanvasToolsTest, ThePenPullsSymmetricHandlesAndEndsOnADoubleClick)
 {
     modes->switchToTool(tool("VTPenTool"), false);
-    click(QPointF(100, 100));
-    click(QPointF(200, 100));
+    hover(QPointF(100, 100));
+    drag(QPointF(100, 100), QPointF(140, 100));
     EXPECT_EQ(modes->currentTool(), tool("VTPenTool")) << "the pen keeps going between clicks";
-    click(QPointF(150, 200));
-    click(QPointF(100, 100)); // back on the first point closes the shape
+    ASSERT_EQ(graphics().size(), 1u) << "the shape grows on the canvas while it is drawn";
+    hover(QPointF(200, 200));
+    penClick(QPointF(200, 200));
+    mouse(QEvent::MouseButtonDblClick, QPointF(200, 200));
+    mouse(QEvent::MouseButtonRelease, QPointF(200, 200));
+
     ASSERT_EQ(graphics().size(), 1u);
     const auto pen = std::dynamic_pointer_cast<ShapedGraphic>(graphics().front());
-    ASSERT_TRUE(pen);
-    EXPECT_EQ(pen->bounds(), QRectF(100, 100, 100, 100));
+    ASSERT_TRUE(pen && pen->isBezierShaped());
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Create"));
+    const VTSubpathPoints outline = VTSubpathPoints::fromPath(pen->bezierPath());
+    ASSERT_EQ(outline.count(), 2) << "the double click adds no third anchor";
+    const auto near = [](QPointF a, QPointF b) { return QLineF(a, b).length() < 0.01; };
+    EXPECT_TRUE(near(outline.pointAtIndex(0).anchor, QPointF(100, 100)));
+    EXPECT_TRUE(near(outline.pointAtIndex(0).controlOut, QPointF(140, 100)));
+    EXPECT_TRUE(near(outline.pointAtIndex(0).controlIn, QPointF(60, 100))) << "the handles mirror each other";
+    EXPECT_TRUE(near(outline.pointAtIndex(1).anchor, QPointF(200, 200)));
+    EXPECT_FALSE(modes->currentTool() == tool("VTPenTool") && modes->currentTool()->isConstructing());
+    undo()->undo();
+    EXPECT_TRUE(graphics().empty());
+}
 
-    view->selection()->clearAndSelectGraphic(pen);
+TEST_F(CanvasToolsTest, ThePenFinishesOrAbandonsByItsRules)
+{
+    const QPointF a(100, 100), b(300, 100), c(200, 250), d(120, 300);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> script;
+        int anchors; // 0: nothing stays on the canvas
+    };
+    const std::vector<Case> cases {
+        {"two clicks and Return make a shape", [&] { penClick(a), penClick(c), tap(view, Qt::Key_Return, QStringLiteral("\r")); }, 2},
+        {"two clicks ended by a double click are flat", [&] {
+             penClick(a), penClick(b);
+             mouse(QEvent::MouseButtonDblClick, b), mouse(QEvent::MouseButtonRelease, b);
+         }, 0},
+        {"a click on the first anchor closes", [&] { penClick(a), penClick(b), penClick(c), hover(a), penClick(a); }, 3},
+        {"Delete takes back the last anchor", [&] {
+             penClick(a), penClick(b), penClick(c), tap(view, Qt::Key_Backspace, QStringLiteral("\b"));
+             hover(d), tap(view, Qt::Key_Return, QStringLiteral("\r"));
+         }, 3},
+        {"Delete with only the first anchor abandons", [&] { penClick(a), tap(view, Qt::Key_Delete, QStringLiteral("\x7f")); }, 0},
+        {"Escape abandons", [&] { penClick(a), penClick(b), penClick(c), tap(view, Qt::Key_Escape, QStringLiteral("\x1b")); }, 0},
+        {"Return with one anchor makes nothing", [&] { penClick(a), tap(view, Qt::Key_Return, QStringLiteral("\r")); }, 0},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        modes->switchToTool(tool("VTPenTool"), true);
+        test.script();
+        EXPECT_FALSE(modes->currentTool()->isConstructing());
+        if (test.anchors == 0) {
+            EXPECT_TRUE(graphics().empty());
+            continue;
+        }
+        ASSERT_EQ(graphics().size(), 1u);
+        const auto pen = std::dynamic_pointer_cast<ShapedGraphic>(graphics().front());
+        ASSERT_TRUE(pen);
+        EXPECT_EQ(VTSubpathPoints::fromPath(pen->bezierPath()).count(), test.anchors);
+        undo()->undo();
+        EXPECT_TRUE(graphics().empty());
+    }
+}
+
+TEST_F(CanvasToolsTest, ThePenClosesItsPreviewNearTheFirstAnchor)
+{
+    modes->switchToTool(tool("VTPenTool"), false);
+    const auto *pen = dynamic_cast<VTPenTool *>(tool("VTPenTool"));
+    penClick(QPointF(100, 100));
+    penClick(QPointF(300, 100));
+    hover(QPointF(200, 250));
+    ASSERT_EQ(pen->constructionPoints().size(), 9u);
+    hover(QPointF(101, 101));
+    EXPECT_EQ(pen->constructionPoints().size(), 6u) << "the floating anchor goes";
+    hover(QPointF(250, 250));
+    ASSERT_EQ(pen->constructionPoints().size(), 9u) << "and comes back at the mouse";
+    EXPECT_EQ(pen->constructionPoints()[6], QPointF(250, 250));
+    tap(view, Qt::Key_Escape, QStringLiteral("\x1b"));
+}
+
+TEST_F(CanvasToolsTest, ThePointEditorMovesPointsPullsHandlesAndAddsPoints)
+{
+    const auto shape = drawShape(QPointF(100, 100), QPointF(300, 200));
+    view->selection()->clearAndSelectGraphic(shape);
     modes->switchToTool(tool("VTBezierPointsTool"), true);
-    drag(QPointF(150, 200), QPointF(150, 260));
-    EXPECT_EQ(pen->bounds(), QRectF(100, 100, 100, 160));
+    ASSERT_FALSE(shape->isBezierShaped());
+
+    drag(QPointF(300, 200), QPointF(340, 260));
+    EXPECT_TRUE(shape->isBezierShaped()) << "the first edit makes the shape free-form";
+    EXPECT_EQ(shape->bounds(), QRectF(100, 100, 240, 160));
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Move"));
     undo()->undo();
-    EXPECT_EQ(pen->bounds(), QRectF(100, 100, 100, 100));
+    EXPECT_FALSE(shape->isBezierShaped());
+    EXPECT_EQ(shape->bounds(), QRectF(100, 100, 200, 100));
+
+    drag(QPointF(100, 100), QPointF(140, 100), Qt::ControlModifier);
+    VTSubpathPoints outline = VTBezierPointsTool::outlineOf(*shape);
+    const std::optional<VTKnob> corner = outline.knobUnderPoint(QPointF(100, 100), 0.5);
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->knobType, int(VTKnob::PathPoint)) << "Ctrl-drag leaves the point where it was";
+    const VTSubpathPoints::Point pulled = outline.pointAtIndex(corner->knobNumber);
+    EXPECT_NEAR(QLineF(pulled.controlOut, QPointF(140, 100)).length(), 0, 0.01);
+    EXPECT_NEAR(QLineF(pulled.controlIn, QPointF(60, 100)).length(), 0, 0.01) << "the handles mirror each other";
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-point-editor.png"));
+
+    const int before = outline.count();
+    const QPointF onEdge(200, 200);
+    click(onEdge);
+    mouse(QEvent::MouseButtonDblClick, onEdge);
+    mouse(QEvent::MouseButtonRelease, onEdge);
+    outline = VTBezierPointsTool::outlineOf(*shape);
+    EXPECT_EQ(outline.count(), before + 1);
+    EXPECT_TRUE(outline.knobUnderPoint(onEdge, 0.5)) << "the new point lies where the outline was clicked";
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Add Point"));
+}
+
+TEST_F(CanvasToolsTest, ThePointEditorLeavesShapesAloneWithoutOneSelectedShape)
+{
+    const auto first = drawShape(QPointF(100, 100), QPointF(200, 200));
+    const auto second = drawShape(QPointF(300, 100), QPointF(400, 200));
+    view->selection()->clearAndSelectGraphic(first);
+    view->selection()->selectGraphic(second);
+    modes->switchToTool(tool("VTBezierPointsTool"), true);
+    drag(QPointF(200, 200), QPointF(240, 260));
+    EXPECT_FALSE(first->isBezierShaped()) << "with two shapes selected the click selects instead";
+
+    view->selection()->clearSelection();
+    click(QPointF(600, 600), Qt::ShiftModifier);
+    click(QPointF(150, 150), Qt::ControlModifier);
+    EXPECT_TRUE(view->selection()->selectedGraphics().empty()) << "Shift or Ctrl away from points does nothing";
+}
+
+TEST(SelectionToolCursorTest, KnobCursorsFollowRotationAndModifiers)
+{
+    AppTestSupport::ensureApplication();
+    const auto shape = ShapedGraphic::make(QRectF(0, 0, 100, 50));
+    const auto line = std::make_shared<LineGraphic>();
+    struct Row
+    {
+        int type, number;
+        double rotation;
+        bool command, option, line;
+        const char *name;
+    };
+    const Row rows[] = {
+        {0, 6, 0, false, false, false, "ResizeHorizontally"},
+        {0, 6, 29, false, false, false, "ResizeHorizontally"},
+        {0, 6, 30, false, false, false, "ResizeDiagonallyDownhill"},
+        {0, 6, 45, false, false, false, "ResizeDiagonallyDownhill"},
+        {0, 1, 0, true, false, false, "RotateNW"},
+        {0, 4, 0, true, false, false, "RotateS"},
+        {0, 1, 0, true, false, true, "ResizeDiagonallyDownhill"},
+        {0, 2, 0, true, true, false, "arrow.up.arrow.down"},
+        {0, 8, 0, true, true, false, "arrow.left.arrow.right"},
+        {105, 0, 0, false, false, false, "RotateN"},
+        {105, 0, 0, true, false, false, "BiDirectional"},
+        {104, 0, 0, false, false, false, "BiDirectional"},
+        {1, 3, 0, false, false, false, ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Graphic &graphic = row.line ? static_cast<Graphic &>(*line) : *shape;
+        VFWithoutUndo(nullptr, [&] { graphic.setRotation(row.rotation); });
+        const QString name = VTSelectionTool::cursorImageName(VTKnob::knobWithNumber(row.number, row.type), graphic,
+                                                              row.command, row.option);
+        EXPECT_EQ(name, QString::fromLatin1(row.name));
+        if (!name.isEmpty()) {
+            EXPECT_TRUE(VTSelectionTool::cursorForImageName(name));
+        }
+    }
+    EXPECT_FALSE(VTSelectionTool::cursorForImageName(QStringLiteral("NoSuchCursor")));
+}
+
+TEST_F(CanvasToolsTest, TheSelectionToolMeasuresWithAltAndShowsGuideCursors)
+{
+    const auto source = drawShape(QPointF(100, 100), QPointF(200, 200));
+    const auto target = drawShape(QPointF(400, 100), QPointF(500, 200));
+    view->selection()->clearAndSelectGraphic(source);
+    modes->switchToTool(tool("VTSelectionTool"), true);
+    auto *selection = dynamic_cast<VTSelectionTool *>(tool("VTSelectionTool"));
+    EXPECT_EQ(selection->cursor(*view, QPointF(450, 150), Qt::AltModifier).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(selection->measuredGraphic(), target);
+    selection->cursor(*view, QPointF(450, 150), {});
+    EXPECT_FALSE(selection->measuredGraphic()) << "letting go of Alt ends the measuring";
+
+    VTPortfolio *portfolio = model()->portfolio();
+    VFWithoutUndo(undo(), [&] {
+        model()->addGuide(VTManualGuide::make(false, 300));
+        portfolio->setShowGuides(true);
+        portfolio->setLockGuides(false);
+    });
+    EXPECT_EQ(selection->cursor(*view, QPointF(700, 301), {}).shape(), Qt::SplitVCursor);
+    EXPECT_EQ(selection->cursor(*view, QPointF(700, 305), {}).shape(), Qt::ArrowCursor);
+    VFWithoutUndo(undo(), [&] { portfolio->setLockGuides(true); });
+    EXPECT_EQ(selection->cursor(*view, QPointF(700, 301), {}).shape(), Qt::ArrowCursor) << "locked guides stay put";
+}
+
+TEST_F(CanvasToolsTest, TheTextToolAddsAndEditsLineLabels)
+{
+    modes->switchToTool(tool("VTLineTool"), false);
+    drag(QPointF(100, 400), QPointF(400, 400));
+    const auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+    ASSERT_TRUE(line);
+    modes->switchToTool(tool("VTTextTool"), true);
+    hover(QPointF(250, 400));
+    EXPECT_EQ(modes->targetGraphic(), line.get());
+    EXPECT_EQ(modes->targetHighlightMode(), 16) << "a click there makes a new label";
+    click(QPointF(250, 400));
+    ASSERT_EQ(line->labels().size(), 1u);
+    EXPECT_EQ(graphics().size(), 1u) << "a label is no graphic of its own on the layer";
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Add Label"));
+    ASSERT_TRUE(modes->activeTextEditor());
+    EXPECT_EQ(modes->textEditing()->editingGraphic(), line->labels().front().get());
+    tap(view, Qt::Key_X, QStringLiteral("x"));
+    modes->endEditing();
+    EXPECT_EQ(static_cast<SolidGraphic &>(*line->labels().front()).textContents().text(), QStringLiteral("x"));
+
+    const QPointF onLabel = line->labels().front()->bounds().center();
+    hover(onLabel);
+    EXPECT_EQ(modes->targetGraphic(), line->labels().front().get());
+    EXPECT_EQ(modes->targetHighlightMode(), 64) << "a click there edits the label";
+    click(onLabel);
+    EXPECT_EQ(line->labels().size(), 1u);
+    EXPECT_EQ(modes->textEditing()->editingGraphic(), line->labels().front().get());
 }
 
 TEST_F(CanvasToolsTest, TheStyleBrushCopiesAStyleAndTheStampRepeatsAGraphic)
@@ -657,6 +889,73 @@ TEST_F(CanvasToolsTest, TheStyleBrushCopiesAStyleAndTheStampRepeatsAGraphic)
     ASSERT_EQ(graphics().size(), 4u);
     EXPECT_EQ(graphics().front()->bounds(), QRectF(550, 350, 100, 100));
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Stamp"));
+}
+
+TEST_F(CanvasToolsTest, TheStyleBrushMenuEditsTheMaskAndEmptiesTheBrush)
+{
+    auto *brush = dynamic_cast<VTStyleTool *>(tool("VTStyleTool"));
+    brush->setAllowedStyles(VTStyleTool::AllStyles);
+    const auto source = drawShape(QPointF(50, 50), QPointF(150, 150));
+    modes->switchToTool(brush, true);
+    click(QPointF(100, 100), Qt::AltModifier);
+    ASSERT_TRUE(brush->brushStyle());
+    const auto titles = [&] {
+        QMenu menu;
+        brush->popupMenu(menu);
+        QStringList checked, plain;
+        for (QAction *item : menu.actions()) {
+            if (item->isSeparator())
+                continue;
+            (item->isChecked() ? checked : plain).append(item->text());
+        }
+        return std::pair {checked, plain};
+    };
+    auto [checked, plain] = titles();
+    EXPECT_EQ(checked.size(), 9);
+    EXPECT_EQ(plain, (QStringList {QStringLiteral("No Styles"), QStringLiteral("Clear Contents")}));
+
+    brush->toggleStyle(1);
+    EXPECT_EQ(brush->allowedStyles(), 0xFFFFFE);
+    EXPECT_FALSE(brush->brushStyle()) << "a change of the mask empties the brush";
+    std::tie(checked, plain) = titles();
+    EXPECT_EQ(plain, (QStringList {QStringLiteral("Fill"), QStringLiteral("All Styles"), QStringLiteral("No Styles")}));
+
+    brush->setAllowedStyles(2);
+    brush->toggleStyle(2);
+    EXPECT_EQ(brush->allowedStyles(), 2) << "the last attribute cannot be switched off";
+    brush->selectNoStyles();
+    EXPECT_EQ(brush->allowedStyles(), 0);
+    brush->selectAllStyles();
+    EXPECT_EQ(brush->allowedStyles(), VTStyleTool::AllStyles);
+}
+
+TEST_F(CanvasToolsTest, TheStampPreviewsWhereItWouldStampAndClearsFromItsMenu)
+{
+    auto *stamp = dynamic_cast<VTStampTool *>(tool("VTStampTool"));
+    stamp->clearContents();
+    const auto source = drawShape(QPointF(50, 50), QPointF(150, 150));
+    modes->switchToTool(stamp, true);
+    QMenu empty;
+    stamp->popupMenu(empty);
+    ASSERT_EQ(empty.actions().size(), 1);
+    EXPECT_FALSE(empty.actions().front()->isEnabled()) << "nothing to clear";
+
+    click(QPointF(100, 100)); // an empty stamp picks up without Alt
+    ASSERT_TRUE(stamp->hasContents());
+    EXPECT_FALSE(stamp->toolDraggedImage().isNull());
+    hover(QPointF(400, 400));
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-stamp-preview.png"));
+    click(QPointF(400, 400));
+    ASSERT_EQ(graphics().size(), 2u);
+    EXPECT_EQ(graphics().front()->bounds(), QRectF(350, 350, 100, 100));
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Stamp"));
+
+    QMenu full;
+    stamp->popupMenu(full);
+    ASSERT_TRUE(full.actions().front()->isEnabled());
+    full.actions().front()->trigger();
+    EXPECT_FALSE(stamp->hasContents());
+    EXPECT_TRUE(stamp->toolDraggedImage().isNull());
 }
 
 TEST_F(CanvasToolsTest, MagnetsAreAddedMovedAndDeleted)
@@ -690,6 +989,156 @@ TEST_F(CanvasToolsTest, TheDiagramToolAddsAConnectedChild)
     EXPECT_EQ(line->head().target(), graphics()[1]);
     undo()->undo();
     EXPECT_EQ(graphics().size(), 1u) << "the child and its line are one undoable change";
+}
+
+TEST_F(CanvasToolsTest, TheDiagramToolRelatesTheNewShapeByTheModifiers)
+{
+    struct Case
+    {
+        const char *what;
+        Qt::KeyboardModifiers modifiers;
+        int lines;          // lines made with the new shape
+        bool fromSelection; // the new shape is the lines' head
+    };
+    const Case cases[] = {
+        {"a child of both selected shapes", {}, 2, true},
+        {"a parent of both", Qt::ShiftModifier, 2, false},
+        {"an unconnected shape with Ctrl", Qt::ControlModifier, 0, true},
+        {"a sibling of the first, without a parent", Qt::AltModifier, 0, true},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        const auto first = drawShape(QPointF(100, 100), QPointF(200, 160));
+        const auto second = drawShape(QPointF(300, 100), QPointF(400, 160));
+        view->selection()->clearAndSelectGraphic(first);
+        view->selection()->selectGraphic(second);
+        modes->switchToTool(tool("VTDiagramTool"), true);
+        click(QPointF(250, 400), test.modifiers);
+        ASSERT_EQ(graphics().size(), size_t(3 + test.lines));
+        ASSERT_EQ(view->selection()->selectedGraphics().size(), 1u) << "the new shape alone is selected";
+        const GraphicPtr added = view->selection()->selectedGraphics().front();
+        EXPECT_NE(added, first);
+        int lines = 0;
+        for (const GraphicPtr &graphic : graphics()) {
+            const auto line = std::dynamic_pointer_cast<LineGraphic>(graphic);
+            if (!line)
+                continue;
+            ++lines;
+            EXPECT_EQ(test.fromSelection ? line->head().target() : line->tail().target(), added);
+        }
+        EXPECT_EQ(lines, test.lines);
+        undo()->undo();
+        undo()->undo();
+        undo()->undo();
+        EXPECT_TRUE(graphics().empty());
+    }
+    const auto shape = drawShape(QPointF(100, 100), QPointF(200, 160));
+    view->selection()->clearSelection();
+    modes->switchToTool(tool("VTDiagramTool"), true);
+    click(QPointF(150, 130));
+    EXPECT_EQ(graphics().size(), 1u) << "a click on a shape selects it";
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {shape});
+
+    modes->switchToTool(tool("VTDiagramTool"), true);
+    drag(QPointF(500, 500), QPointF(560, 540));
+    ASSERT_EQ(graphics().size(), 3u);
+    const GraphicPtr child = view->selection()->selectedGraphics().front();
+    EXPECT_EQ(child->bounds().center(), QPointF(560, 540)) << "the drag that made the child moves it";
+}
+
+TEST_F(CanvasToolsTest, TheWindowAnswersThePalettesQuestionsAboutItsTools)
+{
+    WindowToolServices &services = *controller->toolServices();
+    VTToolManager &manager = VTToolManager::sharedToolManager();
+    const auto enabled = manager.enabledToolSet();
+    auto lessMagnet = enabled;
+    lessMagnet.erase(tool("VTMagnetTool"));
+    manager.setEnabledToolSet(lessMagnet);
+    const int magnet = int(ToolType::Magnet), divider = int(ToolType::Divider);
+    EXPECT_TRUE(services.allToolTypes().contains(magnet));
+    EXPECT_FALSE(services.visibleToolTypes().contains(magnet)) << "a disabled tool is not shown";
+    EXPECT_FALSE(services.allToolTypes().contains(divider));
+    EXPECT_FALSE(services.visibleToolTypes().contains(divider));
+    EXPECT_FALSE(WindowToolServices::isToolEnabled(magnet));
+    EXPECT_EQ(WindowToolServices::toolTypesFor(QStringLiteral("HUD")), WindowToolServices::toolTypesFor(QStringLiteral("full")));
+    manager.setEnabledToolSet(enabled);
+
+    document->setReadOnly(true);
+    for (int type : services.visibleToolTypes())
+        EXPECT_TRUE(WindowToolServices::toolIsReadOnly(type)) << type;
+    EXPECT_TRUE(services.visibleToolTypes().contains(int(ToolType::Zoom)));
+    document->setReadOnly(false);
+
+    services.switchToolTo(int(ToolType::Pen), true);
+    EXPECT_EQ(controller->currentToolType(), int(ToolType::Pen));
+    services.switchToolTo(99, false);
+    EXPECT_EQ(controller->currentToolType(), int(ToolType::Pen)) << "a type no tool has changes nothing";
+    EXPECT_TRUE(WindowToolServices::toolIsReadOnly(99));
+    EXPECT_TRUE(WindowToolServices::labelFor(99).isEmpty());
+    EXPECT_EQ(WindowToolServices::labelFor(int(ToolType::Pen)), QStringLiteral("Pen"));
+    EXPECT_EQ(controller->currentPrototypeIn(model()), model()->prototypeManager().freehandPrototype());
+    QMenu menu;
+    EXPECT_EQ(&WindowToolServices::popupMenuFor(99, menu), &menu);
+    services.setSampleModeFor(int(ToolType::Shape), true);
+    EXPECT_TRUE(WindowToolServices::sampleModeFor(int(ToolType::Shape)));
+    services.setSampleModeFor(int(ToolType::Shape), false);
+}
+
+TEST_F(CanvasToolsTest, TheToolPaletteFloatsOnTheCanvasAndMovesBetweenCorners)
+{
+    auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
+    ASSERT_TRUE(scroll);
+    QAction *toggle = controller->window()->findChild<QAction *>(WindowCommandIds::ToggleCanvasTools);
+    ASSERT_TRUE(toggle);
+    toggle->trigger();
+    settle();
+    ASSERT_TRUE(controller->canvasTools());
+    auto *strip = qobject_cast<ToolPaletteHostingView *>(scroll->toolView());
+    ASSERT_TRUE(strip);
+    const QList<int> shown = controller->toolServices()->visibleToolTypes();
+    EXPECT_EQ(strip->shownToolTypes(), shown);
+    EXPECT_EQ(strip->size(), QSize(ToolPaletteHostingView::Thickness, 32 * int(shown.size()) + 56));
+
+    // A click on a button chooses its tool.
+    auto *shapeButton = strip->findChild<QToolButton *>(QStringLiteral("toolPalette_%1").arg(int(ToolType::Shape)));
+    ASSERT_TRUE(shapeButton);
+    const QPoint inButton = shapeButton->rect().center();
+    QTest::mouseClick(shapeButton, Qt::LeftButton, {}, inButton);
+    EXPECT_EQ(modes->currentTool(), tool("VTShapeTool"));
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-canvas-tools.png"));
+
+    // A drag to the lower right carries the strip there and turns it with Alt.
+    modes->switchToTool(tool("VTSelectionTool"), true);
+    const QPoint start = shapeButton->mapToGlobal(inButton);
+    const QPoint end = scroll->viewport()->mapToGlobal(scroll->viewport()->rect().bottomRight() - QPoint(60, 60));
+    auto send = [&](QEvent::Type type, const QPoint &global, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(type, QPointF(shapeButton->mapFromGlobal(global)), QPointF(global),
+                          Qt::LeftButton, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+        QApplication::sendEvent(shapeButton, &event);
+    };
+    send(QEvent::MouseButtonPress, start, {});
+    send(QEvent::MouseMove, start + QPoint(3, 3), {});
+    EXPECT_FALSE(strip->isDragging()) << "within the hysteresis nothing moves";
+    send(QEvent::MouseMove, end, Qt::AltModifier);
+    EXPECT_TRUE(strip->isDragging());
+    send(QEvent::MouseButtonRelease, end, Qt::AltModifier);
+    EXPECT_FALSE(strip->isDragging());
+    EXPECT_EQ(strip->location(), ToolPaletteHostingView::Location::southEast);
+    EXPECT_EQ(strip->orientation(), ToolPaletteHostingView::Orientation::horizontal);
+    EXPECT_EQ(modes->currentTool(), tool("VTSelectionTool")) << "a drag is no click on the button";
+    const QRect placed = strip->geometry();
+    const QRect visible = scroll->viewport()->geometry();
+    EXPECT_GT(placed.center().x(), visible.center().x());
+    EXPECT_GT(placed.center().y(), visible.center().y());
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-canvas-tools-moved.png"));
+
+    // Too little room: tools from the end are left off.
+    strip->updateSize(32 * 4 + 56, 32 * 4 + 56);
+    EXPECT_EQ(strip->shownToolTypes(), shown.mid(0, 4));
+    EXPECT_EQ(strip->hiddenTools(), shown.mid(4));
+
+    toggle->trigger();
+    EXPECT_FALSE(controller->canvasTools()) << "the tool palette goes back to the sidebar";
 }
 
 TEST_F(CanvasToolsTest, TheToolBarChoosesToolsAndFollowsHotKeys)

@@ -1,0 +1,89 @@
+#pragma once
+// The tool palette as a floating strip of tool buttons in a corner of the visible canvas. Its
+// length follows the number of tools shown; tools that do not fit the room the scroll view
+// offers are left off from the end. A drag past a small hysteresis carries the strip to
+// another corner (Alt during the drag turns it the other way); the release lays it into its
+// corner and stores where it stands in the palette layout.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloUI/Palettes/ToolPaletteViewModel.h>
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+
+class PaletteModel;
+class QToolButton;
+class VTModeController;
+class WindowToolServices;
+class ZoomScrollView;
+
+class VANTATAVLOAPP_EXPORT ToolPaletteHostingView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Location = ToolPaletteViewModel::Location;
+    using Orientation = ToolPaletteViewModel::Orientation;
+
+    /// Points of one button, the padding around the buttons, and the strip's thickness.
+    static constexpr int ButtonSize = 32;
+    static constexpr int Padding = 2;
+    static constexpr int Thickness = 2 * 2 + ButtonSize + 4;
+    /// Points the pointer must travel before a press on the strip drags it.
+    static constexpr int Hysteresis = 8;
+
+    ToolPaletteHostingView(std::shared_ptr<PaletteModel> palettes, WindowToolServices &services,
+                           VTModeController &modes, QWidget *parent = nullptr);
+
+    /// The palette layout's settings of the canvas tool palette.
+    ToolPaletteViewModel &toolPaletteViewModel() const;
+    Location location() const;
+    /// Stores the corner, and whether the buttons run from the far end there.
+    void setLocation(Location location);
+    Orientation orientation() const;
+    void toggleOrientation();
+    bool isDragging() const { return m_dragging; }
+    /// The tools left off for want of room.
+    const QList<int> &hiddenTools() const { return m_hidden; }
+    /// Fits the tools into `width` by `height` points of free canvas.
+    void updateSize(double width, double height);
+    QSize sizeHint() const override;
+    /// Fits the tools into the room the enclosing scroll view offers and lays the strip into
+    /// its corner.
+    void fitIntoScrollView();
+    /// The tool types of the buttons shown, in order.
+    QList<int> shownToolTypes() const;
+
+    /// Whether the buttons run from the far end for a strip in `location` turned `orientation`.
+    static bool invertedFor(Location location, Orientation orientation);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    ZoomScrollView *scrollView() const;
+    void rebuild();
+    void layoutButtons();
+    void showCurrentTool();
+    void applyOrientation(Orientation orientation);
+    void dragTo(const QPointF &global);
+    void endDrag();
+
+    std::shared_ptr<PaletteModel> m_palettes;
+    WindowToolServices &m_services;
+    VTModeController &m_modes;
+    QList<QToolButton *> m_buttons;
+    QList<int> m_hidden;
+    bool m_dragging = false;
+    bool m_pressed = false;
+    QPoint m_pressOrigin;
+    QPointF m_pressGlobal;
+    Orientation m_pressOrientation = Orientation::vertical;
+};

@@ -4,6 +4,7 @@
 #include "ShadowStyleElement.h"
 #include "StrokeStyleElement.h"
 
+#include <TavloShapes/Drawing/PatternTiles.h>
 #include <TavloShapes/Drawing/ShadowPainter.h>
 
 #include <QtGui/QPainter>
@@ -248,6 +249,10 @@ QBrush brushForFill(const FillStyleElement &fill, const QRectF &bounds)
         return QBrush(Qt::NoBrush);
     case VTFillType::Solid:
     case VTFillType::SolidLike:
+        if (const int pattern = fill.color().patternIndex(); pattern > 0)
+            return tiledBrush(PatternTiles::tile(pattern, fill.color().patternForeground().toQColor(),
+                                                 fill.color().patternBackground().toQColor()),
+                              0.0, bounds);
         return QBrush(fill.color().toQColor());
     case VTFillType::LinearGradient:
         return linearBrush(bounds, fill.gradientAngle(), gradientStopsForFill(fill));

@@ -7,6 +7,7 @@
 #include "DocumentExportProducers.h"
 #include "ExportNames.h"
 #include "ExportOperation.h"
+#include "ExportPDF.h"
 
 #include "Documents/VTAbstractDocument.h"
 
@@ -230,7 +231,7 @@ std::vector<ExportImageSpecifier> ExportHelper::exportSpecifiers(ExportType type
             specifier.graphics = graphics;
             specifier.clippingBounds = bounds;
             specifier.clippingGraphic = artboards ? item.graphic : nullptr;
-            specifier.scale = size.scale();
+            specifier.scale = size.scaleFor(ExportPDF::pageArea(specifier, m_settings).size());
             specifiers.push_back(std::move(specifier));
         }
     }
@@ -358,7 +359,7 @@ ExportHelper::Planned ExportHelper::pdfExportOperation(const QString &path, cons
         for (const ExportInforming &size : sizes) {
             std::vector<ExportImageSpecifier> scaled = *pages;
             for (ExportImageSpecifier &page : scaled)
-                page.scale = size.scale();
+                page.scale = size.scaleFor(ExportPDF::pageArea(page, m_settings).size());
             const QString filename = ExportNames::exportFileName(base, size.suffix(), ExportType::PDF);
             items.push_back({filename, DocumentExportProducers::pdfExport(*m_document, m_settings, scaled, filename)});
         }

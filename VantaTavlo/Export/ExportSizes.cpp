@@ -21,6 +21,16 @@ QString integerText(double value)
     return QString::number(static_cast<long long>(std::llround(value)));
 }
 
+/// A target side as the table shows it: the whole pixels, "" while it is not set.
+QString pixelsText(double value)
+{
+    if (!(value > 0.0))
+        return {};
+    if (!std::isfinite(value) || value > 1e15)
+        return QStringLiteral("-");
+    return QString::number(static_cast<long long>(std::trunc(value)));
+}
+
 } // namespace
 
 float ScaledExport::scale() const
@@ -47,22 +57,49 @@ float FitToSizeExport::scale() const
 {
     if (!size || !baseSize || !(baseSize->width() > 0.0) || !(baseSize->height() > 0.0))
         return 1.0f;
-    return clampedScale(std::min(size->width() / baseSize->width(), size->height() / baseSize->height()));
+    const bool byWidth = size->width() > 0.0;
+    const bool byHeight = size->height() > 0.0;
+    if (!byWidth && !byHeight)
+        return 1.0f;
+    const double across = byWidth ? size->width() / baseSize->width() : HUGE_VAL;
+    const double down = byHeight ? size->height() / baseSize->height() : HUGE_VAL;
+    return clampedScale(std::min(across, down));
+}
+
+QString FitToSizeExport::suffix() const
+{
+    if (storedSuffix)
+        return *storedSuffix;
+    if (!size || (!(size->width() > 0.0) && !(size->height() > 0.0)))
+        return {};
+    return QStringLiteral("@%1x%2").arg(pixelsText(size->width()), pixelsText(size->height()));
 }
 
 QString FitToSizeExport::widthString() const
 {
-    return size ? integerText(size->width()) : QString();
+    const QString pixels = size ? pixelsText(size->width()) : QString();
+    return pixels.isEmpty() ? pixels : pixels + QLatin1String("px");
 }
 
 QString FitToSizeExport::heightString() const
 {
-    return size ? integerText(size->height()) : QString();
+    const QString pixels = size ? pixelsText(size->height()) : QString();
+    return pixels.isEmpty() ? pixels : pixels + QLatin1String("px");
 }
 
 float ExportInforming::scale() const
 {
     return std::visit([](const auto &row) { return row.scale(); }, m_row);
+}
+
+float ExportInforming::scaleFor(const QSizeF &natural) const
+{
+    if (const auto *fit = std::get_if<FitToSizeExport>(&m_row)) {
+        FitToSizeExport sized = *fit;
+        sized.baseSize = natural;
+        return sized.scale();
+    }
+    return scale();
 }
 
 QString ExportInforming::suffix() const
@@ -167,6 +204,20 @@ void ExportSizesViewModel::setScale(float scale, int row)
     if (const auto *scaled = std::get_if<ScaledExport>(&m_exports[size_t(row)].row()))
         suffix = scaled->storedSuffix;
     m_exports[size_t(row)] = ScaledExport {clampedScale(scale), suffix};
+    changed();
+}
+
+void ExportSizesViewModel::setTargetSize(const QSizeF &size, int row)
+{
+    if (row < 0 || row >= int(m_exports.size()))
+        return;
+    const auto *fit = std::get_if<FitToSizeExport>(&m_exports[size_t(row)].row());
+    if (!fit)
+        return;
+    FitToSizeExport changedRow = *fit;
+    const auto side = [](double value) { return std::isfinite(value) && value > 0.0 ? std::min(value, 1e6) : 0.0; };
+    changedRow.size = QSizeF(side(size.width()), side(size.height()));
+    m_exports[size_t(row)] = changedRow;
     changed();
 }
 

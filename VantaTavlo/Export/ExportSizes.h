@@ -1,7 +1,9 @@
 #pragma once
 // The size rows of an export: each row makes one more output of every exported canvas, at
 // its own scale and with its own file-name suffix. A row is scaled (a factor) or fitted to
-// a size in pixels (the factor follows from the natural size of what is exported).
+// a size in pixels: each output then gets the factor that fits its own natural size (its
+// area at 100 %) inside the target, keeping its proportions, so canvases of different sizes
+// all come out within the same box.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -38,12 +40,14 @@ struct VANTATAVLOAPP_EXPORT FitToSizeExport
 {
     std::optional<QString> storedSuffix;
     std::optional<QSizeF> baseSize;
+    /// The target in pixels; a side of 0 (not typed yet) does not constrain.
     std::optional<QSizeF> size;
 
-    /// The factor that fits the base size inside the target size; 1 while either is missing
-    /// or the base size is empty.
+    /// The factor that fits the base size inside the target size; 1 while either is missing,
+    /// the base size is empty or no side of the target is set.
     float scale() const;
-    QString suffix() const { return storedSuffix.value_or(QString()); }
+    /// The stored suffix, else "@WxH" of the target (a side not set stays empty), else "".
+    QString suffix() const;
     std::optional<QString> scaleString() const { return std::nullopt; }
     QString widthString() const;
     QString heightString() const;
@@ -64,6 +68,9 @@ public:
 
     ExportSizingType kind() const { return m_row.index() == 0 ? ExportSizingType::Scaled : ExportSizingType::FitToSize; }
     float scale() const;
+    /// The factor of an output whose natural size is `natural`: a fit-to-size row fits it
+    /// into its target, a scaled row answers its scale.
+    float scaleFor(const QSizeF &natural) const;
     QString suffix() const;
     void setSuffix(const QString &suffix);
     std::optional<QString> scaleString() const;
@@ -103,6 +110,8 @@ public:
     void removeRow(int row);
     void setScale(float scale, int row);
     void setSuffix(const QString &suffix, int row);
+    /// The target of a fit-to-size row (ignored for scaled rows); sides of 0 are not set.
+    void setTargetSize(const QSizeF &size, int row);
 
 private:
     void changed();

@@ -1,3 +1,4 @@
+#include <TavloShapes/Drawing/PatternTiles.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
@@ -148,6 +149,35 @@ TEST(StylePainting, BrushesFollowTheFill)
             EXPECT_GT(*std::max_element(alphas.begin(), alphas.end()), 100);
         }
     }
+}
+
+// A pattern colour fills with its tile: its foreground on the marks, its background between,
+// repeated from the top left of what is filled.
+TEST(StylePainting, PatternColoursFillWithTheirTile)
+{
+    const VTColor lines = *VTColor::pattern(4, VTColor::redColor(), VTColor::whiteColor()); // horizontal lines
+    const QRectF bounds(10, 20, 32, 32);
+    const QBrush brush = StylePainting::brushForFill(*FillStyleElement::defaultElement()->styleWithColor(lines), bounds);
+    ASSERT_EQ(brush.style(), Qt::TexturePattern);
+    QImage image = canvas();
+    QPainter painter(&image);
+    painter.fillRect(bounds, brush);
+    painter.end();
+    for (int y = 20; y < 52; ++y) {
+        const QColor expected = (y - 20) % 4 == 0 ? QColor(Qt::red) : QColor(Qt::white);
+        EXPECT_EQ(image.pixelColor(25, y), expected) << "row " << y;
+    }
+    // Every pattern has marks and gaps; indexes outside the patterns have no tile.
+    for (int index = VTColor::FirstPatternIndex; index <= VTColor::LastPatternIndex; ++index) {
+        int marked = 0;
+        for (int y = 0; y < PatternTiles::TileSide; ++y)
+            for (int x = 0; x < PatternTiles::TileSide; ++x)
+                marked += PatternTiles::marks(index, x, y) ? 1 : 0;
+        EXPECT_GT(marked, 0) << index;
+        EXPECT_LT(marked, PatternTiles::TileSide * PatternTiles::TileSide) << index;
+    }
+    EXPECT_TRUE(PatternTiles::tile(0, Qt::red, Qt::white).isNull());
+    EXPECT_TRUE(PatternTiles::tile(24, Qt::red, Qt::white).isNull());
 }
 
 TEST(StylePainting, GradientGeometryFollowsAngleAndCentre)

@@ -201,6 +201,25 @@ TEST_F(ExportDriverTest, EveryCanvasAtTwoSizesGivesAFileForEachNamedByTitleAndSu
     EXPECT_EQ(QImage(folder + QStringLiteral("/Site.png")).size(), QSize(300, 200));
 }
 
+TEST_F(ExportDriverTest, AFittedSizeFitsEachCanvasInsideTheTarget)
+{
+    ExportHelper::Request request;
+    request.path = sandbox.path(QStringLiteral("Fitted.png"));
+    request.type = ExportType::PNG;
+    request.sizes = {FitToSizeExport {std::nullopt, std::nullopt, QSizeF(150, 150)}};
+    Error error;
+    ASSERT_TRUE(exportNow(request, &error, [](VTExportSettings &s) {
+        s.exportAreaType = VTExportAreaType::EntireDocument;
+        s.borderSpace = false;
+    })) << error.toString().toStdString();
+    const QString folder = sandbox.path(QStringLiteral("Fitted"));
+    EXPECT_EQ(entries(folder), QStringList({QStringLiteral("Plan A:B@150x150.png"), QStringLiteral("Site@150x150.png")}));
+    // 400 × 300 and 300 × 200 points: each is as large as the box lets it be, in proportion.
+    EXPECT_EQ(QImage(folder + QStringLiteral("/Plan A:B@150x150.png")).width(), 150);
+    EXPECT_NEAR(QImage(folder + QStringLiteral("/Plan A:B@150x150.png")).height(), 113, 1);
+    EXPECT_EQ(QImage(folder + QStringLiteral("/Site@150x150.png")).size(), QSize(150, 100));
+}
+
 TEST_F(ExportDriverTest, ExportsThatHaveNothingToWriteFailWithAReason)
 {
     struct Case
@@ -397,7 +416,9 @@ TEST(ExportSizesTest, RowsScaleAndNameTheirOutputs)
         {ScaledExport {0.0f, std::nullopt}, 0.01f, QString()},
         {ScaledExport {1e6f, std::nullopt}, 100.0f, QStringLiteral("@100x")},
         {FitToSizeExport {QStringLiteral("_fit"), QSizeF(200, 100), QSizeF(100, 100)}, 0.5f, QStringLiteral("_fit")},
-        {FitToSizeExport {std::nullopt, QSizeF(0, 0), QSizeF(100, 100)}, 1.0f, QString()},
+        {FitToSizeExport {std::nullopt, QSizeF(0, 0), QSizeF(100, 100)}, 1.0f, QStringLiteral("@100x100")},
+        {FitToSizeExport {std::nullopt, QSizeF(500, 500), QSizeF(1000, 500)}, 1.0f, QStringLiteral("@1000x500")},
+        {FitToSizeExport {std::nullopt, QSizeF(500, 500), QSizeF(1024.6, 0)}, 2.0492f, QStringLiteral("@1024x")},
         {FitToSizeExport {}, 1.0f, QString()},
     };
     for (const Case &c : cases) {

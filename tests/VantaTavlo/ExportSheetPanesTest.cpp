@@ -513,6 +513,27 @@ TEST_F(ExportPanesTest, SizeRowsAddUpToTenAndSwitchToFittedSizes)
     ASSERT_EQ(sizes.exports().size(), 1u);
     EXPECT_EQ(sizes.exports()[0].kind(), ExportSizingType::FitToSize);
     EXPECT_FLOAT_EQ(sizes.exports()[0].scale(), 1.0f);
+
+    // The target is typed into the row's width and height fields.
+    const auto typeInto = [&](int column, const char *name, const QString &text) {
+        auto *field = qobject_cast<QLineEdit *>(table.cellWidget(0, column));
+        ASSERT_TRUE(field);
+        ASSERT_EQ(field->objectName(), QLatin1String(name));
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    typeInto(0, "widthField", QStringLiteral("1024"));
+    typeInto(1, "heightField", QStringLiteral("768px"));
+    const ExportInforming fitted = sizes.exports()[0];
+    EXPECT_EQ(fitted.widthString(), QStringLiteral("1024px"));
+    EXPECT_EQ(fitted.heightString(), QStringLiteral("768px"));
+    EXPECT_EQ(fitted.suffix(), QStringLiteral("@1024x768"));
+    EXPECT_FLOAT_EQ(fitted.scaleFor(QSizeF(2048, 512)), 0.5f); // the width decides
+    EXPECT_FLOAT_EQ(fitted.scaleFor(QSizeF(512, 1536)), 0.5f); // the height decides
+    EXPECT_EQ(qobject_cast<QLineEdit *>(table.cellWidget(0, 2))->text(), QStringLiteral("@1024x768"));
+
     sizes.toggleSizeVsScale(0);
     EXPECT_EQ(sizes.exports()[0].kind(), ExportSizingType::Scaled);
 }

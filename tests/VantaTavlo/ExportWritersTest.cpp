@@ -6,6 +6,7 @@
 #include "support/ExportFixture.h"
 
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Export/ExportPaginationView.h>
 #include <VantaTavlo/Export/Writers/VTImageMapFilter.h>
 
 #include <OutlineReader/Format/OutlineKeys.h>
@@ -18,7 +19,9 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -34,6 +37,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QXmlStreamReader>
+#include <QtGui/QFont>
+#include <QtGui/QFontInfo>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
@@ -441,6 +446,70 @@ TEST_F(ExportWritersTest, LibvisioReadsLinesWithoutLabels)
     EXPECT_GE(raw.output.count(QStringLiteral("drawPath")), int(drawing.plan->allGraphics().size()));
 }
 
+// Pattern fills keep their pattern and both colours; texts are measured in the canvas's scale,
+// default tab stops are left to the reader, and fonts carry their classification.
+TEST_F(ExportWritersTest, TheVisioDrawingKeepsPatternsTabsScaleAndFontClasses)
+{
+    VFWithoutUndo(document().undoManager(), [&] {
+        drawing.plan->setScale(2.0);
+        auto hatched = ShapedGraphic::make(QRectF(20, 200, 60, 40));
+        hatched->setFillStyle(FillStyleElement::defaultElement()->styleWithColor(
+            *VTColor::pattern(8, VTColor::redColor(), VTColor::srgb(0, 0, 1))));
+        drawing.plan->addGraphic(hatched);
+        auto tabbed = ShapedGraphic::make(QRectF(120, 200, 120, 40));
+        TextAttributes attributes;
+        attributes.character.fontFamily = QStringLiteral("DejaVu Sans");
+        attributes.character.fontSize = 12;
+        AttributedString text(QStringLiteral("a\tb\nc\td"), attributes);
+        ParagraphAttributes custom = attributes.paragraph, usual = attributes.paragraph;
+        custom.tabStops = {100};
+        usual.tabStops = {28, 56, 84};
+        text.setParagraphAttributes(0, 4, custom);
+        text.setParagraphAttributes(4, 3, usual);
+        tabbed->setTextContents(text);
+        drawing.plan->addGraphic(tabbed);
+    });
+    const QString vdx = exportAs(ExportType::VisioXML, QStringLiteral("cells.vdx"));
+    QFile file(vdx);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    QStringList fillCells, tabPositions, defaultStops, sizes, panoses;
+    QString element;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            element = reader.name().toString();
+            if (element == u"FaceName" && reader.attributes().value(QStringLiteral("Name")) == u"DejaVu Sans")
+                panoses << reader.attributes().value(QStringLiteral("Panos")).toString();
+        } else if (reader.isCharacters() && !reader.isWhitespace()) {
+            const QString text = reader.text().toString();
+            if (element.startsWith(QLatin1String("Fill")) && element != u"FillForegndTrans" && element != u"FillBkgndTrans")
+                fillCells << element + QLatin1Char('=') + text;
+            else if (element == u"Position")
+                tabPositions << text;
+            else if (element == u"DefaultTabStop")
+                defaultStops << text;
+            else if (element == u"Size")
+                sizes << text;
+        }
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    // Pattern 8 of the model is the file's 9; red and blue are the colour table's 2 and 4.
+    EXPECT_TRUE(fillCells.join(QLatin1Char(' ')).contains(QLatin1String("FillPattern=9 FillForegnd=2 FillBkgnd=4")))
+        << fillCells.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(tabPositions.size(), 1) << "only the stops that differ from the default ones";
+    EXPECT_NEAR(tabPositions.front().toDouble(), 2 * 100 / 72.0, 1e-4);
+    ASSERT_FALSE(defaultStops.isEmpty());
+    for (const QString &stop : defaultStops)
+        EXPECT_NEAR(stop.toDouble(), 2 * 28 / 72.0, 1e-4);
+    EXPECT_TRUE(std::any_of(sizes.begin(), sizes.end(), [](const QString &size) { return std::abs(size.toDouble() - 2 * 12 / 72.0) < 1e-4; }))
+        << sizes.join(QLatin1Char(' ')).toStdString();
+    if (QFontInfo(QFont(QStringLiteral("DejaVu Sans"))).family() == u"DejaVu Sans") {
+        ASSERT_EQ(panoses.size(), 1);
+        EXPECT_EQ(panoses.front().split(QLatin1Char(' ')).size(), 10) << panoses.front().toStdString();
+    }
+}
+
 TEST_F(ExportWritersTest, HostileNamesKeepTheVisioDrawingWellFormed)
 {
     REQUIRE_TOOL("xmllint");
@@ -491,6 +560,51 @@ TEST_F(ExportWritersTest, ThePDFOfEveryCanvasHasAnOutlineItemPerPageAndItsLinks)
     EXPECT_TRUE(info.output.contains(QRegularExpression(QStringLiteral("Page +2 MediaBox: +0\\.00 +0\\.00 +300\\.00 +200\\.00"))));
     const QByteArray bytes = readAll(pdf);
     EXPECT_EQ(bytes.count("/Subtype /Link"), 3);
+}
+
+// Pages laid side by side print one per sheet, each at the sheet's origin and clipped to it.
+TEST_F(ExportWritersTest, PaginatedViewsPrintAPagePerViewIntoAFile)
+{
+    REQUIRE_TOOL("pdfinfo");
+    REQUIRE_TOOL("pdftoppm");
+    ExportPaginationView pages;
+    for (const auto &[size, color] : {std::pair {QSizeF(100, 40), QColor(Qt::red)}, std::pair {QSizeF(50.5, 60.2), QColor(Qt::blue)}}) {
+        auto page = std::make_shared<RenderingView>(QRectF(QPointF(7, 9), size), RenderItems {});
+        page->setBackgroundColor(color);
+        page->setDrawBackground(true);
+        pages.addSubview(page);
+    }
+    pages.tile();
+    EXPECT_EQ(pages.rectForPage(1), QRectF(0, 61 - 40, 100, 40));
+    EXPECT_EQ(pages.rectForPage(2).left(), 101.0);
+    EXPECT_EQ(pages.frame(), QRectF(0, 0, 153, 61)); // ceil(101 + 50.5) + 1 wide
+    EXPECT_EQ(pages.largestViewSize(), QSizeF(100, 60.2));
+    EXPECT_TRUE(pages.rectForPage(0).isNull());
+    EXPECT_TRUE(pages.rectForPage(3).isNull());
+    EXPECT_EQ(pages.knowsPageRange(), std::make_pair(1, 2));
+
+    EXPECT_FALSE(ExportPrinting::printViewToFile(pages, std::nullopt, QSizeF(120, 80)));
+    EXPECT_FALSE(ExportPrinting::printViewToFile(pages, sandbox.path(QStringLiteral("missing/folder/p.pdf")), QSizeF(120, 80)));
+    const QString pdf = sandbox.path(QStringLiteral("pages.pdf"));
+    ASSERT_TRUE(ExportPrinting::printViewToFile(pages, pdf, QSizeF(120, 80)));
+    const ExportFixture::Run info = run(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.output.contains(QRegularExpression(QStringLiteral("Pages: +2")))) << info.output.toStdString();
+    EXPECT_TRUE(info.output.contains(QRegularExpression(QStringLiteral("Page size: +120 x 80 pts"))));
+    const auto sheet = [&](int number) {
+        const QString n = QString::number(number);
+        const QString out = sandbox.path(QStringLiteral("sheet-%1").arg(n));
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
+                                        QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, out});
+        return QImage(out + QStringLiteral(".png"));
+    };
+    const QImage first = sheet(1), second = sheet(2);
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(first.pixelColor(50, 20).rgb(), QColor(Qt::red).rgb());
+    EXPECT_EQ(first.pixelColor(110, 20).rgb(), QColor(Qt::white).rgb());
+    EXPECT_EQ(first.pixelColor(50, 60).rgb(), QColor(Qt::white).rgb());
+    EXPECT_EQ(second.pixelColor(25, 30).rgb(), QColor(Qt::blue).rgb());
+    EXPECT_EQ(second.pixelColor(80, 30).rgb(), QColor(Qt::white).rgb());
 }
 
 } // namespace

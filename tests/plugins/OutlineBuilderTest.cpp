@@ -22,6 +22,8 @@
 #include <QtWidgets/QTableWidget>
 
 #include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTModel.h>
 
 #include <gtest/gtest.h>
 
@@ -474,6 +476,36 @@ TEST_F(OutlineMappingTest, ShippedTemplateStandsInForAnUnknownOne)
             }
         }
         EXPECT_EQ(texts, QStringList {QStringLiteral("x")}) << "the template's text is replaced by the item's topic";
+    }
+}
+
+// A whole document content from a file: the shipped template's shapes with the items' rows;
+// a file that holds no outline gives none and says why.
+TEST_F(OutlineMappingTest, AWholeDocumentIsBuiltWithTheShippedTemplate)
+{
+    VTTreelaneFilter setUpFilter;
+    setUp(setUpFilter, writeTemplate({{"Topic"}})); // writes the outline
+    ASSERT_FALSE(TPOutlinerImport::defaultOutlinerImportTemplateURL().isEmpty()) << "the template is installed";
+    Error error;
+    const std::shared_ptr<VTPortfolio> portfolio = TPOutlinerImport::portfolioFromOutlinerDocument(
+        QUrl::fromLocalFile(folder.filePath(QStringLiteral("outline.xmlvoutline"))), &error);
+    ASSERT_TRUE(portfolio) << error.toString().toStdString();
+    ASSERT_EQ(portfolio->models().size(), 1u);
+    QStringList texts;
+    for (const GraphicPtr &graphic : portfolio->models().front()->allGraphics()) {
+        if (!textOf(graphic).isEmpty()) {
+            texts << textOf(graphic);
+            EXPECT_EQ(graphic->bounds().size(), QSizeF(144, 36)) << "the template's shape";
+        }
+    }
+    EXPECT_EQ(texts, QStringList {QStringLiteral("x")});
+
+    writeFile(folder.path(), QStringLiteral("not-an-outline.xmlvoutline"), "plain words");
+    for (const char *name : {"missing.xmlvoutline", "not-an-outline.xmlvoutline"}) {
+        SCOPED_TRACE(name);
+        Error failure;
+        EXPECT_FALSE(TPOutlinerImport::portfolioFromOutlinerDocument(QUrl::fromLocalFile(folder.filePath(QLatin1String(name))), &failure));
+        EXPECT_FALSE(failure.isNull());
     }
 }
 

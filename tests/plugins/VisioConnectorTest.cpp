@@ -1,5 +1,5 @@
-// Hand-made Visio XML drawings: where shapes land, and connectors that stay glued to the
-// shapes they join when those shapes move after the import.
+// Hand-made Visio XML drawings: where shapes land, how they are filled, and connectors that
+// stay glued to the shapes they join when those shapes move after the import.
 
 #include "support/ImportTestSupport.h"
 
@@ -10,6 +10,7 @@
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 
 #include <Vanta/VFBundle.h>
 #include <Vanta/VFPluginFactory.h>
@@ -133,6 +134,52 @@ TEST_F(VisioConnectorTest, ShapesLandWhereThePageHasThemTurnedAndMirrored)
     }
 }
 
+// Hatch patterns become pattern colours in the file's two colours; gradients keep their
+// colours as stops, the two-way ones running out from the middle.
+TEST_F(VisioConnectorTest, FillPatternsKeepTheirTilesAndGradientStops)
+{
+    struct Row
+    {
+        int pattern;
+        VTFillType type;
+        int tile;
+        std::vector<QColor> stops;
+    };
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    const std::vector<Row> rows = {
+        {9, VTFillType::Solid, 8, {}},
+        {24, VTFillType::Solid, 23, {}},
+        {25, VTFillType::Gradient, 0, {red, blue}},
+        {26, VTFillType::Gradient, 0, {blue, red, blue}},
+        {29, VTFillType::Gradient, 0, {blue, red, blue}},
+        {39, VTFillType::Gradient, 0, {red, blue}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.pattern);
+        QByteArray filled = box(1, 2, 5);
+        filled.replace("</Shape>", "<Fill><FillForegnd>#ff0000</FillForegnd><FillBkgnd>#0000ff</FillBkgnd><FillPattern>"
+                                       + QByteArray::number(row.pattern) + "</FillPattern></Fill></Shape>");
+        VTModel *canvas = import(drawing(filled));
+        ASSERT_TRUE(canvas);
+        const GraphicPtr graphic = named(*canvas, QStringLiteral("box1"));
+        ASSERT_TRUE(graphic && graphic->fillStyle());
+        const FillStyleElement &fill = *graphic->fillStyle();
+        EXPECT_TRUE(fill.draws());
+        EXPECT_EQ(fill.fillType(), row.type);
+        EXPECT_EQ(fill.color().patternIndex(), row.tile);
+        if (row.tile > 0) {
+            EXPECT_EQ(fill.color().patternForeground().toQColor().rgb(), red.rgb());
+            EXPECT_EQ(fill.color().patternBackground().toQColor().rgb(), blue.rgb());
+        }
+        std::vector<QColor> stops;
+        for (const auto &stop : fill.gradientColorStops())
+            stops.push_back(stop->color().toQColor().toRgb());
+        ASSERT_EQ(stops.size(), row.stops.size());
+        for (size_t i = 0; i < stops.size(); ++i)
+            EXPECT_EQ(stops[i].rgb(), row.stops[i].rgb()) << "stop " << i;
+    }
+}
+
 // A connector glued at both ends follows either shape when it moves after the import.
 TEST_F(VisioConnectorTest, ConnectorsStayGluedWhenShapesMove)
 {
@@ -196,6 +243,40 @@ TEST_F(VisioConnectorTest, GluingToTheShapeMakesAMagnetOnItsOutline)
     EXPECT_NEAR(line->tailPoint().y(), tailBefore.y() + 72, 1e-6);
 }
 
+// Glued to a connection point, an end that lies on one of the shape's magnets uses that
+// magnet, whatever point the file numbers; an end that names no cell is the one nearer to
+// where the connection meets the shape.
+TEST_F(VisioConnectorTest, AnEndOnAMagnetUsesItWhateverThePointNumber)
+{
+    QByteArray withPoints = box(1, 1, 5);
+    withPoints.replace("</Shape>", "<Connection IX='0'><X>0</X><Y>0.25</Y></Connection>"
+                                   "<Connection IX='1'><X>1</X><Y>0.25</Y></Connection></Shape>");
+    struct Row
+    {
+        const char *name;
+        QByteArray connects;
+    };
+    const std::vector<Row> rows = {
+        {"cell named", "<Connect FromSheet='3' FromCell='BeginX' ToSheet='1' ToPart='100'/>"},
+        {"no cell", "<Connect FromSheet='3' ToSheet='1' ToPart='100'/>"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VTModel *canvas = import(drawing(withPoints + box(2, 5, 5) + connector(3, 1.5, 5, 4.5, 5), row.connects));
+        ASSERT_TRUE(canvas);
+        const GraphicPtr left = named(*canvas, QStringLiteral("box1"));
+        auto line = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("wire")));
+        ASSERT_TRUE(left && line);
+        EXPECT_EQ(line->tailGraphic(), left);
+        EXPECT_FALSE(line->headGraphic());
+        EXPECT_EQ(line->tail().targetInfo(), 2) << "the right-hand point, where the end lies";
+        const QPointF tailBefore = line->tailPoint();
+        left->moveBy(QPointF(0, 72));
+        EXPECT_NEAR(line->tailPoint().x(), tailBefore.x(), 1e-6);
+        EXPECT_NEAR(line->tailPoint().y(), tailBefore.y() + 72, 1e-6);
+    }
+}
+
 // A connector that jumps another line draws the jump as an arc; the line makes hops of its own,
 // so the arc goes with the point it starts at, and the line runs straight from A to D.
 TEST_F(VisioConnectorTest, DrawnJumpsAreTakenOutOfConnectors)
@@ -232,6 +313,25 @@ TEST_F(VisioConnectorTest, DrawnJumpsAreTakenOutOfConnectors)
             EXPECT_GT(line->pointCount(), 2) << "the arc stays part of the line";
         }
     }
+
+    // Ending in a jump, the line would keep one point: it runs through the whole path after
+    // all, the arc as points along it.
+    QByteArray endsInJump = jumper("<Layout><ConLineJumpCode>2</ConLineJumpCode></Layout>");
+    endsInJump.replace("<LineTo><X>2</X><Y>0</Y></LineTo>", "");
+    VTModel *canvas = import(drawing(endsInJump));
+    ASSERT_TRUE(canvas);
+    auto line = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("jumper")));
+    ASSERT_TRUE(line);
+    const std::vector<QPointF> points = line->points();
+    ASSERT_GE(points.size(), 11u);
+    EXPECT_EQ((points.size() - 3) % 8, 0u) << "seven points along each curve, then its end";
+    EXPECT_EQ(points[0], points[1]);
+    EXPECT_NEAR(points[0].x(), 72, 1e-6);
+    EXPECT_NEAR(points[2].x(), 72 + 0.9 * 72, 1e-6);
+    EXPECT_NEAR(points.back().x(), 72 + 1.1 * 72, 1e-6);
+    for (size_t i = 3; i + 1 < points.size(); ++i)
+        EXPECT_GT(std::abs(points[i].y() - points[2].y()), 0.0) << "point " << i << " lies on the arc";
+    EXPECT_NE(line->lineType(), VTLineType::Bezier);
 }
 
 // A connect that names no shape, or a shape twice, changes nothing and fails nothing.

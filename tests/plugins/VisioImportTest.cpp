@@ -894,6 +894,15 @@ TEST(VisioImportTest, MetafilePicturesAreDrawn)
         EXPECT_FALSE(filter.imageReadError());
         EXPECT_TRUE(filter.warnings().isEmpty()) << filter.warnings().join(QLatin1Char('\n')).toStdString();
     }
+    // A Windows metafile of 70 bytes whose header claims a 4 GB record is not handed to the
+    // library, which would make room for the record before reading it.
+    const QByteArray claimsTooMuch = QByteArray::fromBase64(
+        "183GmgAAAAAAAOgD6APoAwAAAAD5VAEACQBaYXBmQ2hhbmNlcnktTWVkaXVtSXRhbGkABQAAAAsCAAAA6AMAABAAAwAAAAAA");
+    EXPECT_FALSE(MetafilePicture::plausibleWindowsHeader(claimsTooMuch));
+    EXPECT_TRUE(MetafilePicture::png(claimsTooMuch, MetafilePicture::Kind::Windows).isEmpty());
+    EXPECT_TRUE(MetafilePicture::plausibleWindowsHeader(redSquareWMF()));
+    EXPECT_TRUE(MetafilePicture::plausibleWindowsHeader(redSquareWMF().mid(22))) << "without the placeable header";
+    EXPECT_FALSE(MetafilePicture::plausibleWindowsHeader(redSquareWMF().left(30))) << "a cut header";
 }
 
 // Outlines that are built-in shapes become those shapes, whatever order or direction their

@@ -3,6 +3,8 @@
 #include "Preferences/VTTextField.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QRegularExpressionValidator>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
@@ -14,6 +16,8 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -47,6 +51,17 @@ protected:
 private:
     std::function<bool(const QString &)> m_accept;
 };
+
+/// A side of a target as typed: whole pixels, with or without "px"; 0 when empty.
+double typedPixels(const QString &text)
+{
+    QString digits = text.trimmed();
+    if (digits.endsWith(QLatin1String("px"), Qt::CaseInsensitive))
+        digits.chop(2);
+    bool ok = false;
+    const double value = digits.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) && value > 0 ? value : 0.0;
+}
 
 } // namespace
 
@@ -195,6 +210,19 @@ bool ExportSizesView::textShouldEndEditing(const QString &text)
     return false;
 }
 
+void ExportSizesView::targetSizeChanged(int row, const QString &width, const QString &height)
+{
+    if (!m_model)
+        return;
+    const QSizeF size(typedPixels(width), typedPixels(height));
+    const ExportSizes rows = exports();
+    if (row < 0 || row >= int(rows.size()))
+        return;
+    if (const auto *fit = std::get_if<FitToSizeExport>(&rows[size_t(row)].row()); fit && fit->size == size)
+        return;
+    m_model->setTargetSize(size, row);
+}
+
 void ExportSizesView::updateDisplay(bool scrollToFinalRow)
 {
     // Reloading replaces the cells whose signals may have started this reload: later.
@@ -207,8 +235,28 @@ void ExportSizesView::updateDisplay(bool scrollToFinalRow)
     for (int row = 0; row < int(rows.size()); ++row) {
         const ExportInforming &size = rows[size_t(row)];
         if (size.kind() == ExportSizingType::FitToSize) {
-            m_table->setCellWidget(row, WidthOrEmpty, new QLabel(size.widthString()));
-            m_table->setCellWidget(row, HeightOrScale, new QLabel(size.heightString()));
+            // The target in pixels: each output is fitted inside it, keeping its proportions.
+            QLineEdit *fields[2] = {};
+            const QString texts[2] = {size.widthString(), size.heightString()};
+            const QString names[2] = {QStringLiteral("widthField"), QStringLiteral("heightField")};
+            for (int side = 0; side < 2; ++side) {
+                fields[side] = new QLineEdit(texts[side]);
+                fields[side]->setObjectName(names[side]);
+                fields[side]->setPlaceholderText(side == 0 ? tr("width") : tr("height"));
+                fields[side]->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(QStringLiteral("\\s*\\d{0,6}\\s*(px)?")), fields[side]));
+            }
+            for (QLineEdit *field : fields) {
+                QLineEdit *width = fields[0];
+                QLineEdit *height = fields[1];
+                connect(field, &QLineEdit::editingFinished, this, [this, row, width, height] {
+                    const QString w = width->text();
+                    const QString h = height->text();
+                    QMetaObject::invokeMethod(this, [this, row, w, h] { targetSizeChanged(row, w, h); }, Qt::QueuedConnection);
+                });
+            }
+            m_table->setCellWidget(row, WidthOrEmpty, fields[0]);
+            m_table->setCellWidget(row, HeightOrScale, fields[1]);
         } else {
             auto *cell = new QWidget;
             auto *cellLayout = new QHBoxLayout(cell);

@@ -46,6 +46,8 @@ public:
     void scaleChanged(int row, float scale);
     /// The typed suffix, with "/" stored as ":".
     void suffixChanged(int row, const QString &text);
+    /// The typed target of a fit-to-size row ("1024", "1024px" or empty for a side not set).
+    void targetSizeChanged(int row, const QString &width, const QString &height);
     /// Refuses a suffix holding ":" with an alert.
     bool textShouldEndEditing(const QString &text);
 

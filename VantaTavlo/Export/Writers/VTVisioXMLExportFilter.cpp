@@ -1,5 +1,6 @@
 #include "VTVisioXMLExportFilter.h"
 
+#include "FontPanose.h"
 #include "VisioXMLCells.h"
 #include "XMLText.h"
 
@@ -131,11 +132,11 @@ QPointF VTVisioXMLExportFilter::averageShadowVector(const VTModel &canvas)
 
 int VTVisioXMLExportFilter::fontID(const QString &family)
 {
-    const FontEntry entry {family.isEmpty() ? QStringLiteral("Helvetica") : XMLText::legal(family)};
+    const QString name = family.isEmpty() ? QStringLiteral("Helvetica") : XMLText::legal(family);
     for (size_t index = 0; index < m_documentFontEntries.size(); ++index)
-        if (m_documentFontEntries[index] == entry)
+        if (m_documentFontEntries[index].name == name)
             return int(index);
-    m_documentFontEntries.push_back(entry);
+    m_documentFontEntries.push_back(FontEntry {name, FontPanose::panose1String(name)});
     return int(m_documentFontEntries.size() - 1);
 }
 
@@ -212,6 +213,8 @@ std::optional<QByteArray> VTVisioXMLExportFilter::dataForPortfolio(const VTPortf
             xml.writeStartElement(QStringLiteral("FaceName"));
             xml.writeAttribute(QStringLiteral("ID"), QString::number(index));
             xml.writeAttribute(QStringLiteral("Name"), m_documentFontEntries[index].name);
+            if (const std::optional<QString> &panose = m_documentFontEntries[index].panose)
+                xml.writeAttribute(QStringLiteral("Panos"), *panose);
             xml.writeEndElement();
         }
         xml.writeEndElement();

@@ -64,6 +64,8 @@ private:
     struct FontEntry
     {
         QString name;
+        /// The family's PANOSE-1 numbers, when it has them.
+        std::optional<QString> panose;
         bool operator==(const FontEntry &) const = default;
     };
     void writePage(QXmlStreamWriter &xml, VTModel &canvas, int index, const PrintInfo &print);

@@ -35,6 +35,9 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
+/// The file's number of the first two-colour pattern (0 is no fill, 1 solid).
+constexpr int FirstVisioPatternIndex = 2;
+
 double radians(double degrees)
 {
     return degrees * (-2.0 * Pi) / 360.0;
@@ -63,12 +66,21 @@ int arrowNumber(const QString &name)
 
 int arrowSize(double lineWidth, double scale)
 {
-    const double v = scale * 4.0 * std::max(1.0, lineWidth) - lineWidth;
+    const double v = LineEnd::scaleFor(lineWidth, 0.0, 1.0) * scale * 4.0 - lineWidth;
     int size = 0;
     for (const double threshold : {1.5, 2.25, 3.0, 4.0, 7.75, 17.0})
         if (v > threshold)
             ++size;
     return size;
+}
+
+/// Left stops every default interval, which readers assume without a tab section.
+bool isDefaultTabStops(const QList<qreal> &stops)
+{
+    for (qsizetype k = 0; k < stops.size(); ++k)
+        if (stops[k] != double(k + 1) * 28.0)
+            return false;
+    return true;
 }
 
 QString description(const Graphic &graphic)
@@ -182,7 +194,13 @@ void writeStyleColors(QXmlStreamWriter &xml, const QString &prefix, bool draws, 
     int pattern = draws ? 1 : 0;
     std::optional<QColor> foreground = colorOf(color);
     std::optional<QColor> background;
-    if (draws && fill && fill->fillType() == VTFillType::Gradient) {
+    if (const int tile = color.patternIndex(); tile >= VTColor::FirstPatternIndex) {
+        // Drawing patterns follow the solid fill in the file's numbering.
+        foreground = colorOf(color.patternForeground());
+        background = colorOf(color.patternBackground());
+        if (draws)
+            pattern = tile + FirstVisioPatternIndex - 1;
+    } else if (draws && fill && fill->fillType() == VTFillType::Gradient) {
         foreground = colorOf(fill->firstSwatchColor());
         background = colorOf(fill->lastSwatchColor());
         if (fill->linearGradientType()) {
@@ -625,11 +643,12 @@ void VTVisioXMLExportFilter::writeText(QXmlStreamWriter &xml, const Graphic &sou
     if (!solid || solid->textContents().isEmpty())
         return;
     const AttributedString &text = solid->textContents();
+    const double scale = canvas.scale();
     xml.writeStartElement(QStringLiteral("TextBlock"));
-    realElement(xml, "LeftMargin", solid->paddingAroundTextInModelPoints() / 72.0);
-    realElement(xml, "RightMargin", solid->paddingAroundTextInModelPoints() / 72.0);
-    realElement(xml, "TopMargin", solid->verticalPaddingInModelPoints() / 72.0);
-    realElement(xml, "BottomMargin", solid->verticalPaddingInModelPoints() / 72.0);
+    realElement(xml, "LeftMargin", scale * solid->paddingAroundTextInModelPoints() / 72.0);
+    realElement(xml, "RightMargin", scale * solid->paddingAroundTextInModelPoints() / 72.0);
+    realElement(xml, "TopMargin", scale * solid->verticalPaddingInModelPoints() / 72.0);
+    realElement(xml, "BottomMargin", scale * solid->verticalPaddingInModelPoints() / 72.0);
     if (!labelText) {
         const int placement = int(solid->textPlacement());
         integerElement(xml, "VerticalAlign", placement == 1 ? 1 : placement == 2 ? 2 : 0);
@@ -641,7 +660,7 @@ void VTVisioXMLExportFilter::writeText(QXmlStreamWriter &xml, const Graphic &sou
             realElement(xml, "TextBkgndTrans", alphaForColor(color));
         }
     }
-    realElement(xml, "DefaultTabStop", 28.0 / 72.0);
+    realElement(xml, "DefaultTabStop", scale * double(28.0f / 72.0f));
     xml.writeEndElement();
 
     // The runs: a character section per run, a paragraph section where the paragraph changes.
@@ -669,7 +688,7 @@ void VTVisioXMLExportFilter::writeText(QXmlStreamWriter &xml, const Graphic &sou
         if (!previous || !(*previous == paragraph)) {
             content.push_back({"pp", int(paras.size()), {}});
             paras.push_back(paragraph);
-            if (!paragraph.tabStops.isEmpty()) {
+            if (!paragraph.tabStops.isEmpty() && !isDefaultTabStops(paragraph.tabStops)) {
                 content.push_back({"tp", int(tabs.size()), {}});
                 tabs.emplace_back(int(tabs.size()), paragraph.tabStops);
             }
@@ -692,7 +711,7 @@ void VTVisioXMLExportFilter::writeText(QXmlStreamWriter &xml, const Graphic &sou
             size *= 1.5;
             integerElement(xml, "Pos", a.superscript > 0 ? 1 : 2);
         }
-        realElement(xml, "Size", size / 72.0);
+        realElement(xml, "Size", scale * size / 72.0);
         realElement(xml, "ColorTrans", alphaForColor(color));
         xml.writeEndElement();
     }
@@ -722,7 +741,7 @@ void VTVisioXMLExportFilter::writeText(QXmlStreamWriter &xml, const Graphic &sou
         for (const qreal stop : stops) {
             xml.writeStartElement(QStringLiteral("Tab"));
             xml.writeAttribute(QStringLiteral("IX"), QString::number(k++));
-            realElement(xml, "Position", stop / 72.0);
+            realElement(xml, "Position", scale * stop / 72.0);
             integerElement(xml, "Alignment", 0);
             xml.writeEndElement();
         }

@@ -31,6 +31,7 @@
 
 class SolidGraphic;
 class VTModel;
+class VTPortfolio;
 
 class TPOutlinerImport
 {
@@ -54,6 +55,11 @@ public:
     static constexpr qint64 MaximumFileBytes = 256ll * 1024 * 1024;
     /// The deepest item the builder descends to; deeper items are left out with a warning.
     static constexpr int MaximumDepth = 200;
+
+    /// A new document content from the outliner file at `url` (read as an outliner document
+    /// whatever its type): one canvas built with the shipped import template, not laid out.
+    /// None with the error when the file cannot be read or the build fails.
+    static std::shared_ptr<VTPortfolio> portfolioFromOutlinerDocument(const QUrl &url, Error *error);
 
     TPOutlinerImport();
     ~TPOutlinerImport();

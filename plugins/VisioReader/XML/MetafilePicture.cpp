@@ -37,8 +37,18 @@ QByteArray enhancedToSvg(const QByteArray &metafile)
     return result;
 }
 
+quint32 littleEndian(const QByteArray &bytes, qsizetype at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
 QByteArray windowsToSvg(const QByteArray &metafile)
 {
+    if (!plausibleWindowsHeader(metafile))
+        return {};
     wmfAPI *api = nullptr;
     wmfAPI_Options options {};
     options.function = wmf_svg_function;
@@ -74,6 +84,22 @@ QByteArray windowsToSvg(const QByteArray &metafile)
 }
 
 } // namespace
+
+bool plausibleWindowsHeader(const QByteArray &metafile)
+{
+    constexpr quint32 PlaceableKey = 0x9AC6CDD7;
+    constexpr qsizetype PlaceableSize = 22, HeaderSize = 18;
+    qsizetype start = 0;
+    if (metafile.size() >= 4 && littleEndian(metafile, 0, 4) == PlaceableKey)
+        start = PlaceableSize;
+    if (metafile.size() < start + HeaderSize)
+        return false;
+    const quint32 type = littleEndian(metafile, start, 2);
+    const quint32 headerWords = littleEndian(metafile, start + 2, 2);
+    const quint64 largestRecordBytes = quint64(littleEndian(metafile, start + 12, 4)) * 2;
+    const quint64 available = quint64(metafile.size() - start);
+    return (type == 1 || type == 2) && headerWords == HeaderSize / 2 && largestRecordBytes <= available;
+}
 
 QByteArray svg(const QByteArray &metafile, Kind kind)
 {

@@ -18,6 +18,11 @@ inline constexpr int DefaultSide = 512;
 
 enum class Kind { Enhanced, Windows };
 
+/// Whether the header of a Windows metafile describes records that fit in the file. The
+/// library allocates what the header claims before it reads a record, so a few hostile bytes
+/// could otherwise make it ask for gigabytes; files that fail this are not handed to it.
+bool plausibleWindowsHeader(const QByteArray &metafile);
+
 /// The picture as PNG, or empty when the data cannot be drawn.
 QByteArray png(const QByteArray &metafile, Kind kind);
 /// The SVG the library makes of the metafile, or empty.

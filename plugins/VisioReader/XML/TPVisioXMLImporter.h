@@ -162,7 +162,11 @@ private:
     bool isOnHiddenLayersOnly(const TPVisioXMLShape &shape) const;
     const TPVisioXMLShape *drawingShapeFor(const TPVisioXMLShape &shape) const;
     const TPVisioXMLShape *textShapeFor(const TPVisioXMLShape &shape) const;
-    GraphicPtr makeLine(const TPVisioXMLShape &shape, const QPainterPath &canvasPath) const;
+    /// A curvy line without jumps keeps its curves; other lines get points along them.
+    GraphicPtr makeLine(const TPVisioXMLShape &shape, const QPainterPath &canvasPath, bool curvy) const;
+    /// The line through the path's points, seven points along each curve, jumps (curves right
+    /// after straight runs) taken out when `removeHops`; says whether it took any out.
+    static GraphicPtr sampledLine(const QPainterPath &canvasPath, bool removeHops, bool *hopsTakenOut);
     GraphicPtr makeShapedGraphic(const TPVisioXMLShape &shape, const QPainterPath &stroke, const QPainterPath &fill,
                                  bool drawsNothing) const;
 
@@ -195,6 +199,10 @@ private:
     // Connections (TPVisioXMLImporterConnections.cpp)
     void importShapeConnections(const TPVisioXMLShape &shape, Graphic &graphic) const;
     void importConnect(const xmlNode *connect);
+    /// Where a connection to `target` meets it, seen from `from`: the magnet's place, else the
+    /// crossing of the outline on the way to the target's centre, else that centre.
+    static QPointF connectionCrossing(const Graphic &target, const VTMagneticGraphic *magnetic, int targetInfo,
+                                      const QPointF &from);
     /// The index of the magnet of `target` where `line` meets its outline, made when none is
     /// there yet.
     static int magnetWhereLineMeetsOutline(const LineGraphic &line, const Graphic &target, VTMagneticGraphic &magnetic);

@@ -86,6 +86,14 @@ double squaredDistance(const QPointF &a, const QPointF &b)
 }
 
 constexpr int MaximumLinePoints = 100000;
+/// Points a sampled curve adds before its end point, evenly spread along its parameter.
+constexpr int CurveSamples = 7;
+
+QPointF pointOnCurve(const QPointF &p0, const QPointF &p1, const QPointF &p2, const QPointF &p3, double t)
+{
+    const double u = 1 - t;
+    return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+}
 
 } // namespace
 
@@ -103,15 +111,79 @@ std::pair<int64_t, int64_t> TPVisioXMLImporter::jumpSettings(const TPVisioXMLSty
             pick(layout.conLineJumpStyle, &TPVisioXMLStyleSheet::conLineJumpStyle, m_layoutDefaults.jumpStyle)};
 }
 
-GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPainterPath &canvasPath) const
+GraphicPtr TPVisioXMLImporter::sampledLine(const QPainterPath &canvasPath, bool removeHops, bool *hopsTakenOut)
+{
+    // Curves of a line that is not curvy become points along them; a curve right after a
+    // straight run is a jump (while none has been kept), taken out with the point it starts at.
+    std::vector<QPointF> points;
+    const auto addCurve = [&points](const QPointF &from, const QPointF &c1, const QPointF &c2, const QPointF &to) {
+        for (int step = 1; step < CurveSamples + 1; ++step)
+            points.push_back(pointOnCurve(from, c1, c2, to, double(step) / (CurveSamples + 1)));
+        points.push_back(to);
+    };
+    bool lineToSeen = false, hopSeen = false, removed = false, curveKept = false;
+    QPointF current;
+    for (int i = 0; i < canvasPath.elementCount() && int(points.size()) < MaximumLinePoints; ++i) {
+        const QPainterPath::Element e = canvasPath.elementAt(i);
+        if (e.isMoveTo()) {
+            if (i == 0)
+                points.push_back(e);
+        } else if (e.isLineTo()) {
+            points.push_back(e);
+            lineToSeen = true;
+            removed = false;
+        } else if (e.isCurveTo() && i + 2 < canvasPath.elementCount()) {
+            const QPointF c1 = e, c2 = canvasPath.elementAt(i + 1), end = canvasPath.elementAt(i + 2);
+            i += 2;
+            if (lineToSeen && removeHops && !curveKept) {
+                hopSeen = true;
+                if (!removed && !points.empty()) {
+                    points.pop_back();
+                    removed = true;
+                }
+            } else {
+                addCurve(current, c1, c2, end);
+                curveKept = true;
+            }
+            current = end;
+            continue;
+        }
+        current = e;
+    }
+    // Nothing but jumps after the first run: the whole path after all, behind what is left.
+    if (hopSeen && removed && points.size() <= 1) {
+        for (int i = 0; i < canvasPath.elementCount() && int(points.size()) < MaximumLinePoints; ++i) {
+            const QPainterPath::Element e = canvasPath.elementAt(i);
+            if (e.isCurveTo() && i + 2 < canvasPath.elementCount()) {
+                addCurve(current, e, canvasPath.elementAt(i + 1), canvasPath.elementAt(i + 2));
+                current = canvasPath.elementAt(i + 2);
+                i += 2;
+                continue;
+            }
+            points.push_back(e);
+            current = e;
+        }
+    }
+    if (hopsTakenOut)
+        *hopsTakenOut = hopSeen;
+    if (points.size() < 2)
+        return nullptr;
+    return LineGraphic::make(points);
+}
+
+GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPainterPath &canvasPath, bool curvy) const
 {
     // A connector that jumps other lines draws its jumps as arcs after its straight runs; the
     // line draws hops of its own, so those arcs are taken out with the point they start at.
+    // Such a line, and one that is not curvy, runs through points along its curves.
     const TPVisioXMLStyleSheet &layout = styleSheetFor(shape, Section::Layout);
     const int64_t jumpCode = layout.lookForHops ? jumpSettings(layout).first : 1;
-    const bool removeHops = layout.lookForHops && jumpCode != 1 && jumpCode != 4;
+    bool hopsTakenOut = false;
+    GraphicPtr sampled = sampledLine(canvasPath, layout.lookForHops && jumpCode != 1 && jumpCode != 4, &hopsTakenOut);
+    if (!curvy || hopsTakenOut)
+        return sampled;
+    // A curvy line without jumps keeps its curves exactly (after its first move, one run).
     QPainterPath path;
-    bool lineToSeen = false, removed = false;
     for (int i = 0; i < canvasPath.elementCount(); ++i) {
         const QPainterPath::Element e = canvasPath.elementAt(i);
         if (e.isMoveTo()) {
@@ -119,27 +191,9 @@ GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPai
                 path.moveTo(e);
         } else if (e.isLineTo()) {
             path.lineTo(e);
-            lineToSeen = true;
-            removed = false;
         } else if (e.isCurveTo() && i + 2 < canvasPath.elementCount()) {
-            const QPointF c1 = e, c2 = canvasPath.elementAt(i + 1), end = canvasPath.elementAt(i + 2);
+            path.cubicTo(e, canvasPath.elementAt(i + 1), canvasPath.elementAt(i + 2));
             i += 2;
-            if (removeHops && lineToSeen) {
-                if (!removed && path.elementCount() > 1) {
-                    QPainterPath shorter;
-                    for (int k = 0; k + 1 < path.elementCount(); ++k) {
-                        const QPainterPath::Element kept = path.elementAt(k);
-                        if (kept.isMoveTo())
-                            shorter.moveTo(kept);
-                        else
-                            shorter.lineTo(kept);
-                    }
-                    path = shorter;
-                    removed = true;
-                }
-                continue;
-            }
-            path.cubicTo(c1, c2, end);
         }
     }
     std::vector<QPointF> points;
@@ -224,6 +278,14 @@ int TPVisioXMLImporter::magnetWhereLineMeetsOutline(const LineGraphic &line, con
     return existing >= 0 ? existing : magnetic.createMagnetAtViewLocation(location);
 }
 
+QPointF TPVisioXMLImporter::connectionCrossing(const Graphic &target, const VTMagneticGraphic *magnetic, int targetInfo,
+                                               const QPointF &from)
+{
+    if (magnetic && targetInfo > 0 && size_t(targetInfo) <= magnetic->magnets().size())
+        return magnetic->actualMagnetLocation(targetInfo - 1);
+    return firstCrossing(target.outlinePath(), from, target.center()).value_or(target.center());
+}
+
 void TPVisioXMLImporter::importConnect(const xmlNode *connect)
 {
     const QString fromID = attribute(connect, "FromSheet"), toID = attribute(connect, "ToSheet");
@@ -251,30 +313,43 @@ void TPVisioXMLImporter::importConnect(const xmlNode *connect)
     if (!line || line->pointCount() < 2 || target->isConsideredALine())
         return;
 
-    // Which end: the cell the connect names, else the end nearer to the target.
+    // Which end: the cell the connect names; without one, the end nearer to where the
+    // connection meets the target, seen from the connector's middle.
     const QPointF tail = line->tailPoint(), head = line->headPoint();
-    bool glueHead = squaredDistance(head, target->center()) <= squaredDistance(tail, target->center());
+    std::optional<bool> glueHead;
     if (lineCell == QLatin1String("BeginX") || lineCell == QLatin1String("BeginY"))
         glueHead = false;
     else if (lineCell == QLatin1String("EndX") || lineCell == QLatin1String("EndY"))
         glueHead = true;
 
     int targetInfo = 0;
-    if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(target.get())) {
+    auto *magnetic = dynamic_cast<VTMagneticGraphic *>(target.get());
+    if (magnetic) {
+        const double knobScale = double(float(1 / m_page.drawingScale));
+        // A magnet under the glued end (or, with no end named, under the head, then the tail).
+        int found = -1;
+        for (const QPointF &end : glueHead ? std::vector<QPointF> {*glueHead ? head : tail, *glueHead ? tail : head}
+                                           : std::vector<QPointF> {head, tail})
+            if ((found = magnetic->magnetUnderPoint(end, knobScale)) >= 0)
+                break;
         const size_t count = magnetic->magnets().size();
-        if (part >= 100 && size_t(part - 100) < count) {
+        if (found >= 0)
+            targetInfo = found + 1;
+        else if (part >= 100 && size_t(part - 100) < count)
             targetInfo = int(part - 100) + 1;
-        } else {
-            const int found = magnetic->magnetUnderPoint(glueHead ? head : tail, 1 / m_page.drawingScale);
-            targetInfo = found >= 0 ? found + 1 : 0;
-            // Glued to the shape itself (parts 1 to 99 but 3): the end keeps its place on the
-            // outline through a magnet made where the connector meets it.
-            if (found < 0 && part >= 1 && part < 100 && part != 3)
-                targetInfo = magnetWhereLineMeetsOutline(*line, *target, *magnetic) + 1;
-        }
+        else if (part == 3 || part >= 100)
+            targetInfo = line->head().target() ? line->head().targetInfo() : 0;
+        else if (part >= 1)
+            // Glued to the shape itself: the end keeps its place on the outline through a
+            // magnet made where the connector meets it.
+            targetInfo = magnetWhereLineMeetsOutline(*line, *target, *magnetic) + 1;
+    }
+    if (!glueHead) {
+        const QPointF crossing = connectionCrossing(*target, magnetic, targetInfo, line->center());
+        glueHead = !(squaredDistance(head, crossing) > squaredDistance(tail, crossing));
     }
     const VTConnection connection(target, targetInfo);
-    if (glueHead)
+    if (*glueHead)
         line->setHead(connection);
     else
         line->setTail(connection);

@@ -274,7 +274,7 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
     const bool drawsNothing = geometryCount == 0 || (strokeEmpty && fillEmpty);
     GraphicPtr graphic;
     if (drawsAsLine)
-        graphic = makeLine(shape, shape.visioToTavloTransform(s, true, true, m_page.pageHeight).map(stroke));
+        graphic = makeLine(shape, shape.visioToTavloTransform(s, true, true, m_page.pageHeight).map(stroke), lineIsCurvy);
     if (!graphic)
         graphic = makeShapedGraphic(shape, stroke, fill, drawsNothing);
     if (!graphic)

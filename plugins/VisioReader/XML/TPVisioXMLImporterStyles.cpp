@@ -90,16 +90,29 @@ std::shared_ptr<const Style> patterned(std::shared_ptr<const Style> style, int64
 }
 
 std::shared_ptr<const FillStyleElement> gradient(std::shared_ptr<const FillStyleElement> style, int64_t pattern,
-                                                 const QColor &fg, const QColor &bg)
+                                                 const std::optional<QColor> &fg, const std::optional<QColor> &bg)
 {
-    if (pattern < 25 || pattern > 40)
+    if (pattern < 25)
         return style;
-    style = style->styleWithColor(toVTColor(fg))->styleWithLastSwatchColor(toVTColor(bg));
+    const auto stop = [](const QColor &color, double location) {
+        return ColorStop::create(VTColorStorage(toVTColor(color)), location);
+    };
+    std::vector<std::shared_ptr<ColorStop>> stops;
+    if (fg && bg) {
+        // Patterns 26 and 29 run from the background to the foreground and back.
+        if (pattern == 26 || pattern == 29)
+            stops = {stop(*bg, 0.0), stop(*fg, 0.5), stop(*bg, 1.0)};
+        else
+            stops = {stop(*fg, 0.0), stop(*bg, 1.0)};
+    }
+    style = style->styleWithFillType(VTFillType::Gradient)->styleWithGradientColorStops(stops);
+    if (pattern > 40)
+        return style;
     static const double angles[] = {0, 0, 180, 90, 90, 270};
     if (pattern <= 30)
-        return style->styleWithFillType(VTFillType::LinearGradient)->styleWithGradientAngle(angles[pattern - 25]);
+        return style->styleWithLinearGradientType(true)->styleWithGradientAngle(angles[pattern - 25]);
     static const QPointF centres[] = {{-0.5, -0.5}, {0.5, -0.5}, {-0.5, 0.5}, {0.5, 0.5}, {0, 0}};
-    return style->styleWithFillType(VTFillType::RadialGradient)->styleWithGradientCenter(centres[(pattern - 31) % 5]);
+    return style->styleWithLinearGradientType(false)->styleWithGradientCenter(centres[(pattern - 31) % 5]);
 }
 
 } // namespace
@@ -190,8 +203,7 @@ void TPVisioXMLImporter::importShapeFill(const TPVisioXMLShape &shape, Graphic &
         const std::optional<QColor> fg = colorFromVisio(sheet.fillForegnd, sheet.fillForegndTrans);
         const std::optional<QColor> bg = colorFromVisio(sheet.fillBkgnd, sheet.fillBkgndTrans);
         std::shared_ptr<const FillStyleElement> fill = patterned(startFill, sheet.fillPattern, fg, bg);
-        if (fg && bg)
-            fill = gradient(fill, sheet.fillPattern, *fg, *bg);
+        fill = gradient(fill, sheet.fillPattern, fg, bg);
         if (fillPathIsEmpty)
             fill = fill->styleWithDraws(false);
 

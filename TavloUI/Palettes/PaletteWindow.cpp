@@ -99,10 +99,9 @@ PaletteWindow *PaletteWindow::toolWindow()
 
 void PaletteWindow::hideWindow()
 {
+    // Hidden, not closed: the window stays in the list and showing the palettes brings it back.
     updateRecord(PaletteWindowState::hidden);
-    m_ignoreNotifications = true;
-    close();
-    m_ignoreNotifications = false;
+    hide();
 }
 
 void PaletteWindow::moveEvent(QMoveEvent *event)
@@ -119,18 +118,9 @@ void PaletteWindow::resizeEvent(QResizeEvent *event)
 
 void PaletteWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_ignoreNotifications)
-        updateRecord(PaletteWindowState::closed);
+    updateRecord(PaletteWindowState::closed);
     openWindows().removeAll(this);
     QWidget::closeEvent(event);
-}
-
-void PaletteWindow::hideWindow()
-{
-    PaletteWindowDataManager::shared().update(m_autosaveID, [](PaletteWindowData &r) { r.state = PaletteWindowState::hidden; });
-    if (m_model)
-        m_model->writeWindowPaletteStorage();
-    hide();
 }
 
 void PaletteWindowOpener::openWindow(const PaletteWindowData &record, PaletteModel &model,

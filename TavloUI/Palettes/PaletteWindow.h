@@ -22,9 +22,6 @@ public:
     /// Shows the window's palettes for another window's model (its own is going away).
     void rehome(PaletteModel &model, const PaletteEnvironment &environment);
 
-    /// Hides the window and records it hidden: showing the palettes again brings it back.
-    void hideWindow();
-
     /// The floating palette windows open now (shown or hidden).
     static QList<PaletteWindow *> paletteWindows();
     /// The first of them whose place holds the tool palette; null when none does.
@@ -45,7 +42,6 @@ private:
     QUuid m_autosaveID;
     PaletteContainerGroupPtr m_group;
     PaletteModel *m_model;
-    bool m_ignoreNotifications = false;
     bool m_placed = false;
 };
 

@@ -3,8 +3,6 @@
 #include "StyleStrings.h"
 #include "VTEditableText.h"
 
-#include <TavloUI/ViewModel/ModelCalls.h>
-
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 
@@ -22,7 +20,7 @@ void TextAlignHelper::align(int alignment, const GraphicList &graphics)
         text.solidGraphic()->setHorizontalAlignment(VTTextHorizontalAlignment(alignment));
     // A tool's prototype keeps the alignment for the text of the graphics the tool makes.
     for (const GraphicPtr &graphic : graphics)
-        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()); solid && ViewModelModelCalls::isToolGraphic(*solid))
+        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()); solid && !solid->layer() && !solid->group())
             SolidGraphic::graphicNeedsStylePostProcessed(*solid);
     nameUndoAction(graphics, "Alignment");
 }

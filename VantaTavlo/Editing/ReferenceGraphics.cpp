@@ -2,6 +2,7 @@
 
 #include "NamedUndoStep.h"
 
+#include <TavloShapes/FileFormat/DuplicationContext.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -55,7 +56,7 @@ GraphicPtr duplicateSelectionAsReferenceGraphics(VTModel &canvas, VTSelection &s
     GraphicPtr instance;
     namedStep(canvas.undoManager(), UndoStrings::tr("Create Symbol"), [&] {
         VTModel *symbols = portfolio->makeReferenceGraphicsModel();
-        const GraphicList copies = VTModel::duplicatedGraphics(originals);
+        const GraphicList copies = DuplicationContext(&canvas, false).duplicateGraphics(originals);
         GraphicPtr master = copies.size() == 1 ? copies.front() : std::make_shared<Group>(copies);
         master->setGraphicName(name);
         symbols->addGraphic(master, symbols->layerToAddGraphics());

@@ -280,6 +280,10 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
     m_viewModelTokens.clear();
     if (m_viewModel && m_viewModel->tavloWindowController() == this)
         m_viewModel->setTavloWindowController(nullptr);
+    // Palette views of the window may still hold the old view model, and events already
+    // posted to them may still reach them: it goes with the window, not before it.
+    if (m_viewModel && m_window)
+        connect(m_window.data(), &QObject::destroyed, m_window.data(), [keep = m_viewModel] {});
     m_viewModel = viewModel;
     if (TavloView *view = tavloView())
         view->setViewModel(viewModel);

@@ -13,6 +13,7 @@
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <memory>
 #include <vector>
@@ -29,9 +30,28 @@ class TAVLOSHAPES_EXPORT PropertyListExportContext
 {
 public:
     explicit PropertyListExportContext(VTPortfolio *portfolio = nullptr);
+    /// For graphics of `model` written on their own (pasteboards, drags): with `includeLayers`
+    /// their layers are named by index and the canvas's layers written beside them; with
+    /// `includeMasters` the shared-layer canvases their graphics come from are written too.
+    PropertyListExportContext(const VTModel *model, bool includeLayers, bool includeMasters = false);
     virtual ~PropertyListExportContext();
 
     VTPortfolio *portfolio() const { return m_portfolio; }
+    const VTModel *sourceModel() const { return m_sourceModel; }
+
+    // Layer and canvas brackets (PropertyListExportBrackets.cpp) --------------------------------
+    /// The identifier a written graphic names its layer by: its index among the source canvas's
+    /// own layers; none for a layer of another canvas (a shared layer's, whose canvas
+    /// finishModelExport() then writes).
+    std::optional<int> identifierForLayer(const VTLayer *layer);
+    /// Adds the source canvas's layers and combined layer titles, and the shared-layer canvases
+    /// met by identifierForLayer(), as the context was made to include them.
+    void finishModelExport(PlistDictionary &plist);
+    /// Layers written whole with their graphics, one after another; a shared layer brings its canvas.
+    void beginLayerExport(const VTLayer *layer);
+    /// Adds one sheet per source canvas (its layers and their graphics), the first layer's
+    /// canvas's combined layer titles and the shared-layer canvases.
+    void finishLayerExport(PlistDictionary &plist);
     /// The identifier graphics refer to their image by; registers the image for the image list.
     int identifierForImage(const std::shared_ptr<ImageReference> &image);
     const std::vector<std::shared_ptr<ImageReference>> &imageReferences() const { return m_images; }
@@ -65,6 +85,12 @@ private:
     bool m_instancesFromReferences = false;
     bool m_resetInheritance = false;
     std::vector<GraphicPtr> m_references;
+    const VTModel *m_sourceModel = nullptr;
+    bool m_includeLayers = false;
+    bool m_includeMasters = false;
+    std::vector<const VTModel *> m_masterModels;
+    std::vector<const VTLayer *> m_exportedLayers;
+    const VTModel *m_firstLayerModel = nullptr;
 };
 
 class TAVLOSHAPES_EXPORT PropertyListImportContext

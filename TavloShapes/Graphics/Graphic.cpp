@@ -192,10 +192,20 @@ void Graphic::moveBy(const QPointF &delta)
 {
     if (delta.isNull())
         return;
+    const std::array<CachedBounds, 2> before = m_cachedBounds;
+    const quint64 generation = boundsGeneration();
     willChange();
     m_bounds.translate(delta);
     registerUndo([delta](Graphic &g) { g.moveBy(-delta); }, UndoStrings::tr("Move"));
     didChange(GraphicChangeKind::Geometry);
+    // What the graphic covers moves with it: dragging many graphics need not work it out anew.
+    if (boundsGeneration() != generation)
+        return;
+    for (size_t slot = 0; slot < before.size(); ++slot)
+        if (before[slot].valid && before[slot].generation == generation) {
+            m_cachedBounds[slot] = before[slot];
+            m_cachedBounds[slot].value.translate(delta);
+        }
 }
 
 void Graphic::setRotation(double degrees)

@@ -134,6 +134,13 @@ void VTSelection::prune()
     });
 }
 
+qsizetype VTSelection::count() const
+{
+    // Asked for every graphic drawn: counts in place rather than making the list.
+    return qsizetype(std::count_if(m_graphics.begin(), m_graphics.end(),
+                                   [](const std::weak_ptr<Graphic> &weak) { return !weak.expired(); }));
+}
+
 GraphicList VTSelection::selectedGraphics() const
 {
     GraphicList result;

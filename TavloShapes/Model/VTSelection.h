@@ -43,7 +43,7 @@ public:
     GraphicList orderedSelectedGraphics() const;
     std::unordered_set<const Graphic *> selectedGraphicsSet() const;
     bool graphicIsSelected(const Graphic *graphic) const;
-    qsizetype count() const { return qsizetype(selectedGraphics().size()); }
+    qsizetype count() const;
 
     void clearSelection();
     /// Adds graphics of the canvas; graphics on hidden or locked layers are skipped.

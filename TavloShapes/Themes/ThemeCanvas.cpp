@@ -11,6 +11,8 @@
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
 #include <TavloShapes/Styles/GraphicReferenceContext.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
@@ -152,14 +154,25 @@ void VTModel::linkVariantsToBaseStyle()
 
 GraphicPtr VTModel::canvasBackgroundGraphic()
 {
-    // Asked on every repaint: the layers are walked in place, without a list of all graphics.
-    for (const VTLayerPtr &layer : layers())
-        for (const GraphicPtr &graphic : layer->graphics())
-            if (!graphic->userData().isEmpty() && themeRoleOf(*graphic) == backgroundRoleName)
-                return graphic;
+    // A theme holds its background among its style graphics. (Asked on every repaint: only
+    // themes are searched, and in place.)
+    if (isTheme())
+        for (const VTLayerPtr &layer : layers())
+            for (const GraphicPtr &graphic : layer->graphics())
+                if (themeRoleOf(*graphic) == backgroundRoleName)
+                    return graphic;
     VTModelThemeState &state = themeState();
-    if (!state.background)
-        state.background = ShapedGraphic::make(QRectF(QPointF(), canvasSize()));
+    if (!state.background) {
+        // The canvas's colour under everything: a fill with no outline and no shadow.
+        auto background = ShapedGraphic::make(QRectF(QPointF(), canvasSize()));
+        background->disallowNotifications();
+        VFWithoutUndo(undoManager(), [&] {
+            background->setStrokeStyle(background->strokeStyle()->styleWithDraws(false));
+            background->setShadowStyle(background->shadowStyle()->styleWithDraws(false));
+        });
+        background->allowNotifications();
+        state.background = background;
+    }
     return state.background;
 }
 

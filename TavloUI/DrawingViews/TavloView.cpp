@@ -10,6 +10,7 @@
 #include <TavloUI/Rendering/GridDrawing.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
+#include <TavloShapes/Graphics/GraphicDisplayModel.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
@@ -301,8 +302,8 @@ SpatialIndex *TavloView::spatialIndex()
 
 QColor TavloView::canvasColor() const
 {
-    // Canvases are white until the model carries a canvas colour of its own.
-    return graphModel() ? QColor(Qt::white) : QColor();
+    VTModel *model = graphModel();
+    return model ? model->canvasColor() : QColor();
 }
 
 bool TavloView::areMagnetsVisible() const
@@ -698,6 +699,31 @@ void TavloView::paintEvent(QPaintEvent *event)
     drawRubberBand(painter);
 }
 
+void TavloView::drawCanvasBackdrop(QPainter &painter, const QRectF &documentRect) const
+{
+    VTModel *model = graphModel();
+    if (!model)
+        return;
+    // The canvas's background graphic, as exports and prints draw it (unless it is one of the
+    // canvas's graphics, which draw anyway).
+    GraphicPtr backdrop = model->canvasBackgroundGraphic();
+    if (!backdrop || backdrop->layer())
+        return;
+    // A canvas that grows with its graphics has its background stretched over what is shown.
+    if (model->canvasSizingMode() != VTCanvasSizingMode::Fixed && backdrop->geometricBounds() != documentRect) {
+        backdrop = backdrop->copy();
+        backdrop->disallowNotifications();
+        backdrop->setBounds(documentRect);
+    }
+    VTDrawingViewProperties settings = drawingProperties();
+    settings.drawingRect = documentRect;
+    settings.model = model;
+    painter.save();
+    painter.setClipRect(documentRect, Qt::IntersectClip);
+    backdrop->draw(painter, settings);
+    painter.restore();
+}
+
 void TavloView::drawCanvas(QPainter &painter, const QRectF &documentRect)
 {
     VTModel *model = graphModel();
@@ -706,16 +732,10 @@ void TavloView::drawCanvas(QPainter &painter, const QRectF &documentRect)
     const QColor background = canvasColor();
     if (background.isValid())
         painter.fillRect(documentRect, background);
+    drawCanvasBackdrop(painter, documentRect);
     VTDrawingViewProperties settings = drawingProperties();
     settings.drawingRect = documentRect;
     settings.model = model;
-    // The canvas's background graphic, as exports and prints draw it (unless it is one of the
-    // canvas's graphics, which draw anyway).
-    if (const GraphicPtr backdrop = model->canvasBackgroundGraphic(); backdrop && !backdrop->layer()) {
-        painter.save();
-        backdrop->draw(painter, settings);
-        painter.restore();
-    }
     const auto grid = model->gridInfo();
     const bool gridShown = grid && grid->showsGrid();
     if (gridShown && !grid->gridInFront())
@@ -731,8 +751,15 @@ void TavloView::drawCanvas(QPainter &painter, const QRectF &documentRect)
         painter.setOpacity(content->opacity());
         // Only what the canvas's index finds in the area: a small repaint stays cheap on a big canvas.
         const GraphicList graphics = layer.isClone() ? layerGraphics(layer) : layerCandidates(layer, documentRect);
-        drawGraphics(painter, graphics, settings,
-                     content->isArtboardLayer() ? GraphicsPainter::LayerKind::Artboard : GraphicsPainter::LayerKind::Ordinary);
+        const auto draw = [&] {
+            drawGraphics(painter, graphics, settings,
+                         content->isArtboardLayer() ? GraphicsPainter::LayerKind::Artboard : GraphicsPainter::LayerKind::Ordinary);
+        };
+        // A shared layer's graphics show as part of this canvas.
+        if (layer.isClone())
+            GraphicDisplay::withTemporaryDisplayModel(model, graphics, draw);
+        else
+            draw();
         painter.restore();
     }
     if (gridShown && grid->gridInFront())

@@ -66,6 +66,8 @@ public:
 
     // Canvas questions -------------------------------------------------------------------------
     QColor canvasColor() const override;
+    /// Draws the canvas's background graphic over `documentRect`, as exports draw it.
+    void drawCanvasBackdrop(QPainter &painter, const QRectF &documentRect) const;
     bool shouldDrawSelectionHighlights() const override { return true; }
     bool graphicHasSelectionHighlight(const Graphic &graphic) const override;
     bool shouldDrawMagnets() const { return true; }

@@ -48,35 +48,6 @@ QByteArray binary(const Plist &plist)
     return PlistIO::write(plist, PlistIO::Format::Binary);
 }
 
-// Index of `layer` among the canvas's own layers, or -1.
-int ownLayerIndex(const VTModel &model, const VTLayer *layer)
-{
-    const auto &layers = model.layers();
-    auto it = std::find_if(layers.begin(), layers.end(), [&](const VTLayerPtr &l) { return l.get() == layer; });
-    return it == layers.end() ? -1 : int(it - layers.begin());
-}
-
-PlistArray combinedLayerTitles(const VTModel &model)
-{
-    PlistArray titles;
-    for (const VTLayerPtr &layer : model.combinedLayers()) {
-        const VTLayer *content = layer.get();
-        if (layer->isClone())
-            if (VTLayerPtr master = static_cast<const VTLayerClone &>(*layer).masterLayer())
-                content = master.get();
-        titles.emplace_back(content->model() && content->model() != &model ? content->model()->sheetTitle()
-                                                                            : content->name());
-    }
-    return titles;
-}
-
-PlistDictionary masterSheet(const VTModel &master, PropertyListExportContext &context)
-{
-    PlistDictionary sheet = ModelCoding::propertyListRepresentation(master, context);
-    sheet.insert(PasteboardKeys::UniqueID, master.uniqueID());
-    return sheet;
-}
-
 } // namespace
 
 namespace PasteboardDetail {
@@ -134,42 +105,26 @@ PlistDictionary PasteboardHelper::propertyListForGraphics(const GraphicList &gra
     for (const GraphicPtr &graphic : graphics)
         graphic->getUID();
 
-    PropertyListExportContext context(model ? model->portfolio() : nullptr);
+    PropertyListExportContext context(model, true, true);
     context.setResetInheritance(resetInheritance);
     // Copying masters from the reference-objects canvas gives instances of them where they land.
     context.setInstancesFromReferences(replaceBookmark && model && model->isReferenceGraphicsModel());
     PlistArray list;
-    std::vector<const VTModel *> masters;
     for (const GraphicPtr &graphic : graphics) {
         PlistDictionary entry = GraphicCoding::propertyListRepresentation(*graphic, context);
         // Instances carry the masters they show, so that the copy keeps its look elsewhere.
         const GraphicPtr reference = graphic->referenceGraphic();
         for (const GraphicPtr &needed : reference ? reference->exportableReferences() : graphic->exportableReferences())
             context.addReferenceGraphic(needed);
-        const VTLayer *layer = graphic->layer();
-        if (model && layer) {
-            if (const int index = ownLayerIndex(*model, layer); index >= 0)
-                entry.insert(PlistKeys::LayerIndex, index);
-            else if (layer->model() && std::find(masters.begin(), masters.end(), layer->model()) == masters.end())
-                masters.push_back(layer->model());
-        }
+        if (const std::optional<int> layer = context.identifierForLayer(graphic->layer()))
+            entry.insert(PlistKeys::LayerIndex, *layer);
         list.emplace_back(std::move(entry));
     }
 
     PlistDictionary plist;
     plist.insert(PlistKeys::GraphicsList, std::move(list));
+    context.finishModelExport(plist);
     if (model) {
-        PlistArray layers;
-        for (const VTLayerPtr &layer : model->layers())
-            layers.emplace_back(LayerCoding::propertyListRepresentation(*layer, context));
-        plist.insert(PlistKeys::Layers, std::move(layers));
-        plist.insert(PlistKeys::CombinedLayers, combinedLayerTitles(*model));
-        if (!masters.empty()) {
-            PlistArray sheets;
-            for (const VTModel *master : masters)
-                sheets.emplace_back(masterSheet(*master, context));
-            plist.insert(PasteboardKeys::MasterSheets, std::move(sheets));
-        }
         if (auto scale = scaleSettings(*model)) {
             plist.insert(PasteboardKeys::Scale, scale->scaleString);
             plist.insert(PasteboardKeys::Origin, GeometryCoding::stringFromPoint(scale->rulerOrigin));
@@ -250,50 +205,9 @@ PlistDictionary PasteboardHelper::propertyListForLayers(const std::vector<const 
         return plist;
     const VTModel *first = layers.front()->model();
     PropertyListExportContext context(first ? first->portfolio() : nullptr);
-
-    // One sheet per source canvas, in the order the canvases first appear.
-    std::vector<const VTModel *> canvases;
-    std::vector<const VTModel *> masters;
-    for (const VTLayer *layer : layers) {
-        if (layer->isClone()) {
-            VTLayerPtr master = static_cast<const VTLayerClone *>(layer)->masterLayer();
-            if (master && master->model()
-                && std::find(masters.begin(), masters.end(), master->model()) == masters.end())
-                masters.push_back(master->model());
-        } else if (std::find(canvases.begin(), canvases.end(), layer->model()) == canvases.end()) {
-            canvases.push_back(layer->model());
-        }
-    }
-    PlistArray sheets;
-    for (const VTModel *canvas : canvases) {
-        PlistArray layerList;
-        PlistArray graphicList;
-        int k = 0;
-        for (const VTLayer *layer : layers) {
-            if (layer->isClone() || layer->model() != canvas)
-                continue;
-            for (const GraphicPtr &graphic : layer->graphics())
-                graphic->getUID();
-            layerList.emplace_back(LayerCoding::propertyListRepresentation(*layer, context));
-            for (const GraphicPtr &graphic : layer->graphics()) {
-                PlistDictionary entry = GraphicCoding::propertyListRepresentation(*graphic, context);
-                entry.insert(PlistKeys::Layer, k);
-                graphicList.emplace_back(std::move(entry));
-            }
-            ++k;
-        }
-        PlistDictionary sheet;
-        sheet.insert(PlistKeys::Layers, std::move(layerList));
-        sheet.insert(PlistKeys::GraphicsList, std::move(graphicList));
-        sheets.emplace_back(std::move(sheet));
-    }
-    plist.insert(PasteboardKeys::Sheets, std::move(sheets));
-    if (first)
-        plist.insert(PlistKeys::CombinedLayers, combinedLayerTitles(*first));
-    PlistArray masterList;
-    for (const VTModel *master : masters)
-        masterList.emplace_back(masterSheet(*master, context));
-    plist.insert(PasteboardKeys::MasterSheets, std::move(masterList));
+    for (const VTLayer *layer : layers)
+        context.beginLayerExport(layer);
+    context.finishLayerExport(plist);
     if (first && first->portfolio())
         plist.insert(PasteboardKeys::DocumentUUIDKey, uuidString(first->portfolio()->UUID()));
     PlistArray images = PasteboardDetail::imageList(context);

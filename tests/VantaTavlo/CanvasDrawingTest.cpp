@@ -11,11 +11,13 @@
 
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
+#include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
@@ -77,6 +79,24 @@ struct CanvasDrawing : ::testing::Test
         change(*grid);
         h.withoutUndo([&] { h.canvas->setGridInfo(grid); });
     }
+    // Compares the view's painting of the canvas's top-left 360 x 240 with the bitmap export
+    // (both saved under `name`), which draws the canvas's background as the export commands
+    // do, and answers the painting.
+    QImage expectScreenAsExport(const QString &name)
+    {
+        const QRectF area(0, 0, 360, 240);
+        VTGraphic2Image exporter(h.canvas->graphics(), h.canvas, true);
+        exporter.setBounds(area);
+        exporter.setBackgroundGraphic(h.canvas->canvasBackgroundGraphic());
+        const QImage exported = exporter.renderImage(1.0);
+        const QImage screen = viewImage(*h.view, area.toRect());
+        exported.save(name + QStringLiteral("-export.png"));
+        screen.save(name + QStringLiteral("-screen.png"));
+        EXPECT_EQ(exported.size(), screen.size());
+        // Anti-aliased edges may differ by a shade; the shapes, fills and strokes may not.
+        EXPECT_LT(differingShare(screen, exported, 24), 0.005);
+        return screen;
+    }
     // Repaints `area` (window units) at once and answers how many graphics it drew.
     int repaintCount(const QRect &area)
     {
@@ -99,16 +119,7 @@ TEST_F(CanvasDrawing, ScreenDrawsAsTheBitmapExport)
     h.withoutUndo([&] { turned->setRotation(30); });
     QCoreApplication::processEvents();
 
-    const QRectF area(0, 0, 360, 240);
-    VTGraphic2Image exporter(h.canvas->graphics(), h.canvas, true);
-    exporter.setBounds(area);
-    const QImage exported = exporter.renderImage(1.0);
-    const QImage screen = viewImage(*h.view, area.toRect());
-    exported.save(QStringLiteral("canvas-export.png"));
-    screen.save(QStringLiteral("canvas-screen.png"));
-    ASSERT_EQ(exported.size(), screen.size());
-    // Anti-aliased edges may differ by a shade; the shapes, fills and strokes may not.
-    EXPECT_LT(differingShare(screen, exported, 24), 0.005);
+    expectScreenAsExport(QStringLiteral("canvas"));
 }
 
 TEST_F(CanvasDrawing, SmallRepaintDrawsOnlyTheGraphicsInIt)
@@ -312,4 +323,17 @@ TEST_F(CanvasDrawing, RemovedGraphicsLeaveTheSelectionAndTheOpenGroups)
     h.view->invalidateGraphics({d, e});
     EXPECT_FALSE(selection.graphicIsSelected(d.get()));
     EXPECT_TRUE(selection.graphicIsSelected(e.get()));
+}
+
+TEST_F(CanvasDrawing, CanvasColourAndBackgroundShowAsInTheExport)
+{
+    h.addShape(QRectF(20, 20, 120, 60));
+    const GraphicPtr background = h.canvas->canvasBackgroundGraphic();
+    const VTColor blue = VTColor::srgb(0.2, 0.4, 0.8);
+    h.withoutUndo([&] { background->setFillStyle(background->fillStyle()->styleWithColor(blue)); });
+    EXPECT_EQ(h.view->canvasColor(), blue.toQColor());
+    QCoreApplication::processEvents();
+
+    const QImage screen = expectScreenAsExport(QStringLiteral("canvas-colour"));
+    EXPECT_EQ(screen.pixelColor(300, 200), blue.toQColor()) << "an empty part of the canvas shows its colour";
 }

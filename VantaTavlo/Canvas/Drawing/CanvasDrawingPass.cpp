@@ -6,6 +6,7 @@
 
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
+#include <TavloShapes/Graphics/GraphicDisplayModel.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/SpatialIndex.h>
@@ -137,6 +138,8 @@ void CanvasDrawingPass::drawBackground(QPainter &painter, const QRectF &dirty, c
     }
     if (canvas.isValid())
         painter.fillRect(isFocused() ? dirty : sheet.intersected(dirty), canvas);
+    if (!isFocused())
+        m_view.drawCanvasBackdrop(painter, sheet);
 }
 
 bool CanvasDrawingPass::isFocused() const
@@ -206,8 +209,15 @@ void CanvasDrawingPass::drawLayer(QPainter &painter, const VTLayer &layer, const
     painter.setOpacity(content->opacity());
     for (auto it = plan.hiddenSelected.rbegin(); it != plan.hiddenSelected.rend(); ++it)
         GraphicsPainter::drawSelectionHighlight(painter, **it, layerSettings);
-    m_view.drawGraphics(painter, plan.drawn, layerSettings,
-                        content->isArtboardLayer() ? GraphicsPainter::LayerKind::Artboard : GraphicsPainter::LayerKind::Ordinary);
+    const auto drawGraphics = [&] {
+        m_view.drawGraphics(painter, plan.drawn, layerSettings,
+                            content->isArtboardLayer() ? GraphicsPainter::LayerKind::Artboard : GraphicsPainter::LayerKind::Ordinary);
+    };
+    // A shared layer's graphics show as part of this canvas (their canvas name tokens name it).
+    if (layer.isClone())
+        GraphicDisplay::withTemporaryDisplayModel(m_view.graphModel(), plan.drawn, drawGraphics);
+    else
+        drawGraphics();
     m_drawn += int(plan.drawn.size());
 
     const VTPortfolio *portfolio = m_view.graphModel() ? m_view.graphModel()->portfolio() : nullptr;

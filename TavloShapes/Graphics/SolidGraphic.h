@@ -111,6 +111,9 @@ public:
     /// The runs of the text that show `before`'s values of the changed attributes take the
     /// text style's new ones (W), then textStyleDidChange().
     void followTextStyle(const TextAttributes &before);
+    /// The instances that take their text style from this graphic (see Graphic's references)
+    /// follow a change of it from `before` to `after` as their own text would. W
+    void passTextStyleChangeToInstances(const TextAttributes &before, const TextAttributes &after, int depth = 0);
 
     // Tokens, autosizing, old-style placement, text on curves ---------------------------------
     /// The text as drawn and exported: text tags' tokens resolved (the contents keep them).

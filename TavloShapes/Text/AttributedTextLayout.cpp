@@ -102,10 +102,13 @@ qreal AttributedTextLayout::layOut(qreal width, bool wrap)
         option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         // Qt scales tab positions by the font's resolution over its standard 96 dpi: at the
         // layout's 72 dpi they are given in those units so that a stop lands on its point.
+        const qreal tabScale = 96.0 / detail::pointDevice()->logicalDpiY();
         QList<QTextOption::Tab> tabs = detail::qtTabs(p);
         for (QTextOption::Tab &tab : tabs)
-            tab.position *= 96.0 / detail::pointDevice()->logicalDpiY();
+            tab.position *= tabScale;
         option.setTabs(tabs);
+        if (p.defaultTabInterval > 0)
+            option.setTabStopDistance(p.defaultTabInterval * tabScale);
         layout.setTextOption(option);
         y += p.paragraphSpacingBefore;
         layout.beginLayout();

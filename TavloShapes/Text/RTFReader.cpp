@@ -29,7 +29,7 @@ enum class Keyword {
     Up, Down, Super, Sub, NoSuperSub, Expand, ExpandTwips, Caps, SmallCaps,
     ParagraphDefault, AlignLeft, AlignRight, AlignCenter, AlignJustify, FirstIndent, LeftIndent,
     RightIndent, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, LineLeading, TabStop,
-    TabCenter, TabRight, TabDecimal,
+    TabCenter, TabRight, TabDecimal, DefaultTab,
     Paragraph, Line, Tab, Cell, Row, Character,
 };
 
@@ -81,6 +81,7 @@ const std::unordered_map<std::string_view, KeywordInfo> &keywords()
             {"sl", Keyword::LineSpacing}, {"slmult", Keyword::LineMultiple}, {"tx", Keyword::TabStop},
             {"ri", Keyword::RightIndent}, {"slleading", Keyword::LineLeading}, {"tqc", Keyword::TabCenter},
             {"tqr", Keyword::TabRight}, {"tqdec", Keyword::TabDecimal},
+            {"deftab", Keyword::DefaultTab},
             {"par", Keyword::Paragraph}, {"sect", Keyword::Paragraph}, {"page", Keyword::Paragraph},
             {"line", Keyword::Line}, {"tab", Keyword::Tab}, {"cell", Keyword::Cell},
             {"nestcell", Keyword::Cell}, {"row", Keyword::Row}, {"nestrow", Keyword::Row},
@@ -258,6 +259,8 @@ public:
 
 private:
     ParserState &state() { return m_stack.back(); }
+    /// The document's default tab interval, 0 until its header names one.
+    qreal m_defaultTabInterval = 0;
 
     static Error truncated()
     {
@@ -471,6 +474,7 @@ private:
         case Keyword::SmallCaps: s.character.forcedCase = on ? ForcedCase::SmallCaps : ForcedCase::None; break;
         case Keyword::ParagraphDefault:
             s.paragraph = ParagraphAttributes();
+            s.paragraph.defaultTabInterval = m_defaultTabInterval;
             s.leftIndentTwips = s.firstIndentTwips = s.lineSpacingTwips = 0;
             s.lineSpacingMultiple = false;
             s.nextTabType = TabStopType::Left;
@@ -487,6 +491,14 @@ private:
             break;
         case Keyword::RightIndent: s.paragraph.tailIndent = -parameter / 20.0; break;
         case Keyword::LineLeading: s.paragraph.extraLineSpacing = parameter / 20.0; break;
+        case Keyword::DefaultTab:
+            // The document's interval: every paragraph from here on takes it.
+            if (parameter > 0 && parameter <= 20 * 10000) {
+                m_defaultTabInterval = parameter / 20.0;
+                for (ParserState &open : m_stack)
+                    open.paragraph.defaultTabInterval = m_defaultTabInterval;
+            }
+            break;
         case Keyword::TabCenter: s.nextTabType = TabStopType::Center; break;
         case Keyword::TabRight: s.nextTabType = TabStopType::Right; break;
         case Keyword::TabDecimal: s.nextTabType = TabStopType::Decimal; break;

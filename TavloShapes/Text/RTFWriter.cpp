@@ -140,6 +140,11 @@ public:
         m_out.controlWord("ansicpg", 1252);
         m_out.controlWord("uc", 1);
         m_out.controlWord("deff", 0);
+        // RTF has one tab interval for the document: the first paragraph's.
+        if (!m_text.paragraphRuns().isEmpty()) {
+            if (const qreal interval = m_text.paragraphRuns().front().value.defaultTabInterval; interval > 0)
+                m_out.controlWord("deftab", twips(interval));
+        }
         writeFontTable();
         writeColorTable();
         m_out.raw("\n");

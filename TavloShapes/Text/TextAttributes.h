@@ -80,6 +80,8 @@ struct TAVLOSHAPES_EXPORT ParagraphAttributes
     QList<qreal> tabStops;
     /// The type of each stop of `tabStops`, by index; stops past its end are left stops.
     QList<TabStopType> tabStopTypes;
+    /// The distance between the stops that follow the last of `tabStops`; 0 = the standard one.
+    qreal defaultTabInterval = 0.0;
 
     TabStopType tabStopType(qsizetype index) const
     {

@@ -202,6 +202,8 @@ QTextBlockFormat textBlockFormat(const ParagraphAttributes &p)
         format.setProperty(TextFormatProperty::ExtraLineSpacingPoints, p.extraLineSpacing);
     if (!p.tabStops.isEmpty())
         format.setTabPositions(detail::qtTabs(p));
+    if (p.defaultTabInterval > 0)
+        format.setProperty(TextFormatProperty::DefaultTabIntervalPoints, p.defaultTabInterval);
     return format;
 }
 
@@ -231,6 +233,8 @@ ParagraphAttributes paragraphAttributes(const QTextBlockFormat &format)
         p.extraLineSpacing = format.lineHeight();
     for (const QTextOption::Tab &tab : format.tabPositions())
         p.appendTabStop(tab.position, detail::tabStopType(tab));
+    if (format.hasProperty(TextFormatProperty::DefaultTabIntervalPoints))
+        p.defaultTabInterval = format.doubleProperty(TextFormatProperty::DefaultTabIntervalPoints);
     return p;
 }
 

@@ -25,6 +25,7 @@ inline constexpr int LineSpacingMultiple = StoredFontFamily + 6;
 inline constexpr int OutlineValue = StoredFontFamily + 7;
 inline constexpr int TailIndentPoints = StoredFontFamily + 8;
 inline constexpr int ExtraLineSpacingPoints = StoredFontFamily + 9;
+inline constexpr int DefaultTabIntervalPoints = StoredFontFamily + 10;
 }
 
 /// Formats for a run and a paragraph; units are points (the document's unit).

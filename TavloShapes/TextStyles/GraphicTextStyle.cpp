@@ -81,6 +81,8 @@ void GraphicTextStyle::styleDidChange(VSStyle &)
     if (manager && (manager->isUndoing() || manager->isRedoing()))
         return;
     m_graphic->followTextStyle(before);
+    // Instances of the graphic (and graphics following it as a theme's) follow it too.
+    m_graphic->passTextStyleChangeToInstances(before, m_style->textAttributes());
 }
 
 AttributedString GraphicTextStyle::restyled(const AttributedString &text, const TextAttributes &before,

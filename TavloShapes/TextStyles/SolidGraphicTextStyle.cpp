@@ -9,6 +9,7 @@
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/Themes/StyleOverride.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
@@ -59,6 +60,30 @@ void SolidGraphic::followTextStyle(const TextAttributes &before)
     if (UndoManager *manager = undoManager(); manager && !manager->isUndoing() && !manager->isRedoing())
         manager->setActionName(UndoStrings::tr("Change Text Style"));
     textStyleDidChange();
+}
+
+namespace {
+/// As deep as reference chains go.
+constexpr int MaximumInstanceDepth = 64;
+} // namespace
+
+void SolidGraphic::passTextStyleChangeToInstances(const TextAttributes &before, const TextAttributes &after, int depth)
+{
+    if (depth > MaximumInstanceDepth)
+        return;
+    for (const GraphicPtr &instance : referenceInstances()) {
+        auto *solid = dynamic_cast<SolidGraphic *>(instance.get());
+        // An instance that set a text style of its own keeps it.
+        if (!solid || (solid->styleOverrides() & StyleOverrides::bit(StyleOverride::TextStyle))
+            || solid->referenceGraphic().get() != this)
+            continue;
+        const AttributedString followed = GraphicTextStyle::restyled(solid->textContents(), before, after);
+        if (!(followed == solid->textContents())) {
+            solid->setTextContents(followed);
+            solid->textStyleDidChange();
+        }
+        solid->passTextStyleChangeToInstances(before, after, depth + 1);
+    }
 }
 
 // Tokens, autosizing, old-style placement, text on curves ------------------------------------

@@ -80,6 +80,11 @@ void VTEditableText::setPersonalEditor(const TextArea *area, VTTextEditorInterfa
 
 void VTEditableText::changeCharacterAttributes(const std::function<void(CharacterAttributes &)> &change)
 {
+    // A text being typed changes where its editor's selection is, as one edit of the editor.
+    if (VSStyledTextView *editor = textArea()->personalEditor()) {
+        editor->changeSelectedAttributes(change);
+        return;
+    }
     AttributedString text = editableContents();
     for (const CharacterRun &run : editableContents().characterRuns()) {
         CharacterAttributes attributes = run.value;

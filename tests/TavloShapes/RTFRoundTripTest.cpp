@@ -144,6 +144,12 @@ std::vector<RoundTripCase> roundTripCases()
                  p->appendTabStop(80, TabStopType::Decimal);
              });
          }},
+        {"default tab interval (one for the whole text)",
+         [] {
+             TextAttributes attributes = defaultTextAttributes();
+             attributes.paragraph.defaultTabInterval = 36;
+             return AttributedString(QStringLiteral("a\tb\nc\td"), attributes);
+         }},
         {"tail indent and extra line spacing",
          [] {
              return styledParagraph([](ParagraphAttributes *p) {

@@ -38,6 +38,7 @@ AttributedString richSample()
     body.paragraph.appendTabStop(120, TabStopType::Decimal);
     body.paragraph.tailIndent = -12;
     body.paragraph.extraLineSpacing = 3;
+    body.paragraph.defaultTabInterval = 24;
     text.append(QStringLiteral("Body with\ttab and \u2028break "), body);
     TextAttributes styled = body;
     styled.character.setBold(true);
@@ -162,6 +163,12 @@ TEST_F(TextDocumentConversion, LayoutWrapsToTheWidthAndDrawsInsideTheClip)
     tabs.tabStopTypes.clear();
     tabbed.setParagraphAttributes(0, tabbed.length(), tabs);
     EXPECT_NEAR(AttributedTextLayout(tabbed, 300).cursorRect(1).left(), 100, 1.0) << "a left stop starts the text there";
+    AttributedString twoTabs(QStringLiteral("\t\tx"), defaultTextAttributes());
+    ParagraphAttributes interval = tabs;
+    interval.tabStops.clear();
+    interval.defaultTabInterval = 30;
+    twoTabs.setParagraphAttributes(0, twoTabs.length(), interval);
+    EXPECT_NEAR(AttributedTextLayout(twoTabs, 300).cursorRect(2).left(), 60, 1.0) << "stops every 30 points";
 
     // A final newline adds an empty line; an empty text still has one line.
     EXPECT_EQ(AttributedTextLayout(AttributedString(QStringLiteral("a\n"), defaultTextAttributes()), 0).lineCount(), 2);

@@ -7,6 +7,7 @@
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Text/TextErrors.h>
+#include <TavloShapes/Themes/StyleOverride.h>
 #include <TavloShapes/TextStyles/TextCommands.h>
 #include <TavloShapes/TextStyles/VSStyleContext.h>
 #include <TavloShapes/TextStyles/VSStyleAttribute.h>
@@ -167,6 +168,30 @@ TEST_F(TextStyleTest, ANamedStyleChangeReachesEveryTextUsingItButNotItsOverrides
     model.step([&] { heading->setValue(12.0, A::fontSize(), true); });
     EXPECT_EQ(sizes(*first), (std::vector<double> {30.0, 40.0}));
     EXPECT_EQ(sizes(*second), (std::vector<double> {12.0}));
+}
+
+TEST_F(TextStyleTest, InstancesFollowTheTextStyleOfTheirReferenceUnlessTheyOverrideIt)
+{
+    auto reference = shapeWithText({{QStringLiteral("Master"), 16.0}});
+    auto instance = shapeWithText({{QStringLiteral("Copy "), 16.0}, {QStringLiteral("big"), 40.0}});
+    auto ofInstance = shapeWithText({{QStringLiteral("Deeper"), 16.0}});
+    auto overriding = shapeWithText({{QStringLiteral("Own"), 16.0}});
+    VFWithoutUndo(&model.undo, [&] {
+        ASSERT_TRUE(instance->setReferenceGraphic(reference));
+        ASSERT_TRUE(ofInstance->setReferenceGraphic(instance));
+        ASSERT_TRUE(overriding->setReferenceGraphic(reference));
+        overriding->setStyleOverrides(overriding->styleOverrides() | StyleOverrides::bit(StyleOverride::TextStyle));
+    });
+
+    model.step([&] { reference->textStyle()->setValue(20.0, A::fontSize(), true); });
+    EXPECT_EQ(sizes(*reference), (std::vector<double> {20.0}));
+    EXPECT_EQ(sizes(*instance), (std::vector<double> {20.0, 40.0})) << "the 40-point run is the instance's own";
+    EXPECT_EQ(sizes(*ofInstance), (std::vector<double> {20.0})) << "through the instance";
+    EXPECT_EQ(sizes(*overriding), (std::vector<double> {16.0})) << "its text style is its own";
+
+    ASSERT_TRUE(model.undo.undo());
+    EXPECT_EQ(sizes(*instance), (std::vector<double> {16.0, 40.0}));
+    EXPECT_EQ(sizes(*ofInstance), (std::vector<double> {16.0}));
 }
 
 TEST_F(TextStyleTest, NewTextStartsInTheStyleAndCopiesBindToTheirDocumentsStyles)

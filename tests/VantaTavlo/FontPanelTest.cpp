@@ -14,6 +14,8 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Text/FontSubstitution.h>
 
@@ -221,6 +223,30 @@ TEST_F(FontPanelTest, AFontPickedInThePanelChangesTheSelectedTextAndUndoes)
     ASSERT_TRUE(model.undo.canUndo());
     model.undo.undo();
     EXPECT_DOUBLE_EQ(shape->textContents().characterAttributesAt(0).fontSize, 12.0);
+}
+
+TEST_F(FontPanelTest, WhileTextIsTypedAPickedFontChangesOnlyTheEditorsSelection)
+{
+    struct NoView : VTTextEditingHost
+    {
+        void setEditingGraphic(SolidGraphic *, VSStyledTextView *) override {}
+    } view;
+    auto shape = shapeWithText(textIn(QStringLiteral("Serif"), 12));
+    selection = {shape};
+    ASSERT_TRUE(delegate.router().perform(CommandIds::ShowFontPanel));
+    ASSERT_TRUE(shape->textArea()->startEditingWithEvent(nullptr, &view));
+    VSStyledTextView *editor = shape->textArea()->personalEditor();
+    ASSERT_TRUE(editor);
+    editor->setSelectedRange({1, 2});
+    emit FontPanel::sharedFontPanel().existingPanel()->currentFontChanged(QFont(QStringLiteral("Monospace"), 30));
+    const AttributedString typed = editor->contents();
+    EXPECT_DOUBLE_EQ(typed.characterAttributesAt(0).fontSize, 12.0);
+    EXPECT_DOUBLE_EQ(typed.characterAttributesAt(1).fontSize, 30.0);
+    EXPECT_DOUBLE_EQ(typed.characterAttributesAt(2).fontSize, 30.0);
+    EXPECT_DOUBLE_EQ(typed.characterAttributesAt(3).fontSize, 12.0);
+    shape->textArea()->endEditingInView(&view);
+    EXPECT_EQ(shape->textContents().text(), QStringLiteral("words"));
+    EXPECT_DOUBLE_EQ(shape->textContents().characterAttributesAt(1).fontSize, 30.0) << "kept when editing ends";
 }
 
 TEST_F(FontPanelTest, TheFontMenuShowsThePanelWithControlTAndOffersTheBaselines)

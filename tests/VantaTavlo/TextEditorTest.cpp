@@ -2,13 +2,15 @@
 // graphic's style, copy and paste keep styles, and the baseline and text-tag commands reach
 // the editor of the graphic being typed in.
 #include "support/AppTestSupport.h"
-#include "TavloShapes/support/ModelFixture.h"
+#include "support/EditingTestHost.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/TextEditor/GraphTextView.h>
+
+#include "Editing/CanvasClipboard.h"
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
@@ -174,6 +176,36 @@ TEST_F(TextEditorCommandsTest, BaselineAndTagCommandsActOnTheTextBeingTyped)
 
     shape->textArea()->endEditingInView(&view);
     EXPECT_EQ(shape->textContents().text(), QStringLiteral("H2O<%Canvas%>")) << "the token is kept as typed";
+}
+
+TEST(CanvasClipboardWhileTypingTest, TheEditMenusClipboardCommandsActOnTheTextBeingTyped)
+{
+    ensureApplication();
+    EditingTestHost host;
+    CanvasClipboard clipboard {host};
+    auto shape = ShapedGraphic::make(QRectF(0, 0, 100, 40));
+    VFWithoutUndo(&host.undo, [&] {
+        shape->setTextContents(AttributedString(QStringLiteral("hello"), defaultTextAttributes()));
+        host.canvas->addGraphics({shape});
+    });
+    host.canvasSelection.clearAndSelectGraphics({shape});
+    struct NoView : VTTextEditingHost
+    {
+        void setEditingGraphic(SolidGraphic *, VSStyledTextView *) override {}
+    } view;
+    ASSERT_TRUE(shape->textArea()->startEditingWithEvent(nullptr, &view));
+    VSStyledTextView *editor = shape->textArea()->personalEditor();
+    ASSERT_TRUE(editor);
+    editor->setSelectedRange({0, 2});
+    clipboard.cut();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("he")) << "the characters, not the graphic";
+    EXPECT_EQ(host.canvas->graphicCount(), 1) << "the graphic stays";
+    editor->setSelectedRange({3, 0});
+    clipboard.paste();
+    EXPECT_EQ(editor->contents().text(), QStringLiteral("llohe"));
+    EXPECT_EQ(host.canvas->graphicCount(), 1) << "nothing pasted onto the canvas";
+    shape->textArea()->endEditingInView(&view);
+    EXPECT_EQ(shape->textContents().text(), QStringLiteral("llohe"));
 }
 
 } // namespace

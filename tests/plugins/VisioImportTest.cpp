@@ -684,6 +684,10 @@ TEST(VisioImportTest, TextIndentsLineHeightsAndTabTypes)
     EXPECT_EQ(p.tabStopType(0), TabStopType::Center);
     EXPECT_EQ(p.tabStopType(1), TabStopType::Decimal);
     EXPECT_EQ(p.tabStopType(2), TabStopType::Left) << "an alignment the format does not define";
+
+    const TextShape interval = importTextShape(dir, "<TextBlock><DefaultTabStop>1</DefaultTabStop></TextBlock>", "a\tb");
+    ASSERT_TRUE(interval);
+    EXPECT_DOUBLE_EQ(VisioGraphicQueries::textAttributesAtStart(*interval).paragraph.defaultTabInterval, 72.0);
 }
 
 // The text block's margins pad the text area (the smaller side margin across, the one the

@@ -267,6 +267,8 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
     const auto paragraphFor = [&](const QString &ix, const QString &tabIx, std::optional<qreal> fontSize) {
         ParagraphAttributes p;
         p.alignment = TextAlignment::Centered;
+        if (block.defaultTabStops > 0 && block.defaultTabStops < 100000)
+            p.defaultTabInterval = block.defaultTabStops;
         if (const TPVisioXMLPara *row = chain.find(&TPVisioXMLStyleSheet::ixToPara, ix)) {
             p.alignment = alignmentFor(row->horzAlign);
             if (std::abs(row->indLeft) < 1000)

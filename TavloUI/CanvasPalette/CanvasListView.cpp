@@ -86,6 +86,7 @@ CanvasListView::CanvasListView(TavloViewModel &viewModel, QWidget *parent) : QWi
     NotificationCenter &center = m_viewModel.notificationCenter();
     m_tokens.push_back(center.addObserver(TavloViewModel::CurrentModelDidChangeNotification, &m_viewModel,
                                           [this](const Notification &) { refreshSelection(); }));
+    m_tokens.push_back(m_viewModel.observeReadOnly([this](bool) { reload(); }));
     m_tokens.push_back(m_viewModel.observeSelectedCanvases([this](const std::vector<VTModelPtr> &) { refreshSelection(); }));
     m_document = std::make_unique<CanvasDocumentObserver>(
         m_viewModel,
@@ -161,6 +162,7 @@ void CanvasListView::reload()
                 }
             });
         name->setObjectName(QStringLiteral("canvasName"));
+        name->setEnabled(!m_viewModel.readOnly()); // a read-only document keeps its names
         column->addWidget(name);
         column->addWidget(new CanvasInfo(*model));
         item->setSizeHint(row->sizeHint());

@@ -13,9 +13,11 @@
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 
+#include <TavloUI/CanvasPalette/CanvasInfo.h>
 #include <TavloUI/CanvasPalette/CanvasListView.h>
 #include <TavloUI/CanvasPalette/CanvasView.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/ViewModel/CanvasDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -24,8 +26,10 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Scale/VTScale.h>
 
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QMimeData>
@@ -34,6 +38,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -185,6 +190,13 @@ TEST_F(CanvasesPaletteTest, EditCommandsWithTheKeyboardInTheListActOnCanvases)
     EXPECT_FALSE(router.validate(CommandIds::Delete).enabled);
     EXPECT_FALSE(router.perform(CommandIds::Delete));
     EXPECT_EQ(document->portfolio()->models().size(), 1u);
+
+    // A read-only document's canvases are neither renamed nor deleted from the list.
+    viewModel.setReadOnly(true);
+    settle();
+    EXPECT_FALSE(list()->itemWidget(list()->item(0))->findChild<PaletteOutlineRowTextView *>()->isEnabled());
+    EXPECT_FALSE(palette->addCanvasButton()->isEnabled());
+    viewModel.setReadOnly(false);
 }
 
 TEST_F(CanvasesPaletteTest, DraggedRowsCarryTheirCanvasesAndTheCompactFormPicksOne)
@@ -223,6 +235,43 @@ TEST_F(CanvasesPaletteTest, DraggedRowsCarryTheirCanvasesAndTheCompactFormPicksO
     canvas(1)->setSheetTitle(QStringLiteral("Front"));
     EXPECT_EQ(compact.picker()->itemText(1), QStringLiteral("Front"));
     EXPECT_EQ(rowNames()[1], QStringLiteral("Front"));
+}
+
+TEST_F(CanvasesPaletteTest, RowsFollowTheCanvasUnitsAndTheMenuOpensCanvasInspectors)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    auto *info = list()->itemWidget(list()->item(0))->findChild<CanvasInfo *>();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->pageSizeText(), canvas(0)->pageCountString());
+    const QString inches = info->dimensionsText();
+    EXPECT_TRUE(inches.contains(QStringLiteral(" x "))) << inches.toStdString();
+
+    // The canvas's units change: its row says so at once.
+    canvas(0)->displayScale()->setDisplay(1, DistanceUnit::Centimeters, 1, DistanceUnit::Centimeters);
+    EXPECT_NE(info->dimensionsText(), inches);
+    EXPECT_EQ(info->dimensionsText(), CanvasInfo::dimensionsText(*canvas(0), *canvas(0)->displayScale()));
+
+    // The preferences switch either line off.
+    VFPreference::preferenceForKey(QString::fromLatin1(CanvasInfo::ShowDimensionsKey), true)->setBoolValue(false);
+    EXPECT_TRUE(info->dimensionsText().isEmpty());
+    EXPECT_FALSE(info->pageSizeText().isEmpty());
+    VFPreference::preferenceForKey(QString::fromLatin1(CanvasInfo::ShowDimensionsKey), true)->setBoolValue(true);
+
+    // The bar's menu lists the nine canvas inspectors; choosing one opens it in a popover.
+    auto *menuButton = palette->findChild<CanvasPaletteMenu *>();
+    ASSERT_TRUE(menuButton && menuButton->menu());
+    const QList<QAction *> items = menuButton->menu()->actions();
+    ASSERT_EQ(items.size(), 9);
+    EXPECT_EQ(items[3]->text(), PaletteTypes::title(PaletteType::canvasSize));
+    const int before = int(PalettePopovers::openPopovers().size());
+    items[3]->trigger();
+    settle();
+    const QList<QWidget *> popovers = PalettePopovers::openPopovers();
+    ASSERT_EQ(int(popovers.size()), before + 1);
+    EXPECT_EQ(popovers.last()->property("paletteType").toString(), QStringLiteral("canvasSize"));
+    popovers.last()->close();
+    menuButton->displayPopover(QStringLiteral("noSuchPalette"));
+    EXPECT_EQ(int(PalettePopovers::openPopovers().size()), before);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "CanvasCommandForwarding.h"
 #include "Shell/CommandIds.h"
-#include "Shell/CommandRouter.h"
 
 #include <TavloUI/PaletteControls/PaletteFocusView.h>
 
@@ -27,7 +26,7 @@ const QHash<QString, PaletteNSViewAction> &actions()
 } // namespace
 
 PaletteFocusCommands::PaletteFocusCommands(CommandRouter &router, QWidget *window)
-    : QObject(window), m_router(router), m_window(window), m_context(std::make_unique<CommandContext>())
+    : QObject(window), m_router(&router), m_window(window), m_context(std::make_unique<CommandContext>())
 {
     for (auto it = actions().begin(); it != actions().end(); ++it) {
         const PaletteNSViewAction action = it.value();
@@ -47,7 +46,8 @@ PaletteFocusCommands::PaletteFocusCommands(CommandRouter &router, QWidget *windo
 
 PaletteFocusCommands::~PaletteFocusCommands()
 {
-    m_router.removeContext(m_context.get());
+    if (m_router)
+        m_router->removeContext(m_context.get());
 }
 
 const QStringList &PaletteFocusCommands::commands()
@@ -59,6 +59,6 @@ const QStringList &PaletteFocusCommands::commands()
 void PaletteFocusCommands::focusChanged(QWidget *now)
 {
     auto *view = qobject_cast<PaletteFocusView *>(now);
-    if (view && view->window() == m_window && !m_router.contextForWidget(view))
-        m_router.setContextForWidget(view, m_context.get());
+    if (m_router && view && view->window() == m_window && !m_router->contextForWidget(view))
+        m_router->setContextForWidget(view, m_context.get());
 }

@@ -4,14 +4,16 @@
 // and decides whether they are enabled. Without it the window would hand them to the canvas,
 // which would act on the selected graphics instead.
 
+#include "Shell/CommandRouter.h"
+
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 
 #include <memory>
 
 class CommandContext;
-class CommandRouter;
 class QWidget;
 
 class VANTATAVLOAPP_EXPORT PaletteFocusCommands : public QObject
@@ -29,7 +31,7 @@ public:
 private:
     void focusChanged(QWidget *now);
 
-    CommandRouter &m_router;
+    QPointer<CommandRouter> m_router; // may go before the window
     QWidget *m_window;
     std::unique_ptr<CommandContext> m_context;
 };

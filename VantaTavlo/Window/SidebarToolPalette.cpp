@@ -49,7 +49,7 @@ void SidebarToolPalette::attach()
     m_bar->setOrientation(Qt::Vertical);
     m_bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     // A floating tool window can outlive the window whose tools it shows.
-    connect(modes, &QObject::destroyed, m_bar, &QObject::deleteLater);
+    connect(modes, &QObject::destroyed, m_bar, [bar = m_bar] { delete bar.data(); });
     static_cast<QVBoxLayout *>(layout())->addWidget(m_bar, 0, Qt::AlignHCenter);
     static_cast<QVBoxLayout *>(layout())->addStretch(1);
 }

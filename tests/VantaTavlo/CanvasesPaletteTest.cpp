@@ -6,6 +6,7 @@
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
@@ -16,6 +17,7 @@
 #include <TavloUI/CanvasPalette/CanvasInfo.h>
 #include <TavloUI/CanvasPalette/CanvasListView.h>
 #include <TavloUI/CanvasPalette/CanvasView.h>
+#include <TavloUI/PaletteControls/PaletteFocusView.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
@@ -272,6 +274,34 @@ TEST_F(CanvasesPaletteTest, RowsFollowTheCanvasUnitsAndTheMenuOpensCanvasInspect
     popovers.last()->close();
     menuButton->displayPopover(QStringLiteral("noSuchPalette"));
     EXPECT_EQ(int(PalettePopovers::openPopovers().size()), before);
+}
+
+TEST_F(CanvasesPaletteTest, PasteIsTheWindowsUnlessTheFocusedPaletteTakesPastes)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    // Only a picture on the clipboard: the canvas pastes it, but there is no text for an outline.
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    clickRow(0);
+    ASSERT_TRUE(palette->listView()->focusView()->hasFocus());
+    const bool canvasPastes = router.validate(EditingCommandIds::Paste).enabled;
+    EXPECT_TRUE(canvasPastes) << "the list takes no pastes: the window's paste answers";
+    EXPECT_FALSE(router.validate(EditingCommandIds::PasteAsOutline).enabled);
+
+    // A palette view that takes pastes turns Paste into a paste as an outline.
+    PaletteFocusState state;
+    auto *taker = new PaletteFocusView(
+        new QWidget, state, [](PaletteNSViewAction) {}, [](PaletteNSViewAction action) {
+            return action == PaletteNSViewAction::Paste;
+        });
+    taker->setParent(controller->paletteSidebars()->leftSidebar());
+    taker->show();
+    taker->setFocus();
+    settle();
+    ASSERT_TRUE(taker->hasFocus());
+    EXPECT_FALSE(router.validate(EditingCommandIds::Paste).enabled);
+    delete taker;
 }
 
 } // namespace

@@ -33,7 +33,6 @@
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
-#include <QtCore/QDir>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -156,7 +155,7 @@ TEST_F(CanvasesPaletteTest, TheListShowsPicksAddsAndRenamesCanvases)
     EXPECT_EQ(viewModel.currentModel(), canvas(3));
     EXPECT_EQ(list()->count(), 4);
     EXPECT_EQ(list()->row(list()->selectedItems().first()), 3);
-    window->grab().save(QDir::temp().filePath(QStringLiteral("canvases-palette.png")));
+    window->grab().save(sandbox.path(QStringLiteral("canvases.png")));
 }
 
 TEST_F(CanvasesPaletteTest, EditCommandsWithTheKeyboardInTheListActOnCanvases)

@@ -34,10 +34,19 @@ CanvasInfo::CanvasInfo(VTModel &model, QWidget *parent)
         label->setFont(font);
         column->addWidget(label);
     }
+    // A change of the canvas's units or scale shows at once.
+    if (m_scale)
+        m_scaleObserver = m_scale->addChangeObserver([this](const VTScale &) { refresh(); });
     m_pagePreference = VFPreference::addObserverForPreference(preference(ShowPageSizeKey), [this](VFPreference *) { refresh(); });
     m_dimensionsPreference =
         VFPreference::addObserverForPreference(preference(ShowDimensionsKey), [this](VFPreference *) { refresh(); });
     refresh();
+}
+
+CanvasInfo::~CanvasInfo()
+{
+    if (m_scale)
+        m_scale->removeChangeObserver(m_scaleObserver);
 }
 
 QString CanvasInfo::dimensionsText(const VTModel &model, const VTScale &scale)

@@ -25,6 +25,7 @@ public:
     static constexpr const char *ShowDimensionsKey = "ShowCanvasDimensions";
 
     explicit CanvasInfo(VTModel &model, QWidget *parent = nullptr);
+    ~CanvasInfo() override;
 
     /// "<width> x <height>" of the canvas's finite rectangle, in its paper units.
     static QString dimensionsText(const VTModel &model, const VTScale &scale);
@@ -36,6 +37,7 @@ public:
 private:
     std::weak_ptr<VTModel> m_model;
     std::shared_ptr<VTScale> m_scale;
+    int m_scaleObserver = 0;
     QLabel *m_pages;
     QLabel *m_dimensions;
     NotificationToken m_pagePreference;

@@ -69,7 +69,8 @@ private:
 
 } // namespace
 
-CanvasListView::CanvasListView(TavloViewModel &viewModel, QWidget *parent) : QWidget(parent), m_viewModel(viewModel)
+CanvasListView::CanvasListView(TavloViewModel &viewModel, QWidget *parent)
+    : QWidget(parent), m_viewModel(viewModel), m_viewModelLifetime(viewModel.lifetime())
 {
     setObjectName(QStringLiteral("canvasListView"));
     m_list = new CanvasListWidget(*this);
@@ -86,6 +87,7 @@ CanvasListView::CanvasListView(TavloViewModel &viewModel, QWidget *parent) : QWi
     NotificationCenter &center = m_viewModel.notificationCenter();
     m_tokens.push_back(center.addObserver(TavloViewModel::CurrentModelDidChangeNotification, &m_viewModel,
                                           [this](const Notification &) { refreshSelection(); }));
+    m_tokens.push_back(m_viewModel.observeReadOnly([this](bool) { reload(); }));
     m_tokens.push_back(m_viewModel.observeSelectedCanvases([this](const std::vector<VTModelPtr> &) { refreshSelection(); }));
     m_document = std::make_unique<CanvasDocumentObserver>(
         m_viewModel,
@@ -102,6 +104,8 @@ CanvasListView::~CanvasListView() = default;
 
 std::vector<VTModelPtr> CanvasListView::canvases() const
 {
+    if (!viewModelAlive())
+        return {};
     VTPortfolio *portfolio = m_viewModel.portfolio.get();
     return portfolio ? portfolio->models() : std::vector<VTModelPtr>();
 }
@@ -129,6 +133,8 @@ QMimeData *CanvasListView::dragData() const
 
 void CanvasListView::reload()
 {
+    if (!viewModelAlive())
+        return;
     const bool ignoring = m_ignoreSelectionChange;
     m_ignoreSelectionChange = true;
     m_list->clear();
@@ -161,6 +167,7 @@ void CanvasListView::reload()
                 }
             });
         name->setObjectName(QStringLiteral("canvasName"));
+        name->setEnabled(!m_viewModel.readOnly()); // a read-only document keeps its names
         column->addWidget(name);
         column->addWidget(new CanvasInfo(*model));
         item->setSizeHint(row->sizeHint());
@@ -187,6 +194,8 @@ void CanvasListView::refreshRowsOf(const VTModel *model)
 
 void CanvasListView::refreshSelection()
 {
+    if (!viewModelAlive())
+        return;
     if (!m_viewModel.portfolio.get())
         return;
     const std::vector<VTModelPtr> &selected = m_viewModel.selectedCanvases();
@@ -204,6 +213,8 @@ void CanvasListView::refreshSelection()
 
 void CanvasListView::listSelectionChanged()
 {
+    if (!viewModelAlive())
+        return;
     if (m_ignoreSelectionChange)
         return;
     std::vector<VTModelPtr> models = selectedRowCanvases();
@@ -217,6 +228,8 @@ void CanvasListView::listSelectionChanged()
 
 void CanvasListView::selectRowOffsetBy(int offset)
 {
+    if (!viewModelAlive())
+        return;
     const std::vector<VTModelPtr> models = canvases();
     const auto found = std::find_if(models.begin(), models.end(),
                                     [this](const VTModelPtr &m) { return m.get() == m_viewModel.currentModel(); });
@@ -230,6 +243,8 @@ void CanvasListView::selectRowOffsetBy(int offset)
 
 void CanvasListView::editCurrentRowName()
 {
+    if (!viewModelAlive())
+        return;
     for (int row = 0; row < m_list->count(); ++row) {
         if (canvasAt(row).get() != m_viewModel.currentModel())
             continue;
@@ -244,6 +259,8 @@ void CanvasListView::editCurrentRowName()
 
 bool CanvasListView::validate(PaletteNSViewAction action) const
 {
+    if (!viewModelAlive())
+        return false;
     switch (action) {
     case PaletteNSViewAction::Delete:
         return !m_viewModel.readOnly() && canvases().size() > 1 && !selectedRowCanvases().empty();
@@ -256,6 +273,8 @@ bool CanvasListView::validate(PaletteNSViewAction action) const
 
 void CanvasListView::perform(PaletteNSViewAction action)
 {
+    if (!viewModelAlive())
+        return;
     switch (action) {
     case PaletteNSViewAction::MoveUp:
         selectRowOffsetBy(-1);
@@ -280,6 +299,8 @@ void CanvasListView::perform(PaletteNSViewAction action)
 
 void CanvasListView::deleteSelectedCanvases()
 {
+    if (!viewModelAlive())
+        return;
     VTPortfolio *portfolio = m_viewModel.portfolio.get();
     if (!portfolio || portfolio->models().size() < 2 || m_viewModel.readOnly())
         return;

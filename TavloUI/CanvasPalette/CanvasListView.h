@@ -8,6 +8,7 @@
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/PaletteControls/PaletteFocusView.h>
 #include <TavloUI/PaletteControls/PaletteNSViewAction.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTModel.h>
 
@@ -21,7 +22,6 @@
 class CanvasDocumentObserver;
 class QListWidget;
 class QMimeData;
-class TavloViewModel;
 class VTPortfolio;
 
 class TAVLOUI_EXPORT CanvasListView : public QWidget
@@ -62,7 +62,10 @@ private:
     void selectRowOffsetBy(int offset);
     void editCurrentRowName();
 
+    bool viewModelAlive() const { return TavloViewModel::isAlive(m_viewModelLifetime); }
+
     TavloViewModel &m_viewModel;
+    std::weak_ptr<const bool> m_viewModelLifetime;
     QListWidget *m_list;
     PaletteFocusState m_focusState;
     PaletteFocusView *m_focusView;

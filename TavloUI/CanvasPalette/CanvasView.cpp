@@ -50,11 +50,14 @@ QIcon infoCircle()
 
 // CanvasPicker ------------------------------------------------------------------------------------
 
-CanvasPicker::CanvasPicker(TavloViewModel &viewModel, QWidget *parent) : QComboBox(parent), m_viewModel(viewModel)
+CanvasPicker::CanvasPicker(TavloViewModel &viewModel, QWidget *parent)
+    : QComboBox(parent), m_viewModel(viewModel), m_viewModelLifetime(viewModel.lifetime())
 {
     setObjectName(QStringLiteral("canvasPicker"));
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(this, &QComboBox::activated, this, [this](int index) {
+        if (!TavloViewModel::isAlive(m_viewModelLifetime))
+            return;
         VTPortfolio *portfolio = m_viewModel.portfolio.get();
         if (!portfolio || index < 0 || index >= int(portfolio->models().size()))
             return;
@@ -72,7 +75,7 @@ CanvasPicker::~CanvasPicker() = default;
 
 void CanvasPicker::reload()
 {
-    if (m_reloading)
+    if (m_reloading || !TavloViewModel::isAlive(m_viewModelLifetime))
         return;
     m_reloading = true;
     clear();
@@ -135,6 +138,7 @@ CanvasView::CanvasView(DisplayMode displaySize, const PaletteEnvironment &enviro
     setObjectName(QStringLiteral("canvasView"));
     if (!m_viewModel)
         return;
+    m_viewModelLifetime = m_viewModel->lifetime();
     if (displaySize == DisplayMode::medium) {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
@@ -178,6 +182,8 @@ CanvasView::CanvasView(DisplayMode displaySize, const PaletteEnvironment &enviro
 
 void CanvasView::addCanvas()
 {
+    if (!TavloViewModel::isAlive(m_viewModelLifetime))
+        return;
     VTModel *current = m_viewModel ? m_viewModel->currentModel() : nullptr;
     VTPortfolio *portfolio = current ? current->portfolio() : nullptr;
     if (!portfolio) {

@@ -32,6 +32,7 @@ public:
 
 private:
     TavloViewModel &m_viewModel;
+    std::weak_ptr<const bool> m_viewModelLifetime;
     std::vector<NotificationToken> m_tokens;
     std::unique_ptr<CanvasDocumentObserver> m_document;
     bool m_reloading = false;
@@ -69,6 +70,7 @@ public:
 
 private:
     TavloViewModel *m_viewModel;
+    std::weak_ptr<const bool> m_viewModelLifetime;
     CanvasListView *m_list = nullptr;
     CanvasPicker *m_picker = nullptr;
     QToolButton *m_add = nullptr;

@@ -227,6 +227,8 @@ void PaletteOutlineRowTextView::configure()
 {
     setReadOnly(!isEnabled());
     setToolTip(tooltipText(text()));
+    // A name too long for its row shows its beginning while it is not edited.
+    setCursorPosition(0);
 }
 
 void PaletteOutlineRowTextView::markEnded()

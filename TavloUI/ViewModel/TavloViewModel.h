@@ -117,6 +117,14 @@ public:
 
     NotificationCenter &notificationCenter() const override { return *m_center; }
     VFScheduler &scheduler() const { return *m_scheduler; }
+    /// Expires as the view model goes: views that can outlive it (a palette waiting to be
+    /// replaced after the window took a new view model) ask it before they use the view model.
+    std::weak_ptr<const bool> lifetime() const { return m_alive; }
+    static bool isAlive(const std::weak_ptr<const bool> &lifetime)
+    {
+        const std::shared_ptr<const bool> alive = lifetime.lock();
+        return alive && *alive;
+    }
 
     enum class KeyValueChange { Will, Did };
     /// Hears the will/did announcements of "currentModel", "currentSelection" and "fitInWindow".

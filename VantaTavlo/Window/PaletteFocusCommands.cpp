@@ -1,8 +1,8 @@
 #include "PaletteFocusCommands.h"
 
 #include "CanvasCommandForwarding.h"
+#include "Editing/EditingCommandIds.h"
 #include "Shell/CommandIds.h"
-#include "Shell/CommandRouter.h"
 
 #include <TavloUI/PaletteControls/PaletteFocusView.h>
 
@@ -27,7 +27,7 @@ const QHash<QString, PaletteNSViewAction> &actions()
 } // namespace
 
 PaletteFocusCommands::PaletteFocusCommands(CommandRouter &router, QWidget *window)
-    : QObject(window), m_router(router), m_window(window), m_context(std::make_unique<CommandContext>())
+    : QObject(window), m_router(&router), m_window(window), m_context(std::make_unique<CommandContext>())
 {
     for (auto it = actions().begin(); it != actions().end(); ++it) {
         const PaletteNSViewAction action = it.value();
@@ -42,23 +42,53 @@ PaletteFocusCommands::PaletteFocusCommands(CommandRouter &router, QWidget *windo
                 state.enabled = view && view->validate(action);
             });
     }
+    // Paste: a palette view that takes pastes has the clipboard pasted as an outline; any other
+    // leaves the paste to the window, as though it were not there.
+    const QString paste = CommandIds::Paste;
+    m_context->addCommand(
+        paste,
+        [this, paste](const QVariant &argument) {
+            if (CommandContext *next = contextAfterThis(pasteTarget(paste)))
+                next->run(pasteTarget(paste), argument);
+        },
+        [this, paste](CommandState &state, const QVariant &argument) {
+            CommandContext *next = contextAfterThis(pasteTarget(paste));
+            if (!next) {
+                state.enabled = false;
+                return;
+            }
+            next->validate(pasteTarget(paste), state, argument);
+        });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusChanged(now); });
+}
+
+QString PaletteFocusCommands::pasteTarget(const QString &paste)
+{
+    PaletteFocusView *view = PaletteFocusView::focusedView();
+    return view && view->validate(PaletteNSViewAction::Paste) ? EditingCommandIds::PasteAsOutline : paste;
+}
+
+CommandContext *PaletteFocusCommands::contextAfterThis(const QString &identifier) const
+{
+    if (!m_router)
+        return nullptr;
+    const QList<CommandContext *> chain = m_router->chain();
+    const qsizetype own = chain.indexOf(m_context.get());
+    for (qsizetype i = own + 1; i < chain.size(); ++i)
+        if (chain[i] != m_context.get() && chain[i]->handles(identifier))
+            return chain[i];
+    return nullptr;
 }
 
 PaletteFocusCommands::~PaletteFocusCommands()
 {
-    m_router.removeContext(m_context.get());
-}
-
-const QStringList &PaletteFocusCommands::commands()
-{
-    static const QStringList list = actions().keys();
-    return list;
+    if (m_router)
+        m_router->removeContext(m_context.get());
 }
 
 void PaletteFocusCommands::focusChanged(QWidget *now)
 {
     auto *view = qobject_cast<PaletteFocusView *>(now);
-    if (view && view->window() == m_window && !m_router.contextForWidget(view))
-        m_router.setContextForWidget(view, m_context.get());
+    if (m_router && view && view->window() == m_window && !m_router->contextForWidget(view))
+        m_router->setContextForWidget(view, m_context.get());
 }

@@ -10,7 +10,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 SidebarToolPalette::SidebarToolPalette(const PaletteEnvironment &environment, QWidget *parent)
-    : QWidget(parent), m_viewModel(dynamic_cast<TavloViewModel *>(environment.viewModel))
+    : QWidget(parent), m_viewModel(dynamic_cast<TavloViewModel *>(environment.viewModel)),
+      m_viewModelLifetime(m_viewModel ? m_viewModel->lifetime() : std::weak_ptr<const bool>())
 {
     setObjectName(QStringLiteral("sidebarToolPalette"));
     auto *layout = new QVBoxLayout(this);
@@ -37,7 +38,7 @@ void SidebarToolPalette::showEvent(QShowEvent *event)
 
 void SidebarToolPalette::attach()
 {
-    if (m_bar || !m_viewModel)
+    if (m_bar || !m_viewModel || !TavloViewModel::isAlive(m_viewModelLifetime))
         return;
     auto *controller = dynamic_cast<TavloWindowController *>(m_viewModel->tavloWindowController());
     VTModeController *modes = controller ? controller->modeController() : nullptr;
@@ -48,7 +49,7 @@ void SidebarToolPalette::attach()
     m_bar->setOrientation(Qt::Vertical);
     m_bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     // A floating tool window can outlive the window whose tools it shows.
-    connect(modes, &QObject::destroyed, m_bar, &QObject::deleteLater);
+    connect(modes, &QObject::destroyed, m_bar, [bar = m_bar] { delete bar.data(); });
     static_cast<QVBoxLayout *>(layout())->addWidget(m_bar, 0, Qt::AlignHCenter);
     static_cast<QVBoxLayout *>(layout())->addStretch(1);
 }

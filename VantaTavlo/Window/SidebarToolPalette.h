@@ -9,6 +9,8 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <memory>
+
 struct PaletteEnvironment;
 class TavloViewModel;
 
@@ -32,5 +34,6 @@ private:
     void attach();
 
     TavloViewModel *m_viewModel;
+    std::weak_ptr<const bool> m_viewModelLifetime; // the palette can outlive the view model
     QPointer<ToolBar> m_bar;
 };

@@ -6,6 +6,7 @@
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
@@ -13,9 +14,12 @@
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 
+#include <TavloUI/CanvasPalette/CanvasInfo.h>
 #include <TavloUI/CanvasPalette/CanvasListView.h>
 #include <TavloUI/CanvasPalette/CanvasView.h>
+#include <TavloUI/PaletteControls/PaletteFocusView.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/ViewModel/CanvasDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -24,16 +28,18 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Scale/VTScale.h>
 
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
-#include <QtCore/QDir>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -149,7 +155,7 @@ TEST_F(CanvasesPaletteTest, TheListShowsPicksAddsAndRenamesCanvases)
     EXPECT_EQ(viewModel.currentModel(), canvas(3));
     EXPECT_EQ(list()->count(), 4);
     EXPECT_EQ(list()->row(list()->selectedItems().first()), 3);
-    window->grab().save(QDir::temp().filePath(QStringLiteral("canvases-palette.png")));
+    window->grab().save(sandbox.path(QStringLiteral("canvases.png")));
 }
 
 TEST_F(CanvasesPaletteTest, EditCommandsWithTheKeyboardInTheListActOnCanvases)
@@ -185,6 +191,13 @@ TEST_F(CanvasesPaletteTest, EditCommandsWithTheKeyboardInTheListActOnCanvases)
     EXPECT_FALSE(router.validate(CommandIds::Delete).enabled);
     EXPECT_FALSE(router.perform(CommandIds::Delete));
     EXPECT_EQ(document->portfolio()->models().size(), 1u);
+
+    // A read-only document's canvases are neither renamed nor deleted from the list.
+    viewModel.setReadOnly(true);
+    settle();
+    EXPECT_FALSE(list()->itemWidget(list()->item(0))->findChild<PaletteOutlineRowTextView *>()->isEnabled());
+    EXPECT_FALSE(palette->addCanvasButton()->isEnabled());
+    viewModel.setReadOnly(false);
 }
 
 TEST_F(CanvasesPaletteTest, DraggedRowsCarryTheirCanvasesAndTheCompactFormPicksOne)
@@ -223,6 +236,71 @@ TEST_F(CanvasesPaletteTest, DraggedRowsCarryTheirCanvasesAndTheCompactFormPicksO
     canvas(1)->setSheetTitle(QStringLiteral("Front"));
     EXPECT_EQ(compact.picker()->itemText(1), QStringLiteral("Front"));
     EXPECT_EQ(rowNames()[1], QStringLiteral("Front"));
+}
+
+TEST_F(CanvasesPaletteTest, RowsFollowTheCanvasUnitsAndTheMenuOpensCanvasInspectors)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    auto *info = list()->itemWidget(list()->item(0))->findChild<CanvasInfo *>();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->pageSizeText(), canvas(0)->pageCountString());
+    const QString inches = info->dimensionsText();
+    EXPECT_TRUE(inches.contains(QStringLiteral(" x "))) << inches.toStdString();
+
+    // The canvas's units change: its row says so at once.
+    canvas(0)->displayScale()->setDisplay(1, DistanceUnit::Centimeters, 1, DistanceUnit::Centimeters);
+    EXPECT_NE(info->dimensionsText(), inches);
+    EXPECT_EQ(info->dimensionsText(), CanvasInfo::dimensionsText(*canvas(0), *canvas(0)->displayScale()));
+
+    // The preferences switch either line off.
+    VFPreference::preferenceForKey(QString::fromLatin1(CanvasInfo::ShowDimensionsKey), true)->setBoolValue(false);
+    EXPECT_TRUE(info->dimensionsText().isEmpty());
+    EXPECT_FALSE(info->pageSizeText().isEmpty());
+    VFPreference::preferenceForKey(QString::fromLatin1(CanvasInfo::ShowDimensionsKey), true)->setBoolValue(true);
+
+    // The bar's menu lists the nine canvas inspectors; choosing one opens it in a popover.
+    auto *menuButton = palette->findChild<CanvasPaletteMenu *>();
+    ASSERT_TRUE(menuButton && menuButton->menu());
+    const QList<QAction *> items = menuButton->menu()->actions();
+    ASSERT_EQ(items.size(), 9);
+    EXPECT_EQ(items[3]->text(), PaletteTypes::title(PaletteType::canvasSize));
+    const int before = int(PalettePopovers::openPopovers().size());
+    items[3]->trigger();
+    settle();
+    const QList<QWidget *> popovers = PalettePopovers::openPopovers();
+    ASSERT_EQ(int(popovers.size()), before + 1);
+    EXPECT_EQ(popovers.last()->property("paletteType").toString(), QStringLiteral("canvasSize"));
+    popovers.last()->close();
+    menuButton->displayPopover(QStringLiteral("noSuchPalette"));
+    EXPECT_EQ(int(PalettePopovers::openPopovers().size()), before);
+}
+
+TEST_F(CanvasesPaletteTest, PasteIsTheWindowsUnlessTheFocusedPaletteTakesPastes)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    // Only a picture on the clipboard: the canvas pastes it, but there is no text for an outline.
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    clickRow(0);
+    ASSERT_TRUE(palette->listView()->focusView()->hasFocus());
+    const bool canvasPastes = router.validate(EditingCommandIds::Paste).enabled;
+    EXPECT_TRUE(canvasPastes) << "the list takes no pastes: the window's paste answers";
+    EXPECT_FALSE(router.validate(EditingCommandIds::PasteAsOutline).enabled);
+
+    // A palette view that takes pastes turns Paste into a paste as an outline.
+    PaletteFocusState state;
+    auto *taker = new PaletteFocusView(
+        new QWidget, state, [](PaletteNSViewAction) {}, [](PaletteNSViewAction action) {
+            return action == PaletteNSViewAction::Paste;
+        });
+    taker->setParent(controller->paletteSidebars()->leftSidebar());
+    taker->show();
+    taker->setFocus();
+    settle();
+    ASSERT_TRUE(taker->hasFocus());
+    EXPECT_FALSE(router.validate(EditingCommandIds::Paste).enabled);
+    delete taker;
 }
 
 } // namespace

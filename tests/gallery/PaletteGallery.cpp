@@ -1,6 +1,7 @@
 // Renders every palette control with fixture values to PNG files, one sheet per control size
 // and appearance: palette-controls-<size>-<light|dark>.png in the folder given as argument.
 
+#include "CanvasPaletteGallery.h"
 #include "GallerySheet.h"
 #include "PaletteChromeGallery.h"
 
@@ -230,5 +231,6 @@ int main(int argc, char **argv)
             ok = renderSheet(folder, size, dark) && ok;
     }
     ok = renderChromeSheets(folder) && ok;
+    ok = renderCanvasPaletteSheets(folder) && ok;
     return ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 
 #include <TavloUI/PaletteChrome/ContextPalette.h>
 #include <TavloUI/PaletteChrome/PaletteToolbar.h>
+#include <TavloUI/PaletteChrome/ShapeAndFillPalette.h>
 #include <TavloUI/PaletteChrome/StyleTray.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
@@ -21,6 +22,7 @@
 #include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
@@ -252,6 +254,50 @@ TEST_F(PaletteToolbarTest, ContextRowsFollowTheirInspectorsDisabledFlags)
     EXPECT_FALSE(palette.rowDisabled(PaletteType::shapeAndFill));
     viewModel->labelViewModel.get()->setDisabled(false);
     EXPECT_FALSE(palette.rowDisabled(PaletteType::fill));
+}
+
+TEST_F(PaletteToolbarTest, ShapeAndFillRowsFollowTheToolsAndTheShapeInspector)
+{
+    using R = SmartPaletteDisplays;
+    const SD artboard {SD::Kind::artboard, 0}, shape {SD::Kind::shape, 0};
+    EXPECT_TRUE(ShapeAndFillRules::fillColorDisabled(R {artboard}));
+    EXPECT_FALSE(ShapeAndFillRules::fillColorDisabled(R {artboard, shape}));
+    EXPECT_TRUE(ShapeAndFillRules::fillColorDisabled(R {SD::tool(7)}));
+    EXPECT_FALSE(ShapeAndFillRules::fillColorDisabled(R {SD::tool(5)}));
+    EXPECT_TRUE(ShapeAndFillRules::shapeButtonDisabled(R {SD::tool(5)}, false, false)) << "the pen tool";
+    EXPECT_TRUE(ShapeAndFillRules::shapeButtonDisabled(R {shape}, false, true)) << "theme editor styles";
+    EXPECT_TRUE(ShapeAndFillRules::shapeButtonDisabled(R {shape}, true, false));
+    EXPECT_FALSE(ShapeAndFillRules::shapeButtonDisabled(R {shape}, false, false));
+
+    // The button shows nothing, one shape, or "mixed" for the inspected graphics.
+    const GraphicPtr square = addShape(canvases[0]);
+    const GraphicPtr circle = ShapedGraphic::make(QRectF(20, 20, 10, 10), QStringLiteral("Circle"));
+    VFWithoutUndo(&undo, [&] { canvases[0]->addGraphic(circle, canvases[0]->layers().front().get()); });
+    SmartPaletteShapePopoverButton button(viewModel.get());
+    EXPECT_EQ(button.shown(), SmartPaletteShapePopoverButton::Shown::nothing);
+    viewModel->currentSelection()->selectGraphic(square);
+    viewModel->updateGraphicPalettes();
+    scheduler.advance(1);
+    button.refresh();
+    EXPECT_EQ(button.shown(), SmartPaletteShapePopoverButton::Shown::shape);
+    viewModel->currentSelection()->selectGraphic(circle);
+    viewModel->updateGraphicPalettes();
+    scheduler.advance(1);
+    button.refresh();
+    EXPECT_EQ(button.shown(), SmartPaletteShapePopoverButton::Shown::mixed);
+    EXPECT_EQ(button.text(), QStringLiteral("mixed"));
+
+    // Outside the context form the shape and the fill palettes are stacked.
+    PaletteEnvironment env;
+    env.viewModel = viewModel.get();
+    ShapeAndFillPalette full(env, DisplayMode::full);
+    EXPECT_FALSE(full.findChild<SmartPaletteShapePopoverButton *>());
+    EXPECT_TRUE(full.findChild<QFrame *>());
+    ShapeAndFillPalette smart(env, DisplayMode::smart, {SD::tool(5)});
+    auto *shapeButton = smart.findChild<SmartPaletteShapePopoverButton *>();
+    ASSERT_TRUE(shapeButton);
+    EXPECT_FALSE(shapeButton->isEnabled());
+    EXPECT_EQ(shapeButton->width(), 50);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtGui/QDrag>
 #include <QtGui/QDragEnterEvent>
 #include <QtTest/QTest>
@@ -468,9 +469,11 @@ TEST_F(RoundedPaletteChromeTest, ATornOffPanelStaysOpenAndRemembersItsSize)
     EXPECT_FALSE(PalettePanel::becomesKeyOnlyIfNeeded(T::layers));
     EXPECT_TRUE(PalettePanel::becomesKeyOnlyIfNeeded(T::align));
 
+    QPointer<PalettePanel> closing = panel;
     PalettePopovers::closePalettePopovers(nullptr, Palette::make(T::align));
     settle();
     EXPECT_TRUE(PalettePanel::openPanels().isEmpty());
+    EXPECT_FALSE(closing) << "a closed panel and its palette view go";
     delete anchor;
 }
 

@@ -469,6 +469,13 @@ TEST_F(RoundedPaletteChromeTest, ATornOffPanelStaysOpenAndRemembersItsSize)
     EXPECT_FALSE(PalettePanel::becomesKeyOnlyIfNeeded(T::layers));
     EXPECT_TRUE(PalettePanel::becomesKeyOnlyIfNeeded(T::align));
 
+    // Changing the closing rule closes an attached popover, never a panel.
+    QWidget *another = PalettePopovers::popover(Palette::make(T::color), container, env, anchor, Qt::LeftEdge);
+    QPointer<QWidget> attached = another;
+    VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey), true)->setBoolValue(false);
+    settle();
+    EXPECT_FALSE(attached && attached->isVisible());
+    EXPECT_EQ(PalettePanel::openPanels().size(), 1);
     QPointer<PalettePanel> closing = panel;
     PalettePopovers::closePalettePopovers(nullptr, Palette::make(T::align));
     settle();

@@ -184,6 +184,23 @@ TEST_F(PaletteToolbarTest, TheTrayShowsTheSharedStylesAndRefreshesOncePerBurst)
     EXPECT_EQ(tray->chits().size(), int(styles.size()) + 1);
     window.grab().save(QDir(QStringLiteral(VT_BINARY_DIR "/tests")).filePath(QStringLiteral("StyleTray.png")));
 
+    // Too narrow for the row: the all-styles chit alone, and a click shows the row in a popover.
+    tray->resize(tray->sizeHint());
+    EXPECT_FALSE(tray->isOverflowing());
+    tray->resize(PaletteStyleChit::styleChitWidth + 4, PaletteStyleWidget::styleTrayHeight);
+    EXPECT_TRUE(tray->isOverflowing());
+    PaletteStyleChit *allChit = nullptr;
+    for (PaletteStyleChit *chit : tray->chits())
+        if (chit->style() == StyleType::All && chit->parentWidget() == tray)
+            allChit = chit;
+    ASSERT_TRUE(allChit);
+    QTest::mouseClick(allChit, Qt::LeftButton);
+    ASSERT_TRUE(tray->overflowPopover());
+    auto *row = tray->overflowPopover()->findChild<PaletteStyleWidget *>();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->chits().size(), int(styles.size()) + 1);
+    tray->overflowPopover()->close();
+
     // The drag data carries the chit's kinds.
     const PlistDictionary all = PaletteStyleChit::stylePropertyList(*a, StyleType::All);
     EXPECT_EQ(all.integerValue(u"StyleType") & StyleType::All, qint64(StyleType::All));

@@ -18,6 +18,7 @@
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QDir>
 #include <QtTest/QTest>
@@ -150,6 +151,20 @@ TEST_F(PaletteToolbarTest, TheStripShowsTheSelectionAndItsZoomMenu)
     EXPECT_TRUE(viewModel->settings(canvases[0])->zoomFitInWindow.get());
     QApplication::processEvents();
     window.grab().save(QDir(QStringLiteral(VT_BINARY_DIR "/tests")).filePath(QStringLiteral("PaletteToolbar.png")));
+
+    // Each element follows its preference; with all three off the strip goes.
+    auto pref = [](const char *key) { return VFPreference::preferenceForKey(QString::fromLatin1(key), true); };
+    pref(PaletteToolbar::styleTrayShownKey)->setBoolValue(false);
+    EXPECT_FALSE(strip->styleTray()->isVisible());
+    EXPECT_TRUE(strip->isVisible());
+    pref(PaletteToolbar::zoomControlsShownKey)->setBoolValue(false);
+    pref(PaletteToolbar::statusTextShownKey)->setBoolValue(false);
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_FALSE(PaletteToolbar::anyElementShown());
+    pref(PaletteToolbar::statusTextShownKey)->setBoolValue(true);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_TRUE(strip->selectionStatus()->isVisible());
+    EXPECT_FALSE(strip->zoomControls()->isVisible());
 
     // Without a canvas the toggle shows off and changes nothing.
     viewModel->setCurrentModel(nullptr);

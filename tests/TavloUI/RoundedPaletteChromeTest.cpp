@@ -561,6 +561,17 @@ TEST_F(RoundedPaletteChromeTest, SplitViewDividersKeepTheirPanesUsable)
     split.dragDivider(0, 400);
     EXPECT_NEAR(split.sizes().first(), 400, 1);
     EXPECT_FALSE(VFPreferenceWrapper::sharedPreferenceWrapper().stringForKey(split.autosaveKey()).isEmpty());
+
+    // With its flexible group collapsed, a pane gives its height to the flexible one below.
+    flexible->setCollapsed(true);
+    PaletteSplitView collapsed(container, paletteGroupSections(container->visiblePaletteGroups()),
+                               [](const PaletteGroupPtr &) { return new QWidget; });
+    collapsed.resize(300, H);
+    collapsed.show();
+    collapsed.setSizes({400, 400});
+    collapsed.fitFixedPanes();
+    EXPECT_EQ(collapsed.sizes().first(), 88);
+    EXPECT_EQ(collapsed.sizes().first() + collapsed.sizes().last(), 800 - collapsed.handleWidth());
 }
 
 } // namespace

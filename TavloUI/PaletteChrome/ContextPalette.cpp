@@ -1,5 +1,6 @@
 #include "ContextPalette.h"
 
+#include "ShapeAndFillPalette.h"
 #include "SmartPaletteButton.h"
 
 #include <TavloUI/Palettes/Palette.h>
@@ -241,7 +242,9 @@ QWidget *ContextPalette::row(ContextPaletteSection section)
             return;
         }
         const Palette shown(rowType, DisplayMode::smart, false);
-        QWidget *content = shown.contentView(m_environment);
+        QWidget *content = rowType == PaletteType::shapeAndFill
+                               ? new ShapeAndFillPalette(m_environment, DisplayMode::smart, m_displays)
+                               : shown.contentView(m_environment);
         into->addWidget(content, 1);
         m_rowPalettes.emplace_back(content, rowType);
     };
@@ -364,6 +367,7 @@ void ContextPalette::applyRowStates()
 
 void ContextPalette::registerContent()
 {
+    ShapeAndFillPalette::registerContent();
     PaletteContentRegistry::registerMaker(PaletteType::smart, [](const Palette &, const PaletteEnvironment &environment) {
         return static_cast<QWidget *>(new ContextPalette(environment));
     });

@@ -13,6 +13,7 @@
 #include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QRegion>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
@@ -47,7 +48,6 @@ PalettePanel::PalettePanel(const PalettePtr &palette, const PaletteContainerPtr 
     setObjectName(QStringLiteral("palettePanel"));
     setProperty("paletteType", PaletteTypes::rawValue(palette->type()));
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating, becomesKeyOnlyIfNeeded(palette->type()));
     auto *layout = new QVBoxLayout(this);
     const int inset = 4;
@@ -136,6 +136,10 @@ void PalettePanel::paintEvent(QPaintEvent *)
 void PalettePanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The rounded corners cut out of the window itself, with or without a compositor.
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
     if (!m_restoring && isVisible())
         m_sizeTimer.start();
     saveFrame();

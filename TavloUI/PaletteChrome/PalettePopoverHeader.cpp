@@ -9,6 +9,8 @@
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <Vanta/VFPreference.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -24,6 +26,15 @@ PalettePopoverHeaderView::PalettePopoverHeaderView(const PalettePtr &palette, co
     : QWidget(parent), m_palette(palette), m_container(container), m_environment(environment), m_detached(detached)
 {
     showsCloseButton = showsCloseButton || detached;
+    // A popover made under the other closing rule goes when the rule changes; the next one
+    // follows the new rule.
+    if (!detached)
+        m_autoCloseToken = VFPreference::addObserverForPreference(
+            VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey), true),
+            [this](VFPreference *) {
+                if (QWidget *popover = window(); popover && popover != this)
+                    popover->close();
+            });
     setObjectName(QStringLiteral("palettePopoverHeader"));
     auto *row = new QHBoxLayout(this);
     const int normal = int(SpacingConstants::normal);

@@ -9,6 +9,8 @@
 #include <TavloUI/Palettes/PaletteEnvironment.h>
 #include <TavloUI/TavloUIExport.h>
 
+#include <Vanta/NotificationToken.h>
+
 #include <QtWidgets/QWidget>
 
 class TAVLOUI_EXPORT PalettePopoverHeaderView : public QWidget
@@ -36,4 +38,5 @@ private:
     QPoint m_pressPoint;
     QPoint m_windowStart;
     bool m_pressed = false;
+    NotificationToken m_autoCloseToken;
 };

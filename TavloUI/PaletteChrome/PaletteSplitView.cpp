@@ -116,6 +116,36 @@ void PaletteSplitView::dragDivider(int divider, int proposed)
     moveSplitter(int(position), divider + 1);
 }
 
+void PaletteSplitView::fitFixedPanes()
+{
+    QList<int> heights = sizes();
+    if (heights.size() != m_segments.size())
+        return;
+    int spare = 0;
+    QList<int> flexible;
+    for (int i = 0; i < heights.size(); ++i) {
+        if (!isAllFixedHeight(m_segments[i])) {
+            flexible.append(i);
+            continue;
+        }
+        const int needs = std::max(widget(i)->sizeHint().height(), int(minimumSegmentHeight(&m_segments[i])));
+        if (heights[i] > needs) {
+            spare += heights[i] - needs;
+            heights[i] = needs;
+        }
+    }
+    if (spare == 0 || flexible.isEmpty())
+        return;
+    heights[flexible.first()] += spare;
+    setSizes(heights);
+}
+
+void PaletteSplitView::showEvent(QShowEvent *event)
+{
+    QSplitter::showEvent(event);
+    fitFixedPanes();
+}
+
 QSplitterHandle *PaletteSplitView::createHandle()
 {
     return new PaletteSplitHandle(orientation(), this);

@@ -43,10 +43,14 @@ public:
     QString autosaveKey() const;
     /// Moves divider `divider` as a drag to `proposed` would (what the handles do).
     void dragDivider(int divider, int proposed);
+    /// Shrinks every pane whose groups all keep a fixed height (a flexible group collapsed,
+    /// say) to the height its groups need, giving the rest to the flexible panes.
+    void fitFixedPanes();
 
 protected:
     QSplitterHandle *createHandle() override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     const PaletteGroupList *segmentAt(int index) const;

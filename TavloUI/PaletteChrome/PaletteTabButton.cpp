@@ -30,7 +30,6 @@ PaletteTabButton::PaletteTabButton(const QString &title, TapHandler onTap, std::
 {
     setObjectName(QStringLiteral("paletteTabButton"));
     setAttribute(Qt::WA_NoSystemBackground);
-    setMouseTracking(false);
     if (owner) {
         owner->installEventFilter(this);
         setGeometry(owner->rect());
@@ -101,7 +100,6 @@ void PaletteTabButton::press(QMouseEvent *event, bool doubleClick)
         return;
     }
     m_tracking = true;
-    m_leftHysteresis = false;
     m_pressPoint = event->position().toPoint();
 }
 
@@ -117,7 +115,6 @@ void PaletteTabButton::mouseMoveEvent(QMouseEvent *event)
     if (insideHysteresis(event->position().toPoint()))
         return;
     m_tracking = false;
-    m_leftHysteresis = true;
     if (m_onDragStart)
         m_onDragStart();
     startDrag();

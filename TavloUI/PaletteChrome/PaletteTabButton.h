@@ -61,6 +61,5 @@ private:
     QPoint m_lastPressPoint;
     QElapsedTimer m_lastPress;
     bool m_tracking = false;
-    bool m_leftHysteresis = false;
     bool m_seriesHandled = false;
 };

@@ -11,6 +11,8 @@
 #include <TavloUI/Palettes/PaletteSidebarContainer.h>
 #include <TavloUI/Palettes/PaletteTabGroupView.h>
 
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -78,6 +80,21 @@ double RoundedPaletteSidebar::maximumWidth(const PaletteContainer &container, co
 void RoundedPaletteSidebar::restoreCompactState()
 {
     PaletteSidebar::applySavedCompactState(*m_container, environment());
+}
+
+bool RoundedPaletteSidebar::eventFilter(QObject *watched, QEvent *event)
+{
+    // The column's content shows its drop bar while a drag is over the column.
+    if (watched == m_columnTarget && m_content) {
+        if (event->type() == QEvent::DragEnter)
+            QTimer::singleShot(0, m_content, [content = m_content, target = m_columnTarget] {
+                if (content && target)
+                    content->setDropTargeted(target->isTargeted());
+            });
+        else if (event->type() == QEvent::DragLeave || event->type() == QEvent::Drop)
+            m_content->setDropTargeted(false);
+    }
+    return PaletteRecordView::eventFilter(watched, event);
 }
 
 void RoundedPaletteSidebar::build()
@@ -148,6 +165,9 @@ void RoundedPaletteSidebar::build()
     row->addWidget(left);
     auto *content = new PaletteSidebarContainer(m_container, env);
     content->setProperty("coordinateSpace", QString::fromLatin1(paletteSidebarSpace));
+    m_content = content;
+    m_columnTarget = wrapper;
+    wrapper->installEventFilter(this);
     if (m_toolColumn) {
         auto *background = new PaletteRoundedCornersView;
         auto *inside = new QVBoxLayout(background);

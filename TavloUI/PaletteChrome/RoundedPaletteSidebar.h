@@ -12,6 +12,8 @@
 #include <TavloUI/Palettes/PaletteRecordView.h>
 #include <TavloUI/TavloUIExport.h>
 
+#include <QtCore/QPointer>
+
 class PaletteSidebarContainer;
 
 class TAVLOUI_EXPORT RoundedPaletteSidebar : public PaletteRecordView
@@ -43,9 +45,12 @@ public:
 
 protected:
     void build() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     PaletteContainerPtr m_container;
     bool m_toolColumn;
     bool m_lastRestorationFinished = false;
+    QPointer<PaletteSidebarContainer> m_content;
+    QPointer<class PaletteDropTarget> m_columnTarget;
 };

@@ -247,7 +247,14 @@ void PaletteStyleChit::paintEvent(QPaintEvent *)
 void PaletteStyleChit::mousePressEvent(QMouseEvent *event)
 {
     m_pressPoint = event->position().toPoint();
+    m_dragged = false;
     event->accept();
+}
+
+void PaletteStyleChit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_dragged && onClick && rect().contains(event->position().toPoint()))
+        onClick();
 }
 
 void PaletteStyleChit::mouseMoveEvent(QMouseEvent *event)
@@ -255,6 +262,7 @@ void PaletteStyleChit::mouseMoveEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton)
         || (event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
         return;
+    m_dragged = true;
     // The style as it is when the drag starts, for the style receivers of this application.
     const QByteArray data = PlistIO::write(Plist(stylePropertyList(*m_graphic, m_style)), PlistIO::Format::Binary);
     auto *mime = new QMimeData;
@@ -342,6 +350,11 @@ void PaletteStyleWidget::rebuildChits()
     }
     auto *all = new PaletteStyleChit(m_graphic, StyleType::All, m_floating);
     all->setFixedHeight(styleTrayHeight);
+    all->onClick = [this] {
+        if (m_overflowing)
+            showOverflowPopover();
+    };
+    m_all = all;
     m_row->addWidget(all);
     m_kinds = new QWidget;
     m_kinds->setObjectName(QStringLiteral("paletteStyleTrayKinds"));
@@ -357,7 +370,46 @@ void PaletteStyleWidget::rebuildChits()
         kinds->addWidget(chit);
     }
     m_row->addWidget(m_kinds);
+    updateOverflow();
     update();
+}
+
+QSize PaletteStyleWidget::minimumSizeHint() const
+{
+    // Narrower than the row, the tray keeps the all-styles chit.
+    return {PaletteStyleChit::styleChitWidth, styleTrayHeight};
+}
+
+void PaletteStyleWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateOverflow();
+}
+
+void PaletteStyleWidget::updateOverflow()
+{
+    if (!m_kinds || !m_all)
+        return;
+    const int full = m_all->sizeHint().width() + m_row->spacing() + m_kinds->sizeHint().width();
+    m_overflowing = width() < full;
+    m_kinds->setVisible(!m_overflowing);
+    m_all->setToolTip(m_overflowing ? QString() : PaletteStyleChit::styleChitHelpText(*m_graphic, StyleType::All));
+}
+
+void PaletteStyleWidget::showOverflowPopover()
+{
+    delete m_popover.data();
+    // The whole row, following the selection while it is open.
+    auto *popover = new QWidget(window(), Qt::Popup);
+    popover->setObjectName(QStringLiteral("paletteStyleTrayPopover"));
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QHBoxLayout(popover);
+    layout->setContentsMargins(8, 3, 8, 3);
+    layout->addWidget(new PaletteStyleWidget(m_viewModel, m_floating));
+    popover->adjustSize();
+    popover->move(mapToGlobal(QPoint(0, -popover->height())));
+    popover->show();
+    m_popover = popover;
 }
 
 void PaletteStyleWidget::paintEvent(QPaintEvent *)

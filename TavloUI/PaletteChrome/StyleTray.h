@@ -13,9 +13,11 @@
 #include <Vanta/NotificationToken.h>
 #include <Vanta/Plist.h>
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <vector>
 
 class TavloViewModel;
@@ -64,13 +66,17 @@ public:
     static QString fontDescription(const Graphic &graphic);
 
     QSize sizeHint() const override;
+    /// What a click does (the tray's overflow button); a chit has none otherwise.
+    std::function<void()> onClick;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    bool m_dragged = false;
     GraphicPtr m_graphic;
     StyleTypeMask m_style;
     bool m_floating;
@@ -100,14 +106,23 @@ public:
     int refreshCount() const { return m_refreshCount; }
     /// Refreshes now (what a gathered batch of changes does).
     void refresh();
+    /// Whether the strip is too narrow for the row: only the all-styles chit shows, and a click
+    /// on it opens the whole row in a popover.
+    bool isOverflowing() const { return m_overflowing; }
+    /// The popover of the whole row, while it is open.
+    QWidget *overflowPopover() const { return m_popover; }
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void subscribe();
     void scheduleRefresh();
     void rebuildChits();
+    void updateOverflow();
+    void showOverflowPopover();
 
     TavloViewModel *m_viewModel;
     bool m_floating;
@@ -117,6 +132,9 @@ private:
     int m_refreshCount = 0;
     QHBoxLayout *m_row = nullptr;
     QWidget *m_kinds = nullptr;
+    PaletteStyleChit *m_all = nullptr;
+    bool m_overflowing = false;
+    QPointer<QWidget> m_popover;
     std::vector<NotificationToken> m_tokens;
     std::vector<NotificationToken> m_objectTokens;
 };

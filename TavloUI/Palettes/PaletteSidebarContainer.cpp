@@ -13,7 +13,6 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QScrollArea>
-#include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
 
 PaletteSidebarContainer::PaletteSidebarContainer(const PaletteContainerPtr &container,

@@ -1,6 +1,7 @@
 #pragma once
 // The palette sidebars of a document window: the window's palette model, and a split view of
-// left sidebar, canvas and right sidebar whose sidebars show the columns of the model's places.
+// left sidebar, canvas and right sidebar whose sidebars show the columns of the model's places in
+// the rounded style, with the palette toolbar (zoom, selection status, style tray) under the canvas.
 // It is the palette model's delegate and serves the palettes' requests to the window (hiding a
 // column, closing popovers). A sidebar follows its place: columns that come, go or change show
 // at once, in this window and in every other window that takes the stored layout over.

@@ -7,6 +7,7 @@
 
 #include <TavloUI/PaletteChrome/ContextPalette.h>
 #include <TavloUI/PaletteChrome/PaletteToolbar.h>
+#include <TavloUI/PaletteChrome/ShapeAndFillPalette.h>
 #include <TavloUI/PaletteChrome/StyleTray.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
@@ -17,10 +18,12 @@
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
@@ -149,6 +152,20 @@ TEST_F(PaletteToolbarTest, TheStripShowsTheSelectionAndItsZoomMenu)
     QApplication::processEvents();
     window.grab().save(QDir(QStringLiteral(VT_BINARY_DIR "/tests")).filePath(QStringLiteral("PaletteToolbar.png")));
 
+    // Each element follows its preference; with all three off the strip goes.
+    auto pref = [](const char *key) { return VFPreference::preferenceForKey(QString::fromLatin1(key), true); };
+    pref(PaletteToolbar::styleTrayShownKey)->setBoolValue(false);
+    EXPECT_FALSE(strip->styleTray()->isVisible());
+    EXPECT_TRUE(strip->isVisible());
+    pref(PaletteToolbar::zoomControlsShownKey)->setBoolValue(false);
+    pref(PaletteToolbar::statusTextShownKey)->setBoolValue(false);
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_FALSE(PaletteToolbar::anyElementShown());
+    pref(PaletteToolbar::statusTextShownKey)->setBoolValue(true);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_TRUE(strip->selectionStatus()->isVisible());
+    EXPECT_FALSE(strip->zoomControls()->isVisible());
+
     // Without a canvas the toggle shows off and changes nothing.
     viewModel->setCurrentModel(nullptr);
     QMenu none;
@@ -181,6 +198,23 @@ TEST_F(PaletteToolbarTest, TheTrayShowsTheSharedStylesAndRefreshesOncePerBurst)
     }));
     EXPECT_EQ(tray->chits().size(), int(styles.size()) + 1);
     window.grab().save(QDir(QStringLiteral(VT_BINARY_DIR "/tests")).filePath(QStringLiteral("StyleTray.png")));
+
+    // Too narrow for the row: the all-styles chit alone, and a click shows the row in a popover.
+    tray->resize(tray->sizeHint());
+    EXPECT_FALSE(tray->isOverflowing());
+    tray->resize(PaletteStyleChit::styleChitWidth + 4, PaletteStyleWidget::styleTrayHeight);
+    EXPECT_TRUE(tray->isOverflowing());
+    PaletteStyleChit *allChit = nullptr;
+    for (PaletteStyleChit *chit : tray->chits())
+        if (chit->style() == StyleType::All && chit->parentWidget() == tray)
+            allChit = chit;
+    ASSERT_TRUE(allChit);
+    QTest::mouseClick(allChit, Qt::LeftButton);
+    ASSERT_TRUE(tray->overflowPopover());
+    auto *row = tray->overflowPopover()->findChild<PaletteStyleWidget *>();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->chits().size(), int(styles.size()) + 1);
+    tray->overflowPopover()->close();
 
     // The drag data carries the chit's kinds.
     const PlistDictionary all = PaletteStyleChit::stylePropertyList(*a, StyleType::All);
@@ -252,6 +286,50 @@ TEST_F(PaletteToolbarTest, ContextRowsFollowTheirInspectorsDisabledFlags)
     EXPECT_FALSE(palette.rowDisabled(PaletteType::shapeAndFill));
     viewModel->labelViewModel.get()->setDisabled(false);
     EXPECT_FALSE(palette.rowDisabled(PaletteType::fill));
+}
+
+TEST_F(PaletteToolbarTest, ShapeAndFillRowsFollowTheToolsAndTheShapeInspector)
+{
+    using R = SmartPaletteDisplays;
+    const SD artboard {SD::Kind::artboard, 0}, shape {SD::Kind::shape, 0};
+    EXPECT_TRUE(ShapeAndFillRules::fillColorDisabled(R {artboard}));
+    EXPECT_FALSE(ShapeAndFillRules::fillColorDisabled(R {artboard, shape}));
+    EXPECT_TRUE(ShapeAndFillRules::fillColorDisabled(R {SD::tool(7)}));
+    EXPECT_FALSE(ShapeAndFillRules::fillColorDisabled(R {SD::tool(5)}));
+    EXPECT_TRUE(ShapeAndFillRules::shapeButtonDisabled(R {SD::tool(5)}, false, false)) << "the pen tool";
+    EXPECT_TRUE(ShapeAndFillRules::shapeButtonDisabled(R {shape}, false, true)) << "theme editor styles";
+    EXPECT_TRUE(ShapeAndFillRules::shapeButtonDisabled(R {shape}, true, false));
+    EXPECT_FALSE(ShapeAndFillRules::shapeButtonDisabled(R {shape}, false, false));
+
+    // The button shows nothing, one shape, or "mixed" for the inspected graphics.
+    const GraphicPtr square = addShape(canvases[0]);
+    const GraphicPtr circle = ShapedGraphic::make(QRectF(20, 20, 10, 10), QStringLiteral("Circle"));
+    VFWithoutUndo(&undo, [&] { canvases[0]->addGraphic(circle, canvases[0]->layers().front().get()); });
+    SmartPaletteShapePopoverButton button(viewModel.get());
+    EXPECT_EQ(button.shown(), SmartPaletteShapePopoverButton::Shown::nothing);
+    viewModel->currentSelection()->selectGraphic(square);
+    viewModel->updateGraphicPalettes();
+    scheduler.advance(1);
+    button.refresh();
+    EXPECT_EQ(button.shown(), SmartPaletteShapePopoverButton::Shown::shape);
+    viewModel->currentSelection()->selectGraphic(circle);
+    viewModel->updateGraphicPalettes();
+    scheduler.advance(1);
+    button.refresh();
+    EXPECT_EQ(button.shown(), SmartPaletteShapePopoverButton::Shown::mixed);
+    EXPECT_EQ(button.text(), QStringLiteral("mixed"));
+
+    // Outside the context form the shape and the fill palettes are stacked.
+    PaletteEnvironment env;
+    env.viewModel = viewModel.get();
+    ShapeAndFillPalette full(env, DisplayMode::full);
+    EXPECT_FALSE(full.findChild<SmartPaletteShapePopoverButton *>());
+    EXPECT_TRUE(full.findChild<QFrame *>());
+    ShapeAndFillPalette smart(env, DisplayMode::smart, {SD::tool(5)});
+    auto *shapeButton = smart.findChild<SmartPaletteShapePopoverButton *>();
+    ASSERT_TRUE(shapeButton);
+    EXPECT_FALSE(shapeButton->isEnabled());
+    EXPECT_EQ(shapeButton->width(), 50);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtGui/QDrag>
 #include <QtGui/QDragEnterEvent>
 #include <QtTest/QTest>
@@ -468,9 +469,18 @@ TEST_F(RoundedPaletteChromeTest, ATornOffPanelStaysOpenAndRemembersItsSize)
     EXPECT_FALSE(PalettePanel::becomesKeyOnlyIfNeeded(T::layers));
     EXPECT_TRUE(PalettePanel::becomesKeyOnlyIfNeeded(T::align));
 
+    // Changing the closing rule closes an attached popover, never a panel.
+    QWidget *another = PalettePopovers::popover(Palette::make(T::color), container, env, anchor, Qt::LeftEdge);
+    QPointer<QWidget> attached = another;
+    VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey), true)->setBoolValue(false);
+    settle();
+    EXPECT_FALSE(attached && attached->isVisible());
+    EXPECT_EQ(PalettePanel::openPanels().size(), 1);
+    QPointer<PalettePanel> closing = panel;
     PalettePopovers::closePalettePopovers(nullptr, Palette::make(T::align));
     settle();
     EXPECT_TRUE(PalettePanel::openPanels().isEmpty());
+    EXPECT_FALSE(closing) << "a closed panel and its palette view go";
     delete anchor;
 }
 
@@ -551,6 +561,17 @@ TEST_F(RoundedPaletteChromeTest, SplitViewDividersKeepTheirPanesUsable)
     split.dragDivider(0, 400);
     EXPECT_NEAR(split.sizes().first(), 400, 1);
     EXPECT_FALSE(VFPreferenceWrapper::sharedPreferenceWrapper().stringForKey(split.autosaveKey()).isEmpty());
+
+    // With its flexible group collapsed, a pane gives its height to the flexible one below.
+    flexible->setCollapsed(true);
+    PaletteSplitView collapsed(container, paletteGroupSections(container->visiblePaletteGroups()),
+                               [](const PaletteGroupPtr &) { return new QWidget; });
+    collapsed.resize(300, H);
+    collapsed.show();
+    collapsed.setSizes({400, 400});
+    collapsed.fitFixedPanes();
+    EXPECT_EQ(collapsed.sizes().first(), 88);
+    EXPECT_EQ(collapsed.sizes().first() + collapsed.sizes().last(), 800 - collapsed.handleWidth());
 }
 
 } // namespace

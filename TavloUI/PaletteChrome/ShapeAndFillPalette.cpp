@@ -1,0 +1,194 @@
+#include "ShapeAndFillPalette.h"
+
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Palettes/PaletteContent.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/Styles/StyleChit.h>
+#include <TavloUI/ViewModel/InspectorViewModels.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Shapes/Shape.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+using Kind = SmartPaletteDisplay::Kind;
+constexpr int artboardTool = 7;
+constexpr int penTool = 5;
+
+bool hasTool(const SmartPaletteDisplays &displays, int tool)
+{
+    return std::any_of(displays.begin(), displays.end(),
+                       [tool](const SmartPaletteDisplay &d) { return d.kind == Kind::tool && d.toolType == tool; });
+}
+
+bool shapeInspectorDisabled(const TavloViewModel *model)
+{
+    const auto shape = model ? model->shapeViewModel.get() : nullptr;
+    return !shape || shape->disabled();
+}
+
+// The fill colour of the first inspected graphic, shown as a swatch.
+class FillColorWell : public QToolButton
+{
+public:
+    explicit FillColorWell(TavloViewModel *model) : m_model(model)
+    {
+        setObjectName(QStringLiteral("shapeAndFillColorWell"));
+        setToolTip(tr("Fill color"));
+        setFixedSize(38, 22);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QToolButton::paintEvent(event);
+        QPainter painter(this);
+        const QRect swatch = rect().adjusted(5, 5, -5, -5);
+        const auto fill = m_model ? m_model->fillStyleViewModel.get() : nullptr;
+        const GraphicList graphics = fill ? fill->inspectedGraphics() : GraphicList();
+        const auto style = graphics.empty() ? nullptr : graphics.front()->fillStyle();
+        if (style)
+            painter.fillRect(swatch, style->firstSwatchColor().toQColor());
+        else
+            painter.drawLine(swatch.bottomLeft(), swatch.topRight()); // no fill
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(swatch);
+    }
+
+private:
+    TavloViewModel *m_model;
+};
+
+} // namespace
+
+bool ShapeAndFillRules::fillColorDisabled(const SmartPaletteDisplays &displays)
+{
+    const bool canvasAlone = displays.size() == 1 && displays.front().kind == Kind::artboard;
+    return canvasAlone || hasTool(displays, artboardTool);
+}
+
+bool ShapeAndFillRules::shapeButtonDisabled(const SmartPaletteDisplays &displays, bool shapeDisabled,
+                                            bool themeEditorSource)
+{
+    return hasTool(displays, penTool) || shapeDisabled || themeEditorSource;
+}
+
+SmartPaletteShapePopoverButton::SmartPaletteShapePopoverButton(TavloViewModel *viewModel, QWidget *parent)
+    : QToolButton(parent), m_viewModel(viewModel)
+{
+    setObjectName(QStringLiteral("smartPaletteShapeButton"));
+    setAutoRaise(false);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setIconSize(QSize(12, 12));
+    connect(this, &QToolButton::clicked, this, &SmartPaletteShapePopoverButton::showShapePicker);
+    refresh();
+}
+
+void SmartPaletteShapePopoverButton::refresh()
+{
+    const auto shapes = m_viewModel ? m_viewModel->shapeViewModel.get() : nullptr;
+    GraphicPtr first;
+    QStringList names;
+    for (const GraphicPtr &graphic : shapes ? shapes->inspectedGraphics() : GraphicList())
+        if (const auto *shaped = dynamic_cast<const ShapedGraphic *>(graphic.get()); shaped && shaped->shape()) {
+            if (!first)
+                first = graphic;
+            if (!names.contains(shaped->shape()->shapeName()))
+                names.append(shaped->shape()->shapeName());
+        }
+    setText(QString());
+    setIcon(QIcon());
+    if (names.size() > 1) {
+        m_shown = Shown::mixed;
+        setToolButtonStyle(Qt::ToolButtonTextOnly);
+        setText(tr("mixed"));
+        QPalette colors = palette();
+        colors.setColor(QPalette::ButtonText, colors.color(QPalette::PlaceholderText));
+        setPalette(colors);
+    } else if (first) {
+        m_shown = Shown::shape;
+        setToolButtonStyle(Qt::ToolButtonIconOnly);
+        const QImage preview = StyleChit::styleChitImage(first, StyleType::Shape, false);
+        setIcon(preview.isNull() ? QIcon::fromTheme(QStringLiteral("dialog-question")) : QIcon(QPixmap::fromImage(preview)));
+    } else {
+        m_shown = Shown::nothing;
+    }
+}
+
+void SmartPaletteShapePopoverButton::showShapePicker()
+{
+    // The picker opens below the button; picking a shape is the picker's business.
+    auto *picker = new QFrame(window(), Qt::Popup);
+    picker->setObjectName(QStringLiteral("shapePickerPopover"));
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(picker);
+    if (m_viewModel) {
+        const Palette shapePalette(PaletteType::shape, DisplayMode::smart, false);
+        PaletteEnvironment env;
+        env.viewModel = m_viewModel;
+        layout->addWidget(shapePalette.contentView(env));
+    }
+    picker->adjustSize();
+    picker->move(mapToGlobal(QPoint(0, height())));
+    picker->show();
+    m_picker = picker;
+}
+
+ShapeAndFillPalette::ShapeAndFillPalette(const PaletteEnvironment &environment, DisplayMode displaySize,
+                                         const SmartPaletteDisplays &display, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("shapeAndFillPalette"));
+    auto *model = dynamic_cast<TavloViewModel *>(environment.viewModel);
+    const bool shapeDisabled = shapeInspectorDisabled(model);
+    if (displaySize == DisplayMode::smart) {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        auto *well = new FillColorWell(model);
+        well->setEnabled(!ShapeAndFillRules::fillColorDisabled(display) && !shapeDisabled);
+        row->addWidget(well);
+        auto *shape = new SmartPaletteShapePopoverButton(model);
+        shape->setFixedWidth(50);
+        const bool theme = model && model->inspectorSource() == GraphicInspectorSource::ThemeEditor;
+        shape->setEnabled(!ShapeAndFillRules::shapeButtonDisabled(display, shapeDisabled, theme));
+        row->addWidget(shape);
+        // The corner radius is the shape palette's own control, in its context form.
+        const Palette cornerRadius(PaletteType::shape, DisplayMode::smart, false);
+        QWidget *radius = cornerRadius.contentView(environment);
+        radius->setObjectName(QStringLiteral("shapeAndFillCornerRadius"));
+        radius->setEnabled(!shapeDisabled);
+        row->addWidget(radius, 1);
+        return;
+    }
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+    for (PaletteType type : {PaletteType::shape, PaletteType::fill}) {
+        if (type == PaletteType::fill) {
+            auto *divider = new QFrame;
+            divider->setFrameShape(QFrame::HLine);
+            stack->addWidget(divider);
+        }
+        const Palette palette(type, displaySize, false);
+        QWidget *content = palette.contentView(environment);
+        content->setEnabled(!shapeDisabled);
+        stack->addWidget(content);
+    }
+}
+
+void ShapeAndFillPalette::registerContent()
+{
+    PaletteContentRegistry::registerMaker(PaletteType::shapeAndFill, [](const Palette &palette, const PaletteEnvironment &env) {
+        return static_cast<QWidget *>(new ShapeAndFillPalette(env, palette.userDisplayMode()));
+    });
+}

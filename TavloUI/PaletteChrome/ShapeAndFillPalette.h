@@ -1,0 +1,61 @@
+#pragma once
+// The shape-and-fill palette of the context palette, and the shape pop-up button it shares with
+// the shape palette. In the context form it is one row: the fill colour of the selection, the
+// button showing the selection's shape ("mixed" for several, nothing for none) that opens the
+// shape picker in a popover, and the corner radius. In every other form it stacks the shape and
+// the fill palettes. The controls follow the shape inspector's disabled flag; the fill colour is
+// off for canvases alone and the artboard tool, the shape button for the pen tool and while the
+// theme editor's styles are inspected.
+
+#include <TavloUI/PaletteChrome/SmartPaletteDisplays.h>
+#include <TavloUI/Palettes/DisplayMode.h>
+#include <TavloUI/Palettes/PaletteEnvironment.h>
+#include <TavloUI/TavloUIExport.h>
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QToolButton>
+
+class TavloViewModel;
+
+namespace ShapeAndFillRules {
+/// Whether the fill colour is off for what the context palette shows.
+TAVLOUI_EXPORT bool fillColorDisabled(const SmartPaletteDisplays &displays);
+/// Whether the shape button is off.
+TAVLOUI_EXPORT bool shapeButtonDisabled(const SmartPaletteDisplays &displays, bool shapeInspectorDisabled,
+                                        bool themeEditorSource);
+} // namespace ShapeAndFillRules
+
+class TAVLOUI_EXPORT SmartPaletteShapePopoverButton : public QToolButton
+{
+    Q_OBJECT
+
+public:
+    enum class Shown { nothing, mixed, shape };
+
+    explicit SmartPaletteShapePopoverButton(TavloViewModel *viewModel, QWidget *parent = nullptr);
+    /// What the label shows for the inspected graphics now.
+    Shown shown() const { return m_shown; }
+    /// Reads the inspected shapes again.
+    void refresh();
+    /// Opens the shape picker below the button.
+    void showShapePicker();
+    QWidget *shapePicker() const { return m_picker; }
+
+private:
+    TavloViewModel *m_viewModel;
+    Shown m_shown = Shown::nothing;
+    QPointer<QWidget> m_picker;
+};
+
+class TAVLOUI_EXPORT ShapeAndFillPalette : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ShapeAndFillPalette(const PaletteEnvironment &environment, DisplayMode displaySize,
+                        const SmartPaletteDisplays &display = {SmartPaletteDisplay {SmartPaletteDisplay::Kind::shape, 0}},
+                        QWidget *parent = nullptr);
+
+    /// Makes it the content of every palette of its kind.
+    static void registerContent();
+};

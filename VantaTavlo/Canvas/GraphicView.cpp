@@ -748,6 +748,8 @@ void GraphicView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Delete:
     case Qt::Key_Backspace: performCommand(CommandIds::Delete); return;
     case Qt::Key_Escape: cancelOperation(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: selectCurrentText(); return;
     default: break;
     }
     if (!event->isAutoRepeat())
@@ -785,6 +787,14 @@ bool GraphicView::event(QEvent *event)
 {
     if (event->type() == QEvent::NativeGesture && nativeGesture(*static_cast<QNativeGestureEvent *>(event)))
         return true;
+    // Tab moves text editing through the canvas instead of the focus through the window.
+    if (event->type() == QEvent::KeyPress && !isTracking()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            selectAdjacentText(key == Qt::Key_Tab);
+            return true;
+        }
+    }
     return TavloView::event(event);
 }
 

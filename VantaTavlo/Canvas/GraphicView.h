@@ -25,6 +25,7 @@
 
 class CanvasDrawingPass;
 class CanvasGesture;
+class CanvasTextEditing;
 class GraphicViewController;
 class CommandContext;
 class CommandRouter;
@@ -93,6 +94,15 @@ public:
     /// How often a refused key or command beeped (read by tests).
     int beepCount() const { return m_beeps; }
 
+    // Text editing -----------------------------------------------------------------------------
+    /// Edits the first text of the selection, all of it selected; false when there is none.
+    bool selectCurrentText();
+    /// Edits the next (or previous) text of the canvas after the one being edited, wrapping
+    /// round; the first (or last) when none is.
+    bool selectAdjacentText(bool next);
+    /// The canvas's visible texts that may change, in canvas order.
+    GraphicList editableTexts() const;
+
     // Context menu -----------------------------------------------------------------------------
     /// The menu for a click at `point` (canvas points); selects the graphic under the point
     /// first as a right click does. The caller owns the menu.
@@ -158,6 +168,8 @@ private:
     bool startGuideGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
     GraphicPtr clickedGraphic(const QPointF &point) const;
     GraphicPtr lineLabelUnderPoint(const QPointF &point) const;
+    CanvasTextEditing *textEditing() const;
+    bool editTextOf(const GraphicPtr &graphic);
     void openGroupAt(const GraphicPtr &group, const QPointF &point);
     void dragStarted(const QPointF &point, Qt::KeyboardModifiers modifiers);
     void clickEnded();

@@ -11,6 +11,8 @@
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Editing/ReferenceObjectNameAlert.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/TextEditor/CanvasTextEditing.h>
+#include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
@@ -435,6 +437,33 @@ TEST_F(EditingWindowTest, AStyleDroppedOnAGraphicStylesIt)
     dropOnto(view, garbled, view->documentToView(QPointF(100, 80)));
     EXPECT_EQ(snapshot(), styled);
     EXPECT_NE(controller->window()->findChild<QMessageBox *>(QStringLiteral("editingMessage")), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Return edits the selected graphic's text; Tab and Shift-Tab walk the canvas's texts,
+// wrapping round.
+TEST_F(EditingWindowTest, ReturnAndTabMoveTextEditingThroughTheCanvas)
+{
+    auto second = ShapedGraphic::make(QRectF(200, 60, 80, 50));
+    VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(second); });
+    CanvasTextEditing *editing = VTModeController::forView(view)->textEditing();
+    ASSERT_NE(editing, nullptr);
+    const GraphicList texts = qobject_cast<GraphicView *>(view)->editableTexts();
+    ASSERT_EQ(texts.size(), 2u);
+
+    view->selection()->clearAndSelectGraphic(shape);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(editing->editingGraphic(), shape.get());
+    editing->endEditing();
+
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(editing->editingGraphic(), texts.front().get()) << "nothing edited: the first text";
+    editing->endEditing();
+    QTest::keyClick(view, Qt::Key_Backtab);
+    EXPECT_EQ(editing->editingGraphic(), texts.back().get()) << "backwards: the last text";
 }
 
 } // namespace

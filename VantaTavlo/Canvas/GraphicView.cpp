@@ -818,6 +818,32 @@ void GraphicView::paintEvent(QPaintEvent *event)
     painter.restore();
     drawGuides(painter);
     drawSelectionKnobs(painter);
+    drawDropTarget(painter);
+}
+
+void GraphicView::setDropTargetRect(const QRectF &rect)
+{
+    // The old and the new outline, with room for the pen.
+    constexpr double margin = 5.0;
+    for (const QRectF &area : {m_dropTargetRect, rect})
+        if (!area.isNull())
+            update(documentToView(area.adjusted(-margin, -margin, margin, margin)).toAlignedRect());
+    m_dropTargetRect = rect;
+}
+
+void GraphicView::drawDropTarget(QPainter &painter) const
+{
+    if (m_dropTargetRect.isNull())
+        return;
+    painter.save();
+    QPen pen(palette().color(QPalette::Highlight), 1.0, Qt::DashLine);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    QColor fill = palette().color(QPalette::Highlight);
+    fill.setAlphaF(0.12);
+    painter.setBrush(fill);
+    painter.drawRect(documentToView(m_dropTargetRect));
+    painter.restore();
 }
 
 void GraphicView::drawGuides(QPainter &painter) const

@@ -103,6 +103,12 @@ public:
     /// The canvas's visible texts that may change, in canvas order.
     GraphicList editableTexts() const;
 
+    // Drops --------------------------------------------------------------------------------------
+    /// Where dragged graphics would land (canvas points), drawn as a dashed outline; an empty
+    /// rectangle removes it.
+    void setDropTargetRect(const QRectF &rect);
+    QRectF dropTargetRect() const { return m_dropTargetRect; }
+
     // Context menu -----------------------------------------------------------------------------
     /// The menu for a click at `point` (canvas points); selects the graphic under the point
     /// first as a right click does. The caller owns the menu.
@@ -190,6 +196,7 @@ private:
     void drawSelectionKnobs(QPainter &painter) const;
     void invalidateSelectionFrame();
     void drawGuides(QPainter &painter) const;
+    void drawDropTarget(QPainter &painter) const;
     int clickCountFor(const QMouseEvent *event);
 
     std::unique_ptr<CommandContext> m_commands;
@@ -206,6 +213,7 @@ private:
     bool m_bandFromView = false;
     QPointer<QMenu> m_openMenu;
     QRectF m_knobArea; // canvas points last marked for the knobs
+    QRectF m_dropTargetRect; // canvas points
     mutable std::unordered_set<const Graphic *> m_selectedSet;
     mutable bool m_selectedSetStale = true;
     int m_beeps = 0;

@@ -467,3 +467,38 @@ TEST_F(EditingWindowTest, ReturnAndTabMoveTextEditingThroughTheCanvas)
 }
 
 } // namespace
+
+namespace {
+
+// Graphics dragged over the canvas show where they would land, and land exactly there.
+TEST_F(EditingWindowTest, DraggedGraphicsShowTheirLandingOutline)
+{
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(choose(QStringLiteral("Edit"), Ids::Copy));
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    QMimeData data;
+    for (const QString &format : copied->formats())
+        data.setData(format, copied->data(format));
+    auto *canvasView = qobject_cast<GraphicView *>(view);
+    const QPointF at = view->documentToView(QPointF(300, 250));
+
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &enter);
+    const QRectF outline = canvasView->dropTargetRect();
+    ASSERT_FALSE(outline.isNull());
+    EXPECT_EQ(outline.size(), shape->geometricBounds().size());
+    EXPECT_LE(std::abs(outline.center().x() - 300), 5.0) << "centred on the pointer, up to the grid";
+    canvasView->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-landing.png"));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view, &leave);
+    EXPECT_TRUE(canvasView->dropTargetRect().isNull()) << "gone when the drag leaves";
+
+    dropOnto(view, data, at);
+    document->undoManager()->closeAutomaticGroup();
+    EXPECT_TRUE(canvasView->dropTargetRect().isNull());
+    const GraphicList selected = view->selection()->selectedGraphics();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected.front()->geometricBounds(), outline);
+}
+
+} // namespace

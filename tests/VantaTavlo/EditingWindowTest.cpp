@@ -22,6 +22,7 @@
 #include <TavloShapes/FileFormat/ModelCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -499,6 +500,72 @@ TEST_F(EditingWindowTest, DraggedGraphicsShowTheirLandingOutline)
     const GraphicList selected = view->selection()->selectedGraphics();
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected.front()->geometricBounds(), outline);
+}
+
+} // namespace
+
+namespace {
+
+// The graphic a line leads to (`towards`) or comes from.
+GraphicPtr lineEnd(const GraphicPtr &line, bool head)
+{
+    auto *l = dynamic_cast<LineGraphic *>(line.get());
+    return l ? (head ? l->headGraphic() : l->tailGraphic()) : nullptr;
+}
+
+// A child is joined from its parent, a sibling from each parent of the graphic, a parent to
+// the graphic; each addition is one undo step and leaves the new shape selected.
+TEST_F(EditingWindowTest, TreeCommandsGrowAConnectedTree)
+{
+    view->selection()->clearAndSelectGraphic(shape);
+    const PlistDictionary before = snapshot();
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::AddChild));
+    const GraphicList afterChild = view->selection()->selectedGraphics();
+    ASSERT_EQ(afterChild.size(), 1u);
+    const GraphicPtr child = afterChild.front();
+    EXPECT_FALSE(child->geometricBounds().intersects(shape->geometricBounds())) << "beside its parent";
+    auto joins = [](const GraphicPtr &from, const GraphicPtr &to) {
+        for (const GraphicPtr &line : to->connectedLinelikeGraphics())
+            if (lineEnd(line, false) == from && lineEnd(line, true) == to)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(joins(shape, child));
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Add Child"));
+    expectUndoAndRedo(before);
+    ASSERT_TRUE(joins(shape, child)) << "the glue comes back with redo";
+    ASSERT_EQ(view->selection()->selectedGraphics(), GraphicList {child});
+
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::AddSibling));
+    const GraphicPtr sibling = view->selection()->selectedGraphics().front();
+    EXPECT_NE(sibling, child);
+    EXPECT_TRUE(joins(shape, sibling)) << "joined from the child's parent";
+
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::AddParent));
+    const GraphicPtr parent = view->selection()->selectedGraphics().front();
+    EXPECT_TRUE(joins(parent, shape));
+    EXPECT_EQ(canvas->graphicCount(), 7) << "four shapes and three lines";
+}
+
+} // namespace
+
+namespace {
+
+// Redo of a shape added beside the selection selects the copy again, not the original.
+TEST_F(EditingWindowTest, RedoOfAnAddedShapeSelectsTheCopy)
+{
+    view->selection()->clearAndSelectGraphic(shape);
+    router.validateAllActions();
+    ASSERT_TRUE(router.perform(Ids::AddGraphicInDirection, 2u));
+    document->undoManager()->closeAutomaticGroup();
+    const GraphicList copies = view->selection()->selectedGraphics();
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_NE(copies.front(), shape);
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {shape});
+    ASSERT_TRUE(document->undoManager()->redo());
+    EXPECT_EQ(view->selection()->selectedGraphics(), copies);
 }
 
 } // namespace

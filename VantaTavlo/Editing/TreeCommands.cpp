@@ -41,6 +41,18 @@ unsigned reversed(unsigned direction)
     }
 }
 
+// The other end of the last line of `graphic` that ends (`incoming`) or starts at it.
+GraphicPtr lastNeighbour(const GraphicPtr &graphic, bool incoming)
+{
+    const GraphicList lines = graphic->connectedLinelikeGraphics();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        const LineGraphic *line = asLine(*it);
+        if (line && (incoming ? line->headGraphic() : line->tailGraphic()) == graphic)
+            return incoming ? line->tailGraphic() : line->headGraphic();
+    }
+    return nullptr;
+}
+
 // Whether `graphic` can be a node of a tree: unlocked, no line, geometry free.
 bool isNode(const Graphic &graphic)
 {
@@ -114,15 +126,7 @@ GraphicPtr TreeCommands::addSiblingToGraphic(const GraphicPtr &graphic)
 
 GraphicPtr TreeCommands::addParentToGraphic(const GraphicPtr &graphic)
 {
-    const GraphicList lines = graphic->connectedLinelikeGraphics();
-    GraphicPtr existing;
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        const LineGraphic *line = asLine(*it);
-        if (line && line->headGraphic() == graphic) {
-            existing = line->tailGraphic();
-            break;
-        }
-    }
+    const GraphicPtr existing = lastNeighbour(graphic, true);
     GraphicPtr parent = existing
         ? m_directions.addGraphicInDirection(offsetDirection(nullptr, existing.get()), existing, false)
         : m_directions.addGraphicInDirection(reversed(offsetDirection(graphic.get(), nullptr)), graphic, false);
@@ -133,15 +137,7 @@ GraphicPtr TreeCommands::addParentToGraphic(const GraphicPtr &graphic)
 
 GraphicPtr TreeCommands::addChildToGraphic(const GraphicPtr &graphic)
 {
-    const GraphicList lines = graphic->connectedLinelikeGraphics();
-    GraphicPtr existing;
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        const LineGraphic *line = asLine(*it);
-        if (line && line->tailGraphic() == graphic) {
-            existing = line->headGraphic();
-            break;
-        }
-    }
+    const GraphicPtr existing = lastNeighbour(graphic, false);
     const GraphicPtr child = m_directions.addGraphicInDirection(offsetDirection(graphic.get(), nullptr), graphic, true);
     if (child && existing) {
         VTModel *model = m_host.graphModel();

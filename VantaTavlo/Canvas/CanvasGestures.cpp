@@ -2,6 +2,7 @@
 
 #include <TavloUI/DrawingViews/CanvasInterface.h>
 
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Guides/VTGuideCache.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTManualGuide.h>
@@ -102,6 +103,15 @@ MoveGesture::MoveGesture(CanvasInterface &canvas, VTModel &model, GraphicList gr
         GraphicList others = model.graphics();
         others.erase(std::remove(others.begin(), others.end(), m_graphics.front()), others.end());
         m_guides = std::make_unique<VTGuideCache>(others, &model);
+    } else if (!m_artboards && !m_graphics.empty()) {
+        // Several graphics line up by their common frame, which a stand-in graphic carries.
+        std::unordered_set<const Graphic *> moving;
+        for (const GraphicPtr &g : m_graphics)
+            moving.insert(g.get());
+        GraphicList others = model.graphics();
+        std::erase_if(others, [&](const GraphicPtr &g) { return moving.count(g.get()) > 0; });
+        m_guides = std::make_unique<VTGuideCache>(others, &model);
+        m_guideFrame = ShapedGraphic::make(unitedBounds(m_graphics));
     }
 }
 
@@ -146,6 +156,8 @@ void MoveGesture::apply(const QPointF &delta)
 {
     if (delta.isNull())
         return;
+    if (m_guideFrame)
+        m_guideFrame->moveBy(delta);
     for (const GraphicPtr &g : m_graphics)
         g->moveBy(delta);
     if (m_direct) {
@@ -176,7 +188,8 @@ void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
         if (m_guides->useSmartGuides()) {
             QPointF pull;
             const double reach = GuideTripDistance / std::max(m_canvas.pixelsPerPoint(), 1e-6);
-            for (const VTGuidePtr &guide : m_guides->guidesWithDelta(delta, *m_graphics.front(), reach))
+            const Graphic &lining = m_guideFrame ? *m_guideFrame : *m_graphics.front();
+            for (const VTGuidePtr &guide : m_guides->guidesWithDelta(delta, lining, reach))
                 pull += guide->delta();
             delta += pull;
             m_offset.adjust(pull);

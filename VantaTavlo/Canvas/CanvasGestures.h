@@ -75,8 +75,8 @@ private:
 /// Unless a moved graphic is a line or has a line glued to a graphic that stays, the graphics
 /// move directly: the canvas's notices are held for the drag, each step repaints the old and
 /// new area of the moved graphics once, and the canvas hears of the change when it ends.
-/// A single graphic is pulled onto the smart guides it comes within 4 pixels of (Ctrl turns
-/// smart guides the other way for the moment).
+/// The moved graphics (one, or the common frame of several) are pulled onto the smart guides
+/// they come within 4 pixels of (Ctrl turns smart guides the other way for the moment).
 ///
 /// Artboards carry the graphics inside them; with Meta held they move alone (ArtboardMoves).
 class VANTATAVLOAPP_EXPORT MoveGesture : public QObject, public CanvasGesture
@@ -117,6 +117,7 @@ private:
     bool m_direct = false;
     QRectF m_trackedArea; // canvas points
     std::unique_ptr<VTGuideCache> m_guides;
+    GraphicPtr m_guideFrame; // the common frame of several moved graphics, for the guides
     MoveOffset m_offset;
     SilentEdit m_edit;
     QTimer m_scrollTimer;

@@ -177,6 +177,7 @@ const QSet<QString> &editingCommands()
                                          Ids::CollapseSubgraph, Ids::MakeTable, Ids::SizeToFitImage,
                                          Ids::AlignToGrid, Ids::SizeToGrid, Ids::MakeArtboard,
                                          Ids::AddGraphicInDirection, Ids::AddConnectedGraphicInDirection,
+                                         Ids::AddChild, Ids::AddSibling, Ids::AddParent,
                                          Ids::NewHorizontalGuide, Ids::NewVerticalGuide, Ids::ClearGuides,
                                          Ids::ClearUnreachableGuides, Ids::ResetGuideColor, Ids::AlignGuidesToGrid,
                                          Ids::DuplicateAsReference, Ids::CopyInstanceStyleToReference,
@@ -377,6 +378,12 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         || command == Ids::SelectGraphicRight || command == Ids::AddGraphicInDirection
         || command == Ids::AddConnectedGraphicInDirection)
         return answer(count > 0 || state.editingText);
+    if (command == Ids::AddChild || command == Ids::AddParent || command == Ids::AddSibling) {
+        const bool node = anySelected(state, [](const Graphic &g) {
+            return !g.isLocked() && !g.isConsideredALine() && !g.geometryLocked();
+        });
+        return answer(node || (command == Ids::AddSibling && count == 0));
+    }
     if (command == Ids::NewHorizontalGuide || command == Ids::NewVerticalGuide || command == Ids::SelectGuides)
         return answer(state.canvas && !(state.canvas->portfolio() && state.canvas->portfolio()->lockGuides()));
     if (command == Ids::ClearGuides)

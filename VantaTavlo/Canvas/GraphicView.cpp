@@ -754,6 +754,8 @@ void GraphicView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Delete:
     case Qt::Key_Backspace: performCommand(CommandIds::Delete); return;
     case Qt::Key_Escape: cancelOperation(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: selectCurrentText(); return;
     default: break;
     }
     if (!event->isAutoRepeat())
@@ -791,6 +793,14 @@ bool GraphicView::event(QEvent *event)
 {
     if (event->type() == QEvent::NativeGesture && nativeGesture(*static_cast<QNativeGestureEvent *>(event)))
         return true;
+    // Tab moves text editing through the canvas instead of the focus through the window.
+    if (event->type() == QEvent::KeyPress && !isTracking()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            selectAdjacentText(key == Qt::Key_Tab);
+            return true;
+        }
+    }
     return TavloView::event(event);
 }
 
@@ -814,6 +824,32 @@ void GraphicView::paintEvent(QPaintEvent *event)
     painter.restore();
     if (!overlayView())
         drawHandlesAndGuides(painter);
+    drawDropTarget(painter);
+}
+
+void GraphicView::setDropTargetRect(const QRectF &rect)
+{
+    // The old and the new outline, with room for the pen.
+    constexpr double margin = 5.0;
+    for (const QRectF &area : {m_dropTargetRect, rect})
+        if (!area.isNull())
+            update(documentToView(area.adjusted(-margin, -margin, margin, margin)).toAlignedRect());
+    m_dropTargetRect = rect;
+}
+
+void GraphicView::drawDropTarget(QPainter &painter) const
+{
+    if (m_dropTargetRect.isNull())
+        return;
+    painter.save();
+    QPen pen(palette().color(QPalette::Highlight), 1.0, Qt::DashLine);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    QColor fill = palette().color(QPalette::Highlight);
+    fill.setAlphaF(0.12);
+    painter.setBrush(fill);
+    painter.drawRect(documentToView(m_dropTargetRect));
+    painter.restore();
 }
 
 void GraphicView::drawGuides(QPainter &painter) const

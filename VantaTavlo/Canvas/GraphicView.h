@@ -25,6 +25,7 @@
 
 class CanvasDrawingPass;
 class CanvasGesture;
+class CanvasTextEditing;
 class GraphicViewController;
 class CommandContext;
 class CommandRouter;
@@ -122,6 +123,21 @@ public:
     /// How often a refused key or command beeped (read by tests).
     int beepCount() const { return m_beeps; }
 
+    // Text editing -----------------------------------------------------------------------------
+    /// Edits the first text of the selection, all of it selected; false when there is none.
+    bool selectCurrentText();
+    /// Edits the next (or previous) text of the canvas after the one being edited, wrapping
+    /// round; the first (or last) when none is.
+    bool selectAdjacentText(bool next);
+    /// The canvas's visible texts that may change, in canvas order.
+    GraphicList editableTexts() const;
+
+    // Drops --------------------------------------------------------------------------------------
+    /// Where dragged graphics would land (canvas points), drawn as a dashed outline; an empty
+    /// rectangle removes it.
+    void setDropTargetRect(const QRectF &rect);
+    QRectF dropTargetRect() const { return m_dropTargetRect; }
+
     // Context menu -----------------------------------------------------------------------------
     /// The menu for a click at `point` (canvas points); selects the graphic under the point
     /// first as a right click does. The caller owns the menu.
@@ -189,6 +205,8 @@ private:
     bool startGuideGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
     GraphicPtr clickedGraphic(const QPointF &point) const;
     GraphicPtr lineLabelUnderPoint(const QPointF &point) const;
+    CanvasTextEditing *textEditing() const;
+    bool editTextOf(const GraphicPtr &graphic);
     void openGroupAt(const GraphicPtr &group, const QPointF &point);
     void dragStarted(const QPointF &point, Qt::KeyboardModifiers modifiers);
     void clickEnded();
@@ -212,6 +230,7 @@ private:
     void gradientHandleChanged();
     void invalidateSelectionFrame();
     void drawGuides(QPainter &painter) const;
+    void drawDropTarget(QPainter &painter) const;
     int clickCountFor(const QMouseEvent *event);
 
     std::unique_ptr<CommandContext> m_commands;
@@ -228,6 +247,7 @@ private:
     bool m_bandFromView = false;
     QPointer<QMenu> m_openMenu;
     QRectF m_knobArea; // canvas points last marked for the knobs
+    QRectF m_dropTargetRect; // canvas points
     mutable std::unordered_set<const Graphic *> m_selectedSet;
     mutable bool m_selectedSetStale = true;
     int m_beeps = 0;

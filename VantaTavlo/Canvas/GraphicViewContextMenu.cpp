@@ -120,6 +120,9 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
                 {Ids::CollapseSubgraph, "Collapse Subgraph", Adding::IfValid},
                 {Ids::ExpandSubgraph, "Expand Subgraph", Adding::IfValid},
                 {Ids::MakeTable, "Make Table", Adding::IfValid}});
+    submenu("Tree", {{Ids::AddChild, "Add Child", Adding::IfValid},
+                     {Ids::AddSibling, "Add Sibling", Adding::IfValid},
+                     {Ids::AddParent, "Add Parent", Adding::IfValid}});
     submenu("Symbol", {{Ids::CreateReferenceObjects, "Create Symbol\u2026", Adding::IfValid},
                        {Ids::EditReferenceOfSelection, "Edit Symbol", Adding::IfValid},
                        {Ids::CopyInstanceStyleToReference, "Copy Style to Symbol", Adding::IfValid}});

@@ -7,6 +7,7 @@
 
 #include "Canvas/GraphicView.h"
 #include "Canvas/Overlay/OverlayView.h"
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Color/VTColor.h>
@@ -81,6 +82,10 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
         m_target = m_host.graphicUnderPoint(m_host.viewToCanvas(drag->position()));
         if (m_target != before) // the graphic a drop would reach pulses on the overlay
             OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), m_target.get(), 2);
+        if (action == Qt::IgnoreAction)
+            clearLanding();
+        else
+            updateLanding(*drag->mimeData(), drag->position(), event->type() == QEvent::DragEnter);
         if (action == Qt::IgnoreAction) {
             drag->ignore();
         } else {
@@ -92,6 +97,7 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragLeave:
         m_target.reset();
         OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), nullptr, 0);
+        clearLanding();
         return true;
     case QEvent::Drop: {
         auto *dropEvent = static_cast<QDropEvent *>(event);
@@ -107,6 +113,7 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
             dropEvent->ignore();
         m_target.reset();
         OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), nullptr, 0);
+        clearLanding();
         return true;
     }
     default:
@@ -189,13 +196,46 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
     return changed;
 }
 
-bool CanvasDropHandler::dropGraphics(const QMimeData &data, const QPointF &point)
+QPointF CanvasDropHandler::graphicsLandingOffset(const QRectF &bounds, const QPointF &point) const
 {
     // The graphics' corner lands on the grid point nearest to where their centre would put it.
     const VTModel &model = *m_host.graphModel();
-    return placeRead(data, [&](const QRectF &bounds) {
-        return model.gridPoint(point - QPointF(bounds.width() / 2, bounds.height() / 2)) - bounds.topLeft();
-    });
+    return model.gridPoint(point - QPointF(bounds.width() / 2, bounds.height() / 2)) - bounds.topLeft();
+}
+
+bool CanvasDropHandler::dropGraphics(const QMimeData &data, const QPointF &point)
+{
+    return placeRead(data, [&](const QRectF &bounds) { return graphicsLandingOffset(bounds, point); });
+}
+
+void CanvasDropHandler::updateLanding(const QMimeData &data, const QPointF &viewPoint, bool entering)
+{
+    VTModel *model = m_host.graphModel();
+    if (!model || DropDecision::payload(data) != DropDecision::Payload::Graphics) {
+        clearLanding();
+        return;
+    }
+    if (entering || m_dragged.empty())
+        m_dragged = PasteboardHelper().pasteboardGraphics(data, model);
+    if (m_dragged.empty()) {
+        clearLanding();
+        return;
+    }
+    const QRectF bounds = boundsOf(m_dragged);
+    const QRectF landing = bounds.translated(graphicsLandingOffset(bounds, m_host.viewToCanvas(viewPoint)));
+    if (landing == m_landing)
+        return;
+    m_landing = landing;
+    m_host.setDropOutline(m_landing);
+}
+
+void CanvasDropHandler::clearLanding()
+{
+    m_dragged.clear();
+    if (m_landing.isNull())
+        return;
+    m_landing = QRectF();
+    m_host.setDropOutline(m_landing);
 }
 
 bool CanvasDropHandler::dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred)

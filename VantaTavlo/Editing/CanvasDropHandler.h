@@ -35,6 +35,9 @@ public:
 
     /// The graphic that would receive the drop (highlighted by the view), or null.
     GraphicPtr targetGraphic() const { return m_target; }
+    /// Where dragged graphics would land (canvas points), shown as an outline; empty when
+    /// the drag carries no graphics.
+    QRectF landingRect() const { return m_landing; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -49,7 +52,13 @@ private:
     /// Reads `data` into the canvas, moves what it made by `offsetFor` its bounds and selects it.
     bool placeRead(const QMimeData &data, const std::function<QPointF(const QRectF &)> &offsetFor);
     GraphicList receivers() const;
+    /// The corner offset that puts `bounds` centred on `point`, snapped to the grid.
+    QPointF graphicsLandingOffset(const QRectF &bounds, const QPointF &point) const;
+    void updateLanding(const QMimeData &data, const QPointF &viewPoint, bool entering);
+    void clearLanding();
 
     EditingHost &m_host;
     GraphicPtr m_target;
+    GraphicList m_dragged; // decoded once per drag to size the landing outline, never inserted
+    QRectF m_landing;
 };

@@ -141,6 +141,9 @@ GraphicList DirectionalCommands::addGraphicsInDirection(unsigned direction, bool
     for (const GraphicPtr &old : selection->orderedSelectedGraphics())
         if (GraphicPtr copy = addGraphicInDirection(direction, old, connected))
             copies.push_back(copy);
+    // Inside the step, so that redo brings this selection back.
+    if (!copies.empty())
+        selection->clearAndSelectGraphics(copies);
     if (undo) {
         undo->setActionName(connected ? UndoStrings::tr("Add Connected Shape") : UndoStrings::tr("Add Shape"));
         undo->endUndoGrouping();
@@ -149,7 +152,6 @@ GraphicList DirectionalCommands::addGraphicsInDirection(unsigned direction, bool
         m_host.beep();
         return {};
     }
-    selection->clearAndSelectGraphics(copies);
     m_host.scrollSelectionToVisible();
     return copies;
 }

@@ -29,8 +29,11 @@ public:
     static void offsetGraphic(Graphic &graphic, const Graphic &reference, unsigned direction, double rowSpacing,
                               double columnSpacing);
 
-private:
+    /// One copy of `old` beside it (solid graphics, groups and lines only; null otherwise),
+    /// joined to it by a new line from `old` with `connected`. Not selected.
     GraphicPtr addGraphicInDirection(unsigned direction, const GraphicPtr &old, bool connected);
+
+private:
 
     EditingHost &m_host;
 };

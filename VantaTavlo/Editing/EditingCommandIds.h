@@ -44,6 +44,9 @@ inline const QString SelectGraphicLeft = QStringLiteral("edit.selectGraphicLeft"
 inline const QString SelectGraphicRight = QStringLiteral("edit.selectGraphicRight");
 inline const QString AddGraphicInDirection = QStringLiteral("arrange.addGraphicInDirection");
 inline const QString AddConnectedGraphicInDirection = QStringLiteral("arrange.addConnectedGraphicInDirection");
+inline const QString AddChild = QStringLiteral("arrange.tree.addChild");
+inline const QString AddSibling = QStringLiteral("arrange.tree.addSibling");
+inline const QString AddParent = QStringLiteral("arrange.tree.addParent");
 
 // Structure commands of the Arrange menu.
 inline const QString HideGraphics = QStringLiteral("arrange.hideGraphics");

@@ -54,7 +54,8 @@ QKeySequence shortcutFor(const QString &identifier)
 } // namespace
 
 EditingCommands::EditingCommands(EditingHost &host, CommandContext &commands, QObject *parent)
-    : QObject(parent), m_host(host), m_clipboard(host), m_guides(host), m_directions(host), m_references(host)
+    : QObject(parent), m_host(host), m_clipboard(host), m_guides(host), m_directions(host), m_references(host),
+      m_tree(host, m_directions)
 {
     install(commands);
 }
@@ -66,7 +67,8 @@ EditingCommands::EditingCommands(TavloWindowController &controller)
       m_clipboard(m_host),
       m_guides(m_host),
       m_directions(m_host),
-      m_references(m_host)
+      m_references(m_host),
+      m_tree(m_host, m_directions)
 {
     install(controller.commands());
     TavloView *view = controller.tavloView();
@@ -170,6 +172,7 @@ void EditingCommands::install(CommandContext &commands)
     AlignmentCommands::install(commands, m_host);
     StructureCommands::install(commands, m_host);
     m_references.install(commands);
+    m_tree.install(commands);
 
     commands.addCommand(Ids::ShowGuides, [this](const QVariant &) { m_guides.showGuides(); },
                         toggle(&VTPortfolio::showGuides));
@@ -302,6 +305,7 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
     AlignmentCommands::addMenuItems(*arrange, router);
     StructureCommands::addMenuItems(*arrange, router);
     ReferenceCommands::addMenuItems(*arrange, router);
+    TreeCommands::addMenuItems(*arrange, router);
     if (view) {
         QMenu *guides = view->addMenu(tr("Guides"));
         bind(guides, {{Ids::ShowGuides, tr("Show Guides")},

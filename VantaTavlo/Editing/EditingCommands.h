@@ -9,6 +9,7 @@
 #include "EditingHost.h"
 #include "GuideCommands.h"
 #include "ReferenceCommands.h"
+#include "TreeCommands.h"
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -40,6 +41,7 @@ public:
     GuideCommands &guides() { return m_guides; }
     DirectionalCommands &directions() { return m_directions; }
     ReferenceCommands &references() { return m_references; }
+    TreeCommands &tree() { return m_tree; }
     CanvasDropHandler *dropHandler() const { return m_drops; }
 
     /// The Edit and View menu items of these commands, for the menu bar bound to `router`.
@@ -58,6 +60,7 @@ private:
     GuideCommands m_guides;
     DirectionalCommands m_directions;
     ReferenceCommands m_references;
+    TreeCommands m_tree;
     QPointer<CanvasDropHandler> m_drops;
     QPointer<GraphicView> m_canvasView;
 };

@@ -59,6 +59,8 @@ public:
     virtual Group *innermostOpenGroup() const { return nullptr; }
     /// Closes every open group and clears the selection.
     virtual void closeOpenGroups() {}
+    /// Shows where dragged graphics would land (canvas points); an empty rectangle hides it.
+    virtual void setDropOutline(const QRectF &rect) { (void)rect; }
     /// The window's view model, or null.
     virtual TavloViewModel *viewModel() const { return nullptr; }
     /// What dialogs of the commands open over, or null.

@@ -138,3 +138,9 @@ QWidget *WindowEditingHost::dialogParent() const
 {
     return m_controller ? m_controller->window() : nullptr;
 }
+
+void WindowEditingHost::setDropOutline(const QRectF &rect)
+{
+    if (GraphicView *view = canvasViewOf(m_controller))
+        view->setDropTargetRect(rect);
+}

@@ -33,6 +33,7 @@ public:
     QWidget *dialogParent() const override;
     Group *innermostOpenGroup() const override;
     void closeOpenGroups() override;
+    void setDropOutline(const QRectF &rect) override;
 
     /// The last message shown (for whoever checks what the user was told).
     QString lastMessage() const { return m_lastMessage; }

@@ -543,3 +543,14 @@ TEST_F(CanvasSelection, ALineLabelSlidesAlongOrAcrossItsLine)
         EXPECT_EQ(h.canvasPlist(), before);
     }
 }
+
+// Several selected graphics line up by their common frame.
+TEST_F(CanvasSelection, SmartGuidesPullASelectionOfSeveralByItsFrame)
+{
+    h.withoutUndo([&] { h.document.portfolio()->setSmartGuidesEnabled(true); });
+    // b and c together span 100...380; moved 3 points right their left edge lands near a's at 100.
+    selection().selectGraphics({b, c});
+    h.dragFromTo({130, 330}, {133, 320});
+    EXPECT_EQ(c->bounds().left(), 100.0) << "pulled back onto a's left edge";
+    EXPECT_EQ(b->bounds().left(), 300.0) << "and b with it";
+}

@@ -11,6 +11,8 @@
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Editing/ReferenceObjectNameAlert.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/TextEditor/CanvasTextEditing.h>
+#include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
@@ -20,6 +22,7 @@
 #include <TavloShapes/FileFormat/ModelCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -435,6 +438,134 @@ TEST_F(EditingWindowTest, AStyleDroppedOnAGraphicStylesIt)
     dropOnto(view, garbled, view->documentToView(QPointF(100, 80)));
     EXPECT_EQ(snapshot(), styled);
     EXPECT_NE(controller->window()->findChild<QMessageBox *>(QStringLiteral("editingMessage")), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Return edits the selected graphic's text; Tab and Shift-Tab walk the canvas's texts,
+// wrapping round.
+TEST_F(EditingWindowTest, ReturnAndTabMoveTextEditingThroughTheCanvas)
+{
+    auto second = ShapedGraphic::make(QRectF(200, 60, 80, 50));
+    VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(second); });
+    CanvasTextEditing *editing = VTModeController::forView(view)->textEditing();
+    ASSERT_NE(editing, nullptr);
+    const GraphicList texts = qobject_cast<GraphicView *>(view)->editableTexts();
+    ASSERT_EQ(texts.size(), 2u);
+
+    view->selection()->clearAndSelectGraphic(shape);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(editing->editingGraphic(), shape.get());
+    editing->endEditing();
+
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(editing->editingGraphic(), texts.front().get()) << "nothing edited: the first text";
+    editing->endEditing();
+    QTest::keyClick(view, Qt::Key_Backtab);
+    EXPECT_EQ(editing->editingGraphic(), texts.back().get()) << "backwards: the last text";
+}
+
+} // namespace
+
+namespace {
+
+// Graphics dragged over the canvas show where they would land, and land exactly there.
+TEST_F(EditingWindowTest, DraggedGraphicsShowTheirLandingOutline)
+{
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(choose(QStringLiteral("Edit"), Ids::Copy));
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    QMimeData data;
+    for (const QString &format : copied->formats())
+        data.setData(format, copied->data(format));
+    auto *canvasView = qobject_cast<GraphicView *>(view);
+    const QPointF at = view->documentToView(QPointF(300, 250));
+
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &enter);
+    const QRectF outline = canvasView->dropTargetRect();
+    ASSERT_FALSE(outline.isNull());
+    EXPECT_EQ(outline.size(), shape->geometricBounds().size());
+    EXPECT_LE(std::abs(outline.center().x() - 300), 5.0) << "centred on the pointer, up to the grid";
+    canvasView->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-landing.png"));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view, &leave);
+    EXPECT_TRUE(canvasView->dropTargetRect().isNull()) << "gone when the drag leaves";
+
+    dropOnto(view, data, at);
+    document->undoManager()->closeAutomaticGroup();
+    EXPECT_TRUE(canvasView->dropTargetRect().isNull());
+    const GraphicList selected = view->selection()->selectedGraphics();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected.front()->geometricBounds(), outline);
+}
+
+} // namespace
+
+namespace {
+
+// The graphic a line leads to (`towards`) or comes from.
+GraphicPtr lineEnd(const GraphicPtr &line, bool head)
+{
+    auto *l = dynamic_cast<LineGraphic *>(line.get());
+    return l ? (head ? l->headGraphic() : l->tailGraphic()) : nullptr;
+}
+
+// A child is joined from its parent, a sibling from each parent of the graphic, a parent to
+// the graphic; each addition is one undo step and leaves the new shape selected.
+TEST_F(EditingWindowTest, TreeCommandsGrowAConnectedTree)
+{
+    view->selection()->clearAndSelectGraphic(shape);
+    const PlistDictionary before = snapshot();
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::AddChild));
+    const GraphicList afterChild = view->selection()->selectedGraphics();
+    ASSERT_EQ(afterChild.size(), 1u);
+    const GraphicPtr child = afterChild.front();
+    EXPECT_FALSE(child->geometricBounds().intersects(shape->geometricBounds())) << "beside its parent";
+    auto joins = [](const GraphicPtr &from, const GraphicPtr &to) {
+        for (const GraphicPtr &line : to->connectedLinelikeGraphics())
+            if (lineEnd(line, false) == from && lineEnd(line, true) == to)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(joins(shape, child));
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Add Child"));
+    expectUndoAndRedo(before);
+    ASSERT_TRUE(joins(shape, child)) << "the glue comes back with redo";
+    ASSERT_EQ(view->selection()->selectedGraphics(), GraphicList {child});
+
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::AddSibling));
+    const GraphicPtr sibling = view->selection()->selectedGraphics().front();
+    EXPECT_NE(sibling, child);
+    EXPECT_TRUE(joins(shape, sibling)) << "joined from the child's parent";
+
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::AddParent));
+    const GraphicPtr parent = view->selection()->selectedGraphics().front();
+    EXPECT_TRUE(joins(parent, shape));
+    EXPECT_EQ(canvas->graphicCount(), 7) << "four shapes and three lines";
+}
+
+} // namespace
+
+namespace {
+
+// Redo of a shape added beside the selection selects the copy again, not the original.
+TEST_F(EditingWindowTest, RedoOfAnAddedShapeSelectsTheCopy)
+{
+    view->selection()->clearAndSelectGraphic(shape);
+    router.validateAllActions();
+    ASSERT_TRUE(router.perform(Ids::AddGraphicInDirection, 2u));
+    document->undoManager()->closeAutomaticGroup();
+    const GraphicList copies = view->selection()->selectedGraphics();
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_NE(copies.front(), shape);
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {shape});
+    ASSERT_TRUE(document->undoManager()->redo());
+    EXPECT_EQ(view->selection()->selectedGraphics(), copies);
 }
 
 } // namespace

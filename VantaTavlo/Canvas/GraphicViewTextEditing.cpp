@@ -1,0 +1,98 @@
+// Moving text editing on the canvas from the keyboard: Return edits the text of the
+// selection, Tab and Shift-Tab the next and previous text of the canvas, wrapping round.
+
+#include "GraphicView.h"
+
+#include "TextEditor/CanvasTextEditing.h"
+#include "Tools/VTModeController.h"
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
+
+#include <algorithm>
+
+namespace {
+
+// Visible solid graphics whose text may change, members of groups included, in canvas order.
+void addEditableTexts(const GraphicPtr &graphic, GraphicList &texts)
+{
+    if (!graphic->isVisible())
+        return;
+    if (auto *group = dynamic_cast<const Group *>(graphic.get())) {
+        for (const GraphicPtr &member : group->graphics())
+            addEditableTexts(member, texts);
+        return;
+    }
+    if (dynamic_cast<const SolidGraphic *>(graphic.get()) && graphic->isEditable())
+        texts.push_back(graphic);
+}
+
+} // namespace
+
+CanvasTextEditing *GraphicView::textEditing() const
+{
+    VTModeController *modes = VTModeController::forView(this);
+    return modes ? modes->textEditing() : nullptr;
+}
+
+GraphicList GraphicView::editableTexts() const
+{
+    GraphicList texts;
+    VTModel *model = graphModel();
+    if (!model)
+        return texts;
+    for (const VTLayerPtr &layer : model->combinedLayers()) {
+        if (!layer->isVisible())
+            continue;
+        for (const GraphicPtr &graphic : layer->graphics())
+            addEditableTexts(graphic, texts);
+    }
+    return texts;
+}
+
+bool GraphicView::editTextOf(const GraphicPtr &graphic)
+{
+    CanvasTextEditing *editing = textEditing();
+    if (!graphic || !editing || isReadOnly() || presentationMode())
+        return false;
+    if (!editing->beginEditing(graphic, nullptr))
+        return false;
+    if (VSStyledTextView *editor = editing->editor())
+        editor->selectAll();
+    return true;
+}
+
+bool GraphicView::selectCurrentText()
+{
+    VTSelection *sel = selection();
+    if (!sel)
+        return false;
+    for (const GraphicPtr &graphic : sel->orderedSelectedGraphics()) {
+        GraphicList texts;
+        addEditableTexts(graphic, texts);
+        if (!texts.empty())
+            return editTextOf(texts.front());
+    }
+    return false;
+}
+
+bool GraphicView::selectAdjacentText(bool next)
+{
+    if (presentationMode())
+        return false;
+    const GraphicList texts = editableTexts();
+    if (texts.empty())
+        return false;
+    CanvasTextEditing *editing = textEditing();
+    const Graphic *current = editing ? editing->editingGraphic() : nullptr;
+    const auto found = std::find_if(texts.begin(), texts.end(), [current](const GraphicPtr &g) { return g.get() == current; });
+    if (found == texts.end())
+        return editTextOf(next ? texts.front() : texts.back());
+    const auto index = found - texts.begin();
+    const auto count = qsizetype(texts.size());
+    return editTextOf(texts[size_t((index + (next ? 1 : count - 1)) % count)]);
+}

@@ -189,6 +189,9 @@ public:
     void selectionDidChange(const Notification &notification) override;
     GraphicPtr currentPrototypeIn(VTModel *) override { return nullptr; }
     const PrintInfo *printInfo() const override;
+    Graphic *centerGradientTarget() const override;
+    void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics) override;
+    void clearCenteringGradient() override;
 
     // Toolbar, find bar and presentation -------------------------------------------------------
     WindowToolbar *toolbar() const;

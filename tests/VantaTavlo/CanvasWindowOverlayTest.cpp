@@ -21,6 +21,7 @@
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
+#include <TavloUI/ViewModel/WindowControllerInterface.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -35,6 +36,7 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
 
@@ -271,6 +273,39 @@ TEST_F(CanvasWindow, GuidesArePulledOutOfTheRulers)
     EXPECT_EQ(canvas->allGuides().size(), before + 1);
 }
 
+TEST_F(CanvasWindow, RulerMenuOffersTheGuideCommands)
+{
+    scroll->setRulersVisible(true);
+    const auto guidesMenu = [&]() -> QMenu * {
+        for (QAction *item : scroll->horizontalRuler()->contextMenu()->actions())
+            if (item->menu() && item->text() == QStringLiteral("Guides"))
+                return item->menu();
+        return nullptr;
+    };
+    const auto guideItems = [&] {
+        QStringList titles;
+        if (QMenu *menu = guidesMenu())
+            for (QAction *entry : menu->actions())
+                titles << entry->text();
+        return titles;
+    };
+    const QStringList all = guideItems();
+    EXPECT_EQ(all.size(), 6) << all.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("New Vertical Guide")));
+    canvas->portfolio()->setViewFlag(VTPortfolio::ViewFlag::LockGuides, true);
+    EXPECT_EQ(guideItems().size(), 2) << "locked guides offer only showing and locking";
+
+    // Choosing an item runs the canvas's command.
+    const size_t before = canvas->allGuides().size();
+    canvas->portfolio()->setViewFlag(VTPortfolio::ViewFlag::LockGuides, false);
+    QMenu *menu = guidesMenu();
+    ASSERT_TRUE(menu);
+    for (QAction *entry : menu->actions())
+        if (entry->text() == QStringLiteral("New Horizontal Guide"))
+            entry->trigger();
+    EXPECT_EQ(canvas->allGuides().size(), before + 1);
+}
+
 TEST_F(CanvasWindow, MovingEchoesOnTheRulersAndTheOverlayDrawsTheHandles)
 {
     scroll->setRulersVisible(true);
@@ -303,8 +338,12 @@ TEST_F(CanvasWindow, MovingEchoesOnTheRulersAndTheOverlayDrawsTheHandles)
 TEST_F(CanvasWindow, GradientHandleDragsTheCentreUndoably)
 {
     view->selection()->clearAndSelectGraphic(shape);
-    view->centerGradientWithTarget(shape, {shape});
+    // Started the way the fill palette does: through the window's controller.
+    WindowControllerInterface *window = controller->viewModel()->tavloWindowController();
+    ASSERT_TRUE(window);
+    window->centerGradientWithTarget(shape, {shape});
     ASSERT_TRUE(view->isCenteringGradient());
+    EXPECT_EQ(window->centerGradientTarget(), shape.get());
     OverlayView *overlay = view->overlayView();
     const QPointF handle = overlay->gradientOffsetHandle()->geometricHandleCenter();
     EXPECT_EQ(handle, QPointF(200, 150));

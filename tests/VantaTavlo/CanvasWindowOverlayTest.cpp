@@ -252,7 +252,16 @@ TEST_F(CanvasWindow, GuidesArePulledOutOfTheRulers)
     const auto guide = canvas->allGuides().back();
     EXPECT_TRUE(guide->isVertical());
     EXPECT_NEAR(guide->position(), 150.0, 1.0);
+    // The overlay draws the guides; a selected one gets a wide band in the selection colour.
+    view->selection()->clearAndSelectGuide(guide);
+    QWidget *shown = view->overlayView()->parentWidget();
+    const QPoint onGuide = view->mapTo(shown, view->documentToView(QPointF(guide->position(), 300)).toPoint());
+    const QImage image = shown->grab().toImage();
+    const QColor canvasColour = image.pixelColor(onGuide + QPoint(20, 0));
+    EXPECT_NE(image.pixelColor(onGuide + QPoint(2, 0)), canvasColour) << "the band reaches two pixels beside the line";
+    EXPECT_EQ(image.pixelColor(onGuide + QPoint(4, 0)), canvasColour) << "and no further";
     controller->window()->grab().save(QStringLiteral("canvas-window-ruler-guide.png"));
+    view->selection()->clearSelectedGuides();
 
     ASSERT_TRUE(undo()->canUndo());
     undo()->undo();

@@ -43,4 +43,13 @@ public:
     virtual GraphicPtr currentPrototypeIn(VTModel *model) = 0;
     /// The page setup of the window's document, or null without a document.
     virtual const PrintInfo *printInfo() const = 0;
+
+    // Adjusting the centre of a radial gradient on the canvas ---------------------------------
+    /// The graphic whose gradient centre the canvas's handle edits, or null.
+    virtual Graphic *centerGradientTarget() const { return nullptr; }
+    /// Shows the canvas's gradient handle on `target`; dragging it moves the centre of the
+    /// fills of `graphics`.
+    virtual void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics) {}
+    /// Takes the handle away.
+    virtual void clearCenteringGradient() {}
 };

@@ -822,8 +822,10 @@ void GraphicView::paintEvent(QPaintEvent *event)
     painter.scale(zoom(), zoom());
     m_drawingPass->drawFrame(painter, viewToDocument(QRectF(event->rect())));
     painter.restore();
-    if (!overlayView())
-        drawHandlesAndGuides(painter);
+    if (!overlayView()) {
+        drawGuides(painter);
+        drawSelectionKnobs(painter);
+    }
     drawDropTarget(painter);
 }
 

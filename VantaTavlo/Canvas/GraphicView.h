@@ -107,9 +107,9 @@ public:
 
     // Overlay ----------------------------------------------------------------------------------
     OverlayView *overlayView() const;
-    /// The manual guides and the selection's handles, in the view's own coordinates. The
-    /// overlay draws them above the canvas; without an overlay the canvas draws them itself.
-    void drawHandlesAndGuides(QPainter &painter) const;
+    /// The selection's handles, in the view's own coordinates. The overlay draws them (and the
+    /// guides) above the canvas; without an overlay the canvas draws both itself.
+    void drawHandles(QPainter &painter) const { drawSelectionKnobs(painter); }
     /// Shows the radial gradient handle for `target`, dragging the centre of `graphics`' fills.
     void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics);
     void clearCenteringGradient();

@@ -16,6 +16,7 @@
 #include "WindowStatusBar.h"
 #include "WindowZoomValues.h"
 
+#include "Canvas/GraphicView.h"
 #include "Canvas/ScrollView/ZoomScrollView.h"
 #include "Documents/VTAbstractDocument.h"
 #include "Export/Sheet/ExportViewController.h"
@@ -728,6 +729,24 @@ void TavloWindowController::applyZoom()
     view->setZoom(std::clamp(zoom, WindowZoomValues::MinimumZoom, WindowZoomValues::MaximumZoom));
     if (m_window)
         m_window->windowStatusBar()->setShownZoom(view->zoom());
+}
+
+Graphic *TavloWindowController::centerGradientTarget() const
+{
+    const auto *view = qobject_cast<const GraphicView *>(tavloView());
+    return view ? view->centerGradientTarget() : nullptr;
+}
+
+void TavloWindowController::centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics)
+{
+    if (auto *view = qobject_cast<GraphicView *>(tavloView()))
+        view->centerGradientWithTarget(target, graphics);
+}
+
+void TavloWindowController::clearCenteringGradient()
+{
+    if (auto *view = qobject_cast<GraphicView *>(tavloView()))
+        view->clearCenteringGradient();
 }
 
 void TavloWindowController::updateForResize()

@@ -199,6 +199,9 @@ public:
     /// Shows or removes the canvas tool palette as the palette layout says.
     void updateCanvasToolView();
     const PrintInfo *printInfo() const override;
+    Graphic *centerGradientTarget() const override;
+    void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics) override;
+    void clearCenteringGradient() override;
 
     // Toolbar, find bar and presentation -------------------------------------------------------
     WindowToolbar *toolbar() const;

@@ -21,6 +21,7 @@
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
+#include <TavloUI/ViewModel/WindowControllerInterface.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -35,6 +36,7 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
 
@@ -250,7 +252,16 @@ TEST_F(CanvasWindow, GuidesArePulledOutOfTheRulers)
     const auto guide = canvas->allGuides().back();
     EXPECT_TRUE(guide->isVertical());
     EXPECT_NEAR(guide->position(), 150.0, 1.0);
+    // The overlay draws the guides; a selected one gets a wide band in the selection colour.
+    view->selection()->clearAndSelectGuide(guide);
+    QWidget *shown = view->overlayView()->parentWidget();
+    const QPoint onGuide = view->mapTo(shown, view->documentToView(QPointF(guide->position(), 300)).toPoint());
+    const QImage image = shown->grab().toImage();
+    const QColor canvasColour = image.pixelColor(onGuide + QPoint(20, 0));
+    EXPECT_NE(image.pixelColor(onGuide + QPoint(2, 0)), canvasColour) << "the band reaches two pixels beside the line";
+    EXPECT_EQ(image.pixelColor(onGuide + QPoint(4, 0)), canvasColour) << "and no further";
     controller->window()->grab().save(QStringLiteral("canvas-window-ruler-guide.png"));
+    view->selection()->clearSelectedGuides();
 
     ASSERT_TRUE(undo()->canUndo());
     undo()->undo();
@@ -268,6 +279,39 @@ TEST_F(CanvasWindow, GuidesArePulledOutOfTheRulers)
     canvas->portfolio()->setReadOnly(true);
     send(vertical, QEvent::MouseButtonPress, press, Qt::LeftButton);
     send(vertical, QEvent::MouseButtonRelease, canvasPointIn(vertical, QPointF(200, 150)), Qt::NoButton);
+    EXPECT_EQ(canvas->allGuides().size(), before + 1);
+}
+
+TEST_F(CanvasWindow, RulerMenuOffersTheGuideCommands)
+{
+    scroll->setRulersVisible(true);
+    const auto guidesMenu = [&]() -> QMenu * {
+        for (QAction *item : scroll->horizontalRuler()->contextMenu()->actions())
+            if (item->menu() && item->text() == QStringLiteral("Guides"))
+                return item->menu();
+        return nullptr;
+    };
+    const auto guideItems = [&] {
+        QStringList titles;
+        if (QMenu *menu = guidesMenu())
+            for (QAction *entry : menu->actions())
+                titles << entry->text();
+        return titles;
+    };
+    const QStringList all = guideItems();
+    EXPECT_EQ(all.size(), 6) << all.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("New Vertical Guide")));
+    canvas->portfolio()->setViewFlag(VTPortfolio::ViewFlag::LockGuides, true);
+    EXPECT_EQ(guideItems().size(), 2) << "locked guides offer only showing and locking";
+
+    // Choosing an item runs the canvas's command.
+    const size_t before = canvas->allGuides().size();
+    canvas->portfolio()->setViewFlag(VTPortfolio::ViewFlag::LockGuides, false);
+    QMenu *menu = guidesMenu();
+    ASSERT_TRUE(menu);
+    for (QAction *entry : menu->actions())
+        if (entry->text() == QStringLiteral("New Horizontal Guide"))
+            entry->trigger();
     EXPECT_EQ(canvas->allGuides().size(), before + 1);
 }
 
@@ -303,8 +347,12 @@ TEST_F(CanvasWindow, MovingEchoesOnTheRulersAndTheOverlayDrawsTheHandles)
 TEST_F(CanvasWindow, GradientHandleDragsTheCentreUndoably)
 {
     view->selection()->clearAndSelectGraphic(shape);
-    view->centerGradientWithTarget(shape, {shape});
+    // Started the way the fill palette does: through the window's controller.
+    WindowControllerInterface *window = controller->viewModel()->tavloWindowController();
+    ASSERT_TRUE(window);
+    window->centerGradientWithTarget(shape, {shape});
     ASSERT_TRUE(view->isCenteringGradient());
+    EXPECT_EQ(window->centerGradientTarget(), shape.get());
     OverlayView *overlay = view->overlayView();
     const QPointF handle = overlay->gradientOffsetHandle()->geometricHandleCenter();
     EXPECT_EQ(handle, QPointF(200, 150));

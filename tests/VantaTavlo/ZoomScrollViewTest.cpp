@@ -145,11 +145,13 @@ TEST(ZoomScrollView, RulersLabelTheCanvasFromTheRulerOrigin)
     for (QAction *action : menu->actions())
         titles << action->text();
     EXPECT_TRUE(titles.contains(QStringLiteral("Hide Rulers")));
-    EXPECT_TRUE(titles.contains(QStringLiteral("Ruler Units")));
+    // The units item names the units in use after its title.
+    EXPECT_TRUE(titles.contains(QStringLiteral("Ruler Units    ") + DistanceUnits::menuName(h.canvas->displayScale()->displayUnits())))
+        << titles.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(titles.contains(QStringLiteral("Origin")));
     QMenu *units = nullptr;
     for (QAction *action : menu->actions())
-        if (action->text() == QStringLiteral("Ruler Units"))
+        if (action->text().startsWith(QStringLiteral("Ruler Units")))
             units = action->menu();
     ASSERT_TRUE(units);
     for (QAction *action : units->actions())

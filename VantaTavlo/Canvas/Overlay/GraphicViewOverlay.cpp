@@ -17,12 +17,6 @@ OverlayView *GraphicView::overlayView() const
     return m_controller ? m_controller->overlayView() : nullptr;
 }
 
-void GraphicView::drawHandlesAndGuides(QPainter &painter) const
-{
-    drawGuides(painter);
-    drawSelectionKnobs(painter);
-}
-
 void GraphicView::centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics)
 {
     OverlayView *overlay = overlayView();

@@ -8,12 +8,15 @@
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QEvent>
 #include <QtCore/QVariantAnimation>
@@ -258,13 +261,64 @@ void OverlayView::setGradientOffsetHandle(std::unique_ptr<RadialGradientOffsetHa
     update();
 }
 
-QColor OverlayView::smartGuidesColor()
+namespace {
+
+// The colour chosen in the preferences, or `fallback` until one is chosen (and without the
+// application).
+QColor preferenceColor(VFColorValue (TavloAppDelegate::*color)(), const QString &key, const QColor &fallback)
 {
     TavloAppDelegate *app = TavloAppDelegate::sharedController();
-    if (!app)
-        return Qt::black;
-    const VFColorValue c = app->smartGuidesColor();
+    const VFPreference *preference = VFPreference::preferenceForKey(key);
+    if (!app || !preference || !preference->hasNonDefaultValue())
+        return fallback;
+    const VFColorValue c = (app->*color)();
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
+}
+
+} // namespace
+
+QColor OverlayView::smartGuidesColor()
+{
+    return preferenceColor(&TavloAppDelegate::smartGuidesColor, QStringLiteral("SmartGuidesColor"), QColor(255, 0, 255));
+}
+
+QColor OverlayView::guidesColor()
+{
+    return preferenceColor(&TavloAppDelegate::guidesColor, QStringLiteral("GuidesColor"),
+                           VTManualGuide::defaultGuideColor());
+}
+
+void OverlayView::drawManualGuides(QPainter &painter) const
+{
+    const VTModel *canvas = m_view ? m_view->graphModel() : nullptr;
+    if (!canvas || !canvas->portfolio() || !canvas->portfolio()->showGuides())
+        return;
+    const QRectF visible = m_view->visibleDocumentRect();
+    const VTSelection *selection = m_view->selection();
+    const auto line = [&visible](const VTManualGuide &guide) {
+        const double at = guide.position();
+        return guide.isVertical() ? QLineF(at, visible.top(), at, visible.bottom())
+                                  : QLineF(visible.left(), at, visible.right(), at);
+    };
+    painter.save();
+    for (const auto *guides : {&canvas->horizontalGuides(), &canvas->verticalGuides()}) {
+        for (const auto &guide : *guides) {
+            const bool selected = selection && std::find(selection->selectedGuides().begin(),
+                                                         selection->selectedGuides().end(), guide)
+                                                   != selection->selectedGuides().end();
+            if (selected) {
+                QPen wide(m_view->selectionHighlightColor(), 5.0);
+                wide.setCosmetic(true);
+                painter.setPen(wide);
+                painter.drawLine(line(*guide));
+            }
+            QPen pen(guide->storedGuideColor().value_or(guidesColor()), 1.0);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            painter.drawLine(line(*guide));
+        }
+    }
+    painter.restore();
 }
 
 QRectF OverlayView::gradientHandleRect() const
@@ -497,15 +551,12 @@ void OverlayView::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(toOverlay());
 
-    // The guides and the selection's handles, drawn in the canvas view's widget coordinates.
-    painter.save();
-    const QPoint offset = m_view->mapTo(parentWidget(), QPoint(0, 0));
-    painter.setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
-    m_view->drawHandlesAndGuides(painter);
-    painter.restore();
+    drawManualGuides(painter);
     if (!m_activeGuides.empty()) {
         painter.save();
-        painter.setPen(QPen(smartGuidesColor(), 1.0 / std::max(m_view->zoom(), 1e-6)));
+        QPen pen(smartGuidesColor(), 1.0);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
         for (const QLineF &line : m_activeGuides)
             painter.drawLine(line);
         painter.restore();
@@ -516,6 +567,12 @@ void OverlayView::paintEvent(QPaintEvent *event)
         for (const GraphicPtr &graphic : badgedGraphics())
             drawBadges(painter, *graphic, scale);
     }
+    // The selection's handles, drawn in the canvas view's widget coordinates.
+    painter.save();
+    const QPoint offset = m_view->mapTo(parentWidget(), QPoint(0, 0));
+    painter.setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
+    m_view->drawHandles(painter);
+    painter.restore();
     if (m_gradientHandle)
         m_gradientHandle->draw(painter, m_view->zoom());
     for (const Cue &cue : m_cues) {

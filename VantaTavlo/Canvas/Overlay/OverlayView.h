@@ -82,8 +82,13 @@ public:
     /// The smart guides shown while the user drags (canvas coordinates).
     const std::vector<QLineF> &activeGuides() const { return m_activeGuides; }
     void setActiveGuides(std::vector<QLineF> guides);
-    /// The colour of smart guides chosen in the preferences (black without the application).
+    /// The colours of smart guides and of guides without a colour of their own, as chosen in
+    /// the preferences (magenta and the guides' own default until a colour is chosen).
     static QColor smartGuidesColor();
+    static QColor guidesColor();
+    /// The canvas's guides across the visible area (painter in canvas coordinates); a selected
+    /// guide is first drawn five pixels wide in the selection colour.
+    void drawManualGuides(QPainter &painter) const;
 
     // Highlight cues ---------------------------------------------------------------------------
     /// Outlines `graphic` and pulses the outline (fades out and back every two seconds).

@@ -3,11 +3,15 @@
 #include "RulerGuideDrag.h"
 #include "RulerScale.h"
 
+#include "Canvas/GraphicView.h"
 #include "Canvas/ScrollView/ZoomScrollView.h"
+#include "Editing/EditingCommandIds.h"
+#include "Shell/CommandRouter.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Scale/DistanceUnit.h>
 #include <TavloShapes/Scale/VTScale.h>
 
@@ -145,6 +149,7 @@ QMenu *VTRulerView::contextMenu()
         m_menu->setObjectName(QStringLiteral("rulerMenu"));
     }
     m_menu->clear();
+    qDeleteAll(m_menu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
     m_menu->addAction(tr("Hide Rulers"), this, [this] {
         if (m_scrollView)
             m_scrollView->setRulersVisible(false);
@@ -154,6 +159,7 @@ QMenu *VTRulerView::contextMenu()
     QMenu *units = m_menu->addMenu(tr("Ruler Units"));
     if (canvas) {
         const DistanceUnit current = canvas->displayScale()->displayUnits();
+        units->setTitle(tr("Ruler Units    ") + DistanceUnits::menuName(current));
         bool first = true;
         for (const auto *group : {&DistanceUnits::screenAndPrintCases(), &DistanceUnits::metricCases(),
                                   &DistanceUnits::imperialCases()}) {
@@ -190,7 +196,44 @@ QMenu *VTRulerView::contextMenu()
             canvas->setRulerOrigin(bounds.topLeft());
         refreshRulers();
     });
+    addGuidesMenu();
     return m_menu;
+}
+
+void VTRulerView::addGuidesMenu()
+{
+    auto *view = m_scrollView ? qobject_cast<GraphicView *>(m_scrollView->canvasView()) : nullptr;
+    const VTModel *canvas = model();
+    if (!view || !canvas)
+        return;
+    using namespace EditingCommandIds;
+    std::vector<std::pair<QString, QString>> items {{ShowGuides, tr("Hide Guides")}, {LockGuides, tr("Lock Guides")}};
+    if (!(canvas->portfolio() && canvas->portfolio()->lockGuides())) {
+        items.insert(items.end(), {{SelectGuides, tr("Select All Guides")},
+                                   {NewHorizontalGuide, tr("New Horizontal Guide")},
+                                   {NewVerticalGuide, tr("New Vertical Guide")},
+                                   {ClearUnreachableGuides, tr("Delete Unreachable Guides")}});
+    }
+    QMenu *guides = new QMenu(tr("Guides"), m_menu);
+    for (const auto &[command, title] : items) {
+        if (!view->commands().handles(command))
+            continue;
+        CommandState state;
+        view->commands().validate(command, state, {});
+        QAction *action = guides->addAction(state.title.isEmpty() ? title : state.title);
+        action->setData(command);
+        action->setEnabled(state.enabled);
+        if (state.state) {
+            action->setCheckable(true);
+            action->setChecked(*state.state == CommandState::Check::On);
+        }
+        connect(action, &QAction::triggered, view, [view, command] { view->performCommand(command); });
+    }
+    if (guides->isEmpty()) {
+        delete guides;
+        return;
+    }
+    m_menu->addMenu(guides);
 }
 
 void VTRulerView::unitsMenuItemChosen(int unit)

@@ -38,7 +38,7 @@ public:
     double canvasPositionAt(double rulerCoordinate) const;
     double rulerCoordinateOf(double canvasPosition) const;
 
-    /// The ruler's context menu, filled afresh ("Hide Rulers", "Ruler Units", "Origin").
+    /// The ruler's context menu, filled afresh ("Hide Rulers", "Ruler Units", "Origin", "Guides").
     QMenu *contextMenu();
 
     /// Moves a line echoing a moving selection from one ruler coordinate to another (-1: none).
@@ -64,6 +64,8 @@ private:
     QPointF canvasPointAt(const QPointF &globalPosition) const;
 
     void unitsMenuItemChosen(int unit);
+    /// The "Guides" submenu of the context menu: the canvas's guide commands.
+    void addGuidesMenu();
     void refreshRulers();
     VTModel *model() const;
 

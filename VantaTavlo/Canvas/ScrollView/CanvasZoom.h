@@ -11,9 +11,10 @@
 
 namespace CanvasZoom {
 
-/// Canvas points per screen point at 100 % for a base zoom setting: 1 / screen resolution
-/// (setting 1), 1 / backing scale (setting 2; the factor itself for the level), else 1.
-/// Values that are not positive count as 1.
+/// The factor between the zoom level shown and the view's pixels per point for a canvas's
+/// base zoom setting: 1 / the screen's resolution (setting 1), the screen's backing scale
+/// (setting 2, so that 100 % puts one canvas point on one device pixel), else 1. A
+/// resolution or scale that is not positive gives 1.
 VANTATAVLOAPP_EXPORT double scaleFactorForBaseZoomSetting(int setting, double screenDpi, double backingScale);
 
 /// The zoom at which `canvas` (canvas points) fits `content` (window units); 0 for an empty canvas.

@@ -9,6 +9,7 @@
 #include "PresentationMode.h"
 #include "WindowRestoration.h"
 #include "ToolPaletteHostingView.h"
+#include "WindowCanvasCommands.h"
 #include "WindowToolServices.h"
 #include "WindowToolbar.h"
 #include "VTWindow.h"

@@ -38,6 +38,7 @@ class CanvasCommandForwarding;
 class CommandContext;
 class CommandRouter;
 class PaletteSidebars;
+class WindowCanvasCommands;
 class WindowToolServices;
 class PresentationMode;
 class WindowFindBar;
@@ -112,6 +113,8 @@ public:
     VFPreference *defuzzPreference() const { return m_defuzzPreference; }
     bool isClosing() const { return m_isClosing; }
     CommandContext &commands() { return *m_commands; }
+    /// The commands on the document's canvases and layers.
+    WindowCanvasCommands *canvasCommands() const { return m_canvasCommands.get(); }
     PaletteSidebars *paletteSidebars() const { return m_paletteSidebars.get(); }
 
     // Canvas and focus -----------------------------------------------------------------------
@@ -280,6 +283,7 @@ private:
     CommandRouter &m_router;
     QPointer<VTWindow> m_window;
     std::unique_ptr<CommandContext> m_commands;
+    std::unique_ptr<WindowCanvasCommands> m_canvasCommands;
     std::shared_ptr<VTAbstractDocument> m_document;
     std::shared_ptr<TavloViewModel> m_viewModel;
     std::unique_ptr<WindowTools> m_tools;

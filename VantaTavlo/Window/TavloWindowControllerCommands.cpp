@@ -11,6 +11,7 @@
 #include "PresentationMode.h"
 #include "SpellingChecker.h"
 #include "VTWindow.h"
+#include "WindowCanvasCommands.h"
 #include "WindowCommandIds.h"
 #include "WindowFindBar.h"
 #include "WindowMenus.h"
@@ -124,6 +125,8 @@ void TavloWindowController::installToolbarAndFindBar()
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this] { validateWindowItems(); });
     installWindowCommands();
     installScrollViewCommands();
+    m_canvasCommands = std::make_unique<WindowCanvasCommands>(*this);
+    m_canvasCommands->installMenus(*m_window, m_router);
 }
 
 void TavloWindowController::installScrollViewCommands()

@@ -32,6 +32,9 @@
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <QtWidgets/QMenu>
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Text/AttributedString.h>
@@ -682,4 +685,125 @@ TEST_F(DocumentWindowCommandsTest, FeedbackWithTheDocumentAttachesAnObscuredCopy
     // The helper gets the attachment as an argument of its own, never through a shell.
     EXPECT_TRUE(mail.helperArguments().contains(mail.attachment));
     QFile::remove(mail.attachment);
+}
+
+// Canvas and layer commands ---------------------------------------------------------------------
+
+namespace {
+
+/// The menu of the window's menu bar with that object name.
+QMenu *windowMenu(TavloWindowController &controller, const char *name)
+{
+    return controller.window()->findChild<QMenu *>(QString::fromLatin1(name));
+}
+
+/// Opens `menu` as a person does (its lists are built and its items validated), then closes it.
+void openMenu(QMenu &menu)
+{
+    Q_EMIT menu.aboutToShow();
+}
+
+QAction *itemTitled(QMenu &menu, const QString &title)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text().trimmed() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(DocumentWindowCommandsTest, CanvasCommandsMakeCopyAndDeleteCanvasesAndTheListShowsOne)
+{
+    TavloWindowController *controller = showNew(2);
+    QMenu *menu = windowMenu(*controller, "canvasMenu");
+    ASSERT_TRUE(menu);
+    controller->displayModel(canvas(0));
+    EXPECT_TRUE(router.perform(CommandIds::NewCanvas));
+    ASSERT_EQ(document->portfolio()->models().size(), 3u);
+    EXPECT_EQ(controller->currentModel(), canvas(1)) << "the new canvas follows the one shown, and shows";
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("New Canvas"));
+
+    EXPECT_TRUE(router.perform(WindowCommandIds::DuplicateCanvas));
+    ASSERT_EQ(document->portfolio()->models().size(), 4u);
+    EXPECT_EQ(controller->currentModel(), canvas(2));
+
+    openMenu(*menu);
+    openMenu(*menu);
+    int listed = 0, checked = 0, separators = 0;
+    for (QAction *action : menu->actions()) {
+        separators += action->isSeparator();
+        if (action->data().isValid() && !action->isSeparator()) {
+            ++listed;
+            checked += action->isChecked();
+        }
+    }
+    EXPECT_EQ(listed, 4) << "building the list twice gives one list";
+    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(separators, 1);
+    itemTitled(*menu, canvas(0)->sheetTitle())->trigger();
+    EXPECT_EQ(controller->currentModel(), canvas(0));
+
+    // Deleting the first canvas shows the second first.
+    VTModel *second = canvas(1);
+    EXPECT_TRUE(router.perform(WindowCommandIds::DeleteCanvas));
+    EXPECT_EQ(document->portfolio()->models().size(), 3u);
+    EXPECT_EQ(controller->currentModel(), second);
+    while (document->portfolio()->models().size() > 1)
+        router.perform(WindowCommandIds::DeleteCanvas);
+    EXPECT_FALSE(router.validate(WindowCommandIds::DeleteCanvas).enabled) << "the last canvas stays";
+}
+
+TEST_F(DocumentWindowCommandsTest, LayerCommandsChangeTheActiveLayerAndTheMenuListsTheLayers)
+{
+    TavloWindowController *controller = showNew(1);
+    VTModel *model = canvas(0);
+    QMenu *menu = windowMenu(*controller, "layerMenu");
+    ASSERT_TRUE(menu);
+    openMenu(*menu);
+    EXPECT_FALSE(itemTitled(*menu, QStringLiteral("Active Layer"))) << "one layer: no list";
+
+    EXPECT_TRUE(router.perform(WindowCommandIds::NewLayer));
+    ASSERT_EQ(model->layers().size(), 2u);
+    VTLayer *added = model->activeLayer();
+    openMenu(*menu);
+    QAction *heading = itemTitled(*menu, QStringLiteral("Active Layer"));
+    ASSERT_TRUE(heading);
+    EXPECT_FALSE(heading->isEnabled());
+    QAction *activeItem = itemTitled(*menu, added->name());
+    ASSERT_TRUE(activeItem);
+    EXPECT_TRUE(activeItem->isChecked());
+
+    // The flags: checked while they hold, so choosing the item flips them.
+    QAction *visible = menu->findChild<QAction *>(WindowCommandIds::ToggleLayerVisible);
+    ASSERT_TRUE(visible);
+    EXPECT_TRUE(visible->isChecked());
+    visible->trigger();
+    EXPECT_FALSE(added->isVisible());
+    QAction *unlocked = menu->findChild<QAction *>(WindowCommandIds::ToggleLayerLocked);
+    openMenu(*menu);
+    EXPECT_TRUE(unlocked->isChecked());
+    unlocked->trigger();
+    EXPECT_TRUE(added->isLocked());
+
+    // Back to the first layer from the list; a shape moved to the new layer.
+    const auto shape = ShapedGraphic::make(QRectF(10, 10, 50, 50));
+    VFWithoutUndo(document->undoManager(), [&] {
+        model->setActiveLayer(model->layers().front().get());
+        model->addGraphics({shape});
+        added->setLocked(false);
+    });
+    controller->tavloView()->selection()->clearAndSelectGraphic(shape);
+    QMenu *moveTo = menu->findChild<QMenu *>(QStringLiteral("moveToLayerMenu"));
+    ASSERT_TRUE(moveTo);
+    openMenu(*moveTo);
+    itemTitled(*moveTo, added->name())->trigger();
+    EXPECT_EQ(shape->layer(), added);
+
+    EXPECT_TRUE(router.perform(WindowCommandIds::DeleteLayer));
+    EXPECT_EQ(model->layers().size(), 1u);
+    router.perform(WindowCommandIds::DeleteLayer);
+    EXPECT_EQ(model->layers().size(), 1u) << "the last layer stays";
+    EXPECT_EQ(controller->beepCount(), 1);
 }

@@ -9,6 +9,7 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Window/AutomaticLayout.h>
+#include <VantaTavlo/Window/CanvasPopupButton.h>
 #include <VantaTavlo/Window/CanvasCommandForwarding.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/FeedbackSheet.h>
@@ -20,6 +21,7 @@
 #include <VantaTavlo/Window/WindowCommandIds.h>
 #include <VantaTavlo/Window/WindowFindBar.h>
 #include <VantaTavlo/Window/WindowRestoration.h>
+#include <VantaTavlo/Window/WindowStatusBar.h>
 #include <VantaTavlo/Window/WindowToolbar.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -806,4 +808,26 @@ TEST_F(DocumentWindowCommandsTest, LayerCommandsChangeTheActiveLayerAndTheMenuLi
     router.perform(WindowCommandIds::DeleteLayer);
     EXPECT_EQ(model->layers().size(), 1u) << "the last layer stays";
     EXPECT_EQ(controller->beepCount(), 1);
+}
+
+TEST_F(DocumentWindowCommandsTest, TheStatusBarsCanvasPopUpNamesTheCanvasShownAndShowsTheOneChosen)
+{
+    TavloWindowController *controller = showNew(3);
+    controller->displayModel(canvas(0));
+    settle();
+    CanvasPopupButton *popup = controller->window()->windowStatusBar()->canvasPopup();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->text(), QStringLiteral("Canvas 1"));
+    Q_EMIT popup->menu()->aboutToShow();
+    const QList<QAction *> items = popup->menu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[2]->isChecked());
+    items[2]->trigger();
+    settle();
+    EXPECT_EQ(controller->currentModel(), canvas(2));
+    EXPECT_EQ(popup->text(), QStringLiteral("Canvas 3"));
+    canvas(2)->setSheetTitle(QStringLiteral("Overview"));
+    settle();
+    EXPECT_EQ(popup->text(), QStringLiteral("Overview")) << "a renamed canvas renames the pop-up";
 }

@@ -8,6 +8,7 @@
 #include "Tools/EditingTools.h"
 #include "Shell/CommandRouter.h"
 
+#include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -140,8 +141,13 @@ void WindowCanvasCommands::installCommands()
         };
     };
 
-    commands.addCommand(CommandIds::NewCanvas, [this](const QVariant &) { newCanvas(); }, whenEditable);
-    commands.addCommand(DuplicateCanvas, [this](const QVariant &) { duplicateCanvas(); }, whenEditable);
+    // A stencil keeps its one canvas.
+    const auto canvasMayBeAdded = [this](CommandState &state, const QVariant &) {
+        const VTAbstractDocument *document = m_controller.tavloDocument();
+        state.enabled = editable() && !DocumentTypes::isStencilType(document->fileType());
+    };
+    commands.addCommand(CommandIds::NewCanvas, [this](const QVariant &) { newCanvas(); }, canvasMayBeAdded);
+    commands.addCommand(DuplicateCanvas, [this](const QVariant &) { duplicateCanvas(); }, canvasMayBeAdded);
     commands.addCommand(DeleteCanvas, [this](const QVariant &) { deleteCanvas(); },
                         [this](CommandState &state, const QVariant &) {
                             VTPortfolio *portfolio = m_controller.portfolio();

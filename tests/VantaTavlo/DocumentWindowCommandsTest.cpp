@@ -755,6 +755,10 @@ TEST_F(DocumentWindowCommandsTest, CanvasCommandsMakeCopyAndDeleteCanvasesAndThe
     while (document->portfolio()->models().size() > 1)
         router.perform(WindowCommandIds::DeleteCanvas);
     EXPECT_FALSE(router.validate(WindowCommandIds::DeleteCanvas).enabled) << "the last canvas stays";
+
+    document->setFileType(DocumentTypes::Stencil);
+    EXPECT_FALSE(router.validate(CommandIds::NewCanvas).enabled) << "a stencil keeps its one canvas";
+    EXPECT_FALSE(router.validate(WindowCommandIds::DuplicateCanvas).enabled);
 }
 
 TEST_F(DocumentWindowCommandsTest, LayerCommandsChangeTheActiveLayerAndTheMenuListsTheLayers)
@@ -830,4 +834,16 @@ TEST_F(DocumentWindowCommandsTest, TheStatusBarsCanvasPopUpNamesTheCanvasShownAn
     canvas(2)->setSheetTitle(QStringLiteral("Overview"));
     settle();
     EXPECT_EQ(popup->text(), QStringLiteral("Overview")) << "a renamed canvas renames the pop-up";
+}
+
+TEST_F(DocumentWindowCommandsTest, FocusLeavingAFieldOutsideTheKeyViewMakesTheWindowForgetIt)
+{
+    TavloWindowController *controller = showNew(1);
+    ASSERT_EQ(controller->lastKeyView(), controller->tavloView());
+    QLineEdit *field = focusSidebarField(*controller);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(controller->lastKeyView(), controller->tavloView()) << "leaving the key view itself keeps it";
+    controller->tavloView()->setFocus();
+    settle();
+    EXPECT_EQ(controller->lastKeyView(), nullptr);
 }

@@ -38,6 +38,7 @@ class CanvasCommandForwarding;
 class CommandContext;
 class CommandRouter;
 class PaletteSidebars;
+class QUrl;
 class WindowCanvasCommands;
 class WindowToolServices;
 class PresentationMode;
@@ -254,6 +255,9 @@ public:
     void setActivatedLinkGraphic(Graphic *graphic) override { m_activatedLinkGraphic = graphic; }
     Graphic *activatedLinkGraphic() const { return m_activatedLinkGraphic; }
     void performJump(const DocumentJump &jump) override;
+    /// Opens for editing the groups a "/set-mask" link names by "groupID" (the last one stays
+    /// open) and clears the selection; a group that is not there closes every open group.
+    bool handleSetMaskURL(const QUrl &url);
     void performHideShowLayers(const LayersActionLink &layers) override;
     bool openURL(const QUrl &url) override;
     bool performPluginAction(const QString &pluginIdentifier, const QString &action, Graphic *graphic,

@@ -19,6 +19,8 @@
 #include "WindowZoomValues.h"
 
 #include "Documents/VTAbstractDocument.h"
+#include "Canvas/GraphicView.h"
+#include "Canvas/GraphicViewController.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
@@ -43,6 +45,7 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -577,6 +580,25 @@ void TavloWindowController::beep()
 {
     ++m_beeps;
     QApplication::beep();
+}
+
+bool TavloWindowController::handleSetMaskURL(const QUrl &url)
+{
+    GraphicView *view = m_window ? m_window->graphicViewController()->graphicView() : nullptr;
+    VTModel *model = m_viewModel && !m_viewModel->selectedCanvases().empty() ? m_viewModel->selectedCanvases().front().get()
+                                                                             : currentModel();
+    if (!view || !model)
+        return true;
+    // Each "groupID" opens its group in turn: the last one named stays open.
+    for (const auto &[name, value] : QUrlQuery(url).queryItems()) {
+        if (name != QLatin1String("groupID"))
+            continue;
+        const auto *group = dynamic_cast<const Group *>(model->getGraphicForUniqueID(value.toInt()));
+        view->resetOpenGroups(group && !group->graphics().empty() ? group->graphics().front().get() : nullptr);
+        if (VTSelection *selection = view->selection())
+            selection->clearSelection();
+    }
+    return true;
 }
 
 void TavloWindowController::performJump(const DocumentJump &jump)

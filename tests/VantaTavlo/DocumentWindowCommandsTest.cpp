@@ -5,6 +5,8 @@
 
 #include "support/AppTestSupport.h"
 
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
@@ -42,6 +44,7 @@
 #include <TavloShapes/Text/AttributedString.h>
 
 #include <Vanta/Error.h>
+#include <QtCore/QUrlQuery>
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
@@ -846,4 +849,29 @@ TEST_F(DocumentWindowCommandsTest, FocusLeavingAFieldOutsideTheKeyViewMakesTheWi
     controller->tavloView()->setFocus();
     settle();
     EXPECT_EQ(controller->lastKeyView(), nullptr);
+}
+
+TEST_F(DocumentWindowCommandsTest, ASetMaskLinkOpensTheLastGroupItNamesAndClearsTheSelection)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto first = std::make_shared<Group>(GraphicList {ShapedGraphic::make(QRectF(10, 10, 50, 50))});
+    const auto second = std::make_shared<Group>(GraphicList {ShapedGraphic::make(QRectF(100, 10, 50, 50))});
+    add(0, {first, second});
+    auto *view = controller->window()->graphicViewController()->graphicView();
+    const auto link = [](std::initializer_list<QString> ids) {
+        QUrlQuery query;
+        for (const QString &id : ids)
+            query.addQueryItem(QStringLiteral("groupID"), id);
+        QUrl url(QStringLiteral("vantatavlo:///set-mask"));
+        url.setQuery(query);
+        return url;
+    };
+    view->selection()->clearAndSelectGraphic(first);
+    EXPECT_TRUE(controller->handleSetMaskURL(link({QString::number(first->uniqueID()), QString::number(second->uniqueID())})));
+    EXPECT_EQ(view->innermostOpenGroup(), second.get()) << "the second group named stays open";
+    EXPECT_TRUE(view->selection()->selectedGraphics().empty());
+    EXPECT_TRUE(controller->handleSetMaskURL(link({})));
+    EXPECT_EQ(view->innermostOpenGroup(), second.get()) << "no groupID changes nothing";
+    EXPECT_TRUE(controller->handleSetMaskURL(link({QStringLiteral("99999")})));
+    EXPECT_EQ(view->innermostOpenGroup(), nullptr) << "a group that is not there closes every open group";
 }

@@ -214,7 +214,7 @@ void TavloWindowController::installWindowCommands()
         TogglePalettes, [this](const QVariant &) { setPalettesShown(!palettesShown()); },
         [this](CommandState &state, const QVariant &) {
             state.enabled = m_paletteSidebars != nullptr && !(m_presentation && m_presentation->isPresenting());
-            state.title = palettesShown() ? tr("Hide Sidebars") : tr("Show Sidebars");
+            state.title = palettesShown() ? tr("Hide Palettes") : tr("Show Palettes");
         });
     for (const auto &[command, left] : {std::pair {ToggleLeftPalettes, true}, std::pair {ToggleRightPalettes, false}}) {
         const bool isLeft = left;
@@ -227,7 +227,11 @@ void TavloWindowController::installWindowCommands()
             [this, isLeft](CommandState &state, const QVariant &) {
                 QWidget *pane = sidebarPane(isLeft);
                 state.enabled = pane != nullptr && !(m_presentation && m_presentation->isPresenting());
-                isOnOff(state, pane && !pane->isHidden());
+                const bool shown = pane && !pane->isHidden();
+                if (isLeft)
+                    state.title = shown ? tr("Hide Left Sidebar Palettes") : tr("Show Left Sidebar Palettes");
+                else
+                    state.title = shown ? tr("Hide Right Sidebar Palettes") : tr("Show Right Sidebar Palettes");
             });
     }
     // The tool palette on the canvas, or back in the sidebar.
@@ -249,7 +253,7 @@ void TavloWindowController::installWindowCommands()
         ShowPresentation, [this](const QVariant &) { m_presentation->toggle(); },
         [this](CommandState &state, const QVariant &) {
             state.enabled = currentModel() != nullptr;
-            state.title = m_presentation->isPresenting() ? tr("Stop Presentation") : tr("Presentation");
+            state.title = m_presentation->isPresenting() ? tr("End Presentation") : tr("Start Presentation");
         });
 
     // Canvases -----------------------------------------------------------------------------------

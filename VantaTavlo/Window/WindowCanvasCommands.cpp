@@ -10,6 +10,7 @@
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -126,9 +127,31 @@ void WindowCanvasCommands::installCommands()
 {
     using namespace WindowCommandIds;
     CommandContext &commands = m_controller.commands();
-    const auto whenEditable = [this](CommandState &state, const QVariant &) { state.enabled = editable(); };
-    const auto onLayer = [this](CommandState &state, const QVariant &) {
-        state.enabled = editable() && !targetLayers().empty();
+    // Layers are added to a canvas of the document's own, not to a shared layer's canvas or
+    // the reference-graphics canvas.
+    const auto layersMayBeAdded = [this](CommandState &state, const QVariant &) {
+        VTModel *model = canvas();
+        VTPortfolio *portfolio = m_controller.portfolio();
+        state.enabled = editable() && !targetLayers().empty() && !model->isMasterModel()
+                        && !(portfolio && portfolio->referenceGraphicsModel().get() == model);
+    };
+    // A layer merges down into a plain layer that follows it.
+    const auto mayMergeDown = [this](CommandState &state, const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        state.enabled = false;
+        if (!editable() || layers.size() != 1 || dynamic_cast<VTLayerClone *>(layers.front()))
+            return;
+        const std::vector<VTLayerPtr> combined = canvas()->combinedLayers();
+        const auto at = std::find_if(combined.begin(), combined.end(),
+                                     [&](const VTLayerPtr &layer) { return layer.get() == layers.front(); });
+        state.enabled = at != combined.end() && at + 1 != combined.end() && !dynamic_cast<VTLayerClone *>((at + 1)->get());
+    };
+    // At least one plain layer of the canvas stays.
+    const auto mayDeleteLayers = [this](CommandState &state, const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        const auto plain = std::count_if(layers.begin(), layers.end(),
+                                         [](VTLayer *layer) { return !dynamic_cast<VTLayerClone *>(layer); });
+        state.enabled = editable() && !layers.empty() && size_t(plain) < canvas()->layers().size();
     };
     const auto layerFlag = [this](bool (VTLayer::*flag)() const, bool unlockedFlag) {
         return [this, flag, unlockedFlag](CommandState &state, const QVariant &) {
@@ -172,19 +195,19 @@ void WindowCanvasCommands::installCommands()
     commands.addCommand(NewLayer, [this](const QVariant &) {
         if (VTModel *model = canvas(); model && model->newLayer() && m_controller.tavloView())
             m_controller.tavloView()->update();
-    }, whenEditable);
+    }, layersMayBeAdded);
     commands.addCommand(DuplicateLayer, [this](const QVariant &) {
         if (const std::vector<VTLayer *> layers = targetLayers(); !layers.empty())
             canvas()->duplicateLayer(layers.front());
-    }, onLayer);
+    }, layersMayBeAdded);
     commands.addCommand(MergeLayerDown, [this](const QVariant &) {
         if (const std::vector<VTLayer *> layers = targetLayers(); !layers.empty() && !canvas()->mergeLayerDown(layers.front()))
             m_controller.beep();
-    }, onLayer);
+    }, mayMergeDown);
     commands.addCommand(DeleteLayer, [this](const QVariant &) {
         if (!canvas() || !canvas()->deleteLayers(targetLayers()))
             m_controller.beep();
-    }, onLayer);
+    }, mayDeleteLayers);
     commands.addCommand(ToggleLayerVisible, [this](const QVariant &) {
         const std::vector<VTLayer *> layers = targetLayers();
         if (!layers.empty())
@@ -208,7 +231,10 @@ void WindowCanvasCommands::installCommands()
             return;
         selection->clearAndSelectGraphics(layers.front()->graphics());
         m_controller.tavloView()->setFocus();
-    }, [this](CommandState &state, const QVariant &) { state.enabled = !targetLayers().empty(); });
+    }, [this](CommandState &state, const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        state.enabled = !layers.empty() && !layers.front()->isLocked() && !layers.front()->graphics().empty();
+    });
 
     const auto layerAt = [this](const QVariant &argument) -> VTLayer * {
         VTModel *model = canvas();

@@ -516,7 +516,7 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     EXPECT_FALSE(controller->sidebarPane(false)->isVisible());
     EXPECT_FALSE(window->menuBar()->isVisible());
     EXPECT_TRUE(presentation->isPointerHidden());
-    EXPECT_EQ(router.validate(ShowPresentation).title, QStringLiteral("Stop Presentation"));
+    EXPECT_EQ(router.validate(ShowPresentation).title, QStringLiteral("End Presentation"));
 
     QTest::keyClick(controller->tavloView(), Qt::Key_Escape);
     settle();
@@ -812,9 +812,8 @@ TEST_F(DocumentWindowCommandsTest, LayerCommandsChangeTheActiveLayerAndTheMenuLi
 
     EXPECT_TRUE(router.perform(WindowCommandIds::DeleteLayer));
     EXPECT_EQ(model->layers().size(), 1u);
-    router.perform(WindowCommandIds::DeleteLayer);
-    EXPECT_EQ(model->layers().size(), 1u) << "the last layer stays";
-    EXPECT_EQ(controller->beepCount(), 1);
+    EXPECT_FALSE(router.validate(WindowCommandIds::DeleteLayer).enabled) << "the last layer stays";
+    EXPECT_FALSE(router.validate(WindowCommandIds::MergeLayerDown).enabled) << "no layer below to merge into";
 }
 
 TEST_F(DocumentWindowCommandsTest, TheStatusBarsCanvasPopUpNamesTheCanvasShownAndShowsTheOneChosen)

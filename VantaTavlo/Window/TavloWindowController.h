@@ -186,8 +186,10 @@ public:
     VTModeController *modeController() const;
     void setDocumentReadOnly(bool readOnly) override { m_documentReadOnly = readOnly; }
     bool documentReadOnly() const { return m_documentReadOnly; }
-    void clearOpenGroup() override {}
-    void positionSelectionHUD() override {}
+    /// Closes every group open for editing on the canvas view.
+    void clearOpenGroup() override;
+    /// Moves the selection HUD next to the selection (after a zoom).
+    void positionSelectionHUD() override;
     /// The graphic whose text is being edited on the canvas, or null.
     Graphic *editingGraphic() const override;
     void updateCurrentToolState() override {}

@@ -874,3 +874,17 @@ TEST_F(DocumentWindowCommandsTest, ASetMaskLinkOpensTheLastGroupItNamesAndClears
     EXPECT_TRUE(controller->handleSetMaskURL(link({QStringLiteral("99999")})));
     EXPECT_EQ(view->innermostOpenGroup(), nullptr) << "a group that is not there closes every open group";
 }
+
+TEST_F(DocumentWindowCommandsTest, ShowingAnotherCanvasClosesTheOpenGroups)
+{
+    TavloWindowController *controller = showNew(2);
+    controller->displayModel(canvas(0));
+    const auto group = std::make_shared<Group>(GraphicList {ShapedGraphic::make(QRectF(10, 10, 50, 50))});
+    add(0, {group});
+    auto *view = controller->window()->graphicViewController()->graphicView();
+    view->resetOpenGroups(group->graphics().front().get());
+    ASSERT_EQ(view->innermostOpenGroup(), group.get());
+    controller->displayModel(canvas(1));
+    settle();
+    EXPECT_EQ(view->innermostOpenGroup(), nullptr);
+}

@@ -81,6 +81,11 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
             return {};
         return front->viewModel()->currentSelection()->orderedSelectedGraphics();
     };
+    // The group-editing badge's links open the group in the front window.
+    delegate.urlHandler().actions().setMask = [&windows](const QUrl &url) {
+        TavloWindowController *front = windows.frontController();
+        return front && front->handleSetMaskURL(url);
+    };
     delegate.hooks().showLinkTarget = [&windows](VTTavloDocument &document, const VantaLinkTarget &target) {
         windows.showCanvas(document, target.canvas,
                            target.hasSelection ? std::optional<GraphicList>(target.graphics) : std::nullopt);

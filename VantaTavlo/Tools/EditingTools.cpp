@@ -61,7 +61,11 @@ GraphicPtr editableGraphicUnder(TavloView &view, const QPointF &point)
 
 void performUndoableChange(VTModel &model, const QString &actionName, const std::function<void()> &change)
 {
-    UndoManager *undo = model.undoManager();
+    performUndoableChange(model.undoManager(), actionName, change);
+}
+
+void performUndoableChange(UndoManager *undo, const QString &actionName, const std::function<void()> &change)
+{
     if (!undo) {
         change();
         return;

@@ -19,8 +19,12 @@
 class LineGraphic;
 class QMimeData;
 class ShapedGraphic;
+class UndoManager;
 
-/// One undoable change on a canvas, named once at its end.
+/// One undoable change, named once at its end (without an undo manager the change alone).
+VANTATAVLOAPP_EXPORT void performUndoableChange(UndoManager *undo, const QString &actionName,
+                                                const std::function<void()> &change);
+/// One undoable change on a canvas.
 VANTATAVLOAPP_EXPORT void performUndoableChange(VTModel &model, const QString &actionName,
                                                 const std::function<void()> &change);
 

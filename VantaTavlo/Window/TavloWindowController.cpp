@@ -10,6 +10,7 @@
 #include "SidebarToolPalette.h"
 #include "WindowRestoration.h"
 #include "ToolPaletteHostingView.h"
+#include "WindowCanvasCommands.h"
 #include "WindowToolServices.h"
 #include "WindowToolbar.h"
 #include "VTWindow.h"
@@ -17,6 +18,8 @@
 #include "WindowZoomValues.h"
 
 #include "Canvas/GraphicView.h"
+#include "Canvas/GraphicViewController.h"
+#include "Canvas/Overlay/SelectionHudPresenter.h"
 #include "Canvas/ScrollView/ZoomScrollView.h"
 #include "Documents/VTAbstractDocument.h"
 #include "Export/Sheet/ExportViewController.h"
@@ -122,6 +125,19 @@ VTModeController *TavloWindowController::modeController() const
 WindowToolServices *TavloWindowController::toolServices() const
 {
     return m_tools ? &m_tools->services() : nullptr;
+}
+
+void TavloWindowController::clearOpenGroup()
+{
+    if (GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr)
+        canvasArea->graphicView()->resetOpenGroups(nullptr);
+}
+
+void TavloWindowController::positionSelectionHUD()
+{
+    GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr;
+    if (SelectionHudPresenter *hud = canvasArea ? canvasArea->selectionHud() : nullptr)
+        hud->positionSelectionHud();
 }
 
 Graphic *TavloWindowController::editingGraphic() const

@@ -38,6 +38,8 @@ class CanvasCommandForwarding;
 class CommandContext;
 class CommandRouter;
 class PaletteSidebars;
+class QUrl;
+class WindowCanvasCommands;
 class WindowToolServices;
 class PresentationMode;
 class WindowFindBar;
@@ -112,6 +114,8 @@ public:
     VFPreference *defuzzPreference() const { return m_defuzzPreference; }
     bool isClosing() const { return m_isClosing; }
     CommandContext &commands() { return *m_commands; }
+    /// The commands on the document's canvases and layers.
+    WindowCanvasCommands *canvasCommands() const { return m_canvasCommands.get(); }
     PaletteSidebars *paletteSidebars() const { return m_paletteSidebars.get(); }
 
     // Canvas and focus -----------------------------------------------------------------------
@@ -182,8 +186,10 @@ public:
     VTModeController *modeController() const;
     void setDocumentReadOnly(bool readOnly) override { m_documentReadOnly = readOnly; }
     bool documentReadOnly() const { return m_documentReadOnly; }
-    void clearOpenGroup() override {}
-    void positionSelectionHUD() override {}
+    /// Closes every group open for editing on the canvas view.
+    void clearOpenGroup() override;
+    /// Moves the selection HUD next to the selection (after a zoom).
+    void positionSelectionHUD() override;
     /// The graphic whose text is being edited on the canvas, or null.
     Graphic *editingGraphic() const override;
     void updateCurrentToolState() override {}
@@ -254,6 +260,9 @@ public:
     void setActivatedLinkGraphic(Graphic *graphic) override { m_activatedLinkGraphic = graphic; }
     Graphic *activatedLinkGraphic() const { return m_activatedLinkGraphic; }
     void performJump(const DocumentJump &jump) override;
+    /// Opens for editing the groups a "/set-mask" link names by "groupID" (the last one stays
+    /// open) and clears the selection; a group that is not there closes every open group.
+    bool handleSetMaskURL(const QUrl &url);
     void performHideShowLayers(const LayersActionLink &layers) override;
     bool openURL(const QUrl &url) override;
     bool performPluginAction(const QString &pluginIdentifier, const QString &action, Graphic *graphic,
@@ -283,6 +292,7 @@ private:
     CommandRouter &m_router;
     QPointer<VTWindow> m_window;
     std::unique_ptr<CommandContext> m_commands;
+    std::unique_ptr<WindowCanvasCommands> m_canvasCommands;
     std::shared_ptr<VTAbstractDocument> m_document;
     std::shared_ptr<TavloViewModel> m_viewModel;
     std::unique_ptr<WindowTools> m_tools;

@@ -13,6 +13,7 @@
 #include "PresentationMode.h"
 #include "SpellingChecker.h"
 #include "VTWindow.h"
+#include "WindowCanvasCommands.h"
 #include "WindowCommandIds.h"
 #include "WindowFindBar.h"
 #include "WindowMenus.h"
@@ -20,6 +21,8 @@
 #include "WindowZoomValues.h"
 
 #include "Documents/VTAbstractDocument.h"
+#include "Canvas/GraphicView.h"
+#include "Canvas/GraphicViewController.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
@@ -44,6 +47,7 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -127,6 +131,8 @@ void TavloWindowController::installToolbarAndFindBar()
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this] { validateWindowItems(); });
     installWindowCommands();
     installScrollViewCommands();
+    m_canvasCommands = std::make_unique<WindowCanvasCommands>(*this);
+    m_canvasCommands->installMenus(*m_window, m_router);
 }
 
 void TavloWindowController::installScrollViewCommands()
@@ -211,7 +217,7 @@ void TavloWindowController::installWindowCommands()
         TogglePalettes, [this](const QVariant &) { setPalettesShown(!palettesShown()); },
         [this](CommandState &state, const QVariant &) {
             state.enabled = m_paletteSidebars != nullptr && !(m_presentation && m_presentation->isPresenting());
-            state.title = palettesShown() ? tr("Hide Sidebars") : tr("Show Sidebars");
+            state.title = palettesShown() ? tr("Hide Palettes") : tr("Show Palettes");
         });
     commands.addCommand(
         FloatingTools,
@@ -235,7 +241,11 @@ void TavloWindowController::installWindowCommands()
             [this, isLeft](CommandState &state, const QVariant &) {
                 QWidget *pane = sidebarPane(isLeft);
                 state.enabled = pane != nullptr && !(m_presentation && m_presentation->isPresenting());
-                isOnOff(state, pane && !pane->isHidden());
+                const bool shown = pane && !pane->isHidden();
+                if (isLeft)
+                    state.title = shown ? tr("Hide Left Sidebar Palettes") : tr("Show Left Sidebar Palettes");
+                else
+                    state.title = shown ? tr("Hide Right Sidebar Palettes") : tr("Show Right Sidebar Palettes");
             });
     }
     // The tool palette on the canvas, or back in the sidebar.
@@ -257,7 +267,7 @@ void TavloWindowController::installWindowCommands()
         ShowPresentation, [this](const QVariant &) { m_presentation->toggle(); },
         [this](CommandState &state, const QVariant &) {
             state.enabled = currentModel() != nullptr;
-            state.title = m_presentation->isPresenting() ? tr("Stop Presentation") : tr("Presentation");
+            state.title = m_presentation->isPresenting() ? tr("End Presentation") : tr("Start Presentation");
         });
 
     // Canvases -----------------------------------------------------------------------------------
@@ -590,6 +600,25 @@ void TavloWindowController::beep()
 {
     ++m_beeps;
     QApplication::beep();
+}
+
+bool TavloWindowController::handleSetMaskURL(const QUrl &url)
+{
+    GraphicView *view = m_window ? m_window->graphicViewController()->graphicView() : nullptr;
+    VTModel *model = m_viewModel && !m_viewModel->selectedCanvases().empty() ? m_viewModel->selectedCanvases().front().get()
+                                                                             : currentModel();
+    if (!view || !model)
+        return true;
+    // Each "groupID" opens its group in turn: the last one named stays open.
+    for (const auto &[name, value] : QUrlQuery(url).queryItems()) {
+        if (name != QLatin1String("groupID"))
+            continue;
+        const auto *group = dynamic_cast<const Group *>(model->getGraphicForUniqueID(value.toInt()));
+        view->resetOpenGroups(group && !group->graphics().empty() ? group->graphics().front().get() : nullptr);
+        if (VTSelection *selection = view->selection())
+            selection->clearSelection();
+    }
+    return true;
 }
 
 void TavloWindowController::performJump(const DocumentJump &jump)

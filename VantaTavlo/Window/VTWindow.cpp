@@ -8,6 +8,7 @@
 #include "Shell/CommandRouter.h"
 
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStatusBar>
 
@@ -26,6 +27,18 @@ VTWindow::VTWindow(CommandRouter &router, QWidget *parent) : MainWindow(router, 
     m_windowStatusBar->setObjectName(QStringLiteral("windowStatusBar"));
     statusBar()->addWidget(m_windowStatusBar, 1);
     statusBar()->setSizeGripEnabled(false);
+    connect(qApp, &QApplication::focusChanged, this, &VTWindow::focusWillMove);
+}
+
+void VTWindow::focusWillMove(QWidget *old, QWidget *now)
+{
+    // Focus leaving a widget that is neither the remembered key view nor inside it: the
+    // controller forgets the key view, so it does not take the focus back later.
+    if (!m_delegate || !old || (now && now->window() != this) || old->window() != this)
+        return;
+    QWidget *last = m_delegate->lastKeyView();
+    if (last && last != old && !last->isAncestorOf(old))
+        m_delegate->setLastKeyView(nullptr);
 }
 
 VTWindow::~VTWindow() = default;

@@ -38,6 +38,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void focusWillMove(QWidget *old, QWidget *now);
+
     QPointer<TavloWindowController> m_delegate;
     QScrollArea *m_scrollArea = nullptr;
     TavloView *m_canvasView = nullptr;

@@ -26,6 +26,23 @@ inline const QString PreviousCanvas = QStringLiteral("canvas.previousWorksheet")
 inline const QString NextCanvas = QStringLiteral("canvas.nextWorksheet");
 inline const QString FirstCanvas = QStringLiteral("canvas.scrollToBeginningOfDocument");
 inline const QString LastCanvas = QStringLiteral("canvas.scrollToEndOfDocument");
+inline const QString DuplicateCanvas = QStringLiteral("canvas.duplicateWorksheet");
+inline const QString DeleteCanvas = QStringLiteral("canvas.deleteWorksheet");
+/// Argument: the canvas's index among the document's canvases.
+inline const QString MoveToCanvas = QStringLiteral("canvas.moveToCanvas");
+
+inline const QString NewLayer = QStringLiteral("layer.newLayer");
+inline const QString DuplicateLayer = QStringLiteral("layer.duplicateLayer");
+inline const QString MergeLayerDown = QStringLiteral("layer.mergeLayerDown");
+inline const QString DeleteLayer = QStringLiteral("layer.deleteLayer");
+inline const QString ToggleLayerVisible = QStringLiteral("layer.setLayerVisible");
+inline const QString ToggleLayerPrintable = QStringLiteral("layer.setLayerPrintable");
+inline const QString ToggleLayerLocked = QStringLiteral("layer.setLayerUnlocked");
+inline const QString SelectAllInLayer = QStringLiteral("layer.selectAllInLayer");
+/// Argument: the layer's index among the canvas's combined layers.
+inline const QString MoveToLayer = QStringLiteral("layer.moveToLayerAction");
+/// Argument: the layer's index among the canvas's combined layers.
+inline const QString SelectLayer = QStringLiteral("layer.selectLayer");
 
 inline const QString ShowFind = QStringLiteral("find.show");
 inline const QString FindNext = QStringLiteral("find.next");

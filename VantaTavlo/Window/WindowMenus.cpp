@@ -78,9 +78,9 @@ void install(QMainWindow &window, CommandRouter &router)
     addEntries(*view, router,
                {{ToggleToolbar, QObject::tr("Hide Toolbar"), QKeySequence(QStringLiteral("Ctrl+Alt+T"))},
                 {ToggleStatusBar, QObject::tr("Hide Status Bar"), {}},
-                {TogglePalettes, QObject::tr("Hide Sidebars"), QKeySequence(QStringLiteral("Ctrl+Alt+S"))},
-                {ToggleLeftPalettes, QObject::tr("Left Sidebar"), {}},
-                {ToggleRightPalettes, QObject::tr("Right Sidebar"), {}},
+                {TogglePalettes, QObject::tr("Hide Palettes"), QKeySequence(QStringLiteral("Ctrl+Alt+S"))},
+                {ToggleLeftPalettes, QObject::tr("Hide Left Sidebar Palettes"), {}},
+                {ToggleRightPalettes, QObject::tr("Hide Right Sidebar Palettes"), {}},
                 {ToggleCanvasTools, QObject::tr("Tools on Canvas"), {}},
                 {},
                 {ToggleRulers, QObject::tr("Show Rulers"), QKeySequence(QStringLiteral("Ctrl+Alt+R"))},
@@ -99,7 +99,7 @@ void install(QMainWindow &window, CommandRouter &router)
                 {FirstCanvas, QObject::tr("First Canvas"), QKeySequence(Qt::CTRL | Qt::Key_Home)},
                 {LastCanvas, QObject::tr("Last Canvas"), QKeySequence(Qt::CTRL | Qt::Key_End)},
                 {},
-                {ShowPresentation, QObject::tr("Presentation"), QKeySequence(QStringLiteral("Ctrl+Alt+P"))}});
+                {ShowPresentation, QObject::tr("Start Presentation"), QKeySequence(QStringLiteral("Ctrl+Alt+P"))}});
     router.attachMenu(view);
 
     QMenu *windowMenu = menuTitled(window, QObject::tr("Window"));

@@ -1,5 +1,7 @@
 #include "WindowStatusBar.h"
 
+#include "CanvasPopupButton.h"
+
 #include "Shell/TavloAppDelegate.h"
 
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -40,7 +42,9 @@ WindowStatusBar::WindowStatusBar(QWidget *parent) : QWidget(parent)
     zoomLayout->addWidget(m_zoomIn);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("selectionStatus"));
+    m_canvasPopup = new CanvasPopupButton(this);
     layout->addWidget(m_zoomControls);
+    layout->addWidget(m_canvasPopup);
     layout->addStretch(1);
     layout->addWidget(m_status);
     layout->addStretch(1);
@@ -71,6 +75,7 @@ void WindowStatusBar::setViewModel(const std::shared_ptr<TavloViewModel> &viewMo
 {
     m_tokens.clear();
     m_viewModel = viewModel;
+    m_canvasPopup->setViewModel(viewModel);
     refresh();
     if (!viewModel)
         return;
@@ -94,6 +99,10 @@ void WindowStatusBar::setViewModel(const std::shared_ptr<TavloViewModel> &viewMo
                 refresh();
         }));
     }
+    // A canvas renamed: the canvas pop-up's title.
+    for (const char *name : {ModelNotifications::DocumentDidChangeNotification, ModelNotifications::ModelDidChangeNotification})
+        m_tokens.push_back(center.addObserver(QString::fromLatin1(name), nullptr,
+                                              [this](const Notification &) { m_canvasPopup->documentChanged(); }));
     m_tokens.push_back(viewModel->observeFocusedGraphics([this](const auto &) { refresh(); }));
     m_tokens.push_back(viewModel->observeCurrentModel([this](VTModel *) { refresh(); }));
 }
@@ -106,6 +115,7 @@ void WindowStatusBar::refresh()
     m_zoom->setText(hasCanvas ? QStringLiteral("%1%").arg(std::lround(m_shownZoom * 100)) : QString());
     m_zoomIn->setEnabled(hasCanvas);
     m_zoomOut->setEnabled(hasCanvas);
+    m_canvasPopup->documentChanged();
 }
 
 void WindowStatusBar::setShownZoom(double zoom)

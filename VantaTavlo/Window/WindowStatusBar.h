@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class CanvasPopupButton;
 class QLabel;
 class QToolButton;
 class TavloViewModel;
@@ -33,6 +34,7 @@ public:
     QLabel *zoomLabel() const { return m_zoom; }
     QToolButton *zoomInButton() const { return m_zoomIn; }
     QToolButton *zoomOutButton() const { return m_zoomOut; }
+    CanvasPopupButton *canvasPopup() const { return m_canvasPopup; }
 
     /// Re-reads the texts from the view model.
     void refresh();
@@ -48,6 +50,7 @@ private:
     QToolButton *m_zoomIn = nullptr;
     QToolButton *m_zoomOut = nullptr;
     QWidget *m_zoomControls = nullptr;
+    CanvasPopupButton *m_canvasPopup = nullptr;
     double m_shownZoom = 1.0;
     std::vector<NotificationToken> m_tokens;
     std::vector<NotificationToken> m_preferenceTokens;

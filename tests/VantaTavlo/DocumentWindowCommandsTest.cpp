@@ -5,10 +5,13 @@
 
 #include "support/AppTestSupport.h"
 
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Window/AutomaticLayout.h>
+#include <VantaTavlo/Window/CanvasPopupButton.h>
 #include <VantaTavlo/Window/CanvasCommandForwarding.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/FeedbackSheet.h>
@@ -20,6 +23,7 @@
 #include <VantaTavlo/Window/WindowCommandIds.h>
 #include <VantaTavlo/Window/WindowFindBar.h>
 #include <VantaTavlo/Window/WindowRestoration.h>
+#include <VantaTavlo/Window/WindowStatusBar.h>
 #include <VantaTavlo/Window/WindowToolbar.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -32,11 +36,15 @@
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <QtWidgets/QMenu>
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Text/AttributedString.h>
 
 #include <Vanta/Error.h>
+#include <QtCore/QUrlQuery>
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
@@ -508,7 +516,7 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     EXPECT_FALSE(controller->sidebarPane(false)->isVisible());
     EXPECT_FALSE(window->menuBar()->isVisible());
     EXPECT_TRUE(presentation->isPointerHidden());
-    EXPECT_EQ(router.validate(ShowPresentation).title, QStringLiteral("Stop Presentation"));
+    EXPECT_EQ(router.validate(ShowPresentation).title, QStringLiteral("End Presentation"));
 
     QTest::keyClick(controller->tavloView(), Qt::Key_Escape);
     settle();
@@ -682,4 +690,201 @@ TEST_F(DocumentWindowCommandsTest, FeedbackWithTheDocumentAttachesAnObscuredCopy
     // The helper gets the attachment as an argument of its own, never through a shell.
     EXPECT_TRUE(mail.helperArguments().contains(mail.attachment));
     QFile::remove(mail.attachment);
+}
+
+// Canvas and layer commands ---------------------------------------------------------------------
+
+namespace {
+
+/// The menu of the window's menu bar with that object name.
+QMenu *windowMenu(TavloWindowController &controller, const char *name)
+{
+    return controller.window()->findChild<QMenu *>(QString::fromLatin1(name));
+}
+
+/// Opens `menu` as a person does (its lists are built and its items validated), then closes it.
+void openMenu(QMenu &menu)
+{
+    Q_EMIT menu.aboutToShow();
+}
+
+QAction *itemTitled(QMenu &menu, const QString &title)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text().trimmed() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(DocumentWindowCommandsTest, CanvasCommandsMakeCopyAndDeleteCanvasesAndTheListShowsOne)
+{
+    TavloWindowController *controller = showNew(2);
+    QMenu *menu = windowMenu(*controller, "canvasMenu");
+    ASSERT_TRUE(menu);
+    controller->displayModel(canvas(0));
+    EXPECT_TRUE(router.perform(CommandIds::NewCanvas));
+    ASSERT_EQ(document->portfolio()->models().size(), 3u);
+    EXPECT_EQ(controller->currentModel(), canvas(1)) << "the new canvas follows the one shown, and shows";
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("New Canvas"));
+
+    EXPECT_TRUE(router.perform(WindowCommandIds::DuplicateCanvas));
+    ASSERT_EQ(document->portfolio()->models().size(), 4u);
+    EXPECT_EQ(controller->currentModel(), canvas(2));
+
+    openMenu(*menu);
+    openMenu(*menu);
+    int listed = 0, checked = 0, separators = 0;
+    for (QAction *action : menu->actions()) {
+        separators += action->isSeparator();
+        if (action->data().isValid() && !action->isSeparator()) {
+            ++listed;
+            checked += action->isChecked();
+        }
+    }
+    EXPECT_EQ(listed, 4) << "building the list twice gives one list";
+    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(separators, 1);
+    itemTitled(*menu, canvas(0)->sheetTitle())->trigger();
+    EXPECT_EQ(controller->currentModel(), canvas(0));
+
+    // Deleting the first canvas shows the second first.
+    VTModel *second = canvas(1);
+    EXPECT_TRUE(router.perform(WindowCommandIds::DeleteCanvas));
+    EXPECT_EQ(document->portfolio()->models().size(), 3u);
+    EXPECT_EQ(controller->currentModel(), second);
+    while (document->portfolio()->models().size() > 1)
+        router.perform(WindowCommandIds::DeleteCanvas);
+    EXPECT_FALSE(router.validate(WindowCommandIds::DeleteCanvas).enabled) << "the last canvas stays";
+
+    document->setFileType(DocumentTypes::Stencil);
+    EXPECT_FALSE(router.validate(CommandIds::NewCanvas).enabled) << "a stencil keeps its one canvas";
+    EXPECT_FALSE(router.validate(WindowCommandIds::DuplicateCanvas).enabled);
+}
+
+TEST_F(DocumentWindowCommandsTest, LayerCommandsChangeTheActiveLayerAndTheMenuListsTheLayers)
+{
+    TavloWindowController *controller = showNew(1);
+    VTModel *model = canvas(0);
+    QMenu *menu = windowMenu(*controller, "layerMenu");
+    ASSERT_TRUE(menu);
+    openMenu(*menu);
+    EXPECT_FALSE(itemTitled(*menu, QStringLiteral("Active Layer"))) << "one layer: no list";
+
+    EXPECT_TRUE(router.perform(WindowCommandIds::NewLayer));
+    ASSERT_EQ(model->layers().size(), 2u);
+    VTLayer *added = model->activeLayer();
+    openMenu(*menu);
+    QAction *heading = itemTitled(*menu, QStringLiteral("Active Layer"));
+    ASSERT_TRUE(heading);
+    EXPECT_FALSE(heading->isEnabled());
+    QAction *activeItem = itemTitled(*menu, added->name());
+    ASSERT_TRUE(activeItem);
+    EXPECT_TRUE(activeItem->isChecked());
+
+    // The flags: checked while they hold, so choosing the item flips them.
+    QAction *visible = menu->findChild<QAction *>(WindowCommandIds::ToggleLayerVisible);
+    ASSERT_TRUE(visible);
+    EXPECT_TRUE(visible->isChecked());
+    visible->trigger();
+    EXPECT_FALSE(added->isVisible());
+    QAction *unlocked = menu->findChild<QAction *>(WindowCommandIds::ToggleLayerLocked);
+    openMenu(*menu);
+    EXPECT_TRUE(unlocked->isChecked());
+    unlocked->trigger();
+    EXPECT_TRUE(added->isLocked());
+
+    // Back to the first layer from the list; a shape moved to the new layer.
+    const auto shape = ShapedGraphic::make(QRectF(10, 10, 50, 50));
+    VFWithoutUndo(document->undoManager(), [&] {
+        model->setActiveLayer(model->layers().front().get());
+        model->addGraphics({shape});
+        added->setLocked(false);
+    });
+    controller->tavloView()->selection()->clearAndSelectGraphic(shape);
+    QMenu *moveTo = menu->findChild<QMenu *>(QStringLiteral("moveToLayerMenu"));
+    ASSERT_TRUE(moveTo);
+    openMenu(*moveTo);
+    itemTitled(*moveTo, added->name())->trigger();
+    EXPECT_EQ(shape->layer(), added);
+
+    EXPECT_TRUE(router.perform(WindowCommandIds::DeleteLayer));
+    EXPECT_EQ(model->layers().size(), 1u);
+    EXPECT_FALSE(router.validate(WindowCommandIds::DeleteLayer).enabled) << "the last layer stays";
+    EXPECT_FALSE(router.validate(WindowCommandIds::MergeLayerDown).enabled) << "no layer below to merge into";
+}
+
+TEST_F(DocumentWindowCommandsTest, TheStatusBarsCanvasPopUpNamesTheCanvasShownAndShowsTheOneChosen)
+{
+    TavloWindowController *controller = showNew(3);
+    controller->displayModel(canvas(0));
+    settle();
+    CanvasPopupButton *popup = controller->window()->windowStatusBar()->canvasPopup();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->text(), QStringLiteral("Canvas 1"));
+    Q_EMIT popup->menu()->aboutToShow();
+    const QList<QAction *> items = popup->menu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[2]->isChecked());
+    items[2]->trigger();
+    settle();
+    EXPECT_EQ(controller->currentModel(), canvas(2));
+    EXPECT_EQ(popup->text(), QStringLiteral("Canvas 3"));
+    canvas(2)->setSheetTitle(QStringLiteral("Overview"));
+    settle();
+    EXPECT_EQ(popup->text(), QStringLiteral("Overview")) << "a renamed canvas renames the pop-up";
+}
+
+TEST_F(DocumentWindowCommandsTest, FocusLeavingAFieldOutsideTheKeyViewMakesTheWindowForgetIt)
+{
+    TavloWindowController *controller = showNew(1);
+    ASSERT_EQ(controller->lastKeyView(), controller->tavloView());
+    QLineEdit *field = focusSidebarField(*controller);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(controller->lastKeyView(), controller->tavloView()) << "leaving the key view itself keeps it";
+    controller->tavloView()->setFocus();
+    settle();
+    EXPECT_EQ(controller->lastKeyView(), nullptr);
+}
+
+TEST_F(DocumentWindowCommandsTest, ASetMaskLinkOpensTheLastGroupItNamesAndClearsTheSelection)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto first = std::make_shared<Group>(GraphicList {ShapedGraphic::make(QRectF(10, 10, 50, 50))});
+    const auto second = std::make_shared<Group>(GraphicList {ShapedGraphic::make(QRectF(100, 10, 50, 50))});
+    add(0, {first, second});
+    auto *view = controller->window()->graphicViewController()->graphicView();
+    const auto link = [](std::initializer_list<QString> ids) {
+        QUrlQuery query;
+        for (const QString &id : ids)
+            query.addQueryItem(QStringLiteral("groupID"), id);
+        QUrl url(QStringLiteral("vantatavlo:///set-mask"));
+        url.setQuery(query);
+        return url;
+    };
+    view->selection()->clearAndSelectGraphic(first);
+    EXPECT_TRUE(controller->handleSetMaskURL(link({QString::number(first->uniqueID()), QString::number(second->uniqueID())})));
+    EXPECT_EQ(view->innermostOpenGroup(), second.get()) << "the second group named stays open";
+    EXPECT_TRUE(view->selection()->selectedGraphics().empty());
+    EXPECT_TRUE(controller->handleSetMaskURL(link({})));
+    EXPECT_EQ(view->innermostOpenGroup(), second.get()) << "no groupID changes nothing";
+    EXPECT_TRUE(controller->handleSetMaskURL(link({QStringLiteral("99999")})));
+    EXPECT_EQ(view->innermostOpenGroup(), nullptr) << "a group that is not there closes every open group";
+}
+
+TEST_F(DocumentWindowCommandsTest, ShowingAnotherCanvasClosesTheOpenGroups)
+{
+    TavloWindowController *controller = showNew(2);
+    controller->displayModel(canvas(0));
+    const auto group = std::make_shared<Group>(GraphicList {ShapedGraphic::make(QRectF(10, 10, 50, 50))});
+    add(0, {group});
+    auto *view = controller->window()->graphicViewController()->graphicView();
+    view->resetOpenGroups(group->graphics().front().get());
+    ASSERT_EQ(view->innermostOpenGroup(), group.get());
+    controller->displayModel(canvas(1));
+    settle();
+    EXPECT_EQ(view->innermostOpenGroup(), nullptr);
 }

@@ -1,0 +1,356 @@
+#include "WindowCanvasCommands.h"
+
+#include "TavloWindowController.h"
+#include "WindowCommandIds.h"
+
+#include "Documents/VTAbstractDocument.h"
+#include "Shell/CommandIds.h"
+#include "Tools/EditingTools.h"
+#include "Shell/CommandRouter.h"
+
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <QtGui/QAction>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+#include <algorithm>
+
+namespace {
+
+/// The property that marks the items a list builder made, so the next build replaces them.
+const char *const ListItemProperty = "windowCanvasListItem";
+
+void removeListItems(QMenu &menu)
+{
+    const QList<QAction *> actions = menu.actions();
+    for (auto it = actions.rbegin(); it != actions.rend(); ++it) {
+        if ((*it)->property(ListItemProperty).toBool()) {
+            menu.removeAction(*it);
+            (*it)->deleteLater();
+        }
+    }
+}
+
+void endWithSeparator(QMenu &menu)
+{
+    if (!menu.actions().isEmpty() && !menu.actions().constLast()->isSeparator()) {
+        QAction *separator = menu.addSeparator();
+        separator->setProperty(ListItemProperty, true);
+    }
+}
+
+QAction *addListItem(QMenu &menu, CommandRouter &router, const QString &title, const QString &command, int index,
+                     bool checked)
+{
+    QAction *item = menu.addAction(title);
+    item->setProperty(ListItemProperty, true);
+    item->setData(index);
+    item->setCheckable(true);
+    item->setChecked(checked);
+    router.bindAction(item, command);
+    return item;
+}
+
+} // namespace
+
+WindowCanvasCommands::WindowCanvasCommands(TavloWindowController &controller) : m_controller(controller)
+{
+    installCommands();
+}
+
+VTModel *WindowCanvasCommands::canvas() const
+{
+    return m_controller.currentModel();
+}
+
+bool WindowCanvasCommands::editable() const
+{
+    const VTAbstractDocument *document = m_controller.tavloDocument();
+    return canvas() && document && !document->readOnly();
+}
+
+std::vector<VTLayer *> WindowCanvasCommands::targetLayers() const
+{
+    VTModel *model = canvas();
+    VTLayer *active = model ? model->activeLayer() : nullptr;
+    return active ? std::vector<VTLayer *> {active} : std::vector<VTLayer *> {};
+}
+
+void WindowCanvasCommands::newCanvas()
+{
+    VTPortfolio *portfolio = m_controller.portfolio();
+    VTModel *current = canvas();
+    if (!portfolio || !current)
+        return;
+    VTModel *added = nullptr;
+    performUndoableChange(portfolio->undoManager(), QObject::tr("New Canvas"),
+          [&] { added = portfolio->addModelAtIndex(portfolio->indexOfModel(current) + 1); });
+    m_controller.displayModel(added);
+}
+
+void WindowCanvasCommands::duplicateCanvas()
+{
+    VTPortfolio *portfolio = m_controller.portfolio();
+    VTModel *current = canvas();
+    if (!portfolio || !current)
+        return;
+    VTModel *copy = nullptr;
+    performUndoableChange(portfolio->undoManager(), QObject::tr("Duplicate Canvas"),
+          [&] { copy = portfolio->duplicateModel(*current, portfolio->indexOfModel(current) + 1, false); });
+    m_controller.displayModel(copy);
+}
+
+void WindowCanvasCommands::deleteCanvas()
+{
+    VTPortfolio *portfolio = m_controller.portfolio();
+    VTModel *current = canvas();
+    if (!portfolio || !current || portfolio->models().size() < 2)
+        return;
+    const int index = portfolio->indexOfModel(current);
+    if (index < 0)
+        return;
+    // The neighbour shows first, so the window never shows a canvas that is gone.
+    m_controller.displayModel(portfolio->models()[size_t(index == 0 ? 1 : index - 1)].get());
+    performUndoableChange(portfolio->undoManager(), QObject::tr("Delete Canvas"), [&] { portfolio->deleteModel(current); });
+}
+
+void WindowCanvasCommands::installCommands()
+{
+    using namespace WindowCommandIds;
+    CommandContext &commands = m_controller.commands();
+    // Layers are added to a canvas of the document's own, not to a shared layer's canvas or
+    // the reference-graphics canvas.
+    const auto layersMayBeAdded = [this](CommandState &state, const QVariant &) {
+        VTModel *model = canvas();
+        VTPortfolio *portfolio = m_controller.portfolio();
+        state.enabled = editable() && !targetLayers().empty() && !model->isMasterModel()
+                        && !(portfolio && portfolio->referenceGraphicsModel().get() == model);
+    };
+    // A layer merges down into a plain layer that follows it.
+    const auto mayMergeDown = [this](CommandState &state, const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        state.enabled = false;
+        if (!editable() || layers.size() != 1 || dynamic_cast<VTLayerClone *>(layers.front()))
+            return;
+        const std::vector<VTLayerPtr> combined = canvas()->combinedLayers();
+        const auto at = std::find_if(combined.begin(), combined.end(),
+                                     [&](const VTLayerPtr &layer) { return layer.get() == layers.front(); });
+        state.enabled = at != combined.end() && at + 1 != combined.end() && !dynamic_cast<VTLayerClone *>((at + 1)->get());
+    };
+    // At least one plain layer of the canvas stays.
+    const auto mayDeleteLayers = [this](CommandState &state, const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        const auto plain = std::count_if(layers.begin(), layers.end(),
+                                         [](VTLayer *layer) { return !dynamic_cast<VTLayerClone *>(layer); });
+        state.enabled = editable() && !layers.empty() && size_t(plain) < canvas()->layers().size();
+    };
+    const auto layerFlag = [this](bool (VTLayer::*flag)() const, bool unlockedFlag) {
+        return [this, flag, unlockedFlag](CommandState &state, const QVariant &) {
+            const std::vector<VTLayer *> layers = targetLayers();
+            state.enabled = editable() && !layers.empty();
+            const bool on = !layers.empty() && std::all_of(layers.begin(), layers.end(), [&](VTLayer *layer) {
+                return (layer->*flag)() != unlockedFlag;
+            });
+            state.state = on ? CommandState::Check::On : CommandState::Check::Off;
+        };
+    };
+
+    // A stencil keeps its one canvas.
+    const auto canvasMayBeAdded = [this](CommandState &state, const QVariant &) {
+        const VTAbstractDocument *document = m_controller.tavloDocument();
+        state.enabled = editable() && !DocumentTypes::isStencilType(document->fileType());
+    };
+    commands.addCommand(CommandIds::NewCanvas, [this](const QVariant &) { newCanvas(); }, canvasMayBeAdded);
+    commands.addCommand(DuplicateCanvas, [this](const QVariant &) { duplicateCanvas(); }, canvasMayBeAdded);
+    commands.addCommand(DeleteCanvas, [this](const QVariant &) { deleteCanvas(); },
+                        [this](CommandState &state, const QVariant &) {
+                            VTPortfolio *portfolio = m_controller.portfolio();
+                            state.enabled = editable() && portfolio && portfolio->models().size() > 1;
+                        });
+    commands.addCommand(
+        MoveToCanvas,
+        [this](const QVariant &argument) {
+            const std::vector<VTModelPtr> canvases = m_controller.currentModelArray();
+            const int index = argument.toInt();
+            if (index >= 0 && index < int(canvases.size()))
+                m_controller.displayModel(canvases[size_t(index)].get());
+        },
+        [this](CommandState &state, const QVariant &argument) {
+            const std::vector<VTModelPtr> canvases = m_controller.currentModelArray();
+            const int index = argument.toInt();
+            state.enabled = index >= 0 && index < int(canvases.size());
+            state.state = state.enabled && canvases[size_t(index)].get() == canvas() ? CommandState::Check::On
+                                                                                     : CommandState::Check::Off;
+        });
+
+    commands.addCommand(NewLayer, [this](const QVariant &) {
+        if (VTModel *model = canvas(); model && model->newLayer() && m_controller.tavloView())
+            m_controller.tavloView()->update();
+    }, layersMayBeAdded);
+    commands.addCommand(DuplicateLayer, [this](const QVariant &) {
+        if (const std::vector<VTLayer *> layers = targetLayers(); !layers.empty())
+            canvas()->duplicateLayer(layers.front());
+    }, layersMayBeAdded);
+    commands.addCommand(MergeLayerDown, [this](const QVariant &) {
+        if (const std::vector<VTLayer *> layers = targetLayers(); !layers.empty() && !canvas()->mergeLayerDown(layers.front()))
+            m_controller.beep();
+    }, mayMergeDown);
+    commands.addCommand(DeleteLayer, [this](const QVariant &) {
+        if (!canvas() || !canvas()->deleteLayers(targetLayers()))
+            m_controller.beep();
+    }, mayDeleteLayers);
+    commands.addCommand(ToggleLayerVisible, [this](const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        if (!layers.empty())
+            canvas()->setLayersVisible(layers, !layers.front()->isVisible());
+    }, layerFlag(&VTLayer::isVisible, false));
+    commands.addCommand(ToggleLayerPrintable, [this](const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        if (!layers.empty())
+            canvas()->setLayersPrintable(layers, !layers.front()->isPrintable());
+    }, layerFlag(&VTLayer::isPrintable, false));
+    // Checked while the layers are unlocked: choosing it locks them.
+    commands.addCommand(ToggleLayerLocked, [this](const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        if (!layers.empty())
+            canvas()->setLayersLocked(layers, !layers.front()->isLocked());
+    }, layerFlag(&VTLayer::isLocked, true));
+    commands.addCommand(SelectAllInLayer, [this](const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        VTSelection *selection = m_controller.tavloView() ? m_controller.tavloView()->selection() : nullptr;
+        if (layers.empty() || !selection)
+            return;
+        selection->clearAndSelectGraphics(layers.front()->graphics());
+        m_controller.tavloView()->setFocus();
+    }, [this](CommandState &state, const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        state.enabled = !layers.empty() && !layers.front()->isLocked() && !layers.front()->graphics().empty();
+    });
+
+    const auto layerAt = [this](const QVariant &argument) -> VTLayer * {
+        VTModel *model = canvas();
+        if (!model)
+            return nullptr;
+        const std::vector<VTLayerPtr> layers = model->combinedLayers();
+        const int index = argument.toInt();
+        return index >= 0 && index < int(layers.size()) ? layers[size_t(index)].get() : nullptr;
+    };
+    commands.addCommand(
+        MoveToLayer,
+        [this, layerAt](const QVariant &argument) {
+            VTLayer *layer = layerAt(argument);
+            VTSelection *selection = m_controller.tavloView() ? m_controller.tavloView()->selection() : nullptr;
+            if (!layer || !selection || !canvas()->moveSelection(*selection, layer))
+                m_controller.beep();
+        },
+        [this, layerAt](CommandState &state, const QVariant &argument) {
+            VTLayer *layer = layerAt(argument);
+            VTSelection *selection = m_controller.tavloView() ? m_controller.tavloView()->selection() : nullptr;
+            state.enabled = editable() && layer && selection && !selection->selectedGraphics().empty();
+            state.state = CommandState::Check::Off;
+        });
+    commands.addCommand(
+        SelectLayer,
+        [this, layerAt](const QVariant &argument) {
+            if (VTLayer *layer = layerAt(argument))
+                canvas()->setActiveLayer(layer);
+        },
+        [this, layerAt](CommandState &state, const QVariant &argument) {
+            VTLayer *layer = layerAt(argument);
+            state.enabled = layer != nullptr;
+            state.state = layer && canvas()->activeLayer() == layer ? CommandState::Check::On : CommandState::Check::Off;
+        });
+}
+
+void WindowCanvasCommands::setupCanvasList(QMenu &menu, CommandRouter &router) const
+{
+    removeListItems(menu);
+    endWithSeparator(menu);
+    const std::vector<VTModelPtr> canvases = m_controller.currentModelArray();
+    for (int i = 0; i < int(canvases.size()); ++i)
+        addListItem(menu, router, canvases[size_t(i)]->sheetTitle(), WindowCommandIds::MoveToCanvas, i,
+                    canvases[size_t(i)].get() == canvas());
+}
+
+void WindowCanvasCommands::setupLayerList(QMenu &menu, CommandRouter &router) const
+{
+    VTModel *model = canvas();
+    const std::vector<VTLayerPtr> layers = model ? model->combinedLayers() : std::vector<VTLayerPtr> {};
+    if (layers.size() < 2)
+        return;
+    removeListItems(menu);
+    endWithSeparator(menu);
+    QAction *heading = menu.addAction(QObject::tr("Active Layer"));
+    heading->setProperty(ListItemProperty, true);
+    heading->setEnabled(false);
+    for (int i = 0; i < int(layers.size()); ++i) {
+        QAction *item = addListItem(menu, router, QStringLiteral("    ") + layers[size_t(i)]->name(),
+                                    WindowCommandIds::SelectLayer, i, layers[size_t(i)].get() == model->activeLayer());
+        (void)item;
+    }
+}
+
+void WindowCanvasCommands::installMenus(QMainWindow &window, CommandRouter &router)
+{
+    using namespace WindowCommandIds;
+    // Before the Window menu, when there is one.
+    QAction *before = nullptr;
+    for (QAction *action : window.menuBar()->actions()) {
+        QString text = action->text();
+        text.remove(QLatin1Char('&'));
+        if (action->menu() && text == QObject::tr("Window"))
+            before = action;
+    }
+    const auto addMenu = [&](const QString &title, const QString &name) {
+        auto *menu = new QMenu(title, &window);
+        menu->setObjectName(name);
+        window.menuBar()->insertMenu(before, menu);
+        return menu;
+    };
+    const auto bind = [&](QMenu &menu, const QString &command, const QString &title) {
+        QAction *item = menu.addAction(title);
+        item->setObjectName(command);
+        router.bindAction(item, command);
+    };
+
+    QMenu *canvases = addMenu(QObject::tr("&Canvas"), QStringLiteral("canvasMenu"));
+    bind(*canvases, CommandIds::NewCanvas, QObject::tr("New Canvas"));
+    bind(*canvases, DuplicateCanvas, QObject::tr("Duplicate Canvas"));
+    bind(*canvases, DeleteCanvas, QObject::tr("Delete Canvas"));
+    // The lists are built before the router validates the menu's items.
+    QObject::connect(canvases, &QMenu::aboutToShow, canvases, [this, canvases, &router] { setupCanvasList(*canvases, router); });
+    router.attachMenu(canvases);
+
+    QMenu *layers = addMenu(QObject::tr("&Layer"), QStringLiteral("layerMenu"));
+    bind(*layers, NewLayer, QObject::tr("New Layer"));
+    bind(*layers, DuplicateLayer, QObject::tr("Duplicate Layer"));
+    bind(*layers, MergeLayerDown, QObject::tr("Merge Layer Down"));
+    bind(*layers, DeleteLayer, QObject::tr("Delete Layer"));
+    layers->addSeparator();
+    bind(*layers, ToggleLayerVisible, QObject::tr("Visible"));
+    bind(*layers, ToggleLayerPrintable, QObject::tr("Printable"));
+    bind(*layers, ToggleLayerLocked, QObject::tr("Unlocked"));
+    layers->addSeparator();
+    bind(*layers, SelectAllInLayer, QObject::tr("Select All in Layer"));
+    QMenu *moveTo = layers->addMenu(QObject::tr("Move Selection to Layer"));
+    moveTo->setObjectName(QStringLiteral("moveToLayerMenu"));
+    QObject::connect(moveTo, &QMenu::aboutToShow, moveTo, [this, moveTo, &router] {
+        removeListItems(*moveTo);
+        VTModel *model = canvas();
+        const std::vector<VTLayerPtr> all = model ? model->combinedLayers() : std::vector<VTLayerPtr> {};
+        for (int i = 0; i < int(all.size()); ++i)
+            addListItem(*moveTo, router, all[size_t(i)]->name(), MoveToLayer, i, false)->setCheckable(false);
+    });
+    router.attachMenu(moveTo);
+    QObject::connect(layers, &QMenu::aboutToShow, layers, [this, layers, &router] { setupLayerList(*layers, router); });
+    router.attachMenu(layers);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The document window's commands on whole canvases and layers: new, duplicate and delete
+// canvases and layers, merging a layer down, the layer flags, selecting a layer's graphics,
+// moving the selection to another layer, and the lists of canvases and layers in the Canvas
+// and Layer menus that show one and choose the active one. The canvas and layer changes are
+// the model's, each one undo step.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <vector>
+
+class CommandRouter;
+class QMainWindow;
+class QMenu;
+class TavloWindowController;
+class VTLayer;
+class VTModel;
+
+class VANTATAVLOAPP_EXPORT WindowCanvasCommands
+{
+public:
+    explicit WindowCanvasCommands(TavloWindowController &controller);
+
+    /// Adds the Canvas and Layer menus to the window's menu bar.
+    void installMenus(QMainWindow &window, CommandRouter &router);
+
+    /// The layers a layer command acts on: the active layer of the canvas shown.
+    std::vector<VTLayer *> targetLayers() const;
+    /// Shows the canvas after (`offset` 1) or before (-1) the current one.
+    void newCanvas();
+    void duplicateCanvas();
+    /// Shows the canvas before the current one (the second when it is the first), then deletes
+    /// the one that was shown; nothing with a single canvas.
+    void deleteCanvas();
+
+    /// Fills the canvas list at the end of `menu` anew (one item per canvas, the current one
+    /// checked).
+    void setupCanvasList(QMenu &menu, CommandRouter &router) const;
+    /// Fills the "Active Layer" list anew; a canvas with fewer than two layers leaves the menu
+    /// as it is.
+    void setupLayerList(QMenu &menu, CommandRouter &router) const;
+
+private:
+    void installCommands();
+    VTModel *canvas() const;
+    bool editable() const;
+
+    TavloWindowController &m_controller;
+};

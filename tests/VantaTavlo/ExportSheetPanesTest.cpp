@@ -510,6 +510,7 @@ TEST_F(ExportPanesTest, SizeRowsAddUpToTenAndSwitchToFittedSizes)
     EXPECT_TRUE(sizes.textShouldEndEditing(QStringLiteral("a/b")));
 
     sizes.toggleSizeVsScale(1);
+    EXPECT_TRUE(sizes.findChild<QToolButton *>(QStringLiteral("sizeSegment"))->isChecked());
     ASSERT_EQ(sizes.exports().size(), 1u);
     EXPECT_EQ(sizes.exports()[0].kind(), ExportSizingType::FitToSize);
     EXPECT_FLOAT_EQ(sizes.exports()[0].scale(), 1.0f);
@@ -533,6 +534,10 @@ TEST_F(ExportPanesTest, SizeRowsAddUpToTenAndSwitchToFittedSizes)
     EXPECT_FLOAT_EQ(fitted.scaleFor(QSizeF(2048, 512)), 0.5f); // the width decides
     EXPECT_FLOAT_EQ(fitted.scaleFor(QSizeF(512, 1536)), 0.5f); // the height decides
     EXPECT_EQ(qobject_cast<QLineEdit *>(table.cellWidget(0, 2))->text(), QStringLiteral("@1024x768"));
+    if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        sizes.resize(360, 160);
+        sizes.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/export-fitted-size.png"));
+    }
 
     sizes.toggleSizeVsScale(0);
     EXPECT_EQ(sizes.exports()[0].kind(), ExportSizingType::Scaled);

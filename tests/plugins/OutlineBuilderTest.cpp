@@ -128,6 +128,35 @@ TEST_F(OutlineBuilderTest, PasteWithoutTemplateGivesThemeShapesAndLinesInRankOrd
     }
 }
 
+// Without a mapping, each value of the row keeps the look its styles give it.
+TEST_F(OutlineBuilderTest, RowTextsKeepTheLookOfTheirValues)
+{
+    const PlistArray columns{column("0", "text", "Topic"), column("1", "text")};
+    PlistDictionary root = item({"Root", "remark"});
+    root.insert(QStringLiteral("ColStyles"),
+                PlistArray{PlistDictionary{{QStringLiteral("font-family"), Plist("DejaVu Serif")},
+                                           {QStringLiteral("font-weight"), Plist("9")},
+                                           {QStringLiteral("font-fill"), Plist("1 0 0 1")}},
+                           PlistDictionary{{QStringLiteral("font-italic"), Plist("yes")}}});
+    TPOutlinerImport builder;
+    Build build;
+    build.run(builder, outline(columns, {root}, "1"));
+    ASSERT_EQ(build.shapes.size(), 1u);
+    const auto *shape = dynamic_cast<const SolidGraphic *>(build.shapes.front().get());
+    ASSERT_TRUE(shape);
+    const AttributedString &text = shape->textContents();
+    EXPECT_EQ(text.plainText(), QStringLiteral("Root\nremark"));
+    const CharacterAttributes topic = text.characterAttributesAt(0);
+    EXPECT_EQ(topic.fontFamily, QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(topic.isBold());
+    EXPECT_EQ(topic.foregroundColor, QColor(Qt::red));
+    EXPECT_FALSE(topic.italic);
+    const CharacterAttributes remark = text.characterAttributesAt(5);
+    EXPECT_TRUE(remark.italic);
+    EXPECT_FALSE(remark.isBold());
+    EXPECT_NE(remark.fontFamily, QStringLiteral("DejaVu Serif"));
+}
+
 TEST_F(OutlineBuilderTest, MappedNumberColumnsShowChildSummaries)
 {
     const struct

@@ -127,6 +127,68 @@ TEST_F(OutlineReaderTest, DateColumnsUseTheirFormattersInOrderAndOddColumnsAreHa
     EXPECT_EQ(values[2], u"") << "a date no fixed form parses becomes empty while a formatter is left";
 }
 
+// Each value's look: the item's own style over its level's, the topic column's and the base
+// style (it then becomes its level's), else its level's (listed after the root's own style),
+// else the topic column's; the value's column's style stands behind.
+TEST_F(OutlineReaderTest, ValuesTakeTheirLookFromItemLevelColumnAndBaseStyles)
+{
+    const QByteArray document =
+        "<outline><settings><base-style><style><value key='font-size'>9</value>"
+        "<value key='underline-style'>single</value></style></base-style></settings>"
+        "<columns><column id='a' type='text' is-outline-column='yes'><title><text><p><run><lit>Topic</lit></run></p></text></title>"
+        "<style><value key='font-family'>Topic Face</value></style></column>"
+        "<column id='b' type='text'><title><text><p><run><lit>Owner</lit></run></p></text></title>"
+        "<style><value key='font-italic'>yes</value><value key='font-size'>30</value></style></column></columns>"
+        "<root><style><value key='font-size'>99</value></style><style><value key='font-size'>11</value></style>"
+        "<style><value key='font-size'>14</value></style>"
+        "<item><values><text><p><run><lit>plain</lit></run></p></text><text><p><run><lit>who</lit></run></p></text></values>"
+        "<children><item><style><value key='font-fill'><color r='1' g='0' b='0'/></value><value key='font-weight'>9</value>"
+        "</style><values><text><p><run><lit>red</lit></run></p></text></values></item>"
+        "<item><values><text><p><run><lit>same level</lit></run></p></text></values></item></children></item>"
+        "</root></outline>";
+    VTOutlinerXMLConverter converter;
+    Error error;
+    const std::optional<PlistDictionary> outline = converter.loadXMLRepresentation(document, &error);
+    ASSERT_TRUE(outline) << error.toString().toStdString();
+    const auto styleOf = [](const Plist &item, size_t value) {
+        const PlistArray &styles = item.toDictionary().arrayValue(u"ColStyles");
+        return value < styles.size() ? styles[value].toDictionary() : PlistDictionary();
+    };
+    const PlistArray &top = topItems(*outline);
+    ASSERT_EQ(top.size(), 1u);
+    const PlistArray &children = top[0].toDictionary().arrayValue(u"Children");
+    ASSERT_EQ(children.size(), 2u);
+    struct Row
+    {
+        const char *name;
+        PlistDictionary style;
+        const char *key;
+        const char *expected; // nullptr: not set
+    };
+    const std::vector<Row> rows = {
+        {"the level's style, not the root's own", styleOf(top[0], 0), "font-size", "11"},
+        {"the value's column behind", styleOf(top[0], 0), "font-family", "Topic Face"},
+        {"level styles fall back on nothing more", styleOf(top[0], 0), "underline-style", nullptr},
+        {"the item's look before its value's column", styleOf(top[0], 1), "font-size", "11"},
+        {"and that column after it", styleOf(top[0], 1), "font-italic", "yes"},
+        {"the item's own style", styleOf(children[0], 0), "font-fill", "1 0 0 1"},
+        {"over its level's", styleOf(children[0], 0), "font-size", "14"},
+        {"the topic column's", styleOf(children[0], 0), "font-family", "Topic Face"},
+        {"and the base style", styleOf(children[0], 0), "underline-style", "single"},
+        {"a later item of the level", styleOf(children[1], 0), "font-weight", "9"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString key = QLatin1String(row.key);
+        if (row.expected)
+            EXPECT_EQ(row.style.stringValue(key), QLatin1String(row.expected));
+        else
+            EXPECT_FALSE(row.style.contains(key));
+    }
+    EXPECT_EQ(outline->arrayValue(u"Columns")[1].toDictionary().dictionaryValue(u"Style").stringValue(u"font-size"),
+              QStringLiteral("30"));
+}
+
 TEST_F(OutlineReaderTest, CompressedDataReadsLikeThePlainXML)
 {
     const QByteArray plain = fixtureBytes("nested.xmlvoutline");

@@ -145,6 +145,8 @@ void ExportSizesView::toggleSizeVsScale(int segment)
 {
     if (!m_model || (segment != 0 && segment != 1))
         return;
+    if (QAbstractButton *button = m_segments->button(segment))
+        button->setChecked(true);
     m_model->setDefaultRowType(segment == 0 ? ExportSizingType::Scaled : ExportSizingType::FitToSize);
     updateDisplay();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The keys of the outline dictionary: the plain tree of maps and lists that the outliner XML
 // reader makes and the outline builder turns into shapes and lines. Items' column values are
-// plain strings (the reader keeps no text styles).
+// plain strings; the looks of their texts travel beside them, one style dictionary a value.
 
 namespace OutlineKeys {
 
@@ -24,5 +24,7 @@ inline constexpr const char *FormatterKey = "Formatter";
 inline constexpr const char *SummaryKey = "summary";
 inline constexpr const char *RankKey = "rank";
 inline constexpr const char *ParentIdKey = "parent-id";
+/// Beside "Cols": each value's style values (OutlineStyle::propertyList), in the same order.
+inline constexpr const char *TLItemColumnStylesKey = "ColStyles";
 
 } // namespace OutlineKeys

@@ -2,6 +2,7 @@
 
 #include "OutlineFormatters.h"
 #include "OutlineKeys.h"
+#include "OutlineStyle.h"
 #include "OutlineStrings.h"
 #include "VTOutlinerXMLConverter.h"
 
@@ -367,7 +368,7 @@ GraphicPtr TPOutlinerImport::addShape(const PlistDictionary &item, std::vector<i
         }
         for (SolidGraphic *text : texts) {
             if (mappingDictionary.isEmpty()) {
-                text->setTextContents(AttributedString(rowText));
+                text->setTextContents(styledRowText(values, item.arrayValue(key(TLItemColumnStylesKey))));
                 continue;
             }
             const QString column = mappingDictionary.value(text->textContents().plainText());
@@ -386,6 +387,28 @@ GraphicPtr TPOutlinerImport::addShape(const PlistDictionary &item, std::vector<i
     }
     shape->allowNotifications();
     return shape;
+}
+
+AttributedString TPOutlinerImport::styledRowText(const PlistArray &values, const PlistArray &styles) const
+{
+    AttributedString row;
+    if (m_noteColumnIndex == -1)
+        return row;
+    const TextAttributes plain;
+    bool first = true;
+    for (size_t index = 0; index < values.size(); ++index) {
+        const QString text = values[index].toString();
+        if (text.isEmpty())
+            continue;
+        if (!first)
+            row.append(QStringLiteral("\n"), plain);
+        TextAttributes look = plain;
+        if (index < styles.size() && styles[index].isDictionary())
+            look.character = OutlineStyle::characterAttributes(styles[index].toDictionary(), plain.character);
+        row.append(text, look);
+        first = false;
+    }
+    return row;
 }
 
 QString TPOutlinerImport::readColumnText(const PlistArray &values, const QString &column,

@@ -29,6 +29,7 @@
 #include <optional>
 #include <vector>
 
+class AttributedString;
 class SolidGraphic;
 class VTModel;
 class VTPortfolio;
@@ -110,6 +111,8 @@ private:
     GraphicPtr makeLine(const std::vector<int> &indexes);
     GraphicPtr cloneOf(const GraphicPtr &prototype);
     static PlistArray sortedByRank(const PlistArray &items);
+    /// The item's non-empty values one a line, each in the look its style gives it.
+    AttributedString styledRowText(const PlistArray &values, const PlistArray &styles) const;
 
     VTModel *m_model = nullptr;
     std::shared_ptr<OutlineStyleTree> m_styleTree;

@@ -2,6 +2,7 @@
 
 #include "OutlineKeys.h"
 #include "OutlineStrings.h"
+#include "OutlineStyle.h"
 #include "OutlineXMLTree.h"
 
 #include <TavloShapes/Document/TavloErrors.h>
@@ -213,11 +214,21 @@ std::optional<PlistDictionary> VTOutlinerXMLConverter::loadXMLRepresentation(con
                 loadColumns(*child, result);
             } else if (child->name == u"root" || child->name == u"items") {
                 const PlistArray &columns = result.arrayValue(key(TLOutlineColumnsKey));
+                // The topic column's style stands behind every item's own.
+                const qint64 outlineColumn = result.stringValue(key(TLOutlineOutlineColumnKey)).toLongLong();
+                m_outlineColumnStyle = outlineColumn >= 0 && size_t(outlineColumn) < m_columnStyles.size()
+                                           ? m_columnStyles[size_t(outlineColumn)]
+                                           : nullptr;
+                std::vector<OutlineStylePtr> levelStyles;
                 const PlistArray items = child->name == u"items" ? loadItems(*child, columns)
-                                                                  : loadChildren(*child, 0, columns);
+                                                                  : loadChildren(*child, 0, columns, levelStyles);
                 result.insert(key(TLOutlineRootItemKey), PlistDictionary{{key(TLItemChildrenKey), Plist(items)}});
+            } else if (child->name == u"settings") {
+                if (const OutlineXMLNode *base = child->firstChild(QStringLiteral("base-style")))
+                    if (const OutlineXMLNode *style = base->firstChild(QStringLiteral("style")))
+                        m_baseStyle = OutlineStyle::fromElement(*style);
             }
-            // Named styles, settings and anything else carry nothing the outline needs.
+            // Named styles and anything else carry nothing the outline needs.
         }
     } catch (const ReadError &failure) {
         setError(error, failure.error);
@@ -269,6 +280,11 @@ void VTOutlinerXMLConverter::loadColumns(const OutlineXMLNode &element, PlistDic
                 column.insert(key(TLOutlineColumnTitleKey), parseForText(text));
                 column.insert(key(TLOutlineColumnIdentifierKey), QString::number(n));
             }
+        OutlineStylePtr style;
+        if (const OutlineXMLNode *element = child->firstChild(QStringLiteral("style"))) {
+            style = OutlineStyle::fromElement(*element);
+            column.insert(key(TLOutlineStyleKey), style->propertyList());
+        }
         if (!child->hasAttribute(QStringLiteral("type")))
             continue; // a column without a type takes no index
         const QString type = child->attribute(QStringLiteral("type"));
@@ -321,6 +337,7 @@ void VTOutlinerXMLConverter::loadColumns(const OutlineXMLNode &element, PlistDic
         if (hasNoteColumnId && noteColumnId == id)
             result.insert(key(TLOutlineNoteColumnKey), QString::number(n));
         columns.push_back(column);
+        m_columnStyles.push_back(style);
         ++n;
     }
     if (m_foundNoteColumn) {
@@ -331,17 +348,33 @@ void VTOutlinerXMLConverter::loadColumns(const OutlineXMLNode &element, PlistDic
     result.insert(key(TLOutlineColumnsKey), columns);
 }
 
-PlistArray VTOutlinerXMLConverter::parseValues(const OutlineXMLNode &element) const
+void VTOutlinerXMLConverter::parseValues(const OutlineXMLNode &element, const OutlineStylePtr &itemStyle,
+                                         PlistDictionary &item) const
 {
     PlistArray values;
+    PlistArray styles;
     size_t nextDateFormatter = 0;
+    qsizetype position = -1;
     for (const auto &node : element.children) {
+        ++position;
         if (node->isText)
             continue;
         if (node->children.empty()) {
             values.push_back(QString());
+            styles.push_back(PlistDictionary());
             continue;
         }
+        // The item's own look, then its column's.
+        const OutlineStylePtr column =
+            size_t(position) < m_columnStyles.size() ? m_columnStyles[size_t(position)] : nullptr;
+        PlistDictionary attributes;
+        if (itemStyle) {
+            itemStyle->setCascade({column});
+            attributes = itemStyle->propertyList();
+        } else if (column) {
+            attributes = column->propertyList();
+        }
+        styles.push_back(std::move(attributes));
         QString text;
         const QString &name = node->name;
         if (name == u"text") {
@@ -358,7 +391,8 @@ PlistArray VTOutlinerXMLConverter::parseValues(const OutlineXMLNode &element) co
         }
         values.push_back(text);
     }
-    return values;
+    item.insert(key(TLItemColumnsKey), std::move(values));
+    item.insert(key(TLItemColumnStylesKey), std::move(styles));
 }
 
 void VTOutlinerXMLConverter::appendNote(const OutlineXMLNode &item, PlistDictionary &map) const
@@ -368,29 +402,59 @@ void VTOutlinerXMLConverter::appendNote(const OutlineXMLNode &item, PlistDiction
     const OutlineXMLNode *note = item.firstChild(QStringLiteral("note"));
     const QString text = note ? parseForText(note->firstChild(QStringLiteral("text"))) : QString();
     map.find(key(TLItemColumnsKey))->array().push_back(text);
+    if (map.contains(key(TLItemColumnStylesKey)))
+        map.find(key(TLItemColumnStylesKey))->array().push_back(PlistDictionary());
 }
 
-PlistArray VTOutlinerXMLConverter::loadChildren(const OutlineXMLNode &element, int depth, const PlistArray &columns)
+PlistArray VTOutlinerXMLConverter::loadChildren(const OutlineXMLNode &element, int depth, const PlistArray &columns,
+                                               std::vector<OutlineStylePtr> &levelStyles)
 {
     if (depth > MaximumDepth)
         fail(QStringLiteral("The outline is nested more than %1 levels deep.").arg(MaximumDepth));
     PlistArray result;
+    bool skippedFirstStyle = false;
     for (const auto &child : element.children) {
+        if (child->isElement() && child->name == u"style") {
+            // The first style among the items is the list's own; later ones are level styles.
+            if (skippedFirstStyle)
+                levelStyles.push_back(OutlineStyle::fromElement(*child));
+            skippedFirstStyle = true;
+            continue;
+        }
         if (!child->isElement() || child->name != u"item")
-            continue; // style elements and anything else carry nothing the outline needs
+            continue;
         countItem();
+        // An item's style (the export writes it first) sets the style of its level from here on.
+        for (size_t k = 0; k < child->children.size(); ++k) {
+            const OutlineXMLNode &part = *child->children[k];
+            if (!part.isElement() || part.name != u"style")
+                continue;
+            const size_t level = size_t(depth) + k;
+            OutlineStylePtr style = OutlineStyle::fromElement(
+                part, {level < levelStyles.size() ? levelStyles[level] : nullptr, m_outlineColumnStyle, m_baseStyle});
+            // Kept flat: a long run of siblings must not make a long chain of styles.
+            if (level < levelStyles.size())
+                levelStyles[level] = style->flattenedCopy();
+            else
+                levelStyles.push_back(style->flattenedCopy());
+        }
+        OutlineStylePtr itemStyle = size_t(depth) < levelStyles.size() ? levelStyles[size_t(depth)] : nullptr;
+        if (!itemStyle && m_outlineColumnStyle) {
+            m_outlineColumnStyle->setCascade({m_baseStyle});
+            itemStyle = m_outlineColumnStyle;
+        }
         PlistDictionary item;
         PlistArray children;
         for (const auto &part : child->children) {
             if (part->isElement() && part->name == u"children") {
-                PlistArray more = loadChildren(*part, depth + 1, columns);
+                PlistArray more = loadChildren(*part, depth + 1, columns, levelStyles);
                 for (Plist &entry : more)
                     children.push_back(std::move(entry));
             }
         }
         item.insert(key(TLItemChildrenKey), std::move(children));
         if (const OutlineXMLNode *values = child->firstChild(QStringLiteral("values")))
-            item.insert(key(TLItemColumnsKey), parseValues(*values));
+            parseValues(*values, itemStyle ? itemStyle->flattenedCopy() : nullptr, item);
         appendNote(*child, item);
         result.push_back(std::move(item));
     }
@@ -412,6 +476,9 @@ PlistArray VTOutlinerXMLConverter::loadItems(const OutlineXMLNode &element, cons
     };
     std::vector<FlatItem> items;
     QHash<QString, size_t> byId;
+    OutlineStylePtr itemsStyle;
+    if (const OutlineXMLNode *style = element.firstChild(QStringLiteral("style")))
+        itemsStyle = OutlineStyle::fromElement(*style, {m_outlineColumnStyle});
     for (const auto &child : element.children) {
         if (!child->isElement() || child->name != u"item" || !child->hasAttribute(QStringLiteral("id")))
             continue;
@@ -424,7 +491,7 @@ PlistArray VTOutlinerXMLConverter::loadItems(const OutlineXMLNode &element, cons
         if (item.hasParent)
             item.map.insert(key(ParentIdKey), item.parentId);
         item.map.insert(key(RankKey), Plist(item.rank));
-        item.map.insert(key(TLItemColumnsKey), parseValues(*child));
+        parseValues(*child, itemsStyle ? itemsStyle->flattenedCopy() : nullptr, item.map);
         appendNote(*child, item.map);
         if (const auto found = byId.constFind(item.id); found != byId.constEnd()) {
             warn(QStringLiteral("The item id \"%1\" is used twice; the later item replaces the earlier.").arg(item.id));

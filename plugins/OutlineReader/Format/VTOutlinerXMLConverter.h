@@ -2,7 +2,8 @@
 // Reads the XML of an outliner document into the outline dictionary (OutlineKeys.h): the
 // nested layout ("root" holding "item" elements, each with its sub-items in "children") and
 // the flat layout ("items" listing every item with "id", "parent-id" and "rank"). Data may
-// be gzip- or bzip2-compressed. Column values become plain strings; date values are written
+// be gzip- or bzip2-compressed. Column values become plain strings, each with the look its
+// item's, level's, column's and the document's base styles give it; date values are written
 // again in the style of their column's date formatter.
 //
 // Bad input never crashes: unreadable XML, a format error (a number or date column without
@@ -18,10 +19,13 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 struct OutlineXMLNode;
+class OutlineStyle;
+using OutlineStylePtr = std::shared_ptr<OutlineStyle>;
 
 /// The date and time styles of a date column: 0 none, 1 short, 2 medium, 3 long.
 struct OutlineDateFormatter
@@ -75,13 +79,20 @@ private:
     void warn(const QString &message);
 
     void loadColumns(const OutlineXMLNode &columns, PlistDictionary &result);
-    PlistArray loadChildren(const OutlineXMLNode &element, int depth, const PlistArray &columns);
+    PlistArray loadChildren(const OutlineXMLNode &element, int depth, const PlistArray &columns,
+                            std::vector<OutlineStylePtr> &levelStyles);
     PlistArray loadItems(const OutlineXMLNode &items, const PlistArray &columns);
-    PlistArray parseValues(const OutlineXMLNode &element) const;
+    /// The item's values ("Cols") and the looks of their texts ("ColStyles"): the item's
+    /// style before the value's column's.
+    void parseValues(const OutlineXMLNode &element, const OutlineStylePtr &itemStyle, PlistDictionary &item) const;
     void appendNote(const OutlineXMLNode &item, PlistDictionary &map) const;
     void countItem();
 
     bool m_foundNoteColumn = false;
+    /// The styles of the columns kept, by index; the topic column's; the document's base.
+    std::vector<OutlineStylePtr> m_columnStyles;
+    OutlineStylePtr m_outlineColumnStyle;
+    OutlineStylePtr m_baseStyle;
     std::vector<OutlineDateFormatter> m_dateFormatters;
     QStringList m_warnings;
     qsizetype m_itemCount = 0;

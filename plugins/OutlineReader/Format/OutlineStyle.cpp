@@ -1,0 +1,135 @@
+#include "OutlineStyle.h"
+
+#include "OutlineXMLTree.h"
+
+#include <QtCore/QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// Cascades deeper than this are cut (a style document may make them cyclic).
+constexpr int MaximumCascadeDepth = 64;
+
+/// Font weights of the style values run from 0 to 15; 9 and above are bold.
+constexpr double BoldStyleWeight = 8.5;
+
+QString colorText(const OutlineXMLNode &color)
+{
+    QStringList components;
+    for (const char *name : {"r", "g", "b", "a"}) {
+        bool ok = false;
+        const double value = color.attribute(QLatin1String(name)).toDouble(&ok);
+        components << QString::number(ok && std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : (name[0] == 'a' ? 1.0 : 0.0));
+    }
+    return components.join(QLatin1Char(' '));
+}
+
+std::optional<QColor> colorFromText(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 4)
+        return std::nullopt;
+    double c[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        c[i] = parts[i].toDouble(&ok);
+        if (!ok || !std::isfinite(c[i]))
+            return std::nullopt;
+        c[i] = std::clamp(c[i], 0.0, 1.0);
+    }
+    return QColor::fromRgbF(float(c[0]), float(c[1]), float(c[2]), float(c[3]));
+}
+
+bool isOn(const QString &text)
+{
+    return !text.isEmpty() && text != u"none" && text != u"no" && text != u"0";
+}
+
+} // namespace
+
+OutlineStyle::OutlineStyle(QHash<QString, QString> values, std::vector<OutlineStylePtr> cascade)
+    : m_values(std::move(values))
+{
+    setCascade(std::move(cascade));
+}
+
+void OutlineStyle::setCascade(std::vector<OutlineStylePtr> cascade)
+{
+    std::erase_if(cascade, [](const OutlineStylePtr &style) { return !style; });
+    m_cascade = std::move(cascade);
+}
+
+OutlineStylePtr OutlineStyle::fromElement(const OutlineXMLNode &element, std::vector<OutlineStylePtr> cascade)
+{
+    QHash<QString, QString> values;
+    for (const auto &child : element.children) {
+        if (!child->isElement() || child->name != u"value" || !child->hasAttribute(QStringLiteral("key")))
+            continue;
+        const OutlineXMLNode *color = child->firstChild(QStringLiteral("color"));
+        values.insert(child->attribute(QStringLiteral("key")), color ? colorText(*color) : child->firstChildText().trimmed());
+    }
+    return std::make_shared<OutlineStyle>(std::move(values), std::move(cascade));
+}
+
+void OutlineStyle::collect(QHash<QString, QString> &into, int depth) const
+{
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+        if (!into.contains(it.key()))
+            into.insert(it.key(), it.value());
+    if (depth >= MaximumCascadeDepth)
+        return;
+    for (const OutlineStylePtr &style : m_cascade)
+        if (style.get() != this)
+            style->collect(into, depth + 1);
+}
+
+QHash<QString, QString> OutlineStyle::flattenedValues() const
+{
+    QHash<QString, QString> values;
+    collect(values, 0);
+    return values;
+}
+
+OutlineStylePtr OutlineStyle::flattenedCopy() const
+{
+    return std::make_shared<OutlineStyle>(flattenedValues(), std::vector<OutlineStylePtr> {});
+}
+
+PlistDictionary OutlineStyle::propertyList() const
+{
+    PlistDictionary plist;
+    const QHash<QString, QString> values = flattenedValues();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        plist.insert(it.key(), it.value());
+    return plist;
+}
+
+CharacterAttributes OutlineStyle::characterAttributes(const PlistDictionary &style, CharacterAttributes base)
+{
+    const auto text = [&style](const char *key) { return style.stringValue(QString::fromLatin1(key)); };
+    const auto has = [&style](const char *key) { return style.contains(QString::fromLatin1(key)); };
+    if (has("font-family") && !text("font-family").isEmpty()) {
+        base.fontFamily = text("font-family");
+        base.fontName.clear();
+    }
+    bool ok = false;
+    if (const double size = text("font-size").toDouble(&ok); ok && std::isfinite(size) && size > 0 && size <= 4096)
+        base.fontSize = size;
+    if (const std::optional<QColor> color = colorFromText(text("font-fill")))
+        base.foregroundColor = *color;
+    if (const std::optional<QColor> color = colorFromText(text("text-background-color")))
+        base.backgroundColor = *color;
+    if (has("font-italic"))
+        base.italic = text("font-italic") == u"yes";
+    if (const double weight = text("font-weight").toDouble(&ok); ok && std::isfinite(weight))
+        base.setBold(weight > BoldStyleWeight);
+    if (has("underline-style"))
+        base.underline = isOn(text("underline-style"));
+    if (has("strikethrough-style"))
+        base.strikethrough = isOn(text("strikethrough-style"));
+    if (const double kerning = text("kerning-adjust").toDouble(&ok); ok && std::isfinite(kerning) && std::abs(kerning) < 1000)
+        base.kerning = kerning;
+    return base;
+}

@@ -336,4 +336,5 @@ TEST_F(CanvasDrawing, CanvasColourAndBackgroundShowAsInTheExport)
 
     const QImage screen = expectScreenAsExport(QStringLiteral("canvas-colour"));
     EXPECT_EQ(screen.pixelColor(300, 200), blue.toQColor()) << "an empty part of the canvas shows its colour";
+    EXPECT_EQ(screen.pixelColor(0, 0), blue.toQColor()) << "the background has no outline";
 }

@@ -261,6 +261,8 @@ void PaletteWindowContainerView::build()
 {
     PaletteEnvironment env = environment();
     env.inPaletteWindow = true;
+    // Its groups are cards with rounded tab headers too, on the window's plain background.
+    env.roundedSidebar = true;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (!env.group)

@@ -497,6 +497,10 @@ TEST_F(RoundedPaletteChromeTest, FloatingWindowRecordsFollowMovesClosesAndHiding
     PaletteWindow *window = PaletteWindow::paletteWindows().first();
     EXPECT_GE(window->width(), 292) << "a window never placed is at least a palette wide";
     EXPECT_FALSE(PaletteWindow::toolWindow());
+    EXPECT_TRUE(window->findChild<RoundedPaletteTabGroupHeaderView *>()) << "rounded tab headers in a window too";
+    EXPECT_FALSE(window->findChild<PaletteRoundedCornersView *>()) << "but no rounded card background";
+    settle();
+    save(*window, QStringLiteral("FloatingPaletteWindow.png"));
 
     window->move(140, 90);
     settle();

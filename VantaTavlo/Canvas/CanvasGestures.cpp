@@ -160,14 +160,17 @@ void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
     m_last = point;
     m_modifiers = modifiers;
     QPointF delta = m_offset.step(point, modifiers & Qt::ShiftModifier);
+    m_activeGuides.clear();
     if (m_guides) {
         m_guides->setAxisConstraint(int(m_offset.axis()));
         m_guides->setReverseModifier(modifiers & Qt::ControlModifier);
         if (m_guides->useSmartGuides()) {
             QPointF pull;
             const double reach = GuideTripDistance / std::max(m_canvas.pixelsPerPoint(), 1e-6);
-            for (const VTGuidePtr &guide : m_guides->guidesWithDelta(delta, *m_graphics.front(), reach))
+            for (const VTGuidePtr &guide : m_guides->guidesWithDelta(delta, *m_graphics.front(), reach)) {
                 pull += guide->delta();
+                m_activeGuides.push_back(guide->segment());
+            }
             delta += pull;
             m_offset.adjust(pull);
         }

@@ -17,6 +17,7 @@
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Interaction/GraphicTracker.h>
 
+#include <QtCore/QLineF>
 #include <QtCore/QObject>
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
@@ -98,6 +99,8 @@ public:
     void setPointerSource(std::function<QPointF()> source) { m_pointer = std::move(source); }
 
     bool movesDirectly() const { return m_direct; }
+    /// The smart guides the last step snapped to, as segments to draw (canvas coordinates).
+    const std::vector<QLineF> &activeGuides() const { return m_activeGuides; }
 
 private:
     void apply(const QPointF &delta);
@@ -111,6 +114,7 @@ private:
     bool m_direct = false;
     QRectF m_trackedArea; // canvas points
     std::unique_ptr<VTGuideCache> m_guides;
+    std::vector<QLineF> m_activeGuides;
     MoveOffset m_offset;
     SilentEdit m_edit;
     QTimer m_scrollTimer;

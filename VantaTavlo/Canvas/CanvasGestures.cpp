@@ -182,6 +182,7 @@ void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
         m_graphics = m_artboards->pass(alone, switched);
     }
     QPointF delta = m_offset.step(point, modifiers & Qt::ShiftModifier);
+    m_activeGuides.clear();
     if (m_guides) {
         m_guides->setAxisConstraint(int(m_offset.axis()));
         m_guides->setReverseModifier(modifiers & Qt::ControlModifier);
@@ -189,8 +190,10 @@ void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
             QPointF pull;
             const double reach = GuideTripDistance / std::max(m_canvas.pixelsPerPoint(), 1e-6);
             const Graphic &lining = m_guideFrame ? *m_guideFrame : *m_graphics.front();
-            for (const VTGuidePtr &guide : m_guides->guidesWithDelta(delta, lining, reach))
+            for (const VTGuidePtr &guide : m_guides->guidesWithDelta(delta, lining, reach)) {
                 pull += guide->delta();
+                m_activeGuides.push_back(guide->segment());
+            }
             delta += pull;
             m_offset.adjust(pull);
         }

@@ -18,6 +18,7 @@
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Interaction/GraphicTracker.h>
 
+#include <QtCore/QLineF>
 #include <QtCore/QObject>
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
@@ -101,6 +102,8 @@ public:
     void setPointerSource(std::function<QPointF()> source) { m_pointer = std::move(source); }
 
     bool movesDirectly() const { return m_direct; }
+    /// The smart guides the last step snapped to, as segments to draw (canvas coordinates).
+    const std::vector<QLineF> &activeGuides() const { return m_activeGuides; }
 
 private:
     void apply(const QPointF &delta);
@@ -118,6 +121,7 @@ private:
     QRectF m_trackedArea; // canvas points
     std::unique_ptr<VTGuideCache> m_guides;
     GraphicPtr m_guideFrame; // the common frame of several moved graphics, for the guides
+    std::vector<QLineF> m_activeGuides;
     MoveOffset m_offset;
     SilentEdit m_edit;
     QTimer m_scrollTimer;

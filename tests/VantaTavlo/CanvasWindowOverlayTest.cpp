@@ -387,3 +387,22 @@ TEST_F(CanvasWindow, ToolTargetsPulseOnTheOverlay)
     modes->setTargetGraphic(nullptr);
     EXPECT_FALSE(overlay->hasAnimations());
 }
+
+TEST_F(CanvasWindow, SmartGuidesShowOnTheOverlayWhileAMoveSnaps)
+{
+    auto other = ShapedGraphic::make(QRectF(100, 400, 50, 50));
+    VFWithoutUndo(undo(), [&] {
+        canvas->addGraphic(other, canvas->layerAtIndex(0));
+        canvas->portfolio()->setSmartGuidesEnabled(true);
+    });
+    OverlayView *overlay = view->overlayView();
+    // Its left edge comes within 3 points of the first shape's left edge at 100.
+    send(view, QEvent::MouseButtonPress, view->documentToView(QPointF(125, 425)), Qt::LeftButton);
+    send(view, QEvent::MouseMove, view->documentToView(QPointF(127, 400)), Qt::LeftButton);
+    send(view, QEvent::MouseMove, view->documentToView(QPointF(128, 380)), Qt::LeftButton);
+    EXPECT_FALSE(overlay->activeGuides().empty()) << "the guide it snaps to shows";
+    controller->window()->grab().save(QStringLiteral("canvas-window-smart-guide.png"));
+    send(view, QEvent::MouseButtonRelease, view->documentToView(QPointF(128, 380)), Qt::NoButton);
+    EXPECT_EQ(other->frame().left(), 100.0);
+    EXPECT_TRUE(overlay->activeGuides().empty()) << "and goes with the move";
+}

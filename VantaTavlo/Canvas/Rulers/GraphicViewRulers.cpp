@@ -1,15 +1,22 @@
 // The canvas view's side of the rulers: the frame of the graphics being moved echoed as
-// lines on both rulers.
+// lines on both rulers (and the smart guides it snaps to shown on the overlay).
 
 #include "Canvas/GraphicView.h"
 
 #include "Canvas/CanvasGestures.h"
+#include "Canvas/Overlay/OverlayView.h"
 #include "Canvas/ScrollView/ZoomScrollView.h"
 
 void GraphicView::echoMoveToRulers()
 {
+    auto *move = dynamic_cast<MoveGesture *>(m_gesture.get());
+    if (!move)
+        return;
+    // The smart guides the move snapped to show on the overlay.
+    if (OverlayView *overlay = overlayView())
+        overlay->setActiveGuides(move->activeGuides());
     ZoomScrollView *scroll = zoomScrollView();
-    if (!scroll || !dynamic_cast<MoveGesture *>(m_gesture.get()))
+    if (!scroll)
         return;
     QRectF frame;
     for (const GraphicPtr &graphic : movableSelectedGraphics())
@@ -19,6 +26,8 @@ void GraphicView::echoMoveToRulers()
 
 void GraphicView::stopEchoingMoveToRulers()
 {
+    if (OverlayView *overlay = overlayView(); overlay && !overlay->activeGuides().empty())
+        overlay->setActiveGuides({});
     if (ZoomScrollView *scroll = zoomScrollView())
         scroll->stopEchoingMoveToRulers();
 }

@@ -1,6 +1,8 @@
 #include "GraphicViewController.h"
 
 #include "GraphicView.h"
+#include "Tools/VTModeController.h"
+#include "Tools/VTTool.h"
 #include "ScrollView/ZoomScrollView.h"
 #include "Overlay/GroupEditingBadge.h"
 #include "Overlay/OverlayView.h"
@@ -140,7 +142,15 @@ QString GraphicViewController::selectionButtonTextForGraphics() const
 
 void GraphicViewController::updateSelectionButtonText()
 {
-    const QString text = selectionButtonTextForGraphics();
+    // A tool that inspects styles names itself instead of the selection.
+    VTModeController *modes = VTModeController::forView(m_graphicView);
+    if (modes && modes != m_modes) {
+        m_modes = modes;
+        connect(modes, &VTModeController::currentToolChanged, this, &GraphicViewController::updateSelectionButtonText);
+    }
+    const VTTool *tool = modes ? modes->currentTool() : nullptr;
+    const QString text = tool && tool->isInspecting() ? tr("%1 tool").arg(tool->localizedLabel())
+                                                      : selectionButtonTextForGraphics();
     if (m_selectionButton->text() != text)
         m_selectionButton->setText(text);
     m_selectionButton->setVisible(!text.isEmpty());

@@ -17,6 +17,7 @@ class GroupEditingBadge;
 class OverlayView;
 class SelectionHudPresenter;
 class QLabel;
+class VTModeController;
 class QScrollArea;
 class QToolButton;
 class QWidget;
@@ -70,7 +71,8 @@ public:
     QLabel *presentationToolTip() const;
 
     // Selection button -------------------------------------------------------------------------
-    /// "2 of 7 objects selected", "Canvas selected", or empty without a canvas.
+    /// "2 of 7 objects selected", "Canvas selected", or empty without a canvas. The button
+    /// shows "Style tool" and the like instead while the current tool inspects styles.
     QString selectionButtonTextForGraphics() const;
     void updateSelectionButtonText();
 
@@ -83,6 +85,7 @@ private:
     SelectionHudPresenter *m_selectionHud = nullptr;
     GroupEditingBadge *m_groupBadge = nullptr;
     QPointer<QLabel> m_tip;
+    QPointer<VTModeController> m_modes; // heard for the current tool
     bool m_presentationMode = false;
     bool m_disableZoomToolTip = false; // while presenting starts: its own fit shows no zoom
 

@@ -13,6 +13,7 @@
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/TextEditor/CanvasTextEditing.h>
 #include <VantaTavlo/Tools/VTModeController.h>
+#include <VantaTavlo/Tools/VTTool.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
@@ -49,6 +50,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QMenuBar>
@@ -566,6 +568,29 @@ TEST_F(EditingWindowTest, RedoOfAnAddedShapeSelectsTheCopy)
     EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {shape});
     ASSERT_TRUE(document->undoManager()->redo());
     EXPECT_EQ(view->selection()->selectedGraphics(), copies);
+}
+
+} // namespace
+
+namespace {
+
+// While the current tool inspects styles, the selection button names the tool.
+TEST_F(EditingWindowTest, TheSelectionButtonNamesAnInspectingTool)
+{
+    GraphicViewController *area = qobject_cast<GraphicView *>(view)->viewController();
+    VTModeController *modes = VTModeController::forView(view);
+    view->selection()->clearAndSelectGraphic(shape);
+    EXPECT_EQ(area->selectionButton()->text(), QStringLiteral("1 of 1 object selected"));
+    VTTool *inspecting = nullptr;
+    for (VTTool *tool : modes->tools())
+        if (tool->isInspectable())
+            inspecting = tool;
+    ASSERT_NE(inspecting, nullptr);
+    modes->switchToTool(inspecting, true);
+    ASSERT_TRUE(inspecting->isInspecting());
+    EXPECT_EQ(area->selectionButton()->text(), inspecting->localizedLabel() + QStringLiteral(" tool"));
+    modes->switchToTool(modes->tools().front(), true);
+    EXPECT_EQ(area->selectionButton()->text(), QStringLiteral("Canvas selected")) << "that tool let go of the selection";
 }
 
 } // namespace

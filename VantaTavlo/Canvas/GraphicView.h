@@ -129,6 +129,8 @@ public:
     /// Edits the next (or previous) text of the canvas after the one being edited, wrapping
     /// round; the first (or last) when none is.
     bool selectAdjacentText(bool next);
+    /// Edits the text of `graphic`, all of it selected.
+    bool editText(const GraphicPtr &graphic) { return editTextOf(graphic); }
     /// The canvas's visible texts that may change, in canvas order.
     GraphicList editableTexts() const;
 

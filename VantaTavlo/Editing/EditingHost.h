@@ -59,6 +59,13 @@ public:
     virtual Group *innermostOpenGroup() const { return nullptr; }
     /// Closes every open group and clears the selection.
     virtual void closeOpenGroups() {}
+    /// Starts editing the text of `graphic` on the canvas, all of it selected; false when it
+    /// cannot be edited there.
+    virtual bool editText(const GraphicPtr &graphic)
+    {
+        (void)graphic;
+        return false;
+    }
     /// Shows where dragged graphics would land (canvas points); an empty rectangle hides it.
     virtual void setDropOutline(const QRectF &rect) { (void)rect; }
     /// The window's view model, or null.

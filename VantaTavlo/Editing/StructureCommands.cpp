@@ -8,6 +8,7 @@
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -107,6 +108,13 @@ bool run(const Command &command, EditingHost &host)
     if (!changed && command.beepOnRefusal)
         host.beep();
     host.redisplay();
+    // A new subgraph is named at once: its background's text goes into editing.
+    if (changed && command.identifier == Ids::GroupAsSubgraph)
+        if (const auto subgraph = std::dynamic_pointer_cast<Subgraph>(selection->selectedGraphics().empty()
+                                                                         ? nullptr
+                                                                         : selection->selectedGraphics().front()))
+            if (std::dynamic_pointer_cast<SolidGraphic>(subgraph->backgroundGraphic()))
+                host.editText(subgraph->backgroundGraphic());
     return changed;
 }
 

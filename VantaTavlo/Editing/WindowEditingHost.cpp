@@ -144,3 +144,9 @@ void WindowEditingHost::setDropOutline(const QRectF &rect)
     if (GraphicView *view = canvasViewOf(m_controller))
         view->setDropTargetRect(rect);
 }
+
+bool WindowEditingHost::editText(const GraphicPtr &graphic)
+{
+    GraphicView *view = canvasViewOf(m_controller);
+    return view && view->editText(graphic);
+}

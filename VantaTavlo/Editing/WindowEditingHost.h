@@ -34,6 +34,7 @@ public:
     Group *innermostOpenGroup() const override;
     void closeOpenGroups() override;
     void setDropOutline(const QRectF &rect) override;
+    bool editText(const GraphicPtr &graphic) override;
 
     /// The last message shown (for whoever checks what the user was told).
     QString lastMessage() const { return m_lastMessage; }

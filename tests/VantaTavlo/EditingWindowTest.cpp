@@ -263,6 +263,11 @@ TEST_F(EditingWindowTest, StructureCommandsFromTheArrangeMenu)
     auto subgraph = std::dynamic_pointer_cast<Subgraph>(canvas->graphics().front());
     ASSERT_TRUE(subgraph);
     EXPECT_FALSE(subgraph->isCollapsed());
+    CanvasTextEditing *editing = VTModeController::forView(view)->textEditing();
+    EXPECT_EQ(editing->editingGraphic(), subgraph->backgroundGraphic().get()) << "the new subgraph's name is typed at once";
+    editing->endEditing();
+    document->undoManager()->closeAutomaticGroup();
+    view->selection()->clearAndSelectGraphic(subgraph);
     ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::CollapseSubgraph));
     EXPECT_TRUE(subgraph->isCollapsed());
     EXPECT_FALSE(choose(QStringLiteral("Arrange"), Ids::CollapseSubgraph)) << "already collapsed";

@@ -208,6 +208,37 @@ void WindowCanvasCommands::installCommands()
         if (!canvas() || !canvas()->deleteLayers(targetLayers()))
             m_controller.beep();
     }, mayDeleteLayers);
+    commands.addCommand(NewSharedLayer, [this](const QVariant &) {
+        if (VTModel *model = canvas(); model && !model->newSharedLayer())
+            m_controller.beep();
+    }, [this](CommandState &state, const QVariant &) {
+        VTModel *model = canvas();
+        VTPortfolio *portfolio = m_controller.portfolio();
+        state.enabled = editable() && !model->isMasterModel() && !(portfolio && portfolio->referenceGraphicsModel().get() == model);
+    });
+    // A plain layer becomes a shared layer shown on every canvas.
+    commands.addCommand(ConvertLayer, [this](const QVariant &) {
+        if (const std::vector<VTLayer *> layers = targetLayers(); !layers.empty() && !canvas()->convertLayer(layers.front(), true))
+            m_controller.beep();
+    }, [this](CommandState &state, const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        state.enabled = editable() && !layers.empty() && !layers.front()->isClone() && canvas()->layers().size() > 1;
+    });
+    commands.addCommand(DeleteAllClones, [this](const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        const auto *clone = layers.empty() ? nullptr : dynamic_cast<VTLayerClone *>(layers.front());
+        const VTLayerPtr master = clone ? clone->masterLayer() : nullptr;
+        VTPortfolio *portfolio = m_controller.portfolio();
+        if (!master || !portfolio || !portfolio->deleteMasterModel(master->model()))
+            m_controller.beep();
+    }, [this](CommandState &state, const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        const auto *clone = layers.empty() ? nullptr : dynamic_cast<VTLayerClone *>(layers.front());
+        const VTLayerPtr master = clone ? clone->masterLayer() : nullptr;
+        state.enabled = editable() && master && master->model();
+        state.title = state.enabled ? QObject::tr("Delete %1 from All Canvases").arg(master->model()->sheetTitle())
+                                    : QObject::tr("Delete from All Canvases");
+    });
     commands.addCommand(ToggleLayerVisible, [this](const QVariant &) {
         const std::vector<VTLayer *> layers = targetLayers();
         if (!layers.empty())
@@ -335,6 +366,10 @@ void WindowCanvasCommands::installMenus(QMainWindow &window, CommandRouter &rout
     bind(*layers, DuplicateLayer, QObject::tr("Duplicate Layer"));
     bind(*layers, MergeLayerDown, QObject::tr("Merge Layer Down"));
     bind(*layers, DeleteLayer, QObject::tr("Delete Layer"));
+    layers->addSeparator();
+    bind(*layers, NewSharedLayer, QObject::tr("New Shared Layer"));
+    bind(*layers, ConvertLayer, QObject::tr("Convert to Shared Layer"));
+    bind(*layers, DeleteAllClones, QObject::tr("Delete from All Canvases"));
     layers->addSeparator();
     bind(*layers, ToggleLayerVisible, QObject::tr("Visible"));
     bind(*layers, ToggleLayerPrintable, QObject::tr("Printable"));

@@ -888,3 +888,24 @@ TEST_F(DocumentWindowCommandsTest, ShowingAnotherCanvasClosesTheOpenGroups)
     settle();
     EXPECT_EQ(view->innermostOpenGroup(), nullptr);
 }
+
+TEST_F(DocumentWindowCommandsTest, SharedLayersAreMadeConvertedAndDeletedFromAllCanvases)
+{
+    TavloWindowController *controller = showNew(2);
+    controller->displayModel(canvas(0));
+    VTModel *model = canvas(0);
+    EXPECT_FALSE(router.validate(WindowCommandIds::ConvertLayer).enabled) << "a canvas keeps one plain layer";
+    EXPECT_EQ(router.validate(WindowCommandIds::DeleteAllClones).title, QStringLiteral("Delete from All Canvases"));
+    ASSERT_TRUE(router.perform(WindowCommandIds::NewSharedLayer));
+    ASSERT_EQ(document->portfolio()->masterModels().size(), 1u);
+    VFWithoutUndo(document->undoManager(), [&] {
+        for (const VTLayerPtr &layer : model->combinedLayers())
+            if (layer->isClone())
+                model->setActiveLayer(layer.get());
+    });
+    const QString master = document->portfolio()->masterModels().front()->sheetTitle();
+    EXPECT_EQ(router.validate(WindowCommandIds::DeleteAllClones).title, QStringLiteral("Delete %1 from All Canvases").arg(master));
+    EXPECT_TRUE(router.perform(WindowCommandIds::DeleteAllClones));
+    EXPECT_TRUE(document->portfolio()->masterModels().empty());
+    EXPECT_EQ(controller->beepCount(), 0);
+}

@@ -123,6 +123,62 @@ void WindowCanvasCommands::deleteCanvas()
     performUndoableChange(portfolio->undoManager(), QObject::tr("Delete Canvas"), [&] { portfolio->deleteModel(current); });
 }
 
+void WindowCanvasCommands::showArtboard(VTModel *target, const GraphicPtr &artboard)
+{
+    if (target != canvas()) {
+        if (TavloView *view = m_controller.tavloView(); view && view->selection())
+            view->selection()->clearSelection();
+        m_controller.displayModel(target);
+    }
+    TavloView *view = m_controller.tavloView();
+    if (!view || !view->selection())
+        return;
+    view->selection()->clearAndSelectGraphicIgnoringLockedLayer(artboard);
+    view->ensureDocumentRectVisible(artboard->bounds());
+}
+
+void WindowCanvasCommands::nextArtboard()
+{
+    stepArtboard(1);
+}
+
+void WindowCanvasCommands::previousArtboard()
+{
+    stepArtboard(-1);
+}
+
+void WindowCanvasCommands::stepArtboard(int direction)
+{
+    VTModel *model = canvas();
+    TavloView *view = m_controller.tavloView();
+    if (!model || !view || !view->selection())
+        return;
+    const GraphicList artboards = model->visibleArtboards();
+    const GraphicList selected = view->selection()->selectedGraphics();
+    const auto at = selected.empty() ? artboards.end() : std::find(artboards.begin(), artboards.end(), selected.back());
+    const int index = at == artboards.end() ? -1 : int(at - artboards.begin());
+    if (direction > 0 && !artboards.empty() && (index < 0 || index + 1 < int(artboards.size()))) {
+        showArtboard(model, artboards[size_t(index + 1)]);
+        return;
+    }
+    if (direction < 0 && index > 0) {
+        showArtboard(model, artboards[size_t(index - 1)]);
+        return;
+    }
+    // On to the nearest canvas that way with artboards.
+    const std::vector<VTModelPtr> canvases = m_controller.currentModelArray();
+    const auto current = std::find_if(canvases.begin(), canvases.end(), [&](const VTModelPtr &c) { return c.get() == model; });
+    if (current == canvases.end())
+        return;
+    for (int i = int(current - canvases.begin()) + direction; i >= 0 && i < int(canvases.size()); i += direction) {
+        const GraphicList there = canvases[size_t(i)]->visibleArtboards();
+        if (!there.empty()) {
+            showArtboard(canvases[size_t(i)].get(), direction > 0 ? there.front() : there.back());
+            return;
+        }
+    }
+}
+
 void WindowCanvasCommands::installCommands()
 {
     using namespace WindowCommandIds;

@@ -909,3 +909,40 @@ TEST_F(DocumentWindowCommandsTest, SharedLayersAreMadeConvertedAndDeletedFromAll
     EXPECT_TRUE(document->portfolio()->masterModels().empty());
     EXPECT_EQ(controller->beepCount(), 0);
 }
+
+TEST_F(DocumentWindowCommandsTest, TheArrowKeysStepThroughTheArtboardsWhilePresenting)
+{
+    TavloWindowController *controller = showNew(3);
+    const auto artboard = [](double x) { return ShapedGraphic::make(QRectF(x, 10, 100, 80)); };
+    const GraphicList first {artboard(10), artboard(200)};
+    const GraphicPtr later = artboard(10);
+    VFWithoutUndo(document->undoManager(), [&] {
+        VTLayer *boards = canvas(0)->newArtboardLayer();
+        for (const GraphicPtr &board : first)
+            canvas(0)->addGraphic(board, boards);
+        canvas(2)->addGraphic(later, canvas(2)->newArtboardLayer());
+    });
+    const GraphicList order = canvas(0)->visibleArtboards(); // the layer's order
+    ASSERT_EQ(order.size(), 2u);
+    controller->displayModel(canvas(0));
+    controller->presentation()->start();
+    settle();
+    TavloView *view = controller->tavloView();
+    const auto selected = [&] {
+        const GraphicList graphics = controller->viewModel()->currentSelection()->selectedGraphics();
+        return graphics.size() == 1 ? graphics.front() : nullptr;
+    };
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(selected(), order[0]) << "nothing selected: the first artboard";
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(selected(), order[1]);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(controller->currentModel(), canvas(2)) << "the canvas without artboards is passed over";
+    EXPECT_EQ(selected(), later);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(selected(), later) << "nothing after the last";
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(controller->currentModel(), canvas(0));
+    EXPECT_EQ(selected(), order[1]) << "back to the last artboard of the earlier canvas";
+    controller->presentation()->stop();
+}

@@ -366,8 +366,15 @@ VTTool::Press VTTextTool::mouseDown(const ToolMouseEvent &event, TavloView &view
         if (auto *line = dynamic_cast<LineGraphic *>(target.get()))
             target = addLabel(*line, event.point, view);
         if (target && modes && modes->editText(target, &event.point)) {
-            if (VTSelection *selection = view.selection())
-                selection->clearSelection();
+            // The HUD shows the graphic whose text is edited (a line's label: the line).
+            if (VTSelection *selection = view.selection()) {
+                Graphic *owner = target->isLineLabel() ? target->labelConnectionLine() : target.get();
+                if (owner && owner->layer())
+                    selection->clearAndSelectGraphic(owner->shared_from_this());
+                else
+                    selection->clearSelection();
+            }
+            modes->showSelectionHUD();
             return Press::Handled;
         }
     }

@@ -43,6 +43,8 @@ public:
         std::function<LinkWindowController *()> linkController;
         /// Whether the canvas view controller runs presentation mode.
         std::function<bool()> presentationMode;
+        /// Shows the selection HUD of the window's canvas.
+        std::function<void()> showSelectionHUD;
     };
 
     explicit VTModeController(VTToolManager &manager, Host host = {}, QObject *parent = nullptr);
@@ -58,6 +60,12 @@ public:
     void invalidate();
 
     bool readOnly() const { return m_readOnly; }
+    /// Shows the window's selection HUD (after a click began editing text).
+    void showSelectionHUD()
+    {
+        if (m_host.showSelectionHUD)
+            m_host.showSelectionHUD();
+    }
     /// Whether the window's document is read-only (only tools usable there are offered).
     bool documentReadOnly() const;
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }

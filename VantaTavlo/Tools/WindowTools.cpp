@@ -4,6 +4,8 @@
 #include "VTModeController.h"
 #include "VTToolManager.h"
 
+#include "Canvas/GraphicViewController.h"
+#include "Canvas/Overlay/SelectionHudPresenter.h"
 #include "Shortcuts/CommandShortcuts.h"
 #include "Shortcuts/KeyboardShortcutsController.h"
 #include "Shortcuts/KeyboardShortcutsWindow.h"
@@ -58,6 +60,11 @@ WindowTools::WindowTools(TavloWindowController &controller) : m_controller(contr
     host.stopFittingInWindow = [this] {
         if (const auto viewModel = m_controller.viewModel())
             viewModel->setFitInWindow(false);
+    };
+    host.showSelectionHUD = [this] {
+        VTWindow *window = m_controller.window();
+        if (SelectionHudPresenter *hud = window ? window->graphicViewController()->selectionHud() : nullptr)
+            hud->showSelectionHud();
     };
     m_modes = std::make_unique<VTModeController>(VTToolManager::sharedToolManager(), std::move(host));
     m_modes->setGraphicView(controller.tavloView());

@@ -4,6 +4,7 @@
 
 #include <TavloUI/DrawingViews/TavloView.h>
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
@@ -137,6 +138,16 @@ bool PresentationMode::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
             return true;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const std::function<void()> &step = key == Qt::Key_Right ? m_chrome.nextArtboard
+                                                : key == Qt::Key_Left ? m_chrome.previousArtboard
+                                                                      : std::function<void()>();
+            if (!step)
+                break;
+            step();
+            return true;
+        }
         default:
             break;
         }

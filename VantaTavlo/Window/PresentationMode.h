@@ -42,6 +42,9 @@ public:
         std::function<void()> focusCanvas;
         /// A click on the canvas while presenting (canvas point): runs the action under it.
         std::function<void(const QPointF &)> clickAt;
+        /// The right and left arrow keys while presenting: the next and previous artboard.
+        std::function<void()> nextArtboard;
+        std::function<void()> previousArtboard;
     };
 
     PresentationMode(QMainWindow &window, TavloView &canvas, Chrome chrome, QObject *parent = nullptr);

@@ -123,6 +123,14 @@ void TavloWindowController::installToolbarAndFindBar()
     chrome.restoreZoom = [this] { applyZoom(); };
     chrome.focusCanvas = [this] { resetLastKeyView(); };
     chrome.clickAt = [this](const QPointF &point) { followLinkAtPoint(point); };
+    chrome.nextArtboard = [this] {
+        if (m_canvasCommands)
+            m_canvasCommands->nextArtboard();
+    };
+    chrome.previousArtboard = [this] {
+        if (m_canvasCommands)
+            m_canvasCommands->previousArtboard();
+    };
     m_presentation = new PresentationMode(*m_window, *tavloView(), std::move(chrome), this);
     connect(m_presentation, &PresentationMode::presentingChanged, this, [this](bool presenting) {
         if (m_findBar && presenting)

@@ -123,6 +123,62 @@ void WindowCanvasCommands::deleteCanvas()
     performUndoableChange(portfolio->undoManager(), QObject::tr("Delete Canvas"), [&] { portfolio->deleteModel(current); });
 }
 
+void WindowCanvasCommands::showArtboard(VTModel *target, const GraphicPtr &artboard)
+{
+    if (target != canvas()) {
+        if (TavloView *view = m_controller.tavloView(); view && view->selection())
+            view->selection()->clearSelection();
+        m_controller.displayModel(target);
+    }
+    TavloView *view = m_controller.tavloView();
+    if (!view || !view->selection())
+        return;
+    view->selection()->clearAndSelectGraphicIgnoringLockedLayer(artboard);
+    view->ensureDocumentRectVisible(artboard->bounds());
+}
+
+void WindowCanvasCommands::nextArtboard()
+{
+    stepArtboard(1);
+}
+
+void WindowCanvasCommands::previousArtboard()
+{
+    stepArtboard(-1);
+}
+
+void WindowCanvasCommands::stepArtboard(int direction)
+{
+    VTModel *model = canvas();
+    TavloView *view = m_controller.tavloView();
+    if (!model || !view || !view->selection())
+        return;
+    const GraphicList artboards = model->visibleArtboards();
+    const GraphicList selected = view->selection()->selectedGraphics();
+    const auto at = selected.empty() ? artboards.end() : std::find(artboards.begin(), artboards.end(), selected.back());
+    const int index = at == artboards.end() ? -1 : int(at - artboards.begin());
+    if (direction > 0 && !artboards.empty() && (index < 0 || index + 1 < int(artboards.size()))) {
+        showArtboard(model, artboards[size_t(index + 1)]);
+        return;
+    }
+    if (direction < 0 && index > 0) {
+        showArtboard(model, artboards[size_t(index - 1)]);
+        return;
+    }
+    // On to the nearest canvas that way with artboards.
+    const std::vector<VTModelPtr> canvases = m_controller.currentModelArray();
+    const auto current = std::find_if(canvases.begin(), canvases.end(), [&](const VTModelPtr &c) { return c.get() == model; });
+    if (current == canvases.end())
+        return;
+    for (int i = int(current - canvases.begin()) + direction; i >= 0 && i < int(canvases.size()); i += direction) {
+        const GraphicList there = canvases[size_t(i)]->visibleArtboards();
+        if (!there.empty()) {
+            showArtboard(canvases[size_t(i)].get(), direction > 0 ? there.front() : there.back());
+            return;
+        }
+    }
+}
+
 void WindowCanvasCommands::installCommands()
 {
     using namespace WindowCommandIds;
@@ -208,6 +264,37 @@ void WindowCanvasCommands::installCommands()
         if (!canvas() || !canvas()->deleteLayers(targetLayers()))
             m_controller.beep();
     }, mayDeleteLayers);
+    commands.addCommand(NewSharedLayer, [this](const QVariant &) {
+        if (VTModel *model = canvas(); model && !model->newSharedLayer())
+            m_controller.beep();
+    }, [this](CommandState &state, const QVariant &) {
+        VTModel *model = canvas();
+        VTPortfolio *portfolio = m_controller.portfolio();
+        state.enabled = editable() && !model->isMasterModel() && !(portfolio && portfolio->referenceGraphicsModel().get() == model);
+    });
+    // A plain layer becomes a shared layer shown on every canvas.
+    commands.addCommand(ConvertLayer, [this](const QVariant &) {
+        if (const std::vector<VTLayer *> layers = targetLayers(); !layers.empty() && !canvas()->convertLayer(layers.front(), true))
+            m_controller.beep();
+    }, [this](CommandState &state, const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        state.enabled = editable() && !layers.empty() && !layers.front()->isClone() && canvas()->layers().size() > 1;
+    });
+    commands.addCommand(DeleteAllClones, [this](const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        const auto *clone = layers.empty() ? nullptr : dynamic_cast<VTLayerClone *>(layers.front());
+        const VTLayerPtr master = clone ? clone->masterLayer() : nullptr;
+        VTPortfolio *portfolio = m_controller.portfolio();
+        if (!master || !portfolio || !portfolio->deleteMasterModel(master->model()))
+            m_controller.beep();
+    }, [this](CommandState &state, const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        const auto *clone = layers.empty() ? nullptr : dynamic_cast<VTLayerClone *>(layers.front());
+        const VTLayerPtr master = clone ? clone->masterLayer() : nullptr;
+        state.enabled = editable() && master && master->model();
+        state.title = state.enabled ? QObject::tr("Delete %1 from All Canvases").arg(master->model()->sheetTitle())
+                                    : QObject::tr("Delete from All Canvases");
+    });
     commands.addCommand(ToggleLayerVisible, [this](const QVariant &) {
         const std::vector<VTLayer *> layers = targetLayers();
         if (!layers.empty())
@@ -335,6 +422,10 @@ void WindowCanvasCommands::installMenus(QMainWindow &window, CommandRouter &rout
     bind(*layers, DuplicateLayer, QObject::tr("Duplicate Layer"));
     bind(*layers, MergeLayerDown, QObject::tr("Merge Layer Down"));
     bind(*layers, DeleteLayer, QObject::tr("Delete Layer"));
+    layers->addSeparator();
+    bind(*layers, NewSharedLayer, QObject::tr("New Shared Layer"));
+    bind(*layers, ConvertLayer, QObject::tr("Convert to Shared Layer"));
+    bind(*layers, DeleteAllClones, QObject::tr("Delete from All Canvases"));
     layers->addSeparator();
     bind(*layers, ToggleLayerVisible, QObject::tr("Visible"));
     bind(*layers, ToggleLayerPrintable, QObject::tr("Printable"));

@@ -7,6 +7,8 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <TavloShapes/Graphics/Graphic.h>
+
 #include <vector>
 
 class CommandRouter;
@@ -32,6 +34,11 @@ public:
     /// Shows the canvas before the current one (the second when it is the first), then deletes
     /// the one that was shown; nothing with a single canvas.
     void deleteCanvas();
+    /// Selects the artboard after the one selected on this canvas, or the first one of the
+    /// next canvas that has any (shown then); nothing after the last.
+    void nextArtboard();
+    /// The same backwards: the last artboard of an earlier canvas.
+    void previousArtboard();
 
     /// Fills the canvas list at the end of `menu` anew (one item per canvas, the current one
     /// checked).
@@ -44,6 +51,9 @@ private:
     void installCommands();
     VTModel *canvas() const;
     bool editable() const;
+    /// Shows `canvas` and selects `artboard` on it, in view.
+    void showArtboard(VTModel *canvas, const GraphicPtr &artboard);
+    void stepArtboard(int direction);
 
     TavloWindowController &m_controller;
 };

@@ -888,3 +888,61 @@ TEST_F(DocumentWindowCommandsTest, ShowingAnotherCanvasClosesTheOpenGroups)
     settle();
     EXPECT_EQ(view->innermostOpenGroup(), nullptr);
 }
+
+TEST_F(DocumentWindowCommandsTest, SharedLayersAreMadeConvertedAndDeletedFromAllCanvases)
+{
+    TavloWindowController *controller = showNew(2);
+    controller->displayModel(canvas(0));
+    VTModel *model = canvas(0);
+    EXPECT_FALSE(router.validate(WindowCommandIds::ConvertLayer).enabled) << "a canvas keeps one plain layer";
+    EXPECT_EQ(router.validate(WindowCommandIds::DeleteAllClones).title, QStringLiteral("Delete from All Canvases"));
+    ASSERT_TRUE(router.perform(WindowCommandIds::NewSharedLayer));
+    ASSERT_EQ(document->portfolio()->masterModels().size(), 1u);
+    VFWithoutUndo(document->undoManager(), [&] {
+        for (const VTLayerPtr &layer : model->combinedLayers())
+            if (layer->isClone())
+                model->setActiveLayer(layer.get());
+    });
+    const QString master = document->portfolio()->masterModels().front()->sheetTitle();
+    EXPECT_EQ(router.validate(WindowCommandIds::DeleteAllClones).title, QStringLiteral("Delete %1 from All Canvases").arg(master));
+    EXPECT_TRUE(router.perform(WindowCommandIds::DeleteAllClones));
+    EXPECT_TRUE(document->portfolio()->masterModels().empty());
+    EXPECT_EQ(controller->beepCount(), 0);
+}
+
+TEST_F(DocumentWindowCommandsTest, TheArrowKeysStepThroughTheArtboardsWhilePresenting)
+{
+    TavloWindowController *controller = showNew(3);
+    const auto artboard = [](double x) { return ShapedGraphic::make(QRectF(x, 10, 100, 80)); };
+    const GraphicList first {artboard(10), artboard(200)};
+    const GraphicPtr later = artboard(10);
+    VFWithoutUndo(document->undoManager(), [&] {
+        VTLayer *boards = canvas(0)->newArtboardLayer();
+        for (const GraphicPtr &board : first)
+            canvas(0)->addGraphic(board, boards);
+        canvas(2)->addGraphic(later, canvas(2)->newArtboardLayer());
+    });
+    const GraphicList order = canvas(0)->visibleArtboards(); // the layer's order
+    ASSERT_EQ(order.size(), 2u);
+    controller->displayModel(canvas(0));
+    controller->presentation()->start();
+    settle();
+    TavloView *view = controller->tavloView();
+    const auto selected = [&] {
+        const GraphicList graphics = controller->viewModel()->currentSelection()->selectedGraphics();
+        return graphics.size() == 1 ? graphics.front() : nullptr;
+    };
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(selected(), order[0]) << "nothing selected: the first artboard";
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(selected(), order[1]);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(controller->currentModel(), canvas(2)) << "the canvas without artboards is passed over";
+    EXPECT_EQ(selected(), later);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(selected(), later) << "nothing after the last";
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(controller->currentModel(), canvas(0));
+    EXPECT_EQ(selected(), order[1]) << "back to the last artboard of the earlier canvas";
+    controller->presentation()->stop();
+}

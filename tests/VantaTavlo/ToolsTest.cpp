@@ -19,6 +19,8 @@
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Canvas/GraphicViewController.h>
+#include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 #include <VantaTavlo/Window/ToolPaletteHostingView.h>
 #include <VantaTavlo/Window/WindowCommandIds.h>
@@ -627,6 +629,7 @@ TEST_F(CanvasToolsTest, TheTextToolTypesIntoAShapeClicked)
     modes->switchToTool(tool("VTTextTool"), true);
     click(QPointF(200, 150));
     EXPECT_EQ(graphics().size(), 1u) << "no new graphic for a click on a shape";
+    EXPECT_TRUE(controller->window()->graphicViewController()->selectionHud()->isShown());
     ASSERT_TRUE(modes->activeTextEditor());
     EXPECT_EQ(modes->textEditing()->editingGraphic(), shape.get());
     tap(view, Qt::Key_A, QStringLiteral("a"));

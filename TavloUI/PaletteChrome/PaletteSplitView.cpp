@@ -140,10 +140,31 @@ void PaletteSplitView::fitFixedPanes()
     setSizes(heights);
 }
 
+void PaletteSplitView::openShortFlexiblePanes()
+{
+    const qint64 groupCount = m_container ? qint64(m_container->paletteGroups().size()) : 0;
+    const int opened = int(flexibleMinimum) + 1;
+    for (int i = 0; i < count() && i < m_segments.size(); ++i) {
+        const PaletteGroupList &segment = m_segments[i];
+        const QWidget *pane = widget(i);
+        if (isAllFixedHeight(segment) || pane->height() >= flexibleMinimum || lowestLayoutPriority(segment) != groupCount)
+            continue;
+        const int bottom = pane->y() + opened;
+        // Not room below it: the divider above moves up instead (the first pane has none).
+        if (height() < bottom) {
+            if (i > 0)
+                moveSplitter(height() - opened, i);
+        } else if (i + 1 < count()) {
+            moveSplitter(bottom, i + 1);
+        }
+    }
+}
+
 void PaletteSplitView::showEvent(QShowEvent *event)
 {
     QSplitter::showEvent(event);
     fitFixedPanes();
+    openShortFlexiblePanes();
 }
 
 QSplitterHandle *PaletteSplitView::createHandle()

@@ -46,6 +46,9 @@ public:
     /// Shrinks every pane whose groups all keep a fixed height (a flexible group collapsed,
     /// say) to the height its groups need, giving the rest to the flexible panes.
     void fitFixedPanes();
+    /// Opens a flexible pane shorter than a flexible group to just over that height, when its
+    /// groups carry the priority equal to the column's group count (the column's one big pane).
+    void openShortFlexiblePanes();
 
 protected:
     QSplitterHandle *createHandle() override;

@@ -578,4 +578,30 @@ TEST_F(RoundedPaletteChromeTest, SplitViewDividersKeepTheirPanesUsable)
     EXPECT_EQ(collapsed.sizes().first() + collapsed.sizes().last(), 800 - collapsed.handleWidth());
 }
 
+TEST_F(RoundedPaletteChromeTest, AShortFlexiblePaneOfTheColumnsPriorityOpens)
+{
+    // Two flexible groups, one pane each; the opening applies only when their priority equals
+    // the column's group count.
+    const auto split = [](qint64 priority, QList<int> sizes) {
+        const PaletteGroupPtr a = PaletteGroup::make({Palette::make(T::layers)}, priority);
+        const PaletteGroupPtr b = PaletteGroup::make({Palette::make(T::outlining)}, priority);
+        a->setFixedHeight(false);
+        b->setFixedHeight(false);
+        const PaletteContainerPtr container = PaletteContainer::make({a, b});
+        auto view = std::make_unique<PaletteSplitView>(container, paletteGroupSections(container->visiblePaletteGroups()),
+                                                       [](const PaletteGroupPtr &) { return new QWidget; });
+        view->resize(300, 800);
+        view->show();
+        view->setSizes(sizes);
+        view->openShortFlexiblePanes();
+        return view;
+    };
+    EXPECT_EQ(split(2, {100, 697})->sizes().first(), 231) << "the first pane opens downwards";
+    {
+        const auto view = split(2, {700, 97});
+        EXPECT_EQ(view->sizes().first(), 800 - 231) << "no room below: the divider above moves up";
+    }
+    EXPECT_EQ(split(1, {100, 697})->sizes().first(), 100) << "another priority: left alone";
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "PaletteSidebars.h"
 #include "PresentationMode.h"
 #include "WindowRestoration.h"
+#include "WindowDocumentServices.h"
 #include "WindowToolbar.h"
 #include "VTWindow.h"
 #include "WindowStatusBar.h"
@@ -94,6 +95,7 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
     installToolbarAndFindBar();
     windowDidLoad();
     new EditingCommands(*this);
+    new WindowDocumentServices(*this);
 }
 
 int TavloWindowController::currentToolType() const

@@ -34,4 +34,10 @@ inline const QString StartSearch = QStringLiteral("find.startSearch");
 /// The argument is the scope's tag (1 name, 2 notes, 3 data, 4 text).
 inline const QString ChangeSearchParameters = QStringLiteral("find.changeSearchParameters");
 
+inline const QString RunPageLayout = QStringLiteral("file.runPageLayout");
+inline const QString SaveThemeAs = QStringLiteral("format.saveThemeAs");
+inline const QString EditReferenceObject = QStringLiteral("view.editReferenceObject");
+inline const QString EditReferenceObjectInNewWindow = QStringLiteral("view.editReferenceObjectInNewWindow");
+inline const QString ReferenceObjectBack = QStringLiteral("view.referenceObjectEditorBackNavigation");
+
 } // namespace WindowCommandIds

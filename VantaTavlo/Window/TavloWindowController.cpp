@@ -12,6 +12,9 @@
 #include "WindowToolbar.h"
 #include "VTWindow.h"
 #include "WindowStatusBar.h"
+#include "WindowStencilViews.h"
+
+#include "Stencils/StencilViewDataSource.h"
 #include "WindowZoomValues.h"
 
 #include "Canvas/ScrollView/ZoomScrollView.h"
@@ -96,6 +99,9 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
     windowDidLoad();
     new EditingCommands(*this);
     new WindowDocumentServices(*this);
+    m_paletteSidebars->setStencilViewProviders(
+        [this] { return WindowStencilViews::stencilBrowserView(m_viewModel); },
+        [this](const QUrl &url) { return WindowStencilViews::singleStencilView(m_viewModel, url); });
 }
 
 int TavloWindowController::currentToolType() const
@@ -216,6 +222,7 @@ std::shared_ptr<TavloViewModel> TavloWindowController::viewModelForDocument(VTAb
     viewModel->setCurrentModel(documentCurrentModel(document));
     viewModel->rulersVisible.set(m_initialInfo.boolValue(WindowFrames::ShowRulerKey, false));
     viewModel->setReadOnly(document.readOnly());
+    viewModel->stencilViewDataSource.set(WindowStencilViews::makeWindowDataSource(*viewModel));
     return viewModel;
 }
 

@@ -9,7 +9,10 @@
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Stencils/StencilViewDataSource.h>
+#include <VantaTavlo/Stencils/StencilViews.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/PaletteSidebars.h>
 #include <VantaTavlo/Window/PageLayoutPanel.h>
 #include <VantaTavlo/Window/SaveThemeSheet.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
@@ -18,6 +21,7 @@
 #include <VantaTavlo/Window/WindowCommandIds.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/DrawingViews/PaletteView.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -43,6 +47,7 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
@@ -472,6 +477,79 @@ TEST_F(ReferenceEditorTest, ResettingTheOpenGroupOnlyActsOnOneClosedGroup)
     ASSERT_TRUE(view);
     EXPECT_EQ(view->innermostOpenGroup(), group.get());
     EXPECT_FALSE(controller->resetReferenceGraphicsOpenGroup()); // already open
+}
+
+} // namespace
+
+// Stencil views ------------------------------------------------------------------------------------
+
+namespace {
+
+class StencilViewsTest : public WindowDocumentServicesTest
+{
+protected:
+    QString writeStencil(const QString &name)
+    {
+        const QString folder = ResourceFolders::stencilsURL();
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".tstencil"));
+        EXPECT_TRUE(AppTestSupport::writeDocument(path, 1));
+        return path;
+    }
+};
+
+TEST_F(StencilViewsTest, TheStencilsPaletteBrowsesTheStencilFolders)
+{
+    const QString path = writeStencil(QStringLiteral("Flowchart"));
+    TavloWindowController *controller = showNew(1);
+    auto *browser = controller->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    QListWidget *list = browser->stencilList();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Flowchart"));
+    list->setCurrentRow(0);
+    ASSERT_TRUE(browser->shownStencil());
+    ASSERT_TRUE(browser->shownStencil()->paletteView());
+    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(path));
+    EXPECT_TRUE(browser->shownStencil()->paletteView()->graphModel());
+    controller->window()->grab().save(QStringLiteral("stencil-browser.png"));
+}
+
+TEST_F(StencilViewsTest, EachStencilURLKeepsOneDataSource)
+{
+    const QUrl first = QUrl::fromLocalFile(writeStencil(QStringLiteral("One")));
+    const QUrl second = QUrl::fromLocalFile(writeStencil(QStringLiteral("Two")));
+    TavloWindowController *controller = showNew(1);
+    TavloViewModel &viewModel = *controller->viewModel();
+    PaletteSidebars &palettes = *controller->paletteSidebars();
+    viewModel.stencilViewDataSources.set({});
+
+    std::unique_ptr<QWidget> a(palettes.singleStencilView(first));
+    std::unique_ptr<QWidget> b(palettes.singleStencilView(first));
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(static_cast<StencilPalette &>(*a).paletteView());
+    ASSERT_EQ(viewModel.stencilViewDataSources.get().size(), 1u);
+    const auto shared = viewModel.stencilViewDataSources.get().at(first.toString());
+    std::unique_ptr<QWidget> c(palettes.singleStencilView(second));
+    ASSERT_EQ(viewModel.stencilViewDataSources.get().size(), 2u);
+    EXPECT_EQ(viewModel.stencilViewDataSources.get().at(first.toString()), shared);
+    EXPECT_NE(viewModel.stencilViewDataSources.get().at(second.toString()), shared);
+
+    // An entry of another kind gives way to a stencil data source.
+    struct Foreign : StencilViewDataSourceProtocol
+    {
+        void setTheme(VTModel *) override {}
+        void setCanvasAppearanceSettings(const std::shared_ptr<CanvasAppearanceSettings> &) override {}
+    };
+    auto sources = viewModel.stencilViewDataSources.get();
+    sources[first.toString()] = std::make_shared<Foreign>();
+    viewModel.stencilViewDataSources.set(sources);
+    std::unique_ptr<QWidget> d(palettes.singleStencilView(first));
+    EXPECT_TRUE(std::dynamic_pointer_cast<StencilViewDataSource>(viewModel.stencilViewDataSources.get().at(first.toString())));
+
+    // Without the window's own stencil data source the browser has nothing to show.
+    viewModel.stencilViewDataSource.set(std::make_shared<Foreign>());
+    EXPECT_FALSE(palettes.stencilBrowserView());
 }
 
 } // namespace

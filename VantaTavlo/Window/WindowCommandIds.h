@@ -39,5 +39,7 @@ inline const QString SaveThemeAs = QStringLiteral("format.saveThemeAs");
 inline const QString EditReferenceObject = QStringLiteral("view.editReferenceObject");
 inline const QString EditReferenceObjectInNewWindow = QStringLiteral("view.editReferenceObjectInNewWindow");
 inline const QString ReferenceObjectBack = QStringLiteral("view.referenceObjectEditorBackNavigation");
+/// The argument is the palette kind's raw value ("align", "stencils" ...).
+inline const QString OpenPalette = QStringLiteral("window.openPalette");
 
 } // namespace WindowCommandIds

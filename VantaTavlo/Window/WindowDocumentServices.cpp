@@ -2,6 +2,7 @@
 
 #include "SaveThemeSheet.h"
 #include "TavloWindowController.h"
+#include "PaletteWindowOpening.h"
 #include "ThemeSaving.h"
 #include "VTWindow.h"
 #include "WindowCommandIds.h"
@@ -9,6 +10,8 @@
 
 #include "Shell/CommandRouter.h"
 
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Palettes/PaletteType.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTSelection.h>
@@ -74,6 +77,14 @@ WindowDocumentServices::WindowDocumentServices(TavloWindowController &controller
             state.enabled = viewModel && viewModel->isEditingReferenceGraphics();
         });
 
+    commands.addCommand(
+        OpenPalette,
+        [&controller](const QVariant &argument) {
+            if (const std::optional<PaletteType> type = PaletteTypes::fromRawValue(argument.toString()))
+                PaletteWindowOpening::open(controller, Palette(*type), false);
+        },
+        [&controller](CommandState &state, const QVariant &) { state.enabled = controller.viewModel() != nullptr; });
+
     VTWindow *window = controller.window();
     if (!window)
         return;
@@ -92,6 +103,19 @@ WindowDocumentServices::WindowDocumentServices(TavloWindowController &controller
         addItem(references, nullptr, EditReferenceObjectInNewWindow, tr("Edit Reference Object in New Window"), router);
         addItem(references, nullptr, ReferenceObjectBack, tr("Back"), router);
         router.attachMenu(references);
+    }
+    if (QMenu *windowMenu = WindowMenus::menuTitled(*window, tr("Window"))) {
+        QMenu *palettes = windowMenu->addMenu(tr("Palettes"));
+        palettes->setObjectName(QStringLiteral("palettesMenu"));
+        for (PaletteType type : PaletteTypes::allCases()) {
+            if (type == PaletteType::none || type == PaletteType::stencilURL || type == PaletteType::smart)
+                continue;
+            QAction *action = palettes->addAction(PaletteTypes::title(type));
+            action->setObjectName(OpenPalette + QLatin1Char('.') + PaletteTypes::rawValue(type));
+            action->setData(PaletteTypes::rawValue(type));
+            router.bindAction(action, OpenPalette);
+        }
+        router.attachMenu(palettes);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/PaletteSidebars.h>
 #include <VantaTavlo/Window/PageLayoutPanel.h>
+#include <VantaTavlo/Window/PaletteWindowOpening.h>
 #include <VantaTavlo/Window/SaveThemeSheet.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
@@ -22,6 +23,14 @@
 
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/DrawingViews/PaletteView.h>
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Palettes/PaletteContainer.h>
+#include <TavloUI/Palettes/PaletteContainerGroup.h>
+#include <TavloUI/Palettes/PaletteGroup.h>
+#include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/Palettes/PaletteType.h>
+#include <TavloUI/Palettes/PaletteWindow.h>
+#include <TavloUI/Palettes/PaletteWindowData.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -550,6 +559,126 @@ TEST_F(StencilViewsTest, EachStencilURLKeepsOneDataSource)
     // Without the window's own stencil data source the browser has nothing to show.
     viewModel.stencilViewDataSource.set(std::make_shared<Foreign>());
     EXPECT_FALSE(palettes.stencilBrowserView());
+}
+
+} // namespace
+
+// Opening palettes -----------------------------------------------------------------------------------
+
+namespace {
+
+class OpenPaletteTest : public WindowDocumentServicesTest
+{
+protected:
+    void SetUp() override
+    {
+        PaletteModel::setWindowPresenter(&opener);
+        PaletteWindowDataManager::shared().setWindows({});
+        controller = showNew(1);
+        model = &controller->paletteSidebars()->paletteModel();
+    }
+    void TearDown() override
+    {
+        for (PaletteWindow *window : PaletteWindow::paletteWindows())
+            delete window;
+        PaletteWindowDataManager::shared().setWindows({});
+        PaletteModel::setWindowPresenter(nullptr);
+    }
+
+    /// Whether a palette of `type` shows (not hidden) in a sidebar.
+    bool shownInSidebar(PaletteType type) const
+    {
+        for (const auto &place : {model->leftSidebar(), model->rightSidebar()})
+            for (const PaletteContainerPtr &container : place ? place->containers() : PaletteContainerList())
+                for (const PaletteGroupPtr &group : container->visiblePaletteGroups())
+                    for (const PalettePtr &palette : group->palettes())
+                        if (palette->type() == type && !palette->hidden())
+                            return true;
+        return false;
+    }
+
+    /// A kind that no place of the window holds.
+    std::optional<PaletteType> kindNowhere() const
+    {
+        for (PaletteType type : PaletteTypes::allCases()) {
+            if (type == PaletteType::none || type == PaletteType::stencilURL || type == PaletteType::smart)
+                continue;
+            bool held = false;
+            for (const PaletteContainerGroupPtr &place : model->containerGroups())
+                for (const PaletteContainerPtr &container : place->containers())
+                    for (const PaletteGroupPtr &group : container->paletteGroups())
+                        for (const PalettePtr &palette : group->palettes())
+                            held = held || palette->type() == type;
+            if (!held)
+                return type;
+        }
+        return std::nullopt;
+    }
+
+    PaletteWindowOpener opener;
+    TavloWindowController *controller = nullptr;
+    PaletteModel *model = nullptr;
+};
+
+TEST_F(OpenPaletteTest, ASidebarPaletteIsShownAndToggledThereAndHighlighted)
+{
+    PaletteType kind = PaletteType::none;
+    for (PaletteType type : PaletteTypes::allCases())
+        if (kind == PaletteType::none && type != PaletteType::none && shownInSidebar(type))
+            kind = type;
+    ASSERT_NE(kind, PaletteType::none);
+    const int windows = PaletteWindowDataManager::shared().windows().size();
+
+    PaletteWindowOpening::open(*controller, Palette(kind), true);
+    EXPECT_FALSE(shownInSidebar(kind));
+    PaletteWindowOpening::open(*controller, Palette(kind), true);
+    EXPECT_TRUE(shownInSidebar(kind));
+    EXPECT_EQ(model->highlightedPalette.get(), PaletteType::none); // on the next turn
+    settle();
+    EXPECT_EQ(model->highlightedPalette.get(), kind);
+    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return model->highlightedPalette.get() == PaletteType::none; }, 5000));
+
+    // The menu item opens without toggling: a shown palette stays shown.
+    focusCanvas(*controller);
+    ASSERT_TRUE(router.perform(OpenPalette, PaletteTypes::rawValue(kind)));
+    EXPECT_TRUE(shownInSidebar(kind));
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().size(), windows); // no floating window
+}
+
+TEST_F(OpenPaletteTest, APaletteNoPlaceHoldsOpensInAFloatingWindowOnce)
+{
+    const std::optional<PaletteType> kind = kindNowhere();
+    ASSERT_TRUE(kind);
+    PaletteWindowOpening::open(*controller, Palette(*kind), false);
+    ASSERT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
+    const PaletteWindowData record = PaletteWindowDataManager::shared().windows().front();
+    EXPECT_EQ(record.frame, QRectF());
+    EXPECT_FALSE(record.closed());
+    EXPECT_EQ(PaletteWindow::paletteWindows().size(), 1);
+    // Asked again, the window that holds it shows it: no second window.
+    PaletteWindowOpening::open(*controller, Palette(*kind), true);
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
+    EXPECT_EQ(PaletteWindow::paletteWindows().size(), 1);
+}
+
+TEST_F(OpenPaletteTest, ARememberedWindowForThePaletteReopensWithItsFrame)
+{
+    const std::optional<PaletteType> kind = kindNowhere();
+    ASSERT_TRUE(kind);
+    const auto place = PaletteContainerGroup::make(
+        {std::make_shared<PaletteContainer>(PaletteGroupList {PaletteGroup::make({Palette::make(*kind)})}, false)},
+        PaletteContainerGroupType::window);
+    const QUuid id = QUuid::createUuid();
+    const QRectF frame(40, 60, 300, 400);
+    // Remembered closed, and holding another palette object of the same kind.
+    PaletteWindowDataManager::shared().setWindows({PaletteWindowData(id, PaletteWindowState::closed, place, frame)});
+    PaletteWindowOpening::open(*controller, Palette(*kind), false);
+    ASSERT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
+    const PaletteWindowData record = PaletteWindowDataManager::shared().windows().front();
+    EXPECT_EQ(record.autosaveID, id);
+    EXPECT_EQ(record.frame, frame);
+    EXPECT_FALSE(record.closed());
+    EXPECT_EQ(PaletteWindow::paletteWindows().size(), 1);
 }
 
 } // namespace

@@ -10,9 +10,13 @@
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <Vanta/VFPreference.h>
+
 #include <QtCore/QDebug>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+
+#include <algorithm>
 
 namespace PaletteWindowOpening {
 
@@ -150,6 +154,23 @@ void open(TavloWindowController &controller, const Palette &palette, bool toggle
     openPaletteWindow(controller, record);
     manager.append(record);
     highlightOpenedPalette(controller, palette);
+}
+
+void openWith(TavloWindowController &controller, const PaletteWindowData &record)
+{
+    const PaletteWindowData reopened(record.autosaveID, PaletteWindowState::open, record.group, record.frame);
+    openPaletteWindow(controller, reopened);
+    PaletteWindowDataManager &manager = PaletteWindowDataManager::shared();
+    const QList<PaletteWindowData> &windows = manager.windows();
+    // By identity: opening the window may already have marked its record open.
+    const auto found = std::find_if(windows.begin(), windows.end(),
+                                    [&](const PaletteWindowData &entry) { return entry.autosaveID == record.autosaveID; });
+    if (found == windows.end()) {
+        qDebug() << "palette window issue: unknown window opening, cannot update storage";
+        return;
+    }
+    manager.update(record.autosaveID, [&](PaletteWindowData &entry) { entry = reopened; });
+    PaletteModel::writeWindowPaletteStorage(VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::PalettesWindowsKey)));
 }
 
 bool showPaletteInSidebar(TavloWindowController &controller, const Palette &palette, bool toggle)

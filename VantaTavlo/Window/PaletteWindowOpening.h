@@ -21,6 +21,9 @@ inline constexpr int HighlightDuration = 1500;
 
 /// Opens (toggle: or closes, when a sidebar shows it) `palette` for the controller's window.
 VANTATAVLOAPP_EXPORT void open(TavloWindowController &controller, const Palette &palette, bool toggle);
+/// Reopens the remembered floating window of `record` and marks it open in the shared list
+/// (a record the list no longer holds opens, and the list is left as it is).
+VANTATAVLOAPP_EXPORT void openWith(TavloWindowController &controller, const PaletteWindowData &record);
 /// Shows the palette where the window's sidebars (or their hidden columns) hold its kind;
 /// false when they hold none.
 VANTATAVLOAPP_EXPORT bool showPaletteInSidebar(TavloWindowController &controller, const Palette &palette, bool toggle);

@@ -27,6 +27,7 @@ SaveThemeSheet::SaveThemeSheet(TavloWindowController &controller, const QString 
     auto *folderRow = new QHBoxLayout;
     m_folder = new QLineEdit(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), this);
     m_folder->setObjectName(QStringLiteral("themeFolder"));
+    m_folder->setMinimumWidth(320);
     auto *choose = new QPushButton(tr("Choose\u2026"), this);
     choose->setObjectName(QStringLiteral("chooseFolder"));
     folderRow->addWidget(m_folder);

@@ -11,7 +11,11 @@
 #include "Shell/CommandRouter.h"
 
 #include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Palettes/PaletteContainer.h>
+#include <TavloUI/Palettes/PaletteContainerGroup.h>
+#include <TavloUI/Palettes/PaletteGroup.h>
 #include <TavloUI/Palettes/PaletteType.h>
+#include <TavloUI/Palettes/PaletteWindowData.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTSelection.h>
@@ -116,6 +120,27 @@ WindowDocumentServices::WindowDocumentServices(TavloWindowController &controller
             router.bindAction(action, OpenPalette);
         }
         router.attachMenu(palettes);
+        // The closed floating windows, to open again as they were.
+        QAction *remembered = palettes->addSeparator();
+        connect(palettes, &QMenu::aboutToShow, palettes, [&controller, palettes, remembered] {
+            const QList<QAction *> items = palettes->actions();
+            for (qsizetype index = items.indexOf(remembered) + 1; index < items.size(); ++index)
+                delete items[index];
+            for (const PaletteWindowData &record : PaletteWindowDataManager::shared().windows()) {
+                if (!record.closed() || !record.group)
+                    continue;
+                QStringList titles;
+                for (const PaletteContainerPtr &container : record.group->containers())
+                    for (const PaletteGroupPtr &group : container->paletteGroups())
+                        for (const PalettePtr &palette : group->palettes())
+                            titles << PaletteTypes::title(palette->type());
+                if (titles.isEmpty())
+                    continue;
+                QAction *action = palettes->addAction(tr("%1 Window").arg(titles.join(QStringLiteral(", "))));
+                connect(action, &QAction::triggered, &controller,
+                        [&controller, record] { PaletteWindowOpening::openWith(controller, record); });
+            }
+        });
     }
 }
 

@@ -195,6 +195,7 @@ TEST_F(WindowDocumentServicesTest, SavingAThemeThroughTheSheetWritesOneTitledCan
         sheet->nameField()->setText(QStringLiteral("Harbour"));
         sheet->folderField()->setText(folder);
         ASSERT_TRUE(sheet->saveButton()->isEnabled());
+        sheet->grab().save(QStringLiteral("save-theme.png"));
         QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
         settle();
 
@@ -286,6 +287,7 @@ TEST_F(WindowDocumentServicesTest, PageSetupChangesThePageSetupUndoably)
     EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
     left->setValue(36);
     ASSERT_TRUE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    panel->grab().save(QStringLiteral("page-setup.png"));
     QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     settle();
     EXPECT_EQ(pageSetup().paperSize, QSizeF(595, 842));
@@ -615,6 +617,14 @@ protected:
         return std::nullopt;
     }
 
+    /// A floating window's place holding one palette of `kind`.
+    static PaletteContainerGroupPtr windowPlaceHolding(PaletteType kind)
+    {
+        return PaletteContainerGroup::make(
+            {std::make_shared<PaletteContainer>(PaletteGroupList {PaletteGroup::make({Palette::make(kind)})}, false)},
+            PaletteContainerGroupType::window);
+    }
+
     PaletteWindowOpener opener;
     TavloWindowController *controller = nullptr;
     PaletteModel *model = nullptr;
@@ -665,9 +675,7 @@ TEST_F(OpenPaletteTest, ARememberedWindowForThePaletteReopensWithItsFrame)
 {
     const std::optional<PaletteType> kind = kindNowhere();
     ASSERT_TRUE(kind);
-    const auto place = PaletteContainerGroup::make(
-        {std::make_shared<PaletteContainer>(PaletteGroupList {PaletteGroup::make({Palette::make(*kind)})}, false)},
-        PaletteContainerGroupType::window);
+    const PaletteContainerGroupPtr place = windowPlaceHolding(*kind);
     const QUuid id = QUuid::createUuid();
     const QRectF frame(40, 60, 300, 400);
     // Remembered closed, and holding another palette object of the same kind.
@@ -679,6 +687,39 @@ TEST_F(OpenPaletteTest, ARememberedWindowForThePaletteReopensWithItsFrame)
     EXPECT_EQ(record.frame, frame);
     EXPECT_FALSE(record.closed());
     EXPECT_EQ(PaletteWindow::paletteWindows().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OpenPaletteTest, TheMenuReopensAClosedWindowAsItWas)
+{
+    const std::optional<PaletteType> kind = kindNowhere();
+    ASSERT_TRUE(kind);
+    const PaletteContainerGroupPtr place = windowPlaceHolding(*kind);
+    const PaletteWindowData closed(QUuid::createUuid(), PaletteWindowState::hidden, place, QRectF(10, 20, 200, 300));
+    PaletteWindowDataManager::shared().setWindows({closed});
+    auto *menu = controller->window()->findChild<QMenu *>(QStringLiteral("palettesMenu"));
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    QAction *item = menu->actions().back();
+    EXPECT_EQ(item->text(), PaletteTypes::title(*kind) + QStringLiteral(" Window"));
+    item->trigger();
+    ASSERT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
+    const PaletteWindowData record = PaletteWindowDataManager::shared().windows().front();
+    EXPECT_EQ(record.autosaveID, closed.autosaveID);
+    EXPECT_FALSE(record.closed());
+    EXPECT_EQ(PaletteWindow::paletteWindows().size(), 1);
+    // Once open, the menu no longer offers it.
+    emit menu->aboutToShow();
+    EXPECT_TRUE(menu->actions().back()->isSeparator());
+
+    // A record the list no longer holds still opens; the list stays as it is.
+    PaletteWindowDataManager::shared().setWindows({});
+    PaletteWindowOpening::openWith(*controller, PaletteWindowData(place));
+    EXPECT_TRUE(PaletteWindowDataManager::shared().windows().isEmpty());
+    EXPECT_EQ(PaletteWindow::paletteWindows().size(), 2);
 }
 
 } // namespace

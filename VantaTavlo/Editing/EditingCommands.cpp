@@ -11,7 +11,7 @@
 #include "Canvas/GraphicView.h"
 #include "Documents/VTAbstractDocument.h"
 #include "Shell/CommandRouter.h"
-#include "Shell/VantaLink.h"
+#include "Window/VantaLinkCopying.h"
 #include "Window/TavloWindowController.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -20,6 +20,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 
+#include <Vanta/Error.h>
 #include <Vanta/NotificationCenter.h>
 
 #include <QtCore/QMimeData>
@@ -205,26 +206,12 @@ bool EditingCommands::copyAsLink()
     VTModel *model = m_host.graphModel();
     VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
     GraphDocument *document = portfolio ? portfolio->document() : nullptr;
-    QGuiApplication::clipboard()->clear();
-    if (!document || document->fileURL().isEmpty()) {
-        m_host.showMessage(tr("A link can only be made to a document that has been saved."));
-        return false;
-    }
     const GraphicList graphics = m_host.selection() ? m_host.selection()->orderedSelectedGraphics() : GraphicList();
-    std::optional<qint64> canvasID;
-    std::vector<qint64> identifiers;
-    if (!graphics.empty()) {
-        VTModel *canvas = graphics.back()->model() ? graphics.back()->model() : model;
-        canvasID = canvas->uniqueID();
-        for (const GraphicPtr &graphic : graphics)
-            identifiers.push_back(graphic->uniqueID());
-    }
-    const QUrl link = VantaLink::makeLink(document->fileURL(), canvasID, identifiers);
-    auto *data = new QMimeData;
-    data->setUrls({link});
-    data->setText(link.toString(QUrl::FullyEncoded));
-    QGuiApplication::clipboard()->setMimeData(data);
-    return true;
+    Error error;
+    if (VantaLinkCopying::copyGraphicsAsVantaLink(document ? document->fileURL() : QString(), graphics, nullptr, &error))
+        return true;
+    m_host.showMessage(error.localizedDescription());
+    return false;
 }
 
 void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)

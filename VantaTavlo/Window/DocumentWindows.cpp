@@ -128,6 +128,9 @@ TavloWindowController *DocumentWindows::addWindow(VTAbstractDocument &document)
         return siblings;
     });
     controller->setCloseHandler([this](TavloWindowController &closing) { return windowShouldClose(closing); });
+    controller->setNewWindowMaker([this](TavloWindowController &asking) -> TavloWindowController * {
+        return asking.tavloDocument() ? addWindow(*asking.tavloDocument()) : nullptr;
+    });
     if (m_hooks.presentLoadDialog)
         controller->setLoadDialogPresenter(m_hooks.presentLoadDialog);
     connect(controller, &TavloWindowController::windowBecameKey, this, [this](TavloWindowController *key) {

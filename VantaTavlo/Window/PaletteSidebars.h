@@ -18,6 +18,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSplitter>
 
+#include <functional>
 #include <memory>
 
 class QMainWindow;
@@ -58,6 +59,14 @@ public:
     void onCanvasToolPaletteChanged(PaletteModel &model) override;
     void collapseSplitViewItem(const PaletteContainer &container) override;
     void closeAllPopovers() override;
+    /// Who makes the views of the stencil palettes (the window controller); none: no views.
+    void setStencilViewProviders(std::function<QWidget *()> browser, std::function<QWidget *(const QUrl &)> single)
+    {
+        m_stencilBrowser = std::move(browser);
+        m_singleStencil = std::move(single);
+    }
+    QWidget *stencilBrowserView() override { return m_stencilBrowser ? m_stencilBrowser() : nullptr; }
+    QWidget *singleStencilView(const QUrl &url) override { return m_singleStencil ? m_singleStencil(url) : nullptr; }
 
     /// The narrowest canvas the sidebars leave beside them when they show.
     static constexpr int minimumCanvasWidth = 480;
@@ -83,4 +92,6 @@ private:
     QPointer<PaletteSidebarHost> m_left;
     QPointer<PaletteSidebarHost> m_right;
     bool m_userArranged = false;
+    std::function<QWidget *()> m_stencilBrowser;
+    std::function<QWidget *(const QUrl &)> m_singleStencil;
 };

@@ -12,9 +12,13 @@
 #include "ToolPaletteHostingView.h"
 #include "WindowCanvasCommands.h"
 #include "WindowToolServices.h"
+#include "WindowDocumentServices.h"
 #include "WindowToolbar.h"
 #include "VTWindow.h"
 #include "WindowStatusBar.h"
+#include "WindowStencilViews.h"
+
+#include "Stencils/StencilViewDataSource.h"
 #include "WindowZoomValues.h"
 
 #include "Canvas/GraphicView.h"
@@ -104,6 +108,10 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
     installToolbarAndFindBar();
     windowDidLoad();
     new EditingCommands(*this);
+    new WindowDocumentServices(*this);
+    m_paletteSidebars->setStencilViewProviders(
+        [this] { return WindowStencilViews::stencilBrowserView(m_viewModel); },
+        [this](const QUrl &url) { return WindowStencilViews::singleStencilView(m_viewModel, url); });
 }
 
 int TavloWindowController::currentToolType() const
@@ -287,6 +295,7 @@ std::shared_ptr<TavloViewModel> TavloWindowController::viewModelForDocument(VTAb
     viewModel->setCurrentModel(documentCurrentModel(document));
     viewModel->rulersVisible.set(m_initialInfo.boolValue(WindowFrames::ShowRulerKey, false));
     viewModel->setReadOnly(document.readOnly());
+    viewModel->stencilViewDataSource.set(WindowStencilViews::makeWindowDataSource(*viewModel));
     return viewModel;
 }
 

@@ -116,6 +116,7 @@ public:
     CommandContext &commands() { return *m_commands; }
     /// The commands on the document's canvases and layers.
     WindowCanvasCommands *canvasCommands() const { return m_canvasCommands.get(); }
+    CommandRouter &router() const { return m_router; }
     PaletteSidebars *paletteSidebars() const { return m_paletteSidebars.get(); }
 
     // Canvas and focus -----------------------------------------------------------------------
@@ -274,6 +275,33 @@ public:
     void beep();
     int beepCount() const { return m_beeps; }
 
+    // Theme saving, page setup and links -------------------------------------------------------
+    /// Writes the theme the window's theme palette shows (one theme canvas) as the theme file
+    /// `name` in `folder`, replacing a file of that name; a read or write failure is presented
+    /// on the window on a later turn. Nothing without a single theme or a fallback template.
+    void saveThemeAs(const QString &name, const QString &folder);
+    /// Opens the document's page layout panel on the window; nothing without a document.
+    void runPageLayout();
+    /// Copies a link to `graphics` of the window's document to the clipboard on a later turn,
+    /// then calls `completion` with the failure (null on success). The clipboard is emptied
+    /// first in every case.
+    void copyGraphicsAsVantaLinkWithSelection(const GraphicList &graphics,
+                                              std::function<void(const Error *failure)> completion);
+    /// The same, dropping a failure.
+    void copyGraphicsAsVantaLink(const GraphicList &graphics);
+
+    // Reference-objects editor ------------------------------------------------------------------
+    /// Shows the reference-objects canvas focused on `graphics`, here or in a new window.
+    void newReferenceGraphicsEditor(const GraphicList &graphics, bool newWindow);
+    /// Makes the focused group the open group again; false when nothing changed.
+    bool resetReferenceGraphicsOpenGroup();
+    /// Back one focus level, or out of the reference-objects canvas.
+    void referenceObjectEditorBackNavigation();
+    /// Makes a further window on this window's document (installed by the registry).
+    using NewWindowMaker = std::function<TavloWindowController *(TavloWindowController &)>;
+    void setNewWindowMaker(NewWindowMaker maker) { m_newWindowMaker = std::move(maker); }
+    TavloWindowController *makeNewWindowController() { return m_newWindowMaker ? m_newWindowMaker(*this) : nullptr; }
+
 signals:
     void windowBecameKey(TavloWindowController *controller);
 
@@ -309,6 +337,7 @@ private:
     VFPreference *m_defuzzPreference = nullptr;
     SiblingProvider m_siblings;
     CloseHandler m_closeHandler;
+    NewWindowMaker m_newWindowMaker;
     LoadDialogPresenter m_loadDialogPresenter;
     bool m_presentingDialogs = false;
     std::vector<NotificationToken> m_documentTokens;

@@ -57,4 +57,12 @@ inline const QString StartSearch = QStringLiteral("find.startSearch");
 /// The argument is the scope's tag (1 name, 2 notes, 3 data, 4 text).
 inline const QString ChangeSearchParameters = QStringLiteral("find.changeSearchParameters");
 
+inline const QString RunPageLayout = QStringLiteral("file.runPageLayout");
+inline const QString SaveThemeAs = QStringLiteral("format.saveThemeAs");
+inline const QString EditReferenceObject = QStringLiteral("view.editReferenceObject");
+inline const QString EditReferenceObjectInNewWindow = QStringLiteral("view.editReferenceObjectInNewWindow");
+inline const QString ReferenceObjectBack = QStringLiteral("view.referenceObjectEditorBackNavigation");
+/// The argument is the palette kind's raw value ("align", "stencils" ...).
+inline const QString OpenPalette = QStringLiteral("window.openPalette");
+
 } // namespace WindowCommandIds

@@ -1,0 +1,39 @@
+#pragma once
+// The "Save Theme As…" sheet of a document window: the theme's name and the folder it is
+// saved in. Save stays disabled until the name can name a file and the folder exists; then
+// the window controller writes the theme file.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <QtWidgets/QDialog>
+
+class QLineEdit;
+class QPushButton;
+class TavloWindowController;
+
+class VANTATAVLOAPP_EXPORT SaveThemeSheet : public QDialog
+{
+    Q_OBJECT
+
+public:
+    SaveThemeSheet(TavloWindowController &controller, const QString &name, QWidget *parent = nullptr);
+
+    QLineEdit *nameField() const { return m_name; }
+    QLineEdit *folderField() const { return m_folder; }
+    QPushButton *saveButton() const { return m_save; }
+
+    /// Opens the sheet on the controller's window for the theme it shows; it deletes itself
+    /// when closed. Null when the window shows no single theme.
+    static SaveThemeSheet *begin(TavloWindowController &controller);
+
+    void accept() override;
+
+private:
+    void chooseFolder();
+    void validate();
+
+    TavloWindowController &m_controller;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_folder = nullptr;
+    QPushButton *m_save = nullptr;
+};

@@ -1,0 +1,81 @@
+// The window's services for theme saving, page setup and copying links.
+
+#include "TavloWindowController.h"
+
+#include "PageLayoutPanel.h"
+#include "ReferenceGraphicsEditor.h"
+#include "ThemeSaving.h"
+#include "VTWindow.h"
+#include "VantaLinkCopying.h"
+
+#include "Documents/VTAbstractDocument.h"
+#include "Shell/ConnectedFolderRegistry.h"
+#include "Shell/TavloAppDelegate.h"
+
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QDebug>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
+void TavloWindowController::saveThemeAs(const QString &name, const QString &folder)
+{
+    if (!m_window) {
+        qDebug() << "Save Theme error: window controller setup unknown";
+        return;
+    }
+    VTModel *theme = m_viewModel ? ThemeSaving::singleTheme(*m_viewModel) : nullptr;
+    if (!theme)
+        return;
+    const QString templatePath = TavloAppDelegate::fallbackTemplateURL();
+    if (templatePath.isEmpty())
+        return;
+    Error error;
+    if (ThemeSaving::writeThemeFile(*theme, name, folder, templatePath, &error))
+        return;
+    QTimer::singleShot(0, m_window, [window = QPointer<VTWindow>(m_window), error] {
+        if (window)
+            VTAbstractDocument::presentError(error, window);
+    });
+}
+
+void TavloWindowController::runPageLayout()
+{
+    if (m_document)
+        PageLayoutPanel::runPageLayout(*m_document, m_window);
+}
+
+void TavloWindowController::copyGraphicsAsVantaLinkWithSelection(const GraphicList &graphics,
+                                                                 std::function<void(const Error *)> completion)
+{
+    QTimer::singleShot(0, this, [this, graphics, completion = std::move(completion)] {
+        Error error;
+        const QString path = m_document ? m_document->fileURL() : QString();
+        const bool copied = VantaLinkCopying::copyGraphicsAsVantaLink(path, graphics,
+                                                                      &ConnectedFolderRegistry::applicationRegistry(), &error);
+        if (completion)
+            completion(copied ? nullptr : &error);
+    });
+}
+
+void TavloWindowController::copyGraphicsAsVantaLink(const GraphicList &graphics)
+{
+    copyGraphicsAsVantaLinkWithSelection(graphics, {});
+}
+
+void TavloWindowController::newReferenceGraphicsEditor(const GraphicList &graphics, bool newWindow)
+{
+    ReferenceGraphicsEditor::open(*this, graphics, newWindow);
+}
+
+bool TavloWindowController::resetReferenceGraphicsOpenGroup()
+{
+    return ReferenceGraphicsEditor::resetOpenGroup(*this);
+}
+
+void TavloWindowController::referenceObjectEditorBackNavigation()
+{
+    ReferenceGraphicsEditor::backNavigation(*this);
+}

@@ -1,0 +1,49 @@
+#include "WindowStencilViews.h"
+
+#include "Stencils/StencilViewDataSource.h"
+#include "Stencils/StencilViews.h"
+
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+namespace WindowStencilViews {
+
+std::shared_ptr<StencilViewDataSource> makeWindowDataSource(const TavloViewModel &viewModel)
+{
+    VTPortfolio *portfolio = viewModel.portfolio.get();
+    VTModel *canvas = viewModel.currentModel();
+    return std::make_shared<StencilViewDataSource>(portfolio ? portfolio->referenceGraphicsModel() : nullptr,
+                                                   canvas ? canvas->theme().get() : nullptr,
+                                                   canvas ? canvas->appearanceSettings() : nullptr);
+}
+
+QWidget *stencilBrowserView(const std::shared_ptr<TavloViewModel> &viewModel)
+{
+    if (!viewModel)
+        return nullptr;
+    auto source = std::dynamic_pointer_cast<StencilViewDataSource>(viewModel->stencilViewDataSource.get());
+    if (!source)
+        return nullptr;
+    return new StencilBrowser(viewModel, source, StencilBrowser::DisplayMode::Full);
+}
+
+QWidget *singleStencilView(const std::shared_ptr<TavloViewModel> &viewModel, const QUrl &url)
+{
+    if (!viewModel)
+        return nullptr;
+    TavloViewModel::StencilDataSources sources = viewModel->stencilViewDataSources.get();
+    const QString key = url.toString();
+    auto source = std::dynamic_pointer_cast<StencilViewDataSource>(sources[key]);
+    if (!source) {
+        VTPortfolio *portfolio = viewModel->portfolio.get();
+        source = std::make_shared<StencilViewDataSource>(portfolio ? portfolio->referenceGraphicsModel() : nullptr,
+                                                         nullptr, nullptr);
+        sources[key] = source;
+        viewModel->stencilViewDataSources.set(sources);
+    }
+    return new StencilPalette(url, viewModel, source);
+}
+
+} // namespace WindowStencilViews

@@ -1,0 +1,725 @@
+// The document window's services reached from its menus: saving the canvas theme as a theme
+// file, the page setup panel, copying graphics as a document link, and the reference-objects
+// editor with its focus levels.
+
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Documents/ResourceFolders.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Stencils/StencilViewDataSource.h>
+#include <VantaTavlo/Stencils/StencilViews.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/PaletteSidebars.h>
+#include <VantaTavlo/Window/PageLayoutPanel.h>
+#include <VantaTavlo/Window/PaletteWindowOpening.h>
+#include <VantaTavlo/Window/SaveThemeSheet.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Window/VantaLinkCopying.h>
+#include <VantaTavlo/Window/WindowCommandIds.h>
+
+#include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/DrawingViews/PaletteView.h>
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Palettes/PaletteContainer.h>
+#include <TavloUI/Palettes/PaletteContainerGroup.h>
+#include <TavloUI/Palettes/PaletteGroup.h>
+#include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/Palettes/PaletteType.h>
+#include <TavloUI/Palettes/PaletteWindow.h>
+#include <TavloUI/Palettes/PaletteWindowData.h>
+#include <TavloUI/Rendering/VTGraphic2Image.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Themes/ThemeStyle.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrlQuery>
+#include <QtGui/QClipboard>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+
+#include <gtest/gtest.h>
+
+using AppTestSupport::Sandbox;
+using namespace WindowCommandIds;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+template <typename T> T *openDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<T *>(widget); found && found->isVisible())
+            return found;
+        for (T *found : widget->findChildren<T *>())
+            if (found->isVisible())
+                return found;
+    }
+    return nullptr;
+}
+
+class WindowDocumentServicesTest : public ::testing::Test
+{
+protected:
+    WindowDocumentServicesTest() : windows(documents, router)
+    {
+        windows.hooks().askToSave = [](VTAbstractDocument &, QWidget *) { return DocumentWindows::SaveAnswer::DontSave; };
+        windows.hooks().presentError = [](const Error &, QWidget *) {};
+        VTAbstractDocument::setErrorPresenter([this](const Error &error, QWidget *) { errors << error.localizedDescription(); });
+        // The fallback template: "UX and UI/Blank" among the installed templates, with two canvases.
+        const QString templates = sandbox.path(QStringLiteral("installed/Templates/UX and UI"));
+        QDir().mkpath(templates);
+        templatePath = QDir(templates).filePath(QStringLiteral("Blank.ttemplate"));
+        AppTestSupport::writeDocument(templatePath, 2);
+        ResourceFolders::setInstalledRootsForTesting({sandbox.path(QStringLiteral("installed"))});
+        folder = sandbox.path(QStringLiteral("themes"));
+        QDir().mkpath(folder);
+    }
+    ~WindowDocumentServicesTest() override
+    {
+        ResourceFolders::setInstalledRootsForTesting({});
+        VTAbstractDocument::setErrorPresenter({});
+    }
+
+    TavloWindowController *showNew(int canvases)
+    {
+        document = std::make_shared<VTTavloDocument>();
+        VFWithoutUndo(document->undoManager(), [&] {
+            for (int i = 0; i < canvases; ++i)
+                document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas %1").arg(i + 1));
+        });
+        documents.addDocument(document);
+        windows.showDocument(*document);
+        TavloWindowController *controller = windows.controllersFor(document.get()).front();
+        controller->window()->resize(1000, 700);
+        controller->window()->activateWindow();
+        controller->tavloView()->setFocus();
+        settle();
+        return controller;
+    }
+
+    /// Menu commands go to the window with the keyboard focus.
+    static void focusCanvas(TavloWindowController &controller)
+    {
+        controller.window()->activateWindow();
+        controller.tavloView()->setFocus();
+        settle();
+    }
+
+    /// A theme canvas of its own document, titled `title`.
+    VTModelPtr makeTheme(const QString &title)
+    {
+        auto &themes = themeDocuments.emplace_back(std::make_unique<GraphDocument>());
+        VTModel *theme = nullptr;
+        VFWithoutUndo(themes->undoManager(), [&] {
+            theme = themes->portfolio()->addModel();
+            theme->setSheetTitle(title);
+            theme->setIsTheme(true);
+            theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 72, 36)), ThemeStyle::shape());
+        });
+        return theme->shared_from_this();
+    }
+
+    QAction *menuItem(TavloWindowController &controller, const QString &command)
+    {
+        for (QAction *action : controller.window()->menuBar()->findChildren<QAction *>())
+            if (action->objectName() == command)
+                return action;
+        return nullptr;
+    }
+
+    Sandbox sandbox;
+    VTDocumentController documents;
+    CommandRouter router;
+    DocumentWindows windows;
+    std::shared_ptr<VTTavloDocument> document;
+    std::vector<std::unique_ptr<GraphDocument>> themeDocuments;
+    QString templatePath;
+    QString folder;
+    QStringList errors;
+};
+
+// Theme saving -------------------------------------------------------------------------------------
+
+TEST_F(WindowDocumentServicesTest, SavingAThemeThroughTheSheetWritesOneTitledCanvas)
+{
+    TavloWindowController *controller = showNew(1);
+    VTModel *canvas = document->portfolio()->models().front().get();
+    VFWithoutUndo(document->undoManager(), [&] { canvas->setTheme(makeTheme(QStringLiteral("Ocean"))); });
+    const int changes = document->undoManager()->canUndo();
+
+    QAction *item = menuItem(*controller, SaveThemeAs);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(router.validate(SaveThemeAs).enabled);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "new file" : "replacing the file");
+        focusCanvas(*controller);
+        item->trigger();
+        settle();
+        auto *sheet = openDialog<SaveThemeSheet>();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("Ocean"));
+        sheet->nameField()->setText(QStringLiteral("Sea / Sky"));
+        EXPECT_FALSE(sheet->saveButton()->isEnabled()); // a separator would leave the folder
+        sheet->nameField()->setText(QStringLiteral("Harbour"));
+        sheet->folderField()->setText(folder);
+        ASSERT_TRUE(sheet->saveButton()->isEnabled());
+        sheet->grab().save(QStringLiteral("save-theme.png"));
+        QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+        settle();
+
+        const QString written = QDir(folder).filePath(QStringLiteral("Harbour.ttheme"));
+        ASSERT_TRUE(QFileInfo::exists(written));
+        GraphDocument saved;
+        Error error;
+        ASSERT_TRUE(saved.readFromURL(written, QString(), &error)) << error.toString().toStdString();
+        // The template's two canvases are gone; only the theme's copy is left, named as asked.
+        ASSERT_EQ(saved.portfolio()->models().size(), 1u);
+        EXPECT_EQ(saved.portfolio()->models().front()->sheetTitle(), QStringLiteral("Harbour"));
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+    // The window's own document is untouched.
+    EXPECT_EQ(document->portfolio()->models().size(), 1u);
+    EXPECT_EQ(document->undoManager()->canUndo(), changes);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(WindowDocumentServicesTest, AMixedThemeOrABadTemplateWritesNothing)
+{
+    TavloWindowController *controller = showNew(2);
+    const auto &canvases = document->portfolio()->models();
+    VFWithoutUndo(document->undoManager(), [&] {
+        // Each canvas with a theme of its own rather than the document's.
+        canvases[0]->setThemeScope(1);
+        canvases[1]->setThemeScope(1);
+        canvases[0]->setTheme(makeTheme(QStringLiteral("Ocean")));
+        canvases[1]->setTheme(makeTheme(QStringLiteral("Graphite")));
+    });
+    controller->viewModel()->setSelectedCanvases({canvases[0], canvases[1]});
+    EXPECT_FALSE(router.validate(SaveThemeAs).enabled);
+    controller->saveThemeAs(QStringLiteral("Mixed"), folder);
+    settle();
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_TRUE(errors.isEmpty()); // nothing is shown either
+
+    // One theme again, but a template that is no document: the failure is shown on the window.
+    controller->viewModel()->setSelectedCanvases({canvases[0]});
+    ASSERT_TRUE(router.validate(SaveThemeAs).enabled);
+    QFile broken(templatePath);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a document");
+    broken.close();
+    controller->saveThemeAs(QStringLiteral("Ocean"), folder);
+    EXPECT_TRUE(errors.isEmpty()); // presented on a later turn
+    settle();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+// Page setup ---------------------------------------------------------------------------------------
+
+TEST_F(WindowDocumentServicesTest, PageSetupChangesThePageSetupUndoably)
+{
+    TavloWindowController *controller = showNew(1);
+    auto pageSetup = [this] { return static_cast<const GraphDocument &>(*document).printInfo(); };
+    QAction *item = menuItem(*controller, RunPageLayout);
+    ASSERT_TRUE(item);
+    const PrintInfo before = pageSetup();
+    ASSERT_TRUE(router.validate(RunPageLayout).enabled);
+
+    // Cancel, and an unchanged OK, change nothing.
+    for (bool ok : {false, true}) {
+        focusCanvas(*controller);
+        item->trigger();
+        settle();
+        auto *panel = openDialog<PageLayoutPanel>();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->printInfo(), before);
+        auto *buttons = panel->findChild<QDialogButtonBox *>();
+        QTest::mouseClick(buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(pageSetup(), before);
+        EXPECT_FALSE(document->undoManager()->canUndo());
+    }
+
+    focusCanvas(*controller);
+    item->trigger();
+    settle();
+    auto *panel = openDialog<PageLayoutPanel>();
+    ASSERT_TRUE(panel);
+    panel->findChild<QComboBox *>(QStringLiteral("paperSize"))->setCurrentText(QStringLiteral("A4"));
+    panel->findChild<QComboBox *>(QStringLiteral("orientation"))->setCurrentIndex(1);
+    auto *left = panel->findChild<QDoubleSpinBox *>(QStringLiteral("leftMargin"));
+    auto *buttons = panel->findChild<QDialogButtonBox *>();
+    // Margins that leave no paper cannot be taken.
+    left->setValue(900);
+    EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    left->setValue(36);
+    ASSERT_TRUE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    panel->grab().save(QStringLiteral("page-setup.png"));
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(pageSetup().paperSize, QSizeF(595, 842));
+    EXPECT_EQ(pageSetup().orientation, PrintInfo::Orientation::Landscape);
+    EXPECT_EQ(pageSetup().leftMargin, 36);
+    ASSERT_TRUE(document->undoManager()->canUndo());
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Page Setup"));
+    document->undoManager()->undo();
+    EXPECT_EQ(pageSetup(), before);
+}
+
+// Links --------------------------------------------------------------------------------------------
+
+TEST_F(WindowDocumentServicesTest, LinkQueryItemsNameTheLastGraphicsCanvas)
+{
+    showNew(2);
+    const auto &canvases = document->portfolio()->models();
+    auto a = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    auto b = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    auto c = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    canvases[0]->addGraphic(a);
+    canvases[0]->addGraphic(b);
+    canvases[1]->addGraphic(c);
+    // Asking a canvas for a graphic's ID may number it anew, so the expected IDs are asked of
+    // the expected canvas after the items were made.
+    struct Case
+    {
+        const char *name;
+        GraphicList graphics;
+        VTModel *canvas; ///< null: no items
+        bool ownGraphics;  ///< false: a graphic of another canvas, which that canvas numbers anew
+    } cases[] = {
+        {"one graphic", {a}, canvases[0].get(), true},
+        {"two graphics", {b, a}, canvases[0].get(), true},
+        {"several canvases", {a, c}, canvases[1].get(), false},
+        {"no graphics", {}, nullptr, true},
+        {"last without canvas", {a, ShapedGraphic::make(QRectF())}, nullptr, true},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const VantaLinkCopying::QueryItems items = VantaLinkCopying::queryItems(test.graphics);
+        if (!test.canvas) {
+            EXPECT_TRUE(items.isEmpty());
+            continue;
+        }
+        QStringList identifiers;
+        for (const GraphicPtr &graphic : test.graphics)
+            identifiers << QString::number(test.canvas->getUniqueIDForGraphic(*graphic));
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_EQ(items[0], std::pair(QStringLiteral("canvas.id"), QString::number(test.canvas->uniqueID())));
+        EXPECT_EQ(items[1].first, QStringLiteral("selection"));
+        const QStringList given = items[1].second.split(u',');
+        ASSERT_EQ(given.size(), identifiers.size());
+        if (test.ownGraphics)
+            EXPECT_EQ(given, identifiers);
+        else
+            EXPECT_EQ(given.back(), identifiers.back());
+    }
+}
+
+TEST_F(WindowDocumentServicesTest, CopyingALinkPutsItOnTheClipboardOrClearsIt)
+{
+    TavloWindowController *controller = showNew(1);
+    VTModel *canvas = document->portfolio()->models().front().get();
+    auto shape = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    canvas->addGraphic(shape);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+
+    // Not saved yet: the failure reaches the caller and the clipboard is left empty.
+    clipboard->setText(QStringLiteral("older"));
+    std::optional<QString> failure;
+    controller->copyGraphicsAsVantaLinkWithSelection(
+        {shape}, [&](const Error *error) { failure = error ? error->localizedDescription() : QString(); });
+    EXPECT_FALSE(failure); // later, on the main thread
+    settle();
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->isEmpty());
+    EXPECT_TRUE(clipboard->text().isEmpty());
+
+    const QString path = sandbox.path(QStringLiteral("Linked.tavlo"));
+    Error error;
+    ASSERT_TRUE(document->writeSafelyToURL(path, QString(), SaveOperation::SaveAs, &error));
+    failure.reset();
+    controller->copyGraphicsAsVantaLinkWithSelection({shape}, [&](const Error *e) { failure = e ? e->localizedDescription() : QString(); });
+    settle();
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->isEmpty());
+    const QUrl link(clipboard->text());
+    EXPECT_EQ(link.scheme(), QStringLiteral("vantatavlo"));
+    const QUrlQuery query(link);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("canvas.id")), QString::number(canvas->uniqueID()));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("selection")), QString::number(canvas->getUniqueIDForGraphic(*shape)));
+    EXPECT_EQ(QFileInfo(query.queryItemValue(QStringLiteral("doc"), QUrl::FullyDecoded)).fileName(),
+              QStringLiteral("Linked.tavlo"));
+}
+
+// Reference objects --------------------------------------------------------------------------------
+
+class ReferenceEditorTest : public WindowDocumentServicesTest
+{
+protected:
+    void SetUp() override
+    {
+        controller = showNew(1);
+        canvas = document->portfolio()->models().front().get();
+        VFWithoutUndo(document->undoManager(), [&] {
+            reference = document->portfolio()->makeReferenceGraphicsModel();
+            for (int i = 0; i < 2; ++i) {
+                masters[i] = ShapedGraphic::make(QRectF(100 + 400 * i, 100, 40, 20));
+                reference->addGraphic(masters[i]);
+                instances[i] = ShapedGraphic::make(QRectF(20, 20 + 60 * i, 40, 20));
+                canvas->addGraphic(instances[i]);
+                instances[i]->setReferenceGraphic(masters[i]);
+            }
+        });
+        viewModel = controller->viewModel().get();
+    }
+
+    void selectInstance(int index) { viewModel->currentSelection()->clearAndSelectGraphics({instances[index]}); }
+
+    TavloWindowController *controller = nullptr;
+    TavloViewModel *viewModel = nullptr;
+    VTModel *canvas = nullptr;
+    VTModel *reference = nullptr;
+    GraphicPtr masters[2];
+    GraphicPtr instances[2];
+};
+
+TEST_F(ReferenceEditorTest, EditingAndGoingBackWalksTheFocusLevels)
+{
+    ASSERT_TRUE(menuItem(*controller, EditReferenceObject));
+    EXPECT_FALSE(router.validate(EditReferenceObject).enabled);
+    EXPECT_FALSE(router.validate(ReferenceObjectBack).enabled);
+    selectInstance(0);
+    ASSERT_TRUE(router.perform(EditReferenceObject));
+    EXPECT_EQ(viewModel->currentModel(), reference);
+    EXPECT_EQ(viewModel->focusedGraphics(), GraphicList{masters[0]});
+    EXPECT_EQ(viewModel->currentSelection()->orderedSelectedGraphics(), GraphicList{masters[0]});
+    // Zoomed to fit the master (40 × 20 with 10 points around): the height decides nothing here.
+    const double fitted = controller->tavloView()->zoom();
+    const QSize area = controller->window()->scrollArea()->viewport()->size();
+    const QRectF fit = VTGraphic2Image::integralDrawingBoundsForGraphics({masters[0]}).adjusted(-10, -10, 10, 10);
+    EXPECT_NEAR(fitted, std::min(area.width() / fit.width(), area.height() / fit.height()), 0.01);
+    EXPECT_TRUE(viewModel->autoZoomEditingReferenceObjects.get());
+
+    // A second level, opened while focused, with auto-zoom off: centred, not zoomed.
+    viewModel->autoZoomEditingReferenceObjects.set(false);
+    controller->newReferenceGraphicsEditor({masters[1]}, false);
+    EXPECT_EQ(viewModel->focusedGraphics(), GraphicList{masters[1]});
+    ASSERT_TRUE(viewModel->focusedGraphicsStack.get());
+    EXPECT_EQ(viewModel->focusedGraphicsStack.get()->size(), 1u);
+    EXPECT_DOUBLE_EQ(controller->tavloView()->zoom(), fitted);
+    const QRectF visible = controller->tavloView()->visibleDocumentRect();
+    EXPECT_NEAR(visible.center().x(), masters[1]->drawingBounds().center().x(), 2);
+
+    ASSERT_TRUE(router.perform(ReferenceObjectBack));
+    EXPECT_EQ(viewModel->focusedGraphics(), GraphicList{masters[0]});
+    EXPECT_EQ(viewModel->currentSelection()->orderedSelectedGraphics(), GraphicList{masters[0]});
+    EXPECT_TRUE(viewModel->focusedGraphicsStack.get()->empty());
+    EXPECT_FALSE(viewModel->autoZoomEditingReferenceObjects.get());
+    ASSERT_TRUE(router.perform(ReferenceObjectBack));
+    EXPECT_EQ(viewModel->currentModel(), canvas);
+}
+
+TEST_F(ReferenceEditorTest, ANewWindowAlwaysZoomsToTheGraphics)
+{
+    viewModel->autoZoomEditingReferenceObjects.set(false);
+    selectInstance(1);
+    ASSERT_TRUE(router.perform(EditReferenceObjectInNewWindow));
+    settle();
+    const QList<TavloWindowController *> controllers = windows.controllersFor(document.get());
+    ASSERT_EQ(controllers.size(), 2);
+    TavloWindowController *other = controllers.back();
+    EXPECT_EQ(other->viewModel()->currentModel(), reference);
+    EXPECT_EQ(other->viewModel()->focusedGraphics(), GraphicList{masters[1]});
+    EXPECT_FALSE(other->viewModel()->focusedGraphicsStack.get() && !other->viewModel()->focusedGraphicsStack.get()->empty());
+    EXPECT_GT(other->tavloView()->zoom(), 1.0);
+    // This window still shows its canvas.
+    EXPECT_EQ(viewModel->currentModel(), canvas);
+    other->window()->grab().save(QStringLiteral("reference-editor.png"));
+}
+
+TEST_F(ReferenceEditorTest, ResettingTheOpenGroupOnlyActsOnOneClosedGroup)
+{
+    GraphicPtr group;
+    VFWithoutUndo(document->undoManager(), [&] {
+        auto inner = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+        group = std::make_shared<Group>(GraphicList{inner});
+        reference->addGraphic(group);
+    });
+    controller->newReferenceGraphicsEditor({masters[0]}, false);
+    EXPECT_FALSE(controller->resetReferenceGraphicsOpenGroup()); // not a group
+    viewModel->setFocusedGraphics(GraphicList{group, masters[0]});
+    EXPECT_FALSE(controller->resetReferenceGraphicsOpenGroup()); // more than one
+    viewModel->setFocusedGraphics(GraphicList{group});
+    EXPECT_TRUE(controller->resetReferenceGraphicsOpenGroup());
+    auto *view = dynamic_cast<GraphicView *>(controller->tavloView());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->innermostOpenGroup(), group.get());
+    EXPECT_FALSE(controller->resetReferenceGraphicsOpenGroup()); // already open
+}
+
+} // namespace
+
+// Stencil views ------------------------------------------------------------------------------------
+
+namespace {
+
+class StencilViewsTest : public WindowDocumentServicesTest
+{
+protected:
+    QString writeStencil(const QString &name)
+    {
+        const QString folder = ResourceFolders::stencilsURL();
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".tstencil"));
+        EXPECT_TRUE(AppTestSupport::writeDocument(path, 1));
+        return path;
+    }
+};
+
+TEST_F(StencilViewsTest, TheStencilsPaletteBrowsesTheStencilFolders)
+{
+    const QString path = writeStencil(QStringLiteral("Flowchart"));
+    TavloWindowController *controller = showNew(1);
+    auto *browser = controller->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    QListWidget *list = browser->stencilList();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Flowchart"));
+    list->setCurrentRow(0);
+    ASSERT_TRUE(browser->shownStencil());
+    ASSERT_TRUE(browser->shownStencil()->paletteView());
+    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(path));
+    EXPECT_TRUE(browser->shownStencil()->paletteView()->graphModel());
+    controller->window()->grab().save(QStringLiteral("stencil-browser.png"));
+}
+
+TEST_F(StencilViewsTest, EachStencilURLKeepsOneDataSource)
+{
+    const QUrl first = QUrl::fromLocalFile(writeStencil(QStringLiteral("One")));
+    const QUrl second = QUrl::fromLocalFile(writeStencil(QStringLiteral("Two")));
+    TavloWindowController *controller = showNew(1);
+    TavloViewModel &viewModel = *controller->viewModel();
+    PaletteSidebars &palettes = *controller->paletteSidebars();
+    viewModel.stencilViewDataSources.set({});
+
+    std::unique_ptr<QWidget> a(palettes.singleStencilView(first));
+    std::unique_ptr<QWidget> b(palettes.singleStencilView(first));
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(static_cast<StencilPalette &>(*a).paletteView());
+    ASSERT_EQ(viewModel.stencilViewDataSources.get().size(), 1u);
+    const auto shared = viewModel.stencilViewDataSources.get().at(first.toString());
+    std::unique_ptr<QWidget> c(palettes.singleStencilView(second));
+    ASSERT_EQ(viewModel.stencilViewDataSources.get().size(), 2u);
+    EXPECT_EQ(viewModel.stencilViewDataSources.get().at(first.toString()), shared);
+    EXPECT_NE(viewModel.stencilViewDataSources.get().at(second.toString()), shared);
+
+    // An entry of another kind gives way to a stencil data source.
+    struct Foreign : StencilViewDataSourceProtocol
+    {
+        void setTheme(VTModel *) override {}
+        void setCanvasAppearanceSettings(const std::shared_ptr<CanvasAppearanceSettings> &) override {}
+    };
+    auto sources = viewModel.stencilViewDataSources.get();
+    sources[first.toString()] = std::make_shared<Foreign>();
+    viewModel.stencilViewDataSources.set(sources);
+    std::unique_ptr<QWidget> d(palettes.singleStencilView(first));
+    EXPECT_TRUE(std::dynamic_pointer_cast<StencilViewDataSource>(viewModel.stencilViewDataSources.get().at(first.toString())));
+
+    // Without the window's own stencil data source the browser has nothing to show.
+    viewModel.stencilViewDataSource.set(std::make_shared<Foreign>());
+    EXPECT_FALSE(palettes.stencilBrowserView());
+}
+
+} // namespace
+
+// Opening palettes -----------------------------------------------------------------------------------
+
+namespace {
+
+class OpenPaletteTest : public WindowDocumentServicesTest
+{
+protected:
+    void SetUp() override
+    {
+        PaletteModel::setWindowPresenter(&opener);
+        PaletteWindowDataManager::shared().setWindows({});
+        controller = showNew(1);
+        model = &controller->paletteSidebars()->paletteModel();
+    }
+    void TearDown() override
+    {
+        for (PaletteWindow *window : PaletteWindow::paletteWindows())
+            delete window;
+        PaletteWindowDataManager::shared().setWindows({});
+        PaletteModel::setWindowPresenter(nullptr);
+    }
+
+    /// Whether a palette of `type` shows (not hidden) in a sidebar.
+    bool shownInSidebar(PaletteType type) const
+    {
+        for (const auto &place : {model->leftSidebar(), model->rightSidebar()})
+            for (const PaletteContainerPtr &container : place ? place->containers() : PaletteContainerList())
+                for (const PaletteGroupPtr &group : container->visiblePaletteGroups())
+                    for (const PalettePtr &palette : group->palettes())
+                        if (palette->type() == type && !palette->hidden())
+                            return true;
+        return false;
+    }
+
+    /// A kind that no place of the window holds.
+    std::optional<PaletteType> kindNowhere() const
+    {
+        for (PaletteType type : PaletteTypes::allCases()) {
+            if (type == PaletteType::none || type == PaletteType::stencilURL || type == PaletteType::smart)
+                continue;
+            bool held = false;
+            for (const PaletteContainerGroupPtr &place : model->containerGroups())
+                for (const PaletteContainerPtr &container : place->containers())
+                    for (const PaletteGroupPtr &group : container->paletteGroups())
+                        for (const PalettePtr &palette : group->palettes())
+                            held = held || palette->type() == type;
+            if (!held)
+                return type;
+        }
+        return std::nullopt;
+    }
+
+    /// A floating window's place holding one palette of `kind`.
+    static PaletteContainerGroupPtr windowPlaceHolding(PaletteType kind)
+    {
+        return PaletteContainerGroup::make(
+            {std::make_shared<PaletteContainer>(PaletteGroupList {PaletteGroup::make({Palette::make(kind)})}, false)},
+            PaletteContainerGroupType::window);
+    }
+
+    PaletteWindowOpener opener;
+    TavloWindowController *controller = nullptr;
+    PaletteModel *model = nullptr;
+};
+
+TEST_F(OpenPaletteTest, ASidebarPaletteIsShownAndToggledThereAndHighlighted)
+{
+    PaletteType kind = PaletteType::none;
+    for (PaletteType type : PaletteTypes::allCases())
+        if (kind == PaletteType::none && type != PaletteType::none && shownInSidebar(type))
+            kind = type;
+    ASSERT_NE(kind, PaletteType::none);
+    const int windows = PaletteWindowDataManager::shared().windows().size();
+
+    PaletteWindowOpening::open(*controller, Palette(kind), true);
+    EXPECT_FALSE(shownInSidebar(kind));
+    PaletteWindowOpening::open(*controller, Palette(kind), true);
+    EXPECT_TRUE(shownInSidebar(kind));
+    EXPECT_EQ(model->highlightedPalette.get(), PaletteType::none); // on the next turn
+    settle();
+    EXPECT_EQ(model->highlightedPalette.get(), kind);
+    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return model->highlightedPalette.get() == PaletteType::none; }, 5000));
+
+    // The menu item opens without toggling: a shown palette stays shown.
+    focusCanvas(*controller);
+    ASSERT_TRUE(router.perform(OpenPalette, PaletteTypes::rawValue(kind)));
+    EXPECT_TRUE(shownInSidebar(kind));
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().size(), windows); // no floating window
+}
+
+TEST_F(OpenPaletteTest, APaletteNoPlaceHoldsOpensInAFloatingWindowOnce)
+{
+    const std::optional<PaletteType> kind = kindNowhere();
+    ASSERT_TRUE(kind);
+    PaletteWindowOpening::open(*controller, Palette(*kind), false);
+    ASSERT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
+    const PaletteWindowData record = PaletteWindowDataManager::shared().windows().front();
+    EXPECT_EQ(record.frame, QRectF());
+    EXPECT_FALSE(record.closed());
+    EXPECT_EQ(PaletteWindow::paletteWindows().size(), 1);
+    // Asked again, the window that holds it shows it: no second window.
+    PaletteWindowOpening::open(*controller, Palette(*kind), true);
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
+    EXPECT_EQ(PaletteWindow::paletteWindows().size(), 1);
+}
+
+TEST_F(OpenPaletteTest, ARememberedWindowForThePaletteReopensWithItsFrame)
+{
+    const std::optional<PaletteType> kind = kindNowhere();
+    ASSERT_TRUE(kind);
+    const PaletteContainerGroupPtr place = windowPlaceHolding(*kind);
+    const QUuid id = QUuid::createUuid();
+    const QRectF frame(40, 60, 300, 400);
+    // Remembered closed, and holding another palette object of the same kind.
+    PaletteWindowDataManager::shared().setWindows({PaletteWindowData(id, PaletteWindowState::closed, place, frame)});
+    PaletteWindowOpening::open(*controller, Palette(*kind), false);
+    ASSERT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
+    const PaletteWindowData record = PaletteWindowDataManager::shared().windows().front();
+    EXPECT_EQ(record.autosaveID, id);
+    EXPECT_EQ(record.frame, frame);
+    EXPECT_FALSE(record.closed());
+    EXPECT_EQ(PaletteWindow::paletteWindows().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OpenPaletteTest, TheMenuReopensAClosedWindowAsItWas)
+{
+    const std::optional<PaletteType> kind = kindNowhere();
+    ASSERT_TRUE(kind);
+    const PaletteContainerGroupPtr place = windowPlaceHolding(*kind);
+    const PaletteWindowData closed(QUuid::createUuid(), PaletteWindowState::hidden, place, QRectF(10, 20, 200, 300));
+    PaletteWindowDataManager::shared().setWindows({closed});
+    auto *menu = controller->window()->findChild<QMenu *>(QStringLiteral("palettesMenu"));
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    QAction *item = menu->actions().back();
+    EXPECT_EQ(item->text(), PaletteTypes::title(*kind) + QStringLiteral(" Window"));
+    item->trigger();
+    ASSERT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
+    const PaletteWindowData record = PaletteWindowDataManager::shared().windows().front();
+    EXPECT_EQ(record.autosaveID, closed.autosaveID);
+    EXPECT_FALSE(record.closed());
+    EXPECT_EQ(PaletteWindow::paletteWindows().size(), 1);
+    // Once open, the menu no longer offers it.
+    emit menu->aboutToShow();
+    EXPECT_TRUE(menu->actions().back()->isSeparator());
+
+    // A record the list no longer holds still opens; the list stays as it is.
+    PaletteWindowDataManager::shared().setWindows({});
+    PaletteWindowOpening::openWith(*controller, PaletteWindowData(place));
+    EXPECT_TRUE(PaletteWindowDataManager::shared().windows().isEmpty());
+    EXPECT_EQ(PaletteWindow::paletteWindows().size(), 2);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "CommandIds.h"
 #include "ConnectedFolderRegistry.h"
 #include "CrashReporter.h"
+#include "InspectorsMenu.h"
 
 #include "Documents/ResourceFolders.h"
 #include "Documents/VTAbstractDocument.h"
@@ -139,6 +140,9 @@ void TavloAppDelegate::openTutorialDocument()
 {
     if (QApplication::activeModalWidget())
         return;
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->isFullScreen())
+            return;
     const QString path = installedDocument(QStringLiteral("Tutorial.tavlo"));
     Error error;
     if (path.isEmpty() || !m_documents.openDocument(path, true, &error))
@@ -185,6 +189,18 @@ void TavloAppDelegate::registerCommands()
     m_commands.addCommand(CommandIds::NewDocument, [this](const QVariant &) { newDocument(); });
     m_commands.addCommand(CommandIds::ShowTutorial, [this](const QVariant &) { openTutorialDocument(); });
     m_commands.addCommand(CommandIds::ShowKeyboardShortcuts, [this](const QVariant &) { showKeyboardShortcuts(); });
+    m_commands.addCommand(CommandIds::ShowWelcome, [this](const QVariant &) { openWelcomeDocument(); });
+    m_commands.addCommand(
+        CommandIds::ShowPalette,
+        [this](const QVariant &argument) {
+            PaletteModel *model = m_hooks.frontPaletteModel ? m_hooks.frontPaletteModel() : nullptr;
+            const std::optional<PaletteType> kind = PaletteTypes::fromRawValue(argument.toString());
+            if (model && kind)
+                InspectorsMenu::openPalette(*model, *kind);
+        },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = m_hooks.frontPaletteModel && m_hooks.frontPaletteModel();
+        });
     m_commands.addCommand(CommandIds::NewFromTemplatePicker, [this](const QVariant &) {
         showResourceBrowserWithCompletionHandler({});
     });

@@ -87,6 +87,10 @@ inline const QString Quit = QStringLiteral("app.quit");
 inline const QString SendFeedback = QStringLiteral("app.sendFeedback");
 inline const QString ShowTutorial = QStringLiteral("help.tutorial");
 inline const QString ShowKeyboardShortcuts = QStringLiteral("help.keyboardShortcuts");
+/// The welcome document: the tutorial.
+inline const QString ShowWelcome = QStringLiteral("help.welcome");
+/// The argument is the palette kind's raw value; the front document window shows that palette.
+inline const QString ShowPalette = QStringLiteral("window.showPalette");
 
 // Text and font commands on the front window's selected graphics.
 inline const QString CopyFont = QStringLiteral("format.copyFont");

@@ -3,6 +3,7 @@
 #include "CommandIds.h"
 #include "CommandRouter.h"
 #include "InsertMenu.h"
+#include "InspectorsMenu.h"
 
 #include "Documents/VTDocumentController.h"
 #include "Editing/EditingCommands.h"
@@ -171,8 +172,12 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
         m_router.bindAction(action, identifier);
     }
     m_router.attachMenu(statusBar);
-    addCommandMenu(tr("&Window"), {{CommandIds::NewEditorWindow, tr("New Window")}});
+    QMenu *windows = addCommandMenu(tr("&Window"), {{CommandIds::NewEditorWindow, tr("New Window")}});
+    QMenu *inspectors = windows->addMenu(tr("Inspectors"));
+    inspectors->setObjectName(QStringLiteral("inspectorsMenu"));
+    InspectorsMenu::fill(*inspectors, m_router);
     addCommandMenu(tr("&Help"), {{CommandIds::About, tr("About VantaTavlo")},
+                                 {CommandIds::ShowWelcome, tr("Welcome to VantaTavlo")},
                                  {CommandIds::ShowTutorial, tr("VantaTavlo Tutorial")},
                                  {CommandIds::ShowKeyboardShortcuts, tr("Keyboard Shortcuts")},
                                  {CommandIds::SendFeedback, tr("Send Feedback\u2026")}});

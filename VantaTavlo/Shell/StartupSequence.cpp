@@ -1,6 +1,7 @@
 #include "StartupSequence.h"
 
 #include "ConsentDialog.h"
+#include "InspectorsMenu.h"
 #include "CrashReporter.h"
 #include "LaunchOffers.h"
 #include "LoadActions.h"
@@ -107,6 +108,7 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
         box->setWindowModality(Qt::NonModal); // a greeting, not a question
         box->show();
     };
+    delegate.hooks().frontPaletteModel = [&windows] { return InspectorsMenu::frontPaletteModel(windows); };
     delegate.hooks().showOpenPanel = [&delegate] {
         auto *dialog = new QFileDialog(nullptr, QObject::tr("Open"));
         dialog->setFileMode(QFileDialog::ExistingFiles);

@@ -33,6 +33,7 @@ class ConnectedFolderRegistry;
 class ConnectedFoldersWindow;
 class Error;
 class NotesToolTips;
+class PaletteModel;
 class ToolTipCanvas;
 class VTAbstractDocument;
 class VTDocumentController;
@@ -97,6 +98,8 @@ public:
         std::function<bool(const QUrl &url)> openExternalURL;
         /// Shows the message of the day (rich text).
         std::function<void(const QString &message)> showMessageOfTheDay;
+        /// The palette model of the front document window; null: none.
+        std::function<PaletteModel *()> frontPaletteModel;
     };
 
     /// The clipboard format of copied magnets: the text form of {"magnets": ("{x, y}", ...)}.
@@ -188,8 +191,11 @@ public:
     bool checkMessageOfTheDay();
 
     // Help documents ------------------------------------------------------------------------------
-    /// Opens the installed "Tutorial.tavlo" (nothing while a modal window is up).
+    /// Opens the installed "Tutorial.tavlo" (nothing while a modal window is up or a window
+    /// is full screen, as in a presentation).
     void openTutorialDocument();
+    /// The welcome document is the tutorial.
+    void openWelcomeDocument() { openTutorialDocument(); }
     /// Opens the user's copy of the installed "Keyboard Shortcuts.tavlo", read-only (copied
     /// anew when the user's copy is gone).
     void showKeyboardShortcuts();

@@ -375,6 +375,14 @@ TEST_F(ShellTest, TheHelpDocumentsOpenAndTheShortcutsCopyIsReadOnlyAndRemade)
 {
     ensureApplication();
     ResourceFolders::setInstalledRootsForTesting({QStringLiteral(VT_BINARY_DIR "/share/vantatavlo")});
+    {
+        // Not while a window is full screen, as during a presentation.
+        QWidget presentation;
+        presentation.showFullScreen();
+        ASSERT_TRUE(presentation.isFullScreen());
+        delegate.openTutorialDocument();
+        EXPECT_TRUE(controller.documents().empty());
+    }
     delegate.openTutorialDocument();
     ASSERT_EQ(controller.documents().size(), 1u) << "the tutorial is installed in the build tree";
     EXPECT_EQ(controller.documents().front()->displayName(), QStringLiteral("Tutorial"));

@@ -72,6 +72,17 @@ protected:
             << error.toString().toStdString();
         return path;
     }
+
+    /// The document our Visio import makes of the drawing at `path`; null (with a failure) when it fails.
+    static std::shared_ptr<GraphDocument> importVisio(const QString &path)
+    {
+        VTVisioBinaryFilter filter;
+        filter.setFileType(VFTypeRegistry::shared().identifierForExtension(QStringLiteral("vdx"), VFItemKind::File));
+        Error error;
+        std::shared_ptr<GraphDocument> imported = filter.makeDocumentFromLocation(QUrl::fromLocalFile(path), false, &error);
+        EXPECT_TRUE(imported) << error.toString().toStdString();
+        return imported;
+    }
 };
 
 // HTML image map ---------------------------------------------------------------------------------
@@ -346,11 +357,8 @@ TEST_F(ExportWritersTest, TheVisioDrawingIsReadByLibvisioAndByOurImportWithItsCo
     }
 
 
-    VTVisioBinaryFilter filter;
-    filter.setFileType(VFTypeRegistry::shared().identifierForExtension(QStringLiteral("vdx"), VFItemKind::File));
-    Error error;
-    const std::shared_ptr<GraphDocument> imported = filter.makeDocumentFromLocation(QUrl::fromLocalFile(vdx), false, &error);
-    ASSERT_TRUE(imported) << error.toString().toStdString();
+    const std::shared_ptr<GraphDocument> imported = importVisio(vdx);
+    ASSERT_TRUE(imported);
     ASSERT_EQ(imported->portfolio()->models().size(), 2u);
     EXPECT_EQ(imported->portfolio()->models().at(0)->sheetTitle(), QStringLiteral("Plan A/B"));
     EXPECT_EQ(imported->portfolio()->models().at(1)->sheetTitle(), QStringLiteral("Site"));
@@ -408,11 +416,8 @@ TEST_F(ExportWritersTest, ALineGluedToAShapeWrittenWithItsTextApartStaysGlued)
     ASSERT_TRUE(start);
     VFWithoutUndo(document().undoManager(), [&] { start->setAutoWrap(false); });
     const QString vdx = exportAs(ExportType::VisioXML, QStringLiteral("split.vdx"));
-    VTVisioBinaryFilter filter;
-    filter.setFileType(VFTypeRegistry::shared().identifierForExtension(QStringLiteral("vdx"), VFItemKind::File));
-    Error error;
-    const std::shared_ptr<GraphDocument> imported = filter.makeDocumentFromLocation(QUrl::fromLocalFile(vdx), false, &error);
-    ASSERT_TRUE(imported) << error.toString().toStdString();
+    const std::shared_ptr<GraphDocument> imported = importVisio(vdx);
+    ASSERT_TRUE(imported);
     const GraphicList graphics = imported->portfolio()->models().at(0)->allGraphics();
     const auto line = std::find_if(graphics.begin(), graphics.end(),
                                    [](const GraphicPtr &g) { return dynamic_cast<const LineGraphic *>(g.get()); });
@@ -507,6 +512,166 @@ TEST_F(ExportWritersTest, TheVisioDrawingKeepsPatternsTabsScaleAndFontClasses)
     if (QFontInfo(QFont(QStringLiteral("DejaVu Sans"))).family() == u"DejaVu Sans") {
         ASSERT_EQ(panoses.size(), 1);
         EXPECT_EQ(panoses.front().split(QLatin1Char(' ')).size(), 10) << panoses.front().toStdString();
+    }
+}
+
+namespace {
+
+/// The frame corners of every graphic that is not a group, as drawn on the canvas.
+std::vector<QPolygonF> drawnFrames(const GraphicList &graphics, const QTransform &outer = QTransform())
+{
+    std::vector<QPolygonF> frames;
+    for (const GraphicPtr &graphic : graphics) {
+        const QTransform drawn = graphic->transform() * outer;
+        if (const auto *group = dynamic_cast<const Group *>(graphic.get())) {
+            const std::vector<QPolygonF> inner = drawnFrames(group->graphics(), drawn);
+            frames.insert(frames.end(), inner.begin(), inner.end());
+        } else {
+            frames.push_back(drawn.map(QPolygonF(graphic->bounds())));
+        }
+    }
+    return frames;
+}
+
+bool sameCorners(const QPolygonF &a, const QPolygonF &b, double tolerance)
+{
+    return a.size() == b.size() && std::all_of(a.begin(), a.end(), [&](const QPointF &p) {
+        return std::any_of(b.begin(), b.end(), [&](const QPointF &q) { return QLineF(p, q).length() < tolerance; });
+    });
+}
+
+} // namespace
+
+// A turned group's members lie unturned in its frame; the file places them in that frame and
+// turns the group once, so they come back where they were drawn.
+TEST_F(ExportWritersTest, TurnedGroupsComeBackWhereTheyWereDrawn)
+{
+    auto plain = ShapedGraphic::make(QRectF(400, 40, 60, 30));
+    auto turned = ShapedGraphic::make(QRectF(480, 60, 40, 40));
+    auto group = std::make_shared<Group>(GraphicList {plain, turned});
+    VFWithoutUndo(document().undoManager(), [&] {
+        turned->setRotation(15);
+        group->setRotation(30);
+        drawing.plan->addGraphic(group);
+    });
+    const std::vector<QPolygonF> before = drawnFrames({group});
+    const QString vdx = exportAs(ExportType::VisioXML, QStringLiteral("turned.vdx"));
+
+    const std::shared_ptr<GraphDocument> imported = importVisio(vdx);
+    ASSERT_TRUE(imported);
+    const GraphicList graphics = imported->portfolio()->models().at(0)->graphics();
+    const std::vector<QPolygonF> after = drawnFrames(graphics);
+    for (const QPolygonF &frame : before)
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(), [&](const QPolygonF &p) { return sameCorners(frame, p, 0.05); }))
+            << "a member of the turned group moved";
+    EXPECT_TRUE(std::any_of(graphics.begin(), graphics.end(), [](const GraphicPtr &g) {
+        return dynamic_cast<const Group *>(g.get()) && std::abs(g->rotation() - 30) < 1e-3;
+    })) << "the group keeps its turn";
+}
+
+// Typed tab stops and right indents reach the file, libvisio reads it, and our import gives
+// back the same stops and line ends. A tail indent above zero ends lines that far from the
+// leading edge, which the file says as an indent from the right.
+TEST_F(ExportWritersTest, TheVisioDrawingKeepsTabTypesAndRightIndents)
+{
+    REQUIRE_TOOL("xmllint");
+    const QString texts[] = {QStringLiteral("typed\tstops\tand\tindent\n"), QStringLiteral("typed\tdefault\n"),
+                             QStringLiteral("from the leading edge")};
+    ParagraphAttributes typed, defaultPlaces, leading;
+    typed.appendTabStop(100, TabStopType::Right);
+    typed.appendTabStop(150, TabStopType::Center);
+    typed.appendTabStop(200, TabStopType::Decimal);
+    typed.tailIndent = -18;
+    defaultPlaces.appendTabStop(28);
+    defaultPlaces.appendTabStop(56, TabStopType::Right);
+    leading.tailIndent = 80;
+    const ParagraphAttributes paragraphs[] = {typed, defaultPlaces, leading};
+    ShapedGraphicPtr tabbed = ShapedGraphic::make(QRectF(20, 300, 300, 120));
+    VFWithoutUndo(document().undoManager(), [&] {
+        TextAttributes attributes;
+        attributes.character.fontSize = 12;
+        AttributedString text(texts[0] + texts[1] + texts[2], attributes);
+        int start = 0;
+        for (int k = 0; k < 3; ++k) {
+            ParagraphAttributes p = paragraphs[k];
+            p.alignment = TextAlignment::Left;
+            text.setParagraphAttributes(start, int(texts[k].size()), p);
+            start += int(texts[k].size());
+        }
+        tabbed->setTextContents(text);
+        drawing.plan->addGraphic(tabbed);
+    });
+    const double width = tabbed->textContainerRect().width();
+    const QString vdx = exportAs(ExportType::VisioXML, QStringLiteral("tabs.vdx"));
+    const ExportFixture::Run lint = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), vdx});
+    EXPECT_EQ(lint.exitCode, 0) << lint.errors.toStdString();
+    if (have("vsd2text")) {
+        const ExportFixture::Run text = run(QStringLiteral("vsd2text"), {vdx});
+        EXPECT_TRUE(text.output.contains(QLatin1String("from the leading edge"))) << text.output.toStdString();
+    }
+
+    QFile file(vdx);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    // The cells of the shape whose text starts with "typed".
+    QStringList alignments, rightIndents, shapeAlignments, shapeIndents;
+    QString element;
+    bool inText = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            element = reader.name().toString();
+            inText = inText || element == u"Text";
+            if (element == u"Shape")
+                shapeAlignments.clear(), shapeIndents.clear();
+        } else if (reader.isEndElement() && reader.name() == u"Text") {
+            inText = false;
+        } else if (reader.isCharacters() && !reader.isWhitespace()) {
+            if (inText && reader.text().startsWith(QLatin1String("typed")))
+                alignments = shapeAlignments, rightIndents = shapeIndents;
+            else if (element == u"Alignment")
+                shapeAlignments << reader.text().toString();
+            else if (element == u"IndRight")
+                shapeIndents << reader.text().toString();
+        }
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(alignments, (QStringList {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("0"),
+                                        QStringLiteral("2")}))
+        << "a right stop at a default place still needs its tab section";
+    std::vector<double> indents;
+    for (const QString &value : rightIndents)
+        indents.push_back(value.toDouble() * 72);
+    std::sort(indents.begin(), indents.end());
+    const std::vector<double> expected = [&] {
+        std::vector<double> v {18, 0, width - 80};
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    ASSERT_EQ(indents.size(), 3u);
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(indents[k], expected[k], 1e-3);
+
+    const std::shared_ptr<GraphDocument> imported = importVisio(vdx);
+    ASSERT_TRUE(imported);
+    const ShapedGraphic *back = nullptr;
+    for (const GraphicPtr &graphic : imported->portfolio()->models().at(0)->allGraphics())
+        if (const auto *shape = dynamic_cast<const ShapedGraphic *>(graphic.get()))
+            if (shape->textContents().plainText().startsWith(QLatin1String("typed")))
+                back = shape;
+    ASSERT_TRUE(back);
+    const AttributedString &text = back->textContents();
+    for (int k = 0, start = 0; k < 3; start += int(texts[k].size()), ++k) {
+        SCOPED_TRACE(k);
+        const ParagraphAttributes p = text.paragraphAttributesAt(start);
+        ASSERT_EQ(p.tabStops.size(), paragraphs[k].tabStops.size()) << "a paragraph without stops takes none from the one before";
+        for (qsizetype stop = 0; stop < p.tabStops.size(); ++stop) {
+            EXPECT_NEAR(p.tabStops[stop], paragraphs[k].tabStops[stop], 1e-3);
+            EXPECT_EQ(p.tabStopType(stop), paragraphs[k].tabStopType(stop));
+        }
+        const double lineEnd = p.tailIndent > 0 ? p.tailIndent : width + p.tailIndent;
+        const double sent = paragraphs[k].tailIndent > 0 ? paragraphs[k].tailIndent : width + paragraphs[k].tailIndent;
+        EXPECT_NEAR(lineEnd, sent, 0.01);
     }
 }
 

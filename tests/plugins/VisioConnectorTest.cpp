@@ -6,6 +6,7 @@
 #include <XML/VTVisioXMLFilter.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -136,6 +138,102 @@ TEST_F(VisioConnectorTest, ShapesLandWhereThePageHasThemTurnedAndMirrored)
 
 // Hatch patterns become pattern colours in the file's two colours; gradients keep their
 // colours as stops, the two-way ones running out from the middle.
+namespace {
+
+/// A group 2 x 1 inches with its pin at its centre, holding `members` in its own frame.
+QByteArray group(int id, double pinX, double pinY, double angle, int flipX, const QByteArray &members)
+{
+    return "<Shape ID='" + QByteArray::number(id) + "' Type='Group'><XForm><PinX>" + QByteArray::number(pinX)
+        + "</PinX><PinY>" + QByteArray::number(pinY) + "</PinY><Width>2</Width><Height>1</Height><LocPinX>1</LocPinX>"
+          "<LocPinY>0.5</LocPinY><Angle>"
+        + QByteArray::number(angle, 'g', 17) + "</Angle><FlipX>" + QByteArray::number(flipX) + "</FlipX></XForm><Shapes>"
+        + members + "</Shapes></Shape>";
+}
+
+/// Maps a shape's own frame (inches, y up) to its parent's, as `box` and `group` place it.
+QTransform placement(double locX, double locY, double angle, int flipX, double pinX, double pinY)
+{
+    return QTransform::fromTranslate(-locX, -locY) * QTransform::fromScale(flipX ? -1 : 1, 1)
+        * QTransform(std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0)
+        * QTransform::fromTranslate(pinX, pinY);
+}
+
+/// Each leaf's frame corners as drawn: its own transform and every enclosing group's.
+void collectDrawnCorners(const Graphic &graphic, const QTransform &outer, std::vector<QPolygonF> &out)
+{
+    const QTransform drawn = graphic.transform() * outer;
+    if (const auto *group = dynamic_cast<const Group *>(&graphic)) {
+        for (const GraphicPtr &member : group->graphics())
+            collectDrawnCorners(*member, drawn, out);
+        return;
+    }
+    out.push_back(drawn.map(QPolygonF(graphic.bounds())));
+}
+
+bool sameCorners(const QPolygonF &a, const QPolygonF &b)
+{
+    return std::all_of(a.begin(), a.end(), [&](const QPointF &p) {
+        return std::any_of(b.begin(), b.end(), [&](const QPointF &q) { return QLineF(p, q).length() < 1e-4; });
+    });
+}
+
+} // namespace
+
+// A turned group keeps its turn where its members can be laid out unturned inside it and still
+// draw where the page has them; mirrored groups and groups with glued members keep the turn in
+// their members.
+TEST_F(VisioConnectorTest, TurnedGroupsCarryTheirTurn)
+{
+    const double a = M_PI / 6, b = M_PI / 9;
+    const QByteArray members = box(2, 0.5, 0.25) + box(3, 1.5, 0.75, b);
+    const QTransform page = QTransform::fromScale(72, -72) * QTransform::fromTranslate(0, 792);
+    const QTransform outer = placement(1, 0.5, a, 0, 3, 5);
+    const QTransform boxFrame = placement(0.5, 0.25, 0, 0, 0.5, 0.25), turnedBoxFrame = placement(0.5, 0.25, b, 0, 1.5, 0.75);
+    struct Row
+    {
+        const char *name;
+        QByteArray shapes, connects;
+        std::vector<QTransform> boxes; // each box's frame to the page
+        std::vector<double> rotations; // of the groups, outermost first
+    };
+    const QTransform inner = placement(1, 0.5, b, 0, 1, 0.5);
+    const std::vector<Row> rows = {
+        {"turned", group(1, 3, 5, a, 0, members), {}, {boxFrame * outer, turnedBoxFrame * outer}, {330}},
+        {"nested", group(1, 3, 5, a, 0, group(4, 1, 0.5, b, 0, box(2, 0.5, 0.25)) + box(3, 1.5, 0.75, b)), {},
+         {boxFrame * inner * outer, turnedBoxFrame * outer}, {330, 340}},
+        {"mirrored", group(1, 3, 5, a, 1, members), {},
+         {boxFrame * placement(1, 0.5, a, 1, 3, 5), turnedBoxFrame * placement(1, 0.5, a, 1, 3, 5)}, {0}},
+        {"glued member", group(1, 3, 5, a, 0, members) + connector(9, 6, 1, 7, 2),
+         "<Connect FromSheet='9' FromCell='BeginX' ToSheet='2' ToPart='3'/>", {boxFrame * outer, turnedBoxFrame * outer}, {0}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VTModel *canvas = import(drawing(row.shapes, row.connects));
+        ASSERT_TRUE(canvas);
+        const GraphicList graphics = canvas->graphics();
+        const auto found = std::find_if(graphics.begin(), graphics.end(),
+                                        [](const GraphicPtr &g) { return dynamic_cast<const Group *>(g.get()); });
+        ASSERT_NE(found, graphics.end());
+        const auto *top = static_cast<const Group *>(found->get());
+        EXPECT_NEAR(top->rotation(), row.rotations.front(), 1e-6);
+        if (row.rotations.size() > 1) {
+            const GraphicList &members = top->graphics();
+            const auto nested = std::find_if(members.begin(), members.end(),
+                                             [](const GraphicPtr &g) { return dynamic_cast<const Group *>(g.get()); });
+            ASSERT_NE(nested, members.end());
+            EXPECT_NEAR((*nested)->rotation(), row.rotations[1], 1e-6);
+        }
+        std::vector<QPolygonF> drawn;
+        collectDrawnCorners(*top, QTransform(), drawn);
+        ASSERT_EQ(drawn.size(), row.boxes.size());
+        for (const QTransform &frame : row.boxes) {
+            const QPolygonF expected = (frame * page).map(QPolygonF(QRectF(0, 0, 1, 0.5)));
+            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const QPolygonF &p) { return sameCorners(expected, p); }))
+                << "a box does not draw where the page has it";
+        }
+    }
+}
+
 TEST_F(VisioConnectorTest, FillPatternsKeepTheirTilesAndGradientStops)
 {
     struct Row

@@ -320,7 +320,7 @@ void VTVisioXMLExportFilter::writePage(QXmlStreamWriter &xml, VTModel &canvas, i
     }
     xml.writeEndElement(); // PageSheet
 
-    writeGraphics(xml, canvas.graphics(), canvas, m_canvasRect, nullptr);
+    writeGraphics(xml, canvas.graphics(), canvas, m_canvasRect);
 
     xml.writeStartElement(QStringLiteral("Connects"));
     for (const LineRecord &line : m_modelLineGraphics) {

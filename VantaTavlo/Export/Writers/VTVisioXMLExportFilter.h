@@ -69,10 +69,10 @@ private:
         bool operator==(const FontEntry &) const = default;
     };
     void writePage(QXmlStreamWriter &xml, VTModel &canvas, int index, const PrintInfo &print);
-    void writeGraphics(QXmlStreamWriter &xml, const GraphicList &graphics, VTModel &canvas, const QRectF &container,
-                       const Graphic *containerGroup);
+    /// `container` is the page's frame, or the unturned frame of the group holding the graphics.
+    void writeGraphics(QXmlStreamWriter &xml, const GraphicList &graphics, VTModel &canvas, const QRectF &container);
     void writeGraphic(QXmlStreamWriter &xml, const GraphicPtr &graphic, VTModel &canvas, const QRectF &container,
-                      const Graphic *containerGroup, const Graphic *alias = nullptr);
+                      const Graphic *alias = nullptr);
     void writeText(QXmlStreamWriter &xml, const Graphic &source, VTModel &canvas, bool labelText);
     struct LineRecord
     {

@@ -26,6 +26,7 @@
 #include <QtCore/QXmlStreamWriter>
 #include <QtGui/QImageWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -75,12 +76,56 @@ int arrowSize(double lineWidth, double scale)
 }
 
 /// Left stops every default interval, which readers assume without a tab section.
-bool isDefaultTabStops(const QList<qreal> &stops)
+bool isDefaultTabStops(const ParagraphAttributes &paragraph)
 {
-    for (qsizetype k = 0; k < stops.size(); ++k)
-        if (stops[k] != double(k + 1) * 28.0)
+    for (qsizetype k = 0; k < paragraph.tabStops.size(); ++k)
+        if (paragraph.tabStops[k] != double(k + 1) * 28.0 || paragraph.tabStopType(k) != TabStopType::Left)
             return false;
     return true;
+}
+
+int tabAlignment(TabStopType type)
+{
+    switch (type) {
+    case TabStopType::Center: return 1;
+    case TabStopType::Right: return 2;
+    case TabStopType::Decimal: return 3;
+    case TabStopType::Left: break;
+    }
+    return 0;
+}
+
+/// The right indent in points. A tail indent of zero or below counts from the trailing edge;
+/// one above zero is where lines end, counted from the leading edge of a text this wide.
+double rightIndent(const ParagraphAttributes &paragraph, double textWidth)
+{
+    if (paragraph.tailIndent <= 0)
+        return -paragraph.tailIndent;
+    return std::max(0.0, textWidth - paragraph.tailIndent);
+}
+
+/// The text's runs of equal character and paragraph attributes: its character runs, split
+/// where a paragraph's attributes differ from those of the paragraph before.
+QList<CharacterRun> attributeRuns(const AttributedString &text)
+{
+    QList<CharacterRun> runs = text.characterRuns();
+    if (runs.isEmpty())
+        runs.append(CharacterRun {0, text.length(), CharacterAttributes {}});
+    const QList<ParagraphRun> &paragraphs = text.paragraphRuns();
+    for (qsizetype k = 1; k < paragraphs.size(); ++k) {
+        if (paragraphs[k].value == paragraphs[k - 1].value)
+            continue;
+        const int split = paragraphs[k].start;
+        for (qsizetype r = 0; r < runs.size(); ++r) {
+            if (runs[r].start < split && split < runs[r].end()) {
+                CharacterRun tail {split, runs[r].end() - split, runs[r].value};
+                runs[r].length = split - runs[r].start;
+                runs.insert(r + 1, tail);
+                break;
+            }
+        }
+    }
+    return runs;
 }
 
 QString description(const Graphic &graphic)
@@ -355,23 +400,22 @@ bool writtenInTwo(const Graphic &graphic)
 } // namespace
 
 void VTVisioXMLExportFilter::writeGraphics(QXmlStreamWriter &xml, const GraphicList &graphics, VTModel &canvas,
-                                           const QRectF &container, const Graphic *containerGroup)
+                                           const QRectF &container)
 {
     xml.writeStartElement(QStringLiteral("Shapes"));
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         const GraphicPtr &graphic = *it;
         if (!graphic)
             continue;
-        writeGraphic(xml, graphic, canvas, container, containerGroup, nullptr);
+        writeGraphic(xml, graphic, canvas, container, nullptr);
         if (writtenInTwo(*graphic))
-            writeGraphic(xml, graphic, canvas, container, containerGroup, graphic.get());
+            writeGraphic(xml, graphic, canvas, container, graphic.get());
     }
     xml.writeEndElement();
 }
 
 void VTVisioXMLExportFilter::writeGraphic(QXmlStreamWriter &xml, const GraphicPtr &graphicPointer, VTModel &canvas,
-                                          const QRectF &container, const Graphic *containerGroup,
-                                          const Graphic *textOf)
+                                          const QRectF &container, const Graphic *textOf)
 {
     const Graphic &graphic = *graphicPointer;
     if (graphic.isLineLabel()) {
@@ -406,12 +450,10 @@ void VTVisioXMLExportFilter::writeGraphic(QXmlStreamWriter &xml, const GraphicPt
         rotation = 0.0;
     }
 
-    // The container's frame: the page, or the unturned frame of the group.
-    const QTransform toContainer =
-        containerGroup ? containerGroup->transform().inverted() * QTransform::fromTranslate(-container.left(), -container.top())
-                       : QTransform::fromTranslate(-container.left(), -container.top());
+    // The container's frame: the page, or the unturned frame of the group. Members of a group
+    // already lie in its unturned frame, and their turns are their own within it.
+    const QTransform toContainer = QTransform::fromTranslate(-container.left(), -container.top());
     const double containerHeight = container.height();
-    const double containerRotation = containerGroup ? containerGroup->rotation() : 0.0;
 
     xml.writeStartElement(QStringLiteral("Shape"));
     xml.writeAttribute(QStringLiteral("ID"), id);
@@ -426,7 +468,7 @@ void VTVisioXMLExportFilter::writeGraphic(QXmlStreamWriter &xml, const GraphicPt
         xml.writeStartElement(QStringLiteral("Angle"));
         if (oneDimensional)
             xml.writeAttribute(QStringLiteral("F"), QStringLiteral("ATAN2(EndY-BeginY,EndX-BeginX)"));
-        xml.writeCharacters(realText(radians(rotation - containerRotation)));
+        xml.writeCharacters(realText(radians(rotation)));
         xml.writeEndElement();
         if (magnetic && !textHolder) {
             if (graphic.isFlippedHorizontally())
@@ -599,7 +641,7 @@ void VTVisioXMLExportFilter::writeGraphic(QXmlStreamWriter &xml, const GraphicPt
     xml.writeEndElement();
 
     if (group && !textHolder) {
-        writeGraphics(xml, group->graphics(), canvas, group->bounds(), group);
+        writeGraphics(xml, group->graphics(), canvas, group->bounds());
     } else if (magnetic && !textHolder) {
         const auto *host = dynamic_cast<const VTMagneticGraphic *>(&graphic);
         int index = 0;
@@ -644,6 +686,7 @@ void VTVisioXMLExportFilter::writeText(QXmlStreamWriter &xml, const Graphic &sou
         return;
     const AttributedString &text = solid->textContents();
     const double scale = canvas.scale();
+    const double textWidth = solid->textContainerRect().width();
     xml.writeStartElement(QStringLiteral("TextBlock"));
     realElement(xml, "LeftMargin", scale * solid->paddingAroundTextInModelPoints() / 72.0);
     realElement(xml, "RightMargin", scale * solid->paddingAroundTextInModelPoints() / 72.0);
@@ -673,13 +716,10 @@ void VTVisioXMLExportFilter::writeText(QXmlStreamWriter &xml, const Graphic &sou
     std::vector<Marker> content;
     std::vector<CharacterAttributes> chars;
     std::vector<ParagraphAttributes> paras;
-    std::vector<std::pair<int, QList<qreal>>> tabs;
+    std::vector<ParagraphAttributes> tabs;
     std::optional<ParagraphAttributes> previous;
     const QString plain = text.plainText();
-    QList<CharacterRun> runs = text.characterRuns();
-    if (runs.isEmpty())
-        runs.append(CharacterRun {0, int(plain.size()), CharacterAttributes {}});
-    for (const CharacterRun &run : runs) {
+    for (const CharacterRun &run : attributeRuns(text)) {
         if (run.length <= 0)
             continue;
         content.push_back({"cp", int(chars.size()), {}});
@@ -688,9 +728,14 @@ void VTVisioXMLExportFilter::writeText(QXmlStreamWriter &xml, const Graphic &sou
         if (!previous || !(*previous == paragraph)) {
             content.push_back({"pp", int(paras.size()), {}});
             paras.push_back(paragraph);
-            if (!paragraph.tabStops.isEmpty() && !isDefaultTabStops(paragraph.tabStops)) {
+            // A tab marker holds until the next one: after one, default stops need an empty section.
+            const bool defaultStops = paragraph.tabStops.isEmpty() || isDefaultTabStops(paragraph);
+            if (!defaultStops || (!tabs.empty() && !tabs.back().tabStops.isEmpty())) {
+                ParagraphAttributes stops;
+                if (!defaultStops)
+                    stops.tabStops = paragraph.tabStops, stops.tabStopTypes = paragraph.tabStopTypes;
                 content.push_back({"tp", int(tabs.size()), {}});
-                tabs.emplace_back(int(tabs.size()), paragraph.tabStops);
+                tabs.push_back(stops);
             }
             previous = paragraph;
         }
@@ -721,7 +766,7 @@ void VTVisioXMLExportFilter::writeText(QXmlStreamWriter &xml, const Graphic &sou
         xml.writeAttribute(QStringLiteral("IX"), QString::number(index));
         realElement(xml, "IndFirst", (p.firstLineHeadIndent - p.headIndent) / 72.0);
         realElement(xml, "IndLeft", p.headIndent / 72.0);
-        realElement(xml, "IndRight", 0.0);
+        realElement(xml, "IndRight", rightIndent(p, textWidth) / 72.0);
         realElement(xml, "SpLine", p.lineSpacing != 0.0 ? p.lineSpacing * -1.2 : -1.2);
         realElement(xml, "SpBefore", p.paragraphSpacingBefore / 72.0);
         int align = 0;
@@ -734,15 +779,15 @@ void VTVisioXMLExportFilter::writeText(QXmlStreamWriter &xml, const Graphic &sou
         integerElement(xml, "HorzAlign", align);
         xml.writeEndElement();
     }
-    for (const auto &[index, stops] : tabs) {
+    for (size_t index = 0; index < tabs.size(); ++index) {
+        const ParagraphAttributes &p = tabs[index];
         xml.writeStartElement(QStringLiteral("Tabs"));
         xml.writeAttribute(QStringLiteral("IX"), QString::number(index));
-        int k = 0;
-        for (const qreal stop : stops) {
+        for (qsizetype k = 0; k < p.tabStops.size(); ++k) {
             xml.writeStartElement(QStringLiteral("Tab"));
-            xml.writeAttribute(QStringLiteral("IX"), QString::number(k++));
-            realElement(xml, "Position", scale * stop / 72.0);
-            integerElement(xml, "Alignment", 0);
+            xml.writeAttribute(QStringLiteral("IX"), QString::number(k));
+            realElement(xml, "Position", scale * p.tabStops[k] / 72.0);
+            integerElement(xml, "Alignment", tabAlignment(p.tabStopType(k)));
             xml.writeEndElement();
         }
         xml.writeEndElement();

@@ -6,7 +6,9 @@
 #include "MetafilePicture.h"
 #include "VisioCells.h"
 
+#include <TavloShapes/Graphics/ConnectedGraphic.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_set>
 
 namespace {
 
@@ -260,6 +263,8 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
         if (!shape.shapeID.isEmpty()) {
             m_page.graphics.insert(shape.shapeID, group);
         }
+        if (shape.angle != 0 && std::isfinite(shape.angle))
+            m_page.turnedGroups.emplace_back(&shape, group);
         return {group};
     }
 
@@ -313,6 +318,85 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
         }
     }
     return {graphic};
+}
+
+namespace {
+
+bool isMirrored(const TPVisioXMLShape &shape)
+{
+    for (const TPVisioXMLShape *s = &shape; s; s = s->parent)
+        if (s->flipX != 0 || s->flipY != 0)
+            return true;
+    return false;
+}
+
+int nesting(const TPVisioXMLShape &shape)
+{
+    int depth = 0;
+    for (const TPVisioXMLShape *s = shape.parent; s; s = s->parent)
+        ++depth;
+    return depth;
+}
+
+/// Turns a graphic that is neither a group nor a line by `turn`, a turn of `degrees` about a point.
+void turnGraphic(Graphic &graphic, const QTransform &turn, double degrees)
+{
+    const QPointF centre = graphic.bounds().center();
+    graphic.setRotation(std::fmod(std::fmod(graphic.rotation() + degrees, 360.0) + 360.0, 360.0));
+    graphic.moveBy(turn.map(centre) - centre);
+}
+
+} // namespace
+
+void TPVisioXMLImporter::recordGroupRotations(const VTModel &canvas)
+{
+    if (m_page.turnedGroups.empty())
+        return;
+    std::unordered_set<const Graphic *> glued;
+    for (const GraphicPtr &graphic : canvas.allGraphics()) {
+        const auto *line = dynamic_cast<const LineGraphic *>(graphic.get());
+        const auto *connecting = dynamic_cast<const LinelikeConnectingGraphic *>(graphic.get());
+        for (const VTConnection &end : {line ? line->tail() : connecting ? connecting->tail() : VTConnection(),
+                                        line ? line->head() : connecting ? connecting->head() : VTConnection()})
+            if (end.target())
+                glued.insert(end.target().get());
+    }
+    // Members are made before their groups: turn the outer groups first, so an inner group's
+    // own angle is what is left of its turn inside its turned parent.
+    std::stable_sort(m_page.turnedGroups.begin(), m_page.turnedGroups.end(), [](const auto &a, const auto &b) {
+        return nesting(*a.first) < nesting(*b.first);
+    });
+    std::unordered_set<const TPVisioXMLShape *> turned;
+    for (const auto &[shape, graphic] : m_page.turnedGroups) {
+        auto *group = dynamic_cast<Group *>(graphic.get());
+        if (!group || group->rotation() != 0 || isMirrored(*shape))
+            continue;
+        const GraphicList members = group->allGraphics();
+        const bool keepsLinesRight = std::none_of(members.begin(), members.end(), [&](const GraphicPtr &member) {
+            return member->isConsideredALine() || glued.contains(member.get());
+        });
+        if (!keepsLinesRight)
+            continue;
+        // The turn the members show on the canvas, or within the nearest group already turned.
+        double radians = 0;
+        for (const TPVisioXMLShape *s = shape; s && !turned.contains(s); s = s->parent)
+            radians += s->angle;
+        const double degrees = std::fmod(-radians * 180 / M_PI, 360.0);
+        if (std::abs(degrees) < 1e-9)
+            continue;
+        const QPointF pivot = group->bounds().center();
+        const QTransform back = QTransform::fromTranslate(-pivot.x(), -pivot.y()) * QTransform().rotate(-degrees)
+            * QTransform::fromTranslate(pivot.x(), pivot.y());
+        for (const GraphicPtr &member : group->flattenedGraphics())
+            turnGraphic(*member, back, -degrees);
+        group->resetBoundsIfNeeded();
+        // The group turns about its own centre; move it so the turn is about the pivot.
+        const QPointF offset = pivot - group->bounds().center();
+        group->moveBy(offset - QTransform().rotate(degrees).map(offset));
+        group->setRotation(degrees < 0 ? degrees + 360 : degrees);
+        turned.insert(shape);
+    }
+    m_page.turnedGroups.clear();
 }
 
 void TPVisioXMLImporter::importShapeImage(const TPVisioXMLShape &shape, SolidGraphic &graphic)

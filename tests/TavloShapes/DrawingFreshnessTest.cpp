@@ -109,4 +109,16 @@ TEST(DrawingFreshness, NeverStaleAfterAChangeItsUndoAndRedo)
     }
 }
 
+TEST(DrawingFreshness, AnInstanceWhoseMasterIsGoneDrawsWithItsOwnStyles)
+{
+    auto master = ShapedGraphic::make(QRectF(0, 0, 40, 20));
+    master->setStrokeStyle(master->strokeStyle()->styleWithLineWidth(12));
+    const auto instance = ShapedGraphic::make(QRectF(60, 40, 50, 30));
+    ASSERT_TRUE(instance->setReferenceGraphic(master));
+    expectFresh(*instance, "with its master");
+    master.reset();
+    ASSERT_FALSE(instance->referenceGraphic());
+    expectFresh(*instance, "its master gone");
+}
+
 } // namespace

@@ -52,6 +52,9 @@ Graphic::Graphic(const Graphic &other)
 Graphic::~Graphic()
 {
     unregisterFromReference();
+    // Instances that took their styles from this graphic now draw with their own.
+    if (!m_referenceInstances.empty())
+        invalidateAllCachedBounds();
 }
 
 void Graphic::setUniqueID(int uniqueID)

@@ -29,6 +29,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDebug>
 #include <QtCore/QMimeData>
+#include <QtCore/QUuid>
 #include <QtGui/QImageReader>
 
 #include <poppler/qt6/poppler-qt6.h>
@@ -131,6 +132,107 @@ bool fromSameDocument(const PlistDictionary &plist, const GraphDocument *documen
     const QString copied = plist.dictionaryValue(PasteboardKeys::DocumentSettings).stringValue(PasteboardKeys::DocumentUUIDKey);
     return !copied.isEmpty()
         && QUuid::fromString(copied) == document->portfolio()->UUID();
+}
+
+// Masters pasted from other documents, by where they came from: a document pasted into twice
+// from the same one gets each master once.
+struct AdoptedMaster
+{
+    QUuid destination;
+    QUuid source;
+    int sourceID = 0;
+    std::weak_ptr<Graphic> master;
+};
+
+std::vector<AdoptedMaster> &adoptedMasters()
+{
+    static std::vector<AdoptedMaster> adopted;
+    return adopted;
+}
+
+GraphicPtr adoptedMaster(const QUuid &destination, const QUuid &source, int sourceID, const VTModel &symbols)
+{
+    auto &adopted = adoptedMasters();
+    std::erase_if(adopted, [](const AdoptedMaster &entry) { return entry.master.expired(); });
+    for (const AdoptedMaster &entry : adopted)
+        if (entry.destination == destination && entry.source == source && entry.sourceID == sourceID)
+            if (GraphicPtr master = entry.master.lock(); master && master->model() == &symbols)
+                return master;
+    return nullptr;
+}
+
+/// The graphics and their members, flattened.
+GraphicList withMembers(const GraphicList &graphics)
+{
+    GraphicList all;
+    for (const GraphicPtr &graphic : graphics) {
+        all.push_back(graphic);
+        if (auto *group = dynamic_cast<Group *>(graphic.get()))
+            for (const GraphicPtr &member : group->flattenedGraphics())
+                all.push_back(member);
+    }
+    return all;
+}
+
+// Instances pasted from another document bring the masters they show ("ReferenceGraphics"):
+// each master goes into the destination's reference-graphics canvas once, and the instances
+// (and masters that are instances themselves) refer to the master there.
+void adoptCarriedMasters(const PlistDictionary &plist, PropertyListImportContext &context, VTPortfolio &portfolio,
+                         const GraphicList &made)
+{
+    const PlistArray &carried = plist.arrayValue(PasteboardKeys::ReferenceGraphics);
+    if (carried.empty() || carried.size() > size_t(GraphicCoding::maximumGraphicsInList))
+        return;
+    GraphicList masters;
+    std::vector<int> sourceIDs;
+    for (const Plist &entry : carried) {
+        if (!entry.isDictionary())
+            continue;
+        Error problem;
+        GraphicPtr master = GraphicCoding::graphicWithPropertyListRepresentation(entry.toDictionary(), context, true, &problem);
+        if (!master || master->uniqueID() <= 0) {
+            context.addWarning(tr("A symbol carried with the graphics could not be read."));
+            continue;
+        }
+        sourceIDs.push_back(master->uniqueID());
+        masters.push_back(std::move(master));
+    }
+    // The instances name their masters by the identifiers of the document they came from: they
+    // are resolved against a scratch document whose symbols are the carried masters alone.
+    VTPortfolio scratch;
+    VTModel *scratchSymbols = scratch.makeReferenceGraphicsModel();
+    VTLayer *scratchLayer = scratchSymbols->layerToAddGraphics();
+    if (!scratchLayer)
+        return;
+    for (const GraphicPtr &master : masters) {
+        scratchLayer->insertGraphicRaw(master, scratchLayer->graphicCount());
+        scratchSymbols->noteUniqueID(master.get());
+    }
+    {
+        NotificationsOff quiet(masters);
+        context.resolveDeferredPortfolio(scratch);
+    }
+    while (scratchLayer->graphicCount() > 0)
+        scratchLayer->removeGraphicRaw(scratchLayer->graphicCount() - 1);
+
+    VTModel *symbols = portfolio.makeReferenceGraphicsModel();
+    const QUuid source = QUuid::fromString(plist.dictionaryValue(PasteboardKeys::DocumentSettings).stringValue(PasteboardKeys::DocumentUUIDKey));
+    GraphicList linked = withMembers(made);
+    linked.insert(linked.end(), masters.begin(), masters.end());
+    for (size_t i = 0; i < masters.size(); ++i) {
+        const GraphicPtr &master = masters[i];
+        const GraphicPtr existing = source.isNull() ? nullptr : adoptedMaster(portfolio.UUID(), source, sourceIDs[i], *symbols);
+        if (!existing) {
+            master->wipeUniqueID();
+            symbols->addGraphic(master);
+            if (!source.isNull())
+                adoptedMasters().push_back({portfolio.UUID(), source, sourceIDs[i], master});
+            continue;
+        }
+        for (const GraphicPtr &graphic : linked)
+            if (graphic->referenceGraphic() == master)
+                graphic->setReferenceGraphic(existing);
+    }
 }
 
 void logWarnings(const PropertyListImportContext &context, const char *operation)
@@ -361,9 +463,12 @@ bool PasteboardHelper::unloadFromPropertyList(const PlistDictionary &plist, Grap
         // 8: links among the pasted graphics, then new identifiers.
         restoreConnectionsAndWipeIDs(made, context);
     }
-    // Instances (and masters copied as instances) find their masters in the document they came from.
+    // Instances (and masters copied as instances) find their masters in the document they came
+    // from; pasted elsewhere, among the masters the list carries.
     if (sameDocument && portfolio)
         context.resolveDeferredPortfolio(*portfolio);
+    else if (portfolio && document)
+        adoptCarriedMasters(plist, context, *portfolio, made);
 
     if (makeLayers && model) {
         // Layers made from the list go in at the active layer's place, named uniquely.

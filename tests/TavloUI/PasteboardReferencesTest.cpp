@@ -115,3 +115,37 @@ TEST(PasteboardReferences, MastersCopiedWithReplaceBookmarkPasteAsInstances)
     EXPECT_EQ(pasted->referenceGraphic(), doc.master) << "the paste is an instance of the master";
     EXPECT_EQ(pasted->fillStyle()->color(), VTColor::srgb(1, 0, 0));
 }
+
+TEST(PasteboardReferences, PastedIntoAnotherDocumentTheMastersComeAlongOnce)
+{
+    SymbolDocument source;
+    DocumentFixture destination;
+    const PlistDictionary list = source.copied({source.instance}, source.canvas, false, false);
+    const auto paste = [&] {
+        PasteboardHelper helper;
+        Error error;
+        EXPECT_TRUE(helper.unloadFromPropertyList(list, &destination.document, destination.canvas, {}, &error))
+            << error.toString().toStdString();
+        return helper.graphics().size() == 1 ? helper.graphics().front() : nullptr;
+    };
+    const GraphicPtr first = paste();
+    ASSERT_TRUE(first);
+    const VTModelPtr &symbols = destination.portfolio().referenceGraphicsModel();
+    ASSERT_TRUE(symbols);
+    ASSERT_EQ(symbols->allGraphics().size(), 1u);
+    const GraphicPtr master = symbols->allGraphics().front();
+    EXPECT_EQ(first->referenceGraphic(), master);
+    EXPECT_NE(master, source.master) << "the destination has its own copy of the master";
+    EXPECT_EQ(first->fillStyle()->color(), VTColor::srgb(1, 0, 0)) << "the look comes from the master";
+    EXPECT_EQ(first->strokeStyle()->lineWidth(), 6) << "the instance keeps its override";
+
+    const GraphicPtr second = paste();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(symbols->allGraphics().size(), 1u) << "pasting again adds no second master";
+    EXPECT_EQ(second->referenceGraphic(), master);
+
+    // A change of the adopted master shows in both pasted instances.
+    destination.withoutUndo([&] { master->setFillStyle(master->fillStyle()->styleWithColor(VTColor::srgb(0, 0, 1))); });
+    EXPECT_EQ(first->fillStyle()->color(), VTColor::srgb(0, 0, 1));
+    EXPECT_EQ(second->fillStyle()->color(), VTColor::srgb(0, 0, 1));
+}

@@ -118,7 +118,8 @@ TEST_F(SVGImporterTest, PaintInheritsAndOpacityMultiplies)
 {
     Imported imported(svg("<g fill='#336699' stroke='black' stroke-width='2' opacity='0.5'>"
                           "<rect width='10' height='10' fill-opacity='0.5'/>"
-                          "<rect x='20' width='10' height='10' style='fill:none;stroke:rgb(255,0,0);stroke-dasharray:4 4'/>"
+                          "<rect x='20' width='10' height='10' stroke-linejoin='round' "
+                          "style='fill:none;stroke:rgb(255,0,0);stroke-dasharray:4 4;stroke-linecap:square'/>"
                           "</g>"
                           "<rect x='40' width='10' height='10' transform='scale(3)' stroke='blue'/>"));
     ASSERT_TRUE(imported.ok);
@@ -138,6 +139,9 @@ TEST_F(SVGImporterTest, PaintInheritsAndOpacityMultiplies)
     EXPECT_EQ(second->strokeStyle()->color().toQColor().rgb(), QColor(Qt::red).rgb());
     EXPECT_NE(second->strokeStyle()->linePattern(), VTStrokeDashType::Solid);
     EXPECT_EQ(first->strokeStyle()->linePattern(), VTStrokeDashType::Solid);
+    EXPECT_EQ(second->strokeStyle()->lineJoin(), VTLineJoinStyle::Round);
+    EXPECT_EQ(second->strokeStyle()->lineCap(), VTLineCapStyle::Square);
+    EXPECT_EQ(first->strokeStyle()->lineJoin(), VTLineJoinStyle::Miter);
     // The stroke scales with its transform.
     EXPECT_DOUBLE_EQ(graphics[1]->strokeStyle()->lineWidth(), 3.0);
     EXPECT_FALSE(graphics[1]->shadowStyle()->draws());
@@ -233,6 +237,15 @@ TEST_F(SVGImporterTest, HostileOrBrokenDataIsRefusedWithAReason)
         EXPECT_TRUE(imported.importer.importedGraphics().empty());
         EXPECT_TRUE(imported.fixture.portfolio.imageReferences().empty());
     }
+}
+
+TEST_F(SVGImporterTest, ShapesBeyondTheCanvasRangeAreLeftOut)
+{
+    Imported imported(svg("<rect width='1e300' height='10'/><circle r='1e9'/><line x2='1e200' y2='1' stroke='red'/>"
+                          "<g transform='scale(1e305)'><rect width='10' height='10'/></g>"
+                          "<rect width='10' height='10'/>"));
+    ASSERT_TRUE(imported.ok);
+    expectRect(imported.only()->geometricBounds(), {0, 0, 10, 10});
 }
 
 TEST_F(SVGImporterTest, UnknownElementsAreSkippedWithAWarning)

@@ -56,6 +56,8 @@ struct Style
     double opacity = 1.0;
     double strokeWidth = 1.0;
     std::vector<double> dashes;
+    VTLineJoinStyle lineJoin = VTLineJoinStyle::Miter;
+    VTLineCapStyle lineCap = VTLineCapStyle::Butt;
     double fontSize = 16.0;
     QString fontFamily;
     bool bold = false;
@@ -83,9 +85,14 @@ double scaleOf(const QTransform &t)
     return std::isfinite(s) && s > 0 ? s : 1.0;
 }
 
+/// The farthest from the origin, and the largest, a graphic may be.
+constexpr double MaximumCoordinate = 1e7;
+
 bool isFinite(const QRectF &r)
 {
-    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height())
+        && std::abs(r.x()) <= MaximumCoordinate && std::abs(r.y()) <= MaximumCoordinate
+        && std::abs(r.width()) <= MaximumCoordinate && std::abs(r.height()) <= MaximumCoordinate;
 }
 
 // The dash type whose pattern, in line widths, is nearest to the document's dashes.
@@ -295,6 +302,20 @@ private:
             style.dashes.clear();
         else if (!value.isEmpty() && value != u"inherit")
             style.dashes = SVGPathData::parseNumberList(value);
+        value = property(attributes, u"stroke-linejoin");
+        if (value == u"miter" || value == u"miter-clip" || value == u"arcs")
+            style.lineJoin = VTLineJoinStyle::Miter;
+        else if (value == u"round")
+            style.lineJoin = VTLineJoinStyle::Round;
+        else if (value == u"bevel")
+            style.lineJoin = VTLineJoinStyle::Bevel;
+        value = property(attributes, u"stroke-linecap");
+        if (value == u"butt")
+            style.lineCap = VTLineCapStyle::Butt;
+        else if (value == u"round")
+            style.lineCap = VTLineCapStyle::Round;
+        else if (value == u"square")
+            style.lineCap = VTLineCapStyle::Square;
         value = property(attributes, u"font-size");
         if (!value.isEmpty()) {
             const double size = SVGPathData::parseLength(value, style.fontSize, parent.fontSize);
@@ -360,6 +381,8 @@ private:
                                        ->styleWithColor(VTColor::fromQColor(c).value_or(VTColor::blackColor()))
                                        ->styleWithLineWidth(width)
                                        ->styleWithLinePattern(dashTypeFor(style.dashes, style.strokeWidth))
+                                       ->styleWithLineJoin(style.lineJoin)
+                                       ->styleWithLineCap(style.lineCap)
                                        ->styleWithDraws(true));
         } else {
             graphic.setStrokeStyleDraws(false);
@@ -383,7 +406,7 @@ private:
             return nullptr;
         const QPainterPath path = style.transform.map(ownPath);
         const QRectF bounds = path.boundingRect();
-        if (!isFinite(bounds) || std::abs(bounds.width()) > 1e7 || std::abs(bounds.height()) > 1e7) {
+        if (!isFinite(bounds)) {
             warn(tr("A shape too large to import was left out."));
             return nullptr;
         }
@@ -411,7 +434,12 @@ private:
 
     GraphicPtr boxFor(const QRectF &box, const QString &shapeName, const Style &style)
     {
-        auto shaped = ShapedGraphic::make(style.transform.mapRect(box), shapeName);
+        const QRectF bounds = style.transform.mapRect(box);
+        if (!isFinite(bounds)) {
+            warn(tr("A shape too large to import was left out."));
+            return nullptr;
+        }
+        auto shaped = ShapedGraphic::make(bounds, shapeName);
         applyStyle(*shaped, style, true);
         return shaped;
     }

@@ -253,12 +253,14 @@ TEST_F(SVGImporterTest, UnknownElementsAreSkippedWithAWarning)
     Imported imported(svg("<foreignObject><div xmlns='http://www.w3.org/1999/xhtml'>x</div></foreignObject>"
                           "<use href='#a'/><defs><rect id='a' width='5' height='5'/></defs>"
                           "<rect width='10' height='10' fill='url(#missing) #00ff00'/>"
-                          "<rect width='10' height='10' display='none'/>"));
+                          "<rect width='10' height='10' display='none'/>"
+                          "<clipPath id='c'><rect width='5' height='5'/></clipPath><g clip-path='url(#c)'/>"));
     ASSERT_TRUE(imported.ok);
     EXPECT_EQ(imported.only()->fillStyle()->color().toQColor().rgb(), QColor(0, 255, 0).rgb());
     const QString warnings = imported.importer.warnings().join(u'\n');
     EXPECT_TRUE(warnings.contains(u"<foreignObject>"));
     EXPECT_TRUE(warnings.contains(u"<use>"));
+    EXPECT_TRUE(warnings.contains(u"clipping paths"));
 }
 
 TEST_F(SVGImporterTest, MalformedPathDataKeepsWhatCameBefore)

@@ -337,6 +337,9 @@ private:
         value = property(attributes, u"visibility");
         if (!value.isEmpty())
             style.visible = value != u"hidden" && value != u"collapse";
+        if (!property(attributes, u"mask").isEmpty() || !property(attributes, u"clip-path").isEmpty()
+            || !property(attributes, u"filter").isEmpty())
+            warn(tr("Masks, clipping paths and filters are not imported; what they apply to is drawn without them."));
         const QStringView transform = attributes.value(QLatin1String("transform"));
         if (!transform.isEmpty()) {
             bool ok = true;

@@ -22,6 +22,7 @@
 #include <Vanta/Plist.h>
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtGui/QColor>
 #include <QtGui/QDragMoveEvent>
@@ -166,7 +167,12 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
             undo->setActionName(UndoStrings::tr("Dropped Link"));
         break;
     case DropDecision::Payload::Files: {
-        changed = dropNewGraphics(data, point, false);
+        const QList<QUrl> files = DropDecision::fileURLs(data);
+        if (files.size() == 1 && QFileInfo(files.first().toLocalFile()).suffix().compare(u"svg", Qt::CaseInsensitive) == 0)
+            // A drawing keeps its own layout: its origin lands on the drop point.
+            changed = placeRead(data, [&](const QRectF &) { return point; });
+        else
+            changed = dropNewGraphics(data, point, false);
         if (changed && undo)
             undo->setActionName(DropDecision::fileURLs(data).size() > 1 ? UndoStrings::tr("Dropped Images")
                                                                         : UndoStrings::tr("Dropped Image"));

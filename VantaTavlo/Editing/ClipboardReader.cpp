@@ -8,6 +8,8 @@
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Images/ImageReference.h>
+#include <TavloShapes/Import/SVG/AsynchronousGraphicsAccumulator.h>
+#include <TavloShapes/Import/SVG/SVGImporter.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -32,6 +34,8 @@ namespace {
 QString tr(const char *text) { return QCoreApplication::translate("ClipboardReader", text); }
 
 constexpr double MaximumTextWidth = 1000000.0;
+/// How long a read of several files waits for their conversions, in seconds.
+constexpr double FileConversionTimeout = 6.0;
 
 bool isBulletCharacter(QChar c)
 {
@@ -122,52 +126,74 @@ ClipboardReader::Result ClipboardReader::readGraphics(const QMimeData &data)
 
 ClipboardReader::Result ClipboardReader::readFiles(const QMimeData &data)
 {
-    // Only local files are read; they are never opened by another program.
+    // Only local files are read; they are never opened by another program. Every file
+    // reports to the accumulator, also when it gives nothing, so that the read never waits
+    // for its time-out.
+    const QList<QUrl> urls = data.urls();
     Result result;
+    if (urls.isEmpty())
+        return result;
+    AsynchronousGraphicsAccumulator *accumulator = AsynchronousGraphicsAccumulator::make(
+        FileConversionTimeout, int(urls.size()), [&result](const GraphicList &graphics) { result.graphics = graphics; });
+    QString refusal;
     double offset = 0.0;
-    for (const QUrl &url : data.urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
-        QFile file(path);
-        if (file.size() > OutsideContent::MaximumImageDataSize) {
-            result.refusal = tr("The file \u201c%1\u201d is too large.").arg(QFileInfo(path).fileName());
-            continue;
+    for (const QUrl &url : urls) {
+        const GraphicList made = url.isLocalFile() ? readFile(url.toLocalFile(), &refusal) : GraphicList();
+        if (!made.empty()) {
+            // Several files lie in a row, left to right.
+            VFWithoutUndo(m_model.undoManager(), [&] {
+                for (const GraphicPtr &graphic : made)
+                    graphic->moveBy(QPointF(offset, 0));
+            });
+            for (const GraphicPtr &graphic : made)
+                offset = std::max(offset, graphic->geometricBounds().right());
         }
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = file.read(OutsideContent::MaximumImageDataSize + 1);
-        QString refusal;
-        GraphicPtr graphic;
-        if (isSVGFile(path)) {
-            if (OutsideContent::isAcceptableSVG(bytes, &refusal))
-                graphic = imageGraphic(bytes, QStringLiteral("svg"), &refusal);
-        } else {
-            graphic = imageGraphic(bytes, QFileInfo(path).suffix().toLower(), &refusal);
-        }
-        if (!graphic) {
-            result.refusal = refusal;
-            continue;
-        }
-        // Several files lie in a row, left to right.
-        VFWithoutUndo(m_model.undoManager(), [&] { graphic->moveBy(QPointF(offset, 0)); });
-        offset = graphic->geometricBounds().right();
-        result.graphics.push_back(graphic);
+        accumulator->accumulateGraphics(made);
     }
-    if (!result.graphics.empty())
-        result.refusal.clear();
+    if (result.graphics.empty())
+        result.refusal = refusal;
     return result;
+}
+
+GraphicList ClipboardReader::readFile(const QString &path, QString *refusal)
+{
+    QFile file(path);
+    if (file.size() > OutsideContent::MaximumImageDataSize) {
+        *refusal = tr("The file \u201c%1\u201d is too large.").arg(QFileInfo(path).fileName());
+        return {};
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(OutsideContent::MaximumImageDataSize + 1);
+    if (isSVGFile(path)) {
+        Result svg = readSVG(bytes);
+        if (!svg.refusal.isEmpty())
+            *refusal = svg.refusal;
+        return svg.graphics;
+    }
+    if (GraphicPtr graphic = imageGraphic(bytes, QFileInfo(path).suffix().toLower(), refusal))
+        return {graphic};
+    return {};
 }
 
 ClipboardReader::Result ClipboardReader::readSVG(const QByteArray &svg)
 {
+    // The outside-content check runs first; the importer has its own limits as well.
     QString refusal;
     if (!OutsideContent::isAcceptableSVG(svg, &refusal))
         return {{}, refusal};
-    GraphicPtr graphic = imageGraphic(svg, QStringLiteral("svg"), &refusal);
-    if (!graphic)
-        return {{}, refusal};
-    return {{graphic}, {}};
+    SVGImporter importer(&m_model, false);
+    if (!importer.importSVGData(svg))
+        return {{}, importer.errorString()};
+    const GraphicList &imported = importer.importedGraphics();
+    if (imported.empty())
+        return {{}, tr("The SVG document holds nothing that can be imported.")};
+    // The importer lists the document's graphics back to front; the canvas lists them front
+    // to back.
+    Result result;
+    result.graphics.assign(imported.rbegin(), imported.rend());
+    addToCanvas(result.graphics);
+    return result;
 }
 
 ClipboardReader::Result ClipboardReader::readPicture(const QMimeData &data)

@@ -69,6 +69,9 @@ public:
 private:
     Result readGraphics(const QMimeData &data);
     Result readFiles(const QMimeData &data);
+    /// The graphics one file gives (a picture, or an SVG document's graphics), added to the
+    /// canvas; empty, with `refusal` set when the file was refused, when it gives none.
+    GraphicList readFile(const QString &path, QString *refusal);
     Result readSVG(const QByteArray &svg);
     Result readPicture(const QMimeData &data);
     void addToCanvas(const GraphicList &graphics);

@@ -7,11 +7,13 @@
 #include <TavloUI/Pasteboard/PasteboardMimeData.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QMimeData>
@@ -210,11 +212,13 @@ TEST_F(ClipboardFixture, PicturesAndSVGFromOtherProgramsBecomeGraphics)
         QString type;
         QByteArray data;
         QSizeF size;
+        bool picture;
     };
+    // SVG becomes shapes of the canvas; other pictures stay pictures.
     const Case cases[] = {
-        {"PNG", PasteboardTypes::PNG, pngOf(32, 16), {32, 16}},
-        {"SVG", QStringLiteral("image/svg+xml"), smallSVG, {40, 30}},
-        {"SVG as text", QStringLiteral("text/plain"), smallSVG, {40, 30}},
+        {"PNG", PasteboardTypes::PNG, pngOf(32, 16), {32, 16}, true},
+        {"SVG", QStringLiteral("image/svg+xml"), smallSVG, {40, 30}, false},
+        {"SVG as text", QStringLiteral("text/plain"), smallSVG, {40, 30}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,9 +232,33 @@ TEST_F(ClipboardFixture, PicturesAndSVGFromOtherProgramsBecomeGraphics)
         EXPECT_EQ(pasted.front()->geometricBounds().size(), c.size);
         auto *solid = dynamic_cast<SolidGraphic *>(pasted.front().get());
         ASSERT_NE(solid, nullptr);
-        EXPECT_NE(solid->image(), nullptr);
+        EXPECT_EQ(solid->image() != nullptr, c.picture);
+        if (!c.picture) {
+            EXPECT_EQ(solid->fillStyle()->color().toQColor(), QColor(Qt::blue));
+        }
         EXPECT_TRUE(host.messages.isEmpty());
     }
+}
+
+TEST_F(ClipboardFixture, PastedSVGKeepsItsStackingAndGroups)
+{
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("image/svg+xml"),
+                  "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                  "<rect width='50' height='50' fill='red'/>"
+                  "<g><circle cx='60' cy='60' r='10'/><text x='0' y='90'>label</text></g>"
+                  "<path d='M0 0 A20 20 0 0 1 40 0 Z' fill='green'/></svg>");
+    setClipboard(data);
+    const GraphicList pasted = pasteStep();
+    ASSERT_EQ(pasted.size(), 3u);
+    // Front-most first, as the canvas lists them: the path the document draws last is on top.
+    EXPECT_EQ(pasted[0]->fillStyle()->color().toQColor(), QColor(0, 128, 0)); // SVG green
+    EXPECT_NE(std::dynamic_pointer_cast<Group>(pasted[1]), nullptr);
+    EXPECT_EQ(pasted[2]->fillStyle()->color().toQColor(), QColor(Qt::red));
+    const GraphicList onCanvas = host.canvas->graphics();
+    const auto position = [&](const GraphicPtr &g) { return std::find(onCanvas.begin(), onCanvas.end(), g) - onCanvas.begin(); };
+    EXPECT_LT(position(pasted[0]), position(pasted[2]));
+    EXPECT_TRUE(host.messages.isEmpty());
 }
 
 // Outside content that fails its checks is refused with a message; the canvas is unchanged.

@@ -9,6 +9,7 @@
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 
@@ -244,6 +245,15 @@ TEST_F(DropFixture, DroppedPicturesTextAndFilesBecomeGraphicsAtTheDropPoint)
 {
     const QString first = file(QStringLiteral("a.png"), pngOf(20, 10));
     const QString second = file(QStringLiteral("b.png"), pngOf(30, 10));
+    const QString drawing = file(QStringLiteral("c.svg"), "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                                                          "<rect x='5' y='5' width='10' height='10' fill='red'/>"
+                                                          "<circle cx='35' cy='15' r='5'/></svg>");
+    const auto leftToRight = [](GraphicList g) {
+        std::sort(g.begin(), g.end(), [](const GraphicPtr &a, const GraphicPtr &b) {
+            return a->geometricBounds().left() < b->geometricBounds().left();
+        });
+        return g;
+    };
     struct Case
     {
         const char *name;
@@ -268,6 +278,24 @@ TEST_F(DropFixture, DroppedPicturesTextAndFilesBecomeGraphicsAtTheDropPoint)
              EXPECT_EQ(a.topLeft(), at);
              EXPECT_EQ(b.left(), a.right());
              EXPECT_EQ(b.top(), at.y());
+         }},
+        // An SVG file's shapes become graphics of their own, not a picture, with the drawing's
+        // origin on the drop point.
+        {"SVG file", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(drawing)}); }, 2, "Dropped Image",
+         [&](const GraphicList &g) {
+             const GraphicList row = leftToRight(g);
+             EXPECT_EQ(row[0]->geometricBounds(), QRectF(at + QPointF(5, 5), QSizeF(10, 10)));
+             EXPECT_EQ(row[1]->geometricBounds(), QRectF(at + QPointF(30, 10), QSizeF(10, 10)));
+             for (const GraphicPtr &graphic : g)
+                 EXPECT_EQ(dynamic_cast<SolidGraphic &>(*graphic).image(), nullptr);
+         }},
+        {"SVG file and picture", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(drawing), QUrl::fromLocalFile(first)}); },
+         3, "Dropped Images",
+         [&](const GraphicList &g) {
+             const GraphicList row = leftToRight(g);
+             EXPECT_EQ(row[0]->geometricBounds().topLeft(), at + QPointF(0, 5)); // the row starts at the point
+             EXPECT_EQ(row[2]->geometricBounds(), QRectF(row[1]->geometricBounds().right(), at.y(), 20, 10));
+             EXPECT_NE(dynamic_cast<SolidGraphic &>(*row[2]).image(), nullptr);
          }},
     };
     for (const Case &c : cases) {

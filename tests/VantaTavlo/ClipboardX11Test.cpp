@@ -94,14 +94,15 @@ void runChecks()
     EXPECT_TRUE(svgTargets.contains(QStringLiteral("image/svg+xml"))) << svgTargets.toStdString();
     EXPECT_TRUE(xclip({QStringLiteral("-t"), QStringLiteral("image/svg+xml"), QStringLiteral("-o")}).contains("<svg"));
 
-    // Another program's SVG and PNG paste as graphics.
+    // Another program's SVG and PNG paste as graphics: the SVG as its own shapes.
     offerFromOutside(QStringLiteral("image/svg+xml"),
                      "<svg xmlns='http://www.w3.org/2000/svg' width='25' height='35'><circle r='10' cx='12' cy='12'/></svg>",
                      folder);
     GraphicList pasted;
     host.step([&] { pasted = clipboard.paste(); });
     ASSERT_EQ(pasted.size(), 1u);
-    EXPECT_EQ(pasted.front()->geometricBounds().size(), QSizeF(25, 35));
+    EXPECT_EQ(pasted.front()->geometricBounds().size(), QSizeF(20, 20));
+    EXPECT_EQ(std::dynamic_pointer_cast<ShapedGraphic>(pasted.front())->image(), nullptr);
     offerFromOutside(QStringLiteral("image/png"), pngOf(16, 12), folder);
     host.step([&] { pasted = clipboard.paste(); });
     ASSERT_EQ(pasted.size(), 1u);

@@ -1,0 +1,339 @@
+#include "support/ModelFixture.h"
+#include "support/TextTestSupport.h"
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Import/SVG/AsynchronousGraphicsAccumulator.h>
+#include <TavloShapes/Import/SVG/SVGImporter.h>
+#include <TavloShapes/Import/SVG/SVGPathData.h>
+#include <TavloShapes/Shapes/Shape.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/Text/AttributedString.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+QByteArray svg(const QByteArray &body, const QByteArray &rootAttributes = "width=\"200\" height=\"100\"")
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + rootAttributes + ">" + body + "</svg>";
+}
+
+struct Imported
+{
+    ModelFixture fixture;
+    SVGImporter importer{fixture.canvas, false};
+    bool ok = false;
+    explicit Imported(const QByteArray &data) { ok = importer.importSVGData(data); }
+    GraphicPtr only() const
+    {
+        EXPECT_EQ(importer.importedGraphics().size(), 1u);
+        return importer.importedGraphics().empty() ? nullptr : importer.importedGraphics().front();
+    }
+};
+
+void expectRect(const QRectF &actual, const QRectF &expected, double tolerance = 0.01)
+{
+    EXPECT_NEAR(actual.left(), expected.left(), tolerance);
+    EXPECT_NEAR(actual.top(), expected.top(), tolerance);
+    EXPECT_NEAR(actual.width(), expected.width(), tolerance);
+    EXPECT_NEAR(actual.height(), expected.height(), tolerance);
+}
+
+class SVGImporterTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ensureGuiApplication(); }
+};
+
+} // namespace
+
+TEST_F(SVGImporterTest, ShapesLandWhereTheDocumentDrawsThem)
+{
+    struct Case
+    {
+        const char *body;
+        QRectF bounds;
+        const char *kind;
+    } cases[] = {
+        {"<rect x='10' y='20' width='30' height='40'/>", {10, 20, 30, 40}, "Rectangle"},
+        {"<rect x='10' y='20' width='30' height='40' rx='5'/>", {10, 20, 30, 40}, "Bezier"},
+        {"<circle cx='50' cy='50' r='10'/>", {40, 40, 20, 20}, "Circle"},
+        {"<ellipse cx='50' cy='50' rx='20' ry='10'/>", {30, 40, 40, 20}, "Circle"},
+        {"<polygon points='0,0 10,0 10,10'/>", {0, 0, 10, 10}, "Bezier"},
+        {"<path d='M10 10 h20 v20 h-20 z'/>", {10, 10, 20, 20}, "Bezier"},
+        {"<path d='m10 10 l20 0 0 20 -20 0z'/>", {10, 10, 20, 20}, "Bezier"},
+        // Arcs become curves through the same end points: a half circle of radius 10.
+        {"<path d='M0 10 A10 10 0 0 1 20 10 Z'/>", {0, 0, 20, 10}, "Bezier"},
+        {"<path d='M0 0 C0 20 20 20 20 0 S40 -20 40 0 Z'/>", {0, -15, 40, 30}, "Bezier"},
+        {"<path d='M0 0 Q10 20 20 0 T40 0 Z'/>", {0, -10, 40, 20}, "Bezier"},
+        {"<g transform='translate(100 10) scale(2)'><rect width='10' height='5'/></g>", {100, 10, 20, 10},
+         "Rectangle"},
+        {"<rect width='10' height='10' transform='rotate(90 5 5)'/>", {0, 0, 10, 10}, "Bezier"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.body);
+        Imported imported(svg(c.body));
+        ASSERT_TRUE(imported.ok) << qPrintable(imported.importer.errorString());
+        const GraphicPtr graphic = imported.only();
+        ASSERT_TRUE(graphic);
+        auto shaped = std::dynamic_pointer_cast<ShapedGraphic>(graphic);
+        ASSERT_TRUE(shaped);
+        EXPECT_EQ(shaped->shape()->shapeName(), QString::fromLatin1(c.kind));
+        expectRect(graphic->geometricBounds(), c.bounds, 0.6);
+    }
+}
+
+TEST_F(SVGImporterTest, OpenUnfilledRunsBecomeLines)
+{
+    Imported imported(svg("<line x1='0' y1='0' x2='30' y2='40' stroke='red'/>"
+                          "<polyline points='0,0 10,10 20,0' fill='none' stroke='blue'/>"
+                          "<path d='M0 50 L10 60 L20 50' fill='none' stroke='#0f0'/>"));
+    ASSERT_TRUE(imported.ok);
+    const GraphicList &graphics = imported.importer.importedGraphics();
+    ASSERT_EQ(graphics.size(), 3u);
+    const std::vector<size_t> pointCounts = {2, 3, 3};
+    for (size_t i = 0; i < graphics.size(); ++i) {
+        auto line = std::dynamic_pointer_cast<LineGraphic>(graphics[i]);
+        ASSERT_TRUE(line) << i;
+        EXPECT_EQ(line->points().size(), pointCounts[i]);
+        EXPECT_TRUE(line->strokeStyle()->draws());
+    }
+    EXPECT_EQ(std::dynamic_pointer_cast<LineGraphic>(graphics[0])->points().back(), QPointF(30, 40));
+    EXPECT_EQ(graphics[0]->strokeStyle()->color().toQColor(), QColor(Qt::red));
+}
+
+TEST_F(SVGImporterTest, PaintInheritsAndOpacityMultiplies)
+{
+    Imported imported(svg("<g fill='#336699' stroke='black' stroke-width='2' opacity='0.5'>"
+                          "<rect width='10' height='10' fill-opacity='0.5'/>"
+                          "<rect x='20' width='10' height='10' stroke-linejoin='round' "
+                          "style='fill:none;stroke:rgb(255,0,0);stroke-dasharray:4 4;stroke-linecap:square'/>"
+                          "</g>"
+                          "<rect x='40' width='10' height='10' transform='scale(3)' stroke='blue'/>"));
+    ASSERT_TRUE(imported.ok);
+    const GraphicList &graphics = imported.importer.importedGraphics();
+    ASSERT_EQ(graphics.size(), 2u);
+    auto group = std::dynamic_pointer_cast<Group>(graphics[0]);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->graphics().size(), 2u);
+    // Groups list their members front-most first: the document's second rect comes first.
+    const GraphicPtr first = group->graphics()[1], second = group->graphics()[0];
+    EXPECT_TRUE(first->fillStyle()->draws());
+    const QColor fill = first->fillStyle()->color().toQColor();
+    EXPECT_EQ(fill.rgb(), QColor(0x33, 0x66, 0x99).rgb());
+    EXPECT_NEAR(fill.alphaF(), 0.25, 0.01);
+    EXPECT_DOUBLE_EQ(first->strokeStyle()->lineWidth(), 2.0);
+    EXPECT_FALSE(second->fillStyle()->draws());
+    EXPECT_EQ(second->strokeStyle()->color().toQColor().rgb(), QColor(Qt::red).rgb());
+    EXPECT_NE(second->strokeStyle()->linePattern(), VTStrokeDashType::Solid);
+    EXPECT_EQ(first->strokeStyle()->linePattern(), VTStrokeDashType::Solid);
+    EXPECT_EQ(second->strokeStyle()->lineJoin(), VTLineJoinStyle::Round);
+    EXPECT_EQ(second->strokeStyle()->lineCap(), VTLineCapStyle::Square);
+    EXPECT_EQ(first->strokeStyle()->lineJoin(), VTLineJoinStyle::Miter);
+    // The stroke scales with its transform.
+    EXPECT_DOUBLE_EQ(graphics[1]->strokeStyle()->lineWidth(), 3.0);
+    EXPECT_FALSE(graphics[1]->shadowStyle()->draws());
+}
+
+TEST_F(SVGImporterTest, ViewBoxMapsIntoTheViewport)
+{
+    struct Case
+    {
+        const char *root;
+        QRectF viewBox;
+        QRectF rect;
+    } cases[] = {
+        {"viewBox='0 0 100 50' width='200' height='100'", {0, 0, 200, 100}, {20, 20, 40, 40}},
+        {"viewBox='10 10 100 50'", {0, 0, 100, 50}, {0, 0, 20, 20}},
+        // Kept proportions centre the content: 100×50 into 100×100 scales by 1, shifted down 25.
+        {"viewBox='0 0 100 50' width='100' height='100'", {0, 0, 100, 100}, {10, 35, 20, 20}},
+        {"viewBox='0 0 100 50' width='100' height='100' preserveAspectRatio='none'", {0, 0, 100, 100},
+         {10, 20, 20, 40}},
+        {"width='2in' height='1in'", {0, 0, 192, 96}, {10, 10, 20, 20}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.root);
+        Imported imported(svg("<rect x='10' y='10' width='20' height='20'/>", c.root));
+        ASSERT_TRUE(imported.ok);
+        expectRect(imported.importer.viewBox(), c.viewBox);
+        expectRect(imported.only()->geometricBounds(), c.rect);
+    }
+
+    ModelFixture fixture;
+    SVGImporter forwarding(fixture.canvas, true);
+    ASSERT_TRUE(forwarding.importSVGData(svg("<rect width='1' height='1'/>", "viewBox='0 0 640 480'")));
+    EXPECT_EQ(fixture.canvas->canvasSize(), QSizeF(640, 480));
+}
+
+TEST_F(SVGImporterTest, TextBecomesTextGraphics)
+{
+    Imported imported(svg("<text x='10' y='40' font-size='20' fill='#ff0000'>Hello <tspan>there</tspan></text>"
+                          "<text x='10' y='80'><tspan x='10' y='80'>one</tspan><tspan x='10' y='100'>two</tspan></text>"));
+    ASSERT_TRUE(imported.ok);
+    const GraphicList &graphics = imported.importer.importedGraphics();
+    ASSERT_EQ(graphics.size(), 2u);
+    auto hello = std::dynamic_pointer_cast<ShapedGraphic>(graphics[0]);
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->textContents().text(), QStringLiteral("Hello there"));
+    EXPECT_EQ(hello->textContents().attributesAt(0).character.foregroundColor.rgb(), QColor(Qt::red).rgb());
+    EXPECT_NEAR(hello->geometricBounds().left(), 10, 0.01);
+    EXPECT_LT(hello->geometricBounds().top(), 40); // the baseline is below the top
+    EXPECT_GT(hello->geometricBounds().bottom(), 30);
+    auto lines = std::dynamic_pointer_cast<Group>(graphics[1]);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->graphics().size(), 2u);
+    EXPECT_EQ(std::dynamic_pointer_cast<ShapedGraphic>(lines->graphics()[0])->textContents().text(), u"two");
+}
+
+TEST_F(SVGImporterTest, EmbeddedPicturesOnlyFromDataAddresses)
+{
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    Imported imported(svg("<image x='5' y='6' width='40' height='30' href='data:image/png;base64," + png.toBase64()
+                          + "'/><image href='file:///etc/passwd' width='10' height='10'/>"
+                            "<image href='https://example.com/a.png' width='10' height='10'/>"));
+    ASSERT_TRUE(imported.ok);
+    auto image = std::dynamic_pointer_cast<ShapedGraphic>(imported.only());
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(image->image());
+    expectRect(image->geometricBounds(), {5, 6, 40, 30});
+    EXPECT_TRUE(imported.importer.warnings().join(u'\n').contains(u"outside the document"));
+}
+
+TEST_F(SVGImporterTest, HostileOrBrokenDataIsRefusedWithAReason)
+{
+    QByteArray deep = "<svg xmlns='http://www.w3.org/2000/svg'>";
+    for (int i = 0; i < 300; ++i)
+        deep += "<g>";
+    const QByteArray cases[] = {
+        "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaa'>]><svg xmlns='http://www.w3.org/2000/svg'>&a;</svg>",
+        "<svg xmlns='http://www.w3.org/2000/svg'><rect width='10' height='10'/>",
+        "<html><body/></html>",
+        "not xml at all",
+        "",
+        deep,
+    };
+    for (const QByteArray &data : cases) {
+        SCOPED_TRACE(data.left(60).constData());
+        Imported imported(data);
+        EXPECT_FALSE(imported.ok);
+        EXPECT_FALSE(imported.importer.errorString().isEmpty());
+        EXPECT_TRUE(imported.importer.importedGraphics().empty());
+        EXPECT_TRUE(imported.fixture.portfolio.imageReferences().empty());
+    }
+}
+
+TEST_F(SVGImporterTest, ShapesBeyondTheCanvasRangeAreLeftOut)
+{
+    Imported imported(svg("<rect width='1e300' height='10'/><circle r='1e9'/><line x2='1e200' y2='1' stroke='red'/>"
+                          "<g transform='scale(1e305)'><rect width='10' height='10'/></g>"
+                          "<rect width='10' height='10'/>"));
+    ASSERT_TRUE(imported.ok);
+    expectRect(imported.only()->geometricBounds(), {0, 0, 10, 10});
+}
+
+TEST_F(SVGImporterTest, UnknownElementsAreSkippedWithAWarning)
+{
+    Imported imported(svg("<foreignObject><div xmlns='http://www.w3.org/1999/xhtml'>x</div></foreignObject>"
+                          "<use href='#a'/><defs><rect id='a' width='5' height='5'/></defs>"
+                          "<rect width='10' height='10' fill='url(#missing) #00ff00'/>"
+                          "<rect width='10' height='10' display='none'/>"
+                          "<clipPath id='c'><rect width='5' height='5'/></clipPath><g clip-path='url(#c)'/>"));
+    ASSERT_TRUE(imported.ok);
+    EXPECT_EQ(imported.only()->fillStyle()->color().toQColor().rgb(), QColor(0, 255, 0).rgb());
+    const QString warnings = imported.importer.warnings().join(u'\n');
+    EXPECT_TRUE(warnings.contains(u"<foreignObject>"));
+    EXPECT_TRUE(warnings.contains(u"<use>"));
+    EXPECT_TRUE(warnings.contains(u"clipping paths"));
+}
+
+TEST_F(SVGImporterTest, MalformedPathDataKeepsWhatCameBefore)
+{
+    const struct
+    {
+        const char *d;
+        int elements;
+    } cases[] = {
+        {"M0 0 L10 10 L20 0 Z", 4},
+        {"M0 0 L10 10 L20", 2},
+        {"M0 0 L10 10 X 30 30", 2},
+        {"L10 10", 0},
+        {"M0,0l10-10.5.5e1 1", 3},
+        {"M0 0 a5 5 0 1010 0", 7}, // two quarter-turn curves
+        {"M1e400 0 L 1 1", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.d);
+        EXPECT_EQ(SVGPathData::parsePath(QString::fromLatin1(c.d)).elementCount(), c.elements);
+    }
+    bool ok = true;
+    EXPECT_EQ(SVGPathData::parseTransform(u"translate(10", &ok), QTransform());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(SVGPathData::parseTransform(u"matrix(1 0 0 1 5 6) translate(1,2)", &ok).map(QPointF(0, 0)),
+              QPointF(6, 8));
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(SVGImporterTest, ParseCompletesLaterOnTheCallingThread)
+{
+    ModelFixture fixture;
+    SVGImporter importer(fixture.canvas, false);
+    bool called = false;
+    GraphicList received;
+    importer.parseSVGData(svg("<rect width='1' height='1'/><circle r='3'/>"), [&](const GraphicList &graphics) {
+        EXPECT_EQ(QThread::currentThread(), qApp->thread());
+        called = true;
+        received = graphics;
+    });
+    EXPECT_FALSE(called);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(called);
+    EXPECT_EQ(received.size(), 2u);
+}
+
+TEST_F(SVGImporterTest, AccumulatorCompletesOnceWhenAllReportOrTimeRunsOut)
+{
+    int calls = 0;
+    GraphicList gathered;
+    auto *accumulator = AsynchronousGraphicsAccumulator::make(6.0, 2, [&](const GraphicList &graphics) {
+        ++calls;
+        gathered = graphics;
+    });
+    accumulator->accumulateGraphics({ShapedGraphic::make(QRectF(0, 0, 1, 1))});
+    EXPECT_EQ(calls, 0);
+    std::thread worker([&] { accumulator->accumulateGraphics({ShapedGraphic::make(QRectF(0, 0, 2, 2))}); });
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(gathered.size(), 2u);
+
+    // One operation never reports: the time-out hands over what came.
+    calls = 0;
+    auto *waiting = AsynchronousGraphicsAccumulator::make(0.05, 2, [&](const GraphicList &graphics) {
+        ++calls;
+        gathered = graphics;
+    });
+    waiting->accumulateGraphics({ShapedGraphic::make(QRectF(0, 0, 1, 1))});
+    QElapsedTimer clock;
+    clock.start();
+    while (calls == 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(gathered.size(), 1u);
+}

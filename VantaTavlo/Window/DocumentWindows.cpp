@@ -71,6 +71,7 @@ DocumentWindows::~DocumentWindows()
         for (auto &controller : controllers) {
             controller->setSiblingProvider(nullptr);
             controller->setCloseHandler(nullptr);
+            controller->setWindowOpener(nullptr);
         }
         controllers.clear();
     }
@@ -128,6 +129,13 @@ TavloWindowController *DocumentWindows::addWindow(VTAbstractDocument &document)
         return siblings;
     });
     controller->setCloseHandler([this](TavloWindowController &closing) { return windowShouldClose(closing); });
+    controller->setWindowOpener([this](VTAbstractDocument &onDocument) {
+        if (VTWindow *window = addWindow(onDocument)->window()) {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        }
+    });
     if (m_hooks.presentLoadDialog)
         controller->setLoadDialogPresenter(m_hooks.presentLoadDialog);
     connect(controller, &TavloWindowController::windowBecameKey, this, [this](TavloWindowController *key) {

@@ -9,6 +9,8 @@
 
 #include <Vanta/NotificationToken.h>
 
+#include <QtCore/QRectF>
+
 #include <functional>
 
 class VTModel;
@@ -52,4 +54,39 @@ public:
     virtual void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics) {}
     /// Takes the handle away.
     virtual void clearCenteringGradient() {}
+
+    // Documents -------------------------------------------------------------------------------
+    /// Whether the window shows a drawing document (not a stencil or a closed window).
+    virtual bool documentExists() const { return false; }
+
+    // Selection and text editing on the canvas ---------------------------------------------------
+    /// The canvas's selected graphics; empty without a canvas view.
+    virtual GraphicList selectedGraphics() const { return {}; }
+    /// Selects exactly `graphics` on the canvas.
+    virtual void clearAndSelectGraphics(const GraphicList &graphics) {}
+    /// Ends the text editing on the canvas.
+    virtual void endEditing() {}
+    /// Whether a graphic's text is being edited on the canvas.
+    virtual bool isCanvasEditingText() const { return false; }
+    /// Gives the canvas view the keyboard focus again after the text editing was interrupted.
+    virtual void resumeEditingTextArea() {}
+    /// Puts the keyboard focus on the canvas view; without one, takes it from every field.
+    virtual void makeCanvasFirstResponderOrClear() {}
+    /// The innermost group open for editing on the canvas, or null.
+    virtual Graphic *openGroup() const { return nullptr; }
+
+    // Geometry, scrolling and zoom (canvas points) ------------------------------------------------
+    /// The part of the canvas the view shows; empty without a canvas view.
+    virtual QRectF visibleRect() const { return {}; }
+    /// The bounds of every graphic of the canvas shown; empty without one.
+    virtual QRectF drawingBounds() const { return {}; }
+    /// Scrolls the canvas so that `point` is at the view's top left.
+    virtual void scroll(const QPointF &point) {}
+    /// The canvas's zoom; 1 without a canvas view.
+    virtual double zoomLevel() const { return 1.0; }
+    virtual void setZoom(double zoom) {}
+    /// Scrolls the canvas until the graphics show.
+    virtual void scrollToGraphics(const GraphicList &graphics) {}
+    /// Zooms the canvas to the graphics.
+    virtual void zoomToGraphics(const GraphicList &graphics) {}
 };

@@ -1002,8 +1002,11 @@ VTTool::Press VTDiagramTool::mouseDown(const ToolMouseEvent &event, TavloView &v
     } else if (anchor && relation == Relation::Parent) {
         for (const GraphicPtr &candidate : candidates)
             lines.emplace_back(shape, candidate);
+    } else if (anchor && relation == Relation::Spouse) {
+        // A partner is joined to the shape itself and stays at its rank, with no parent of its own.
+        lines.emplace_back(anchor, shape);
     } else if (anchor) {
-        // A sibling or spouse shares the anchor's parent.
+        // A sibling shares the anchor's parent.
         if (const GraphicPtr parent = parentOf(*model, *anchor))
             lines.emplace_back(parent, shape);
     }

@@ -33,6 +33,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 
 QHash<const TavloView *, VTModeController *> &controllers()
@@ -334,7 +336,10 @@ void VTModeController::selectedToolDidChange()
         }
         VTSelection *selection = currentSelection();
         if (!keep.empty() && selection) {
-            endEditing();
+            // A text begun by a held text tool stays in editing when its hot key goes up.
+            const Graphic *edited = m_textEditing ? m_textEditing->editingGraphic() : nullptr;
+            if (!edited || std::none_of(keep.begin(), keep.end(), [edited](const GraphicPtr &g) { return g.get() == edited; }))
+                endEditing();
             selection->beginSelectionChange();
             selection->clearAndSelectGraphics(keep);
             selection->endSelectionChange();
@@ -567,7 +572,11 @@ bool VTModeController::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
         if (activeTextEditor()) {
-            // Hot keys still choose tools while the key repeats; everything else is typing.
+            // While the hot key of a held tool is down, nothing types into the text the tool
+            // began: neither the key's repeats nor other keys. Its release hands back the tool.
+            if (m_snapBackTool && m_currentTool && m_currentTool->isTemporary())
+                return true;
+            // A repeat marks the tool as held.
             if (key.isAutoRepeat() && m_snapBackTool && handleKeyDown(key))
                 return true;
             return m_textEditing->keyPress(key);

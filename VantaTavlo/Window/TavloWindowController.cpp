@@ -26,12 +26,14 @@
 #include "Canvas/Overlay/SelectionHudPresenter.h"
 #include "Canvas/ScrollView/ZoomScrollView.h"
 #include "Documents/VTAbstractDocument.h"
+#include "Documents/VTTavloDocument.h"
 #include "Export/Sheet/ExportViewController.h"
 #include "Editing/EditingCommands.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 #include "TextEditor/CanvasTextEditing.h"
 
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -857,9 +859,108 @@ bool TavloWindowController::shouldCloseDocument()
 
 void TavloWindowController::endEditing()
 {
-    // Taking the focus from any field or text editor ends its editing.
+    if (VTModeController *modes = modeController(); modes && modes->textEditing())
+        modes->textEditing()->endEditing();
+    // Taking the focus from any field ends its editing too.
     if (m_window && m_window->focusWidget())
         m_window->focusWidget()->clearFocus();
+}
+
+// Canvas services ----------------------------------------------------------------------------------
+
+bool TavloWindowController::documentExists() const
+{
+    const VTPortfolio *shown = portfolio();
+    return shown && dynamic_cast<const VTTavloDocument *>(m_document.get());
+}
+
+GraphicList TavloWindowController::selectedGraphics() const
+{
+    const TavloView *view = tavloView();
+    return view && view->selection() ? view->selection()->selectedGraphics() : GraphicList{};
+}
+
+void TavloWindowController::clearAndSelectGraphics(const GraphicList &graphics)
+{
+    if (TavloView *view = tavloView(); view && view->selection())
+        view->selection()->clearAndSelectGraphics(graphics);
+}
+
+bool TavloWindowController::isCanvasEditingText() const
+{
+    const VTModeController *modes = m_viewModel ? modeController() : nullptr;
+    return modes && modes->textEditing() && modes->textEditing()->editor();
+}
+
+void TavloWindowController::resumeEditingTextArea()
+{
+    TavloView *view = tavloView();
+    if (view && editingGraphic() && view->window())
+        view->setFocus(Qt::OtherFocusReason);
+}
+
+void TavloWindowController::makeCanvasFirstResponderOrClear()
+{
+    if (!m_window)
+        return;
+    if (TavloView *view = tavloView())
+        view->setFocus(Qt::OtherFocusReason);
+    else if (QWidget *focus = m_window->focusWidget())
+        focus->clearFocus();
+}
+
+Graphic *TavloWindowController::openGroup() const
+{
+    const auto *view = qobject_cast<const GraphicView *>(tavloView());
+    return view ? view->innermostOpenGroup() : nullptr;
+}
+
+QRectF TavloWindowController::visibleRect() const
+{
+    const TavloView *view = tavloView();
+    return view ? view->visibleDocumentRect() : QRectF();
+}
+
+QRectF TavloWindowController::drawingBounds() const
+{
+    const TavloView *view = tavloView();
+    QRectF bounds;
+    if (view)
+        for (const GraphicPtr &graphic : view->graphics())
+            bounds = bounds.united(graphic->drawingBounds());
+    return bounds;
+}
+
+double TavloWindowController::zoomLevel() const
+{
+    const TavloView *view = tavloView();
+    return view ? view->zoom() : 1.0;
+}
+
+void TavloWindowController::setZoom(double zoom)
+{
+    if (auto *view = qobject_cast<GraphicView *>(tavloView()))
+        view->setCanvasZoom(zoom);
+}
+
+void TavloWindowController::scrollToGraphics(const GraphicList &graphics)
+{
+    TavloView *view = tavloView();
+    QRectF bounds;
+    for (const GraphicPtr &graphic : graphics)
+        bounds = bounds.united(graphic->drawingBounds());
+    if (view && !bounds.isNull())
+        view->ensureDocumentRectVisible(bounds);
+}
+
+void TavloWindowController::zoomToGraphics(const GraphicList &graphics)
+{
+    auto *view = qobject_cast<GraphicView *>(tavloView());
+    GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr;
+    if (view && canvasArea && !graphics.empty()) {
+        canvasArea->focusOnGraphics(graphics);
+        view->applyZoom(view->zoom());
+    }
 }
 
 void TavloWindowController::close()

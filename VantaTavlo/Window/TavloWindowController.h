@@ -89,6 +89,11 @@ public:
     void windowDidReload();
     void setSiblingProvider(SiblingProvider provider) { m_siblings = std::move(provider); }
     void setCloseHandler(CloseHandler handler) { m_closeHandler = std::move(handler); }
+    /// Opens another window on the document (the New Window command); none: the command is off.
+    using WindowOpener = std::function<void(VTAbstractDocument &document)>;
+    void setWindowOpener(WindowOpener opener) { m_windowOpener = std::move(opener); }
+    /// "New Window on "name"", the document's display name in the quotes.
+    QString newWindowTitle() const;
     /// Shows one of the document's load warnings on the window and calls `done` when the user
     /// has seen it. Without one: a window-modal message box.
     using LoadDialogPresenter =
@@ -210,6 +215,24 @@ public:
     void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics) override;
     void clearCenteringGradient() override;
 
+    // The canvas services palettes and sidebars use (WindowControllerInterface) ---------------------
+    bool documentExists() const override;
+    GraphicList selectedGraphics() const override;
+    void clearAndSelectGraphics(const GraphicList &graphics) override;
+    /// Ends the canvas's text editing and takes the focus from any field.
+    void endEditing() override;
+    bool isCanvasEditingText() const override;
+    void resumeEditingTextArea() override;
+    void makeCanvasFirstResponderOrClear() override;
+    Graphic *openGroup() const override;
+    QRectF visibleRect() const override;
+    QRectF drawingBounds() const override;
+    void scroll(const QPointF &point) override { scrollToDocumentPoint(point); }
+    double zoomLevel() const override;
+    void setZoom(double zoom) override;
+    void scrollToGraphics(const GraphicList &graphics) override;
+    void zoomToGraphics(const GraphicList &graphics) override;
+
     // Toolbar, find bar and presentation -------------------------------------------------------
     WindowToolbar *toolbar() const;
     WindowFindBar *findBar() const;
@@ -313,7 +336,6 @@ private:
     void viewModelShowedCanvas();
     /// Scrolls the canvas view so that `point` (canvas points) is at its top left.
     void scrollToDocumentPoint(const QPointF &point);
-    void endEditing();
     QRectF windowFrameInDesktop() const;
     QList<QRectF> otherWindowFrames() const;
 
@@ -338,6 +360,7 @@ private:
     SiblingProvider m_siblings;
     CloseHandler m_closeHandler;
     NewWindowMaker m_newWindowMaker;
+    WindowOpener m_windowOpener;
     LoadDialogPresenter m_loadDialogPresenter;
     bool m_presentingDialogs = false;
     std::vector<NotificationToken> m_documentTokens;

@@ -209,6 +209,17 @@ void TavloWindowController::installWindowCommands()
                 isOnOff(state, portfolio() && (portfolio()->*flag.get)());
             });
     }
+    // Another window on the same document, opened by the window registry.
+    commands.addCommand(
+        CommandIds::NewEditorWindow,
+        [this](const QVariant &) {
+            if (m_windowOpener && m_document)
+                m_windowOpener(*m_document);
+        },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = m_windowOpener && m_document;
+            state.title = newWindowTitle();
+        });
     commands.addCommand(
         ToggleToolbar, [this](const QVariant &) { m_toolbar->setVisible(!m_toolbar->isVisible()); },
         [this](CommandState &state, const QVariant &) {
@@ -319,6 +330,12 @@ void TavloWindowController::installWindowCommands()
                         [this](CommandState &state, const QVariant &argument) {
                             isOnOff(state, m_searchScopes.isOn(argument.toInt()));
                         });
+}
+
+QString TavloWindowController::newWindowTitle() const
+{
+    // Windows on this desktop never open as tabs.
+    return tr("New Window on \"%1\"").arg(m_document ? m_document->displayName() : QString());
 }
 
 void TavloWindowController::validateWindowItems()

@@ -623,6 +623,27 @@ TEST_F(CanvasToolsTest, TheTextToolCreatesATextShapeAndTypingGoesIntoIt)
     EXPECT_TRUE(graphics().empty());
 }
 
+TEST_F(CanvasToolsTest, TypingWaitsForTheReleaseOfTheTextToolsHeldHotKey)
+{
+    sendKey(view, QEvent::KeyPress, Qt::Key_T, QStringLiteral("t"));
+    sendKey(view, QEvent::KeyPress, Qt::Key_T, QStringLiteral("t"), {}, true);
+    click(QPointF(200, 200));
+    ASSERT_EQ(graphics().size(), 1u);
+    auto *solid = dynamic_cast<SolidGraphic *>(graphics().front().get());
+    ASSERT_TRUE(solid);
+    ASSERT_TRUE(modes->activeTextEditor());
+    // The held key goes on repeating, and another key is struck before it goes up.
+    sendKey(view, QEvent::KeyPress, Qt::Key_T, QStringLiteral("t"), {}, true);
+    sendKey(view, QEvent::KeyPress, Qt::Key_T, QStringLiteral("t"), {}, true);
+    tap(view, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(solid->textContents().text(), QString()) << "nothing types while the hot key is held";
+    sendKey(view, QEvent::KeyRelease, Qt::Key_T, QStringLiteral("t"));
+    ASSERT_TRUE(modes->activeTextEditor()) << "the release leaves the new text in editing";
+    tap(view, Qt::Key_O, QStringLiteral("o"));
+    tap(view, Qt::Key_K, QStringLiteral("k"));
+    EXPECT_EQ(solid->textContents().text(), QStringLiteral("ok"));
+}
+
 TEST_F(CanvasToolsTest, TheTextToolTypesIntoAShapeClicked)
 {
     const auto shape = drawShape(QPointF(100, 100), QPointF(300, 200));
@@ -1008,6 +1029,8 @@ TEST_F(CanvasToolsTest, TheDiagramToolRelatesTheNewShapeByTheModifiers)
         {"a parent of both", Qt::ShiftModifier, 2, false},
         {"an unconnected shape with Ctrl", Qt::ControlModifier, 0, true},
         {"a sibling of the first, without a parent", Qt::AltModifier, 0, true},
+        {"a spouse joined to the first", Qt::AltModifier | Qt::ShiftModifier, 1, true},
+        {"an unconnected spouse of the root with Ctrl", Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, 0, true},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.what);

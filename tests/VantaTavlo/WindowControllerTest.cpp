@@ -12,8 +12,10 @@
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 #include <VantaTavlo/Window/WindowZoomValues.h>
+#include <VantaTavlo/Canvas/GraphicView.h>
 
 #include <TavloUI/ViewModel/TavloViewModel.h>
+#include <TavloUI/ViewModel/WindowControllerInterface.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -553,6 +555,70 @@ TEST_F(WindowControllerTest, WorkingInOneWindowEndsTextEditingInTheDocumentsOthe
     second->windowDidBecomeKey();
     EXPECT_EQ(first->window()->focusWidget(), first->tavloView()) << "the canvas took the focus back";
     EXPECT_EQ(elsewhere->window()->focusWidget(), otherEditor) << "another document's window keeps its editor";
+}
+
+TEST_F(WindowControllerTest, PalettesReachTheCanvasThroughTheWindowsServices)
+{
+    auto document = showNew(1);
+    VTModel *canvas = document->portfolio()->models().front().get();
+    const GraphicPtr a = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    const GraphicPtr b = ShapedGraphic::make(QRectF(40, 20, 10, 10));
+    VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphics({a, b}); });
+    TavloWindowController *controller = controllerOf(document);
+    WindowControllerInterface &services = *controller;
+    settle();
+
+    EXPECT_TRUE(services.documentExists());
+    services.clearAndSelectGraphics({b});
+    EXPECT_EQ(services.selectedGraphics(), (GraphicList {b}));
+    EXPECT_EQ(controller->viewModel()->currentSelection()->selectedGraphics(), (GraphicList {b}))
+        << "the sidebars see the same selection";
+    EXPECT_EQ(services.drawingBounds(), a->drawingBounds().united(b->drawingBounds()));
+    EXPECT_FALSE(services.visibleRect().isEmpty());
+    EXPECT_EQ(services.openGroup(), nullptr);
+
+    services.setZoom(2.0);
+    EXPECT_DOUBLE_EQ(services.zoomLevel(), 2.0);
+    EXPECT_DOUBLE_EQ(controller->tavloView()->zoom(), 2.0);
+
+    auto *view = qobject_cast<GraphicView *>(controller->tavloView());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->editText(a));
+    EXPECT_TRUE(services.isCanvasEditingText());
+    EXPECT_EQ(services.editingGraphic(), a.get());
+    services.endEditing();
+    EXPECT_FALSE(services.isCanvasEditingText());
+    EXPECT_EQ(services.editingGraphic(), nullptr);
+
+    services.makeCanvasFirstResponderOrClear();
+    EXPECT_EQ(controller->window()->focusWidget(), controller->tavloView());
+}
+
+TEST_F(WindowControllerTest, NewWindowOpensAnotherWindowOnTheDocumentNamedInItsTitle)
+{
+    auto document = showNew(1);
+    TavloWindowController *controller = controllerOf(document);
+    CommandState state;
+    controller->commands().validate(CommandIds::NewEditorWindow, state, {});
+    EXPECT_TRUE(state.enabled);
+    EXPECT_EQ(state.title, QStringLiteral("New Window on \"%1\"").arg(document->displayName()));
+
+    controller->commands().run(CommandIds::NewEditorWindow, {});
+    const QList<TavloWindowController *> controllers = windows.controllersFor(document.get());
+    ASSERT_EQ(controllers.size(), 2);
+    EXPECT_TRUE(controllers.back()->window()->isVisible());
+}
+
+TEST_F(WindowControllerTest, AWindowWithoutADocumentAnswersEmpty)
+{
+    TavloWindowController bare(router);
+    WindowControllerInterface &services = bare;
+    EXPECT_FALSE(services.documentExists());
+    EXPECT_TRUE(services.selectedGraphics().empty());
+    EXPECT_FALSE(services.isCanvasEditingText());
+    services.endEditing();
+    services.scrollToGraphics({});
+    services.zoomToGraphics({});
 }
 
 } // namespace

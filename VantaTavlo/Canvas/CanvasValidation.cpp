@@ -182,7 +182,8 @@ const QSet<QString> &editingCommands()
                                          Ids::ClearUnreachableGuides, Ids::ResetGuideColor, Ids::AlignGuidesToGrid,
                                          Ids::DuplicateAsReference, Ids::CopyInstanceStyleToReference,
                                          Ids::ChangeThemeVariant, Ids::ResetThemeVariantToBase,
-                                         Ids::ClearThemeOverrides, Ids::ClearTheme};
+                                         Ids::ClearThemeOverrides, Ids::ClearTheme,
+                                         Ids::EditCropping, Ids::EndCropEditing};
     return commands;
 }
 
@@ -360,6 +361,10 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return answer(!rootSelected(state) && anySelected(state, [](const Graphic &g) { return g.isVisible(); }));
     if (command == Ids::ShowGraphics)
         return answer(!rootSelected(state) && anySelected(state, [](const Graphic &g) { return !g.isVisible(); }));
+    if (command == Ids::EditCropping)
+        return answer(state.cropping || state.canEditCrop);
+    if (command == Ids::EndCropEditing)
+        return answer(state.cropping);
     if (command == Ids::MakeNaturalSize)
         return answer(!inInstance && anySelected(state, [](const Graphic &g) { return g.hasNaturalSize() && !g.isLocked(); }));
     if (command == Ids::AlignToGrid)

@@ -151,6 +151,7 @@ void GraphicView::selectionDidChange(const Notification &notification)
         resetOpenGroups(graphics.front().get());
     else if (Group *open = innermostOpenGroup(); open && !open->model())
         resetOpenGroups(nullptr);
+    cropSelectionDidChange();
     invalidateSelectionFrame();
     emit selectionChanged();
 }
@@ -199,6 +200,8 @@ CanvasCommandState GraphicView::commandState() const
     if (state.canvas && state.canvas->portfolio())
         state.onReferenceCanvas = state.canvas->portfolio()->referenceGraphicsModel().get() == state.canvas;
     state.editingText = editingGraphic() != nullptr;
+    state.cropping = isCropping();
+    state.canEditCrop = canEditCrop();
     if (state.onReferenceCanvas && viewModel())
         state.focusedGraphics = viewModel()->focusedGraphics();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -282,6 +285,10 @@ void GraphicView::cancelOperation()
     VTSelection *sel = selection();
     if (!sel)
         return;
+    if (isCropping()) {
+        setIsCropping(false);
+        return;
+    }
     if (Group *open = innermostOpenGroup())
         sel->clearAndSelectGraphic(sharedGraphic(open->greatestAncestor()));
     else
@@ -395,7 +402,7 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (m_controller && m_controller->overlayView() && m_controller->overlayView()->graphicBadgeActionAt(point))
         return;
-    if (startGradientHandleGesture(point))
+    if (startBackgroundCropGesture(point) || startGradientHandleGesture(point) || startCropGesture(point))
         return;
 
     // A click that only brings the canvas into focus, on what is selected, changes nothing.
@@ -416,6 +423,8 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
             openGroupAt(target, point);
             return;
         }
+        if (!isToggle(modifiers) && startCroppingByDoubleClick(target))
+            return;
     }
     if (!target) {
         // Empty canvas: the band selects (Shift or Ctrl adds to the selection).
@@ -755,7 +764,10 @@ void GraphicView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Backspace: performCommand(CommandIds::Delete); return;
     case Qt::Key_Escape: cancelOperation(); return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: selectCurrentText(); return;
+    case Qt::Key_Enter:
+        if (!isCropping())
+            selectCurrentText();
+        return;
     default: break;
     }
     if (!event->isAutoRepeat())
@@ -875,6 +887,7 @@ void GraphicView::drawGuides(QPainter &painter) const
 
 void GraphicView::drawSelectionKnobs(QPainter &painter) const
 {
+    drawCropKnobs(painter);
     const GraphicList graphics = selectedGraphics();
     if (graphics.empty() || presentationMode())
         return;

@@ -2,6 +2,7 @@
 
 #include "GraphicView.h"
 
+#include "Editing/EditingCommandIds.h"
 #include "Window/TavloWindowController.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
@@ -114,6 +115,14 @@ void GraphicView::installCommands()
     add(MakeSameHeight, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(false, true, sel); });
     add(MakeSameSize, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(true, true, sel); });
     add(ZoomToSelection, [this](VTModel &, VTSelection &) { zoomToSelection(); });
+    // Mask Image flips crop editing; its title says which way.
+    m_commands->addCommand(
+        EditingCommandIds::EditCropping, [this](const QVariant &) { setIsCropping(!isCropping()); },
+        [this](CommandState &state, const QVariant &) {
+            setEnabledByAnswer(state, validateCommand(EditingCommandIds::EditCropping));
+            state.title = isCropping() ? tr("End Masking") : tr("Mask Image");
+        });
+    add(EditingCommandIds::EndCropEditing, [this](VTModel &, VTSelection &) { setIsCropping(false); });
     // Lining up: a column by its left edges, centres or right edges, a row by its tops,
     // centres or bottoms, or either spread evenly.
     const struct

@@ -79,5 +79,8 @@ inline const QString ChangeThemeVariant = QStringLiteral("arrange.theme.variant"
 inline const QString ResetThemeVariantToBase = QStringLiteral("arrange.theme.baseStyle");
 inline const QString ClearThemeOverrides = QStringLiteral("arrange.theme.clearOverrides");
 inline const QString ClearTheme = QStringLiteral("arrange.theme.clear");
+// Cropping an image on the canvas: Mask Image turns it on and off.
+inline const QString EditCropping = QStringLiteral("canvas.editCropping");
+inline const QString EndCropEditing = QStringLiteral("canvas.endCropEditing");
 
 } // namespace EditingCommandIds

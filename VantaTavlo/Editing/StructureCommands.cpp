@@ -218,6 +218,7 @@ void addMenuItems(QMenu &menu, CommandRouter &router)
     add(structure, Ids::DeleteActiveLayer, tr("Delete Layer"));
     router.attachMenu(structure);
     add(shapes, ConvertTextToShapes, tr("Convert Text to Shapes"));
+    add(shapes, Ids::EditCropping, tr("Mask Image"));
     add(grid, QStringLiteral("arrange.toggleSnapsToGrid"), tr("Snap to Grid"));
     add(grid, QStringLiteral("view.toggleGrid"), tr("Show Grid"));
     add(grid, QStringLiteral("view.togglePageBreaks"), tr("Show Page Breaks"));

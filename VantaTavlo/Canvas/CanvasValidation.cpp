@@ -10,6 +10,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
@@ -183,7 +184,10 @@ const QSet<QString> &editingCommands()
                                          Ids::DuplicateAsReference, Ids::CopyInstanceStyleToReference,
                                          Ids::ChangeThemeVariant, Ids::ResetThemeVariantToBase,
                                          Ids::ClearThemeOverrides, Ids::ClearTheme,
-                                         Ids::EditCropping, Ids::EndCropEditing};
+                                         Ids::EditCropping, Ids::EndCropEditing, Ids::NewLayerFromSelection,
+                                         Ids::NewCanvasFromSelection, Ids::AlignTextLeft, Ids::AlignTextCenter,
+                                         Ids::AlignTextRight, Ids::AlignTextJustified, Ids::SpreadRow,
+                                         Ids::SpreadColumn, Ids::OffsetHorizontally, Ids::OffsetVertically};
     return commands;
 }
 
@@ -425,7 +429,13 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return answer(!state.openGroup && !rootSelected(state) && unlockTest(state));
     if (command == FlipHorizontally || command == FlipVertically)
         return answer(!inInstance);
-    if (command == MakeSameWidth || command == MakeSameHeight || command == MakeSameSize)
+    if (command == Ids::NewLayerFromSelection || command == Ids::NewCanvasFromSelection)
+        return answer(!inInstance && !state.onReferenceCanvas && count > 0);
+    if (command == Ids::AlignTextLeft || command == Ids::AlignTextCenter || command == Ids::AlignTextRight
+        || command == Ids::AlignTextJustified)
+        return answer(anySelected(state, [](const Graphic &g) { return dynamic_cast<const SolidGraphic *>(&g) != nullptr; }));
+    if (command == MakeSameWidth || command == MakeSameHeight || command == MakeSameSize || command == Ids::SpreadRow
+        || command == Ids::SpreadColumn)
         return answer(!inInstance && count >= 2 && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
     if (command == Copy)
         return answer(clipboardTest(state, true));

@@ -90,7 +90,9 @@ TEST(CanvasCommandAnswers, ForTypicalStates)
         {Ids::DuplicateAsReference, 1, 1, 0, 1}, {Ids::CopyInstanceStyleToReference, 0, 0, 0, 0},
         {Ids::ExpandSubgraph, 0, 0, 0, 0},    {Ids::ClearTheme, X, X, 0, X},
         {Ids::SelectGraphicAbove, 0, 1, 0, 1}, {Ids::NewHorizontalGuide, 1, 1, 0, 1}, {Ids::ClearGuides, 0, 0, 0, 0},
-        {Ids::ResetGuideColor, 0, 0, 0, 0},
+        {Ids::ResetGuideColor, 0, 0, 0, 0},     {Ids::EditCropping, 0, 0, 0, 0}, {Ids::EndCropEditing, 0, 0, 0, 0},
+        {Ids::NewLayerFromSelection, 0, 1, 0, 1}, {Ids::NewCanvasFromSelection, 0, 1, 0, 1},
+        {Ids::AlignTextLeft, 0, 1, 0, 1},    {Ids::SpreadRow, 0, 0, 0, 1}, {Ids::OffsetHorizontally, X, X, 0, X},
     };
     for (State state : {State::EmptyCanvas, State::LockedGraphic, State::ReadOnly, State::MixedSelection}) {
         CanvasHarness h;

@@ -619,3 +619,28 @@ TEST_F(EditingWindowTest, MaskImageFromTheArrangeMenuCropsThePicture)
     router.validateAllActions();
     EXPECT_EQ(menuItem(QStringLiteral("Arrange"), Ids::EditCropping)->text(), QStringLiteral("Mask Image"));
 }
+
+TEST_F(EditingWindowTest, NewLayerAndCanvasFromTheSelectionUndoExactly)
+{
+    auto second = ShapedGraphic::make(QRectF(200, 60, 80, 50));
+    VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(second); });
+    EXPECT_FALSE(choose(QStringLiteral("Arrange"), Ids::NewLayerFromSelection)) << "nothing selected";
+
+    view->selection()->clearAndSelectGraphic(shape);
+    const PlistDictionary before = snapshot();
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::NewLayerFromSelection));
+    ASSERT_EQ(canvas->layers().size(), 2u);
+    EXPECT_EQ(shape->layer(), canvas->activeLayer()) << "the graphic moved onto the new layer";
+    EXPECT_NE(second->layer(), shape->layer());
+    expectUndoAndRedo(before);
+    ASSERT_TRUE(document->undoManager()->undo());
+
+    const auto canvases = document->portfolio()->models().size();
+    view->selection()->clearAndSelectGraphic(second);
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::NewCanvasFromSelection));
+    EXPECT_EQ(document->portfolio()->models().size(), canvases + 1);
+    EXPECT_EQ(canvas->graphicCount(), 1) << "the graphic left this canvas";
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(document->portfolio()->models().size(), canvases);
+    EXPECT_EQ(snapshot(), before);
+}

@@ -187,7 +187,9 @@ const QSet<QString> &editingCommands()
                                          Ids::EditCropping, Ids::EndCropEditing, Ids::NewLayerFromSelection,
                                          Ids::NewCanvasFromSelection, Ids::AlignTextLeft, Ids::AlignTextCenter,
                                          Ids::AlignTextRight, Ids::AlignTextJustified, Ids::SpreadRow,
-                                         Ids::SpreadColumn, Ids::OffsetHorizontally, Ids::OffsetVertically};
+                                         Ids::SpreadColumn, Ids::OffsetHorizontally, Ids::OffsetVertically,
+                                         Ids::SelectRelatedToTarget, Ids::SelectAncestorsToTarget,
+                                         Ids::SelectDescendantsToTarget};
     return commands;
 }
 
@@ -429,6 +431,9 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return answer(!state.openGroup && !rootSelected(state) && unlockTest(state));
     if (command == FlipHorizontally || command == FlipVertically)
         return answer(!inInstance);
+    if (command == Ids::SelectRelatedToTarget || command == Ids::SelectAncestorsToTarget
+        || command == Ids::SelectDescendantsToTarget)
+        return answer(state.target && !state.target->connectedLinelikeGraphics().empty());
     if (command == Ids::NewLayerFromSelection || command == Ids::NewCanvasFromSelection)
         return answer(!inInstance && !state.onReferenceCanvas && count > 0);
     if (command == Ids::AlignTextLeft || command == Ids::AlignTextCenter || command == Ids::AlignTextRight

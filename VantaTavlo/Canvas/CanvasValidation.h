@@ -41,6 +41,8 @@ struct VANTATAVLOAPP_EXPORT CanvasCommandState
     bool cropping = false;
     /// What Mask Image would crop exists (GraphicView::canEditCrop).
     bool canEditCrop = false;
+    /// The graphic a context menu is open on, or null.
+    Graphic *target = nullptr;
 };
 
 namespace CanvasValidation {

@@ -202,6 +202,7 @@ CanvasCommandState GraphicView::commandState() const
     state.editingText = editingGraphic() != nullptr;
     state.cropping = isCropping();
     state.canEditCrop = canEditCrop();
+    state.target = m_targetGraphic.get();
     if (state.onReferenceCanvas && viewModel())
         state.focusedGraphics = viewModel()->focusedGraphics();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

@@ -158,6 +158,9 @@ public:
     /// The menu for a click at `point` (canvas points); selects the graphic under the point
     /// first as a right click does. The caller owns the menu.
     QMenu *contextMenuForPoint(const QPointF &point);
+    /// The graphic the open context menu was opened on (the target of its "...to target"
+    /// commands), or null.
+    const GraphicPtr &contextMenuTarget() const { return m_targetGraphic; }
     /// The menu opened by the last right click, until it closes.
     QMenu *openContextMenu() const { return m_openMenu.data(); }
 
@@ -271,6 +274,7 @@ private:
     QRectF m_knobArea; // canvas points last marked for the knobs
     QRectF m_dropTargetRect; // canvas points
     GraphicPtr m_cropEditingGraphic;
+    GraphicPtr m_targetGraphic;
     bool m_hudShownBeforeCropping = false;
     mutable std::unordered_set<const Graphic *> m_selectedSet;
     mutable bool m_selectedSetStale = true;

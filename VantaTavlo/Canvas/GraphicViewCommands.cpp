@@ -164,6 +164,17 @@ void GraphicView::installCommands()
     add(SelectRelated, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.relatedGraphics(sel.selectedGraphics())); });
     add(SelectAncestors, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.ancestorGraphics(sel.selectedGraphics())); });
     add(SelectDescendants, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.descendentGraphics(sel.selectedGraphics())); });
+    // The same for the graphic a context menu was opened on.
+    const std::pair<QString, GraphicList (VTModel::*)(const GraphicList &) const> toTarget[] = {
+        {EditingCommandIds::SelectRelatedToTarget, &VTModel::relatedGraphics},
+        {EditingCommandIds::SelectAncestorsToTarget, &VTModel::ancestorGraphics},
+        {EditingCommandIds::SelectDescendantsToTarget, &VTModel::descendentGraphics},
+    };
+    for (const auto &[id, graphicsOf] : toTarget)
+        add(id, [this, graphicsOf = graphicsOf](VTModel &model, VTSelection &sel) {
+            if (m_targetGraphic)
+                sel.clearAndSelectGraphics((model.*graphicsOf)({m_targetGraphic}));
+        });
     add(CopyGraphicStyle, [](VTModel &, VTSelection &sel) {
         PlistDictionary style;
         sel.selectedGraphics().front()->addStyle(AllStyleTypes, style);

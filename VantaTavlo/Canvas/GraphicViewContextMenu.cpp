@@ -109,6 +109,9 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
 
     if (!sel->graphicIsSelected(graphic.get()))
         sel->clearAndSelectGraphic(graphic);
+    // The menu's commands may act on the graphic it was opened on, until the menu goes.
+    m_targetGraphic = graphic;
+    connect(menu, &QObject::destroyed, this, [this] { m_targetGraphic.reset(); });
     fill(menu, {{Cut, "Cut", Adding::IfValid},
                 {Copy, "Copy", Adding::Always},
                 {Duplicate, "Duplicate", Adding::IfValid},

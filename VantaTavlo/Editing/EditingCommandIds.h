@@ -85,6 +85,10 @@ inline const QString EndCropEditing = QStringLiteral("canvas.endCropEditing");
 // New layers and canvases that take the selection.
 inline const QString NewLayerFromSelection = QStringLiteral("arrange.newLayerFromSelection");
 inline const QString NewCanvasFromSelection = QStringLiteral("arrange.newCanvasFromSelection");
+// Selecting from the graphic a context menu was opened on.
+inline const QString SelectRelatedToTarget = QStringLiteral("canvas.selectRelatedGraphicsToTarget");
+inline const QString SelectAncestorsToTarget = QStringLiteral("canvas.selectAncestorGraphicsToTarget");
+inline const QString SelectDescendantsToTarget = QStringLiteral("canvas.selectDescendentGraphicsToTarget");
 // Text alignment, and spreading or offsetting graphics.
 inline const QString AlignTextLeft = QStringLiteral("format.alignLeft");
 inline const QString AlignTextCenter = QStringLiteral("format.alignCenter");

@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -566,6 +567,10 @@ void GraphicView::mouseMoveEvent(QMouseEvent *event)
         TavloView::mouseMoveEvent(event);
         return;
     }
+    if (dynamic_cast<LabelGesture *>(m_gesture.get()) && (event->modifiers() & Qt::MetaModifier)) {
+        detachDraggedLabel(point, event->modifiers());
+        return;
+    }
     if (m_gesture) {
         m_gesture->move(point, event->modifiers());
         echoMoveToRulers();
@@ -582,6 +587,32 @@ void GraphicView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     TavloView::mouseMoveEvent(event);
+}
+
+void GraphicView::detachDraggedLabel(const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    auto *slide = static_cast<LabelGesture *>(m_gesture.get());
+    const GraphicPtr label = slide->label();
+    const auto line = std::static_pointer_cast<LineGraphic>(slide->line().shared_from_this());
+    const QPointF start = slide->startPoint();
+    VTModel *model = graphModel();
+    VTLayer *layer = line->layer();
+    m_gesture->cancel();
+    m_gesture.reset();
+    if (!model || !layer)
+        return;
+    UndoManager *undo = model->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    m_detachingLabel = undo != nullptr;
+    line->removeLabel(label);
+    model->addGraphic(label, layer);
+    selection()->clearAndSelectGraphic(label);
+    auto gesture = std::make_unique<MoveGesture>(*this, *model, GraphicList {label}, start);
+    gesture->setPointerSource([this] { return viewToDocument(QPointF(mapFromGlobal(QCursor::pos()))); });
+    m_gesture = std::move(gesture);
+    m_gesture->move(point, modifiers);
+    invalidateAll();
 }
 
 void GraphicView::dragStarted(const QPointF &point, Qt::KeyboardModifiers modifiers)
@@ -672,6 +703,13 @@ void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModi
         }
     } else {
         gesture->release(point, modifiers);
+    }
+    if (std::exchange(m_detachingLabel, false)) {
+        UndoManager *undo = graphModel()->undoManager();
+        undo->setActionName(UndoStrings::tr("Move"));
+        undo->endUndoGrouping();
+        if (!commit)
+            undo->undo(); // an abandoned drag puts the label back on its line
     }
     if (dynamic_cast<GuideGesture *>(gesture.get()))
         invalidateAll(); // guides cross the whole canvas

@@ -234,6 +234,8 @@ private:
     bool editTextOf(const GraphicPtr &graphic);
     void openGroupAt(const GraphicPtr &group, const QPointF &point);
     void dragStarted(const QPointF &point, Qt::KeyboardModifiers modifiers);
+    /// Meta during a label's slide: the label leaves its line and moves freely from there on.
+    void detachDraggedLabel(const QPointF &point, Qt::KeyboardModifiers modifiers);
     void clickEnded();
     void selectClicked(const GraphicPtr &target);
     void toggleClicked(const GraphicPtr &target);
@@ -275,6 +277,7 @@ private:
     QRectF m_dropTargetRect; // canvas points
     GraphicPtr m_cropEditingGraphic;
     GraphicPtr m_targetGraphic;
+    bool m_detachingLabel = false; // an undo group holds the detached label and its move
     bool m_hudShownBeforeCropping = false;
     mutable std::unordered_set<const Graphic *> m_selectedSet;
     mutable bool m_selectedSetStale = true;

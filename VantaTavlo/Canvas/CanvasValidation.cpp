@@ -10,6 +10,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
@@ -182,7 +183,13 @@ const QSet<QString> &editingCommands()
                                          Ids::ClearUnreachableGuides, Ids::ResetGuideColor, Ids::AlignGuidesToGrid,
                                          Ids::DuplicateAsReference, Ids::CopyInstanceStyleToReference,
                                          Ids::ChangeThemeVariant, Ids::ResetThemeVariantToBase,
-                                         Ids::ClearThemeOverrides, Ids::ClearTheme};
+                                         Ids::ClearThemeOverrides, Ids::ClearTheme,
+                                         Ids::EditCropping, Ids::EndCropEditing, Ids::NewLayerFromSelection,
+                                         Ids::NewCanvasFromSelection, Ids::AlignTextLeft, Ids::AlignTextCenter,
+                                         Ids::AlignTextRight, Ids::AlignTextJustified, Ids::SpreadRow,
+                                         Ids::SpreadColumn, Ids::OffsetHorizontally, Ids::OffsetVertically,
+                                         Ids::SelectRelatedToTarget, Ids::SelectAncestorsToTarget,
+                                         Ids::SelectDescendantsToTarget};
     return commands;
 }
 
@@ -360,6 +367,10 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return answer(!rootSelected(state) && anySelected(state, [](const Graphic &g) { return g.isVisible(); }));
     if (command == Ids::ShowGraphics)
         return answer(!rootSelected(state) && anySelected(state, [](const Graphic &g) { return !g.isVisible(); }));
+    if (command == Ids::EditCropping)
+        return answer(state.cropping || state.canEditCrop);
+    if (command == Ids::EndCropEditing)
+        return answer(state.cropping);
     if (command == Ids::MakeNaturalSize)
         return answer(!inInstance && anySelected(state, [](const Graphic &g) { return g.hasNaturalSize() && !g.isLocked(); }));
     if (command == Ids::AlignToGrid)
@@ -420,7 +431,16 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return answer(!state.openGroup && !rootSelected(state) && unlockTest(state));
     if (command == FlipHorizontally || command == FlipVertically)
         return answer(!inInstance);
-    if (command == MakeSameWidth || command == MakeSameHeight || command == MakeSameSize)
+    if (command == Ids::SelectRelatedToTarget || command == Ids::SelectAncestorsToTarget
+        || command == Ids::SelectDescendantsToTarget)
+        return answer(state.target && !state.target->connectedLinelikeGraphics().empty());
+    if (command == Ids::NewLayerFromSelection || command == Ids::NewCanvasFromSelection)
+        return answer(!inInstance && !state.onReferenceCanvas && count > 0);
+    if (command == Ids::AlignTextLeft || command == Ids::AlignTextCenter || command == Ids::AlignTextRight
+        || command == Ids::AlignTextJustified)
+        return answer(anySelected(state, [](const Graphic &g) { return dynamic_cast<const SolidGraphic *>(&g) != nullptr; }));
+    if (command == MakeSameWidth || command == MakeSameHeight || command == MakeSameSize || command == Ids::SpreadRow
+        || command == Ids::SpreadColumn)
         return answer(!inInstance && count >= 2 && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
     if (command == Copy)
         return answer(clipboardTest(state, true));

@@ -37,6 +37,12 @@ struct VANTATAVLOAPP_EXPORT CanvasCommandState
     GraphicList focusedGraphics;
     /// A graphic's text is being edited on the canvas.
     bool editingText = false;
+    /// An image crop is being edited on the canvas.
+    bool cropping = false;
+    /// What Mask Image would crop exists (GraphicView::canEditCrop).
+    bool canEditCrop = false;
+    /// The graphic a context menu is open on, or null.
+    Graphic *target = nullptr;
 };
 
 namespace CanvasValidation {

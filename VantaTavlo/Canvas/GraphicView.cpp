@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -151,6 +152,7 @@ void GraphicView::selectionDidChange(const Notification &notification)
         resetOpenGroups(graphics.front().get());
     else if (Group *open = innermostOpenGroup(); open && !open->model())
         resetOpenGroups(nullptr);
+    cropSelectionDidChange();
     invalidateSelectionFrame();
     emit selectionChanged();
 }
@@ -199,6 +201,9 @@ CanvasCommandState GraphicView::commandState() const
     if (state.canvas && state.canvas->portfolio())
         state.onReferenceCanvas = state.canvas->portfolio()->referenceGraphicsModel().get() == state.canvas;
     state.editingText = editingGraphic() != nullptr;
+    state.cropping = isCropping();
+    state.canEditCrop = canEditCrop();
+    state.target = m_targetGraphic.get();
     if (state.onReferenceCanvas && viewModel())
         state.focusedGraphics = viewModel()->focusedGraphics();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -282,6 +287,10 @@ void GraphicView::cancelOperation()
     VTSelection *sel = selection();
     if (!sel)
         return;
+    if (isCropping()) {
+        setIsCropping(false);
+        return;
+    }
     if (Group *open = innermostOpenGroup())
         sel->clearAndSelectGraphic(sharedGraphic(open->greatestAncestor()));
     else
@@ -395,7 +404,7 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (m_controller && m_controller->overlayView() && m_controller->overlayView()->graphicBadgeActionAt(point))
         return;
-    if (startGradientHandleGesture(point))
+    if (startBackgroundCropGesture(point) || startGradientHandleGesture(point) || startCropGesture(point))
         return;
 
     // A click that only brings the canvas into focus, on what is selected, changes nothing.
@@ -416,6 +425,8 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
             openGroupAt(target, point);
             return;
         }
+        if (!isToggle(modifiers) && startCroppingByDoubleClick(target))
+            return;
     }
     if (!target) {
         // Empty canvas: the band selects (Shift or Ctrl adds to the selection).
@@ -556,6 +567,10 @@ void GraphicView::mouseMoveEvent(QMouseEvent *event)
         TavloView::mouseMoveEvent(event);
         return;
     }
+    if (dynamic_cast<LabelGesture *>(m_gesture.get()) && (event->modifiers() & Qt::MetaModifier)) {
+        detachDraggedLabel(point, event->modifiers());
+        return;
+    }
     if (m_gesture) {
         m_gesture->move(point, event->modifiers());
         echoMoveToRulers();
@@ -572,6 +587,32 @@ void GraphicView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     TavloView::mouseMoveEvent(event);
+}
+
+void GraphicView::detachDraggedLabel(const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    auto *slide = static_cast<LabelGesture *>(m_gesture.get());
+    const GraphicPtr label = slide->label();
+    const auto line = std::static_pointer_cast<LineGraphic>(slide->line().shared_from_this());
+    const QPointF start = slide->startPoint();
+    VTModel *model = graphModel();
+    VTLayer *layer = line->layer();
+    m_gesture->cancel();
+    m_gesture.reset();
+    if (!model || !layer)
+        return;
+    UndoManager *undo = model->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    m_detachingLabel = undo != nullptr;
+    line->removeLabel(label);
+    model->addGraphic(label, layer);
+    selection()->clearAndSelectGraphic(label);
+    auto gesture = std::make_unique<MoveGesture>(*this, *model, GraphicList {label}, start);
+    gesture->setPointerSource([this] { return viewToDocument(QPointF(mapFromGlobal(QCursor::pos()))); });
+    m_gesture = std::move(gesture);
+    m_gesture->move(point, modifiers);
+    invalidateAll();
 }
 
 void GraphicView::dragStarted(const QPointF &point, Qt::KeyboardModifiers modifiers)
@@ -662,6 +703,13 @@ void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModi
         }
     } else {
         gesture->release(point, modifiers);
+    }
+    if (std::exchange(m_detachingLabel, false)) {
+        UndoManager *undo = graphModel()->undoManager();
+        undo->setActionName(UndoStrings::tr("Move"));
+        undo->endUndoGrouping();
+        if (!commit)
+            undo->undo(); // an abandoned drag puts the label back on its line
     }
     if (dynamic_cast<GuideGesture *>(gesture.get()))
         invalidateAll(); // guides cross the whole canvas
@@ -755,7 +803,10 @@ void GraphicView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Backspace: performCommand(CommandIds::Delete); return;
     case Qt::Key_Escape: cancelOperation(); return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: selectCurrentText(); return;
+    case Qt::Key_Enter:
+        if (!isCropping())
+            selectCurrentText();
+        return;
     default: break;
     }
     if (!event->isAutoRepeat())
@@ -875,6 +926,7 @@ void GraphicView::drawGuides(QPainter &painter) const
 
 void GraphicView::drawSelectionKnobs(QPainter &painter) const
 {
+    drawCropKnobs(painter);
     const GraphicList graphics = selectedGraphics();
     if (graphics.empty() || presentationMode())
         return;

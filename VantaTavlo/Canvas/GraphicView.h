@@ -134,6 +134,20 @@ public:
     /// The canvas's visible texts that may change, in canvas order.
     GraphicList editableTexts() const;
 
+    // Crop editing -----------------------------------------------------------------------------
+    /// The graphic whose image crop is being edited (the canvas background graphic while the
+    /// canvas image is cropped), or null.
+    const GraphicPtr &cropEditingGraphic() const { return m_cropEditingGraphic; }
+    /// Records the graphic (null ends crop editing); a change posts "CropEditingStateChanged".
+    void setCropEditingGraphic(const GraphicPtr &graphic);
+    /// Nothing selected: whether the canvas background has an image; one graphic selected:
+    /// whether it is a solid graphic with an image fill; otherwise false.
+    bool canEditCrop() const;
+    bool isCropping() const { return m_cropEditingGraphic != nullptr; }
+    /// Starts cropping the last selected solid graphic (else the canvas background) with the
+    /// selection HUD hidden, or ends it and brings the HUD back.
+    void setIsCropping(bool cropping);
+
     // Drops --------------------------------------------------------------------------------------
     /// Where dragged graphics would land (canvas points), drawn as a dashed outline; an empty
     /// rectangle removes it.
@@ -144,6 +158,9 @@ public:
     /// The menu for a click at `point` (canvas points); selects the graphic under the point
     /// first as a right click does. The caller owns the menu.
     QMenu *contextMenuForPoint(const QPointF &point);
+    /// The graphic the open context menu was opened on (the target of its "...to target"
+    /// commands), or null.
+    const GraphicPtr &contextMenuTarget() const { return m_targetGraphic; }
     /// The menu opened by the last right click, until it closes.
     QMenu *openContextMenu() const { return m_openMenu.data(); }
 
@@ -205,12 +222,20 @@ private:
     void leftMouseDown(QMouseEvent *event, int clickCount);
     bool startKnobGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
     bool startGuideGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
+    /// The crop handles and image drags of the graphic being cropped; may end crop editing.
+    bool startBackgroundCropGesture(const QPointF &point);
+    bool startCropGesture(const QPointF &point);
+    bool startCroppingByDoubleClick(const GraphicPtr &target);
+    void cropSelectionDidChange();
+    void drawCropKnobs(QPainter &painter) const;
     GraphicPtr clickedGraphic(const QPointF &point) const;
     GraphicPtr lineLabelUnderPoint(const QPointF &point) const;
     CanvasTextEditing *textEditing() const;
     bool editTextOf(const GraphicPtr &graphic);
     void openGroupAt(const GraphicPtr &group, const QPointF &point);
     void dragStarted(const QPointF &point, Qt::KeyboardModifiers modifiers);
+    /// Meta during a label's slide: the label leaves its line and moves freely from there on.
+    void detachDraggedLabel(const QPointF &point, Qt::KeyboardModifiers modifiers);
     void clickEnded();
     void selectClicked(const GraphicPtr &target);
     void toggleClicked(const GraphicPtr &target);
@@ -250,6 +275,10 @@ private:
     QPointer<QMenu> m_openMenu;
     QRectF m_knobArea; // canvas points last marked for the knobs
     QRectF m_dropTargetRect; // canvas points
+    GraphicPtr m_cropEditingGraphic;
+    GraphicPtr m_targetGraphic;
+    bool m_detachingLabel = false; // an undo group holds the detached label and its move
+    bool m_hudShownBeforeCropping = false;
     mutable std::unordered_set<const Graphic *> m_selectedSet;
     mutable bool m_selectedSetStale = true;
     int m_beeps = 0;

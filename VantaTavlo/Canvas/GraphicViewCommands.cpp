@@ -2,6 +2,7 @@
 
 #include "GraphicView.h"
 
+#include "Editing/EditingCommandIds.h"
 #include "Window/TavloWindowController.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
@@ -114,6 +115,14 @@ void GraphicView::installCommands()
     add(MakeSameHeight, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(false, true, sel); });
     add(MakeSameSize, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(true, true, sel); });
     add(ZoomToSelection, [this](VTModel &, VTSelection &) { zoomToSelection(); });
+    // Mask Image flips crop editing; its title says which way.
+    m_commands->addCommand(
+        EditingCommandIds::EditCropping, [this](const QVariant &) { setIsCropping(!isCropping()); },
+        [this](CommandState &state, const QVariant &) {
+            setEnabledByAnswer(state, validateCommand(EditingCommandIds::EditCropping));
+            state.title = isCropping() ? tr("End Masking") : tr("Mask Image");
+        });
+    add(EditingCommandIds::EndCropEditing, [this](VTModel &, VTSelection &) { setIsCropping(false); });
     // Lining up: a column by its left edges, centres or right edges, a row by its tops,
     // centres or bottoms, or either spread evenly.
     const struct
@@ -155,6 +164,17 @@ void GraphicView::installCommands()
     add(SelectRelated, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.relatedGraphics(sel.selectedGraphics())); });
     add(SelectAncestors, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.ancestorGraphics(sel.selectedGraphics())); });
     add(SelectDescendants, [](VTModel &model, VTSelection &sel) { sel.clearAndSelectGraphics(model.descendentGraphics(sel.selectedGraphics())); });
+    // The same for the graphic a context menu was opened on.
+    const std::pair<QString, GraphicList (VTModel::*)(const GraphicList &) const> toTarget[] = {
+        {EditingCommandIds::SelectRelatedToTarget, &VTModel::relatedGraphics},
+        {EditingCommandIds::SelectAncestorsToTarget, &VTModel::ancestorGraphics},
+        {EditingCommandIds::SelectDescendantsToTarget, &VTModel::descendentGraphics},
+    };
+    for (const auto &[id, graphicsOf] : toTarget)
+        add(id, [this, graphicsOf = graphicsOf](VTModel &model, VTSelection &sel) {
+            if (m_targetGraphic)
+                sel.clearAndSelectGraphics((model.*graphicsOf)({m_targetGraphic}));
+        });
     add(CopyGraphicStyle, [](VTModel &, VTSelection &sel) {
         PlistDictionary style;
         sel.selectedGraphics().front()->addStyle(AllStyleTypes, style);

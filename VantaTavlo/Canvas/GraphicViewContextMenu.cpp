@@ -54,10 +54,11 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
                     into->addSeparator();
                 continue;
             }
-            const bool enabled = state(item.command).enabled;
+            const CommandState itemState = state(item.command);
+            const bool enabled = itemState.enabled;
             if (item.adding == Adding::IfValid && !enabled)
                 continue;
-            QAction *action = into->addAction(tr(item.title));
+            QAction *action = into->addAction(itemState.title.isEmpty() ? tr(item.title) : itemState.title);
             action->setEnabled(enabled);
             action->setData(item.command);
             const QString command = item.command;
@@ -95,7 +96,8 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
     if (!graphic) {
         fill(menu, {{Paste, "Paste", Adding::Always},
                     {Ids::PasteWithOriginalStyle, "Paste with Original Style", Adding::IfValid},
-                    {SelectAll, "Select All", Adding::Always}});
+                    {SelectAll, "Select All", Adding::Always},
+                    {Ids::EditCropping, "Mask Image", Adding::IfValid}});
         menu->addSeparator();
         submenu("View", {{ZoomIn, "Zoom In", Adding::Always},
                          {ZoomOut, "Zoom Out", Adding::Always},
@@ -107,6 +109,9 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
 
     if (!sel->graphicIsSelected(graphic.get()))
         sel->clearAndSelectGraphic(graphic);
+    // The menu's commands may act on the graphic it was opened on, until the menu goes.
+    m_targetGraphic = graphic;
+    connect(menu, &QObject::destroyed, this, [this] { m_targetGraphic.reset(); });
     fill(menu, {{Cut, "Cut", Adding::IfValid},
                 {Copy, "Copy", Adding::Always},
                 {Duplicate, "Duplicate", Adding::IfValid},
@@ -119,7 +124,8 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
                 {Ids::GroupAsSubgraph, "Group as Subgraph", Adding::IfValid},
                 {Ids::CollapseSubgraph, "Collapse Subgraph", Adding::IfValid},
                 {Ids::ExpandSubgraph, "Expand Subgraph", Adding::IfValid},
-                {Ids::MakeTable, "Make Table", Adding::IfValid}});
+                {Ids::MakeTable, "Make Table", Adding::IfValid},
+                {Ids::EditCropping, "Mask Image", Adding::IfValid}});
     submenu("Tree", {{Ids::AddChild, "Add Child", Adding::IfValid},
                      {Ids::AddSibling, "Add Sibling", Adding::IfValid},
                      {Ids::AddParent, "Add Parent", Adding::IfValid}});

@@ -46,7 +46,7 @@ std::unique_ptr<LabelGesture> LabelGesture::make(const GraphicPtr &label, UndoMa
 
 LabelGesture::LabelGesture(const GraphicPtr &label, std::shared_ptr<LineGraphic> line, UndoManager *undo,
                            const QPointF &start)
-    : m_label(label), m_line(std::move(line)), m_toStartingCentre(label->geometricBounds().center() - start),
+    : m_label(label), m_line(std::move(line)), m_start(start), m_toStartingCentre(label->geometricBounds().center() - start),
       m_startPosition(label->labelConnection()->position()), m_startOffset(label->labelConnection()->offset()),
       m_edit(undo)
 {

@@ -2,7 +2,8 @@
 // Drags a line label along its line, or across it with Shift, while it stays attached. Along
 // the line the label's centre follows the pointer to the nearest place on the line within
 // 79 points (farther away it stays put); across the line its offset follows the pointer
-// within 40 points either side. With Meta held it stays where it is. One "Move" undo entry.
+// within 40 points either side. One "Move" undo entry. (With Meta held the canvas view takes
+// the label off its line and moves it as an ordinary graphic.)
 
 #include "CanvasGestures.h"
 
@@ -31,6 +32,8 @@ public:
     void cancel() override;
 
     LineGraphic &line() const { return *m_line; }
+    const GraphicPtr &label() const { return m_label; }
+    QPointF startPoint() const { return m_start; }
 
     /// The position (0..1) on `line` whose point, `offset` off the line, lies nearest `wanted`;
     /// none when no point of the line lies within the last padding of `wanted`.
@@ -45,6 +48,7 @@ private:
 
     GraphicPtr m_label;
     std::shared_ptr<LineGraphic> m_line;
+    QPointF m_start;
     QPointF m_toStartingCentre;
     double m_startPosition;
     double m_startOffset;

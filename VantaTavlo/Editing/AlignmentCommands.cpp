@@ -95,7 +95,12 @@ void install(CommandContext &commands, EditingHost &host)
                         && AlignHelper::alignHelper().alignableGraphics(selected(*target)).size() >= 2;
     };
     for (const ObjectCommand &command : objectCommands())
-        commands.addCommand(command.identifier, [target, command](const QVariant &) { run(command, *target); }, canArrange);
+        commands.addCommand(
+            command.identifier, [target, command](const QVariant &) { run(command, *target); },
+            [canArrange, target, identifier = command.identifier](CommandState &state, const QVariant &argument) {
+                canArrange(state, argument);
+                state.enabled = state.enabled && target->validateCommand(identifier) != CommandAnswer::Disabled;
+            });
     for (const TextCommand &command : textCommands()) {
         commands.addCommand(
             command.identifier,
@@ -107,8 +112,9 @@ void install(CommandContext &commands, EditingHost &host)
                 if (command.align >= 0)
                     helper.align(command.align, selected(*target));
             },
-            [target](CommandState &state, const QVariant &) {
-                state.enabled = target->graphModel() && !target->isReadOnly() && !selected(*target).empty();
+            [target, identifier = command.identifier](CommandState &state, const QVariant &) {
+                state.enabled = target->graphModel() && !target->isReadOnly() && !selected(*target).empty()
+                                && target->validateCommand(identifier) != CommandAnswer::Disabled;
             });
     }
     commands.addCommand(

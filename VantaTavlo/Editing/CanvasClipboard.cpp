@@ -292,7 +292,7 @@ GraphicList CanvasClipboard::pasteData(const QMimeData &data, bool fromClipboard
         place(result.graphics, fromClipboard, options.preserveLocation);
         placed = result.graphics;
     });
-    if (!placed.empty())
+    if (!placed.empty() && options.scrollToPasted)
         m_host.scrollSelectionToVisible();
     return placed;
 }

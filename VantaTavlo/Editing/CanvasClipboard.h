@@ -27,6 +27,8 @@ public:
         bool onePerLine = false;
         /// Rich text keeps its own style (Paste with Original Style).
         bool keepTextStyle = false;
+        /// The pasted graphics are brought into view (Paste with Original Style leaves the view).
+        bool scrollToPasted = true;
     };
 
     explicit CanvasClipboard(EditingHost &host) : m_host(host) {}

@@ -79,5 +79,24 @@ inline const QString ChangeThemeVariant = QStringLiteral("arrange.theme.variant"
 inline const QString ResetThemeVariantToBase = QStringLiteral("arrange.theme.baseStyle");
 inline const QString ClearThemeOverrides = QStringLiteral("arrange.theme.clearOverrides");
 inline const QString ClearTheme = QStringLiteral("arrange.theme.clear");
+// Cropping an image on the canvas: Mask Image turns it on and off.
+inline const QString EditCropping = QStringLiteral("canvas.editCropping");
+inline const QString EndCropEditing = QStringLiteral("canvas.endCropEditing");
+// New layers and canvases that take the selection.
+inline const QString NewLayerFromSelection = QStringLiteral("arrange.newLayerFromSelection");
+inline const QString NewCanvasFromSelection = QStringLiteral("arrange.newCanvasFromSelection");
+// Selecting from the graphic a context menu was opened on.
+inline const QString SelectRelatedToTarget = QStringLiteral("canvas.selectRelatedGraphicsToTarget");
+inline const QString SelectAncestorsToTarget = QStringLiteral("canvas.selectAncestorGraphicsToTarget");
+inline const QString SelectDescendantsToTarget = QStringLiteral("canvas.selectDescendentGraphicsToTarget");
+// Text alignment, and spreading or offsetting graphics.
+inline const QString AlignTextLeft = QStringLiteral("format.alignLeft");
+inline const QString AlignTextCenter = QStringLiteral("format.alignCenter");
+inline const QString AlignTextRight = QStringLiteral("format.alignRight");
+inline const QString AlignTextJustified = QStringLiteral("format.alignJustified");
+inline const QString SpreadRow = QStringLiteral("arrange.spreadRow");
+inline const QString SpreadColumn = QStringLiteral("arrange.spreadColumn");
+inline const QString OffsetHorizontally = QStringLiteral("arrange.offsetHorizontally");
+inline const QString OffsetVertically = QStringLiteral("arrange.offsetVertically");
 
 } // namespace EditingCommandIds

@@ -133,7 +133,7 @@ void EditingCommands::install(CommandContext &commands)
         canvasRuleOr(Ids::PasteAsPlainText,
                      [this] { return m_clipboard.canPaste() && !QGuiApplication::clipboard()->text().isEmpty(); }));
     commands.addCommand(Ids::PasteWithOriginalStyle,
-                        [this](const QVariant &) { m_clipboard.paste({false, false, true}); },
+                        [this](const QVariant &) { m_clipboard.paste({false, false, true, false}); },
                         canvasRuleOr(Ids::PasteWithOriginalStyle, [this] {
                             const QMimeData *data = QGuiApplication::clipboard()->mimeData();
                             return m_clipboard.canPaste() && data && (data->hasText() || data->hasHtml()

@@ -89,6 +89,10 @@ const QList<Command> &commands()
          [](VTModel &m, VTSelection &s) { return m.makeTableWithSelection(s) != nullptr; }, false},
         {Ids::MakeArtboard, tr("Make Artboard"),
          [](VTModel &m, VTSelection &s) { return !m.makeArtboardsFromSelection(s).empty(); }, true},
+        {Ids::NewLayerFromSelection, tr("New Layer from Selection"),
+         [](VTModel &m, VTSelection &s) { return m.newLayerFromSelection(s) != nullptr; }, true},
+        {Ids::NewCanvasFromSelection, tr("New Canvas from Selection"),
+         [](VTModel &m, VTSelection &s) { return m.newModelFromSelection(s) != nullptr; }, true},
     };
     return list;
 }
@@ -208,7 +212,8 @@ void addMenuItems(QMenu &menu, CommandRouter &router)
     QMenu *grid = menu.addMenu(tr("Grid"));
     QMenu *structure = menu.addMenu(tr("Structure"));
     const QSet<QString> structureCommands {Ids::GroupAsSubgraph, Ids::CollapseSubgraph, Ids::ExpandSubgraph,
-                                           Ids::MakeTable, Ids::MakeArtboard};
+                                           Ids::MakeTable, Ids::MakeArtboard, Ids::NewLayerFromSelection,
+                                           Ids::NewCanvasFromSelection};
     for (const Command &command : commands()) {
         QMenu *submenu = structureCommands.contains(command.identifier)                     ? structure
                          : command.identifier.contains(u"grid", Qt::CaseInsensitive) ? grid
@@ -218,6 +223,7 @@ void addMenuItems(QMenu &menu, CommandRouter &router)
     add(structure, Ids::DeleteActiveLayer, tr("Delete Layer"));
     router.attachMenu(structure);
     add(shapes, ConvertTextToShapes, tr("Convert Text to Shapes"));
+    add(shapes, Ids::EditCropping, tr("Mask Image"));
     add(grid, QStringLiteral("arrange.toggleSnapsToGrid"), tr("Snap to Grid"));
     add(grid, QStringLiteral("view.toggleGrid"), tr("Show Grid"));
     add(grid, QStringLiteral("view.togglePageBreaks"), tr("Show Page Breaks"));

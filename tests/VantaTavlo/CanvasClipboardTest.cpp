@@ -394,3 +394,18 @@ TEST_F(ClipboardFixture, AReadOnlyDocumentTakesNoPaste)
 }
 
 } // namespace
+
+TEST_F(ClipboardFixture, OnlyPasteWithOriginalStyleLeavesTheViewWhereItIs)
+{
+    for (const bool keepStyle : {false, true}) {
+        auto *data = new QMimeData;
+        data->setText(QStringLiteral("Note"));
+        setClipboard(data);
+        host.scrolls = 0;
+        CanvasClipboard::PasteOptions options;
+        options.keepTextStyle = keepStyle;
+        options.scrollToPasted = !keepStyle;
+        ASSERT_EQ(pasteStep(options).size(), 1u);
+        EXPECT_EQ(host.scrolls, keepStyle ? 0 : 1) << "keeping the style: " << keepStyle;
+    }
+}

@@ -9,6 +9,7 @@
 
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -90,7 +91,9 @@ TEST(CanvasCommandAnswers, ForTypicalStates)
         {Ids::DuplicateAsReference, 1, 1, 0, 1}, {Ids::CopyInstanceStyleToReference, 0, 0, 0, 0},
         {Ids::ExpandSubgraph, 0, 0, 0, 0},    {Ids::ClearTheme, X, X, 0, X},
         {Ids::SelectGraphicAbove, 0, 1, 0, 1}, {Ids::NewHorizontalGuide, 1, 1, 0, 1}, {Ids::ClearGuides, 0, 0, 0, 0},
-        {Ids::ResetGuideColor, 0, 0, 0, 0},
+        {Ids::ResetGuideColor, 0, 0, 0, 0},     {Ids::EditCropping, 0, 0, 0, 0}, {Ids::EndCropEditing, 0, 0, 0, 0},
+        {Ids::NewLayerFromSelection, 0, 1, 0, 1}, {Ids::NewCanvasFromSelection, 0, 1, 0, 1},
+        {Ids::AlignTextLeft, 0, 1, 0, 1},    {Ids::SpreadRow, 0, 0, 0, 1}, {Ids::OffsetHorizontally, X, X, 0, X},
     };
     for (State state : {State::EmptyCanvas, State::LockedGraphic, State::ReadOnly, State::MixedSelection}) {
         CanvasHarness h;
@@ -267,4 +270,30 @@ TEST_F(CanvasCommands, AlignLeftEdgesLinesUpTheUnlockedSelection)
     ASSERT_TRUE(h.view->performCommand(AlignLeftEdges));
     EXPECT_EQ(plain->bounds().left(), other->bounds().left());
     EXPECT_EQ(plain->bounds().top(), 100.0) << "a column keeps its vertical places";
+}
+
+TEST_F(CanvasCommands, ToTargetCommandsActOnTheGraphicTheMenuWasOpenedOn)
+{
+    addGraphics();
+    LineGraphicPtr line = LineGraphic::make({QPointF(350, 125), QPointF(400, 125)});
+    h.withoutUndo([&] {
+        h.canvas->addGraphic(line);
+        line->setTail(VTConnection(plain, 0));
+        line->setHead(VTConnection(other, 0));
+    });
+    EXPECT_EQ(h.view->validateCommand(Ids::SelectRelatedToTarget), CommandAnswer::Disabled) << "no menu, no target";
+    QMenu *menu = h.view->contextMenuForPoint({325, 125});
+    ASSERT_EQ(h.view->contextMenuTarget(), plain);
+    EXPECT_EQ(h.view->validateCommand(Ids::SelectAncestorsToTarget), CommandAnswer::Enabled);
+    ASSERT_TRUE(h.view->performCommand(Ids::SelectRelatedToTarget));
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {plain.get(), line.get(), other.get()}));
+    delete menu;
+    EXPECT_FALSE(h.view->contextMenuTarget()) << "the target goes with the menu";
+
+    menu = h.view->contextMenuForPoint({125, 325});
+    EXPECT_EQ(h.view->validateCommand(Ids::SelectRelatedToTarget), CommandAnswer::Enabled) << "the line's other end";
+    delete menu;
+    menu = h.view->contextMenuForPoint({125, 125});
+    EXPECT_EQ(h.view->validateCommand(Ids::SelectDescendantsToTarget), CommandAnswer::Disabled) << "nothing connected";
+    delete menu;
 }

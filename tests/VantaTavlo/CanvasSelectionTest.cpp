@@ -493,6 +493,48 @@ TEST_F(CanvasSelection, ArtboardsCarryTheirContentsUnlessMetaIsHeld)
     EXPECT_EQ(inside->bounds().topLeft(), contentStart);
 }
 
+// Meta during the slide takes the label off its line: it moves on as an ordinary graphic of
+// the line's layer, and one undo puts it back on the line where it was.
+TEST_F(CanvasSelection, MetaDetachesADraggedLineLabel)
+{
+    LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
+    GraphicPtr label = ShapedGraphic::make(QRectF(0, 0, 20, 10));
+    h.withoutUndo([&] {
+        h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
+        line->addLabel(label, 0.5, 0.0);
+    });
+    selection().clearAndSelectGraphic(label);
+    h.press({300, 500});
+    h.drag({320, 500});
+    h.drag({340, 560}, Qt::MetaModifier);
+    h.drag({350, 580}, Qt::MetaModifier);
+    h.release({350, 580}, Qt::MetaModifier);
+    h.settle();
+    EXPECT_FALSE(label->labelConnection());
+    EXPECT_TRUE(line->labels().empty());
+    EXPECT_EQ(label->layer(), h.canvas->layerAtIndex(0));
+    EXPECT_EQ(label->geometricBounds().center(), QPointF(350, 580)) << "it follows the pointer from the press";
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Move"));
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(label->labelConnection() ? label->labelConnection()->target() : nullptr, line);
+    EXPECT_EQ(line->labels(), GraphicList {label});
+    EXPECT_EQ(label->geometricBounds().center(), QPointF(300, 500));
+    EXPECT_FALSE(h.undo().canUndo()) << "one drag, one undo entry";
+    // The label keeps the identifier it was given on the layer; all else is as before.
+    const PlistDictionary restored = h.canvasPlist();
+
+    // Escape after detaching leaves everything as it was.
+    selection().clearAndSelectGraphic(label);
+    h.press({300, 500});
+    h.drag({320, 500});
+    h.drag({340, 560}, Qt::MetaModifier);
+    h.key(Qt::Key_Escape);
+    h.release({340, 560});
+    h.settle();
+    EXPECT_EQ(h.canvasPlist(), restored);
+    EXPECT_EQ(line->labels(), GraphicList {label});
+}
+
 // A label slides along its line; with Shift it moves across it, at most 40 points either
 // side; dragged far from the line it stays. One drag is one undo entry.
 TEST_F(CanvasSelection, ALineLabelSlidesAlongOrAcrossItsLine)
@@ -525,7 +567,6 @@ TEST_F(CanvasSelection, ALineLabelSlidesAlongOrAcrossItsLine)
         {{300, 520}, Qt::ShiftModifier, 0.5, 20.0},    // across, to one side
         {{300, 470}, Qt::ShiftModifier, 0.5, -30.0},   // and to the other
         {{300, 600}, Qt::ShiftModifier, 0.5, 0.0},     // too far across: unchanged
-        {{400, 500}, Qt::MetaModifier, 0.5, 0.0},      // Meta: the label stays put
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.to.y());

@@ -23,6 +23,7 @@
 #include <TavloShapes/FileFormat/ModelCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
@@ -39,6 +40,7 @@
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Styles/VTStyleMatrix.h>
 
+#include <Vanta/Error.h>
 #include <Vanta/Plist.h>
 #include <Vanta/UndoManager.h>
 
@@ -599,3 +601,46 @@ TEST_F(EditingWindowTest, TheSelectionButtonNamesAnInspectingTool)
 }
 
 } // namespace
+
+TEST_F(EditingWindowTest, MaskImageFromTheArrangeMenuCropsThePicture)
+{
+    Error error;
+    const auto image = ImageReference::imageWithData(pngOf(40, 20), QStringLiteral("png"), &error);
+    VFWithoutUndo(document->undoManager(), [&] { shape->setImageFill(ImageFill(image)); });
+    auto *canvasView = qobject_cast<GraphicView *>(view);
+    ASSERT_TRUE(canvasView);
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::EditCropping));
+    EXPECT_EQ(canvasView->cropEditingGraphic(), shape);
+    router.validateAllActions();
+    EXPECT_EQ(menuItem(QStringLiteral("Arrange"), Ids::EditCropping)->text(), QStringLiteral("End Masking"));
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::EditCropping));
+    EXPECT_FALSE(canvasView->isCropping());
+    router.validateAllActions();
+    EXPECT_EQ(menuItem(QStringLiteral("Arrange"), Ids::EditCropping)->text(), QStringLiteral("Mask Image"));
+}
+
+TEST_F(EditingWindowTest, NewLayerAndCanvasFromTheSelectionUndoExactly)
+{
+    auto second = ShapedGraphic::make(QRectF(200, 60, 80, 50));
+    VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(second); });
+    EXPECT_FALSE(choose(QStringLiteral("Arrange"), Ids::NewLayerFromSelection)) << "nothing selected";
+
+    view->selection()->clearAndSelectGraphic(shape);
+    const PlistDictionary before = snapshot();
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::NewLayerFromSelection));
+    ASSERT_EQ(canvas->layers().size(), 2u);
+    EXPECT_EQ(shape->layer(), canvas->activeLayer()) << "the graphic moved onto the new layer";
+    EXPECT_NE(second->layer(), shape->layer());
+    expectUndoAndRedo(before);
+    ASSERT_TRUE(document->undoManager()->undo());
+
+    const auto canvases = document->portfolio()->models().size();
+    view->selection()->clearAndSelectGraphic(second);
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::NewCanvasFromSelection));
+    EXPECT_EQ(document->portfolio()->models().size(), canvases + 1);
+    EXPECT_EQ(canvas->graphicCount(), 1) << "the graphic left this canvas";
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(document->portfolio()->models().size(), canvases);
+    EXPECT_EQ(snapshot(), before);
+}

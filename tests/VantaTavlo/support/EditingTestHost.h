@@ -49,6 +49,8 @@ struct EditingTestHost : ModelFixture, EditingHost
     QRectF visibleRect() const override { return visible; }
     bool isReadOnly() const override { return readOnly; }
     void showMessage(const QString &message) override { messages.append(message); }
+    int scrolls = 0;
+    void scrollSelectionToVisible() override { ++scrolls; }
     GraphicPtr graphicUnderPoint(const QPointF &point) const override { return canvas->graphicAtPoint(point); }
 
     /// The canvas as its property list (what a save writes).

@@ -76,6 +76,7 @@ GraphicView::GraphicView(QWidget *parent)
     setAttribute(Qt::WA_InputMethodEnabled, false); // typing on the canvas itself is refused
     installCommands();
     observeUndoGroups();
+    observeScrollMargins();
 }
 
 GraphicView::~GraphicView()
@@ -310,19 +311,19 @@ void GraphicView::applyZoom(double zoom)
 
 void GraphicView::zoomIn()
 {
-    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoom(), true));
+    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoomLevel(), true));
 }
 
 void GraphicView::zoomOut()
 {
-    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoom(), false));
+    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoomLevel(), false));
 }
 
 void GraphicView::zoomToSelection()
 {
     if (m_controller) {
         m_controller->focusOnGraphics(selectedGraphics());
-        applyZoom(zoom());
+        applyZoom(zoomLevel());
     }
 }
 
@@ -819,7 +820,7 @@ void GraphicView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.save();
-    painter.scale(zoom(), zoom());
+    painter.setTransform(documentTransform(), true);
     m_drawingPass->drawFrame(painter, viewToDocument(QRectF(event->rect())));
     painter.restore();
     if (!overlayView()) {
@@ -903,7 +904,7 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
             return;
         }
         painter.save();
-        painter.scale(zoom(), zoom());
+        painter.setTransform(documentTransform(), true);
         g.drawHandles(painter, selection(), knobScale(), color);
         if (g.canRotate() && !g.isConsideredALine())
             g.drawRotationControl(painter, knobScale(), color);

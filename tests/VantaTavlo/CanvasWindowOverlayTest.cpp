@@ -93,7 +93,7 @@ protected:
         return widget->mapFromGlobal(view->mapToGlobal(view->documentToView(point)));
     }
 
-    AppTestSupport::Sandbox sandbox;
+    AppTestSupport::CanvasSandbox sandbox;
     VTDocumentController documents;
     TavloAppDelegate delegate {documents};
     DocumentWindows windows {documents, delegate.router()};
@@ -211,12 +211,17 @@ TEST_F(CanvasWindow, SmallCanvasSitsCentredUnlessItAutosizes)
     view->applyZoom(0.25);
     QCoreApplication::processEvents();
     const QRect port = scroll->viewport()->rect();
-    ASSERT_LT(view->width(), port.width());
-    EXPECT_NEAR(view->geometry().center().x(), port.center().x(), 1.0) << "centred across";
+    const auto shownCanvas = [&] {
+        const QRectF inView = view->documentToView(canvas->finiteCanvasRect());
+        return QRectF(view->mapTo(scroll->viewport(), inView.topLeft().toPoint()), inView.size());
+    };
+    ASSERT_LT(shownCanvas().width(), port.width());
+    EXPECT_GE(view->width(), port.width()) << "the view fills the window";
+    EXPECT_NEAR(shownCanvas().center().x(), port.center().x(), 1.0) << "centred across";
     canvas->setAutosizingBehavior(VTModel::AutosizeRight);
     view->applyZoom(0.3);
     QCoreApplication::processEvents();
-    EXPECT_EQ(view->geometry().left(), 0) << "the room lies beyond the far edge";
+    EXPECT_NEAR(shownCanvas().left(), 0, 0.5) << "the room lies beyond the far edge";
 }
 
 TEST_F(CanvasWindow, ZoomingInKeepsTheSelectionInSight)

@@ -131,7 +131,7 @@ protected:
         EXPECT_EQ(snapshot(), after);
     }
 
-    AppTestSupport::Sandbox sandbox;
+    AppTestSupport::CanvasSandbox sandbox;
     VTDocumentController documents;
     CommandRouter router;
     DocumentWindows windows;

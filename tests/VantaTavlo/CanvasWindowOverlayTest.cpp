@@ -391,6 +391,11 @@ TEST_F(CanvasWindow, ToolTargetsPulseOnTheOverlay)
     controller->window()->grab().save(QStringLiteral("canvas-window-target.png"));
     modes->setTargetGraphic(nullptr);
     EXPECT_FALSE(overlay->hasAnimations());
+
+    modes->setTargetGraphic(shape.get(), 0, 4);
+    ASSERT_TRUE(overlay->hasAnimations());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + 40);
+    EXPECT_FALSE(overlay->hasAnimations()) << "scrolling drops the cues";
 }
 
 TEST_F(CanvasWindow, SmartGuidesShowOnTheOverlayWhileAMoveSnaps)

@@ -3,6 +3,7 @@
 #include "CanvasZoom.h"
 
 #include "Canvas/GraphicView.h"
+#include "Canvas/Overlay/OverlayView.h"
 #include "Canvas/Rulers/VTRulerView.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -219,6 +220,9 @@ void ZoomScrollView::resizeEvent(QResizeEvent *event)
 void ZoomScrollView::scrollContentsBy(int dx, int dy)
 {
     QScrollArea::scrollContentsBy(dx, dy);
+    // Highlight cues belong to what was in sight; scrolling drops them.
+    if (auto *view = qobject_cast<GraphicView *>(widget()); view && view->overlayView())
+        view->overlayView()->clearAnimations();
     updateRulers();
 }
 

@@ -25,6 +25,8 @@
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/ConnectionMagnet.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -396,6 +398,30 @@ TEST_F(CanvasWindow, ToolTargetsPulseOnTheOverlay)
     ASSERT_TRUE(overlay->hasAnimations());
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + 40);
     EXPECT_FALSE(overlay->hasAnimations()) << "scrolling drops the cues";
+}
+
+TEST_F(CanvasWindow, TheMagnetToolsTargetShowsItsMagnetsOnACanvasThatHidesThem)
+{
+    auto *solid = dynamic_cast<SolidGraphic *>(shape.get());
+    ASSERT_TRUE(solid);
+    VFWithoutUndo(undo(), [&] {
+        solid->setMagnets({ConnectionMagnet(QPointF(0.25, 0.25))});
+        canvas->portfolio()->setMagnetsVisible(false);
+    });
+    VTModeController *modes = controller->modeController();
+    const QPoint at = view->documentToView(solid->actualMagnetLocation(0)).toPoint();
+    const auto around = [&] {
+        view->repaint();
+        return view->grab(QRect(at - QPoint(6, 6), QSize(13, 13))).toImage();
+    };
+    const QImage plain = around();
+    modes->setTargetGraphic(shape.get(), 0, 2);
+    EXPECT_EQ(around(), plain) << "another tool's target shows no magnets";
+    modes->setTargetGraphic(shape.get(), 0, 4);
+    const QImage marked = around();
+    marked.save(QStringLiteral("canvas-magnet-tool-target.png"));
+    EXPECT_NE(marked, plain) << "the magnet tool's target shows its magnet";
+    modes->setTargetGraphic(nullptr);
 }
 
 TEST_F(CanvasWindow, SmartGuidesShowOnTheOverlayWhileAMoveSnaps)

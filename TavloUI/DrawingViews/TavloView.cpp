@@ -263,6 +263,32 @@ void TavloView::updateSize()
     resize(pixelExtent(size.width(), m_zoom), pixelExtent(size.height(), m_zoom));
 }
 
+QPointF TavloView::documentToView(const QPointF &point) const
+{
+    return VTAbstractDrawingView::documentToView(point - m_documentOrigin);
+}
+
+QPointF TavloView::viewToDocument(const QPointF &point) const
+{
+    return VTAbstractDrawingView::viewToDocument(point) + m_documentOrigin;
+}
+
+QTransform TavloView::documentTransform() const
+{
+    QTransform transform;
+    transform.scale(m_zoom, m_zoom);
+    transform.translate(-m_documentOrigin.x(), -m_documentOrigin.y());
+    return transform;
+}
+
+void TavloView::setDocumentOrigin(const QPointF &origin)
+{
+    if (origin == m_documentOrigin)
+        return;
+    m_documentOrigin = origin;
+    invalidateAll();
+}
+
 double TavloView::knobScale() const
 {
     return 1.0 / pixelsPerPoint();
@@ -694,7 +720,7 @@ void TavloView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = viewToDocument(QRectF(event->rect()));
-    painter.scale(m_zoom, m_zoom);
+    painter.setTransform(documentTransform(), true);
     drawCanvas(painter, area);
     drawRubberBand(painter);
 }

@@ -5,8 +5,10 @@
 // graphics out. The application's canvas view (`GraphicView`), the stencil view and the
 // canvas-jump picker derive from it.
 //
-// Spaces: document (canvas) points; view coordinates are document points × zoom (the widget
-// is the whole canvas, scrolled by an enclosing QScrollArea). Hit tests take document points.
+// Spaces: document (canvas) points; view coordinates are (document point − document origin) ×
+// zoom, where the document origin is the canvas point at the widget's top-left corner (the
+// widget covers the canvas and any room around it, scrolled by an enclosing QScrollArea).
+// Hit tests take document points.
 
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/DrawingViews/CanvasInterface.h>
@@ -17,6 +19,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QStringList>
+#include <QtGui/QTransform>
 
 #include <memory>
 #include <vector>
@@ -57,12 +60,23 @@ public:
     /// Clamped to MinimumZoom...MaximumZoom; resizes the widget to the canvas at that zoom.
     void setZoom(double zoom);
     double pixelsPerPoint() const override { return m_zoom; }
+    /// The zoom level shown (1 is 100 %) for a scaling in pixels per point, and back: the
+    /// same numbers unless a subclass gives 100 % another meaning.
+    virtual double zoomLevelForPixelsPerPoint(double pixelsPerPoint) const { return pixelsPerPoint; }
+    virtual double pixelsPerPointForZoomLevel(double zoomLevel) const { return zoomLevel; }
+    double zoomLevel() const override { return zoomLevelForPixelsPerPoint(pixelsPerPoint()); }
+    /// Zooms to a zoom level shown.
+    void setZoomLevel(double zoomLevel) { setZoom(pixelsPerPointForZoomLevel(zoomLevel)); }
     /// 1 / pixelsPerPoint.
     double knobScale() const;
     /// 5 window units at zoom 1 and above, 5 document points when zoomed out.
     double hitPadding() const;
     /// The visible part of the canvas, in document points.
     QRectF visibleDocumentRect() const;
+    /// The canvas point at the widget's top-left corner ((0, 0) unless a subclass moves it).
+    QPointF documentOrigin() const { return m_documentOrigin; }
+    /// Document points to window units, for a painter: scaled by the zoom and moved by the origin.
+    QTransform documentTransform() const;
 
     // Canvas questions -------------------------------------------------------------------------
     QColor canvasColor() const override;
@@ -145,8 +159,8 @@ public:
     void updateReferenceFromSelectedInstance();
 
     // CanvasInterface ----------------------------------------------------------------------------
-    QPointF documentToView(const QPointF &point) const override { return VTAbstractDrawingView::documentToView(point); }
-    QPointF viewToDocument(const QPointF &point) const override { return VTAbstractDrawingView::viewToDocument(point); }
+    QPointF documentToView(const QPointF &point) const override;
+    QPointF viewToDocument(const QPointF &point) const override;
     using VTAbstractDrawingView::documentToView;
     using VTAbstractDrawingView::viewToDocument;
     void repaintDocumentRect(const QRectF &rect) override { invalidateRect(rect); }
@@ -175,7 +189,10 @@ protected:
 
     void startObservingModel(VTModel *model);
     void stopObservingModel();
-    void updateSize();
+    /// Sizes the widget to the canvas at the zoom.
+    virtual void updateSize();
+    /// Moves the document origin and repaints everything when it changed.
+    void setDocumentOrigin(const QPointF &origin);
 
 private:
     void startObservingViewModel(TavloViewModelInterface *viewModel);
@@ -191,6 +208,7 @@ private:
     std::vector<NotificationToken> m_viewModelTokens;
     std::vector<NotificationToken> m_modelTokens;
     double m_zoom = 1.0;
+    QPointF m_documentOrigin;
     bool m_presentationMode = false;
     QRectF m_rubberband;
     QRectF m_highlight;

@@ -77,6 +77,7 @@ GraphicView::GraphicView(QWidget *parent)
     setAttribute(Qt::WA_InputMethodEnabled, false); // typing on the canvas itself is refused
     installCommands();
     observeUndoGroups();
+    observeScrollMargins();
 }
 
 GraphicView::~GraphicView()
@@ -319,19 +320,19 @@ void GraphicView::applyZoom(double zoom)
 
 void GraphicView::zoomIn()
 {
-    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoom(), true));
+    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoomLevel(), true));
 }
 
 void GraphicView::zoomOut()
 {
-    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoom(), false));
+    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoomLevel(), false));
 }
 
 void GraphicView::zoomToSelection()
 {
     if (m_controller) {
         m_controller->focusOnGraphics(selectedGraphics());
-        applyZoom(zoom());
+        applyZoom(zoomLevel());
     }
 }
 
@@ -870,7 +871,7 @@ void GraphicView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.save();
-    painter.scale(zoom(), zoom());
+    painter.setTransform(documentTransform(), true);
     m_drawingPass->drawFrame(painter, viewToDocument(QRectF(event->rect())));
     painter.restore();
     if (!overlayView()) {
@@ -955,7 +956,7 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
             return;
         }
         painter.save();
-        painter.scale(zoom(), zoom());
+        painter.setTransform(documentTransform(), true);
         g.drawHandles(painter, selection(), knobScale(), color);
         if (g.canRotate() && !g.isConsideredALine())
             g.drawRotationControl(painter, knobScale(), color);

@@ -101,6 +101,26 @@ public:
     /// in sight when zooming in would push it out (all graphics while fitting the window).
     void rescaleKeepingView(double zoom);
     ZoomScrollView *zoomScrollView() const;
+
+    // Canvas geometry ----------------------------------------------------------------------------
+    /// Fits the widget around the canvas: the canvas drawing rectangle grown by the scroll
+    /// margin and widened to fill the visible area, with the document origin on its top-left;
+    /// adjusts the page count of autosizing canvases, the rulers and the kept canvas size, and
+    /// keeps the area seen before in view. A call from inside itself does nothing.
+    void checkCanvasSize();
+    /// Refits the zoom while fitting the window, then checks the canvas size.
+    void updateForResize();
+    /// The canvas drawing rectangle as last checked (before the scroll margin).
+    QRectF drawingBounds() const { return m_drawingBounds; }
+    QSizeF canvasSize() const { return m_canvasSize; }
+    /// Kept with each side rounded up to whole points; the zero size changes nothing.
+    void setCanvasSize(const QSizeF &size);
+    /// What 100 % means for the canvas's base zoom setting on the view's screen: window units
+    /// per point at zoom level 1 are the canvas's scale divided by this factor.
+    double baseZoomFactor() const;
+    /// Zoom level = pixels per point × the base-zoom factor ÷ the canvas's scale.
+    double zoomLevelForPixelsPerPoint(double pixelsPerPoint) const override;
+    double pixelsPerPointForZoomLevel(double zoomLevel) const override;
     /// Shows the frame of the graphics a move drags on the rulers (nothing for other gestures).
     void echoMoveToRulers();
     void stopEchoingMoveToRulers();
@@ -180,6 +200,8 @@ signals:
 
 protected:
     void currentModelChanged(const Notification &notification) override;
+    void modelChanged(const Notification &notification) override;
+    void updateSize() override { checkCanvasSize(); }
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -259,10 +281,13 @@ private:
     void drawGuides(QPainter &painter) const;
     void drawDropTarget(QPainter &painter) const;
     int clickCountFor(const QMouseEvent *event);
+    void fitCanvas();
+    void observeScrollMargins();
 
     std::unique_ptr<CommandContext> m_commands;
     std::unique_ptr<CanvasDrawingPass> m_drawingPass;
     std::vector<NotificationToken> m_undoTokens;
+    std::vector<NotificationToken> m_marginTokens;
     CommandRouter *m_router = nullptr;
     QPointer<GraphicViewController> m_controller;
     std::vector<Group *> m_openGroups;
@@ -282,6 +307,9 @@ private:
     mutable std::unordered_set<const Graphic *> m_selectedSet;
     mutable bool m_selectedSetStale = true;
     int m_beeps = 0;
+    QRectF m_drawingBounds;
+    QSizeF m_canvasSize;
+    bool m_checkingCanvasSize = false;
     bool m_gradientCursor = false; // the cross-hair over the gradient handle is shown
     // Click counting: Qt reports double clicks only.
     qint64 m_lastClickTime = 0;

@@ -229,13 +229,13 @@ void GraphicView::installCommands()
         });
     m_commands->addCommand(
         ZoomIn, [this](const QVariant &) { zoomIn(); },
-        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() < zoomValues().back(); });
+        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoomLevel() < zoomValues().back(); });
     m_commands->addCommand(
         ZoomOut, [this](const QVariant &) { zoomOut(); },
-        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() > zoomValues().front(); });
+        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoomLevel() > zoomValues().front(); });
     m_commands->addCommand(
         ActualSize, [this](const QVariant &) { applyZoom(1.0); },
-        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoom() != 1.0; });
+        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoomLevel() != 1.0; });
     m_commands->addCommand(
         FitInWindow, [this](const QVariant &) { toggleFitInWindow(); },
         [this](CommandState &state, const QVariant &) {

@@ -214,7 +214,7 @@ void GraphicViewController::showZoomToolTip()
 {
     if (m_disableZoomToolTip)
         return;
-    showTip(tr("%1%").arg(qint64(std::floor(m_graphicView->zoom() * 100.0 + 1e-9))), false);
+    showTip(tr("%1%").arg(qint64(std::floor(m_graphicView->zoomLevel() * 100.0 + 1e-9))), false);
 }
 
 void GraphicViewController::hidePresentationModeToolTip()

@@ -753,9 +753,9 @@ void TavloWindowController::applyZoom()
         zoom = canvas.isEmpty() ? 1.0
                                 : std::min(area.width() / canvas.width(), area.height() / canvas.height());
     }
-    view->setZoom(std::clamp(zoom, WindowZoomValues::MinimumZoom, WindowZoomValues::MaximumZoom));
+    view->setZoomLevel(std::clamp(zoom, WindowZoomValues::MinimumZoom, WindowZoomValues::MaximumZoom));
     if (m_window)
-        m_window->windowStatusBar()->setShownZoom(view->zoom());
+        m_window->windowStatusBar()->setShownZoom(view->zoomLevel());
 }
 
 Graphic *TavloWindowController::centerGradientTarget() const

@@ -650,7 +650,7 @@ void TavloWindowController::performJump(const DocumentJump &jump)
 {
     TavloView *view = tavloView();
     const QRectF visible = view ? view->visibleDocumentRect() : QRectF();
-    const double zoom = view ? view->zoom() : 1.0;
+    const double zoom = view ? view->zoomLevel() : 1.0;
     QScrollArea *scroll = m_window ? m_window->scrollArea() : nullptr;
     const QPoint scrollPosition =
         scroll ? QPoint(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value()) : QPoint();
@@ -692,7 +692,7 @@ void TavloWindowController::performJump(const DocumentJump &jump)
             const double zoomed = std::clamp(zoom * factor, WindowZoomValues::MinimumZoom, WindowZoomValues::MaximumZoom);
             if (m_viewModel && currentModel())
                 m_viewModel->setZoomLevelForModel(zoomed, currentModel());
-            view->setZoom(zoomed);
+            view->setZoomLevel(zoomed);
             view->ensureDocumentRectVisible(z);
         }
         break;
@@ -720,7 +720,7 @@ void TavloWindowController::performJump(const DocumentJump &jump)
         // The destination at the zoom and scroll position of the canvas left behind.
         if (m_viewModel && currentModel())
             m_viewModel->setZoomLevelForModel(zoom, currentModel());
-        view->setZoom(zoom);
+        view->setZoomLevel(zoom);
         if (scroll) {
             scroll->horizontalScrollBar()->setValue(scrollPosition.x());
             scroll->verticalScrollBar()->setValue(scrollPosition.y());

@@ -25,6 +25,8 @@
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/ConnectionMagnet.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -93,7 +95,7 @@ protected:
         return widget->mapFromGlobal(view->mapToGlobal(view->documentToView(point)));
     }
 
-    AppTestSupport::Sandbox sandbox;
+    AppTestSupport::CanvasSandbox sandbox;
     VTDocumentController documents;
     TavloAppDelegate delegate {documents};
     DocumentWindows windows {documents, delegate.router()};
@@ -211,12 +213,17 @@ TEST_F(CanvasWindow, SmallCanvasSitsCentredUnlessItAutosizes)
     view->applyZoom(0.25);
     QCoreApplication::processEvents();
     const QRect port = scroll->viewport()->rect();
-    ASSERT_LT(view->width(), port.width());
-    EXPECT_NEAR(view->geometry().center().x(), port.center().x(), 1.0) << "centred across";
+    const auto shownCanvas = [&] {
+        const QRectF inView = view->documentToView(canvas->finiteCanvasRect());
+        return QRectF(view->mapTo(scroll->viewport(), inView.topLeft().toPoint()), inView.size());
+    };
+    ASSERT_LT(shownCanvas().width(), port.width());
+    EXPECT_GE(view->width(), port.width()) << "the view fills the window";
+    EXPECT_NEAR(shownCanvas().center().x(), port.center().x(), 1.0) << "centred across";
     canvas->setAutosizingBehavior(VTModel::AutosizeRight);
     view->applyZoom(0.3);
     QCoreApplication::processEvents();
-    EXPECT_EQ(view->geometry().left(), 0) << "the room lies beyond the far edge";
+    EXPECT_NEAR(shownCanvas().left(), 0, 0.5) << "the room lies beyond the far edge";
 }
 
 TEST_F(CanvasWindow, ZoomingInKeepsTheSelectionInSight)
@@ -386,6 +393,35 @@ TEST_F(CanvasWindow, ToolTargetsPulseOnTheOverlay)
     controller->window()->grab().save(QStringLiteral("canvas-window-target.png"));
     modes->setTargetGraphic(nullptr);
     EXPECT_FALSE(overlay->hasAnimations());
+
+    modes->setTargetGraphic(shape.get(), 0, 4);
+    ASSERT_TRUE(overlay->hasAnimations());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + 40);
+    EXPECT_FALSE(overlay->hasAnimations()) << "scrolling drops the cues";
+}
+
+TEST_F(CanvasWindow, TheMagnetToolsTargetShowsItsMagnetsOnACanvasThatHidesThem)
+{
+    auto *solid = dynamic_cast<SolidGraphic *>(shape.get());
+    ASSERT_TRUE(solid);
+    VFWithoutUndo(undo(), [&] {
+        solid->setMagnets({ConnectionMagnet(QPointF(0.25, 0.25))});
+        canvas->portfolio()->setMagnetsVisible(false);
+    });
+    VTModeController *modes = controller->modeController();
+    const QPoint at = view->documentToView(solid->actualMagnetLocation(0)).toPoint();
+    const auto around = [&] {
+        view->repaint();
+        return view->grab(QRect(at - QPoint(6, 6), QSize(13, 13))).toImage();
+    };
+    const QImage plain = around();
+    modes->setTargetGraphic(shape.get(), 0, 2);
+    EXPECT_EQ(around(), plain) << "another tool's target shows no magnets";
+    modes->setTargetGraphic(shape.get(), 0, 4);
+    const QImage marked = around();
+    marked.save(QStringLiteral("canvas-magnet-tool-target.png"));
+    EXPECT_NE(marked, plain) << "the magnet tool's target shows its magnet";
+    modes->setTargetGraphic(nullptr);
 }
 
 TEST_F(CanvasWindow, SmartGuidesShowOnTheOverlayWhileAMoveSnaps)

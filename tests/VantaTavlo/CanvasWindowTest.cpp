@@ -91,7 +91,7 @@ struct CanvasWindow : ::testing::Test
         return list;
     }
 
-    AppTestSupport::Sandbox sandbox;
+    AppTestSupport::CanvasSandbox sandbox;
     VTDocumentController documents;
     TavloAppDelegate delegate {documents};
     CommandRouter &router = delegate.router();

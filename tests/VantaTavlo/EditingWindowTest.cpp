@@ -133,7 +133,7 @@ protected:
         EXPECT_EQ(snapshot(), after);
     }
 
-    AppTestSupport::Sandbox sandbox;
+    AppTestSupport::CanvasSandbox sandbox;
     VTDocumentController documents;
     CommandRouter router;
     DocumentWindows windows;

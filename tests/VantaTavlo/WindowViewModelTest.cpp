@@ -80,7 +80,7 @@ protected:
 
     VTModel *canvas(int index) const { return document->portfolio()->models()[size_t(index)].get(); }
 
-    AppTestSupport::Sandbox sandbox;
+    AppTestSupport::CanvasSandbox sandbox;
     VTDocumentController documents;
     CommandRouter router;
     DocumentWindows windows;

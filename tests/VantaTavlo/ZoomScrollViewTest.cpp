@@ -10,7 +10,14 @@
 #include <VantaTavlo/Canvas/Rulers/VTRulerView.h>
 #include <VantaTavlo/Canvas/ScrollView/CanvasSizing.h>
 
+#include <VantaTavlo/Preferences/CanvasPreferences.h>
+
+#include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+
+#include <Vanta/VFPreference.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Scale/VTScale.h>
 
@@ -127,10 +134,14 @@ TEST(ZoomScrollView, RulersLabelTheCanvasFromTheRulerOrigin)
     EXPECT_EQ(h.scroll.cornerView()->toolTip(), QStringLiteral("Move Canvas Origin"));
 
     // Ruler coordinates follow the canvas at its zoom and scroll position.
+    // The view's left edge shows the document origin (the scroll margin lies left of the canvas).
+    CanvasPreferences::canvasScrollMarginPreference()->setEnumeratedValue(1);
     h.scroll.setZoom(2.0, QPointF(0, 0));
-    EXPECT_NEAR(top->canvasPositionAt(100), 50.0 + h.scroll.horizontalScrollBar()->value() / 2.0, 0.51);
+    const double left = h.view->documentOrigin().x();
+    EXPECT_LT(left, 0.0);
+    EXPECT_NEAR(top->canvasPositionAt(100), left + 50.0 + h.scroll.horizontalScrollBar()->value() / 2.0, 0.51);
     h.scroll.horizontalScrollBar()->setValue(200);
-    EXPECT_NEAR(top->canvasPositionAt(0), 100.0, 0.51);
+    EXPECT_NEAR(top->canvasPositionAt(0), left + 100.0, 0.51);
     h.scroll.grab().save(QStringLiteral("zoom-scroll-rulers.png"));
 
     VTZoomCornerView *cornerView = h.scroll.cornerView();
@@ -282,4 +293,91 @@ TEST(CanvasSizing, ScrollMarginsAndTheCanvasInItsWindow)
     EXPECT_EQ(CanvasSizing::roundedCanvasSize(QSizeF(0, 0), QSizeF(7, 7)), QSizeF(7, 7));
     EXPECT_EQ(CanvasSizing::nearestMultiple(QPointF(10.3, 7.75), 0.5), QPointF(10.5, 8.0)) << "halves to even";
     EXPECT_EQ(CanvasSizing::nearestMultiple(QPointF(10.25, 0.75), 0.5), QPointF(10.0, 1.0));
+}
+
+TEST(CanvasSizing, TheViewReachesPastTheCanvasAndMapsThroughItsOrigin)
+{
+    ScrollHarness h;
+    h.scroll.setRulersVisible(true);
+    h.withoutUndo([&] { h.canvas->setCanvasSizingMode(VTCanvasSizingMode::Infinite); });
+    GraphicPtr far = h.addShape(QRectF(-400, -300, 100, 80));
+    const VTColor red = VTColor::srgb(200 / 255.0, 0, 0);
+    h.withoutUndo([&] { far->setFillStyle(far->fillStyle()->styleWithColor(red)); });
+    CanvasPreferences::infiniteCanvasScrollMarginPreference()->setEnumeratedValue(4);
+    QCoreApplication::processEvents();
+
+    // The view covers the drawing rectangle (which reaches the far graphic) and a whole
+    // visible area beyond each side of it; its top-left shows the document origin.
+    const QRectF drawing = h.view->drawingBounds();
+    EXPECT_LE(drawing.left(), -400);
+    const QSizeF visible = QSizeF(h.scroll.viewport()->size());
+    EXPECT_EQ(h.view->documentOrigin(), drawing.topLeft() - QPointF(visible.width(), visible.height()));
+    EXPECT_EQ(h.view->width(), int(drawing.width() + 2 * visible.width()));
+    EXPECT_EQ(h.view->documentToView(h.view->documentOrigin()), QPointF(0, 0));
+
+    // Scrolled to the graphic: the rulers, the pixels and the hit test all find it there.
+    h.scroll.snapRectToVisible(far->bounds());
+    VTRulerView *top = h.scroll.horizontalRuler();
+    EXPECT_NEAR(top->canvasPositionAt(0), -400.0, 0.51);
+    EXPECT_NEAR(h.scroll.verticalRuler()->canvasPositionAt(0), -300.0, 0.51);
+    const QImage shown = h.scroll.viewport()->grab().toImage();
+    shown.save(QStringLiteral("canvas-past-its-edges.png"));
+    EXPECT_EQ(shown.pixelColor(50, 40), red.toQColor());
+    EXPECT_NE(shown.pixelColor(150, 40), red.toQColor());
+    h.click(QPointF(-350, -260));
+    EXPECT_EQ(h.selected(), std::set<Graphic *> {far.get()});
+
+    // A nested check returns at once; the zero size keeps the canvas size.
+    const QSizeF kept = h.view->canvasSize();
+    h.view->setCanvasSize(QSizeF(0, 0));
+    EXPECT_EQ(h.view->canvasSize(), kept);
+    h.view->setCanvasSize(QSizeF(100.2, 50));
+    EXPECT_EQ(h.view->canvasSize(), QSizeF(101, 50));
+}
+
+TEST(CanvasSizing, ASmallFixedCanvasSitsInTheMiddleOfItsWindow)
+{
+    ScrollHarness h;
+    h.withoutUndo([&] {
+        h.canvas->setCanvasSizingMode(VTCanvasSizingMode::Fixed);
+        h.canvas->setAutosizingBehavior(0);
+    });
+    CanvasPreferences::canvasScrollMarginPreference()->setEnumeratedValue(0);
+    h.scroll.setZoom(0.25);
+    QCoreApplication::processEvents();
+    const QSizeF before = h.canvas->canvasSize();
+    // The whole canvas (250 x 200 window units) is centred in the 600 x 520 viewport.
+    const QPointF centre = h.view->mapTo(h.scroll.viewport(), h.view->documentToView(h.canvas->finiteCanvasRect().center()));
+    const QSizeF port = QSizeF(h.scroll.viewport()->size());
+    EXPECT_NEAR(centre.x(), port.width() / 2, 1.0);
+    EXPECT_NEAR(centre.y(), port.height() / 2, 1.0);
+    EXPECT_EQ(h.canvas->canvasSize(), before) << "a fixed canvas gains no pages from the window";
+
+    // Growing to the left: the extra room lies beyond the canvas's far edge.
+    h.withoutUndo([&] { h.canvas->setAutosizingBehavior(VTModel::AutosizeLeft); });
+    h.view->checkCanvasSize();
+    EXPECT_EQ(h.view->documentOrigin().x(), h.canvas->finiteCanvasRect().left());
+    EXPECT_LT(h.view->documentOrigin().y(), h.canvas->finiteCanvasRect().top()) << "still centred down";
+}
+
+TEST(CanvasSizing, TheZoomLevelCountsTheCanvasScaleAndTheBaseZoom)
+{
+    ScrollHarness h;
+    h.withoutUndo([&] { h.canvas->setScale(2.0); });
+    ASSERT_EQ(h.canvas->scale(), 2.0);
+    h.view->setCanvasZoom(1.0);
+    EXPECT_DOUBLE_EQ(h.view->zoomLevel(), 1.0);
+    EXPECT_DOUBLE_EQ(h.view->pixelsPerPoint(), 2.0) << "100 % of a canvas at scale 2";
+    EXPECT_DOUBLE_EQ(h.scroll.currentZoom(), 1.0) << "the scroll view steps the level shown";
+    h.scroll.setZoom(0.5);
+    EXPECT_DOUBLE_EQ(h.view->pixelsPerPoint(), 1.0);
+
+    // The fit zoom is a level too: the canvas then just fills the visible area.
+    const double fit = h.view->zoomLevelToFit();
+    h.view->setCanvasZoom(fit);
+    const QRectF drawing = h.view->drawingBounds();
+    const QSizeF port = h.scroll.contentSizeWithoutRulers();
+    EXPECT_NEAR(std::min(port.width() / (drawing.width() * h.view->pixelsPerPoint()),
+                         port.height() / (drawing.height() * h.view->pixelsPerPoint())),
+                1.0, 1e-9);
 }

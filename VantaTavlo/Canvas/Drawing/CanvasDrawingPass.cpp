@@ -3,11 +3,14 @@
 #include "CanvasGridPass.h"
 
 #include "Canvas/GraphicView.h"
+#include "Tools/VTModeController.h"
 
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
+#include <TavloShapes/Drawing/MagnetPainter.h>
 #include <TavloShapes/Graphics/GraphicDisplayModel.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/SpatialIndex.h>
 #include <TavloShapes/Model/VTLayerClone.h>
@@ -221,19 +224,27 @@ void CanvasDrawingPass::drawLayer(QPainter &painter, const VTLayer &layer, const
     m_drawn += int(plan.drawn.size());
 
     const VTPortfolio *portfolio = m_view.graphModel() ? m_view.graphModel()->portfolio() : nullptr;
-    if (portfolio && portfolio->magnetsVisible() && !content->isLocked() && !m_view.presentationMode()) {
-        const double radius = MagnetImageWidth / (2 * std::max(m_view.pixelsPerPoint(), 1e-6));
-        painter.setPen(QPen(QColor(40, 90, 200), 1.0 / std::max(m_view.pixelsPerPoint(), 1e-6)));
-        painter.setBrush(QColor(255, 255, 255, 220));
-        for (auto it = plan.drawn.rbegin(); it != plan.drawn.rend(); ++it) {
-            const auto *solid = dynamic_cast<const SolidGraphic *>(it->get());
-            if (!solid || (*it)->group())
-                continue;
-            for (int n = 0; n < int(solid->magnets().size()); ++n)
-                painter.drawEllipse(solid->actualMagnetLocation(n), radius * 0.6, radius * 0.6);
-        }
-    }
+    if (!content->isLocked() && !m_view.presentationMode())
+        drawMagnetsOf(painter, plan.drawn, portfolio && portfolio->magnetsVisible());
     painter.restore();
+}
+
+void CanvasDrawingPass::drawMagnetsOf(QPainter &painter, const GraphicList &drawn, bool magnetsShown) const
+{
+    // Hidden magnets still show on the graphic the magnet tool points at.
+    const VTModeController *modes = magnetsShown ? nullptr : VTModeController::forView(&m_view);
+    Graphic *target = modes && modes->targetHighlightMode() == MagnetToolHighlightMode ? modes->targetGraphic() : nullptr;
+    if (!magnetsShown && !target)
+        return;
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        Graphic *graphic = it->get();
+        if (graphic->group())
+            continue;
+        if (magnetsShown)
+            MagnetPainter::drawMagnets(painter, *graphic, m_view.pixelsPerPoint());
+        else if (target->greatestAncestor() == graphic && !dynamic_cast<const LineGraphic *>(target))
+            MagnetPainter::drawMagnets(painter, *target, m_view.pixelsPerPoint());
+    }
 }
 
 void CanvasDrawingPass::drawCrossHair(QPainter &painter, const QPointF &point, const QRectF &dirty,

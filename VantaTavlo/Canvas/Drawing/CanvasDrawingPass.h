@@ -27,6 +27,9 @@ class VANTATAVLOAPP_EXPORT CanvasDrawingPass
 public:
     /// Width of the magnet marks drawn on graphics, in window units.
     static constexpr double MagnetImageWidth = 9.0;
+    /// The target highlight mode the magnet tool sets: the target shows its magnets even when
+    /// the canvas hides them.
+    static constexpr int MagnetToolHighlightMode = 4;
 
     explicit CanvasDrawingPass(const GraphicView &view) : m_view(view) {}
 
@@ -58,6 +61,9 @@ public:
 private:
     void drawBackground(QPainter &painter, const QRectF &dirty, const VTModel &model) const;
     void drawLayer(QPainter &painter, const VTLayer &layer, const QRectF &dirty, const VTDrawingViewProperties &settings);
+    /// The magnets of the drawn graphics that belong to no group, or with magnets hidden those
+    /// of the magnet tool's target inside them.
+    void drawMagnetsOf(QPainter &painter, const GraphicList &drawn, bool magnetsShown) const;
     void drawCrossHair(QPainter &painter, const QPointF &point, const QRectF &dirty, const QColor &color) const;
     void drawCanvasBorder(QPainter &painter, const VTModel &model) const;
     void drawGroupEditingMask(QPainter &painter, const QRectF &dirty) const;

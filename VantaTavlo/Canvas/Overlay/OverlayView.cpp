@@ -95,12 +95,8 @@ QTransform OverlayView::toOverlay() const
 {
     if (!m_view)
         return {};
-    const double zoom = m_view->zoom();
     const QPoint offset = m_view->mapTo(parentWidget(), QPoint(0, 0));
-    QTransform t;
-    t.translate(offset.x(), offset.y());
-    t.scale(zoom, zoom);
-    return t;
+    return m_view->documentTransform() * QTransform::fromTranslate(offset.x(), offset.y());
 }
 
 double OverlayView::drawingScale() const

@@ -41,13 +41,13 @@ double GraphicView::zoomLevelToFit() const
 {
     const ZoomScrollView *scroll = zoomScrollView();
     const double fit = scroll ? scroll->zoomLevelToFit() : 0.0;
-    return fit > 0 ? fit : zoom();
+    return fit > 0 ? fit : zoomLevel();
 }
 
 void GraphicView::rescaleKeepingView(double newZoom)
 {
     newZoom = std::clamp(newZoom, GraphicViewController::MinimumZoom, GraphicViewController::MaximumZoom);
-    const double oldZoom = zoom();
+    const double oldZoom = zoomLevel();
     if (newZoom == oldZoom)
         return;
     const QRectF oldVisible = visibleDocumentRect();
@@ -62,12 +62,12 @@ void GraphicView::rescaleKeepingView(double newZoom)
         if (anchor.isNull() && !selected.empty())
             anchor = unitedFrames(selected);
     }
-    setZoom(newZoom);
+    setZoomLevel(newZoom);
     ZoomScrollView *scroll = zoomScrollView();
     if (!scroll)
         return;
-    const QSizeF visibleSize = scroll->contentSizeWithoutRulers() / zoom();
-    scroll->snapRectToVisible(CanvasZoom::rectToKeepVisible(oldVisible, visibleSize, anchor, oldZoom, zoom()));
+    const QSizeF visibleSize = scroll->contentSizeWithoutRulers() / pixelsPerPoint();
+    scroll->snapRectToVisible(CanvasZoom::rectToKeepVisible(oldVisible, visibleSize, anchor, oldZoom, zoomLevel()));
 }
 
 void GraphicView::setCanvasZoom(double newZoom)

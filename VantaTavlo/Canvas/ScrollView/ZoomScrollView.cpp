@@ -2,6 +2,8 @@
 
 #include "CanvasZoom.h"
 
+#include "Canvas/GraphicView.h"
+#include "Canvas/Overlay/OverlayView.h"
 #include "Canvas/Rulers/VTRulerView.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -52,7 +54,7 @@ double ZoomScrollView::incrementedZoom(double current, double thirtieths)
 double ZoomScrollView::currentZoom() const
 {
     const TavloView *view = canvasView();
-    return view ? view->zoom() : 1.0;
+    return view ? view->zoomLevel() : 1.0;
 }
 
 void ZoomScrollView::setZoom(double zoom)
@@ -67,14 +69,14 @@ void ZoomScrollView::setZoom(double zoom, const QPointF &anchor)
         return;
     zoom = clampedZoom(zoom);
     const QPointF kept = view->viewToDocument(viewportToCanvasView(anchor));
-    view->setZoom(zoom);
+    view->setZoomLevel(zoom);
     // The canvas point under the anchor stays there.
     const QPointF now = view->mapTo(viewport(), view->documentToView(kept));
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(now.x() - anchor.x())));
     verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(now.y() - anchor.y())));
     tile();
     if (m_zoomObserver)
-        m_zoomObserver(view->zoom());
+        m_zoomObserver(view->zoomLevel());
 }
 
 void ZoomScrollView::incrementZoom(double thirtieths)
@@ -138,7 +140,7 @@ double ZoomScrollView::zoomLevelToFit() const
     if (!model)
         return 0.0;
     const QRectF canvas = model->drawingRectWithPageSize(model->pageSize(), model->canvasSizeIsMeasuredInPages());
-    return CanvasZoom::zoomLevelToFit(contentSizeWithoutRulers(), canvas);
+    return view->zoomLevelForPixelsPerPoint(CanvasZoom::zoomLevelToFit(contentSizeWithoutRulers(), canvas));
 }
 
 void ZoomScrollView::snapRectToVisible(const QRectF &rect)
@@ -210,12 +212,17 @@ void ZoomScrollView::tile()
 void ZoomScrollView::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
+    if (auto *view = qobject_cast<GraphicView *>(widget()))
+        view->updateForResize();
     tile();
 }
 
 void ZoomScrollView::scrollContentsBy(int dx, int dy)
 {
     QScrollArea::scrollContentsBy(dx, dy);
+    // Highlight cues belong to what was in sight; scrolling drops them.
+    if (auto *view = qobject_cast<GraphicView *>(widget()); view && view->overlayView())
+        view->overlayView()->clearAnimations();
     updateRulers();
 }
 

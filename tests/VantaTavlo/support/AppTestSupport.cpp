@@ -1,5 +1,7 @@
 #include "AppTestSupport.h"
 
+#include <VantaTavlo/Preferences/CanvasPreferences.h>
+
 #include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 
@@ -41,6 +43,11 @@ Sandbox::Sandbox()
     VFPreference::setStorageFile(m_folder.filePath(QStringLiteral("preferences.ini")));
     ResourceFolders::setUserRootForTesting(m_folder.filePath(QStringLiteral("user")));
     ResourceFolders::setInstalledRootsForTesting({m_folder.filePath(QStringLiteral("installed"))});
+}
+
+CanvasSandbox::CanvasSandbox()
+{
+    CanvasPreferences::canvasScrollMarginPreference()->setEnumeratedValue(0);
 }
 
 Sandbox::~Sandbox()

@@ -32,6 +32,14 @@ private:
     QTemporaryDir m_folder;
 };
 
+/// A sandbox for tests of canvas windows: no room to scroll past the canvas, so that the
+/// canvas view's window units are canvas points times the zoom (margin tests set their own).
+class CanvasSandbox : public Sandbox
+{
+public:
+    CanvasSandbox();
+};
+
 /// Runs the event loop until `condition` holds or `milliseconds` pass; answers the condition.
 bool waitUntil(const std::function<bool()> &condition, int milliseconds = 20000);
 

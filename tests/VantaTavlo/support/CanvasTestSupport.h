@@ -54,7 +54,7 @@ struct CanvasHarness
     /// Ends the event turn, so automatic undo groups close.
     void settle();
 
-    AppTestSupport::Sandbox sandbox;
+    AppTestSupport::CanvasSandbox sandbox;
     GraphDocument document;
     VTModel *canvas = nullptr;
     std::shared_ptr<TavloViewModel> viewModel;

@@ -1,6 +1,7 @@
 #include "CanvasAdditions.h"
 
 #include "DocumentErrors.h"
+#include "DocumentReading.h"
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/FileFormat/GraphicCoding.h>
@@ -16,7 +17,6 @@
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
-#include <Vanta/VFTypeRegistry.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
@@ -190,10 +190,7 @@ GraphicList restoreIconDrawingGraphicsFromDictionary(VTModel &canvas, const Plis
 
 VTModelPtr styleModelForURL(const QString &path, Error *error)
 {
-    const QString type = VFUTIForFileURLPreferringNative(path, error);
-    if (type.isEmpty())
-        return nullptr;
-    std::unique_ptr<GraphDocument> document = GraphDocument::documentWithContentsOfURL(path, type, error);
+    std::unique_ptr<GraphDocument> document = DocumentReading::readDocument(path, error);
     if (!document)
         return nullptr;
     VTPortfolio *portfolio = document->portfolio();

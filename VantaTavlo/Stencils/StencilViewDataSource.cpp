@@ -1,5 +1,6 @@
 #include "StencilViewDataSource.h"
 
+#include "Documents/DocumentReading.h"
 #include "Documents/ResourceFolders.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
@@ -42,10 +43,7 @@ GraphDocument *StencilViewDataSource::stencilDocument(const QString &path, Error
 {
     if (auto found = m_documents.find(path); found != m_documents.end())
         return found->second.get();
-    const QString type = VFUTIForFileURLPreferringNative(path, error);
-    if (type.isEmpty())
-        return nullptr;
-    std::unique_ptr<GraphDocument> document = GraphDocument::documentWithContentsOfURL(path, type, error);
+    std::unique_ptr<GraphDocument> document = DocumentReading::readDocument(path, error);
     if (!document)
         return nullptr;
     return m_documents.emplace(path, std::move(document)).first->second.get();

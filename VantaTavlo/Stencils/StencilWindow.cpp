@@ -1,5 +1,7 @@
 #include "StencilWindow.h"
 
+#include "Documents/DocumentReading.h"
+
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -7,7 +9,6 @@
 #include <TavloUI/DrawingViews/PaletteView.h>
 
 #include <Vanta/Error.h>
-#include <Vanta/VFTypeRegistry.h>
 
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QScrollArea>
@@ -15,10 +16,7 @@
 
 StencilWindow *StencilWindow::openWindow(const QString &stencilPath, Error *error)
 {
-    const QString type = VFUTIForFileURLPreferringNative(stencilPath, error);
-    if (type.isEmpty())
-        return nullptr;
-    std::unique_ptr<GraphDocument> document = GraphDocument::documentWithContentsOfURL(stencilPath, type, error);
+    std::unique_ptr<GraphDocument> document = DocumentReading::readDocument(stencilPath, error);
     if (!document)
         return nullptr;
     auto *window = new StencilWindow(stencilPath, std::move(document));

@@ -71,7 +71,7 @@ DocumentWindows::~DocumentWindows()
         for (auto &controller : controllers) {
             controller->setSiblingProvider(nullptr);
             controller->setCloseHandler(nullptr);
-            controller->setWindowOpener(nullptr);
+            controller->setNewWindowMaker(nullptr);
         }
         controllers.clear();
     }
@@ -131,13 +131,6 @@ TavloWindowController *DocumentWindows::addWindow(VTAbstractDocument &document)
     controller->setCloseHandler([this](TavloWindowController &closing) { return windowShouldClose(closing); });
     controller->setNewWindowMaker([this](TavloWindowController &asking) -> TavloWindowController * {
         return asking.tavloDocument() ? addWindow(*asking.tavloDocument()) : nullptr;
-    });
-    controller->setWindowOpener([this](VTAbstractDocument &onDocument) {
-        if (VTWindow *window = addWindow(onDocument)->window()) {
-            window->show();
-            window->raise();
-            window->activateWindow();
-        }
     });
     if (m_hooks.presentLoadDialog)
         controller->setLoadDialogPresenter(m_hooks.presentLoadDialog);

@@ -89,9 +89,6 @@ public:
     void windowDidReload();
     void setSiblingProvider(SiblingProvider provider) { m_siblings = std::move(provider); }
     void setCloseHandler(CloseHandler handler) { m_closeHandler = std::move(handler); }
-    /// Opens another window on the document (the New Window command); none: the command is off.
-    using WindowOpener = std::function<void(VTAbstractDocument &document)>;
-    void setWindowOpener(WindowOpener opener) { m_windowOpener = std::move(opener); }
     /// "New Window on "name"", the document's display name in the quotes.
     QString newWindowTitle() const;
     /// Shows one of the document's load warnings on the window and calls `done` when the user
@@ -360,7 +357,6 @@ private:
     SiblingProvider m_siblings;
     CloseHandler m_closeHandler;
     NewWindowMaker m_newWindowMaker;
-    WindowOpener m_windowOpener;
     LoadDialogPresenter m_loadDialogPresenter;
     bool m_presentingDialogs = false;
     std::vector<NotificationToken> m_documentTokens;

@@ -213,11 +213,15 @@ void TavloWindowController::installWindowCommands()
     commands.addCommand(
         CommandIds::NewEditorWindow,
         [this](const QVariant &) {
-            if (m_windowOpener && m_document)
-                m_windowOpener(*m_document);
+            TavloWindowController *other = m_document ? makeNewWindowController() : nullptr;
+            if (VTWindow *window = other ? other->window() : nullptr) {
+                window->show();
+                window->raise();
+                window->activateWindow();
+            }
         },
         [this](CommandState &state, const QVariant &) {
-            state.enabled = m_windowOpener && m_document;
+            state.enabled = m_newWindowMaker && m_document;
             state.title = newWindowTitle();
         });
     commands.addCommand(

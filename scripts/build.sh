@@ -6,8 +6,19 @@ build="${VT_BUILD_DIR:-$root/build}"
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
+extra=()
+if [ "${CI:-}" = "true" ]; then
+    werror=ON
+    # A CI machine starts empty and builds once: debug info and a compiler
+    # cache would only triple what the build writes to its disk.
+    extra+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+            "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+    [ "${VT_CCACHE:-}" = "1" ] || export CCACHE_DISABLE=1
+    df -h "$root" | tail -1 | awk '{print "disk free before the build: " $4}'
+fi
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE="${VT_BUILD_TYPE:-RelWithDebInfo}" \
-    -DVT_WARNINGS_AS_ERRORS="$werror" "$@"
+    -DVT_WARNINGS_AS_ERRORS="$werror" "${extra[@]}" "$@"
 cmake --build "$build" --parallel "$(nproc)"
+[ "${CI:-}" = "true" ] && du -sh "$build" | awk '{print "build folder: " $1}'
+exit 0

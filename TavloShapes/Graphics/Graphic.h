@@ -251,6 +251,10 @@ public:
     /// Turns the graphic `degrees` further (or skews it), keeping `anchor` in place. W
     void rotate(double degrees, AnchorPoint anchor);
     void skew(double degrees, AnchorPoint anchor);
+    /// When on, skewing a shape bends its outline into a Bézier shape instead of keeping a
+    /// skew angle (a debugging switch of this run; not saved).
+    bool skewByConvertingToBezierShape() const { return m_skewByConvertingToBezierShape; }
+    void setSkewByConvertingToBezierShape(bool on) { m_skewByConvertingToBezierShape = on; }
     /// From canvas coordinates back into the graphic's own (the inverse of transform()).
     QTransform inverseTransform() const;
     /// Gives the bounds `size` (not negative) around `center`. W
@@ -520,6 +524,7 @@ private:
     bool m_visible = true;
     bool m_flippedHorizontally = false;
     bool m_flippedVertically = false;
+    bool m_skewByConvertingToBezierShape = false;
     double m_rotation = 0.0;
     QRectF m_bounds;
     PlistDictionary m_userData;

@@ -2,6 +2,7 @@
 // options, autoresizing and natural size.
 
 #include "Graphic.h"
+#include "ShapedGraphic.h"
 
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
@@ -34,6 +35,9 @@ void Graphic::skew(double degrees, AnchorPoint anchor)
     const QPointF pinned = knobPoint(anchor);
     setSkewX(skewX() + degrees);
     moveBy(pinned - knobPoint(anchor));
+    if (m_skewByConvertingToBezierShape)
+        if (auto *shaped = dynamic_cast<ShapedGraphic *>(this))
+            shaped->convertSkewToBezierShape();
 }
 
 QTransform Graphic::inverseTransform() const

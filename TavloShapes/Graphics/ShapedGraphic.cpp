@@ -1,5 +1,7 @@
 #include "ShapedGraphic.h"
 
+#include <cmath>
+
 #include <TavloShapes/Shapes/BezierShape.h>
 #include <TavloShapes/UndoStrings.h>
 
@@ -77,6 +79,31 @@ void ShapedGraphic::convertToBezierShape()
     if (isBezierShaped())
         return;
     setShape(std::make_shared<BezierShape>(m_shape->unitFillPath()));
+}
+
+void ShapedGraphic::convertSkewToBezierShape()
+{
+    if (skewX() == 0.0 && !isFlippedHorizontally() && !isFlippedVertically())
+        return;
+    const QPointF centre = bounds().center();
+    QTransform skewAndFlips;
+    skewAndFlips.translate(centre.x(), centre.y());
+    skewAndFlips.shear(std::tan(qDegreesToRadians(skewX())), 0.0);
+    skewAndFlips.scale(isFlippedHorizontally() ? -1 : 1, isFlippedVertically() ? -1 : 1);
+    skewAndFlips.translate(-centre.x(), -centre.y());
+    QRectF outlineBounds;
+    auto outline = BezierShape::bezierShapeWithPath(skewAndFlips.map(unrotatedStrokePath()), nullptr, &outlineBounds);
+    if (!outline)
+        return;
+    setSkewX(0.0);
+    if (isFlippedHorizontally())
+        flipHorizontally();
+    if (isFlippedVertically())
+        flipVertically();
+    setShape(outline, outlineBounds);
+    // The rotation now turns about the outline's own centre: move it back where it showed.
+    const QPointF shift = outlineBounds.center() - centre;
+    moveBy(QTransform().rotate(rotation()).map(shift) - shift);
 }
 
 QPolygonF ShapedGraphic::unitMagnetOutline() const

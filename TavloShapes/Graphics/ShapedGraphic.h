@@ -33,6 +33,9 @@ public:
     QPainterPath pathForStroke() const { return bezierPath(); }
     /// Replaces the shape by a free-form shape of the same outline. W
     void convertToBezierShape();
+    /// Bends the skew (and the flips) into a free-form outline, keeping the rotation and every
+    /// point where it shows. W
+    void convertSkewToBezierShape();
 
 protected:
     ShapedGraphic(const ShapedGraphic &other) = default;

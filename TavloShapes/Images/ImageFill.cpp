@@ -1,14 +1,55 @@
 #include "ImageFill.h"
 
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QLoggingCategory>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
 /// Tiles beyond this many per graphic are not drawn one by one (a pattern brush paints them).
 constexpr qint64 maximumDrawnTiles = 4096;
+
+Q_LOGGING_CATEGORY(lcImageTiling, "vantatavlo.imagefill.tiling")
+
+std::atomic<bool> tileBordersVisible {false};
+std::atomic<bool> tileInterpolation {true};
+}
+
+VFPreference &ImageFill::disableImageTilingPreference()
+{
+    static VFPreference *preference = VFPreference::preferenceForKey(QStringLiteral("ImageFillDisableTiling"), false);
+    return *preference;
+}
+
+VFPreference &ImageFill::imageTilingLogsPreference()
+{
+    static VFPreference *preference = VFPreference::preferenceForKey(QStringLiteral("ImageFillTilingLogs"), false);
+    return *preference;
+}
+
+bool ImageFill::imageTileBordersAreVisible()
+{
+    return tileBordersVisible;
+}
+
+void ImageFill::toggleImageTileBorders()
+{
+    tileBordersVisible = !tileBordersVisible;
+}
+
+bool ImageFill::imageTileInterpolation()
+{
+    return tileInterpolation;
+}
+
+void ImageFill::toggleImageTileInterpolation()
+{
+    tileInterpolation = !tileInterpolation;
 }
 
 ImageFill::ImageFill(ImageReferencePtr image, VTImageSizingType sizing)
@@ -102,12 +143,17 @@ void ImageFill::draw(QPainter &painter, const QRectF &graphicBounds, const QPain
         painter.restore();
         return;
     }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, tileInterpolation);
     const QRectF area = clip.boundingRect();
     const double x0 = first.left() - std::ceil((first.left() - area.left()) / first.width()) * first.width();
     const double y0 = first.top() - std::ceil((first.top() - area.top()) / first.height()) * first.height();
     const qint64 across = qint64(std::ceil((area.right() - x0) / first.width()));
     const qint64 down = qint64(std::ceil((area.bottom() - y0) / first.height()));
-    if (across * down > maximumDrawnTiles) {
+    const bool oneByOne = across * down <= maximumDrawnTiles && !disableImageTilingPreference().boolValue();
+    if (imageTilingLogsPreference().boolValue())
+        qCInfo(lcImageTiling, "%lld x %lld tiles of %g x %g points, %s", qlonglong(across), qlonglong(down),
+               first.width(), first.height(), oneByOne ? "drawn one by one" : "painted as a pattern");
+    if (!oneByOne) {
         QBrush brush(image);
         QTransform t;
         t.translate(first.left(), first.top());
@@ -118,6 +164,14 @@ void ImageFill::draw(QPainter &painter, const QRectF &graphicBounds, const QPain
         for (qint64 j = 0; j < down; ++j)
             for (qint64 i = 0; i < across; ++i)
                 painter.drawImage(QRectF(QPointF(x0 + i * first.width(), y0 + j * first.height()), first.size()), image);
+    }
+    if (tileBordersVisible && across * down <= maximumDrawnTiles) {
+        painter.setOpacity(1.0);
+        painter.setPen(QPen(Qt::red, 0));
+        painter.setBrush(Qt::NoBrush);
+        for (qint64 j = 0; j < down; ++j)
+            for (qint64 i = 0; i < across; ++i)
+                painter.drawRect(QRectF(QPointF(x0 + i * first.width(), y0 + j * first.height()), first.size()));
     }
     painter.restore();
 }

@@ -13,6 +13,7 @@
 
 class QPainter;
 class QPainterPath;
+class VFPreference;
 
 /// How an image fills a graphic (stored values).
 enum class VTImageSizingType { Manual = 0, ResizeWithShape = 1, Tile = 2 };
@@ -47,6 +48,18 @@ public:
     QRectF imageBounds(const QRectF &graphicBounds) const;
     /// Paints the image into `clip` (the graphic's fill area, unrotated coordinates).
     void draw(QPainter &painter, const QRectF &graphicBounds, const QPainterPath &clip) const;
+
+    // Switches for looking into how tiles are drawn (the application's debugging commands) --
+    /// When on, tiles are painted as one pattern instead of image by image ("ImageFillDisableTiling").
+    static VFPreference &disableImageTilingPreference();
+    /// When on, each tiled fill logs how many tiles it drew ("ImageFillTilingLogs").
+    static VFPreference &imageTilingLogsPreference();
+    /// Outlines every tile drawn; for this run only.
+    static bool imageTileBordersAreVisible();
+    static void toggleImageTileBorders();
+    /// Smooth scaling of tiles (on by default); for this run only.
+    static bool imageTileInterpolation();
+    static void toggleImageTileInterpolation();
 
     friend TAVLOSHAPES_EXPORT bool operator==(const ImageFill &a, const ImageFill &b);
 

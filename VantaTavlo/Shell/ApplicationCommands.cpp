@@ -408,4 +408,5 @@ void TavloAppDelegate::registerCommands()
     m_commands.addCommand(CommandIds::SendFeedback, [this](const QVariant &) { sendFeedback(); });
     m_urls.actions().sendFeedback = [this] { sendFeedback(); };
     registerTextCommands();
+    registerDebugCommands();
 }

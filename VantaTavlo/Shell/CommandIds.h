@@ -130,4 +130,11 @@ inline const QString DeleteMagnets = QStringLiteral("edit.deleteMagnets");
 inline const QString ToggleContinuousSpellChecking = QStringLiteral("edit.toggleContinuousSpellChecking");
 inline const QString ToggleGrammarChecking = QStringLiteral("edit.toggleGrammarChecking");
 
+// Switches for looking into how the canvas is drawn (Help ▸ Debugging).
+inline const QString ToggleImageTiling = QStringLiteral("debug.toggleImageTiling");
+inline const QString ToggleImageTilingLogs = QStringLiteral("debug.toggleImageTilingLogs");
+inline const QString ToggleImageTileBorders = QStringLiteral("debug.toggleImageTileBorders");
+inline const QString ToggleImageTileInterpolation = QStringLiteral("debug.toggleImageTileInterpolation");
+inline const QString ToggleGraphicSkew = QStringLiteral("debug.toggleGraphicSkew");
+
 } // namespace CommandIds

@@ -181,6 +181,12 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                  {CommandIds::ShowTutorial, tr("VantaTavlo Tutorial")},
                                  {CommandIds::ShowKeyboardShortcuts, tr("Keyboard Shortcuts")},
                                  {CommandIds::SendFeedback, tr("Send Feedback\u2026")}});
+    addCommandSubmenu(menuBar()->actions().constLast()->menu(), tr("Debugging"),
+                      {{CommandIds::ToggleImageTiling, tr("Image Tiling")},
+                       {CommandIds::ToggleImageTilingLogs, tr("Log Image Tiling")},
+                       {CommandIds::ToggleImageTileBorders, tr("Show Image Tile Borders")},
+                       {CommandIds::ToggleImageTileInterpolation, tr("Smooth Image Tiles")},
+                       {CommandIds::ToggleGraphicSkew, tr("Skew by Converting to Bézier Shape")}});
 
     EditingCommands::addMenuItems(*menuBar(), m_router);
 

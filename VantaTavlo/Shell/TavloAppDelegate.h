@@ -137,6 +137,8 @@ public:
     void applicationWillResignActive();
     /// The desktop's colours changed: every shown window draws again.
     void systemColorsChanged();
+    /// Every document window's canvas draws itself again in full.
+    void redisplayAllDocumentGraphicViews();
     /// The about panel's text (rich text): version, tag line and the thanks.
     static QString aboutPanelText();
     /// Follows the application's activation from now on.
@@ -291,6 +293,7 @@ protected:
 private:
     void registerCommands();
     void registerTextCommands();
+    void registerDebugCommands();
     void present(const Error &error) const;
     VFColorValue cachedColor(std::optional<VFColorValue> &cache, const QString &key);
 

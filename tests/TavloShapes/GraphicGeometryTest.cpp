@@ -160,3 +160,39 @@ TEST(GraphicGeometry, VisibleAndUnlockedLooksAtTheLayerToo)
 }
 
 } // namespace
+
+TEST(GraphicGeometryTest, SkewingByBendingTheOutlineKeepsEveryPointWhereItShows)
+{
+    struct Case
+    {
+        double rotation;
+        double skew;
+        bool flipped;
+    };
+    for (const Case &c : {Case {0, 20, false}, Case {30, 20, false}, Case {-75, -35, true}, Case {90, 10, true}}) {
+        SCOPED_TRACE(testing::Message() << c.rotation << "° turned, " << c.skew << "° skewed");
+        auto kept = ShapedGraphic::make(QRectF(10, 20, 80, 40), QStringLiteral("Circle"));
+        kept->setRotation(c.rotation);
+        if (c.flipped)
+            kept->flipHorizontally();
+        auto bent = std::static_pointer_cast<ShapedGraphic>(kept->copy());
+        bent->setSkewByConvertingToBezierShape(true);
+        kept->skew(c.skew, Graphic::AnchorPoint::TopLeft);
+        bent->skew(c.skew, Graphic::AnchorPoint::TopLeft);
+
+        EXPECT_EQ(bent->skewX(), 0.0);
+        EXPECT_FALSE(bent->isFlippedHorizontally());
+        EXPECT_DOUBLE_EQ(bent->rotation(), c.rotation);
+        EXPECT_TRUE(bent->isBezierShaped());
+        const QPainterPath expected = kept->bezierPath();
+        const QPainterPath actual = bent->bezierPath();
+        ASSERT_EQ(actual.elementCount(), expected.elementCount());
+        for (int i = 0; i < expected.elementCount(); ++i)
+            EXPECT_NEAR(QLineF(QPointF(actual.elementAt(i)), QPointF(expected.elementAt(i))).length(), 0.0, 1e-6);
+    }
+    // Without the switch the skew stays an angle of the graphic.
+    auto plain = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    plain->skew(15, Graphic::AnchorPoint::Center);
+    EXPECT_EQ(plain->skewX(), 15.0);
+    EXPECT_FALSE(plain->isBezierShaped());
+}

@@ -5,6 +5,7 @@
 #include <TavloShapes/Shapes/ShapeErrors.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
@@ -153,4 +154,44 @@ TEST(ImageFill, DrawsInsideTheShapeOnly)
     g->setImageFill(ImageFill(image, VTImageSizingType::Tile).withImageOffset({-1, 1}).withImageOpacity(0.5));
     pixels = render({g}, QSize(100, 100));
     EXPECT_NEAR(pixels.pixelColor(50, 50).alpha(), 128, 2);
+}
+
+TEST(ImageFill, TilingSwitchesOutlineTilesAndLogHowTheyWereDrawn)
+{
+    auto image = ImageReference::imageWithData(solidPNG(Qt::blue, QSize(20, 10)), "png", nullptr);
+    auto g = std::make_shared<PaintedShape>(QRectF(0, 0, 100, 100), plainPaint(false), "Rectangle");
+    g->setImageFill(ImageFill(image, VTImageSizingType::Tile).withImageOffset({-1, 1}));
+    const QImage plain = render({g}, QSize(100, 100));
+
+    ImageFill::toggleImageTileBorders();
+    const QImage outlined = render({g}, QSize(100, 100));
+    ImageFill::toggleImageTileBorders();
+    EXPECT_EQ(plain.pixelColor(50, 50), QColor(Qt::blue));
+    EXPECT_GT(outlined.pixelColor(50, 50).red(), 128) << "a tile edge (every 10 points down) is outlined";
+    EXPECT_EQ(outlined.pixelColor(55, 55), QColor(Qt::blue)) << "inside a tile nothing changes";
+
+    QTemporaryDir settings;
+    VFPreference::setStorageFile(settings.filePath(QStringLiteral("preferences.ini")));
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+            if (QLatin1String(context.category) == QLatin1String("vantatavlo.imagefill.tiling"))
+                logged << message;
+        });
+    ImageFill::imageTilingLogsPreference().setBoolValue(true);
+    render({g}, QSize(100, 100));
+    ImageFill::disableImageTilingPreference().setBoolValue(true);
+    const QImage pattern = render({g}, QSize(100, 100));
+    ImageFill::disableImageTilingPreference().setBoolValue(false);
+    ImageFill::imageTilingLogsPreference().setBoolValue(false);
+    render({g}, QSize(100, 100));
+    qInstallMessageHandler(previous);
+    VFPreference::setStorageFile({});
+
+    ASSERT_EQ(logged.size(), 2) << "nothing is logged with the logs off";
+    EXPECT_TRUE(logged[0].contains(QLatin1String("5 x 10 tiles"))) << logged[0].toStdString();
+    EXPECT_TRUE(logged[0].endsWith(QLatin1String("drawn one by one")));
+    EXPECT_TRUE(logged[1].endsWith(QLatin1String("painted as a pattern")));
+    EXPECT_EQ(pattern.pixelColor(50, 50), QColor(Qt::blue)) << "a pattern paints the same fill";
 }

@@ -15,6 +15,7 @@
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Images/ImageFill.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -32,6 +33,8 @@
 #include <QtWidgets/QColorDialog>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace AppTestSupport;
 
@@ -299,4 +302,42 @@ TEST_F(ApplicationCommandsTest, PrintAndExportCommandsNeedAFrontDocument)
     for (const QString &command : {CommandIds::ExportDocument, CommandIds::PrintDocument, CommandIds::PrintCanvases})
         EXPECT_TRUE(router.validate(command).enabled) << command.toStdString();
     EXPECT_EQ(router.validate(CommandIds::PrintCanvases).title, document->printCanvasesMenuTitle());
+}
+
+TEST_F(ApplicationCommandsTest, DebuggingSwitchesFlipTheirSettingsAndTheSkewNeedsASelection)
+{
+    CommandRouter &router = delegate.router();
+    auto stateOf = [&](const QString &identifier) { return router.validate(identifier).state; };
+    const auto on = CommandState::Check::On;
+    const auto off = CommandState::Check::Off;
+
+    const bool tiling = !ImageFill::disableImageTilingPreference().boolValue();
+    ASSERT_TRUE(router.perform(CommandIds::ToggleImageTiling));
+    EXPECT_EQ(ImageFill::disableImageTilingPreference().boolValue(), tiling);
+    EXPECT_EQ(stateOf(CommandIds::ToggleImageTiling), tiling ? off : on);
+    router.perform(CommandIds::ToggleImageTiling);
+
+    for (const auto &[identifier, read] :
+         {std::pair<QString, std::function<bool()>> {CommandIds::ToggleImageTilingLogs,
+                                                      [] { return ImageFill::imageTilingLogsPreference().boolValue(); }},
+          {CommandIds::ToggleImageTileBorders, &ImageFill::imageTileBordersAreVisible},
+          {CommandIds::ToggleImageTileInterpolation, &ImageFill::imageTileInterpolation}}) {
+        SCOPED_TRACE(identifier.toStdString());
+        const bool before = read();
+        ASSERT_TRUE(router.perform(identifier));
+        EXPECT_EQ(read(), !before);
+        EXPECT_EQ(stateOf(identifier), before ? off : on);
+        router.perform(identifier);
+        EXPECT_EQ(read(), before);
+    }
+
+    EXPECT_FALSE(router.validate(CommandIds::ToggleGraphicSkew).enabled);
+    const GraphicPtr a = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    const GraphicPtr b = ShapedGraphic::make(QRectF(20, 0, 10, 10));
+    b->setSkewByConvertingToBezierShape(true);
+    selection = {a, b};
+    EXPECT_EQ(stateOf(CommandIds::ToggleGraphicSkew), off) << "the first graphic's switch shows";
+    ASSERT_TRUE(router.perform(CommandIds::ToggleGraphicSkew));
+    EXPECT_TRUE(a->skewByConvertingToBezierShape());
+    EXPECT_FALSE(b->skewByConvertingToBezierShape()) << "each graphic's switch is flipped on its own";
 }

@@ -1,6 +1,7 @@
 // The font panel: the process-wide text state beside it announces only real changes, the
 // panel shows the selection's font without announcing it, and a font picked in the panel
-// reaches the selected graphics as one undoable change.
+// reaches the selected graphics as one undoable change; while a text is typed on a canvas the
+// panel follows the caret and a picked font changes only the selected characters.
 #include "support/AppTestSupport.h"
 #include "TavloShapes/support/ModelFixture.h"
 
@@ -11,12 +12,22 @@
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/MainWindow.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/TextEditor/CanvasTextEditing.h>
+#include <VantaTavlo/Tools/VTModeController.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+
+#include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Text/FontSubstitution.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -26,6 +37,7 @@
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +259,81 @@ TEST_F(FontPanelTest, WhileTextIsTypedAPickedFontChangesOnlyTheEditorsSelection)
     shape->textArea()->endEditingInView(&view);
     EXPECT_EQ(shape->textContents().text(), QStringLiteral("words"));
     EXPECT_DOUBLE_EQ(shape->textContents().characterAttributesAt(1).fontSize, 30.0) << "kept when editing ends";
+}
+
+// A text typed on a canvas of a document window, reached with the keys a person uses.
+TEST(FontPanelWhileTypingTest, ThePanelFollowsTheCaretAndAPickedFontChangesOnlyTheSelectedCharacters)
+{
+    Sandbox sandbox;
+    ASSERT_TRUE(sandbox.isValid());
+    VTDocumentController documents;
+    documents.setAutosaveFolder(sandbox.autosaveFolder());
+    TavloAppDelegate delegate {documents};
+    DocumentWindows windows {documents, delegate.router()};
+    delegate.hooks().inspectableGraphics = [&windows]() -> GraphicList {
+        TavloWindowController *front = windows.frontController();
+        return front ? front->viewModel()->currentSelection()->orderedSelectedGraphics() : GraphicList();
+    };
+    FontManager::sharedFontManager().reset();
+
+    auto document = std::make_shared<VTTavloDocument>();
+    auto shape = ShapedGraphic::make(QRectF(100, 100, 200, 80));
+    AttributedString text = FontPanelTest::textIn(QStringLiteral("Serif"), 12);
+    CharacterAttributes mono = text.characterAttributesAt(0);
+    mono.fontFamily = QStringLiteral("Monospace");
+    mono.fontSize = 20;
+    text.setCharacterAttributes(2, 3, mono); // "wo" in Serif 12, "rds" in Monospace 20
+    VFWithoutUndo(document->undoManager(), [&] {
+        VTModel *canvas = document->portfolio()->addModel();
+        canvas->addGraphics({shape});
+        shape->setTextContents(text);
+    });
+    documents.addDocument(document);
+    windows.showDocument(*document);
+    TavloWindowController *controller = windows.controllersFor(document.get()).front();
+    TavloView *view = controller->tavloView();
+    controller->viewModel()->currentSelection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(delegate.router().perform(CommandIds::ShowFontPanel));
+    QFontDialog *panel = FontPanel::sharedFontPanel().existingPanel();
+    ASSERT_TRUE(panel);
+    const FontManager &manager = FontManager::sharedFontManager();
+    EXPECT_TRUE(manager.isMultiple()) << "the selected shape uses two fonts";
+
+    Announcements heard;
+    QTest::keyClick(view, Qt::Key_Return); // types into the selected shape, all of its text selected
+    CanvasTextEditing *editing = controller->modeController()->textEditing();
+    ASSERT_EQ(editing->editingGraphic(), shape.get());
+    EXPECT_TRUE(manager.isMultiple()) << "all of the text is selected";
+    QTest::keyClick(view, Qt::Key_Home);
+    ASSERT_TRUE(manager.selectedFont());
+    EXPECT_FALSE(manager.isMultiple());
+    EXPECT_DOUBLE_EQ(manager.selectedFont()->pointSizeF(), 12.0) << "the caret at the start";
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(manager.selectedFont()->pointSizeF(), 20.0) << "the caret after the r";
+    EXPECT_DOUBLE_EQ(panel->currentFont().pointSizeF(), 20.0) << "the panel shows it";
+    QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_TRUE(manager.isMultiple()) << "o and r selected";
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier); // selects the d
+    EXPECT_FALSE(manager.isMultiple());
+    EXPECT_EQ(heard.count(FontManager::FontDidChange), 0) << "following the caret announces nothing";
+
+    emit panel->currentFontChanged(QFont(QStringLiteral("Serif"), 30));
+    const AttributedString typed = editing->editor()->contents();
+    const qreal sizes[] = {12, 12, 20, 30, 20};
+    for (int i = 0; i < typed.length(); ++i)
+        EXPECT_DOUBLE_EQ(typed.characterAttributesAt(i).fontSize, sizes[i]) << i;
+    QTest::keyClick(view, Qt::Key_Escape);
+    ASSERT_EQ(editing->editingGraphic(), nullptr);
+    EXPECT_DOUBLE_EQ(shape->textContents().characterAttributesAt(3).fontSize, 30.0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(manager.isMultiple()) << "back to the fonts of the whole shape";
+    document->undoManager()->closeAutomaticGroup();
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(shape->textContents(), text) << "one undo step";
+    panel->hide();
 }
 
 TEST_F(FontPanelTest, TheFontMenuShowsThePanelWithControlTAndOffersTheBaselines)

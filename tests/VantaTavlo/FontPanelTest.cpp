@@ -4,6 +4,7 @@
 // panel follows the caret and a picked font changes only the selected characters.
 #include "support/AppTestSupport.h"
 #include "TavloShapes/support/ModelFixture.h"
+#include "support/TextWindow.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Fonts/FontManager.h>
@@ -12,22 +13,12 @@
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/MainWindow.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
-#include <VantaTavlo/Documents/VTTavloDocument.h>
-#include <VantaTavlo/TextEditor/CanvasTextEditing.h>
-#include <VantaTavlo/Tools/VTModeController.h>
-#include <VantaTavlo/Window/DocumentWindows.h>
-#include <VantaTavlo/Window/TavloWindowController.h>
-
-#include <TavloUI/DrawingViews/TavloView.h>
-#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 #include <TavloShapes/Model/VTModel.h>
-#include <TavloShapes/Model/VTPortfolio.h>
-#include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Text/FontSubstitution.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -269,30 +260,17 @@ TEST(FontPanelWhileTypingTest, ThePanelFollowsTheCaretAndAPickedFontChangesOnlyT
     VTDocumentController documents;
     documents.setAutosaveFolder(sandbox.autosaveFolder());
     TavloAppDelegate delegate {documents};
-    DocumentWindows windows {documents, delegate.router()};
-    delegate.hooks().inspectableGraphics = [&windows]() -> GraphicList {
-        TavloWindowController *front = windows.frontController();
-        return front ? front->viewModel()->currentSelection()->orderedSelectedGraphics() : GraphicList();
-    };
-    FontManager::sharedFontManager().reset();
-
-    auto document = std::make_shared<VTTavloDocument>();
-    auto shape = ShapedGraphic::make(QRectF(100, 100, 200, 80));
     AttributedString text = FontPanelTest::textIn(QStringLiteral("Serif"), 12);
     CharacterAttributes mono = text.characterAttributesAt(0);
     mono.fontFamily = QStringLiteral("Monospace");
     mono.fontSize = 20;
     text.setCharacterAttributes(2, 3, mono); // "wo" in Serif 12, "rds" in Monospace 20
-    VFWithoutUndo(document->undoManager(), [&] {
-        VTModel *canvas = document->portfolio()->addModel();
-        canvas->addGraphics({shape});
-        shape->setTextContents(text);
-    });
-    documents.addDocument(document);
-    windows.showDocument(*document);
-    TavloWindowController *controller = windows.controllersFor(document.get()).front();
-    TavloView *view = controller->tavloView();
-    controller->viewModel()->currentSelection()->clearAndSelectGraphic(shape);
+    TextWindow window {documents, delegate.router(), QRectF(100, 100, 200, 80), text};
+    TavloView *view = window.view;
+    delegate.hooks().inspectableGraphics = [&window] {
+        return window.controller->viewModel()->currentSelection()->orderedSelectedGraphics();
+    };
+    FontManager::sharedFontManager().reset();
     ASSERT_TRUE(delegate.router().perform(CommandIds::ShowFontPanel));
     QFontDialog *panel = FontPanel::sharedFontPanel().existingPanel();
     ASSERT_TRUE(panel);
@@ -300,9 +278,8 @@ TEST(FontPanelWhileTypingTest, ThePanelFollowsTheCaretAndAPickedFontChangesOnlyT
     EXPECT_TRUE(manager.isMultiple()) << "the selected shape uses two fonts";
 
     Announcements heard;
-    QTest::keyClick(view, Qt::Key_Return); // types into the selected shape, all of its text selected
-    CanvasTextEditing *editing = controller->modeController()->textEditing();
-    ASSERT_EQ(editing->editingGraphic(), shape.get());
+    CanvasTextEditing *editing = window.startTyping(); // all of the text selected
+    ASSERT_TRUE(editing);
     EXPECT_TRUE(manager.isMultiple()) << "all of the text is selected";
     QTest::keyClick(view, Qt::Key_Home);
     ASSERT_TRUE(manager.selectedFont());
@@ -327,12 +304,13 @@ TEST(FontPanelWhileTypingTest, ThePanelFollowsTheCaretAndAPickedFontChangesOnlyT
         EXPECT_DOUBLE_EQ(typed.characterAttributesAt(i).fontSize, sizes[i]) << i;
     QTest::keyClick(view, Qt::Key_Escape);
     ASSERT_EQ(editing->editingGraphic(), nullptr);
-    EXPECT_DOUBLE_EQ(shape->textContents().characterAttributesAt(3).fontSize, 30.0);
+    EXPECT_DOUBLE_EQ(window.shape->textContents().characterAttributesAt(3).fontSize, 30.0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(manager.isMultiple()) << "back to the fonts of the whole shape";
-    document->undoManager()->closeAutomaticGroup();
-    ASSERT_TRUE(document->undoManager()->undo());
-    EXPECT_EQ(shape->textContents(), text) << "one undo step";
+    UndoManager *undo = window.document->undoManager();
+    undo->closeAutomaticGroup();
+    ASSERT_TRUE(undo->undo());
+    EXPECT_EQ(window.shape->textContents(), text) << "one undo step";
     panel->hide();
 }
 

@@ -4,42 +4,34 @@
 // along with copied text, and links in it open with a click.
 #include "support/AppTestSupport.h"
 #include "support/EditingTestHost.h"
+#include "support/TextWindow.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
-#include <VantaTavlo/TextEditor/CanvasTextEditing.h>
 #include <VantaTavlo/TextEditor/GraphTextView.h>
-#include <VantaTavlo/Documents/VTTavloDocument.h>
-#include <VantaTavlo/Tools/VTModeController.h>
-#include <VantaTavlo/Window/DocumentWindows.h>
-#include <VantaTavlo/Window/TavloWindowController.h>
-
-#include <TavloUI/DrawingViews/TavloView.h>
-#include <TavloUI/ViewModel/TavloViewModel.h>
-#include <TavloShapes/Model/VTSelection.h>
-#include <TavloShapes/TextStyles/VSLayoutManager.h>
-#include <TavloShapes/Text/AttributedTextLayout.h>
 
 #include "Editing/CanvasClipboard.h"
 
-#include <TavloShapes/Graphics/ShapedGraphic.h>
-#include <TavloShapes/Styles/TextPositionStyleElement.h>
 #include <TavloUI/Styles/TextAlignHelper.h>
+
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Styles/TextPositionStyleElement.h>
+#include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/Text/RTFWriter.h>
+#include <TavloShapes/TextStyles/VSLayoutManager.h>
 #include <TavloShapes/TextStyles/VSStyle.h>
 #include <TavloShapes/TextStyles/VSStyleAttribute.h>
 #include <TavloShapes/TextStyles/VSStyleContext.h>
-#include <TavloShapes/Model/VTPortfolio.h>
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -314,33 +306,22 @@ TEST(CanvasTextEditorLinkTest, AClickOnALinkInTheTextBeingTypedOpensIt)
     VTDocumentController documents;
     documents.setAutosaveFolder(sandbox.autosaveFolder());
     CommandRouter router;
-    DocumentWindows windows {documents, router};
     GraphTextView::install();
-    auto document = std::make_shared<VTTavloDocument>();
-    auto shape = ShapedGraphic::make(QRectF(100, 100, 300, 60));
     TextAttributes linked = defaultTextAttributes();
     linked.character.link = QStringLiteral("vttest://example/page");
     AttributedString text(QStringLiteral("see "), defaultTextAttributes());
     text.append(QStringLiteral("the page"), linked);
-    VFWithoutUndo(document->undoManager(), [&] {
-        document->portfolio()->addModel()->addGraphics({shape});
-        shape->setTextContents(text);
-    });
-    documents.addDocument(document);
-    windows.showDocument(*document);
-    TavloWindowController *controller = windows.controllersFor(document.get()).front();
-    TavloView *view = controller->tavloView();
-    controller->viewModel()->currentSelection()->clearAndSelectGraphic(shape);
-    QTest::keyClick(view, Qt::Key_Return);
-    CanvasTextEditing *editing = controller->modeController()->textEditing();
-    ASSERT_EQ(editing->editingGraphic(), shape.get());
+    TextWindow window {documents, router, QRectF(100, 100, 300, 60), text};
+    TavloView *view = window.view;
+    CanvasTextEditing *editing = window.startTyping();
+    ASSERT_TRUE(editing);
     LinkCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("vttest"), &catcher, "open");
 
     // The middle of a character of the text, in view coordinates.
     const auto pointOn = [&](int index) {
         const QRectF caret = editing->editor()->layoutManager().layout().cursorRect(index);
-        const QPointF canvas = shape->textArea()->editorTransform().map(QPointF(caret.x() + 2, caret.center().y()));
+        const QPointF canvas = window.shape->textArea()->editorTransform().map(QPointF(caret.x() + 2, caret.center().y()));
         return view->documentToView(canvas).toPoint();
     };
     QTest::mouseClick(view, Qt::LeftButton, {}, pointOn(1));
@@ -348,7 +329,7 @@ TEST(CanvasTextEditorLinkTest, AClickOnALinkInTheTextBeingTypedOpensIt)
     EXPECT_EQ(editing->editor()->selectedRanges().front().location, 1) << "the caret goes where the click was";
     QTest::mouseClick(view, Qt::LeftButton, {}, pointOn(6));
     EXPECT_EQ(catcher.opened, QList<QUrl> {QUrl(QStringLiteral("vttest://example/page"))});
-    EXPECT_EQ(editing->editingGraphic(), shape.get()) << "typing goes on";
+    EXPECT_EQ(editing->editingGraphic(), window.shape.get()) << "typing goes on";
     QDesktopServices::unsetUrlHandler(QStringLiteral("vttest"));
     editing->endEditing();
 }

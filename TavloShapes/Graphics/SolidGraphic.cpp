@@ -356,6 +356,11 @@ QRectF SolidGraphic::textDrawingBounds() const
 {
     if (m_textArea.isEmpty() || !canLayOutText())
         return {};
+    if (textFlow() == VTTextFlow::FollowPath) {
+        // Along the outline the glyphs reach up to a line's height either side of it.
+        const double reach = laidOutTextSize(0).height();
+        return transform().mapRect(solidPath().boundingRect().adjusted(-reach, -reach, reach, reach));
+    }
     const QSizeF size = laidOutTextSize(textLayoutWidth());
     const QRectF local = textTransform(size).mapRect(QRectF(QPointF(), size));
     return transform().mapRect(local);
@@ -363,7 +368,7 @@ QRectF SolidGraphic::textDrawingBounds() const
 
 bool SolidGraphic::textCouldDrawOutsideGraphicFrame() const
 {
-    return textFlow() == VTTextFlow::ShowOverflow && !m_textArea.isEmpty();
+    return (textFlow() == VTTextFlow::ShowOverflow || textFlow() == VTTextFlow::FollowPath) && !m_textArea.isEmpty();
 }
 
 QSizeF SolidGraphic::sizeRequiredForText() const
@@ -473,7 +478,7 @@ void SolidGraphic::drawText(QPainter &painter, const VTDrawingViewProperties &) 
     if (textFlow() == VTTextFlow::FollowPath) {
         // Along the outline, on one line, however wide the text is.
         AttributedTextLayout line(displayText(), 0);
-        line.drawAlongPath(&painter, solidPath());
+        line.drawAlongPath(&painter, solidPath(), textOnPathAnchor());
         return;
     }
     AttributedTextLayout layout(displayText(), textLayoutWidth());
@@ -587,7 +592,12 @@ bool SolidGraphic::isHitByPoint(const QPointF &point, double padding, bool click
         if (!clickThrough || effectivePaint().fills || m_imageFill)
             return true;
     }
-    if (!m_textArea.isEmpty() && textDrawingBounds().contains(point))
-        return true;
+    if (!m_textArea.isEmpty()) {
+        // Text along the outline is caught on its glyphs, not in the box around the whole outline.
+        const bool onText = textFlow() == VTTextFlow::FollowPath ? m_textArea.textHitAtPoint(point)
+                                                                  : textDrawingBounds().contains(point);
+        if (onText)
+            return true;
+    }
     return isStrokeHitByPoint(point, padding);
 }

@@ -129,12 +129,18 @@ public:
     QRectF encodedOldStyleTextScaleAndOffset() const;
     /// Places the text container from that form. W
     void setAlreadyEncodedOldStyleTextScaleAndOffset(const QRectF &encoded);
-    /// For a line label: the point of its line nearest `location` (canvas coordinates), where
-    /// its text could sit; other graphics answer `location`.
+    /// Where text could sit nearest `location` (canvas coordinates): for a line label the
+    /// nearest point of its line, for text that follows the graphic's path the nearest point of
+    /// that path; other graphics answer `location`.
     QPointF constrainedLocationForPossibleTextOnCurveLocation(const QPointF &location) const;
     /// Moves a line label's text to the point of its line nearest `location` (the graphic's
-    /// unrotated coordinates, as inverseTransform() gives them). W
+    /// unrotated coordinates, as inverseTransform() gives them); text that follows the path
+    /// is anchored at the point of the path nearest `location` (kept as the text offset). W
     void setTextOnCurveLocation(const QPointF &location);
+    /// For text that follows the path: the length along solidPath() at which the text's
+    /// aligned point (start, middle or end) sits, taken from the text offset; none while the
+    /// offset is the centre (the text is then aligned on the whole path).
+    std::optional<double> textOnPathAnchor() const;
 
     // Image --------------------------------------------------------------------------------
     const std::optional<ImageFill> &imageFill() const { return m_imageFill; }

@@ -5,12 +5,15 @@
 #include "TextDocumentConversion.h"
 #include "TextFormats_p.h"
 
+#include <QtCore/QLineF>
 #include <QtGui/QGlyphRun>
 #include <QtGui/QImage>
 #include <QtGui/QPainterPath>
 #include <QtGui/QRawFont>
 #include <QtGui/QPainter>
+#include <QtGui/QPolygonF>
 #include <QtGui/QTextLayout>
+#include <QtGui/QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -241,13 +244,15 @@ QList<std::pair<QPainterPath, QColor>> AttributedTextLayout::glyphOutlines() con
     return outlines;
 }
 
-void AttributedTextLayout::drawAlongPath(QPainter *painter, const QPainterPath &path) const
+std::vector<AttributedTextLayout::GlyphOnPath> AttributedTextLayout::glyphsAlongPath(const QPainterPath &path,
+                                                                                      std::optional<qreal> anchor) const
 {
+    std::vector<GlyphOnPath> placed;
     const qreal pathLength = path.length();
     if (m_paragraphs.empty() || !(pathLength > 0))
-        return;
+        return placed;
     // The glyphs of all lines, as one line: their distance along the path and their colour.
-    struct PlacedGlyph
+    struct LaidGlyph
     {
         QRawFont font;
         quint32 index;
@@ -255,7 +260,7 @@ void AttributedTextLayout::drawAlongPath(QPainter *painter, const QPainterPath &
         qreal baselineOffset;
         QColor colour;
     };
-    std::vector<PlacedGlyph> glyphs;
+    std::vector<LaidGlyph> glyphs;
     qreal lineStart = 0;
     for (const auto &paragraph : m_paragraphs) {
         const QTextLayout &layout = *paragraph->layout;
@@ -278,31 +283,62 @@ void AttributedTextLayout::drawAlongPath(QPainter *painter, const QPainterPath &
             lineStart += line.naturalTextWidth();
         }
     }
-    qreal start = 0;
+    // The aligned point of the text (its start, middle or end) sits at the anchor, or else the
+    // text is aligned on the whole path.
+    qreal share = 0;
     switch (m_paragraphs.front()->attributes.alignment) {
-    case TextAlignment::Centered: start = (pathLength - lineStart) / 2; break;
-    case TextAlignment::Right: start = pathLength - lineStart; break;
+    case TextAlignment::Centered: share = 0.5; break;
+    case TextAlignment::Right: share = 1.0; break;
     case TextAlignment::Natural:
     case TextAlignment::Left:
     case TextAlignment::Justified: break;
     }
-    start = std::max<qreal>(0, start);
-    painter->save();
-    for (const PlacedGlyph &glyph : glyphs) {
-        const qreal along = start + glyph.along;
+    const bool closed = path.elementCount() > 1 && QLineF(path.currentPosition(), path.elementAt(0)).length() < 1e-6;
+    qreal start = anchor ? *anchor - share * lineStart : share * (pathLength - lineStart);
+    if (!closed)
+        start = std::max<qreal>(0, start);
+    placed.reserve(glyphs.size());
+    for (const LaidGlyph &glyph : glyphs) {
+        qreal along = start + glyph.along;
+        if (closed)
+            along = std::fmod(std::fmod(along, pathLength) + pathLength, pathLength); // round a closed path
         if (along < 0 || along > pathLength)
             continue;
         const qreal percent = path.percentAtLength(along);
+        const QPointF on = path.pointAtPercent(percent);
+        QTransform transform;
+        transform.translate(on.x(), on.y());
+        transform.rotate(-path.angleAtPercent(percent));
+        const QList<QPointF> advances = glyph.font.advancesForGlyphIndexes(QList<quint32>{glyph.index});
+        const qreal advance = advances.isEmpty() ? 0 : advances.front().x();
+        const QRectF box(0, glyph.baselineOffset - glyph.font.ascent(), advance, glyph.font.ascent() + glyph.font.descent());
+        placed.push_back({glyph.font, glyph.index, QPointF(0, glyph.baselineOffset), transform, box, glyph.colour});
+    }
+    return placed;
+}
+
+void AttributedTextLayout::drawAlongPath(QPainter *painter, const QPainterPath &path, std::optional<qreal> anchor) const
+{
+    const std::vector<GlyphOnPath> glyphs = glyphsAlongPath(path, anchor);
+    painter->save();
+    const QTransform base = painter->transform();
+    for (const GlyphOnPath &glyph : glyphs) {
         QGlyphRun single;
         single.setRawFont(glyph.font);
         single.setGlyphIndexes({glyph.index});
-        single.setPositions({QPointF(0, glyph.baselineOffset)});
-        painter->save();
-        painter->translate(path.pointAtPercent(percent));
-        painter->rotate(-path.angleAtPercent(percent));
+        single.setPositions({glyph.position});
+        painter->setTransform(glyph.transform * base);
         painter->setPen(glyph.colour);
         painter->drawGlyphRun(QPointF(), single);
-        painter->restore();
     }
     painter->restore();
+}
+
+bool AttributedTextLayout::isOnGlyphsAlongPath(const QPointF &point, const QPainterPath &path,
+                                               std::optional<qreal> anchor) const
+{
+    const std::vector<GlyphOnPath> glyphs = glyphsAlongPath(path, anchor);
+    return std::any_of(glyphs.begin(), glyphs.end(), [&](const GlyphOnPath &glyph) {
+        return glyph.transform.map(QPolygonF(glyph.box)).containsPoint(point, Qt::OddEvenFill);
+    });
 }

@@ -8,12 +8,16 @@
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 
+#include <QtGui/QColor>
+#include <QtGui/QRawFont>
+#include <QtGui/QTransform>
+
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 class AttributedString;
-class QColor;
 class QPainter;
 class QPainterPath;
 class QTextLayout;
@@ -37,9 +41,13 @@ public:
     /// Draws with the layout's top left at `topLeft`, clipped to `clip` (painter coordinates).
     void draw(QPainter *painter, const QPointF &topLeft, const QRectF &clip) const;
     /// Draws the lines one after the other along `path` (painter coordinates), each glyph on
-    /// the path turned with it, the baseline on the path; placed along the path as the first
-    /// paragraph is aligned. Glyphs past the path's end are left out.
-    void drawAlongPath(QPainter *painter, const QPainterPath &path) const;
+    /// the path turned with it, the baseline on the path. The first paragraph's alignment
+    /// places the text: its start, middle or end at `anchor` (a length along the path), or
+    /// without one at the start, middle or end of the path. On a closed path the text goes
+    /// round past the end; on an open one glyphs past either end are left out.
+    void drawAlongPath(QPainter *painter, const QPainterPath &path, std::optional<qreal> anchor = std::nullopt) const;
+    /// Whether `point` (path coordinates) lies in the box of a glyph drawn along `path`.
+    bool isOnGlyphsAlongPath(const QPointF &point, const QPainterPath &path, std::optional<qreal> anchor) const;
 
     // Positions, in layout coordinates (top left at 0, 0) ---------------------------------
     /// The index of the caret position nearest `point` (0 to the text's length).
@@ -57,6 +65,18 @@ public:
 
 private:
     qreal layOut(qreal width, bool wrap);
+
+    /// A glyph placed on a path: drawn at `position` through `transform`, covering `box`.
+    struct GlyphOnPath
+    {
+        QRawFont font;
+        quint32 index;
+        QPointF position;
+        QTransform transform;
+        QRectF box;
+        QColor colour;
+    };
+    std::vector<GlyphOnPath> glyphsAlongPath(const QPainterPath &path, std::optional<qreal> anchor) const;
 
     struct Paragraph;
     std::vector<std::unique_ptr<Paragraph>> m_paragraphs;

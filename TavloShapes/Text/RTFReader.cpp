@@ -8,6 +8,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QStringDecoder>
 
 #include <algorithm>
@@ -17,7 +18,7 @@
 
 namespace detail {
 
-enum class Destination { Text, Skip, FontTable, FontName, ColorTable, FieldInstruction };
+enum class Destination { Text, Skip, FontTable, FontName, ColorTable, FieldInstruction, StyleSheet, StyleEntry };
 
 enum class Keyword {
     Unknown,
@@ -29,7 +30,7 @@ enum class Keyword {
     Up, Down, Super, Sub, NoSuperSub, Expand, ExpandTwips, Caps, SmallCaps,
     ParagraphDefault, AlignLeft, AlignRight, AlignCenter, AlignJustify, FirstIndent, LeftIndent,
     RightIndent, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, LineLeading, TabStop,
-    TabCenter, TabRight, TabDecimal, DefaultTab,
+    TabCenter, TabRight, TabDecimal, DefaultTab, StyleSheet, Style, StyleBasedOn,
     Paragraph, Line, Tab, Cell, Row, Character,
 };
 
@@ -45,7 +46,7 @@ const std::unordered_map<std::string_view, KeywordInfo> &keywords()
         std::unordered_map<std::string_view, KeywordInfo> t;
         // Destinations whose content is not text of the document.
         for (const char *word :
-             {"stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer",
+             {"info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer",
               "footerl", "footerr", "footerf", "footnote", "annotation", "atnid", "atnauthor", "atrfstart",
               "atrfend", "xe", "tc", "txe", "rxe", "themedata", "colorschememapping", "latentstyles",
               "datastore", "listtable", "listoverridetable", "rsidtbl", "generator", "filetbl", "revtbl",
@@ -81,7 +82,8 @@ const std::unordered_map<std::string_view, KeywordInfo> &keywords()
             {"sl", Keyword::LineSpacing}, {"slmult", Keyword::LineMultiple}, {"tx", Keyword::TabStop},
             {"ri", Keyword::RightIndent}, {"slleading", Keyword::LineLeading}, {"tqc", Keyword::TabCenter},
             {"tqr", Keyword::TabRight}, {"tqdec", Keyword::TabDecimal},
-            {"deftab", Keyword::DefaultTab},
+            {"deftab", Keyword::DefaultTab}, {"stylesheet", Keyword::StyleSheet}, {"s", Keyword::Style},
+            {"sbasedon", Keyword::StyleBasedOn},
             {"par", Keyword::Paragraph}, {"sect", Keyword::Paragraph}, {"page", Keyword::Paragraph},
             {"line", Keyword::Line}, {"tab", Keyword::Tab}, {"cell", Keyword::Cell},
             {"nestcell", Keyword::Cell}, {"row", Keyword::Row}, {"nestrow", Keyword::Row},
@@ -123,7 +125,20 @@ struct ParserState
     TabStopType nextTabType = TabStopType::Left;
     /// Target of the field whose instruction this group has read.
     QString fieldLink;
+    /// The style sheet's number of the paragraph style (-1: none named).
+    int paragraphStyle = -1;
 };
+
+/// A paragraph style of the style sheet: its name and the style it is based on (-1: none).
+struct StyleEntry
+{
+    QString name;
+    int basedOn = -1;
+};
+
+/// The most style sheet entries kept, and the longest name.
+constexpr qsizetype MaximumStyleEntries = 10000;
+constexpr qsizetype MaximumStyleNameLength = 256;
 
 /// The most tab stops a paragraph keeps.
 constexpr qsizetype MaximumTabStops = 256;
@@ -213,6 +228,24 @@ public:
         m_stack.emplace_back();
     }
 
+    /// The names of the style sheet's paragraph style that the first paragraph uses and of the
+    /// styles it is based on, in that order (nothing without a style sheet or a named style).
+    QStringList firstParagraphStyleNames() const
+    {
+        QStringList names;
+        QSet<int> seen;
+        for (int number = m_firstParagraphStyle; number >= 0 && !seen.contains(number);) {
+            seen.insert(number);
+            const auto entry = m_styles.constFind(number);
+            if (entry == m_styles.constEnd())
+                break;
+            if (!entry->name.isEmpty())
+                names.append(entry->name);
+            number = entry->basedOn;
+        }
+        return names;
+    }
+
     bool parse(AttributedString *result, Error *error)
     {
         m_pos = m_in.indexOf(QLatin1Char('{'));
@@ -229,6 +262,12 @@ public:
                     break;
                 }
                 m_stack.push_back(m_stack.back());
+                // Each group directly in the style sheet is one entry; without \s it is style 0.
+                if (state().destination == Destination::StyleSheet && int(m_stack.size()) == m_styleSheetDepth + 1) {
+                    state().destination = Destination::StyleEntry;
+                    m_entryNumber = 0;
+                    m_entry = StyleEntry();
+                }
                 m_ignorable = false;
                 m_skipFallback = 0;
             } else if (c == u'}') {
@@ -478,6 +517,7 @@ private:
             s.leftIndentTwips = s.firstIndentTwips = s.lineSpacingTwips = 0;
             s.lineSpacingMultiple = false;
             s.nextTabType = TabStopType::Left;
+            s.paragraphStyle = -1;
             break;
         case Keyword::AlignLeft: s.paragraph.alignment = TextAlignment::Left; break;
         case Keyword::AlignRight: s.paragraph.alignment = TextAlignment::Right; break;
@@ -498,6 +538,20 @@ private:
                 for (ParserState &open : m_stack)
                     open.paragraph.defaultTabInterval = m_defaultTabInterval;
             }
+            break;
+        case Keyword::StyleSheet:
+            s.destination = Destination::StyleSheet;
+            m_styleSheetDepth = int(m_stack.size());
+            break;
+        case Keyword::Style:
+            if (s.destination == Destination::StyleEntry)
+                m_entryNumber = std::max(0, parameter);
+            else if (s.destination == Destination::Text)
+                s.paragraphStyle = std::max(0, parameter);
+            break;
+        case Keyword::StyleBasedOn:
+            if (s.destination == Destination::StyleEntry && hasParameter && parameter != 222) // 222: based on none
+                m_entry.basedOn = parameter;
             break;
         case Keyword::TabCenter: s.nextTabType = TabStopType::Center; break;
         case Keyword::TabRight: s.nextTabType = TabStopType::Right; break;
@@ -557,6 +611,16 @@ private:
         case Destination::FieldInstruction:
             if (top.destination != Destination::FieldInstruction)
                 top.fieldLink = hyperlinkTarget(m_fieldInstruction);
+            break;
+        case Destination::StyleEntry:
+            if (top.destination == Destination::StyleSheet) {
+                QString name = m_entry.name.trimmed();
+                if (name.endsWith(QLatin1Char(';')))
+                    name.chop(1);
+                m_entry.name = name.trimmed().left(MaximumStyleNameLength);
+                if (m_styles.size() < MaximumStyleEntries || m_styles.contains(m_entryNumber))
+                    m_styles.insert(m_entryNumber, m_entry);
+            }
             break;
         default: break;
         }
@@ -629,9 +693,16 @@ private:
         case Destination::FontTable: m_fontName += text; return;
         case Destination::FontName: m_fontAltName += text; return;
         case Destination::FieldInstruction: m_fieldInstruction += text; return;
+        case Destination::StyleEntry:
+            if (m_entry.name.size() <= MaximumStyleNameLength)
+                m_entry.name += text;
+            return;
         case Destination::Skip:
+        case Destination::StyleSheet:
         case Destination::ColorTable: return;
         }
+        if (m_firstParagraphStyle == -2)
+            m_firstParagraphStyle = s.paragraphStyle;
         const int start = int(m_text.size());
         if (!m_runs.isEmpty() && m_runs.last().end() == start && m_runs.last().value == s.character)
             m_runs.last().length += int(text.size());
@@ -705,6 +776,13 @@ private:
     int m_pendingCodePage = Windows1252;
     CodePageDecoder m_decoder;
 
+    int m_styleSheetDepth = -1;
+    QHash<int, StyleEntry> m_styles;
+    int m_entryNumber = 0;
+    StyleEntry m_entry;
+    /// The paragraph style of the first text (-2 until text comes).
+    int m_firstParagraphStyle = -2;
+
     QString m_text;
     QList<CharacterRun> m_runs;
     QList<ParagraphRun> m_paragraphs;
@@ -749,10 +827,12 @@ bool RTFReader::isRTF(const QString &text)
     return detail::startsWithRTF(text);
 }
 
-bool RTFReader::read(const QByteArray &data, AttributedString *result, Error *error)
+bool RTFReader::read(const QByteArray &data, AttributedString *result, Error *error, QStringList *styleNames)
 {
     if (result)
         *result = AttributedString();
+    if (styleNames)
+        styleNames->clear();
     if (data.size() > MaximumInputSize)
         return setError(error, detail::tooLarge());
     if (!isRTF(data)) {
@@ -767,13 +847,19 @@ bool RTFReader::read(const QByteArray &data, AttributedString *result, Error *er
         return true;
     }
     const QString input = QString::fromLatin1(data);
-    return detail::RTFParser(input, true).parse(result, error);
+    detail::RTFParser parser(input, true);
+    const bool read = parser.parse(result, error);
+    if (styleNames)
+        *styleNames = parser.firstParagraphStyleNames();
+    return read;
 }
 
-bool RTFReader::read(const QString &text, AttributedString *result, Error *error)
+bool RTFReader::read(const QString &text, AttributedString *result, Error *error, QStringList *styleNames)
 {
     if (result)
         *result = AttributedString();
+    if (styleNames)
+        styleNames->clear();
     if (text.size() > MaximumInputSize)
         return setError(error, detail::tooLarge());
     if (!isRTF(text)) {
@@ -781,5 +867,9 @@ bool RTFReader::read(const QString &text, AttributedString *result, Error *error
             *result = detail::plainTextString(text);
         return true;
     }
-    return detail::RTFParser(text, false).parse(result, error);
+    detail::RTFParser parser(text, false);
+    const bool read = parser.parse(result, error);
+    if (styleNames)
+        *styleNames = parser.firstParagraphStyleNames();
+    return read;
 }

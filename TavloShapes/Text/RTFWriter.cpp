@@ -119,8 +119,8 @@ qint64 twips(qreal points)
 class RTFWriterImpl
 {
 public:
-    explicit RTFWriterImpl(const AttributedString &text)
-        : m_text(text)
+    RTFWriterImpl(const AttributedString &text, const QStringList &styleNames)
+        : m_text(text), m_styleNames(styleNames)
     {
         m_colors.append(QColor()); // index 0: the reader's automatic colour
         for (const CharacterRun &run : text.characterRuns()) {
@@ -147,6 +147,7 @@ public:
         }
         writeFontTable();
         writeColorTable();
+        writeStyleSheet();
         m_out.raw("\n");
         writeParagraphs();
         m_out.raw("}");
@@ -214,6 +215,24 @@ private:
         m_out.closeGroup();
     }
 
+    void writeStyleSheet()
+    {
+        if (m_styleNames.isEmpty())
+            return;
+        m_out.openGroup();
+        m_out.controlWord("stylesheet");
+        for (qsizetype i = 0; i < m_styleNames.size(); ++i) {
+            m_out.openGroup();
+            m_out.controlWord("s", i + 1);
+            if (i + 1 < m_styleNames.size())
+                m_out.controlWord("sbasedon", i + 2);
+            m_out.fontName(m_styleNames.at(i));
+            m_out.raw(";");
+            m_out.closeGroup();
+        }
+        m_out.closeGroup();
+    }
+
     void writeParagraphs()
     {
         const int total = m_text.length();
@@ -237,6 +256,8 @@ private:
     void writeParagraphAttributes(const ParagraphAttributes &p)
     {
         m_out.controlWord("pard");
+        if (!m_styleNames.isEmpty())
+            m_out.controlWord("s", 1);
         switch (p.alignment) {
         case TextAlignment::Natural: break;
         case TextAlignment::Left: m_out.controlWord("ql"); break;
@@ -342,6 +363,7 @@ private:
     }
 
     const AttributedString &m_text;
+    const QStringList m_styleNames;
     RTFOutput m_out;
     QList<FontKey> m_fonts;
     QList<QColor> m_colors;
@@ -349,12 +371,12 @@ private:
 
 } // namespace detail
 
-QByteArray RTFWriter::write(const AttributedString &text)
+QByteArray RTFWriter::write(const AttributedString &text, const QStringList &styleNames)
 {
-    return detail::RTFWriterImpl(text).write();
+    return detail::RTFWriterImpl(text, styleNames).write();
 }
 
-QString RTFWriter::writeString(const AttributedString &text)
+QString RTFWriter::writeString(const AttributedString &text, const QStringList &styleNames)
 {
-    return QString::fromLatin1(write(text));
+    return QString::fromLatin1(write(text, styleNames));
 }

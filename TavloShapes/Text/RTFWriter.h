@@ -5,6 +5,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class AttributedString;
 
@@ -15,8 +16,10 @@ class AttributedString;
 class TAVLOSHAPES_EXPORT RTFWriter
 {
 public:
-    /// The RTF as 7-bit ASCII bytes (other characters are escaped).
-    static QByteArray write(const AttributedString &text);
+    /// The RTF as 7-bit ASCII bytes (other characters are escaped). With `styleNames` (the
+    /// named styles the text's style cascades on, first first) it has a style sheet: one
+    /// paragraph style per name, each based on the next, and every paragraph in the first.
+    static QByteArray write(const AttributedString &text, const QStringList &styleNames = {});
     /// The same, as a string (the form stored in documents).
-    static QString writeString(const AttributedString &text);
+    static QString writeString(const AttributedString &text, const QStringList &styleNames = {});
 };

@@ -8,6 +8,8 @@
 
 #include <Vanta/UndoManager.h>
 
+#include <algorithm>
+
 GraphicTextStyle::GraphicTextStyle(SolidGraphic *graphic) : m_graphic(graphic), m_style(VSTextSelectionStyle::create(graphic))
 {
     m_style->setUndoManagerSource([graphic] { return graphic->undoManager(); });
@@ -48,6 +50,20 @@ void GraphicTextStyle::configureWithStyleContext(const VSStyleContext &context)
                 cascade.push_back(std::move(bound));
         }
     }
+    m_pendingCascade.clear();
+    withoutFollowing([&] { m_style->setCascadeStyles(std::move(cascade)); });
+}
+
+void GraphicTextStyle::cascadeOnNamedStyles(const QStringList &names, const VSStyleContext &context)
+{
+    std::vector<VSStylePtr> cascade;
+    for (const QString &name : names) {
+        VSStylePtr named = context.namedStyleWithName(name);
+        if (named && std::find(cascade.begin(), cascade.end(), named) == cascade.end())
+            cascade.push_back(std::move(named));
+    }
+    if (cascade.empty())
+        return;
     m_pendingCascade.clear();
     withoutFollowing([&] { m_style->setCascadeStyles(std::move(cascade)); });
 }

@@ -34,6 +34,10 @@ public:
     void configureWithStyleContext(const VSStyleContext &context);
     /// The cascade's identifiers, bound or pending (for writing).
     QStringList cascadeIdentifiers() const;
+    /// Cascades on the named styles of `context` called `names` (as RTF gives them), in that
+    /// order; names the context does not know are left out, and with none known nothing
+    /// changes. The text is not changed (its runs keep their look).
+    void cascadeOnNamedStyles(const QStringList &names, const VSStyleContext &context);
 
     /// Runs `change` on the style without the text following it.
     template<typename Change>

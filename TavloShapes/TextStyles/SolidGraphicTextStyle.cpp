@@ -5,6 +5,7 @@
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/VTConnectionGeometry.h>
 #include <TavloShapes/Graphics/VTLabelConnection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
@@ -139,19 +140,45 @@ void SolidGraphic::setAlreadyEncodedOldStyleTextScaleAndOffset(const QRectF &enc
 QPointF SolidGraphic::constrainedLocationForPossibleTextOnCurveLocation(const QPointF &location) const
 {
     const auto &connection = labelConnection();
-    const std::shared_ptr<LineGraphic> line = connection ? connection->target() : nullptr;
-    if (!line)
+    if (const std::shared_ptr<LineGraphic> line = connection ? connection->target() : nullptr)
+        return line->getPointForPosition(line->getPositionForPoint(location));
+    if (textFlow() != VTTextFlow::FollowPath)
         return location;
-    return line->getPointForPosition(line->getPositionForPoint(location));
+    const QPainterPath path = transform().map(solidPath());
+    if (path.isEmpty())
+        return location;
+    return VTConnectionGeometry::nearestFraction(path, location).point;
 }
 
 void SolidGraphic::setTextOnCurveLocation(const QPointF &location)
 {
     const auto &connection = labelConnection();
-    const std::shared_ptr<LineGraphic> line = connection ? connection->target() : nullptr;
-    if (!line)
+    if (const std::shared_ptr<LineGraphic> line = connection ? connection->target() : nullptr) {
+        connection->setPosition(line->getPositionForPoint(transform().map(location)));
         return;
-    connection->setPosition(line->getPositionForPoint(transform().map(location)));
+    }
+    if (textFlow() != VTTextFlow::FollowPath || !std::isfinite(location.x()) || !std::isfinite(location.y()))
+        return;
+    const QRectF frame = bounds();
+    if (!(frame.width() > 0) || !(frame.height() > 0))
+        return;
+    const QPointF onPath = VTConnectionGeometry::nearestFraction(solidPath(), location).point;
+    QPointF offset((onPath.x() - frame.center().x()) * 2 / frame.width(), (onPath.y() - frame.center().y()) * 2 / frame.height());
+    // The centre itself means "aligned on the whole path": a point of the path never asks it.
+    if (offset.isNull())
+        offset.setX(1e-9);
+    setTextOffsetProportionalToGraphicCenter(offset);
+}
+
+std::optional<double> SolidGraphic::textOnPathAnchor() const
+{
+    const QPointF offset = textOffsetProportionalToGraphicCenter();
+    if (offset.isNull())
+        return std::nullopt;
+    const QPainterPath path = solidPath();
+    const QRectF frame = bounds();
+    const QPointF wanted(frame.center().x() + offset.x() * frame.width() / 2, frame.center().y() + offset.y() * frame.height() / 2);
+    return VTConnectionGeometry::nearestFraction(path, wanted).fraction * path.length();
 }
 
 // Style switches ------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "VSStyledTextView.h"
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/UndoStrings.h>
@@ -240,9 +241,15 @@ bool TextArea::textHitAtPoint(const QPointF &canvasPoint) const
     const AttributedString text = m_graphic->displayText();
     if (text.isEmpty())
         return false;
+    bool invertible = false;
+    if (m_graphic->textFlow() == VTTextFlow::FollowPath) {
+        const QTransform toGraphic = m_graphic->transform().inverted(&invertible);
+        const AttributedTextLayout line(text, 0);
+        return invertible && line.isOnGlyphsAlongPath(toGraphic.map(canvasPoint), m_graphic->solidPath(),
+                                                      m_graphic->textOnPathAnchor());
+    }
     const VSLayoutManager layout(text, m_graphic->textLayoutWidth());
     const QTransform toCanvas = m_graphic->textTransform(layout.usedSize()) * m_graphic->transform();
-    bool invertible = false;
     const QTransform toLayout = toCanvas.inverted(&invertible);
     return invertible && layout.layout().isOnGlyphs(toLayout.map(canvasPoint));
 }

@@ -7,6 +7,18 @@ VSNamedStylePtr VSNamedStyle::create(const QString &identifier, const QString &n
     return VSNamedStylePtr(new VSNamedStyle(identifier, name));
 }
 
+QStringList VSNamedStyle::namesInCascadeOf(const VSStyle *style)
+{
+    QStringList names;
+    if (!style)
+        return names;
+    for (const VSStylePtr &parent : style->cascadeStyles()) {
+        if (const auto *named = dynamic_cast<const VSNamedStyle *>(parent.get()))
+            names.append(named->name());
+    }
+    return names;
+}
+
 void VSNamedStyle::setName(const QString &name, bool isExplicitUserAction)
 {
     if (name.isEmpty() || name == m_name)

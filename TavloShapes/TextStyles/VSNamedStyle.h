@@ -6,6 +6,7 @@
 #include <TavloShapes/TextStyles/VSStyle.h>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class VSNamedStyle;
 using VSNamedStylePtr = std::shared_ptr<VSNamedStyle>;
@@ -20,6 +21,8 @@ public:
     const QString &name() const { return m_name; }
     /// Renames the style (an empty name is refused). W when `isExplicitUserAction`.
     void setName(const QString &name, bool isExplicitUserAction = false);
+    /// The names of the named styles `style` cascades on, first first (what RTF carries).
+    static QStringList namesInCascadeOf(const VSStyle *style);
 
 private:
     VSNamedStyle(QString identifier, QString name) : m_identifier(std::move(identifier)), m_name(std::move(name)) {}

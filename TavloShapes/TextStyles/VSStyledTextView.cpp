@@ -1,6 +1,7 @@
 #include "VSStyledTextView.h"
 
 #include "VSLayoutManager.h"
+#include "VSNamedStyle.h"
 
 #include <TavloShapes/Text/RTFReader.h>
 #include <TavloShapes/Text/RTFWriter.h>
@@ -289,6 +290,24 @@ void VSStyledTextView::changeSelectedAttributes(const std::function<void(Charact
     edited();
 }
 
+void VSStyledTextView::setAlignmentOfSelectedParagraphs(TextAlignment alignment)
+{
+    const int start = m_cursor.selectionStart();
+    // A selection that ends where a paragraph starts does not take that paragraph in.
+    const int last = std::max(start, m_cursor.selectionEnd() - 1);
+    m_cursor.beginEditBlock();
+    for (QTextBlock block = m_storage.document()->findBlock(start); block.isValid(); block = block.next()) {
+        if (block.position() > last)
+            break;
+        ParagraphAttributes attributes = paragraphAttributes(block.blockFormat());
+        attributes.alignment = alignment;
+        QTextCursor paragraph(block);
+        paragraph.setBlockFormat(textBlockFormat(attributes));
+    }
+    m_cursor.endEditBlock();
+    edited();
+}
+
 void VSStyledTextView::insertAttributedText(const AttributedString &text)
 {
     if (text.isEmpty() && !m_cursor.hasSelection())
@@ -317,7 +336,8 @@ void VSStyledTextView::copy() const
         return;
     const AttributedString text = selectedText();
     auto *data = new QMimeData;
-    data->setData(RTFType, RTFWriter::write(text));
+    // The named styles of the text being edited go with it, for a paste that knows them.
+    data->setData(RTFType, RTFWriter::write(text, VSNamedStyle::namesInCascadeOf(m_storage.baseStyle().get())));
     data->setText(text.text());
     QGuiApplication::clipboard()->setMimeData(data);
 }

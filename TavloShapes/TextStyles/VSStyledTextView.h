@@ -103,6 +103,8 @@ public:
     /// Changes the character attributes of the selected ranges (or, with a caret, the typing
     /// attributes), as one edit.
     void changeSelectedAttributes(const std::function<void(CharacterAttributes &)> &change);
+    /// Aligns the paragraphs the selection touches (the caret's paragraph with a caret), as one edit.
+    virtual void setAlignmentOfSelectedParagraphs(TextAlignment alignment);
     /// Puts styled text in place of the selection, as one undo step of its own.
     void insertAttributedText(const AttributedString &text);
     /// The selected characters with their attributes.
@@ -112,7 +114,8 @@ public:
     /// The clipboard types the editor writes and reads, richest first.
     static inline const QString RTFType = QStringLiteral("text/rtf");
     static inline const QString PlainTextType = QStringLiteral("text/plain");
-    /// Puts the selection on the clipboard as RTF and plain text; nothing without a selection.
+    /// Puts the selection on the clipboard as RTF (naming the named styles the text's style
+    /// cascades on) and plain text; nothing without a selection.
     void copy() const;
     void cut();
     /// Inserts the clipboard's text: its RTF when it has some, else its plain text in the

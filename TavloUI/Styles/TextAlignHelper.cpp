@@ -5,6 +5,8 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
 
 TextAlignHelper &TextAlignHelper::sharedTextAlignHelper()
 {
@@ -16,8 +18,15 @@ void TextAlignHelper::align(int alignment, const GraphicList &graphics)
 {
     if (alignment < 0 || alignment > 3)
         return;
-    for (const VTEditableText &text : editableTextsOfGraphics(graphics))
-        text.solidGraphic()->setHorizontalAlignment(VTTextHorizontalAlignment(alignment));
+    static constexpr TextAlignment paragraphAlignments[] = {TextAlignment::Left, TextAlignment::Centered,
+                                                            TextAlignment::Right, TextAlignment::Justified};
+    for (const VTEditableText &text : editableTextsOfGraphics(graphics)) {
+        // A text being typed aligns the paragraphs of its editor's selection.
+        if (VSStyledTextView *editor = text.solidGraphic()->textArea()->personalEditor())
+            editor->setAlignmentOfSelectedParagraphs(paragraphAlignments[alignment]);
+        else
+            text.solidGraphic()->setHorizontalAlignment(VTTextHorizontalAlignment(alignment));
+    }
     // A tool's prototype keeps the alignment for the text of the graphics the tool makes.
     for (const GraphicPtr &graphic : graphics)
         if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()); solid && !solid->layer() && !solid->group())

@@ -5,6 +5,7 @@
 #include "Drawing/GraphicInvalidation.h"
 #include "GraphicViewController.h"
 #include "LabelGesture.h"
+#include "TextOnPathGesture.h"
 #include "Overlay/OverlayView.h"
 
 #include "Shell/CommandIds.h"
@@ -642,6 +643,15 @@ void GraphicView::dragStarted(const QPointF &point, Qt::KeyboardModifiers modifi
     // A label alone slides along its line instead of moving freely.
     if (movable.size() == 1 && movable.front()->isLineLabel()) {
         if (auto slide = LabelGesture::make(movable.front(), graphModel()->undoManager(), waiting.pressPoint)) {
+            m_gesture = std::move(slide);
+            m_gesture->move(point, modifiers);
+            invalidateSelectionFrame();
+            return;
+        }
+    }
+    // Text laid along its graphic's outline slides along it when the press was on its glyphs.
+    if (movable.size() == 1) {
+        if (auto slide = TextOnPathGesture::make(movable.front(), graphModel()->undoManager(), waiting.pressPoint)) {
             m_gesture = std::move(slide);
             m_gesture->move(point, modifiers);
             invalidateSelectionFrame();

@@ -16,6 +16,8 @@
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Text/RTFReader.h>
 #include <TavloShapes/Text/TextDocumentConversion.h>
+#include <TavloShapes/TextStyles/GraphicTextStyle.h>
+#include <TavloShapes/TextStyles/VSStyleContext.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
@@ -91,11 +93,19 @@ ClipboardReader::Result ClipboardReader::read(const QMimeData &data, Options opt
         return picture;
     if (options.keepTextStyle) {
         AttributedString styled;
-        if (richText(data, &styled)) {
+        QStringList styleNames;
+        if (richText(data, &styled, &styleNames)) {
             if (styled.length() > OutsideContent::MaximumTextLength)
                 return {{}, tr("The text is too long to paste.")};
             Result result;
             result.graphics = textGraphics(styled, options.onePerLine);
+            // The text's named styles, where this document has them by those names.
+            if (VTPortfolio *portfolio = m_model.portfolio(); portfolio && !styleNames.isEmpty()) {
+                for (const GraphicPtr &graphic : result.graphics) {
+                    if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()))
+                        solid->graphicTextStyle().cascadeOnNamedStyles(styleNames, portfolio->styleContext());
+                }
+            }
             return result;
         }
     }
@@ -273,13 +283,13 @@ GraphicList ClipboardReader::textGraphics(const QString &text, bool onePerLine)
     return textGraphics(AttributedString(normalised), onePerLine);
 }
 
-bool ClipboardReader::richText(const QMimeData &data, AttributedString *text)
+bool ClipboardReader::richText(const QMimeData &data, AttributedString *text, QStringList *styleNames)
 {
     if (data.hasFormat(ClipboardFormats::RTF)) {
         const QByteArray rtf = data.data(ClipboardFormats::RTF);
         if (rtf.size() <= OutsideContent::MaximumTextLength && RTFReader::isRTF(rtf)) {
             AttributedString read;
-            RTFReader::read(rtf, &read); // damaged RTF still gives what could be read
+            RTFReader::read(rtf, &read, nullptr, styleNames); // damaged RTF still gives what could be read
             if (!read.isEmpty()) {
                 *text = read;
                 return true;

@@ -59,8 +59,9 @@ public:
     GraphicList textGraphics(const QString &text, bool onePerLine);
     /// The same for styled text: each graphic keeps the attributes of its part.
     GraphicList textGraphics(const AttributedString &text, bool onePerLine);
-    /// The rich text of `data` (RTF first, then HTML), or false when it holds none.
-    static bool richText(const QMimeData &data, AttributedString *text);
+    /// The rich text of `data` (RTF first, then HTML), or false when it holds none. RTF also
+    /// gives the names of the named styles its text took, when `styleNames` asks for them.
+    static bool richText(const QMimeData &data, AttributedString *text, QStringList *styleNames = nullptr);
 
     /// `line` without its leading run of blanks and list markers ("-", "*", "•"); unchanged
     /// when the line is nothing but such characters or starts with none of them.

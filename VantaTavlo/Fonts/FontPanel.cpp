@@ -5,13 +5,16 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Text/FontSubstitution.h>
 #include <TavloShapes/TextStyles/VAFontDescriptor.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
 
-#include <TavloUI/Styles/VTEditableText.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <QtCore/QObject>
+#include <QtCore/QTimer>
 #include <QtWidgets/QFontDialog>
 
 namespace {
@@ -30,6 +33,26 @@ std::vector<SolidGraphic *> textGraphics(const GraphicList &graphics)
         }
     }
     return found;
+}
+
+/// Gathers fonts: the first one, and whether another occurs.
+void countFont(SelectionFont &result, const QFont &font)
+{
+    if (!result.font)
+        result.font = font;
+    else if (*result.font != font)
+        result.multiple = true;
+}
+
+/// The fonts of `text`'s characters from `from` up to `to`.
+void countFonts(SelectionFont &result, const AttributedString &text, int from, int to)
+{
+    for (int index = from; index < to && !result.multiple;) {
+        int start = 0;
+        int length = 0;
+        countFont(result, fontForAttributes(text.attributesAt(index, &start, &length).character));
+        index = std::max(index + 1, start + length);
+    }
 }
 
 } // namespace
@@ -98,26 +121,14 @@ SelectionFont FontPanel::selectionFont(const GraphicList &graphics)
 {
     SelectionFont result;
     const std::vector<SolidGraphic *> solids = textGraphics(graphics);
-    const auto count = [&result](const QFont &font) {
-        if (!result.font)
-            result.font = font;
-        else if (*result.font != font)
-            result.multiple = true;
-    };
     for (SolidGraphic *solid : solids) {
         if (result.multiple)
             break;
         const AttributedString &text = solid->textArea()->contents();
-        if (text.isEmpty()) {
-            count(solid->defaultFont().font());
-            continue;
-        }
-        for (int index = 0; index < text.length() && !result.multiple;) {
-            int start = 0;
-            int length = 0;
-            count(fontForAttributes(text.attributesAt(index, &start, &length).character));
-            index = std::max(index + 1, start + length);
-        }
+        if (text.isEmpty())
+            countFont(result, solid->defaultFont().font());
+        else
+            countFonts(result, text, 0, text.length());
     }
     if (!result.font && !solids.empty())
         result.font = solids.front()->defaultFont().font();
@@ -130,11 +141,46 @@ void FontPanel::updateFromSelection()
     if (!m_panel || !current.selectedGraphics)
         return;
     const GraphicList graphics = current.selectedGraphics();
-    // A text being edited serves the panel itself.
+    // A text being edited shows where its caret is.
     for (const GraphicPtr &graphic : graphics) {
-        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()); solid && VTEditableText(solid).personalEditor())
-            return;
+        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get())) {
+            if (const VSStyledTextView *editor = solid->textArea()->personalEditor()) {
+                const SelectionFont shown = editorFont(*editor);
+                FontManager::sharedFontManager().setSelectedFont(shown.font, shown.multiple, true);
+                return;
+            }
+        }
     }
     const SelectionFont shown = selectionFont(graphics);
     FontManager::sharedFontManager().setSelectedFont(shown.font, shown.multiple, true);
+}
+
+SelectionFont FontPanel::editorFont(const VSStyledTextView &editor)
+{
+    SelectionFont result;
+    const AttributedString text = editor.contents();
+    for (const VTTextRange &range : editor.selectedRanges()) {
+        if (range.length > 0)
+            countFonts(result, text, range.location, std::min(text.length(), range.location + range.length));
+    }
+    if (!result.font)
+        result.font = fontForAttributes(editor.typingAttributes());
+    return result;
+}
+
+void FontPanel::followEditing(SolidGraphic *graphic)
+{
+    m_editorObservation = NotificationToken();
+    VTPortfolio *portfolio = graphic ? graphic->portfolio() : nullptr;
+    if (portfolio && portfolio->notificationCenter()) {
+        m_editorObservation = portfolio->notificationCenter()->addObserver(
+            QString::fromLatin1(ModelNotifications::TextAreaDidChangeSelectionNotification), graphic->textArea(),
+            [this](const Notification &) { updateFromSelection(); });
+    }
+    if (graphic) {
+        updateFromSelection();
+    } else if (m_panel) {
+        // The editor goes once the ending is done; the selection's font follows it.
+        QTimer::singleShot(0, m_panel, [this] { updateFromSelection(); });
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The shared font panel: a font chooser window made on first use and hidden rather than
 // deleted. It shows the font of the front window's selection (gathered over unlocked text
-// graphics, groups looked into) whenever the selection changes; a font picked in it goes, as
-// the "change font" command, to the selected graphics or to the text being edited.
+// graphics, groups looked into) whenever the selection changes, and while a text is being
+// typed the font at its caret or of its selected characters; a font picked in it goes, as the
+// "change font" command, to the selected graphics or to the selected characters being edited.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -24,6 +25,9 @@ struct SelectionFont
     std::optional<QFont> font;
     bool multiple = false;
 };
+
+class SolidGraphic;
+class VSStyledTextView;
 
 class VANTATAVLOAPP_EXPORT FontPanel
 {
@@ -47,14 +51,21 @@ public:
     void show();
     bool isVisible() const;
 
-    /// Shows the selection's font in the panel (nothing while a text is being edited there,
-    /// or before the panel was made). The font manager learns it as the inspectors' update.
+    /// Shows the selection's font in the panel, or the font of the editor's selection while a
+    /// selected graphic's text is being edited (nothing before the panel was made). The font
+    /// manager learns it as the inspectors' update.
     void updateFromSelection();
+    /// A canvas started (`graphic`) or ended (null) editing a text: from now on the panel
+    /// follows the editor's caret and selection.
+    void followEditing(SolidGraphic *graphic);
 
     /// The font of `graphics` as the panel shows it: the first font of the texts of their
     /// unlocked text graphics (groups flattened; an empty text counts its default font), with
     /// whether another font occurs. No graphic left: no font.
     static SelectionFont selectionFont(const GraphicList &graphics);
+    /// The font of the editor's selected characters (with whether they use several), or with
+    /// a caret the font typing would use.
+    static SelectionFont editorFont(const VSStyledTextView &editor);
 
 private:
     FontPanel() = default;
@@ -67,5 +78,6 @@ private:
     QPointer<QObject> m_hooksOwner;
     QPointer<QFontDialog> m_panel;
     NotificationToken m_selectionObservation;
+    NotificationToken m_editorObservation;
     bool m_showingSelection = false;
 };

@@ -1,5 +1,6 @@
 #include "CanvasTextEditing.h"
 
+#include "Fonts/FontPanel.h"
 #include "Tools/ToolOverlay.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -7,6 +8,8 @@
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 
@@ -50,6 +53,7 @@ void CanvasTextEditing::setEditingGraphic(SolidGraphic *graphic, VSStyledTextVie
     m_dragAnchor = -1;
     if (!graphic)
         m_owner.reset();
+    FontPanel::sharedFontPanel().followEditing(graphic);
     if (m_viewGone)
         return;
     m_view.setAttribute(Qt::WA_InputMethodEnabled, graphic != nullptr);
@@ -95,6 +99,14 @@ bool CanvasTextEditing::mousePress(const QPointF &point, int clickCount, Qt::Key
     if (!m_graphic || !m_editor || !m_graphic->drawingBounds().contains(point))
         return false;
     const int index = m_graphic->textArea()->characterIndexAtPoint(point);
+    if (clickCount == 1 && !(modifiers & Qt::ShiftModifier)) {
+        // A click on a link opens it; any other link (a word without a scheme) does nothing.
+        if (const QString link = linkClicked(point, index); !link.isEmpty()) {
+            if (const QUrl url(link); url.isValid() && !url.scheme().isEmpty())
+                QDesktopServices::openUrl(url);
+            return true;
+        }
+    }
     if (clickCount >= 2) {
         m_editor->selectAll();
     } else if (modifiers & Qt::ShiftModifier) {
@@ -107,6 +119,21 @@ bool CanvasTextEditing::mousePress(const QPointF &point, int clickCount, Qt::Key
     }
     editorNeedsDisplay({});
     return true;
+}
+
+QString CanvasTextEditing::linkClicked(const QPointF &point, int index) const
+{
+    if (!m_graphic->textArea()->textHitAtPoint(point))
+        return {};
+    const AttributedString text = m_editor->contents();
+    // The caret position nearest the point lies on either side of the character clicked.
+    for (const int at : {index, index - 1}) {
+        if (at >= 0 && at < text.length()) {
+            if (const QString link = text.characterAttributesAt(at).link; !link.isEmpty())
+                return link;
+        }
+    }
+    return {};
 }
 
 bool CanvasTextEditing::mouseMove(const QPointF &point)

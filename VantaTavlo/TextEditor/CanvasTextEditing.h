@@ -33,7 +33,8 @@ public:
 
     bool keyPress(QKeyEvent &event);
     void inputMethod(QInputMethodEvent &event);
-    /// A press while editing: inside the edited graphic it places the caret (true); elsewhere false.
+    /// A press while editing: inside the edited graphic it places the caret, or on a link opens
+    /// it (true); elsewhere false.
     bool mousePress(const QPointF &point, int clickCount, Qt::KeyboardModifiers modifiers);
     bool mouseMove(const QPointF &point);
     bool mouseRelease();
@@ -47,6 +48,9 @@ public:
     void editorNeedsDisplay(const QRectF &area) override;
 
 private:
+    /// The link of the character at `point` (`index`: the caret position nearest it), if any.
+    QString linkClicked(const QPointF &point, int index) const;
+
     TavloView &m_view;
     std::weak_ptr<Graphic> m_owner;
     SolidGraphic *m_graphic = nullptr;

@@ -4,12 +4,15 @@
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/GraphicReferenceContext.h>
+#include <TavloShapes/Styles/TextPositionStyleElement.h>
 #include <TavloShapes/TextStyles/VSLayoutManager.h>
 #include <TavloShapes/TextStyles/VAFontDescriptor.h>
 #include <TavloShapes/TextStyles/VSStyleAttribute.h>
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QDebug>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -55,6 +58,23 @@ GraphTextView::GraphTextView(TextArea *area) : m_area(area)
         }
     }
     m_dark = background.lightnessF() < 0.5;
+}
+
+void GraphTextView::setAlignmentOfSelectedParagraphs(TextAlignment alignment)
+{
+    qInfo("+++ set alignment +++");
+    VSStyledTextView::setAlignmentOfSelectedParagraphs(alignment);
+    updateTextPositionInheritance();
+}
+
+void GraphTextView::updateTextPositionInheritance()
+{
+    SolidGraphic *graphic = m_area ? m_area->solidGraphic() : nullptr;
+    if (!graphic || !GraphicReferenceContext::allowInheritanceUpdate())
+        return;
+    const auto position = graphic->textPositionStyle();
+    if (position && position->inheritsStyle())
+        graphic->setTextPositionStyle(position->styleWithInherits(false));
 }
 
 void GraphTextView::runWithFieldEditor(bool fieldEditor, const std::function<void()> &command)

@@ -47,6 +47,10 @@ public:
     /// The same adaptation of text read from RTF to the editor's base style.
     static void adaptPastedFonts(AttributedString &text, const VSStylePtr &baseStyle);
 
+    /// Aligns the selected paragraphs; a graphic whose text position comes from its reference
+    /// or theme keeps the position it has now as its own from then on.
+    void setAlignmentOfSelectedParagraphs(TextAlignment alignment) override;
+
     /// Caret, selection and frame (the text itself is the graphic's).
     void draw(QPainter &painter) const override;
     /// Whether the editor sits over a dark background (the graphic's fill, else the canvas's).
@@ -56,6 +60,7 @@ private:
     /// Runs the plain command with the field-editor mode set as given (ending or inserting).
     void script(int direction);
     void runWithFieldEditor(bool fieldEditor, const std::function<void()> &command);
+    void updateTextPositionInheritance();
 
     TextArea *m_area = nullptr;
     bool m_dark = false;

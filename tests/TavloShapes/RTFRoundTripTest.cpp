@@ -214,3 +214,40 @@ TEST(RTFRoundTrip, WriterUsesTheCompactSubset)
     EXPECT_TRUE(rtf.contains("\\u-10179?\\u-8704?")) << rtf.constData();
     EXPECT_TRUE(rtf.endsWith("}"));
 }
+
+TEST(RTFRoundTrip, TheNamedStylesOfTheTextGoThroughAStyleSheet)
+{
+    const AttributedString text = styledParagraph([](ParagraphAttributes *p) { p->alignment = TextAlignment::Right; });
+    struct Case
+    {
+        const char *what;
+        QByteArray rtf;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"ours, a cascade of two", RTFWriter::write(text, {QStringLiteral("Heading; main"), QStringLiteral("Body")}),
+         {QStringLiteral("Heading; main"), QStringLiteral("Body")}},
+        {"ours, without styles", RTFWriter::write(text), {}},
+        {"a word processor's, based on Normal",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}{\\stylesheet{\\ql \\f0\\fs24 Normal;}{\\*\\cs10 Default Paragraph Font;}"
+         "{\\s1\\sbasedon0\\snext0\\b\\fs32 heading 1;}}\\pard\\plain\\s1\\b\\fs32 Title\\par\\pard\\plain body}",
+         {QStringLiteral("heading 1"), QStringLiteral("Normal")}},
+        {"a loop of based-on styles",
+         "{\\rtf1{\\stylesheet{\\s1\\sbasedon2 A;}{\\s2\\sbasedon1 B;}}\\pard\\s2 x}", {QStringLiteral("B"), QStringLiteral("A")}},
+        {"a paragraph style the sheet lacks", "{\\rtf1{\\stylesheet{\\s1 A;}}\\pard\\s7 x}", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AttributedString read;
+        QStringList names {QStringLiteral("stale")};
+        ASSERT_TRUE(RTFReader::read(c.rtf, &read, nullptr, &names)) << c.rtf.constData();
+        EXPECT_EQ(names, c.names) << c.rtf.constData();
+        EXPECT_FALSE(read.text().contains(QStringLiteral("Normal"))) << "the sheet is no text";
+    }
+    // The text reads back unchanged beside its style sheet, as a string too.
+    AttributedString read;
+    QStringList names;
+    ASSERT_TRUE(RTFReader::read(RTFWriter::writeString(text, {QStringLiteral("Body")}), &read, nullptr, &names));
+    EXPECT_EQ(read, text);
+    EXPECT_EQ(names, QStringList {QStringLiteral("Body")});
+}

@@ -224,3 +224,41 @@ TEST_F(TextDocumentConversion, TextAlongAPathFollowsItAndStopsAtItsEnd)
     EXPECT_LE(clipped.width(), 30 + 20);
     EXPECT_TRUE(inkBounds(QPainterPath()).isEmpty());
 }
+
+TEST_F(TextDocumentConversion, TextAnchoredOnAClosedPathGoesRoundItsEndAndIsHitWhereDrawn)
+{
+    TextAttributes left = defaultTextAttributes();
+    left.paragraph.alignment = TextAlignment::Left;
+    const AttributedString text(QStringLiteral("WWWWWWWW"), left);
+    const AttributedTextLayout layout(text, 0);
+    ASSERT_GT(layout.size().width(), 60);
+    // A square drawn from its top left, clockwise on the screen; 800 points round.
+    QPainterPath square;
+    square.addRect(QRectF(50, 50, 200, 200));
+    const qreal anchor = square.length() - 30; // 30 points before the end: up the left edge
+    QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        layout.drawAlongPath(&painter, square, anchor);
+    }
+    const auto inkIn = [&](const QRect &area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inkIn(QRect(30, 55, 25, 30))) << "the start, on the left edge just below the corner";
+    EXPECT_TRUE(inkIn(QRect(60, 30, 30, 25))) << "the rest, past the end, along the top edge";
+    EXPECT_FALSE(inkIn(QRect(150, 30, 90, 25))) << "nothing further along the top";
+
+    EXPECT_TRUE(layout.isOnGlyphsAlongPath(QPointF(70, 45), square, anchor));
+    EXPECT_FALSE(layout.isOnGlyphsAlongPath(QPointF(70, 60), square, anchor)) << "inside, below the baseline";
+    EXPECT_FALSE(layout.isOnGlyphsAlongPath(QPointF(200, 45), square, anchor)) << "beyond the text's end";
+
+    // On an open path the text stops at the path's start instead.
+    QPainterPath open(QPointF(50, 150));
+    open.lineTo(250, 150);
+    EXPECT_TRUE(layout.isOnGlyphsAlongPath(QPointF(55, 145), open, -20.0)) << "pushed back to the start";
+}

@@ -1,8 +1,10 @@
 // The font panel: the process-wide text state beside it announces only real changes, the
 // panel shows the selection's font without announcing it, and a font picked in the panel
-// reaches the selected graphics as one undoable change.
+// reaches the selected graphics as one undoable change; while a text is typed on a canvas the
+// panel follows the caret and a picked font changes only the selected characters.
 #include "support/AppTestSupport.h"
 #include "TavloShapes/support/ModelFixture.h"
+#include "support/TextWindow.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Fonts/FontManager.h>
@@ -26,6 +28,7 @@
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +250,68 @@ TEST_F(FontPanelTest, WhileTextIsTypedAPickedFontChangesOnlyTheEditorsSelection)
     shape->textArea()->endEditingInView(&view);
     EXPECT_EQ(shape->textContents().text(), QStringLiteral("words"));
     EXPECT_DOUBLE_EQ(shape->textContents().characterAttributesAt(1).fontSize, 30.0) << "kept when editing ends";
+}
+
+// A text typed on a canvas of a document window, reached with the keys a person uses.
+TEST(FontPanelWhileTypingTest, ThePanelFollowsTheCaretAndAPickedFontChangesOnlyTheSelectedCharacters)
+{
+    Sandbox sandbox;
+    ASSERT_TRUE(sandbox.isValid());
+    VTDocumentController documents;
+    documents.setAutosaveFolder(sandbox.autosaveFolder());
+    TavloAppDelegate delegate {documents};
+    AttributedString text = FontPanelTest::textIn(QStringLiteral("Serif"), 12);
+    CharacterAttributes mono = text.characterAttributesAt(0);
+    mono.fontFamily = QStringLiteral("Monospace");
+    mono.fontSize = 20;
+    text.setCharacterAttributes(2, 3, mono); // "wo" in Serif 12, "rds" in Monospace 20
+    TextWindow window {documents, delegate.router(), QRectF(100, 100, 200, 80), text};
+    TavloView *view = window.view;
+    delegate.hooks().inspectableGraphics = [&window] {
+        return window.controller->viewModel()->currentSelection()->orderedSelectedGraphics();
+    };
+    FontManager::sharedFontManager().reset();
+    ASSERT_TRUE(delegate.router().perform(CommandIds::ShowFontPanel));
+    QFontDialog *panel = FontPanel::sharedFontPanel().existingPanel();
+    ASSERT_TRUE(panel);
+    const FontManager &manager = FontManager::sharedFontManager();
+    EXPECT_TRUE(manager.isMultiple()) << "the selected shape uses two fonts";
+
+    Announcements heard;
+    CanvasTextEditing *editing = window.startTyping(); // all of the text selected
+    ASSERT_TRUE(editing);
+    EXPECT_TRUE(manager.isMultiple()) << "all of the text is selected";
+    QTest::keyClick(view, Qt::Key_Home);
+    ASSERT_TRUE(manager.selectedFont());
+    EXPECT_FALSE(manager.isMultiple());
+    EXPECT_DOUBLE_EQ(manager.selectedFont()->pointSizeF(), 12.0) << "the caret at the start";
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(manager.selectedFont()->pointSizeF(), 20.0) << "the caret after the r";
+    EXPECT_DOUBLE_EQ(panel->currentFont().pointSizeF(), 20.0) << "the panel shows it";
+    QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_TRUE(manager.isMultiple()) << "o and r selected";
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier); // selects the d
+    EXPECT_FALSE(manager.isMultiple());
+    EXPECT_EQ(heard.count(FontManager::FontDidChange), 0) << "following the caret announces nothing";
+
+    emit panel->currentFontChanged(QFont(QStringLiteral("Serif"), 30));
+    const AttributedString typed = editing->editor()->contents();
+    const qreal sizes[] = {12, 12, 20, 30, 20};
+    for (int i = 0; i < typed.length(); ++i)
+        EXPECT_DOUBLE_EQ(typed.characterAttributesAt(i).fontSize, sizes[i]) << i;
+    QTest::keyClick(view, Qt::Key_Escape);
+    ASSERT_EQ(editing->editingGraphic(), nullptr);
+    EXPECT_DOUBLE_EQ(window.shape->textContents().characterAttributesAt(3).fontSize, 30.0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(manager.isMultiple()) << "back to the fonts of the whole shape";
+    UndoManager *undo = window.document->undoManager();
+    undo->closeAutomaticGroup();
+    ASSERT_TRUE(undo->undo());
+    EXPECT_EQ(window.shape->textContents(), text) << "one undo step";
+    panel->hide();
 }
 
 TEST_F(FontPanelTest, TheFontMenuShowsThePanelWithControlTAndOffersTheBaselines)

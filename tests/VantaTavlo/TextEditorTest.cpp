@@ -1,8 +1,10 @@
 // The canvas text editor's clipboard and menu commands: pasted RTF adapts its fonts to the
 // graphic's style, copy and paste keep styles, and the baseline and text-tag commands reach
-// the editor of the graphic being typed in.
+// the editor of the graphic being typed in, alignment aligns its paragraphs, named styles go
+// along with copied text, and links in it open with a click.
 #include "support/AppTestSupport.h"
 #include "support/EditingTestHost.h"
+#include "support/TextWindow.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Shell/CommandIds.h>
@@ -12,15 +14,23 @@
 
 #include "Editing/CanvasClipboard.h"
 
+#include <TavloUI/Styles/TextAlignHelper.h>
+
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Styles/TextPositionStyleElement.h>
+#include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/Text/RTFWriter.h>
+#include <TavloShapes/TextStyles/VSLayoutManager.h>
 #include <TavloShapes/TextStyles/VSStyle.h>
 #include <TavloShapes/TextStyles/VSStyleAttribute.h>
+#include <TavloShapes/TextStyles/VSStyleContext.h>
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -178,25 +188,70 @@ TEST_F(TextEditorCommandsTest, BaselineAndTagCommandsActOnTheTextBeingTyped)
     EXPECT_EQ(shape->textContents().text(), QStringLiteral("H2O<%Canvas%>")) << "the token is kept as typed";
 }
 
-TEST(CanvasClipboardWhileTypingTest, TheEditMenusClipboardCommandsActOnTheTextBeingTyped)
+// The Format menu's text alignment while typing aligns the paragraphs of the selection and
+// leaves the text position inherited from a theme or reference to the graphic itself.
+TEST_F(TextEditorCommandsTest, AligningWhileTypingAlignsTheSelectedParagraphsOnly)
 {
-    ensureApplication();
-    EditingTestHost host;
-    CanvasClipboard clipboard {host};
-    auto shape = ShapedGraphic::make(QRectF(0, 0, 100, 40));
-    VFWithoutUndo(&host.undo, [&] {
-        shape->setTextContents(AttributedString(QStringLiteral("hello"), defaultTextAttributes()));
-        host.canvas->addGraphics({shape});
+    VFWithoutUndo(&model.undo, [&] {
+        shape->setTextContents(AttributedString(QStringLiteral("one\ntwo\nthree"), defaultTextAttributes()));
+        shape->setTextPositionStyle(shape->textPositionStyle()->styleWithInherits(true));
     });
-    host.canvasSelection.clearAndSelectGraphics({shape});
+    const TextAlignment before = shape->textContents().paragraphAttributesAt(0).alignment;
+    ASSERT_NE(before, TextAlignment::Right);
+    ASSERT_TRUE(shape->textArea()->startEditingWithEvent(nullptr, &view));
+    VSStyledTextView *editor = shape->textArea()->personalEditor();
+    editor->setSelectedRange({5, 0}); // the caret in "two"
+    TextAlignHelper::sharedTextAlignHelper().align(2, {shape});
+    const AttributedString typed = editor->contents();
+    EXPECT_EQ(typed.paragraphAttributesAt(0).alignment, before);
+    EXPECT_EQ(typed.paragraphAttributesAt(5).alignment, TextAlignment::Right);
+    EXPECT_EQ(typed.paragraphAttributesAt(9).alignment, before);
+    EXPECT_FALSE(shape->textPositionStyle()->inheritsStyle()) << "the graphic's own position from now on";
+    shape->textArea()->endEditingInView(&view);
+    EXPECT_EQ(shape->textContents().paragraphAttributesAt(5).alignment, TextAlignment::Right) << "kept when editing ends";
+    EXPECT_EQ(shape->textContents().paragraphAttributesAt(0).alignment, before);
+}
+
+/// A shape with text on a canvas with the edit commands, and a way to type into it.
+class CanvasClipboardWhileTypingTest : public ::testing::Test
+{
+protected:
     struct NoView : VTTextEditingHost
     {
         void setEditingGraphic(SolidGraphic *, VSStyledTextView *) override {}
-    } view;
-    ASSERT_TRUE(shape->textArea()->startEditingWithEvent(nullptr, &view));
-    VSStyledTextView *editor = shape->textArea()->personalEditor();
+    };
+
+    void SetUp() override
+    {
+        VFWithoutUndo(&host.undo, [&] {
+            shape->setTextContents(AttributedString(QStringLiteral("hello"), defaultTextAttributes()));
+            host.canvas->addGraphics({shape});
+        });
+        host.canvasSelection.clearAndSelectGraphics({shape});
+    }
+
+    /// Starts typing into the shape with `range` selected; null when editing does not start.
+    VSStyledTextView *typeInto(VTTextRange range)
+    {
+        if (!shape->textArea()->startEditingWithEvent(nullptr, &view))
+            return nullptr;
+        VSStyledTextView *editor = shape->textArea()->personalEditor();
+        if (editor)
+            editor->setSelectedRange(range);
+        return editor;
+    }
+
+    WithApplication application;
+    EditingTestHost host;
+    CanvasClipboard clipboard {host};
+    std::shared_ptr<ShapedGraphic> shape = ShapedGraphic::make(QRectF(0, 0, 100, 40));
+    NoView view;
+};
+
+TEST_F(CanvasClipboardWhileTypingTest, TheEditMenusClipboardCommandsActOnTheTextBeingTyped)
+{
+    VSStyledTextView *editor = typeInto({0, 2});
     ASSERT_TRUE(editor);
-    editor->setSelectedRange({0, 2});
     clipboard.cut();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("he")) << "the characters, not the graphic";
     EXPECT_EQ(host.canvas->graphicCount(), 1) << "the graphic stays";
@@ -208,4 +263,77 @@ TEST(CanvasClipboardWhileTypingTest, TheEditMenusClipboardCommandsActOnTheTextBe
     EXPECT_EQ(shape->textContents().text(), QStringLiteral("llohe"));
 }
 
+// Text copied while typing names its graphic's named style; pasted with its own style onto a
+// canvas of a document that has that style, the new text cascades on it again.
+TEST_F(CanvasClipboardWhileTypingTest, CopiedTextTakesItsNamedStyleAlongToAPasteWithOriginalStyle)
+{
+    VSNamedStylePtr body;
+    VFWithoutUndo(&host.undo, [&] {
+        body = host.portfolio.styleContext().addNamedStyle(QStringLiteral("Body"));
+        shape->textStyle()->setCascadeStyles({body});
+    });
+    ASSERT_TRUE(typeInto({0, 4}));
+    clipboard.copy();
+    shape->textArea()->endEditingInView(&view);
+    const QByteArray rtf = QGuiApplication::clipboard()->mimeData()->data(GraphTextView::RTFType);
+    EXPECT_TRUE(rtf.contains("{\\stylesheet{\\s1 Body;}}")) << rtf.constData();
+
+    const GraphicList pasted = clipboard.paste({false, false, true, true});
+    ASSERT_EQ(pasted.size(), 1u);
+    auto *text = dynamic_cast<SolidGraphic *>(pasted.front().get());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->textContents().text(), QStringLiteral("hell"));
+    EXPECT_TRUE(text->textStyle()->cascadesOn(body.get())) << "the named style comes back";
+}
+
+/// Takes the links the application opens.
+class LinkCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+// A click on a link in the text being typed opens it; a click beside it places the caret.
+TEST(CanvasTextEditorLinkTest, AClickOnALinkInTheTextBeingTypedOpensIt)
+{
+    Sandbox sandbox;
+    ASSERT_TRUE(sandbox.isValid());
+    VTDocumentController documents;
+    documents.setAutosaveFolder(sandbox.autosaveFolder());
+    CommandRouter router;
+    GraphTextView::install();
+    TextAttributes linked = defaultTextAttributes();
+    linked.character.link = QStringLiteral("vttest://example/page");
+    AttributedString text(QStringLiteral("see "), defaultTextAttributes());
+    text.append(QStringLiteral("the page"), linked);
+    TextWindow window {documents, router, QRectF(100, 100, 300, 60), text};
+    TavloView *view = window.view;
+    CanvasTextEditing *editing = window.startTyping();
+    ASSERT_TRUE(editing);
+    LinkCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("vttest"), &catcher, "open");
+
+    // The middle of a character of the text, in view coordinates.
+    const auto pointOn = [&](int index) {
+        const QRectF caret = editing->editor()->layoutManager().layout().cursorRect(index);
+        const QPointF canvas = window.shape->textArea()->editorTransform().map(QPointF(caret.x() + 2, caret.center().y()));
+        return view->documentToView(canvas).toPoint();
+    };
+    QTest::mouseClick(view, Qt::LeftButton, {}, pointOn(1));
+    EXPECT_TRUE(catcher.opened.isEmpty());
+    EXPECT_EQ(editing->editor()->selectedRanges().front().location, 1) << "the caret goes where the click was";
+    QTest::mouseClick(view, Qt::LeftButton, {}, pointOn(6));
+    EXPECT_EQ(catcher.opened, QList<QUrl> {QUrl(QStringLiteral("vttest://example/page"))});
+    EXPECT_EQ(editing->editingGraphic(), window.shape.get()) << "typing goes on";
+    QDesktopServices::unsetUrlHandler(QStringLiteral("vttest"));
+    editing->endEditing();
+}
+
 } // namespace
+
+#include "TextEditorTest.moc"

@@ -22,14 +22,29 @@ std::optional<OutliningSidebarLogicProvider::Relationship> OutliningSidebarLogic
     return Relationship(value);
 }
 
+namespace {
+
+// The items among `graphics` (top-level or a subgraph's members), oldest first; a subgraph's
+// members, as an outline of their own, follow the items its lines lead to.
+std::vector<VTOutlineNodePtr> outlineOf(GraphicList graphics, VTModel *model)
+{
+    std::reverse(graphics.begin(), graphics.end());
+    std::vector<VTOutlineNodePtr> nodes = LayoutManager::outlineForGraphics(graphics, model, true);
+    for (const VTOutlineNodePtr &top : nodes)
+        for (const VTOutlineNodePtr &node : top->subtreeNodes())
+            if (auto *subgraph = dynamic_cast<Subgraph *>(node->graphic().get()))
+                for (const VTOutlineNodePtr &member : outlineOf(subgraph->subGraphics(), model))
+                    node->addChild(member);
+    return nodes;
+}
+
+} // namespace
+
 VTOutlineNodePtr OutliningSidebarLogicProvider::buildOutline(VTModel *model)
 {
     VTOutlineNodePtr root = VTOutlineNode::withGraphic(nullptr);
-    if (model) {
-        GraphicList graphics = model->graphics();
-        std::reverse(graphics.begin(), graphics.end());
-        root->setChildren(LayoutManager::outlineForGraphics(graphics, model, true));
-    }
+    if (model)
+        root->setChildren(outlineOf(model->graphics(), model));
     return root;
 }
 

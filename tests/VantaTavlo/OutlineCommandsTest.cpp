@@ -273,6 +273,20 @@ TEST_F(OutlineCommandsTest, AChildOfASubgraphGoesIntoIt)
     const GraphicPtr topic = selected().front();
     EXPECT_EQ(topic->group(), subgraph.get()) << "the new topic is a member of the subgraph";
     EXPECT_EQ(parentsOf(topic), GraphicList {subgraph});
+
+    // The members are items under the subgraph's own.
+    select({d});
+    ASSERT_TRUE(choose(Ids::AddChild));
+    const GraphicPtr child = selected().front();
+    EXPECT_EQ(child->group(), subgraph.get());
+    EXPECT_EQ(parentsOf(child), GraphicList {d});
+    const GraphicPtr joining = child->connectedLinelikeGraphics().front();
+    EXPECT_EQ(joining->group(), subgraph.get()) << "the line between members is a member too";
+    select({d});
+    ASSERT_TRUE(choose(Ids::AddSibling));
+    const GraphicPtr member = selected().front();
+    EXPECT_EQ(member->group(), subgraph.get()) << "a sibling of a member is a new member";
+    EXPECT_TRUE(parentsOf(member).empty()) << "members are joined to their subgraph without a line";
 }
 
 } // namespace

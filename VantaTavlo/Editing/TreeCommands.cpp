@@ -56,12 +56,6 @@ GraphicPtr lastNeighbour(const GraphicPtr &graphic, bool incoming)
     return nullptr;
 }
 
-// Whether `graphic` can be a node of a tree: unlocked, no line, geometry free.
-bool isNode(const Graphic &graphic)
-{
-    return !graphic.isLocked() && !graphic.isConsideredALine() && !graphic.geometryLocked();
-}
-
 } // namespace
 
 unsigned TreeCommands::offsetDirection(const VTModel *model, const Graphic *parent, const Graphic *sibling)
@@ -153,53 +147,6 @@ GraphicPtr TreeCommands::addChildToGraphic(const GraphicPtr &graphic)
                                            model->spaceBetweenObjectsInRow(), model->spaceBetweenObjectsInColumn());
     }
     return child;
-}
-
-GraphicPtr TreeCommands::add(Relationship relationship)
-{
-    VTModel *model = m_host.graphModel();
-    VTSelection *selection = m_host.selection();
-    if (!model || !selection || m_host.isReadOnly() || relationship > Parent)
-        return nullptr;
-    GraphicPtr node;
-    const GraphicList chosen = selection->orderedSelectedGraphics();
-    for (auto it = chosen.rbegin(); it != chosen.rend() && !node; ++it)
-        if (isNode(**it))
-            node = *it;
-    GraphicPtr added;
-    const QString names[] = {UndoStrings::tr("Add Child"), UndoStrings::tr("Add Sibling"), UndoStrings::tr("Add Parent")};
-    namedStep(model->undoManager(), names[relationship], [&] {
-        if (!node && relationship == Sibling && chosen.empty()) {
-            // A first shape of a new tree, at the canvas's spacing from its corner.
-            if (const GraphicPtr prototype = model->prototypeManager().shapePrototype()) {
-                added = prototype->copy();
-                added->moveBy(QPointF(model->spaceBetweenObjectsInRow(), model->spaceBetweenObjectsInColumn())
-                              - added->frame().topLeft());
-                model->addGraphic(added, model->layerToAddGraphics());
-                selection->clearAndSelectGraphic(added);
-            }
-            return;
-        }
-        if (!node)
-            return;
-        switch (relationship) {
-        case Child: added = addChildToGraphic(node); break;
-        case Sibling: added = addSiblingToGraphic(node); break;
-        case Parent: added = addParentToGraphic(node); break;
-        case Spouse:
-        case Aunt: break;
-        }
-        // Inside the step, so that redo brings this selection back.
-        if (added)
-            selection->clearAndSelectGraphic(added);
-    });
-    if (!added) {
-        m_host.beep();
-        return nullptr;
-    }
-    m_host.scrollSelectionToVisible();
-    m_host.redisplay();
-    return added;
 }
 
 namespace {

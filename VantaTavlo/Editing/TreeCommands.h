@@ -31,10 +31,6 @@ public:
     GraphicPtr addSiblingToGraphic(const GraphicPtr &graphic);
     GraphicPtr addParentToGraphic(const GraphicPtr &graphic);
     GraphicPtr addChildToGraphic(const GraphicPtr &graphic);
-    /// A copy of the last selected graphic that can take part in `relationship` to it (child,
-    /// sibling or parent); a sibling with nothing selected is a new shape at the canvas's
-    /// corner. Null (and a beep) when nothing was added.
-    GraphicPtr add(Relationship relationship);
     /// A new outline item in `relationship` to each selected item; a sibling with nothing
     /// selected is a new top-level item. The first new shape is selected and its text edited.
     /// Empty without the window's outline.

@@ -34,6 +34,22 @@ public:
     /// This node or a descendant showing `graphic`, depth first; null when none does.
     VTOutlineNode *descendantNodeForGraphic(const Graphic *graphic);
 
+    /// The child at `index`; null when out of range.
+    VTOutlineNode *childAt(qsizetype index) const;
+    /// The position of `child` among the children; -1 when it is none of them.
+    qsizetype indexOfChild(const VTOutlineNode *child) const;
+    /// Makes `child` a child at `index` (clamped), taking it from its old parent first.
+    void insertChild(const VTOutlineNodePtr &child, qsizetype index);
+    /// Takes `child` out of the children; it has no parent afterwards.
+    void removeChild(const VTOutlineNode *child);
+    bool isDescendantOf(const VTOutlineNode *ancestor) const;
+    /// This node and every node below it, depth first, parents before children.
+    std::vector<VTOutlineNodePtr> subtreeNodes();
+    /// The graphics of the subtree's nodes, in the same order; nodes without one left out.
+    GraphicList subtreeGraphics();
+    /// Of `nodes`, those that are not below another of them, in list order.
+    static std::vector<VTOutlineNodePtr> subtreeRoots(const std::vector<VTOutlineNodePtr> &nodes);
+
 private:
     VTOutlineNode() = default;
     GraphicPtr m_graphic;

@@ -40,6 +40,8 @@ public:
     bool isLocked() const { return m_locked; }
     void setLocked(bool locked); // W
     bool isVisibleAndUnlocked() const { return m_visible && !m_locked; }
+    /// Whether shapes made from an outline may go onto the layer: it shows and is unlocked.
+    bool isAvailableForOutlining() const { return isVisibleAndUnlocked(); }
     bool isArtboardLayer() const { return m_artboard; }
     void setIsArtboardLayer(bool artboard) { m_artboard = artboard; }
     double opacity() const { return m_opacity; }

@@ -102,6 +102,19 @@ VTLayer *VTModel::firstVisibleUnlockedLayer() const
     return nullptr;
 }
 
+void VTModel::ensureActiveLayerIsAvailableForOutlining()
+{
+    VTLayer *active = activeLayer();
+    if (active && active->isAvailableForOutlining())
+        return;
+    for (const VTLayerPtr &layer : m_layers)
+        if (layer->isAvailableForOutlining()) {
+            setActiveLayer(layer.get());
+            return;
+        }
+    setActiveLayer(addLayerAtIndex(0));
+}
+
 VTLayer *VTModel::layerToAddGraphics()
 {
     VTLayer *layer = activeLayer();

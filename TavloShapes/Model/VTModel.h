@@ -85,6 +85,9 @@ public:
     /// The layer new graphics go to: the active layer, else the first visible unlocked one.
     VTLayer *layerToAddGraphics();
     VTLayer *firstVisibleUnlockedLayer() const;
+    /// Makes the layer new outline items go to available: a hidden or locked active layer
+    /// gives way to the first layer that is available, else to a new layer on top. W
+    void ensureActiveLayerIsAvailableForOutlining();
     /// Adds a new empty layer at `index` (0 = top). W
     VTLayer *addLayerAtIndex(int index);
     void insertLayer(const VTLayerPtr &layer, int index); // W
@@ -116,6 +119,9 @@ public:
     void removeGraphic(const GraphicPtr &graphic);
     /// Moves a top-level graphic to `index` of `layer`. W
     void moveGraphic(const GraphicPtr &graphic, qsizetype index, VTLayer *layer);
+    /// A new line glued from `tail` to `head`, a copy of `prototype` (a plain line when it is
+    /// none or not a line) keeping the prototype's ends' magnet choices; on the head's layer. W
+    GraphicPtr addNewLineFromTail(const GraphicPtr &tail, const GraphicPtr &head, const GraphicPtr &prototype);
 
     // Hit testing (Model/SpatialIndexModelQueries.cpp) ---------------------------------------
     /// The index of the top-level graphics' drawing bounds, made on first use.

@@ -181,6 +181,23 @@ bool VTModel::groupSelection(VTSelection &selection)
     return groupGraphics(selection.selectedGraphics(), selection) != nullptr;
 }
 
+GraphicPtr VTModel::addNewLineFromTail(const GraphicPtr &tail, const GraphicPtr &head, const GraphicPtr &prototype)
+{
+    if (!tail || !head)
+        return nullptr;
+    const auto *source = dynamic_cast<const LineGraphic *>(prototype.get());
+    LineGraphicPtr line = source ? std::dynamic_pointer_cast<LineGraphic>(source->copy()) : nullptr;
+    if (!line)
+        line = LineGraphic::make();
+    line->setPoints({tail->geometricBounds().center(), head->geometricBounds().center()});
+    // Glued once on the canvas, so that undo lets go of the ends before the line leaves.
+    addGraphic(line, head->layer() ? head->layer() : layerToAddGraphics());
+    line->setTail(VTConnection(tail, source ? source->tail().targetInfo() : 0));
+    line->setHead(VTConnection(head, source ? source->head().targetInfo() : 0));
+    line->resetPath();
+    return line;
+}
+
 std::shared_ptr<Group> VTModel::groupGraphics(const GraphicList &graphics, VTSelection &selection)
 {
     GraphicList members = editableGraphics(*this, graphics, true);

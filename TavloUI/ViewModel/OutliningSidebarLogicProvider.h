@@ -1,16 +1,31 @@
 #pragma once
-// The logic behind the window's outline sidebar, as far as the window's view model uses it: a
-// cache of one outline tree per canvas, dropped when the canvas changes.
+// The logic behind the window's outline: a canvas seen as a tree of its connected shapes
+// (a parent's shape joined by a line to each child's shape) under an invisible root, kept
+// in a cache of one outline per canvas that is dropped when the canvas changes, and the
+// edits made through that tree: new children, siblings, parents, partners and aunts of
+// existing items, and indenting and outdenting items. New items are "Topic" shapes of
+// 100 by 50 points joined to their parents by lines like their siblings'.
+//
+// No undo group is opened here: callers make one step of each edit. Main thread only.
 
 #include <TavloUI/TavloUIExport.h>
 
+#include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Layout/VTOutlineTree.h>
+
+#include <QtCore/QSizeF>
 #include <QtCore/QString>
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
+class Group;
 class TavloViewModel;
 class VTModel;
+
+using VTOutlineNodeList = std::vector<VTOutlineNodePtr>;
 
 class TAVLOUI_EXPORT OutliningSidebarLogicProvider
 {
@@ -19,18 +34,88 @@ public:
     static inline const QString CacheInvalidated =
         QStringLiteral("com.vantaworks.vantatavlo.OutliningSidebarLogicProvider.CacheInvalidated");
 
+    /// How a new item stands to the node it is made for.
+    enum class Relationship {
+        Child = 0,   ///< a new last child of the node
+        Sibling = 1, ///< a new sibling right after the node
+        Parent = 2,  ///< a new parent of the node
+        Spouse = 3,  ///< a partner joined to the node, laid out at its rank
+        Aunt = 4,    ///< a new sibling right after the node's parent
+    };
+    /// 0 to 4; none for any other value.
+    static std::optional<Relationship> relationshipFromRawValue(int value);
+
     /// Starts with an empty cache; `viewModel` is the window's (not owned).
     explicit OutliningSidebarLogicProvider(TavloViewModel *viewModel) : m_viewModel(viewModel) {}
     virtual ~OutliningSidebarLogicProvider();
 
     TavloViewModel *viewModel() const { return m_viewModel; }
     void detachViewModel() { m_viewModel = nullptr; }
+    /// The size every new item's shape is given.
+    QSizeF defaultNewGraphicSize() const { return m_defaultNewGraphicSize; }
+
+    // The outline and its nodes -------------------------------------------------------------------
+    /// A new outline of `model` under a root without graphic. Items and their children come in
+    /// the order they were made: shapes back to front, and children by their lines' age.
+    static VTOutlineNodePtr buildOutline(VTModel *model);
+    /// `model`'s outline, from the cache when there; an outline without nodes is not kept.
+    std::shared_ptr<VTOutlineTree> outlineForModel(VTModel *model);
     /// Drops `model`'s cached outline and posts CacheInvalidated.
     virtual void invalidateCachedOutline(VTModel *model);
+    /// The nodes of `graphics` in their canvases' outlines, in order; graphics without a canvas
+    /// or without a node are left out.
+    VTOutlineNodeList nodesForGraphics(const GraphicList &graphics);
+    /// The graphics of `nodes`, in order; nodes without one (the root) are left out.
+    static GraphicList existingGraphicsForNodes(const VTOutlineNodeList &nodes);
+    /// The nodes of the current canvas's selected graphics; empty without a view model, a
+    /// current canvas or a selection.
+    VTOutlineNodeList selectedNodes();
 
-    /// The outline trees, by canvas; each sidebar builds its own entry.
-    std::map<const VTModel *, std::shared_ptr<void>> cachedOutlines;
+    // Creating items --------------------------------------------------------------------------------
+    /// One new item in `relationship` to each node, on `model`; answers the new nodes in the
+    /// order of `nodes`. Nodes without the relative the relationship needs (a sibling of the
+    /// root, an aunt of a top-level node) get nothing. Empty without a view model or window.
+    VTOutlineNodeList create(Relationship relationship, const VTOutlineNodeList &nodes, VTModel *model);
+    /// create() for the nodes of the selection on the current canvas.
+    VTOutlineNodeList createFromSelection(Relationship relationship);
+    /// A new item as child `index` of `parent` (the top level when null); as a member of the
+    /// parent's subgraph with `preferSubgraph`. Null when no item could be made.
+    VTOutlineNodePtr createNewItemAsChild(qsizetype index, VTOutlineNode *parent, VTModel *model, bool preferSubgraph);
+    /// Gives `node` a new shape on `model`: a copy of the canvas's shape prototype, 100 by 50,
+    /// reading "Topic".
+    void createGraphicForNode(VTOutlineNode &node, VTModel *model);
+    /// A new line from the parent's shape to the child's, in the style of the parent's line to
+    /// an existing child, else of the connection tool; null when either has no shape.
+    GraphicPtr connect(VTOutlineNode &parent, VTOutlineNode &child);
+
+    // Restructuring ----------------------------------------------------------------------------------
+    /// Makes each topmost of `nodes` the last child of its previous sibling; answers those
+    /// siblings. Stops at the first node without a previous sibling and then answers nothing.
+    VTOutlineNodeList indent(const VTOutlineNodeList &nodes, VTModel *model);
+    /// Makes each topmost of `nodes` the sibling right after its parent; stops at the first
+    /// top-level node.
+    void outdent(const VTOutlineNodeList &nodes, VTModel *model);
+    VTOutlineNodeList indentSelectedNodes();
+    void outdentSelectedNodes();
+    /// Whether some node has a previous sibling (indent can act).
+    static bool canIndent(const VTOutlineNodeList &nodes);
+    /// Whether some node is below the top level (outdent can act, an aunt can be made).
+    static bool canOutdent(const VTOutlineNodeList &nodes);
+    /// Moves the children's shapes from `fromParent` under `toParent` (the top level when
+    /// null) on the same canvas, before child `beforeIndex` of the new parent (-1: after the
+    /// last), re-attaching or replacing their lines from the old parent.
+    void move(const VTOutlineNodeList &children, VTOutlineNode *fromParent, VTOutlineNode *toParent,
+              qsizetype beforeIndex, VTModel *model);
 
 private:
+    void placeChild(VTOutlineNode &node, VTOutlineNode &parent, qsizetype index, VTOutlineNode *neighbour, VTModel *model);
+    void placeInSubgraph(VTOutlineNode &node, VTOutlineNode &parent, VTOutlineNode *neighbour, VTModel *model);
+    void placeParent(VTOutlineNode &node, VTOutlineNode &child, VTModel *model);
+    void placeSpouse(VTOutlineNode &node, VTOutlineNode &partner, VTModel *model);
+    void offset(Graphic &graphic, Graphic *parent, Graphic *sibling);
+    qsizetype stackingIndex(VTOutlineNode *parent, qsizetype beforeIndex, VTModel &model) const;
+
+    QSizeF m_defaultNewGraphicSize {100, 50};
     TavloViewModel *m_viewModel;
+    std::map<const VTModel *, std::shared_ptr<VTOutlineTree>> m_outlines;
 };

@@ -2,6 +2,15 @@
 #include "StencilViewDataSourceProtocol.h"
 #include "WindowControllerInterface.h"
 
+#include <TavloShapes/Model/VTModel.h>
+
 WindowControllerInterface::~WindowControllerInterface() = default;
+
+void WindowControllerInterface::ensureActiveLayerIsAvailableForOutliningIn(VTModel *model)
+{
+    if (model)
+        model->ensureActiveLayerIsAvailableForOutlining();
+}
+
 StencilViewDataSourceProtocol::~StencilViewDataSourceProtocol() = default;
 ContextMenuPresentingDelegate::~ContextMenuPresentingDelegate() = default;

@@ -89,4 +89,11 @@ public:
     virtual void scrollToGraphics(const GraphicList &graphics) {}
     /// Zooms the canvas to the graphics.
     virtual void zoomToGraphics(const GraphicList &graphics) {}
+
+    // Outline editing ----------------------------------------------------------------------------
+    /// Makes sure `model`'s active layer can take the graphics an outline makes.
+    virtual void ensureActiveLayerIsAvailableForOutliningIn(VTModel *model);
+    /// Moves `graphic`, new in an outline, beside `sibling` (when given) or `parent` by the
+    /// canvas's placement rules for trees.
+    virtual void offsetGraphic(Graphic &graphic, Graphic *parent, Graphic *sibling) {}
 };

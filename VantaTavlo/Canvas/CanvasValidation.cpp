@@ -178,7 +178,8 @@ const QSet<QString> &editingCommands()
                                          Ids::CollapseSubgraph, Ids::MakeTable, Ids::SizeToFitImage,
                                          Ids::AlignToGrid, Ids::SizeToGrid, Ids::MakeArtboard,
                                          Ids::AddGraphicInDirection, Ids::AddConnectedGraphicInDirection,
-                                         Ids::AddChild, Ids::AddSibling, Ids::AddParent,
+                                         Ids::AddChild, Ids::AddSibling, Ids::AddParent, Ids::AddSpouse, Ids::AddAunt,
+                                         Ids::IndentItem, Ids::OutdentItem,
                                          Ids::NewHorizontalGuide, Ids::NewVerticalGuide, Ids::ClearGuides,
                                          Ids::ClearUnreachableGuides, Ids::ResetGuideColor, Ids::AlignGuidesToGrid,
                                          Ids::DuplicateAsReference, Ids::CopyInstanceStyleToReference,
@@ -389,7 +390,7 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         || command == Ids::SelectGraphicRight || command == Ids::AddGraphicInDirection
         || command == Ids::AddConnectedGraphicInDirection)
         return answer(count > 0 || state.editingText);
-    if (command == Ids::AddChild || command == Ids::AddParent || command == Ids::AddSibling) {
+    if (command == Ids::AddChild || command == Ids::AddParent || command == Ids::AddSibling || command == Ids::AddSpouse) {
         const bool node = anySelected(state, [](const Graphic &g) {
             return !g.isLocked() && !g.isConsideredALine() && !g.geometryLocked();
         });

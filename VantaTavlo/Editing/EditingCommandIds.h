@@ -47,6 +47,10 @@ inline const QString AddConnectedGraphicInDirection = QStringLiteral("arrange.ad
 inline const QString AddChild = QStringLiteral("arrange.tree.addChild");
 inline const QString AddSibling = QStringLiteral("arrange.tree.addSibling");
 inline const QString AddParent = QStringLiteral("arrange.tree.addParent");
+inline const QString AddSpouse = QStringLiteral("arrange.tree.addSpouse");
+inline const QString AddAunt = QStringLiteral("arrange.tree.addAunt");
+inline const QString IndentItem = QStringLiteral("arrange.tree.indentItem");
+inline const QString OutdentItem = QStringLiteral("arrange.tree.outdentItem");
 
 // Structure commands of the Arrange menu.
 inline const QString HideGraphics = QStringLiteral("arrange.hideGraphics");

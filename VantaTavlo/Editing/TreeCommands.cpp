@@ -15,6 +15,9 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/UndoStrings.h>
 
+#include <TavloUI/ViewModel/OutliningSidebarLogicProvider.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
@@ -53,17 +56,10 @@ GraphicPtr lastNeighbour(const GraphicPtr &graphic, bool incoming)
     return nullptr;
 }
 
-// Whether `graphic` can be a node of a tree: unlocked, no line, geometry free.
-bool isNode(const Graphic &graphic)
-{
-    return !graphic.isLocked() && !graphic.isConsideredALine() && !graphic.geometryLocked();
-}
-
 } // namespace
 
-unsigned TreeCommands::offsetDirection(const Graphic *parent, const Graphic *sibling) const
+unsigned TreeCommands::offsetDirection(const VTModel *model, const Graphic *parent, const Graphic *sibling)
 {
-    VTModel *model = m_host.graphModel();
     const auto layout = model ? model->layoutInfo() : nullptr;
     if (layout && layout->layoutType() == 1) {
         const bool withSibling = sibling != nullptr;
@@ -85,26 +81,32 @@ unsigned TreeCommands::offsetDirection(const Graphic *parent, const Graphic *sib
     return std::abs(d.x()) > std::abs(d.y()) ? DirectionalCommands::Down : DirectionalCommands::Right;
 }
 
-GraphicPtr TreeCommands::addLine(const GraphicPtr &tail, const GraphicPtr &head, const Graphic *like)
+unsigned TreeCommands::offsetDirection(const Graphic *parent, const Graphic *sibling) const
+{
+    return offsetDirection(m_host.graphModel(), parent, sibling);
+}
+
+void TreeCommands::offsetGraphic(VTModel &model, Graphic &graphic, const Graphic *parent, const Graphic *sibling)
+{
+    if (!parent && !sibling) {
+        const GraphicList graphics = model.graphics();
+        for (auto it = graphics.rbegin(); it != graphics.rend() && !sibling; ++it)
+            if (it->get() != &graphic)
+                sibling = it->get();
+    }
+    if (!parent && !sibling) {
+        graphic.moveBy(QPointF(model.spaceBetweenObjectsInRow(), model.spaceBetweenObjectsInColumn()) - graphic.frame().topLeft());
+        return;
+    }
+    DirectionalCommands::offsetGraphic(graphic, sibling ? *sibling : *parent, offsetDirection(&model, parent, sibling),
+                                       model.spaceBetweenObjectsInRow(), model.spaceBetweenObjectsInColumn());
+}
+
+GraphicPtr TreeCommands::addLine(const GraphicPtr &tail, const GraphicPtr &head, const GraphicPtr &like)
 {
     VTModel *model = m_host.graphModel();
     // A copy of the given line, else a line in the line tool's style.
-    GraphicPtr made;
-    if (like)
-        made = like->copy();
-    else if (const GraphicPtr prototype = model->prototypeManager().linePrototype())
-        made = prototype->copy();
-    auto line = std::dynamic_pointer_cast<LineGraphic>(made);
-    if (!line)
-        line = LineGraphic::make();
-    line->setPoints({tail->geometricBounds().center(), head->geometricBounds().center()});
-    // Glued once on the canvas, so that undo lets go of the ends before the line leaves.
-    model->addGraphic(line, head->layer() ? head->layer() : model->layerToAddGraphics());
-    const auto *source = dynamic_cast<const LineGraphic *>(like);
-    line->setTail(VTConnection(tail, source ? source->tail().targetInfo() : 0));
-    line->setHead(VTConnection(head, source ? source->head().targetInfo() : 0));
-    line->resetPath();
-    return line;
+    return model->addNewLineFromTail(tail, head, like ? like : model->prototypeManager().linePrototype());
 }
 
 GraphicPtr TreeCommands::addSiblingToGraphic(const GraphicPtr &graphic)
@@ -120,7 +122,7 @@ GraphicPtr TreeCommands::addSiblingToGraphic(const GraphicPtr &graphic)
     if (!sibling)
         return nullptr;
     for (const auto &[parent, line] : parents)
-        addLine(parent, sibling, line.get());
+        addLine(parent, sibling, line);
     return sibling;
 }
 
@@ -147,73 +149,122 @@ GraphicPtr TreeCommands::addChildToGraphic(const GraphicPtr &graphic)
     return child;
 }
 
-GraphicPtr TreeCommands::add(Relationship relationship)
+namespace {
+
+struct OutlineCommand
+{
+    const QString &identifier;
+    const char *title;
+};
+
+// The outline commands in menu order; the first five are the relationships' in code order.
+const OutlineCommand outlineCommands[] = {
+    {Ids::AddChild, QT_TRANSLATE_NOOP("TreeCommands", "Add Child")},
+    {Ids::AddSibling, QT_TRANSLATE_NOOP("TreeCommands", "Add Sibling")},
+    {Ids::AddParent, QT_TRANSLATE_NOOP("TreeCommands", "Add Parent")},
+    {Ids::AddSpouse, QT_TRANSLATE_NOOP("TreeCommands", "Add Spouse")},
+    {Ids::AddAunt, QT_TRANSLATE_NOOP("TreeCommands", "Add Aunt")},
+    {Ids::IndentItem, QT_TRANSLATE_NOOP("TreeCommands", "Indent")},
+    {Ids::OutdentItem, QT_TRANSLATE_NOOP("TreeCommands", "Outdent")},
+};
+
+OutliningSidebarLogicProvider *outlineOf(const EditingHost &host)
+{
+    TavloViewModel *viewModel = host.viewModel();
+    return viewModel ? viewModel->outliningData.get().get() : nullptr;
+}
+
+} // namespace
+
+GraphicList TreeCommands::addOutlineItems(Relationship relationship)
 {
     VTModel *model = m_host.graphModel();
     VTSelection *selection = m_host.selection();
-    if (!model || !selection || m_host.isReadOnly())
-        return nullptr;
-    GraphicPtr node;
-    const GraphicList chosen = selection->orderedSelectedGraphics();
-    for (auto it = chosen.rbegin(); it != chosen.rend() && !node; ++it)
-        if (isNode(**it))
-            node = *it;
-    GraphicPtr added;
-    const QString names[] = {UndoStrings::tr("Add Child"), UndoStrings::tr("Add Sibling"), UndoStrings::tr("Add Parent")};
-    namedStep(model->undoManager(), names[relationship], [&] {
-        if (!node && relationship == Sibling && chosen.empty()) {
-            // A first shape of a new tree, at the canvas's spacing from its corner.
-            if (const GraphicPtr prototype = model->prototypeManager().shapePrototype()) {
-                added = prototype->copy();
-                added->moveBy(QPointF(model->spaceBetweenObjectsInRow(), model->spaceBetweenObjectsInColumn())
-                              - added->frame().topLeft());
-                model->addGraphic(added, model->layerToAddGraphics());
-                selection->clearAndSelectGraphic(added);
-            }
-            return;
-        }
-        if (!node)
-            return;
-        switch (relationship) {
-        case Child: added = addChildToGraphic(node); break;
-        case Sibling: added = addSiblingToGraphic(node); break;
-        case Parent: added = addParentToGraphic(node); break;
+    OutliningSidebarLogicProvider *outline = outlineOf(m_host);
+    if (!model || !selection || !outline || m_host.isReadOnly())
+        return {};
+    VTOutlineNodeList nodes;
+    namedStep(model->undoManager(), tr(outlineCommands[relationship].title), [&] {
+        if (relationship == Sibling && selection->selectedGraphics().empty()) {
+            if (VTOutlineNodePtr node = outline->createNewItemAsChild(0, nullptr, model, false))
+                nodes.push_back(node);
+        } else {
+            nodes = outline->createFromSelection(OutliningSidebarLogicProvider::Relationship(relationship));
         }
         // Inside the step, so that redo brings this selection back.
-        if (added)
-            selection->clearAndSelectGraphic(added);
+        const GraphicList made = OutliningSidebarLogicProvider::existingGraphicsForNodes(nodes);
+        if (!made.empty())
+            selection->clearAndSelectGraphic(made.front());
     });
-    if (!added) {
+    const GraphicList made = OutliningSidebarLogicProvider::existingGraphicsForNodes(nodes);
+    if (made.empty()) {
         m_host.beep();
-        return nullptr;
+        return {};
     }
     m_host.scrollSelectionToVisible();
     m_host.redisplay();
-    return added;
+    if (dynamic_cast<SolidGraphic *>(made.front().get()))
+        m_host.editText(made.front());
+    return made;
+}
+
+void TreeCommands::indentSelection(bool indent)
+{
+    VTModel *model = m_host.graphModel();
+    OutliningSidebarLogicProvider *outline = outlineOf(m_host);
+    if (!model || !outline || m_host.isReadOnly())
+        return;
+    namedStep(model->undoManager(), indent ? tr("Indent") : tr("Outdent"), [&] {
+        if (indent)
+            outline->indentSelectedNodes();
+        else
+            outline->outdentSelectedNodes();
+    });
+    m_host.redisplay();
+}
+
+bool TreeCommands::canPerform(const QString &identifier) const
+{
+    if (!m_host.graphModel() || m_host.isReadOnly())
+        return false;
+    OutliningSidebarLogicProvider *outline = outlineOf(m_host);
+    if (!outline)
+        return false;
+    if (identifier == Ids::IndentItem || identifier == Ids::OutdentItem || identifier == Ids::AddAunt) {
+        if (m_host.validateCommand(identifier) == CommandAnswer::Disabled)
+            return false;
+        const VTOutlineNodeList nodes = outline->selectedNodes();
+        return identifier == Ids::IndentItem ? OutliningSidebarLogicProvider::canIndent(nodes)
+                                             : OutliningSidebarLogicProvider::canOutdent(nodes);
+    }
+    return m_host.validateCommand(identifier) == CommandAnswer::Enabled;
 }
 
 void TreeCommands::install(CommandContext &context)
 {
-    const std::pair<QString, Relationship> commands[] = {
-        {Ids::AddChild, Child}, {Ids::AddSibling, Sibling}, {Ids::AddParent, Parent}};
-    for (const auto &[identifier, relationship] : commands)
+    for (size_t i = 0; i < std::size(outlineCommands); ++i) {
+        const QString &identifier = outlineCommands[i].identifier;
         context.addCommand(
-            identifier, [this, relationship = relationship](const QVariant &) { add(relationship); },
-            [this, identifier = identifier](CommandState &state, const QVariant &) {
-                const CommandAnswer answer = m_host.validateCommand(identifier);
-                state.enabled = m_host.graphModel() && !m_host.isReadOnly() && answer == CommandAnswer::Enabled;
-            });
+            identifier,
+            [this, i](const QVariant &) {
+                if (i <= size_t(Aunt))
+                    addOutlineItems(Relationship(i));
+                else
+                    indentSelection(i == std::size(outlineCommands) - 2);
+            },
+            [this, identifier](CommandState &state, const QVariant &) { state.enabled = canPerform(identifier); });
+    }
 }
 
 void TreeCommands::addMenuItems(QMenu &menu, CommandRouter &router)
 {
     QMenu *tree = menu.addMenu(tr("Tree"));
-    const std::pair<QString, QString> items[] = {
-        {Ids::AddChild, tr("Add Child")}, {Ids::AddSibling, tr("Add Sibling")}, {Ids::AddParent, tr("Add Parent")}};
-    for (const auto &[identifier, title] : items) {
-        QAction *action = tree->addAction(title);
-        action->setObjectName(identifier);
-        router.bindAction(action, identifier);
+    for (const OutlineCommand &command : outlineCommands) {
+        if (&command.identifier == &Ids::IndentItem)
+            tree->addSeparator();
+        QAction *action = tree->addAction(tr(command.title));
+        action->setObjectName(command.identifier);
+        router.bindAction(action, command.identifier);
     }
     router.attachMenu(tree);
 }

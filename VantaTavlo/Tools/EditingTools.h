@@ -9,6 +9,8 @@
 #include <TavloShapes/Shapes/Shape.h>
 #include <TavloShapes/Shapes/VTSubpathPoints.h>
 
+#include <TavloUI/ViewModel/OutliningSidebarLogicProvider.h>
+
 #include <Vanta/Plist.h>
 
 #include <QtGui/QImage>
@@ -240,6 +242,14 @@ private:
     bool m_moved = false;
 };
 
+class TavloViewModel;
+
+/// Grows a diagram through the window's outline: a click on empty canvas adds a child of the
+/// first selected shape, Alt-click a sibling, Shift-click a parent, Alt-Shift-click a
+/// partner, Ctrl-click an unconnected shape (Ctrl with Shift: a parent of nothing, with
+/// Alt-Shift: a partner of nothing). The new shape lands centred on the click, alone
+/// selected, and a drag moves it at once. Further selected shapes are joined to a new child
+/// or parent too. A click on an unlocked graphic selects it as the selection tool does.
 class VANTATAVLOAPP_EXPORT VTDiagramTool : public VTTool
 {
 public:
@@ -247,12 +257,44 @@ public:
     QString label() const override { return QStringLiteral("Diagramming"); }
     QString baseImageName() const override { return QStringLiteral("Diagram"); }
     QString toolTip() const override;
+    QString localizedLongLabel() const override;
     ToolType type() const override { return ToolType::Diagramming; }
     bool allowsGraphicSelectionChanges() const override { return true; }
     bool acceptsMouseMovedEvents() const override { return true; }
-    /// A click adds a shape at the click connected from the selected shape (a child); Alt
-    /// adds a sibling (connected from the selected shape's parent), Shift a parent, Ctrl an
-    /// unconnected shape.
     Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
+    void mouseDragged(const ToolMouseEvent &event, TavloView &view) override;
+    void mouseUp(const ToolMouseEvent &event, TavloView &view) override;
+    void cancelTracking(TavloView &view) override;
+    /// The cursor shows the relation a click would make: child, sibling, parent, or a shape
+    /// of its own with nothing selected or with Ctrl; the arrow over a graphic.
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    /// Shows the cursor for the keys now held.
+    void flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view) override;
+
+    /// The new graphics of one new item in the relationship to each node (codes of
+    /// OutliningSidebarLogicProvider::Relationship), made on each node's canvas; the first
+    /// becomes the selection.
+    GraphicList addRelationship(int relationship, const VTOutlineNodeList &nodes, TavloView &view);
+    GraphicList addChildren(const VTOutlineNodeList &nodes, TavloView &view) { return addRelationship(0, nodes, view); }
+    GraphicList addSiblings(const VTOutlineNodeList &nodes, TavloView &view) { return addRelationship(1, nodes, view); }
+    GraphicList addParents(const VTOutlineNodeList &nodes, TavloView &view) { return addRelationship(2, nodes, view); }
+    GraphicList addSpouses(const VTOutlineNodeList &nodes, TavloView &view) { return addRelationship(3, nodes, view); }
+    GraphicList addAunts(const VTOutlineNodeList &nodes, TavloView &view) { return addRelationship(4, nodes, view); }
+    /// The nodes by canvas (a node without graphic counts on the current canvas), each
+    /// group in the given order.
+    static std::vector<VTOutlineNodeList> groupNodesByModel(const VTOutlineNodeList &nodes, TavloViewModel *viewModel);
+    /// The canvas of the first node whose graphic has one, or null.
+    static VTModel *firstModelInNodes(const VTOutlineNodeList &nodes);
+    /// The outline logic that edits the canvases of `viewModel`'s window: the window's own.
+    static OutliningSidebarLogicProvider *outliningLogicProvider(TavloViewModel *viewModel);
+
+    static const QCursor &diagramSoloCursor();
+    static const QCursor &diagramChildCursor();
+    static const QCursor &diagramParentCursor();
+    static const QCursor &diagramSiblingCursor();
+
+private:
+    GraphicPtr m_dragged;
+    QPointF m_dragStart;
+    QPointF m_dragOrigin;
 };

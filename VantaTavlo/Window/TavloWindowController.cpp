@@ -29,6 +29,7 @@
 #include "Documents/VTTavloDocument.h"
 #include "Export/Sheet/ExportViewController.h"
 #include "Editing/EditingCommands.h"
+#include "Editing/TreeCommands.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 #include "TextEditor/CanvasTextEditing.h"
@@ -951,6 +952,14 @@ void TavloWindowController::scrollToGraphics(const GraphicList &graphics)
         bounds = bounds.united(graphic->drawingBounds());
     if (view && !bounds.isNull())
         view->ensureDocumentRectVisible(bounds);
+}
+
+void TavloWindowController::offsetGraphic(Graphic &graphic, Graphic *parent, Graphic *sibling)
+{
+    TavloView *view = tavloView();
+    VTModel *model = view && view->graphModel() ? view->graphModel() : graphic.model();
+    if (model)
+        TreeCommands::offsetGraphic(*model, graphic, parent, sibling);
 }
 
 void TavloWindowController::zoomToGraphics(const GraphicList &graphics)

@@ -229,6 +229,8 @@ public:
     void setZoom(double zoom) override;
     void scrollToGraphics(const GraphicList &graphics) override;
     void zoomToGraphics(const GraphicList &graphics) override;
+    /// Places a new outline item's shape by the canvas's tree rules.
+    void offsetGraphic(Graphic &graphic, Graphic *parent, Graphic *sibling) override;
 
     // Toolbar, find bar and presentation -------------------------------------------------------
     WindowToolbar *toolbar() const;

@@ -1007,12 +1007,51 @@ TEST_F(CanvasToolsTest, TheDiagramToolAddsAConnectedChild)
     modes->switchToTool(tool("VTDiagramTool"), true);
     click(QPointF(150, 300));
     ASSERT_EQ(graphics().size(), 3u);
-    const auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+    ASSERT_EQ(view->selection()->selectedGraphics().size(), 1u);
+    const auto child = std::dynamic_pointer_cast<SolidGraphic>(view->selection()->selectedGraphics().front());
+    ASSERT_TRUE(child);
+    const auto line = std::dynamic_pointer_cast<LineGraphic>(child->connectedLinelikeGraphics().front());
     ASSERT_TRUE(line);
     EXPECT_EQ(line->tail().target(), parent);
-    EXPECT_EQ(line->head().target(), graphics()[1]);
+    EXPECT_EQ(line->head().target(), child);
+    EXPECT_EQ(child->bounds().size(), QSizeF(100, 50)) << "an outline topic";
+    EXPECT_NEAR(child->bounds().center().x(), 150, 1) << "centred on the click, snapped";
+    EXPECT_NEAR(child->bounds().center().y(), 300, 1);
+    EXPECT_EQ(child->textContents().text(), QStringLiteral("Topic"));
     undo()->undo();
     EXPECT_EQ(graphics().size(), 1u) << "the child and its line are one undoable change";
+}
+
+TEST_F(CanvasToolsTest, TheDiagramToolsCursorShowsTheRelationOnlyWhileSomethingIsSelected)
+{
+    const auto shape = drawShape(QPointF(100, 100), QPointF(200, 160));
+    VTTool *diagram = tool("VTDiagramTool");
+    struct Case
+    {
+        bool selected;
+        Qt::KeyboardModifiers modifiers;
+        const QCursor &expected;
+    };
+    const Case cases[] = {
+        {true, {}, VTDiagramTool::diagramChildCursor()},
+        {true, Qt::AltModifier, VTDiagramTool::diagramSiblingCursor()},
+        {true, Qt::AltModifier | Qt::ShiftModifier, VTDiagramTool::diagramSiblingCursor()},
+        {true, Qt::ShiftModifier, VTDiagramTool::diagramParentCursor()},
+        {true, Qt::ControlModifier | Qt::ShiftModifier, VTDiagramTool::diagramSoloCursor()},
+        {false, {}, VTDiagramTool::diagramSoloCursor()},
+        {false, Qt::ShiftModifier, VTDiagramTool::diagramSoloCursor()},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(int(test.modifiers) + (test.selected ? 1 : 0));
+        if (test.selected)
+            view->selection()->clearAndSelectGraphic(shape);
+        else
+            view->selection()->clearSelection();
+        const QCursor cursor = diagram->cursor(*view, QPointF(400, 400), test.modifiers);
+        EXPECT_EQ(cursor.pixmap().cacheKey(), test.expected.pixmap().cacheKey());
+        EXPECT_EQ(cursor.hotSpot(), QPoint(12, 12));
+    }
+    EXPECT_EQ(diagram->cursor(*view, QPointF(150, 130), {}).shape(), Qt::ArrowCursor) << "over a shape a click selects";
 }
 
 TEST_F(CanvasToolsTest, TheDiagramToolRelatesTheNewShapeByTheModifiers)
@@ -1069,7 +1108,8 @@ TEST_F(CanvasToolsTest, TheDiagramToolRelatesTheNewShapeByTheModifiers)
     drag(QPointF(500, 500), QPointF(560, 540));
     ASSERT_EQ(graphics().size(), 3u);
     const GraphicPtr child = view->selection()->selectedGraphics().front();
-    EXPECT_EQ(child->bounds().center(), QPointF(560, 540)) << "the drag that made the child moves it";
+    EXPECT_NEAR(child->bounds().center().x(), 560, 1) << "the drag that made the child moves it";
+    EXPECT_NEAR(child->bounds().center().y(), 540, 1);
 }
 
 TEST_F(CanvasToolsTest, TheWindowAnswersThePalettesQuestionsAboutItsTools)

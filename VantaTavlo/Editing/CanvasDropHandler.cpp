@@ -7,11 +7,13 @@
 
 #include "Canvas/GraphicView.h"
 #include "Canvas/Overlay/OverlayView.h"
+#include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
@@ -25,19 +27,12 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtGui/QColor>
+#include <QtGui/QDrag>
 #include <QtGui/QDragMoveEvent>
 #include <QtGui/QDropEvent>
 #include <QtWidgets/QWidget>
 
 namespace {
-
-QRectF boundsOf(const GraphicList &graphics)
-{
-    QRectF bounds;
-    for (const GraphicPtr &graphic : graphics)
-        bounds = bounds.isNull() ? graphic->geometricBounds() : bounds.united(graphic->geometricBounds());
-    return bounds;
-}
 
 Qt::DropAction toAction(DropDecision::Operation operation)
 {
@@ -86,7 +81,7 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
         if (action == Qt::IgnoreAction)
             clearLanding();
         else
-            updateLanding(*drag->mimeData(), drag->position(), event->type() == QEvent::DragEnter);
+            updateLanding(*drag, event->type() == QEvent::DragEnter);
         if (action == Qt::IgnoreAction) {
             drag->ignore();
         } else {
@@ -108,7 +103,7 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         dropEvent->setDropAction(action);
-        if (drop(*dropEvent->mimeData(), dropEvent->position(), dropEvent->modifiers()))
+        if (drop(*dropEvent->mimeData(), dropEvent->position(), dropEvent->modifiers(), dropEvent->source()))
             dropEvent->accept();
         else
             dropEvent->ignore();
@@ -139,7 +134,8 @@ GraphicList CanvasDropHandler::receivers() const
     return list;
 }
 
-bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers)
+bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers,
+                             QObject *source)
 {
     VTModel *model = m_host.graphModel();
     if (!model || m_host.isReadOnly() || dropAction(data, viewPoint, modifiers) == Qt::IgnoreAction)
@@ -152,7 +148,12 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
     bool changed = false;
     switch (DropDecision::payload(data)) {
     case DropDecision::Payload::Graphics:
-        changed = dropGraphics(data, point);
+        // On the outline the drag showed, else where the drag's picture would put them.
+        changed = placeRead(data, [&](const GraphicList &graphics) {
+            if (!m_landing.isNull())
+                return m_landing.topLeft() - DropLanding::outlineBounds(graphics).topLeft();
+            return landing(graphics, viewPoint, modifiers, source).offset;
+        });
         if (changed && undo)
             undo->setActionName(UndoStrings::tr("Dropped Graphic"));
         break;
@@ -170,7 +171,7 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
         const QList<QUrl> files = DropDecision::fileURLs(data);
         if (files.size() == 1 && QFileInfo(files.first().toLocalFile()).suffix().compare(u"svg", Qt::CaseInsensitive) == 0)
             // A drawing keeps its own layout: its origin lands on the drop point.
-            changed = placeRead(data, [&](const QRectF &) { return point; });
+            changed = placeRead(data, [&](const GraphicList &) { return point; });
         else
             changed = dropNewGraphics(data, point, false);
         if (changed && undo)
@@ -202,56 +203,76 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
     return changed;
 }
 
-QPointF CanvasDropHandler::graphicsLandingOffset(const QRectF &bounds, const QPointF &point) const
+DropLanding::Result CanvasDropHandler::landing(const GraphicList &graphics, const QPointF &viewPoint,
+                                               Qt::KeyboardModifiers modifiers, QObject *source) const
 {
-    // The graphics' corner lands on the grid point nearest to where their centre would put it.
     const VTModel &model = *m_host.graphModel();
-    return model.gridPoint(point - QPointF(bounds.width() / 2, bounds.height() / 2)) - bounds.topLeft();
+    const double ppp = std::max(m_host.pixelsPerPoint(), 1e-6);
+    DropLanding::Input input;
+    input.pixelsPerPoint = ppp;
+    // Our own drags draw the graphics' picture under the pointer at their hot spot; other
+    // drags are taken to show it centred on the pointer.
+    const QList<QDrag *> drags = source ? source->findChildren<QDrag *>(Qt::FindDirectChildrenOnly) : QList<QDrag *>();
+    if (!drags.isEmpty() && !drags.constLast()->pixmap().isNull()) {
+        const QDrag &drag = *drags.constLast();
+        const QSizeF size = drag.pixmap().deviceIndependentSize();
+        input.pictureFrame = QRectF(m_host.viewToCanvas(viewPoint - QPointF(drag.hotSpot())), size / ppp);
+    } else {
+        const QSizeF size = m_preview.isNull() ? QSizeF() : m_preview.deviceIndependentSize() / ppp;
+        const QPointF at = m_host.viewToCanvas(viewPoint);
+        input.pictureFrame = QRectF(at - QPointF(size.width() / 2, size.height() / 2), size);
+    }
+    input.keepSelectionLine = modifiers.testFlag(Qt::ShiftModifier);
+    if (VTSelection *selection = m_host.selection())
+        input.selectionBounds = DropLanding::geometricBounds(selection->selectedGraphics());
+    return DropLanding::offset(graphics, model, input);
 }
 
-bool CanvasDropHandler::dropGraphics(const QMimeData &data, const QPointF &point)
-{
-    return placeRead(data, [&](const QRectF &bounds) { return graphicsLandingOffset(bounds, point); });
-}
-
-void CanvasDropHandler::updateLanding(const QMimeData &data, const QPointF &viewPoint, bool entering)
+void CanvasDropHandler::updateLanding(const QDragMoveEvent &drag, bool entering)
 {
     VTModel *model = m_host.graphModel();
+    const QMimeData &data = *drag.mimeData();
     if (!model || DropDecision::payload(data) != DropDecision::Payload::Graphics) {
         clearLanding();
         return;
     }
-    if (entering || m_dragged.empty())
+    if (entering || m_dragged.empty()) {
         m_dragged = PasteboardHelper().pasteboardGraphics(data, model);
+        m_preview = TavloView::dragImageWithGraphics(m_dragged, m_host.pixelsPerPoint(), model);
+    }
     if (m_dragged.empty()) {
         clearLanding();
         return;
     }
-    const QRectF bounds = boundsOf(m_dragged);
-    const QRectF landing = bounds.translated(graphicsLandingOffset(bounds, m_host.viewToCanvas(viewPoint)));
+    const DropLanding::Result result = landing(m_dragged, drag.position(), drag.modifiers(), drag.source());
+    m_host.showDropGuides(result.guides);
+    const QRectF landing = DropLanding::outlineBounds(m_dragged).translated(result.offset);
     if (landing == m_landing)
         return;
     m_landing = landing;
-    m_host.setDropOutline(m_landing);
+    m_host.setDropOutline(m_landing, m_preview);
 }
 
 void CanvasDropHandler::clearLanding()
 {
     m_dragged.clear();
+    m_host.showDropGuides({});
     if (m_landing.isNull())
         return;
     m_landing = QRectF();
-    m_host.setDropOutline(m_landing);
+    m_preview = QImage();
+    m_host.setDropOutline(m_landing, m_preview);
 }
 
 bool CanvasDropHandler::dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred)
 {
-    return placeRead(data, [&](const QRectF &bounds) {
+    return placeRead(data, [&](const GraphicList &graphics) {
+        const QRectF bounds = DropLanding::geometricBounds(graphics);
         return centred ? point - bounds.center() : point - bounds.topLeft();
     });
 }
 
-bool CanvasDropHandler::placeRead(const QMimeData &data, const std::function<QPointF(const QRectF &)> &offsetFor)
+bool CanvasDropHandler::placeRead(const QMimeData &data, const std::function<QPointF(const GraphicList &)> &offsetFor)
 {
     VTModel &model = *m_host.graphModel();
     ClipboardReader reader(model);
@@ -261,7 +282,7 @@ bool CanvasDropHandler::placeRead(const QMimeData &data, const std::function<QPo
             m_host.showMessage(result.refusal);
         return false;
     }
-    const QPointF offset = offsetFor(boundsOf(result.graphics));
+    const QPointF offset = offsetFor(result.graphics);
     VFWithoutUndo(model.undoManager(), [&] {
         for (const GraphicPtr &graphic : result.graphics)
             graphic->moveBy(offset);
@@ -298,8 +319,16 @@ bool CanvasDropHandler::dropStyle(const QMimeData &data)
         m_host.showMessage(tr("The dragged style could not be read."));
         return false;
     }
+    // A table's style dropped on one of its cells styles the whole table.
+    GraphicList styled = receivers();
+    const VTSelection *selection = m_host.selection();
+    const bool onSelection = selection && selection->graphicIsSelected(m_target.get());
+    if (!onSelection && style.toDictionary().contains(u"TableStyle")
+        && !dynamic_cast<TableGroup *>(m_target.get()) && dynamic_cast<TableGroup *>(m_target->group())
+        && !m_target->group()->isLocked())
+        styled = {m_target->group()->shared_from_this()};
     bool changed = false;
-    for (const GraphicPtr &graphic : receivers()) {
+    for (const GraphicPtr &graphic : styled) {
         if (!graphic->canApplyStyle(style.toDictionary()))
             continue;
         graphic->applyStyle(style.toDictionary());

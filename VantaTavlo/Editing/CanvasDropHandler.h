@@ -8,16 +8,19 @@
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include "DropDecision.h"
+#include "DropLanding.h"
 
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <QtCore/QObject>
 #include <QtCore/QPointF>
+#include <QtGui/QImage>
 
 #include <functional>
 
 class CanvasClipboard;
 class EditingHost;
+class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
 
@@ -30,35 +33,40 @@ public:
 
     /// The operation a drag of `data` at `viewPoint` is offered.
     Qt::DropAction dropAction(const QMimeData &data, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers) const;
-    /// Drops `data` at `viewPoint`; answers whether the canvas changed.
-    bool drop(const QMimeData &data, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers);
+    /// Drops `data` at `viewPoint`; answers whether the canvas changed. `source` is the drag's
+    /// source widget when it is one of ours (its picture places the graphics), else null.
+    bool drop(const QMimeData &data, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers,
+              QObject *source = nullptr);
 
     /// The graphic that would receive the drop (highlighted by the view), or null.
     GraphicPtr targetGraphic() const { return m_target; }
-    /// Where dragged graphics would land (canvas points), shown as an outline; empty when
-    /// the drag carries no graphics.
+    /// Where dragged graphics would land (canvas points), shown as an outline with their
+    /// picture; empty when the drag carries no graphics.
     QRectF landingRect() const { return m_landing; }
+    const QImage &landingPreview() const { return m_preview; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool dropGraphics(const QMimeData &data, const QPointF &point);
     bool dropColor(const QMimeData &data);
     /// The dragged style onto the target (the selection when the target is part of it).
     bool dropStyle(const QMimeData &data);
     bool dropLink(const QMimeData &data, const QPointF &point);
     bool dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred);
-    /// Reads `data` into the canvas, moves what it made by `offsetFor` its bounds and selects it.
-    bool placeRead(const QMimeData &data, const std::function<QPointF(const QRectF &)> &offsetFor);
+    /// Reads `data` into the canvas, moves what it made by `offsetFor` them and selects it.
+    bool placeRead(const QMimeData &data, const std::function<QPointF(const GraphicList &)> &offsetFor);
     GraphicList receivers() const;
-    /// The corner offset that puts `bounds` centred on `point`, snapped to the grid.
-    QPointF graphicsLandingOffset(const QRectF &bounds, const QPointF &point) const;
-    void updateLanding(const QMimeData &data, const QPointF &viewPoint, bool entering);
+    /// Where `graphics` land for a drag at `viewPoint` (DropLanding), the picture the drag
+    /// shows taken from `source`'s drag when there is one.
+    DropLanding::Result landing(const GraphicList &graphics, const QPointF &viewPoint,
+                                Qt::KeyboardModifiers modifiers, QObject *source) const;
+    void updateLanding(const QDragMoveEvent &drag, bool entering);
     void clearLanding();
 
     EditingHost &m_host;
     GraphicPtr m_target;
     GraphicList m_dragged; // decoded once per drag to size the landing outline, never inserted
     QRectF m_landing;
+    QImage m_preview;
 };

@@ -39,12 +39,17 @@ QStringList DropDecision::acceptedImageTypes()
             QStringLiteral("image/svg+xml"), PasteboardTypes::PDF};
 }
 
-bool DropDecision::isAcceptedImageFile(const QString &path)
+const QStringList &DropDecision::acceptedImageExtensions()
 {
     static const QStringList extensions = {QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"),
                                            QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("gif"),
                                            QStringLiteral("bmp"), QStringLiteral("webp")};
-    return extensions.contains(QFileInfo(path).suffix().toLower());
+    return extensions;
+}
+
+bool DropDecision::isAcceptedImageFile(const QString &path)
+{
+    return acceptedImageExtensions().contains(QFileInfo(path).suffix().toLower());
 }
 
 QList<QUrl> DropDecision::fileURLs(const QMimeData &data)

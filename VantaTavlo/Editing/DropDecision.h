@@ -41,6 +41,7 @@ public:
     /// The image formats a drop or paste accepts.
     static QStringList acceptedImageTypes();
     /// The file extensions of pictures a drop accepts.
+    static const QStringList &acceptedImageExtensions();
     static bool isAcceptedImageFile(const QString &path);
     /// The local files among the drag's addresses, and the rest.
     static QList<QUrl> fileURLs(const QMimeData &data);

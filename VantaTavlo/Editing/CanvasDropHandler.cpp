@@ -12,8 +12,11 @@
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
@@ -31,6 +34,8 @@
 #include <QtGui/QDragMoveEvent>
 #include <QtGui/QDropEvent>
 #include <QtWidgets/QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,7 +80,7 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
         auto *drag = static_cast<QDragMoveEvent *>(event);
         const Qt::DropAction action = dropAction(*drag->mimeData(), drag->position(), drag->modifiers());
         const GraphicPtr before = m_target;
-        m_target = m_host.graphicUnderPoint(m_host.viewToCanvas(drag->position()));
+        m_target = dragTarget(*drag->mimeData(), m_host.viewToCanvas(drag->position()));
         if (m_target != before) // the graphic a drop would reach pulses on the overlay
             OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), m_target.get(), 2);
         if (action == Qt::IgnoreAction)
@@ -118,6 +123,16 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+GraphicPtr CanvasDropHandler::dragTarget(const QMimeData &data, const QPointF &point) const
+{
+    // Graphics go into the open group (or onto the canvas), never into the graphic under them.
+    if (DropDecision::payload(data) == DropDecision::Payload::Graphics) {
+        Group *group = OpenGroupPlacement::dropTarget(m_host, point);
+        return group ? group->shared_from_this() : nullptr;
+    }
+    return m_host.graphicUnderPoint(point);
+}
+
 GraphicList CanvasDropHandler::receivers() const
 {
     // The selection when the target is part of it, else the target alone; locked graphics
@@ -147,16 +162,22 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
         undo->beginUndoGrouping();
     bool changed = false;
     switch (DropDecision::payload(data)) {
-    case DropDecision::Payload::Graphics:
+    case DropDecision::Payload::Graphics: {
+        const GraphicList before = modifiers.testFlag(Qt::ControlModifier) && m_host.selection()
+                                       ? m_host.selection()->selectedGraphics()
+                                       : GraphicList();
         // On the outline the drag showed, else where the drag's picture would put them.
-        changed = placeRead(data, [&](const GraphicList &graphics) {
+        changed = placeRead(data, point, [&](const GraphicList &graphics) {
             if (!m_landing.isNull())
                 return m_landing.topLeft() - DropLanding::outlineBounds(graphics).topLeft();
             return landing(graphics, viewPoint, modifiers, source).offset;
         });
+        if (changed && !before.empty())
+            joinToEarlierSelection(before, m_host.selection()->selectedGraphics(), modifiers);
         if (changed && undo)
             undo->setActionName(UndoStrings::tr("Dropped Graphic"));
         break;
+    }
     case DropDecision::Payload::Color:
         changed = dropColor(data);
         if (changed && undo)
@@ -171,7 +192,7 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
         const QList<QUrl> files = DropDecision::fileURLs(data);
         if (files.size() == 1 && QFileInfo(files.first().toLocalFile()).suffix().compare(u"svg", Qt::CaseInsensitive) == 0)
             // A drawing keeps its own layout: its origin lands on the drop point.
-            changed = placeRead(data, [&](const GraphicList &) { return point; });
+            changed = placeRead(data, point, [&](const GraphicList &) { return point; });
         else
             changed = dropNewGraphics(data, point, false);
         if (changed && undo)
@@ -266,13 +287,14 @@ void CanvasDropHandler::clearLanding()
 
 bool CanvasDropHandler::dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred)
 {
-    return placeRead(data, [&](const GraphicList &graphics) {
+    return placeRead(data, point, [&](const GraphicList &graphics) {
         const QRectF bounds = DropLanding::geometricBounds(graphics);
         return centred ? point - bounds.center() : point - bounds.topLeft();
     });
 }
 
-bool CanvasDropHandler::placeRead(const QMimeData &data, const std::function<QPointF(const GraphicList &)> &offsetFor)
+bool CanvasDropHandler::placeRead(const QMimeData &data, const QPointF &point,
+                                  const std::function<QPointF(const GraphicList &)> &offsetFor)
 {
     VTModel &model = *m_host.graphModel();
     ClipboardReader reader(model);
@@ -287,10 +309,54 @@ bool CanvasDropHandler::placeRead(const QMimeData &data, const std::function<QPo
         for (const GraphicPtr &graphic : result.graphics)
             graphic->moveBy(offset);
     });
-    OpenGroupPlacement::place(m_host, result.graphics);
+    OpenGroupPlacement::place(m_host, result.graphics, &point);
     if (VTSelection *selection = m_host.selection())
         selection->clearAndSelectGraphics(result.graphics);
     return true;
+}
+
+void CanvasDropHandler::joinToEarlierSelection(const GraphicList &earlier, const GraphicList &dropped,
+                                               Qt::KeyboardModifiers modifiers)
+{
+    const auto magnetic = [](const GraphicPtr &graphic) { return dynamic_cast<const VTMagneticGraphic *>(graphic.get()) != nullptr; };
+    // With Alt the dropped shape becomes a sibling: it is joined from the earlier shapes' parents.
+    GraphicList parents;
+    if (modifiers.testFlag(Qt::AltModifier)) {
+        for (const GraphicPtr &shape : earlier) {
+            if (!magnetic(shape))
+                continue;
+            for (const GraphicPtr &connected : shape->connectedLinelikeGraphics()) {
+                const auto *line = dynamic_cast<const LineGraphic *>(connected.get());
+                const GraphicPtr parent = line && line->headGraphic() == shape ? line->tailGraphic() : nullptr;
+                if (parent && magnetic(parent) && std::find(parents.begin(), parents.end(), parent) == parents.end())
+                    parents.push_back(parent);
+            }
+        }
+    }
+    const bool reversed = modifiers.testFlag(Qt::ShiftModifier);
+    for (const GraphicPtr &graphic : dropped) {
+        if (!magnetic(graphic))
+            continue;
+        if (modifiers.testFlag(Qt::AltModifier)) {
+            for (const GraphicPtr &parent : parents)
+                join(parent, graphic);
+            continue;
+        }
+        for (const GraphicPtr &shape : earlier)
+            if (magnetic(shape))
+                reversed ? join(graphic, shape) : join(shape, graphic);
+    }
+}
+
+void CanvasDropHandler::join(const GraphicPtr &tail, const GraphicPtr &head)
+{
+    VTModel &model = *m_host.graphModel();
+    auto line = LineGraphic::make({tail->geometricBounds().center(), head->geometricBounds().center()});
+    // On the canvas first, so that undo lets go of the ends before the line leaves.
+    model.addGraphic(line, head->layer() ? head->layer() : model.layerToAddGraphics());
+    line->setTail(VTConnection(tail, 0));
+    line->setHead(VTConnection(head, 0));
+    line->resetPath();
 }
 
 bool CanvasDropHandler::dropColor(const QMimeData &data)

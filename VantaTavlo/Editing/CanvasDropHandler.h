@@ -1,9 +1,11 @@
 #pragma once
 // Drags over a canvas view and what dropping does: graphics from other windows and the
-// stencils land at the drop point, pictures, picture files, SVG files and text become new
-// graphics there, a colour fills the graphic under the pointer, an address becomes a link
-// of that graphic (or of a new text graphic). Each drop is one undo step. Nothing dropped is
-// opened by another program or run. Installed on the view as an event filter.
+// stencils land where the drag shows them (DropLanding), joined by lines to the shapes
+// selected before when Ctrl is held; pictures, picture files, SVG files and text become new
+// graphics at the drop point; a colour fills the graphic under the pointer, a style styles it,
+// an address becomes its link (or that of a new text graphic). Each drop is one undo step.
+// Nothing dropped is opened by another program or run. Installed on the view as an event
+// filter.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -55,8 +57,16 @@ private:
     bool dropLink(const QMimeData &data, const QPointF &point);
     bool dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred);
     /// Reads `data` into the canvas, moves what it made by `offsetFor` them and selects it.
-    bool placeRead(const QMimeData &data, const std::function<QPointF(const GraphicList &)> &offsetFor);
+    bool placeRead(const QMimeData &data, const QPointF &point,
+                   const std::function<QPointF(const GraphicList &)> &offsetFor);
+    /// The graphic a drag of `data` at `point` (canvas points) highlights: the open group that
+    /// would take dragged graphics, else the graphic under the point.
+    GraphicPtr dragTarget(const QMimeData &data, const QPointF &point) const;
     GraphicList receivers() const;
+    /// Ctrl-drops join the dropped shapes to the shapes selected before: a line from each of
+    /// them (to each of them with Shift), or with Alt from each of their parents.
+    void joinToEarlierSelection(const GraphicList &earlier, const GraphicList &dropped, Qt::KeyboardModifiers modifiers);
+    void join(const GraphicPtr &tail, const GraphicPtr &head);
     /// Where `graphics` land for a drag at `viewPoint` (DropLanding), the picture the drag
     /// shows taken from `source`'s drag when there is one.
     DropLanding::Result landing(const GraphicList &graphics, const QPointF &viewPoint,

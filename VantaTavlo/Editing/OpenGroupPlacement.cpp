@@ -2,22 +2,44 @@
 
 #include "EditingHost.h"
 
+#include "Preferences/PreferencesController.h"
+
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTModel.h>
 
 namespace OpenGroupPlacement {
 
-Group *place(EditingHost &host, const GraphicList &graphics)
+namespace {
+
+Group *receivingGroup(const EditingHost &host)
 {
-    VTModel *model = host.graphModel();
     Group *group = host.innermostOpenGroup();
-    if (!model || !group || graphics.empty())
-        return nullptr;
     while (group && group->isReferenceInstance())
         group = group->group();
-    if (!group)
+    return group;
+}
+
+bool outsideOf(const Group &group, const QPointF *dropPoint)
+{
+    return dropPoint && PreferencesController::sharedPreferenceController().closeGroupWhenEditingOutsideBounds()
+           && !group.geometricBounds().contains(*dropPoint);
+}
+
+} // namespace
+
+Group *dropTarget(const EditingHost &host, const QPointF &point)
+{
+    Group *group = receivingGroup(host);
+    return group && !group->isLocked() && !outsideOf(*group, &point) ? group : nullptr;
+}
+
+Group *place(EditingHost &host, const GraphicList &graphics, const QPointF *dropPoint)
+{
+    VTModel *model = host.graphModel();
+    Group *group = receivingGroup(host);
+    if (!model || !group || graphics.empty())
         return nullptr;
-    if (group->isLocked()) {
+    if (group->isLocked() || outsideOf(*group, dropPoint)) {
         host.closeOpenGroups();
         return nullptr;
     }

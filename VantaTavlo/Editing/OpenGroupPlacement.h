@@ -8,13 +8,19 @@
 
 #include <TavloShapes/Graphics/Graphic.h>
 
+#include <QtCore/QPointF>
+
 class EditingHost;
 class Group;
 
 namespace OpenGroupPlacement {
 
 /// Moves `graphics` (on the canvas already) into the host's open group; answers the group
-/// that took them, or null.
-VANTATAVLOAPP_EXPORT Group *place(EditingHost &host, const GraphicList &graphics);
+/// that took them, or null. `dropPoint` (canvas points) is where a drop happened: outside the
+/// group, with the "close the group when editing outside it" preference on, every group closes
+/// and the graphics stay on the canvas.
+VANTATAVLOAPP_EXPORT Group *place(EditingHost &host, const GraphicList &graphics, const QPointF *dropPoint = nullptr);
+/// The group a drop of graphics at `point` (canvas points) would go into, or null.
+VANTATAVLOAPP_EXPORT Group *dropTarget(const EditingHost &host, const QPointF &point);
 
 } // namespace OpenGroupPlacement

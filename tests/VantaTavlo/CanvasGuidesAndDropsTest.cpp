@@ -8,6 +8,7 @@
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTManualGuide.h>
@@ -24,6 +25,8 @@
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -352,6 +355,63 @@ TEST_F(DropFixture, AReadOnlyDocumentRefusesEveryDrop)
     EXPECT_EQ(dragAndDrop(data, QPointF(300, 300), {}, &accepted), Qt::IgnoreAction);
     EXPECT_FALSE(accepted);
     EXPECT_EQ(host.canvas->graphicCount(), 1);
+}
+
+// Ctrl joins dropped shapes to the shapes selected before: from each of them, towards each of
+// them with Shift, and with Alt from their parents (the dropped shape becomes their sibling).
+TEST_F(DropFixture, CtrlDropsJoinTheDroppedShapeToTheEarlierSelection)
+{
+    auto second = ShapedGraphic::make(QRectF(200, 100, 50, 50));
+    auto parent = ShapedGraphic::make(QRectF(150, 0, 50, 50));
+    VFWithoutUndo(&host.undo, [&] {
+        host.canvas->addGraphic(second);
+        host.canvas->addGraphic(parent);
+        auto line = LineGraphic::make({parent->center(), target->center()});
+        host.canvas->addGraphic(line);
+        line->setTail(VTConnection(parent, 0));
+        line->setHead(VTConnection(target, 0));
+    });
+    EditingTestHost other;
+    auto shape = ShapedGraphic::make(QRectF(0, 0, 40, 40));
+    VFWithoutUndo(&other.undo, [&] { other.canvas->addGraphic(shape); });
+    QMimeData data;
+    PasteboardHelper().loadGraphics({shape}, other.canvas, Qt::white, 1.0, data);
+
+    // The lines joined to `graphic`, as (tail, head) pairs.
+    auto linesAt = [&](const GraphicPtr &graphic) {
+        std::vector<std::pair<GraphicPtr, GraphicPtr>> ends;
+        for (const GraphicPtr &connected : graphic->connectedLinelikeGraphics())
+            if (auto *line = dynamic_cast<LineGraphic *>(connected.get()))
+                ends.emplace_back(line->tailGraphic(), line->headGraphic());
+        return ends;
+    };
+    const struct
+    {
+        const char *name;
+        Qt::KeyboardModifiers keys;
+        std::vector<std::pair<GraphicPtr, bool>> expected; // the other end, and whether it is the tail
+    } cases[] = {
+        {"Ctrl: from each selected shape", Qt::ControlModifier, {{target, true}, {second, true}}},
+        {"Ctrl-Shift: towards each of them", Qt::ControlModifier | Qt::ShiftModifier, {{target, false}, {second, false}}},
+        {"Ctrl-Alt: from their parents", Qt::ControlModifier | Qt::AltModifier, {{parent, true}}},
+        {"no Ctrl: no lines", {}, {}},
+    };
+    for (const auto &c : cases) {
+        host.canvasSelection.clearAndSelectGraphics({target, second});
+        const int before = host.canvas->graphicCount();
+        dragAndDrop(data, QPointF(350, 300), c.keys);
+        ASSERT_EQ(host.canvasSelection.count(), 1) << c.name << ": the dropped shape is selected";
+        const GraphicPtr dropped = host.canvasSelection.selectedGraphics().front();
+        const auto ends = linesAt(dropped);
+        ASSERT_EQ(ends.size(), c.expected.size()) << c.name;
+        for (const auto &[other, isTail] : c.expected) {
+            const auto wanted = isTail ? std::pair {other, dropped} : std::pair {dropped, other};
+            EXPECT_NE(std::find(ends.begin(), ends.end(), wanted), ends.end()) << c.name;
+        }
+        EXPECT_EQ(host.canvas->graphicCount(), before + 1 + int(c.expected.size())) << c.name;
+        ASSERT_TRUE(host.undo.undo());
+        EXPECT_EQ(host.canvas->graphicCount(), before) << c.name << ": one undo step";
+    }
 }
 
 } // namespace

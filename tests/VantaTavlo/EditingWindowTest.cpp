@@ -9,6 +9,7 @@
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
+#include <VantaTavlo/Editing/CanvasDropHandler.h>
 #include <VantaTavlo/Editing/DropLanding.h>
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Editing/PlaceImagePanel.h>
@@ -48,6 +49,7 @@
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
@@ -121,6 +123,20 @@ protected:
         action->trigger();
         document->undoManager()->closeAutomaticGroup();
         return true;
+    }
+
+    /// Groups `shape` with a second shape beside it, unrecorded; answers the group.
+    std::shared_ptr<Group> groupWithASecondShape()
+    {
+        auto second = ShapedGraphic::make(QRectF(200, 60, 80, 50));
+        std::shared_ptr<Group> group;
+        VFWithoutUndo(document->undoManager(), [&] {
+            canvas->addGraphic(second);
+            view->selection()->clearAndSelectGraphics({shape, second});
+            canvas->groupSelection(*view->selection());
+            group = std::dynamic_pointer_cast<Group>(canvas->graphics().front());
+        });
+        return group;
     }
 
     /// The canvas as a save writes it.
@@ -405,14 +421,7 @@ void dropOnto(QWidget *view, const QMimeData &data, const QPointF &at)
 // A picture dropped while a group is open goes into that group; undo takes it out again.
 TEST_F(EditingWindowTest, ADropWhileAGroupIsOpenGoesIntoTheGroup)
 {
-    auto second = ShapedGraphic::make(QRectF(200, 60, 80, 50));
-    std::shared_ptr<Group> group;
-    VFWithoutUndo(document->undoManager(), [&] {
-        canvas->addGraphic(second);
-        view->selection()->clearAndSelectGraphics({shape, second});
-        canvas->groupSelection(*view->selection());
-        group = std::dynamic_pointer_cast<Group>(canvas->graphics().front());
-    });
+    const std::shared_ptr<Group> group = groupWithASecondShape();
     ASSERT_TRUE(group);
     auto *canvasView = qobject_cast<GraphicView *>(view);
     canvasView->resetOpenGroups(shape.get());
@@ -904,6 +913,41 @@ TEST_F(EditingWindowTest, PlaceImageCopiesOrLinksThePictures)
         EXPECT_TRUE(QTest::qWaitForWindowActive(controller->window()));
         view->setFocus();
     }
+}
+
+// With "close the group when editing outside it" on, graphics dropped outside the open group
+// close it and land on the canvas; while the drag is inside, the group is what lights up.
+TEST_F(EditingWindowTest, ADropOutsideTheOpenGroupClosesItWhenThePreferenceSaysSo)
+{
+    const std::shared_ptr<Group> group = groupWithASecondShape();
+    ASSERT_TRUE(group);
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(choose(QStringLiteral("Edit"), Ids::Copy));
+    QMimeData data;
+    copyClipboardInto(data);
+    auto *canvasView = qobject_cast<GraphicView *>(view);
+    VFPreference *closing = VFPreference::preferenceForKey(QStringLiteral("CloseGroupWhenEditingOutsideBounds"), true);
+    const bool was = closing->boolValue();
+    closing->setBoolValue(true);
+
+    canvasView->resetOpenGroups(shape.get());
+    CanvasDropHandler *drops = nullptr;
+    for (auto *handler : view->findChildren<CanvasDropHandler *>())
+        drops = handler;
+    ASSERT_NE(drops, nullptr);
+    const QPointF inside = view->documentToView(QPointF(150, 90));
+    QDragEnterEvent enter(inside.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &enter);
+    EXPECT_EQ(drops->targetGraphic(), group) << "the open group would take the graphics";
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view, &leave);
+
+    dropOnto(view, data, view->documentToView(QPointF(400, 300)));
+    document->undoManager()->closeAutomaticGroup();
+    closing->setBoolValue(was);
+    EXPECT_EQ(group->graphics().size(), 2u) << "nothing went into the group";
+    EXPECT_EQ(canvas->graphicCount(), 2);
+    EXPECT_EQ(canvasView->innermostOpenGroup(), nullptr) << "the group closed";
 }
 
 } // namespace

@@ -15,11 +15,15 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/TextStyles/TextCommands.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/UndoStrings.h>
 
@@ -33,6 +37,7 @@
 #include <QtGui/QDrag>
 #include <QtGui/QDragMoveEvent>
 #include <QtGui/QDropEvent>
+#include <QtGui/QPainterPathStroker>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -81,8 +86,13 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
         const Qt::DropAction action = dropAction(*drag->mimeData(), drag->position(), drag->modifiers());
         const GraphicPtr before = m_target;
         m_target = dragTarget(*drag->mimeData(), m_host.viewToCanvas(drag->position()));
-        if (m_target != before) // the graphic a drop would reach pulses on the overlay
-            OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), m_target.get(), 2);
+        // The graphic a drop would reach pulses on the overlay; for a colour, the part of it
+        // the colour would go to.
+        const bool colour = DropDecision::payload(*drag->mimeData()) == DropDecision::Payload::Color;
+        const int mode = colour && m_target ? int(colorPartAt(*m_target, m_host.viewToCanvas(drag->position()))) : 2;
+        if (m_target != before || mode != m_targetMode)
+            OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), m_target.get(), mode);
+        m_targetMode = mode;
         if (action == Qt::IgnoreAction)
             clearLanding();
         else
@@ -178,11 +188,15 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
             undo->setActionName(UndoStrings::tr("Dropped Graphic"));
         break;
     }
-    case DropDecision::Payload::Color:
-        changed = dropColor(data);
+    case DropDecision::Payload::Color: {
+        const ColorPart part = m_target ? colorPartAt(*m_target, point) : ColorPart::Fill;
+        changed = dropColor(data, part);
         if (changed && undo)
-            undo->setActionName(UndoStrings::tr("Set Fill Color"));
+            undo->setActionName(part == ColorPart::Text     ? UndoStrings::tr("Set Text Color")
+                                : part == ColorPart::Stroke ? UndoStrings::tr("Set Stroke Color")
+                                                            : UndoStrings::tr("Set Fill Color"));
         break;
+    }
     case DropDecision::Payload::Link:
         changed = dropLink(data, point);
         if (changed && undo)
@@ -359,19 +373,42 @@ void CanvasDropHandler::join(const GraphicPtr &tail, const GraphicPtr &head)
     line->resetPath();
 }
 
-bool CanvasDropHandler::dropColor(const QMimeData &data)
+CanvasDropHandler::ColorPart CanvasDropHandler::colorPartAt(const Graphic &graphic, const QPointF &point) const
+{
+    // Over the graphic's text its text colour, within a few window units of its outline the
+    // stroke, elsewhere the fill.
+    if (const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+        solid && !solid->textArea()->isEmpty() && solid->textDrawingBounds().contains(point))
+        return ColorPart::Text;
+    QPainterPathStroker edge;
+    edge.setWidth(2 * ColorEdgeReach / std::max(m_host.pixelsPerPoint(), 1e-6));
+    if (edge.createStroke(graphic.outlinePath()).contains(point))
+        return ColorPart::Stroke;
+    return ColorPart::Fill;
+}
+
+bool CanvasDropHandler::dropColor(const QMimeData &data, ColorPart part)
 {
     const GraphicList graphics = receivers();
-    const auto color = VTColor::fromQColor(qvariant_cast<QColor>(data.colorData()));
+    const QColor qcolor = qvariant_cast<QColor>(data.colorData());
+    const auto color = VTColor::fromQColor(qcolor);
     if (graphics.empty() || !color)
         return false;
+    bool changed = false;
     for (const GraphicPtr &graphic : graphics) {
-        auto fill = graphic->fillStyle();
-        if (!fill)
-            continue;
-        graphic->setFillStyle(fill->styleWithDraws(true)->styleWithColor(*color));
+        if (part == ColorPart::Text) {
+            if (!dynamic_cast<SolidGraphic *>(graphic.get()))
+                continue; // only solid graphics hold text
+            TextCommands::changeTextColor(*graphic, qcolor);
+        } else if (part == ColorPart::Stroke) {
+            if (const auto stroke = graphic->strokeStyle())
+                graphic->setStrokeStyle(stroke->styleWithDraws(true)->styleWithColor(*color));
+        } else if (const auto fill = graphic->fillStyle()) {
+            graphic->setFillStyle(fill->styleWithDraws(true)->styleWithColor(*color));
+        }
+        changed = true;
     }
-    return true;
+    return changed;
 }
 
 bool CanvasDropHandler::dropStyle(const QMimeData &data)

@@ -2,10 +2,10 @@
 // Drags over a canvas view and what dropping does: graphics from other windows and the
 // stencils land where the drag shows them (DropLanding), joined by lines to the shapes
 // selected before when Ctrl is held; pictures, picture files, SVG files and text become new
-// graphics at the drop point; a colour fills the graphic under the pointer, a style styles it,
-// an address becomes its link (or that of a new text graphic). Each drop is one undo step.
-// Nothing dropped is opened by another program or run. Installed on the view as an event
-// filter.
+// graphics at the drop point; a colour goes to the fill, stroke or text of the graphic under
+// the pointer, a style styles it, an address becomes its link (or that of a new text
+// graphic). Each drop is one undo step. Nothing dropped is opened by another program or run.
+// Installed on the view as an event filter.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -51,7 +51,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool dropColor(const QMimeData &data);
+    /// What a dropped colour changes; the values are the overlay's highlight modes.
+    enum class ColorPart { Fill = 2, Stroke = 16, Text = 32 };
+    /// Window units from a graphic's outline within which a colour goes to its stroke.
+    static constexpr double ColorEdgeReach = 4.0;
+    ColorPart colorPartAt(const Graphic &graphic, const QPointF &point) const;
+    bool dropColor(const QMimeData &data, ColorPart part);
     /// The dragged style onto the target (the selection when the target is part of it).
     bool dropStyle(const QMimeData &data);
     bool dropLink(const QMimeData &data, const QPointF &point);
@@ -76,6 +81,7 @@ private:
 
     EditingHost &m_host;
     GraphicPtr m_target;
+    int m_targetMode = 0;
     GraphicList m_dragged; // decoded once per drag to size the landing outline, never inserted
     QRectF m_landing;
     QImage m_preview;

@@ -12,6 +12,8 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 
 #include <QtCore/QBuffer>
@@ -330,6 +332,36 @@ TEST_F(DropFixture, AColourFillsTheGraphicUnderThePointer)
     data.setColorData(QColor(Qt::red));
     dragAndDrop(data, QPointF(120, 120), {});
     EXPECT_EQ(target->fillStyle()->color().toQColor(), QColor(Qt::blue));
+}
+
+// Near the outline a colour goes to the stroke (turning it on), over the text to the text;
+// the undo name says which, and the selected graphics take it with the target.
+TEST_F(DropFixture, AColourGoesToTheStrokeOrTextItIsDroppedOn)
+{
+    auto label = ShapedGraphic::make(QRectF(300, 100, 100, 60));
+    auto other = ShapedGraphic::make(QRectF(300, 250, 50, 50));
+    VFWithoutUndo(&host.undo, [&] {
+        host.canvas->addGraphic(label);
+        host.canvas->addGraphic(other);
+        label->setTextContents(AttributedString(QStringLiteral("Words")));
+        target->setStrokeStyleDraws(false);
+        other->setStrokeStyleDraws(false);
+    });
+    host.canvasSelection.clearAndSelectGraphics({target, other});
+    QMimeData data;
+    data.setColorData(QColor(Qt::green));
+    dragAndDrop(data, QPointF(101, 125), {});
+    EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Set Stroke Color"));
+    for (const auto &graphic : {target, other}) {
+        EXPECT_TRUE(graphic->strokeStyle()->draws());
+        EXPECT_EQ(graphic->strokeStyle()->color().toQColor(), QColor(Qt::green));
+    }
+    EXPECT_NE(target->fillStyle()->color().toQColor(), QColor(Qt::green)) << "the fill stays";
+
+    const QPointF overText = label->textDrawingBounds().center();
+    dragAndDrop(data, overText, {});
+    EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Set Text Color"));
+    EXPECT_EQ(label->textContents().characterAttributesAt(0).foregroundColor, QColor(Qt::green));
 }
 
 TEST_F(DropFixture, GraphicsFromAnotherWindowLandCentredOnTheDropPoint)

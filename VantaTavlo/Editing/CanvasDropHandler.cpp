@@ -74,6 +74,8 @@ Qt::DropAction CanvasDropHandler::dropAction(const QMimeData &data, const QPoint
     context.readOnly = m_host.isReadOnly() || !m_host.graphModel();
     context.graphicUnderPoint = m_host.graphicUnderPoint(m_host.viewToCanvas(viewPoint)) != nullptr;
     context.controlHeld = modifiers.testFlag(Qt::MetaModifier);
+    context.editingReferenceObjects = OpenGroupPlacement::isEditingSymbols(m_host);
+    context.focusIsOneUnlockedGroup = OpenGroupPlacement::focusedSymbolGroup(m_host) != nullptr;
     return toAction(DropDecision::operation(data, context));
 }
 

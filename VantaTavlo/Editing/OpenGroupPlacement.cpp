@@ -6,6 +6,9 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 namespace OpenGroupPlacement {
 
@@ -14,23 +17,43 @@ namespace {
 Group *receivingGroup(const EditingHost &host)
 {
     Group *group = host.innermostOpenGroup();
+    if (!group)
+        group = focusedSymbolGroup(host);
     while (group && group->isReferenceInstance())
         group = group->group();
     return group;
 }
 
-bool outsideOf(const Group &group, const QPointF *dropPoint)
+bool outsideOf(const EditingHost &host, const Group &group, const QPointF *dropPoint)
 {
-    return dropPoint && PreferencesController::sharedPreferenceController().closeGroupWhenEditingOutsideBounds()
+    return dropPoint && !isEditingSymbols(host)
+           && PreferencesController::sharedPreferenceController().closeGroupWhenEditingOutsideBounds()
            && !group.geometricBounds().contains(*dropPoint);
 }
 
 } // namespace
 
+bool isEditingSymbols(const EditingHost &host)
+{
+    const VTModel *model = host.graphModel();
+    const VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
+    return portfolio && portfolio->referenceGraphicsModel().get() == model;
+}
+
+Group *focusedSymbolGroup(const EditingHost &host)
+{
+    const TavloViewModel *viewModel = host.viewModel();
+    if (!viewModel || !isEditingSymbols(host))
+        return nullptr;
+    const GraphicList focused = viewModel->focusedGraphics();
+    auto *group = focused.size() == 1 ? dynamic_cast<Group *>(focused.front().get()) : nullptr;
+    return group && !group->isLocked() ? group : nullptr;
+}
+
 Group *dropTarget(const EditingHost &host, const QPointF &point)
 {
     Group *group = receivingGroup(host);
-    return group && !group->isLocked() && !outsideOf(*group, &point) ? group : nullptr;
+    return group && !group->isLocked() && !outsideOf(host, *group, &point) ? group : nullptr;
 }
 
 Group *place(EditingHost &host, const GraphicList &graphics, const QPointF *dropPoint)
@@ -39,7 +62,7 @@ Group *place(EditingHost &host, const GraphicList &graphics, const QPointF *drop
     Group *group = receivingGroup(host);
     if (!model || !group || graphics.empty())
         return nullptr;
-    if (group->isLocked() || outsideOf(*group, dropPoint)) {
+    if (group->isLocked() || outsideOf(host, *group, dropPoint)) {
         host.closeOpenGroups();
         return nullptr;
     }

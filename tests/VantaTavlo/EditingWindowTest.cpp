@@ -73,6 +73,23 @@ namespace Ids = EditingCommandIds;
 
 namespace {
 
+/// A drag that enters `view` at `at` and drops there at once.
+void dropOnto(QWidget *view, const QMimeData &data, const QPointF &at)
+{
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &drop);
+}
+
+/// What the clipboard holds now, as a drag of another window would carry it.
+void copyClipboardInto(QMimeData &data)
+{
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    for (const QString &format : copied->formats())
+        data.setData(format, copied->data(format));
+}
+
 class EditingWindowTest : public ::testing::Test
 {
 protected:
@@ -273,6 +290,40 @@ TEST_F(EditingWindowTest, CreateAndEditASymbolFromTheArrangeMenu)
     view->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-editSymbol.png"));
 }
 
+// While a symbol made of a group is edited, graphics dragged in are offered and go into it.
+TEST_F(EditingWindowTest, DropsWhileASymbolIsEditedGoIntoItsGroup)
+{
+    const std::shared_ptr<Group> group = groupWithASecondShape();
+    ASSERT_TRUE(group);
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(choose(QStringLiteral("Edit"), Ids::Copy));
+    QMimeData dragged;
+    copyClipboardInto(dragged);
+    view->selection()->clearAndSelectGraphic(group);
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::CreateReferenceObjects));
+    auto *alert = controller->window()->findChild<ReferenceObjectNameAlert *>();
+    ASSERT_NE(alert, nullptr);
+    QTest::mouseClick(alert->createButton(), Qt::LeftButton);
+    document->undoManager()->closeAutomaticGroup();
+    view->selection()->clearAndSelectGraphic(canvas->graphics().front());
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::EditReferenceOfSelection));
+    VTModel *symbols = document->portfolio()->referenceGraphicsModel().get();
+    ASSERT_EQ(controller->viewModel()->currentModel(), symbols);
+    auto master = std::dynamic_pointer_cast<Group>(controller->viewModel()->focusedGraphics().front());
+    ASSERT_TRUE(master);
+
+    const size_t members = master->graphics().size();
+    const QPointF at = view->documentToView(master->geometricBounds().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "one unlocked group is focused";
+    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &drop);
+    document->undoManager()->closeAutomaticGroup();
+    EXPECT_EQ(master->graphics().size(), members + 1);
+    EXPECT_EQ(symbols->graphics().size(), 1u) << "nothing beside the symbol";
+}
+
 // Group as Subgraph, Collapse and Expand, Make Table and Delete Layer as a person reaches
 // them: each is one undo step that restores the canvas exactly.
 TEST_F(EditingWindowTest, StructureCommandsFromTheArrangeMenu)
@@ -409,14 +460,6 @@ TEST_F(EditingWindowTest, PresentingShowsTheArrowKeyHintAndTheZoom)
 } // namespace
 
 namespace {
-
-void dropOnto(QWidget *view, const QMimeData &data, const QPointF &at)
-{
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(view, &enter);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(view, &drop);
-}
 
 // A picture dropped while a group is open goes into that group; undo takes it out again.
 TEST_F(EditingWindowTest, ADropWhileAGroupIsOpenGoesIntoTheGroup)
@@ -664,13 +707,6 @@ TEST_F(EditingWindowTest, NewLayerAndCanvasFromTheSelectionUndoExactly)
 
 namespace {
 
-/// What the clipboard holds now, as a drag of another window would carry it.
-void copyClipboardInto(QMimeData &data)
-{
-    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
-    for (const QString &format : copied->formats())
-        data.setData(format, copied->data(format));
-}
 
 QRectF unitedGeometricBounds(const GraphicList &graphics)
 {

@@ -19,7 +19,9 @@
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
+#include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
@@ -209,6 +211,8 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
         if (files.size() == 1 && QFileInfo(files.first().toLocalFile()).suffix().compare(u"svg", Qt::CaseInsensitive) == 0)
             // A drawing keeps its own layout: its origin lands on the drop point.
             changed = placeRead(data, point, [&](const GraphicList &) { return point; });
+        else if (files.size() == 1 && DropDecision::isAcceptedImageFile(files.first().toLocalFile()) && imageTarget())
+            changed = dropImageOntoTarget(data);
         else
             changed = dropNewGraphics(data, point, false);
         if (changed && undo)
@@ -217,7 +221,7 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
         break;
     }
     case DropDecision::Payload::Image:
-        changed = dropNewGraphics(data, point, true);
+        changed = imageTarget() ? dropImageOntoTarget(data) : dropNewGraphics(data, point, true);
         if (changed && undo)
             undo->setActionName(UndoStrings::tr("Dropped Image"));
         break;
@@ -408,6 +412,44 @@ bool CanvasDropHandler::dropColor(const QMimeData &data, ColorPart part)
         } else if (const auto fill = graphic->fillStyle()) {
             graphic->setFillStyle(fill->styleWithDraws(true)->styleWithColor(*color));
         }
+        changed = true;
+    }
+    return changed;
+}
+
+SolidGraphic *CanvasDropHandler::imageTarget() const
+{
+    auto *solid = dynamic_cast<SolidGraphic *>(m_target.get());
+    return solid && !solid->isLocked() ? solid : nullptr;
+}
+
+bool CanvasDropHandler::dropImageOntoTarget(const QMimeData &data)
+{
+    // The picture is read as for a new graphic, which gives its image to the target (and to
+    // the selection when the target is part of it) and goes again.
+    VTModel &model = *m_host.graphModel();
+    ClipboardReader reader(model);
+    const ClipboardReader::Result result = reader.read(data);
+    if (!result.refusal.isEmpty() && result.graphics.empty())
+        m_host.showMessage(result.refusal);
+    const auto *made = result.graphics.size() == 1 ? dynamic_cast<const SolidGraphic *>(result.graphics.front().get()) : nullptr;
+    const ImageReferencePtr image = made ? made->image() : nullptr;
+    model.removeGraphics(result.graphics);
+    if (!image)
+        return false;
+    const VTSelection *selection = m_host.selection();
+    GraphicList receiving = {m_target};
+    if (selection && selection->graphicIsSelected(m_target.get()))
+        receiving = selection->selectedGraphics();
+    bool changed = false;
+    for (const GraphicPtr &graphic : receiving) {
+        auto *solid = dynamic_cast<SolidGraphic *>(graphic.get());
+        if (!solid || solid->isLocked())
+            continue;
+        const ImageReferencePtr before = solid->image();
+        solid->setImageReference(image);
+        if (before && before != image && model.portfolio())
+            model.portfolio()->removeImageReferenceIfUnused(before);
         changed = true;
     }
     return changed;

@@ -2,10 +2,11 @@
 // Drags over a canvas view and what dropping does: graphics from other windows and the
 // stencils land where the drag shows them (DropLanding), joined by lines to the shapes
 // selected before when Ctrl is held; pictures, picture files, SVG files and text become new
-// graphics at the drop point; a colour goes to the fill, stroke or text of the graphic under
-// the pointer, a style styles it, an address becomes its link (or that of a new text
-// graphic). Each drop is one undo step. Nothing dropped is opened by another program or run.
-// Installed on the view as an event filter.
+// graphics at the drop point, except that a picture dropped on a shape becomes its image; a
+// colour goes to the fill, stroke or text of the graphic under the pointer, a style styles
+// it, an address becomes its link (or that of a new text graphic). Each drop is one undo
+// step. Nothing dropped is opened by another program or run. Installed on the view as an
+// event filter.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -25,6 +26,7 @@ class EditingHost;
 class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
+class SolidGraphic;
 
 class VANTATAVLOAPP_EXPORT CanvasDropHandler : public QObject
 {
@@ -60,6 +62,10 @@ private:
     /// The dragged style onto the target (the selection when the target is part of it).
     bool dropStyle(const QMimeData &data);
     bool dropLink(const QMimeData &data, const QPointF &point);
+    /// The unlocked solid graphic under the drop that a dropped picture would fill, or null.
+    SolidGraphic *imageTarget() const;
+    /// The dropped picture becomes the image of the target, or of the selection it is part of.
+    bool dropImageOntoTarget(const QMimeData &data);
     bool dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred);
     /// Reads `data` into the canvas, moves what it made by `offsetFor` them and selects it.
     bool placeRead(const QMimeData &data, const QPointF &point,

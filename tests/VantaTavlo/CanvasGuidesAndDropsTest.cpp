@@ -364,6 +364,33 @@ TEST_F(DropFixture, AColourGoesToTheStrokeOrTextItIsDroppedOn)
     EXPECT_EQ(label->textContents().characterAttributesAt(0).foregroundColor, QColor(Qt::green));
 }
 
+// A picture, from data or from one file, dropped on a shape becomes that shape's image (and
+// that of the selection it is part of) instead of a graphic of its own; one undo step.
+TEST_F(DropFixture, APictureDroppedOnAShapeBecomesItsImage)
+{
+    const QString photo = file(QStringLiteral("photo.png"), pngOf(20, 10));
+    auto other = ShapedGraphic::make(QRectF(300, 250, 50, 50));
+    VFWithoutUndo(&host.undo, [&] { host.canvas->addGraphic(other); });
+    const std::pair<const char *, std::function<void(QMimeData &)>> cases[] = {
+        {"picture data", [](QMimeData &d) { d.setData(PasteboardTypes::PNG, pngOf(40, 20)); }},
+        {"picture file", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(photo)}); }},
+    };
+    for (const auto &[name, fill] : cases) {
+        SCOPED_TRACE(name);
+        host.canvasSelection.clearAndSelectGraphics({target, other});
+        QMimeData data;
+        fill(data);
+        const PlistDictionary before = host.snapshot();
+        dragAndDrop(data, QPointF(125, 125), {});
+        EXPECT_EQ(host.canvas->graphicCount(), 2) << "no graphic of its own";
+        ASSERT_NE(target->image(), nullptr);
+        EXPECT_EQ(other->image(), target->image()) << "the selection shares it";
+        EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Dropped Image"));
+        host.expectUndoAndRedo(before);
+        EXPECT_EQ(target->image(), nullptr);
+    }
+}
+
 TEST_F(DropFixture, GraphicsFromAnotherWindowLandCentredOnTheDropPoint)
 {
     EditingTestHost other;

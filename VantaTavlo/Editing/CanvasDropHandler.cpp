@@ -494,7 +494,9 @@ bool CanvasDropHandler::dropLink(const QMimeData &data, const QPointF &point)
     if (graphics.empty()) {
         VTModel &model = *m_host.graphModel();
         ClipboardReader reader(model);
-        graphics = reader.textGraphics(urls.first().toString(), false);
+        // The address's title when the drag gives one, else the address itself.
+        const QString title = DropDecision::linkTitle(data);
+        graphics = reader.textGraphics(title.isEmpty() ? urls.first().toString() : title, false);
         for (const GraphicPtr &graphic : graphics)
             VFWithoutUndo(model.undoManager(), [&] { graphic->moveBy(point); });
         if (VTSelection *selection = m_host.selection())

@@ -70,6 +70,19 @@ QList<QUrl> DropDecision::remoteURLs(const QMimeData &data)
     return urls;
 }
 
+QString DropDecision::linkTitle(const QMimeData &data)
+{
+    const QByteArray bytes = data.data(QStringLiteral("text/x-moz-url"));
+    if (bytes.isEmpty() || bytes.size() > 64 * 1024)
+        return {};
+    // Browsers write it as UTF-16; an even length with zero bytes tells it from UTF-8.
+    const bool wide = bytes.size() % 2 == 0 && bytes.contains('\0');
+    const QString text = wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2)
+                              : QString::fromUtf8(bytes);
+    const QStringList lines = text.split(u'\n');
+    return lines.size() > 1 ? lines.at(1).trimmed().remove(QChar(0)) : QString();
+}
+
 DropDecision::Operation DropDecision::operation(const QMimeData &data, const Context &context)
 {
     if (context.readOnly)

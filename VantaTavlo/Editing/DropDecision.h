@@ -46,4 +46,7 @@ public:
     /// The local files among the drag's addresses, and the rest.
     static QList<QUrl> fileURLs(const QMimeData &data);
     static QList<QUrl> remoteURLs(const QMimeData &data);
+    /// The title a browser gives the dragged address ("text/x-moz-url": the address, a line
+    /// break, the title); empty without one.
+    static QString linkTitle(const QMimeData &data);
 };

@@ -8,6 +8,7 @@
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
+#include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
@@ -389,6 +390,35 @@ TEST_F(DropFixture, APictureDroppedOnAShapeBecomesItsImage)
         host.expectUndoAndRedo(before);
         EXPECT_EQ(target->image(), nullptr);
     }
+}
+
+// An address dropped on a graphic becomes its link; on empty canvas it becomes a text graphic
+// showing the title the browser gave it (else the address), linked to the address.
+TEST_F(DropFixture, AnAddressBecomesALinkOfTheGraphicOrOfANewText)
+{
+    const QUrl address(QStringLiteral("https://example.org/page"));
+    const QString title = QStringLiteral("An Example Page");
+    QMimeData data;
+    data.setUrls({address});
+    const QString mozURL = address.toString() + u'\n' + title;
+    data.setData(QStringLiteral("text/x-moz-url"),
+                 QByteArray(reinterpret_cast<const char *>(mozURL.utf16()), mozURL.size() * 2));
+    EXPECT_EQ(DropDecision::linkTitle(data), title);
+
+    dragAndDrop(data, QPointF(120, 120), {});
+    EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Dropped Link"));
+    ASSERT_TRUE(target->link());
+    EXPECT_EQ(target->link()->url(), address);
+    EXPECT_EQ(host.canvas->graphicCount(), 1);
+
+    dragAndDrop(data, QPointF(400, 300), {});
+    ASSERT_EQ(host.canvas->graphicCount(), 2);
+    ASSERT_EQ(host.canvasSelection.count(), 1);
+    const auto *text = dynamic_cast<const SolidGraphic *>(host.canvasSelection.selectedGraphics().front().get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->textContents().text(), title);
+    ASSERT_TRUE(text->link());
+    EXPECT_EQ(text->link()->url(), address);
 }
 
 TEST_F(DropFixture, GraphicsFromAnotherWindowLandCentredOnTheDropPoint)

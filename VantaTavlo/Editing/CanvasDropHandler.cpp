@@ -12,6 +12,7 @@
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -213,7 +214,13 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
             changed = placeRead(data, point, [&](const GraphicList &) { return point; });
         else if (files.size() == 1 && DropDecision::isAcceptedImageFile(files.first().toLocalFile()) && imageTarget())
             changed = dropImageOntoTarget(data);
-        else
+        else if (files.size() == 1 && !DropDecision::isAcceptedImageFile(files.first().toLocalFile())) {
+            // Any other file becomes a link of the graphic it is dropped on.
+            changed = dropFileLink(files.first());
+            if (changed && undo)
+                undo->setActionName(UndoStrings::tr("Dropped Link"));
+            break;
+        } else
             changed = dropNewGraphics(data, point, false);
         if (changed && undo)
             undo->setActionName(DropDecision::fileURLs(data).size() > 1 ? UndoStrings::tr("Dropped Images")
@@ -415,6 +422,27 @@ bool CanvasDropHandler::dropColor(const QMimeData &data, ColorPart part)
         changed = true;
     }
     return changed;
+}
+
+bool CanvasDropHandler::dropFileLink(const QUrl &file)
+{
+    const GraphicList graphics = receivers();
+    if (graphics.empty())
+        return false;
+    const VTModel &model = *m_host.graphModel();
+    const GraphDocument *document = model.portfolio() ? model.portfolio()->document() : nullptr;
+    const QUrl documentURL = document && !document->fileURL().isEmpty() ? QUrl::fromLocalFile(document->fileURL()) : QUrl();
+    Error error;
+    const VTFileReference reference = VTFileReference::withURL(file, &error, documentURL);
+    if (reference.isNull()) {
+        m_host.showMessage(error.localizedDescription().isEmpty() ? tr("The file could not be linked.")
+                                                                  : error.localizedDescription());
+        return false;
+    }
+    const auto link = std::make_shared<const Link>(Link::withFileReference(reference));
+    for (const GraphicPtr &graphic : graphics)
+        graphic->setLink(link);
+    return true;
 }
 
 SolidGraphic *CanvasDropHandler::imageTarget() const

@@ -4,9 +4,9 @@
 // selected before when Ctrl is held; pictures, picture files, SVG files and text become new
 // graphics at the drop point, except that a picture dropped on a shape becomes its image; a
 // colour goes to the fill, stroke or text of the graphic under the pointer, a style styles
-// it, an address becomes its link (or that of a new text graphic). Each drop is one undo
-// step. Nothing dropped is opened by another program or run. Installed on the view as an
-// event filter.
+// it, an address or another file becomes its link (an address over empty canvas a new text
+// linked to it). Each drop is one undo step. Nothing dropped is opened by another program or
+// run. Installed on the view as an event filter.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -17,6 +17,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointF>
+#include <QtCore/QUrl>
 #include <QtGui/QImage>
 
 #include <functional>
@@ -62,6 +63,8 @@ private:
     /// The dragged style onto the target (the selection when the target is part of it).
     bool dropStyle(const QMimeData &data);
     bool dropLink(const QMimeData &data, const QPointF &point);
+    /// A file that is no picture becomes a link of the target (or of the selection it is in).
+    bool dropFileLink(const QUrl &file);
     /// The unlocked solid graphic under the drop that a dropped picture would fill, or null.
     SolidGraphic *imageTarget() const;
     /// The dropped picture becomes the image of the target, or of the selection it is part of.

@@ -18,6 +18,7 @@
 #include <TavloShapes/Styles/FillStyleElement.h>
 
 #include <QtCore/QBuffer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
@@ -392,7 +393,7 @@ TEST_F(DropFixture, APictureDroppedOnAShapeBecomesItsImage)
     }
 }
 
-// An address dropped on a graphic becomes its link; on empty canvas it becomes a text graphic
+// An address or another file dropped on a graphic becomes its link; an address on empty canvas it becomes a text graphic
 // showing the title the browser gave it (else the address), linked to the address.
 TEST_F(DropFixture, AnAddressBecomesALinkOfTheGraphicOrOfANewText)
 {
@@ -409,6 +410,17 @@ TEST_F(DropFixture, AnAddressBecomesALinkOfTheGraphicOrOfANewText)
     EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Dropped Link"));
     ASSERT_TRUE(target->link());
     EXPECT_EQ(target->link()->url(), address);
+    EXPECT_EQ(host.canvas->graphicCount(), 1);
+
+    // A file that is no picture links the graphic to it, and is refused over empty canvas.
+    const QString notes = file(QStringLiteral("notes.txt"), "some notes");
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(notes)});
+    EXPECT_EQ(dragAndDrop(dropped, QPointF(120, 120), {}), Qt::LinkAction);
+    EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Dropped Link"));
+    ASSERT_TRUE(target->link() && target->link()->fileReference());
+    EXPECT_EQ(target->link()->fileReference()->absolutePath(), QFileInfo(notes).absoluteFilePath());
+    EXPECT_EQ(dragAndDrop(dropped, QPointF(400, 300), {}), Qt::IgnoreAction);
     EXPECT_EQ(host.canvas->graphicCount(), 1);
 
     dragAndDrop(data, QPointF(400, 300), {});

@@ -290,7 +290,10 @@ GraphicList CanvasClipboard::pasteData(const QMimeData &data, bool fromClipboard
         if (fromClipboard)
             m_cascade.prepareForPaste(clipboardChangeCount(), minorGridSpacing(), snapsToGrid(), m_host.windowUnitSize());
         ClipboardReader reader(*model);
-        ClipboardReader::Result result = reader.read(data, {options.onePerLine, options.keepTextStyle});
+        ClipboardReader::Options reading;
+        reading.onePerLine = options.onePerLine;
+        reading.keepTextStyle = options.keepTextStyle;
+        ClipboardReader::Result result = reader.read(data, reading);
         if (!result.refusal.isEmpty() && result.graphics.empty()) {
             m_host.showMessage(result.refusal);
             return;
@@ -401,7 +404,9 @@ GraphicList CanvasClipboard::placeImageFiles(const QList<QUrl> &files, bool link
         // A pasteboard of its own: a change count no clipboard content has starts a new cascade.
         m_cascade.prepareForPaste(-2 - ++ownPasteboardCounter, minorGridSpacing(), snapsToGrid(), m_host.windowUnitSize());
         ClipboardReader reader(*model);
-        ClipboardReader::Result result = reader.read(data, {false, false, link});
+        ClipboardReader::Options reading;
+        reading.linkImages = link;
+        ClipboardReader::Result result = reader.read(data, reading);
         if (!result.refusal.isEmpty() && result.graphics.empty()) {
             m_host.showMessage(result.refusal);
             return;

@@ -4,6 +4,7 @@
 #include "DropDecision.h"
 #include "EditingHost.h"
 #include "OpenGroupPlacement.h"
+#include "PasteCascade.h"
 
 #include "Canvas/GraphicView.h"
 #include "Canvas/Overlay/OverlayView.h"
@@ -21,6 +22,7 @@
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Images/ImageReference.h>
+#include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -209,6 +211,7 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
         break;
     case DropDecision::Payload::Files: {
         const QList<QUrl> files = DropDecision::fileURLs(data);
+        const double step = model->gridInfo() ? model->gridInfo()->minorGridSpacing() : PasteCascade::DefaultDelta;
         if (files.size() == 1 && QFileInfo(files.first().toLocalFile()).suffix().compare(u"svg", Qt::CaseInsensitive) == 0)
             // A drawing keeps its own layout: its origin lands on the drop point.
             changed = placeRead(data, point, [&](const GraphicList &) { return point; });
@@ -220,6 +223,12 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
             if (changed && undo)
                 undo->setActionName(UndoStrings::tr("Dropped Link"));
             break;
+        } else if (files.size() > 1) {
+            // From the drop point, each picture a minor grid step right of and below the one
+            // before; drawings keep their layout about the drop point.
+            ClipboardReader::Options reading;
+            reading.pictureStep = QPointF(step, step);
+            changed = placeRead(data, point, [&](const GraphicList &) { return point; }, reading);
         } else
             changed = dropNewGraphics(data, point, false);
         if (changed && undo)
@@ -321,11 +330,12 @@ bool CanvasDropHandler::dropNewGraphics(const QMimeData &data, const QPointF &po
 }
 
 bool CanvasDropHandler::placeRead(const QMimeData &data, const QPointF &point,
-                                  const std::function<QPointF(const GraphicList &)> &offsetFor)
+                                  const std::function<QPointF(const GraphicList &)> &offsetFor,
+                                  const ClipboardReader::Options &options)
 {
     VTModel &model = *m_host.graphModel();
     ClipboardReader reader(model);
-    const ClipboardReader::Result result = reader.read(data);
+    const ClipboardReader::Result result = reader.read(data, options);
     if (result.graphics.empty()) {
         if (!result.refusal.isEmpty())
             m_host.showMessage(result.refusal);

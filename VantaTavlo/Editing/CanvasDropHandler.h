@@ -10,6 +10,7 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include "ClipboardReader.h"
 #include "DropDecision.h"
 #include "DropLanding.h"
 
@@ -72,7 +73,8 @@ private:
     bool dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred);
     /// Reads `data` into the canvas, moves what it made by `offsetFor` them and selects it.
     bool placeRead(const QMimeData &data, const QPointF &point,
-                   const std::function<QPointF(const GraphicList &)> &offsetFor);
+                   const std::function<QPointF(const GraphicList &)> &offsetFor,
+                   const ClipboardReader::Options &options = {});
     /// The graphic a drag of `data` at `point` (canvas points) highlights: the open group that
     /// would take dragged graphics, else the graphic under the point.
     GraphicPtr dragTarget(const QMimeData &data, const QPointF &point) const;

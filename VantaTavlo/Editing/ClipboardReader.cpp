@@ -77,6 +77,7 @@ ClipboardReader::Result ClipboardReader::read(const QMimeData &data)
 ClipboardReader::Result ClipboardReader::read(const QMimeData &data, Options options)
 {
     m_linkImages = options.linkImages;
+    m_pictureStep = options.pictureStep;
     for (const QString &type : PasteboardHelper::graphicsTypesInReadingOrder())
         if (data.hasFormat(type))
             return readGraphics(data);
@@ -140,9 +141,16 @@ ClipboardReader::Result ClipboardReader::readFiles(const QMimeData &data)
         FileConversionTimeout, int(urls.size()), [&result](const GraphicList &graphics) { result.graphics = graphics; });
     QString refusal;
     double offset = 0.0;
+    QPointF pictureAt;
     for (const QUrl &url : urls) {
         const GraphicList made = url.isLocalFile() ? readFile(url.toLocalFile(), &refusal) : GraphicList();
-        if (!made.empty()) {
+        if (!made.empty() && !m_pictureStep.isNull()) {
+            // Pictures step down and to the right; drawings keep their own coordinates.
+            if (!isSVGFile(url.toLocalFile())) {
+                VFWithoutUndo(m_model.undoManager(), [&] { made.front()->moveBy(pictureAt); });
+                pictureAt += m_pictureStep;
+            }
+        } else if (!made.empty()) {
             // Several files lie in a row, left to right.
             VFWithoutUndo(m_model.undoManager(), [&] {
                 for (const GraphicPtr &graphic : made)

@@ -39,6 +39,10 @@ public:
         bool keepTextStyle = false;
         /// Picture files are linked (the document refers to the file) instead of copied in.
         bool linkImages = false;
+        /// Where the pictures of several files go: zero lays everything in a row, left to right;
+        /// otherwise each picture lies this far right and down from the one before, starting at
+        /// (0, 0), and SVG drawings keep their own coordinates.
+        QPointF pictureStep;
     };
 
     /// What a read made. `graphics` are on the canvas already; empty with `refusal` set when
@@ -87,4 +91,5 @@ private:
 
     VTModel &m_model;
     bool m_linkImages = false;
+    QPointF m_pictureStep;
 };

@@ -4,6 +4,7 @@
 #include "Editing/CanvasDropHandler.h"
 #include "Editing/DropDecision.h"
 #include "Editing/GuideCommands.h"
+#include "Editing/PasteCascade.h"
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
@@ -12,6 +13,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
@@ -270,6 +272,7 @@ TEST_F(DropFixture, DroppedPicturesTextAndFilesBecomeGraphicsAtTheDropPoint)
         std::function<void(const GraphicList &)> check;
     };
     const QPointF at(300, 250);
+    const double step = host.canvas->gridInfo() ? host.canvas->gridInfo()->minorGridSpacing() : PasteCascade::DefaultDelta;
     const Case cases[] = {
         {"picture", [](QMimeData &d) { d.setData(PasteboardTypes::PNG, pngOf(40, 20)); }, 1, "Dropped Image",
          [&](const GraphicList &g) { EXPECT_EQ(g.front()->geometricBounds(), QRectF(280, 240, 40, 20)); }},
@@ -278,13 +281,10 @@ TEST_F(DropFixture, DroppedPicturesTextAndFilesBecomeGraphicsAtTheDropPoint)
         {"two files", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}); }, 2,
          "Dropped Images",
          [&](const GraphicList &g) {
-             // In a row from the drop point, left to right.
-             QRectF a = g[0]->geometricBounds(), b = g[1]->geometricBounds();
-             if (a.left() > b.left())
-                 std::swap(a, b);
-             EXPECT_EQ(a.topLeft(), at);
-             EXPECT_EQ(b.left(), a.right());
-             EXPECT_EQ(b.top(), at.y());
+             // The first at the drop point, the next one minor grid step right and down.
+             const GraphicList row = leftToRight(g);
+             EXPECT_EQ(row[0]->geometricBounds(), QRectF(at, QSizeF(20, 10)));
+             EXPECT_EQ(row[1]->geometricBounds(), QRectF(at + QPointF(step, step), QSizeF(30, 10)));
          }},
         // An SVG file's shapes become graphics of their own, not a picture, with the drawing's
         // origin on the drop point.
@@ -296,13 +296,15 @@ TEST_F(DropFixture, DroppedPicturesTextAndFilesBecomeGraphicsAtTheDropPoint)
              for (const GraphicPtr &graphic : g)
                  EXPECT_EQ(dynamic_cast<SolidGraphic &>(*graphic).image(), nullptr);
          }},
+        // The drawing keeps its layout about the drop point; the picture, the first one, lands on it.
         {"SVG file and picture", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(drawing), QUrl::fromLocalFile(first)}); },
          3, "Dropped Images",
          [&](const GraphicList &g) {
              const GraphicList row = leftToRight(g);
-             EXPECT_EQ(row[0]->geometricBounds().topLeft(), at + QPointF(0, 5)); // the row starts at the point
-             EXPECT_EQ(row[2]->geometricBounds(), QRectF(row[1]->geometricBounds().right(), at.y(), 20, 10));
-             EXPECT_NE(dynamic_cast<SolidGraphic &>(*row[2]).image(), nullptr);
+             EXPECT_EQ(row[0]->geometricBounds(), QRectF(at, QSizeF(20, 10)));
+             EXPECT_NE(dynamic_cast<SolidGraphic &>(*row[0]).image(), nullptr);
+             EXPECT_EQ(row[1]->geometricBounds(), QRectF(at + QPointF(5, 5), QSizeF(10, 10)));
+             EXPECT_EQ(row[2]->geometricBounds(), QRectF(at + QPointF(30, 10), QSizeF(10, 10)));
          }},
     };
     for (const Case &c : cases) {

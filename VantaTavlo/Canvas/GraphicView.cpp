@@ -891,14 +891,22 @@ void GraphicView::paintEvent(QPaintEvent *event)
     drawDropTarget(painter);
 }
 
-void GraphicView::setDropTargetRect(const QRectF &rect)
+void GraphicView::setDropTargetRect(const QRectF &rect, const QImage &preview)
 {
-    // The old and the new outline, with room for the pen.
-    constexpr double margin = 5.0;
-    for (const QRectF &area : {m_dropTargetRect, rect})
-        if (!area.isNull())
-            update(documentToView(area.adjusted(-margin, -margin, margin, margin)).toAlignedRect());
+    // The old and the new outline, with room for the pen, or for a picture larger than the
+    // outline where it is.
+    const auto invalidate = [this](const QRectF &area, const QImage &image) {
+        if (area.isNull())
+            return;
+        const QRectF inView = documentToView(area);
+        const double dx = std::max(5.0, (image.width() / image.devicePixelRatio() - inView.width()) / 2);
+        const double dy = std::max(5.0, (image.height() / image.devicePixelRatio() - inView.height()) / 2);
+        update(inView.adjusted(-dx, -dy, dx, dy).toAlignedRect());
+    };
+    invalidate(m_dropTargetRect, m_dropTargetImage);
     m_dropTargetRect = rect;
+    m_dropTargetImage = rect.isNull() ? QImage() : preview;
+    invalidate(m_dropTargetRect, m_dropTargetImage);
 }
 
 void GraphicView::drawDropTarget(QPainter &painter) const
@@ -912,7 +920,10 @@ void GraphicView::drawDropTarget(QPainter &painter) const
     QColor fill = palette().color(QPalette::Highlight);
     fill.setAlphaF(0.12);
     painter.setBrush(fill);
-    painter.drawRect(documentToView(m_dropTargetRect));
+    const QRectF outline = documentToView(m_dropTargetRect);
+    painter.drawRect(outline);
+    if (!m_dropTargetImage.isNull())
+        painter.drawImage(outline, m_dropTargetImage);
     painter.restore();
 }
 

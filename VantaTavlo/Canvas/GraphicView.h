@@ -17,6 +17,7 @@
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <QtCore/QPointer>
+#include <QtGui/QImage>
 #include <QtWidgets/QMenu>
 
 #include <memory>
@@ -169,10 +170,11 @@ public:
     void setIsCropping(bool cropping);
 
     // Drops --------------------------------------------------------------------------------------
-    /// Where dragged graphics would land (canvas points), drawn as a dashed outline; an empty
-    /// rectangle removes it.
-    void setDropTargetRect(const QRectF &rect);
+    /// Where dragged graphics would land (canvas points), drawn as a dashed outline with the
+    /// graphics' picture (`preview`, may be null) inside; an empty rectangle removes both.
+    void setDropTargetRect(const QRectF &rect, const QImage &preview = {});
     QRectF dropTargetRect() const { return m_dropTargetRect; }
+    const QImage &dropTargetImage() const { return m_dropTargetImage; }
 
     // Context menu -----------------------------------------------------------------------------
     /// The menu for a click at `point` (canvas points); selects the graphic under the point
@@ -300,6 +302,7 @@ private:
     QPointer<QMenu> m_openMenu;
     QRectF m_knobArea; // canvas points last marked for the knobs
     QRectF m_dropTargetRect; // canvas points
+    QImage m_dropTargetImage;
     GraphicPtr m_cropEditingGraphic;
     GraphicPtr m_targetGraphic;
     bool m_detachingLabel = false; // an undo group holds the detached label and its move

@@ -36,6 +36,7 @@
 namespace {
 
 int changeCounter = 0;
+int ownPasteboardCounter = 0;
 
 /// The editor of the selected graphic whose text is being typed, or null: the clipboard
 /// commands then act on the text.
@@ -215,6 +216,15 @@ void CanvasClipboard::copyAs(PictureType type)
     clipboard()->setMimeData(data);
 }
 
+bool CanvasClipboard::holdsLayers(const QMimeData &data)
+{
+    if (!data.hasFormat(PasteboardTypes::LayerPasteboardType) && !data.hasFormat(PasteboardTypes::PreUTILayerPasteboardType))
+        return false;
+    const auto plist = PasteboardHelper::readPropertyList(
+        data, {PasteboardTypes::LayerPasteboardType, PasteboardTypes::PreUTILayerPasteboardType}, nullptr);
+    return plist && plist->count() > 0;
+}
+
 bool CanvasClipboard::pasteStructure(const QMimeData &data)
 {
     VTModel *model = m_host.graphModel();
@@ -234,14 +244,10 @@ bool CanvasClipboard::pasteStructure(const QMimeData &data)
             return true;
         }
     }
-    if (data.hasFormat(PasteboardTypes::LayerPasteboardType) || data.hasFormat(PasteboardTypes::PreUTILayerPasteboardType)) {
-        const auto plist = PasteboardHelper::readPropertyList(
-            data, {PasteboardTypes::LayerPasteboardType, PasteboardTypes::PreUTILayerPasteboardType}, nullptr);
-        if (plist && plist->count() > 0) {
-            if (helper.unloadLayersFromPasteboard(data, *model, true, &error).empty() && !error.localizedDescription().isEmpty())
-                return refuse();
-            return true;
-        }
+    if (holdsLayers(data)) {
+        if (helper.unloadLayersFromPasteboard(data, *model, true, &error).empty() && !error.localizedDescription().isEmpty())
+            return refuse();
+        return true;
     }
     if (data.hasFormat(PasteboardTypes::GuidesPasteboardType)) {
         const auto guides = helper.unloadGuidesFromPasteboard(data, *model, &error);
@@ -284,7 +290,10 @@ GraphicList CanvasClipboard::pasteData(const QMimeData &data, bool fromClipboard
         if (fromClipboard)
             m_cascade.prepareForPaste(clipboardChangeCount(), minorGridSpacing(), snapsToGrid(), m_host.windowUnitSize());
         ClipboardReader reader(*model);
-        ClipboardReader::Result result = reader.read(data, {options.onePerLine, options.keepTextStyle});
+        ClipboardReader::Options reading;
+        reading.onePerLine = options.onePerLine;
+        reading.keepTextStyle = options.keepTextStyle;
+        ClipboardReader::Result result = reader.read(data, reading);
         if (!result.refusal.isEmpty() && result.graphics.empty()) {
             m_host.showMessage(result.refusal);
             return;
@@ -297,7 +306,7 @@ GraphicList CanvasClipboard::pasteData(const QMimeData &data, bool fromClipboard
     return placed;
 }
 
-void CanvasClipboard::place(const GraphicList &graphics, bool fromClipboard, bool preserveLocation)
+void CanvasClipboard::place(const GraphicList &graphics, bool fromClipboard, bool preserveLocation, bool ownPasteboard)
 {
     if (graphics.empty())
         return;
@@ -305,7 +314,7 @@ void CanvasClipboard::place(const GraphicList &graphics, bool fromClipboard, boo
     const QRectF bounds = boundsOf(graphics);
     const PasteCascade::Placement placement = m_cascade.placement(bounds, m_host.visibleRect(), model);
     QPointF offset = placement.offset;
-    if (m_cascade.keepsLocation(preserveLocation || !fromClipboard, activeLayerOf(model), placement.inView))
+    if (!ownPasteboard && m_cascade.keepsLocation(preserveLocation || !fromClipboard, activeLayerOf(model), placement.inView))
         offset = QPointF();
     m_cascade.placed(bounds.topLeft() + offset);
     VFWithoutUndo(model.undoManager(), [&] {
@@ -356,6 +365,58 @@ GraphicList CanvasClipboard::pasteAbove()
         }
     });
     return pasted;
+}
+
+GraphicList CanvasClipboard::pasteOnLayer(VTLayer *layer)
+{
+    VTModel *model = m_host.graphModel();
+    const QMimeData *data = clipboard() ? clipboard()->mimeData() : nullptr;
+    if (!model || !layer || !data || m_host.isReadOnly())
+        return {};
+    GraphicList pasted;
+    namedStep(model->undoManager(), UndoStrings::tr("Paste"), [&] {
+        if (holdsLayers(*data)) {
+            const std::vector<VTLayerPtr> layers = model->combinedLayers();
+            const auto at = std::find_if(layers.begin(), layers.end(), [layer](const VTLayerPtr &l) { return l.get() == layer; });
+            Error error;
+            if (PasteboardHelper().unloadLayersFromPasteboard(*data, *model, int(at - layers.begin()), false, &error).empty()
+                && !error.localizedDescription().isEmpty())
+                m_host.showMessage(error.localizedDescription());
+            return;
+        }
+        pasted = paste();
+        if (VTSelection *selection = m_host.selection(); selection && !pasted.empty())
+            model->moveSelection(*selection, layer);
+    });
+    m_host.redisplay();
+    return pasted;
+}
+
+GraphicList CanvasClipboard::placeImageFiles(const QList<QUrl> &files, bool link)
+{
+    VTModel *model = m_host.graphModel();
+    if (!model || files.isEmpty() || m_host.isReadOnly())
+        return {};
+    QMimeData data;
+    data.setUrls(files);
+    GraphicList placed;
+    namedStep(model->undoManager(), UndoStrings::tr("Paste"), [&] {
+        // A pasteboard of its own: a change count no clipboard content has starts a new cascade.
+        m_cascade.prepareForPaste(-2 - ++ownPasteboardCounter, minorGridSpacing(), snapsToGrid(), m_host.windowUnitSize());
+        ClipboardReader reader(*model);
+        ClipboardReader::Options reading;
+        reading.linkImages = link;
+        ClipboardReader::Result result = reader.read(data, reading);
+        if (!result.refusal.isEmpty() && result.graphics.empty()) {
+            m_host.showMessage(result.refusal);
+            return;
+        }
+        place(result.graphics, true, false, true);
+        placed = result.graphics;
+    });
+    if (!placed.empty())
+        m_host.scrollSelectionToVisible();
+    return placed;
 }
 
 void CanvasClipboard::duplicate()

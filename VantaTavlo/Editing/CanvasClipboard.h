@@ -11,10 +11,13 @@
 
 #include <TavloShapes/Graphics/Graphic.h>
 
+#include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 
 class EditingHost;
 class QMimeData;
+class VTLayer;
 
 class VANTATAVLOAPP_EXPORT CanvasClipboard
 {
@@ -40,6 +43,8 @@ public:
     GraphicList graphicsToCopy() const;
     bool canCopy() const;
     bool canPaste() const;
+    /// `data` holds at least one layer.
+    static bool holdsLayers(const QMimeData &data);
 
     void copy();
     void cut();
@@ -52,7 +57,13 @@ public:
     /// Pastes just in front of the first selected graphic, centred on the selection unless a
     /// click chose the place; nothing when nothing is selected.
     GraphicList pasteAbove();
+    /// Pastes onto `layer`: layers on the clipboard go in at its place among the canvas's
+    /// layers, anything else is pasted as usual and then moved onto it. Answers the graphics.
+    GraphicList pasteOnLayer(VTLayer *layer);
     void duplicate();
+    /// Pastes picture and SVG files as Paste places new content, the pictures copied into the
+    /// document or, with `link`, linked to their files. Answers the graphics.
+    GraphicList placeImageFiles(const QList<QUrl> &files, bool link);
 
     PasteCascade &cascade() { return m_cascade; }
     const PasteCascade &cascade() const { return m_cascade; }
@@ -63,7 +74,9 @@ private:
     double minorGridSpacing() const;
     bool snapsToGrid() const;
     bool pasteStructure(const QMimeData &data);
-    void place(const GraphicList &graphics, bool fromClipboard, bool preserveLocation);
+    /// `fromClipboard`: the graphics came from the clipboard (or `ownPasteboard`, a pasteboard
+    /// of this command's own, which cascades as new content).
+    void place(const GraphicList &graphics, bool fromClipboard, bool preserveLocation, bool ownPasteboard = false);
 
     EditingHost &m_host;
     PasteCascade m_cascade;

@@ -4,17 +4,31 @@
 #include "DropDecision.h"
 #include "EditingHost.h"
 #include "OpenGroupPlacement.h"
+#include "PasteCascade.h"
 
 #include "Canvas/GraphicView.h"
 #include "Canvas/Overlay/OverlayView.h"
+#include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Graphics/VTMagneticGraphic.h>
+#include <TavloShapes/Images/ImageReference.h>
+#include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/TextStyles/TextCommands.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/UndoStrings.h>
 
@@ -25,19 +39,15 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtGui/QColor>
+#include <QtGui/QDrag>
 #include <QtGui/QDragMoveEvent>
 #include <QtGui/QDropEvent>
+#include <QtGui/QPainterPathStroker>
 #include <QtWidgets/QWidget>
 
-namespace {
+#include <algorithm>
 
-QRectF boundsOf(const GraphicList &graphics)
-{
-    QRectF bounds;
-    for (const GraphicPtr &graphic : graphics)
-        bounds = bounds.isNull() ? graphic->geometricBounds() : bounds.united(graphic->geometricBounds());
-    return bounds;
-}
+namespace {
 
 Qt::DropAction toAction(DropDecision::Operation operation)
 {
@@ -69,6 +79,8 @@ Qt::DropAction CanvasDropHandler::dropAction(const QMimeData &data, const QPoint
     context.readOnly = m_host.isReadOnly() || !m_host.graphModel();
     context.graphicUnderPoint = m_host.graphicUnderPoint(m_host.viewToCanvas(viewPoint)) != nullptr;
     context.controlHeld = modifiers.testFlag(Qt::MetaModifier);
+    context.editingReferenceObjects = OpenGroupPlacement::isEditingSymbols(m_host);
+    context.focusIsOneUnlockedGroup = OpenGroupPlacement::focusedSymbolGroup(m_host) != nullptr;
     return toAction(DropDecision::operation(data, context));
 }
 
@@ -80,13 +92,18 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
         auto *drag = static_cast<QDragMoveEvent *>(event);
         const Qt::DropAction action = dropAction(*drag->mimeData(), drag->position(), drag->modifiers());
         const GraphicPtr before = m_target;
-        m_target = m_host.graphicUnderPoint(m_host.viewToCanvas(drag->position()));
-        if (m_target != before) // the graphic a drop would reach pulses on the overlay
-            OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), m_target.get(), 2);
+        m_target = dragTarget(*drag->mimeData(), m_host.viewToCanvas(drag->position()));
+        // The graphic a drop would reach pulses on the overlay; for a colour, the part of it
+        // the colour would go to.
+        const bool colour = DropDecision::payload(*drag->mimeData()) == DropDecision::Payload::Color;
+        const int mode = colour && m_target ? int(colorPartAt(*m_target, m_host.viewToCanvas(drag->position()))) : 2;
+        if (m_target != before || mode != m_targetMode)
+            OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), m_target.get(), mode);
+        m_targetMode = mode;
         if (action == Qt::IgnoreAction)
             clearLanding();
         else
-            updateLanding(*drag->mimeData(), drag->position(), event->type() == QEvent::DragEnter);
+            updateLanding(*drag, event->type() == QEvent::DragEnter);
         if (action == Qt::IgnoreAction) {
             drag->ignore();
         } else {
@@ -108,7 +125,7 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         dropEvent->setDropAction(action);
-        if (drop(*dropEvent->mimeData(), dropEvent->position(), dropEvent->modifiers()))
+        if (drop(*dropEvent->mimeData(), dropEvent->position(), dropEvent->modifiers(), dropEvent->source()))
             dropEvent->accept();
         else
             dropEvent->ignore();
@@ -121,6 +138,16 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+GraphicPtr CanvasDropHandler::dragTarget(const QMimeData &data, const QPointF &point) const
+{
+    // Graphics go into the open group (or onto the canvas), never into the graphic under them.
+    if (DropDecision::payload(data) == DropDecision::Payload::Graphics) {
+        Group *group = OpenGroupPlacement::dropTarget(m_host, point);
+        return group ? group->shared_from_this() : nullptr;
+    }
+    return m_host.graphicUnderPoint(point);
 }
 
 GraphicList CanvasDropHandler::receivers() const
@@ -139,7 +166,8 @@ GraphicList CanvasDropHandler::receivers() const
     return list;
 }
 
-bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers)
+bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers,
+                             QObject *source)
 {
     VTModel *model = m_host.graphModel();
     if (!model || m_host.isReadOnly() || dropAction(data, viewPoint, modifiers) == Qt::IgnoreAction)
@@ -151,16 +179,31 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
         undo->beginUndoGrouping();
     bool changed = false;
     switch (DropDecision::payload(data)) {
-    case DropDecision::Payload::Graphics:
-        changed = dropGraphics(data, point);
+    case DropDecision::Payload::Graphics: {
+        const GraphicList before = modifiers.testFlag(Qt::ControlModifier) && m_host.selection()
+                                       ? m_host.selection()->selectedGraphics()
+                                       : GraphicList();
+        // On the outline the drag showed, else where the drag's picture would put them.
+        changed = placeRead(data, point, [&](const GraphicList &graphics) {
+            if (!m_landing.isNull())
+                return m_landing.topLeft() - DropLanding::outlineBounds(graphics).topLeft();
+            return landing(graphics, viewPoint, modifiers, source).offset;
+        });
+        if (changed && !before.empty())
+            joinToEarlierSelection(before, m_host.selection()->selectedGraphics(), modifiers);
         if (changed && undo)
             undo->setActionName(UndoStrings::tr("Dropped Graphic"));
         break;
-    case DropDecision::Payload::Color:
-        changed = dropColor(data);
+    }
+    case DropDecision::Payload::Color: {
+        const ColorPart part = m_target ? colorPartAt(*m_target, point) : ColorPart::Fill;
+        changed = dropColor(data, part);
         if (changed && undo)
-            undo->setActionName(UndoStrings::tr("Set Fill Color"));
+            undo->setActionName(part == ColorPart::Text     ? UndoStrings::tr("Set Text Color")
+                                : part == ColorPart::Stroke ? UndoStrings::tr("Set Stroke Color")
+                                                            : UndoStrings::tr("Set Fill Color"));
         break;
+    }
     case DropDecision::Payload::Link:
         changed = dropLink(data, point);
         if (changed && undo)
@@ -168,10 +211,25 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
         break;
     case DropDecision::Payload::Files: {
         const QList<QUrl> files = DropDecision::fileURLs(data);
+        const double step = model->gridInfo() ? model->gridInfo()->minorGridSpacing() : PasteCascade::DefaultDelta;
         if (files.size() == 1 && QFileInfo(files.first().toLocalFile()).suffix().compare(u"svg", Qt::CaseInsensitive) == 0)
             // A drawing keeps its own layout: its origin lands on the drop point.
-            changed = placeRead(data, [&](const QRectF &) { return point; });
-        else
+            changed = placeRead(data, point, [&](const GraphicList &) { return point; });
+        else if (files.size() == 1 && DropDecision::isAcceptedImageFile(files.first().toLocalFile()) && imageTarget())
+            changed = dropImageOntoTarget(data);
+        else if (files.size() == 1 && !DropDecision::isAcceptedImageFile(files.first().toLocalFile())) {
+            // Any other file becomes a link of the graphic it is dropped on.
+            changed = dropFileLink(files.first());
+            if (changed && undo)
+                undo->setActionName(UndoStrings::tr("Dropped Link"));
+            break;
+        } else if (files.size() > 1) {
+            // From the drop point, each picture a minor grid step right of and below the one
+            // before; drawings keep their layout about the drop point.
+            ClipboardReader::Options reading;
+            reading.pictureStep = QPointF(step, step);
+            changed = placeRead(data, point, [&](const GraphicList &) { return point; }, reading);
+        } else
             changed = dropNewGraphics(data, point, false);
         if (changed && undo)
             undo->setActionName(DropDecision::fileURLs(data).size() > 1 ? UndoStrings::tr("Dropped Images")
@@ -179,7 +237,7 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
         break;
     }
     case DropDecision::Payload::Image:
-        changed = dropNewGraphics(data, point, true);
+        changed = imageTarget() ? dropImageOntoTarget(data) : dropNewGraphics(data, point, true);
         if (changed && undo)
             undo->setActionName(UndoStrings::tr("Dropped Image"));
         break;
@@ -202,89 +260,237 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
     return changed;
 }
 
-QPointF CanvasDropHandler::graphicsLandingOffset(const QRectF &bounds, const QPointF &point) const
+DropLanding::Result CanvasDropHandler::landing(const GraphicList &graphics, const QPointF &viewPoint,
+                                               Qt::KeyboardModifiers modifiers, QObject *source) const
 {
-    // The graphics' corner lands on the grid point nearest to where their centre would put it.
     const VTModel &model = *m_host.graphModel();
-    return model.gridPoint(point - QPointF(bounds.width() / 2, bounds.height() / 2)) - bounds.topLeft();
+    const double ppp = std::max(m_host.pixelsPerPoint(), 1e-6);
+    DropLanding::Input input;
+    input.pixelsPerPoint = ppp;
+    // Our own drags draw the graphics' picture under the pointer at their hot spot; other
+    // drags are taken to show it centred on the pointer.
+    const QList<QDrag *> drags = source ? source->findChildren<QDrag *>(Qt::FindDirectChildrenOnly) : QList<QDrag *>();
+    if (!drags.isEmpty() && !drags.constLast()->pixmap().isNull()) {
+        const QDrag &drag = *drags.constLast();
+        const QSizeF size = drag.pixmap().deviceIndependentSize();
+        input.pictureFrame = QRectF(m_host.viewToCanvas(viewPoint - QPointF(drag.hotSpot())), size / ppp);
+    } else {
+        const QSizeF size = m_preview.isNull() ? QSizeF() : m_preview.deviceIndependentSize() / ppp;
+        const QPointF at = m_host.viewToCanvas(viewPoint);
+        input.pictureFrame = QRectF(at - QPointF(size.width() / 2, size.height() / 2), size);
+    }
+    input.keepSelectionLine = modifiers.testFlag(Qt::ShiftModifier);
+    if (VTSelection *selection = m_host.selection())
+        input.selectionBounds = DropLanding::geometricBounds(selection->selectedGraphics());
+    return DropLanding::offset(graphics, model, input);
 }
 
-bool CanvasDropHandler::dropGraphics(const QMimeData &data, const QPointF &point)
-{
-    return placeRead(data, [&](const QRectF &bounds) { return graphicsLandingOffset(bounds, point); });
-}
-
-void CanvasDropHandler::updateLanding(const QMimeData &data, const QPointF &viewPoint, bool entering)
+void CanvasDropHandler::updateLanding(const QDragMoveEvent &drag, bool entering)
 {
     VTModel *model = m_host.graphModel();
+    const QMimeData &data = *drag.mimeData();
     if (!model || DropDecision::payload(data) != DropDecision::Payload::Graphics) {
         clearLanding();
         return;
     }
-    if (entering || m_dragged.empty())
+    if (entering || m_dragged.empty()) {
         m_dragged = PasteboardHelper().pasteboardGraphics(data, model);
+        m_preview = TavloView::dragImageWithGraphics(m_dragged, m_host.pixelsPerPoint(), model);
+    }
     if (m_dragged.empty()) {
         clearLanding();
         return;
     }
-    const QRectF bounds = boundsOf(m_dragged);
-    const QRectF landing = bounds.translated(graphicsLandingOffset(bounds, m_host.viewToCanvas(viewPoint)));
+    const DropLanding::Result result = landing(m_dragged, drag.position(), drag.modifiers(), drag.source());
+    m_host.showDropGuides(result.guides);
+    const QRectF landing = DropLanding::outlineBounds(m_dragged).translated(result.offset);
     if (landing == m_landing)
         return;
     m_landing = landing;
-    m_host.setDropOutline(m_landing);
+    m_host.setDropOutline(m_landing, m_preview);
 }
 
 void CanvasDropHandler::clearLanding()
 {
     m_dragged.clear();
+    m_host.showDropGuides({});
     if (m_landing.isNull())
         return;
     m_landing = QRectF();
-    m_host.setDropOutline(m_landing);
+    m_preview = QImage();
+    m_host.setDropOutline(m_landing, m_preview);
 }
 
 bool CanvasDropHandler::dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred)
 {
-    return placeRead(data, [&](const QRectF &bounds) {
+    return placeRead(data, point, [&](const GraphicList &graphics) {
+        const QRectF bounds = DropLanding::geometricBounds(graphics);
         return centred ? point - bounds.center() : point - bounds.topLeft();
     });
 }
 
-bool CanvasDropHandler::placeRead(const QMimeData &data, const std::function<QPointF(const QRectF &)> &offsetFor)
+bool CanvasDropHandler::placeRead(const QMimeData &data, const QPointF &point,
+                                  const std::function<QPointF(const GraphicList &)> &offsetFor,
+                                  const ClipboardReader::Options &options)
 {
     VTModel &model = *m_host.graphModel();
     ClipboardReader reader(model);
-    const ClipboardReader::Result result = reader.read(data);
+    const ClipboardReader::Result result = reader.read(data, options);
     if (result.graphics.empty()) {
         if (!result.refusal.isEmpty())
             m_host.showMessage(result.refusal);
         return false;
     }
-    const QPointF offset = offsetFor(boundsOf(result.graphics));
+    const QPointF offset = offsetFor(result.graphics);
     VFWithoutUndo(model.undoManager(), [&] {
         for (const GraphicPtr &graphic : result.graphics)
             graphic->moveBy(offset);
     });
-    OpenGroupPlacement::place(m_host, result.graphics);
+    OpenGroupPlacement::place(m_host, result.graphics, &point);
     if (VTSelection *selection = m_host.selection())
         selection->clearAndSelectGraphics(result.graphics);
     return true;
 }
 
-bool CanvasDropHandler::dropColor(const QMimeData &data)
+void CanvasDropHandler::joinToEarlierSelection(const GraphicList &earlier, const GraphicList &dropped,
+                                               Qt::KeyboardModifiers modifiers)
+{
+    const auto magnetic = [](const GraphicPtr &graphic) { return dynamic_cast<const VTMagneticGraphic *>(graphic.get()) != nullptr; };
+    // With Alt the dropped shape becomes a sibling: it is joined from the earlier shapes' parents.
+    GraphicList parents;
+    if (modifiers.testFlag(Qt::AltModifier)) {
+        for (const GraphicPtr &shape : earlier) {
+            if (!magnetic(shape))
+                continue;
+            for (const GraphicPtr &connected : shape->connectedLinelikeGraphics()) {
+                const auto *line = dynamic_cast<const LineGraphic *>(connected.get());
+                const GraphicPtr parent = line && line->headGraphic() == shape ? line->tailGraphic() : nullptr;
+                if (parent && magnetic(parent) && std::find(parents.begin(), parents.end(), parent) == parents.end())
+                    parents.push_back(parent);
+            }
+        }
+    }
+    const bool reversed = modifiers.testFlag(Qt::ShiftModifier);
+    for (const GraphicPtr &graphic : dropped) {
+        if (!magnetic(graphic))
+            continue;
+        if (modifiers.testFlag(Qt::AltModifier)) {
+            for (const GraphicPtr &parent : parents)
+                join(parent, graphic);
+            continue;
+        }
+        for (const GraphicPtr &shape : earlier)
+            if (magnetic(shape))
+                reversed ? join(graphic, shape) : join(shape, graphic);
+    }
+}
+
+void CanvasDropHandler::join(const GraphicPtr &tail, const GraphicPtr &head)
+{
+    VTModel &model = *m_host.graphModel();
+    auto line = LineGraphic::make({tail->geometricBounds().center(), head->geometricBounds().center()});
+    // On the canvas first, so that undo lets go of the ends before the line leaves.
+    model.addGraphic(line, head->layer() ? head->layer() : model.layerToAddGraphics());
+    line->setTail(VTConnection(tail, 0));
+    line->setHead(VTConnection(head, 0));
+    line->resetPath();
+}
+
+CanvasDropHandler::ColorPart CanvasDropHandler::colorPartAt(const Graphic &graphic, const QPointF &point) const
+{
+    // Over the graphic's text its text colour, within a few window units of its outline the
+    // stroke, elsewhere the fill.
+    if (const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+        solid && !solid->textArea()->isEmpty() && solid->textDrawingBounds().contains(point))
+        return ColorPart::Text;
+    QPainterPathStroker edge;
+    edge.setWidth(2 * ColorEdgeReach / std::max(m_host.pixelsPerPoint(), 1e-6));
+    if (edge.createStroke(graphic.outlinePath()).contains(point))
+        return ColorPart::Stroke;
+    return ColorPart::Fill;
+}
+
+bool CanvasDropHandler::dropColor(const QMimeData &data, ColorPart part)
 {
     const GraphicList graphics = receivers();
-    const auto color = VTColor::fromQColor(qvariant_cast<QColor>(data.colorData()));
+    const QColor qcolor = qvariant_cast<QColor>(data.colorData());
+    const auto color = VTColor::fromQColor(qcolor);
     if (graphics.empty() || !color)
         return false;
+    bool changed = false;
     for (const GraphicPtr &graphic : graphics) {
-        auto fill = graphic->fillStyle();
-        if (!fill)
-            continue;
-        graphic->setFillStyle(fill->styleWithDraws(true)->styleWithColor(*color));
+        if (part == ColorPart::Text) {
+            if (!dynamic_cast<SolidGraphic *>(graphic.get()))
+                continue; // only solid graphics hold text
+            TextCommands::changeTextColor(*graphic, qcolor);
+        } else if (part == ColorPart::Stroke) {
+            if (const auto stroke = graphic->strokeStyle())
+                graphic->setStrokeStyle(stroke->styleWithDraws(true)->styleWithColor(*color));
+        } else if (const auto fill = graphic->fillStyle()) {
+            graphic->setFillStyle(fill->styleWithDraws(true)->styleWithColor(*color));
+        }
+        changed = true;
     }
+    return changed;
+}
+
+bool CanvasDropHandler::dropFileLink(const QUrl &file)
+{
+    const GraphicList graphics = receivers();
+    if (graphics.empty())
+        return false;
+    const VTModel &model = *m_host.graphModel();
+    const GraphDocument *document = model.portfolio() ? model.portfolio()->document() : nullptr;
+    const QUrl documentURL = document && !document->fileURL().isEmpty() ? QUrl::fromLocalFile(document->fileURL()) : QUrl();
+    Error error;
+    const VTFileReference reference = VTFileReference::withURL(file, &error, documentURL);
+    if (reference.isNull()) {
+        m_host.showMessage(error.localizedDescription().isEmpty() ? tr("The file could not be linked.")
+                                                                  : error.localizedDescription());
+        return false;
+    }
+    const auto link = std::make_shared<const Link>(Link::withFileReference(reference));
+    for (const GraphicPtr &graphic : graphics)
+        graphic->setLink(link);
     return true;
+}
+
+SolidGraphic *CanvasDropHandler::imageTarget() const
+{
+    auto *solid = dynamic_cast<SolidGraphic *>(m_target.get());
+    return solid && !solid->isLocked() ? solid : nullptr;
+}
+
+bool CanvasDropHandler::dropImageOntoTarget(const QMimeData &data)
+{
+    // The picture is read as for a new graphic, which gives its image to the target (and to
+    // the selection when the target is part of it) and goes again.
+    VTModel &model = *m_host.graphModel();
+    ClipboardReader reader(model);
+    const ClipboardReader::Result result = reader.read(data);
+    if (!result.refusal.isEmpty() && result.graphics.empty())
+        m_host.showMessage(result.refusal);
+    const auto *made = result.graphics.size() == 1 ? dynamic_cast<const SolidGraphic *>(result.graphics.front().get()) : nullptr;
+    const ImageReferencePtr image = made ? made->image() : nullptr;
+    model.removeGraphics(result.graphics);
+    if (!image)
+        return false;
+    const VTSelection *selection = m_host.selection();
+    GraphicList receiving = {m_target};
+    if (selection && selection->graphicIsSelected(m_target.get()))
+        receiving = selection->selectedGraphics();
+    bool changed = false;
+    for (const GraphicPtr &graphic : receiving) {
+        auto *solid = dynamic_cast<SolidGraphic *>(graphic.get());
+        if (!solid || solid->isLocked())
+            continue;
+        const ImageReferencePtr before = solid->image();
+        solid->setImageReference(image);
+        if (before && before != image && model.portfolio())
+            model.portfolio()->removeImageReferenceIfUnused(before);
+        changed = true;
+    }
+    return changed;
 }
 
 bool CanvasDropHandler::dropStyle(const QMimeData &data)
@@ -298,8 +504,16 @@ bool CanvasDropHandler::dropStyle(const QMimeData &data)
         m_host.showMessage(tr("The dragged style could not be read."));
         return false;
     }
+    // A table's style dropped on one of its cells styles the whole table.
+    GraphicList styled = receivers();
+    const VTSelection *selection = m_host.selection();
+    const bool onSelection = selection && selection->graphicIsSelected(m_target.get());
+    if (!onSelection && style.toDictionary().contains(u"TableStyle")
+        && !dynamic_cast<TableGroup *>(m_target.get()) && dynamic_cast<TableGroup *>(m_target->group())
+        && !m_target->group()->isLocked())
+        styled = {m_target->group()->shared_from_this()};
     bool changed = false;
-    for (const GraphicPtr &graphic : receivers()) {
+    for (const GraphicPtr &graphic : styled) {
         if (!graphic->canApplyStyle(style.toDictionary()))
             continue;
         graphic->applyStyle(style.toDictionary());
@@ -318,7 +532,9 @@ bool CanvasDropHandler::dropLink(const QMimeData &data, const QPointF &point)
     if (graphics.empty()) {
         VTModel &model = *m_host.graphModel();
         ClipboardReader reader(model);
-        graphics = reader.textGraphics(urls.first().toString(), false);
+        // The address's title when the drag gives one, else the address itself.
+        const QString title = DropDecision::linkTitle(data);
+        graphics = reader.textGraphics(title.isEmpty() ? urls.first().toString() : title, false);
         for (const GraphicPtr &graphic : graphics)
             VFWithoutUndo(model.undoManager(), [&] { graphic->moveBy(point); });
         if (VTSelection *selection = m_host.selection())

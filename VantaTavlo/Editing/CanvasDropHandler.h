@@ -1,25 +1,34 @@
 #pragma once
 // Drags over a canvas view and what dropping does: graphics from other windows and the
-// stencils land at the drop point, pictures, picture files, SVG files and text become new
-// graphics there, a colour fills the graphic under the pointer, an address becomes a link
-// of that graphic (or of a new text graphic). Each drop is one undo step. Nothing dropped is
-// opened by another program or run. Installed on the view as an event filter.
+// stencils land where the drag shows them (DropLanding), joined by lines to the shapes
+// selected before when Ctrl is held; pictures, picture files, SVG files and text become new
+// graphics at the drop point, except that a picture dropped on a shape becomes its image; a
+// colour goes to the fill, stroke or text of the graphic under the pointer, a style styles
+// it, an address or another file becomes its link (an address over empty canvas a new text
+// linked to it). Each drop is one undo step. Nothing dropped is opened by another program or
+// run. Installed on the view as an event filter.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include "ClipboardReader.h"
 #include "DropDecision.h"
+#include "DropLanding.h"
 
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <QtCore/QObject>
 #include <QtCore/QPointF>
+#include <QtCore/QUrl>
+#include <QtGui/QImage>
 
 #include <functional>
 
 class CanvasClipboard;
 class EditingHost;
+class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
+class SolidGraphic;
 
 class VANTATAVLOAPP_EXPORT CanvasDropHandler : public QObject
 {
@@ -30,35 +39,61 @@ public:
 
     /// The operation a drag of `data` at `viewPoint` is offered.
     Qt::DropAction dropAction(const QMimeData &data, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers) const;
-    /// Drops `data` at `viewPoint`; answers whether the canvas changed.
-    bool drop(const QMimeData &data, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers);
+    /// Drops `data` at `viewPoint`; answers whether the canvas changed. `source` is the drag's
+    /// source widget when it is one of ours (its picture places the graphics), else null.
+    bool drop(const QMimeData &data, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers,
+              QObject *source = nullptr);
 
     /// The graphic that would receive the drop (highlighted by the view), or null.
     GraphicPtr targetGraphic() const { return m_target; }
-    /// Where dragged graphics would land (canvas points), shown as an outline; empty when
-    /// the drag carries no graphics.
+    /// Where dragged graphics would land (canvas points), shown as an outline with their
+    /// picture; empty when the drag carries no graphics.
     QRectF landingRect() const { return m_landing; }
+    const QImage &landingPreview() const { return m_preview; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool dropGraphics(const QMimeData &data, const QPointF &point);
-    bool dropColor(const QMimeData &data);
+    /// What a dropped colour changes; the values are the overlay's highlight modes.
+    enum class ColorPart { Fill = 2, Stroke = 16, Text = 32 };
+    /// Window units from a graphic's outline within which a colour goes to its stroke.
+    static constexpr double ColorEdgeReach = 4.0;
+    ColorPart colorPartAt(const Graphic &graphic, const QPointF &point) const;
+    bool dropColor(const QMimeData &data, ColorPart part);
     /// The dragged style onto the target (the selection when the target is part of it).
     bool dropStyle(const QMimeData &data);
     bool dropLink(const QMimeData &data, const QPointF &point);
+    /// A file that is no picture becomes a link of the target (or of the selection it is in).
+    bool dropFileLink(const QUrl &file);
+    /// The unlocked solid graphic under the drop that a dropped picture would fill, or null.
+    SolidGraphic *imageTarget() const;
+    /// The dropped picture becomes the image of the target, or of the selection it is part of.
+    bool dropImageOntoTarget(const QMimeData &data);
     bool dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred);
-    /// Reads `data` into the canvas, moves what it made by `offsetFor` its bounds and selects it.
-    bool placeRead(const QMimeData &data, const std::function<QPointF(const QRectF &)> &offsetFor);
+    /// Reads `data` into the canvas, moves what it made by `offsetFor` them and selects it.
+    bool placeRead(const QMimeData &data, const QPointF &point,
+                   const std::function<QPointF(const GraphicList &)> &offsetFor,
+                   const ClipboardReader::Options &options = {});
+    /// The graphic a drag of `data` at `point` (canvas points) highlights: the open group that
+    /// would take dragged graphics, else the graphic under the point.
+    GraphicPtr dragTarget(const QMimeData &data, const QPointF &point) const;
     GraphicList receivers() const;
-    /// The corner offset that puts `bounds` centred on `point`, snapped to the grid.
-    QPointF graphicsLandingOffset(const QRectF &bounds, const QPointF &point) const;
-    void updateLanding(const QMimeData &data, const QPointF &viewPoint, bool entering);
+    /// Ctrl-drops join the dropped shapes to the shapes selected before: a line from each of
+    /// them (to each of them with Shift), or with Alt from each of their parents.
+    void joinToEarlierSelection(const GraphicList &earlier, const GraphicList &dropped, Qt::KeyboardModifiers modifiers);
+    void join(const GraphicPtr &tail, const GraphicPtr &head);
+    /// Where `graphics` land for a drag at `viewPoint` (DropLanding), the picture the drag
+    /// shows taken from `source`'s drag when there is one.
+    DropLanding::Result landing(const GraphicList &graphics, const QPointF &viewPoint,
+                                Qt::KeyboardModifiers modifiers, QObject *source) const;
+    void updateLanding(const QDragMoveEvent &drag, bool entering);
     void clearLanding();
 
     EditingHost &m_host;
     GraphicPtr m_target;
+    int m_targetMode = 0;
     GraphicList m_dragged; // decoded once per drag to size the landing outline, never inserted
     QRectF m_landing;
+    QImage m_preview;
 };

@@ -6,6 +6,7 @@
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
+#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Import/SVG/AsynchronousGraphicsAccumulator.h>
@@ -24,6 +25,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
@@ -76,6 +78,8 @@ ClipboardReader::Result ClipboardReader::read(const QMimeData &data)
 
 ClipboardReader::Result ClipboardReader::read(const QMimeData &data, Options options)
 {
+    m_linkImages = options.linkImages;
+    m_pictureStep = options.pictureStep;
     for (const QString &type : PasteboardHelper::graphicsTypesInReadingOrder())
         if (data.hasFormat(type))
             return readGraphics(data);
@@ -147,9 +151,16 @@ ClipboardReader::Result ClipboardReader::readFiles(const QMimeData &data)
         FileConversionTimeout, int(urls.size()), [&result](const GraphicList &graphics) { result.graphics = graphics; });
     QString refusal;
     double offset = 0.0;
+    QPointF pictureAt;
     for (const QUrl &url : urls) {
         const GraphicList made = url.isLocalFile() ? readFile(url.toLocalFile(), &refusal) : GraphicList();
-        if (!made.empty()) {
+        if (!made.empty() && !m_pictureStep.isNull()) {
+            // Pictures step down and to the right; drawings keep their own coordinates.
+            if (!isSVGFile(url.toLocalFile())) {
+                VFWithoutUndo(m_model.undoManager(), [&] { made.front()->moveBy(pictureAt); });
+                pictureAt += m_pictureStep;
+            }
+        } else if (!made.empty()) {
             // Several files lie in a row, left to right.
             VFWithoutUndo(m_model.undoManager(), [&] {
                 for (const GraphicPtr &graphic : made)
@@ -181,7 +192,9 @@ GraphicList ClipboardReader::readFile(const QString &path, QString *refusal)
             *refusal = svg.refusal;
         return svg.graphics;
     }
-    if (GraphicPtr graphic = imageGraphic(bytes, QFileInfo(path).suffix().toLower(), refusal))
+    GraphicPtr graphic = m_linkImages ? linkedImageGraphic(bytes, path, refusal)
+                                      : imageGraphic(bytes, QFileInfo(path).suffix().toLower(), refusal);
+    if (graphic)
         return {graphic};
     return {};
 }
@@ -261,6 +274,34 @@ GraphicPtr ClipboardReader::imageGraphic(const QByteArray &data, const QString &
                                                               : error.localizedDescription();
         return nullptr;
     }
+    return addImageGraphic(reference, size);
+}
+
+GraphicPtr ClipboardReader::linkedImageGraphic(const QByteArray &data, const QString &path, QString *refusal)
+{
+    // The file is checked as a copied picture would be, then only its place is kept.
+    const QImage image = OutsideContent::decodeImage(data, QFileInfo(path).suffix().toLower().toLatin1(), refusal);
+    VTPortfolio *portfolio = m_model.portfolio();
+    if (image.isNull() || !portfolio) {
+        if (refusal && refusal->isEmpty())
+            *refusal = tr("The picture could not be added.");
+        return nullptr;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QString relative = absolute;
+    if (GraphDocument *document = portfolio->document(); document && !document->fileURL().isEmpty())
+        relative = QFileInfo(document->fileURL()).absoluteDir().relativeFilePath(absolute);
+    ImageReferencePtr reference = portfolio->addImageFromReference(ImageReference::linkedImage(relative, absolute));
+    if (!reference) {
+        if (refusal)
+            *refusal = tr("The picture could not be added.");
+        return nullptr;
+    }
+    return addImageGraphic(reference, image.size());
+}
+
+GraphicPtr ClipboardReader::addImageGraphic(const ImageReferencePtr &reference, QSizeF size)
+{
     const QSizeF natural = reference->naturalSize();
     if (natural.width() > 0 && natural.height() > 0)
         size = natural;

@@ -10,10 +10,12 @@
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <QtCore/QPointF>
+#include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 class AttributedString;
+class ImageReference;
 class QMimeData;
 class VTModel;
 
@@ -35,6 +37,12 @@ public:
         /// Rich text (RTF, HTML) keeps its own fonts and colours; otherwise only its
         /// characters are taken, in the canvas's text style.
         bool keepTextStyle = false;
+        /// Picture files are linked (the document refers to the file) instead of copied in.
+        bool linkImages = false;
+        /// Where the pictures of several files go: zero lays everything in a row, left to right;
+        /// otherwise each picture lies this far right and down from the one before, starting at
+        /// (0, 0), and SVG drawings keep their own coordinates.
+        QPointF pictureStep;
     };
 
     /// What a read made. `graphics` are on the canvas already; empty with `refusal` set when
@@ -55,6 +63,8 @@ public:
     /// A graphic showing the picture, at (0, 0) in its natural size, added to the canvas; null
     /// with `refusal` set when the data is no acceptable picture.
     GraphicPtr imageGraphic(const QByteArray &data, const QString &extension, QString *refusal);
+    /// The same for a picture file the document links to instead of holding its bytes.
+    GraphicPtr linkedImageGraphic(const QByteArray &data, const QString &path, QString *refusal);
     /// Text graphics for `text`: one for all of it, or one per line (last line first).
     GraphicList textGraphics(const QString &text, bool onePerLine);
     /// The same for styled text: each graphic keeps the attributes of its part.
@@ -77,5 +87,10 @@ private:
     Result readPicture(const QMimeData &data);
     void addToCanvas(const GraphicList &graphics);
 
+    /// The graphic showing `reference` at its natural size (else `size`), added to the canvas.
+    GraphicPtr addImageGraphic(const std::shared_ptr<ImageReference> &reference, QSizeF size);
+
     VTModel &m_model;
+    bool m_linkImages = false;
+    QPointF m_pictureStep;
 };

@@ -39,12 +39,17 @@ QStringList DropDecision::acceptedImageTypes()
             QStringLiteral("image/svg+xml"), PasteboardTypes::PDF};
 }
 
-bool DropDecision::isAcceptedImageFile(const QString &path)
+const QStringList &DropDecision::acceptedImageExtensions()
 {
     static const QStringList extensions = {QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"),
                                            QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("gif"),
                                            QStringLiteral("bmp"), QStringLiteral("webp")};
-    return extensions.contains(QFileInfo(path).suffix().toLower());
+    return extensions;
+}
+
+bool DropDecision::isAcceptedImageFile(const QString &path)
+{
+    return acceptedImageExtensions().contains(QFileInfo(path).suffix().toLower());
 }
 
 QList<QUrl> DropDecision::fileURLs(const QMimeData &data)
@@ -63,6 +68,19 @@ QList<QUrl> DropDecision::remoteURLs(const QMimeData &data)
         if (!url.isLocalFile() && url.isValid())
             urls.append(url);
     return urls;
+}
+
+QString DropDecision::linkTitle(const QMimeData &data)
+{
+    const QByteArray bytes = data.data(QStringLiteral("text/x-moz-url"));
+    if (bytes.isEmpty() || bytes.size() > 64 * 1024)
+        return {};
+    // Browsers write it as UTF-16; an even length with zero bytes tells it from UTF-8.
+    const bool wide = bytes.size() % 2 == 0 && bytes.contains('\0');
+    const QString text = wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2)
+                              : QString::fromUtf8(bytes);
+    const QStringList lines = text.split(u'\n');
+    return lines.size() > 1 ? lines.at(1).trimmed().remove(QChar(0)) : QString();
 }
 
 DropDecision::Operation DropDecision::operation(const QMimeData &data, const Context &context)

@@ -41,8 +41,12 @@ public:
     /// The image formats a drop or paste accepts.
     static QStringList acceptedImageTypes();
     /// The file extensions of pictures a drop accepts.
+    static const QStringList &acceptedImageExtensions();
     static bool isAcceptedImageFile(const QString &path);
     /// The local files among the drag's addresses, and the rest.
     static QList<QUrl> fileURLs(const QMimeData &data);
     static QList<QUrl> remoteURLs(const QMimeData &data);
+    /// The title a browser gives the dragged address ("text/x-moz-url": the address, a line
+    /// break, the title); empty without one.
+    static QString linkTitle(const QMimeData &data);
 };

@@ -22,6 +22,9 @@ inline const QString PasteAsOutline = QStringLiteral("edit.pasteAsOutline");
 inline const QString PasteAbove = QStringLiteral("edit.pasteAbove");
 inline const QString PasteAsPlainText = QStringLiteral("edit.pasteAsPlainText");
 inline const QString PasteWithOriginalStyle = QStringLiteral("edit.pasteWithOriginalStyle");
+/// The argument is the layer's index among the canvas's layers; the title is its name.
+inline const QString PasteOnLayer = QStringLiteral("edit.pasteOnLayer");
+inline const QString PlaceImage = QStringLiteral("edit.placeImage");
 
 inline const QString ShowGuides = QStringLiteral("view.guides.show");
 inline const QString LockGuides = QStringLiteral("view.guides.lock");

@@ -6,6 +6,7 @@
 #include "ClipboardReader.h"
 #include "StructureCommands.h"
 #include "EditingCommandIds.h"
+#include "PlaceImagePanel.h"
 #include "WindowEditingHost.h"
 
 #include "Canvas/GraphicView.h"
@@ -16,6 +17,7 @@
 
 #include <TavloUI/DrawingViews/TavloView.h>
 
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -56,7 +58,8 @@ QKeySequence shortcutFor(const QString &identifier)
 
 EditingCommands::EditingCommands(EditingHost &host, CommandContext &commands, QObject *parent)
     : QObject(parent), m_host(host), m_clipboard(host), m_guides(host), m_directions(host), m_references(host),
-      m_tree(host, m_directions)
+      m_tree(host, m_directions),
+      m_tables(host)
 {
     install(commands);
 }
@@ -69,7 +72,8 @@ EditingCommands::EditingCommands(TavloWindowController &controller)
       m_guides(m_host),
       m_directions(m_host),
       m_references(m_host),
-      m_tree(m_host, m_directions)
+      m_tree(m_host, m_directions),
+      m_tables(m_host)
 {
     install(controller.commands());
     TavloView *view = controller.tavloView();
@@ -141,6 +145,31 @@ void EditingCommands::install(CommandContext &commands)
                         }));
     commands.addCommand(Ids::PasteAbove, [this](const QVariant &) { m_clipboard.pasteAbove(); },
                         canvasRuleOr(Ids::PasteAbove, [this, hasGraphics] { return hasGraphics() && m_clipboard.canPaste(); }));
+    // The layer by its index among the canvas's layers; its name titles the item.
+    auto layerAt = [this](const QVariant &argument) -> VTLayer * {
+        VTModel *model = m_host.graphModel();
+        const std::vector<VTLayerPtr> layers = model ? model->combinedLayers() : std::vector<VTLayerPtr> {};
+        bool ok = false;
+        const int index = argument.toInt(&ok);
+        return ok && index >= 0 && index < int(layers.size()) ? layers[size_t(index)].get() : nullptr;
+    };
+    commands.addCommand(
+        Ids::PasteOnLayer, [this, layerAt](const QVariant &argument) { m_clipboard.pasteOnLayer(layerAt(argument)); },
+        [this, layerAt, canChange](CommandState &state, const QVariant &argument) {
+            VTLayer *layer = layerAt(argument);
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+            state.title = layer ? layer->name() : QString();
+            state.enabled = layer && canChange() && m_clipboard.canPaste() && data
+                            && (!layer->isLocked() || CanvasClipboard::holdsLayers(*data));
+        });
+    commands.addCommand(
+        Ids::PlaceImage,
+        [this](const QVariant &) {
+            PlaceImagePanel::open(m_host.dialogParent(), [this](const QList<QUrl> &files, bool link) {
+                m_clipboard.placeImageFiles(files, link);
+            });
+        },
+        enabledWhen(canChange));
     commands.addCommand(Ids::Duplicate, [this](const QVariant &) { m_clipboard.duplicate(); },
                         canvasRuleOr(Ids::Duplicate, [this, canChange] { return canChange() && m_clipboard.canCopy(); }));
     const std::pair<QString, CanvasClipboard::PictureType> pictures[] = {
@@ -174,6 +203,7 @@ void EditingCommands::install(CommandContext &commands)
     StructureCommands::install(commands, m_host);
     m_references.install(commands);
     m_tree.install(commands);
+    m_tables.install(commands);
 
     commands.addCommand(Ids::ShowGuides, [this](const QVariant &) { m_guides.showGuides(); },
                         toggle(&VTPortfolio::showGuides));
@@ -259,7 +289,24 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
                     {Ids::PasteAsPlainText, tr("Paste as Plain Text")},
                     {Ids::PasteWithOriginalStyle, tr("Paste with Original Style")},
                     {Ids::PasteAbove, tr("Paste Above")},
+                    {Ids::PlaceImage, tr("Place Image\u2026")},
                     {Ids::Duplicate, tr("Duplicate")}});
+        // One item per layer of the front window's canvas, made each time the menu opens.
+        QMenu *onLayer = edit->addMenu(tr("Paste on Layer"));
+        onLayer->setObjectName(QStringLiteral("pasteOnLayerMenu"));
+        connect(onLayer, &QMenu::aboutToShow, onLayer, [onLayer, &router] {
+            onLayer->clear();
+            for (int index = 0;; ++index) {
+                const CommandState state = router.validate(Ids::PasteOnLayer, index);
+                if (state.title.isEmpty())
+                    break;
+                QAction *action = onLayer->addAction(state.title);
+                action->setObjectName(Ids::PasteOnLayer);
+                action->setData(index);
+                router.bindAction(action, Ids::PasteOnLayer);
+            }
+        });
+        router.attachMenu(onLayer);
         QMenu *copyAs = edit->addMenu(tr("Copy As"));
         bind(copyAs, {{Ids::CopyAsPDF, tr("PDF")},
                       {Ids::CopyAsPNG, tr("PNG")},
@@ -293,6 +340,7 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
     StructureCommands::addMenuItems(*arrange, router);
     ReferenceCommands::addMenuItems(*arrange, router);
     TreeCommands::addMenuItems(*arrange, router);
+    TableCommands::addMenuItems(*arrange, router);
     if (view) {
         QMenu *guides = view->addMenu(tr("Guides"));
         bind(guides, {{Ids::ShowGuides, tr("Show Guides")},

@@ -9,9 +9,13 @@
 
 #include <TavloShapes/Graphics/Graphic.h>
 
+#include <QtCore/QLineF>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
+#include <QtGui/QImage>
+
+#include <vector>
 
 class Group;
 class QWidget;
@@ -66,8 +70,19 @@ public:
         (void)graphic;
         return false;
     }
-    /// Shows where dragged graphics would land (canvas points); an empty rectangle hides it.
-    virtual void setDropOutline(const QRectF &rect) { (void)rect; }
+    /// The graphic whose text is being typed on the canvas, or null.
+    virtual GraphicPtr editingGraphic() const { return nullptr; }
+    /// Ends typing on the canvas, keeping what was typed.
+    virtual void endTextEditing() {}
+    /// Shows where dragged graphics would land (canvas points) with their picture inside; an
+    /// empty rectangle hides both.
+    virtual void setDropOutline(const QRectF &rect, const QImage &preview)
+    {
+        (void)rect;
+        (void)preview;
+    }
+    /// Shows the smart guides a drop would land on (canvas coordinates); none hides them.
+    virtual void showDropGuides(const std::vector<QLineF> &guides) { (void)guides; }
     /// The window's view model, or null.
     virtual TavloViewModel *viewModel() const { return nullptr; }
     /// What dialogs of the commands open over, or null.

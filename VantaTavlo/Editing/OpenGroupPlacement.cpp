@@ -2,22 +2,67 @@
 
 #include "EditingHost.h"
 
+#include "Preferences/PreferencesController.h"
+
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 namespace OpenGroupPlacement {
 
-Group *place(EditingHost &host, const GraphicList &graphics)
+namespace {
+
+Group *receivingGroup(const EditingHost &host)
 {
-    VTModel *model = host.graphModel();
     Group *group = host.innermostOpenGroup();
-    if (!model || !group || graphics.empty())
-        return nullptr;
+    if (!group)
+        group = focusedSymbolGroup(host);
     while (group && group->isReferenceInstance())
         group = group->group();
-    if (!group)
+    return group;
+}
+
+bool outsideOf(const EditingHost &host, const Group &group, const QPointF *dropPoint)
+{
+    return dropPoint && !isEditingSymbols(host)
+           && PreferencesController::sharedPreferenceController().closeGroupWhenEditingOutsideBounds()
+           && !group.geometricBounds().contains(*dropPoint);
+}
+
+} // namespace
+
+bool isEditingSymbols(const EditingHost &host)
+{
+    const VTModel *model = host.graphModel();
+    const VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
+    return portfolio && portfolio->referenceGraphicsModel().get() == model;
+}
+
+Group *focusedSymbolGroup(const EditingHost &host)
+{
+    const TavloViewModel *viewModel = host.viewModel();
+    if (!viewModel || !isEditingSymbols(host))
         return nullptr;
-    if (group->isLocked()) {
+    const GraphicList focused = viewModel->focusedGraphics();
+    auto *group = focused.size() == 1 ? dynamic_cast<Group *>(focused.front().get()) : nullptr;
+    return group && !group->isLocked() ? group : nullptr;
+}
+
+Group *dropTarget(const EditingHost &host, const QPointF &point)
+{
+    Group *group = receivingGroup(host);
+    return group && !group->isLocked() && !outsideOf(host, *group, &point) ? group : nullptr;
+}
+
+Group *place(EditingHost &host, const GraphicList &graphics, const QPointF *dropPoint)
+{
+    VTModel *model = host.graphModel();
+    Group *group = receivingGroup(host);
+    if (!model || !group || graphics.empty())
+        return nullptr;
+    if (group->isLocked() || outsideOf(host, *group, dropPoint)) {
         host.closeOpenGroups();
         return nullptr;
     }

@@ -4,11 +4,16 @@
 #include "EditingHost.h"
 #include "GuideCommands.h"
 
+#include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Graphics/Subgraph.h>
+#include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -20,6 +25,7 @@
 #include <QtCore/QSet>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 
 namespace StructureCommands {
 
@@ -38,6 +44,15 @@ std::shared_ptr<GridInfo> gridOf(VTModel &model)
 }
 
 const QString ConvertTextToShapes = QStringLiteral("arrange.convertTextToShapes");
+const QString LayOutDiagram = QStringLiteral("arrange.autoLayout");
+const QString LayOutSelection = QStringLiteral("arrange.autoLayoutSelection");
+
+/// The canvas view's answer for `command`, or `fallback` where it has no rule.
+bool answerOr(const EditingHost &host, const QString &command, bool fallback)
+{
+    const CommandAnswer answer = host.validateCommand(command);
+    return answer == CommandAnswer::Undecided ? fallback : answer == CommandAnswer::Enabled;
+}
 
 bool isTypingText(const VTSelection &selection)
 {
@@ -95,6 +110,47 @@ const QList<Command> &commands()
          [](VTModel &m, VTSelection &s) { return m.newModelFromSelection(s) != nullptr; }, true},
     };
     return list;
+}
+
+void deleteSelection(EditingHost &host)
+{
+    VTModel *model = host.graphModel();
+    VTSelection *selection = host.selection();
+    if (!model || !selection || host.isReadOnly())
+        return;
+    for (const auto &guide : selection->selectedGuides())
+        model->removeGuide(guide);
+    selection->clearSelectedGuides();
+    if (selection->count() == 0 || model->deleteSelection(*selection))
+        return;
+    host.beep();
+    const GraphicPtr member = selection->selectedGraphics().front();
+    const Group *group = member->group();
+    if (!group || !group->isReference() || size_t(selection->count()) != group->graphics().size())
+        return;
+    auto *alert = new QMessageBox(QMessageBox::Warning, tr("Cannot Remove all Graphics"),
+                                  tr("Cannot Remove all Graphics"), QMessageBox::Ok, host.dialogParent());
+    alert->setObjectName(QStringLiteral("symbolDeleteAlert"));
+    alert->setInformativeText(tr("This action would leave the symbol without any graphics."));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::ApplicationModal);
+    alert->open();
+}
+
+void selectAll(EditingHost &host)
+{
+    VTModel *model = host.graphModel();
+    VTSelection *selection = host.selection();
+    if (!model || !selection)
+        return;
+    const TavloViewModel *viewModel = host.viewModel();
+    if (GraphicList focused = viewModel ? viewModel->focusedGraphics() : GraphicList(); !focused.empty()) {
+        selection->selectGraphics(focused);
+        return;
+    }
+    GraphicList chosen = host.innermostOpenGroup() ? host.innermostOpenGroup()->graphics() : model->graphics();
+    std::erase_if(chosen, [](const GraphicPtr &graphic) { return graphic->isLocked() || !graphic->isVisible(); });
+    selection->clearAndSelectGraphics(chosen);
 }
 
 bool run(const Command &command, EditingHost &host)
@@ -167,6 +223,42 @@ void install(CommandContext &context, EditingHost &host)
             state.enabled = model && !target->isReadOnly() && model->activeLayer() && model->layers().size() > 1
                             && target->validateCommand(Ids::DeleteActiveLayer) != CommandAnswer::Disabled;
         });
+    // Delete: the selected guides and graphics; a refusal beeps, and says why when it would
+    // empty a symbol.
+    context.addCommand(
+        CommandIds::Delete, [target](const QVariant &) { deleteSelection(*target); },
+        [target](CommandState &state, const QVariant &) {
+            const VTSelection *selection = target->selection();
+            state.enabled = answerOr(*target, CommandIds::Delete, selection && !target->isReadOnly()
+                                                                     && (selection->count() > 0 || !selection->selectedGuides().empty()));
+        });
+    // Select All: the focused graphics when there are any, else what is visible and unlocked.
+    context.addCommand(
+        CommandIds::SelectAll, [target](const QVariant &) { selectAll(*target); },
+        [target](CommandState &state, const QVariant &) {
+            state.enabled = answerOr(*target, CommandIds::SelectAll, target->graphModel() != nullptr);
+        });
+    // Automatic layout of the whole canvas or of the selected graphics; typing ends first.
+    for (const bool selectionOnly : {false, true})
+        context.addCommand(
+            selectionOnly ? LayOutSelection : LayOutDiagram,
+            [target, selectionOnly](const QVariant &) {
+                VTModel *model = target->graphModel();
+                LayoutManager *manager = LayoutManager::layoutManagerForModel(model);
+                if (!manager || target->isReadOnly())
+                    return;
+                target->endTextEditing();
+                if (!selectionOnly)
+                    manager->layout();
+                else if (VTSelection *selection = target->selection())
+                    manager->layoutGraphics(selection->orderedSelectedGraphics(), true);
+            },
+            [target, selectionOnly](CommandState &state, const QVariant &) {
+                VTModel *model = target->graphModel();
+                VTSelection *selection = target->selection();
+                state.enabled = model && !target->isReadOnly() && !LayoutManager::layoutOperationInQueue(model)
+                                && (selectionOnly ? selection && selection->count() > 0 : model->layoutInfo() != nullptr);
+            });
     // Switches of the canvas's grid and the document's page breaks.
     const std::pair<QString, std::function<void(VTModel &)>> switches[] = {
         {QStringLiteral("arrange.toggleSnapsToGrid"),
@@ -221,6 +313,8 @@ void addMenuItems(QMenu &menu, CommandRouter &router)
         add(submenu, command.identifier, command.title);
     }
     add(structure, Ids::DeleteActiveLayer, tr("Delete Layer"));
+    add(structure, LayOutDiagram, tr("Lay Out Diagram"));
+    add(structure, LayOutSelection, tr("Lay Out Selection"));
     router.attachMenu(structure);
     add(shapes, ConvertTextToShapes, tr("Convert Text to Shapes"));
     add(shapes, Ids::EditCropping, tr("Mask Image"));

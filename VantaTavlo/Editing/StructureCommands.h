@@ -33,6 +33,13 @@ VANTATAVLOAPP_EXPORT const QList<Command> &commands();
 /// Runs one command on `host`'s selection; false when nothing changed.
 VANTATAVLOAPP_EXPORT bool run(const Command &command, EditingHost &host);
 
+/// Deletes the selected guides and graphics; a refusal beeps, and an alert says why when the
+/// selection is every graphic of a symbol.
+VANTATAVLOAPP_EXPORT void deleteSelection(EditingHost &host);
+/// Selects the focused graphics when there are any, else every visible, unlocked graphic (of
+/// the open group when one is open).
+VANTATAVLOAPP_EXPORT void selectAll(EditingHost &host);
+
 VANTATAVLOAPP_EXPORT void install(CommandContext &context, EditingHost &host);
 VANTATAVLOAPP_EXPORT void addMenuItems(QMenu &menu, CommandRouter &router);
 

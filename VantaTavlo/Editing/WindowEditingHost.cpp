@@ -1,13 +1,17 @@
 #include "WindowEditingHost.h"
 
 #include "Canvas/GraphicView.h"
+#include "Canvas/Overlay/OverlayView.h"
 #include "Documents/VTAbstractDocument.h"
+#include "TextEditor/CanvasTextEditing.h"
+#include "Tools/VTModeController.h"
 #include "Window/TavloWindowController.h"
 #include "Window/VTWindow.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <QtWidgets/QApplication>
@@ -139,14 +143,45 @@ QWidget *WindowEditingHost::dialogParent() const
     return m_controller ? m_controller->window() : nullptr;
 }
 
-void WindowEditingHost::setDropOutline(const QRectF &rect)
+void WindowEditingHost::setDropOutline(const QRectF &rect, const QImage &preview)
 {
     if (GraphicView *view = canvasViewOf(m_controller))
-        view->setDropTargetRect(rect);
+        view->setDropTargetRect(rect, preview);
+}
+
+void WindowEditingHost::showDropGuides(const std::vector<QLineF> &guides)
+{
+    GraphicView *view = canvasViewOf(m_controller);
+    if (OverlayView *overlay = view ? view->overlayView() : nullptr; overlay && (!guides.empty() || !overlay->activeGuides().empty()))
+        overlay->setActiveGuides(guides);
 }
 
 bool WindowEditingHost::editText(const GraphicPtr &graphic)
 {
     GraphicView *view = canvasViewOf(m_controller);
     return view && view->editText(graphic);
+}
+
+namespace {
+
+CanvasTextEditing *textEditingOf(TavloWindowController *controller)
+{
+    TavloView *view = controller ? controller->tavloView() : nullptr;
+    VTModeController *modes = view ? VTModeController::forView(view) : nullptr;
+    return modes ? modes->textEditing() : nullptr;
+}
+
+} // namespace
+
+GraphicPtr WindowEditingHost::editingGraphic() const
+{
+    CanvasTextEditing *editing = textEditingOf(m_controller);
+    SolidGraphic *graphic = editing ? editing->editingGraphic() : nullptr;
+    return graphic ? graphic->shared_from_this() : nullptr;
+}
+
+void WindowEditingHost::endTextEditing()
+{
+    if (CanvasTextEditing *editing = textEditingOf(m_controller); editing && editing->editingGraphic())
+        editing->endEditing();
 }

@@ -33,8 +33,11 @@ public:
     QWidget *dialogParent() const override;
     Group *innermostOpenGroup() const override;
     void closeOpenGroups() override;
-    void setDropOutline(const QRectF &rect) override;
+    void setDropOutline(const QRectF &rect, const QImage &preview) override;
+    void showDropGuides(const std::vector<QLineF> &guides) override;
     bool editText(const GraphicPtr &graphic) override;
+    GraphicPtr editingGraphic() const override;
+    void endTextEditing() override;
 
     /// The last message shown (for whoever checks what the user was told).
     QString lastMessage() const { return m_lastMessage; }

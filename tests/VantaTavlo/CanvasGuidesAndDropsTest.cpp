@@ -4,16 +4,23 @@
 #include "Editing/CanvasDropHandler.h"
 #include "Editing/DropDecision.h"
 #include "Editing/GuideCommands.h"
+#include "Editing/PasteCascade.h"
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
+#include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 
 #include <QtCore/QBuffer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
@@ -24,6 +31,8 @@
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -263,6 +272,7 @@ TEST_F(DropFixture, DroppedPicturesTextAndFilesBecomeGraphicsAtTheDropPoint)
         std::function<void(const GraphicList &)> check;
     };
     const QPointF at(300, 250);
+    const double step = host.canvas->gridInfo() ? host.canvas->gridInfo()->minorGridSpacing() : PasteCascade::DefaultDelta;
     const Case cases[] = {
         {"picture", [](QMimeData &d) { d.setData(PasteboardTypes::PNG, pngOf(40, 20)); }, 1, "Dropped Image",
          [&](const GraphicList &g) { EXPECT_EQ(g.front()->geometricBounds(), QRectF(280, 240, 40, 20)); }},
@@ -271,13 +281,10 @@ TEST_F(DropFixture, DroppedPicturesTextAndFilesBecomeGraphicsAtTheDropPoint)
         {"two files", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}); }, 2,
          "Dropped Images",
          [&](const GraphicList &g) {
-             // In a row from the drop point, left to right.
-             QRectF a = g[0]->geometricBounds(), b = g[1]->geometricBounds();
-             if (a.left() > b.left())
-                 std::swap(a, b);
-             EXPECT_EQ(a.topLeft(), at);
-             EXPECT_EQ(b.left(), a.right());
-             EXPECT_EQ(b.top(), at.y());
+             // The first at the drop point, the next one minor grid step right and down.
+             const GraphicList row = leftToRight(g);
+             EXPECT_EQ(row[0]->geometricBounds(), QRectF(at, QSizeF(20, 10)));
+             EXPECT_EQ(row[1]->geometricBounds(), QRectF(at + QPointF(step, step), QSizeF(30, 10)));
          }},
         // An SVG file's shapes become graphics of their own, not a picture, with the drawing's
         // origin on the drop point.
@@ -289,13 +296,15 @@ TEST_F(DropFixture, DroppedPicturesTextAndFilesBecomeGraphicsAtTheDropPoint)
              for (const GraphicPtr &graphic : g)
                  EXPECT_EQ(dynamic_cast<SolidGraphic &>(*graphic).image(), nullptr);
          }},
+        // The drawing keeps its layout about the drop point; the picture, the first one, lands on it.
         {"SVG file and picture", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(drawing), QUrl::fromLocalFile(first)}); },
          3, "Dropped Images",
          [&](const GraphicList &g) {
              const GraphicList row = leftToRight(g);
-             EXPECT_EQ(row[0]->geometricBounds().topLeft(), at + QPointF(0, 5)); // the row starts at the point
-             EXPECT_EQ(row[2]->geometricBounds(), QRectF(row[1]->geometricBounds().right(), at.y(), 20, 10));
-             EXPECT_NE(dynamic_cast<SolidGraphic &>(*row[2]).image(), nullptr);
+             EXPECT_EQ(row[0]->geometricBounds(), QRectF(at, QSizeF(20, 10)));
+             EXPECT_NE(dynamic_cast<SolidGraphic &>(*row[0]).image(), nullptr);
+             EXPECT_EQ(row[1]->geometricBounds(), QRectF(at + QPointF(5, 5), QSizeF(10, 10)));
+             EXPECT_EQ(row[2]->geometricBounds(), QRectF(at + QPointF(30, 10), QSizeF(10, 10)));
          }},
     };
     for (const Case &c : cases) {
@@ -329,6 +338,103 @@ TEST_F(DropFixture, AColourFillsTheGraphicUnderThePointer)
     EXPECT_EQ(target->fillStyle()->color().toQColor(), QColor(Qt::blue));
 }
 
+// Near the outline a colour goes to the stroke (turning it on), over the text to the text;
+// the undo name says which, and the selected graphics take it with the target.
+TEST_F(DropFixture, AColourGoesToTheStrokeOrTextItIsDroppedOn)
+{
+    auto label = ShapedGraphic::make(QRectF(300, 100, 100, 60));
+    auto other = ShapedGraphic::make(QRectF(300, 250, 50, 50));
+    VFWithoutUndo(&host.undo, [&] {
+        host.canvas->addGraphic(label);
+        host.canvas->addGraphic(other);
+        label->setTextContents(AttributedString(QStringLiteral("Words")));
+        target->setStrokeStyleDraws(false);
+        other->setStrokeStyleDraws(false);
+    });
+    host.canvasSelection.clearAndSelectGraphics({target, other});
+    QMimeData data;
+    data.setColorData(QColor(Qt::green));
+    dragAndDrop(data, QPointF(101, 125), {});
+    EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Set Stroke Color"));
+    for (const auto &graphic : {target, other}) {
+        EXPECT_TRUE(graphic->strokeStyle()->draws());
+        EXPECT_EQ(graphic->strokeStyle()->color().toQColor(), QColor(Qt::green));
+    }
+    EXPECT_NE(target->fillStyle()->color().toQColor(), QColor(Qt::green)) << "the fill stays";
+
+    const QPointF overText = label->textDrawingBounds().center();
+    dragAndDrop(data, overText, {});
+    EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Set Text Color"));
+    EXPECT_EQ(label->textContents().characterAttributesAt(0).foregroundColor, QColor(Qt::green));
+}
+
+// A picture, from data or from one file, dropped on a shape becomes that shape's image (and
+// that of the selection it is part of) instead of a graphic of its own; one undo step.
+TEST_F(DropFixture, APictureDroppedOnAShapeBecomesItsImage)
+{
+    const QString photo = file(QStringLiteral("photo.png"), pngOf(20, 10));
+    auto other = ShapedGraphic::make(QRectF(300, 250, 50, 50));
+    VFWithoutUndo(&host.undo, [&] { host.canvas->addGraphic(other); });
+    const std::pair<const char *, std::function<void(QMimeData &)>> cases[] = {
+        {"picture data", [](QMimeData &d) { d.setData(PasteboardTypes::PNG, pngOf(40, 20)); }},
+        {"picture file", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(photo)}); }},
+    };
+    for (const auto &[name, fill] : cases) {
+        SCOPED_TRACE(name);
+        host.canvasSelection.clearAndSelectGraphics({target, other});
+        QMimeData data;
+        fill(data);
+        const PlistDictionary before = host.snapshot();
+        dragAndDrop(data, QPointF(125, 125), {});
+        EXPECT_EQ(host.canvas->graphicCount(), 2) << "no graphic of its own";
+        ASSERT_NE(target->image(), nullptr);
+        EXPECT_EQ(other->image(), target->image()) << "the selection shares it";
+        EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Dropped Image"));
+        host.expectUndoAndRedo(before);
+        EXPECT_EQ(target->image(), nullptr);
+    }
+}
+
+// An address or another file dropped on a graphic becomes its link; an address on empty canvas it becomes a text graphic
+// showing the title the browser gave it (else the address), linked to the address.
+TEST_F(DropFixture, AnAddressBecomesALinkOfTheGraphicOrOfANewText)
+{
+    const QUrl address(QStringLiteral("https://example.org/page"));
+    const QString title = QStringLiteral("An Example Page");
+    QMimeData data;
+    data.setUrls({address});
+    const QString mozURL = address.toString() + u'\n' + title;
+    data.setData(QStringLiteral("text/x-moz-url"),
+                 QByteArray(reinterpret_cast<const char *>(mozURL.utf16()), mozURL.size() * 2));
+    EXPECT_EQ(DropDecision::linkTitle(data), title);
+
+    dragAndDrop(data, QPointF(120, 120), {});
+    EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Dropped Link"));
+    ASSERT_TRUE(target->link());
+    EXPECT_EQ(target->link()->url(), address);
+    EXPECT_EQ(host.canvas->graphicCount(), 1);
+
+    // A file that is no picture links the graphic to it, and is refused over empty canvas.
+    const QString notes = file(QStringLiteral("notes.txt"), "some notes");
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(notes)});
+    EXPECT_EQ(dragAndDrop(dropped, QPointF(120, 120), {}), Qt::LinkAction);
+    EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Dropped Link"));
+    ASSERT_TRUE(target->link() && target->link()->fileReference());
+    EXPECT_EQ(target->link()->fileReference()->absolutePath(), QFileInfo(notes).absoluteFilePath());
+    EXPECT_EQ(dragAndDrop(dropped, QPointF(400, 300), {}), Qt::IgnoreAction);
+    EXPECT_EQ(host.canvas->graphicCount(), 1);
+
+    dragAndDrop(data, QPointF(400, 300), {});
+    ASSERT_EQ(host.canvas->graphicCount(), 2);
+    ASSERT_EQ(host.canvasSelection.count(), 1);
+    const auto *text = dynamic_cast<const SolidGraphic *>(host.canvasSelection.selectedGraphics().front().get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->textContents().text(), title);
+    ASSERT_TRUE(text->link());
+    EXPECT_EQ(text->link()->url(), address);
+}
+
 TEST_F(DropFixture, GraphicsFromAnotherWindowLandCentredOnTheDropPoint)
 {
     EditingTestHost other;
@@ -352,6 +458,63 @@ TEST_F(DropFixture, AReadOnlyDocumentRefusesEveryDrop)
     EXPECT_EQ(dragAndDrop(data, QPointF(300, 300), {}, &accepted), Qt::IgnoreAction);
     EXPECT_FALSE(accepted);
     EXPECT_EQ(host.canvas->graphicCount(), 1);
+}
+
+// Ctrl joins dropped shapes to the shapes selected before: from each of them, towards each of
+// them with Shift, and with Alt from their parents (the dropped shape becomes their sibling).
+TEST_F(DropFixture, CtrlDropsJoinTheDroppedShapeToTheEarlierSelection)
+{
+    auto second = ShapedGraphic::make(QRectF(200, 100, 50, 50));
+    auto parent = ShapedGraphic::make(QRectF(150, 0, 50, 50));
+    VFWithoutUndo(&host.undo, [&] {
+        host.canvas->addGraphic(second);
+        host.canvas->addGraphic(parent);
+        auto line = LineGraphic::make({parent->center(), target->center()});
+        host.canvas->addGraphic(line);
+        line->setTail(VTConnection(parent, 0));
+        line->setHead(VTConnection(target, 0));
+    });
+    EditingTestHost other;
+    auto shape = ShapedGraphic::make(QRectF(0, 0, 40, 40));
+    VFWithoutUndo(&other.undo, [&] { other.canvas->addGraphic(shape); });
+    QMimeData data;
+    PasteboardHelper().loadGraphics({shape}, other.canvas, Qt::white, 1.0, data);
+
+    // The lines joined to `graphic`, as (tail, head) pairs.
+    auto linesAt = [&](const GraphicPtr &graphic) {
+        std::vector<std::pair<GraphicPtr, GraphicPtr>> ends;
+        for (const GraphicPtr &connected : graphic->connectedLinelikeGraphics())
+            if (auto *line = dynamic_cast<LineGraphic *>(connected.get()))
+                ends.emplace_back(line->tailGraphic(), line->headGraphic());
+        return ends;
+    };
+    const struct
+    {
+        const char *name;
+        Qt::KeyboardModifiers keys;
+        std::vector<std::pair<GraphicPtr, bool>> expected; // the other end, and whether it is the tail
+    } cases[] = {
+        {"Ctrl: from each selected shape", Qt::ControlModifier, {{target, true}, {second, true}}},
+        {"Ctrl-Shift: towards each of them", Qt::ControlModifier | Qt::ShiftModifier, {{target, false}, {second, false}}},
+        {"Ctrl-Alt: from their parents", Qt::ControlModifier | Qt::AltModifier, {{parent, true}}},
+        {"no Ctrl: no lines", {}, {}},
+    };
+    for (const auto &c : cases) {
+        host.canvasSelection.clearAndSelectGraphics({target, second});
+        const int before = host.canvas->graphicCount();
+        dragAndDrop(data, QPointF(350, 300), c.keys);
+        ASSERT_EQ(host.canvasSelection.count(), 1) << c.name << ": the dropped shape is selected";
+        const GraphicPtr dropped = host.canvasSelection.selectedGraphics().front();
+        const auto ends = linesAt(dropped);
+        ASSERT_EQ(ends.size(), c.expected.size()) << c.name;
+        for (const auto &[other, isTail] : c.expected) {
+            const auto wanted = isTail ? std::pair {other, dropped} : std::pair {dropped, other};
+            EXPECT_NE(std::find(ends.begin(), ends.end(), wanted), ends.end()) << c.name;
+        }
+        EXPECT_EQ(host.canvas->graphicCount(), before + 1 + int(c.expected.size())) << c.name;
+        ASSERT_TRUE(host.undo.undo());
+        EXPECT_EQ(host.canvas->graphicCount(), before) << c.name << ": one undo step";
+    }
 }
 
 } // namespace

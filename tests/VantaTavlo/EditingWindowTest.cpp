@@ -8,7 +8,11 @@
 #include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Canvas/Overlay/OverlayView.h>
+#include <VantaTavlo/Editing/CanvasDropHandler.h>
+#include <VantaTavlo/Editing/DropLanding.h>
 #include <VantaTavlo/Editing/EditingCommandIds.h>
+#include <VantaTavlo/Editing/PlaceImagePanel.h>
 #include <VantaTavlo/Editing/ReferenceObjectNameAlert.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/TextEditor/CanvasTextEditing.h>
@@ -27,6 +31,8 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
+#include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
@@ -43,12 +49,16 @@
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
+#include <QtCore/QFile>
 #include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QDropEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -62,6 +72,23 @@
 namespace Ids = EditingCommandIds;
 
 namespace {
+
+/// A drag that enters `view` at `at` and drops there at once.
+void dropOnto(QWidget *view, const QMimeData &data, const QPointF &at)
+{
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &drop);
+}
+
+/// What the clipboard holds now, as a drag of another window would carry it.
+void copyClipboardInto(QMimeData &data)
+{
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    for (const QString &format : copied->formats())
+        data.setData(format, copied->data(format));
+}
 
 class EditingWindowTest : public ::testing::Test
 {
@@ -113,6 +140,20 @@ protected:
         action->trigger();
         document->undoManager()->closeAutomaticGroup();
         return true;
+    }
+
+    /// Groups `shape` with a second shape beside it, unrecorded; answers the group.
+    std::shared_ptr<Group> groupWithASecondShape()
+    {
+        auto second = ShapedGraphic::make(QRectF(200, 60, 80, 50));
+        std::shared_ptr<Group> group;
+        VFWithoutUndo(document->undoManager(), [&] {
+            canvas->addGraphic(second);
+            view->selection()->clearAndSelectGraphics({shape, second});
+            canvas->groupSelection(*view->selection());
+            group = std::dynamic_pointer_cast<Group>(canvas->graphics().front());
+        });
+        return group;
     }
 
     /// The canvas as a save writes it.
@@ -247,6 +288,40 @@ TEST_F(EditingWindowTest, CreateAndEditASymbolFromTheArrangeMenu)
     EXPECT_EQ(controller->viewModel()->currentModel(), symbols);
     EXPECT_EQ(controller->viewModel()->focusedGraphics(), GraphicList {symbols->graphics().front()});
     view->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-editSymbol.png"));
+}
+
+// While a symbol made of a group is edited, graphics dragged in are offered and go into it.
+TEST_F(EditingWindowTest, DropsWhileASymbolIsEditedGoIntoItsGroup)
+{
+    const std::shared_ptr<Group> group = groupWithASecondShape();
+    ASSERT_TRUE(group);
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(choose(QStringLiteral("Edit"), Ids::Copy));
+    QMimeData dragged;
+    copyClipboardInto(dragged);
+    view->selection()->clearAndSelectGraphic(group);
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::CreateReferenceObjects));
+    auto *alert = controller->window()->findChild<ReferenceObjectNameAlert *>();
+    ASSERT_NE(alert, nullptr);
+    QTest::mouseClick(alert->createButton(), Qt::LeftButton);
+    document->undoManager()->closeAutomaticGroup();
+    view->selection()->clearAndSelectGraphic(canvas->graphics().front());
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::EditReferenceOfSelection));
+    VTModel *symbols = document->portfolio()->referenceGraphicsModel().get();
+    ASSERT_EQ(controller->viewModel()->currentModel(), symbols);
+    auto master = std::dynamic_pointer_cast<Group>(controller->viewModel()->focusedGraphics().front());
+    ASSERT_TRUE(master);
+
+    const size_t members = master->graphics().size();
+    const QPointF at = view->documentToView(master->geometricBounds().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "one unlocked group is focused";
+    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &drop);
+    document->undoManager()->closeAutomaticGroup();
+    EXPECT_EQ(master->graphics().size(), members + 1);
+    EXPECT_EQ(symbols->graphics().size(), 1u) << "nothing beside the symbol";
 }
 
 // Group as Subgraph, Collapse and Expand, Make Table and Delete Layer as a person reaches
@@ -386,25 +461,10 @@ TEST_F(EditingWindowTest, PresentingShowsTheArrowKeyHintAndTheZoom)
 
 namespace {
 
-void dropOnto(QWidget *view, const QMimeData &data, const QPointF &at)
-{
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(view, &enter);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(view, &drop);
-}
-
 // A picture dropped while a group is open goes into that group; undo takes it out again.
 TEST_F(EditingWindowTest, ADropWhileAGroupIsOpenGoesIntoTheGroup)
 {
-    auto second = ShapedGraphic::make(QRectF(200, 60, 80, 50));
-    std::shared_ptr<Group> group;
-    VFWithoutUndo(document->undoManager(), [&] {
-        canvas->addGraphic(second);
-        view->selection()->clearAndSelectGraphics({shape, second});
-        canvas->groupSelection(*view->selection());
-        group = std::dynamic_pointer_cast<Group>(canvas->graphics().front());
-    });
+    const std::shared_ptr<Group> group = groupWithASecondShape();
     ASSERT_TRUE(group);
     auto *canvasView = qobject_cast<GraphicView *>(view);
     canvasView->resetOpenGroups(shape.get());
@@ -496,7 +556,7 @@ TEST_F(EditingWindowTest, DraggedGraphicsShowTheirLandingOutline)
     QApplication::sendEvent(view, &enter);
     const QRectF outline = canvasView->dropTargetRect();
     ASSERT_FALSE(outline.isNull());
-    EXPECT_EQ(outline.size(), shape->geometricBounds().size());
+    EXPECT_EQ(outline.size(), DropLanding::outlineBounds({shape}).size()) << "the drawn extent, stroke included";
     EXPECT_LE(std::abs(outline.center().x() - 300), 5.0) << "centred on the pointer, up to the grid";
     canvasView->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-landing.png"));
     QDragLeaveEvent leave;
@@ -508,7 +568,7 @@ TEST_F(EditingWindowTest, DraggedGraphicsShowTheirLandingOutline)
     EXPECT_TRUE(canvasView->dropTargetRect().isNull());
     const GraphicList selected = view->selection()->selectedGraphics();
     ASSERT_EQ(selected.size(), 1u);
-    EXPECT_EQ(selected.front()->geometricBounds(), outline);
+    EXPECT_EQ(DropLanding::outlineBounds(selected), outline);
 }
 
 } // namespace
@@ -644,3 +704,286 @@ TEST_F(EditingWindowTest, NewLayerAndCanvasFromTheSelectionUndoExactly)
     EXPECT_EQ(document->portfolio()->models().size(), canvases);
     EXPECT_EQ(snapshot(), before);
 }
+
+namespace {
+
+
+QRectF unitedGeometricBounds(const GraphicList &graphics)
+{
+    QRectF bounds;
+    for (const GraphicPtr &graphic : graphics)
+        bounds = bounds.isNull() ? graphic->geometricBounds() : bounds.united(graphic->geometricBounds());
+    return bounds;
+}
+
+// The landing outline carries the graphics' picture; one graphic lands with its centre on a
+// grid point, several with their common corner; Shift keeps the selection's row (or, on a tie,
+// its column); a single graphic is caught by a smart guide, shown while the drag lasts.
+TEST_F(EditingWindowTest, DraggedGraphicsLandOnTheGridTheSelectionsLineAndSmartGuides)
+{
+    auto second = ShapedGraphic::make(QRectF(300, 200, 30, 30));
+    VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(second); });
+    auto *canvasView = qobject_cast<GraphicView *>(view);
+    auto dropAt = [&](const QMimeData &data, const QPointF &canvasPoint, Qt::KeyboardModifiers keys) {
+        const QPointF at = view->documentToView(canvasPoint);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(view, &enter);
+        const QRectF outline = canvasView->dropTargetRect();
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(view, &drop);
+        document->undoManager()->closeAutomaticGroup();
+        EXPECT_TRUE(canvasView->dropTargetRect().isNull());
+        const GraphicList dropped = view->selection()->selectedGraphics();
+        EXPECT_EQ(DropLanding::outlineBounds(dropped), outline) << "landed on the outline shown";
+        return dropped;
+    };
+
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(choose(QStringLiteral("Edit"), Ids::Copy));
+    QMimeData one;
+    copyClipboardInto(one);
+    view->selection()->clearAndSelectGraphics({shape, second});
+    ASSERT_TRUE(choose(QStringLiteral("Edit"), Ids::Copy));
+    QMimeData two;
+    copyClipboardInto(two);
+
+    // The picture of the dragged graphics shows inside the outline, at the view's scale.
+    const QPointF far = view->documentToView(QPointF(420, 420));
+    QDragEnterEvent enter(far.toPoint(), Qt::CopyAction, &one, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &enter);
+    ASSERT_FALSE(canvasView->dropTargetImage().isNull());
+    EXPECT_NEAR(canvasView->dropTargetImage().width(), canvasView->dropTargetRect().width() * view->pixelsPerPoint(), 2.0);
+    canvasView->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-landing-preview.png"));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view, &leave);
+    EXPECT_TRUE(canvasView->dropTargetImage().isNull());
+
+    document->portfolio()->setSmartGuidesEnabled(false);
+    VFWithoutUndo(document->undoManager(), [&] {
+        auto grid = canvas->gridInfo() ? canvas->gridInfo() : GridInfo::make();
+        grid->setSnapsToGrid(true);
+        canvas->setGridInfo(grid);
+    });
+    const GraphicList single = dropAt(one, QPointF(403, 411), {});
+    ASSERT_EQ(single.size(), 1u);
+    const QPointF centre = single.front()->geometricBounds().center();
+    EXPECT_EQ(canvas->gridPoint(centre), centre) << "one graphic: its centre on the grid";
+    const GraphicList pair = dropAt(two, QPointF(403, 411), {});
+    ASSERT_EQ(pair.size(), 2u);
+    const QPointF corner = unitedGeometricBounds(pair).topLeft();
+    EXPECT_EQ(canvas->gridPoint(corner), corner) << "several: their common corner on the grid";
+    canvas->gridInfo()->setSnapsToGrid(false);
+
+    // Shift: further off sideways keeps the row, further off up or down (or as far) the column.
+    view->selection()->clearAndSelectGraphic(second);
+    const GraphicList row = dropAt(one, QPointF(500, 230), Qt::ShiftModifier);
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row.front()->geometricBounds().top(), 200.0);
+    view->selection()->clearAndSelectGraphic(second);
+    const GraphicList column = dropAt(one, QPointF(330, 420), Qt::ShiftModifier);
+    ASSERT_EQ(column.size(), 1u);
+    EXPECT_EQ(column.front()->geometricBounds().left(), 300.0);
+
+    // A smart guide pulls the graphic's left edge onto the shape's left edge it nearly meets.
+    document->portfolio()->setSmartGuidesEnabled(true);
+    auto *overlay = canvasView->overlayView();
+    ASSERT_NE(overlay, nullptr);
+    const QPointF near = view->documentToView(QPointF(102, 330));
+    QDragEnterEvent guided(near.toPoint(), Qt::CopyAction, &one, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &guided);
+    EXPECT_FALSE(overlay->activeGuides().empty()) << "the guide that caught shows";
+    QDropEvent drop(near, Qt::CopyAction, &one, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &drop);
+    document->undoManager()->closeAutomaticGroup();
+    ASSERT_EQ(view->selection()->count(), 1);
+    EXPECT_EQ(view->selection()->selectedGraphics().front()->geometricBounds().left(), 60.0);
+    EXPECT_TRUE(overlay->activeGuides().empty()) << "gone once dropped";
+}
+
+// Edit ▸ Paste on Layer lists the canvas's layers and pastes onto the one chosen, one undo step;
+// a locked layer takes nothing.
+TEST_F(EditingWindowTest, PasteOnLayerFromTheEditMenu)
+{
+    VTLayer *back = nullptr;
+    VTLayer *locked = nullptr;
+    VFWithoutUndo(document->undoManager(), [&] {
+        back = canvas->addLayerAtIndex(1);
+        back->setName(QStringLiteral("Back"));
+        locked = canvas->addLayerAtIndex(2);
+        locked->setName(QStringLiteral("Sealed"));
+        locked->setLocked(true);
+    });
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(choose(QStringLiteral("Edit"), Ids::Copy));
+    QMenu *onLayer = controller->window()->findChild<QMenu *>(QStringLiteral("pasteOnLayerMenu"));
+    ASSERT_NE(onLayer, nullptr);
+    QMetaObject::invokeMethod(onLayer, "aboutToShow");
+    QStringList titles;
+    for (QAction *action : onLayer->actions())
+        titles << action->text();
+    ASSERT_EQ(titles.size(), qsizetype(canvas->combinedLayers().size()));
+    const qsizetype backItem = titles.indexOf(QStringLiteral("Back"));
+    const qsizetype sealedItem = titles.indexOf(QStringLiteral("Sealed"));
+    ASSERT_GE(backItem, 0);
+    ASSERT_GE(sealedItem, 0);
+    EXPECT_FALSE(onLayer->actions().at(sealedItem)->isEnabled()) << "a locked layer takes no paste";
+    ASSERT_TRUE(onLayer->actions().at(backItem)->isEnabled());
+
+    const PlistDictionary before = snapshot();
+    onLayer->actions().at(backItem)->trigger();
+    document->undoManager()->closeAutomaticGroup();
+    const GraphicList pasted = view->selection()->selectedGraphics();
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(pasted.front()->layer(), back);
+    EXPECT_NE(shape->layer(), back) << "the original stays where it was";
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Paste"));
+    expectUndoAndRedo(before);
+}
+
+// A table's style dropped on one of its cells styles the whole table; the table commands add
+// a row or column after the cell and select a whole row or column.
+TEST_F(EditingWindowTest, TableStylesAndTableCommands)
+{
+    auto right = ShapedGraphic::make(QRectF(140, 60, 80, 50));
+    VFWithoutUndo(document->undoManager(), [&] {
+        canvas->addGraphic(right);
+        view->selection()->clearAndSelectGraphics({shape, right});
+        canvas->makeTableWithSelection(*view->selection());
+    });
+    auto table = std::dynamic_pointer_cast<TableGroup>(canvas->graphics().front());
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfColumns() * table->numberOfRows(), 2);
+    auto *canvasView = qobject_cast<GraphicView *>(view);
+
+    // A style taken from a table, dropped on a cell of the open table.
+    auto donor = TableGroup::tableWithGraphics({ShapedGraphic::make(QRectF(0, 0, 10, 10))}, 1, 1);
+    ASSERT_TRUE(donor);
+    donor->setFillStyle(FillStyleElement::defaultElement()->styleWithColor(VTColor::gray(0.3)));
+    PlistDictionary style;
+    donor->addStyle(0xFFFFFF, style);
+    donor->addStyleToDictionary(style);
+    ASSERT_TRUE(style.contains(u"TableStyle"));
+    canvasView->resetOpenGroups(shape.get());
+    view->selection()->clearSelection();
+    QMimeData data;
+    data.setData(VTStyleMatrix::GraphicStyleType, PlistIO::write(Plist(style), PlistIO::Format::Binary));
+    dropOnto(view, data, view->documentToView(QPointF(100, 80)));
+    document->undoManager()->closeAutomaticGroup();
+    EXPECT_EQ(table->fillStyle()->color(), VTColor::gray(0.3)) << "the table took the style, not only the cell";
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Set Style"));
+
+    const int rows = table->numberOfRows();
+    const int columns = table->numberOfColumns();
+    const GraphicPtr first = table->graphicAtRow(0, 0);
+    view->selection()->clearAndSelectGraphic(first);
+    const PlistDictionary before = snapshot();
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), QStringLiteral("arrange.table.insertRow")));
+    ASSERT_EQ(table->numberOfRows(), rows + 1);
+    const GraphicPtr added = table->graphicAtRow(rows, 0);
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {added}) << "the new cell takes the selection";
+    expectUndoAndRedo(before);
+
+    view->selection()->clearAndSelectGraphic(first);
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), QStringLiteral("arrange.table.insertColumn")));
+    EXPECT_EQ(table->numberOfColumns(), columns + 1);
+    view->selection()->clearAndSelectGraphic(first);
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), QStringLiteral("arrange.table.selectRow")));
+    EXPECT_EQ(view->selection()->count(), table->numberOfColumns());
+    view->selection()->clearAndSelectGraphic(first);
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), QStringLiteral("arrange.table.selectColumn")));
+    EXPECT_EQ(view->selection()->count(), table->numberOfRows());
+
+    view->selection()->clearAndSelectGraphic(table);
+    EXPECT_FALSE(choose(QStringLiteral("Arrange"), QStringLiteral("arrange.table.insertRow"))) << "no cell chosen";
+}
+
+// Select All leaves out locked and hidden graphics.
+TEST_F(EditingWindowTest, SelectAllLeavesOutLockedAndHiddenGraphics)
+{
+    auto locked = ShapedGraphic::make(QRectF(200, 60, 40, 40));
+    auto hidden = ShapedGraphic::make(QRectF(300, 60, 40, 40));
+    VFWithoutUndo(document->undoManager(), [&] {
+        canvas->addGraphic(locked);
+        canvas->addGraphic(hidden);
+        locked->setIsLocked(true);
+        hidden->setIsVisible(false);
+    });
+    ASSERT_TRUE(router.perform(CommandIds::SelectAll)); // what Edit ▸ Select All runs
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {shape});
+}
+
+// Edit ▸ Place Image… pastes the chosen picture files, copied in or linked as the panel says.
+TEST_F(EditingWindowTest, PlaceImageCopiesOrLinksThePictures)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo.png"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(pngOf(30, 20));
+    }
+    for (const bool link : {false, true}) {
+        ASSERT_TRUE(choose(QStringLiteral("Edit"), Ids::PlaceImage));
+        auto *panel = controller->window()->findChild<PlaceImagePanel *>(QStringLiteral("placeImagePanel"));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->isVisible());
+        panel->setLinksFiles(link);
+        panel->selectFile(path);
+        if (!link)
+            panel->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-place-image.png"));
+        auto *buttons = panel->findChild<QDialogButtonBox *>();
+        ASSERT_NE(buttons, nullptr);
+        ASSERT_NE(buttons->button(QDialogButtonBox::Open), nullptr);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        document->undoManager()->closeAutomaticGroup();
+        const GraphicList placed = view->selection()->selectedGraphics();
+        ASSERT_EQ(placed.size(), 1u) << link;
+        auto image = std::dynamic_pointer_cast<ShapedGraphic>(placed.front());
+        ASSERT_TRUE(image && image->image());
+        EXPECT_EQ(image->image()->isAlias(), link);
+        EXPECT_EQ(image->geometricBounds().size(), QSizeF(30, 20));
+        EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Paste"));
+        // The window system makes the window active again once the panel has gone.
+        controller->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(controller->window()));
+        view->setFocus();
+    }
+}
+
+// With "close the group when editing outside it" on, graphics dropped outside the open group
+// close it and land on the canvas; while the drag is inside, the group is what lights up.
+TEST_F(EditingWindowTest, ADropOutsideTheOpenGroupClosesItWhenThePreferenceSaysSo)
+{
+    const std::shared_ptr<Group> group = groupWithASecondShape();
+    ASSERT_TRUE(group);
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(choose(QStringLiteral("Edit"), Ids::Copy));
+    QMimeData data;
+    copyClipboardInto(data);
+    auto *canvasView = qobject_cast<GraphicView *>(view);
+    VFPreference *closing = VFPreference::preferenceForKey(QStringLiteral("CloseGroupWhenEditingOutsideBounds"), true);
+    const bool was = closing->boolValue();
+    closing->setBoolValue(true);
+
+    canvasView->resetOpenGroups(shape.get());
+    CanvasDropHandler *drops = nullptr;
+    for (auto *handler : view->findChildren<CanvasDropHandler *>())
+        drops = handler;
+    ASSERT_NE(drops, nullptr);
+    const QPointF inside = view->documentToView(QPointF(150, 90));
+    QDragEnterEvent enter(inside.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &enter);
+    EXPECT_EQ(drops->targetGraphic(), group) << "the open group would take the graphics";
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view, &leave);
+
+    dropOnto(view, data, view->documentToView(QPointF(400, 300)));
+    document->undoManager()->closeAutomaticGroup();
+    closing->setBoolValue(was);
+    EXPECT_EQ(group->graphics().size(), 2u) << "nothing went into the group";
+    EXPECT_EQ(canvas->graphicCount(), 2);
+    EXPECT_EQ(canvasView->innermostOpenGroup(), nullptr) << "the group closed";
+}
+
+} // namespace

@@ -16,6 +16,7 @@
 #include "WindowCanvasCommands.h"
 #include "WindowCommandIds.h"
 #include "WindowFindBar.h"
+#include "WindowMagnetCommands.h"
 #include "WindowMenus.h"
 #include "WindowToolbar.h"
 #include "WindowZoomValues.h"
@@ -141,6 +142,7 @@ void TavloWindowController::installToolbarAndFindBar()
     installScrollViewCommands();
     m_canvasCommands = std::make_unique<WindowCanvasCommands>(*this);
     m_canvasCommands->installMenus(*m_window, m_router);
+    (new WindowMagnetCommands(*this))->installMenus(*m_window, m_router);
 }
 
 void TavloWindowController::installScrollViewCommands()
@@ -194,7 +196,9 @@ void TavloWindowController::installWindowCommands()
     for (const Flag &flag : {Flag {ToggleMagnetsVisible, &VTPortfolio::magnetsVisible, &VTPortfolio::setMagnetsVisible},
                              Flag {ToggleLinksVisible, &VTPortfolio::linksVisible, &VTPortfolio::setLinksVisible},
                              Flag {ToggleNotesVisible, &VTPortfolio::notesVisible, &VTPortfolio::setNotesVisible},
-                             Flag {ToggleOriginVisible, &VTPortfolio::originVisible, &VTPortfolio::setOriginVisible}}) {
+                             Flag {ToggleOriginVisible, &VTPortfolio::originVisible, &VTPortfolio::setOriginVisible},
+                             Flag {ToggleReferenceGraphicsBadgesVisible, &VTPortfolio::referenceGraphicsBadgesVisible,
+                                   &VTPortfolio::setReferenceGraphicsBadgesVisible}}) {
         commands.addCommand(
             flag.command,
             [this, flag](const QVariant &) {

@@ -12,6 +12,7 @@ inline const QString ToggleMagnetsVisible = QStringLiteral("view.toggleMagnetsVi
 inline const QString ToggleLinksVisible = QStringLiteral("view.toggleLinksVisible");
 inline const QString ToggleNotesVisible = QStringLiteral("view.toggleNotesVisible");
 inline const QString ToggleOriginVisible = QStringLiteral("view.toggleOriginVisible");
+inline const QString ToggleReferenceGraphicsBadgesVisible = QStringLiteral("view.toggleReferenceGraphicsBadgesVisible");
 inline const QString ToggleToolbar = QStringLiteral("view.toggleToolbar");
 inline const QString ToggleStatusBar = QStringLiteral("view.toggleStatusBar");
 inline const QString TogglePalettes = QStringLiteral("view.togglePalettes");
@@ -62,6 +63,11 @@ inline const QString SaveThemeAs = QStringLiteral("format.saveThemeAs");
 inline const QString EditReferenceObject = QStringLiteral("view.editReferenceObject");
 inline const QString EditReferenceObjectInNewWindow = QStringLiteral("view.editReferenceObjectInNewWindow");
 inline const QString ReferenceObjectBack = QStringLiteral("view.referenceObjectEditorBackNavigation");
+/// The argument is the magnet set's code (the item's tag).
+inline const QString MagnetPosition = QStringLiteral("arrange.magnetPosition");
+inline const QString CustomMagnetPosition = QStringLiteral("arrange.customMagnetPosition");
+/// The argument is the rank's tag (-3 any, -2 first, -1 last, 0 same).
+inline const QString ObjectRank = QStringLiteral("arrange.objectRank");
 /// The argument is the palette kind's raw value ("align", "stencils" ...).
 inline const QString OpenPalette = QStringLiteral("window.openPalette");
 

@@ -89,6 +89,7 @@ void install(QMainWindow &window, CommandRouter &router)
                 {ToggleLinksVisible, QObject::tr("Links"), {}},
                 {ToggleNotesVisible, QObject::tr("Notes"), {}},
                 {ToggleOriginVisible, QObject::tr("Origin"), {}},
+                {ToggleReferenceGraphicsBadgesVisible, QObject::tr("Reference Object Badges"), {}},
                 {},
                 {CanvasCommands::id(u"zoomIn"_qs), QObject::tr("Zoom In"), QKeySequence::ZoomIn},
                 {CanvasCommands::id(u"zoomOut"_qs), QObject::tr("Zoom Out"), QKeySequence::ZoomOut},

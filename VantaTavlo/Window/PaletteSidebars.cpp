@@ -1,6 +1,7 @@
 #include "PaletteSidebars.h"
 
 #include "TavloWindowController.h"
+#include "VTTractionBar.h"
 #include "VTWindow.h"
 
 #include "Canvas/GraphicView.h"
@@ -260,8 +261,19 @@ void PaletteSidebars::makeToolbar()
         if (viewModel && viewModel->currentModel())
             viewModel->setZoomLevelForSelectedCanvases(viewModel->lastZoomLevel());
     };
-    m_toolbar = new PaletteToolbar(viewModel, commands, m_canvasPane);
-    static_cast<QVBoxLayout *>(m_canvasPane->layout())->addWidget(m_toolbar);
+    // The strip stands between two grab handles, one for each sidebar's divider.
+    if (!m_toolbarRow) {
+        m_toolbarRow = new QWidget(m_canvasPane);
+        m_toolbarRow->setObjectName(QStringLiteral("paletteToolbarRow"));
+        auto *row = new QHBoxLayout(m_toolbarRow);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(new VTTractionBar(m_toolbarRow));
+        row->addWidget(new VTTractionBar(m_toolbarRow));
+        static_cast<QVBoxLayout *>(m_canvasPane->layout())->addWidget(m_toolbarRow);
+    }
+    m_toolbar = new PaletteToolbar(viewModel, commands, m_toolbarRow);
+    static_cast<QHBoxLayout *>(m_toolbarRow->layout())->insertWidget(1, m_toolbar, 1);
 }
 
 void PaletteSidebars::paletteContainersChanged(PaletteModel &)

@@ -87,6 +87,7 @@ private:
     QPointer<QWidget> m_canvasPane;
     QPointer<QWidget> m_rulerAccessory;
     QPointer<PaletteToolbar> m_toolbar;
+    QPointer<QWidget> m_toolbarRow;
     QPointer<QScrollArea> m_leftPane;
     QPointer<QScrollArea> m_rightPane;
     QPointer<PaletteSidebarHost> m_left;

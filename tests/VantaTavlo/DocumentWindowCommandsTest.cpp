@@ -22,6 +22,7 @@
 #include <VantaTavlo/Window/VTWindow.h>
 #include <VantaTavlo/Window/WindowCommandIds.h>
 #include <VantaTavlo/Window/WindowFindBar.h>
+#include <VantaTavlo/Window/WindowMagnetCommands.h>
 #include <VantaTavlo/Window/WindowRestoration.h>
 #include <VantaTavlo/Window/WindowStatusBar.h>
 #include <VantaTavlo/Window/WindowToolbar.h>
@@ -33,6 +34,7 @@
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/VTMagnetSet.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -57,6 +59,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -945,4 +949,202 @@ TEST_F(DocumentWindowCommandsTest, TheArrowKeysStepThroughTheArtboardsWhilePrese
     EXPECT_EQ(controller->currentModel(), canvas(0));
     EXPECT_EQ(selected(), order[1]) << "back to the last artboard of the earlier canvas";
     controller->presentation()->stop();
+}
+
+// Magnets and ranks of the selection ---------------------------------------------------------------
+
+namespace {
+
+QAction *taggedItem(QMenu &menu, const QString &command, int tag)
+{
+    return menu.findChild<QAction *>(command + QLatin1Char('.') + QString::number(tag));
+}
+
+} // namespace
+
+TEST_F(DocumentWindowCommandsTest, MagnetItemsGiveTheSelectionASetAndShowWhichSetItHas)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto square = ShapedGraphic::make(QRectF(10, 10, 60, 60));
+    const auto wide = ShapedGraphic::make(QRectF(100, 10, 120, 40));
+    add(0, {square, wide});
+    QMenu *menu = windowMenu(*controller, "magnetsMenu");
+    ASSERT_TRUE(menu);
+    QAction *sides = taggedItem(*menu, MagnetPosition, 1);
+    QAction *perSegment = taggedItem(*menu, MagnetPosition, 9);
+    QAction *custom = menu->findChild<QAction *>(CustomMagnetPosition);
+    ASSERT_TRUE(sides && perSegment && custom);
+    EXPECT_FALSE(taggedItem(*menu, MagnetPosition, 6)) << "the sets not offered have no item";
+    openMenu(*menu);
+    EXPECT_FALSE(sides->isEnabled()) << "nothing selected";
+    EXPECT_FALSE(custom->isEnabled());
+
+    controller->clearAndSelectGraphics({square, wide});
+    openMenu(*menu);
+    ASSERT_TRUE(sides->isEnabled());
+    sides->trigger();
+    EXPECT_EQ(square->magnetTag(), 1);
+    EXPECT_EQ(wide->magnetTag(), 1);
+    openMenu(*menu);
+    EXPECT_TRUE(sides->isChecked());
+    EXPECT_FALSE(perSegment->isChecked());
+
+    // Per-segment sets follow each graphic's outline; both graphics change in one undo step.
+    perSegment->trigger();
+    EXPECT_EQ(square->magnets(), square->magnetsWithTag(9));
+    EXPECT_EQ(wide->magnets(), wide->magnetsWithTag(9));
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(square->magnetTag(), 1);
+    EXPECT_EQ(wide->magnetTag(), 1);
+
+    // Custom magnets: the question on the window, then so many magnets on each side.
+    custom->trigger();
+    settle();
+    auto *alert = controller->window()->findChild<QInputDialog *>(QStringLiteral("customMagnetsAlert"));
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isVisible());
+    alert->setIntValue(7);
+    alert->accept();
+    settle();
+    EXPECT_EQ(square->magnets().size(), 28u);
+    EXPECT_EQ(square->magnetTag(), VTMagnetSet::Custom);
+    controller->window()->activateWindow(); // the focus comes back from the question
+    controller->tavloView()->setFocus();
+    settle();
+    openMenu(*menu);
+    EXPECT_TRUE(custom->isChecked()) << QApplication::focusWidget();
+    EXPECT_FALSE(sides->isChecked());
+
+    // A read-only document keeps its magnets.
+    document->setReadOnly(true);
+    openMenu(*menu);
+    EXPECT_FALSE(sides->isEnabled());
+    EXPECT_FALSE(router.perform(MagnetPosition, 1));
+    EXPECT_EQ(square->magnetTag(), VTMagnetSet::Custom);
+}
+
+TEST_F(DocumentWindowCommandsTest, MagnetAndRankItemsShowPicturesOfTheirSets)
+{
+    struct Case
+    {
+        int tag;
+        bool magnetImage;
+        bool rankImage;
+    };
+    for (const Case &c : {Case {-4, false, false}, Case {-3, false, true}, Case {-1, false, true}, Case {0, true, true},
+                          Case {3, true, false}, Case {6, false, false}, Case {7, false, false}, Case {8, true, false},
+                          Case {13, true, false}, Case {14, false, false}}) {
+        EXPECT_EQ(!WindowMagnetCommands::magnetImage(c.tag).isNull(), c.magnetImage) << c.tag;
+        EXPECT_EQ(!WindowMagnetCommands::rankImage(c.tag).isNull(), c.rankImage) << c.tag;
+    }
+    // The picture shows the set's magnets: more magnets, more ink.
+    const auto ink = [](int tag) {
+        const QImage image = WindowMagnetCommands::magnetImage(tag).pixmap(16, 16).toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qAlpha(image.pixel(x, y)) > 200;
+        return dark;
+    };
+    EXPECT_GT(ink(3), ink(1));
+    EXPECT_GT(ink(1), ink(0));
+    TavloWindowController *controller = showNew(1);
+    QMenu *menu = windowMenu(*controller, "magnetsMenu");
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(taggedItem(*menu, MagnetPosition, 2)->icon().isNull());
+}
+
+TEST_F(DocumentWindowCommandsTest, RankItemsNeedAHierarchicalLayoutAndMarkTheSharedRank)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto first = ShapedGraphic::make(QRectF(10, 10, 40, 40));
+    const auto second = ShapedGraphic::make(QRectF(80, 10, 40, 40));
+    add(0, {first, second});
+    QMenu *menu = windowMenu(*controller, "rankMenu");
+    ASSERT_TRUE(menu);
+    QAction *top = taggedItem(*menu, ObjectRank, WindowMagnetCommands::MinRank);
+    QAction *same = taggedItem(*menu, ObjectRank, WindowMagnetCommands::SameRank);
+    ASSERT_TRUE(top && same);
+    controller->clearAndSelectGraphics({first, second});
+    openMenu(*menu);
+    EXPECT_FALSE(top->isEnabled()) << "the canvas has no layout settings";
+
+    auto layout = LayoutInfo::make();
+    layout->setLayoutEngine(QStringLiteral("neato"));
+    VFWithoutUndo(document->undoManager(), [&] { canvas(0)->setLayoutInfo(layout); });
+    openMenu(*menu);
+    EXPECT_FALSE(top->isEnabled()) << "ranks mean nothing to a spring layout";
+
+    VFWithoutUndo(document->undoManager(), [&] { layout->setLayoutEngine(QStringLiteral("dot")); });
+    openMenu(*menu);
+    ASSERT_TRUE(top->isEnabled());
+    top->trigger();
+    EXPECT_EQ(layout->rankForGraphic(*first), LayoutRankSetting::Min);
+    EXPECT_EQ(layout->rankForGraphic(*second), LayoutRankSetting::Min);
+    openMenu(*menu);
+    EXPECT_TRUE(top->isChecked());
+    EXPECT_FALSE(same->isChecked());
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_NE(layout->rankForGraphic(*first), LayoutRankSetting::Min);
+
+    // Different ranks: no item is marked.
+    controller->clearAndSelectGraphics({first});
+    router.perform(ObjectRank, WindowMagnetCommands::MaxRank);
+    controller->clearAndSelectGraphics({first, second});
+    openMenu(*menu);
+    EXPECT_TRUE(top->isEnabled());
+    for (QAction *item : menu->actions())
+        EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
+}
+
+TEST_F(DocumentWindowCommandsTest, EditingTheCanvasPopUpsTitleRenamesTheCanvasInOneUndoStep)
+{
+    TavloWindowController *controller = showNew(2);
+    controller->displayModel(canvas(1));
+    settle();
+    CanvasPopupButton *popup = controller->window()->windowStatusBar()->canvasPopup();
+    ASSERT_TRUE(popup);
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::AltModifier, QPoint(8, popup->height() / 2));
+    QLineEdit *editor = popup->titleEditor();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Floor Plan"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(canvas(1)->sheetTitle(), QStringLiteral("Floor Plan"));
+    EXPECT_EQ(popup->text(), QStringLiteral("Floor Plan"));
+    EXPECT_EQ(canvas(0)->sheetTitle(), QStringLiteral("Canvas 1"));
+    ASSERT_TRUE(document->undoManager()->undo());
+    settle();
+    EXPECT_EQ(canvas(1)->sheetTitle(), QStringLiteral("Canvas 2"));
+    EXPECT_EQ(popup->text(), QStringLiteral("Canvas 2"));
+
+    // An empty name is no name: the canvas keeps its own.
+    popup->beginTitleEditing();
+    ASSERT_TRUE(popup->titleEditor());
+    popup->titleEditor()->clear();
+    QTest::keyClick(popup->titleEditor(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(canvas(1)->sheetTitle(), QStringLiteral("Canvas 2"));
+    EXPECT_EQ(popup->text(), QStringLiteral("Canvas 2"));
+}
+
+TEST_F(DocumentWindowCommandsTest, InANarrowWindowTheCanvasPopUpGivesWayToTheStatusText)
+{
+    TavloWindowController *controller = showNew(1);
+    WindowStatusBar *bar = controller->window()->windowStatusBar();
+    CanvasPopupButton *popup = bar->canvasPopup();
+    settle();
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_GT(bar->statusLabel()->width(), 100);
+    canvas(0)->setSheetTitle(QStringLiteral("The ground floor with the garden, the garage and the shed"));
+    controller->window()->resize(controller->window()->minimumSizeHint().width(), 500);
+    settle();
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-narrow.png"));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(bar->statusLabel()->isVisible());
+    controller->window()->resize(1000, 700);
+    settle();
+    EXPECT_TRUE(popup->isVisible());
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-statusbar.png"));
 }

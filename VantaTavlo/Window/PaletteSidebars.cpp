@@ -12,6 +12,9 @@
 #include <TavloUI/Palettes/PaletteContainerView.h>
 #include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/Palettes/PaletteContainer.h>
+#include <TavloUI/Palettes/PaletteGroup.h>
+#include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteRecordView.h>
 #include <TavloUI/Palettes/PaletteWindow.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -341,6 +344,22 @@ void PaletteSidebars::collapseSplitViewItem(const PaletteContainer &container)
             if (*column->container() == container)
                 column->hide();
     }
+}
+
+QWidget *PaletteSidebars::toggleToolbarPalettePopover(PaletteType type, QWidget *anchor)
+{
+    if (!anchor || !m_window)
+        return nullptr;
+    const QString raw = PaletteTypes::rawValue(type);
+    for (QWidget *open : PalettePopovers::openPopovers()) {
+        if (open->window() == open && open->parentWidget() == m_window && open->property("paletteType").toString() == raw) {
+            open->close();
+            return nullptr;
+        }
+    }
+    auto palette = std::make_shared<Palette>(type);
+    auto container = PaletteContainer::make({PaletteGroup::make({palette})});
+    return PalettePopovers::popover(palette, container, environmentFor(nullptr), anchor, Qt::BottomEdge);
 }
 
 void PaletteSidebars::closeAllPopovers()

@@ -57,6 +57,7 @@
 #include <QtWidgets/QStatusBar>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -257,6 +258,26 @@ void TavloWindowController::installWindowCommands()
             state.enabled = m_paletteSidebars != nullptr && m_viewModel != nullptr;
             state.state = FloatingPalettes::toolWindowShown() ? CommandState::Check::On : CommandState::Check::Off;
         });
+    // The toolbar's palette popovers: only a toolbar item has a place to open them.
+    for (const auto &[command, identifier, type] :
+         {std::tuple {DisplayAlignmentPopover, u"AlignmentPopover"_qs, PaletteType::align},
+          std::tuple {DisplayAutoresizingPopover, u"AutoresizingPopover"_qs, PaletteType::autoresizing},
+          std::tuple {DisplayCanvasAppearancePopover, u"CanvasAppearancePopover"_qs, PaletteType::canvasAppearance},
+          std::tuple {DisplayStencilsPopover, u"StencilsPopover"_qs, PaletteType::stencils}}) {
+        const QString item = identifier;
+        const PaletteType palette = type;
+        commands.addCommand(
+            command,
+            [this, item, palette](const QVariant &) {
+                QAction *action = m_toolbar ? m_toolbar->itemAction(item) : nullptr;
+                QWidget *button = action && m_toolbar->isVisible() ? m_toolbar->widgetForAction(action) : nullptr;
+                if (m_paletteSidebars && button)
+                    m_paletteSidebars->toggleToolbarPalettePopover(palette, button);
+            },
+            [this](CommandState &state, const QVariant &) {
+                state.enabled = m_paletteSidebars != nullptr && m_viewModel != nullptr;
+            });
+    }
     for (const auto &[command, left] : {std::pair {ToggleLeftPalettes, true}, std::pair {ToggleRightPalettes, false}}) {
         const bool isLeft = left;
         commands.addCommand(

@@ -68,6 +68,11 @@ inline const QString MagnetPosition = QStringLiteral("arrange.magnetPosition");
 inline const QString CustomMagnetPosition = QStringLiteral("arrange.customMagnetPosition");
 /// The argument is the rank's tag (-3 any, -2 first, -1 last, 0 same).
 inline const QString ObjectRank = QStringLiteral("arrange.objectRank");
+/// Opens or closes the palette of the toolbar item that asks, in a popover under the item.
+inline const QString DisplayAlignmentPopover = QStringLiteral("toolbar.displayAlignmentPopover");
+inline const QString DisplayAutoresizingPopover = QStringLiteral("toolbar.displayAutoresizingPopover");
+inline const QString DisplayCanvasAppearancePopover = QStringLiteral("toolbar.displayCanvasAppearancePopover");
+inline const QString DisplayStencilsPopover = QStringLiteral("toolbar.displayStencilsPopover");
 /// The argument is the palette kind's raw value ("align", "stencils" ...).
 inline const QString OpenPalette = QStringLiteral("window.openPalette");
 

@@ -28,6 +28,7 @@
 #include <VantaTavlo/Window/WindowToolbar.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Actions/DocumentJump.h>
@@ -1147,4 +1148,47 @@ TEST_F(DocumentWindowCommandsTest, InANarrowWindowTheCanvasPopUpGivesWayToTheSta
     settle();
     EXPECT_TRUE(popup->isVisible());
     controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-statusbar.png"));
+}
+
+TEST_F(DocumentWindowCommandsTest, ToolbarItemsOpenTheirPaletteInAPopoverUnderTheItemAndCloseIt)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto openPopover = [](const char *type) -> QWidget * {
+        for (QWidget *popover : PalettePopovers::openPopovers())
+            if (popover->property("paletteType").toString() == QLatin1String(type))
+                return popover;
+        return nullptr;
+    };
+    struct Case
+    {
+        const QString &command;
+        const char *item;
+        const char *type;
+    };
+    for (const Case &c : {Case {DisplayAlignmentPopover, "AlignmentPopover", "align"},
+                          Case {DisplayAutoresizingPopover, "AutoresizingPopover", "autoresizing"},
+                          Case {DisplayCanvasAppearancePopover, "CanvasAppearancePopover", "canvasAppearance"},
+                          Case {DisplayStencilsPopover, "StencilsPopover", "stencils"}}) {
+        QAction *item = controller->toolbar()->itemAction(QString::fromLatin1(c.item));
+        ASSERT_TRUE(item) << c.item;
+        QWidget *button = controller->toolbar()->widgetForAction(item);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        QWidget *popover = openPopover(c.type);
+        ASSERT_TRUE(popover) << c.type;
+        EXPECT_EQ(popover->parentWidget(), controller->window());
+        const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
+        EXPECT_NEAR(popover->geometry().top(), below.y(), 12) << c.type << ": under the item";
+        if (QLatin1String(c.type) == QLatin1String("align"))
+            popover->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-align-popover.png"));
+        ASSERT_TRUE(router.perform(c.command));
+        settle();
+        EXPECT_FALSE(openPopover(c.type)) << c.type << ": the item closes its own popover";
+    }
+    // With the toolbar hidden there is no item to open it under.
+    controller->toolbar()->hide();
+    router.perform(DisplayAlignmentPopover);
+    settle();
+    EXPECT_FALSE(openPopover("align"));
 }

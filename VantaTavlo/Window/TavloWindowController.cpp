@@ -37,6 +37,7 @@
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -266,6 +267,10 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
         VTAbstractDocument::DocumentRevertedNotification, document.get(), [this](const Notification &) {
             windowDidReload();
         }));
+    if (VTPortfolio *portfolio = document->portfolio(); portfolio && portfolio->notificationCenter())
+        m_documentTokens.push_back(portfolio->notificationCenter()->addObserver(
+            QString::fromLatin1(ModelNotifications::DocumentDidChangeNotification), portfolio,
+            [this](const Notification &notification) { documentChanged(notification); }));
     m_documentTokens.push_back(NotificationCenter::defaultCenter().addObserver(
         VTAbstractDocument::DocumentNameDidChangeNotification, document.get(),
         [this](const Notification &) { synchronizeWindowTitleWithDocumentName(); }));
@@ -549,6 +554,64 @@ void TavloWindowController::displayModel(VTModel *model)
     }
     // The view model's did-change notice brings the zoom and the title.
     m_viewModel->setCurrentModel(model);
+}
+
+VTModel *TavloWindowController::canvasToShowAfterChange(const std::vector<VTModel *> &canvases,
+                                                        const std::optional<std::vector<VTModel *>> &previous,
+                                                        VTModel *shown)
+{
+    const auto contains = [&canvases](const VTModel *model) {
+        return std::find(canvases.begin(), canvases.end(), model) != canvases.end();
+    };
+    if (contains(shown))
+        return shown;
+    if (!previous)
+        return nullptr;
+    const auto at = std::find(previous->begin(), previous->end(), shown);
+    if (at == previous->end() || canvases.empty())
+        return nullptr;
+    if (canvases.size() == 1)
+        return canvases.front();
+    for (auto before = std::make_reverse_iterator(at); before != previous->rend(); ++before)
+        if (contains(*before))
+            return *before;
+    for (auto after = std::next(at); after != previous->end(); ++after)
+        if (contains(*after))
+            return *after;
+    return canvases.front();
+}
+
+void TavloWindowController::documentChanged(const Notification &notification)
+{
+    VTPortfolio *portfolio = this->portfolio();
+    if (!portfolio || portfolio->models().empty() || !m_viewModel)
+        return;
+    const auto raw = [](const std::vector<VTModelPtr> &models) {
+        std::vector<VTModel *> list;
+        for (const VTModelPtr &model : models)
+            list.push_back(model.get());
+        return list;
+    };
+    // The canvases from before the change, by identity: a deleted one is only compared.
+    const auto previous = [&notification](const char *key) -> std::optional<std::vector<VTModel *>> {
+        const auto entry = notification.userInfo.constFind(QString::fromLatin1(key));
+        if (entry == notification.userInfo.constEnd())
+            return std::nullopt;
+        std::vector<VTModel *> list;
+        for (const QVariant &model : entry->toList())
+            list.push_back(model.value<VTModel *>());
+        return list;
+    };
+    VTModel *shown = m_viewModel->currentModel();
+    VTModel *chosen = canvasToShowAfterChange(raw(portfolio->masterModels()),
+                                              previous(ModelNotifications::PreviousMasterModelsKey), shown);
+    if (!chosen)
+        chosen = canvasToShowAfterChange(raw(portfolio->models()), previous(ModelNotifications::PreviousModelsKey), shown);
+    if (!chosen)
+        chosen = portfolio->models().front().get();
+    if (chosen != shown)
+        displayModel(chosen);
+    synchronizeWindowTitleWithDocumentName();
 }
 
 bool TavloWindowController::displayWindowWithModel(const QList<TavloWindowController *> &controllers,

@@ -124,6 +124,14 @@ public:
     // Canvas and focus -----------------------------------------------------------------------
     /// Shows `model` when it differs from the canvas shown.
     void displayModel(VTModel *model);
+    /// The canvas of `canvases` to show after the document's canvases changed, when `shown` was
+    /// shown and `previous` held the canvases before: `shown` while it stays; otherwise the
+    /// nearest earlier survivor of `previous`, else the nearest later one, else any; none when
+    /// `shown` was not among `previous` or nothing is left.
+    static VTModel *canvasToShowAfterChange(const std::vector<VTModel *> &canvases,
+                                            const std::optional<std::vector<VTModel *>> &previous, VTModel *shown);
+    /// Shows another canvas when the one shown left the document.
+    void documentChanged(const Notification &notification);
     /// Brings forward the first window among `controllers` that shows a canvas of `model`'s
     /// portfolio (or its reference-graphics canvas); false when there is none.
     static bool displayWindowWithModel(const QList<TavloWindowController *> &controllers, const VTModel *model);

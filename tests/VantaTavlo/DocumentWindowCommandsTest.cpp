@@ -1192,3 +1192,50 @@ TEST_F(DocumentWindowCommandsTest, ToolbarItemsOpenTheirPaletteInAPopoverUnderTh
     settle();
     EXPECT_FALSE(openPopover("align"));
 }
+
+// Canvases leaving the document ---------------------------------------------------------------------
+
+TEST_F(DocumentWindowCommandsTest, TheCanvasToShowIsTheNearestSurvivorOfTheOneShown)
+{
+    VTModel *a = reinterpret_cast<VTModel *>(0x10), *b = reinterpret_cast<VTModel *>(0x20),
+            *c = reinterpret_cast<VTModel *>(0x30), *d = reinterpret_cast<VTModel *>(0x40);
+    using List = std::vector<VTModel *>;
+    struct Case
+    {
+        const char *name;
+        List now;
+        std::optional<List> before;
+        VTModel *shown;
+        VTModel *expected;
+    };
+    for (const Case &c_ : {Case {"still there", {a, b, c}, List {a, b, c, d}, c, c},
+                           Case {"earlier first", {a, d}, List {a, b, c, d}, c, a},
+                           Case {"then later", {c, d}, List {a, b, c, d}, a, c},
+                           Case {"then any", {d}, List {a, b}, a, d},
+                           Case {"any when none of the old ones stays", {c, d}, List {a, b}, a, c},
+                           Case {"no list before", {a, b}, std::nullopt, c, nullptr},
+                           Case {"not shown before", {a, b}, List {a, b}, c, nullptr},
+                           Case {"nothing left", {}, List {a}, a, nullptr}})
+        EXPECT_EQ(TavloWindowController::canvasToShowAfterChange(c_.now, c_.before, c_.shown), c_.expected) << c_.name;
+}
+
+TEST_F(DocumentWindowCommandsTest, DeletingTheCanvasShownShowsTheNearestOneLeft)
+{
+    TavloWindowController *controller = showNew(4);
+    VTModel *first = canvas(0), *second = canvas(1), *fourth = canvas(3);
+    controller->displayModel(canvas(2));
+    settle();
+    ASSERT_TRUE(document->portfolio()->deleteModel(canvas(2)));
+    settle();
+    EXPECT_EQ(controller->currentModel(), second) << "the one before it";
+    EXPECT_TRUE(controller->window()->windowTitle().contains(second->sheetTitle()));
+
+    ASSERT_TRUE(document->portfolio()->deleteModels({first, second}, {}));
+    settle();
+    EXPECT_EQ(controller->currentModel(), fourth) << "none before it is left: the one after it";
+
+    // Undo brings the canvases back and leaves the one shown.
+    ASSERT_TRUE(document->undoManager()->undo());
+    settle();
+    EXPECT_EQ(controller->currentModel(), fourth);
+}

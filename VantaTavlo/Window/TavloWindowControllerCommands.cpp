@@ -258,6 +258,19 @@ void TavloWindowController::installWindowCommands()
             state.enabled = m_paletteSidebars != nullptr && m_viewModel != nullptr;
             state.state = FloatingPalettes::toolWindowShown() ? CommandState::Check::On : CommandState::Check::Off;
         });
+    commands.addCommand(
+        ToggleAutoCollapsePalettes,
+        [this](const QVariant &) {
+            if (m_paletteSidebars && m_viewModel) {
+                PaletteModel &palettes = m_paletteSidebars->paletteModel();
+                palettes.updateAutoCollapsePalettes(!palettes.autoCollapsePalettes());
+            }
+        },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = m_paletteSidebars != nullptr && m_viewModel != nullptr;
+            // Without a view model the setting reads as on.
+            isOnOff(state, !state.enabled || m_paletteSidebars->paletteModel().autoCollapsePalettes());
+        });
     // The toolbar's palette popovers: only a toolbar item has a place to open them.
     for (const auto &[command, identifier, type] :
          {std::tuple {DisplayAlignmentPopover, u"AlignmentPopover"_qs, PaletteType::align},

@@ -22,6 +22,8 @@ inline const QString ShowPresentation = QStringLiteral("view.showPresentation");
 /// Opens the tool palette in a floating window, or closes that window.
 inline const QString FloatingTools = QStringLiteral("window.floatingTools");
 inline const QString ToggleCanvasTools = QStringLiteral("view.toggleCanvasTools");
+/// Whether a sidebar column shows its palettes as icons once the other columns need the room.
+inline const QString ToggleAutoCollapsePalettes = QStringLiteral("window.toggleAutoCollapsePalettes");
 
 inline const QString PreviousCanvas = QStringLiteral("canvas.previousWorksheet");
 inline const QString NextCanvas = QStringLiteral("canvas.nextWorksheet");

@@ -107,7 +107,9 @@ void install(QMainWindow &window, CommandRouter &router)
     if (!windowMenu)
         windowMenu = window.menuBar()->addMenu(QObject::tr("&Window"));
     windowMenu->addSeparator();
-    addEntries(*windowMenu, router, {{FloatingTools, QObject::tr("Floating Tools"), {}}});
+    addEntries(*windowMenu, router,
+               {{FloatingTools, QObject::tr("Floating Tools"), {}},
+                {ToggleAutoCollapsePalettes, QObject::tr("Auto-Collapse Palettes"), {}}});
     router.attachMenu(windowMenu);
 }
 

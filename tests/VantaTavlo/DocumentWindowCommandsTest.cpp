@@ -23,11 +23,13 @@
 #include <VantaTavlo/Window/WindowCommandIds.h>
 #include <VantaTavlo/Window/WindowFindBar.h>
 #include <VantaTavlo/Window/WindowMagnetCommands.h>
+#include <VantaTavlo/Window/WindowMenus.h>
 #include <VantaTavlo/Window/WindowRestoration.h>
 #include <VantaTavlo/Window/WindowStatusBar.h>
 #include <VantaTavlo/Window/WindowToolbar.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -1238,4 +1240,34 @@ TEST_F(DocumentWindowCommandsTest, DeletingTheCanvasShownShowsTheNearestOneLeft)
     ASSERT_TRUE(document->undoManager()->undo());
     settle();
     EXPECT_EQ(controller->currentModel(), fourth);
+}
+
+TEST_F(DocumentWindowCommandsTest, WindowTogglesFlipTheirSettingAndTheirItemFollows)
+{
+    TavloWindowController *controller = showNew(1);
+    PaletteModel &palettes = controller->paletteSidebars()->paletteModel();
+    VTPortfolio *portfolio = document->portfolio();
+    struct Case
+    {
+        const QString &command;
+        const char *menu;
+        std::function<bool()> setting;
+    };
+    for (const Case &c : {Case {ToggleReferenceGraphicsBadgesVisible, "View",
+                                [portfolio] { return portfolio->referenceGraphicsBadgesVisible(); }},
+                          Case {ToggleAutoCollapsePalettes, "Window", [&palettes] { return palettes.autoCollapsePalettes(); }}}) {
+        QMenu *menu = WindowMenus::menuTitled(*controller->window(), QString::fromLatin1(c.menu));
+        ASSERT_TRUE(menu) << c.menu;
+        QAction *item = menu->findChild<QAction *>(c.command);
+        ASSERT_TRUE(item) << c.command.toStdString();
+        const bool before = c.setting();
+        openMenu(*menu);
+        EXPECT_EQ(item->isChecked(), before) << c.command.toStdString();
+        item->trigger();
+        EXPECT_EQ(c.setting(), !before) << c.command.toStdString();
+        openMenu(*menu);
+        EXPECT_EQ(item->isChecked(), !before) << c.command.toStdString();
+        item->trigger();
+        EXPECT_EQ(c.setting(), before) << c.command.toStdString();
+    }
 }

@@ -45,6 +45,7 @@ class PresentationMode;
 class WindowFindBar;
 class WindowToolbar;
 class TavloView;
+class TextArea;
 class UndoManager;
 class VFPreference;
 class VTAbstractDocument;
@@ -272,6 +273,8 @@ public:
     bool replaceFoundText(const FindPattern &pattern);
     /// Replaces every match in the document's editable text; one undo step "Replace All".
     int replaceAllOfPattern(const FindPattern &pattern);
+    /// The same in the editable text of the selected graphics only.
+    int replaceAllOfPatternInCurrentSelection(const FindPattern &pattern);
     /// The next misspelt word of the document's editable text, shown like a find; false when
     /// there is none (and the spelling message says so).
     bool checkSpelling();
@@ -334,6 +337,7 @@ signals:
     void windowBecameKey(TavloWindowController *controller);
 
 private:
+    int replaceAllOfPatternIn(const std::vector<TextArea *> &texts, const FindPattern &pattern);
     void windowDidLoad();
     void presentNextLoadDialog();
     void restoreWindowFrame();

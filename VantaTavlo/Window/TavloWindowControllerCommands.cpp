@@ -362,6 +362,12 @@ void TavloWindowController::installWindowCommands()
     };
     commands.addCommand(Replace, [this](const QVariant &) { replaceFoundText(m_findBar->pattern()); }, canReplace);
     commands.addCommand(ReplaceAll, [this](const QVariant &) { replaceAllOfPattern(m_findBar->pattern()); }, canReplace);
+    commands.addCommand(
+        ReplaceAllInSelection, [this](const QVariant &) { replaceAllOfPatternInCurrentSelection(m_findBar->pattern()); },
+        [this, canReplace](CommandState &state, const QVariant &argument) {
+            canReplace(state, argument);
+            state.enabled = state.enabled && !selectedGraphics().empty();
+        });
     commands.addCommand(CheckSpelling, [this](const QVariant &) { checkSpelling(); },
                         [this](CommandState &state, const QVariant &) { state.enabled = isDocumentWritable(); });
     commands.addCommand(StartSearch, [this](const QVariant &argument) { startSearch(argument.toString()); }, hasViewModel);
@@ -607,7 +613,19 @@ int TavloWindowController::replaceAllOfPattern(const FindPattern &pattern)
 {
     if (!isDocumentWritable() || !portfolio())
         return 0;
-    const int count = DocumentTextSearch::replaceAll(DocumentTextSearch::allText(*portfolio(), true), pattern, undoManager());
+    return replaceAllOfPatternIn(DocumentTextSearch::allText(*portfolio(), true), pattern);
+}
+
+int TavloWindowController::replaceAllOfPatternInCurrentSelection(const FindPattern &pattern)
+{
+    if (!isDocumentWritable() || !portfolio())
+        return 0;
+    return replaceAllOfPatternIn(DocumentTextSearch::textOfGraphics(selectedGraphics(), true), pattern);
+}
+
+int TavloWindowController::replaceAllOfPatternIn(const std::vector<TextArea *> &texts, const FindPattern &pattern)
+{
+    const int count = DocumentTextSearch::replaceAll(texts, pattern, undoManager());
     m_lastMatch.reset();
     if (m_findBar)
         m_findBar->setMessage(count == 1 ? tr("1 replaced") : tr("%1 replaced").arg(count));

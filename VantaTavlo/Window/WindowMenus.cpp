@@ -63,7 +63,8 @@ void install(QMainWindow &window, CommandRouter &router)
                 {FindNext, QObject::tr("Find Next"), QKeySequence::FindNext},
                 {FindPrevious, QObject::tr("Find Previous"), QKeySequence::FindPrevious},
                 {Replace, QObject::tr("Replace"), {}},
-                {ReplaceAll, QObject::tr("Replace All"), {}}});
+                {ReplaceAll, QObject::tr("Replace All"), {}},
+                {ReplaceAllInSelection, QObject::tr("Replace All in Selection"), {}}});
     router.attachMenu(find);
     QMenu *spelling = edit->addMenu(QObject::tr("Spelling"));
     addEntries(*spelling, router, {{CheckSpelling, QObject::tr("Check Spelling"), QKeySequence(QStringLiteral("Ctrl+;"))}});

@@ -378,6 +378,26 @@ TEST_F(DocumentWindowCommandsTest, ReplaceAllChangesEveryCanvasInOneUndoStep)
     EXPECT_FALSE(document->undoManager()->canUndo());
 }
 
+TEST_F(DocumentWindowCommandsTest, ReplaceAllInSelectionLeavesTheOtherGraphicsAlone)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto inGroup = shapeWithText(u"cat"_qs);
+    const auto group = std::make_shared<Group>(GraphicList {inGroup});
+    const auto chosen = shapeWithText(u"cat, cat"_qs, QRectF(200, 10, 80, 40));
+    const auto other = shapeWithText(u"cat"_qs, QRectF(10, 200, 80, 40));
+    add(0, {group, chosen, other});
+    controller->findBar()->showAndFocus();
+    QTest::keyClicks(controller->findBar()->findField(), u"cat"_qs);
+    controller->findBar()->replaceField()->setText(u"dog"_qs);
+    EXPECT_FALSE(router.validate(ReplaceAllInSelection).enabled) << "nothing selected";
+    controller->clearAndSelectGraphics({group, chosen});
+    ASSERT_TRUE(router.perform(ReplaceAllInSelection));
+    EXPECT_EQ(textOf(inGroup), QStringLiteral("dog")) << "groups are looked into";
+    EXPECT_EQ(textOf(chosen), QStringLiteral("dog, dog"));
+    EXPECT_EQ(textOf(other), QStringLiteral("cat"));
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Replace All"));
+}
+
 TEST_F(DocumentWindowCommandsTest, ReplaceChangesTheMatchFoundAndThenFindsTheNext)
 {
     TavloWindowController *controller = showNew(1);

@@ -8,6 +8,7 @@
 // registry (DocumentWindows) owns the controllers of every document.
 
 #include "DocumentTextSearch.h"
+#include "SpellingPanel.h"
 #include "WindowFrames.h"
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
@@ -278,6 +279,12 @@ public:
     /// The next misspelt word of the document's editable text, shown like a find; false when
     /// there is none (and the spelling message says so).
     bool checkSpelling();
+    /// Shows the spelling panel (made on first use) with the misspelt word found last.
+    void showGuessPanel();
+    /// The spelling panel once it was shown.
+    SpellingPanel *spellingPanel() const { return m_spellingPanel; }
+    /// Replaces the misspelt word found last with `correction`, then looks for the next one.
+    void changeMisspelling(const QString &correction);
     /// The last text found or misspelt word, while it is still in the document.
     std::optional<TextMatch> lastMatch() const { return m_lastMatch; }
     QString lastMisspelledWord() const { return m_lastMisspelling; }
@@ -390,6 +397,7 @@ private:
     DocumentTextSearch::SearchScopes m_searchScopes;
     std::optional<TextMatch> m_lastMatch;
     QString m_lastMisspelling;
+    QPointer<SpellingPanel> m_spellingPanel;
     Graphic *m_activatedLinkGraphic = nullptr;
     int m_beeps = 0;
     QMetaObject::Connection m_focusConnection;

@@ -12,6 +12,7 @@
 #include "PaletteSidebars.h"
 #include "PresentationMode.h"
 #include "SpellingChecker.h"
+#include "SpellingPanel.h"
 #include "VTWindow.h"
 #include "WindowCanvasCommands.h"
 #include "WindowCommandIds.h"
@@ -368,6 +369,7 @@ void TavloWindowController::installWindowCommands()
             canReplace(state, argument);
             state.enabled = state.enabled && !selectedGraphics().empty();
         });
+    commands.addCommand(ShowGuessPanel, [this](const QVariant &) { showGuessPanel(); });
     commands.addCommand(CheckSpelling, [this](const QVariant &) { checkSpelling(); },
                         [this](CommandState &state, const QVariant &) { state.enabled = isDocumentWritable(); });
     commands.addCommand(StartSearch, [this](const QVariant &argument) { startSearch(argument.toString()); }, hasViewModel);
@@ -646,21 +648,62 @@ bool TavloWindowController::checkSpelling()
     const auto match = checker.nextMisspelling(texts, position, currentModel());
     if (!match) {
         m_lastMisspelling.clear();
+        const QString message = checker.isAvailable() ? tr("No misspelt words") : tr("No spelling dictionary is installed");
         if (m_window)
-            m_window->statusBar()->showMessage(checker.isAvailable() ? tr("No misspelt words")
-                                                                      : tr("No spelling dictionary is installed"), 4000);
+            m_window->statusBar()->showMessage(message, 4000);
+        if (m_spellingPanel)
+            m_spellingPanel->showMisspelling({}, {}, message);
         return false;
     }
     m_lastMatch = match;
     m_lastMisspelling = match->text->contents().text().mid(match->location, match->length);
     showMatch(*match);
+    const QStringList guesses = checker.guesses(m_lastMisspelling);
     if (m_window) {
-        const QStringList guesses = checker.guesses(m_lastMisspelling).mid(0, 5);
-        m_window->statusBar()->showMessage(guesses.isEmpty()
+        const QStringList first = guesses.mid(0, 5);
+        m_window->statusBar()->showMessage(first.isEmpty()
                                                ? tr("Misspelt: \u201c%1\u201d").arg(m_lastMisspelling)
-                                               : tr("Misspelt: \u201c%1\u201d (%2)").arg(m_lastMisspelling, guesses.join(u", ")));
+                                               : tr("Misspelt: \u201c%1\u201d (%2)").arg(m_lastMisspelling, first.join(u", ")));
     }
+    if (m_spellingPanel)
+        m_spellingPanel->showMisspelling(m_lastMisspelling, guesses);
     return true;
+}
+
+void TavloWindowController::showGuessPanel()
+{
+    if (!m_window)
+        return;
+    if (!m_spellingPanel) {
+        SpellingPanel::Actions actions;
+        actions.findNext = [this] { checkSpelling(); };
+        actions.change = [this](const QString &correction) { changeMisspelling(correction); };
+        actions.ignore = [this](const QString &word) {
+            SpellingChecker::shared().ignoreWord(word);
+            checkSpelling();
+        };
+        m_spellingPanel = new SpellingPanel(std::move(actions), m_window);
+        if (!m_lastMisspelling.isEmpty())
+            m_spellingPanel->showMisspelling(m_lastMisspelling, SpellingChecker::shared().guesses(m_lastMisspelling));
+    }
+    m_spellingPanel->show();
+    m_spellingPanel->raise();
+    m_spellingPanel->activateWindow();
+}
+
+void TavloWindowController::changeMisspelling(const QString &correction)
+{
+    if (!isDocumentWritable() || !m_lastMatch || !m_lastMatch->text || m_lastMisspelling.isEmpty())
+        return;
+    // Only while the word found is still there: the text may have changed since.
+    const QString there = m_lastMatch->text->contents().text().mid(m_lastMatch->location, m_lastMatch->length);
+    const SolidGraphic *graphic = m_lastMatch->text->solidGraphic();
+    if (there != m_lastMisspelling || !graphic || !graphic->isEditable())
+        return;
+    if (!DocumentTextSearch::replace(*m_lastMatch, correction, undoManager()))
+        return;
+    m_lastMatch->length = int(correction.size());
+    checkSpelling();
 }
 
 void TavloWindowController::startSearch(const QString &term)

@@ -57,6 +57,7 @@ inline const QString Replace = QStringLiteral("find.replace");
 inline const QString ReplaceAll = QStringLiteral("find.replaceAll");
 inline const QString ReplaceAllInSelection = QStringLiteral("find.replaceAllInSelection");
 inline const QString CheckSpelling = QStringLiteral("find.checkSpelling");
+inline const QString ShowGuessPanel = QStringLiteral("find.showGuessPanel");
 inline const QString StartSearch = QStringLiteral("find.startSearch");
 /// The argument is the scope's tag (1 name, 2 notes, 3 data, 4 text).
 inline const QString ChangeSearchParameters = QStringLiteral("find.changeSearchParameters");

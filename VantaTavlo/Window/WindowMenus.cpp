@@ -67,7 +67,9 @@ void install(QMainWindow &window, CommandRouter &router)
                 {ReplaceAllInSelection, QObject::tr("Replace All in Selection"), {}}});
     router.attachMenu(find);
     QMenu *spelling = edit->addMenu(QObject::tr("Spelling"));
-    addEntries(*spelling, router, {{CheckSpelling, QObject::tr("Check Spelling"), QKeySequence(QStringLiteral("Ctrl+;"))}});
+    addEntries(*spelling, router,
+               {{ShowGuessPanel, QObject::tr("Show Spelling Panel"), QKeySequence(QStringLiteral("Ctrl+:"))},
+                {CheckSpelling, QObject::tr("Check Spelling"), QKeySequence(QStringLiteral("Ctrl+;"))}});
     router.attachMenu(spelling);
     addEntries(*edit, router,
                {{}, {CanvasCommands::id(u"selectAll"_qs), QObject::tr("Select All"), QKeySequence::SelectAll}});

@@ -18,6 +18,7 @@
 #include <VantaTavlo/Window/PaletteSidebars.h>
 #include <VantaTavlo/Window/PresentationMode.h>
 #include <VantaTavlo/Window/SpellingChecker.h>
+#include <VantaTavlo/Window/SpellingPanel.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 #include <VantaTavlo/Window/WindowCommandIds.h>
@@ -64,6 +65,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -434,6 +436,46 @@ TEST_F(DocumentWindowCommandsTest, CheckSpellingFindsTheMisspeltWordInAShape)
     VFWithoutUndo(document->undoManager(), [&] { bad->textArea()->setContents(AttributedString(u"The quick brown fox"_qs)); });
     EXPECT_FALSE(controller->checkSpelling());
     EXPECT_TRUE(controller->lastMisspelledWord().isEmpty());
+}
+
+TEST_F(DocumentWindowCommandsTest, TheSpellingPanelChangesOrIgnoresTheMisspeltWordAndFindsTheNext)
+{
+    if (!SpellingChecker::shared().isAvailable())
+        GTEST_SKIP() << "no Hunspell dictionary installed (hunspell-en-us)";
+    TavloWindowController *controller = showNew(1);
+    const auto shape = shapeWithText(u"The qiuck brown fox jumpd over zorblatt"_qs);
+    add(0, {shape});
+    ASSERT_TRUE(router.perform(ShowGuessPanel));
+    SpellingPanel *panel = controller->spellingPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->changeButton()->isEnabled()) << "nothing found yet";
+
+    QTest::mouseClick(panel->findNextButton(), Qt::LeftButton);
+    EXPECT_TRUE(panel->wordLabel()->text().contains(u"qiuck"_qs));
+    ASSERT_GT(panel->guessList()->count(), 0);
+    const QList<QListWidgetItem *> quick = panel->guessList()->findItems(u"quick"_qs, Qt::MatchExactly);
+    ASSERT_FALSE(quick.isEmpty());
+    panel->guessList()->setCurrentItem(quick.front());
+    EXPECT_EQ(panel->correctionField()->text(), QStringLiteral("quick"));
+    panel->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-spelling.png"));
+    QTest::mouseClick(panel->changeButton(), Qt::LeftButton);
+    EXPECT_EQ(textOf(shape), QStringLiteral("The quick brown fox jumpd over zorblatt"));
+    EXPECT_TRUE(panel->wordLabel()->text().contains(u"jumpd"_qs)) << "the next one is shown at once";
+
+    // A correction typed by hand.
+    panel->correctionField()->setText(u"jumped"_qs);
+    QTest::keyClick(panel->correctionField(), Qt::Key_Return);
+    EXPECT_EQ(textOf(shape), QStringLiteral("The quick brown fox jumped over zorblatt"));
+    ASSERT_TRUE(controller->lastMisspelledWord() == u"zorblatt"_qs);
+
+    // Ignored: the word is taken as correct from now on.
+    QTest::mouseClick(panel->ignoreButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel->changeButton()->isEnabled());
+    EXPECT_TRUE(panel->wordLabel()->text().contains(u"No misspelt words"_qs));
+    EXPECT_EQ(textOf(shape), QStringLiteral("The quick brown fox jumped over zorblatt"));
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(textOf(shape), QStringLiteral("The quick brown fox jumpd over zorblatt")) << "each change is one undo step";
 }
 
 TEST_F(DocumentWindowCommandsTest, ToolbarSearchSelectsMatchingGraphicsInItsScopes)

@@ -27,6 +27,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
+#include <Vanta/VFPreference.h>
+
 #include <gtest/gtest.h>
 
 using namespace AppTestSupport;
@@ -279,3 +281,17 @@ TEST_F(FontPanelTest, TheFontMenuShowsThePanelWithControlTAndOffersTheBaselines)
 }
 
 } // namespace
+
+TEST_F(FontPanelTest, ClosingThePanelKeepsItsFrameForNextTime)
+{
+    FontPanel::sharedFontPanel().show();
+    QFontDialog *panel = FontPanel::sharedFontPanel().existingPanel();
+    ASSERT_TRUE(panel);
+    panel->setGeometry(QRect(140, 120, 520, 430));
+    panel->close();
+    const QByteArray stored = VFPreference::preferenceForKey(FontPanel::FrameName)->objectValue().toByteArray();
+    ASSERT_FALSE(stored.isEmpty());
+    QFontDialog another;
+    ASSERT_TRUE(another.restoreGeometry(stored));
+    EXPECT_EQ(another.geometry().size(), QSize(520, 430));
+}

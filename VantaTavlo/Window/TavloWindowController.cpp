@@ -8,6 +8,7 @@
 #include "PaletteSidebars.h"
 #include "PresentationMode.h"
 #include "SidebarToolPalette.h"
+#include "WindowCommandIds.h"
 #include "WindowRestoration.h"
 #include "ToolPaletteHostingView.h"
 #include "WindowCanvasCommands.h"
@@ -49,8 +50,10 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QSet>
 #include <QtCore/QThread>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollArea>
@@ -102,6 +105,7 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
     m_commands->addCommand(
         CommandIds::ExportDocument, [this](const QVariant &) { ExportViewController::beginSheet(*this); },
         [this](CommandState &state, const QVariant &) { state.enabled = m_document != nullptr && !m_isClosing; });
+    m_commands->setGate([this](const QString &identifier) { return commandAvailable(identifier); });
     router.setContextForWidget(m_window, m_commands.get());
     SidebarToolPalette::registerContent();
     m_paletteSidebars = std::make_unique<PaletteSidebars>(*m_window);
@@ -136,6 +140,44 @@ VTModeController *TavloWindowController::modeController() const
 WindowToolServices *TavloWindowController::toolServices() const
 {
     return m_tools ? &m_tools->services() : nullptr;
+}
+
+namespace {
+bool isForwarded(const QString &identifier)
+{
+    static const QSet<QString> forwarded = [] {
+        QSet<QString> ids;
+        for (const QString &name : CanvasCommands::forwardedCommands())
+            ids.insert(CanvasCommands::id(name));
+        return ids;
+    }();
+    return forwarded.contains(identifier);
+}
+} // namespace
+
+bool TavloWindowController::commandAvailable(const QString &identifier) const
+{
+    // While a sheet is open on the window, none of its commands is.
+    if (hasAttachedSheet())
+        return false;
+    // While presenting, only the canvas steps, the end of the presentation and what the canvas
+    // view itself decides.
+    if (m_presentation && m_presentation->isPresenting()) {
+        using namespace WindowCommandIds;
+        return identifier == PreviousCanvas || identifier == NextCanvas || identifier == MoveToCanvas
+               || identifier == ShowPresentation || isForwarded(identifier);
+    }
+    return true;
+}
+
+bool TavloWindowController::hasAttachedSheet() const
+{
+    if (!m_window)
+        return false;
+    const QList<QDialog *> dialogs = m_window->findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(dialogs.begin(), dialogs.end(), [](const QDialog *dialog) {
+        return dialog->isVisible() && dialog->windowModality() == Qt::WindowModal;
+    });
 }
 
 void TavloWindowController::clearOpenGroup()

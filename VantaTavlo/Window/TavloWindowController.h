@@ -117,6 +117,12 @@ public:
     QString debugDescription() const;
     VFPreference *defuzzPreference() const { return m_defuzzPreference; }
     bool isClosing() const { return m_isClosing; }
+    /// Whether a window-modal dialog (a sheet) is open on the window.
+    bool hasAttachedSheet() const;
+    /// Whether the window's command `identifier` may be enabled at all now: none while a sheet
+    /// is open, only the canvas steps, the presentation item and the canvas view's own commands
+    /// while presenting.
+    bool commandAvailable(const QString &identifier) const;
     CommandContext &commands() { return *m_commands; }
     /// The commands on the document's canvases and layers.
     WindowCanvasCommands *canvasCommands() const { return m_canvasCommands.get(); }

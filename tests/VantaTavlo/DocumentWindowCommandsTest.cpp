@@ -1333,3 +1333,66 @@ TEST_F(DocumentWindowCommandsTest, WindowTogglesFlipTheirSettingAndTheirItemFoll
         EXPECT_EQ(c.setting(), before) << c.command.toStdString();
     }
 }
+
+TEST_F(DocumentWindowCommandsTest, WhileASheetIsOpenOnTheWindowNoneOfItsCommandsIsAvailable)
+{
+    TavloWindowController *controller = showNew(2);
+    const auto shape = ShapedGraphic::make(QRectF(10, 10, 60, 60));
+    add(0, {shape});
+    controller->clearAndSelectGraphics({shape});
+    for (const QString &command : {ToggleRulers, NextCanvas, ChangeSearchParameters, CustomMagnetPosition})
+        EXPECT_TRUE(router.validate(command, 1).enabled) << command.toStdString();
+    ASSERT_TRUE(router.perform(CustomMagnetPosition)); // its question is a sheet on the window
+    settle();
+    QInputDialog *alert = controller->window()->findChild<QInputDialog *>(QStringLiteral("customMagnetsAlert"));
+    ASSERT_TRUE(alert && alert->isVisible());
+    EXPECT_TRUE(controller->hasAttachedSheet());
+    for (const QString &command : {ToggleRulers, NextCanvas, ChangeSearchParameters, CustomMagnetPosition})
+        EXPECT_FALSE(router.validate(command, 1).enabled) << command.toStdString();
+    EXPECT_FALSE(router.perform(NextCanvas));
+    EXPECT_EQ(controller->currentModel(), canvas(0));
+    alert->reject();
+    settle();
+    EXPECT_FALSE(controller->hasAttachedSheet());
+    controller->window()->activateWindow();
+    controller->tavloView()->setFocus();
+    settle();
+    EXPECT_TRUE(router.validate(NextCanvas).enabled);
+}
+
+TEST_F(DocumentWindowCommandsTest, WhilePresentingOnlyTheCanvasStepsAndTheCanvasViewsOwnCommandsAreAvailable)
+{
+    TavloWindowController *controller = showNew(3);
+    add(0, {ShapedGraphic::make(QRectF(10, 10, 60, 60))});
+    controller->displayModel(canvas(0));
+    controller->presentation()->start();
+    settle();
+    struct Case
+    {
+        QString command;
+        bool enabled;
+    };
+    for (const Case &c : {Case {NextCanvas, true}, Case {ShowPresentation, true}, Case {MoveToCanvas, true},
+                          Case {ToggleRulers, false}, Case {DeleteCanvas, false}, Case {ShowFind, false},
+                          Case {CommandIds::ExportDocument, false}})
+        EXPECT_EQ(router.validate(c.command, 1).enabled, c.enabled) << c.command.toStdString();
+    // The canvas view's own commands answer as the canvas view says.
+    int enabledByTheCanvas = 0;
+    for (const QString &name : CanvasCommands::forwardedCommands()) {
+        const QString command = CanvasCommands::id(name);
+        CommandContext *canvasView = controller->canvasForwarding().receiver(command);
+        if (!canvasView)
+            continue;
+        CommandState own;
+        canvasView->validate(command, own, {});
+        enabledByTheCanvas += own.enabled;
+        EXPECT_EQ(router.validate(command).enabled, own.enabled) << name.toStdString();
+    }
+    EXPECT_GT(enabledByTheCanvas, 0);
+    EXPECT_EQ(router.validate(ShowPresentation).title, QStringLiteral("End Presentation"));
+    ASSERT_TRUE(router.perform(NextCanvas));
+    EXPECT_EQ(controller->currentModel(), canvas(1));
+    controller->presentation()->stop();
+    settle();
+    EXPECT_TRUE(router.validate(ToggleRulers).enabled);
+}

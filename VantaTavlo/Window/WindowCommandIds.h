@@ -35,6 +35,7 @@ inline const QString DeleteCanvas = QStringLiteral("canvas.deleteWorksheet");
 inline const QString MoveToCanvas = QStringLiteral("canvas.moveToCanvas");
 
 inline const QString NewLayer = QStringLiteral("layer.newLayer");
+inline const QString NewArtboardLayer = QStringLiteral("layer.newArtboardLayer");
 inline const QString DuplicateLayer = QStringLiteral("layer.duplicateLayer");
 inline const QString MergeLayerDown = QStringLiteral("layer.mergeLayerDown");
 inline const QString DeleteLayer = QStringLiteral("layer.deleteLayer");

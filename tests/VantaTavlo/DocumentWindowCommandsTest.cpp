@@ -1396,3 +1396,24 @@ TEST_F(DocumentWindowCommandsTest, WhilePresentingOnlyTheCanvasStepsAndTheCanvas
     settle();
     EXPECT_TRUE(router.validate(ToggleRulers).enabled);
 }
+
+TEST_F(DocumentWindowCommandsTest, NewArtboardLayerAddsAnActiveArtboardLayerInOneUndoStep)
+{
+    TavloWindowController *controller = showNew(1);
+    VTModel *model = canvas(0);
+    QMenu *menu = windowMenu(*controller, "layerMenu");
+    ASSERT_TRUE(menu);
+    QAction *item = menu->findChild<QAction *>(WindowCommandIds::NewArtboardLayer);
+    ASSERT_TRUE(item);
+    openMenu(*menu);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_EQ(model->layers().size(), 2u);
+    ASSERT_TRUE(model->activeLayer());
+    EXPECT_TRUE(model->activeLayer()->isArtboardLayer());
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(model->layers().size(), 1u);
+    document->setReadOnly(true);
+    openMenu(*menu);
+    EXPECT_FALSE(item->isEnabled()) << "a read-only document gets no layer";
+}

@@ -12,13 +12,13 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/NotificationCenter.h>
-#include <Vanta/UndoManager.h>
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QDrag>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -263,7 +263,8 @@ bool CanvasListView::validate(PaletteNSViewAction action) const
         return false;
     switch (action) {
     case PaletteNSViewAction::Delete:
-        return !m_viewModel.readOnly() && canvases().size() > 1 && !selectedRowCanvases().empty();
+        // At least one canvas stays: every row selected is nothing to delete.
+        return !m_viewModel.readOnly() && !selectedRowCanvases().empty() && selectedRowCanvases().size() < canvases().size();
     case PaletteNSViewAction::Copy:
         return !selectedRowCanvases().empty();
     default:
@@ -302,18 +303,20 @@ void CanvasListView::deleteSelectedCanvases()
     if (!viewModelAlive())
         return;
     VTPortfolio *portfolio = m_viewModel.portfolio.get();
-    if (!portfolio || portfolio->models().size() < 2 || m_viewModel.readOnly())
+    if (!portfolio || m_viewModel.readOnly())
         return;
     const std::vector<VTModelPtr> doomed = selectedRowCanvases();
     if (doomed.empty())
         return;
-    UndoManager *undo = portfolio->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
+    // Deleting every canvas deletes none of them.
+    if (doomed.size() >= portfolio->models().size()) {
+        QApplication::beep();
+        return;
+    }
+    std::vector<VTModel *> models;
     for (const VTModelPtr &model : doomed)
-        portfolio->deleteModel(model.get());
-    if (undo)
-        undo->endUndoGrouping();
+        models.push_back(model.get());
+    portfolio->deleteModels(models, {});
 }
 
 void CanvasListView::copySelectedCanvases() const

@@ -13,6 +13,8 @@
 
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <Vanta/VFPreference.h>
+
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 #include <QtWidgets/QFontDialog>
@@ -77,6 +79,10 @@ QFontDialog *FontPanel::panel()
     m_panel->setOption(QFontDialog::NoButtons);
     m_panel->setOption(QFontDialog::DontUseNativeDialog);
     m_panel->setWindowTitle(QObject::tr("Fonts"));
+    // The panel comes back where it was last closed.
+    VFPreference *frame = VFPreference::preferenceForKey(FrameName);
+    m_panel->restoreGeometry(frame->objectValue().toByteArray());
+    QObject::connect(m_panel, &QDialog::finished, m_panel, [this, frame] { frame->setObjectValue(m_panel->saveGeometry()); });
     QObject::connect(m_panel, &QFontDialog::currentFontChanged, m_panel,
                      [this](const QFont &font) { panelFontChanged(font); });
     // What the inspectors' update shows goes into the panel without coming back as a change.

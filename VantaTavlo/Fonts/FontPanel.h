@@ -40,6 +40,9 @@ public:
         std::function<void(const QFont &)> changeFont;
     };
 
+    /// The preference the panel's frame is kept under, whatever window asks for it.
+    static inline const QString FrameName = QStringLiteral("VTFontPanel");
+
     static FontPanel &sharedFontPanel();
     /// The hooks serve while `owner` lives (the application delegate that answers them).
     void setHooks(Hooks hooks, QObject *owner);

@@ -15,7 +15,13 @@ void CommandContext::addCommand(const QString &identifier, Handler handler, Vali
 void CommandContext::validate(const QString &identifier, CommandState &state, const QVariant &argument) const
 {
     const auto found = m_commands.constFind(identifier);
-    if (found != m_commands.constEnd() && found->validator)
+    if (found == m_commands.constEnd())
+        return;
+    if (m_gate && !m_gate(identifier)) {
+        state.enabled = false;
+        return;
+    }
+    if (found->validator)
         found->validator(state, argument);
 }
 

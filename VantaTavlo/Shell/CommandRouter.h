@@ -40,6 +40,9 @@ public:
     using Validator = std::function<void(CommandState &state, const QVariant &argument)>;
 
     void addCommand(const QString &identifier, Handler handler, Validator validator = {});
+    /// While `gate` answers false for a command, that command of the context is disabled (its
+    /// validator is not asked).
+    void setGate(std::function<bool(const QString &identifier)> gate) { m_gate = std::move(gate); }
     bool handles(const QString &identifier) const { return m_commands.contains(identifier); }
     /// Fills `state` (enabled unless the validator says otherwise).
     void validate(const QString &identifier, CommandState &state, const QVariant &argument) const;
@@ -52,6 +55,7 @@ private:
         Validator validator;
     };
     QHash<QString, Command> m_commands;
+    std::function<bool(const QString &)> m_gate;
 };
 
 class VANTATAVLOAPP_EXPORT CommandRouter : public QObject

@@ -1,5 +1,7 @@
 #include "CanvasPopupButton.h"
 
+#include "Tools/EditingTools.h"
+
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTModel.h>
@@ -7,7 +9,7 @@
 
 #include <QtWidgets/QMenu>
 
-CanvasPopupButton::CanvasPopupButton(QWidget *parent) : QToolButton(parent)
+CanvasPopupButton::CanvasPopupButton(QWidget *parent) : EditableTitlePopUpButton(parent)
 {
     setObjectName(QStringLiteral("canvasPopup"));
     setPopupMode(QToolButton::InstantPopup);
@@ -17,6 +19,17 @@ CanvasPopupButton::CanvasPopupButton(QWidget *parent) : QToolButton(parent)
     auto *menu = new QMenu(this);
     connect(menu, &QMenu::aboutToShow, this, &CanvasPopupButton::willPopUp);
     setMenu(menu);
+    connect(this, &EditableTitlePopUpButton::titleEdited, this, &CanvasPopupButton::renameCanvas);
+}
+
+void CanvasPopupButton::renameCanvas(const QString &title)
+{
+    const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock();
+    VTModel *current = viewModel ? viewModel->currentModel() : nullptr;
+    // A canvas keeps its name when the new one is empty or the document may not change.
+    if (current && !title.trimmed().isEmpty() && title != current->sheetTitle() && !viewModel->readOnly())
+        performUndoableChange(*current, tr("Rename Canvas"), [&] { current->setSheetTitle(title); });
+    documentChanged();
 }
 
 void CanvasPopupButton::setViewModel(const std::shared_ptr<TavloViewModel> &viewModel)
@@ -60,5 +73,5 @@ void CanvasPopupButton::documentChanged()
 void CanvasPopupButton::setPopUpTitle(const QString &title)
 {
     m_lastString = title;
-    setText(title);
+    setTitle(title);
 }

@@ -1,16 +1,17 @@
 #pragma once
 // A pop-up button naming the canvas a window shows: opening it lists the document's canvases in
-// order, the one shown checked; choosing one shows it.
+// order, the one shown checked; choosing one shows it. Editing its title in place renames the
+// canvas shown (one undo step).
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
-#include <QtWidgets/QToolButton>
+#include "EditableTitlePopUpButton.h"
 
 #include <memory>
 
 class TavloViewModel;
 
-class VANTATAVLOAPP_EXPORT CanvasPopupButton : public QToolButton
+class VANTATAVLOAPP_EXPORT CanvasPopupButton : public EditableTitlePopUpButton
 {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ public:
 private:
     void willPopUp();
     void setPopUpTitle(const QString &title);
+    void renameCanvas(const QString &title);
 
     std::weak_ptr<TavloViewModel> m_viewModel;
     QString m_lastString;

@@ -108,6 +108,15 @@ std::vector<TextArea *> allText(VTPortfolio &portfolio, bool onlyEditable)
     return texts;
 }
 
+std::vector<TextArea *> textOfGraphics(const GraphicList &graphics, bool onlyEditable)
+{
+    std::vector<TextArea *> texts;
+    for (const GraphicPtr &graphic : graphics)
+        if (graphic)
+            addText(*graphic, onlyEditable, texts);
+    return texts;
+}
+
 VTModel *canvasForText(VTPortfolio &portfolio, const TextArea &text, VTModel *current)
 {
     const SolidGraphic *graphic = text.solidGraphic();

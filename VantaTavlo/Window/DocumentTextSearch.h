@@ -57,6 +57,9 @@ namespace DocumentTextSearch {
 /// once, where the first canvas shows the layer.
 VANTATAVLOAPP_EXPORT std::vector<TextArea *> allText(VTPortfolio &portfolio, bool onlyEditable);
 
+/// The texts of `graphics` (groups looked into), in order; `onlyEditable` as for allText.
+VANTATAVLOAPP_EXPORT std::vector<TextArea *> textOfGraphics(const GraphicList &graphics, bool onlyEditable);
+
 /// The canvas to show a match in `text` on: its own canvas, or for a text on a shared layer
 /// `current` when that shows the layer, else the first canvas that does.
 VANTATAVLOAPP_EXPORT VTModel *canvasForText(VTPortfolio &portfolio, const TextArea &text, VTModel *current);

@@ -1,6 +1,7 @@
 #include "PaletteSidebars.h"
 
 #include "TavloWindowController.h"
+#include "VTTractionBar.h"
 #include "VTWindow.h"
 
 #include "Canvas/GraphicView.h"
@@ -11,6 +12,9 @@
 #include <TavloUI/Palettes/PaletteContainerView.h>
 #include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/Palettes/PaletteContainer.h>
+#include <TavloUI/Palettes/PaletteGroup.h>
+#include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteRecordView.h>
 #include <TavloUI/Palettes/PaletteWindow.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -260,8 +264,19 @@ void PaletteSidebars::makeToolbar()
         if (viewModel && viewModel->currentModel())
             viewModel->setZoomLevelForSelectedCanvases(viewModel->lastZoomLevel());
     };
-    m_toolbar = new PaletteToolbar(viewModel, commands, m_canvasPane);
-    static_cast<QVBoxLayout *>(m_canvasPane->layout())->addWidget(m_toolbar);
+    // The strip stands between two grab handles, one for each sidebar's divider.
+    if (!m_toolbarRow) {
+        m_toolbarRow = new QWidget(m_canvasPane);
+        m_toolbarRow->setObjectName(QStringLiteral("paletteToolbarRow"));
+        auto *row = new QHBoxLayout(m_toolbarRow);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(new VTTractionBar(m_toolbarRow));
+        row->addWidget(new VTTractionBar(m_toolbarRow));
+        static_cast<QVBoxLayout *>(m_canvasPane->layout())->addWidget(m_toolbarRow);
+    }
+    m_toolbar = new PaletteToolbar(viewModel, commands, m_toolbarRow);
+    static_cast<QHBoxLayout *>(m_toolbarRow->layout())->insertWidget(1, m_toolbar, 1);
 }
 
 void PaletteSidebars::paletteContainersChanged(PaletteModel &)
@@ -329,6 +344,22 @@ void PaletteSidebars::collapseSplitViewItem(const PaletteContainer &container)
             if (*column->container() == container)
                 column->hide();
     }
+}
+
+QWidget *PaletteSidebars::toggleToolbarPalettePopover(PaletteType type, QWidget *anchor)
+{
+    if (!anchor || !m_window)
+        return nullptr;
+    const QString raw = PaletteTypes::rawValue(type);
+    for (QWidget *open : PalettePopovers::openPopovers()) {
+        if (open->window() == open && open->parentWidget() == m_window && open->property("paletteType").toString() == raw) {
+            open->close();
+            return nullptr;
+        }
+    }
+    auto palette = std::make_shared<Palette>(type);
+    auto container = PaletteContainer::make({PaletteGroup::make({palette})});
+    return PalettePopovers::popover(palette, container, environmentFor(nullptr), anchor, Qt::BottomEdge);
 }
 
 void PaletteSidebars::closeAllPopovers()

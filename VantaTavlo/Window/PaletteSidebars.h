@@ -57,6 +57,9 @@ public:
 
     void paletteContainersChanged(PaletteModel &model) override;
     void onCanvasToolPaletteChanged(PaletteModel &model) override;
+    /// Opens the palette of `type` alone in a popover under `anchor` (a toolbar button), or
+    /// closes that popover when it is open; answers the popover opened, or null.
+    QWidget *toggleToolbarPalettePopover(PaletteType type, QWidget *anchor);
     void collapseSplitViewItem(const PaletteContainer &container) override;
     void closeAllPopovers() override;
     /// Who makes the views of the stencil palettes (the window controller); none: no views.
@@ -87,6 +90,7 @@ private:
     QPointer<QWidget> m_canvasPane;
     QPointer<QWidget> m_rulerAccessory;
     QPointer<PaletteToolbar> m_toolbar;
+    QPointer<QWidget> m_toolbarRow;
     QPointer<QScrollArea> m_leftPane;
     QPointer<QScrollArea> m_rightPane;
     QPointer<PaletteSidebarHost> m_left;

@@ -4,6 +4,8 @@
 #include "VTWindow.h"
 
 #include "Canvas/GraphicView.h"
+#include "Canvas/GraphicViewController.h"
+#include "Canvas/Overlay/SelectionHudPresenter.h"
 #include "Documents/VTAbstractDocument.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -69,12 +71,38 @@ GraphicList focused(const TavloViewModel &viewModel)
     return viewModel.focusedGraphicsValue().value_or(GraphicList());
 }
 
+/// Keeps the window's selection HUD shown or hidden as it is until the opening ends: the canvas,
+/// the selection and the zoom change in turn, and the HUD would flash between them.
+class FrozenSelectionHud
+{
+public:
+    explicit FrozenSelectionHud(const TavloWindowController &controller)
+    {
+        VTWindow *window = controller.window();
+        GraphicViewController *canvasArea = window ? window->graphicViewController() : nullptr;
+        m_hud = canvasArea ? canvasArea->selectionHud() : nullptr;
+        if (m_hud)
+            m_hud->setSuppressVisibilityChanges(true);
+    }
+    ~FrozenSelectionHud()
+    {
+        if (m_hud)
+            m_hud->setSuppressVisibilityChanges(false);
+    }
+    FrozenSelectionHud(const FrozenSelectionHud &) = delete;
+    FrozenSelectionHud &operator=(const FrozenSelectionHud &) = delete;
+
+private:
+    QPointer<SelectionHudPresenter> m_hud;
+};
+
 } // namespace
 
 bool open(TavloWindowController &controller, const GraphicList &graphics, bool newWindow)
 {
     if (!controller.tavloDocument())
         return false;
+    const FrozenSelectionHud frozen(controller);
     VTModel *reference = referenceCanvasOf(controller);
     if (!reference)
         return false;

@@ -55,6 +55,14 @@ bool SpellingChecker::isCorrect(const QString &word) const
     return m_hunspell->spell(bytes.toStdString());
 }
 
+void SpellingChecker::ignoreWord(const QString &word)
+{
+    if (!m_hunspell || word.isEmpty())
+        return;
+    const QByteArray bytes = m_utf8 ? word.toUtf8() : word.toLatin1();
+    m_hunspell->add(bytes.toStdString());
+}
+
 QStringList SpellingChecker::guesses(const QString &word) const
 {
     QStringList answers;

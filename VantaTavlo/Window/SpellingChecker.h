@@ -31,6 +31,8 @@ public:
 
     bool isCorrect(const QString &word) const;
     QStringList guesses(const QString &word) const;
+    /// Takes `word` as correct until the application quits (the dictionary files stay as they are).
+    void ignoreWord(const QString &word);
     /// The first misspelt word of `string` at or after `from` (start, length).
     std::optional<std::pair<int, int>> firstMisspelling(const QString &string, int from) const;
 

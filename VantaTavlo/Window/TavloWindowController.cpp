@@ -8,6 +8,7 @@
 #include "PaletteSidebars.h"
 #include "PresentationMode.h"
 #include "SidebarToolPalette.h"
+#include "WindowCommandIds.h"
 #include "WindowRestoration.h"
 #include "ToolPaletteHostingView.h"
 #include "WindowCanvasCommands.h"
@@ -38,6 +39,7 @@
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -49,8 +51,10 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QSet>
 #include <QtCore/QThread>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollArea>
@@ -102,6 +106,7 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
     m_commands->addCommand(
         CommandIds::ExportDocument, [this](const QVariant &) { ExportViewController::beginSheet(*this); },
         [this](CommandState &state, const QVariant &) { state.enabled = m_document != nullptr && !m_isClosing; });
+    m_commands->setGate([this](const QString &identifier) { return commandAvailable(identifier); });
     router.setContextForWidget(m_window, m_commands.get());
     SidebarToolPalette::registerContent();
     m_paletteSidebars = std::make_unique<PaletteSidebars>(*m_window);
@@ -136,6 +141,44 @@ VTModeController *TavloWindowController::modeController() const
 WindowToolServices *TavloWindowController::toolServices() const
 {
     return m_tools ? &m_tools->services() : nullptr;
+}
+
+namespace {
+bool isForwarded(const QString &identifier)
+{
+    static const QSet<QString> forwarded = [] {
+        QSet<QString> ids;
+        for (const QString &name : CanvasCommands::forwardedCommands())
+            ids.insert(CanvasCommands::id(name));
+        return ids;
+    }();
+    return forwarded.contains(identifier);
+}
+} // namespace
+
+bool TavloWindowController::commandAvailable(const QString &identifier) const
+{
+    // While a sheet is open on the window, none of its commands is.
+    if (hasAttachedSheet())
+        return false;
+    // While presenting, only the canvas steps, the end of the presentation and what the canvas
+    // view itself decides.
+    if (m_presentation && m_presentation->isPresenting()) {
+        using namespace WindowCommandIds;
+        return identifier == PreviousCanvas || identifier == NextCanvas || identifier == MoveToCanvas
+               || identifier == ShowPresentation || isForwarded(identifier);
+    }
+    return true;
+}
+
+bool TavloWindowController::hasAttachedSheet() const
+{
+    if (!m_window)
+        return false;
+    const QList<QDialog *> dialogs = m_window->findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(dialogs.begin(), dialogs.end(), [](const QDialog *dialog) {
+        return dialog->isVisible() && dialog->windowModality() == Qt::WindowModal;
+    });
 }
 
 void TavloWindowController::clearOpenGroup()
@@ -267,6 +310,10 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
         VTAbstractDocument::DocumentRevertedNotification, document.get(), [this](const Notification &) {
             windowDidReload();
         }));
+    if (VTPortfolio *portfolio = document->portfolio(); portfolio && portfolio->notificationCenter())
+        m_documentTokens.push_back(portfolio->notificationCenter()->addObserver(
+            QString::fromLatin1(ModelNotifications::DocumentDidChangeNotification), portfolio,
+            [this](const Notification &notification) { documentChanged(notification); }));
     m_documentTokens.push_back(NotificationCenter::defaultCenter().addObserver(
         VTAbstractDocument::DocumentNameDidChangeNotification, document.get(),
         [this](const Notification &) { synchronizeWindowTitleWithDocumentName(); }));
@@ -550,6 +597,64 @@ void TavloWindowController::displayModel(VTModel *model)
     }
     // The view model's did-change notice brings the zoom and the title.
     m_viewModel->setCurrentModel(model);
+}
+
+VTModel *TavloWindowController::canvasToShowAfterChange(const std::vector<VTModel *> &canvases,
+                                                        const std::optional<std::vector<VTModel *>> &previous,
+                                                        VTModel *shown)
+{
+    const auto contains = [&canvases](const VTModel *model) {
+        return std::find(canvases.begin(), canvases.end(), model) != canvases.end();
+    };
+    if (contains(shown))
+        return shown;
+    if (!previous)
+        return nullptr;
+    const auto at = std::find(previous->begin(), previous->end(), shown);
+    if (at == previous->end() || canvases.empty())
+        return nullptr;
+    if (canvases.size() == 1)
+        return canvases.front();
+    for (auto before = std::make_reverse_iterator(at); before != previous->rend(); ++before)
+        if (contains(*before))
+            return *before;
+    for (auto after = std::next(at); after != previous->end(); ++after)
+        if (contains(*after))
+            return *after;
+    return canvases.front();
+}
+
+void TavloWindowController::documentChanged(const Notification &notification)
+{
+    VTPortfolio *portfolio = this->portfolio();
+    if (!portfolio || portfolio->models().empty() || !m_viewModel)
+        return;
+    const auto raw = [](const std::vector<VTModelPtr> &models) {
+        std::vector<VTModel *> list;
+        for (const VTModelPtr &model : models)
+            list.push_back(model.get());
+        return list;
+    };
+    // The canvases from before the change, by identity: a deleted one is only compared.
+    const auto previous = [&notification](const char *key) -> std::optional<std::vector<VTModel *>> {
+        const auto entry = notification.userInfo.constFind(QString::fromLatin1(key));
+        if (entry == notification.userInfo.constEnd())
+            return std::nullopt;
+        std::vector<VTModel *> list;
+        for (const QVariant &model : entry->toList())
+            list.push_back(model.value<VTModel *>());
+        return list;
+    };
+    VTModel *shown = m_viewModel->currentModel();
+    VTModel *chosen = canvasToShowAfterChange(raw(portfolio->masterModels()),
+                                              previous(ModelNotifications::PreviousMasterModelsKey), shown);
+    if (!chosen)
+        chosen = canvasToShowAfterChange(raw(portfolio->models()), previous(ModelNotifications::PreviousModelsKey), shown);
+    if (!chosen)
+        chosen = portfolio->models().front().get();
+    if (chosen != shown)
+        displayModel(chosen);
+    synchronizeWindowTitleWithDocumentName();
 }
 
 bool TavloWindowController::displayWindowWithModel(const QList<TavloWindowController *> &controllers,

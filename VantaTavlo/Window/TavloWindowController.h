@@ -8,6 +8,7 @@
 // registry (DocumentWindows) owns the controllers of every document.
 
 #include "DocumentTextSearch.h"
+#include "SpellingPanel.h"
 #include "WindowFrames.h"
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
@@ -45,6 +46,7 @@ class PresentationMode;
 class WindowFindBar;
 class WindowToolbar;
 class TavloView;
+class TextArea;
 class UndoManager;
 class VFPreference;
 class VTAbstractDocument;
@@ -115,6 +117,12 @@ public:
     QString debugDescription() const;
     VFPreference *defuzzPreference() const { return m_defuzzPreference; }
     bool isClosing() const { return m_isClosing; }
+    /// Whether a window-modal dialog (a sheet) is open on the window.
+    bool hasAttachedSheet() const;
+    /// Whether the window's command `identifier` may be enabled at all now: none while a sheet
+    /// is open, only the canvas steps, the presentation item and the canvas view's own commands
+    /// while presenting.
+    bool commandAvailable(const QString &identifier) const;
     CommandContext &commands() { return *m_commands; }
     /// The commands on the document's canvases and layers.
     WindowCanvasCommands *canvasCommands() const { return m_canvasCommands.get(); }
@@ -124,6 +132,14 @@ public:
     // Canvas and focus -----------------------------------------------------------------------
     /// Shows `model` when it differs from the canvas shown.
     void displayModel(VTModel *model);
+    /// The canvas of `canvases` to show after the document's canvases changed, when `shown` was
+    /// shown and `previous` held the canvases before: `shown` while it stays; otherwise the
+    /// nearest earlier survivor of `previous`, else the nearest later one, else any; none when
+    /// `shown` was not among `previous` or nothing is left.
+    static VTModel *canvasToShowAfterChange(const std::vector<VTModel *> &canvases,
+                                            const std::optional<std::vector<VTModel *>> &previous, VTModel *shown);
+    /// Shows another canvas when the one shown left the document.
+    void documentChanged(const Notification &notification);
     /// Brings forward the first window among `controllers` that shows a canvas of `model`'s
     /// portfolio (or its reference-graphics canvas); false when there is none.
     static bool displayWindowWithModel(const QList<TavloWindowController *> &controllers, const VTModel *model);
@@ -266,9 +282,17 @@ public:
     bool replaceFoundText(const FindPattern &pattern);
     /// Replaces every match in the document's editable text; one undo step "Replace All".
     int replaceAllOfPattern(const FindPattern &pattern);
+    /// The same in the editable text of the selected graphics only.
+    int replaceAllOfPatternInCurrentSelection(const FindPattern &pattern);
     /// The next misspelt word of the document's editable text, shown like a find; false when
     /// there is none (and the spelling message says so).
     bool checkSpelling();
+    /// Shows the spelling panel (made on first use) with the misspelt word found last.
+    void showGuessPanel();
+    /// The spelling panel once it was shown.
+    SpellingPanel *spellingPanel() const { return m_spellingPanel; }
+    /// Replaces the misspelt word found last with `correction`, then looks for the next one.
+    void changeMisspelling(const QString &correction);
     /// The last text found or misspelt word, while it is still in the document.
     std::optional<TextMatch> lastMatch() const { return m_lastMatch; }
     QString lastMisspelledWord() const { return m_lastMisspelling; }
@@ -328,6 +352,7 @@ signals:
     void windowBecameKey(TavloWindowController *controller);
 
 private:
+    int replaceAllOfPatternIn(const std::vector<TextArea *> &texts, const FindPattern &pattern);
     void windowDidLoad();
     void presentNextLoadDialog();
     void restoreWindowFrame();
@@ -380,6 +405,7 @@ private:
     DocumentTextSearch::SearchScopes m_searchScopes;
     std::optional<TextMatch> m_lastMatch;
     QString m_lastMisspelling;
+    QPointer<SpellingPanel> m_spellingPanel;
     Graphic *m_activatedLinkGraphic = nullptr;
     int m_beeps = 0;
     QMetaObject::Connection m_focusConnection;

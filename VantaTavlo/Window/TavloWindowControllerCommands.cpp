@@ -12,10 +12,12 @@
 #include "PaletteSidebars.h"
 #include "PresentationMode.h"
 #include "SpellingChecker.h"
+#include "SpellingPanel.h"
 #include "VTWindow.h"
 #include "WindowCanvasCommands.h"
 #include "WindowCommandIds.h"
 #include "WindowFindBar.h"
+#include "WindowMagnetCommands.h"
 #include "WindowMenus.h"
 #include "WindowToolbar.h"
 #include "WindowZoomValues.h"
@@ -56,6 +58,7 @@
 #include <QtWidgets/QStatusBar>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -141,6 +144,7 @@ void TavloWindowController::installToolbarAndFindBar()
     installScrollViewCommands();
     m_canvasCommands = std::make_unique<WindowCanvasCommands>(*this);
     m_canvasCommands->installMenus(*m_window, m_router);
+    (new WindowMagnetCommands(*this))->installMenus(*m_window, m_router);
 }
 
 void TavloWindowController::installScrollViewCommands()
@@ -194,7 +198,9 @@ void TavloWindowController::installWindowCommands()
     for (const Flag &flag : {Flag {ToggleMagnetsVisible, &VTPortfolio::magnetsVisible, &VTPortfolio::setMagnetsVisible},
                              Flag {ToggleLinksVisible, &VTPortfolio::linksVisible, &VTPortfolio::setLinksVisible},
                              Flag {ToggleNotesVisible, &VTPortfolio::notesVisible, &VTPortfolio::setNotesVisible},
-                             Flag {ToggleOriginVisible, &VTPortfolio::originVisible, &VTPortfolio::setOriginVisible}}) {
+                             Flag {ToggleOriginVisible, &VTPortfolio::originVisible, &VTPortfolio::setOriginVisible},
+                             Flag {ToggleReferenceGraphicsBadgesVisible, &VTPortfolio::referenceGraphicsBadgesVisible,
+                                   &VTPortfolio::setReferenceGraphicsBadgesVisible}}) {
         commands.addCommand(
             flag.command,
             [this, flag](const QVariant &) {
@@ -253,6 +259,39 @@ void TavloWindowController::installWindowCommands()
             state.enabled = m_paletteSidebars != nullptr && m_viewModel != nullptr;
             state.state = FloatingPalettes::toolWindowShown() ? CommandState::Check::On : CommandState::Check::Off;
         });
+    commands.addCommand(
+        ToggleAutoCollapsePalettes,
+        [this](const QVariant &) {
+            if (m_paletteSidebars && m_viewModel) {
+                PaletteModel &palettes = m_paletteSidebars->paletteModel();
+                palettes.updateAutoCollapsePalettes(!palettes.autoCollapsePalettes());
+            }
+        },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = m_paletteSidebars != nullptr && m_viewModel != nullptr;
+            // Without a view model the setting reads as on.
+            isOnOff(state, !state.enabled || m_paletteSidebars->paletteModel().autoCollapsePalettes());
+        });
+    // The toolbar's palette popovers: only a toolbar item has a place to open them.
+    for (const auto &[command, identifier, type] :
+         {std::tuple {DisplayAlignmentPopover, u"AlignmentPopover"_qs, PaletteType::align},
+          std::tuple {DisplayAutoresizingPopover, u"AutoresizingPopover"_qs, PaletteType::autoresizing},
+          std::tuple {DisplayCanvasAppearancePopover, u"CanvasAppearancePopover"_qs, PaletteType::canvasAppearance},
+          std::tuple {DisplayStencilsPopover, u"StencilsPopover"_qs, PaletteType::stencils}}) {
+        const QString item = identifier;
+        const PaletteType palette = type;
+        commands.addCommand(
+            command,
+            [this, item, palette](const QVariant &) {
+                QAction *action = m_toolbar ? m_toolbar->itemAction(item) : nullptr;
+                QWidget *button = action && m_toolbar->isVisible() ? m_toolbar->widgetForAction(action) : nullptr;
+                if (m_paletteSidebars && button)
+                    m_paletteSidebars->toggleToolbarPalettePopover(palette, button);
+            },
+            [this](CommandState &state, const QVariant &) {
+                state.enabled = m_paletteSidebars != nullptr && m_viewModel != nullptr;
+            });
+    }
     for (const auto &[command, left] : {std::pair {ToggleLeftPalettes, true}, std::pair {ToggleRightPalettes, false}}) {
         const bool isLeft = left;
         commands.addCommand(
@@ -324,6 +363,13 @@ void TavloWindowController::installWindowCommands()
     };
     commands.addCommand(Replace, [this](const QVariant &) { replaceFoundText(m_findBar->pattern()); }, canReplace);
     commands.addCommand(ReplaceAll, [this](const QVariant &) { replaceAllOfPattern(m_findBar->pattern()); }, canReplace);
+    commands.addCommand(
+        ReplaceAllInSelection, [this](const QVariant &) { replaceAllOfPatternInCurrentSelection(m_findBar->pattern()); },
+        [this, canReplace](CommandState &state, const QVariant &argument) {
+            canReplace(state, argument);
+            state.enabled = state.enabled && !selectedGraphics().empty();
+        });
+    commands.addCommand(ShowGuessPanel, [this](const QVariant &) { showGuessPanel(); });
     commands.addCommand(CheckSpelling, [this](const QVariant &) { checkSpelling(); },
                         [this](CommandState &state, const QVariant &) { state.enabled = isDocumentWritable(); });
     commands.addCommand(StartSearch, [this](const QVariant &argument) { startSearch(argument.toString()); }, hasViewModel);
@@ -569,7 +615,19 @@ int TavloWindowController::replaceAllOfPattern(const FindPattern &pattern)
 {
     if (!isDocumentWritable() || !portfolio())
         return 0;
-    const int count = DocumentTextSearch::replaceAll(DocumentTextSearch::allText(*portfolio(), true), pattern, undoManager());
+    return replaceAllOfPatternIn(DocumentTextSearch::allText(*portfolio(), true), pattern);
+}
+
+int TavloWindowController::replaceAllOfPatternInCurrentSelection(const FindPattern &pattern)
+{
+    if (!isDocumentWritable() || !portfolio())
+        return 0;
+    return replaceAllOfPatternIn(DocumentTextSearch::textOfGraphics(selectedGraphics(), true), pattern);
+}
+
+int TavloWindowController::replaceAllOfPatternIn(const std::vector<TextArea *> &texts, const FindPattern &pattern)
+{
+    const int count = DocumentTextSearch::replaceAll(texts, pattern, undoManager());
     m_lastMatch.reset();
     if (m_findBar)
         m_findBar->setMessage(count == 1 ? tr("1 replaced") : tr("%1 replaced").arg(count));
@@ -590,21 +648,62 @@ bool TavloWindowController::checkSpelling()
     const auto match = checker.nextMisspelling(texts, position, currentModel());
     if (!match) {
         m_lastMisspelling.clear();
+        const QString message = checker.isAvailable() ? tr("No misspelt words") : tr("No spelling dictionary is installed");
         if (m_window)
-            m_window->statusBar()->showMessage(checker.isAvailable() ? tr("No misspelt words")
-                                                                      : tr("No spelling dictionary is installed"), 4000);
+            m_window->statusBar()->showMessage(message, 4000);
+        if (m_spellingPanel)
+            m_spellingPanel->showMisspelling({}, {}, message);
         return false;
     }
     m_lastMatch = match;
     m_lastMisspelling = match->text->contents().text().mid(match->location, match->length);
     showMatch(*match);
+    const QStringList guesses = checker.guesses(m_lastMisspelling);
     if (m_window) {
-        const QStringList guesses = checker.guesses(m_lastMisspelling).mid(0, 5);
-        m_window->statusBar()->showMessage(guesses.isEmpty()
+        const QStringList first = guesses.mid(0, 5);
+        m_window->statusBar()->showMessage(first.isEmpty()
                                                ? tr("Misspelt: \u201c%1\u201d").arg(m_lastMisspelling)
-                                               : tr("Misspelt: \u201c%1\u201d (%2)").arg(m_lastMisspelling, guesses.join(u", ")));
+                                               : tr("Misspelt: \u201c%1\u201d (%2)").arg(m_lastMisspelling, first.join(u", ")));
     }
+    if (m_spellingPanel)
+        m_spellingPanel->showMisspelling(m_lastMisspelling, guesses);
     return true;
+}
+
+void TavloWindowController::showGuessPanel()
+{
+    if (!m_window)
+        return;
+    if (!m_spellingPanel) {
+        SpellingPanel::Actions actions;
+        actions.findNext = [this] { checkSpelling(); };
+        actions.change = [this](const QString &correction) { changeMisspelling(correction); };
+        actions.ignore = [this](const QString &word) {
+            SpellingChecker::shared().ignoreWord(word);
+            checkSpelling();
+        };
+        m_spellingPanel = new SpellingPanel(std::move(actions), m_window);
+        if (!m_lastMisspelling.isEmpty())
+            m_spellingPanel->showMisspelling(m_lastMisspelling, SpellingChecker::shared().guesses(m_lastMisspelling));
+    }
+    m_spellingPanel->show();
+    m_spellingPanel->raise();
+    m_spellingPanel->activateWindow();
+}
+
+void TavloWindowController::changeMisspelling(const QString &correction)
+{
+    if (!isDocumentWritable() || !m_lastMatch || !m_lastMatch->text || m_lastMisspelling.isEmpty())
+        return;
+    // Only while the word found is still there: the text may have changed since.
+    const QString there = m_lastMatch->text->contents().text().mid(m_lastMatch->location, m_lastMatch->length);
+    const SolidGraphic *graphic = m_lastMatch->text->solidGraphic();
+    if (there != m_lastMisspelling || !graphic || !graphic->isEditable())
+        return;
+    if (!DocumentTextSearch::replace(*m_lastMatch, correction, undoManager()))
+        return;
+    m_lastMatch->length = int(correction.size());
+    checkSpelling();
 }
 
 void TavloWindowController::startSearch(const QString &term)

@@ -252,6 +252,11 @@ void WindowCanvasCommands::installCommands()
         if (VTModel *model = canvas(); model && model->newLayer() && m_controller.tavloView())
             m_controller.tavloView()->update();
     }, layersMayBeAdded);
+    // An artboard layer may be added to any canvas the document lets change.
+    commands.addCommand(NewArtboardLayer, [this](const QVariant &) {
+        if (VTModel *model = canvas(); model && model->newArtboardLayer() && m_controller.tavloView())
+            m_controller.tavloView()->update();
+    }, [this](CommandState &state, const QVariant &) { state.enabled = editable(); });
     commands.addCommand(DuplicateLayer, [this](const QVariant &) {
         if (const std::vector<VTLayer *> layers = targetLayers(); !layers.empty())
             canvas()->duplicateLayer(layers.front());
@@ -419,6 +424,7 @@ void WindowCanvasCommands::installMenus(QMainWindow &window, CommandRouter &rout
 
     QMenu *layers = addMenu(QObject::tr("&Layer"), QStringLiteral("layerMenu"));
     bind(*layers, NewLayer, QObject::tr("New Layer"));
+    bind(*layers, NewArtboardLayer, QObject::tr("New Artboard Layer"));
     bind(*layers, DuplicateLayer, QObject::tr("Duplicate Layer"));
     bind(*layers, MergeLayerDown, QObject::tr("Merge Layer Down"));
     bind(*layers, DeleteLayer, QObject::tr("Delete Layer"));

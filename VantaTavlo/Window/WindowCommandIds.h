@@ -12,6 +12,7 @@ inline const QString ToggleMagnetsVisible = QStringLiteral("view.toggleMagnetsVi
 inline const QString ToggleLinksVisible = QStringLiteral("view.toggleLinksVisible");
 inline const QString ToggleNotesVisible = QStringLiteral("view.toggleNotesVisible");
 inline const QString ToggleOriginVisible = QStringLiteral("view.toggleOriginVisible");
+inline const QString ToggleReferenceGraphicsBadgesVisible = QStringLiteral("view.toggleReferenceGraphicsBadgesVisible");
 inline const QString ToggleToolbar = QStringLiteral("view.toggleToolbar");
 inline const QString ToggleStatusBar = QStringLiteral("view.toggleStatusBar");
 inline const QString TogglePalettes = QStringLiteral("view.togglePalettes");
@@ -21,6 +22,8 @@ inline const QString ShowPresentation = QStringLiteral("view.showPresentation");
 /// Opens the tool palette in a floating window, or closes that window.
 inline const QString FloatingTools = QStringLiteral("window.floatingTools");
 inline const QString ToggleCanvasTools = QStringLiteral("view.toggleCanvasTools");
+/// Whether a sidebar column shows its palettes as icons once the other columns need the room.
+inline const QString ToggleAutoCollapsePalettes = QStringLiteral("window.toggleAutoCollapsePalettes");
 
 inline const QString PreviousCanvas = QStringLiteral("canvas.previousWorksheet");
 inline const QString NextCanvas = QStringLiteral("canvas.nextWorksheet");
@@ -32,6 +35,7 @@ inline const QString DeleteCanvas = QStringLiteral("canvas.deleteWorksheet");
 inline const QString MoveToCanvas = QStringLiteral("canvas.moveToCanvas");
 
 inline const QString NewLayer = QStringLiteral("layer.newLayer");
+inline const QString NewArtboardLayer = QStringLiteral("layer.newArtboardLayer");
 inline const QString DuplicateLayer = QStringLiteral("layer.duplicateLayer");
 inline const QString MergeLayerDown = QStringLiteral("layer.mergeLayerDown");
 inline const QString DeleteLayer = QStringLiteral("layer.deleteLayer");
@@ -52,7 +56,9 @@ inline const QString FindNext = QStringLiteral("find.next");
 inline const QString FindPrevious = QStringLiteral("find.previous");
 inline const QString Replace = QStringLiteral("find.replace");
 inline const QString ReplaceAll = QStringLiteral("find.replaceAll");
+inline const QString ReplaceAllInSelection = QStringLiteral("find.replaceAllInSelection");
 inline const QString CheckSpelling = QStringLiteral("find.checkSpelling");
+inline const QString ShowGuessPanel = QStringLiteral("find.showGuessPanel");
 inline const QString StartSearch = QStringLiteral("find.startSearch");
 /// The argument is the scope's tag (1 name, 2 notes, 3 data, 4 text).
 inline const QString ChangeSearchParameters = QStringLiteral("find.changeSearchParameters");
@@ -62,6 +68,16 @@ inline const QString SaveThemeAs = QStringLiteral("format.saveThemeAs");
 inline const QString EditReferenceObject = QStringLiteral("view.editReferenceObject");
 inline const QString EditReferenceObjectInNewWindow = QStringLiteral("view.editReferenceObjectInNewWindow");
 inline const QString ReferenceObjectBack = QStringLiteral("view.referenceObjectEditorBackNavigation");
+/// The argument is the magnet set's code (the item's tag).
+inline const QString MagnetPosition = QStringLiteral("arrange.magnetPosition");
+inline const QString CustomMagnetPosition = QStringLiteral("arrange.customMagnetPosition");
+/// The argument is the rank's tag (-3 any, -2 first, -1 last, 0 same).
+inline const QString ObjectRank = QStringLiteral("arrange.objectRank");
+/// Opens or closes the palette of the toolbar item that asks, in a popover under the item.
+inline const QString DisplayAlignmentPopover = QStringLiteral("toolbar.displayAlignmentPopover");
+inline const QString DisplayAutoresizingPopover = QStringLiteral("toolbar.displayAutoresizingPopover");
+inline const QString DisplayCanvasAppearancePopover = QStringLiteral("toolbar.displayCanvasAppearancePopover");
+inline const QString DisplayStencilsPopover = QStringLiteral("toolbar.displayStencilsPopover");
 /// The argument is the palette kind's raw value ("align", "stencils" ...).
 inline const QString OpenPalette = QStringLiteral("window.openPalette");
 

@@ -63,10 +63,13 @@ void install(QMainWindow &window, CommandRouter &router)
                 {FindNext, QObject::tr("Find Next"), QKeySequence::FindNext},
                 {FindPrevious, QObject::tr("Find Previous"), QKeySequence::FindPrevious},
                 {Replace, QObject::tr("Replace"), {}},
-                {ReplaceAll, QObject::tr("Replace All"), {}}});
+                {ReplaceAll, QObject::tr("Replace All"), {}},
+                {ReplaceAllInSelection, QObject::tr("Replace All in Selection"), {}}});
     router.attachMenu(find);
     QMenu *spelling = edit->addMenu(QObject::tr("Spelling"));
-    addEntries(*spelling, router, {{CheckSpelling, QObject::tr("Check Spelling"), QKeySequence(QStringLiteral("Ctrl+;"))}});
+    addEntries(*spelling, router,
+               {{ShowGuessPanel, QObject::tr("Show Spelling Panel"), QKeySequence(QStringLiteral("Ctrl+:"))},
+                {CheckSpelling, QObject::tr("Check Spelling"), QKeySequence(QStringLiteral("Ctrl+;"))}});
     router.attachMenu(spelling);
     addEntries(*edit, router,
                {{}, {CanvasCommands::id(u"selectAll"_qs), QObject::tr("Select All"), QKeySequence::SelectAll}});
@@ -89,6 +92,7 @@ void install(QMainWindow &window, CommandRouter &router)
                 {ToggleLinksVisible, QObject::tr("Links"), {}},
                 {ToggleNotesVisible, QObject::tr("Notes"), {}},
                 {ToggleOriginVisible, QObject::tr("Origin"), {}},
+                {ToggleReferenceGraphicsBadgesVisible, QObject::tr("Reference Object Badges"), {}},
                 {},
                 {CanvasCommands::id(u"zoomIn"_qs), QObject::tr("Zoom In"), QKeySequence::ZoomIn},
                 {CanvasCommands::id(u"zoomOut"_qs), QObject::tr("Zoom Out"), QKeySequence::ZoomOut},
@@ -106,7 +110,9 @@ void install(QMainWindow &window, CommandRouter &router)
     if (!windowMenu)
         windowMenu = window.menuBar()->addMenu(QObject::tr("&Window"));
     windowMenu->addSeparator();
-    addEntries(*windowMenu, router, {{FloatingTools, QObject::tr("Floating Tools"), {}}});
+    addEntries(*windowMenu, router,
+               {{FloatingTools, QObject::tr("Floating Tools"), {}},
+                {ToggleAutoCollapsePalettes, QObject::tr("Auto-Collapse Palettes"), {}}});
     router.attachMenu(windowMenu);
 }
 

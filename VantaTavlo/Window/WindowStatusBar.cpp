@@ -1,6 +1,7 @@
 #include "WindowStatusBar.h"
 
 #include "CanvasPopupButton.h"
+#include "HFillView.h"
 
 #include "Shell/TavloAppDelegate.h"
 
@@ -21,6 +22,9 @@ WindowStatusBar::WindowStatusBar(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 0);
+    m_row = new HFillView(this);
+    m_row->setObjectName(QStringLiteral("statusBarRow"));
+    layout->addWidget(m_row);
     m_zoomControls = new QWidget(this);
     auto *zoomLayout = new QHBoxLayout(m_zoomControls);
     zoomLayout->setContentsMargins(0, 0, 0, 0);
@@ -42,12 +46,14 @@ WindowStatusBar::WindowStatusBar(QWidget *parent) : QWidget(parent)
     zoomLayout->addWidget(m_zoomIn);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("selectionStatus"));
+    m_status->setAlignment(Qt::AlignCenter);
     m_canvasPopup = new CanvasPopupButton(this);
-    layout->addWidget(m_zoomControls);
-    layout->addWidget(m_canvasPopup);
-    layout->addStretch(1);
-    layout->addWidget(m_status);
-    layout->addStretch(1);
+    // The status text takes the room the zoom controls and the canvas pop-up leave; in a
+    // narrow window the pop-up gives way first.
+    m_row->addRowView(m_zoomControls, HFillView::Sizing::Fixed);
+    m_row->addRowView(m_canvasPopup, HFillView::Sizing::Fixed);
+    m_row->addRowView(m_status, HFillView::Sizing::Flexible);
+    m_row->setOptionalSubviews({m_canvasPopup});
 
     connect(m_zoomIn, &QToolButton::clicked, this, [this] {
         if (auto viewModel = m_viewModel.lock())

@@ -3,7 +3,8 @@
 // selected, and the zoom of the canvas with buttons that step it. Each element is shown while
 // its preference ("StatusTextStatusBarElementShown", "ZoomStatusBarElementShown") is on. It
 // follows the window's view model: the canvas shown, its selection, graphics added or removed,
-// the focus, and zoom changes.
+// the focus, and zoom changes. A pop-up between them names the canvas shown; it gives way when
+// the window is too narrow for all three.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 class CanvasPopupButton;
+class HFillView;
 class QLabel;
 class QToolButton;
 class TavloViewModel;
@@ -35,6 +37,8 @@ public:
     QToolButton *zoomInButton() const { return m_zoomIn; }
     QToolButton *zoomOutButton() const { return m_zoomOut; }
     CanvasPopupButton *canvasPopup() const { return m_canvasPopup; }
+    /// The row the status bar's elements stand in.
+    HFillView *row() const { return m_row; }
 
     /// Re-reads the texts from the view model.
     void refresh();
@@ -45,6 +49,7 @@ private:
     void applyPreferences();
 
     std::weak_ptr<TavloViewModel> m_viewModel;
+    HFillView *m_row = nullptr;
     QLabel *m_status = nullptr;
     QLabel *m_zoom = nullptr;
     QToolButton *m_zoomIn = nullptr;

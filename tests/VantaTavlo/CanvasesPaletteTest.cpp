@@ -158,6 +158,34 @@ TEST_F(CanvasesPaletteTest, TheListShowsPicksAddsAndRenamesCanvases)
     window->grab().save(sandbox.path(QStringLiteral("canvases.png")));
 }
 
+TEST_F(CanvasesPaletteTest, DeletingEveryCanvasFromTheListDeletesNone)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    const size_t count = document->portfolio()->models().size();
+    ASSERT_GE(count, 3u);
+    clickRow(0);
+    list()->selectAll();
+    settle();
+    ASSERT_EQ(palette->listView()->selectedRowCanvases().size(), count);
+    EXPECT_FALSE(router.validate(CommandIds::Delete).enabled);
+    palette->listView()->deleteSelectedCanvases();
+    EXPECT_EQ(document->portfolio()->models().size(), count) << "not even the first ones";
+
+    // All but one go in one undo step.
+    clickRow(0);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      list()->visualItemRect(list()->item(int(count) - 2)).center());
+    settle();
+    ASSERT_EQ(palette->listView()->selectedRowCanvases().size(), count - 1);
+    VTModel *kept = canvas(int(count) - 1);
+    ASSERT_TRUE(router.perform(CommandIds::Delete));
+    settle();
+    ASSERT_EQ(document->portfolio()->models().size(), 1u);
+    EXPECT_EQ(canvas(0), kept);
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(document->portfolio()->models().size(), count);
+}
+
 TEST_F(CanvasesPaletteTest, EditCommandsWithTheKeyboardInTheListActOnCanvases)
 {
     ASSERT_TRUE(palette && palette->listView());

@@ -18,21 +18,27 @@
 #include <VantaTavlo/Window/PaletteSidebars.h>
 #include <VantaTavlo/Window/PresentationMode.h>
 #include <VantaTavlo/Window/SpellingChecker.h>
+#include <VantaTavlo/Window/SpellingPanel.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 #include <VantaTavlo/Window/WindowCommandIds.h>
 #include <VantaTavlo/Window/WindowFindBar.h>
+#include <VantaTavlo/Window/WindowMagnetCommands.h>
+#include <VantaTavlo/Window/WindowMenus.h>
 #include <VantaTavlo/Window/WindowRestoration.h>
 #include <VantaTavlo/Window/WindowStatusBar.h>
 #include <VantaTavlo/Window/WindowToolbar.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Actions/DocumentJump.h>
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/VTMagnetSet.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -57,6 +63,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -371,6 +380,26 @@ TEST_F(DocumentWindowCommandsTest, ReplaceAllChangesEveryCanvasInOneUndoStep)
     EXPECT_FALSE(document->undoManager()->canUndo());
 }
 
+TEST_F(DocumentWindowCommandsTest, ReplaceAllInSelectionLeavesTheOtherGraphicsAlone)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto inGroup = shapeWithText(u"cat"_qs);
+    const auto group = std::make_shared<Group>(GraphicList {inGroup});
+    const auto chosen = shapeWithText(u"cat, cat"_qs, QRectF(200, 10, 80, 40));
+    const auto other = shapeWithText(u"cat"_qs, QRectF(10, 200, 80, 40));
+    add(0, {group, chosen, other});
+    controller->findBar()->showAndFocus();
+    QTest::keyClicks(controller->findBar()->findField(), u"cat"_qs);
+    controller->findBar()->replaceField()->setText(u"dog"_qs);
+    EXPECT_FALSE(router.validate(ReplaceAllInSelection).enabled) << "nothing selected";
+    controller->clearAndSelectGraphics({group, chosen});
+    ASSERT_TRUE(router.perform(ReplaceAllInSelection));
+    EXPECT_EQ(textOf(inGroup), QStringLiteral("dog")) << "groups are looked into";
+    EXPECT_EQ(textOf(chosen), QStringLiteral("dog, dog"));
+    EXPECT_EQ(textOf(other), QStringLiteral("cat"));
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Replace All"));
+}
+
 TEST_F(DocumentWindowCommandsTest, ReplaceChangesTheMatchFoundAndThenFindsTheNext)
 {
     TavloWindowController *controller = showNew(1);
@@ -407,6 +436,46 @@ TEST_F(DocumentWindowCommandsTest, CheckSpellingFindsTheMisspeltWordInAShape)
     VFWithoutUndo(document->undoManager(), [&] { bad->textArea()->setContents(AttributedString(u"The quick brown fox"_qs)); });
     EXPECT_FALSE(controller->checkSpelling());
     EXPECT_TRUE(controller->lastMisspelledWord().isEmpty());
+}
+
+TEST_F(DocumentWindowCommandsTest, TheSpellingPanelChangesOrIgnoresTheMisspeltWordAndFindsTheNext)
+{
+    if (!SpellingChecker::shared().isAvailable())
+        GTEST_SKIP() << "no Hunspell dictionary installed (hunspell-en-us)";
+    TavloWindowController *controller = showNew(1);
+    const auto shape = shapeWithText(u"The qiuck brown fox jumpd over zorblatt"_qs);
+    add(0, {shape});
+    ASSERT_TRUE(router.perform(ShowGuessPanel));
+    SpellingPanel *panel = controller->spellingPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->changeButton()->isEnabled()) << "nothing found yet";
+
+    QTest::mouseClick(panel->findNextButton(), Qt::LeftButton);
+    EXPECT_TRUE(panel->wordLabel()->text().contains(u"qiuck"_qs));
+    ASSERT_GT(panel->guessList()->count(), 0);
+    const QList<QListWidgetItem *> quick = panel->guessList()->findItems(u"quick"_qs, Qt::MatchExactly);
+    ASSERT_FALSE(quick.isEmpty());
+    panel->guessList()->setCurrentItem(quick.front());
+    EXPECT_EQ(panel->correctionField()->text(), QStringLiteral("quick"));
+    panel->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-spelling.png"));
+    QTest::mouseClick(panel->changeButton(), Qt::LeftButton);
+    EXPECT_EQ(textOf(shape), QStringLiteral("The quick brown fox jumpd over zorblatt"));
+    EXPECT_TRUE(panel->wordLabel()->text().contains(u"jumpd"_qs)) << "the next one is shown at once";
+
+    // A correction typed by hand.
+    panel->correctionField()->setText(u"jumped"_qs);
+    QTest::keyClick(panel->correctionField(), Qt::Key_Return);
+    EXPECT_EQ(textOf(shape), QStringLiteral("The quick brown fox jumped over zorblatt"));
+    ASSERT_TRUE(controller->lastMisspelledWord() == u"zorblatt"_qs);
+
+    // Ignored: the word is taken as correct from now on.
+    QTest::mouseClick(panel->ignoreButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel->changeButton()->isEnabled());
+    EXPECT_TRUE(panel->wordLabel()->text().contains(u"No misspelt words"_qs));
+    EXPECT_EQ(textOf(shape), QStringLiteral("The quick brown fox jumped over zorblatt"));
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(textOf(shape), QStringLiteral("The quick brown fox jumpd over zorblatt")) << "each change is one undo step";
 }
 
 TEST_F(DocumentWindowCommandsTest, ToolbarSearchSelectsMatchingGraphicsInItsScopes)
@@ -945,4 +1014,406 @@ TEST_F(DocumentWindowCommandsTest, TheArrowKeysStepThroughTheArtboardsWhilePrese
     EXPECT_EQ(controller->currentModel(), canvas(0));
     EXPECT_EQ(selected(), order[1]) << "back to the last artboard of the earlier canvas";
     controller->presentation()->stop();
+}
+
+// Magnets and ranks of the selection ---------------------------------------------------------------
+
+namespace {
+
+QAction *taggedItem(QMenu &menu, const QString &command, int tag)
+{
+    return menu.findChild<QAction *>(command + QLatin1Char('.') + QString::number(tag));
+}
+
+} // namespace
+
+TEST_F(DocumentWindowCommandsTest, MagnetItemsGiveTheSelectionASetAndShowWhichSetItHas)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto square = ShapedGraphic::make(QRectF(10, 10, 60, 60));
+    const auto wide = ShapedGraphic::make(QRectF(100, 10, 120, 40));
+    add(0, {square, wide});
+    QMenu *menu = windowMenu(*controller, "magnetsMenu");
+    ASSERT_TRUE(menu);
+    QAction *sides = taggedItem(*menu, MagnetPosition, 1);
+    QAction *perSegment = taggedItem(*menu, MagnetPosition, 9);
+    QAction *custom = menu->findChild<QAction *>(CustomMagnetPosition);
+    ASSERT_TRUE(sides && perSegment && custom);
+    EXPECT_FALSE(taggedItem(*menu, MagnetPosition, 6)) << "the sets not offered have no item";
+    openMenu(*menu);
+    EXPECT_FALSE(sides->isEnabled()) << "nothing selected";
+    EXPECT_FALSE(custom->isEnabled());
+
+    controller->clearAndSelectGraphics({square, wide});
+    openMenu(*menu);
+    ASSERT_TRUE(sides->isEnabled());
+    sides->trigger();
+    EXPECT_EQ(square->magnetTag(), 1);
+    EXPECT_EQ(wide->magnetTag(), 1);
+    openMenu(*menu);
+    EXPECT_TRUE(sides->isChecked());
+    EXPECT_FALSE(perSegment->isChecked());
+
+    // Per-segment sets follow each graphic's outline; both graphics change in one undo step.
+    perSegment->trigger();
+    EXPECT_EQ(square->magnets(), square->magnetsWithTag(9));
+    EXPECT_EQ(wide->magnets(), wide->magnetsWithTag(9));
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(square->magnetTag(), 1);
+    EXPECT_EQ(wide->magnetTag(), 1);
+
+    // Custom magnets: the question on the window, then so many magnets on each side.
+    custom->trigger();
+    settle();
+    auto *alert = controller->window()->findChild<QInputDialog *>(QStringLiteral("customMagnetsAlert"));
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isVisible());
+    alert->setIntValue(7);
+    alert->accept();
+    settle();
+    EXPECT_EQ(square->magnets().size(), 28u);
+    EXPECT_EQ(square->magnetTag(), VTMagnetSet::Custom);
+    controller->window()->activateWindow(); // the focus comes back from the question
+    controller->tavloView()->setFocus();
+    settle();
+    openMenu(*menu);
+    EXPECT_TRUE(custom->isChecked()) << QApplication::focusWidget();
+    EXPECT_FALSE(sides->isChecked());
+
+    // A read-only document keeps its magnets.
+    document->setReadOnly(true);
+    openMenu(*menu);
+    EXPECT_FALSE(sides->isEnabled());
+    EXPECT_FALSE(router.perform(MagnetPosition, 1));
+    EXPECT_EQ(square->magnetTag(), VTMagnetSet::Custom);
+}
+
+TEST_F(DocumentWindowCommandsTest, MagnetAndRankItemsShowPicturesOfTheirSets)
+{
+    struct Case
+    {
+        int tag;
+        bool magnetImage;
+        bool rankImage;
+    };
+    for (const Case &c : {Case {-4, false, false}, Case {-3, false, true}, Case {-1, false, true}, Case {0, true, true},
+                          Case {3, true, false}, Case {6, false, false}, Case {7, false, false}, Case {8, true, false},
+                          Case {13, true, false}, Case {14, false, false}}) {
+        EXPECT_EQ(!WindowMagnetCommands::magnetImage(c.tag).isNull(), c.magnetImage) << c.tag;
+        EXPECT_EQ(!WindowMagnetCommands::rankImage(c.tag).isNull(), c.rankImage) << c.tag;
+    }
+    // The picture shows the set's magnets: more magnets, more ink.
+    const auto ink = [](int tag) {
+        const QImage image = WindowMagnetCommands::magnetImage(tag).pixmap(16, 16).toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qAlpha(image.pixel(x, y)) > 200;
+        return dark;
+    };
+    EXPECT_GT(ink(3), ink(1));
+    EXPECT_GT(ink(1), ink(0));
+    TavloWindowController *controller = showNew(1);
+    QMenu *menu = windowMenu(*controller, "magnetsMenu");
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(taggedItem(*menu, MagnetPosition, 2)->icon().isNull());
+}
+
+TEST_F(DocumentWindowCommandsTest, RankItemsNeedAHierarchicalLayoutAndMarkTheSharedRank)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto first = ShapedGraphic::make(QRectF(10, 10, 40, 40));
+    const auto second = ShapedGraphic::make(QRectF(80, 10, 40, 40));
+    add(0, {first, second});
+    QMenu *menu = windowMenu(*controller, "rankMenu");
+    ASSERT_TRUE(menu);
+    QAction *top = taggedItem(*menu, ObjectRank, WindowMagnetCommands::MinRank);
+    QAction *same = taggedItem(*menu, ObjectRank, WindowMagnetCommands::SameRank);
+    ASSERT_TRUE(top && same);
+    controller->clearAndSelectGraphics({first, second});
+    openMenu(*menu);
+    EXPECT_FALSE(top->isEnabled()) << "the canvas has no layout settings";
+
+    auto layout = LayoutInfo::make();
+    layout->setLayoutEngine(QStringLiteral("neato"));
+    VFWithoutUndo(document->undoManager(), [&] { canvas(0)->setLayoutInfo(layout); });
+    openMenu(*menu);
+    EXPECT_FALSE(top->isEnabled()) << "ranks mean nothing to a spring layout";
+
+    VFWithoutUndo(document->undoManager(), [&] { layout->setLayoutEngine(QStringLiteral("dot")); });
+    openMenu(*menu);
+    ASSERT_TRUE(top->isEnabled());
+    top->trigger();
+    EXPECT_EQ(layout->rankForGraphic(*first), LayoutRankSetting::Min);
+    EXPECT_EQ(layout->rankForGraphic(*second), LayoutRankSetting::Min);
+    openMenu(*menu);
+    EXPECT_TRUE(top->isChecked());
+    EXPECT_FALSE(same->isChecked());
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_NE(layout->rankForGraphic(*first), LayoutRankSetting::Min);
+
+    // Different ranks: no item is marked.
+    controller->clearAndSelectGraphics({first});
+    router.perform(ObjectRank, WindowMagnetCommands::MaxRank);
+    controller->clearAndSelectGraphics({first, second});
+    openMenu(*menu);
+    EXPECT_TRUE(top->isEnabled());
+    for (QAction *item : menu->actions())
+        EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
+}
+
+TEST_F(DocumentWindowCommandsTest, EditingTheCanvasPopUpsTitleRenamesTheCanvasInOneUndoStep)
+{
+    TavloWindowController *controller = showNew(2);
+    controller->displayModel(canvas(1));
+    settle();
+    CanvasPopupButton *popup = controller->window()->windowStatusBar()->canvasPopup();
+    ASSERT_TRUE(popup);
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::AltModifier, QPoint(8, popup->height() / 2));
+    QLineEdit *editor = popup->titleEditor();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Floor Plan"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(canvas(1)->sheetTitle(), QStringLiteral("Floor Plan"));
+    EXPECT_EQ(popup->text(), QStringLiteral("Floor Plan"));
+    EXPECT_EQ(canvas(0)->sheetTitle(), QStringLiteral("Canvas 1"));
+    ASSERT_TRUE(document->undoManager()->undo());
+    settle();
+    EXPECT_EQ(canvas(1)->sheetTitle(), QStringLiteral("Canvas 2"));
+    EXPECT_EQ(popup->text(), QStringLiteral("Canvas 2"));
+
+    // An empty name is no name: the canvas keeps its own.
+    popup->beginTitleEditing();
+    ASSERT_TRUE(popup->titleEditor());
+    popup->titleEditor()->clear();
+    QTest::keyClick(popup->titleEditor(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(canvas(1)->sheetTitle(), QStringLiteral("Canvas 2"));
+    EXPECT_EQ(popup->text(), QStringLiteral("Canvas 2"));
+}
+
+TEST_F(DocumentWindowCommandsTest, InANarrowWindowTheCanvasPopUpGivesWayToTheStatusText)
+{
+    TavloWindowController *controller = showNew(1);
+    WindowStatusBar *bar = controller->window()->windowStatusBar();
+    CanvasPopupButton *popup = bar->canvasPopup();
+    settle();
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_GT(bar->statusLabel()->width(), 100);
+    canvas(0)->setSheetTitle(QStringLiteral("The ground floor with the garden, the garage and the shed"));
+    controller->window()->resize(controller->window()->minimumSizeHint().width(), 500);
+    settle();
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-narrow.png"));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(bar->statusLabel()->isVisible());
+    controller->window()->resize(1000, 700);
+    settle();
+    EXPECT_TRUE(popup->isVisible());
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-statusbar.png"));
+}
+
+TEST_F(DocumentWindowCommandsTest, ToolbarItemsOpenTheirPaletteInAPopoverUnderTheItemAndCloseIt)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto openPopover = [](const char *type) -> QWidget * {
+        for (QWidget *popover : PalettePopovers::openPopovers())
+            if (popover->property("paletteType").toString() == QLatin1String(type))
+                return popover;
+        return nullptr;
+    };
+    struct Case
+    {
+        const QString &command;
+        const char *item;
+        const char *type;
+    };
+    for (const Case &c : {Case {DisplayAlignmentPopover, "AlignmentPopover", "align"},
+                          Case {DisplayAutoresizingPopover, "AutoresizingPopover", "autoresizing"},
+                          Case {DisplayCanvasAppearancePopover, "CanvasAppearancePopover", "canvasAppearance"},
+                          Case {DisplayStencilsPopover, "StencilsPopover", "stencils"}}) {
+        QAction *item = controller->toolbar()->itemAction(QString::fromLatin1(c.item));
+        ASSERT_TRUE(item) << c.item;
+        QWidget *button = controller->toolbar()->widgetForAction(item);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        QWidget *popover = openPopover(c.type);
+        ASSERT_TRUE(popover) << c.type;
+        EXPECT_EQ(popover->parentWidget(), controller->window());
+        const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
+        EXPECT_NEAR(popover->geometry().top(), below.y(), 12) << c.type << ": under the item";
+        if (QLatin1String(c.type) == QLatin1String("align"))
+            popover->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-align-popover.png"));
+        ASSERT_TRUE(router.perform(c.command));
+        settle();
+        EXPECT_FALSE(openPopover(c.type)) << c.type << ": the item closes its own popover";
+    }
+    // With the toolbar hidden there is no item to open it under.
+    controller->toolbar()->hide();
+    router.perform(DisplayAlignmentPopover);
+    settle();
+    EXPECT_FALSE(openPopover("align"));
+}
+
+// Canvases leaving the document ---------------------------------------------------------------------
+
+TEST_F(DocumentWindowCommandsTest, TheCanvasToShowIsTheNearestSurvivorOfTheOneShown)
+{
+    VTModel *a = reinterpret_cast<VTModel *>(0x10), *b = reinterpret_cast<VTModel *>(0x20),
+            *c = reinterpret_cast<VTModel *>(0x30), *d = reinterpret_cast<VTModel *>(0x40);
+    using List = std::vector<VTModel *>;
+    struct Case
+    {
+        const char *name;
+        List now;
+        std::optional<List> before;
+        VTModel *shown;
+        VTModel *expected;
+    };
+    for (const Case &c_ : {Case {"still there", {a, b, c}, List {a, b, c, d}, c, c},
+                           Case {"earlier first", {a, d}, List {a, b, c, d}, c, a},
+                           Case {"then later", {c, d}, List {a, b, c, d}, a, c},
+                           Case {"then any", {d}, List {a, b}, a, d},
+                           Case {"any when none of the old ones stays", {c, d}, List {a, b}, a, c},
+                           Case {"no list before", {a, b}, std::nullopt, c, nullptr},
+                           Case {"not shown before", {a, b}, List {a, b}, c, nullptr},
+                           Case {"nothing left", {}, List {a}, a, nullptr}})
+        EXPECT_EQ(TavloWindowController::canvasToShowAfterChange(c_.now, c_.before, c_.shown), c_.expected) << c_.name;
+}
+
+TEST_F(DocumentWindowCommandsTest, DeletingTheCanvasShownShowsTheNearestOneLeft)
+{
+    TavloWindowController *controller = showNew(4);
+    VTModel *first = canvas(0), *second = canvas(1), *fourth = canvas(3);
+    controller->displayModel(canvas(2));
+    settle();
+    ASSERT_TRUE(document->portfolio()->deleteModel(canvas(2)));
+    settle();
+    EXPECT_EQ(controller->currentModel(), second) << "the one before it";
+    EXPECT_TRUE(controller->window()->windowTitle().contains(second->sheetTitle()));
+
+    ASSERT_TRUE(document->portfolio()->deleteModels({first, second}, {}));
+    settle();
+    EXPECT_EQ(controller->currentModel(), fourth) << "none before it is left: the one after it";
+
+    // Undo brings the canvases back and leaves the one shown.
+    ASSERT_TRUE(document->undoManager()->undo());
+    settle();
+    EXPECT_EQ(controller->currentModel(), fourth);
+}
+
+TEST_F(DocumentWindowCommandsTest, WindowTogglesFlipTheirSettingAndTheirItemFollows)
+{
+    TavloWindowController *controller = showNew(1);
+    PaletteModel &palettes = controller->paletteSidebars()->paletteModel();
+    VTPortfolio *portfolio = document->portfolio();
+    struct Case
+    {
+        const QString &command;
+        const char *menu;
+        std::function<bool()> setting;
+    };
+    for (const Case &c : {Case {ToggleReferenceGraphicsBadgesVisible, "View",
+                                [portfolio] { return portfolio->referenceGraphicsBadgesVisible(); }},
+                          Case {ToggleAutoCollapsePalettes, "Window", [&palettes] { return palettes.autoCollapsePalettes(); }}}) {
+        QMenu *menu = WindowMenus::menuTitled(*controller->window(), QString::fromLatin1(c.menu));
+        ASSERT_TRUE(menu) << c.menu;
+        QAction *item = menu->findChild<QAction *>(c.command);
+        ASSERT_TRUE(item) << c.command.toStdString();
+        const bool before = c.setting();
+        openMenu(*menu);
+        EXPECT_EQ(item->isChecked(), before) << c.command.toStdString();
+        item->trigger();
+        EXPECT_EQ(c.setting(), !before) << c.command.toStdString();
+        openMenu(*menu);
+        EXPECT_EQ(item->isChecked(), !before) << c.command.toStdString();
+        item->trigger();
+        EXPECT_EQ(c.setting(), before) << c.command.toStdString();
+    }
+}
+
+TEST_F(DocumentWindowCommandsTest, WhileASheetIsOpenOnTheWindowNoneOfItsCommandsIsAvailable)
+{
+    TavloWindowController *controller = showNew(2);
+    const auto shape = ShapedGraphic::make(QRectF(10, 10, 60, 60));
+    add(0, {shape});
+    controller->clearAndSelectGraphics({shape});
+    for (const QString &command : {ToggleRulers, NextCanvas, ChangeSearchParameters, CustomMagnetPosition})
+        EXPECT_TRUE(router.validate(command, 1).enabled) << command.toStdString();
+    ASSERT_TRUE(router.perform(CustomMagnetPosition)); // its question is a sheet on the window
+    settle();
+    QInputDialog *alert = controller->window()->findChild<QInputDialog *>(QStringLiteral("customMagnetsAlert"));
+    ASSERT_TRUE(alert && alert->isVisible());
+    EXPECT_TRUE(controller->hasAttachedSheet());
+    for (const QString &command : {ToggleRulers, NextCanvas, ChangeSearchParameters, CustomMagnetPosition})
+        EXPECT_FALSE(router.validate(command, 1).enabled) << command.toStdString();
+    EXPECT_FALSE(router.perform(NextCanvas));
+    EXPECT_EQ(controller->currentModel(), canvas(0));
+    alert->reject();
+    settle();
+    EXPECT_FALSE(controller->hasAttachedSheet());
+    controller->window()->activateWindow();
+    controller->tavloView()->setFocus();
+    settle();
+    EXPECT_TRUE(router.validate(NextCanvas).enabled);
+}
+
+TEST_F(DocumentWindowCommandsTest, WhilePresentingOnlyTheCanvasStepsAndTheCanvasViewsOwnCommandsAreAvailable)
+{
+    TavloWindowController *controller = showNew(3);
+    add(0, {ShapedGraphic::make(QRectF(10, 10, 60, 60))});
+    controller->displayModel(canvas(0));
+    controller->presentation()->start();
+    settle();
+    struct Case
+    {
+        QString command;
+        bool enabled;
+    };
+    for (const Case &c : {Case {NextCanvas, true}, Case {ShowPresentation, true}, Case {MoveToCanvas, true},
+                          Case {ToggleRulers, false}, Case {DeleteCanvas, false}, Case {ShowFind, false},
+                          Case {CommandIds::ExportDocument, false}})
+        EXPECT_EQ(router.validate(c.command, 1).enabled, c.enabled) << c.command.toStdString();
+    // The canvas view's own commands answer as the canvas view says.
+    int enabledByTheCanvas = 0;
+    for (const QString &name : CanvasCommands::forwardedCommands()) {
+        const QString command = CanvasCommands::id(name);
+        CommandContext *canvasView = controller->canvasForwarding().receiver(command);
+        if (!canvasView)
+            continue;
+        CommandState own;
+        canvasView->validate(command, own, {});
+        enabledByTheCanvas += own.enabled;
+        EXPECT_EQ(router.validate(command).enabled, own.enabled) << name.toStdString();
+    }
+    EXPECT_GT(enabledByTheCanvas, 0);
+    EXPECT_EQ(router.validate(ShowPresentation).title, QStringLiteral("End Presentation"));
+    ASSERT_TRUE(router.perform(NextCanvas));
+    EXPECT_EQ(controller->currentModel(), canvas(1));
+    controller->presentation()->stop();
+    settle();
+    EXPECT_TRUE(router.validate(ToggleRulers).enabled);
+}
+
+TEST_F(DocumentWindowCommandsTest, NewArtboardLayerAddsAnActiveArtboardLayerInOneUndoStep)
+{
+    TavloWindowController *controller = showNew(1);
+    VTModel *model = canvas(0);
+    QMenu *menu = windowMenu(*controller, "layerMenu");
+    ASSERT_TRUE(menu);
+    QAction *item = menu->findChild<QAction *>(WindowCommandIds::NewArtboardLayer);
+    ASSERT_TRUE(item);
+    openMenu(*menu);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_EQ(model->layers().size(), 2u);
+    ASSERT_TRUE(model->activeLayer());
+    EXPECT_TRUE(model->activeLayer()->isArtboardLayer());
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(model->layers().size(), 1u);
+    document->setReadOnly(true);
+    openMenu(*menu);
+    EXPECT_FALSE(item->isEnabled()) << "a read-only document gets no layer";
 }

@@ -30,6 +30,8 @@
 #include <QtWidgets/QMenuBar>
 #include <QtTest/QTest>
 
+#include <Vanta/VFPreference.h>
+
 #include <gtest/gtest.h>
 
 using namespace AppTestSupport;
@@ -344,3 +346,17 @@ TEST_F(FontPanelTest, TheFontMenuShowsThePanelWithControlTAndOffersTheBaselines)
 }
 
 } // namespace
+
+TEST_F(FontPanelTest, ClosingThePanelKeepsItsFrameForNextTime)
+{
+    FontPanel::sharedFontPanel().show();
+    QFontDialog *panel = FontPanel::sharedFontPanel().existingPanel();
+    ASSERT_TRUE(panel);
+    panel->setGeometry(QRect(140, 120, 520, 430));
+    panel->close();
+    const QByteArray stored = VFPreference::preferenceForKey(FontPanel::FrameName)->objectValue().toByteArray();
+    ASSERT_FALSE(stored.isEmpty());
+    QFontDialog another;
+    ASSERT_TRUE(another.restoreGeometry(stored));
+    EXPECT_EQ(another.geometry().size(), QSize(520, 430));
+}

@@ -5,6 +5,8 @@
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/GraphicViewController.h>
+#include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
 #include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
@@ -40,9 +42,11 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Themes/ThemeStyle.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QDir>
@@ -450,6 +454,34 @@ TEST_F(ReferenceEditorTest, EditingAndGoingBackWalksTheFocusLevels)
     EXPECT_FALSE(viewModel->autoZoomEditingReferenceObjects.get());
     ASSERT_TRUE(router.perform(ReferenceObjectBack));
     EXPECT_EQ(viewModel->currentModel(), canvas);
+}
+
+TEST_F(ReferenceEditorTest, TheSelectionHudKeepsItsVisibilityWhileTheEditorOpens)
+{
+    SelectionHudPresenter *hud = controller->window()->graphicViewController()->selectionHud();
+    ASSERT_TRUE(hud);
+    selectInstance(0);
+    hud->showSelectionHud();
+    ASSERT_TRUE(hud->isShown());
+    // Each step of the opening (canvas, selection, zoom) sees the HUD frozen.
+    std::vector<bool> frozenDuringOpening;
+    const NotificationToken observer = viewModel->notificationCenter().addObserver(
+        QString::fromLatin1(ModelNotifications::GraphicsSelectionDidChangeNotification), nullptr,
+        [&](const Notification &) { frozenDuringOpening.push_back(hud->suppressesVisibilityChanges()); });
+    ASSERT_TRUE(router.perform(EditReferenceObject));
+    ASSERT_FALSE(frozenDuringOpening.empty());
+    EXPECT_TRUE(std::all_of(frozenDuringOpening.begin(), frozenDuringOpening.end(), [](bool frozen) { return frozen; }));
+    EXPECT_FALSE(hud->suppressesVisibilityChanges()) << "thawed when the opening ends";
+    EXPECT_TRUE(hud->isShown());
+
+    // While frozen, neither hiding nor showing changes it.
+    hud->setSuppressVisibilityChanges(true);
+    hud->hideSelectionHud();
+    hud->temporarilyHideSelectionHud();
+    EXPECT_TRUE(hud->isShown());
+    hud->setSuppressVisibilityChanges(false);
+    hud->hideSelectionHud();
+    EXPECT_FALSE(hud->isShown());
 }
 
 TEST_F(ReferenceEditorTest, ANewWindowAlwaysZoomsToTheGraphics)

@@ -86,7 +86,7 @@ void SelectionHudPresenter::observePortfolio()
 
 void SelectionHudPresenter::showSelectionHud()
 {
-    if (!m_view || !m_scrollArea)
+    if (!m_view || !m_scrollArea || m_suppressVisibilityChanges)
         return;
     const GraphicList selected = m_view->selectedGraphics();
     const bool wanted = std::any_of(selected.begin(), selected.end(), [](const GraphicPtr &g) { return g && g->isVisible(); });
@@ -109,7 +109,7 @@ void SelectionHudPresenter::showSelectionHud()
 
 void SelectionHudPresenter::hideSelectionHud()
 {
-    if (m_controller)
+    if (m_controller && !m_suppressVisibilityChanges)
         m_controller->view()->hide();
 }
 
@@ -123,7 +123,7 @@ void SelectionHudPresenter::toggleSelectionHud()
 
 void SelectionHudPresenter::temporarilyHideSelectionHud()
 {
-    if (!m_controller)
+    if (!m_controller || m_suppressVisibilityChanges)
         return;
     hideSelectionHud();
     m_temporarilyHiding = true;
@@ -169,7 +169,7 @@ void SelectionHudPresenter::positionSelectionHud()
         temporarilyHideSelectionHud();
         return;
     }
-    if (onHold) {
+    if (onHold && !m_suppressVisibilityChanges) {
         m_temporarilyHiding = false;
         layer->show();
         layer->raise();

@@ -37,6 +37,11 @@ public:
     /// Hides the HUD during an interaction; it comes back with the next placement.
     void temporarilyHideSelectionHud();
     void positionSelectionHud();
+    /// While set, the HUD keeps its visibility: showing, hiding and placement neither show nor
+    /// hide it (placement still moves it). For operations that change the canvas and the
+    /// selection in several steps, so that the HUD does not flash between them.
+    void setSuppressVisibilityChanges(bool suppress) { m_suppressVisibilityChanges = suppress; }
+    bool suppressesVisibilityChanges() const { return m_suppressVisibilityChanges; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,4 +56,5 @@ private:
     NotificationToken m_graphicsChanged;
     bool m_temporarilyHiding = false;
     bool m_arrowOnBottomEdge = false;
+    bool m_suppressVisibilityChanges = false;
 };

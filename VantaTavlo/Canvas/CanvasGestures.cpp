@@ -2,7 +2,10 @@
 
 #include <TavloUI/DrawingViews/CanvasInterface.h>
 
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/VTLabelConnection.h>
 #include <TavloShapes/Guides/VTGuideCache.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTManualGuide.h>
@@ -113,6 +116,9 @@ MoveGesture::MoveGesture(CanvasInterface &canvas, VTModel &model, GraphicList gr
         m_guides = std::make_unique<VTGuideCache>(others, &model);
         m_guideFrame = ShapedGraphic::make(unitedBounds(m_graphics));
     }
+    if (m_graphics.size() == 1 && !m_artboards && dynamic_cast<SolidGraphic *>(m_graphics.front().get())
+        && !m_graphics.front()->isLineLabel() && !m_graphics.front()->group())
+        m_possibleLabel = m_graphics.front();
 }
 
 MoveGesture::~MoveGesture()
@@ -198,7 +204,50 @@ void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
             m_offset.adjust(pull);
         }
     }
+    if (m_possibleLabel) {
+        const QPointF onLine = snapOntoLine(delta, modifiers);
+        if (!onLine.isNull()) {
+            delta += onLine;
+            m_offset.adjust(onLine);
+            m_activeGuides.clear();
+        }
+    }
     apply(delta);
+}
+
+QPointF MoveGesture::snapOntoLine(const QPointF &delta, Qt::KeyboardModifiers modifiers)
+{
+    m_labelTarget.reset();
+    const bool labelRole = m_possibleLabel->role() == GraphicRole::Label;
+    if (labelRole == bool(modifiers & Qt::MetaModifier))
+        return {};
+    const QPointF centre = m_possibleLabel->center() + delta;
+    const double padding = LabelTargetPadding / std::max(m_canvas.pixelsPerPoint(), 1e-6);
+    const GraphicList glued = m_possibleLabel->connectedLinelikeGraphics();
+    const GraphicList graphics = m_model.graphics();
+    // Front to back: the frontmost line under the centre wins.
+    for (const GraphicPtr &g : graphics) {
+        auto line = std::dynamic_pointer_cast<LineGraphic>(g);
+        if (!line || line->isLocked() || !line->isVisible() || !line->isHitByPoint(centre, padding, false))
+            continue;
+        if (std::find(glued.begin(), glued.end(), g) != glued.end())
+            return {};
+        m_labelTarget = line;
+        return line->getPointForPosition(line->getPositionForPoint(centre)) - centre;
+    }
+    return {};
+}
+
+void MoveGesture::attachToLabelTarget()
+{
+    const GraphicPtr label = m_possibleLabel;
+    const std::shared_ptr<LineGraphic> line = std::exchange(m_labelTarget, nullptr);
+    if (!line || !label->layer())
+        return;
+    const bool turned = label->rotation() != 0.0;
+    m_model.removeGraphic(label);
+    if (const auto connection = line->labelConnectionAtPoint(label->center(), label); connection && turned)
+        connection->setRotationType(VTRotationType::Custom);
 }
 
 void MoveGesture::autoScroll()
@@ -246,18 +295,23 @@ bool MoveGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers)
         return true;
     }
     const QPointF total = m_offset.totalMove();
-    if (total.isNull()) {
+    if (total.isNull() && !m_labelTarget) {
         endDirectMove();
         m_edit.cancel([] {});
         return false;
     }
-    // The final move goes through the model with its notices, recorded as one entry.
+    // The final move goes through the model with its notices, recorded as one entry with the
+    // label it may make.
     m_edit.commit(
         [this, total] {
             apply(-total);
             endDirectMove();
         },
-        [this, total] { apply(total); }, UndoStrings::tr("Move"));
+        [this, total] {
+            apply(total);
+            attachToLabelTarget();
+        },
+        UndoStrings::tr("Move"));
     return true;
 }
 

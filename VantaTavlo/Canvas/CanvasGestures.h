@@ -29,6 +29,7 @@
 #include <vector>
 
 class CanvasInterface;
+class LineGraphic;
 class UndoManager;
 class VTGuideCache;
 class VTManualGuide;
@@ -80,6 +81,11 @@ private:
 /// they come within 4 pixels of (Ctrl turns smart guides the other way for the moment).
 ///
 /// Artboards carry the graphics inside them; with Meta held they move alone (ArtboardMoves).
+///
+/// A single solid graphic can be dropped onto a line as its label: a graphic in the label
+/// role looks for a line under its centre unless Meta is held, any other only while Meta is
+/// held. Over such a line (not one glued to the graphic, not a locked one) its centre snaps
+/// onto the line, and on release it becomes the line's label, in the same undo entry.
 class VANTATAVLOAPP_EXPORT MoveGesture : public QObject, public CanvasGesture
 {
     Q_OBJECT
@@ -104,9 +110,17 @@ public:
     bool movesDirectly() const { return m_direct; }
     /// The smart guides the last step snapped to, as segments to draw (canvas coordinates).
     const std::vector<QLineF> &activeGuides() const { return m_activeGuides; }
+    /// The line the moved graphic would become a label of if dropped now, or null.
+    const std::shared_ptr<LineGraphic> &labelTarget() const { return m_labelTarget; }
+    /// Window units around a line within which a dropped label finds it.
+    static constexpr double LabelTargetPadding = 3.0;
 
 private:
     void apply(const QPointF &delta);
+    /// The correction that puts the would-be label's centre onto the line under it (after
+    /// `delta`), recording that line as the label target; null when there is none.
+    QPointF snapOntoLine(const QPointF &delta, Qt::KeyboardModifiers modifiers);
+    void attachToLabelTarget();
     /// Each graphic the drag may have moved, at its start (false) or where it is now.
     std::vector<std::pair<GraphicPtr, QPointF>> artboardDragOrigins(bool atStart) const;
     static void moveTo(const std::vector<std::pair<GraphicPtr, QPointF>> &origins);
@@ -129,6 +143,8 @@ private:
     Qt::KeyboardModifiers m_modifiers;
     std::optional<ArtboardMoves> m_artboards;
     bool m_artboardsAlone = false;
+    GraphicPtr m_possibleLabel;
+    std::shared_ptr<LineGraphic> m_labelTarget;
     bool m_done = false;
 };
 

@@ -1,5 +1,7 @@
 #include "CanvasValidation.h"
 
+#include "CanvasCommandIds.h"
+
 #include "Editing/EditingCommandIds.h"
 #include "Shell/CommandIds.h"
 
@@ -20,6 +22,7 @@
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/TextStyles/TextToShapes.h>
 
 #include <QtCore/QMimeData>
 #include <QtCore/QSet>
@@ -189,7 +192,10 @@ const QSet<QString> &editingCommands()
                                          Ids::AlignTextRight, Ids::AlignTextJustified, Ids::SpreadRow,
                                          Ids::SpreadColumn, Ids::OffsetHorizontally, Ids::OffsetVertically,
                                          Ids::SelectRelatedToTarget, Ids::SelectAncestorsToTarget,
-                                         Ids::SelectDescendantsToTarget};
+                                         Ids::SelectDescendantsToTarget, CanvasCommandIds::InsertTableRow,
+                                         CanvasCommandIds::InsertTableColumn, CanvasCommandIds::SelectTableRow,
+                                         CanvasCommandIds::SelectTableColumn, CanvasCommandIds::AutoLayout,
+                                         CanvasCommandIds::AutoLayoutSelection};
     return commands;
 }
 
@@ -213,6 +219,15 @@ bool tableTest(const CanvasCommandState &state)
     const VTModel *model = graphics.front()->model();
     return candidate
            && std::all_of(graphics.begin(), graphics.end(), [model](const GraphicPtr &g) { return g->model() == model; });
+}
+
+// The cell being typed in, else the one selected graphic, is a table's cell.
+bool tableCellTest(const CanvasCommandState &state)
+{
+    const Graphic *cell = state.editingGraphic;
+    if (!cell && state.selection && state.selection->count() == 1)
+        cell = state.selection->selectedGraphics().front().get();
+    return cell && dynamic_cast<const TableGroup *>(cell->group());
 }
 
 bool flattenTest(const CanvasCommandState &state)
@@ -363,6 +378,16 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return answer(!inInstance && anySubgraph(state, command == Ids::ExpandSubgraph));
     if (command == Ids::MakeTable)
         return answer(!inInstance && !state.openGroup && tableTest(state));
+    if (command == CanvasCommandIds::InsertTableRow || command == CanvasCommandIds::InsertTableColumn
+        || command == CanvasCommandIds::SelectTableRow || command == CanvasCommandIds::SelectTableColumn)
+        return answer(tableCellTest(state));
+    if (command == CanvasCommandIds::AutoLayout)
+        return answer(state.canvas && !state.canvas->graphics().empty());
+    if (command == CanvasCommandIds::AutoLayoutSelection)
+        return answer(!state.openGroup && count >= 2 && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
+    if (command == Ids::ConvertTextToShapes)
+        return answer(!inInstance && !state.editingText && state.canvas
+                      && TextToShapes::graphicsHaveConvertibleText(*state.canvas, selected(state)));
     if (command == Ids::HideGraphics)
         return answer(!rootSelected(state) && anySelected(state, [](const Graphic &g) { return g.isVisible(); }));
     if (command == Ids::ShowGraphics)

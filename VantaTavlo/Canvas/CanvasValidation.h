@@ -37,6 +37,8 @@ struct VANTATAVLOAPP_EXPORT CanvasCommandState
     GraphicList focusedGraphics;
     /// A graphic's text is being edited on the canvas.
     bool editingText = false;
+    /// The graphic whose text is being edited, or null.
+    Graphic *editingGraphic = nullptr;
     /// An image crop is being edited on the canvas.
     bool cropping = false;
     /// What Mask Image would crop exists (GraphicView::canEditCrop).

@@ -201,7 +201,8 @@ CanvasCommandState GraphicView::commandState() const
     state.openGroup = innermostOpenGroup();
     if (state.canvas && state.canvas->portfolio())
         state.onReferenceCanvas = state.canvas->portfolio()->referenceGraphicsModel().get() == state.canvas;
-    state.editingText = editingGraphic() != nullptr;
+    state.editingGraphic = editingGraphic();
+    state.editingText = state.editingGraphic != nullptr;
     state.cropping = isCropping();
     state.canEditCrop = canEditCrop();
     state.target = m_targetGraphic.get();

@@ -4,6 +4,7 @@
 #include "EditingHost.h"
 #include "GuideCommands.h"
 
+#include "Canvas/CanvasCommandIds.h"
 #include "Shell/CommandRouter.h"
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
@@ -36,8 +37,6 @@ std::shared_ptr<GridInfo> gridOf(VTModel &model)
         model.setGridInfo(GridInfo::make());
     return model.gridInfo();
 }
-
-const QString ConvertTextToShapes = QStringLiteral("arrange.convertTextToShapes");
 
 bool isTypingText(const VTSelection &selection)
 {
@@ -136,7 +135,7 @@ void install(CommandContext &context, EditingHost &host)
             });
     // Text to shapes: only for text that is not being typed.
     context.addCommand(
-        ConvertTextToShapes,
+        Ids::ConvertTextToShapes,
         [target](const QVariant &) {
             VTModel *model = target->graphModel();
             VTSelection *selection = target->selection();
@@ -150,7 +149,8 @@ void install(CommandContext &context, EditingHost &host)
             VTModel *model = target->graphModel();
             VTSelection *selection = target->selection();
             state.enabled = model && selection && !target->isReadOnly() && !isTypingText(*selection)
-                            && TextToShapes::graphicsHaveConvertibleText(*model, selection->selectedGraphics());
+                            && TextToShapes::graphicsHaveConvertibleText(*model, selection->selectedGraphics())
+                            && target->validateCommand(Ids::ConvertTextToShapes) != CommandAnswer::Disabled;
         });
     // The active layer goes with its graphics; a canvas keeps at least one layer.
     context.addCommand(
@@ -221,8 +221,17 @@ void addMenuItems(QMenu &menu, CommandRouter &router)
         add(submenu, command.identifier, command.title);
     }
     add(structure, Ids::DeleteActiveLayer, tr("Delete Layer"));
+    // The canvas view's own table and layout commands.
+    structure->addSeparator();
+    add(structure, CanvasCommandIds::InsertTableRow, tr("Insert Table Row"));
+    add(structure, CanvasCommandIds::InsertTableColumn, tr("Insert Table Column"));
+    add(structure, CanvasCommandIds::SelectTableRow, tr("Select Table Row"));
+    add(structure, CanvasCommandIds::SelectTableColumn, tr("Select Table Column"));
+    structure->addSeparator();
+    add(structure, CanvasCommandIds::AutoLayout, tr("Lay Out Diagram"));
+    add(structure, CanvasCommandIds::AutoLayoutSelection, tr("Apply Diagram Layout"));
     router.attachMenu(structure);
-    add(shapes, ConvertTextToShapes, tr("Convert Text to Shapes"));
+    add(shapes, Ids::ConvertTextToShapes, tr("Convert Text to Shapes"));
     add(shapes, Ids::EditCropping, tr("Mask Image"));
     add(grid, QStringLiteral("arrange.toggleSnapsToGrid"), tr("Snap to Grid"));
     add(grid, QStringLiteral("view.toggleGrid"), tr("Show Grid"));

@@ -3,6 +3,7 @@
 
 #include "support/CanvasTestSupport.h"
 
+#include <VantaTavlo/Canvas/CanvasCommandIds.h>
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
@@ -10,6 +11,7 @@
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -171,20 +173,26 @@ TEST_F(CanvasCommands, ContextMenuOfAGraphicSelectsItFirst)
     selection().clearAndSelectGraphic(other);
     std::unique_ptr<QMenu> menu(h.view->contextMenuForPoint({325, 125}));
     EXPECT_EQ(h.selected(), (std::set<Graphic *> {plain.get()}));
-    EXPECT_EQ(titles(*menu), (QStringList {"Cut", "Copy", "Duplicate", "Delete", "Lock", "Format >", "Select >", "Order >", "Transform >",
-                            "Zoom to Selection"}));
+    EXPECT_EQ(titles(*menu), (QStringList {"Cut", "Copy", "Duplicate", "Delete", "Lock", "Format >", "Select >", "Order >",
+                                           "Transform >", "Move to Layer >", "Move to Canvas >", "Zoom to Selection"}));
     ASSERT_TRUE(submenu(*menu, "Order"));
     EXPECT_TRUE(titles(*submenu(*menu, "Order")).contains("Bring To Front"));
 
     std::unique_ptr<QMenu> onLocked(h.view->contextMenuForPoint({125, 125}));
-    EXPECT_EQ(titles(*onLocked), (QStringList {"Copy", "Unlock", "Format >", "Select >", "Transform >", "Zoom to Selection"})) << "items added if valid drop out";
+    EXPECT_EQ(titles(*onLocked), (QStringList {"Copy", "Unlock", "Format >", "Select >", "Transform >", "Move to Layer >",
+                                               "Move to Canvas >", "Zoom to Selection"}))
+        << "items added if valid drop out";
+    ASSERT_TRUE(submenu(*onLocked, "Move to Layer"));
+    const QAction *layerItem = submenu(*onLocked, "Move to Layer")->actions().constLast();
+    EXPECT_TRUE(layerItem->isChecked()) << "the selection is on that layer already";
 }
 
 TEST_F(CanvasCommands, ContextMenusOfCanvasAndGuide)
 {
     addGraphics();
     std::unique_ptr<QMenu> canvasMenu(h.view->contextMenuForPoint({600, 600}));
-    EXPECT_EQ(titles(*canvasMenu), (QStringList {"Paste", "Select All", "View >"}));
+    EXPECT_EQ(titles(*canvasMenu).mid(0, 5), (QStringList {"Paste", "Select All", "Lay Out Diagram", "Edit Canvas Styles", "View >"}));
+    EXPECT_TRUE(titles(*canvasMenu).contains("Guides >"));
     EXPECT_FALSE(canvasMenu->actions().front()->isEnabled()) << "Paste is shown, disabled, with an empty clipboard";
 
     std::shared_ptr<VTManualGuide> guide;
@@ -193,7 +201,8 @@ TEST_F(CanvasCommands, ContextMenusOfCanvasAndGuide)
         guide = h.canvas->addHorizontalGuide(125);
     });
     std::unique_ptr<QMenu> guideMenu(h.view->contextMenuForPoint({120, 125}));
-    EXPECT_EQ(titles(*guideMenu), QStringList {"Delete"}) << "a guide wins over the graphic under it";
+    EXPECT_EQ(titles(*guideMenu), (QStringList {"Delete", "Select Guides with This Color"}))
+        << "a guide wins over the graphic under it; its colour is the only one";
     ASSERT_EQ(selection().selectedGuides().size(), 1u);
     guideMenu->actions().front()->trigger();
     EXPECT_TRUE(h.canvas->horizontalGuides().empty());
@@ -296,4 +305,75 @@ TEST_F(CanvasCommands, ToTargetCommandsActOnTheGraphicTheMenuWasOpenedOn)
     menu = h.view->contextMenuForPoint({125, 125});
     EXPECT_EQ(h.view->validateCommand(Ids::SelectDescendantsToTarget), CommandAnswer::Disabled) << "nothing connected";
     delete menu;
+}
+
+// A 2 x 2 table of 50-point cells: Insert Table Row adds a row under the selected cell and
+// moves the selection to the new cell below it; Insert Table Column does the same to the
+// right; one undo each. Select Table Row and Column add the cell's row or column to the
+// selection. A graphic outside a table offers none of them.
+TEST_F(CanvasCommands, TableRowsAndColumns)
+{
+    GraphicList cells;
+    for (const QPointF &origin : {QPointF(100, 100), QPointF(150, 100), QPointF(100, 150), QPointF(150, 150)})
+        cells.push_back(h.addShape(QRectF(origin, QSizeF(50, 50))));
+    std::shared_ptr<TableGroup> table;
+    h.withoutUndo([&] {
+        VTSelection scratch;
+        scratch.setGraphModel(h.canvas);
+        table = h.canvas->makeTableWithGraphics(cells, scratch);
+    });
+    ASSERT_TRUE(table);
+    const GraphicPtr outside = h.addShape(QRectF(400, 400, 50, 50));
+    const PlistDictionary before = h.canvasPlist();
+
+    using namespace CanvasCommandIds;
+    selection().clearAndSelectGraphic(outside);
+    for (const QString &command : {InsertTableRow, InsertTableColumn, SelectTableRow, SelectTableColumn})
+        EXPECT_EQ(h.view->validateCommand(command), CommandAnswer::Disabled) << command.toStdString();
+
+    selection().clearAndSelectGraphic(table->graphicAtRow(0, 1));
+    ASSERT_TRUE(h.view->performCommand(InsertTableRow));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->numberOfRows(), 3);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {table->graphicAtRow(1, 1).get()})) << "the new cell below";
+    EXPECT_EQ(table->graphicAtRow(1, 1)->bounds(), QRectF(150, 150, 50, 50));
+    EXPECT_EQ(table->graphicAtRow(2, 1)->bounds(), QRectF(150, 200, 50, 50)) << "the row below moved down";
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Insert Row"));
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.canvasPlist(), before);
+
+    selection().clearAndSelectGraphic(table->graphicAtRow(1, 0));
+    ASSERT_TRUE(h.view->performCommand(InsertTableColumn));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->numberOfColumns(), 3);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {table->graphicAtRow(1, 1).get()})) << "the new cell to the right";
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.canvasPlist(), before);
+
+    selection().clearAndSelectGraphic(table->graphicAtRow(1, 0));
+    ASSERT_TRUE(h.view->performCommand(SelectTableRow));
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {table->graphicAtRow(1, 0).get(), table->graphicAtRow(1, 1).get()}));
+    selection().selectGraphic(outside);
+    ASSERT_FALSE(h.view->performCommand(SelectTableColumn)) << "two graphics selected: no one cell";
+    selection().clearAndSelectGraphic(table->graphicAtRow(0, 1));
+    ASSERT_TRUE(h.view->performCommand(SelectTableColumn));
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {table->graphicAtRow(0, 1).get(), table->graphicAtRow(1, 1).get()}));
+
+    h.document.setReadOnly(true);
+    EXPECT_EQ(h.view->validateCommand(InsertTableRow), CommandAnswer::Disabled) << "a read-only document";
+}
+
+// The names the window forwards to the canvas run the canvas's commands: its toolbar's
+// Front and Group buttons among them.
+TEST_F(CanvasCommands, ForwardedNamesRunTheCanvasCommands)
+{
+    addGraphics();
+    selection().clearAndSelectGraphics({plain, other});
+    CommandState state;
+    h.view->commands().validate(QStringLiteral("canvas.group"), state, {});
+    EXPECT_TRUE(state.enabled);
+    h.view->commands().run(QStringLiteral("canvas.group"), {});
+    EXPECT_EQ(h.canvas->graphics().size(), 2u) << "two graphics grouped";
+    h.view->commands().validate(QStringLiteral("canvas.bringToFront"), state, {});
+    EXPECT_EQ(state.enabled, h.view->validateCommand(BringToFront) == CommandAnswer::Enabled);
 }

@@ -535,6 +535,64 @@ TEST_F(CanvasSelection, MetaDetachesADraggedLineLabel)
     EXPECT_EQ(line->labels(), GraphicList {label});
 }
 
+// A single graphic dropped onto a line becomes its label: a label-role graphic looks for a
+// line unless Meta is held, any other only with Meta. Over the line its centre snaps onto it;
+// the drop and the move are one undo entry.
+TEST_F(CanvasSelection, AGraphicDroppedOntoALineBecomesItsLabel)
+{
+    LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
+    h.withoutUndo([&] { h.canvas->addGraphic(line, h.canvas->layerAtIndex(0)); });
+    const struct
+    {
+        bool labelRole;
+        Qt::KeyboardModifiers modifiers;
+        bool attaches;
+    } cases[] = {
+        {false, Qt::MetaModifier, true},
+        {false, {}, false},
+        {true, {}, true},
+        {true, Qt::MetaModifier, false},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(testing::Message() << "label role " << row.labelRole << ", Meta " << bool(row.modifiers));
+        if (row.labelRole)
+            h.withoutUndo([&] { c->setRole(GraphicRole::Label); });
+        const PlistDictionary before = h.canvasPlist();
+        selection().clearAndSelectGraphic(c);
+        // c's centre (130, 330) goes to (252, 501): a point off the line, within reach of it.
+        h.press({130, 330});
+        h.drag({140, 340}, row.modifiers);
+        h.drag({252, 501}, row.modifiers);
+        h.release({252, 501}, row.modifiers);
+        h.settle();
+        if (row.attaches) {
+            EXPECT_EQ(line->labels(), GraphicList {c});
+            const GraphicList top = h.canvas->graphics();
+            EXPECT_EQ(std::count(top.begin(), top.end(), c), 0) << "a label belongs to its line";
+            EXPECT_NEAR(c->labelConnection()->position(), 0.38, 0.01);
+            EXPECT_NEAR(c->center().y(), 500, 0.5) << "snapped onto the line";
+        } else {
+            EXPECT_TRUE(line->labels().empty());
+            EXPECT_NEAR(c->center().x(), 252, 0.5) << "moved freely";
+        }
+        EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Move"));
+        ASSERT_TRUE(h.undo().undo());
+        EXPECT_EQ(h.canvasPlist(), before) << "one undo takes back the drop and the move";
+        h.withoutUndo([&] { c->setRole(GraphicRole::Shape); });
+    }
+
+    // A line glued to the graphic is no target.
+    LineGraphicPtr glued = LineGraphic::make({{130, 330}, {130, 600}});
+    h.withoutUndo([&] {
+        h.canvas->addGraphic(glued, h.canvas->layerAtIndex(0));
+        glued->setTail(VTConnection(c));
+    });
+    selection().clearAndSelectGraphic(c);
+    h.dragFromTo({130, 330}, {131, 400}, Qt::MetaModifier);
+    h.settle();
+    EXPECT_TRUE(glued->labels().empty());
+}
+
 // A label slides along its line; with Shift it moves across it, at most 40 points either
 // side; dragged far from the line it stays. One drag is one undo entry.
 TEST_F(CanvasSelection, ALineLabelSlidesAlongOrAcrossItsLine)

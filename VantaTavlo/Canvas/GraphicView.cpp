@@ -15,6 +15,7 @@
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/VTLabelConnection.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Interaction/GraphicTracker.h>
@@ -262,8 +263,6 @@ void GraphicView::nudge(int right, int down, bool alternate)
     const GraphicList movable = movableSelectedGraphics();
     if (movable.empty())
         return;
-    if (movable.front()->group() && dynamic_cast<TableGroup *>(movable.front()->group()))
-        return; // cells stay in their table
     const auto grid = model->gridInfo();
     const bool snaps = grid && grid->snapsToGrid();
     const double gridStep = grid ? grid->minorGridSpacing()
@@ -271,6 +270,33 @@ void GraphicView::nudge(int right, int down, bool alternate)
     const double screenPoint = 1.0 / std::max(zoom(), 1e-6);
     const double step = (snaps != alternate) ? gridStep : screenPoint;
     const QPointF delta(right * step, down * step);
+    // The selected points of a lone line move, the rest of the line stays.
+    auto *line = movable.size() == 1 ? dynamic_cast<LineGraphic *>(movable.front().get()) : nullptr;
+    if (line && !sel->selectedKnobs().empty()) {
+        if (undo)
+            undo->beginUndoGrouping();
+        for (const VTKnob &knob : sel->selectedKnobs())
+            line->moveKnob(knob.knobNumber, delta);
+        if (undo) {
+            undo->setActionName(UndoStrings::tr("Nudge"));
+            undo->endUndoGrouping();
+        }
+        invalidateSelectionFrame();
+        return;
+    }
+    if (movable.front()->group() && dynamic_cast<TableGroup *>(movable.front()->group()))
+        return; // cells stay in their table
+    // A lone label moves on its line: across it up and down, along it left and right.
+    if (movable.size() == 1 && movable.front()->isLineLabel()) {
+        const auto connection = movable.front()->labelConnection();
+        const auto *labelLine = dynamic_cast<const LineGraphic *>(movable.front()->labelConnectionLine());
+        if (connection && delta.y() != 0.0)
+            connection->setOffset(std::clamp(connection->offset() - delta.y(), -LabelGesture::AcrossReach, LabelGesture::AcrossReach));
+        if (connection && labelLine && delta.x() != 0.0 && labelLine->bezierLength() > 0.0)
+            connection->setPosition(std::clamp(connection->position() + delta.x() / labelLine->bezierLength(), 0.0, 1.0));
+        invalidateSelectionFrame();
+        return;
+    }
     if (undo)
         undo->beginUndoGrouping();
     for (const GraphicPtr &g : movable)

@@ -4,11 +4,14 @@
 #include "support/CanvasTestSupport.h"
 
 #include <VantaTavlo/Canvas/CanvasCommandIds.h>
+#include <VantaTavlo/Canvas/GraphicViewController.h>
+#include <VantaTavlo/Canvas/ThemeEditorView.h>
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/TableGroup.h>
@@ -22,6 +25,7 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
@@ -96,6 +100,8 @@ TEST(CanvasCommandAnswers, ForTypicalStates)
         {Ids::ResetGuideColor, 0, 0, 0, 0},     {Ids::EditCropping, 0, 0, 0, 0}, {Ids::EndCropEditing, 0, 0, 0, 0},
         {Ids::NewLayerFromSelection, 0, 1, 0, 1}, {Ids::NewCanvasFromSelection, 0, 1, 0, 1},
         {Ids::AlignTextLeft, 0, 1, 0, 1},    {Ids::SpreadRow, 0, 0, 0, 1}, {Ids::OffsetHorizontally, X, X, 0, X},
+        {CanvasCommandIds::AutoLayout, 0, 1, 0, 1}, {CanvasCommandIds::AutoLayoutSelection, 0, 0, 0, 1},
+        {CanvasCommandIds::InsertTableRow, 0, 0, 0, 0}, {Ids::ConvertTextToShapes, 0, 0, 0, 0},
     };
     for (State state : {State::EmptyCanvas, State::LockedGraphic, State::ReadOnly, State::MixedSelection}) {
         CanvasHarness h;
@@ -376,4 +382,33 @@ TEST_F(CanvasCommands, ForwardedNamesRunTheCanvasCommands)
     EXPECT_EQ(h.canvas->graphics().size(), 2u) << "two graphics grouped";
     h.view->commands().validate(QStringLiteral("canvas.bringToFront"), state, {});
     EXPECT_EQ(state.enabled, h.view->validateCommand(BringToFront) == CommandAnswer::Enabled);
+}
+
+// Edit Canvas Styles puts the styles editor above the canvas and the inspectors on its chosen
+// style; the second time it takes both back. The editor's model is set up once.
+TEST_F(CanvasCommands, TheCanvasStylesEditorTogglesAboveTheCanvas)
+{
+    using CanvasCommandIds::EditCanvasTheme;
+    QLayout *column = h.area.view()->layout();
+    const int widgets = column->count();
+    CommandState state;
+    h.view->commands().validate(EditCanvasTheme, state, {});
+    EXPECT_TRUE(state.enabled);
+    EXPECT_EQ(state.title, QStringLiteral("Edit Canvas Styles"));
+
+    ASSERT_TRUE(h.view->performCommand(EditCanvasTheme));
+    EXPECT_TRUE(h.area.isThemeEditorVisible());
+    EXPECT_EQ(column->indexOf(h.area.themeEditor()), 0) << "the editor on top, then its separator";
+    EXPECT_EQ(column->count(), widgets + 2);
+    EXPECT_EQ(h.viewModel->inspectorSource(), GraphicInspectorSource::ThemeEditor);
+    const auto editorModel = h.viewModel->themeViewModel.get();
+    h.view->commands().validate(EditCanvasTheme, state, {});
+    EXPECT_EQ(state.title, QStringLiteral("Close Canvas Styles Editor"));
+
+    ASSERT_TRUE(h.view->performCommand(EditCanvasTheme));
+    EXPECT_FALSE(h.area.isThemeEditorVisible());
+    EXPECT_EQ(column->count(), widgets);
+    EXPECT_EQ(h.viewModel->inspectorSource(), GraphicInspectorSource::CanvasSelection);
+    ASSERT_TRUE(h.view->performCommand(EditCanvasTheme));
+    EXPECT_EQ(h.viewModel->themeViewModel.get(), editorModel) << "set up on the first showing only";
 }

@@ -227,6 +227,46 @@ TEST_F(CanvasSelection, ArrowKeysNudgeByScreenPointOrGridStep)
     EXPECT_EQ(a->bounds().topLeft(), QPointF(100, 100));
 }
 
+// A lone line label nudges on its line: Up and Down change its offset across the line
+// (never past 40 points), Left and Right slide it along by the step's share of the line's
+// length (never past an end). The selected points of a lone line move alone.
+TEST_F(CanvasSelection, ArrowKeysNudgeALabelOnItsLineAndALinesSelectedPoints)
+{
+    LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
+    GraphicPtr label = ShapedGraphic::make(QRectF(0, 0, 20, 10));
+    h.withoutUndo([&] {
+        h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
+        line->addLabel(label, 0.5, 39.5);
+    });
+    selection().clearAndSelectGraphic(label);
+    const struct
+    {
+        int key;
+        double position, offset;
+    } steps[] = {
+        {Qt::Key_Up, 0.5, 40.0},      // 40.5 is held at the limit
+        {Qt::Key_Down, 0.5, 39.0},
+        {Qt::Key_Right, 0.5025, 39.0}, // one point of a 400-point line
+        {Qt::Key_Left, 0.5, 39.0},
+    };
+    for (const auto &step : steps) {
+        h.key(step.key);
+        EXPECT_NEAR(label->labelConnection()->position(), step.position, 1e-9) << step.key;
+        EXPECT_NEAR(label->labelConnection()->offset(), step.offset, 1e-9) << step.key;
+    }
+    h.withoutUndo([&] { label->labelConnection()->setPosition(1.0); });
+    h.key(Qt::Key_Right);
+    EXPECT_EQ(label->labelConnection()->position(), 1.0) << "never past the head";
+
+    selection().clearAndSelectGraphic(line);
+    selection().setSelectedKnob(VTKnob::knobWithNumber(1, VTKnob::PathPoint));
+    h.key(Qt::Key_Down);
+    EXPECT_EQ(line->pointAtIndex(0), QPointF(100, 500)) << "the tail stays";
+    EXPECT_EQ(line->pointAtIndex(1), QPointF(500, 501));
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Nudge"));
+}
+
 TEST_F(CanvasSelection, ReadOnlyDocumentsRefuseNudgesDeletesAndKnobs)
 {
     selection().clearAndSelectGraphic(a);

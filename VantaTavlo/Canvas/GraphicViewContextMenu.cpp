@@ -21,6 +21,7 @@
 #include <TavloShapes/Scale/DistanceUnit.h>
 #include <TavloShapes/Scale/VTScale.h>
 
+#include <TavloUI/Palettes/PaletteType.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <QtCore/QTimer>
@@ -129,6 +130,12 @@ private:
 namespace {
 
 const MenuItem separator {{}, nullptr, Adding::Always};
+
+/// An item that opens the inspector palette of `kind`.
+MenuItem inspector(const char *title, PaletteType kind)
+{
+    return {CommandIds::ShowPalette, title, Adding::Always, PaletteTypes::rawValue(kind)};
+}
 
 } // namespace
 
@@ -289,6 +296,14 @@ void GraphicView::addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &buil
                        {Ids::NewHorizontalGuide, "New Horizontal Guide", Adding::IfValid},
                        {Ids::NewVerticalGuide, "New Vertical Guide", Adding::IfValid},
                        {Ids::ClearUnreachableGuides, "Delete Unreachable Guides", Adding::IfValid}});
+    submenu("Inspect", {inspector("Canvas Appearance", PaletteType::canvasAppearance),
+                        inspector("Canvas Data", PaletteType::canvasMetadata),
+                        inspector("Canvas Image", PaletteType::canvasImage),
+                        inspector("Canvas Size", PaletteType::canvasSize),
+                        inspector("Document", PaletteType::documentData),
+                        inspector("Grid", PaletteType::grid),
+                        inspector("Margins", PaletteType::margins),
+                        inspector("Units", PaletteType::unit)});
     ContextMenuBuilder::separatorIfNotEmpty(&menu);
     auto *canvases = new QMenu(tr("Canvases"), &menu);
     builder.fill(canvases, {{NewCanvas, "New Canvas", Adding::IfValid},
@@ -418,7 +433,11 @@ void GraphicView::addGraphicMenuItems(QMenu &menu, const ContextMenuBuilder &bui
         submenu("Symbol", {{Ids::EditReferenceOfSelection, "Edit Symbol", Adding::IfValid},
                            {Ids::CopyInstanceStyleToReference, "Copy Style to Symbol", Adding::IfValid}});
     Q_UNUSED(graphic);
-    builder.fill(&menu, {separator, {ZoomToSelection, "Zoom to Selection", Adding::IfValid}});
+    builder.fill(&menu, {separator,
+                         inspector("Inspect", PaletteType::selection),
+                         inspector("Align\u2026", PaletteType::align),
+                         inspector("Reveal in Layers Palette", PaletteType::layers),
+                         {ZoomToSelection, "Zoom to Selection", Adding::IfValid}});
     ContextMenuBuilder::trimSeparators(&menu);
 }
 

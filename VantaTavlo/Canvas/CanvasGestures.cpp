@@ -461,15 +461,43 @@ void GuideGesture::placeAll(double position)
         m_model.setGuidePosition(m_others[i], m_startPositions[i + 1] + delta);
 }
 
+void GuideGesture::copyGuides()
+{
+    m_copied = true;
+    m_copies.push_back(m_guide->copy());
+    for (const auto &other : m_others)
+        m_copies.push_back(other->copy());
+}
+
+void GuideGesture::addCopies()
+{
+    const auto guides = m_model.allGuides();
+    for (const auto &copy : m_copies)
+        if (std::find(guides.begin(), guides.end(), copy) == guides.end())
+            m_model.addGuide(copy);
+}
+
+void GuideGesture::removeCopies()
+{
+    for (const auto &copy : m_copies)
+        m_model.removeGuide(copy);
+}
+
 void GuideGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
+    const bool modifiersChanged = m_modifiers && *m_modifiers != modifiers && point == m_last;
+    m_modifiers = modifiers;
     m_last = point;
+    // Each change of the modifier keys with Alt down leaves one more set of copies.
+    if ((modifiers & Qt::AltModifier) && (modifiersChanged || !m_copied))
+        copyGuides();
     if (!m_dragged && std::abs(point.x() - m_start.x()) <= Hysteresis && std::abs(point.y() - m_start.y()) <= Hysteresis)
         return;
     m_dragged = true;
     const bool snap = (modifiers & Qt::ShiftModifier) || (m_model.gridInfo() && m_model.gridInfo()->snapsToGrid());
     const QPointF snapped = snap ? m_model.forceGridPoint(point) : point;
     placeAll(m_guide->isVertical() ? snapped.x() : snapped.y());
+    addCopies();
 }
 
 bool GuideGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers)
@@ -482,18 +510,26 @@ bool GuideGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers
     const double final = m_guide->position();
     const double start = m_startPositions.front();
     const bool remove = isOutside();
-    m_edit.commit([this, start] { placeAll(start); },
-                  [this, final, remove] {
-                      placeAll(final);
-                      if (remove)
-                          m_model.removeGuide(m_guide);
-                  },
-                  {});
+    m_edit.commit(
+        [this, start] {
+            removeCopies();
+            placeAll(start);
+        },
+        [this, final, remove] {
+            placeAll(final);
+            addCopies();
+            if (remove)
+                m_model.removeGuide(m_guide);
+        },
+        {});
     return true;
 }
 
 void GuideGesture::cancel()
 {
     const double start = m_startPositions.front();
-    m_edit.cancel([this, start] { placeAll(start); });
+    m_edit.cancel([this, start] {
+        removeCopies();
+        placeAll(start);
+    });
 }

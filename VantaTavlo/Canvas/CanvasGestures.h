@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CanvasInterface;
@@ -194,7 +195,9 @@ private:
 /// Drags a manual guide (and the other selected guides of its direction): with the grid
 /// snapping, or Shift held, it lands on grid lines. Released outside `visibleBand` (canvas
 /// points), the guide is removed. A click that never left the 5-point hysteresis square
-/// selects the guide instead (Shift or Ctrl toggles it).
+/// selects the guide instead (Shift or Ctrl toggles it). Alt held leaves a copy of the moving
+/// guides where they are, once at the start and again at each change of the modifier keys
+/// while Alt is down.
 class VANTATAVLOAPP_EXPORT GuideGesture : public CanvasGesture
 {
 public:
@@ -208,9 +211,15 @@ public:
     void cancel() override;
     bool leftHysteresis() const { return m_dragged; }
     bool isOutside() const;
+    /// The copies the drag has left so far.
+    const std::vector<std::shared_ptr<VTManualGuide>> &copies() const { return m_copies; }
 
 private:
     void placeAll(double position);
+    void copyGuides();
+    /// Puts on the canvas the copies not yet there (a copy lying on its original waits).
+    void addCopies();
+    void removeCopies();
 
     VTModel &m_model;
     std::shared_ptr<VTManualGuide> m_guide;
@@ -219,5 +228,8 @@ private:
     QPointF m_start;
     QRectF m_band;
     bool m_dragged = false;
+    bool m_copied = false;
+    std::optional<Qt::KeyboardModifiers> m_modifiers;
+    std::vector<std::shared_ptr<VTManualGuide>> m_copies;
     SilentEdit m_edit;
 };

@@ -808,13 +808,32 @@ void GraphicView::toggleClicked(const GraphicPtr &target)
         sel->selectGraphic(target);
 }
 
+namespace {
+
+// The modifier keys held once `event` has been handled: for the press or release of a
+// modifier key itself, Qt reports the state from before the event.
+Qt::KeyboardModifiers modifiersAfter(const QKeyEvent &event)
+{
+    Qt::KeyboardModifier changed = Qt::NoModifier;
+    switch (event.key()) {
+    case Qt::Key_Shift: changed = Qt::ShiftModifier; break;
+    case Qt::Key_Control: changed = Qt::ControlModifier; break;
+    case Qt::Key_Alt: changed = Qt::AltModifier; break;
+    case Qt::Key_Meta: changed = Qt::MetaModifier; break;
+    default: return event.modifiers();
+    }
+    return event.type() == QEvent::KeyPress ? event.modifiers() | changed : event.modifiers() & ~changed;
+}
+
+} // namespace
+
 void GraphicView::keyPressEvent(QKeyEvent *event)
 {
     if (isTracking()) {
         if (event->key() == Qt::Key_Escape) {
             endGesture(false, {}, {});
         } else if (m_gesture) {
-            m_gesture->modifiersChanged(event->modifiers());
+            m_gesture->modifiersChanged(modifiersAfter(*event));
             invalidateSelectionFrame();
         } else {
             TavloView::keyPressEvent(event);
@@ -844,7 +863,7 @@ void GraphicView::keyPressEvent(QKeyEvent *event)
 void GraphicView::keyReleaseEvent(QKeyEvent *event)
 {
     if (m_gesture) {
-        m_gesture->modifiersChanged(event->modifiers());
+        m_gesture->modifiersChanged(modifiersAfter(*event));
         invalidateSelectionFrame();
         return;
     }

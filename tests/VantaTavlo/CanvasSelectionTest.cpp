@@ -19,6 +19,7 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QtMath>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QNativeGestureEvent>
 #include <QtGui/QPointingDevice>
 #include <QtWidgets/QApplication>
@@ -329,6 +330,64 @@ TEST_F(CanvasSelection, GuidesDragAndLeaveWhenDraggedOutOfSight)
     ASSERT_TRUE(h.undo().undo());
     ASSERT_EQ(h.canvas->verticalGuides().size(), 1u);
     EXPECT_DOUBLE_EQ(h.canvas->verticalGuides().front()->position(), 250.0);
+}
+
+// Alt held from the start of a guide drag leaves a copy where the guide began; Shift pressed
+// later with Alt still down leaves another where the guide is then. One undo takes back the
+// drag and its copies.
+TEST_F(CanvasSelection, AltLeavesCopiesOfADraggedGuide)
+{
+    std::shared_ptr<VTManualGuide> guide;
+    h.withoutUndo([&] {
+        h.document.portfolio()->setShowGuides(true);
+        guide = h.canvas->addVerticalGuide(250);
+    });
+    auto positions = [&] {
+        std::vector<double> list;
+        for (const auto &g : h.canvas->verticalGuides())
+            list.push_back(g->position());
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    h.press({250, 220}, Qt::AltModifier);
+    h.drag({260, 220}, Qt::AltModifier);
+    h.drag({270, 220}, Qt::AltModifier);
+    QKeyEvent shiftDown(QEvent::KeyPress, Qt::Key_Shift, Qt::AltModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(h.view, &shiftDown);
+    h.drag({290, 220}, Qt::AltModifier | Qt::ShiftModifier);
+    h.release({290, 220}, Qt::AltModifier | Qt::ShiftModifier);
+    h.settle();
+    ASSERT_EQ(positions().size(), 3u);
+    EXPECT_DOUBLE_EQ(positions()[0], 250.0) << "the copy left at the start";
+    EXPECT_DOUBLE_EQ(positions()[1], 270.0) << "the copy left when Shift went down";
+    EXPECT_DOUBLE_EQ(guide->position(), positions()[2]);
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(positions(), std::vector<double> {250.0});
+    EXPECT_FALSE(h.undo().canUndo());
+
+    // Escape takes the copies away with the drag.
+    h.press({250, 220}, Qt::AltModifier);
+    h.drag({280, 220}, Qt::AltModifier);
+    h.key(Qt::Key_Escape);
+    h.release({280, 220});
+    EXPECT_EQ(positions(), std::vector<double> {250.0});
+}
+
+// Pressing Shift mid-drag holds the move to one axis at once, without a mouse move, and
+// letting it go frees it again (Qt reports a modifier key's own event with the state before).
+TEST_F(CanvasSelection, ShiftPressedMidDragConstrainsAtOnce)
+{
+    h.press({150, 125});
+    h.drag({160, 135});
+    h.drag({230, 145});
+    ASSERT_EQ(a->bounds().topLeft(), QPointF(180, 120));
+    QKeyEvent shiftDown(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(h.view, &shiftDown);
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(180, 100)) << "held to the horizontal";
+    QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(h.view, &shiftUp);
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(180, 120));
+    h.release({230, 145});
 }
 
 TEST(MoveOffset, ShiftAxisHasFiftyPointsOfHysteresis)

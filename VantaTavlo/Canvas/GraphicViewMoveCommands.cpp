@@ -83,7 +83,7 @@ void GraphicView::installMoveCommands()
         [this, canvasAt](const QVariant &argument) {
             VTModel *model = graphModel();
             VTModel *target = canvasAt(argument);
-            VTLayer *layer = target ? target->layerToAddGraphics() : nullptr;
+            VTLayer *layer = target ? target->firstVisibleUnlockedLayer() : nullptr;
             GraphicList graphics = selection() ? selection()->orderedSelectedGraphics() : GraphicList {};
             std::erase_if(graphics, [](const GraphicPtr &g) { return g->isLocked(); });
             if (!model || !layer || target == model || graphics.empty()) {

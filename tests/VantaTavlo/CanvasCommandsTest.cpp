@@ -412,3 +412,66 @@ TEST_F(CanvasCommands, TheCanvasStylesEditorTogglesAboveTheCanvas)
     ASSERT_TRUE(h.view->performCommand(EditCanvasTheme));
     EXPECT_EQ(h.viewModel->themeViewModel.get(), editorModel) << "set up on the first showing only";
 }
+
+// The graphic menu's Move to Layer and Move to Canvas items: one per layer or canvas, checked
+// where the whole selection is, mixed where part of it is; choosing one moves the selection
+// there (on another canvas, to its first visible unlocked layer) in one undo step. A graphic
+// inside a group keeps every item disabled.
+TEST_F(CanvasCommands, MovingTheSelectionToALayerOrCanvas)
+{
+    addGraphics();
+    VTLayer *second = nullptr;
+    VTModel *otherCanvas = nullptr;
+    h.withoutUndo([&] {
+        second = h.canvas->newLayer();
+        otherCanvas = h.document.portfolio()->addModel();
+        otherCanvas->newLayer()->setLocked(true);
+        h.canvas->moveGraphic(other, 0, second);
+    });
+    ASSERT_TRUE(second && otherCanvas);
+    selection().clearAndSelectGraphics({plain, other});
+    const PlistDictionary before = h.canvasPlist();
+
+    auto item = [&](const QMenu &menu, const char *submenuTitle, const QString &title) -> QAction * {
+        const QMenu *sub = submenu(menu, QString::fromUtf8(submenuTitle));
+        if (!sub)
+            return nullptr;
+        for (QAction *action : sub->actions())
+            if (action->text() == title)
+                return action;
+        return nullptr;
+    };
+    std::unique_ptr<QMenu> menu(h.view->contextMenuForPoint({325, 125}));
+    const auto layers = h.canvas->combinedLayers();
+    QAction *toSecond = item(*menu, "Move to Layer", second->displayName());
+    ASSERT_TRUE(toSecond);
+    EXPECT_TRUE(toSecond->isCheckable());
+    EXPECT_EQ(h.view->commands().handles(CanvasCommandIds::MoveSelectionToLayer), true);
+    CommandState state;
+    const auto index = std::find_if(layers.begin(), layers.end(), [&](const VTLayerPtr &l) { return l.get() == second; }) - layers.begin();
+    h.view->commands().validate(CanvasCommandIds::MoveSelectionToLayer, state, int(index));
+    EXPECT_EQ(state.state, CommandState::Check::Mixed) << "one of the two is there";
+    toSecond->trigger();
+    EXPECT_EQ(plain->layer(), second);
+    EXPECT_EQ(other->layer(), second);
+    h.settle();
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.canvasPlist(), before);
+
+    menu.reset(h.view->contextMenuForPoint({325, 125}));
+    QAction *toCanvas = item(*menu, "Move to Canvas", otherCanvas->sheetTitle());
+    ASSERT_TRUE(toCanvas);
+    toCanvas->trigger();
+    EXPECT_EQ(plain->model(), otherCanvas);
+    EXPECT_EQ(plain->layer(), otherCanvas->firstVisibleUnlockedLayer()) << "not the locked layer on top";
+    EXPECT_EQ(h.canvas->graphics().size(), 1u);
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Move to Canvas"));
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.canvasPlist(), before);
+
+    h.addGroup({plain, other});
+    selection().clearAndSelectGraphic(plain);
+    h.view->commands().validate(CanvasCommandIds::MoveSelectionToLayer, state, 0);
+    EXPECT_FALSE(state.enabled) << "a graphic inside a group stays where it is";
+}

@@ -244,6 +244,22 @@ bool flattenTest(const CanvasCommandState &state)
     });
 }
 
+// Of the selected graphics on visible, unlocked layers, none is locked and each is a shaped
+// graphic, and there are at least two of them.
+bool booleanShapesTest(const CanvasCommandState &state)
+{
+    qsizetype counted = 0;
+    for (const GraphicPtr &g : selected(state)) {
+        const VTLayer *layer = g->layer();
+        if (!layer || !layer->isVisibleAndUnlocked())
+            continue;
+        if (g->isLocked() || !dynamic_cast<const ShapedGraphic *>(g.get()))
+            return false;
+        ++counted;
+    }
+    return counted >= 2;
+}
+
 bool unreachableGuidesTest(const CanvasCommandState &state)
 {
     if (!state.canvas)
@@ -494,6 +510,17 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
     if (command == PasteGraphicStyle)
         return answer(state.clipboard && state.clipboard->hasFormat(VTStyleMatrix::GraphicStyleType)
                       && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
+    return CommandAnswer::Undecided;
+}
+
+CommandAnswer validateMenuItem(const CanvasCommandState &state, const QString &command)
+{
+    if (const CommandAnswer decided = validate(state, command); decided != CommandAnswer::Undecided)
+        return decided;
+    if (state.presentationMode)
+        return CommandAnswer::Disabled;
+    if (command == Ids::UnionShapes || command == Ids::IntersectShapes || command == Ids::SubtractShapes)
+        return answer(!state.openGroup && booleanShapesTest(state));
     return CommandAnswer::Undecided;
 }
 

@@ -51,6 +51,10 @@ namespace CanvasValidation {
 
 /// The answer for a command identifier of CommandIds.
 VANTATAVLOAPP_EXPORT CommandAnswer validate(const CanvasCommandState &state, const QString &command);
+/// The answer for a menu item or toolbar button of `command`: the command's answer when it
+/// decides; else Disabled in presentation mode; else the item's own rule where the canvas has
+/// one (the Boolean shape operations); else Undecided.
+VANTATAVLOAPP_EXPORT CommandAnswer validateMenuItem(const CanvasCommandState &state, const QString &command);
 /// The stacking-order rule: whether a front or back command would move anything.
 VANTATAVLOAPP_EXPORT bool frontBackWouldMove(const CanvasCommandState &state, bool front);
 /// Whether the read-only gate covers `command`.

@@ -216,7 +216,7 @@ CanvasCommandState GraphicView::commandState() const
 
 CommandAnswer GraphicView::validateCommand(const QString &command) const
 {
-    return CanvasValidation::validate(commandState(), command);
+    return CanvasValidation::validateMenuItem(commandState(), command);
 }
 
 bool GraphicView::performCommand(const QString &command)

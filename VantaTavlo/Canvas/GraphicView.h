@@ -77,6 +77,8 @@ public:
 
     // Commands ---------------------------------------------------------------------------------
     CanvasCommandState commandState() const;
+    /// The answer a menu item or toolbar button of `command` gets from the canvas
+    /// (CanvasValidation::validateMenuItem).
     CommandAnswer validateCommand(const QString &command) const;
     /// Runs a command when it is enabled; beeps and answers false otherwise.
     bool performCommand(const QString &command);

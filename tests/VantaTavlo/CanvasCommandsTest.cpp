@@ -475,3 +475,32 @@ TEST_F(CanvasCommands, MovingTheSelectionToALayerOrCanvas)
     h.view->commands().validate(CanvasCommandIds::MoveSelectionToLayer, state, 0);
     EXPECT_FALSE(state.enabled) << "a graphic inside a group stays where it is";
 }
+
+// Menu items of commands the canvas leaves undecided: the Boolean shape operations want two
+// unlocked shapes and nothing else on a visible, unlocked layer; in presentation mode every
+// undecided item is disabled.
+TEST_F(CanvasCommands, MenuItemRulesForUndecidedCommands)
+{
+    addGraphics();
+    const LineGraphicPtr line = LineGraphic::make({{0, 0}, {50, 50}});
+    h.withoutUndo([&] { h.canvas->addGraphic(line, h.canvas->layerAtIndex(0)); });
+    const struct
+    {
+        GraphicList selected;
+        CommandAnswer union_;
+    } rows[] = {
+        {{plain, other}, CommandAnswer::Enabled},
+        {{plain}, CommandAnswer::Disabled},
+        {{plain, other, locked}, CommandAnswer::Disabled},
+        {{plain, other, line}, CommandAnswer::Disabled},
+    };
+    for (const auto &row : rows) {
+        selection().clearAndSelectGraphics(row.selected);
+        EXPECT_EQ(h.view->validateCommand(Ids::UnionShapes), row.union_) << row.selected.size();
+        EXPECT_EQ(h.view->validateCommand(Ids::SubtractShapes), row.union_) << row.selected.size();
+    }
+    EXPECT_EQ(h.view->validateCommand(ZoomIn), CommandAnswer::Undecided);
+    h.view->setPresentationMode(true);
+    EXPECT_EQ(h.view->validateCommand(ZoomIn), CommandAnswer::Disabled);
+    EXPECT_EQ(h.view->validateCommand(ZoomToSelection), CommandAnswer::Enabled) << "decided commands keep their rule";
+}

@@ -515,6 +515,8 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
 
 CommandAnswer validateMenuItem(const CanvasCommandState &state, const QString &command)
 {
+    if (state.sheetShown)
+        return CommandAnswer::Disabled;
     if (const CommandAnswer decided = validate(state, command); decided != CommandAnswer::Undecided)
         return decided;
     if (state.presentationMode)

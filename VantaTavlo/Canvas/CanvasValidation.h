@@ -45,14 +45,16 @@ struct VANTATAVLOAPP_EXPORT CanvasCommandState
     bool canEditCrop = false;
     /// The graphic a context menu is open on, or null.
     Graphic *target = nullptr;
+    /// The document window shows a sheet (a window-modal dialog).
+    bool sheetShown = false;
 };
 
 namespace CanvasValidation {
 
 /// The answer for a command identifier of CommandIds.
 VANTATAVLOAPP_EXPORT CommandAnswer validate(const CanvasCommandState &state, const QString &command);
-/// The answer for a menu item or toolbar button of `command`: the command's answer when it
-/// decides; else Disabled in presentation mode; else the item's own rule where the canvas has
+/// The answer for a menu item or toolbar button of `command`: Disabled while the window shows
+/// a sheet; the command's answer when it decides; else Disabled in presentation mode; else the item's own rule where the canvas has
 /// one (the Boolean shape operations); else Undecided.
 VANTATAVLOAPP_EXPORT CommandAnswer validateMenuItem(const CanvasCommandState &state, const QString &command);
 /// The stacking-order rule: whether a front or back command would move anything.

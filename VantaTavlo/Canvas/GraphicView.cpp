@@ -40,6 +40,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QStyleHints>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 
@@ -211,6 +212,10 @@ CanvasCommandState GraphicView::commandState() const
         state.focusedGraphics = viewModel()->focusedGraphics();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         state.clipboard = QGuiApplication::clipboard()->mimeData();
+    const QList<QDialog *> dialogs = window()->findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
+    state.sheetShown = std::any_of(dialogs.begin(), dialogs.end(), [](const QDialog *dialog) {
+        return dialog->isVisible() && dialog->windowModality() == Qt::WindowModal;
+    });
     return state;
 }
 

@@ -25,6 +25,7 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 
@@ -478,7 +479,7 @@ TEST_F(CanvasCommands, MovingTheSelectionToALayerOrCanvas)
 
 // Menu items of commands the canvas leaves undecided: the Boolean shape operations want two
 // unlocked shapes and nothing else on a visible, unlocked layer; in presentation mode every
-// undecided item is disabled.
+// undecided item is disabled, and while a sheet is shown every item.
 TEST_F(CanvasCommands, MenuItemRulesForUndecidedCommands)
 {
     addGraphics();
@@ -500,6 +501,15 @@ TEST_F(CanvasCommands, MenuItemRulesForUndecidedCommands)
         EXPECT_EQ(h.view->validateCommand(Ids::SubtractShapes), row.union_) << row.selected.size();
     }
     EXPECT_EQ(h.view->validateCommand(ZoomIn), CommandAnswer::Undecided);
+    {
+        // While a sheet is up every item is disabled, whatever the command's own rule.
+        QDialog sheet(h.view->window());
+        sheet.setWindowModality(Qt::WindowModal);
+        sheet.show();
+        EXPECT_EQ(h.view->validateCommand(ZoomToSelection), CommandAnswer::Disabled);
+        EXPECT_EQ(h.view->validateCommand(ZoomIn), CommandAnswer::Disabled);
+    }
+    EXPECT_EQ(h.view->validateCommand(ZoomToSelection), CommandAnswer::Enabled);
     h.view->setPresentationMode(true);
     EXPECT_EQ(h.view->validateCommand(ZoomIn), CommandAnswer::Disabled);
     EXPECT_EQ(h.view->validateCommand(ZoomToSelection), CommandAnswer::Enabled) << "decided commands keep their rule";

@@ -12,6 +12,7 @@
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Styles/VTStyleMatrix.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Layout/AlignHelper.h>
@@ -256,9 +257,13 @@ void GraphicView::installCommands()
             state.enabled = graphModel() != nullptr;
             state.state = fitsInWindow() ? CommandState::Check::On : CommandState::Check::Off;
         });
+    // Previous Zoom once the canvas has a zoom to go back to.
     m_commands->addCommand(
         PreviousZoom, [this](const QVariant &) { previousZoom(); },
-        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() != nullptr; });
+        [this](CommandState &state, const QVariant &) {
+            const auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel());
+            state.enabled = graphModel() && windowModel && windowModel->lastZoomLevel() != 0.0;
+        });
     installTableCommands();
     installLayoutCommands();
     installMoveCommands();

@@ -501,6 +501,12 @@ TEST_F(CanvasCommands, MenuItemRulesForUndecidedCommands)
         EXPECT_EQ(h.view->validateCommand(Ids::SubtractShapes), row.union_) << row.selected.size();
     }
     EXPECT_EQ(h.view->validateCommand(ZoomIn), CommandAnswer::Undecided);
+    for (const double last : {0.0, 2.0}) {
+        h.viewModel->setLastZoomLevel(last);
+        CommandState previous;
+        h.view->commands().validate(PreviousZoom, previous, {});
+        EXPECT_EQ(previous.enabled, last != 0.0) << "Previous Zoom wants a zoom to go back to";
+    }
     {
         // While a sheet is up every item is disabled, whatever the command's own rule.
         QDialog sheet(h.view->window());

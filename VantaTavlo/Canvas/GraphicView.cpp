@@ -8,6 +8,7 @@
 #include "Overlay/OverlayView.h"
 
 #include "Shell/CommandIds.h"
+#include "Window/WindowCommandIds.h"
 #include "Shell/CommandRouter.h"
 #include "Window/TavloWindowController.h"
 
@@ -846,6 +847,15 @@ void GraphicView::keyPressEvent(QKeyEvent *event)
         return;
     }
     const bool alternate = event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier);
+    // Presenting, Up and Down go through the canvases; Up first lets go of a selection.
+    if (presentationMode() && !alternate && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        VTSelection *sel = selection();
+        if (event->key() == Qt::Key_Up && sel && sel->count() > 0)
+            sel->clearSelection();
+        else if (m_router)
+            m_router->perform(event->key() == Qt::Key_Up ? WindowCommandIds::PreviousCanvas : WindowCommandIds::NextCanvas);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Left: nudge(-1, 0, alternate); return;
     case Qt::Key_Right: nudge(1, 0, alternate); return;

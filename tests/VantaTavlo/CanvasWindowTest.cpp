@@ -15,6 +15,7 @@
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Window/WindowCommandIds.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -208,4 +209,37 @@ TEST_F(CanvasWindow, ForwardedCommandsReachTheCanvas)
     ASSERT_TRUE(router.perform(QStringLiteral("canvas.group")));
     EXPECT_EQ(boundsOnCanvas().size(), 1u) << "the two shapes grouped";
     EXPECT_EQ(router.validate(CommandIds::Undo).title, QStringLiteral("Undo Group"));
+}
+
+// Presenting, Down and Up go to the next and previous canvas; Up with a selection only lets
+// go of the selection.
+TEST_F(CanvasWindow, UpAndDownGoThroughTheCanvasesWhilePresenting)
+{
+    const QString path = sandbox.path(QStringLiteral("Presenting.tavlo"));
+    {
+        auto made = std::make_shared<VTTavloDocument>();
+        VFWithoutUndo(made->undoManager(), [&] {
+            for (int i = 0; i < 2; ++i) {
+                VTModel *canvas = made->portfolio()->addModel();
+                canvas->addGraphic(ShapedGraphic::make(QRectF(100, 100, 100, 50)), canvas->layerAtIndex(0));
+            }
+        });
+        Error error;
+        ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    }
+    GraphicView *view = open(path);
+    ASSERT_TRUE(view);
+    const auto &canvases = document->portfolio()->models();
+    ASSERT_EQ(view->graphModel(), canvases[0].get());
+    ASSERT_TRUE(router.perform(WindowCommandIds::ShowPresentation));
+    ASSERT_TRUE(view->presentationMode());
+
+    key(view, Qt::Key_Down);
+    EXPECT_EQ(view->graphModel(), canvases[1].get());
+    view->selection()->clearAndSelectGraphic(canvases[1]->graphics().front());
+    key(view, Qt::Key_Up);
+    EXPECT_EQ(view->graphModel(), canvases[1].get()) << "the first Up lets go of the selection";
+    EXPECT_EQ(view->selection()->count(), 0);
+    key(view, Qt::Key_Up);
+    EXPECT_EQ(view->graphModel(), canvases[0].get());
 }

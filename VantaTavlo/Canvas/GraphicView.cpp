@@ -866,8 +866,11 @@ void GraphicView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Escape: cancelOperation(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!isCropping())
-            selectCurrentText();
+        // Return ends a crop, else edits the selection's first text; with none it beeps.
+        if (isCropping())
+            setIsCropping(false);
+        else if (!selectCurrentText())
+            beep();
         return;
     default: break;
     }

@@ -222,20 +222,12 @@ QPointF MoveGesture::snapOntoLine(const QPointF &delta, Qt::KeyboardModifiers mo
     if (labelRole == bool(modifiers & Qt::MetaModifier))
         return {};
     const QPointF centre = m_possibleLabel->center() + delta;
-    const double padding = LabelTargetPadding / std::max(m_canvas.pixelsPerPoint(), 1e-6);
+    auto line = std::dynamic_pointer_cast<LineGraphic>(m_canvas.graphicUnderPoint(centre, CanvasQuery::OnlyLines));
     const GraphicList glued = m_possibleLabel->connectedLinelikeGraphics();
-    const GraphicList graphics = m_model.graphics();
-    // Front to back: the frontmost line under the centre wins.
-    for (const GraphicPtr &g : graphics) {
-        auto line = std::dynamic_pointer_cast<LineGraphic>(g);
-        if (!line || line->isLocked() || !line->isVisible() || !line->isHitByPoint(centre, padding, false))
-            continue;
-        if (std::find(glued.begin(), glued.end(), g) != glued.end())
-            return {};
-        m_labelTarget = line;
-        return line->getPointForPosition(line->getPositionForPoint(centre)) - centre;
-    }
-    return {};
+    if (!line || line->isLocked() || std::find(glued.begin(), glued.end(), line) != glued.end())
+        return {};
+    m_labelTarget = line;
+    return line->getPointForPosition(line->getPositionForPoint(centre)) - centre;
 }
 
 void MoveGesture::attachToLabelTarget()

@@ -113,8 +113,6 @@ public:
     const std::vector<QLineF> &activeGuides() const { return m_activeGuides; }
     /// The line the moved graphic would become a label of if dropped now, or null.
     const std::shared_ptr<LineGraphic> &labelTarget() const { return m_labelTarget; }
-    /// Window units around a line within which a dropped label finds it.
-    static constexpr double LabelTargetPadding = 3.0;
 
 private:
     void apply(const QPointF &delta);

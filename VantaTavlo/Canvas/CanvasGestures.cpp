@@ -2,7 +2,10 @@
 
 #include <TavloUI/DrawingViews/CanvasInterface.h>
 
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/VTLabelConnection.h>
 #include <TavloShapes/Guides/VTGuideCache.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTManualGuide.h>
@@ -113,6 +116,9 @@ MoveGesture::MoveGesture(CanvasInterface &canvas, VTModel &model, GraphicList gr
         m_guides = std::make_unique<VTGuideCache>(others, &model);
         m_guideFrame = ShapedGraphic::make(unitedBounds(m_graphics));
     }
+    if (m_graphics.size() == 1 && !m_artboards && dynamic_cast<SolidGraphic *>(m_graphics.front().get())
+        && !m_graphics.front()->isLineLabel() && !m_graphics.front()->group())
+        m_possibleLabel = m_graphics.front();
 }
 
 MoveGesture::~MoveGesture()
@@ -198,7 +204,42 @@ void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
             m_offset.adjust(pull);
         }
     }
+    if (m_possibleLabel) {
+        const QPointF onLine = snapOntoLine(delta, modifiers);
+        if (!onLine.isNull()) {
+            delta += onLine;
+            m_offset.adjust(onLine);
+            m_activeGuides.clear();
+        }
+    }
     apply(delta);
+}
+
+QPointF MoveGesture::snapOntoLine(const QPointF &delta, Qt::KeyboardModifiers modifiers)
+{
+    m_labelTarget.reset();
+    const bool labelRole = m_possibleLabel->role() == GraphicRole::Label;
+    if (labelRole == bool(modifiers & Qt::MetaModifier))
+        return {};
+    const QPointF centre = m_possibleLabel->center() + delta;
+    auto line = std::dynamic_pointer_cast<LineGraphic>(m_canvas.graphicUnderPoint(centre, CanvasQuery::OnlyLines));
+    const GraphicList glued = m_possibleLabel->connectedLinelikeGraphics();
+    if (!line || line->isLocked() || std::find(glued.begin(), glued.end(), line) != glued.end())
+        return {};
+    m_labelTarget = line;
+    return line->getPointForPosition(line->getPositionForPoint(centre)) - centre;
+}
+
+void MoveGesture::attachToLabelTarget()
+{
+    const GraphicPtr label = m_possibleLabel;
+    const std::shared_ptr<LineGraphic> line = std::exchange(m_labelTarget, nullptr);
+    if (!line || !label->layer())
+        return;
+    const bool turned = label->rotation() != 0.0;
+    m_model.removeGraphic(label);
+    if (const auto connection = line->labelConnectionAtPoint(label->center(), label); connection && turned)
+        connection->setRotationType(VTRotationType::Custom);
 }
 
 void MoveGesture::autoScroll()
@@ -246,18 +287,23 @@ bool MoveGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers)
         return true;
     }
     const QPointF total = m_offset.totalMove();
-    if (total.isNull()) {
+    if (total.isNull() && !m_labelTarget) {
         endDirectMove();
         m_edit.cancel([] {});
         return false;
     }
-    // The final move goes through the model with its notices, recorded as one entry.
+    // The final move goes through the model with its notices, recorded as one entry with the
+    // label it may make.
     m_edit.commit(
         [this, total] {
             apply(-total);
             endDirectMove();
         },
-        [this, total] { apply(total); }, UndoStrings::tr("Move"));
+        [this, total] {
+            apply(total);
+            attachToLabelTarget();
+        },
+        UndoStrings::tr("Move"));
     return true;
 }
 
@@ -407,15 +453,43 @@ void GuideGesture::placeAll(double position)
         m_model.setGuidePosition(m_others[i], m_startPositions[i + 1] + delta);
 }
 
+void GuideGesture::copyGuides()
+{
+    m_copied = true;
+    m_copies.push_back(m_guide->copy());
+    for (const auto &other : m_others)
+        m_copies.push_back(other->copy());
+}
+
+void GuideGesture::addCopies()
+{
+    const auto guides = m_model.allGuides();
+    for (const auto &copy : m_copies)
+        if (std::find(guides.begin(), guides.end(), copy) == guides.end())
+            m_model.addGuide(copy);
+}
+
+void GuideGesture::removeCopies()
+{
+    for (const auto &copy : m_copies)
+        m_model.removeGuide(copy);
+}
+
 void GuideGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
+    const bool modifiersChanged = m_modifiers && *m_modifiers != modifiers && point == m_last;
+    m_modifiers = modifiers;
     m_last = point;
+    // Each change of the modifier keys with Alt down leaves one more set of copies.
+    if ((modifiers & Qt::AltModifier) && (modifiersChanged || !m_copied))
+        copyGuides();
     if (!m_dragged && std::abs(point.x() - m_start.x()) <= Hysteresis && std::abs(point.y() - m_start.y()) <= Hysteresis)
         return;
     m_dragged = true;
     const bool snap = (modifiers & Qt::ShiftModifier) || (m_model.gridInfo() && m_model.gridInfo()->snapsToGrid());
     const QPointF snapped = snap ? m_model.forceGridPoint(point) : point;
     placeAll(m_guide->isVertical() ? snapped.x() : snapped.y());
+    addCopies();
 }
 
 bool GuideGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers)
@@ -428,18 +502,26 @@ bool GuideGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers
     const double final = m_guide->position();
     const double start = m_startPositions.front();
     const bool remove = isOutside();
-    m_edit.commit([this, start] { placeAll(start); },
-                  [this, final, remove] {
-                      placeAll(final);
-                      if (remove)
-                          m_model.removeGuide(m_guide);
-                  },
-                  {});
+    m_edit.commit(
+        [this, start] {
+            removeCopies();
+            placeAll(start);
+        },
+        [this, final, remove] {
+            placeAll(final);
+            addCopies();
+            if (remove)
+                m_model.removeGuide(m_guide);
+        },
+        {});
     return true;
 }
 
 void GuideGesture::cancel()
 {
     const double start = m_startPositions.front();
-    m_edit.cancel([this, start] { placeAll(start); });
+    m_edit.cancel([this, start] {
+        removeCopies();
+        placeAll(start);
+    });
 }

@@ -26,9 +26,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CanvasInterface;
+class LineGraphic;
 class UndoManager;
 class VTGuideCache;
 class VTManualGuide;
@@ -80,6 +82,11 @@ private:
 /// they come within 4 pixels of (Ctrl turns smart guides the other way for the moment).
 ///
 /// Artboards carry the graphics inside them; with Meta held they move alone (ArtboardMoves).
+///
+/// A single solid graphic can be dropped onto a line as its label: a graphic in the label
+/// role looks for a line under its centre unless Meta is held, any other only while Meta is
+/// held. Over such a line (not one glued to the graphic, not a locked one) its centre snaps
+/// onto the line, and on release it becomes the line's label, in the same undo entry.
 class VANTATAVLOAPP_EXPORT MoveGesture : public QObject, public CanvasGesture
 {
     Q_OBJECT
@@ -104,9 +111,15 @@ public:
     bool movesDirectly() const { return m_direct; }
     /// The smart guides the last step snapped to, as segments to draw (canvas coordinates).
     const std::vector<QLineF> &activeGuides() const { return m_activeGuides; }
+    /// The line the moved graphic would become a label of if dropped now, or null.
+    const std::shared_ptr<LineGraphic> &labelTarget() const { return m_labelTarget; }
 
 private:
     void apply(const QPointF &delta);
+    /// The correction that puts the would-be label's centre onto the line under it (after
+    /// `delta`), recording that line as the label target; null when there is none.
+    QPointF snapOntoLine(const QPointF &delta, Qt::KeyboardModifiers modifiers);
+    void attachToLabelTarget();
     /// Each graphic the drag may have moved, at its start (false) or where it is now.
     std::vector<std::pair<GraphicPtr, QPointF>> artboardDragOrigins(bool atStart) const;
     static void moveTo(const std::vector<std::pair<GraphicPtr, QPointF>> &origins);
@@ -129,6 +142,8 @@ private:
     Qt::KeyboardModifiers m_modifiers;
     std::optional<ArtboardMoves> m_artboards;
     bool m_artboardsAlone = false;
+    GraphicPtr m_possibleLabel;
+    std::shared_ptr<LineGraphic> m_labelTarget;
     bool m_done = false;
 };
 
@@ -178,7 +193,9 @@ private:
 /// Drags a manual guide (and the other selected guides of its direction): with the grid
 /// snapping, or Shift held, it lands on grid lines. Released outside `visibleBand` (canvas
 /// points), the guide is removed. A click that never left the 5-point hysteresis square
-/// selects the guide instead (Shift or Ctrl toggles it).
+/// selects the guide instead (Shift or Ctrl toggles it). Alt held leaves a copy of the moving
+/// guides where they are, once at the start and again at each change of the modifier keys
+/// while Alt is down.
 class VANTATAVLOAPP_EXPORT GuideGesture : public CanvasGesture
 {
 public:
@@ -192,9 +209,15 @@ public:
     void cancel() override;
     bool leftHysteresis() const { return m_dragged; }
     bool isOutside() const;
+    /// The copies the drag has left so far.
+    const std::vector<std::shared_ptr<VTManualGuide>> &copies() const { return m_copies; }
 
 private:
     void placeAll(double position);
+    void copyGuides();
+    /// Puts on the canvas the copies not yet there (a copy lying on its original waits).
+    void addCopies();
+    void removeCopies();
 
     VTModel &m_model;
     std::shared_ptr<VTManualGuide> m_guide;
@@ -203,5 +226,8 @@ private:
     QPointF m_start;
     QRectF m_band;
     bool m_dragged = false;
+    bool m_copied = false;
+    std::optional<Qt::KeyboardModifiers> m_modifiers;
+    std::vector<std::shared_ptr<VTManualGuide>> m_copies;
     SilentEdit m_edit;
 };

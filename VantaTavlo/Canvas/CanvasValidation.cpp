@@ -1,5 +1,7 @@
 #include "CanvasValidation.h"
 
+#include "CanvasCommandIds.h"
+
 #include "Editing/EditingCommandIds.h"
 #include "Shell/CommandIds.h"
 
@@ -20,6 +22,7 @@
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/TextStyles/TextToShapes.h>
 
 #include <QtCore/QMimeData>
 #include <QtCore/QSet>
@@ -190,7 +193,10 @@ const QSet<QString> &editingCommands()
                                          Ids::AlignTextRight, Ids::AlignTextJustified, Ids::SpreadRow,
                                          Ids::SpreadColumn, Ids::OffsetHorizontally, Ids::OffsetVertically,
                                          Ids::SelectRelatedToTarget, Ids::SelectAncestorsToTarget,
-                                         Ids::SelectDescendantsToTarget};
+                                         Ids::SelectDescendantsToTarget, CanvasCommandIds::InsertTableRow,
+                                         CanvasCommandIds::InsertTableColumn, CanvasCommandIds::SelectTableRow,
+                                         CanvasCommandIds::SelectTableColumn, CanvasCommandIds::AutoLayout,
+                                         CanvasCommandIds::AutoLayoutSelection};
     return commands;
 }
 
@@ -216,6 +222,15 @@ bool tableTest(const CanvasCommandState &state)
            && std::all_of(graphics.begin(), graphics.end(), [model](const GraphicPtr &g) { return g->model() == model; });
 }
 
+// The cell being typed in, else the one selected graphic, is a table's cell.
+bool tableCellTest(const CanvasCommandState &state)
+{
+    const Graphic *cell = state.editingGraphic;
+    if (!cell && state.selection && state.selection->count() == 1)
+        cell = state.selection->selectedGraphics().front().get();
+    return cell && dynamic_cast<const TableGroup *>(cell->group());
+}
+
 bool flattenTest(const CanvasCommandState &state)
 {
     return anySelected(state, [](const Graphic &g) {
@@ -228,6 +243,22 @@ bool flattenTest(const CanvasCommandState &state)
         return (stroke && notZero(stroke->cornerRadius())) || notZero(g.rotation()) || notZero(g.skewX())
                || g.isFlippedHorizontally() || g.isFlippedVertically();
     });
+}
+
+// Of the selected graphics on visible, unlocked layers, none is locked and each is a shaped
+// graphic, and there are at least two of them.
+bool booleanShapesTest(const CanvasCommandState &state)
+{
+    qsizetype counted = 0;
+    for (const GraphicPtr &g : selected(state)) {
+        const VTLayer *layer = g->layer();
+        if (!layer || !layer->isVisibleAndUnlocked())
+            continue;
+        if (g->isLocked() || !dynamic_cast<const ShapedGraphic *>(g.get()))
+            return false;
+        ++counted;
+    }
+    return counted >= 2;
 }
 
 bool unreachableGuidesTest(const CanvasCommandState &state)
@@ -364,6 +395,16 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return answer(!inInstance && anySubgraph(state, command == Ids::ExpandSubgraph));
     if (command == Ids::MakeTable)
         return answer(!inInstance && !state.openGroup && tableTest(state));
+    if (command == CanvasCommandIds::InsertTableRow || command == CanvasCommandIds::InsertTableColumn
+        || command == CanvasCommandIds::SelectTableRow || command == CanvasCommandIds::SelectTableColumn)
+        return answer(tableCellTest(state));
+    if (command == CanvasCommandIds::AutoLayout)
+        return answer(state.canvas && !state.canvas->graphics().empty());
+    if (command == CanvasCommandIds::AutoLayoutSelection)
+        return answer(!state.openGroup && count >= 2 && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
+    if (command == Ids::ConvertTextToShapes)
+        return answer(!inInstance && !state.editingText && state.canvas
+                      && TextToShapes::graphicsHaveConvertibleText(*state.canvas, selected(state)));
     if (command == Ids::HideGraphics)
         return answer(!rootSelected(state) && anySelected(state, [](const Graphic &g) { return g.isVisible(); }));
     if (command == Ids::ShowGraphics)
@@ -470,6 +511,19 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
     if (command == PasteGraphicStyle)
         return answer(state.clipboard && state.clipboard->hasFormat(VTStyleMatrix::GraphicStyleType)
                       && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
+    return CommandAnswer::Undecided;
+}
+
+CommandAnswer validateMenuItem(const CanvasCommandState &state, const QString &command)
+{
+    if (state.sheetShown)
+        return CommandAnswer::Disabled;
+    if (const CommandAnswer decided = validate(state, command); decided != CommandAnswer::Undecided)
+        return decided;
+    if (state.presentationMode)
+        return CommandAnswer::Disabled;
+    if (command == Ids::UnionShapes || command == Ids::IntersectShapes || command == Ids::SubtractShapes)
+        return answer(!state.openGroup && booleanShapesTest(state));
     return CommandAnswer::Undecided;
 }
 

@@ -37,18 +37,26 @@ struct VANTATAVLOAPP_EXPORT CanvasCommandState
     GraphicList focusedGraphics;
     /// A graphic's text is being edited on the canvas.
     bool editingText = false;
+    /// The graphic whose text is being edited, or null.
+    Graphic *editingGraphic = nullptr;
     /// An image crop is being edited on the canvas.
     bool cropping = false;
     /// What Mask Image would crop exists (GraphicView::canEditCrop).
     bool canEditCrop = false;
     /// The graphic a context menu is open on, or null.
     Graphic *target = nullptr;
+    /// The document window shows a sheet (a window-modal dialog).
+    bool sheetShown = false;
 };
 
 namespace CanvasValidation {
 
 /// The answer for a command identifier of CommandIds.
 VANTATAVLOAPP_EXPORT CommandAnswer validate(const CanvasCommandState &state, const QString &command);
+/// The answer for a menu item or toolbar button of `command`: Disabled while the window shows
+/// a sheet; the command's answer when it decides; else Disabled in presentation mode; else the item's own rule where the canvas has
+/// one (the Boolean shape operations); else Undecided.
+VANTATAVLOAPP_EXPORT CommandAnswer validateMenuItem(const CanvasCommandState &state, const QString &command);
 /// The stacking-order rule: whether a front or back command would move anything.
 VANTATAVLOAPP_EXPORT bool frontBackWouldMove(const CanvasCommandState &state, bool front);
 /// Whether the read-only gate covers `command`.

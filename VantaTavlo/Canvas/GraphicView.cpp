@@ -9,6 +9,7 @@
 #include "Overlay/OverlayView.h"
 
 #include "Shell/CommandIds.h"
+#include "Window/WindowCommandIds.h"
 #include "Shell/CommandRouter.h"
 #include "Window/TavloWindowController.h"
 
@@ -16,6 +17,7 @@
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/VTLabelConnection.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Interaction/GraphicTracker.h>
@@ -40,6 +42,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QStyleHints>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 
@@ -202,7 +205,8 @@ CanvasCommandState GraphicView::commandState() const
     state.openGroup = innermostOpenGroup();
     if (state.canvas && state.canvas->portfolio())
         state.onReferenceCanvas = state.canvas->portfolio()->referenceGraphicsModel().get() == state.canvas;
-    state.editingText = editingGraphic() != nullptr;
+    state.editingGraphic = editingGraphic();
+    state.editingText = state.editingGraphic != nullptr;
     state.cropping = isCropping();
     state.canEditCrop = canEditCrop();
     state.target = m_targetGraphic.get();
@@ -210,12 +214,16 @@ CanvasCommandState GraphicView::commandState() const
         state.focusedGraphics = viewModel()->focusedGraphics();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         state.clipboard = QGuiApplication::clipboard()->mimeData();
+    const QList<QDialog *> dialogs = window()->findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
+    state.sheetShown = std::any_of(dialogs.begin(), dialogs.end(), [](const QDialog *dialog) {
+        return dialog->isVisible() && dialog->windowModality() == Qt::WindowModal;
+    });
     return state;
 }
 
 CommandAnswer GraphicView::validateCommand(const QString &command) const
 {
-    return CanvasValidation::validate(commandState(), command);
+    return CanvasValidation::validateMenuItem(commandState(), command);
 }
 
 bool GraphicView::performCommand(const QString &command)
@@ -262,8 +270,6 @@ void GraphicView::nudge(int right, int down, bool alternate)
     const GraphicList movable = movableSelectedGraphics();
     if (movable.empty())
         return;
-    if (movable.front()->group() && dynamic_cast<TableGroup *>(movable.front()->group()))
-        return; // cells stay in their table
     const auto grid = model->gridInfo();
     const bool snaps = grid && grid->snapsToGrid();
     const double gridStep = grid ? grid->minorGridSpacing()
@@ -271,6 +277,33 @@ void GraphicView::nudge(int right, int down, bool alternate)
     const double screenPoint = 1.0 / std::max(zoom(), 1e-6);
     const double step = (snaps != alternate) ? gridStep : screenPoint;
     const QPointF delta(right * step, down * step);
+    // The selected points of a lone line move, the rest of the line stays.
+    auto *line = movable.size() == 1 ? dynamic_cast<LineGraphic *>(movable.front().get()) : nullptr;
+    if (line && !sel->selectedKnobs().empty()) {
+        if (undo)
+            undo->beginUndoGrouping();
+        for (const VTKnob &knob : sel->selectedKnobs())
+            line->moveKnob(knob.knobNumber, delta);
+        if (undo) {
+            undo->setActionName(UndoStrings::tr("Nudge"));
+            undo->endUndoGrouping();
+        }
+        invalidateSelectionFrame();
+        return;
+    }
+    if (movable.front()->group() && dynamic_cast<TableGroup *>(movable.front()->group()))
+        return; // cells stay in their table
+    // A lone label moves on its line: across it up and down, along it left and right.
+    if (movable.size() == 1 && movable.front()->isLineLabel()) {
+        const auto connection = movable.front()->labelConnection();
+        const auto *labelLine = dynamic_cast<const LineGraphic *>(movable.front()->labelConnectionLine());
+        if (connection && delta.y() != 0.0)
+            connection->setOffset(std::clamp(connection->offset() - delta.y(), -LabelGesture::AcrossReach, LabelGesture::AcrossReach));
+        if (connection && labelLine && delta.x() != 0.0 && labelLine->bezierLength() > 0.0)
+            connection->setPosition(std::clamp(connection->position() + delta.x() / labelLine->bezierLength(), 0.0, 1.0));
+        invalidateSelectionFrame();
+        return;
+    }
     if (undo)
         undo->beginUndoGrouping();
     for (const GraphicPtr &g : movable)
@@ -791,13 +824,32 @@ void GraphicView::toggleClicked(const GraphicPtr &target)
         sel->selectGraphic(target);
 }
 
+namespace {
+
+// The modifier keys held once `event` has been handled: for the press or release of a
+// modifier key itself, Qt reports the state from before the event.
+Qt::KeyboardModifiers modifiersAfter(const QKeyEvent &event)
+{
+    Qt::KeyboardModifier changed = Qt::NoModifier;
+    switch (event.key()) {
+    case Qt::Key_Shift: changed = Qt::ShiftModifier; break;
+    case Qt::Key_Control: changed = Qt::ControlModifier; break;
+    case Qt::Key_Alt: changed = Qt::AltModifier; break;
+    case Qt::Key_Meta: changed = Qt::MetaModifier; break;
+    default: return event.modifiers();
+    }
+    return event.type() == QEvent::KeyPress ? event.modifiers() | changed : event.modifiers() & ~changed;
+}
+
+} // namespace
+
 void GraphicView::keyPressEvent(QKeyEvent *event)
 {
     if (isTracking()) {
         if (event->key() == Qt::Key_Escape) {
             endGesture(false, {}, {});
         } else if (m_gesture) {
-            m_gesture->modifiersChanged(event->modifiers());
+            m_gesture->modifiersChanged(modifiersAfter(*event));
             invalidateSelectionFrame();
         } else {
             TavloView::keyPressEvent(event);
@@ -805,6 +857,15 @@ void GraphicView::keyPressEvent(QKeyEvent *event)
         return;
     }
     const bool alternate = event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier);
+    // Presenting, Up and Down go through the canvases; Up first lets go of a selection.
+    if (presentationMode() && !alternate && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        VTSelection *sel = selection();
+        if (event->key() == Qt::Key_Up && sel && sel->count() > 0)
+            sel->clearSelection();
+        else if (m_router)
+            m_router->perform(event->key() == Qt::Key_Up ? WindowCommandIds::PreviousCanvas : WindowCommandIds::NextCanvas);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Left: nudge(-1, 0, alternate); return;
     case Qt::Key_Right: nudge(1, 0, alternate); return;
@@ -815,8 +876,11 @@ void GraphicView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Escape: cancelOperation(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!isCropping())
-            selectCurrentText();
+        // Return ends a crop, else edits the selection's first text; with none it beeps.
+        if (isCropping())
+            setIsCropping(false);
+        else if (!selectCurrentText())
+            beep();
         return;
     default: break;
     }
@@ -827,7 +891,7 @@ void GraphicView::keyPressEvent(QKeyEvent *event)
 void GraphicView::keyReleaseEvent(QKeyEvent *event)
 {
     if (m_gesture) {
-        m_gesture->modifiersChanged(event->modifiers());
+        m_gesture->modifiersChanged(modifiersAfter(*event));
         invalidateSelectionFrame();
         return;
     }

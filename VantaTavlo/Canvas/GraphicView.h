@@ -9,6 +9,7 @@
 // command context, which the window's menus and the context menu use.
 
 #include "CanvasValidation.h"
+#include "Shell/CommandRouter.h"
 #include "GraphicViewController.h"
 #include "SelectionKnobs.h"
 
@@ -21,10 +22,12 @@
 #include <QtWidgets/QMenu>
 
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
 class CanvasDrawingPass;
+class ContextMenuBuilder;
 class CanvasGesture;
 class CanvasTextEditing;
 class GraphicViewController;
@@ -75,6 +78,8 @@ public:
 
     // Commands ---------------------------------------------------------------------------------
     CanvasCommandState commandState() const;
+    /// The answer a menu item or toolbar button of `command` gets from the canvas
+    /// (CanvasValidation::validateMenuItem).
     CommandAnswer validateCommand(const QString &command) const;
     /// Runs a command when it is enabled; beeps and answers false otherwise.
     bool performCommand(const QString &command);
@@ -266,8 +271,26 @@ private:
     void startBandAt(const QPointF &viewPoint, Qt::KeyboardModifiers modifiers);
     void endGesture(bool commit, const QPointF &point, Qt::KeyboardModifiers modifiers);
     void popUpContextMenu(const QPointF &viewPoint, const QPoint &globalPoint);
+    /// A command's state for the context menu: none when nothing answers it.
+    std::optional<CommandState> contextCommandState(const QString &command, const QVariant &argument) const;
+    void performContextCommand(const QString &command, const QVariant &argument);
+    void addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &builder);
+    void addGraphicMenuItems(QMenu &menu, const ContextMenuBuilder &builder, const GraphicPtr &graphic,
+                             const QPointF &point);
+    void installMoveCommands();
     void beep();
     void installCommands();
+    /// The commands under the names the window forwards to the canvas.
+    void installForwardedNames();
+    void installTableCommands();
+    void installLayoutCommands();
+    /// The cell the table commands act on: the graphic being typed in, else the one selected.
+    GraphicPtr tableCommandCell() const;
+    /// Adds a row (or column) after the cell's, then moves typing or the selection to the
+    /// new cell of the cell's column (or row).
+    void insertTableLine(bool row);
+    /// Adds the cells of the cell's first row (or column) to the selection.
+    void selectTableLine(bool row);
     struct SelectionRestorer;
     void observeUndoGroups();
     std::shared_ptr<SelectionRestorer> currentSelectionRestorer() const;

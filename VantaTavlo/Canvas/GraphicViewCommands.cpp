@@ -2,6 +2,8 @@
 
 #include "GraphicView.h"
 
+#include "CanvasCommandIds.h"
+
 #include "Editing/EditingCommandIds.h"
 #include "Window/TavloWindowController.h"
 #include "Shell/CommandIds.h"
@@ -10,6 +12,7 @@
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Styles/VTStyleMatrix.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Layout/AlignHelper.h>
@@ -121,6 +124,18 @@ void GraphicView::installCommands()
         [this](CommandState &state, const QVariant &) {
             setEnabledByAnswer(state, validateCommand(EditingCommandIds::EditCropping));
             state.title = isCropping() ? tr("End Masking") : tr("Mask Image");
+        });
+    // The canvas styles editor above the canvas; the title says which way it goes.
+    m_commands->addCommand(
+        CanvasCommandIds::EditCanvasTheme,
+        [this](const QVariant &) {
+            if (m_controller)
+                m_controller->toggleThemeEditor();
+        },
+        [this](CommandState &state, const QVariant &) {
+            const bool shown = m_controller && m_controller->isThemeEditorVisible();
+            state.enabled = m_controller && !presentationMode();
+            state.title = shown ? tr("Close Canvas Styles Editor") : tr("Edit Canvas Styles");
         });
     add(EditingCommandIds::EndCropEditing, [this](VTModel &, VTSelection &) { setIsCropping(false); });
     // Lining up: a column by its left edges, centres or right edges, a row by its tops,
@@ -242,7 +257,16 @@ void GraphicView::installCommands()
             state.enabled = graphModel() != nullptr;
             state.state = fitsInWindow() ? CommandState::Check::On : CommandState::Check::Off;
         });
+    // Previous Zoom once the canvas has a zoom to go back to.
     m_commands->addCommand(
         PreviousZoom, [this](const QVariant &) { previousZoom(); },
-        [this](CommandState &state, const QVariant &) { state.enabled = graphModel() != nullptr; });
+        [this](CommandState &state, const QVariant &) {
+            const auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel());
+            state.enabled = graphModel() && windowModel && windowModel->lastZoomLevel() != 0.0;
+        });
+    installTableCommands();
+    installLayoutCommands();
+    installMoveCommands();
+    // Last: the forwarded names stand for the commands above.
+    installForwardedNames();
 }

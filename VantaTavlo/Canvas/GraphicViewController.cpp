@@ -1,6 +1,7 @@
 #include "GraphicViewController.h"
 
 #include "GraphicView.h"
+#include "ThemeEditorView.h"
 #include "Tools/VTModeController.h"
 #include "Tools/VTTool.h"
 #include "ScrollView/ZoomScrollView.h"
@@ -13,7 +14,10 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
 #include <QtCore/QTimer>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
@@ -58,6 +62,18 @@ GraphicViewController::GraphicViewController(QObject *parent) : QObject(parent)
     status->addWidget(m_selectionButton);
     status->addStretch(1);
     column->addLayout(status);
+
+    // The canvas styles editor starts out of the column; toggleThemeEditor puts it on top.
+    m_themeEditor = new ThemeEditorView([view = m_graphicView] { return view->graphModel(); }, m_view);
+    m_themeEditor->hide();
+    auto *separator = new QFrame(m_view);
+    separator->setFrameShape(QFrame::HLine);
+    separator->hide();
+    m_themeEditorSeparator = separator;
+    connect(m_themeEditor, &ThemeEditorView::selectedStyleChanged, this, [this] {
+        if (auto model = std::dynamic_pointer_cast<TavloViewModel>(m_graphicView->viewModel()))
+            model->updateGraphicPalettes();
+    });
 
     connect(m_graphicView, &GraphicView::selectionChanged, this, &GraphicViewController::updateSelectionButtonText);
     connect(m_graphicView, &GraphicView::canvasChanged, this, &GraphicViewController::updateSelectionButtonText);
@@ -226,4 +242,43 @@ void GraphicViewController::hidePresentationModeToolTip()
 QLabel *GraphicViewController::presentationToolTip() const
 {
     return m_tip && m_tip->isVisible() ? m_tip.data() : nullptr;
+}
+
+// Canvas styles editor ----------------------------------------------------------------------------
+
+bool GraphicViewController::isThemeEditorVisible() const
+{
+    auto *column = static_cast<QVBoxLayout *>(m_view->layout());
+    return column->indexOf(m_themeEditor) >= 0;
+}
+
+void GraphicViewController::toggleThemeEditor()
+{
+    auto *column = static_cast<QVBoxLayout *>(m_view->layout());
+    const auto shared = std::dynamic_pointer_cast<TavloViewModel>(m_graphicView->viewModel());
+    TavloViewModel *model = shared.get();
+    if (isThemeEditorVisible()) {
+        column->removeWidget(m_themeEditor);
+        column->removeWidget(m_themeEditorSeparator);
+        m_themeEditor->hide();
+        m_themeEditorSeparator->hide();
+        if (model)
+            model->setInspectorSource(GraphicInspectorSource::CanvasSelection);
+    } else {
+        if (!m_themeEditor->isSetUp())
+            m_themeEditor->setupEditorWithModel(model);
+        if (model)
+            model->updateGraphicPaletteDisabled.set(true);
+        m_themeEditor->updateSelectionFromCanvas(m_graphicView->selection());
+        // From the top: the editor, the separator, then the canvas.
+        column->insertWidget(0, m_themeEditorSeparator);
+        column->insertWidget(0, m_themeEditor);
+        m_themeEditor->show();
+        m_themeEditorSeparator->show();
+        if (model) {
+            model->updateGraphicPaletteDisabled.set(false);
+            model->setInspectorSource(GraphicInspectorSource::ThemeEditor);
+        }
+    }
+    emit themeEditorVisibilityChanged(isThemeEditorVisible());
 }

@@ -16,6 +16,7 @@ class GraphicView;
 class GroupEditingBadge;
 class OverlayView;
 class SelectionHudPresenter;
+class ThemeEditorView;
 class QLabel;
 class VTModeController;
 class QScrollArea;
@@ -70,11 +71,23 @@ public:
     /// The tip shown now, or null.
     QLabel *presentationToolTip() const;
 
+    // Canvas styles editor -----------------------------------------------------------------------
+    /// Whether the canvas styles editor is shown above the canvas.
+    bool isThemeEditorVisible() const;
+    /// Shows the editor (the graphic inspectors then edit its chosen style, at first the style
+    /// of the selection) or hides it (they edit the selection again).
+    void toggleThemeEditor();
+    ThemeEditorView *themeEditor() const { return m_themeEditor; }
+
     // Selection button -------------------------------------------------------------------------
     /// "2 of 7 objects selected", "Canvas selected", or empty without a canvas. The button
     /// shows "Style tool" and the like instead while the current tool inspects styles.
     QString selectionButtonTextForGraphics() const;
     void updateSelectionButtonText();
+
+signals:
+    /// The editor was shown or hidden (the window's saved state records it).
+    void themeEditorVisibilityChanged(bool visible);
 
 private:
     QPointer<QWidget> m_view;
@@ -85,6 +98,8 @@ private:
     SelectionHudPresenter *m_selectionHud = nullptr;
     GroupEditingBadge *m_groupBadge = nullptr;
     QPointer<QLabel> m_tip;
+    ThemeEditorView *m_themeEditor = nullptr;
+    QWidget *m_themeEditorSeparator = nullptr;
     QPointer<VTModeController> m_modes; // heard for the current tool
     bool m_presentationMode = false;
     bool m_disableZoomToolTip = false; // while presenting starts: its own fit shows no zoom

@@ -58,8 +58,7 @@ QKeySequence shortcutFor(const QString &identifier)
 
 EditingCommands::EditingCommands(EditingHost &host, CommandContext &commands, QObject *parent)
     : QObject(parent), m_host(host), m_clipboard(host), m_guides(host), m_directions(host), m_references(host),
-      m_tree(host, m_directions),
-      m_tables(host)
+      m_tree(host, m_directions)
 {
     install(commands);
 }
@@ -72,8 +71,7 @@ EditingCommands::EditingCommands(TavloWindowController &controller)
       m_guides(m_host),
       m_directions(m_host),
       m_references(m_host),
-      m_tree(m_host, m_directions),
-      m_tables(m_host)
+      m_tree(m_host, m_directions)
 {
     install(controller.commands());
     TavloView *view = controller.tavloView();
@@ -203,7 +201,6 @@ void EditingCommands::install(CommandContext &commands)
     StructureCommands::install(commands, m_host);
     m_references.install(commands);
     m_tree.install(commands);
-    m_tables.install(commands);
 
     commands.addCommand(Ids::ShowGuides, [this](const QVariant &) { m_guides.showGuides(); },
                         toggle(&VTPortfolio::showGuides));
@@ -340,7 +337,6 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
     StructureCommands::addMenuItems(*arrange, router);
     ReferenceCommands::addMenuItems(*arrange, router);
     TreeCommands::addMenuItems(*arrange, router);
-    TableCommands::addMenuItems(*arrange, router);
     if (view) {
         QMenu *guides = view->addMenu(tr("Guides"));
         bind(guides, {{Ids::ShowGuides, tr("Show Guides")},

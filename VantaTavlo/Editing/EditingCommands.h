@@ -9,7 +9,6 @@
 #include "EditingHost.h"
 #include "GuideCommands.h"
 #include "ReferenceCommands.h"
-#include "TableCommands.h"
 #include "TreeCommands.h"
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
@@ -43,7 +42,6 @@ public:
     DirectionalCommands &directions() { return m_directions; }
     ReferenceCommands &references() { return m_references; }
     TreeCommands &tree() { return m_tree; }
-    TableCommands &tables() { return m_tables; }
     CanvasDropHandler *dropHandler() const { return m_drops; }
 
     /// The Edit and View menu items of these commands, for the menu bar bound to `router`.
@@ -63,7 +61,6 @@ private:
     DirectionalCommands m_directions;
     ReferenceCommands m_references;
     TreeCommands m_tree;
-    TableCommands m_tables;
     QPointer<CanvasDropHandler> m_drops;
     QPointer<GraphicView> m_canvasView;
 };

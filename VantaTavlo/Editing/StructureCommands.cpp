@@ -4,6 +4,7 @@
 #include "EditingHost.h"
 #include "GuideCommands.h"
 
+#include "Canvas/CanvasCommandIds.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
@@ -13,7 +14,6 @@
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Graphics/Subgraph.h>
-#include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -42,10 +42,6 @@ std::shared_ptr<GridInfo> gridOf(VTModel &model)
         model.setGridInfo(GridInfo::make());
     return model.gridInfo();
 }
-
-const QString ConvertTextToShapes = QStringLiteral("arrange.convertTextToShapes");
-const QString LayOutDiagram = QStringLiteral("arrange.autoLayout");
-const QString LayOutSelection = QStringLiteral("arrange.autoLayoutSelection");
 
 /// The canvas view's answer for `command`, or `fallback` where it has no rule.
 bool answerOr(const EditingHost &host, const QString &command, bool fallback)
@@ -192,7 +188,7 @@ void install(CommandContext &context, EditingHost &host)
             });
     // Text to shapes: only for text that is not being typed.
     context.addCommand(
-        ConvertTextToShapes,
+        Ids::ConvertTextToShapes,
         [target](const QVariant &) {
             VTModel *model = target->graphModel();
             VTSelection *selection = target->selection();
@@ -206,7 +202,8 @@ void install(CommandContext &context, EditingHost &host)
             VTModel *model = target->graphModel();
             VTSelection *selection = target->selection();
             state.enabled = model && selection && !target->isReadOnly() && !isTypingText(*selection)
-                            && TextToShapes::graphicsHaveConvertibleText(*model, selection->selectedGraphics());
+                            && TextToShapes::graphicsHaveConvertibleText(*model, selection->selectedGraphics())
+                            && target->validateCommand(Ids::ConvertTextToShapes) != CommandAnswer::Disabled;
         });
     // The active layer goes with its graphics; a canvas keeps at least one layer.
     context.addCommand(
@@ -238,27 +235,6 @@ void install(CommandContext &context, EditingHost &host)
         [target](CommandState &state, const QVariant &) {
             state.enabled = answerOr(*target, CommandIds::SelectAll, target->graphModel() != nullptr);
         });
-    // Automatic layout of the whole canvas or of the selected graphics; typing ends first.
-    for (const bool selectionOnly : {false, true})
-        context.addCommand(
-            selectionOnly ? LayOutSelection : LayOutDiagram,
-            [target, selectionOnly](const QVariant &) {
-                VTModel *model = target->graphModel();
-                LayoutManager *manager = LayoutManager::layoutManagerForModel(model);
-                if (!manager || target->isReadOnly())
-                    return;
-                target->endTextEditing();
-                if (!selectionOnly)
-                    manager->layout();
-                else if (VTSelection *selection = target->selection())
-                    manager->layoutGraphics(selection->orderedSelectedGraphics(), true);
-            },
-            [target, selectionOnly](CommandState &state, const QVariant &) {
-                VTModel *model = target->graphModel();
-                VTSelection *selection = target->selection();
-                state.enabled = model && !target->isReadOnly() && !LayoutManager::layoutOperationInQueue(model)
-                                && (selectionOnly ? selection && selection->count() > 0 : model->layoutInfo() != nullptr);
-            });
     // Switches of the canvas's grid and the document's page breaks.
     const std::pair<QString, std::function<void(VTModel &)>> switches[] = {
         {QStringLiteral("arrange.toggleSnapsToGrid"),
@@ -313,10 +289,17 @@ void addMenuItems(QMenu &menu, CommandRouter &router)
         add(submenu, command.identifier, command.title);
     }
     add(structure, Ids::DeleteActiveLayer, tr("Delete Layer"));
-    add(structure, LayOutDiagram, tr("Lay Out Diagram"));
-    add(structure, LayOutSelection, tr("Lay Out Selection"));
+    // The canvas view's own table and layout commands.
+    structure->addSeparator();
+    add(structure, CanvasCommandIds::InsertTableRow, tr("Insert Table Row"));
+    add(structure, CanvasCommandIds::InsertTableColumn, tr("Insert Table Column"));
+    add(structure, CanvasCommandIds::SelectTableRow, tr("Select Table Row"));
+    add(structure, CanvasCommandIds::SelectTableColumn, tr("Select Table Column"));
+    structure->addSeparator();
+    add(structure, CanvasCommandIds::AutoLayout, tr("Lay Out Diagram"));
+    add(structure, CanvasCommandIds::AutoLayoutSelection, tr("Apply Diagram Layout"));
     router.attachMenu(structure);
-    add(shapes, ConvertTextToShapes, tr("Convert Text to Shapes"));
+    add(shapes, Ids::ConvertTextToShapes, tr("Convert Text to Shapes"));
     add(shapes, Ids::EditCropping, tr("Mask Image"));
     add(grid, QStringLiteral("arrange.toggleSnapsToGrid"), tr("Snap to Grid"));
     add(grid, QStringLiteral("view.toggleGrid"), tr("Show Grid"));

@@ -896,7 +896,9 @@ PlistDictionary TavloWindowController::encodeRestorableState() const
         state.insert(QStringLiteral("groupSelectedPaletteType"), m_paletteRestoration.groupSelectedPaletteType);
         state.insert(QStringLiteral("containerCompactState"), m_paletteRestoration.containerCompactState);
         state.insert(QStringLiteral("GroupsCollapsed"), m_paletteRestoration.groupsCollapsed);
-        state.insert(QStringLiteral("ThemeEditorVisible"), m_paletteRestoration.themeEditorVisible);
+        const GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr;
+        state.insert(QStringLiteral("ThemeEditorVisible"),
+                     canvasArea ? canvasArea->isThemeEditorVisible() : m_paletteRestoration.themeEditorVisible);
     }
     if (m_paletteSidebars)
         m_paletteSidebars->encodeViewState(state);
@@ -930,6 +932,10 @@ void TavloWindowController::restoreState(const PlistDictionary &state)
     }
     m_paletteRestoration.viewRestorationFinished = true;
     m_paletteRestoration.themeEditorVisible = state.boolValue(u"ThemeEditorVisible", false);
+    // The canvas styles editor comes back as it was.
+    if (GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr;
+        canvasArea && canvasArea->isThemeEditorVisible() != m_paletteRestoration.themeEditorVisible)
+        canvasArea->toggleThemeEditor();
 }
 
 // Window delegate -----------------------------------------------------------------------------------------

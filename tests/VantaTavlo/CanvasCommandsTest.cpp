@@ -3,13 +3,18 @@
 
 #include "support/CanvasTestSupport.h"
 
+#include <VantaTavlo/Canvas/CanvasCommandIds.h>
+#include <VantaTavlo/Canvas/GraphicViewController.h>
+#include <VantaTavlo/Canvas/ThemeEditorView.h>
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -20,6 +25,8 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
@@ -94,6 +101,8 @@ TEST(CanvasCommandAnswers, ForTypicalStates)
         {Ids::ResetGuideColor, 0, 0, 0, 0},     {Ids::EditCropping, 0, 0, 0, 0}, {Ids::EndCropEditing, 0, 0, 0, 0},
         {Ids::NewLayerFromSelection, 0, 1, 0, 1}, {Ids::NewCanvasFromSelection, 0, 1, 0, 1},
         {Ids::AlignTextLeft, 0, 1, 0, 1},    {Ids::SpreadRow, 0, 0, 0, 1}, {Ids::OffsetHorizontally, X, X, 0, X},
+        {CanvasCommandIds::AutoLayout, 0, 1, 0, 1}, {CanvasCommandIds::AutoLayoutSelection, 0, 0, 0, 1},
+        {CanvasCommandIds::InsertTableRow, 0, 0, 0, 0}, {Ids::ConvertTextToShapes, 0, 0, 0, 0},
     };
     for (State state : {State::EmptyCanvas, State::LockedGraphic, State::ReadOnly, State::MixedSelection}) {
         CanvasHarness h;
@@ -171,20 +180,26 @@ TEST_F(CanvasCommands, ContextMenuOfAGraphicSelectsItFirst)
     selection().clearAndSelectGraphic(other);
     std::unique_ptr<QMenu> menu(h.view->contextMenuForPoint({325, 125}));
     EXPECT_EQ(h.selected(), (std::set<Graphic *> {plain.get()}));
-    EXPECT_EQ(titles(*menu), (QStringList {"Cut", "Copy", "Duplicate", "Delete", "Lock", "Format >", "Select >", "Order >", "Transform >",
-                            "Zoom to Selection"}));
+    EXPECT_EQ(titles(*menu), (QStringList {"Cut", "Copy", "Duplicate", "Delete", "Lock", "Format >", "Select >", "Order >",
+                                           "Transform >", "Move to Layer >", "Move to Canvas >", "Zoom to Selection"}));
     ASSERT_TRUE(submenu(*menu, "Order"));
     EXPECT_TRUE(titles(*submenu(*menu, "Order")).contains("Bring To Front"));
 
     std::unique_ptr<QMenu> onLocked(h.view->contextMenuForPoint({125, 125}));
-    EXPECT_EQ(titles(*onLocked), (QStringList {"Copy", "Unlock", "Format >", "Select >", "Transform >", "Zoom to Selection"})) << "items added if valid drop out";
+    EXPECT_EQ(titles(*onLocked), (QStringList {"Copy", "Unlock", "Format >", "Select >", "Transform >", "Move to Layer >",
+                                               "Move to Canvas >", "Zoom to Selection"}))
+        << "items added if valid drop out";
+    ASSERT_TRUE(submenu(*onLocked, "Move to Layer"));
+    const QAction *layerItem = submenu(*onLocked, "Move to Layer")->actions().constLast();
+    EXPECT_TRUE(layerItem->isChecked()) << "the selection is on that layer already";
 }
 
 TEST_F(CanvasCommands, ContextMenusOfCanvasAndGuide)
 {
     addGraphics();
     std::unique_ptr<QMenu> canvasMenu(h.view->contextMenuForPoint({600, 600}));
-    EXPECT_EQ(titles(*canvasMenu), (QStringList {"Paste", "Select All", "View >"}));
+    EXPECT_EQ(titles(*canvasMenu).mid(0, 5), (QStringList {"Paste", "Select All", "Lay Out Diagram", "Edit Canvas Styles", "View >"}));
+    EXPECT_TRUE(titles(*canvasMenu).contains("Guides >"));
     EXPECT_FALSE(canvasMenu->actions().front()->isEnabled()) << "Paste is shown, disabled, with an empty clipboard";
 
     std::shared_ptr<VTManualGuide> guide;
@@ -193,7 +208,8 @@ TEST_F(CanvasCommands, ContextMenusOfCanvasAndGuide)
         guide = h.canvas->addHorizontalGuide(125);
     });
     std::unique_ptr<QMenu> guideMenu(h.view->contextMenuForPoint({120, 125}));
-    EXPECT_EQ(titles(*guideMenu), QStringList {"Delete"}) << "a guide wins over the graphic under it";
+    EXPECT_EQ(titles(*guideMenu), (QStringList {"Delete", "Select Guides with This Color"}))
+        << "a guide wins over the graphic under it; its colour is the only one";
     ASSERT_EQ(selection().selectedGuides().size(), 1u);
     guideMenu->actions().front()->trigger();
     EXPECT_TRUE(h.canvas->horizontalGuides().empty());
@@ -296,4 +312,211 @@ TEST_F(CanvasCommands, ToTargetCommandsActOnTheGraphicTheMenuWasOpenedOn)
     menu = h.view->contextMenuForPoint({125, 125});
     EXPECT_EQ(h.view->validateCommand(Ids::SelectDescendantsToTarget), CommandAnswer::Disabled) << "nothing connected";
     delete menu;
+}
+
+// A 2 x 2 table of 50-point cells: Insert Table Row adds a row under the selected cell and
+// moves the selection to the new cell below it; Insert Table Column does the same to the
+// right; one undo each. Select Table Row and Column add the cell's row or column to the
+// selection. A graphic outside a table offers none of them.
+TEST_F(CanvasCommands, TableRowsAndColumns)
+{
+    GraphicList cells;
+    for (const QPointF &origin : {QPointF(100, 100), QPointF(150, 100), QPointF(100, 150), QPointF(150, 150)})
+        cells.push_back(h.addShape(QRectF(origin, QSizeF(50, 50))));
+    std::shared_ptr<TableGroup> table;
+    h.withoutUndo([&] {
+        VTSelection scratch;
+        scratch.setGraphModel(h.canvas);
+        table = h.canvas->makeTableWithGraphics(cells, scratch);
+    });
+    ASSERT_TRUE(table);
+    const GraphicPtr outside = h.addShape(QRectF(400, 400, 50, 50));
+    const PlistDictionary before = h.canvasPlist();
+
+    using namespace CanvasCommandIds;
+    selection().clearAndSelectGraphic(outside);
+    for (const QString &command : {InsertTableRow, InsertTableColumn, SelectTableRow, SelectTableColumn})
+        EXPECT_EQ(h.view->validateCommand(command), CommandAnswer::Disabled) << command.toStdString();
+
+    selection().clearAndSelectGraphic(table->graphicAtRow(0, 1));
+    ASSERT_TRUE(h.view->performCommand(InsertTableRow));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->numberOfRows(), 3);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {table->graphicAtRow(1, 1).get()})) << "the new cell below";
+    EXPECT_EQ(table->graphicAtRow(1, 1)->bounds(), QRectF(150, 150, 50, 50));
+    EXPECT_EQ(table->graphicAtRow(2, 1)->bounds(), QRectF(150, 200, 50, 50)) << "the row below moved down";
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Insert Row"));
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.canvasPlist(), before);
+
+    selection().clearAndSelectGraphic(table->graphicAtRow(1, 0));
+    ASSERT_TRUE(h.view->performCommand(InsertTableColumn));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->numberOfColumns(), 3);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {table->graphicAtRow(1, 1).get()})) << "the new cell to the right";
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.canvasPlist(), before);
+
+    selection().clearAndSelectGraphic(table->graphicAtRow(1, 0));
+    ASSERT_TRUE(h.view->performCommand(SelectTableRow));
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {table->graphicAtRow(1, 0).get(), table->graphicAtRow(1, 1).get()}));
+    selection().selectGraphic(outside);
+    ASSERT_FALSE(h.view->performCommand(SelectTableColumn)) << "two graphics selected: no one cell";
+    selection().clearAndSelectGraphic(table->graphicAtRow(0, 1));
+    ASSERT_TRUE(h.view->performCommand(SelectTableColumn));
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {table->graphicAtRow(0, 1).get(), table->graphicAtRow(1, 1).get()}));
+
+    h.document.setReadOnly(true);
+    EXPECT_EQ(h.view->validateCommand(InsertTableRow), CommandAnswer::Disabled) << "a read-only document";
+}
+
+// The names the window forwards to the canvas run the canvas's commands: its toolbar's
+// Front and Group buttons among them.
+TEST_F(CanvasCommands, ForwardedNamesRunTheCanvasCommands)
+{
+    addGraphics();
+    selection().clearAndSelectGraphics({plain, other});
+    CommandState state;
+    h.view->commands().validate(QStringLiteral("canvas.group"), state, {});
+    EXPECT_TRUE(state.enabled);
+    h.view->commands().run(QStringLiteral("canvas.group"), {});
+    EXPECT_EQ(h.canvas->graphics().size(), 2u) << "two graphics grouped";
+    h.view->commands().validate(QStringLiteral("canvas.bringToFront"), state, {});
+    EXPECT_EQ(state.enabled, h.view->validateCommand(BringToFront) == CommandAnswer::Enabled);
+}
+
+// Edit Canvas Styles puts the styles editor above the canvas and the inspectors on its chosen
+// style; the second time it takes both back. The editor's model is set up once.
+TEST_F(CanvasCommands, TheCanvasStylesEditorTogglesAboveTheCanvas)
+{
+    using CanvasCommandIds::EditCanvasTheme;
+    QLayout *column = h.area.view()->layout();
+    const int widgets = column->count();
+    CommandState state;
+    h.view->commands().validate(EditCanvasTheme, state, {});
+    EXPECT_TRUE(state.enabled);
+    EXPECT_EQ(state.title, QStringLiteral("Edit Canvas Styles"));
+
+    ASSERT_TRUE(h.view->performCommand(EditCanvasTheme));
+    EXPECT_TRUE(h.area.isThemeEditorVisible());
+    EXPECT_EQ(column->indexOf(h.area.themeEditor()), 0) << "the editor on top, then its separator";
+    EXPECT_EQ(column->count(), widgets + 2);
+    EXPECT_EQ(h.viewModel->inspectorSource(), GraphicInspectorSource::ThemeEditor);
+    const auto editorModel = h.viewModel->themeViewModel.get();
+    h.view->commands().validate(EditCanvasTheme, state, {});
+    EXPECT_EQ(state.title, QStringLiteral("Close Canvas Styles Editor"));
+
+    ASSERT_TRUE(h.view->performCommand(EditCanvasTheme));
+    EXPECT_FALSE(h.area.isThemeEditorVisible());
+    EXPECT_EQ(column->count(), widgets);
+    EXPECT_EQ(h.viewModel->inspectorSource(), GraphicInspectorSource::CanvasSelection);
+    ASSERT_TRUE(h.view->performCommand(EditCanvasTheme));
+    EXPECT_EQ(h.viewModel->themeViewModel.get(), editorModel) << "set up on the first showing only";
+}
+
+// The graphic menu's Move to Layer and Move to Canvas items: one per layer or canvas, checked
+// where the whole selection is, mixed where part of it is; choosing one moves the selection
+// there (on another canvas, to its first visible unlocked layer) in one undo step. A graphic
+// inside a group keeps every item disabled.
+TEST_F(CanvasCommands, MovingTheSelectionToALayerOrCanvas)
+{
+    addGraphics();
+    VTLayer *second = nullptr;
+    VTModel *otherCanvas = nullptr;
+    h.withoutUndo([&] {
+        second = h.canvas->newLayer();
+        otherCanvas = h.document.portfolio()->addModel();
+        otherCanvas->newLayer()->setLocked(true);
+        h.canvas->moveGraphic(other, 0, second);
+    });
+    ASSERT_TRUE(second && otherCanvas);
+    selection().clearAndSelectGraphics({plain, other});
+    const PlistDictionary before = h.canvasPlist();
+
+    auto item = [&](const QMenu &menu, const char *submenuTitle, const QString &title) -> QAction * {
+        const QMenu *sub = submenu(menu, QString::fromUtf8(submenuTitle));
+        if (!sub)
+            return nullptr;
+        for (QAction *action : sub->actions())
+            if (action->text() == title)
+                return action;
+        return nullptr;
+    };
+    std::unique_ptr<QMenu> menu(h.view->contextMenuForPoint({325, 125}));
+    const auto layers = h.canvas->combinedLayers();
+    QAction *toSecond = item(*menu, "Move to Layer", second->displayName());
+    ASSERT_TRUE(toSecond);
+    EXPECT_TRUE(toSecond->isCheckable());
+    EXPECT_EQ(h.view->commands().handles(CanvasCommandIds::MoveSelectionToLayer), true);
+    CommandState state;
+    const auto index = std::find_if(layers.begin(), layers.end(), [&](const VTLayerPtr &l) { return l.get() == second; }) - layers.begin();
+    h.view->commands().validate(CanvasCommandIds::MoveSelectionToLayer, state, int(index));
+    EXPECT_EQ(state.state, CommandState::Check::Mixed) << "one of the two is there";
+    toSecond->trigger();
+    EXPECT_EQ(plain->layer(), second);
+    EXPECT_EQ(other->layer(), second);
+    h.settle();
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.canvasPlist(), before);
+
+    menu.reset(h.view->contextMenuForPoint({325, 125}));
+    QAction *toCanvas = item(*menu, "Move to Canvas", otherCanvas->sheetTitle());
+    ASSERT_TRUE(toCanvas);
+    toCanvas->trigger();
+    EXPECT_EQ(plain->model(), otherCanvas);
+    EXPECT_EQ(plain->layer(), otherCanvas->firstVisibleUnlockedLayer()) << "not the locked layer on top";
+    EXPECT_EQ(h.canvas->graphics().size(), 1u);
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Move to Canvas"));
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(h.canvasPlist(), before);
+
+    h.addGroup({plain, other});
+    selection().clearAndSelectGraphic(plain);
+    h.view->commands().validate(CanvasCommandIds::MoveSelectionToLayer, state, 0);
+    EXPECT_FALSE(state.enabled) << "a graphic inside a group stays where it is";
+}
+
+// Menu items of commands the canvas leaves undecided: the Boolean shape operations want two
+// unlocked shapes and nothing else on a visible, unlocked layer; in presentation mode every
+// undecided item is disabled, and while a sheet is shown every item.
+TEST_F(CanvasCommands, MenuItemRulesForUndecidedCommands)
+{
+    addGraphics();
+    const LineGraphicPtr line = LineGraphic::make({{0, 0}, {50, 50}});
+    h.withoutUndo([&] { h.canvas->addGraphic(line, h.canvas->layerAtIndex(0)); });
+    const struct
+    {
+        GraphicList selected;
+        CommandAnswer union_;
+    } rows[] = {
+        {{plain, other}, CommandAnswer::Enabled},
+        {{plain}, CommandAnswer::Disabled},
+        {{plain, other, locked}, CommandAnswer::Disabled},
+        {{plain, other, line}, CommandAnswer::Disabled},
+    };
+    for (const auto &row : rows) {
+        selection().clearAndSelectGraphics(row.selected);
+        EXPECT_EQ(h.view->validateCommand(Ids::UnionShapes), row.union_) << row.selected.size();
+        EXPECT_EQ(h.view->validateCommand(Ids::SubtractShapes), row.union_) << row.selected.size();
+    }
+    EXPECT_EQ(h.view->validateCommand(ZoomIn), CommandAnswer::Undecided);
+    for (const double last : {0.0, 2.0}) {
+        h.viewModel->setLastZoomLevel(last);
+        CommandState previous;
+        h.view->commands().validate(PreviousZoom, previous, {});
+        EXPECT_EQ(previous.enabled, last != 0.0) << "Previous Zoom wants a zoom to go back to";
+    }
+    {
+        // While a sheet is up every item is disabled, whatever the command's own rule.
+        QDialog sheet(h.view->window());
+        sheet.setWindowModality(Qt::WindowModal);
+        sheet.show();
+        EXPECT_EQ(h.view->validateCommand(ZoomToSelection), CommandAnswer::Disabled);
+        EXPECT_EQ(h.view->validateCommand(ZoomIn), CommandAnswer::Disabled);
+    }
+    EXPECT_EQ(h.view->validateCommand(ZoomToSelection), CommandAnswer::Enabled);
+    h.view->setPresentationMode(true);
+    EXPECT_EQ(h.view->validateCommand(ZoomIn), CommandAnswer::Disabled);
+    EXPECT_EQ(h.view->validateCommand(ZoomToSelection), CommandAnswer::Enabled) << "decided commands keep their rule";
 }

@@ -170,3 +170,18 @@ TEST_F(CanvasCrop, CroppingEndsWhenTheSelectionNoLongerFitsOrOnEscape)
     h.click({950, 750});
     EXPECT_FALSE(h.view->isCropping());
 }
+
+// Return ends a crop in progress; with no crop and no text to edit in the selection it beeps.
+TEST_F(CanvasCrop, ReturnEndsACropOrBeepsWithNoTextToEdit)
+{
+    selection().clearAndSelectGraphic(picture);
+    ASSERT_TRUE(h.view->performCommand(Ids::EditCropping));
+    ASSERT_TRUE(h.view->isCropping());
+    h.key(Qt::Key_Return);
+    EXPECT_FALSE(h.view->isCropping());
+
+    selection().clearSelection();
+    const int beeps = h.view->beepCount();
+    h.key(Qt::Key_Return);
+    EXPECT_EQ(h.view->beepCount(), beeps + 1);
+}

@@ -19,6 +19,7 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QtMath>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QNativeGestureEvent>
 #include <QtGui/QPointingDevice>
 #include <QtWidgets/QApplication>
@@ -227,6 +228,46 @@ TEST_F(CanvasSelection, ArrowKeysNudgeByScreenPointOrGridStep)
     EXPECT_EQ(a->bounds().topLeft(), QPointF(100, 100));
 }
 
+// A lone line label nudges on its line: Up and Down change its offset across the line
+// (never past 40 points), Left and Right slide it along by the step's share of the line's
+// length (never past an end). The selected points of a lone line move alone.
+TEST_F(CanvasSelection, ArrowKeysNudgeALabelOnItsLineAndALinesSelectedPoints)
+{
+    LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
+    GraphicPtr label = ShapedGraphic::make(QRectF(0, 0, 20, 10));
+    h.withoutUndo([&] {
+        h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
+        line->addLabel(label, 0.5, 39.5);
+    });
+    selection().clearAndSelectGraphic(label);
+    const struct
+    {
+        int key;
+        double position, offset;
+    } steps[] = {
+        {Qt::Key_Up, 0.5, 40.0},      // 40.5 is held at the limit
+        {Qt::Key_Down, 0.5, 39.0},
+        {Qt::Key_Right, 0.5025, 39.0}, // one point of a 400-point line
+        {Qt::Key_Left, 0.5, 39.0},
+    };
+    for (const auto &step : steps) {
+        h.key(step.key);
+        EXPECT_NEAR(label->labelConnection()->position(), step.position, 1e-9) << step.key;
+        EXPECT_NEAR(label->labelConnection()->offset(), step.offset, 1e-9) << step.key;
+    }
+    h.withoutUndo([&] { label->labelConnection()->setPosition(1.0); });
+    h.key(Qt::Key_Right);
+    EXPECT_EQ(label->labelConnection()->position(), 1.0) << "never past the head";
+
+    selection().clearAndSelectGraphic(line);
+    selection().setSelectedKnob(VTKnob::knobWithNumber(1, VTKnob::PathPoint));
+    h.key(Qt::Key_Down);
+    EXPECT_EQ(line->pointAtIndex(0), QPointF(100, 500)) << "the tail stays";
+    EXPECT_EQ(line->pointAtIndex(1), QPointF(500, 501));
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Nudge"));
+}
+
 TEST_F(CanvasSelection, ReadOnlyDocumentsRefuseNudgesDeletesAndKnobs)
 {
     selection().clearAndSelectGraphic(a);
@@ -289,6 +330,64 @@ TEST_F(CanvasSelection, GuidesDragAndLeaveWhenDraggedOutOfSight)
     ASSERT_TRUE(h.undo().undo());
     ASSERT_EQ(h.canvas->verticalGuides().size(), 1u);
     EXPECT_DOUBLE_EQ(h.canvas->verticalGuides().front()->position(), 250.0);
+}
+
+// Alt held from the start of a guide drag leaves a copy where the guide began; Shift pressed
+// later with Alt still down leaves another where the guide is then. One undo takes back the
+// drag and its copies.
+TEST_F(CanvasSelection, AltLeavesCopiesOfADraggedGuide)
+{
+    std::shared_ptr<VTManualGuide> guide;
+    h.withoutUndo([&] {
+        h.document.portfolio()->setShowGuides(true);
+        guide = h.canvas->addVerticalGuide(250);
+    });
+    auto positions = [&] {
+        std::vector<double> list;
+        for (const auto &g : h.canvas->verticalGuides())
+            list.push_back(g->position());
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    h.press({250, 220}, Qt::AltModifier);
+    h.drag({260, 220}, Qt::AltModifier);
+    h.drag({270, 220}, Qt::AltModifier);
+    QKeyEvent shiftDown(QEvent::KeyPress, Qt::Key_Shift, Qt::AltModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(h.view, &shiftDown);
+    h.drag({290, 220}, Qt::AltModifier | Qt::ShiftModifier);
+    h.release({290, 220}, Qt::AltModifier | Qt::ShiftModifier);
+    h.settle();
+    ASSERT_EQ(positions().size(), 3u);
+    EXPECT_DOUBLE_EQ(positions()[0], 250.0) << "the copy left at the start";
+    EXPECT_DOUBLE_EQ(positions()[1], 270.0) << "the copy left when Shift went down";
+    EXPECT_DOUBLE_EQ(guide->position(), positions()[2]);
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(positions(), std::vector<double> {250.0});
+    EXPECT_FALSE(h.undo().canUndo());
+
+    // Escape takes the copies away with the drag.
+    h.press({250, 220}, Qt::AltModifier);
+    h.drag({280, 220}, Qt::AltModifier);
+    h.key(Qt::Key_Escape);
+    h.release({280, 220});
+    EXPECT_EQ(positions(), std::vector<double> {250.0});
+}
+
+// Pressing Shift mid-drag holds the move to one axis at once, without a mouse move, and
+// letting it go frees it again (Qt reports a modifier key's own event with the state before).
+TEST_F(CanvasSelection, ShiftPressedMidDragConstrainsAtOnce)
+{
+    h.press({150, 125});
+    h.drag({160, 135});
+    h.drag({230, 145});
+    ASSERT_EQ(a->bounds().topLeft(), QPointF(180, 120));
+    QKeyEvent shiftDown(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(h.view, &shiftDown);
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(180, 100)) << "held to the horizontal";
+    QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(h.view, &shiftUp);
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(180, 120));
+    h.release({230, 145});
 }
 
 TEST(MoveOffset, ShiftAxisHasFiftyPointsOfHysteresis)
@@ -533,6 +632,64 @@ TEST_F(CanvasSelection, MetaDetachesADraggedLineLabel)
     h.settle();
     EXPECT_EQ(h.canvasPlist(), restored);
     EXPECT_EQ(line->labels(), GraphicList {label});
+}
+
+// A single graphic dropped onto a line becomes its label: a label-role graphic looks for a
+// line unless Meta is held, any other only with Meta. Over the line its centre snaps onto it;
+// the drop and the move are one undo entry.
+TEST_F(CanvasSelection, AGraphicDroppedOntoALineBecomesItsLabel)
+{
+    LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
+    h.withoutUndo([&] { h.canvas->addGraphic(line, h.canvas->layerAtIndex(0)); });
+    const struct
+    {
+        bool labelRole;
+        Qt::KeyboardModifiers modifiers;
+        bool attaches;
+    } cases[] = {
+        {false, Qt::MetaModifier, true},
+        {false, {}, false},
+        {true, {}, true},
+        {true, Qt::MetaModifier, false},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(testing::Message() << "label role " << row.labelRole << ", Meta " << bool(row.modifiers));
+        if (row.labelRole)
+            h.withoutUndo([&] { c->setRole(GraphicRole::Label); });
+        const PlistDictionary before = h.canvasPlist();
+        selection().clearAndSelectGraphic(c);
+        // c's centre (130, 330) goes to (252, 501): a point off the line, within reach of it.
+        h.press({130, 330});
+        h.drag({140, 340}, row.modifiers);
+        h.drag({252, 501}, row.modifiers);
+        h.release({252, 501}, row.modifiers);
+        h.settle();
+        if (row.attaches) {
+            EXPECT_EQ(line->labels(), GraphicList {c});
+            const GraphicList top = h.canvas->graphics();
+            EXPECT_EQ(std::count(top.begin(), top.end(), c), 0) << "a label belongs to its line";
+            EXPECT_NEAR(c->labelConnection()->position(), 0.38, 0.01);
+            EXPECT_NEAR(c->center().y(), 500, 0.5) << "snapped onto the line";
+        } else {
+            EXPECT_TRUE(line->labels().empty());
+            EXPECT_NEAR(c->center().x(), 252, 0.5) << "moved freely";
+        }
+        EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Move"));
+        ASSERT_TRUE(h.undo().undo());
+        EXPECT_EQ(h.canvasPlist(), before) << "one undo takes back the drop and the move";
+        h.withoutUndo([&] { c->setRole(GraphicRole::Shape); });
+    }
+
+    // A line glued to the graphic is no target.
+    LineGraphicPtr glued = LineGraphic::make({{130, 330}, {130, 600}});
+    h.withoutUndo([&] {
+        h.canvas->addGraphic(glued, h.canvas->layerAtIndex(0));
+        glued->setTail(VTConnection(c));
+    });
+    selection().clearAndSelectGraphic(c);
+    h.dragFromTo({130, 330}, {131, 400}, Qt::MetaModifier);
+    h.settle();
+    EXPECT_TRUE(glued->labels().empty());
 }
 
 // A label slides along its line; with Shift it moves across it, at most 40 points either

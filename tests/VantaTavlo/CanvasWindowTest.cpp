@@ -4,6 +4,7 @@
 
 #include "support/AppTestSupport.h"
 
+#include <VantaTavlo/Canvas/CanvasCommandIds.h>
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/SelectionKnobs.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
@@ -14,11 +15,13 @@
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Window/WindowCommandIds.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
@@ -26,6 +29,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
@@ -153,4 +157,89 @@ TEST_F(CanvasWindow, EditsByMouseAndKeysUndoFromTheMenuAndSurviveSaving)
     ASSERT_EQ(graphics.size(), 1u);
     EXPECT_EQ(graphics.front()->bounds(), QRectF(121, 120, 120, 70));
     EXPECT_DOUBLE_EQ(graphics.front()->rotation(), 90.0);
+}
+
+// The window's Select All, its toolbar's Group button and the Arrange menu's table items go
+// by the names the window forwards to the canvas; the canvas answers each of them.
+TEST_F(CanvasWindow, ForwardedCommandsReachTheCanvas)
+{
+    const QString path = sandbox.path(QStringLiteral("Forwarded.tavlo"));
+    {
+        auto made = std::make_shared<VTTavloDocument>();
+        VFWithoutUndo(made->undoManager(), [&] {
+            VTModel *canvas = made->portfolio()->addModel();
+            canvas->addGraphic(ShapedGraphic::make(QRectF(100, 100, 100, 50)), canvas->layerAtIndex(0));
+            canvas->addGraphic(ShapedGraphic::make(QRectF(300, 100, 50, 50)), canvas->layerAtIndex(0));
+        });
+        Error error;
+        ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    }
+    GraphicView *view = open(path);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(router.perform(QStringLiteral("canvas.selectAll")));
+    EXPECT_EQ(view->selection()->count(), 2);
+    EXPECT_FALSE(router.validate(CanvasCommandIds::InsertTableRow).enabled) << "no table cell selected";
+    bool inMenu = false;
+    for (const QAction *action : view->window()->findChildren<QAction *>())
+        inMenu = inMenu || action->objectName() == CanvasCommandIds::InsertTableRow;
+    EXPECT_TRUE(inMenu) << "Arrange > Structure offers Insert Table Row";
+
+    // The graphic menu with the window's commands behind it.
+    std::unique_ptr<QMenu> menu(view->contextMenuForPoint({150, 125}));
+    QStringList titles;
+    for (const QAction *action : menu->actions())
+        if (!action->isSeparator())
+            titles << action->text();
+    for (const char *title : {"Copy As", "Paste Above", "Format", "Arrange", "Move to Layer", "Move to Canvas"})
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(title))) << title;
+    if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty())
+        menu->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-context-menu.png"));
+
+    // The styles editor opens above the canvas from the canvas menu's Edit Canvas Styles.
+    ASSERT_TRUE(router.perform(CanvasCommandIds::EditCanvasTheme));
+    EXPECT_EQ(router.validate(CanvasCommandIds::EditCanvasTheme).title, QStringLiteral("Close Canvas Styles Editor"));
+    if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        view->window()->resize(1200, 700);
+        QCoreApplication::processEvents();
+        view->window()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-styles-editor.png"));
+    }
+    ASSERT_TRUE(router.perform(CanvasCommandIds::EditCanvasTheme));
+
+    ASSERT_TRUE(router.perform(QStringLiteral("canvas.selectAll")));
+    ASSERT_TRUE(router.perform(QStringLiteral("canvas.group")));
+    EXPECT_EQ(boundsOnCanvas().size(), 1u) << "the two shapes grouped";
+    EXPECT_EQ(router.validate(CommandIds::Undo).title, QStringLiteral("Undo Group"));
+}
+
+// Presenting, Down and Up go to the next and previous canvas; Up with a selection only lets
+// go of the selection.
+TEST_F(CanvasWindow, UpAndDownGoThroughTheCanvasesWhilePresenting)
+{
+    const QString path = sandbox.path(QStringLiteral("Presenting.tavlo"));
+    {
+        auto made = std::make_shared<VTTavloDocument>();
+        VFWithoutUndo(made->undoManager(), [&] {
+            for (int i = 0; i < 2; ++i) {
+                VTModel *canvas = made->portfolio()->addModel();
+                canvas->addGraphic(ShapedGraphic::make(QRectF(100, 100, 100, 50)), canvas->layerAtIndex(0));
+            }
+        });
+        Error error;
+        ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    }
+    GraphicView *view = open(path);
+    ASSERT_TRUE(view);
+    const auto &canvases = document->portfolio()->models();
+    ASSERT_EQ(view->graphModel(), canvases[0].get());
+    ASSERT_TRUE(router.perform(WindowCommandIds::ShowPresentation));
+    ASSERT_TRUE(view->presentationMode());
+
+    key(view, Qt::Key_Down);
+    EXPECT_EQ(view->graphModel(), canvases[1].get());
+    view->selection()->clearAndSelectGraphic(canvases[1]->graphics().front());
+    key(view, Qt::Key_Up);
+    EXPECT_EQ(view->graphModel(), canvases[1].get()) << "the first Up lets go of the selection";
+    EXPECT_EQ(view->selection()->count(), 0);
+    key(view, Qt::Key_Up);
+    EXPECT_EQ(view->graphModel(), canvases[0].get());
 }

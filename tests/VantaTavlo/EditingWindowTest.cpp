@@ -877,24 +877,24 @@ TEST_F(EditingWindowTest, TableStylesAndTableCommands)
     const GraphicPtr first = table->graphicAtRow(0, 0);
     view->selection()->clearAndSelectGraphic(first);
     const PlistDictionary before = snapshot();
-    ASSERT_TRUE(choose(QStringLiteral("Arrange"), QStringLiteral("arrange.table.insertRow")));
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), QStringLiteral("canvas.insertTableRow")));
     ASSERT_EQ(table->numberOfRows(), rows + 1);
     const GraphicPtr added = table->graphicAtRow(rows, 0);
     EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {added}) << "the new cell takes the selection";
     expectUndoAndRedo(before);
 
     view->selection()->clearAndSelectGraphic(first);
-    ASSERT_TRUE(choose(QStringLiteral("Arrange"), QStringLiteral("arrange.table.insertColumn")));
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), QStringLiteral("canvas.insertTableColumn")));
     EXPECT_EQ(table->numberOfColumns(), columns + 1);
     view->selection()->clearAndSelectGraphic(first);
-    ASSERT_TRUE(choose(QStringLiteral("Arrange"), QStringLiteral("arrange.table.selectRow")));
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), QStringLiteral("canvas.selectRow")));
     EXPECT_EQ(view->selection()->count(), table->numberOfColumns());
     view->selection()->clearAndSelectGraphic(first);
-    ASSERT_TRUE(choose(QStringLiteral("Arrange"), QStringLiteral("arrange.table.selectColumn")));
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), QStringLiteral("canvas.selectColumn")));
     EXPECT_EQ(view->selection()->count(), table->numberOfRows());
 
     view->selection()->clearAndSelectGraphic(table);
-    EXPECT_FALSE(choose(QStringLiteral("Arrange"), QStringLiteral("arrange.table.insertRow"))) << "no cell chosen";
+    EXPECT_FALSE(choose(QStringLiteral("Arrange"), QStringLiteral("canvas.insertTableRow"))) << "no cell chosen";
 }
 
 // Select All leaves out locked and hidden graphics.

@@ -1,0 +1,26 @@
+#pragma once
+// Identifiers of the commands only the canvas view answers. They are the names the document
+// window forwards to the canvas ("canvas." and the command), so the window's menus, toolbar
+// and the context menu reach them alike.
+
+#include <QtCore/QString>
+
+namespace CanvasCommandIds {
+
+// Tables: the argument-free commands act on the cell being typed in, else the one selected.
+inline const QString InsertTableRow = QStringLiteral("canvas.insertTableRow");
+inline const QString InsertTableColumn = QStringLiteral("canvas.insertTableColumn");
+inline const QString SelectTableRow = QStringLiteral("canvas.selectRow");
+inline const QString SelectTableColumn = QStringLiteral("canvas.selectColumn");
+// Automatic layout of the whole canvas or of the selection.
+inline const QString AutoLayout = QStringLiteral("canvas.autoLayout");
+inline const QString AutoLayoutSelection = QStringLiteral("canvas.autoLayoutSelection");
+
+// The selection moved to a layer (the argument: its index among the canvas's layers, shared
+// ones included) or to a canvas (the argument: its index in the document).
+inline const QString MoveSelectionToLayer = QStringLiteral("canvas.moveSelectionToLayer");
+inline const QString MoveSelectionToCanvas = QStringLiteral("canvas.moveSelectionToCanvas");
+// The canvas styles editor above the canvas, shown or hidden.
+inline const QString EditCanvasTheme = QStringLiteral("canvas.editCanvasTheme");
+
+} // namespace CanvasCommandIds

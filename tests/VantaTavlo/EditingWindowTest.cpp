@@ -879,7 +879,8 @@ TEST_F(EditingWindowTest, TableStylesAndTableCommands)
     const PlistDictionary before = snapshot();
     ASSERT_TRUE(choose(QStringLiteral("Arrange"), QStringLiteral("canvas.insertTableRow")));
     ASSERT_EQ(table->numberOfRows(), rows + 1);
-    const GraphicPtr added = table->graphicAtRow(rows, 0);
+    const GraphicPtr added = table->graphicAtRow(1, 0); // the row goes below the chosen cell's
+    QCoreApplication::processEvents();                  // the selection moves after the command
     EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {added}) << "the new cell takes the selection";
     expectUndoAndRedo(before);
 

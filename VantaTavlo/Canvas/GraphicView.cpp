@@ -5,6 +5,7 @@
 #include "Drawing/GraphicInvalidation.h"
 #include "GraphicViewController.h"
 #include "LabelGesture.h"
+#include "NudgeRun.h"
 #include "TextOnPathGesture.h"
 #include "Overlay/OverlayView.h"
 
@@ -76,6 +77,7 @@ GraphicView::GraphicView(QWidget *parent)
     : TavloView(parent), m_commands(std::make_unique<CommandContext>()),
       m_drawingPass(std::make_unique<CanvasDrawingPass>(*this))
 {
+    m_nudgeRun = std::make_unique<NudgeRun>();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled, false); // typing on the canvas itself is refused
@@ -144,6 +146,7 @@ bool GraphicView::graphicHasSelectionHighlight(const Graphic &graphic) const
 void GraphicView::selectionWillChange(const Notification &notification)
 {
     m_selectedSetStale = true;
+    m_nudgeRun->clear();
     TavloView::selectionWillChange(notification);
 }
 
@@ -248,7 +251,7 @@ void GraphicView::beep()
     QApplication::beep();
 }
 
-void GraphicView::nudge(int right, int down, bool alternate)
+void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
 {
     VTModel *model = graphModel();
     VTSelection *sel = selection();
@@ -304,10 +307,12 @@ void GraphicView::nudge(int right, int down, bool alternate)
         invalidateSelectionFrame();
         return;
     }
+    const NudgeRun::Axis axis = down != 0 ? NudgeRun::Axis::Vertical : NudgeRun::Axis::Horizontal;
+    const QPointF move = m_nudgeRun->moveFor(*model, movable, delta, repeat, axis, pixelsPerPoint());
     if (undo)
         undo->beginUndoGrouping();
     for (const GraphicPtr &g : movable)
-        g->moveBy(delta);
+        g->moveBy(move);
     if (undo) {
         undo->setActionName(UndoStrings::tr("Nudge"));
         undo->endUndoGrouping();
@@ -867,10 +872,10 @@ void GraphicView::keyPressEvent(QKeyEvent *event)
         return;
     }
     switch (event->key()) {
-    case Qt::Key_Left: nudge(-1, 0, alternate); return;
-    case Qt::Key_Right: nudge(1, 0, alternate); return;
-    case Qt::Key_Up: nudge(0, -1, alternate); return;
-    case Qt::Key_Down: nudge(0, 1, alternate); return;
+    case Qt::Key_Left: nudge(-1, 0, alternate, event->isAutoRepeat()); return;
+    case Qt::Key_Right: nudge(1, 0, alternate, event->isAutoRepeat()); return;
+    case Qt::Key_Up: nudge(0, -1, alternate, event->isAutoRepeat()); return;
+    case Qt::Key_Down: nudge(0, 1, alternate, event->isAutoRepeat()); return;
     case Qt::Key_Delete:
     case Qt::Key_Backspace: performCommand(CommandIds::Delete); return;
     case Qt::Key_Escape: cancelOperation(); return;

@@ -39,6 +39,7 @@ class Group;
 class VTManualGuide;
 class ZoomScrollView;
 class OverlayView;
+class NudgeRun;
 
 class VANTATAVLOAPP_EXPORT GraphicView : public TavloView
 {
@@ -83,8 +84,11 @@ public:
     CommandAnswer validateCommand(const QString &command) const;
     /// Runs a command when it is enabled; beeps and answers false otherwise.
     bool performCommand(const QString &command);
-    /// One arrow-key nudge: (right, down) in -1...1; `alternate` swaps the grid and screen steps.
-    void nudge(int right, int down, bool alternate);
+    /// One arrow-key nudge: (right, down) in -1...1; `alternate` swaps the grid and screen steps;
+    /// `repeat` for a held key's repeats, which smart guides pull (NudgeRun).
+    void nudge(int right, int down, bool alternate, bool repeat = false);
+    /// The run of nudges going on.
+    const NudgeRun &nudgeRun() const { return *m_nudgeRun; }
     /// Escape outside a gesture: steps out of the open group, else clears the selection.
     void cancelOperation();
     /// Steps through the zoom values (the defaults and the canvas's custom zoom).
@@ -317,6 +321,7 @@ private:
     QPointer<GraphicViewController> m_controller;
     std::vector<Group *> m_openGroups;
     std::unique_ptr<CanvasGesture> m_gesture;
+    std::unique_ptr<NudgeRun> m_nudgeRun;
     WaitForDrag m_waiting;
     TouchGesture m_touch;
     bool m_isMouseDown = false;

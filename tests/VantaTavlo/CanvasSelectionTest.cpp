@@ -6,6 +6,7 @@
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 
 #include <VantaTavlo/Canvas/CanvasGestures.h>
+#include <VantaTavlo/Canvas/NudgeRun.h>
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -266,6 +267,26 @@ TEST_F(CanvasSelection, ArrowKeysNudgeALabelOnItsLineAndALinesSelectedPoints)
     EXPECT_EQ(line->pointAtIndex(1), QPointF(500, 501));
     h.settle();
     EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Nudge"));
+}
+
+// Held arrow keys meet the smart guides: a first press moves by the plain step, repeats are
+// pulled onto a guide within two pixels and rest there, and what the guide held back carries
+// into the next repeat until the graphic jumps past. A selection change ends the run.
+TEST_F(CanvasSelection, HeldArrowKeysRestOnSmartGuides)
+{
+    h.withoutUndo([&] { h.document.portfolio()->setSmartGuidesEnabled(true); });
+    selection().clearAndSelectGraphic(c); // left edge at 100, like a's
+    h.key(Qt::Key_Right);
+    EXPECT_EQ(c->bounds().left(), 101.0) << "a first press takes the plain step";
+    std::vector<double> lefts;
+    for (int i = 0; i < 4; ++i) {
+        h.key(Qt::Key_Left, {}, true);
+        lefts.push_back(c->bounds().left());
+    }
+    EXPECT_EQ(lefts, (std::vector<double> {100, 100, 100, 97})) << "onto the guide, held there, then past it";
+    EXPECT_TRUE(h.view->nudgeRun().isRunning());
+    selection().clearAndSelectGraphic(a);
+    EXPECT_FALSE(h.view->nudgeRun().isRunning()) << "a selection change ends the run";
 }
 
 TEST_F(CanvasSelection, ReadOnlyDocumentsRefuseNudgesDeletesAndKnobs)

@@ -1,0 +1,44 @@
+#pragma once
+// A run of arrow-key nudges: from the first nudge of graphics until a second passes without
+// one, or the selection is about to change. A first press moves by the plain step; a held
+// key's repeats are pulled onto the smart guides within two pixels, and whatever a guide held
+// back is added to the next repeat, so the graphics rest on a guide and then jump past it.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <QtCore/QPointF>
+#include <QtCore/QTimer>
+
+#include <memory>
+
+class VTGuideCache;
+class VTModel;
+
+class VANTATAVLOAPP_EXPORT NudgeRun
+{
+public:
+    static constexpr int RunMilliseconds = 1000;
+    /// Window units within which a guide pulls a repeat.
+    static constexpr double TripPixels = 2.0;
+    /// Axis constraints of the guide cache.
+    enum class Axis { Free = 0, Vertical = 1, Horizontal = 2 };
+
+    NudgeRun();
+    ~NudgeRun();
+
+    /// The move to apply to `moving` (the selection's movable graphics on `canvas`) for the
+    /// requested `step`; `repeat` for a held key's repeats.
+    QPointF moveFor(VTModel &canvas, const GraphicList &moving, QPointF step, bool repeat, Axis axis,
+                    double pixelsPerPoint);
+    /// Ends the run: the guides and the held-back part go.
+    void clear();
+    bool isRunning() const { return m_guides != nullptr; }
+    QPointF leftover() const { return m_leftover; }
+
+private:
+    std::unique_ptr<VTGuideCache> m_guides;
+    QTimer m_timer;
+    QPointF m_leftover;
+};

@@ -96,6 +96,8 @@ void GraphicView::installCommands()
         sel.clearAndSelectGraphics(graphics);
     });
     add(SelectAll, [this](VTModel &model, VTSelection &sel) {
+        if (selectAllInFocus())
+            return;
         if (Group *open = innermostOpenGroup())
             sel.clearAndSelectGraphics(open->graphics());
         else
@@ -218,6 +220,8 @@ void GraphicView::installCommands()
     m_commands->addCommand(
         SelectNone,
         [this](const QVariant &) {
+            if (selectFocusInsteadOfNothing())
+                return;
             if (VTSelection *sel = selection()) {
                 sel->clearSelection();
                 sel->clearSelectedGuides();

@@ -65,9 +65,8 @@ void WindowEditingHost::redisplay()
 
 void WindowEditingHost::scrollSelectionToVisible()
 {
-    TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
-    if (view)
-        view->ensureDocumentRectVisible(view->selectedDrawingBounds());
+    if (auto *view = qobject_cast<GraphicView *>(m_controller ? m_controller->tavloView() : nullptr))
+        view->scrollSelectionToVisible();
 }
 
 void WindowEditingHost::beep()

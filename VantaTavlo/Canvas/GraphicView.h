@@ -166,6 +166,11 @@ public:
     /// In a focused window: adds the focused graphics to the selection; false when not focused.
     bool selectFocusInsteadOfNothing();
     void selectFocusIfNothingSelected();
+    /// Before a tool creates a graphic: a focused window opens its focused group; false (create
+    /// nothing) while a table is the open group there.
+    bool prepareToCreateGraphic();
+    /// After a tool created `graphic`: a focused window moves it into the open group.
+    void placeCreatedGraphic(const GraphicPtr &graphic);
     using TavloView::graphicsIntersectingRect;
     /// In a focused window, the visible members of the focused groups that meet `rect`.
     GraphicList graphicsIntersectingRect(const QRectF &rect, unsigned options) override;

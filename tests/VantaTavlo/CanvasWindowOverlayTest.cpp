@@ -715,6 +715,19 @@ TEST_F(CanvasWindow, AFocusedGroupFillsTheCanvasAndStaysSelected)
     send(view, QEvent::MouseButtonRelease, view->documentToView(visible.topLeft() + QPointF(5, 5)), Qt::NoButton);
     EXPECT_TRUE(view->selection()->graphicIsSelected(group.get())) << "a click on empty canvas leaves the focus selected";
 
+    // A shape drawn in the focused window goes into the focused group, as one undoable step.
+    VTModeController *modes = controller->modeController();
+    modes->switchToTool(VTToolManager::sharedToolManager().toolNamed(QStringLiteral("VTShapeTool")), false);
+    const QPointF from = visible.topLeft() + QPointF(20, 20), to = from + QPointF(60, 40);
+    send(view, QEvent::MouseButtonPress, view->documentToView(from), Qt::LeftButton);
+    send(view, QEvent::MouseMove, view->documentToView(to), Qt::LeftButton);
+    send(view, QEvent::MouseButtonRelease, view->documentToView(to), Qt::NoButton);
+    auto *focusGroup = static_cast<Group *>(group.get());
+    ASSERT_EQ(focusGroup->graphics().size(), 3u) << "the new shape is a member of the focused group";
+    undo()->undo();
+    EXPECT_EQ(focusGroup->graphics().size(), 2u);
+    modes->switchToSelectionMode();
+
     // The open focused group gets no dashed outline; a group inside it would.
     view->resetOpenGroups(a.get());
     view->repaint();

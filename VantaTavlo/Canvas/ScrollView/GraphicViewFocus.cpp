@@ -2,15 +2,22 @@
 // one master that way): its canvas is as large as those graphics, centred in the visible area
 // when they are smaller, with its origin following them; a rubber band finds the members of a
 // focused group, and selecting all, deselecting all or clicking on empty canvas leave the
-// focus selected rather than nothing.
+// focus selected rather than nothing. New graphics go into the focused group, opened first;
+// while a table is the open group nothing is created.
 
 #include "Canvas/GraphicView.h"
 
 #include "ZoomScrollView.h"
 
+#include "Editing/OpenGroupPlacement.h"
+#include "Editing/WindowEditingHost.h"
+#include "Window/TavloWindowController.h"
+
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 
@@ -92,4 +99,34 @@ void GraphicView::selectFocusIfNothingSelected()
 {
     if (const VTSelection *sel = selection(); sel && sel->count() == 0)
         selectFocusInsteadOfNothing();
+}
+
+namespace {
+
+TavloWindowController *windowOf(const GraphicView &view)
+{
+    const auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(view.viewModel());
+    return windowModel ? dynamic_cast<TavloWindowController *>(windowModel->tavloWindowController()) : nullptr;
+}
+
+} // namespace
+
+bool GraphicView::prepareToCreateGraphic()
+{
+    if (focusedGraphics().empty())
+        return true;
+    TavloWindowController *window = windowOf(*this);
+    if (!window)
+        return false;
+    window->resetReferenceGraphicsOpenGroup();
+    return !dynamic_cast<const TableGroup *>(innermostOpenGroup());
+}
+
+void GraphicView::placeCreatedGraphic(const GraphicPtr &graphic)
+{
+    TavloWindowController *window = focusedGraphics().empty() ? nullptr : windowOf(*this);
+    if (!window || !graphic)
+        return;
+    WindowEditingHost host(*window);
+    OpenGroupPlacement::place(host, {graphic});
 }

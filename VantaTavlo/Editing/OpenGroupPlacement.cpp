@@ -9,6 +9,7 @@ namespace OpenGroupPlacement {
 
 Group *place(EditingHost &host, const GraphicList &graphics)
 {
+    host.prepareToAddGraphics();
     VTModel *model = host.graphModel();
     Group *group = host.innermostOpenGroup();
     if (!model || !group || graphics.empty())

@@ -113,6 +113,13 @@ CommandAnswer WindowEditingHost::validateCommand(const QString &command) const
     return view ? view->validateCommand(command) : CommandAnswer::Undecided;
 }
 
+void WindowEditingHost::prepareToAddGraphics()
+{
+    auto *view = qobject_cast<GraphicView *>(m_controller ? m_controller->tavloView() : nullptr);
+    if (view && !view->focusedGraphics().empty())
+        m_controller->resetReferenceGraphicsOpenGroup();
+}
+
 Group *WindowEditingHost::innermostOpenGroup() const
 {
     GraphicView *view = canvasViewOf(m_controller);

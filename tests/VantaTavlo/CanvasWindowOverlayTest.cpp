@@ -14,6 +14,7 @@
 #include <VantaTavlo/Canvas/ScrollView/CanvasZoom.h>
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
@@ -727,6 +728,13 @@ TEST_F(CanvasWindow, AFocusedGroupFillsTheCanvasAndStaysSelected)
     undo()->undo();
     EXPECT_EQ(focusGroup->graphics().size(), 2u);
     modes->switchToSelectionMode();
+    // So does a pasted one, with the group closed before.
+    view->resetOpenGroups(nullptr);
+    view->selection()->clearAndSelectGraphic(a);
+    ASSERT_TRUE(delegate.router().perform(EditingCommandIds::Copy));
+    ASSERT_TRUE(delegate.router().perform(EditingCommandIds::Paste));
+    EXPECT_EQ(focusGroup->graphics().size(), 3u) << "pasted into the focused group";
+    undo()->undo();
 
     // The open focused group gets no dashed outline; a group inside it would.
     view->resetOpenGroups(a.get());

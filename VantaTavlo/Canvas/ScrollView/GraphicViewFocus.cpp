@@ -113,12 +113,10 @@ TavloWindowController *windowOf(const GraphicView &view)
 
 bool GraphicView::prepareToCreateGraphic()
 {
-    if (focusedGraphics().empty())
-        return true;
-    TavloWindowController *window = windowOf(*this);
+    TavloWindowController *window = focusedGraphics().empty() ? nullptr : windowOf(*this);
     if (!window)
-        return false;
-    window->resetReferenceGraphicsOpenGroup();
+        return focusedGraphics().empty();
+    WindowEditingHost(*window).prepareToAddGraphics();
     return !dynamic_cast<const TableGroup *>(innermostOpenGroup());
 }
 

@@ -98,6 +98,7 @@ void GraphicView::animateGraphic(const GraphicPtr &graphic, const QRectF &startF
     const QTransform toOverlay = overlay->canvasToOverlay();
     for (const GraphicPtr &member : flightCompany(graphic))
         m_animatingGraphics.emplace(member.get(), member);
+    overlay->canvasFrameChanged();
     invalidateGraphics(flightCompany(graphic));
     overlay->animate(graphic, toOverlay.mapRect(before), toOverlay.map(landed.topLeft()));
 }
@@ -114,6 +115,8 @@ void GraphicView::finishedAnimatingGraphic(const GraphicPtr &graphic)
     const GraphicList company = flightCompany(graphic);
     for (const GraphicPtr &member : company)
         m_animatingGraphics.erase(member.get());
+    if (OverlayView *overlay = overlayView())
+        overlay->canvasFrameChanged();
     invalidateGraphics(company);
     if (m_animatingGraphics.empty())
         animationsEnded();

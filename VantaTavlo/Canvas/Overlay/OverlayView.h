@@ -151,6 +151,8 @@ public:
     /// Whether the canvas frame under the cues is kept (on unless switched off for measuring).
     bool keepsCanvasFrame() const { return m_keepsFrame; }
     void setKeepsCanvasFrame(bool keep);
+    /// The canvas changes under the cues (a graphic takes off or lands): the kept frame is stale.
+    void canvasFrameChanged() { dropKeptFrame(); }
 
     /// Marks what the overlay shows of `graphic` (its badges) for repainting.
     void invalidateWithGraphic(const Graphic &graphic);

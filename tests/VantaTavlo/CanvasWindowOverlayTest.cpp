@@ -585,6 +585,8 @@ TEST_F(CanvasWindow, GraphicsFlyToTheirNewPlacesAfterALayout)
     moveAndAnnounce(QPointF(150, 0));
     ASSERT_TRUE(view->isAnimatingGraphic(shape.get()));
     ASSERT_EQ(pictures(*overlay).size(), 1u) << "the overlay flies its picture";
+    runEventsFor(OverlayView::FlightMilliseconds / 2);
+    controller->window()->grab().save(QStringLiteral("canvas-graphic-flying.png"));
     view->repaint();
     EXPECT_EQ(view->drawingPass().graphicsDrawn(), 0) << "the canvas leaves the flying graphic out";
     // A canvas-size check asked for meanwhile waits for the landing.

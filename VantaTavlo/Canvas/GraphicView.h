@@ -250,6 +250,7 @@ protected:
     void updateSize() override
     {
         followAnimationsOfCanvas();
+        followFocus();
         checkCanvasSize();
     }
     void paintEvent(QPaintEvent *event) override;
@@ -334,6 +335,8 @@ private:
     void fitCanvas();
     /// Sizes the canvas to the focused graphics; false when the window is not focused.
     bool fitCanvasToFocus();
+    /// Listens to the focus of the window's view model.
+    void followFocus();
     /// Whether this window is the one that sets an autosizing canvas's page count.
     bool adjustsPageCount() const;
     void observeScrollMargins();
@@ -375,6 +378,8 @@ private:
     bool m_resizeAfterAnimation = false;
     std::vector<NotificationToken> m_animationTokens;
     const VTPortfolio *m_animationPortfolio = nullptr;
+    const void *m_focusViewModel = nullptr;
+    NotificationToken m_focusToken;
     bool m_gradientCursor = false; // the cross-hair over the gradient handle is shown
     // Click counting: Qt reports double clicks only.
     qint64 m_lastClickTime = 0;

@@ -23,6 +23,19 @@
 
 #include <cmath>
 
+void GraphicView::followFocus()
+{
+    // The canvas is sized anew whenever the window's focus changes.
+    const auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel());
+    if (windowModel.get() == m_focusViewModel)
+        return;
+    m_focusViewModel = windowModel.get();
+    m_focusToken = windowModel ? windowModel->observeFocusedGraphics([this](const std::optional<GraphicList> &) {
+        checkCanvasSize();
+    })
+                               : NotificationToken();
+}
+
 GraphicList GraphicView::focusedGraphics() const
 {
     const auto model = viewModel();

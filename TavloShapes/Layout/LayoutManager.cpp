@@ -287,6 +287,9 @@ void LayoutManager::apply(const Request &request, LayoutResult result)
     // the undo group), instead of after each move.
     std::optional<LineGraphic::DeferredEndUpdates> deferLines;
     deferLines.emplace();
+    QVariantList startFrames;
+    for (const GraphicPtr &graphic : request.nodes)
+        startFrames.push_back(graphic->frame());
     for (qsizetype i = 0; i < qsizetype(request.nodes.size()); ++i) {
         const LayoutNode &node = request.graph.nodes.at(i);
         const LayoutNodePlacement *placement = result.node(node.id);
@@ -335,6 +338,13 @@ void LayoutManager::apply(const Request &request, LayoutResult result)
         undo->setActionName(UndoStrings::tr("Automatic Layout"));
         undo->endUndoGrouping();
     }
+    QVariantList endFrames;
+    for (const GraphicPtr &graphic : request.nodes)
+        endFrames.push_back(graphic->frame());
+    canvas->post(ModelNotifications::VTModelGraphicsDidMoveNotification,
+                 {{QString::fromLatin1(ModelNotifications::GraphicsKey), QVariant::fromValue(GraphicList(request.nodes))},
+                  {QString::fromLatin1(ModelNotifications::StartFramesKey), startFrames},
+                  {QString::fromLatin1(ModelNotifications::EndFramesKey), endFrames}});
 }
 
 bool LayoutManager::layoutGraphicsNow(const GraphicList &graphics, bool canvasBounds, Error *error,

@@ -38,6 +38,9 @@ inline constexpr const char *TextAreaDidChangeSelectionNotification = "TextAreaD
 // Sender: a tool's prototype graphic (a graphic without a layer).
 inline constexpr const char *ToolGraphicDidChangeNotification = "ToolGraphicDidChangeNotification";
 inline constexpr const char *VTModelLayoutStatusChangeNotification = "VTModelLayoutStatusChangeNotification";
+// Sender: the canvas, after a layout moved graphics. User info: GraphicsKey, StartFramesKey and
+// EndFramesKey (the frames before and after, one per graphic). Views may show the moves.
+inline constexpr const char *VTModelGraphicsDidMoveNotification = "VTModelGraphicsDidMoveNotification";
 inline constexpr const char *CanvasAppearanceSettingsDidChange = "CanvasAppearanceSettingsDidChange";
 inline constexpr const char *StylesDidChange = "StylesDidChange";
 inline constexpr const char *VTManualGuideWillChangeNotification = "VTManualGuideWillChangeNotification";
@@ -46,6 +49,8 @@ inline constexpr const char *VTManualGuideWillChangeNotification = "VTManualGuid
 inline constexpr const char *GraphicKey = "graphic";
 inline constexpr const char *GraphicsKey = "graphics";
 inline constexpr const char *DrawingBoundsKey = "drawingBounds";
+inline constexpr const char *StartFramesKey = "startFrames";
+inline constexpr const char *EndFramesKey = "endFrames";
 inline constexpr const char *ChangeKindKey = "kind";
 inline constexpr const char *VTNotificationUserInfoDictionaryLayerKey = "VTNotificationUserInfoDictionaryLayerKey";
 inline constexpr const char *VTNotificationUserInfoDictionaryLayerVisibilityKey = "VTNotificationUserInfoDictionaryLayerVisibilityKey";

@@ -149,7 +149,8 @@ public:
     const GraphicList &draggingGraphics() const { return m_draggingGraphics; }
 
     // Commands forwarded to the window's controller ---------------------------------------------
-    void animateTargetWithMagnet(const ConnectionMagnet *magnet, Graphic *graphic);
+    /// Shows `magnet` of `graphic` as the place a connection will glue to (through the window).
+    virtual void animateTargetWithMagnet(const ConnectionMagnet *magnet, Graphic *graphic);
     /// Opens the reference-graphics editor on `graphic` in this window; null does nothing.
     void editReferenceGraphic(const GraphicPtr &graphic);
     /// The same in a new window.

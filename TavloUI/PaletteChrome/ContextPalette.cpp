@@ -3,6 +3,7 @@
 #include "ShapeAndFillPalette.h"
 #include "SmartPaletteButton.h"
 
+#include <TavloUI/Inspectors/FillPalette.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/Palettes/PaletteContent.h>
@@ -368,6 +369,7 @@ void ContextPalette::applyRowStates()
 void ContextPalette::registerContent()
 {
     ShapeAndFillPalette::registerContent();
+    FillPalette::registerContent();
     PaletteContentRegistry::registerMaker(PaletteType::smart, [](const Palette &, const PaletteEnvironment &environment) {
         return static_cast<QWidget *>(new ContextPalette(environment));
     });

@@ -5,7 +5,9 @@
 
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class TextStyleViewModel;
 
@@ -38,10 +40,37 @@ private:
     bool m_inspectingCanvasGraphic;
 };
 
+/// The fill palette's view model. Of the fill it so far answers the radial gradient's centre:
+/// which graphics' centres can move, starting and stopping the canvas's centre handle, and
+/// putting the centre back in the middle.
 class TAVLOUI_EXPORT FillStyleViewModel : public CanvasGraphicInspectorViewModel
 {
 public:
     using CanvasGraphicInspectorViewModel::CanvasGraphicInspectorViewModel;
+
+    /// The refresh also works out whether the canvas's handle edits these graphics' centre.
+    void updatePalette() override;
+    /// The inspected graphics with a gradient fill (fill types 3 and 8) that are not locked.
+    GraphicList gradientCenterGraphics() const;
+    /// Whether every inspected graphic has a gradient with stops, all radial (false), all linear
+    /// (true); none when they are mixed or nothing is inspected.
+    std::optional<bool> linearGradient() const;
+    bool isCenteringGradient() const { return m_centeringGradient.get(); }
+    /// Starts the canvas's centre handle on the first of gradientCenterGraphics() for all of
+    /// them, or takes it away.
+    void setIsCenteringGradient(bool centering);
+    /// Puts the gradient centre of every graphic of gradientCenterGraphics() in the middle.
+    void resetGradientCenter();
+    /// Told after every refresh.
+    [[nodiscard]] NotificationToken observeRefresh(std::function<void(int)> observer)
+    {
+        return m_refreshes.observe(std::move(observer));
+    }
+
+private:
+    ObservableValue<bool> m_centeringGradient {false};
+    ObservableValue<int> m_refreshes {0};
+    bool m_updatingPalette = false;
 };
 
 class TAVLOUI_EXPORT ImageViewModel : public CanvasGraphicInspectorViewModel

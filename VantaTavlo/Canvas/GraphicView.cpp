@@ -34,6 +34,7 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -84,6 +85,7 @@ GraphicView::GraphicView(QWidget *parent)
     installCommands();
     observeUndoGroups();
     observeScrollMargins();
+    observeGraphicAnimations();
 }
 
 GraphicView::~GraphicView()
@@ -134,7 +136,8 @@ GraphicList GraphicView::movableSelectedGraphics() const
 bool GraphicView::graphicHasSelectionHighlight(const Graphic &graphic) const
 {
     const VTSelection *current = selection();
-    if (!shouldDrawSelectionHighlights() || !current || &graphic == editingGraphic())
+    // Graphics flying to new places show no highlights until they land.
+    if (!shouldDrawSelectionHighlights() || !current || &graphic == editingGraphic() || hasAnimatingGraphics())
         return false;
     if (m_selectedSetStale) {
         m_selectedSet = current->selectedGraphicsSet();
@@ -708,6 +711,8 @@ void GraphicView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    // A focused window keeps its focus selected rather than nothing.
+    const auto keepFocus = qScopeGuard([this] { selectFocusIfNothingSelected(); });
     const QPointF point = viewToDocument(QPointF(event->position().toPoint()));
     if (m_gesture) {
         endGesture(true, point, event->modifiers());

@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -32,11 +33,13 @@ class CanvasGesture;
 class CanvasTextEditing;
 class GraphicViewController;
 class CommandContext;
+class ConnectionMagnet;
 class CommandRouter;
 class QNativeGestureEvent;
 class UndoManager;
 class Group;
 class VTManualGuide;
+class VTPortfolio;
 class ZoomScrollView;
 class OverlayView;
 class NudgeRun;
@@ -131,6 +134,10 @@ public:
     /// Zoom level = pixels per point × the base-zoom factor ÷ the canvas's scale.
     double zoomLevelForPixelsPerPoint(double pixelsPerPoint) const override;
     double pixelsPerPointForZoomLevel(double zoomLevel) const override;
+    /// Scrolls the whole drawing bounds of `graphics`, with 5 screen points around them, into view.
+    void scrollGraphicsToVisible(const GraphicList &graphics);
+    /// Scrolls the graphic whose text is edited, else the selected graphics, into view.
+    void scrollSelectionToVisible();
     /// Shows the frame of the graphics a move drags on the rulers (nothing for other gestures).
     void echoMoveToRulers();
     void stopEchoingMoveToRulers();
@@ -143,6 +150,12 @@ public:
     /// Shows the radial gradient handle for `target`, dragging the centre of `graphics`' fills.
     void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics);
     void clearCenteringGradient();
+    /// Pulses a ring on the magnet of `graphic` a connection is about to glue to.
+    void animateTargetWithMagnet(const ConnectionMagnet *magnet, Graphic *graphic) override;
+    /// The cross-hair of a ruler origin being dragged out of the rulers' corner (canvas
+    /// points); none removes it.
+    void setTemporaryOrigin(const std::optional<QPointF> &origin);
+    const std::optional<QPointF> &temporaryOrigin() const { return m_temporaryOrigin; }
     bool isCenteringGradient() const { return centerGradientTarget() != nullptr; }
     Graphic *centerGradientTarget() const;
     /// The zoom after a pinch step of `delta` from `zoom`: linear below 100 %, in proportion
@@ -152,6 +165,38 @@ public:
     const CanvasDrawingPass &drawingPass() const { return *m_drawingPass; }
     /// How often a refused key or command beeped (read by tests).
     int beepCount() const { return m_beeps; }
+
+    // Focus ------------------------------------------------------------------------------------
+    /// The graphics the window is focused on (empty when it is not focused).
+    GraphicList focusedGraphics() const;
+    /// In a focused window: selects the members of the focused group (or the focused graphics);
+    /// false when the window is not focused.
+    bool selectAllInFocus();
+    /// In a focused window: adds the focused graphics to the selection; false when not focused.
+    bool selectFocusInsteadOfNothing();
+    void selectFocusIfNothingSelected();
+    /// Before a tool creates a graphic: a focused window opens its focused group; false (create
+    /// nothing) while a table is the open group there.
+    bool prepareToCreateGraphic();
+    /// After a tool created `graphic`: a focused window moves it into the open group.
+    void placeCreatedGraphic(const GraphicPtr &graphic);
+    using TavloView::graphicsIntersectingRect;
+    /// In a focused window, the visible members of the focused groups that meet `rect`.
+    GraphicList graphicsIntersectingRect(const QRectF &rect, unsigned options) override;
+
+    // Animated moves ---------------------------------------------------------------------------
+    /// Before graphics fly to new frames: the overlay's cues go, nothing counts as animating any
+    /// more and the selection HUD hides for the moment.
+    void prepareForGraphicAnimations();
+    /// Flies `graphic` on the overlay from `startFrame` to `endFrame` (canvas points); the canvas
+    /// leaves it and its connected lines and their labels undrawn meanwhile. Nothing for a
+    /// move of less than a point, or a graphic of another canvas.
+    void animateGraphic(const GraphicPtr &graphic, const QRectF &startFrame, const QRectF &endFrame);
+    /// The flight of `graphic` ended: when it was the last one, a canvas-size check or a resize
+    /// asked for meanwhile runs, the HUD comes back, the selection scrolls into view.
+    void finishedAnimatingGraphic(const GraphicPtr &graphic);
+    bool isAnimatingGraphic(const Graphic *graphic) const;
+    bool hasAnimatingGraphics() const { return !m_animatingGraphics.empty(); }
 
     // Text editing -----------------------------------------------------------------------------
     /// Edits the first text of the selection, all of it selected; false when there is none.
@@ -212,7 +257,12 @@ signals:
 protected:
     void currentModelChanged(const Notification &notification) override;
     void modelChanged(const Notification &notification) override;
-    void updateSize() override { checkCanvasSize(); }
+    void updateSize() override
+    {
+        followAnimationsOfCanvas();
+        followFocus();
+        checkCanvasSize();
+    }
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -311,7 +361,18 @@ private:
     void drawDropTarget(QPainter &painter) const;
     int clickCountFor(const QMouseEvent *event);
     void fitCanvas();
+    /// Sizes the canvas to the focused graphics; false when the window is not focused.
+    bool fitCanvasToFocus();
+    /// Listens to the focus of the window's view model.
+    void followFocus();
+    /// Whether this window is the one that sets an autosizing canvas's page count.
+    bool adjustsPageCount() const;
     void observeScrollMargins();
+    void observeGraphicAnimations();
+    /// Listens to the layouts of the shown canvas's document.
+    void followAnimationsOfCanvas();
+    /// After the last flight, and when a layout ends with nothing flying.
+    void animationsEnded();
 
     std::unique_ptr<CommandContext> m_commands;
     std::unique_ptr<CanvasDrawingPass> m_drawingPass;
@@ -331,6 +392,7 @@ private:
     QRectF m_knobArea; // canvas points last marked for the knobs
     QRectF m_dropTargetRect; // canvas points
     QImage m_dropTargetImage;
+    std::optional<QPointF> m_temporaryOrigin;
     GraphicPtr m_cropEditingGraphic;
     GraphicPtr m_targetGraphic;
     bool m_detachingLabel = false; // an undo group holds the detached label and its move
@@ -341,6 +403,13 @@ private:
     QRectF m_drawingBounds;
     QSizeF m_canvasSize;
     bool m_checkingCanvasSize = false;
+    std::unordered_map<const Graphic *, GraphicPtr> m_animatingGraphics; // held while they fly
+    bool m_checkAfterAnimation = false;
+    bool m_resizeAfterAnimation = false;
+    std::vector<NotificationToken> m_animationTokens;
+    const VTPortfolio *m_animationPortfolio = nullptr;
+    const void *m_focusViewModel = nullptr;
+    NotificationToken m_focusToken;
     bool m_gradientCursor = false; // the cross-hair over the gradient handle is shown
     // Click counting: Qt reports double clicks only.
     qint64 m_lastClickTime = 0;

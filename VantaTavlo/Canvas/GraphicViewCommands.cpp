@@ -99,6 +99,8 @@ void GraphicView::installCommands()
         sel.clearAndSelectGraphics(graphics);
     });
     add(SelectAll, [this](VTModel &model, VTSelection &sel) {
+        if (selectAllInFocus())
+            return;
         if (Group *open = innermostOpenGroup())
             sel.clearAndSelectGraphics(open->graphics());
         else
@@ -233,6 +235,8 @@ void GraphicView::installCommands()
     m_commands->addCommand(
         SelectNone,
         [this](const QVariant &) {
+            if (selectFocusInsteadOfNothing())
+                return;
             if (VTSelection *sel = selection()) {
                 sel->clearSelection();
                 sel->clearSelectedGuides();

@@ -59,6 +59,8 @@ public:
         (void)command;
         return CommandAnswer::Undecided;
     }
+    /// Before graphics are added: a window focused on a group opens it, so they go into it.
+    virtual void prepareToAddGraphics() {}
     /// The innermost group open for editing on the canvas, or null.
     virtual Group *innermostOpenGroup() const { return nullptr; }
     /// Closes every open group and clears the selection.

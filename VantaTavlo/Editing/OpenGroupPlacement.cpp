@@ -58,6 +58,7 @@ Group *dropTarget(const EditingHost &host, const QPointF &point)
 
 Group *place(EditingHost &host, const GraphicList &graphics, const QPointF *dropPoint)
 {
+    host.prepareToAddGraphics();
     VTModel *model = host.graphModel();
     Group *group = receivingGroup(host);
     if (!model || !group || graphics.empty())

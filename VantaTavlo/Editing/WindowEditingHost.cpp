@@ -69,9 +69,8 @@ void WindowEditingHost::redisplay()
 
 void WindowEditingHost::scrollSelectionToVisible()
 {
-    TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
-    if (view)
-        view->ensureDocumentRectVisible(view->selectedDrawingBounds());
+    if (auto *view = qobject_cast<GraphicView *>(m_controller ? m_controller->tavloView() : nullptr))
+        view->scrollSelectionToVisible();
 }
 
 void WindowEditingHost::beep()
@@ -116,6 +115,13 @@ CommandAnswer WindowEditingHost::validateCommand(const QString &command) const
 {
     GraphicView *view = canvasViewOf(m_controller);
     return view ? view->validateCommand(command) : CommandAnswer::Undecided;
+}
+
+void WindowEditingHost::prepareToAddGraphics()
+{
+    auto *view = qobject_cast<GraphicView *>(m_controller ? m_controller->tavloView() : nullptr);
+    if (view && !view->focusedGraphics().empty())
+        m_controller->resetReferenceGraphicsOpenGroup();
 }
 
 Group *WindowEditingHost::innermostOpenGroup() const

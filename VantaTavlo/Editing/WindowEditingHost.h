@@ -31,6 +31,7 @@ public:
     CommandAnswer validateCommand(const QString &command) const override;
     TavloViewModel *viewModel() const override;
     QWidget *dialogParent() const override;
+    void prepareToAddGraphics() override;
     Group *innermostOpenGroup() const override;
     void closeOpenGroups() override;
     void setDropOutline(const QRectF &rect, const QImage &preview) override;

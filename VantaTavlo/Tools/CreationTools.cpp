@@ -7,6 +7,7 @@
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/VTConnection.h>
 #include <TavloShapes/Graphics/VTLabelConnection.h>
@@ -261,8 +262,17 @@ void VTConnectionTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
     const GraphicPtr target = connectionTarget(*line, event.point, view, &info);
     if (!target) {
         modes->setTargetGraphic(nullptr);
-    } else if (target.get() != modes->targetGraphic() || info != modes->targetInfo()) {
+    } else {
+        // A line takes the connection somewhere along it.
+        if (dynamic_cast<const LineGraphic *>(target.get()))
+            info = -1;
+        if (target.get() == modes->targetGraphic() && info == modes->targetInfo())
+            return;
         modes->setTargetGraphic(target.get(), info, ConnectionHighlight);
+        // Over a magnet, the magnet the line will glue to pulses.
+        const auto *magnetic = dynamic_cast<const VTMagneticGraphic *>(target.get());
+        if (magnetic && info > 0 && info <= int(magnetic->magnets().size()))
+            view.animateTargetWithMagnet(&magnetic->magnets()[size_t(info - 1)], target.get());
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "VTModeController.h"
 
+#include "Canvas/GraphicView.h"
+
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
@@ -83,6 +85,9 @@ VTTool::Press VTGraphicTool::mouseDown(const ToolMouseEvent &event, TavloView &v
     if (allowSelectionAndKnobs() && pressHitsSelection(event, view))
         return Press::PassToView;
 
+    auto *canvas = qobject_cast<GraphicView *>(&view);
+    if (canvas && !canvas->prepareToCreateGraphic())
+        return Press::Handled;
     UndoManager *undo = model->undoManager();
     GraphicPtr graphic = prototype->copy();
     VTLayer *layer = layerToAddGraphics(view);
@@ -137,6 +142,8 @@ void VTGraphicTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
     undo->beginUndoGrouping();
     editCreatedGraphic(graphic, view);
     undo->registerUndo(model, [model, graphic] { model->removeGraphic(graphic); });
+    if (auto *canvas = qobject_cast<GraphicView *>(&view))
+        canvas->placeCreatedGraphic(graphic);
     undo->setActionName(UndoStrings::tr("Create"));
     undo->endUndoGrouping();
     // A graphic whose text is being edited stays in the editor rather than becoming selected.

@@ -1057,12 +1057,8 @@ void TavloWindowController::setZoom(double zoom)
 
 void TavloWindowController::scrollToGraphics(const GraphicList &graphics)
 {
-    TavloView *view = tavloView();
-    QRectF bounds;
-    for (const GraphicPtr &graphic : graphics)
-        bounds = bounds.united(graphic->drawingBounds());
-    if (view && !bounds.isNull())
-        view->ensureDocumentRectVisible(bounds);
+    if (auto *view = qobject_cast<GraphicView *>(tavloView()))
+        view->scrollGraphicsToVisible(graphics);
 }
 
 void TavloWindowController::offsetGraphic(Graphic &graphic, Graphic *parent, Graphic *sibling)

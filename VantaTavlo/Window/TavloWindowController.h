@@ -90,6 +90,12 @@ public:
     /// A new view model after the document was reverted.
     void windowDidReload();
     void setSiblingProvider(SiblingProvider provider) { m_siblings = std::move(provider); }
+    /// The windows of the controller's document, in the order they were opened (this one alone
+    /// without a provider).
+    QList<const TavloWindowController *> documentWindowControllers() const
+    {
+        return m_siblings ? m_siblings(*this) : QList<const TavloWindowController *> {this};
+    }
     void setCloseHandler(CloseHandler handler) { m_closeHandler = std::move(handler); }
     /// "New Window on "name"", the document's display name in the quotes.
     QString newWindowTitle() const;

@@ -185,3 +185,27 @@ TEST_F(CanvasCrop, ReturnEndsACropOrBeepsWithNoTextToEdit)
     h.key(Qt::Key_Return);
     EXPECT_EQ(h.view->beepCount(), beeps + 1);
 }
+
+TEST_F(CanvasCrop, TheMaskedAwayPartOfTheImageShowsFaintlyWhileCropping)
+{
+    // An image larger than its shape: the shape masks most of it away.
+    h.withoutUndo([&] { picture->setImageFill(pictureFill(QSize(400, 300))); });
+    ASSERT_TRUE(image().contains(QRectF(picture->bounds()).adjusted(-20, -20, 20, 20)));
+    const QPointF outside(picture->bounds().left() - 10, picture->bounds().center().y());
+    const QPoint at = h.view->documentToView(outside).toPoint();
+    const auto seen = [&] {
+        QImage shot(h.view->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::white);
+        h.view->render(&shot);
+        return shot.pixelColor(at);
+    };
+    const QColor plain = seen();
+    selection().clearAndSelectGraphic(picture);
+    h.view->setIsCropping(true);
+    const QColor cropping = seen();
+    EXPECT_NE(cropping, plain) << "the image beyond the mask shows";
+    EXPECT_GT(cropping.green(), cropping.red()) << "tinted by the (green) image";
+    EXPECT_GT(cropping.red(), 60) << "faintly";
+    h.view->setIsCropping(false);
+    EXPECT_EQ(seen(), plain);
+}

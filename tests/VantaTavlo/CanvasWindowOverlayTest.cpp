@@ -1,6 +1,8 @@
 // The document window's canvas as a person uses it: the View menu's zoom commands, guides
 // pulled out of the rulers, the rulers echoing a move, the handles and guides drawn by the
-// overlay above the canvas, the radial gradient handle and the pulsing target outline.
+// overlay above the canvas, the radial gradient handle and the fill palette that starts it,
+// the cues of the tools' targets (outline, line handles, magnets), graphics flying to their
+// new places after a layout, and a window focused on one group.
 
 #include "support/AppTestSupport.h"
 
@@ -12,11 +14,19 @@
 #include <VantaTavlo/Canvas/ScrollView/CanvasZoom.h>
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Tools/VTModeController.h>
+#include <VantaTavlo/Tools/VTGraphicTool.h>
+#include <VantaTavlo/Tools/VTToolManager.h>
+#include <VantaTavlo/Canvas/Drawing/CanvasDrawingPass.h>
+#include <VantaTavlo/Canvas/Overlay/OverlayCueImages.h>
+#include <TavloUI/Inspectors/FillPalette.h>
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
@@ -26,6 +36,9 @@
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/ConnectionMagnet.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -37,10 +50,12 @@
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -441,4 +456,336 @@ TEST_F(CanvasWindow, SmartGuidesShowOnTheOverlayWhileAMoveSnaps)
     send(view, QEvent::MouseButtonRelease, view->documentToView(QPointF(128, 380)), Qt::NoButton);
     EXPECT_EQ(other->frame().left(), 100.0);
     EXPECT_TRUE(overlay->activeGuides().empty()) << "and goes with the move";
+}
+
+namespace {
+
+// The picture cues of the overlay, in its coordinates.
+std::vector<OverlayView::CueInfo> pictures(const OverlayView &overlay)
+{
+    std::vector<OverlayView::CueInfo> found;
+    for (const OverlayView::CueInfo &cue : overlay.cues())
+        if (cue.kind == OverlayView::CueKind::Picture)
+            found.push_back(cue);
+    return found;
+}
+
+// `first` and a new shape at `second`, grouped on the fixture's canvas (selected).
+GraphicPtr groupWithin(VTModel &canvas, GraphicView &view, const GraphicPtr &first, const QRectF &second)
+{
+    auto other = ShapedGraphic::make(second);
+    GraphicPtr group;
+    VFWithoutUndo(canvas.undoManager(), [&] {
+        canvas.addGraphic(first, canvas.layerAtIndex(0));
+        canvas.addGraphic(other, canvas.layerAtIndex(0));
+        view.selection()->clearAndSelectGraphics({first, other});
+        canvas.groupSelection(*view.selection());
+        group = view.selection()->selectedGraphics().front();
+    });
+    return group;
+}
+
+void runEventsFor(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+TEST_F(CanvasWindow, LineTargetsPulseAHandleWhereTheConnectionLands)
+{
+    auto line = LineGraphic::make({QPointF(100, 400), QPointF(200, 450), QPointF(300, 400)});
+    VFWithoutUndo(undo(), [&] { canvas->addGraphic(line, canvas->layerAtIndex(0)); });
+    VTModeController *modes = controller->modeController();
+    OverlayView *overlay = view->overlayView();
+    const struct
+    {
+        int info;
+        QPointF at;
+        QColor color;
+    } cases[] = {
+        {0, QPointF(100, 400), OverlayCueImages::firstPointColor()},
+        {2, QPointF(300, 400), OverlayCueImages::lastPointColor()},
+        {1, QPointF(200, 450), OverlayCueImages::middlePointColor()},
+    };
+    for (const auto &c : cases) {
+        modes->setTargetGraphic(line.get(), c.info, 2);
+        const auto handles = pictures(*overlay);
+        ASSERT_EQ(handles.size(), 1u) << c.info;
+        EXPECT_TRUE(handles[0].pulses) << "the handle pulses";
+        const QPointF expected = overlay->canvasToOverlay().map(c.at);
+        EXPECT_LT(QLineF(handles[0].area.center(), expected).length(), 1.0) << c.info;
+        const auto cues = overlay->cues();
+        EXPECT_TRUE(std::any_of(cues.begin(), cues.end(), [](const auto &cue) {
+            return cue.kind == OverlayView::CueKind::Outline && !cue.pulses;
+        })) << "the line's outline stays steady";
+        const QImage shot = overlay->grab().toImage();
+        const QColor seen = shot.pixelColor((expected * shot.devicePixelRatio()).toPoint());
+        EXPECT_GT(seen.alpha(), 0) << c.info;
+        if (c.info == 0)
+            shot.save(QStringLiteral("canvas-line-target-handle.png"));
+    }
+    // Drawing the canvas again leaves the cue pulsing rather than starting it over.
+    const auto before = overlay->cues();
+    view->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overlay->cues().size(), before.size());
+    modes->setTargetGraphic(shape.get(), 0, 2);
+    EXPECT_TRUE(pictures(*overlay).empty()) << "a new target takes the handle away";
+}
+
+TEST_F(CanvasWindow, AMagnetAboutToTakeAConnectionPulsesAmongTheOthers)
+{
+    auto *solid = dynamic_cast<SolidGraphic *>(shape.get());
+    ASSERT_TRUE(solid);
+    VFWithoutUndo(undo(), [&] {
+        solid->setMagnets({ConnectionMagnet(QPointF(-1, 0)), ConnectionMagnet(QPointF(1, 0)), ConnectionMagnet(QPointF(0, 1))});
+        canvas->portfolio()->setMagnetsVisible(false);
+    });
+    VTModeController *modes = controller->modeController();
+    modes->switchToTool(VTToolManager::sharedToolManager().toolNamed(QStringLiteral("VTConnectionTool")), false);
+    OverlayView *overlay = view->overlayView();
+    // Hovering the connection tool over the second magnet.
+    const QPointF magnet = solid->actualMagnetLocation(1);
+    send(view, QEvent::MouseMove, view->documentToView(magnet), Qt::NoButton);
+    ASSERT_EQ(modes->targetGraphic(), shape.get());
+    const auto shown = pictures(*overlay);
+    ASSERT_FALSE(shown.empty());
+    const auto ring = std::max_element(shown.begin(), shown.end(),
+                                       [](const auto &a, const auto &b) { return a.area.width() < b.area.width(); });
+    EXPECT_TRUE(ring->pulses) << "the magnet the line would glue to pulses";
+    EXPECT_LT(QLineF(ring->area.center(), overlay->canvasToOverlay().map(magnet)).length(), 1.0);
+    overlay->grab().save(QStringLiteral("canvas-magnet-target.png"));
+
+    // The magnet tool's mode shows the other magnets on a canvas that hides them, and only then.
+    modes->setTargetGraphic(shape.get(), 2, 4);
+    view->animateTargetWithMagnet(&solid->magnets()[1], shape.get());
+    EXPECT_EQ(pictures(*overlay).size(), 3u) << "the ring and the two other magnets";
+    VFWithoutUndo(undo(), [&] { canvas->portfolio()->setMagnetsVisible(true); });
+    view->animateTargetWithMagnet(&solid->magnets()[1], shape.get());
+    EXPECT_EQ(pictures(*overlay).size(), 1u) << "with magnets on the canvas only the ring is added";
+    modes->setTargetGraphic(nullptr);
+}
+
+TEST_F(CanvasWindow, GraphicsFlyToTheirNewPlacesAfterALayout)
+{
+    OverlayView *overlay = view->overlayView();
+    const QRectF start = shape->frame();
+    const auto moveAndAnnounce = [&](const QPointF &by) {
+        const QRectF from = shape->frame();
+        VFWithoutUndo(undo(), [&] { shape->setCenterPoint(from.center() + by); });
+        canvas->post(ModelNotifications::VTModelGraphicsDidMoveNotification,
+                     {{QString::fromLatin1(ModelNotifications::GraphicsKey), QVariant::fromValue(GraphicList {shape})},
+                      {QString::fromLatin1(ModelNotifications::StartFramesKey), QVariantList {from}},
+                      {QString::fromLatin1(ModelNotifications::EndFramesKey), QVariantList {shape->frame()}}});
+    };
+    moveAndAnnounce(QPointF(150, 0));
+    ASSERT_TRUE(view->isAnimatingGraphic(shape.get()));
+    ASSERT_EQ(pictures(*overlay).size(), 1u) << "the overlay flies its picture";
+    runEventsFor(OverlayView::FlightMilliseconds / 2);
+    controller->window()->grab().save(QStringLiteral("canvas-graphic-flying.png"));
+    view->repaint();
+    EXPECT_EQ(view->drawingPass().graphicsDrawn(), 0) << "the canvas leaves the flying graphic out";
+    // A canvas-size check asked for meanwhile waits for the landing.
+    const QSize sizeBefore = view->size();
+    VFWithoutUndo(undo(), [&] { canvas->setCanvasSizingMode(VTCanvasSizingMode::Infinite); });
+    view->checkCanvasSize();
+    EXPECT_EQ(view->size(), sizeBefore);
+    runEventsFor(OverlayView::FlightMilliseconds * 2 + 100);
+    EXPECT_FALSE(view->isAnimatingGraphic(shape.get()));
+    EXPECT_TRUE(pictures(*overlay).empty()) << "the picture is gone once it faded";
+    EXPECT_NE(view->size(), sizeBefore) << "the deferred check ran at the landing";
+    view->repaint();
+    EXPECT_GT(view->drawingPass().graphicsDrawn(), 0);
+
+    // Moves under a point are not flown; scrolling during a flight ends it all the same.
+    const QRectF same = shape->frame();
+    view->animateGraphic(shape, same.translated(0.5, 0.5), same);
+    EXPECT_FALSE(view->isAnimatingGraphic(shape.get()));
+    moveAndAnnounce(QPointF(-150, 0));
+    ASSERT_TRUE(view->isAnimatingGraphic(shape.get()));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + 30);
+    EXPECT_FALSE(view->isAnimatingGraphic(shape.get()));
+    EXPECT_EQ(shape->frame(), start);
+}
+
+TEST_F(CanvasWindow, ScrollingGraphicsIntoViewLeavesRoomAroundThem)
+{
+    auto far = ShapedGraphic::make(QRectF(1500, 1200, 80, 60));
+    VFWithoutUndo(undo(), [&] {
+        canvas->setCanvasSizingMode(VTCanvasSizingMode::Infinite);
+        canvas->addGraphic(far, canvas->layerAtIndex(0));
+    });
+    view->checkCanvasSize();
+    ASSERT_FALSE(view->visibleDocumentRect().contains(far->drawingBounds()));
+    view->selection()->clearAndSelectGraphic(far);
+    view->scrollSelectionToVisible();
+    const QRectF visible = view->visibleDocumentRect();
+    const double room = 5.0 / view->pixelsPerPoint();
+    EXPECT_TRUE(visible.contains(far->drawingBounds().adjusted(-room + 0.5, -room + 0.5, room - 0.5, room - 0.5)))
+        << "the graphic and five screen points around it are in sight";
+    const QPointF seenFrom = visible.topLeft();
+    view->scrollGraphicsToVisible({far});
+    EXPECT_EQ(view->visibleDocumentRect().topLeft(), seenFrom) << "in sight already: no scroll";
+}
+
+TEST_F(CanvasWindow, TheFillPaletteStartsAndStopsTheGradientHandle)
+{
+    VFWithoutUndo(undo(), [&] {
+        shape->setFillStyle(shape->fillStyle()->styleWithFillType(VTFillType::Gradient)->styleWithLinearGradientType(false));
+        shape->setFillStyle(shape->fillStyle()->styleWithGradientCenter(QPointF(0.5, -0.25)));
+    });
+    view->selection()->clearAndSelectGraphic(shape);
+    auto viewModel = controller->viewModel();
+    viewModel->fillStyleViewModel.get()->updatePalette();
+    PaletteEnvironment environment;
+    environment.viewModel = viewModel.get();
+    std::unique_ptr<QWidget> content(Palette(PaletteType::fill, DisplayMode::full, false).contentView(environment));
+    auto *palette = qobject_cast<FillPalette *>(content.get());
+    ASSERT_TRUE(palette) << "Window > Palettes > Fill shows the fill palette";
+    content->show();
+    auto *toggle = content->findChild<QToolButton *>(QStringLiteral("gradientCenterToggle"));
+    ASSERT_TRUE(toggle && toggle->isVisible() && toggle->isEnabled());
+    toggle->click();
+    EXPECT_TRUE(view->isCenteringGradient()) << "the Center toggle shows the handle";
+    EXPECT_EQ(view->centerGradientTarget(), shape.get());
+    content->grab().save(QStringLiteral("fill-palette-gradient-center.png"));
+
+    QMenu menu;
+    palette->fillOptionsMenu(menu);
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Stop Adjusting the Gradient Center"));
+    menu.actions()[1]->trigger();
+    EXPECT_EQ(shape->fillStyle()->gradientCenter(), QPointF(0, 0)) << "Reset the Gradient Center";
+    menu.actions()[0]->trigger();
+    EXPECT_FALSE(view->isCenteringGradient());
+    EXPECT_FALSE(toggle->isChecked()) << "the toggle follows the handle";
+
+    // A locked shape's centre cannot be adjusted; a linear gradient shows no centre controls.
+    VFWithoutUndo(undo(), [&] { shape->setIsLocked(true); });
+    viewModel->fillStyleViewModel.get()->updatePalette();
+    EXPECT_FALSE(toggle->isEnabled());
+    VFWithoutUndo(undo(), [&] {
+        shape->setIsLocked(false);
+        shape->setFillStyle(shape->fillStyle()->styleWithLinearGradientType(true));
+    });
+    viewModel->fillStyleViewModel.get()->updatePalette();
+    EXPECT_FALSE(toggle->isVisible());
+}
+
+TEST_F(CanvasWindow, ARulerOriginDraggedFromTheCornerShowsAFaintCrossHair)
+{
+    scroll->setRulersVisible(true);
+    QCoreApplication::processEvents();
+    VTZoomCornerView *corner = scroll->cornerView();
+    ASSERT_TRUE(corner);
+    const QPointF target(250, 300);
+    send(corner, QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton);
+    send(corner, QEvent::MouseMove, canvasPointIn(corner, target), Qt::LeftButton);
+    ASSERT_TRUE(view->temporaryOrigin());
+    EXPECT_LT(QLineF(*view->temporaryOrigin(), target).length(), 1.0);
+    const QImage shot = view->grab().toImage();
+    shot.save(QStringLiteral("canvas-temporary-origin.png"));
+    const QPoint onLine = (view->documentToView(QPointF(150, target.y())) * shot.devicePixelRatio()).toPoint();
+    const QColor seen = shot.pixelColor(onLine);
+    EXPECT_GT(seen.blue(), seen.red() + 40) << "a half-transparent blue line crosses the canvas";
+    send(corner, QEvent::MouseButtonRelease, canvasPointIn(corner, target), Qt::NoButton);
+    EXPECT_FALSE(view->temporaryOrigin());
+    EXPECT_LT(QLineF(canvas->rulerOrigin(), target).length(), 1.0);
+}
+
+TEST_F(CanvasWindow, AFocusedGroupFillsTheCanvasAndStaysSelected)
+{
+    auto a = ShapedGraphic::make(QRectF(500, 500, 40, 40));
+    const GraphicPtr group = groupWithin(*canvas, *view, a, QRectF(560, 520, 40, 40));
+    ASSERT_TRUE(dynamic_cast<Group *>(group.get()));
+    auto viewModel = controller->viewModel();
+    viewModel->setFocusedGraphics(GraphicList {group});
+    view->checkCanvasSize();
+    // Smaller than the visible area: centred in it.
+    const QRectF visible = view->visibleDocumentRect();
+    EXPECT_NEAR(visible.center().x(), group->geometricBounds().center().x(), 1.0);
+    EXPECT_NEAR(visible.center().y(), group->geometricBounds().center().y(), 1.0);
+
+    EXPECT_EQ(view->graphicsIntersectingRect(group->geometricBounds()).size(), 2u) << "a band finds the members";
+    ASSERT_TRUE(view->performCommand(CommandIds::SelectAll));
+    EXPECT_EQ(view->selection()->count(), 2u) << "Select All selects the group's members";
+    view->selection()->clearSelection();
+    send(view, QEvent::MouseButtonPress, view->documentToView(visible.topLeft() + QPointF(5, 5)), Qt::LeftButton);
+    send(view, QEvent::MouseButtonRelease, view->documentToView(visible.topLeft() + QPointF(5, 5)), Qt::NoButton);
+    EXPECT_TRUE(view->selection()->graphicIsSelected(group.get())) << "a click on empty canvas leaves the focus selected";
+
+    // A shape drawn in the focused window goes into the focused group, as one undoable step.
+    VTModeController *modes = controller->modeController();
+    modes->switchToTool(VTToolManager::sharedToolManager().toolNamed(QStringLiteral("VTShapeTool")), false);
+    const QPointF from = visible.topLeft() + QPointF(20, 20), to = from + QPointF(60, 40);
+    send(view, QEvent::MouseButtonPress, view->documentToView(from), Qt::LeftButton);
+    send(view, QEvent::MouseMove, view->documentToView(to), Qt::LeftButton);
+    send(view, QEvent::MouseButtonRelease, view->documentToView(to), Qt::NoButton);
+    auto *focusGroup = static_cast<Group *>(group.get());
+    ASSERT_EQ(focusGroup->graphics().size(), 3u) << "the new shape is a member of the focused group";
+    undo()->undo();
+    EXPECT_EQ(focusGroup->graphics().size(), 2u);
+    modes->switchToSelectionMode();
+    // So does a pasted one, with the group closed before.
+    view->resetOpenGroups(nullptr);
+    view->selection()->clearAndSelectGraphic(a);
+    ASSERT_TRUE(delegate.router().perform(EditingCommandIds::Copy));
+    ASSERT_TRUE(delegate.router().perform(EditingCommandIds::Paste));
+    EXPECT_EQ(focusGroup->graphics().size(), 3u) << "pasted into the focused group";
+    undo()->undo();
+
+    // The open focused group gets no dashed outline; a group inside it would.
+    view->resetOpenGroups(a.get());
+    view->repaint();
+    const QImage shot = view->grab().toImage();
+    shot.save(QStringLiteral("canvas-focused-group.png"));
+    const QPoint edge = (view->documentToView(QPointF(group->geometricBounds().left(), 560)) * shot.devicePixelRatio()).toPoint();
+    EXPECT_NE(shot.pixelColor(edge), CanvasDrawingPass::graphBorderColor());
+    viewModel->setFocusedGraphics(std::nullopt);
+}
+
+TEST_F(CanvasWindow, AnOpenGroupGetsADashedOutline)
+{
+    auto a = ShapedGraphic::make(QRectF(500, 500, 40, 40));
+    const GraphicPtr group = groupWithin(*canvas, *view, a, QRectF(600, 560, 40, 40));
+    const QRectF frame = group->geometricBounds();
+    const auto outlinePixels = [&] {
+        view->repaint();
+        const QImage shot = view->grab().toImage();
+        int border = 0;
+        // Below the first member, where only an outline can be.
+        for (double y = frame.top() + 45; y < frame.bottom() - 5; y += 1) {
+            const QPoint at = (view->documentToView(QPointF(frame.left(), y)) * shot.devicePixelRatio()).toPoint();
+            const QColor c = shot.pixelColor(at);
+            border += std::abs(c.red() - CanvasDrawingPass::graphBorderColor().red()) < 40 && c.red() < 200;
+        }
+        return border;
+    };
+    EXPECT_EQ(outlinePixels(), 0) << "a closed group has none";
+    view->resetOpenGroups(a.get());
+    const int dashed = outlinePixels();
+    view->grab().save(QStringLiteral("canvas-open-group-outline.png"));
+    EXPECT_GT(dashed, 5) << "the open group's left edge is dashed";
+    EXPECT_LT(dashed, int(frame.height()) - 60) << "with gaps";
+}
+
+TEST_F(CanvasWindow, TheGraphicBeingCreatedIsDrawnLastOnTheActiveLayer)
+{
+    VTModeController *modes = controller->modeController();
+    modes->switchToTool(VTToolManager::sharedToolManager().toolNamed(QStringLiteral("VTShapeTool")), false);
+    const QPointF from(400, 300), to(480, 360);
+    send(view, QEvent::MouseButtonPress, view->documentToView(from), Qt::LeftButton);
+    send(view, QEvent::MouseMove, view->documentToView(to), Qt::LeftButton);
+    auto *tool = dynamic_cast<VTGraphicTool *>(modes->currentTool());
+    ASSERT_TRUE(tool && tool->graphicBeingCreated());
+    const GraphicPtr creating = tool->graphicBeingCreated();
+    const CanvasDrawingPass::LayerPlan plan = view->drawingPass().planLayer(*creating->layer(), view->visibleDocumentRect());
+    EXPECT_EQ(plan.creating, creating);
+    EXPECT_EQ(std::count(plan.drawn.begin(), plan.drawn.end(), creating), 0) << "not among the layer's other graphics";
+    send(view, QEvent::MouseButtonRelease, view->documentToView(to), Qt::NoButton);
+    EXPECT_FALSE(view->drawingPass().planLayer(*creating->layer(), view->visibleDocumentRect()).creating);
 }

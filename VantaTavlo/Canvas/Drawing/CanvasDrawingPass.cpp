@@ -3,7 +3,11 @@
 #include "CanvasGridPass.h"
 
 #include "Canvas/GraphicView.h"
+#include "Tools/BasicTools.h"
+#include "Tools/EditingTools.h"
+#include "Tools/VTGraphicTool.h"
 #include "Tools/VTModeController.h"
+#include "Canvas/Overlay/OverlayView.h"
 
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
@@ -11,7 +15,10 @@
 #include <TavloShapes/Graphics/GraphicDisplayModel.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Images/ImageFill.h>
+#include <TavloShapes/Interaction/ImageCropTracking.h>
 #include <TavloShapes/Model/SpatialIndex.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -28,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -41,6 +49,28 @@ const VTLayer *contentOf(const VTLayer &layer)
     if (layer.isClone())
         return static_cast<const VTLayerClone &>(layer).masterLayer().get();
     return &layer;
+}
+
+// What the current tool shows of the graphics it edits: the control points of selected
+// shapes (the point editor and the pen) and of selected Bezier lines (those and the selection
+// tool), and the graphic a creating tool is shaping.
+struct ToolView
+{
+    bool shapePoints = false;
+    bool linePoints = false;
+    GraphicPtr creating;
+};
+
+ToolView toolViewOf(const GraphicView &view)
+{
+    ToolView tool;
+    const VTModeController *modes = VTModeController::forView(&view);
+    VTTool *current = modes ? modes->currentTool() : nullptr;
+    tool.shapePoints = dynamic_cast<VTBezierPointsTool *>(current) || dynamic_cast<VTPenTool *>(current);
+    tool.linePoints = tool.shapePoints || dynamic_cast<VTSelectionTool *>(current);
+    if (const auto *creating = dynamic_cast<VTGraphicTool *>(current))
+        tool.creating = creating->graphicBeingCreated();
+    return tool;
 }
 
 bool isDarkAppearance()
@@ -96,6 +126,7 @@ void CanvasDrawingPass::drawFrame(QPainter &painter, const QRectF &dirty)
     const double devicePixelsPerPoint = m_view.pixelsPerPoint() * m_view.devicePixelRatioF();
     CanvasGridPass::draw(painter, *model, false, dirty, devicePixelsPerPoint, m_view.presentationMode());
 
+    m_presentedArtboards = presentedArtboardGraphics();
     VTDrawingViewProperties settings = m_view.drawingProperties();
     settings.drawingRect = dirty;
     settings.model = model;
@@ -110,6 +141,8 @@ void CanvasDrawingPass::drawFrame(QPainter &painter, const QRectF &dirty)
 
     CanvasGridPass::draw(painter, *model, true, dirty, devicePixelsPerPoint, m_view.presentationMode());
     m_view.drawRubberBand(painter);
+    if (const std::optional<QPointF> &origin = m_view.temporaryOrigin())
+        drawCrossHair(painter, *origin, dirty, QColor::fromRgbF(0, 0, 1, 0.5));
     const VTPortfolio *portfolio = model->portfolio();
     if (portfolio && portfolio->originVisible() && !m_view.presentationMode())
         drawCrossHair(painter, model->rulerOrigin(), dirty, QColor(0, 0, 255));
@@ -145,6 +178,23 @@ void CanvasDrawingPass::drawBackground(QPainter &painter, const QRectF &dirty, c
         m_view.drawCanvasBackdrop(painter, sheet);
 }
 
+std::optional<std::unordered_set<const Graphic *>> CanvasDrawingPass::presentedArtboardGraphics() const
+{
+    const VTSelection *selection = m_view.selection();
+    const VTModel *model = m_view.graphModel();
+    if (!m_view.presentationMode() || !selection || selection->count() == 0 || !model)
+        return std::nullopt;
+    std::unordered_set<const Graphic *> shown;
+    for (const GraphicPtr &selected : selection->orderedSelectedGraphics()) {
+        if (!selected->layer() || !selected->layer()->isArtboardLayer())
+            continue;
+        for (const GraphicPtr &inside : model->graphicsInArtboard(*selected, true))
+            shown.insert(inside.get());
+        shown.insert(selected.get());
+    }
+    return shown;
+}
+
 bool CanvasDrawingPass::isFocused() const
 {
     const auto viewModel = m_view.viewModel();
@@ -171,18 +221,30 @@ CanvasDrawingPass::LayerPlan CanvasDrawingPass::planLayer(const VTLayer &layer, 
     const bool magnetsShown = portfolio && portfolio->magnetsVisible() && !m_view.presentationMode();
     const double margin = magnetsShown ? MagnetImageWidth / (2 * std::max(m_view.pixelsPerPoint(), 1e-6)) : 0.0;
 
+    const ToolView tool = toolViewOf(m_view);
+    const bool knobsSelected = selection && !selection->selectedKnobs().empty();
+    const bool pointsShown = knobsSelected && (tool.shapePoints || tool.linePoints);
+    const GraphicPtr &crop = m_view.cropEditingGraphic();
+    const auto *cropSolid = dynamic_cast<const SolidGraphic *>(crop.get());
+    const bool cropHere = cropSolid && crop->layer() == content;
+
     // The canvas's index answers what meets the area grown by the magnet margin, front-most
     // first (drawing bounds hold the text that spills out of a shape); a clone's master lies on
-    // another canvas, so its graphics are walked.
+    // another canvas, so its graphics are walked, and so is the whole layer while control
+    // points or a cropped image may reach beyond a graphic's bounds.
     GraphicList candidates;
     if (layer.isClone() || !model)
         candidates = layer.isClone() ? static_cast<const VTLayerClone &>(layer).masterGraphics() : content->graphics();
+    else if (pointsShown || cropHere)
+        candidates = content->graphics();
     else
         for (const GraphicPtr &g : model->spatialIndex().graphicsIntersecting(dirty.adjusted(-margin, -margin, margin, margin)))
             if (g->layer() == content)
                 candidates.push_back(g);
     for (const GraphicPtr &g : candidates) {
-        if (!g)
+        // A graphic flying to its new place is drawn by the overlay; the one being created
+        // comes last, above the rest of its layer.
+        if (!g || g == tool.creating || m_view.isAnimatingGraphic(g.get()))
             continue;
         if (!g->isVisible()) {
             if (selection && selection->graphicIsSelected(g.get()) && g->drawingBounds().intersects(dirty))
@@ -191,8 +253,28 @@ CanvasDrawingPass::LayerPlan CanvasDrawingPass::planLayer(const VTLayer &layer, 
         }
         if (!focused.empty() && !focused.count(g.get()))
             continue;
-        if (g->drawingBounds().adjusted(-margin, -margin, margin, margin).intersects(dirty))
+        // Presenting with a selection shows only the selected artboards and what lies on them.
+        if (m_presentedArtboards && !m_presentedArtboards->count(g.get()))
+            continue;
+        QRectF test = g->drawingBounds().adjusted(-margin, -margin, margin, margin);
+        if (pointsShown && selection->graphicIsSelected(g.get())) {
+            const auto *shaped = dynamic_cast<const ShapedGraphic *>(g.get());
+            const auto *line = dynamic_cast<const LineGraphic *>(g.get());
+            if (tool.shapePoints && shaped)
+                test = test.united(shaped->bezierPath().controlPointRect());
+            else if (tool.linePoints && line && line->lineType() == VTLineType::Bezier)
+                test = test.united(line->bezierPath().controlPointRect());
+        }
+        if (test.intersects(dirty) || (g == crop && ImageCropping::croppableImageBounds(*cropSolid).intersects(dirty)))
             plan.drawn.push_back(g);
+    }
+    if (tool.creating && tool.creating->layer() == content && model && model->activeLayer() == content) {
+        QRectF bounds = tool.creating->drawingBounds();
+        const auto *shaped = dynamic_cast<const ShapedGraphic *>(tool.creating.get());
+        if (tool.shapePoints && knobsSelected && shaped && shaped->isBezierShaped())
+            bounds = bounds.united(shaped->bezierPath().controlPointRect());
+        if (bounds.intersects(dirty))
+            plan.creating = tool.creating;
     }
     return plan;
 }
@@ -204,12 +286,18 @@ void CanvasDrawingPass::drawLayer(QPainter &painter, const VTLayer &layer, const
     if (!content || !layer.isVisible() || !content->isVisible())
         return;
     const LayerPlan plan = planLayer(layer, dirty);
-    if (plan.drawn.empty() && plan.hiddenSelected.empty())
+    if (plan.drawn.empty() && plan.hiddenSelected.empty() && !plan.creating)
         return;
     VTDrawingViewProperties layerSettings = settings;
     layerSettings.opacity = content->opacity();
     painter.save();
     painter.setOpacity(content->opacity());
+    // Presenting one selected artboard clips the layer to the artboard's outline.
+    if (const VTSelection *selection = m_view.selection(); m_view.presentationMode() && selection && selection->count() == 1) {
+        const GraphicPtr only = selection->selectedGraphics().front();
+        if (only && only->layer() && only->layer()->isArtboardLayer())
+            painter.setClipPath(only->outlinePath(), Qt::IntersectClip);
+    }
     for (auto it = plan.hiddenSelected.rbegin(); it != plan.hiddenSelected.rend(); ++it)
         GraphicsPainter::drawSelectionHighlight(painter, **it, layerSettings);
     const auto drawGraphics = [&] {
@@ -222,11 +310,59 @@ void CanvasDrawingPass::drawLayer(QPainter &painter, const VTLayer &layer, const
     else
         drawGraphics();
     m_drawn += int(plan.drawn.size());
+    if (const auto *crop = dynamic_cast<const SolidGraphic *>(m_view.cropEditingGraphic().get());
+        crop && crop->layer() == content)
+        drawCroppedAway(painter, *crop);
 
     const VTPortfolio *portfolio = m_view.graphModel() ? m_view.graphModel()->portfolio() : nullptr;
     if (!content->isLocked() && !m_view.presentationMode())
         drawMagnetsOf(painter, plan.drawn, portfolio && portfolio->magnetsVisible());
+    drawGroupEditingOutlines(painter, *content, dirty);
+    if (plan.creating) {
+        m_view.drawGraphics(painter, {plan.creating}, layerSettings, GraphicsPainter::LayerKind::Ordinary);
+        ++m_drawn;
+        if (!content->isLocked() && !m_view.presentationMode())
+            drawMagnetsOf(painter, {plan.creating}, portfolio && portfolio->magnetsVisible());
+    }
+    requestConnectionCue(plan.drawn);
     painter.restore();
+}
+
+void CanvasDrawingPass::drawCroppedAway(QPainter &painter, const SolidGraphic &graphic) const
+{
+    // The part of the image its shape masks away shows faintly while the crop is edited.
+    const std::optional<ImageFill> &fill = graphic.imageFill();
+    if (!fill || m_view.presentationMode())
+        return;
+    const QRectF image = fill->imageBounds(graphic.bounds());
+    if (image.isEmpty())
+        return;
+    QPainterPath outside;
+    outside.addRect(image);
+    outside = outside.subtracted(graphic.solidPath());
+    painter.save();
+    painter.setTransform(graphic.transform(), true);
+    painter.setOpacity(painter.opacity() * CroppedAwayOpacity);
+    fill->draw(painter, graphic.bounds(), outside);
+    painter.restore();
+}
+
+void CanvasDrawingPass::requestConnectionCue(const GraphicList &drawn) const
+{
+    // A line the tools aim at gets its cue from the overlay once it has been drawn.
+    const VTModeController *modes = VTModeController::forView(&m_view);
+    Graphic *target = modes ? modes->targetGraphic() : nullptr;
+    if (!dynamic_cast<const LineGraphic *>(target) || m_view.presentationMode())
+        return;
+    OverlayView *overlay = m_view.overlayView();
+    if (!overlay)
+        return;
+    const Graphic *outermost = target->greatestAncestor();
+    for (const GraphicPtr &graphic : drawn)
+        if (graphic.get() == target || graphic.get() == outermost) {
+            overlay->requestTargetConnectionCue();
+            return;
+        }
 }
 
 void CanvasDrawingPass::drawMagnetsOf(QPainter &painter, const GraphicList &drawn, bool magnetsShown) const
@@ -288,20 +424,52 @@ void CanvasDrawingPass::drawGroupEditingMask(QPainter &painter, const QRectF &di
     const Group *group = m_view.innermostOpenGroup();
     if (!group || !VFPreference::preferenceForKey(QStringLiteral("GroupEditingMask"))->boolValue())
         return;
-    const QRectF bounds = group->geometricBounds();
     QPainterPath mask;
     mask.setFillRule(Qt::OddEvenFill);
-    mask.addRect(dirty.united(bounds).adjusted(-1, -1, 1, 1));
-    // The group's frame as the user sees it, turned with the group.
-    QPainterPath outline;
-    outline.addRect(QRectF(-bounds.width() / 2, -bounds.height() / 2, bounds.width(), bounds.height()));
-    QTransform turn;
-    turn.translate(bounds.center().x(), bounds.center().y());
-    turn.rotate(group->rotation());
-    mask.addPath(turn.map(outline));
+    mask.addRect(dirty.united(group->frame()).adjusted(-1, -1, 1, 1));
+    mask.addPath(groupOutlinePath(group));
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(170, 170, 170, 128));
     painter.drawPath(mask);
     painter.restore();
+}
+
+QPainterPath CanvasDrawingPass::groupOutlinePath(const Graphic *group)
+{
+    // The group's frame as the user sees it, turned with the group.
+    const QRectF bounds = group ? group->geometricBounds() : QRectF();
+    QPainterPath outline;
+    outline.addRect(QRectF(-bounds.width() / 2, -bounds.height() / 2, bounds.width(), bounds.height()));
+    QTransform turn;
+    turn.translate(bounds.center().x(), bounds.center().y());
+    turn.rotate(group ? group->rotation() : 0.0);
+    return turn.map(outline);
+}
+
+void CanvasDrawingPass::drawGroupEditingOutlines(QPainter &painter, const VTLayer &layer, const QRectF &dirty) const
+{
+    // Each open group of the layer gets a dashed outline; a window focused on a group shows
+    // none for the group itself.
+    const auto viewModel = m_view.viewModel();
+    const GraphicList focus = viewModel ? viewModel->focusedGraphics() : GraphicList();
+    const double k = m_view.knobScale();
+    for (const Group *group : m_view.openGroups()) {
+        const Graphic *outermost = group;
+        while (outermost && outermost->group())
+            outermost = outermost->group();
+        if (!group || outermost->layer() != &layer
+            || std::any_of(focus.begin(), focus.end(), [group](const GraphicPtr &g) { return g.get() == group; }))
+            continue;
+        const QPainterPath outline = groupOutlinePath(group);
+        if (!outline.boundingRect().adjusted(-2 * k, -2 * k, 2 * k, 2 * k).intersects(dirty))
+            continue;
+        QPen pen(graphBorderColor(), 2 * k);
+        pen.setDashPattern({2.0, 2.0}); // 4k on, 4k off, in pen widths
+        painter.save();
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(outline);
+        painter.restore();
+    }
 }

@@ -16,9 +16,14 @@
 
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
+#include <QtGui/QPainterPath>
+
+#include <optional>
+#include <unordered_set>
 
 class GraphicView;
 class QPainter;
+class SolidGraphic;
 class VTLayer;
 class VTModel;
 
@@ -30,6 +35,8 @@ public:
     /// The target highlight mode the magnet tool sets: the target shows its magnets even when
     /// the canvas hides them.
     static constexpr int MagnetToolHighlightMode = 4;
+    /// How strongly the part of an image its shape masks away shows while the crop is edited.
+    static constexpr double CroppedAwayOpacity = 0.35;
 
     explicit CanvasDrawingPass(const GraphicView &view) : m_view(view) {}
 
@@ -42,6 +49,8 @@ public:
     {
         GraphicList drawn;
         GraphicList hiddenSelected;
+        /// The graphic a tool is creating, drawn last, when the layer is the active one.
+        GraphicPtr creating;
     };
     LayerPlan planLayer(const VTLayer &layer, const QRectF &dirty) const;
 
@@ -57,6 +66,8 @@ public:
     static QColor documentBackgroundColor();
     /// The colour of the drop-target rectangle and the group-editing outline.
     static QColor graphBorderColor();
+    /// The frame of `group` as the user sees it, rotation included (empty for null).
+    static QPainterPath groupOutlinePath(const Graphic *group);
 
 private:
     void drawBackground(QPainter &painter, const QRectF &dirty, const VTModel &model) const;
@@ -64,12 +75,18 @@ private:
     /// The magnets of the drawn graphics that belong to no group, or with magnets hidden those
     /// of the magnet tool's target inside them.
     void drawMagnetsOf(QPainter &painter, const GraphicList &drawn, bool magnetsShown) const;
+    void drawCroppedAway(QPainter &painter, const SolidGraphic &graphic) const;
+    void requestConnectionCue(const GraphicList &drawn) const;
     void drawCrossHair(QPainter &painter, const QPointF &point, const QRectF &dirty, const QColor &color) const;
     void drawCanvasBorder(QPainter &painter, const VTModel &model) const;
     void drawGroupEditingMask(QPainter &painter, const QRectF &dirty) const;
+    void drawGroupEditingOutlines(QPainter &painter, const VTLayer &layer, const QRectF &dirty) const;
     double devicePixel() const;
     bool isFocused() const;
+    /// While presenting with a selection: the selected artboards and the graphics on them.
+    std::optional<std::unordered_set<const Graphic *>> presentedArtboardGraphics() const;
 
     const GraphicView &m_view;
     int m_drawn = 0;
+    std::optional<std::unordered_set<const Graphic *>> m_presentedArtboards; // for the frame being drawn
 };

@@ -10,6 +10,7 @@
 
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 
 OverlayView *GraphicView::overlayView() const
@@ -71,4 +72,29 @@ void GraphicView::updateGradientHandleCursor(const QPointF &point)
     else if (!over && m_gradientCursor)
         unsetCursor();
     m_gradientCursor = over;
+}
+
+void GraphicView::animateTargetWithMagnet(const ConnectionMagnet *magnet, Graphic *graphic)
+{
+    OverlayView *overlay = overlayView();
+    const auto *magnetic = dynamic_cast<const VTMagneticGraphic *>(graphic);
+    if (!overlay || !magnetic || !magnet) {
+        TavloView::animateTargetWithMagnet(magnet, graphic);
+        return;
+    }
+    const std::vector<ConnectionMagnet> &magnets = magnetic->magnets();
+    for (int n = 0; n < int(magnets.size()); ++n)
+        if (&magnets[size_t(n)] == magnet) {
+            overlay->animateTargetWithMagnet(n, graphic->shared_from_this());
+            return;
+        }
+}
+
+void GraphicView::setTemporaryOrigin(const std::optional<QPointF> &origin)
+{
+    if (origin == m_temporaryOrigin)
+        return;
+    m_temporaryOrigin = origin;
+    // The cross-hair spans the visible area.
+    update();
 }

@@ -1,12 +1,18 @@
 #include "OverlayView.h"
 
+#include "OverlayCueImages.h"
 #include "RadialGradientOffsetHandle.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Tools/VTModeController.h>
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/VTMagneticGraphic.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -19,7 +25,9 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QCursor>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractScrollArea>
@@ -29,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 OverlayView::OverlayView(GraphicView *view, QAbstractScrollArea *scrollArea)
     : QWidget(scrollArea->viewport()), m_view(view), m_scrollArea(scrollArea)
@@ -58,6 +67,9 @@ OverlayView::OverlayView(GraphicView *view, QAbstractScrollArea *scrollArea)
 
 OverlayView::~OverlayView()
 {
+    // The canvas view may be going too: flights end without telling it.
+    for (Cue &cue : m_cues)
+        cue.flyingGraphic.reset();
     clearAnimations();
 }
 
@@ -369,7 +381,7 @@ QColor OverlayView::highlightColorForGraphic(const Graphic &graphic, int highlig
         return view.selectionMasterHighlightColor();
     if (const VTLayer *layer = graphic.layer(); layer && layer->isArtboardLayer())
         return view.selectionHighlightColor();
-    if (highlightMode & 0x80)
+    if (highlightMode & PresentationHighlightBit)
         return GraphicView::presentationHighlightColor();
     return highlightMode == 4 ? QColor(0, 120, 255) : QColor(255, 140, 0);
 }
@@ -386,43 +398,276 @@ bool OverlayView::showTargetHighlight(QWidget *view, Graphic *target, int highli
     OverlayView *overlay = canvas ? canvas->overlayView() : nullptr;
     if (!overlay)
         return false;
-    if (target)
-        overlay->animateTargetGraphic(target->shared_from_this(), highlightColorForGraphic(*target, highlightMode, *canvas));
+    // A line's cue marks where the connection lands on it.
+    if (dynamic_cast<const LineGraphic *>(target))
+        overlay->animateTargetConnection();
+    else if (target)
+        overlay->animateTargetGraphic(target->shared_from_this(), highlightColorForGraphic(*target, highlightMode, *canvas),
+                                      highlightMode);
     else
         overlay->clearAnimations();
     return true;
 }
 
-void OverlayView::animateTargetGraphic(const GraphicPtr &graphic, const QColor &color)
+void OverlayView::animateTargetGraphic(const GraphicPtr &graphic, const QColor &color, int highlightMode)
 {
     clearAnimations();
     if (!graphic || !m_view)
         return;
-    Cue cue;
-    cue.path = graphic->selectionHighlightPath();
-    if (cue.path.isEmpty())
+    if (!addOutlineCue(*graphic, color, highlightMode))
         return;
+    // A presentation highlight is a steady outline, without magnets.
+    if (highlightMode & PresentationHighlightBit)
+        return;
+    const int outline = m_cues.back().id;
+    addMagnetCues(*graphic, highlightMode, -1);
+    pulse(outline);
+}
+
+void OverlayView::animateTargetWithMagnet(int magnetIndex, const GraphicPtr &graphic)
+{
+    clearAnimations();
+    auto *magnetic = dynamic_cast<const VTMagneticGraphic *>(graphic.get());
+    if (!graphic || !m_view || !magnetic)
+        return;
+    const VTModeController *modes = VTModeController::forView(m_view);
+    const int mode = modes ? modes->targetHighlightMode() : 0;
+    if (!addOutlineCue(*graphic, highlightColorForGraphic(*graphic, mode, *m_view), mode))
+        return;
+    const int ring = addPictureCue(OverlayCueImages::giantMagnet(devicePixelRatioF()),
+                                   magnetic->actualMagnetLocation(magnetIndex));
+    addMagnetCues(*graphic, mode, magnetIndex);
+    pulse(ring);
+}
+
+void OverlayView::requestTargetConnectionCue()
+{
+    if (m_connectionCueRequested || m_renderingCanvas)
+        return;
+    m_connectionCueRequested = true;
+    QTimer::singleShot(0, this, [this] {
+        m_connectionCueRequested = false;
+        animateTargetConnection();
+    });
+}
+
+namespace {
+
+// Where a line's handle shows for `targetInfo`, and in which colour; nothing for a line
+// without points or an information below -1.
+std::optional<std::pair<QPointF, QColor>> connectionHandle(const LineGraphic &line, int targetInfo,
+                                                           const QPointF &pointer)
+{
+    const int count = line.pointCount();
+    if (count == 0 || targetInfo < -1)
+        return std::nullopt;
+    if (targetInfo == 0)
+        return std::make_pair(line.pointAtIndex(0), OverlayCueImages::firstPointColor());
+    if (targetInfo == -1) {
+        // The point of the line nearest the pointer, within reach; else the overlay's origin.
+        const QPainterPath path = line.bezierPath();
+        QPointF best;
+        double bestDistance = OverlayView::ConnectionReach;
+        bool found = false;
+        constexpr int steps = 200;
+        for (int i = 0; i <= steps; ++i) {
+            const QPointF at = path.pointAtPercent(double(i) / steps);
+            const double distance = QLineF(at, pointer).length();
+            if (distance <= bestDistance) {
+                bestDistance = distance;
+                best = at;
+                found = true;
+            }
+        }
+        if (!found)
+            return std::nullopt;
+        return std::make_pair(best, OverlayCueImages::alongLineColor());
+    }
+    if (targetInfo >= count)
+        return std::nullopt;
+    return std::make_pair(line.pointAtIndex(targetInfo), targetInfo == count - 1 ? OverlayCueImages::lastPointColor()
+                                                                                  : OverlayCueImages::middlePointColor());
+}
+
+} // namespace
+
+void OverlayView::animateTargetConnection()
+{
+    const VTModeController *modes = m_view ? VTModeController::forView(m_view) : nullptr;
+    Graphic *target = modes ? modes->targetGraphic() : nullptr;
+    auto *line = dynamic_cast<LineGraphic *>(target);
+    if (!line) {
+        m_connectionTarget.reset();
+        return;
+    }
+    const int info = modes->targetInfo();
+    if (m_connectionTarget.lock().get() == line && m_connectionInfo == info && hasAnimations())
+        return;
+    clearAnimations();
+    const int mode = modes->targetHighlightMode();
+    if (!addOutlineCue(*line, highlightColorForGraphic(*line, mode, *m_view), mode))
+        return;
+    m_connectionTarget = line->weak_from_this();
+    m_connectionInfo = info;
+    const QPointF pointer = m_view->viewToDocument(QPointF(m_view->mapFromGlobal(QCursor::pos())));
+    if (const auto handle = connectionHandle(*line, info, pointer))
+        pulse(addPictureCue(OverlayCueImages::handle(handle->second, devicePixelRatioF()), handle->first));
+}
+
+void OverlayView::animate(const GraphicPtr &graphic, const QRectF &start, const QPointF &end)
+{
+    if (!graphic || !m_view || start.isEmpty())
+        return;
+    const QRectF bounds = graphic->drawingBounds();
+    if (bounds.isEmpty())
+        return;
+    const double scale = std::min(start.width() / bounds.width(), start.height() / bounds.height());
+    QImage picture = OverlayCueImages::graphicPicture(graphic, graphic->model(), scale * devicePixelRatioF());
+    if (picture.isNull())
+        return;
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    Cue cue;
+    cue.kind = CueKind::Picture;
+    cue.picture = picture;
+    cue.rect = start;
+    cue.flyingGraphic = graphic;
+    cue.id = m_nextCueId++;
+    const int id = cue.id;
+    auto *motion = new QVariantAnimation(this);
+    motion->setStartValue(start.topLeft());
+    motion->setEndValue(end);
+    motion->setDuration(FlightMilliseconds);
+    cue.motion = motion;
+    auto *fade = new QVariantAnimation(this);
+    fade->setStartValue(TargetStartingOpacity);
+    fade->setEndValue(0.0);
+    fade->setDuration(FlightMilliseconds);
+    cue.animation = fade;
+    m_cues.push_back(std::move(cue));
+    connect(motion, &QVariantAnimation::valueChanged, this, [this, id](const QVariant &value) {
+        if (Cue *c = cueWithId(id)) {
+            cueFrame(*c);
+            c->rect.moveTopLeft(value.toPointF());
+            cueFrame(*c);
+        }
+    });
+    connect(motion, &QVariantAnimation::finished, this, [this, id] { finishFlight(id); });
+    connect(fade, &QVariantAnimation::valueChanged, this, [this, id](const QVariant &value) {
+        if (Cue *c = cueWithId(id)) {
+            c->opacity = value.toDouble();
+            cueFrame(*c);
+        }
+    });
+    // A faded picture is gone.
+    connect(fade, &QVariantAnimation::finished, this, [this, id] {
+        const auto it = std::find_if(m_cues.begin(), m_cues.end(), [id](const Cue &c) { return c.id == id; });
+        if (it == m_cues.end())
+            return;
+        Cue gone = std::move(*it);
+        m_cues.erase(it);
+        update(cueArea(gone));
+        for (QVariantAnimation *animation : {gone.animation, gone.motion})
+            if (animation) {
+                animation->disconnect(this);
+                animation->deleteLater();
+            }
+        if (gone.flyingGraphic && m_view)
+            m_view->finishedAnimatingGraphic(gone.flyingGraphic);
+    });
+    cueFrame(m_cues.back());
+    motion->start();
+    fade->start();
+}
+
+void OverlayView::finishFlight(int cueId)
+{
+    Cue *cue = cueWithId(cueId);
+    if (!cue || !cue->flyingGraphic)
+        return;
+    const GraphicPtr graphic = std::move(cue->flyingGraphic);
+    cue->flyingGraphic.reset();
+    if (m_view)
+        m_view->finishedAnimatingGraphic(graphic);
+}
+
+bool OverlayView::addOutlineCue(const Graphic &graphic, const QColor &color, int highlightMode)
+{
+    Cue cue;
+    // A text shape in a text highlight mode is outlined along its text.
+    if (const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic); solid && (highlightMode & TextHighlightBits)) {
+        const AttributedString text = solid->displayText();
+        if (text.length() > 0)
+            cue.path = solid->textArea()->boundingPathOfTextIfDrawnWithoutClipping(text);
+    }
+    if (cue.path.isEmpty())
+        cue.path = graphic.selectionHighlightPath();
+    if (cue.path.isEmpty())
+        return false;
     cue.color = color.isValid() ? color : QApplication::palette().color(QPalette::Highlight);
-    // One canvas unit plus three screen points, so the outline shows at every zoom.
-    cue.width = 1.0 + 3.0 * drawingScale();
+    // The stroke's width (one canvas unit without a stroke) plus three screen points, so the
+    // outline shows at every zoom; a presentation highlight is wider still.
+    const auto stroke = graphic.strokeStyle();
+    const double lineWidth = stroke && stroke->drawsStroke() ? stroke->lineWidth() : 1.0;
+    double screenExtra = 3.0;
+    if (highlightMode & PresentationHighlightBit)
+        screenExtra += GraphicView::presentationHighlightWidth();
+    cue.width = lineWidth + screenExtra * drawingScale();
+    cue.id = m_nextCueId++;
+    m_cues.push_back(std::move(cue));
+    cueFrame(m_cues.back());
+    return true;
+}
+
+int OverlayView::addPictureCue(const QImage &picture, const QPointF &center)
+{
+    Cue cue;
+    cue.kind = CueKind::Picture;
+    cue.picture = picture;
+    const QSizeF size = picture.deviceIndependentSize();
+    const QPointF at = toOverlay().map(center);
+    cue.rect = QRectF(at - QPointF(size.width() / 2, size.height() / 2), size);
+    cue.id = m_nextCueId++;
+    m_cues.push_back(std::move(cue));
+    cueFrame(m_cues.back());
+    return m_cues.back().id;
+}
+
+void OverlayView::addMagnetCues(const Graphic &graphic, int highlightMode, int except)
+{
+    const auto *magnetic = dynamic_cast<const VTMagneticGraphic *>(&graphic);
+    if (!magnetic || !(highlightMode & ShowMagnetsBit) || !m_view || m_view->areMagnetsVisible())
+        return;
+    const QImage mark = OverlayCueImages::magnet(devicePixelRatioF());
+    for (int n = 0; n < int(magnetic->magnets().size()); ++n)
+        if (n != except)
+            addPictureCue(mark, magnetic->actualMagnetLocation(n));
+}
+
+OverlayView::Cue *OverlayView::cueWithId(int id)
+{
+    const auto it = std::find_if(m_cues.begin(), m_cues.end(), [id](const Cue &c) { return c.id == id; });
+    return it == m_cues.end() ? nullptr : &*it;
+}
+
+void OverlayView::pulse(int cueId)
+{
+    Cue *cue = cueWithId(cueId);
+    if (!cue)
+        return;
     auto *pulse = new QVariantAnimation(this);
     pulse->setStartValue(TargetStartingOpacity);
     pulse->setKeyValueAt(0.5, 0.0);
     pulse->setEndValue(TargetStartingOpacity);
     pulse->setDuration(2000);
     pulse->setLoopCount(1000);
-    cue.animation = pulse;
-    m_cues.push_back(cue);
-    connect(pulse, &QVariantAnimation::valueChanged, this, [this, pulse](const QVariant &value) {
-        for (Cue &c : m_cues) {
-            if (c.animation == pulse) {
-                c.opacity = value.toDouble();
-                cueFrame(c);
-            }
+    cue->animation = pulse;
+    connect(pulse, &QVariantAnimation::valueChanged, this, [this, cueId](const QVariant &value) {
+        if (Cue *c = cueWithId(cueId)) {
+            c->opacity = value.toDouble();
+            cueFrame(*c);
         }
     });
     connect(pulse, &QVariantAnimation::finished, this, &OverlayView::clearAnimations);
-    cueFrame(m_cues.back());
     pulse->start();
 }
 
@@ -430,23 +675,43 @@ void OverlayView::clearAnimations()
 {
     std::vector<Cue> cues;
     cues.swap(m_cues);
+    m_connectionTarget.reset();
     for (Cue &cue : cues) {
         update(cueArea(cue));
-        if (cue.animation) {
-            cue.animation->disconnect(this);
-            cue.animation->stop();
-            cue.animation->deleteLater();
-        }
+        for (QVariantAnimation *animation : {cue.animation, cue.motion})
+            if (animation) {
+                animation->disconnect(this);
+                animation->stop();
+                animation->deleteLater();
+            }
     }
+    // A flight cut short has ended all the same.
+    for (Cue &cue : cues)
+        if (cue.flyingGraphic && m_view)
+            m_view->finishedAnimatingGraphic(cue.flyingGraphic);
+}
+
+std::vector<OverlayView::CueInfo> OverlayView::cues() const
+{
+    std::vector<CueInfo> infos;
+    for (const Cue &cue : m_cues)
+        infos.push_back({cue.kind, cue.kind == CueKind::Outline ? cue.path.boundingRect() : cue.rect, cue.color,
+                         cue.width, cue.opacity, cue.animation != nullptr && cue.motion == nullptr});
+    return infos;
 }
 
 double OverlayView::cueOpacity() const
 {
+    for (const Cue &cue : m_cues)
+        if (cue.animation)
+            return cue.opacity;
     return m_cues.empty() ? 0.0 : m_cues.front().opacity;
 }
 
 QRect OverlayView::cueArea(const Cue &cue) const
 {
+    if (cue.kind == CueKind::Picture)
+        return cue.rect.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
     const double grow = cue.width * (m_view ? m_view->zoom() : 1.0) + 2;
     return toOverlay().mapRect(cue.path.boundingRect()).adjusted(-grow, -grow, grow, grow).toAlignedRect() & rect();
 }
@@ -574,9 +839,15 @@ void OverlayView::paintEvent(QPaintEvent *event)
     for (const Cue &cue : m_cues) {
         painter.save();
         painter.setOpacity(cue.opacity);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(cue.color, cue.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(cue.path);
+        if (cue.kind == CueKind::Picture) {
+            painter.resetTransform();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(cue.rect, cue.picture);
+        } else {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(cue.color, cue.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPath(cue.path);
+        }
         painter.restore();
     }
 }

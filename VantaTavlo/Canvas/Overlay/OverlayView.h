@@ -2,7 +2,8 @@
 // The transparent layer over the visible part of a canvas. It draws what sits on top of the
 // graphics without belonging to the canvas drawing: the badges of graphics, the handle of a
 // radial gradient centre, the selection's handles, the guides and the animated highlight cues (the pulsing outline of a target
-// graphic). It never takes the mouse.
+// graphic, the handle where a line will glue, the magnets of a connection's target and the
+// picture of a graphic flying to its new place). It never takes the mouse.
 //
 // A repaint of a see-through widget repaints the canvas under it, so a pulse would redraw the
 // canvas on every animation frame. The overlay therefore keeps the last canvas frame of the
@@ -45,6 +46,12 @@ class VANTATAVLOAPP_EXPORT OverlayView : public QWidget
 public:
     /// Opacity every highlight starts at.
     static constexpr double TargetStartingOpacity = 0.6;
+    /// Target highlight mode bits: show the target's magnets, outline its text, presentation.
+    static constexpr int ShowMagnetsBit = 0x04;
+    static constexpr int TextHighlightBits = 0x20 | 0x40;
+    static constexpr int PresentationHighlightBit = 0x80;
+    /// How far from the pointer a point along a line may be to take a connection's handle.
+    static constexpr double ConnectionReach = 15.0;
     /// Radius and border of the panel behind a graphic's badges (screen points).
     static constexpr double BadgePanelInset = 3.0;
     static constexpr double BadgePanelRadius = 5.0;
@@ -53,6 +60,8 @@ public:
     ~OverlayView() override;
 
     GraphicView *graphicView() const { return m_view.data(); }
+    /// Canvas points to the overlay's coordinates.
+    QTransform canvasToOverlay() const { return toOverlay(); }
 
     // Badges -----------------------------------------------------------------------------------
     /// The graphics in sight that show at least one badge; groups stand for their members.
@@ -91,9 +100,29 @@ public:
     void drawManualGuides(QPainter &painter) const;
 
     // Highlight cues ---------------------------------------------------------------------------
-    /// Outlines `graphic` and pulses the outline (fades out and back every two seconds).
-    void animateTargetGraphic(const GraphicPtr &graphic, const QColor &color);
-    /// Removes every cue.
+    /// How long a flying graphic takes to reach its place (and to fade).
+    static constexpr int FlightMilliseconds = 250;
+
+    /// Outlines `graphic` and pulses the outline (fades out and back every two seconds). With
+    /// `highlightMode` bit 0x80 the outline stays steady and wider; with bit 0x04 on a canvas
+    /// that hides magnets the graphic's magnets show beside it.
+    void animateTargetGraphic(const GraphicPtr &graphic, const QColor &color, int highlightMode = 0);
+    /// Outlines `graphic` and pulses a large ring on its magnet `magnetIndex` (from 0), the
+    /// magnet a line is about to glue to; with bit 0x04 on a canvas that hides magnets, its
+    /// other magnets show too.
+    void animateTargetWithMagnet(int magnetIndex, const GraphicPtr &graphic);
+    /// The cue of the line the tools aim at: its outline and a pulsing handle where the
+    /// connection lands, from the target information (0 the first point, -1 a point along the
+    /// line near the pointer, else the point with that index). Nothing while the line's cue
+    /// for the same place shows already.
+    void animateTargetConnection();
+    /// Asks for animateTargetConnection() once the current paint is over (the canvas drawing asks
+    /// while it paints).
+    void requestTargetConnectionCue();
+    /// Flies a picture of `graphic` from `start` to `end` (overlay coordinates: the picture's
+    /// frame, and where its top left ends), fading it out; the canvas view hears when it ends.
+    void animate(const GraphicPtr &graphic, const QRectF &start, const QPointF &end);
+    /// Removes every cue; a flight cut short still ends for the canvas view.
     void clearAnimations();
     /// The outline colour for a target: the master colour on a shared canvas, the selection
     /// colour on an artboard layer, the presentation colour for a presentation highlight
@@ -104,11 +133,26 @@ public:
     static bool showTargetHighlight(QWidget *view, Graphic *target, int highlightMode);
     static bool showsTargetHighlights(const QWidget *view);
     bool hasAnimations() const { return !m_cues.empty(); }
+    /// The opacity of the pulsing cue (the first cue without a pulse).
     double cueOpacity() const;
+    /// What the cues show: outlines (canvas coordinates) and pictures (overlay coordinates).
+    enum class CueKind { Outline, Picture };
+    struct CueInfo
+    {
+        CueKind kind;
+        QRectF area; // canvas coordinates for outlines, overlay coordinates for pictures
+        QColor color;
+        double width; // outlines: canvas points
+        double opacity;
+        bool pulses;
+    };
+    std::vector<CueInfo> cues() const;
 
     /// Whether the canvas frame under the cues is kept (on unless switched off for measuring).
     bool keepsCanvasFrame() const { return m_keepsFrame; }
     void setKeepsCanvasFrame(bool keep);
+    /// The canvas changes under the cues (a graphic takes off or lands): the kept frame is stale.
+    void canvasFrameChanged() { dropKeptFrame(); }
 
     /// Marks what the overlay shows of `graphic` (its badges) for repainting.
     void invalidateWithGraphic(const Graphic &graphic);
@@ -122,11 +166,17 @@ protected:
 private:
     struct Cue
     {
+        CueKind kind = CueKind::Outline;
         QPainterPath path; // canvas coordinates
         QColor color;
         double width = 1.0; // canvas points
+        QImage picture;
+        QRectF rect; // overlay coordinates
         double opacity = TargetStartingOpacity;
-        QVariantAnimation *animation = nullptr;
+        QVariantAnimation *animation = nullptr; // the opacity's
+        QVariantAnimation *motion = nullptr;
+        GraphicPtr flyingGraphic; // told to the canvas view when the flight ends
+        int id = 0;
     };
 
     /// The badge of a link, reference or instance at `point`, and its graphic.
@@ -134,6 +184,15 @@ private:
     QTransform toOverlay() const;
     QRect cueArea(const Cue &cue) const;
     void cueFrame(const Cue &cue);
+    /// Adds an outline of `graphic` (none without a path); answers whether it did.
+    bool addOutlineCue(const Graphic &graphic, const QColor &color, int highlightMode);
+    /// Adds `picture` centred on `center` (canvas coordinates); answers its id.
+    int addPictureCue(const QImage &picture, const QPointF &center);
+    /// Adds the marks of the magnets of `graphic` but `except`, when the canvas hides them.
+    void addMagnetCues(const Graphic &graphic, int highlightMode, int except);
+    void pulse(int cueId);
+    Cue *cueWithId(int id);
+    void finishFlight(int cueId);
     void followViewport();
     void observePortfolio();
     void dropKeptFrame();
@@ -143,6 +202,11 @@ private:
     QPointer<QAbstractScrollArea> m_scrollArea;
     std::unique_ptr<RadialGradientOffsetHandle> m_gradientHandle;
     std::vector<Cue> m_cues;
+    int m_nextCueId = 1;
+    // What the line cue shows, so that a repeated request leaves it pulsing.
+    std::weak_ptr<Graphic> m_connectionTarget;
+    int m_connectionInfo = 0;
+    bool m_connectionCueRequested = false;
     std::vector<QLineF> m_activeGuides;
     // The kept canvas frame, in the canvas view's widget coordinates.
     QImage m_keptFrame;

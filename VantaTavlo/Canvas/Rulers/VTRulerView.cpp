@@ -345,20 +345,38 @@ void VTZoomCornerView::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
+std::optional<QPointF> VTZoomCornerView::canvasPointAt(const QPointF &globalPoint) const
+{
+    TavloView *view = m_client.data();
+    if (!view || !view->graphModel())
+        return std::nullopt;
+    const QPointF inView = view->mapFromGlobal(globalPoint);
+    if (!view->rect().contains(inView.toPoint()) || !view->visibleRegion().contains(inView.toPoint()))
+        return std::nullopt;
+    return view->viewToDocument(inView);
+}
+
+void VTZoomCornerView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    if (auto *canvas = qobject_cast<GraphicView *>(m_client.data()))
+        canvas->setTemporaryOrigin(canvasPointAt(event->globalPosition()));
+}
+
 void VTZoomCornerView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_dragging)
         return;
     m_dragging = false;
-    TavloView *view = m_client.data();
-    VTModel *canvas = view ? view->graphModel() : nullptr;
-    if (!canvas)
-        return;
+    if (auto *canvas = qobject_cast<GraphicView *>(m_client.data()))
+        canvas->setTemporaryOrigin(std::nullopt);
     // Dropped on the canvas: the ruler origin moves to the point under the pointer.
-    const QPointF inView = view->mapFromGlobal(event->globalPosition());
-    if (!view->rect().contains(inView.toPoint()) || !view->visibleRegion().contains(inView.toPoint()))
+    const std::optional<QPointF> at = canvasPointAt(event->globalPosition());
+    if (!at)
         return;
-    canvas->setRulerOrigin(view->viewToDocument(inView));
+    TavloView *view = m_client.data();
+    view->graphModel()->setRulerOrigin(*at);
     if (auto *scroll = qobject_cast<ZoomScrollView *>(parentWidget()))
         scroll->updateRulers();
     view->update();

@@ -10,6 +10,7 @@
 #include <QtWidgets/QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -77,7 +78,8 @@ private:
 };
 
 // The square where the rulers meet; it shows the origin mark. Dragging from it onto the
-// canvas moves the ruler origin to where the pointer is let go.
+// canvas moves the ruler origin to where the pointer is let go; a faint cross-hair follows
+// the pointer meanwhile.
 class VANTATAVLOAPP_EXPORT VTZoomCornerView : public QWidget
 {
     Q_OBJECT
@@ -91,9 +93,13 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    /// The canvas point under `globalPoint`, when it lies on the visible canvas.
+    std::optional<QPointF> canvasPointAt(const QPointF &globalPoint) const;
+
     QPointer<TavloView> m_client;
     bool m_dragging = false;
 };

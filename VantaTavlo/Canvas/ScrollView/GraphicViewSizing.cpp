@@ -10,7 +10,9 @@
 #include "ZoomScrollView.h"
 
 #include "Preferences/CanvasPreferences.h"
+#include "Window/TavloWindowController.h"
 
+#include <TavloUI/Rendering/VTGraphic2Image.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTModel.h>
@@ -53,6 +55,13 @@ void GraphicView::setCanvasSize(const QSizeF &size)
 
 void GraphicView::updateForResize()
 {
+    // While graphics fly, one resize waits for the last landing.
+    if (m_resizeAfterAnimation)
+        return;
+    if (hasAnimatingGraphics()) {
+        m_resizeAfterAnimation = true;
+        return;
+    }
     if (fitsInWindow()) {
         const double fit = zoomLevelToFit();
         if (fit > 0 && fit != zoom()) {
@@ -90,8 +99,12 @@ double GraphicView::pixelsPerPointForZoomLevel(double zoomLevel) const
 
 void GraphicView::checkCanvasSize()
 {
-    if (m_checkingCanvasSize)
+    if (m_checkingCanvasSize || m_checkAfterAnimation)
         return;
+    if (hasAnimatingGraphics()) {
+        m_checkAfterAnimation = true;
+        return;
+    }
     fitCanvas();
     // Adjusting the page count may have grown the canvas meanwhile: fit it once more.
     const VTModel *model = graphModel();
@@ -99,9 +112,32 @@ void GraphicView::checkCanvasSize()
         fitCanvas();
 }
 
+bool GraphicView::adjustsPageCount() const
+{
+    // Of the document's windows showing this canvas, the first one opened sizes its pages to
+    // what it shows; the others leave them alone.
+    const auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel());
+    const auto *controller = windowModel ? dynamic_cast<const TavloWindowController *>(windowModel->tavloWindowController()) : nullptr;
+    if (!controller)
+        return true;
+    const QList<const TavloWindowController *> windows = controller->documentWindowControllers();
+    for (const TavloWindowController *window : windows) {
+        const auto *shown = qobject_cast<const GraphicView *>(window->tavloView());
+        if (shown == this || (!shown && windows.size() == 1))
+            return true;
+        if (shown && shown->graphModel() == graphModel())
+            return false;
+    }
+    return false;
+}
+
 void GraphicView::fitCanvas()
 {
     m_checkingCanvasSize = true;
+    if (fitCanvasToFocus()) {
+        m_checkingCanvasSize = false;
+        return;
+    }
     VTModel *model = graphModel();
     ZoomScrollView *scroll = zoomScrollView();
     const QRectF old = visibleDocumentRect();
@@ -130,7 +166,7 @@ void GraphicView::fitCanvas()
     if (model && model->canvasSizingMode() == VTCanvasSizingMode::Autosizing && model->autosizingBehavior() != 0) {
         if (model->canvasSizeIsMeasuredInPages())
             model->autoAdjustPageCount();
-        else
+        else if (adjustsPageCount())
             model->autoAdjustPageCount(layout.visibleSize * baseZoomFactor(), fit);
     }
 
@@ -145,4 +181,22 @@ void GraphicView::fitCanvas()
     if (scroll && !presentationMode() && !old.isEmpty())
         scroll->snapRectToVisible(old);
     m_checkingCanvasSize = false;
+}
+
+void GraphicView::scrollGraphicsToVisible(const GraphicList &graphics)
+{
+    const QRectF bounds = VTGraphic2Image::integralDrawingBoundsForGraphics(graphics);
+    if (bounds.isNull())
+        return;
+    // Five screen points of room around them at any zoom.
+    const double room = 5.0 / (pixelsPerPoint() > 0 ? pixelsPerPoint() : 1.0);
+    ensureDocumentRectVisible(bounds.adjusted(-room, -room, room, room));
+}
+
+void GraphicView::scrollSelectionToVisible()
+{
+    if (Graphic *edited = editingGraphic())
+        scrollGraphicsToVisible({edited->shared_from_this()});
+    else if (const GraphicList graphics = selectedGraphics(); !graphics.empty())
+        scrollGraphicsToVisible(graphics);
 }

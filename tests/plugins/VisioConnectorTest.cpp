@@ -232,6 +232,10 @@ TEST_F(VisioConnectorTest, TurnedGroupsCarryTheirTurn)
         {"line inside", group(1, 3, 5, a, 0, members + wire), {}, {boxFrame * outer, turnedBoxFrame * outer}, {330}, outer},
         {"line glued inside", group(1, 3, 5, a, 0, members + wire), wireGlued, {boxFrame * outer, turnedBoxFrame * outer},
          {330}, {}},
+        // Glued from the outer group into the inner one: only the outer group carries its turn.
+        {"line glued into a nested group",
+         group(1, 3, 5, a, 0, group(4, 1, 0.5, b, 0, box(2, 0.5, 0.25)) + box(3, 1.5, 0.75, b) + wire), wireGlued,
+         {boxFrame * inner * outer, turnedBoxFrame * outer}, {330, 0}, {}},
         {"glued from outside", group(1, 3, 5, a, 0, members) + connector(9, 6, 1, 7, 2),
          "<Connect FromSheet='9' FromCell='BeginX' ToSheet='2' ToPart='3'/>", {boxFrame * outer, turnedBoxFrame * outer}, {0},
          {}},

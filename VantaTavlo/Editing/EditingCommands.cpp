@@ -317,16 +317,20 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
                       {Ids::SelectGraphicAbove, tr("Select Above")},
                       {Ids::SelectGraphicRight, tr("Select Right")},
                       {Ids::SelectGraphicBelow, tr("Select Below")}});
-        const QString directionNames[] = {tr("Left"), tr("Above"), tr("Right"), tr("Below")};
-        for (bool connected : {false, true}) {
-            QMenu *add = edit->addMenu(connected ? tr("Add Connected Shape") : tr("Add Shape"));
-            for (unsigned direction = 0; direction < 4; ++direction) {
-                QAction *action = add->addAction(directionNames[direction]);
+        // Each new shape beside the selection, followed by the same with a line to it (menus
+        // here have no items that swap in while a modifier is held).
+        QMenu *mouseless = edit->addMenu(tr("Mouseless Editing"));
+        const std::pair<unsigned, QString> directions[] = {
+            {0, tr("Left")}, {2, tr("Right")}, {1, tr("Above")}, {3, tr("Below")}};
+        for (const auto &[direction, name] : directions) {
+            for (bool connected : {false, true}) {
+                QAction *action = mouseless->addAction(connected ? tr("Add Connected Shape %1").arg(name)
+                                                                 : tr("Add Shape %1").arg(name));
                 action->setData(direction);
                 router.bindAction(action, connected ? Ids::AddConnectedGraphicInDirection : Ids::AddGraphicInDirection);
             }
-            router.attachMenu(add);
         }
+        router.attachMenu(mouseless);
     }
     if (!arrange) {
         arrange = new QMenu(tr("&Arrange"), &menuBar);

@@ -19,6 +19,8 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QFontDialog>
 
+#include <utility>
+
 namespace {
 
 /// The graphics whose text the panel shows: unlocked solid graphics, groups looked into.
@@ -92,6 +94,7 @@ QFontDialog *FontPanel::panel()
         const bool showing = m_showingSelection;
         m_showingSelection = true;
         m_panel->setCurrentFont(font.value_or(QFont()));
+        m_lastFont = m_panel->currentFont();
         m_showingSelection = showing;
     });
     m_selectionObservation = NotificationCenter::defaultCenter().addObserver(
@@ -117,9 +120,17 @@ void FontPanel::panelFontChanged(const QFont &font)
 {
     if (m_showingSelection)
         return;
-    // A font picked in the panel: announced to observers, then applied.
+    // A font picked in the panel: announced to observers, then applied. Ticking an effect
+    // changes only the effects; any other change sets the font.
+    const QFont before = std::exchange(m_lastFont, font);
+    const bool newEffects = font.underline() != before.underline() || font.strikeOut() != before.strikeOut();
+    const bool newFace = font.family() != before.family() || font.pointSizeF() != before.pointSizeF()
+        || font.weight() != before.weight() || font.italic() != before.italic();
     FontManager::sharedFontManager().setSelectedFont(font, false, false);
-    if (const Hooks current = hooks(); current.changeFont)
+    const Hooks current = hooks();
+    if (newEffects && current.changeAttributes)
+        current.changeAttributes(font);
+    if ((newFace || !newEffects) && current.changeFont)
         current.changeFont(font);
 }
 

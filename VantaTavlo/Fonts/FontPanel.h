@@ -38,6 +38,8 @@ public:
         std::function<GraphicList()> selectedGraphics;
         /// Applies a font picked in the panel.
         std::function<void(const QFont &)> changeFont;
+        /// Applies the effects (underline, strike-through) of the panel's font when only they changed.
+        std::function<void(const QFont &)> changeAttributes;
     };
 
     /// The preference the panel's frame is kept under, whatever window asks for it.
@@ -80,6 +82,8 @@ private:
     Hooks m_hooks;
     QPointer<QObject> m_hooksOwner;
     QPointer<QFontDialog> m_panel;
+    /// The font the panel showed before its latest change, to tell a new face from new effects.
+    QFont m_lastFont;
     NotificationToken m_selectionObservation;
     NotificationToken m_editorObservation;
     bool m_showingSelection = false;

@@ -210,6 +210,17 @@ void TavloAppDelegate::registerTextCommands()
         const QFont chosen = argument.value<QFont>();
         fonts.changeFont([chosen](const QFont &) { return chosen; }, graphics());
     });
+    m_commands.addCommand(CommandIds::ChangeAttributes, [=, &fonts](const QVariant &argument) {
+        if (!argument.canConvert<QFont>())
+            return;
+        const QFont effects = argument.value<QFont>();
+        fonts.changeAttributes(
+            [effects](CharacterAttributes &a) {
+                a.underline = effects.underline();
+                a.strikethrough = effects.strikeOut();
+            },
+            graphics());
+    });
     m_commands.addCommand(CommandIds::ChangeFontColor, [=, &fonts](const QVariant &argument) {
         if (const QColor colour = argument.value<QColor>(); colour.isValid())
             fonts.changeColor(colour, graphics());
@@ -217,7 +228,9 @@ void TavloAppDelegate::registerTextCommands()
 
     TextEditorCommands::install(m_commands, graphics);
     FontPanel::sharedFontPanel().setHooks(
-        {graphics, [this](const QFont &font) { m_router.perform(CommandIds::ChangeFont, font); }}, this);
+        {graphics, [this](const QFont &font) { m_router.perform(CommandIds::ChangeFont, font); },
+         [this](const QFont &font) { m_router.perform(CommandIds::ChangeAttributes, font); }},
+        this);
     FontManager::sharedFontManager().setColorTarget([self = QPointer<TavloAppDelegate>(this)](const QColor &colour) {
         return self && self->m_router.perform(CommandIds::ChangeFontColor, colour);
     });

@@ -113,6 +113,9 @@ inline const QString TurnOffKerning = QStringLiteral("format.turnOffKerning");
 inline const QString UseStandardKerning = QStringLiteral("format.useStandardKerning");
 /// The argument is the QFont the font panel chose.
 inline const QString ChangeFont = QStringLiteral("format.changeFont");
+/// The argument is the QFont the font panel shows: its underline and strike-through go to
+/// the text.
+inline const QString ChangeAttributes = QStringLiteral("format.changeAttributes");
 /// The argument is the QColor the colour panel chose.
 inline const QString ChangeFontColor = QStringLiteral("format.changeFontColor");
 /// The argument is the tag an Insert menu item carries; the canvas's text editor answers it.

@@ -985,6 +985,35 @@ TEST_F(EditingWindowTest, ADropOutsideTheOpenGroupClosesItWhenThePreferenceSaysS
     EXPECT_EQ(group->graphics().size(), 2u) << "nothing went into the group";
     EXPECT_EQ(canvas->graphicCount(), 2);
     EXPECT_EQ(canvasView->innermostOpenGroup(), nullptr) << "the group closed";
+// Edit ▸ Mouseless Editing holds each new shape beside the selection and, after it, the same
+// with a line to it; choosing one adds the shape (and the line) on the canvas.
+TEST_F(EditingWindowTest, MouselessEditingAddsShapesBesideTheSelection)
+{
+    QMenu *mouseless = nullptr;
+    for (QAction *top : controller->window()->menuBar()->actions())
+        if (top->menu() && top->menu()->title().remove(u'&') == u"Edit")
+            for (QAction *item : top->menu()->actions())
+                if (item->menu() && item->text() == u"Mouseless Editing")
+                    mouseless = item->menu();
+    ASSERT_TRUE(mouseless);
+    QStringList titles;
+    for (QAction *item : mouseless->actions())
+        titles << item->text();
+    EXPECT_EQ(titles, (QStringList {"Add Shape Left", "Add Connected Shape Left", "Add Shape Right",
+                                    "Add Connected Shape Right", "Add Shape Above", "Add Connected Shape Above",
+                                    "Add Shape Below", "Add Connected Shape Below"}));
+
+    view->selection()->clearAndSelectGraphic(shape);
+    router.validateAllActions();
+    QAction *below = mouseless->actions().constLast();
+    ASSERT_TRUE(below->isEnabled());
+    below->trigger();
+    const GraphicList graphics = canvas->graphics();
+    ASSERT_EQ(graphics.size(), 3u);
+    const GraphicList copies = view->selection()->selectedGraphics();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_GT(copies.front()->bounds().top(), shape->bounds().bottom());
+    EXPECT_TRUE(std::any_of(graphics.begin(), graphics.end(), [](const GraphicPtr &g) { return g->isConsideredALine(); }));
 }
 
 } // namespace

@@ -360,3 +360,38 @@ TEST_F(FontPanelTest, ClosingThePanelKeepsItsFrameForNextTime)
     ASSERT_TRUE(another.restoreGeometry(stored));
     EXPECT_EQ(another.geometry().size(), QSize(520, 430));
 }
+namespace {
+
+// Ticking underline or strike-through in the panel changes those effects of the selected text
+// and keeps its face; the effects are the panel's own, whatever the font before was.
+TEST_F(FontPanelTest, EffectsTickedInThePanelChangeOnlyTheTextsEffects)
+{
+    auto shape = shapeWithText(textIn(QStringLiteral("Serif"), 12));
+    selection = {shape};
+    ASSERT_TRUE(delegate.router().perform(CommandIds::ShowFontPanel));
+    QFontDialog *panel = FontPanel::sharedFontPanel().existingPanel();
+    ASSERT_TRUE(panel);
+    struct Row
+    {
+        const char *name;
+        bool underline, strikeOut;
+    };
+    for (const Row &row : {Row {"underline on", true, false}, Row {"strike-through too", true, true},
+                           Row {"underline off", false, true}, Row {"both off", false, false}}) {
+        SCOPED_TRACE(row.name);
+        QFont ticked = panel->currentFont();
+        ticked.setUnderline(row.underline);
+        ticked.setStrikeOut(row.strikeOut);
+        model.step([&] { panel->setCurrentFont(ticked); });
+        const CharacterAttributes after = shape->textContents().characterAttributesAt(0);
+        EXPECT_EQ(after.underline, row.underline);
+        EXPECT_EQ(after.strikethrough, row.strikeOut);
+        EXPECT_EQ(after.fontFamily, QStringLiteral("Serif")) << "the face stays";
+        EXPECT_DOUBLE_EQ(after.fontSize, 12.0);
+    }
+    ASSERT_TRUE(model.undo.canUndo());
+    model.undo.undo();
+    EXPECT_TRUE(shape->textContents().characterAttributesAt(0).strikethrough) << "each tick undoes by itself";
+}
+
+} // namespace

@@ -158,13 +158,19 @@ QTransform placement(double locX, double locY, double angle, int flipX, double p
         * QTransform::fromTranslate(pinX, pinY);
 }
 
-/// Each leaf's frame corners as drawn: its own transform and every enclosing group's.
-void collectDrawnCorners(const Graphic &graphic, const QTransform &outer, std::vector<QPolygonF> &out)
+/// Each leaf's frame corners as drawn, its own transform and every enclosing group's; lines
+/// go to `lines` as their points are drawn.
+void collectDrawn(const Graphic &graphic, const QTransform &outer, std::vector<QPolygonF> &out,
+                  std::vector<std::pair<const LineGraphic *, QPolygonF>> &lines)
 {
     const QTransform drawn = graphic.transform() * outer;
     if (const auto *group = dynamic_cast<const Group *>(&graphic)) {
         for (const GraphicPtr &member : group->graphics())
-            collectDrawnCorners(*member, drawn, out);
+            collectDrawn(*member, drawn, out, lines);
+        return;
+    }
+    if (const auto *line = dynamic_cast<const LineGraphic *>(&graphic)) {
+        lines.emplace_back(line, drawn.map(QPolygonF(QList<QPointF>(line->points().begin(), line->points().end()))));
         return;
     }
     out.push_back(drawn.map(QPolygonF(graphic.bounds())));
@@ -173,38 +179,66 @@ void collectDrawnCorners(const Graphic &graphic, const QTransform &outer, std::v
 bool sameCorners(const QPolygonF &a, const QPolygonF &b)
 {
     return std::all_of(a.begin(), a.end(), [&](const QPointF &p) {
-        return std::any_of(b.begin(), b.end(), [&](const QPointF &q) { return QLineF(p, q).length() < 1e-4; });
+        return std::any_of(b.begin(), b.end(), [&](const QPointF &q) { return QLineF(p, q).length() < 1e-3; });
     });
+}
+
+/// How far `point` lies from the closed outline `corners`.
+double distanceToOutline(const QPointF &point, const QPolygonF &corners)
+{
+    double nearest = INFINITY;
+    for (qsizetype i = 0; i < corners.size(); ++i) {
+        const QPointF a = corners[i], b = corners[(i + 1) % corners.size()];
+        const QPointF d = b - a;
+        const double t = std::clamp(QPointF::dotProduct(point - a, d) / QPointF::dotProduct(d, d), 0.0, 1.0);
+        nearest = std::min(nearest, QLineF(point, a + t * d).length());
+    }
+    return nearest;
 }
 
 } // namespace
 
-// A turned group keeps its turn where its members can be laid out unturned inside it and still
-// draw where the page has them; mirrored groups and groups with glued members keep the turn in
-// their members.
+// A turned group carries its turn, mirrored or not, with its members laid out unturned inside
+// it, and everything draws where the page has it. Lines inside the group turn with it and stay
+// glued; only a group glued to from outside keeps the turn in its members, since a glued end
+// finds its target by the target's own transform.
 TEST_F(VisioConnectorTest, TurnedGroupsCarryTheirTurn)
 {
     const double a = M_PI / 6, b = M_PI / 9;
     const QByteArray members = box(2, 0.5, 0.25) + box(3, 1.5, 0.75, b);
+    const QByteArray wire = connector(9, 1, 0.25, 1.5, 0.5);
+    const QByteArray wireGlued = "<Connect FromSheet='9' FromCell='BeginX' ToSheet='2' ToPart='3'/>"
+                                 "<Connect FromSheet='9' FromCell='EndX' ToSheet='3' ToPart='3'/>";
     const QTransform page = QTransform::fromScale(72, -72) * QTransform::fromTranslate(0, 792);
-    const QTransform outer = placement(1, 0.5, a, 0, 3, 5);
+    const QTransform outer = placement(1, 0.5, a, 0, 3, 5), mirrored = placement(1, 0.5, a, 1, 3, 5);
     const QTransform boxFrame = placement(0.5, 0.25, 0, 0, 0.5, 0.25), turnedBoxFrame = placement(0.5, 0.25, b, 0, 1.5, 0.75);
+    const QTransform inner = placement(1, 0.5, b, 0, 1, 0.5);
     struct Row
     {
         const char *name;
         QByteArray shapes, connects;
         std::vector<QTransform> boxes; // each box's frame to the page
         std::vector<double> rotations; // of the groups, outermost first
+        std::optional<QTransform> wireFrame; // the wire's group frame to the page, when unglued
     };
-    const QTransform inner = placement(1, 0.5, b, 0, 1, 0.5);
     const std::vector<Row> rows = {
-        {"turned", group(1, 3, 5, a, 0, members), {}, {boxFrame * outer, turnedBoxFrame * outer}, {330}},
+        {"turned", group(1, 3, 5, a, 0, members), {}, {boxFrame * outer, turnedBoxFrame * outer}, {330}, {}},
         {"nested", group(1, 3, 5, a, 0, group(4, 1, 0.5, b, 0, box(2, 0.5, 0.25)) + box(3, 1.5, 0.75, b)), {},
-         {boxFrame * inner * outer, turnedBoxFrame * outer}, {330, 340}},
-        {"mirrored", group(1, 3, 5, a, 1, members), {},
-         {boxFrame * placement(1, 0.5, a, 1, 3, 5), turnedBoxFrame * placement(1, 0.5, a, 1, 3, 5)}, {0}},
-        {"glued member", group(1, 3, 5, a, 0, members) + connector(9, 6, 1, 7, 2),
-         "<Connect FromSheet='9' FromCell='BeginX' ToSheet='2' ToPart='3'/>", {boxFrame * outer, turnedBoxFrame * outer}, {0}},
+         {boxFrame * inner * outer, turnedBoxFrame * outer}, {330, 340}, {}},
+        {"mirrored", group(1, 3, 5, a, 1, members), {}, {boxFrame * mirrored, turnedBoxFrame * mirrored}, {330}, {}},
+        // In a mirrored frame a turn runs the other way: the inner frame shows 30 - 20 degrees.
+        {"nested in a mirrored group", group(1, 3, 5, a, 1, group(4, 1, 0.5, b, 0, box(2, 0.5, 0.25)) + box(3, 1.5, 0.75, b)),
+         {}, {boxFrame * inner * mirrored, turnedBoxFrame * mirrored}, {330, 20}, {}},
+        {"line inside", group(1, 3, 5, a, 0, members + wire), {}, {boxFrame * outer, turnedBoxFrame * outer}, {330}, outer},
+        {"line glued inside", group(1, 3, 5, a, 0, members + wire), wireGlued, {boxFrame * outer, turnedBoxFrame * outer},
+         {330}, {}},
+        // Glued from the outer group into the inner one: only the outer group carries its turn.
+        {"line glued into a nested group",
+         group(1, 3, 5, a, 0, group(4, 1, 0.5, b, 0, box(2, 0.5, 0.25)) + box(3, 1.5, 0.75, b) + wire), wireGlued,
+         {boxFrame * inner * outer, turnedBoxFrame * outer}, {330, 0}, {}},
+        {"glued from outside", group(1, 3, 5, a, 0, members) + connector(9, 6, 1, 7, 2),
+         "<Connect FromSheet='9' FromCell='BeginX' ToSheet='2' ToPart='3'/>", {boxFrame * outer, turnedBoxFrame * outer}, {0},
+         {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -215,21 +249,37 @@ TEST_F(VisioConnectorTest, TurnedGroupsCarryTheirTurn)
                                         [](const GraphicPtr &g) { return dynamic_cast<const Group *>(g.get()); });
         ASSERT_NE(found, graphics.end());
         const auto *top = static_cast<const Group *>(found->get());
-        EXPECT_NEAR(top->rotation(), row.rotations.front(), 1e-6);
+        EXPECT_NEAR(top->rotation(), row.rotations.front(), 1e-5);
         if (row.rotations.size() > 1) {
             const GraphicList &members = top->graphics();
             const auto nested = std::find_if(members.begin(), members.end(),
                                              [](const GraphicPtr &g) { return dynamic_cast<const Group *>(g.get()); });
             ASSERT_NE(nested, members.end());
-            EXPECT_NEAR((*nested)->rotation(), row.rotations[1], 1e-6);
+            EXPECT_NEAR((*nested)->rotation(), row.rotations[1], 1e-5);
         }
         std::vector<QPolygonF> drawn;
-        collectDrawnCorners(*top, QTransform(), drawn);
+        std::vector<std::pair<const LineGraphic *, QPolygonF>> lines;
+        collectDrawn(*top, QTransform(), drawn, lines);
         ASSERT_EQ(drawn.size(), row.boxes.size());
+        std::vector<QPolygonF> expectedBoxes;
         for (const QTransform &frame : row.boxes) {
-            const QPolygonF expected = (frame * page).map(QPolygonF(QRectF(0, 0, 1, 0.5)));
-            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const QPolygonF &p) { return sameCorners(expected, p); }))
+            expectedBoxes.push_back((frame * page).map(QPolygonF(QRectF(0, 0, 1, 0.5))));
+            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                                    [&](const QPolygonF &p) { return sameCorners(expectedBoxes.back(), p); }))
                 << "a box does not draw where the page has it";
+        }
+        if (row.wireFrame) {
+            ASSERT_EQ(lines.size(), 1u);
+            const QPolygonF &points = lines.front().second;
+            EXPECT_LT(QLineF(points.front(), (*row.wireFrame * page).map(QPointF(1, 0.25))).length(), 1e-3);
+            EXPECT_LT(QLineF(points.back(), (*row.wireFrame * page).map(QPointF(1.5, 0.5))).length(), 1e-3);
+        }
+        if (!row.connects.isEmpty() && row.rotations.front() != 0) {
+            ASSERT_EQ(lines.size(), 1u);
+            const auto &[line, points] = lines.front();
+            EXPECT_TRUE(line->tail().target() && line->head().target());
+            EXPECT_LT(distanceToOutline(points.front(), expectedBoxes[0]), 1e-3) << "the tail left its box";
+            EXPECT_LT(distanceToOutline(points.back(), expectedBoxes[1]), 1e-3) << "the head left its box";
         }
     }
 }

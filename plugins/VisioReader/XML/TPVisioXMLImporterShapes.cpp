@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -126,23 +127,33 @@ ShapePtr customShapeFor(const QPainterPath &unitStroke, const QPainterPath &unit
     return std::make_shared<LoadableShape>(name, unitStroke, unitFill);
 }
 
-/// Turns and mirrors `graphic` so its unit frame (x right, y down) lies as `toCanvas` maps
-/// the shape's local frame (x right, y up).
-void orientGraphic(Graphic &graphic, const QTransform &toCanvas)
+/// The turn (degrees clockwise, in [0, 360)) of the frame `toCanvas` maps a shape's local
+/// frame (x right, y up) to, against the canvas (x right, y down), and whether it is mirrored.
+double frameTurn(const QTransform &toCanvas, bool *mirrored)
 {
     const QPointF origin = toCanvas.map(QPointF(0, 0));
     const QPointF ux = toCanvas.map(QPointF(1, 0)) - origin;
     const QPointF uy = toCanvas.map(QPointF(0, -1)) - origin;
-    const double determinant = ux.x() * uy.y() - ux.y() * uy.x();
-    double degrees = 0;
-    if (determinant < 0) {
+    *mirrored = ux.x() * uy.y() - ux.y() * uy.x() < 0;
+    // A mirrored frame is a horizontal flip followed by the turn.
+    const double degrees = *mirrored ? std::atan2(-ux.y(), -ux.x()) * 180 / M_PI : std::atan2(ux.y(), ux.x()) * 180 / M_PI;
+    return std::fmod(std::fmod(degrees, 360) + 360, 360);
+}
+
+bool isNoTurn(double degrees)
+{
+    return std::abs(degrees) < 1e-9 || std::abs(degrees - 360) < 1e-9;
+}
+
+/// Turns and mirrors `graphic` so its unit frame (x right, y down) lies as `toCanvas` maps
+/// the shape's local frame (x right, y up).
+void orientGraphic(Graphic &graphic, const QTransform &toCanvas)
+{
+    bool mirrored = false;
+    const double degrees = frameTurn(toCanvas, &mirrored);
+    if (mirrored)
         graphic.flipHorizontally();
-        degrees = std::atan2(-ux.y(), -ux.x()) * 180 / M_PI;
-    } else {
-        degrees = std::atan2(ux.y(), ux.x()) * 180 / M_PI;
-    }
-    degrees = std::fmod(std::fmod(degrees, 360) + 360, 360);
-    if (std::abs(degrees) > 1e-9 && std::abs(degrees - 360) > 1e-9)
+    if (!isNoTurn(degrees))
         graphic.setRotation(degrees);
 }
 
@@ -322,14 +333,6 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
 
 namespace {
 
-bool isMirrored(const TPVisioXMLShape &shape)
-{
-    for (const TPVisioXMLShape *s = &shape; s; s = s->parent)
-        if (s->flipX != 0 || s->flipY != 0)
-            return true;
-    return false;
-}
-
 int nesting(const TPVisioXMLShape &shape)
 {
     int depth = 0;
@@ -338,12 +341,35 @@ int nesting(const TPVisioXMLShape &shape)
     return depth;
 }
 
-/// Turns a graphic that is neither a group nor a line by `turn`, a turn of `degrees` about a point.
+/// Turns a member of a group by `turn`, a turn of `degrees` about a point: a line by its
+/// points, any other graphic about its centre.
 void turnGraphic(Graphic &graphic, const QTransform &turn, double degrees)
 {
+    if (auto *line = dynamic_cast<LineGraphic *>(&graphic)) {
+        std::vector<QPointF> points = line->points();
+        for (QPointF &point : points)
+            point = turn.map(point);
+        line->setPoints(points);
+        return;
+    }
     const QPointF centre = graphic.bounds().center();
     graphic.setRotation(std::fmod(std::fmod(graphic.rotation() + degrees, 360.0) + 360.0, 360.0));
     graphic.moveBy(turn.map(centre) - centre);
+}
+
+/// Each glued end of the canvas as (line, target).
+std::vector<std::pair<const Graphic *, const Graphic *>> gluedEnds(const VTModel &canvas)
+{
+    std::vector<std::pair<const Graphic *, const Graphic *>> ends;
+    for (const GraphicPtr &graphic : canvas.allGraphics()) {
+        const auto *line = dynamic_cast<const LineGraphic *>(graphic.get());
+        const auto *connecting = dynamic_cast<const LinelikeConnectingGraphic *>(graphic.get());
+        for (const VTConnection &end : {line ? line->tail() : connecting ? connecting->tail() : VTConnection(),
+                                        line ? line->head() : connecting ? connecting->head() : VTConnection()})
+            if (end.target())
+                ends.emplace_back(graphic.get(), end.target().get());
+    }
+    return ends;
 }
 
 } // namespace
@@ -352,49 +378,57 @@ void TPVisioXMLImporter::recordGroupRotations(const VTModel &canvas)
 {
     if (m_page.turnedGroups.empty())
         return;
-    std::unordered_set<const Graphic *> glued;
-    for (const GraphicPtr &graphic : canvas.allGraphics()) {
-        const auto *line = dynamic_cast<const LineGraphic *>(graphic.get());
-        const auto *connecting = dynamic_cast<const LinelikeConnectingGraphic *>(graphic.get());
-        for (const VTConnection &end : {line ? line->tail() : connecting ? connecting->tail() : VTConnection(),
-                                        line ? line->head() : connecting ? connecting->head() : VTConnection()})
-            if (end.target())
-                glued.insert(end.target().get());
-    }
+    const auto glued = gluedEnds(canvas);
     // Members are made before their groups: turn the outer groups first, so an inner group's
-    // own angle is what is left of its turn inside its turned parent.
+    // own turn is what is left of its frame's turn inside its turned parent.
     std::stable_sort(m_page.turnedGroups.begin(), m_page.turnedGroups.end(), [](const auto &a, const auto &b) {
         return nesting(*a.first) < nesting(*b.first);
     });
-    std::unordered_set<const TPVisioXMLShape *> turned;
+    std::unordered_map<const TPVisioXMLShape *, double> turned; // each turned group's frame turn on the canvas
     for (const auto &[shape, graphic] : m_page.turnedGroups) {
         auto *group = dynamic_cast<Group *>(graphic.get());
-        if (!group || group->rotation() != 0 || isMirrored(*shape))
+        if (!group || group->rotation() != 0)
             continue;
+        // A glued end finds its target by the target's own transform: the members can be laid
+        // out unturned inside the group only when every glued line inside it stays glued inside it.
         const GraphicList members = group->allGraphics();
-        const bool keepsLinesRight = std::none_of(members.begin(), members.end(), [&](const GraphicPtr &member) {
-            return member->isConsideredALine() || glued.contains(member.get());
-        });
-        if (!keepsLinesRight)
+        const std::unordered_set<const Graphic *> inside = [&] {
+            std::unordered_set<const Graphic *> set;
+            for (const GraphicPtr &member : members)
+                set.insert(member.get());
+            return set;
+        }();
+        if (std::any_of(glued.begin(), glued.end(),
+                        [&](const auto &end) { return inside.contains(end.first) != inside.contains(end.second); }))
             continue;
-        // The turn the members show on the canvas, or within the nearest group already turned.
-        double radians = 0;
-        for (const TPVisioXMLShape *s = shape; s && !turned.contains(s); s = s->parent)
-            radians += s->angle;
-        const double degrees = std::fmod(-radians * 180 / M_PI, 360.0);
-        if (std::abs(degrees) < 1e-9)
+        // The group turns as its frame does on the canvas (mirrored or not), less the turn of
+        // the nearest enclosing group already turned.
+        bool mirrored = false;
+        const double frame = frameTurn(shape->visioToTavloTransform(m_page.drawingScale, true, true, m_page.pageHeight), &mirrored);
+        double enclosing = 0;
+        for (const TPVisioXMLShape *s = shape->parent; s; s = s->parent)
+            if (const auto found = turned.find(s); found != turned.end()) {
+                enclosing = found->second;
+                break;
+            }
+        const double degrees = std::fmod(std::fmod(frame - enclosing, 360.0) + 360.0, 360.0);
+        if (isNoTurn(degrees))
             continue;
         const QPointF pivot = group->bounds().center();
         const QTransform back = QTransform::fromTranslate(-pivot.x(), -pivot.y()) * QTransform().rotate(-degrees)
             * QTransform::fromTranslate(pivot.x(), pivot.y());
-        for (const GraphicPtr &member : group->flattenedGraphics())
-            turnGraphic(*member, back, -degrees);
+        {
+            // Glued lines follow their turned targets once all members are in place.
+            LineGraphic::DeferredEndUpdates deferred;
+            for (const GraphicPtr &member : group->flattenedGraphics())
+                turnGraphic(*member, back, -degrees);
+        }
         group->resetBoundsIfNeeded();
         // The group turns about its own centre; move it so the turn is about the pivot.
         const QPointF offset = pivot - group->bounds().center();
         group->moveBy(offset - QTransform().rotate(degrees).map(offset));
-        group->setRotation(degrees < 0 ? degrees + 360 : degrees);
-        turned.insert(shape);
+        group->setRotation(degrees);
+        turned.emplace(shape, frame);
     }
     m_page.turnedGroups.clear();
 }

@@ -985,6 +985,8 @@ TEST_F(EditingWindowTest, ADropOutsideTheOpenGroupClosesItWhenThePreferenceSaysS
     EXPECT_EQ(group->graphics().size(), 2u) << "nothing went into the group";
     EXPECT_EQ(canvas->graphicCount(), 2);
     EXPECT_EQ(canvasView->innermostOpenGroup(), nullptr) << "the group closed";
+}
+
 // Edit ▸ Mouseless Editing holds each new shape beside the selection and, after it, the same
 // with a line to it; choosing one adds the shape (and the line) on the canvas.
 TEST_F(EditingWindowTest, MouselessEditingAddsShapesBesideTheSelection)

@@ -219,6 +219,35 @@ QSizeF VTModel::pageSize() const
     return printable / factor;
 }
 
+QRectF VTModel::autosizedRect(const QSizeF &pageSize) const
+{
+    const QRectF finite = finiteCanvasRect();
+    QRectF content;
+    for (const GraphicPtr &graphic : graphics())
+        content = content.united(graphic->drawingBounds());
+    if (content.isNull())
+        content = QRectF(finite.topLeft(), QSizeF());
+    const double margin = autosizingMargin();
+    content.adjust(-margin, -margin, margin, margin);
+    const int sides = autosizingBehavior();
+    double left = (sides & AutosizeLeft) ? content.left() : finite.left();
+    double right = (sides & AutosizeRight) ? content.right() : finite.right();
+    double top = (sides & AutosizeTop) ? content.top() : finite.top();
+    double bottom = (sides & AutosizeBottom) ? content.bottom() : finite.bottom();
+    // At least one page, grown on a side that may move (the far one when both may).
+    auto atLeast = [](double &low, double &high, double extent, bool highMoves) {
+        if (!(extent > 0) || high - low >= extent)
+            return;
+        if (highMoves)
+            high = low + extent;
+        else
+            low = high - extent;
+    };
+    atLeast(left, right, pageSize.width(), (sides & AutosizeRight) || !(sides & AutosizeLeft));
+    atLeast(top, bottom, pageSize.height(), (sides & AutosizeBottom) || !(sides & AutosizeTop));
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
 QRectF VTModel::drawingRectWithPageSize(const QSizeF &pageSize, bool paginate) const
 {
     const QRectF finite = finiteCanvasRect();
@@ -226,6 +255,8 @@ QRectF VTModel::drawingRectWithPageSize(const QSizeF &pageSize, bool paginate) c
     if (isInfiniteCanvas())
         for (const GraphicPtr &graphic : graphics())
             rect = rect.united(graphic->drawingBounds());
+    else if (sizesItselfToGraphics())
+        rect = autosizedRect(pageSize);
     if (!paginate || !(pageSize.width() > 0) || !(pageSize.height() > 0))
         return rect;
     const double left = std::min(finite.left(), floorToStep(rect.left(), finite.left(), pageSize.width()));

@@ -2,7 +2,9 @@
 
 #include "StencilViewDataSource.h"
 
-#include <TavloUI/DrawingViews/PaletteView.h>
+#include "StencilCanvasArea.h"
+
+#include <TavloUI/Stencils/StencilPaletteView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
@@ -14,7 +16,6 @@
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
 
@@ -35,10 +36,8 @@ StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewM
         layout->addWidget(m_problem);
         return;
     }
-    m_view = new PaletteView;
-    m_view->setGraphModel(canvases->front().get());
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(m_view);
+    auto *scroll = new StencilCanvasArea(canvases->front().get(), this);
+    m_view = scroll->view();
     layout->addWidget(scroll);
 }
 

@@ -219,33 +219,26 @@ QSizeF VTModel::pageSize() const
     return printable / factor;
 }
 
+// One page at the canvas's top-left, grown over the graphics (and the autosizing margin) on the
+// sides the canvas autosizes at; the canvas's own edges hold on the other sides. The top-left
+// moves only when graphics lie beyond it, so moving a graphic within the page moves no edge.
 QRectF VTModel::autosizedRect(const QSizeF &pageSize) const
 {
     const QRectF finite = finiteCanvasRect();
     QRectF content;
     for (const GraphicPtr &graphic : graphics())
         content = content.united(graphic->drawingBounds());
-    if (content.isNull())
-        content = QRectF(finite.topLeft(), QSizeF());
-    const double margin = autosizingMargin();
-    content.adjust(-margin, -margin, margin, margin);
+    const QSizeF page(pageSize.width() > 0 ? pageSize.width() : 0, pageSize.height() > 0 ? pageSize.height() : 0);
+    QRectF grown(finite.topLeft(), page);
+    if (!content.isNull()) {
+        const double margin = autosizingMargin();
+        grown = grown.united(content.adjusted(-margin, -margin, margin, margin));
+    }
     const int sides = autosizingBehavior();
-    double left = (sides & AutosizeLeft) ? content.left() : finite.left();
-    double right = (sides & AutosizeRight) ? content.right() : finite.right();
-    double top = (sides & AutosizeTop) ? content.top() : finite.top();
-    double bottom = (sides & AutosizeBottom) ? content.bottom() : finite.bottom();
-    // At least one page, grown on a side that may move (the far one when both may).
-    auto atLeast = [](double &low, double &high, double extent, bool highMoves) {
-        if (!(extent > 0) || high - low >= extent)
-            return;
-        if (highMoves)
-            high = low + extent;
-        else
-            low = high - extent;
-    };
-    atLeast(left, right, pageSize.width(), (sides & AutosizeRight) || !(sides & AutosizeLeft));
-    atLeast(top, bottom, pageSize.height(), (sides & AutosizeBottom) || !(sides & AutosizeTop));
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
+    return QRectF(QPointF((sides & AutosizeLeft) ? grown.left() : finite.left(),
+                          (sides & AutosizeTop) ? grown.top() : finite.top()),
+                  QPointF((sides & AutosizeRight) ? grown.right() : finite.right(),
+                          (sides & AutosizeBottom) ? grown.bottom() : finite.bottom()));
 }
 
 QRectF VTModel::drawingRectWithPageSize(const QSizeF &pageSize, bool paginate) const

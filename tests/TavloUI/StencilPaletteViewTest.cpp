@@ -138,7 +138,7 @@ TEST_F(StencilFixture, ContentFitsTheFrame)
     EXPECT_EQ(view->bounds(), QRectF(0, 0, 300, 100));
 }
 
-TEST(StencilPaletteSize, ContentAwayFromTheOriginIsCentredToo)
+TEST(StencilPaletteSize, ContentReachesFromTheCanvasCornerToTheGraphicsAndIsCentred)
 {
     ensureApplication();
     DocumentFixture doc;
@@ -147,9 +147,10 @@ TEST(StencilPaletteSize, ContentAwayFromTheOriginIsCentredToo)
     StencilPaletteView view;
     view.setGraphModel(doc.canvas);
     const QRectF content = view.contentRect();
-    ASSERT_GE(content.left(), 40);
+    ASSERT_EQ(content.topLeft(), QPointF(0, 0)) << "from the canvas's corner";
+    ASSERT_NEAR(content.right(), 150, 1);
     view.setFrame(QRect(0, 0, int(content.width()) + 60, 80));
-    EXPECT_DOUBLE_EQ(view.documentToView(content.topLeft()).x(), 30) << "thirty points free on either side";
+    EXPECT_NEAR(view.documentToView(content.topLeft()).x(), 30, 0.5) << "thirty points free on either side";
     EXPECT_DOUBLE_EQ(view.documentToView(content.topLeft()).y(), 0);
 }
 

@@ -54,7 +54,7 @@ TEST(StencilWindowTest, TheStencilIsShownAsWideAsTheWindowScaledOrCentred)
     Sandbox sandbox;
     const QString path = sandbox.path(QStringLiteral("Boxes.tstencil"));
     {
-        // A stencil canvas that sizes itself to its graphics: 200 x 100 points of content.
+        // A stencil canvas that sizes itself to its graphics: 300 x 200 points of content.
         VTTavloDocument stencil;
         VFWithoutUndo(stencil.undoManager(), [&] {
             VTModel *canvas = stencil.portfolio()->addModel();
@@ -73,10 +73,11 @@ TEST(StencilWindowTest, TheStencilIsShownAsWideAsTheWindowScaledOrCentred)
     auto *area = window->findChild<QScrollArea *>();
     ASSERT_TRUE(area);
     const QRectF content = view->contentRect();
-    EXPECT_NEAR(content.width(), 200, 2) << "the graphics, not the whole page";
-    EXPECT_NEAR(content.left(), 100, 1);
+    EXPECT_EQ(content.topLeft(), QPointF(0, 0));
+    EXPECT_NEAR(content.right(), 300, 1) << "up to the graphics, not the whole page";
+    EXPECT_NEAR(content.bottom(), 200, 1);
 
-    for (const int width : {400, 120}) {
+    for (const int width : {500, 160}) {
         SCOPED_TRACE(width);
         window->resize(width, 300);
         QApplication::processEvents();

@@ -452,9 +452,10 @@ public:
     QSizeF pageSize() const;
     /// The rectangle a view shows: finiteCanvasRect(), grown over every graphic on an
     /// infinite canvas. A canvas that sizes itself to its graphics (sizesItselfToGraphics())
-    /// shows their drawing bounds and its autosizing margin on the sides it autosizes at, the
-    /// finite canvas's edges on the others, and at least one page of `pageSize`. With
-    /// `paginate`, rounded out to whole pages of `pageSize` counted from the canvas's top-left.
+    /// shows one page of `pageSize` at its top-left grown over their drawing bounds and its
+    /// autosizing margin on the sides it autosizes at, and the finite canvas's edges on the
+    /// others. With `paginate`, rounded out to whole pages of `pageSize` counted from the
+    /// canvas's top-left.
     QRectF drawingRectWithPageSize(const QSizeF &pageSize, bool paginate) const;
     /// Autosizing (sizing mode 1) with at least one side to autosize at.
     bool sizesItselfToGraphics() const

@@ -3,6 +3,7 @@
 #include "StencilViewDataSource.h"
 
 #include "StencilCanvasArea.h"
+#include "StencilPaletteWindowHost.h"
 
 #include <TavloUI/Stencils/StencilPaletteView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -19,7 +20,7 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
 
-StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewModel> &,
+StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewModel> &viewModel,
                                const std::shared_ptr<StencilViewDataSource> &stencilDataSource, QWidget *parent)
     : QWidget(parent), m_url(url), m_dataSource(stencilDataSource)
 {
@@ -38,6 +39,8 @@ StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewM
     }
     auto *scroll = new StencilCanvasArea(canvases->front().get(), this);
     m_view = scroll->view();
+    m_host = std::make_unique<StencilPaletteWindowHost>(viewModel);
+    scroll->view()->setHost(m_host.get());
     layout->addWidget(scroll);
 }
 

@@ -1,6 +1,6 @@
 // The attributes every graphic may carry that are modelled outside the graphic coding: its
-// styles ("Style") and its click action ("Link"). Registered in this order when the library
-// loads.
+// styles ("Style"), its click action ("Link") and the stencil graphic it was taken from
+// ("SourceGraphicBookmark"). Registered in this order when the library loads.
 #include "GraphicCoding.h"
 
 #include "PlistKeys.h"
@@ -8,6 +8,8 @@
 #include "StyleCoding.h"
 
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/GraphicReferenceBookmark.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -50,6 +52,34 @@ void decodeLink(Graphic &graphic, const PlistDictionary &plist, PropertyListImpo
     });
 }
 
+const QString SourceBookmarkKey = QStringLiteral("SourceGraphicBookmark");
+
+// The file of the document a graphic is written from, when it has one.
+std::optional<QString> sourceFile(const Graphic &graphic, const PropertyListExportContext &context)
+{
+    const VTPortfolio *portfolio = graphic.portfolio() ? graphic.portfolio() : context.portfolio();
+    const GraphDocument *document = portfolio ? portfolio->document() : nullptr;
+    if (!document || document->fileURL().isEmpty())
+        return std::nullopt;
+    return document->fileURL();
+}
+
+void encodeSourceBookmark(const Graphic &graphic, PlistDictionary &plist, PropertyListExportContext &context)
+{
+    std::shared_ptr<const GraphicReferenceBookmark> bookmark = graphic.sourceGraphicBookmark();
+    if (context.replacesSourceBookmark())
+        bookmark = GraphicReferenceBookmark::create(sourceFile(graphic, context), graphic.uniqueID());
+    if (bookmark)
+        plist.insert(SourceBookmarkKey, bookmark->propertyListRepresentation());
+}
+
+void decodeSourceBookmark(Graphic &graphic, const PlistDictionary &plist, PropertyListImportContext &)
+{
+    const Plist &value = plist.value(SourceBookmarkKey);
+    if (value.isDictionary())
+        graphic.setSourceGraphicBookmark(GraphicReferenceBookmark::fromPropertyList(value.toDictionary()));
+}
+
 [[maybe_unused]] const bool registered = [] {
     GraphicCoding::registerAttributeCoder(
         {QString::fromLatin1(StyleKeys::Style),
@@ -60,6 +90,7 @@ void decodeLink(Graphic &graphic, const PlistDictionary &plist, PropertyListImpo
              StyleCoding::decodeStyles(graphic, plist, context);
          }});
     GraphicCoding::registerAttributeCoder({PlistKeys::Link, encodeLink, decodeLink});
+    GraphicCoding::registerAttributeCoder({SourceBookmarkKey, encodeSourceBookmark, decodeSourceBookmark});
     return true;
 }();
 

@@ -166,7 +166,7 @@ PlistDictionary propertyListRepresentation(const VTModel &model, PropertyListExp
 bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist, PropertyListImportContext &context,
                                     Error *error)
 {
-    context.setModel(&model);
+    context.beginModelImport(plist, &model);
     model.internalSetSheetTitle(plist.stringValue(PlistKeys::SheetTitle));
     const qint64 uniqueID = plist.integerValue(PlistKeys::UniqueID);
     if (uniqueID > 0 && uniqueID < std::numeric_limits<int>::max())
@@ -211,16 +211,11 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
         layers.push_back(layer);
     }
 
-    // The custom shapes the canvas's graphics use travel with it; read them first.
-    std::vector<ShapePtr> carriedShapes;
-    for (const QString &warning : LoadableShape::registerExportedShapes(plist.arrayValue(PlistKeys::ExportShapes), &carriedShapes))
-        context.addWarning(warning);
-    context.setCarriedShapes(carriedShapes);
-
     const PlistArray &graphicList = plist.arrayValue(PlistKeys::GraphicsList);
     if (qsizetype(graphicList.size()) > GraphicCoding::maximumGraphicsInList)
         return setError(error, Error(TavloErrors::Domain, TavloErrors::ParseFailed,
                                      tr("The canvas \"%1\" has too many graphics to be read.").arg(model.sheetTitle())));
+    context.setLayersByIndex(layers, false);
     bool misplaced = false;
     for (const Plist &entry : graphicList) {
         if (!entry.isDictionary()) {
@@ -235,13 +230,12 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
                                                 : problem.localizedDescription());
             continue;
         }
-        qint64 layerIndex = dict.integerValue(PlistKeys::LayerIndex, 0);
-        if (layerIndex < 0 || layerIndex >= qint64(layers.size())) {
+        VTLayerPtr layer = context.layerFromIdentifier(dict.integerValue(PlistKeys::LayerIndex, 0), false);
+        if (!layer) {
             misplaced = true;
-            layerIndex = 0;
+            layer = layers.front();
         }
-        VTLayer &layer = *layers[size_t(layerIndex)];
-        layer.insertGraphicRaw(graphic, layer.graphicCount());
+        layer->insertGraphicRaw(graphic, layer->graphicCount());
     }
     if (misplaced)
         context.addWarning(tr("Some graphics named a layer that does not exist and were put on the top layer."));
@@ -257,6 +251,7 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
     loadLayerClones(model, plist.arrayValue(PlistKeys::LayerClones), context);
     context.resolveDeferred(model);
     CanvasThemeCoding::decode(model, plist, context);
+    context.finishModelImport();
     return true;
 }
 

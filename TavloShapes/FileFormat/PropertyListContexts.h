@@ -22,6 +22,7 @@ class Graphic;
 using GraphicPtr = std::shared_ptr<Graphic>;
 class ImageReference;
 class Shape;
+class VSStyleContext;
 class VTLayer;
 class VTModel;
 class VTPortfolio;
@@ -71,6 +72,10 @@ public:
     /// where they land.
     bool resetsInheritance() const { return m_resetInheritance; }
     void setResetInheritance(bool reset) { m_resetInheritance = reset; }
+    /// Each written graphic's source bookmark names the graphic as it stands in the source
+    /// document (its file and identifier) instead of the bookmark the graphic carries.
+    bool replacesSourceBookmark() const { return m_replaceSourceBookmark; }
+    void setReplaceSourceBookmark(bool replace) { m_replaceSourceBookmark = replace; }
     /// The reference graphics the written graphics rely on, to be written beside them, each once
     /// and in the order first added.
     void addReferenceGraphic(const GraphicPtr &reference);
@@ -84,6 +89,7 @@ private:
     std::vector<std::pair<QString, QByteArray>> m_packageFiles;
     bool m_instancesFromReferences = false;
     bool m_resetInheritance = false;
+    bool m_replaceSourceBookmark = false;
     std::vector<GraphicPtr> m_references;
     const VTModel *m_sourceModel = nullptr;
     bool m_includeLayers = false;
@@ -107,6 +113,34 @@ public:
     VTModel *model() const { return m_model; }
     void setModel(VTModel *model) { m_model = model; }
 
+    /// The style context named text styles are looked up in: the one given, else the style
+    /// context of the canvas's document, else none.
+    const VSStyleContext *styleContext() const;
+    void setStyleContext(const VSStyleContext *styleContext) { m_styleContext = styleContext; }
+
+    // Canvas and layer brackets (PropertyListImportBrackets.cpp) --------------------------------
+    /// Starts reading the graphics of `propertyList` for `model` (none for graphics read on
+    /// their own): the canvas becomes the one graphics look their peers up in, the custom
+    /// shapes the list carries ("ExportShapes") are read for its graphics' outlines, and the
+    /// layers of an earlier canvas are forgotten.
+    void beginModelImport(const PlistDictionary &propertyList, VTModel *model);
+    /// Ends it: the work left for once every graphic exists runs against the canvas when there
+    /// is one (and is dropped otherwise); the canvas's layers and carried shapes are forgotten.
+    void finishModelImport();
+    /// The layers graphics name by index ("LayerIndex", or "Layer" in a list of layers): the
+    /// canvas's own layers, or the layers of the canvases its shared layers show (`amongShared`).
+    void setLayersByIndex(const std::vector<std::shared_ptr<VTLayer>> &layers, bool amongShared);
+    /// The layer at `identifier`, or none when the identifier is not a valid index.
+    std::shared_ptr<VTLayer> layerFromIdentifier(qint64 identifier, bool amongShared) const;
+    /// Starts reading a list of layers ("Sheets", "MasterSheets") into `model`: each sheet
+    /// then has its own canvas bracket, and between sheets the canvas is `model` again.
+    void setupLayerImport(VTModel *model);
+    /// Ends it. The document-wide work left (instances finding their masters, actions naming
+    /// layers) runs against the canvas's document when `resolveInDocument`, for lists that came
+    /// from that document, and is dropped otherwise: another document's identifiers would name
+    /// unrelated graphics.
+    void finishLayerImport(bool resolveInDocument);
+
     void setImageReference(int identifier, const std::shared_ptr<ImageReference> &image);
     std::shared_ptr<ImageReference> imageReference(int identifier) const;
 
@@ -129,6 +163,8 @@ public:
     /// Non-fatal problems met while reading; shown to the user one after another.
     void addWarning(const QString &warning);
     const QStringList &warnings() const { return m_warnings; }
+    /// The problems as one text for a log, empty when there were none.
+    QString errors() const;
 
     /// Called once for every graphic made from a property list.
     virtual void loadedGraphic(Graphic &graphic, const PlistDictionary &propertyList);
@@ -142,6 +178,10 @@ public:
 private:
     int m_version = 0;
     VTModel *m_model = nullptr;
+    const VSStyleContext *m_styleContext = nullptr;
+    std::vector<std::shared_ptr<VTLayer>> m_layersByIndex;
+    std::vector<std::shared_ptr<VTLayer>> m_sharedLayersByIndex;
+    VTModel *m_layerImportModel = nullptr;
     QHash<int, std::shared_ptr<ImageReference>> m_images;
     std::vector<std::function<void(VTModel &)>> m_deferred;
     std::vector<std::function<void(VTPortfolio &)>> m_deferredPortfolio;

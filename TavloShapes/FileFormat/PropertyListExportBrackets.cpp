@@ -6,6 +6,7 @@
 #include "LayerCoding.h"
 #include "ModelCoding.h"
 #include "PlistKeys.h"
+#include "ShapedGraphicCoding.h"
 
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -112,6 +113,7 @@ void PropertyListExportContext::finishLayerExport(PlistDictionary &plist)
     for (const VTModel *canvas : canvases) {
         PlistArray layerList;
         PlistArray graphicList;
+        GraphicList sheetGraphics;
         int index = 0;
         for (const VTLayer *layer : m_exportedLayers) {
             if (layer->model() != canvas)
@@ -123,12 +125,16 @@ void PropertyListExportContext::finishLayerExport(PlistDictionary &plist)
                 PlistDictionary entry = GraphicCoding::propertyListRepresentation(*graphic, *this);
                 entry.insert(PlistKeys::Layer, index);
                 graphicList.emplace_back(std::move(entry));
+                sheetGraphics.push_back(graphic);
             }
             ++index;
         }
         PlistDictionary sheet;
         sheet.insert(PlistKeys::Layers, std::move(layerList));
         sheet.insert(PlistKeys::GraphicsList, std::move(graphicList));
+        // As on a canvas, the custom shapes the sheet's graphics use go with them.
+        if (PlistArray shapes = ShapedGraphicCoding::exportShapesForGraphics(sheetGraphics); !shapes.empty())
+            sheet.insert(PlistKeys::ExportShapes, std::move(shapes));
         sheets.emplace_back(std::move(sheet));
     }
     plist.insert(PlistKeys::Sheets, std::move(sheets));

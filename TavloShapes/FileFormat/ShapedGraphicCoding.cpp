@@ -354,10 +354,7 @@ ShapedGraphicCoding::Context importContext(PropertyListImportContext &context)
     c.imageForIdentifier = [&context](int id) { return context.imageReference(id); };
     c.addWarning = [&context](const QString &warning) { context.addWarning(warning); };
     c.carriedShape = [&context](const QString &name) { return context.carriedShape(name); };
-    c.styleContext = [&context]() -> const VSStyleContext * {
-        VTPortfolio *portfolio = context.model() ? context.model()->portfolio() : nullptr;
-        return portfolio ? &portfolio->styleContext() : nullptr;
-    };
+    c.styleContext = [&context]() { return context.styleContext(); };
     return c;
 }
 

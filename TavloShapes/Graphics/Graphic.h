@@ -34,6 +34,7 @@
 
 class AttributedString;
 class FillStyleElement;
+class GraphicReferenceBookmark;
 class Group;
 class LineStyleElement;
 class Link;
@@ -119,6 +120,13 @@ public:
     /// The action attached to the graphic, or null.
     std::shared_ptr<const Link> link() const { return m_link; }
     void setLink(std::shared_ptr<const Link> link); // W; null removes
+    /// The stencil graphic this graphic was taken from, or null. Set where graphics are read
+    /// from a stencil; a note about the graphic, not an edit (no undo, no notice).
+    std::shared_ptr<const GraphicReferenceBookmark> sourceGraphicBookmark() const { return m_sourceBookmark; }
+    void setSourceGraphicBookmark(std::shared_ptr<const GraphicReferenceBookmark> bookmark)
+    {
+        m_sourceBookmark = std::move(bookmark);
+    }
 
     // Styles (immutable values; the getters never answer null) ----------------------------
     std::shared_ptr<const FillStyleElement> fillStyle() const;
@@ -530,6 +538,7 @@ private:
     PlistDictionary m_userData;
     std::shared_ptr<const AttributedString> m_notes;
     std::shared_ptr<const Link> m_link;
+    std::shared_ptr<const GraphicReferenceBookmark> m_sourceBookmark;
     std::shared_ptr<const FillStyleElement> m_fillStyle;
     std::shared_ptr<const StrokeStyleElement> m_strokeStyle;
     std::shared_ptr<const ShadowStyleElement> m_shadowStyle;

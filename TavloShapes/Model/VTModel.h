@@ -457,9 +457,17 @@ public:
     /// orientation) less the margins in force, divided by the print scale and the canvas scale.
     QSizeF pageSize() const;
     /// The rectangle a view shows: finiteCanvasRect(), grown over every graphic on an
-    /// infinite canvas; with `paginate`, rounded out to whole pages of `pageSize` counted
-    /// from the canvas's top-left.
+    /// infinite canvas. A canvas that sizes itself to its graphics (sizesItselfToGraphics())
+    /// shows one page of `pageSize` at its top-left grown over their drawing bounds and its
+    /// autosizing margin on the sides it autosizes at, and the finite canvas's edges on the
+    /// others. With `paginate`, rounded out to whole pages of `pageSize` counted from the
+    /// canvas's top-left.
     QRectF drawingRectWithPageSize(const QSizeF &pageSize, bool paginate) const;
+    /// Autosizing (sizing mode 1) with at least one side to autosize at.
+    bool sizesItselfToGraphics() const
+    {
+        return canvasSizingMode() == VTCanvasSizingMode::Autosizing && autosizingBehavior() != 0;
+    }
     /// The size rendered output has: drawingRectWithPageSize() with the canvas's page size,
     /// paginated when the size is measured in pages.
     QSizeF canvasSizeForRendering() const;
@@ -565,6 +573,8 @@ public:
 
 private:
     VTModelUnitsState &unitsState() const;
+    /// drawingRectWithPageSize() of a canvas that sizes itself to its graphics, before pagination.
+    QRectF autosizedRect(const QSizeF &pageSize) const;
     mutable std::shared_ptr<VTModelUnitsState> m_unitsState;
     friend struct VTModelUnitsState;
 };

@@ -219,6 +219,28 @@ QSizeF VTModel::pageSize() const
     return printable / factor;
 }
 
+// One page at the canvas's top-left, grown over the graphics (and the autosizing margin) on the
+// sides the canvas autosizes at; the canvas's own edges hold on the other sides. The top-left
+// moves only when graphics lie beyond it, so moving a graphic within the page moves no edge.
+QRectF VTModel::autosizedRect(const QSizeF &pageSize) const
+{
+    const QRectF finite = finiteCanvasRect();
+    QRectF content;
+    for (const GraphicPtr &graphic : graphics())
+        content = content.united(graphic->drawingBounds());
+    const QSizeF page(pageSize.width() > 0 ? pageSize.width() : 0, pageSize.height() > 0 ? pageSize.height() : 0);
+    QRectF grown(finite.topLeft(), page);
+    if (!content.isNull()) {
+        const double margin = autosizingMargin();
+        grown = grown.united(content.adjusted(-margin, -margin, margin, margin));
+    }
+    const int sides = autosizingBehavior();
+    return QRectF(QPointF((sides & AutosizeLeft) ? grown.left() : finite.left(),
+                          (sides & AutosizeTop) ? grown.top() : finite.top()),
+                  QPointF((sides & AutosizeRight) ? grown.right() : finite.right(),
+                          (sides & AutosizeBottom) ? grown.bottom() : finite.bottom()));
+}
+
 QRectF VTModel::drawingRectWithPageSize(const QSizeF &pageSize, bool paginate) const
 {
     const QRectF finite = finiteCanvasRect();
@@ -226,6 +248,8 @@ QRectF VTModel::drawingRectWithPageSize(const QSizeF &pageSize, bool paginate) c
     if (isInfiniteCanvas())
         for (const GraphicPtr &graphic : graphics())
             rect = rect.united(graphic->drawingBounds());
+    else if (sizesItselfToGraphics())
+        rect = autosizedRect(pageSize);
     if (!paginate || !(pageSize.width() > 0) || !(pageSize.height() > 0))
         return rect;
     const double left = std::min(finite.left(), floorToStep(rect.left(), finite.left(), pageSize.width()));

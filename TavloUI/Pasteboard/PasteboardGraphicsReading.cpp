@@ -238,7 +238,14 @@ void adoptCarriedMasters(const PlistDictionary &plist, PropertyListImportContext
 void logWarnings(const PropertyListImportContext &context, const char *operation)
 {
     if (!context.warnings().isEmpty())
-        qWarning().noquote() << QStringLiteral("%1: %2").arg(QString::fromLatin1(operation), context.warnings().join(u"; "));
+        qWarning().noquote() << QStringLiteral("%1: %2").arg(QString::fromLatin1(operation), context.errors());
+}
+
+// The layer made from the list that a graphics-list entry names, or none.
+VTLayerPtr copiedLayerOf(const Plist &entry, const PropertyListImportContext &context)
+{
+    const Plist &index = entry.toDictionary().value(PlistKeys::LayerIndex);
+    return index.isInteger() ? context.layerFromIdentifier(index.toInteger(), false) : nullptr;
 }
 
 } // namespace
@@ -375,8 +382,10 @@ GraphicList PasteboardHelper::pasteboardGraphics(const QMimeData &data, const VT
     if (!checkGraphicsEnvelope(dict, error))
         return {};
     PropertyListImportContext context(dict, GraphDocument::currentDocumentVersion);
-    if (!registerImages(dict.arrayValue(PlistKeys::ImageList), context,
-                        destination ? destination->portfolio() : nullptr, error))
+    VTPortfolio *portfolio = destination ? destination->portfolio() : nullptr;
+    context.setStyleContext(portfolio ? &portfolio->styleContext() : nullptr);
+    context.beginModelImport(dict, nullptr);
+    if (!registerImages(dict.arrayValue(PlistKeys::ImageList), context, portfolio, error))
         return {};
     GraphicList made;
     if (!makeGraphics(dict.arrayValue(PlistKeys::GraphicsList), context, &made, error))
@@ -386,6 +395,7 @@ GraphicList PasteboardHelper::pasteboardGraphics(const QMimeData &data, const VT
         for (const GraphicPtr &graphic : made)
             adjustment->apply(*graphic);
     restoreConnectionsAndWipeIDs(made, context);
+    context.finishModelImport();
     logWarnings(context, "pasteboardGraphics");
     GraphicList reversed(made.rbegin(), made.rend());
     return reversed;
@@ -420,7 +430,7 @@ bool PasteboardHelper::unloadFromPropertyList(const PlistDictionary &plist, Grap
 
     // 1-2: the context and the images.
     PropertyListImportContext context(plist, GraphDocument::currentDocumentVersion);
-    context.setModel(model);
+    context.setStyleContext(portfolio ? &portfolio->styleContext() : nullptr);
     if (!registerImages(plist.arrayValue(PlistKeys::ImageList), context, portfolio, error))
         return false;
 
@@ -435,7 +445,13 @@ bool PasteboardHelper::unloadFromPropertyList(const PlistDictionary &plist, Grap
             copiedLayers.push_back(LayerCoding::layerWithPropertyList(entry.toDictionary(), context));
         }
 
-    // 5-7: the graphics, made, scaled, unlocked and given their layer.
+    // 5-7: the graphics, made, scaled, unlocked and given their layer, which they name by its
+    // index among the list's layers when those were made, else among the canvas's.
+    context.beginModelImport(plist, model);
+    if (makeLayers)
+        context.setLayersByIndex(copiedLayers, false);
+    else if (model)
+        context.setLayersByIndex(model->layers(), false);
     const PlistArray &list = plist.arrayValue(PlistKeys::GraphicsList);
     GraphicList made;
     if (!makeGraphics(list, context, &made, error))
@@ -455,9 +471,7 @@ bool PasteboardHelper::unloadFromPropertyList(const PlistDictionary &plist, Grap
                 const qint64 wanted = index.isInteger() ? index.toInteger() : -1;
                 VTLayer *active = model->activeLayer();
                 const int fallback = active ? std::max(0, active->layerIndex()) : 0;
-                layerIndexes[i] = (sameDocument && wanted >= 0 && wanted < qint64(model->layers().size()))
-                    ? int(wanted)
-                    : fallback;
+                layerIndexes[i] = (sameDocument && context.layerFromIdentifier(wanted, false)) ? int(wanted) : fallback;
             }
         }
         // 8: links among the pasted graphics, then new identifiers.
@@ -485,11 +499,8 @@ bool PasteboardHelper::unloadFromPropertyList(const PlistDictionary &plist, Grap
     if (model) {
         if (makeLayers) {
             for (size_t i = 0; i < made.size(); ++i) {
-                const Plist &index = list[i].toDictionary().value(PlistKeys::LayerIndex);
-                const qint64 k = index.isInteger() ? index.toInteger() : -1;
-                VTLayer *layer = (k >= 0 && k < qint64(copiedLayers.size())) ? copiedLayers[size_t(k)].get()
-                                                                            : model->layerToAddGraphics();
-                model->insertGraphics({made[i]}, made.size(), layer);
+                const VTLayerPtr copied = copiedLayerOf(list[i], context);
+                model->insertGraphics({made[i]}, made.size(), copied ? copied.get() : model->layerToAddGraphics());
             }
         } else if (options.preserveLayerInformation) {
             std::map<int, GraphicList> byLayer;
@@ -505,12 +516,9 @@ bool PasteboardHelper::unloadFromPropertyList(const PlistDictionary &plist, Grap
             model->addGraphics(made, layer);
         }
     } else if (!copiedLayers.empty()) {
-        for (size_t i = 0; i < made.size(); ++i) {
-            const Plist &index = list[i].toDictionary().value(PlistKeys::LayerIndex);
-            const qint64 k = index.isInteger() ? index.toInteger() : -1;
-            if (k >= 0 && k < qint64(copiedLayers.size()))
-                copiedLayers[size_t(k)]->insertGraphicRaw(made[i], copiedLayers[size_t(k)]->graphicCount());
-        }
+        for (size_t i = 0; i < made.size(); ++i)
+            if (const VTLayerPtr copied = copiedLayerOf(list[i], context))
+                copied->insertGraphicRaw(made[i], copied->graphicCount());
     }
     if (makeLayers)
         m_copiedLayers = copiedLayers;
@@ -569,6 +577,7 @@ bool PasteboardHelper::unloadFromPropertyList(const PlistDictionary &plist, Grap
             model->addMasterModel(*master, at);
         }
     }
+    context.finishModelImport();
     logWarnings(context, "unloadFromPropertyList");
     return true;
 }

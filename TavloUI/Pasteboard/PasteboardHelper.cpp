@@ -16,6 +16,7 @@
 #include <TavloShapes/FileFormat/ModelCoding.h>
 #include <TavloShapes/FileFormat/PlistKeys.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/FileFormat/ShapedGraphicCoding.h>
 #include <TavloShapes/FileFormat/StyleCoding.h>
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Model/VTLayerClone.h>
@@ -123,6 +124,10 @@ PlistDictionary PasteboardHelper::propertyListForGraphics(const GraphicList &gra
 
     PlistDictionary plist;
     plist.insert(PlistKeys::GraphicsList, std::move(list));
+    // The custom shapes the graphics use go with them: where they land, a shape of the same name
+    // may have another outline.
+    if (PlistArray shapes = ShapedGraphicCoding::exportShapesForGraphics(graphics); !shapes.empty())
+        plist.insert(PlistKeys::ExportShapes, std::move(shapes));
     context.finishModelExport(plist);
     if (model) {
         if (auto scale = scaleSettings(*model)) {

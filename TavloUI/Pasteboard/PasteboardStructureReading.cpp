@@ -96,6 +96,7 @@ bool PasteboardHelper::unloadModels(const PlistDictionary &plist, GraphDocument 
     if (!checkCount(list, PortfolioCoding::maximumCanvases - qsizetype(portfolio->models().size()), "canvases", error))
         return false;
     PropertyListImportContext context(plist, GraphDocument::currentDocumentVersion);
+    context.setStyleContext(&portfolio->styleContext());
     if (!registerImages(plist.arrayValue(PlistKeys::ImageList), context, portfolio, error))
         return false;
 
@@ -109,7 +110,8 @@ bool PasteboardHelper::unloadModels(const PlistDictionary &plist, GraphDocument 
     // Canvases from another document that follow its shared theme keep their look: each
     // takes a copy of that theme as its own, and this document's shared theme stays as it is.
     std::vector<VTModelPtr> ownThemes(made.size());
-    if (plist.value(PasteboardKeys::SharedCanvasTheme).isDictionary() && !copiedFromDocument(plist, document)) {
+    const bool sameDocument = copiedFromDocument(plist, document);
+    if (plist.value(PasteboardKeys::SharedCanvasTheme).isDictionary() && !sameDocument) {
         VTPortfolio reader; // holds the theme only while it is copied
         CanvasThemeCoding::decodeSharedTheme(reader, plist, context);
         if (const VTModelPtr sourceTheme = reader.sharedTheme())
@@ -135,8 +137,12 @@ bool PasteboardHelper::unloadModels(const PlistDictionary &plist, GraphDocument 
         }
         m_copiedModels.push_back(model.get());
     }
+    // Shared layers, instances of symbols and jumps name canvases and graphics of the document
+    // the canvases came from: they are found again only when that is this document.
+    if (sameDocument)
+        context.resolveDeferredPortfolio(*portfolio);
     if (!context.warnings().isEmpty())
-        qWarning().noquote() << QStringLiteral("unloadModels: %1").arg(context.warnings().join(u"; "));
+        qWarning().noquote() << QStringLiteral("unloadModels: %1").arg(context.errors());
     return true;
 }
 
@@ -174,7 +180,7 @@ std::vector<VTLayerPtr> PasteboardHelper::unloadLayers(const PlistDictionary &pl
         || !checkCount(masters, PortfolioCoding::maximumCanvases, "shared canvases", error))
         return {};
     PropertyListImportContext context(plist, GraphDocument::currentDocumentVersion);
-    context.setModel(&model);
+    context.setupLayerImport(&model);
     if (!registerImages(plist.arrayValue(PlistKeys::ImageList), context, portfolio, error))
         return {};
 
@@ -192,6 +198,7 @@ std::vector<VTLayerPtr> PasteboardHelper::unloadLayers(const PlistDictionary &pl
             return {};
         }
         const PlistDictionary &sheet = sheetValue.toDictionary();
+        context.beginModelImport(sheet, &model);
         const PlistArray &layerList = sheet.arrayValue(PlistKeys::Layers);
         layerCount += qsizetype(layerList.size());
         if (layerCount > ModelCoding::maximumLayers) {
@@ -206,6 +213,10 @@ std::vector<VTLayerPtr> PasteboardHelper::unloadLayers(const PlistDictionary &pl
             }
             read.push_back({LayerCoding::layerWithPropertyList(entry.toDictionary(), context), {}});
         }
+        std::vector<VTLayerPtr> sheetLayers;
+        for (size_t i = first; i < read.size(); ++i)
+            sheetLayers.push_back(read[i].layer);
+        context.setLayersByIndex(sheetLayers, false);
         const PlistArray &graphicList = sheet.arrayValue(PlistKeys::GraphicsList);
         if (!checkCount(graphicList, GraphicCoding::maximumGraphicsInList, "graphics", error))
             return {};
@@ -219,13 +230,14 @@ std::vector<VTLayerPtr> PasteboardHelper::unloadLayers(const PlistDictionary &pl
                 refuse(error, PasteboardErrors::Unreadable, tr("A graphic names its layer in a wrong form."));
                 return {};
             }
-            if (k < 0 || first + size_t(k) >= read.size()) {
+            if (!context.layerFromIdentifier(k, false)) {
                 refuse(error, PasteboardErrors::UnknownContent, tr("A graphic names a layer that is not on the clipboard."));
                 return {};
             }
             read[first + size_t(k)].graphics.push_back(made[i]);
         }
         restoreConnectionsAndWipeIDs(made, context);
+        context.finishModelImport();
     }
     // Shared canvases are matched by identifier only within the document they came from;
     // identifiers of another document would name unrelated canvases.
@@ -292,8 +304,10 @@ std::vector<VTLayerPtr> PasteboardHelper::unloadLayers(const PlistDictionary &pl
         for (size_t c = before; c < model.layerClones().size(); ++c)
             result.push_back(model.layerClones()[c]);
     }
+    // Instances among the pasted graphics find their masters in the document they came from.
+    context.finishLayerImport(sameDocument);
     if (!context.warnings().isEmpty())
-        qWarning().noquote() << QStringLiteral("unloadLayers: %1").arg(context.warnings().join(u"; "));
+        qWarning().noquote() << QStringLiteral("unloadLayers: %1").arg(context.errors());
     return result;
 }
 

@@ -139,15 +139,10 @@ void StencilPaletteView::selectionDidChange(const Notification &notification)
 
 QRectF StencilPaletteView::contentRect() const
 {
-    VTModel *model = graphModel();
-    if (!model)
-        return {};
-    QRectF content;
-    for (const GraphicPtr &graphic : model->graphics())
-        if (graphic)
-            content = content.united(graphic->drawingBounds());
-    // An empty stencil still shows one small page.
-    return content.isEmpty() ? QRectF(0, 0, 20, 20) : content;
+    // The canvas as drawn with small, unpaginated pages: a stencil that sizes itself to its
+    // graphics shows just them (and at least one small page when it is empty).
+    const VTModel *model = graphModel();
+    return model ? model->drawingRectWithPageSize(QSizeF(20, 20), false) : QRectF();
 }
 
 double StencilPaletteView::heightForWidth(double width, double minHeight) const

@@ -2,7 +2,10 @@
 
 #include "StencilViewDataSource.h"
 
-#include <TavloUI/DrawingViews/PaletteView.h>
+#include "StencilCanvasArea.h"
+#include "StencilPaletteWindowHost.h"
+
+#include <TavloUI/Stencils/StencilPaletteView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
@@ -14,11 +17,10 @@
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
 
-StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewModel> &,
+StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewModel> &viewModel,
                                const std::shared_ptr<StencilViewDataSource> &stencilDataSource, QWidget *parent)
     : QWidget(parent), m_url(url), m_dataSource(stencilDataSource)
 {
@@ -35,10 +37,10 @@ StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewM
         layout->addWidget(m_problem);
         return;
     }
-    m_view = new PaletteView;
-    m_view->setGraphModel(canvases->front().get());
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(m_view);
+    auto *scroll = new StencilCanvasArea(canvases->front().get(), this);
+    m_view = scroll->view();
+    m_host = std::make_unique<StencilPaletteWindowHost>(viewModel);
+    scroll->view()->setHost(m_host.get());
     layout->addWidget(scroll);
 }
 

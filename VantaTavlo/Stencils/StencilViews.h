@@ -14,6 +14,7 @@
 class PaletteView;
 class QLabel;
 class QListWidget;
+class StencilPaletteWindowHost;
 class StencilViewDataSource;
 class TavloViewModel;
 
@@ -35,6 +36,7 @@ public:
 private:
     QUrl m_url;
     std::shared_ptr<StencilViewDataSource> m_dataSource;
+    std::unique_ptr<StencilPaletteWindowHost> m_host;
     PaletteView *m_view = nullptr;
     QLabel *m_problem = nullptr;
 };

@@ -6,12 +6,13 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
-#include <TavloUI/DrawingViews/PaletteView.h>
+#include "StencilCanvasArea.h"
+
+#include <TavloUI/Stencils/StencilPaletteView.h>
 
 #include <Vanta/Error.h>
 
 #include <QtCore/QFileInfo>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
 StencilWindow *StencilWindow::openWindow(const QString &stencilPath, Error *error)
@@ -29,12 +30,9 @@ StencilWindow::StencilWindow(const QString &path, std::unique_ptr<GraphDocument>
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QFileInfo(path).completeBaseName());
-    m_view = new PaletteView;
     const std::vector<VTModelPtr> &canvases = m_document->portfolio()->models();
-    if (!canvases.empty())
-        m_view->setGraphModel(canvases.front().get());
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(m_view);
+    auto *scroll = new StencilCanvasArea(canvases.empty() ? nullptr : canvases.front().get(), this);
+    m_view = scroll->view();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);

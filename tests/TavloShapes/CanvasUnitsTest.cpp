@@ -171,13 +171,27 @@ TEST(CanvasPages, DrawingRectangleCoversInfiniteCanvasesGraphicsAndRoundsToPages
         VTCanvasSizingMode mode;
         bool paginate;
         QRectF expected;
+        int sides = VTModel::AutosizeAll;
+        int margin = 0;
+        bool empty = false;
     };
+    constexpr auto autosizing = VTCanvasSizingMode::Autosizing;
     // Canvas 0,0 300 x 200; one graphic reaching from (-50, 150) to (450, 260); pages 100 x 100.
     const std::vector<Row> rows {
         {"fixed", VTCanvasSizingMode::Fixed, false, QRectF(0, 0, 300, 200)},
         {"fixed, pages", VTCanvasSizingMode::Fixed, true, QRectF(0, 0, 300, 200)},
         {"infinite", VTCanvasSizingMode::Infinite, false, QRectF(QPointF(-50, 0), QPointF(450, 260))},
         {"infinite, pages", VTCanvasSizingMode::Infinite, true, QRectF(QPointF(-100, 0), QPointF(500, 300))},
+        {"autosizing: a page grown over the graphics", autosizing, false, QRectF(QPointF(-50, 0), QPointF(450, 260))},
+        {"autosizing with a margin", autosizing, false, QRectF(QPointF(-60, 0), QPointF(460, 270)), 15, 10},
+        {"autosizing right and bottom only: the top-left stays", autosizing, false,
+         QRectF(QPointF(0, 0), QPointF(450, 260)), VTModel::AutosizeRight | VTModel::AutosizeBottom},
+        {"autosizing at the left only: the other sides stay", autosizing, false,
+         QRectF(QPointF(-50, 0), QPointF(300, 200)), VTModel::AutosizeLeft},
+        {"autosizing, pages", autosizing, true, QRectF(QPointF(-100, 0), QPointF(500, 300))},
+        {"autosizing, empty: one page at the canvas's corner, smaller than the canvas", autosizing, false,
+         QRectF(0, 0, 100, 100), VTModel::AutosizeAll, 0, true},
+        {"autosizing towards no side is fixed", autosizing, false, QRectF(0, 0, 300, 200), 0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -185,7 +199,10 @@ TEST(CanvasPages, DrawingRectangleCoversInfiniteCanvasesGraphicsAndRoundsToPages
         VFWithoutUndo(&f.undo, [&] {
             f.canvas->setCanvasSize(QSizeF(300, 200));
             f.canvas->setCanvasSizingMode(row.mode);
-            f.canvas->addGraphic(ShapedGraphic::make(QRectF(QPointF(-50, 150), QPointF(450, 260))));
+            f.canvas->setAutosizingBehavior(row.sides);
+            f.canvas->setAutosizingMargin(row.margin);
+            if (!row.empty)
+                f.canvas->addGraphic(ShapedGraphic::make(QRectF(QPointF(-50, 150), QPointF(450, 260))));
         });
         const QRectF drawn = f.canvas->drawingRectWithPageSize(QSizeF(100, 100), row.paginate);
         // The graphic's stroke reaches half a point beyond its bounds.

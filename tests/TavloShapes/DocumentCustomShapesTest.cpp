@@ -1,4 +1,6 @@
 // Documents carry their custom shapes; two documents whose shapes share a name keep their own.
+#include "support/TwoOutlines.h"
+
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -13,27 +15,7 @@
 
 namespace {
 
-QPainterPath triangle()
-{
-    QPainterPath path;
-    path.moveTo(0, -0.5);
-    path.lineTo(0.5, 0.5);
-    path.lineTo(-0.5, 0.5);
-    path.closeSubpath();
-    return path;
-}
-
-QPainterPath notch()
-{
-    QPainterPath path;
-    path.moveTo(-0.5, -0.5);
-    path.lineTo(0.5, -0.5);
-    path.lineTo(0.5, 0.5);
-    path.lineTo(0, 0);
-    path.lineTo(-0.5, 0.5);
-    path.closeSubpath();
-    return path;
-}
+using namespace TwoOutlines;
 
 // Saves a document whose one graphic uses a custom shape `name` with `outline`.
 bool saveWithShape(const QString &file, const QString &name, const QPainterPath &outline)
@@ -45,14 +27,6 @@ bool saveWithShape(const QString &file, const QString &name, const QPainterPath 
     canvas->addGraphic(graphic);
     Error error;
     return document.writeSafelyToURL(file, {}, SaveOperation::Save, &error);
-}
-
-// Which of the two outlines a path is, told by two points only one of them covers.
-const char *outlineName(const QPainterPath &path)
-{
-    const bool triangleLike = path.contains(QPointF(0, 0.3)) && !path.contains(QPointF(-0.4, -0.4));
-    const bool notchLike = !path.contains(QPointF(0, 0.3)) && path.contains(QPointF(-0.4, -0.4));
-    return triangleLike ? "triangle" : notchLike ? "notch" : "other";
 }
 
 QPainterPath outlineIn(GraphDocument &document)

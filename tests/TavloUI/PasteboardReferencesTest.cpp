@@ -10,6 +10,7 @@
 #include <TavloShapes/FileFormat/PlistKeys.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
@@ -148,4 +149,62 @@ TEST(PasteboardReferences, PastedIntoAnotherDocumentTheMastersComeAlongOnce)
     destination.withoutUndo([&] { master->setFillStyle(master->fillStyle()->styleWithColor(VTColor::srgb(0, 0, 1))); });
     EXPECT_EQ(first->fillStyle()->color(), VTColor::srgb(0, 0, 1));
     EXPECT_EQ(second->fillStyle()->color(), VTColor::srgb(0, 0, 1));
+}
+
+TEST(PasteboardReferences, LayersAndCanvasesPastedWithinTheirDocumentKeepInstancesAndSharedLayers)
+{
+    SymbolDocument doc;
+    VTModel *letterhead = nullptr;
+    doc.withoutUndo([&] {
+        auto made = std::make_shared<VTModel>();
+        made->setIsMasterModel(true);
+        made->internalSetSheetTitle(QStringLiteral("Letterhead"));
+        made->setUniqueID(doc.portfolio().nextModelID());
+        doc.portfolio().insertMasterModel(made, 0);
+        letterhead = made.get();
+        letterhead->addLayerAtIndex(0);
+        doc.canvas->addMasterModel(*letterhead, 0);
+    });
+    const auto pastedInstance = [&](const std::vector<VTLayerPtr> &layers) -> GraphicPtr {
+        for (const VTLayerPtr &layer : layers)
+            if (!layer->isClone() && layer->graphicCount() == 1)
+                return layer->graphics().front();
+        return nullptr;
+    };
+
+    // A layer of instances pasted onto another canvas.
+    VTModel *other = nullptr;
+    doc.withoutUndo([&] { other = doc.portfolio().addModel(); });
+    PasteboardHelper helper;
+    Error error;
+    const auto layers = helper.unloadLayers(helper.propertyListForLayers({doc.instance->layer()}), *other, 0, false, &error);
+    const GraphicPtr fromLayer = pastedInstance(layers);
+    ASSERT_TRUE(fromLayer) << error.toString().toStdString();
+    EXPECT_EQ(fromLayer->referenceGraphic(), doc.master) << "the pasted instance still shows its master";
+    EXPECT_EQ(fromLayer->strokeStyle()->lineWidth(), 6);
+
+    // The whole canvas pasted: its instance and its shared layer.
+    ASSERT_TRUE(helper.unloadModels(helper.propertyListForModels({doc.canvas}), doc.document, &error))
+        << error.toString().toStdString();
+    ASSERT_EQ(helper.copiedModels().size(), 1u);
+    VTModel *pasted = helper.copiedModels().front();
+    const GraphicList graphics = pasted->graphics();
+    ASSERT_EQ(graphics.size(), 1u);
+    EXPECT_EQ(graphics.front()->referenceGraphic(), doc.master);
+    ASSERT_EQ(pasted->layerClones().size(), 1u) << "the canvas still shows the shared layer";
+    EXPECT_EQ(pasted->layerClones().front()->masterLayer()->model(), letterhead);
+
+    // Into another document the identifiers name nothing of it: an unrelated symbol that
+    // happens to have the master's identifier is not taken for it.
+    DocumentFixture elsewhere;
+    auto stranger = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    elsewhere.withoutUndo([&] {
+        elsewhere.portfolio().makeReferenceGraphicsModel()->addGraphic(stranger);
+        stranger->setUniqueID(doc.master->uniqueID());
+    });
+    PasteboardHelper into;
+    ASSERT_TRUE(into.unloadModels(helper.propertyListForModels({doc.canvas}), elsewhere.document, &error));
+    ASSERT_EQ(into.copiedModels().size(), 1u);
+    ASSERT_EQ(into.copiedModels().front()->graphics().size(), 1u);
+    EXPECT_NE(into.copiedModels().front()->graphics().front()->referenceGraphic(), stranger);
 }

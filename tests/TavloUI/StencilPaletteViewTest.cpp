@@ -60,7 +60,9 @@ struct StencilFixture : ::testing::Test
     void SetUp() override
     {
         ensureApplication();
-        // Content 200 x 100: two filled squares without outline and a locked bar.
+        // A stencil canvas sizes itself to its graphics. Content 200 x 100: two filled squares
+        // without outline and a locked bar.
+        doc.withoutUndo([&] { doc.canvas->setCanvasSizingMode(VTCanvasSizingMode::Autosizing); });
         first = addFilled(QRectF(0, 0, 80, 80), VTColor::srgb(1, 0, 0));
         second = addFilled(QRectF(120, 0, 80, 80), VTColor::srgb(0, 0, 1));
         locked = addFilled(QRectF(0, 90, 200, 10), VTColor::srgb(0, 1, 0));
@@ -123,23 +125,32 @@ TEST_F(StencilFixture, ContentFitsTheFrame)
     StencilPaletteView empty;
     EXPECT_EQ(empty.contentRect(), QRectF());
 
+    // A canvas of fixed size is shown whole, an empty autosizing one as one small page.
+    DocumentFixture fixed;
+    empty.setGraphModel(fixed.canvas);
+    EXPECT_EQ(empty.contentRect(), fixed.canvas->finiteCanvasRect());
+    fixed.withoutUndo([&] { fixed.canvas->setCanvasSizingMode(VTCanvasSizingMode::Autosizing); });
+    EXPECT_EQ(empty.contentRect().size(), QSizeF(20, 20));
+
     // New graphics widen the content, and the view follows.
     view->setFrame(QRect(0, 0, 150, 80));
     addFilled(QRectF(200, 0, 100, 40), VTColor::srgb(0, 0, 0));
     EXPECT_EQ(view->bounds(), QRectF(0, 0, 300, 100));
 }
 
-TEST(StencilPaletteSize, ContentAwayFromTheOriginIsCentredToo)
+TEST(StencilPaletteSize, ContentReachesFromTheCanvasCornerToTheGraphicsAndIsCentred)
 {
     ensureApplication();
     DocumentFixture doc;
+    doc.withoutUndo([&] { doc.canvas->setCanvasSizingMode(VTCanvasSizingMode::Autosizing); });
     doc.addShape(QRectF(50, 10, 100, 50));
     StencilPaletteView view;
     view.setGraphModel(doc.canvas);
     const QRectF content = view.contentRect();
-    ASSERT_GE(content.left(), 40);
+    ASSERT_EQ(content.topLeft(), QPointF(0, 0)) << "from the canvas's corner";
+    ASSERT_NEAR(content.right(), 150, 1);
     view.setFrame(QRect(0, 0, int(content.width()) + 60, 80));
-    EXPECT_DOUBLE_EQ(view.documentToView(content.topLeft()).x(), 30) << "thirty points free on either side";
+    EXPECT_NEAR(view.documentToView(content.topLeft()).x(), 30, 0.5) << "thirty points free on either side";
     EXPECT_DOUBLE_EQ(view.documentToView(content.topLeft()).y(), 0);
 }
 

@@ -34,6 +34,7 @@
 #include <TavloUI/Palettes/PaletteWindow.h>
 #include <TavloUI/Palettes/PaletteWindowData.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
+#include <TavloUI/Stencils/StencilPaletteView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
@@ -556,6 +557,45 @@ TEST_F(StencilViewsTest, TheStencilsPaletteBrowsesTheStencilFolders)
     EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(path));
     EXPECT_TRUE(browser->shownStencil()->paletteView()->graphModel());
     controller->window()->grab().save(QStringLiteral("stencil-browser.png"));
+}
+
+TEST_F(StencilViewsTest, ADoubleClickedStencilGraphicIsCopiedOntoTheWindowsCanvas)
+{
+    const QString folder = ResourceFolders::stencilsURL();
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("Boxes.tstencil"));
+    {
+        VTTavloDocument stencil;
+        VFWithoutUndo(stencil.undoManager(), [&] {
+            stencil.portfolio()->addModel()->addGraphic(ShapedGraphic::make(QRectF(10, 10, 80, 60)));
+        });
+        Error error;
+        ASSERT_TRUE(stencil.writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+    }
+    TavloWindowController *controller = showNew(1);
+    VTModel *canvas = controller->viewModel()->currentModel();
+    ASSERT_TRUE(canvas);
+    const size_t before = canvas->graphics().size();
+    std::unique_ptr<QWidget> palette(controller->paletteSidebars()->singleStencilView(QUrl::fromLocalFile(path)));
+    ASSERT_TRUE(palette);
+    palette->resize(240, 300);
+    palette->show();
+    auto *view = qobject_cast<StencilPaletteView *>(static_cast<StencilPalette &>(*palette).paletteView());
+    ASSERT_TRUE(view);
+    const QPoint at = view->documentToView(QPointF(50, 40)).toPoint();
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+
+    ASSERT_EQ(canvas->graphics().size(), before + 1) << "the copy lands on the window's canvas";
+    const GraphicPtr copy = canvas->graphics().back();
+    EXPECT_EQ(copy->bounds(), QRectF(10, 10, 80, 60));
+    EXPECT_EQ(controller->viewModel()->currentSelection()->selectedGraphics(), GraphicList {copy});
+    UndoManager *undo = canvas->undoManager();
+    ASSERT_TRUE(undo && undo->canUndo());
+    EXPECT_EQ(undo->undoMenuItemTitle(), QStringLiteral("Undo Copy from Stencil"));
+    undo->undo();
+    EXPECT_EQ(canvas->graphics().size(), before);
 }
 
 TEST_F(StencilViewsTest, EachStencilURLKeepsOneDataSource)

@@ -426,7 +426,8 @@ const SolidGraphic::PaintValues &SolidGraphic::paintValues() const
 
 void SolidGraphic::draw(QPainter &painter, const VTDrawingViewProperties &properties) const
 {
-    const PaintValues values = paintValues();
+    // Nothing below changes the graphic, so what was kept stays in place while it draws.
+    const PaintValues &values = paintValues();
     const SolidGraphicPaint &paint = values.paint;
     const QPainterPath &area = values.area;
     painter.save();
@@ -514,7 +515,7 @@ int SolidGraphic::shadowType() const
 
 void SolidGraphic::drawShadow(QPainter &painter, const VTDrawingViewProperties &properties) const
 {
-    const PaintValues values = paintValues();
+    const PaintValues &values = paintValues();
     const SolidGraphicPaint &paint = values.paint;
     if (!paint.hasShadow())
         return;

@@ -381,6 +381,16 @@ public:
     /// graphics without passing through them (inherited styles, text styles, themes).
     static void invalidateAllCachedBounds();
     bool intersectsRect(const QRectF &rect) const;
+    /// Tells the states of the graphic apart: it differs after every change of the graphic and
+    /// after every change of what its looks depend on (see invalidateAllCachedBounds()), so
+    /// values worked out from the graphic (paths, pens, text layouts) can be kept with it.
+    struct ChangeStamp
+    {
+        quint64 own = 0;
+        quint64 shared = 0;
+        friend bool operator==(const ChangeStamp &, const ChangeStamp &) = default;
+    };
+    ChangeStamp changeStamp() const { return {m_changeCount, boundsGeneration()}; }
 
     // Drawing and hit testing --------------------------------------------------------------
     /// Draws the body (no shadow) into `painter`, in canvas coordinates.
@@ -481,6 +491,7 @@ protected:
     {
         for (CachedBounds &entry : m_cachedBounds)
             entry.valid = false;
+        ++m_changeCount;
     }
 
     /// Applies a new value through `assign` when it differs from `current`, registering the
@@ -570,6 +581,8 @@ private:
         bool valid = false;
     };
     mutable std::array<CachedBounds, 2> m_cachedBounds {};
+    // Starts above zero: a default stamp never matches a graphic's.
+    mutable quint64 m_changeCount = 1;
     static quint64 boundsGeneration();
 };
 

@@ -341,15 +341,17 @@ QTransform SolidGraphic::textTransform(const QSizeF &layoutSize) const
     return t;
 }
 
-QSizeF SolidGraphic::laidOutTextSize(qreal width) const
+std::shared_ptr<const AttributedTextLayout> SolidGraphic::laidOutText(const AttributedString &text, qreal width) const
 {
     const bool sameWidth = m_laidOutText && (m_laidOutText->width == width || (std::isnan(width) && std::isnan(m_laidOutText->width)));
-    const AttributedString text = m_measureStoredText ? m_textArea.contents() : displayText();
-    if (!sameWidth || !(m_laidOutText->contents == text)) {
-        const AttributedTextLayout layout(text, width);
-        m_laidOutText = LaidOutText {text, width, layout.size()};
-    }
-    return m_laidOutText->size;
+    if (!sameWidth || !(m_laidOutText->contents == text))
+        m_laidOutText = LaidOutText {text, width, std::make_shared<const AttributedTextLayout>(text, width)};
+    return m_laidOutText->layout;
+}
+
+QSizeF SolidGraphic::laidOutTextSize(qreal width) const
+{
+    return laidOutText(m_measureStoredText ? m_textArea.contents() : displayText(), width)->size();
 }
 
 QRectF SolidGraphic::textDrawingBounds() const
@@ -419,10 +421,20 @@ void SolidGraphic::setImageReference(const ImageReferencePtr &image)
 
 // Drawing ----------------------------------------------------------------------------------
 
+const SolidGraphic::PaintValues &SolidGraphic::paintValues() const
+{
+    const ChangeStamp stamp = changeStamp();
+    if (!m_paintValues || !(m_paintValues->stamp == stamp))
+        m_paintValues = PaintValues {stamp, effectivePaint(), solidPath(), unrotatedStrokePath()};
+    return *m_paintValues;
+}
+
 void SolidGraphic::draw(QPainter &painter, const VTDrawingViewProperties &properties) const
 {
-    const SolidGraphicPaint paint = effectivePaint();
-    const QPainterPath area = solidPath();
+    // Nothing below changes the graphic, so what was kept stays in place while it draws.
+    const PaintValues &values = paintValues();
+    const SolidGraphicPaint &paint = values.paint;
+    const QPainterPath &area = values.area;
     painter.save();
     painter.setTransform(transform(), true);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -451,7 +463,7 @@ void SolidGraphic::draw(QPainter &painter, const VTDrawingViewProperties &proper
         const double deviceWidth = pen.widthF() * properties.scale;
         if (deviceWidth < properties.thinnestLine && properties.scale > 0)
             pen.setWidthF(properties.thinnestLine / properties.scale);
-        const QPainterPath outline = unrotatedStrokePath();
+        const QPainterPath &outline = values.stroke;
         painter.save();
         if (paint.strokeType == VTStrokeType::Inside) {
             painter.setClipPath(area, Qt::IntersectClip);
@@ -481,7 +493,7 @@ void SolidGraphic::drawText(QPainter &painter, const VTDrawingViewProperties &) 
         line.drawAlongPath(&painter, solidPath(), textOnPathAnchor());
         return;
     }
-    AttributedTextLayout layout(displayText(), textLayoutWidth());
+    const std::shared_ptr<const AttributedTextLayout> layout = laidOutText(displayText(), textLayoutWidth());
     painter.save();
     switch (textFlow()) {
     case VTTextFlow::ShowOverflow:
@@ -495,28 +507,29 @@ void SolidGraphic::drawText(QPainter &painter, const VTDrawingViewProperties &) 
         painter.setClipRect(textContainerRect(), Qt::IntersectClip);
         break;
     }
-    painter.setTransform(textTransform(layout.size()), true);
+    painter.setTransform(textTransform(layout->size()), true);
     const QRectF everything(-1e7, -1e7, 2e7, 2e7);
-    layout.draw(&painter, QPointF(), everything);
+    layout->draw(&painter, QPointF(), everything);
     painter.restore();
 }
 
 int SolidGraphic::shadowType() const
 {
-    return int(effectivePaint().shadowType);
+    return int(paintValues().paint.shadowType);
 }
 
 void SolidGraphic::drawShadow(QPainter &painter, const VTDrawingViewProperties &properties) const
 {
-    const SolidGraphicPaint paint = effectivePaint();
+    const PaintValues &values = paintValues();
+    const SolidGraphicPaint &paint = values.paint;
     if (!paint.hasShadow())
         return;
     QPainterPath silhouette;
     if (paint.fills || m_imageFill)
-        silhouette = solidPath();
+        silhouette = values.area;
     if (paint.strokes && paint.stroke.widthF() > 0) {
         QPainterPathStroker stroker(paint.stroke);
-        silhouette = silhouette.united(stroker.createStroke(unrotatedStrokePath()));
+        silhouette = silhouette.united(stroker.createStroke(values.stroke));
     }
     silhouette = transform().map(silhouette);
     ShadowPainter::drawShadow(painter, silhouette, paint.shadowColor, paint.shadowOffset, paint.shadowBlur, properties);
@@ -532,7 +545,7 @@ QPainterPath SolidGraphic::outlinePath() const
 QRectF SolidGraphic::shapeDrawingBounds() const
 {
     return cachedBounds(BoundsSlot::DrawingWithoutShadow, [this] {
-        const SolidGraphicPaint paint = effectivePaint();
+        const SolidGraphicPaint &paint = paintValues().paint;
         QRectF r = geometricBounds();
         if (m_resizingImageCrop && m_imageFill)
             r = r.united(transform().mapRect(m_imageFill->imageBounds(bounds())));
@@ -556,7 +569,7 @@ QRectF SolidGraphic::drawingBoundsWithoutShadow() const
 QRectF SolidGraphic::drawingBounds() const
 {
     const auto withShadow = [this](const QRectF &r) {
-        const SolidGraphicPaint paint = effectivePaint();
+        const SolidGraphicPaint &paint = paintValues().paint;
         if (!paint.hasShadow())
             return r;
         const double blur = std::max(0.0, paint.shadowBlur);
@@ -569,7 +582,7 @@ QRectF SolidGraphic::drawingBounds() const
 
 bool SolidGraphic::isStrokeHitByPoint(const QPointF &point, double padding) const
 {
-    const SolidGraphicPaint paint = effectivePaint();
+    const SolidGraphicPaint &paint = paintValues().paint;
     const double width = paint.strokeWidth() + 2 * std::max(0.0, padding);
     if (width <= 0)
         return false;
@@ -583,13 +596,13 @@ bool SolidGraphic::isStrokeHitByPoint(const QPointF &point, double padding) cons
 
 bool SolidGraphic::isHitByPoint(const QPointF &point, double padding, bool clickThrough) const
 {
-    const double reach = std::max(0.0, padding) + effectivePaint().strokeWidth();
+    const double reach = std::max(0.0, padding) + paintValues().paint.strokeWidth();
     if (!drawingBoundsWithoutShadow().adjusted(-reach, -reach, reach, reach).contains(point))
         return false;
     const QPointF local = transform().inverted().map(point);
     if (solidPath().contains(local)) {
         // Unfilled interiors let clicks through when asked to; images and text still catch them.
-        if (!clickThrough || effectivePaint().fills || m_imageFill)
+        if (!clickThrough || paintValues().paint.fills || m_imageFill)
             return true;
     }
     if (!m_textArea.isEmpty()) {

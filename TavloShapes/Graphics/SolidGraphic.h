@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 
+class AttributedTextLayout;
+
 /// Horizontal alignment of a graphic's text (stored values).
 enum class VTTextHorizontalAlignment { Left = 0, Center = 1, Right = 2, Justified = 3 };
 
@@ -193,12 +195,27 @@ private:
     /// The size of the text laid out in `width`: laid out again only when the contents or
     /// the width differ from the last time (bounds and change notices ask for it often).
     QSizeF laidOutTextSize(qreal width) const;
+    /// `text` laid out in `width`, kept for as long as the text and the width stay the same:
+    /// every repaint draws it, and laying text out costs far more than drawing it.
+    std::shared_ptr<const AttributedTextLayout> laidOutText(const AttributedString &text, qreal width) const;
+
+    /// What drawing takes from the graphic: its paint, area and stroke outline, worked out
+    /// once and kept until the graphic changes (every repaint asks for them).
+    struct PaintValues
+    {
+        ChangeStamp stamp;
+        SolidGraphicPaint paint;
+        QPainterPath area;
+        QPainterPath stroke;
+    };
+    const PaintValues &paintValues() const;
+    mutable std::optional<PaintValues> m_paintValues;
 
     struct LaidOutText
     {
         AttributedString contents;
         qreal width = 0;
-        QSizeF size;
+        std::shared_ptr<const AttributedTextLayout> layout;
     };
     mutable std::optional<LaidOutText> m_laidOutText;
     TextArea m_textArea;

@@ -21,15 +21,54 @@ Error encodingError(const QString &reason)
     return Error(ErrorDomain, EncodingFailed, QObject::tr("The image could not be encoded."), reason);
 }
 
+int dotsPerMetre(const BitmapEncodeOptions &options)
+{
+    return int(std::lround(options.dpi / MetresPerInch));
+}
+
+bool keepsAlpha(ExportType type, const BitmapEncodeOptions &options)
+{
+    return !options.opaque && type != ExportType::JPEG && type != ExportType::BMP;
+}
+
 QImage prepared(const QImage &image, ExportType type, const BitmapEncodeOptions &options)
 {
-    const bool alpha = !options.opaque && type != ExportType::JPEG && type != ExportType::BMP;
-    QImage out = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    const int dotsPerMetre = int(std::lround(options.dpi / MetresPerInch));
-    out.setDotsPerMeterX(dotsPerMetre);
-    out.setDotsPerMeterY(dotsPerMetre);
+    QImage out = image.convertToFormat(keepsAlpha(type, options) ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    out.setDotsPerMeterX(dotsPerMetre(options));
+    out.setDotsPerMeterY(dotsPerMetre(options));
     return out;
 }
+
+/// The rows of an image as the PNG writer takes them: 32-bit words 0xAARRGGBB with straight
+/// alpha (ARGB32), or with alpha ignored (RGB32). Large images are converted a row at a time:
+/// converting one whole is split over a thread pool, whose wake-ups cost more than the
+/// conversion, and needs a second full-size image.
+class PNGRows
+{
+public:
+    PNGRows(const QImage &image, bool alpha)
+        : m_image(image)
+        , m_format(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32)
+    {
+    }
+
+    int width() const { return m_image.width(); }
+    int height() const { return m_image.height(); }
+
+    const uchar *row(int y)
+    {
+        if (m_image.format() == m_format)
+            return m_image.constScanLine(y);
+        const QImage line(m_image.constScanLine(y), m_image.width(), 1, m_image.bytesPerLine(), m_image.format());
+        m_row = line.convertToFormat(m_format);
+        return m_row.constScanLine(0);
+    }
+
+private:
+    QImage m_image;
+    QImage::Format m_format;
+    QImage m_row;
+};
 
 const char *formatName(ExportType type)
 {
@@ -64,12 +103,13 @@ void pngFail(png_structp png, png_const_charp message)
 
 void pngWarn(png_structp, png_const_charp) {}
 
-/// Writes `image` (ARGB32 or RGB32, as prepared) into `out`; false with `problem` set.
+/// Writes `image` into `out`, with or without alpha; false with `problem` set.
 /// Drawings are mostly flat colour and antialiased edges: rows without a filter, deflated at
 /// level 3, come out smaller than the adaptive filters at the default level, several times
-/// faster. Nothing here may own memory: a failure jumps back to the setjmp below.
-bool writePNG(const QImage &image, QByteArray *out, QString *problem)
+/// faster. Nothing made after the setjmp below may own memory: a failure jumps back to it.
+bool writePNG(const QImage &image, bool alpha, int dotsPerMetre, QByteArray *out, QString *problem)
 {
+    PNGRows rows(image, alpha);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, problem, pngFail, pngWarn);
     if (!png) {
         *problem = QStringLiteral("The PNG writer could not be created.");
@@ -82,13 +122,12 @@ bool writePNG(const QImage &image, QByteArray *out, QString *problem)
             *problem = QStringLiteral("The PNG writer could not be created.");
         return false;
     }
-    const bool alpha = image.format() == QImage::Format_ARGB32;
     png_set_write_fn(png, out, pngWrite, pngFlush);
-    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
+    png_set_IHDR(png, info, png_uint_32(rows.width()), png_uint_32(rows.height()), 8,
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0)
-        png_set_pHYs(png, info, png_uint_32(image.dotsPerMeterX()), png_uint_32(image.dotsPerMeterY()), PNG_RESOLUTION_METER);
+    if (dotsPerMetre > 0)
+        png_set_pHYs(png, info, png_uint_32(dotsPerMetre), png_uint_32(dotsPerMetre), PNG_RESOLUTION_METER);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 3);
     png_write_info(png, info);
@@ -102,8 +141,8 @@ bool writePNG(const QImage &image, QByteArray *out, QString *problem)
         if (!alpha)
             png_set_filler(png, 0, PNG_FILLER_BEFORE);
     }
-    for (int y = 0; y < image.height(); ++y)
-        png_write_row(png, image.constScanLine(y));
+    for (int y = 0; y < rows.height(); ++y)
+        png_write_row(png, rows.row(y));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -147,7 +186,7 @@ std::optional<QByteArray> encode(const QImage &image, ExportType type, const Bit
     QByteArray data;
     if (type == ExportType::PNG) {
         QString problem;
-        if (!writePNG(prepared(image, type, options), &data, &problem)) {
+        if (!writePNG(image, keepsAlpha(type, options), dotsPerMetre(options), &data, &problem)) {
             setError(error, encodingError(problem));
             return std::nullopt;
         }

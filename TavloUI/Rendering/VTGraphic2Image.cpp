@@ -136,7 +136,9 @@ QImage VTGraphic2Image::renderImage(double pixelScale) const
         qWarning("Could not create bitmap context for image sized {%d, %d}", size.width(), size.height());
         return {};
     }
-    QImage image(size, QImage::Format_RGBA8888_Premultiplied);
+    // The raster engine's own format: its fills and blends run on fast paths, where any other
+    // format goes through generic conversions spread over a thread pool, span by span.
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
     image.fill(Qt::transparent);
@@ -220,13 +222,21 @@ void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewPropert
         properties.opacity = opacity;
         painter.save();
         painter.setOpacity(opacity);
+        // Graphics wholly outside the area (one band of a large image, say) are left out.
+        // A graphic with bounds of no area is drawn regardless.
+        const auto shown = [this](const Graphic &graphic) {
+            if (!graphic.isVisible())
+                return false;
+            const QRectF bounds = graphic.drawingBounds();
+            return !(bounds.width() > 0 && bounds.height() > 0) || bounds.intersects(m_bounds);
+        };
         for (qsizetype i = run.last; i >= run.first; --i)
-            if (m_items[size_t(i)].graphic->isVisible())
+            if (shown(*m_items[size_t(i)].graphic))
                 drawShadowForGraphic(painter, *m_items[size_t(i)].graphic,
                                      run.layer && run.layer->artboard ? GraphicsPainter::LayerKind::Artboard
                                                                       : GraphicsPainter::LayerKind::Ordinary);
         for (qsizetype i = run.last; i >= run.first; --i)
-            if (m_items[size_t(i)].graphic->isVisible())
+            if (shown(*m_items[size_t(i)].graphic))
                 drawGraphic(painter, m_items[size_t(i)].graphic.get(), properties);
         painter.restore();
     }

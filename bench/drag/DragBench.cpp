@@ -16,6 +16,7 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
 #include <QtWidgets/QApplication>
@@ -32,6 +33,8 @@ void send(GraphicView &view, QEvent::Type type, const QPointF &point)
     const QPointF at = view.documentToView(point);
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    // The pointer goes along: the drag reads it to scroll the view when it nears an edge.
+    QCursor::setPos(view.mapToGlobal(at.toPoint()));
     QMouseEvent event(type, at, view.mapToGlobal(at), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(&view, &event);
 }
@@ -97,15 +100,30 @@ int main(int argc, char **argv)
     });
     VTSelection &selection = *viewModel->currentSelection();
 
-    selection.clearAndSelectGraphic(byPosition[size_t(shapes / 2 % 50)]);
-    const QPointF start = selection.selectedGraphics().front()->bounds().center();
-    const std::vector<double> one = drag(*view, counter, start, QPointF(3, 2), moves);
+    // Each drag starts on the graphic nearest the middle of the visible area: a drag that
+    // starts by the view's edge scrolls the view as well, and would time the scrolling.
+    const QPointF middle = view->viewToDocument(QRectF(view->visibleRegion().boundingRect()).center());
+    const auto nearestMiddle = [&](GraphicList::const_iterator begin, GraphicList::const_iterator end) {
+        return std::min_element(begin, end, [&](const GraphicPtr &a, const GraphicPtr &b) {
+            const auto distance = [&](const GraphicPtr &g) {
+                const QPointF d = g->bounds().center() - middle;
+                return QPointF::dotProduct(d, d);
+            };
+            return distance(a) < distance(b);
+        });
+    };
 
-    selection.clearAndSelectGraphics(GraphicList(byPosition.begin(), byPosition.begin() + selected));
-    const QPointF manyStart = byPosition.front()->bounds().center();
-    const std::vector<double> many = drag(*view, counter, manyStart, QPointF(3, 2), moves);
+    const GraphicPtr alone = *nearestMiddle(byPosition.begin(), byPosition.end());
+    selection.clearAndSelectGraphic(alone);
+    const std::vector<double> one = drag(*view, counter, alone->bounds().center(), QPointF(3, 2), moves);
+
+    // The front rows: with 10,000 shapes, 1,000 of them are ten rows reaching past the view.
+    const GraphicList many(byPosition.begin(), byPosition.begin() + selected);
+    selection.clearAndSelectGraphics(many);
+    const QPointF manyStart = (*nearestMiddle(many.begin(), many.end()))->bounds().center();
+    const std::vector<double> manyTimes = drag(*view, counter, manyStart, QPointF(3, 2), moves);
     document.undoManager()->closeAutomaticGroup();
 
-    std::printf("one %.3f many %.3f\n", percentile95(one), percentile95(many));
+    std::printf("one %.3f many %.3f\n", percentile95(one), percentile95(manyTimes));
     return 0;
 }

@@ -2,6 +2,7 @@
 // its undo and its redo, the graphic draws (shadow, body and highlight), outlines and hits
 // exactly as a fresh copy (which has kept nothing yet) does.
 #include "support/CanvasFixture.h"
+#include "support/TextTestSupport.h"
 
 #include <TavloShapes/Drawing/GraphicsPainter.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
@@ -9,6 +10,7 @@
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/Text/AttributedString.h>
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -64,6 +66,7 @@ VTColor red() { return VTColor::srgb(0.9, 0.1, 0.1); }
 
 TEST(DrawingFreshness, NeverStaleAfterAChangeItsUndoAndRedo)
 {
+    ensureGuiApplication(); // text is laid out
     using F = DrawingFixture;
     struct Change
     {
@@ -87,6 +90,12 @@ TEST(DrawingFreshness, NeverStaleAfterAChangeItsUndoAndRedo)
         {"inside stroke", [](F &f) { f.shape->setStrokeStyle(f.shape->strokeStyle()->styleWithLineWidth(8)->styleWithStrokeType(VTStrokeType::Inside)); }},
         {"shadow", [](F &f) {
              f.shape->setShadowStyle(f.shape->shadowStyle()->styleWithDraws(true)->styleWithShadowType(VTShadowType::BelowEverything)->styleWithFuzziness(9));
+         }},
+        {"text", [](F &f) { f.shape->setTextContents(AttributedString(QStringLiteral("one two three four"))); }},
+        {"text, then narrowed", [](F &f) {
+             f.shape->setTextContents(AttributedString(QStringLiteral("one two three four")));
+             (void)drawn(*f.shape);
+             f.shape->setBounds(QRectF(60, 40, 24, 30));
          }},
         {"master's fill", [](F &f) { f.master->setFillStyle(f.master->fillStyle()->styleWithColor(red())); }, true},
         {"master's stroke, instance moved",

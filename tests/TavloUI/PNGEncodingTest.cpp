@@ -9,19 +9,24 @@
 
 TEST(PNGEncoding, DecodesToTheSamePixelsWithAndWithoutAlpha)
 {
-    // Every pixel different, translucent ones included, in the renderer's own format.
-    QImage source(37, 23, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < source.height(); ++y)
-        for (int x = 0; x < source.width(); ++x)
-            source.setPixelColor(x, y, QColor((x * 7) % 256, (y * 11) % 256, (x * y) % 256, (x + y) % 3 ? 255 : 96));
     struct Row
     {
         const char *name;
+        QImage::Format source;
         bool opaque;
         QImage::Format expected;
     };
-    for (const Row &row : {Row{"with alpha", false, QImage::Format_ARGB32}, Row{"opaque", true, QImage::Format_RGB32}}) {
+    // The renderer's own format (premultiplied, converted row by row) and another one.
+    for (const Row &row : {Row{"with alpha", QImage::Format_ARGB32_Premultiplied, false, QImage::Format_ARGB32},
+                           Row{"opaque", QImage::Format_ARGB32_Premultiplied, true, QImage::Format_RGB32},
+                           Row{"with alpha, RGBA bytes", QImage::Format_RGBA8888_Premultiplied, false, QImage::Format_ARGB32},
+                           Row{"opaque, RGBA bytes", QImage::Format_RGBA8888_Premultiplied, true, QImage::Format_RGB32}}) {
         SCOPED_TRACE(row.name);
+        // Every pixel different, translucent ones included.
+        QImage source(37, 23, row.source);
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x)
+                source.setPixelColor(x, y, QColor((x * 7) % 256, (y * 11) % 256, (x * y) % 256, (x + y) % 3 ? 255 : 96));
         BitmapEncodeOptions options;
         options.opaque = row.opaque;
         options.dpi = 144;

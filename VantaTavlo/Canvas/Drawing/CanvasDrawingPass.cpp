@@ -73,6 +73,24 @@ ToolView toolViewOf(const GraphicView &view)
     return tool;
 }
 
+// `dirty` without the whole device pixels that lie more than a pixel inside `sheet` (both in
+// the painter's coordinates), as a clip whose edges fall on device pixel boundaries.
+QPainterPath surroundOf(const QPainter &painter, const QRectF &dirty, const QRectF &sheet)
+{
+    QPainterPath surround;
+    surround.setFillRule(Qt::OddEvenFill);
+    surround.addRect(dirty);
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || !toDevice.isInvertible())
+        return surround;
+    const QRectF device = toDevice.mapRect(sheet);
+    const QRectF inner(QPointF(std::ceil(device.left() + 1), std::ceil(device.top() + 1)),
+                       QPointF(std::floor(device.right() - 1), std::floor(device.bottom() - 1)));
+    if (inner.width() > 0 && inner.height() > 0)
+        surround.addRect(toDevice.inverted().mapRect(inner).intersected(dirty));
+    return surround;
+}
+
 bool isDarkAppearance()
 {
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
@@ -159,10 +177,13 @@ void CanvasDrawingPass::drawBackground(QPainter &painter, const QRectF &dirty, c
     if (!isFocused() && isRectOutsideCanvas(&model, dirty) && canvas.isValid() && canvas.alphaF() >= 1.0) {
         painter.fillRect(dirty, documentBackgroundColor());
         if (!isDarkAppearance()) {
-            // The sheet's shadow on the surround: 4 window units soft, 2 below.
+            // The sheet's shadow on the surround: 4 window units soft, 2 below. The sheet is
+            // filled opaquely over it, so the whole device pixels more than a pixel inside the
+            // sheet are clipped away: translucent fills of the whole sheet cost more than the
+            // rest of a frame, and what shows is drawn exactly as before.
             const double p = std::max(m_view.pixelsPerPoint(), 1e-6);
             painter.save();
-            painter.setClipRect(dirty);
+            painter.setClipPath(surroundOf(painter, dirty, sheet));
             painter.setPen(Qt::NoPen);
             for (int step = 4; step >= 1; --step) {
                 const double grow = step / p;

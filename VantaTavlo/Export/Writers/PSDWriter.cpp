@@ -129,7 +129,7 @@ QByteArray PSDWriter::packBits(const uchar *data, int length)
 
 bool PSDWriter::packImage(const BandRenderer &render, Channels &channels, Error *error)
 {
-    // Rows are read as premultiplied RGBA bytes, the renderer's own format, and split into
+    // Rows are read as premultiplied 32-bit words, the renderer's own format, and split into
     // straight-alpha channels here; rows with nothing drawn (most rows of most layers) are
     // packed once.
     std::array<std::vector<uchar>, 4> rows;
@@ -142,8 +142,8 @@ bool PSDWriter::packImage(const BandRenderer &render, Channels &channels, Error 
             return fail(error, QStringLiteral("The export was cancelled."));
         const int count = std::min(BandRows, m_height - first);
         QImage band = render(first, count);
-        if (band.format() != QImage::Format_RGBA8888_Premultiplied)
-            band = band.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        if (band.format() != QImage::Format_ARGB32_Premultiplied)
+            band = band.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const int width = band.isNull() ? 0 : std::min(m_width, band.width());
         for (int y = 0; y < count; ++y) {
             const uchar *pixels = y < band.height() ? band.constScanLine(y) : nullptr;
@@ -160,13 +160,15 @@ bool PSDWriter::packImage(const BandRenderer &render, Channels &channels, Error 
                 }
                 continue;
             }
+            const QRgb *words = reinterpret_cast<const QRgb *>(pixels);
             for (int x = 0; x < m_width; ++x) {
-                const uchar *p = x < width ? pixels + 4 * x : zeros.data();
-                const uchar a = x < width ? p[3] : 0;
-                rows[0][size_t(x)] = a;
+                const QRgb word = x < width ? words[x] : 0;
+                const int a = qAlpha(word);
+                rows[0][size_t(x)] = uchar(a);
+                const int premultiplied[3] = {qRed(word), qGreen(word), qBlue(word)};
                 for (int c = 0; c < 3; ++c) {
-                    const uchar v = x < width ? p[c] : 0;
-                    rows[size_t(c) + 1][size_t(x)] = a == 255 || a == 0 ? v : uchar(std::min(255, (v * 255 + a / 2) / a));
+                    const int v = premultiplied[c];
+                    rows[size_t(c) + 1][size_t(x)] = a == 255 || a == 0 ? uchar(v) : uchar(std::min(255, (v * 255 + a / 2) / a));
                 }
             }
             for (size_t c = 0; c < 4; ++c) {

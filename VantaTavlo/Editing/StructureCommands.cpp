@@ -140,8 +140,12 @@ void selectAll(EditingHost &host)
     if (!model || !selection)
         return;
     const TavloViewModel *viewModel = host.viewModel();
+    // A window focused on a group (the reference-objects editor) selects the group's members.
     if (GraphicList focused = viewModel ? viewModel->focusedGraphics() : GraphicList(); !focused.empty()) {
-        selection->selectGraphics(focused);
+        if (const auto *group = dynamic_cast<const Group *>(focused.front().get()))
+            selection->clearAndSelectGraphics(group->graphics());
+        else
+            selection->selectGraphics(focused);
         return;
     }
     GraphicList chosen = host.innermostOpenGroup() ? host.innermostOpenGroup()->graphics() : model->graphics();

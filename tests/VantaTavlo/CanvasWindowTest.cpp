@@ -79,6 +79,18 @@ struct CanvasWindow : ::testing::Test
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(view, &press);
     }
+    /// Saves a document at `path` whose one canvas holds a 100 x 50 rectangle and a square.
+    void saveRectangleAndSquare(const QString &path)
+    {
+        auto made = std::make_shared<VTTavloDocument>();
+        VFWithoutUndo(made->undoManager(), [&] {
+            VTModel *canvas = made->portfolio()->addModel();
+            canvas->addGraphic(ShapedGraphic::make(QRectF(100, 100, 100, 50)), canvas->layerAtIndex(0));
+            canvas->addGraphic(ShapedGraphic::make(QRectF(300, 100, 50, 50)), canvas->layerAtIndex(0));
+        });
+        Error error;
+        ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    }
     GraphicPtr rectangle() const
     {
         for (const GraphicPtr &g : document->portfolio()->models().front()->graphics()) {
@@ -109,16 +121,7 @@ struct CanvasWindow : ::testing::Test
 TEST_F(CanvasWindow, EditsByMouseAndKeysUndoFromTheMenuAndSurviveSaving)
 {
     const QString path = sandbox.path(QStringLiteral("Shapes.tavlo"));
-    {
-        auto made = std::make_shared<VTTavloDocument>();
-        VFWithoutUndo(made->undoManager(), [&] {
-            VTModel *canvas = made->portfolio()->addModel();
-            canvas->addGraphic(ShapedGraphic::make(QRectF(100, 100, 100, 50)), canvas->layerAtIndex(0));
-            canvas->addGraphic(ShapedGraphic::make(QRectF(300, 100, 50, 50)), canvas->layerAtIndex(0));
-        });
-        Error error;
-        ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(saveRectangleAndSquare(path));
     GraphicView *view = open(path);
     ASSERT_TRUE(view);
     ASSERT_EQ(QApplication::focusWidget(), view);
@@ -164,16 +167,7 @@ TEST_F(CanvasWindow, EditsByMouseAndKeysUndoFromTheMenuAndSurviveSaving)
 TEST_F(CanvasWindow, ForwardedCommandsReachTheCanvas)
 {
     const QString path = sandbox.path(QStringLiteral("Forwarded.tavlo"));
-    {
-        auto made = std::make_shared<VTTavloDocument>();
-        VFWithoutUndo(made->undoManager(), [&] {
-            VTModel *canvas = made->portfolio()->addModel();
-            canvas->addGraphic(ShapedGraphic::make(QRectF(100, 100, 100, 50)), canvas->layerAtIndex(0));
-            canvas->addGraphic(ShapedGraphic::make(QRectF(300, 100, 50, 50)), canvas->layerAtIndex(0));
-        });
-        Error error;
-        ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(saveRectangleAndSquare(path));
     GraphicView *view = open(path);
     ASSERT_TRUE(view);
     ASSERT_TRUE(router.perform(QStringLiteral("canvas.selectAll")));

@@ -125,6 +125,8 @@ inline const QString ShowFontPanel = QStringLiteral("format.showFontPanel");
 inline const QString Superscript = QStringLiteral("format.superscript");
 inline const QString Subscript = QStringLiteral("format.subscript");
 inline const QString Unscript = QStringLiteral("format.unscript");
+// The characters selected in the canvas's text editor become the text to find.
+inline const QString UseSelectionForFind = QStringLiteral("find.useSelection");
 inline const QString ShowColorPanel = QStringLiteral("format.showColorPanel");
 
 inline const QString CopyMagnets = QStringLiteral("edit.copyMagnets");

@@ -1,5 +1,6 @@
 #include "TextEditorCommands.h"
 
+#include "FindPasteboard.h"
 #include "GraphTextView.h"
 
 #include "Shell/CommandIds.h"
@@ -51,6 +52,19 @@ void install(CommandContext &context, std::function<GraphicList()> graphics)
             },
             [graphics](CommandState &state, const QVariant &) { state.enabled = editorOf(graphics()) != nullptr; });
     }
+
+    // The selected characters become the text every find bar looks for.
+    context.addCommand(
+        CommandIds::UseSelectionForFind,
+        [graphics](const QVariant &) {
+            if (GraphTextView *editor = editorOf(graphics()))
+                if (const QString text = editor->selectedText().plainText(); !text.isEmpty())
+                    FindPasteboard::shared().setString(text);
+        },
+        [graphics](CommandState &state, const QVariant &) {
+            GraphTextView *editor = editorOf(graphics());
+            state.enabled = editor && !editor->selectedText().plainText().isEmpty();
+        });
 }
 
 } // namespace TextEditorCommands

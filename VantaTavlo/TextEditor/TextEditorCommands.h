@@ -1,6 +1,7 @@
 #pragma once
 // The commands the canvas's text editor answers while a graphic's text is typed: inserting a
-// text tag, and raising, lowering or resetting the baseline of the selected characters.
+// text tag, raising, lowering or resetting the baseline of the selected characters, and
+// handing them to the find bars.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 

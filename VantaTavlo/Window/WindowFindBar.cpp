@@ -3,6 +3,7 @@
 #include "WindowCommandIds.h"
 
 #include "Shell/CommandRouter.h"
+#include "TextEditor/FindPasteboard.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QIcon>
@@ -20,6 +21,13 @@ WindowFindBar::WindowFindBar(CommandRouter &router, QWidget *parent) : QToolBar(
     m_find->setObjectName(QStringLiteral("findField"));
     m_find->setPlaceholderText(tr("Find"));
     m_find->setFixedWidth(220);
+    // Every window looks for the same text; typing here or Use Selection for Find changes it.
+    m_find->setText(FindPasteboard::shared().string());
+    connect(&FindPasteboard::shared(), &FindPasteboard::stringChanged, m_find, [this](const QString &string) {
+        if (m_find->text() != string)
+            m_find->setText(string);
+    });
+    connect(m_find, &QLineEdit::textEdited, &FindPasteboard::shared(), &FindPasteboard::setString);
     m_replace = new QLineEdit(this);
     m_replace->setObjectName(QStringLiteral("replaceField"));
     m_replace->setPlaceholderText(tr("Replace"));

@@ -3,6 +3,7 @@
 #include "CanvasCommandForwarding.h"
 #include "WindowCommandIds.h"
 
+#include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
 #include <QtGui/QAction>
@@ -64,7 +65,8 @@ void install(QMainWindow &window, CommandRouter &router)
                 {FindPrevious, QObject::tr("Find Previous"), QKeySequence::FindPrevious},
                 {Replace, QObject::tr("Replace"), {}},
                 {ReplaceAll, QObject::tr("Replace All"), {}},
-                {ReplaceAllInSelection, QObject::tr("Replace All in Selection"), {}}});
+                {ReplaceAllInSelection, QObject::tr("Replace All in Selection"), {}},
+                {CommandIds::UseSelectionForFind, QObject::tr("Use Selection for Find"), QKeySequence(QStringLiteral("Ctrl+E"))}});
     router.attachMenu(find);
     QMenu *spelling = edit->addMenu(QObject::tr("Spelling"));
     addEntries(*spelling, router,

@@ -6,6 +6,11 @@
 #include "support/EditingTestHost.h"
 #include "support/TextWindow.h"
 
+#include <VantaTavlo/TextEditor/FindPasteboard.h>
+#include <VantaTavlo/Window/WindowFindBar.h>
+
+#include <QtWidgets/QLineEdit>
+
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
@@ -186,6 +191,32 @@ TEST_F(TextEditorCommandsTest, BaselineAndTagCommandsActOnTheTextBeingTyped)
 
     shape->textArea()->endEditingInView(&view);
     EXPECT_EQ(shape->textContents().text(), QStringLiteral("H2O<%Canvas%>")) << "the token is kept as typed";
+}
+
+// Use Selection for Find hands the characters selected while typing to every find bar; typing
+// in one find bar changes what the others look for.
+TEST_F(TextEditorCommandsTest, UseSelectionForFindFillsEveryFindBar)
+{
+    CommandRouter &router = delegate.router();
+    WindowFindBar first(router), second(router);
+    EXPECT_FALSE(router.validate(CommandIds::UseSelectionForFind).enabled) << "nothing is typed";
+    ASSERT_TRUE(shape->textArea()->startEditingWithEvent(nullptr, &view));
+    auto *editor = dynamic_cast<GraphTextView *>(shape->textArea()->personalEditor());
+    ASSERT_TRUE(editor);
+    editor->setSelectedRange({1, 0});
+    EXPECT_FALSE(router.validate(CommandIds::UseSelectionForFind).enabled) << "a caret selects nothing";
+    editor->setSelectedRange({1, 2});
+    ASSERT_TRUE(router.perform(CommandIds::UseSelectionForFind));
+    EXPECT_EQ(first.findField()->text(), QStringLiteral("2O"));
+    EXPECT_EQ(second.findField()->text(), QStringLiteral("2O"));
+    EXPECT_EQ(shape->textArea()->personalEditor(), editor) << "typing goes on";
+
+    QTest::keyClicks(first.findField(), QStringLiteral("x"));
+    EXPECT_EQ(second.findField()->text(), QStringLiteral("2Ox"));
+    WindowFindBar later(router);
+    EXPECT_EQ(later.findField()->text(), QStringLiteral("2Ox")) << "a new window looks for the same text";
+    shape->textArea()->endEditingInView(&view);
+    FindPasteboard::shared().setString({});
 }
 
 // The Format menu's text alignment while typing aligns the paragraphs of the selection and

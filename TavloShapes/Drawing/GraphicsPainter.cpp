@@ -12,6 +12,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
+#include <utility>
+
 namespace {
 
 /// Deeper nesting than this is drawn as the group draws itself (a hostile file's loop guard).
@@ -30,18 +32,28 @@ GraphicList shownMembers(const Group &group)
     return group.graphics();
 }
 
+/// The outermost graphic holding the one whose text is being edited: it casts no shadow while
+/// the editor is open over it.
+const Graphic *unshadowedGraphic(const VTDrawingViewProperties &properties)
+{
+    const Graphic *top = properties.editingGraphic;
+    for (int depth = 0; top && top->group() && depth < MaximumGroupDepth; ++depth)
+        top = top->group();
+    return top;
+}
+
 /// Draws with the area to draw kept in the coordinates of the group being drawn.
 class Walk
 {
 public:
     Walk(QPainter &painter, const VTDrawingViewProperties &properties, const GraphicsPainter::Options &options)
-        : m_painter(painter), m_properties(properties), m_options(options)
+        : m_painter(painter), m_properties(properties), m_options(options), m_unshadowed(unshadowedGraphic(properties))
     {
     }
 
     void shadow(const Graphic &graphic, int type, int depth)
     {
-        if (!graphic.isVisible())
+        if (!graphic.isVisible() || m_insideUnshadowed || &graphic == m_unshadowed)
             return;
         if (m_options.layer == GraphicsPainter::LayerKind::Artboard && dynamic_cast<const ShapedGraphic *>(&graphic))
             return;
@@ -68,6 +80,7 @@ public:
             return;
         if (m_options.willDrawGraphic)
             m_options.willDrawGraphic(graphic);
+        const bool wasInsideUnshadowed = std::exchange(m_insideUnshadowed, m_insideUnshadowed || &graphic == m_unshadowed);
         const auto *group = dynamic_cast<const Group *>(&graphic);
         if (!group || depth >= MaximumGroupDepth) {
             if (!outermostIsTable && m_properties.drawShadows)
@@ -102,6 +115,7 @@ public:
             }
             highlight(*group);
         }
+        m_insideUnshadowed = wasInsideUnshadowed;
         if (m_options.didDrawGraphic)
             m_options.didDrawGraphic(graphic);
     }
@@ -143,6 +157,8 @@ private:
     QPainter &m_painter;
     VTDrawingViewProperties m_properties;
     const GraphicsPainter::Options &m_options;
+    const Graphic *m_unshadowed;
+    bool m_insideUnshadowed = false;
 };
 
 } // namespace

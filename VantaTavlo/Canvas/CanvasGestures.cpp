@@ -15,6 +15,7 @@
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
 #include <algorithm>
 #include <cmath>
@@ -144,6 +145,11 @@ bool MoveGesture::canMoveDirectly(const GraphicList &graphics)
         }
     }
     return true;
+}
+
+bool MoveGesture::scrollsToVisibleAfterMove()
+{
+    return VFPreference::preferenceForKey(ScrollToVisibleAfterMoveKey, false)->boolValue();
 }
 
 void MoveGesture::endDirectMove()

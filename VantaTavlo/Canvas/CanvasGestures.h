@@ -22,6 +22,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
+#include <QtCore/QString>
 #include <QtCore/QTimer>
 
 #include <functional>
@@ -97,6 +98,10 @@ public:
     static constexpr double AutoScrollMargin = 5.0;
     /// Window units within which a smart guide pulls the moving graphic.
     static constexpr double GuideTripDistance = 4.0;
+
+    /// User default: a finished move scrolls the moved selection into view.
+    static inline const QString ScrollToVisibleAfterMoveKey = QStringLiteral("ScrollGraphicToVisibleAfterMove");
+    static bool scrollsToVisibleAfterMove();
 
     MoveGesture(CanvasInterface &canvas, VTModel &model, GraphicList graphics, const QPointF &start);
     ~MoveGesture() override;

@@ -755,8 +755,10 @@ void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModi
                     sel->selectGuide(guide);
             }
         }
-    } else {
-        gesture->release(point, modifiers);
+    } else if (gesture->release(point, modifiers) && dynamic_cast<MoveGesture *>(gesture.get())
+               && MoveGesture::scrollsToVisibleAfterMove()) {
+        // Once the move's own repaints are done.
+        QTimer::singleShot(0, this, &GraphicView::scrollSelectionToVisible);
     }
     if (std::exchange(m_detachingLabel, false)) {
         UndoManager *undo = graphModel()->undoManager();

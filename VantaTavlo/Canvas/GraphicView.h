@@ -206,6 +206,8 @@ public:
     bool selectAdjacentText(bool next);
     /// Edits the text of `graphic`, all of it selected.
     bool editText(const GraphicPtr &graphic) { return editTextOf(graphic); }
+    /// The graphic whose text the editor is open on, or null.
+    Graphic *editingGraphic() const override;
     /// The canvas's visible texts that may change, in canvas order.
     GraphicList editableTexts() const;
 

@@ -39,6 +39,12 @@ CanvasTextEditing *GraphicView::textEditing() const
     return modes ? modes->textEditing() : nullptr;
 }
 
+Graphic *GraphicView::editingGraphic() const
+{
+    const CanvasTextEditing *editing = textEditing();
+    return editing ? editing->editingGraphic() : nullptr;
+}
+
 GraphicList GraphicView::editableTexts() const
 {
     GraphicList texts;

@@ -1,6 +1,10 @@
 #include "StencilPaletteWindowHost.h"
 
 #include "Editing/NamedUndoStep.h"
+#include "Tools/VTModeController.h"
+#include "Tools/VTTool.h"
+#include "Window/TavloWindowController.h"
+#include "Window/VTWindow.h"
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -12,21 +16,100 @@
 #include <Vanta/Error.h>
 
 #include <QtCore/QDebug>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+
+namespace {
+
+QPointer<VTWindow> &lastActiveWindow()
+{
+    static QPointer<VTWindow> window;
+    return window;
+}
+
+void noteActiveWindow(QWidget *widget)
+{
+    if (auto *window = widget ? qobject_cast<VTWindow *>(widget->window()) : nullptr)
+        lastActiveWindow() = window;
+}
+
+std::shared_ptr<TavloViewModel> viewModelOf(const VTWindow *window)
+{
+    TavloWindowController *controller = window ? window->delegate() : nullptr;
+    return controller ? controller->viewModel() : nullptr;
+}
+
+} // namespace
 
 StencilPaletteWindowHost::StencilPaletteWindowHost(std::weak_ptr<TavloViewModel> viewModel)
+    : m_viewModel([viewModel = std::move(viewModel)] { return viewModel.lock(); })
+{
+}
+
+StencilPaletteWindowHost::StencilPaletteWindowHost(std::function<std::shared_ptr<TavloViewModel>()> viewModel)
     : m_viewModel(std::move(viewModel))
 {
 }
 
+std::unique_ptr<StencilPaletteWindowHost> StencilPaletteWindowHost::forFrontWindow()
+{
+    trackFrontWindow();
+    return std::unique_ptr<StencilPaletteWindowHost>(new StencilPaletteWindowHost(&frontWindowViewModel));
+}
+
+void StencilPaletteWindowHost::trackFrontWindow()
+{
+    static const bool tracking = [] {
+        noteActiveWindow(QApplication::activeWindow());
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) { noteActiveWindow(now); });
+        return true;
+    }();
+    (void)tracking;
+}
+
+std::shared_ptr<TavloViewModel> StencilPaletteWindowHost::frontWindowViewModel()
+{
+    if (VTWindow *window = lastActiveWindow(); window && window->isVisible())
+        if (auto viewModel = viewModelOf(window))
+            return viewModel;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<VTWindow *>(widget);
+        if (window && window->isVisible())
+            if (auto viewModel = viewModelOf(window))
+                return viewModel;
+    }
+    return nullptr;
+}
+
 int StencilPaletteWindowHost::currentToolType() const
 {
-    const auto viewModel = m_viewModel.lock();
+    const auto viewModel = m_viewModel();
     return viewModel ? viewModel->currentToolType() : 0;
+}
+
+VTTool *StencilPaletteWindowHost::windowTool() const
+{
+    const auto viewModel = m_viewModel();
+    auto *window = viewModel ? dynamic_cast<TavloWindowController *>(viewModel->tavloWindowController()) : nullptr;
+    VTModeController *modes = window ? window->modeController() : nullptr;
+    return modes ? modes->currentTool() : nullptr;
+}
+
+void StencilPaletteWindowHost::toolMouseMovedWithEvent(QMouseEvent *event)
+{
+    if (VTTool *tool = windowTool(); tool && m_view && event)
+        tool->mouseMoved(ToolMouseEvent::fromMouseEvent(*event, *m_view), *m_view);
+}
+
+void StencilPaletteWindowHost::toolMouseDownWithEvent(QMouseEvent *event)
+{
+    if (VTTool *tool = windowTool(); tool && m_view && event)
+        tool->mouseDown(ToolMouseEvent::fromMouseEvent(*event, *m_view), *m_view);
 }
 
 void StencilPaletteWindowHost::copyStencilGraphic(const GraphicPtr &graphic, bool resetInheritance)
 {
-    const auto viewModel = m_viewModel.lock();
+    const auto viewModel = m_viewModel();
     VTModel *canvas = viewModel ? viewModel->currentModel() : nullptr;
     if (!graphic || !canvas || canvas == graphic->model())
         return;

@@ -1,24 +1,39 @@
 #pragma once
-// What a stencil view in a document window's palette asks of that window: the current tool,
-// and copying a stencil graphic into the canvas the window shows.
+// What a stencil view asks of the document window it works for: the current tool, the
+// window's style brush taking the view's mouse events, and copying a stencil graphic into the
+// canvas the window shows. A stencil view in a window's palette works for that window; a
+// floating stencil window works for the document window in front.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include <TavloUI/Stencils/StencilPaletteView.h>
 
+#include <QtCore/QPointer>
+
+#include <functional>
 #include <memory>
 
 class TavloViewModel;
+class VTTool;
 
 class VANTATAVLOAPP_EXPORT StencilPaletteWindowHost : public StencilPaletteHost
 {
 public:
+    /// Works for the window of `viewModel`.
     explicit StencilPaletteWindowHost(std::weak_ptr<TavloViewModel> viewModel);
+    /// Works for the document window in front at each request.
+    static std::unique_ptr<StencilPaletteWindowHost> forFrontWindow();
+    /// The view model of the document window that was active last (else any shown one).
+    static std::shared_ptr<TavloViewModel> frontWindowViewModel();
+    /// Starts following which document window is active; called when a floating stencil opens.
+    static void trackFrontWindow();
+
+    /// The view whose events the window's tools are handed.
+    void setView(StencilPaletteView *view) { m_view = view; }
 
     int currentToolType() const override;
-    // The window's tools take no events from other views: the style brush does not reach stencils.
-    void toolMouseMovedWithEvent(QMouseEvent *) override {}
-    void toolMouseDownWithEvent(QMouseEvent *) override {}
+    void toolMouseMovedWithEvent(QMouseEvent *event) override;
+    void toolMouseDownWithEvent(QMouseEvent *event) override;
     /// A copy of the graphic goes onto the window's current canvas, as one undoable step, and
     /// becomes the selection.
     void copyStencilGraphic(const GraphicPtr &graphic, bool resetInheritance) override;
@@ -27,5 +42,9 @@ public:
     void newPalette() override {}
 
 private:
-    std::weak_ptr<TavloViewModel> m_viewModel;
+    explicit StencilPaletteWindowHost(std::function<std::shared_ptr<TavloViewModel>()> viewModel);
+    VTTool *windowTool() const;
+
+    std::function<std::shared_ptr<TavloViewModel>()> m_viewModel;
+    QPointer<StencilPaletteView> m_view;
 };

@@ -40,6 +40,7 @@ StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewM
     auto *scroll = new StencilCanvasArea(canvases->front().get(), this);
     m_view = scroll->view();
     m_host = std::make_unique<StencilPaletteWindowHost>(viewModel);
+    m_host->setView(scroll->view());
     scroll->view()->setHost(m_host.get());
     layout->addWidget(scroll);
 }

@@ -7,6 +7,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include "StencilCanvasArea.h"
+#include "StencilPaletteWindowHost.h"
 
 #include <TavloUI/Stencils/StencilPaletteView.h>
 
@@ -33,6 +34,10 @@ StencilWindow::StencilWindow(const QString &path, std::unique_ptr<GraphDocument>
     const std::vector<VTModelPtr> &canvases = m_document->portfolio()->models();
     auto *scroll = new StencilCanvasArea(canvases.empty() ? nullptr : canvases.front().get(), this);
     m_view = scroll->view();
+    // Double-clicks and the style brush work for the document window in front.
+    m_host = StencilPaletteWindowHost::forFrontWindow();
+    m_host->setView(scroll->view());
+    scroll->view()->setHost(m_host.get());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);

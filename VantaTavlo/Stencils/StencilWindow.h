@@ -12,6 +12,7 @@
 class Error;
 class GraphDocument;
 class PaletteView;
+class StencilPaletteWindowHost;
 
 class VANTATAVLOAPP_EXPORT StencilWindow : public QWidget
 {
@@ -33,5 +34,6 @@ private:
 
     QString m_path;
     std::unique_ptr<GraphDocument> m_document;
+    std::unique_ptr<StencilPaletteWindowHost> m_host;
     PaletteView *m_view = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "ToolStrings.h"
 #include "VTModeController.h"
 
+#include <TavloUI/DrawingViews/PaletteView.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
@@ -622,7 +623,8 @@ VTTool::Press VTStyleTool::mouseDown(const ToolMouseEvent &event, TavloView &vie
         graphic->addStyle(StyleTypeMask(allowedStyles()), style);
         writeStylePlist(style, styleBrushPasteboard());
         brushChanged();
-        if (selection)
+        // In a stencil the brush never selects: its selection stays as it was.
+        if (selection && !qobject_cast<PaletteView *>(&view))
             selection->clearAndSelectGraphic(graphic);
         return Press::Handled;
     }
@@ -635,7 +637,7 @@ VTTool::Press VTStyleTool::mouseDown(const ToolMouseEvent &event, TavloView &vie
         return Press::Handled;
     }
     performUndoableChange(*model, UndoStrings::tr("Brush"), [&] { graphic->applyStyle(*style); });
-    if (selection)
+    if (selection && !qobject_cast<PaletteView *>(&view))
         selection->clearAndSelectGraphic(graphic);
     view.update();
     return Press::Handled;

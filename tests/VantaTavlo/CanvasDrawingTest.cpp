@@ -8,6 +8,8 @@
 #include <VantaTavlo/Canvas/Drawing/CanvasDrawingPass.h>
 #include <VantaTavlo/Canvas/Drawing/CanvasGridPass.h>
 #include <VantaTavlo/Canvas/Drawing/GraphicInvalidation.h>
+#include <VantaTavlo/Tools/VTModeController.h>
+#include <VantaTavlo/Tools/VTToolManager.h>
 
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
@@ -18,6 +20,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
 
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
@@ -337,4 +340,45 @@ TEST_F(CanvasDrawing, CanvasColourAndBackgroundShowAsInTheExport)
     const QImage screen = expectScreenAsExport(QStringLiteral("canvas-colour"));
     EXPECT_EQ(screen.pixelColor(300, 200), blue.toQColor()) << "an empty part of the canvas shows its colour";
     EXPECT_EQ(screen.pixelColor(0, 0), blue.toQColor()) << "the background has no outline";
+}
+
+TEST_F(CanvasDrawing, TheGraphicWhoseTextIsEditedCastsNoShadowNorDoesItsOutermostGroup)
+{
+    const auto shadow = ShadowStyleElement::defaultElement()
+                            ->styleWithDraws(true)
+                            ->styleWithFuzziness(0)
+                            ->styleWithShadowVector(0, 10)
+                            ->styleWithColor(VTColor::srgb(0, 0, 0));
+    GraphicPtr edited = h.addShape(QRectF(20, 20, 60, 40));
+    GraphicPtr partner = h.addShape(QRectF(100, 20, 60, 40));
+    GraphicPtr inner = h.addGroup({edited, partner});
+    GraphicPtr outside = h.addShape(QRectF(20, 120, 60, 40));
+    GraphicPtr other = h.addShape(QRectF(200, 20, 60, 40));
+    h.addGroup({inner, outside});
+    h.withoutUndo([&] {
+        for (const GraphicPtr &g : {edited, partner, outside, other})
+            g->setShadowStyle(shadow);
+    });
+    const std::vector<std::pair<const char *, GraphicPtr>> probes {
+        {"edited", edited}, {"beside it in its group", partner}, {"in the outer group", outside}, {"ungrouped", other}};
+    auto shadowed = [&](const QImage &image, const GraphicPtr &g) {
+        return image.pixelColor(int(g->bounds().center().x()), int(g->bounds().bottom()) + 5) != QColor(Qt::white);
+    };
+
+    QImage image = viewImage(*h.view, QRect(0, 0, 300, 200));
+    for (const auto &[name, g] : probes)
+        EXPECT_TRUE(shadowed(image, g)) << name;
+
+    // The text editor comes with the window's tool modes.
+    VTToolManager tools;
+    VTModeController modes(tools, VTModeController::Host());
+    modes.setGraphicView(h.view);
+    ASSERT_TRUE(h.view->editText(edited));
+    QCoreApplication::processEvents();
+    image = viewImage(*h.view, QRect(0, 0, 300, 200));
+    image.save(QStringLiteral("canvas-editing-unshadowed.png"));
+    for (const auto &[name, g] : probes)
+        EXPECT_EQ(shadowed(image, g), g == other) << name;
+    modes.endEditing();
+    modes.setGraphicView(nullptr);
 }

@@ -18,6 +18,9 @@
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QScopeGuard>
 
 #include <QtCore/QtMath>
 #include <QtGui/QKeyEvent>
@@ -772,4 +775,34 @@ TEST_F(CanvasSelection, SmartGuidesPullASelectionOfSeveralByItsFrame)
     h.dragFromTo({130, 330}, {133, 320});
     EXPECT_EQ(c->bounds().left(), 100.0) << "pulled back onto a's left edge";
     EXPECT_EQ(b->bounds().left(), 300.0) << "and b with it";
+}
+
+TEST_F(CanvasSelection, AMoveOutOfSightScrollsBackOnlyWhenTheDefaultAsks)
+{
+    VFPreference *scrollAfterMove = VFPreference::preferenceForKey(MoveGesture::ScrollToVisibleAfterMoveKey);
+    const auto restore = qScopeGuard([&] { scrollAfterMove->restoreDefaultValue(); });
+    auto shown = [&] {
+        const QRect area = h.view->visibleRegion().boundingRect();
+        return QRectF(h.view->viewToDocument(QPointF(area.topLeft())),
+                      h.view->viewToDocument(QPointF(area.bottomRight())));
+    };
+    ASSERT_FALSE(MoveGesture::scrollsToVisibleAfterMove()) << "off unless the user turns it on";
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        scrollAfterMove->setBoolValue(on);
+        const QRectF before = shown();
+        // Grabbed 50 points in from its left edge, the shape's right half ends up past the
+        // visible area while the pointer stays inside it.
+        const QPointF grab = a->bounds().center();
+        h.dragFromTo(grab, QPointF(before.right() - 20, grab.y()));
+        QCoreApplication::processEvents();
+        ASSERT_GT(a->bounds().right(), before.right());
+        if (on) {
+            EXPECT_TRUE(shown().contains(a->bounds())) << "the moved graphic is brought into view";
+        } else {
+            EXPECT_EQ(shown().topLeft(), before.topLeft()) << "the view stays where it was";
+        }
+        h.settle();
+        h.undo().undo();
+    }
 }

@@ -13,6 +13,9 @@
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
 #include <VantaTavlo/Stencils/StencilViews.h>
+#include <VantaTavlo/Stencils/StencilWindow.h>
+#include <VantaTavlo/Tools/EditingTools.h>
+#include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/PaletteSidebars.h>
 #include <VantaTavlo/Window/PageLayoutPanel.h>
@@ -37,6 +40,7 @@
 #include <TavloUI/Stencils/StencilPaletteView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -44,6 +48,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Themes/ThemeStyle.h>
 
 #include <Vanta/Error.h>
@@ -53,6 +58,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QClipboard>
 #include <QtTest/QTest>
@@ -532,6 +538,34 @@ namespace {
 class StencilViewsTest : public WindowDocumentServicesTest
 {
 protected:
+    /// A stencil in the stencils folder with one 80 x 60 shape at (10, 10); empty on failure.
+    static QString writeBoxStencil(const QString &name)
+    {
+        const QString folder = ResourceFolders::stencilsURL();
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".tstencil"));
+        VTTavloDocument stencil;
+        VFWithoutUndo(stencil.undoManager(), [&] {
+            stencil.portfolio()->addModel()->addGraphic(ShapedGraphic::make(QRectF(10, 10, 80, 60)));
+        });
+        Error error;
+        if (!stencil.writeSafelyToURL(path, {}, SaveOperation::Save, &error)) {
+            ADD_FAILURE() << error.toString().toStdString();
+            return {};
+        }
+        return path;
+    }
+    /// The window's single-stencil palette view of `path`, shown in `palette`; null on failure.
+    static StencilPaletteView *showStencilPalette(TavloWindowController &controller, const QString &path,
+                                                  std::unique_ptr<QWidget> &palette)
+    {
+        palette.reset(controller.paletteSidebars()->singleStencilView(QUrl::fromLocalFile(path)));
+        if (!palette)
+            return nullptr;
+        palette->resize(240, 300);
+        palette->show();
+        return qobject_cast<StencilPaletteView *>(static_cast<StencilPalette &>(*palette).paletteView());
+    }
     QString writeStencil(const QString &name)
     {
         const QString folder = ResourceFolders::stencilsURL();
@@ -561,26 +595,14 @@ TEST_F(StencilViewsTest, TheStencilsPaletteBrowsesTheStencilFolders)
 
 TEST_F(StencilViewsTest, ADoubleClickedStencilGraphicIsCopiedOntoTheWindowsCanvas)
 {
-    const QString folder = ResourceFolders::stencilsURL();
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(QStringLiteral("Boxes.tstencil"));
-    {
-        VTTavloDocument stencil;
-        VFWithoutUndo(stencil.undoManager(), [&] {
-            stencil.portfolio()->addModel()->addGraphic(ShapedGraphic::make(QRectF(10, 10, 80, 60)));
-        });
-        Error error;
-        ASSERT_TRUE(stencil.writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
-    }
+    const QString path = writeBoxStencil(QStringLiteral("Boxes"));
+    ASSERT_FALSE(path.isEmpty());
     TavloWindowController *controller = showNew(1);
     VTModel *canvas = controller->viewModel()->currentModel();
     ASSERT_TRUE(canvas);
     const size_t before = canvas->graphics().size();
-    std::unique_ptr<QWidget> palette(controller->paletteSidebars()->singleStencilView(QUrl::fromLocalFile(path)));
-    ASSERT_TRUE(palette);
-    palette->resize(240, 300);
-    palette->show();
-    auto *view = qobject_cast<StencilPaletteView *>(static_cast<StencilPalette &>(*palette).paletteView());
+    std::unique_ptr<QWidget> palette;
+    StencilPaletteView *view = showStencilPalette(*controller, path, palette);
     ASSERT_TRUE(view);
     const QPoint at = view->documentToView(QPointF(50, 40)).toPoint();
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
@@ -596,6 +618,85 @@ TEST_F(StencilViewsTest, ADoubleClickedStencilGraphicIsCopiedOntoTheWindowsCanva
     EXPECT_EQ(undo->undoMenuItemTitle(), QStringLiteral("Undo Copy from Stencil"));
     undo->undo();
     EXPECT_EQ(canvas->graphics().size(), before);
+}
+
+TEST_F(StencilViewsTest, AFloatingStencilWindowCopiesOntoTheCanvasOfTheDocumentWindowInFront)
+{
+    const QString path = writeBoxStencil(QStringLiteral("Floating"));
+    ASSERT_FALSE(path.isEmpty());
+    TavloWindowController *first = showNew(1);
+    const std::shared_ptr<VTTavloDocument> firstDocument = document; // showNew keeps only the last
+    TavloWindowController *second = showNew(1);
+    ASSERT_EQ(windows.controllersFor(firstDocument.get()).front(), first);
+    Error error;
+    QPointer<StencilWindow> floating = StencilWindow::openWindow(path, &error);
+    ASSERT_TRUE(floating) << error.toString().toStdString();
+    auto *view = qobject_cast<StencilPaletteView *>(floating->paletteView());
+    ASSERT_TRUE(view);
+    settle();
+    const GraphicPtr stencilGraphic = view->graphModel()->graphics().front();
+    const QPoint at = view->documentToView(stencilGraphic->bounds().center()).toPoint();
+    for (TavloWindowController *front : {first, second}) {
+        SCOPED_TRACE(front == first ? "first window in front" : "second window in front");
+        focusCanvas(*front);
+        floating->activateWindow();
+        settle();
+        VTModel *canvas = front->viewModel()->currentModel();
+        const size_t before = canvas->graphics().size();
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_EQ(canvas->graphics().size(), before + 1) << "the copy lands on the front window's canvas";
+        EXPECT_EQ(canvas->graphics().back()->bounds(), stencilGraphic->bounds());
+        EXPECT_EQ(front->viewModel()->currentSelection()->selectedGraphics(), GraphicList {canvas->graphics().back()});
+    }
+    floating->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(StencilViewsTest, TheStyleBrushPicksUpAStencilGraphicsStyleWithoutSelectingOrDragging)
+{
+    const QString path = writeBoxStencil(QStringLiteral("Styled"));
+    ASSERT_FALSE(path.isEmpty());
+    TavloWindowController *controller = showNew(1);
+    VTModel *canvas = controller->viewModel()->currentModel();
+    std::unique_ptr<QWidget> palette;
+    StencilPaletteView *view = showStencilPalette(*controller, path, palette);
+    ASSERT_TRUE(view);
+    const GraphicPtr stencilGraphic = view->graphModel()->graphics().front();
+    VFWithoutUndo(view->graphModel()->undoManager(), [&] {
+        stencilGraphic->setFillStyle(FillStyleElement::defaultElement()->styleWithColor(VTColor::srgb(0.9, 0.2, 0.1)));
+    });
+
+    auto *brush = dynamic_cast<VTStyleTool *>(controller->modeController()->toolOfClass(QStringLiteral("VTStyleTool")));
+    ASSERT_TRUE(brush);
+    brush->clearContents();
+    controller->modeController()->setCurrentTool(brush, true);
+    ASSERT_EQ(controller->currentToolType(), StencilPaletteHost::StyleBrushTool);
+
+    const QPoint at = view->documentToView(stencilGraphic->bounds().center()).toPoint();
+    QTest::mouseMove(view, at);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+    PlistDictionary expected;
+    stencilGraphic->addStyle(StyleTypeMask(brush->allowedStyles()), expected);
+    ASSERT_TRUE(brush->brushStyle()) << "the brush holds the stencil graphic's style";
+    EXPECT_EQ(*brush->brushStyle(), expected);
+    EXPECT_TRUE(view->selection()->selectedGraphics().empty()) << "the stencil view selects nothing";
+    EXPECT_EQ(canvas->graphics().size(), 0u) << "nor does a double-click copy while the brush is on";
+
+    // Painting the window's canvas with it gives its graphic the stencil graphic's fill.
+    GraphicPtr target = ShapedGraphic::make(QRectF(100, 100, 80, 60));
+    VFWithoutUndo(canvas->undoManager(), [&] { canvas->addGraphic(target); });
+    focusCanvas(*controller);
+    TavloView *canvasView = controller->tavloView();
+    QTest::mouseClick(canvasView, Qt::LeftButton, Qt::NoModifier,
+                      canvasView->documentToView(target->bounds().center()).toPoint());
+    settle();
+    EXPECT_EQ(target->fillStyle()->firstSwatchColor(), stencilGraphic->fillStyle()->firstSwatchColor());
+    EXPECT_EQ(controller->viewModel()->currentSelection()->selectedGraphics(), GraphicList {target});
+    brush->clearContents();
 }
 
 TEST_F(StencilViewsTest, EachStencilURLKeepsOneDataSource)

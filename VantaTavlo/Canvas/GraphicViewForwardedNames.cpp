@@ -41,6 +41,8 @@ const std::vector<ForwardedName> &forwardedNames()
         {u"selectRelated", SelectRelated, {}},
         {u"selectAncestors", SelectAncestors, {}},
         {u"selectDescendents", SelectDescendants, {}},
+        {u"selectSimilarGraphicsToTarget", CanvasCommandIds::SelectSimilarToTarget, {}},
+        {u"selectNeighborGraphicsToTarget", CanvasCommandIds::SelectNeighborsToTarget, {}},
         {u"selectGraphicAbove", Ids::SelectGraphicAbove, {}},
         {u"selectGraphicBelow", Ids::SelectGraphicBelow, {}},
         {u"selectGraphicLeft", Ids::SelectGraphicLeft, {}},

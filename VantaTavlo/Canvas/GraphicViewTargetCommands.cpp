@@ -84,6 +84,18 @@ void GraphicView::installTargetAndStyleCommands()
             state.enabled = m_targetGraphic && graphModel() && selection() && !isReadOnly() && !presentationMode()
                             && !m_targetGraphic->isLocked();
         });
+    const std::pair<QString, GraphicList (VTModel::*)(const GraphicList &) const> selections[] = {
+        {SelectSimilarToTarget, &VTModel::similarGraphics},
+        {SelectNeighborsToTarget, &VTModel::descendentGraphics},
+    };
+    for (const auto &[id, graphicsOf] : selections)
+        m_commands->addCommand(
+            id,
+            [this, graphicsOf = graphicsOf](const QVariant &) {
+                if (m_targetGraphic && graphModel() && selection())
+                    selection()->clearAndSelectGraphics((graphModel()->*graphicsOf)({m_targetGraphic}));
+            },
+            [this](CommandState &state, const QVariant &) { state.enabled = m_targetGraphic && graphModel() && !presentationMode(); });
     m_commands->addCommand(
         SaveStyle, [this](const QVariant &) { saveStyleOfGraphicToCopy(false); },
         [this](CommandState &state, const QVariant &) {

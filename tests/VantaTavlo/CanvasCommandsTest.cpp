@@ -317,6 +317,15 @@ TEST_F(CanvasCommands, ToTargetCommandsActOnTheGraphicTheMenuWasOpenedOn)
     delete menu;
     EXPECT_FALSE(h.view->contextMenuTarget()) << "the target goes with the menu";
 
+    menu = h.view->contextMenuForPoint({325, 125});
+    ASSERT_TRUE(h.view->performCommand(CanvasCommandIds::SelectNeighborsToTarget));
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {other.get()})) << "the target's neighbours below it";
+    ASSERT_TRUE(h.view->performCommand(CanvasCommandIds::SelectSimilarToTarget));
+    EXPECT_TRUE(h.selected().count(plain.get()) && h.selected().count(other.get()) && !h.selected().count(line.get()))
+        << "the rectangles, not the line";
+    delete menu;
+    EXPECT_FALSE(h.view->performCommand(CanvasCommandIds::SelectSimilarToTarget)) << "no menu, no target";
+
     menu = h.view->contextMenuForPoint({125, 325});
     EXPECT_EQ(h.view->validateCommand(Ids::SelectRelatedToTarget), CommandAnswer::Enabled) << "the line's other end";
     delete menu;

@@ -596,6 +596,8 @@ TEST_F(CanvasCommands, SaveStyleAsksForANameAndCancelSavesNothing)
     save->trigger();
     ASSERT_TRUE(panel());
     panel()->nameField()->setText(QStringLiteral("Plain Box"));
+    if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty())
+        panel()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-name-panel.png"));
     panel()->saveButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(StylesManager::shared().styleNamed(StylesManager::Kind::Shape, QStringLiteral("Plain Box")));

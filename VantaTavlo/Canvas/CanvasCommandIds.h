@@ -23,4 +23,16 @@ inline const QString MoveSelectionToCanvas = QStringLiteral("canvas.moveSelectio
 // The canvas styles editor above the canvas, shown or hidden.
 inline const QString EditCanvasTheme = QStringLiteral("canvas.editCanvasTheme");
 
+// The graphic a context menu was opened on, copied, or cut from the rest of the selection.
+inline const QString CopyTarget = QStringLiteral("canvas.copyTarget");
+inline const QString CutTarget = QStringLiteral("canvas.cutTarget");
+// The graphics similar to that graphic, or its descendants (its neighbours below it).
+inline const QString SelectSimilarToTarget = QStringLiteral("canvas.selectSimilarGraphicsToTarget");
+inline const QString SelectNeighborsToTarget = QStringLiteral("canvas.selectNeighborGraphicsToTarget");
+// The single copied graphic's style saved under a name among the favourite styles.
+inline const QString SaveStyle = QStringLiteral("canvas.saveStyle");
+inline const QString SaveTextStyle = QStringLiteral("canvas.saveTextStyle");
+// The document's guides shown or hidden; the title says which way it goes.
+inline const QString ToggleManualGuides = QStringLiteral("canvas.toggleManualGuides");
+
 } // namespace CanvasCommandIds

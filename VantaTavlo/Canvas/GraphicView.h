@@ -336,6 +336,9 @@ private:
     void installMoveCommands();
     void beep();
     void installCommands();
+    void installTargetAndStyleCommands();
+    /// Asks for a name and saves the single copied graphic's style, as a text style or not.
+    void saveStyleOfGraphicToCopy(bool textStyle);
     /// The commands under the names the window forwards to the canvas.
     void installForwardedNames();
     void installTableCommands();
@@ -397,6 +400,7 @@ private:
     std::optional<QPointF> m_temporaryOrigin;
     GraphicPtr m_cropEditingGraphic;
     GraphicPtr m_targetGraphic;
+    const QObject *m_targetMenu = nullptr; ///< the menu m_targetGraphic belongs to
     bool m_detachingLabel = false; // an undo group holds the detached label and its move
     bool m_hudShownBeforeCropping = false;
     mutable std::unordered_set<const Graphic *> m_selectedSet;

@@ -271,6 +271,7 @@ void GraphicView::installCommands()
     installTableCommands();
     installLayoutCommands();
     installMoveCommands();
+    installTargetAndStyleCommands();
     // Last: the forwarded names stand for the commands above.
     installForwardedNames();
 }

@@ -196,7 +196,7 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
                             {Ids::ResetGuideColor, "Use Default Color", Adding::Always},
                             {Ids::AlignGuidesToGrid, "Align to Grid", Adding::Always},
                             separator,
-                            {Ids::ShowGuides, "Hide Guides", Adding::Always},
+                            {CanvasCommandIds::ToggleManualGuides, "Hide Guides", Adding::Always},
                             {Ids::LockGuides, "Lock Guides", Adding::Always},
                             {Ids::SelectGuides, "Select All Guides", Adding::Always}});
         if (sel->allGuidesSimilar())
@@ -218,8 +218,15 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
         sel->clearAndSelectGraphic(graphic);
     }
     // The menu's commands may act on the graphic it was opened on, until the menu goes.
+    // A menu closing late does not take the target of a newer one.
     m_targetGraphic = graphic;
-    connect(menu, &QObject::destroyed, this, [this] { m_targetGraphic.reset(); });
+    m_targetMenu = menu;
+    connect(menu, &QObject::destroyed, this, [this, menu] {
+        if (m_targetMenu == menu) {
+            m_targetGraphic.reset();
+            m_targetMenu = nullptr;
+        }
+    });
     addGraphicMenuItems(*menu, builder, graphic, point);
     return menu;
 }
@@ -290,7 +297,7 @@ void GraphicView::addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &buil
                        {Ids::DistanceGuides, "Smart Distance Guides", Adding::Always},
                        separator,
                        {{}, "Manual Guides", Adding::Always},
-                       {Ids::ShowGuides, "Hide Guides", Adding::IfValid},
+                       {CanvasCommandIds::ToggleManualGuides, "Hide Guides", Adding::IfValid},
                        {Ids::LockGuides, "Lock Guides", Adding::IfValid},
                        {Ids::SelectGuides, "Select All Guides", Adding::IfValid},
                        {Ids::NewHorizontalGuide, "New Horizontal Guide", Adding::IfValid},
@@ -351,6 +358,8 @@ void GraphicView::addGraphicMenuItems(QMenu &menu, const ContextMenuBuilder &bui
     auto *format = new QMenu(tr("Format"), &menu);
     builder.fill(format, {{CopyGraphicStyle, "Copy Object Style", Adding::Always},
                           {PasteGraphicStyle, "Paste Object Style", Adding::Always},
+                          {CanvasCommandIds::SaveStyle, "Save to Favorite Shape Styles", Adding::IfValid},
+                          {CanvasCommandIds::SaveTextStyle, "Save to Favorite Text Styles", Adding::IfValid},
                           separator,
                           {{}, "Canvas Style", Adding::Always},
                           {Ids::ResetThemeVariantToBase, "Base Style", Adding::IfValid}});

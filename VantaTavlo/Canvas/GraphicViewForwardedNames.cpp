@@ -5,6 +5,8 @@
 
 #include "GraphicView.h"
 
+#include "CanvasCommandIds.h"
+
 #include "Editing/EditingCommandIds.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
@@ -39,6 +41,8 @@ const std::vector<ForwardedName> &forwardedNames()
         {u"selectRelated", SelectRelated, {}},
         {u"selectAncestors", SelectAncestors, {}},
         {u"selectDescendents", SelectDescendants, {}},
+        {u"selectSimilarGraphicsToTarget", CanvasCommandIds::SelectSimilarToTarget, {}},
+        {u"selectNeighborGraphicsToTarget", CanvasCommandIds::SelectNeighborsToTarget, {}},
         {u"selectGraphicAbove", Ids::SelectGraphicAbove, {}},
         {u"selectGraphicBelow", Ids::SelectGraphicBelow, {}},
         {u"selectGraphicLeft", Ids::SelectGraphicLeft, {}},
@@ -53,6 +57,10 @@ const std::vector<ForwardedName> &forwardedNames()
         {u"newConnectedGraphicBelow", Ids::AddConnectedGraphicInDirection, 3},
         {u"cut", Cut, {}},
         {u"copy", Copy, {}},
+        {u"copyTarget", CanvasCommandIds::CopyTarget, {}},
+        {u"cutTarget", CanvasCommandIds::CutTarget, {}},
+        {u"saveStyle", CanvasCommandIds::SaveStyle, {}},
+        {u"saveTextStyle", CanvasCommandIds::SaveTextStyle, {}},
         {u"paste", Paste, {}},
         {u"duplicate", Duplicate, {}},
         {u"delete", Delete, {}},
@@ -63,6 +71,7 @@ const std::vector<ForwardedName> &forwardedNames()
         {u"copyAsVantaLink", Ids::CopyAsVantaLink, {}},
         {u"showGuides", Ids::ShowGuides, {}},
         {u"lockGuides", Ids::LockGuides, {}},
+        {u"toggleManualGuides", CanvasCommandIds::ToggleManualGuides, {}},
         {u"clearGuides", Ids::ClearGuides, {}},
         {u"toggleSmartGuides", Ids::SmartGuides, {}},
         {u"toggleDistanceGuides", Ids::DistanceGuides, {}},

@@ -9,6 +9,7 @@
 #include <TavloShapes/Layout/AlignHelper.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Scale/VTScale.h>
 
 #include <Vanta/VFPreference.h>
 
@@ -72,6 +73,17 @@ const QList<ObjectCommand> &objectCommands()
     return commands;
 }
 
+/// The offset commands name the canvas's current spacing between objects, in its units.
+void offsetTitle(CommandState &state, const QString &identifier, VTModel *model)
+{
+    if (!model)
+        return;
+    if (identifier == QStringLiteral("arrange.offsetVertically"))
+        state.title = tr("Offset Vertically by %1").arg(model->displayScale()->unitStringForValue(model->spaceBetweenObjectsInColumn(), false));
+    else if (identifier == QStringLiteral("arrange.offsetHorizontally"))
+        state.title = tr("Offset Horizontally by %1").arg(model->displayScale()->unitStringForValue(model->spaceBetweenObjectsInRow(), false));
+}
+
 bool run(const ObjectCommand &command, EditingHost &host)
 {
     VTModel *model = host.graphModel();
@@ -100,6 +112,7 @@ void install(CommandContext &commands, EditingHost &host)
             [canArrange, target, identifier = command.identifier](CommandState &state, const QVariant &argument) {
                 canArrange(state, argument);
                 state.enabled = state.enabled && target->validateCommand(identifier) != CommandAnswer::Disabled;
+                offsetTitle(state, identifier, target->graphModel());
             });
     for (const TextCommand &command : textCommands()) {
         commands.addCommand(

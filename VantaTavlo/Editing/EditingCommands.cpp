@@ -204,8 +204,14 @@ void EditingCommands::install(CommandContext &commands)
 
     commands.addCommand(Ids::ShowGuides, [this](const QVariant &) { m_guides.showGuides(); },
                         toggle(&VTPortfolio::showGuides));
+    // The title says which way Lock Guides goes.
     commands.addCommand(Ids::LockGuides, [this](const QVariant &) { m_guides.lockGuides(); },
-                        toggle(&VTPortfolio::lockGuides));
+                        [this](CommandState &state, const QVariant &) {
+                            VTModel *model = m_host.graphModel();
+                            VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
+                            state.enabled = portfolio != nullptr && !m_host.isReadOnly();
+                            state.title = portfolio && portfolio->lockGuides() ? tr("Unlock Guides") : tr("Lock Guides");
+                        });
     commands.addCommand(Ids::SmartGuides, [this](const QVariant &) { m_guides.toggleSmartGuides(); },
                         toggle(&VTPortfolio::smartGuidesEnabled));
     commands.addCommand(Ids::DistanceGuides, [this](const QVariant &) { m_guides.toggleDistanceGuides(); },

@@ -10,6 +10,7 @@
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 
+#include <TavloUI/Controls/NamePanelController.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -19,6 +20,7 @@
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Styles/StylesManager.h>
 
 #include <Vanta/UndoManager.h>
 
@@ -27,7 +29,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,13 @@ struct CanvasCommands : ::testing::Test
     CanvasHarness h;
     GraphicPtr locked, plain, other;
 };
+
+QString titleOf(CanvasHarness &h, const QString &command)
+{
+    CommandState state;
+    h.view->commands().validate(command, state, {});
+    return state.title;
+}
 
 enum class State { EmptyCanvas, LockedGraphic, ReadOnly, MixedSelection };
 
@@ -208,7 +219,7 @@ TEST_F(CanvasCommands, ContextMenusOfCanvasAndGuide)
         guide = h.canvas->addHorizontalGuide(125);
     });
     std::unique_ptr<QMenu> guideMenu(h.view->contextMenuForPoint({120, 125}));
-    EXPECT_EQ(titles(*guideMenu), (QStringList {"Delete", "Select Guides with This Color"}))
+    EXPECT_EQ(titles(*guideMenu), (QStringList {"Delete", "Hide Guides", "Select Guides with This Color"}))
         << "a guide wins over the graphic under it; its colour is the only one";
     ASSERT_EQ(selection().selectedGuides().size(), 1u);
     guideMenu->actions().front()->trigger();
@@ -305,6 +316,15 @@ TEST_F(CanvasCommands, ToTargetCommandsActOnTheGraphicTheMenuWasOpenedOn)
     EXPECT_EQ(h.selected(), (std::set<Graphic *> {plain.get(), line.get(), other.get()}));
     delete menu;
     EXPECT_FALSE(h.view->contextMenuTarget()) << "the target goes with the menu";
+
+    menu = h.view->contextMenuForPoint({325, 125});
+    ASSERT_TRUE(h.view->performCommand(CanvasCommandIds::SelectNeighborsToTarget));
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {other.get()})) << "the target's neighbours below it";
+    ASSERT_TRUE(h.view->performCommand(CanvasCommandIds::SelectSimilarToTarget));
+    EXPECT_TRUE(h.selected().count(plain.get()) && h.selected().count(other.get()) && !h.selected().count(line.get()))
+        << "the rectangles, not the line";
+    delete menu;
+    EXPECT_FALSE(h.view->performCommand(CanvasCommandIds::SelectSimilarToTarget)) << "no menu, no target";
 
     menu = h.view->contextMenuForPoint({125, 325});
     EXPECT_EQ(h.view->validateCommand(Ids::SelectRelatedToTarget), CommandAnswer::Enabled) << "the line's other end";
@@ -519,4 +539,93 @@ TEST_F(CanvasCommands, MenuItemRulesForUndecidedCommands)
     h.view->setPresentationMode(true);
     EXPECT_EQ(h.view->validateCommand(ZoomIn), CommandAnswer::Disabled);
     EXPECT_EQ(h.view->validateCommand(ZoomToSelection), CommandAnswer::Enabled) << "decided commands keep their rule";
+}
+
+// Copy and Cut of the graphic the menu was opened on: the four clipboard types, and a cut
+// that takes only that graphic, under its own undo name, leaving the rest selected.
+TEST_F(CanvasCommands, CutTargetTakesOnlyTheMenusGraphic)
+{
+    addGraphics();
+    selection().clearAndSelectGraphics({plain, other});
+    EXPECT_FALSE(h.view->performCommand(CanvasCommandIds::CutTarget)) << "no menu, no target";
+    std::unique_ptr<QMenu> menu(h.view->contextMenuForPoint({325, 125}));
+    ASSERT_EQ(h.view->contextMenuTarget(), plain);
+    ASSERT_TRUE(h.view->performCommand(CanvasCommandIds::CutTarget));
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    for (const QString &type : {PasteboardTypes::GraphicsPasteboardType, PasteboardTypes::PDF, PasteboardTypes::PNG,
+                                PasteboardTypes::TIFF})
+        EXPECT_TRUE(data && data->hasFormat(type)) << type.toStdString();
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {other.get()}));
+    EXPECT_EQ(h.canvas->graphics().size(), 2u);
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Cut"));
+    h.undo().undo();
+    EXPECT_EQ(h.canvas->graphics().size(), 3u) << "one undo brings it back";
+
+    menu.reset(h.view->contextMenuForPoint({125, 125}));
+    EXPECT_FALSE(h.view->performCommand(CanvasCommandIds::CutTarget)) << "a locked graphic is not cut";
+    EXPECT_TRUE(h.view->performCommand(CanvasCommandIds::CopyTarget)) << "but may be copied";
+    EXPECT_EQ(h.canvas->graphics().size(), 3u);
+}
+
+// Saving a favourite style asks for a name in a sheet; only Save with one graphic saves.
+TEST_F(CanvasCommands, SaveStyleAsksForANameAndCancelSavesNothing)
+{
+    addGraphics();
+    auto formatItem = [&](QMenu &menu, const QString &title) -> QAction * {
+        const QMenu *format = submenu(menu, "Format");
+        for (QAction *action : format ? format->actions() : QList<QAction *>())
+            if (action->text() == title)
+                return action;
+        return nullptr;
+    };
+    auto panel = [&] { return h.view->window()->findChild<NamePanelController *>(); };
+
+    std::unique_ptr<QMenu> menu(h.view->contextMenuForPoint({325, 125}));
+    QAction *save = formatItem(*menu, "Save to Favorite Shape Styles");
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(formatItem(*menu, "Save to Favorite Text Styles")) << "the shape holds no text";
+    save->trigger();
+    ASSERT_TRUE(panel());
+    EXPECT_FALSE(panel()->saveButton()->isEnabled()) << "a style needs a name";
+    panel()->nameField()->setText(QStringLiteral("Cancelled Style"));
+    panel()->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(StylesManager::shared().styleNamed(StylesManager::Kind::Shape, QStringLiteral("Cancelled Style")));
+
+    save->trigger();
+    ASSERT_TRUE(panel());
+    panel()->nameField()->setText(QStringLiteral("Plain Box"));
+    if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty())
+        panel()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-name-panel.png"));
+    panel()->saveButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(StylesManager::shared().styleNamed(StylesManager::Kind::Shape, QStringLiteral("Plain Box")));
+    EXPECT_FALSE(panel());
+
+    LineGraphicPtr line = LineGraphic::make({QPointF(400, 400), QPointF(500, 400)});
+    h.withoutUndo([&] { h.canvas->addGraphic(line); });
+    selection().clearAndSelectGraphic(line);
+    EXPECT_EQ(titleOf(h, CanvasCommandIds::SaveStyle), QStringLiteral("Save to Favorite Line Styles"));
+    selection().clearAndSelectGraphics({plain, other});
+    EXPECT_FALSE(h.view->performCommand(CanvasCommandIds::SaveStyle)) << "two graphics: nothing to save";
+    EXPECT_FALSE(panel());
+}
+
+// Hide Guides says which way it goes, and hiding lets go of the selected guides.
+TEST_F(CanvasCommands, HideGuidesTitleFollowsTheDocument)
+{
+    std::shared_ptr<VTManualGuide> guide;
+    h.withoutUndo([&] {
+        h.document.portfolio()->setShowGuides(true);
+        guide = h.canvas->addHorizontalGuide(125);
+    });
+    selection().clearAndSelectGuide(guide);
+    EXPECT_EQ(titleOf(h, CanvasCommandIds::ToggleManualGuides), QStringLiteral("Hide Guides"));
+    std::unique_ptr<QMenu> menu(h.view->contextMenuForPoint({120, 125}));
+    EXPECT_TRUE(titles(*menu).contains("Hide Guides"));
+    ASSERT_TRUE(h.view->performCommand(CanvasCommandIds::ToggleManualGuides));
+    EXPECT_FALSE(h.document.portfolio()->showGuides());
+    EXPECT_TRUE(selection().selectedGuides().empty());
+    EXPECT_EQ(titleOf(h, CanvasCommandIds::ToggleManualGuides), QStringLiteral("Show Guides"));
 }

@@ -8,6 +8,7 @@
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/SelectionKnobs.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
@@ -40,6 +41,20 @@ struct CanvasWindow : ::testing::Test
 {
     CanvasWindow() : windows(documents, delegate.router()) {}
 
+    /// Saves a document whose one canvas holds a wide and a square rectangle; answers its path.
+    QString savedTwoShapes(const QString &name)
+    {
+        const QString path = sandbox.path(name);
+        auto made = std::make_shared<VTTavloDocument>();
+        VFWithoutUndo(made->undoManager(), [&] {
+            VTModel *canvas = made->portfolio()->addModel();
+            canvas->addGraphic(ShapedGraphic::make(QRectF(100, 100, 100, 50)), canvas->layerAtIndex(0));
+            canvas->addGraphic(ShapedGraphic::make(QRectF(300, 100, 50, 50)), canvas->layerAtIndex(0));
+        });
+        Error error;
+        EXPECT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+        return path;
+    }
     GraphicView *open(const QString &path)
     {
         Error error;
@@ -79,18 +94,6 @@ struct CanvasWindow : ::testing::Test
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(view, &press);
     }
-    /// Saves a document at `path` whose one canvas holds a 100 x 50 rectangle and a square.
-    void saveRectangleAndSquare(const QString &path)
-    {
-        auto made = std::make_shared<VTTavloDocument>();
-        VFWithoutUndo(made->undoManager(), [&] {
-            VTModel *canvas = made->portfolio()->addModel();
-            canvas->addGraphic(ShapedGraphic::make(QRectF(100, 100, 100, 50)), canvas->layerAtIndex(0));
-            canvas->addGraphic(ShapedGraphic::make(QRectF(300, 100, 50, 50)), canvas->layerAtIndex(0));
-        });
-        Error error;
-        ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
-    }
     GraphicPtr rectangle() const
     {
         for (const GraphicPtr &g : document->portfolio()->models().front()->graphics()) {
@@ -120,8 +123,7 @@ struct CanvasWindow : ::testing::Test
 
 TEST_F(CanvasWindow, EditsByMouseAndKeysUndoFromTheMenuAndSurviveSaving)
 {
-    const QString path = sandbox.path(QStringLiteral("Shapes.tavlo"));
-    ASSERT_NO_FATAL_FAILURE(saveRectangleAndSquare(path));
+    const QString path = savedTwoShapes(QStringLiteral("Shapes.tavlo"));
     GraphicView *view = open(path);
     ASSERT_TRUE(view);
     ASSERT_EQ(QApplication::focusWidget(), view);
@@ -166,8 +168,7 @@ TEST_F(CanvasWindow, EditsByMouseAndKeysUndoFromTheMenuAndSurviveSaving)
 // by the names the window forwards to the canvas; the canvas answers each of them.
 TEST_F(CanvasWindow, ForwardedCommandsReachTheCanvas)
 {
-    const QString path = sandbox.path(QStringLiteral("Forwarded.tavlo"));
-    ASSERT_NO_FATAL_FAILURE(saveRectangleAndSquare(path));
+    const QString path = savedTwoShapes(QStringLiteral("Forwarded.tavlo"));
     GraphicView *view = open(path);
     ASSERT_TRUE(view);
     ASSERT_TRUE(router.perform(QStringLiteral("canvas.selectAll")));
@@ -236,4 +237,28 @@ TEST_F(CanvasWindow, UpAndDownGoThroughTheCanvasesWhilePresenting)
     EXPECT_EQ(view->selection()->count(), 0);
     key(view, Qt::Key_Up);
     EXPECT_EQ(view->graphModel(), canvases[0].get());
+}
+
+// Lock Guides and the offset commands of the window's menus say what they will do: the
+// guides' lock the other way, the canvas's current spacing in its units.
+TEST_F(CanvasWindow, GuideAndOffsetTitlesFollowTheDocument)
+{
+    const QString path = savedTwoShapes(QStringLiteral("Titles.tavlo"));
+    GraphicView *view = open(path);
+    ASSERT_TRUE(view);
+    const QString lockGuides = EditingCommandIds::LockGuides;
+    EXPECT_EQ(router.validate(lockGuides).title, QStringLiteral("Lock Guides"));
+    ASSERT_TRUE(router.perform(lockGuides));
+    EXPECT_EQ(router.validate(lockGuides).title, QStringLiteral("Unlock Guides"));
+
+    VTModel *canvas = view->graphModel();
+    VFWithoutUndo(document->undoManager(), [&] {
+        canvas->setSpaceBetweenObjectsInColumn(18);
+        canvas->setSpaceBetweenObjectsInRow(36);
+    });
+    ASSERT_TRUE(router.perform(QStringLiteral("canvas.selectAll")));
+    const CommandState vertical = router.validate(QStringLiteral("arrange.offsetVertically"));
+    EXPECT_TRUE(vertical.enabled);
+    EXPECT_EQ(vertical.title, QStringLiteral("Offset Vertically by 1/4 in"));
+    EXPECT_EQ(router.validate(QStringLiteral("arrange.offsetHorizontally")).title, QStringLiteral("Offset Horizontally by 1/2 in"));
 }

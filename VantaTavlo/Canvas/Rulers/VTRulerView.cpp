@@ -3,6 +3,7 @@
 #include "RulerGuideDrag.h"
 #include "RulerScale.h"
 
+#include "Canvas/CanvasCommandIds.h"
 #include "Canvas/GraphicView.h"
 #include "Canvas/ScrollView/ZoomScrollView.h"
 #include "Editing/EditingCommandIds.h"
@@ -207,7 +208,7 @@ void VTRulerView::addGuidesMenu()
     if (!view || !canvas)
         return;
     using namespace EditingCommandIds;
-    std::vector<std::pair<QString, QString>> items {{ShowGuides, tr("Hide Guides")}, {LockGuides, tr("Lock Guides")}};
+    std::vector<std::pair<QString, QString>> items {{CanvasCommandIds::ToggleManualGuides, tr("Hide Guides")}, {LockGuides, tr("Lock Guides")}};
     if (!(canvas->portfolio() && canvas->portfolio()->lockGuides())) {
         items.insert(items.end(), {{SelectGuides, tr("Select All Guides")},
                                    {NewHorizontalGuide, tr("New Horizontal Guide")},

@@ -1,0 +1,50 @@
+#include "NamePanelController.h"
+
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+NamePanelController::NamePanelController(QWidget *parent) : QDialog(parent), m_field(new QLineEdit(this))
+{
+    setWindowTitle(tr("Name"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(tr("Name:"), this));
+    layout->addWidget(m_field);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    m_save = buttons->addButton(tr("Save"), QDialogButtonBox::AcceptRole);
+    m_save->setDefault(true);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { done(SaveResponse); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(0); });
+    // A style needs a name to be found again.
+    const auto updateSave = [this] { m_save->setEnabled(!name().isEmpty()); };
+    connect(m_field, &QLineEdit::textChanged, this, updateSave);
+    updateSave();
+}
+
+QString NamePanelController::name() const
+{
+    return m_field->text().trimmed();
+}
+
+void NamePanelController::setName(const QString &name)
+{
+    m_field->setText(name);
+}
+
+void NamePanelController::beginSheetModalForWindow(QWidget *window, std::function<void(int response)> completion)
+{
+    if (window && parentWidget() != window)
+        setParent(window, windowFlags());
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(this, &QDialog::finished, this, [completion = std::move(completion)](int response) {
+        if (completion)
+            completion(response);
+    });
+    open();
+    m_field->setFocus();
+}

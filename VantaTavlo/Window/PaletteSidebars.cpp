@@ -1,5 +1,6 @@
 #include "PaletteSidebars.h"
 
+#include "FloatingPalettes.h"
 #include "TavloWindowController.h"
 #include "VTTractionBar.h"
 #include "VTWindow.h"
@@ -19,6 +20,7 @@
 #include <TavloUI/Palettes/PaletteWindow.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <QtCore/QDebug>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
@@ -26,6 +28,8 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QSplitter>
+
+#include <algorithm>
 
 // One sidebar: a view per visible column of its place, or the drop area when it has none.
 class PaletteSidebarHost : public PaletteRecordView
@@ -118,7 +122,14 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
     window.setCentralWidget(m_splitter);
     // The sidebars take their width only while the canvas keeps room; a person who moves a
     // divider decides from then on.
-    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { m_userArranged = true; });
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this](int position, int index) {
+        m_userArranged = true;
+        dividerMoved(position, index);
+    });
+    // A double click on either divider compacts or expands the column beside it.
+    m_splitter->setHandleWidth(dividerGrabWidth);
+    for (int index : {1, 2})
+        m_splitter->handle(index)->installEventFilter(this);
     window.installEventFilter(this);
     m_model->setDelegate(this);
     PaletteEnvironment home = environmentFor(nullptr);
@@ -308,6 +319,12 @@ void PaletteSidebars::showSidebars()
 
 bool PaletteSidebars::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && m_splitter)
+        for (int index : {1, 2})
+            if (watched == m_splitter->handle(index)) {
+                toggleCompactColumn(index);
+                return true;
+            }
     if (watched == m_window && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
         fitSidebars();
     return QObject::eventFilter(watched, event);
@@ -365,4 +382,116 @@ QWidget *PaletteSidebars::toggleToolbarPalettePopover(PaletteType type, QWidget 
 void PaletteSidebars::closeAllPopovers()
 {
     PalettePopovers::closePalettePopovers(m_window);
+}
+
+QWidget *PaletteSidebars::toolColumn() const
+{
+    for (PaletteSidebarHost *host : {m_left.data(), m_right.data()}) {
+        if (!host)
+            continue;
+        for (RoundedPaletteSidebar *column : host->columns())
+            if (column->isToolColumn())
+                return column;
+    }
+    return nullptr;
+}
+
+bool PaletteSidebars::toolsHidden() const
+{
+    if (QWidget *column = toolColumn(); column && !column->isHidden())
+        return false;
+    return !FloatingPalettes::toolWindowShown();
+}
+
+void PaletteSidebars::setToolsHidden(bool hidden)
+{
+    if (QWidget *column = toolColumn()) {
+        column->setVisible(!hidden);
+        return;
+    }
+    FloatingPalettes::setToolWindowShown(*m_model, m_viewModel, !hidden);
+}
+
+bool PaletteSidebars::sidebarTools() const
+{
+    QWidget *column = toolColumn();
+    return column && !column->isHidden();
+}
+
+void PaletteSidebars::setSidebarTools(bool inSidebar)
+{
+    if (!m_viewModel) {
+        qWarning().noquote() << QStringLiteral("warning: view model nil while updating tool state");
+        return;
+    }
+    if (!inSidebar) {
+        if (QWidget *column = toolColumn())
+            column->hide();
+        return;
+    }
+    if (m_model->toolSetting() == PaletteToolSetting::sidebar) {
+        if (QWidget *column = toolColumn())
+            column->show();
+    } else {
+        FloatingPalettes::setToolWindowShown(*m_model, m_viewModel, false);
+        m_model->setToolSetting(PaletteToolSetting::sidebar);
+    }
+    // Neither sidebar holds the tools: the left one gets them in a column of their own.
+    if (!toolColumn() && m_model->leftSidebar() && !m_model->leftSidebar()->containsToolPalette()
+        && !(m_model->rightSidebar() && m_model->rightSidebar()->containsToolPalette())) {
+        m_model->leftSidebar()->addToolPalette();
+        m_model->writeAppropriateStorage();
+        showSidebars();
+    }
+}
+
+namespace {
+QList<RoundedPaletteSidebar *> visibleColumns(PaletteSidebarHost *host)
+{
+    QList<RoundedPaletteSidebar *> columns;
+    if (host)
+        for (RoundedPaletteSidebar *column : host->columns())
+            if (!column->isHidden())
+                columns.append(column);
+    std::sort(columns.begin(), columns.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    return columns;
+}
+} // namespace
+
+RoundedPaletteSidebar *PaletteSidebars::columnBesideDivider(int index) const
+{
+    const QList<RoundedPaletteSidebar *> columns = visibleColumns(index == 1 ? m_left.data() : m_right.data());
+    if ((index != 1 && index != 2) || columns.isEmpty())
+        return nullptr;
+    RoundedPaletteSidebar *column = index == 1 ? columns.last() : columns.first();
+    return column->isToolColumn() ? nullptr : column;
+}
+
+void PaletteSidebars::dividerMoved(int position, int index)
+{
+    RoundedPaletteSidebar *column = columnBesideDivider(index);
+    if (!column)
+        return;
+    // The width the column would have: what the divider leaves beside the sidebar's other columns.
+    double others = 0;
+    for (RoundedPaletteSidebar *other : visibleColumns(index == 1 ? m_left.data() : m_right.data()))
+        if (other != column)
+            others += other->width();
+    const double width = index == 1 ? position - others
+                                    : m_splitter->width() - position - m_splitter->handleWidth() - others;
+    const bool compact = column->container()->compact();
+    if ((compact && width > compactionThreshold) || (!compact && width < compactionThreshold))
+        toggleCompactColumn(index);
+}
+
+void PaletteSidebars::toggleCompactColumn(int index)
+{
+    RoundedPaletteSidebar *column = columnBesideDivider(index);
+    const PaletteContainerGroupPtr group = index == 1 ? m_model->leftSidebar() : m_model->rightSidebar();
+    if (!column || !group)
+        return;
+    const PaletteContainerPtr container = column->container();
+    group->toggleCollapse(*container);
+    m_model->writeAppropriateStorage();
+    m_model->setContainerCompactState(container->id(), container->compact());
 }

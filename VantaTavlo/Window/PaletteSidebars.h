@@ -8,6 +8,7 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <TavloUI/PaletteChrome/RoundedPaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteEnvironment.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 
@@ -62,6 +63,18 @@ public:
     QWidget *toggleToolbarPalettePopover(PaletteType type, QWidget *anchor);
     void collapseSplitViewItem(const PaletteContainer &container) override;
     void closeAllPopovers() override;
+
+    /// The sidebar column of the tool palette (the left sidebar first), or null.
+    QWidget *toolColumn() const;
+    /// Whether the tool palette shows nowhere: neither its column nor its floating window.
+    bool toolsHidden() const;
+    /// Hides or shows the tool palette's column; without one, closes or opens its floating window.
+    void setToolsHidden(bool hidden);
+    /// Whether the tool palette shows in a sidebar column.
+    bool sidebarTools() const;
+    /// Puts the tool palette into the sidebars (the floating and canvas placements end), or
+    /// folds its column away.
+    void setSidebarTools(bool inSidebar);
     /// Who makes the views of the stencil palettes (the window controller); none: no views.
     void setStencilViewProviders(std::function<QWidget *()> browser, std::function<QWidget *(const QUrl &)> single)
     {
@@ -70,6 +83,20 @@ public:
     }
     QWidget *stencilBrowserView() override { return m_stencilBrowser ? m_stencilBrowser() : nullptr; }
     QWidget *singleStencilView(const QUrl &url) override { return m_singleStencil ? m_singleStencil(url) : nullptr; }
+
+    /// The width of each divider's grab area.
+    static constexpr int dividerGrabWidth = 8;
+    /// The column width at which moving a divider compacts the column beside it, or expands it.
+    static constexpr double compactionThreshold = 2 * 2 + RoundedPaletteSidebar::toolPaletteWidth;
+    /// The palette column that divider `index` of the split view compacts: the left sidebar's
+    /// innermost column for the divider left of the canvas, the right sidebar's for the other;
+    /// null for a tool column or none.
+    RoundedPaletteSidebar *columnBesideDivider(int index) const;
+    /// Compacts the column beside divider `index` when the divider at `position` leaves it
+    /// narrower than the threshold, or expands a compact one left wider than it.
+    void dividerMoved(int position, int index);
+    /// Switches the column beside divider `index` between its compact and its full form.
+    void toggleCompactColumn(int index);
 
     /// The narrowest canvas the sidebars leave beside them when they show.
     static constexpr int minimumCanvasWidth = 480;

@@ -43,6 +43,7 @@
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/PaletteChrome/StyleTray.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -367,6 +368,9 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
         m_window->windowStatusBar()->setViewModel(viewModel);
     if (m_paletteSidebars)
         m_paletteSidebars->setViewModel(viewModel.get());
+    // The toolbar's style tray follows the selection of this view model.
+    if (m_toolbar)
+        m_toolbar->setStyleTray(viewModel ? new PaletteStyleWidget(viewModel.get(), false) : nullptr);
     if (!viewModel)
         return;
     // The view model holds the window's palette arrangement for the palettes it feeds.

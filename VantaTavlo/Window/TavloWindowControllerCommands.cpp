@@ -23,6 +23,7 @@
 #include "WindowZoomValues.h"
 
 #include "Documents/VTAbstractDocument.h"
+#include "Fonts/FontPanel.h"
 #include "Canvas/GraphicView.h"
 #include "Canvas/GraphicViewController.h"
 #include "Shell/CommandIds.h"
@@ -35,6 +36,8 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -52,6 +55,7 @@
 #include <QtCore/QUrlQuery>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFontDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -324,6 +328,57 @@ void TavloWindowController::installWindowCommands()
         [this](CommandState &state, const QVariant &) {
             state.enabled = m_paletteSidebars != nullptr && !(m_presentation && m_presentation->isPresenting());
             isOnOff(state, canvasTools());
+        });
+    // The tool palette, wherever the palette layout puts it. The tools count as in the sidebar
+    // only while the layout places them there and their column shows.
+    auto toolsInSidebar = [this] {
+        return m_paletteSidebars && m_paletteSidebars->paletteModel().toolSetting() == PaletteToolSetting::sidebar
+               && m_paletteSidebars->sidebarTools();
+    };
+    commands.addCommand(
+        ToggleTools, [this](const QVariant &) { m_paletteSidebars->setToolsHidden(!m_paletteSidebars->toolsHidden()); },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = m_paletteSidebars != nullptr && !(m_presentation && m_presentation->isPresenting());
+            state.title = m_paletteSidebars && m_paletteSidebars->toolsHidden() ? tr("Show Tools") : tr("Hide Tools");
+        });
+    commands.addCommand(
+        SidebarTools, [this, toolsInSidebar](const QVariant &) { m_paletteSidebars->setSidebarTools(!toolsInSidebar()); },
+        [this, toolsInSidebar](CommandState &state, const QVariant &) {
+            state.enabled = m_paletteSidebars != nullptr && m_viewModel != nullptr;
+            isOnOff(state, toolsInSidebar());
+        });
+    // The font panel goes away when it already shows.
+    commands.addCommand(
+        CommandIds::ShowFontPanel,
+        [](const QVariant &) {
+            FontPanel &fonts = FontPanel::sharedFontPanel();
+            if (fonts.isVisible())
+                fonts.existingPanel()->hide();
+            else
+                fonts.show();
+        },
+        [](CommandState &state, const QVariant &) { isOnOff(state, FontPanel::sharedFontPanel().isVisible()); });
+    // The current canvas's layout settings.
+    commands.addCommand(
+        ToggleAutostyling,
+        [this](const QVariant &) {
+            if (VTModel *canvas = currentModel(); canvas && canvas->layoutInfo())
+                canvas->layoutInfo()->setAutoStyle(!canvas->layoutInfo()->autoStyle());
+        },
+        [this](CommandState &state, const QVariant &) {
+            VTModel *canvas = currentModel();
+            state.enabled = canvas && canvas->layoutInfo() && isDocumentWritable();
+            isOnOff(state, state.enabled && canvas->layoutInfo()->autoStyle());
+        });
+    commands.addCommand(
+        CancelModalLayout,
+        [this](const QVariant &) {
+            if (LayoutManager *running = m_automaticLayout ? m_automaticLayout->currentLayoutManager() : nullptr)
+                running->stopLayout();
+        },
+        [this](CommandState &state, const QVariant &) {
+            LayoutManager *running = m_automaticLayout ? m_automaticLayout->currentLayoutManager() : nullptr;
+            state.enabled = running && running->isLayingOut();
         });
     commands.addCommand(
         ShowPresentation, [this](const QVariant &) { m_presentation->toggle(); },

@@ -22,6 +22,14 @@ inline const QString ShowPresentation = QStringLiteral("view.showPresentation");
 /// Opens the tool palette in a floating window, or closes that window.
 inline const QString FloatingTools = QStringLiteral("window.floatingTools");
 inline const QString ToggleCanvasTools = QStringLiteral("view.toggleCanvasTools");
+/// Hides the tool palette wherever it stands (its sidebar column or its floating window), or shows it.
+inline const QString ToggleTools = QStringLiteral("view.toggleTools");
+/// Puts the tool palette into a sidebar column (the left sidebar gets one when none holds it).
+inline const QString SidebarTools = QStringLiteral("window.sidebarTools");
+/// Whether the canvas's automatic layout also styles what it lays out.
+inline const QString ToggleAutostyling = QStringLiteral("view.toggleAutostyling");
+/// Stops the automatic layout that is running.
+inline const QString CancelModalLayout = QStringLiteral("view.cancelModalLayout");
 /// Whether a sidebar column shows its palettes as icons once the other columns need the room.
 inline const QString ToggleAutoCollapsePalettes = QStringLiteral("window.toggleAutoCollapsePalettes");
 

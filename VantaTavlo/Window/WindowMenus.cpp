@@ -87,6 +87,7 @@ void install(QMainWindow &window, CommandRouter &router)
                 {ToggleLeftPalettes, QObject::tr("Hide Left Sidebar Palettes"), {}},
                 {ToggleRightPalettes, QObject::tr("Hide Right Sidebar Palettes"), {}},
                 {ToggleCanvasTools, QObject::tr("Tools on Canvas"), {}},
+                {ToggleTools, QObject::tr("Hide Tools"), {}},
                 {},
                 {ToggleRulers, QObject::tr("Show Rulers"), QKeySequence(QStringLiteral("Ctrl+Alt+R"))},
                 {ToggleExtras, QObject::tr("Hide Extras"), {}},
@@ -105,7 +106,10 @@ void install(QMainWindow &window, CommandRouter &router)
                 {FirstCanvas, QObject::tr("First Canvas"), QKeySequence(Qt::CTRL | Qt::Key_Home)},
                 {LastCanvas, QObject::tr("Last Canvas"), QKeySequence(Qt::CTRL | Qt::Key_End)},
                 {},
-                {ShowPresentation, QObject::tr("Start Presentation"), QKeySequence(QStringLiteral("Ctrl+Alt+P"))}});
+                {ShowPresentation, QObject::tr("Start Presentation"), QKeySequence(QStringLiteral("Ctrl+Alt+P"))},
+                {},
+                {ToggleAutostyling, QObject::tr("Automatic Styling"), {}},
+                {CancelModalLayout, QObject::tr("Cancel Layout"), QKeySequence(QStringLiteral("Ctrl+."))}});
     router.attachMenu(view);
 
     QMenu *windowMenu = menuTitled(window, QObject::tr("Window"));
@@ -114,6 +118,7 @@ void install(QMainWindow &window, CommandRouter &router)
     windowMenu->addSeparator();
     addEntries(*windowMenu, router,
                {{FloatingTools, QObject::tr("Floating Tools"), {}},
+                {SidebarTools, QObject::tr("Tools in Sidebar"), {}},
                 {ToggleAutoCollapsePalettes, QObject::tr("Auto-Collapse Palettes"), {}}});
     router.attachMenu(windowMenu);
 }

@@ -10,6 +10,10 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QIcon>
+#include <QtGui/QPixmap>
+#include <QtGui/QPalette>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
@@ -118,7 +122,7 @@ WindowToolbar::WindowToolbar(CommandRouter &router, QWidget *parent) : QToolBar(
     setIconSize(QSize(20, 20));
     for (const Item &item : configuration()) {
         if (item.identifier == u"Search") {
-            addSeparator();
+            m_searchSeparator = addSeparator();
             m_search = new ToolbarSearchField(this);
             QAction *action = addWidget(m_search);
             action->setObjectName(item.identifier);
@@ -179,4 +183,64 @@ void WindowToolbar::validateItems()
     }
     if (QAction *combine = m_items.value(QStringLiteral("CombineShapes")))
         combine->setEnabled(m_combineValidator && m_combineValidator());
+    // The rulers and extras items show what their command would change.
+    auto setImage = [](QAction *item, const QString &name) {
+        if (item && item->property("imageName").toString() != name) {
+            item->setProperty("imageName", name);
+            item->setIcon(itemImage(name));
+        }
+    };
+    const bool rulers = m_router.validate(WindowCommandIds::ToggleRulers).state == CommandState::Check::On;
+    setImage(m_items.value(QStringLiteral("ToggleRulers")), rulers ? u"ShowRulers"_qs : u"HideRulers"_qs);
+    const bool extras = m_router.validate(WindowCommandIds::ToggleExtras).title == tr("Hide Extras");
+    setImage(m_items.value(QStringLiteral("ToggleExtras")), extras ? u"ShowExtras"_qs : u"HideExtras"_qs);
+}
+
+QIcon WindowToolbar::itemImage(const QString &name)
+{
+    const bool rulers = name.endsWith(u"Rulers");
+    const bool shown = name.startsWith(u"Show");
+    const QIcon themed = QIcon::fromTheme(rulers ? u"measure"_qs : (shown ? u"view-visible"_qs : u"view-hidden"_qs));
+    QPixmap image(40, 40);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette colors;
+    painter.setPen(QPen(colors.color(QPalette::ButtonText), 3));
+    if (!themed.isNull()) {
+        themed.paint(&painter, image.rect().adjusted(2, 2, -2, -2));
+    } else if (rulers) {
+        // A ruler: a bar with its ticks.
+        painter.drawRect(QRectF(4, 14, 32, 12));
+        for (int x = 10; x < 36; x += 6)
+            painter.drawLine(QPointF(x, 14), QPointF(x, x % 12 == 10 ? 22 : 19));
+    } else {
+        // An eye.
+        QPainterPath eye;
+        eye.moveTo(4, 20);
+        eye.quadTo(20, 4, 36, 20);
+        eye.quadTo(20, 36, 4, 20);
+        painter.drawPath(eye);
+        painter.drawEllipse(QPointF(20, 20), 5, 5);
+    }
+    // Hidden things are struck through, unless the theme's image already says so.
+    if (!shown && (rulers || themed.isNull()))
+        painter.drawLine(QPointF(6, 34), QPointF(34, 6));
+    painter.end();
+    return QIcon(image);
+}
+
+void WindowToolbar::setStyleTray(QWidget *tray)
+{
+    if (QAction *old = m_items.take(QStringLiteral("StyleTray"))) {
+        QWidget *view = widgetForAction(old);
+        removeAction(old);
+        delete view;
+    }
+    if (!tray)
+        return;
+    QAction *action = insertWidget(m_searchSeparator, tray);
+    action->setObjectName(QStringLiteral("StyleTray"));
+    action->setText(tr("Style Tray"));
+    m_items.insert(QStringLiteral("StyleTray"), action);
 }

@@ -10,6 +10,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtWidgets/QLineEdit>
+#include <QtGui/QIcon>
 #include <QtWidgets/QToolBar>
 
 #include <functional>
@@ -72,6 +73,11 @@ public:
     QAction *itemAction(const QString &identifier) const;
     /// Enables and marks every item as the commands' validation says.
     void validateItems();
+    /// Puts the style tray into the toolbar as its "StyleTray" item, before the search field
+    /// (it replaces an earlier one).
+    void setStyleTray(QWidget *tray);
+    /// The toolbar image of that name ("ShowRulers", "HideRulers", "ShowExtras", "HideExtras").
+    static QIcon itemImage(const QString &name);
     /// Decides the Combine Shapes item (the window knows the selection).
     void setCombineShapesValidator(std::function<bool()> validator) { m_combineValidator = std::move(validator); }
 
@@ -81,5 +87,6 @@ private:
     QHash<QString, QAction *> m_items;
     QHash<QAction *, QString> m_commands;
     QMenu *m_combineMenu = nullptr;
+    QAction *m_searchSeparator = nullptr;
     std::function<bool()> m_combineValidator;
 };

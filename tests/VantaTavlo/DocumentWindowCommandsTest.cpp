@@ -266,10 +266,18 @@ TEST_F(DocumentWindowCommandsTest, RulersToggleUndoablyAndTheMenuTitleFollows)
 {
     TavloWindowController *controller = showNew(1);
     controller->tavloView()->setFocus();
+    // The toolbar item's image follows the rulers at each validation.
+    QAction *item = controller->toolbar()->itemAction(QStringLiteral("ToggleRulers"));
+    ASSERT_TRUE(item);
+    controller->validateWindowItems();
+    EXPECT_EQ(item->property("imageName").toString(), QStringLiteral("HideRulers"));
     EXPECT_EQ(router.validate(ToggleRulers).title, QStringLiteral("Show Rulers"));
     ASSERT_TRUE(router.perform(ToggleRulers));
     EXPECT_TRUE(controller->viewModel()->rulersVisible.get());
     EXPECT_EQ(router.validate(ToggleRulers).title, QStringLiteral("Hide Rulers"));
+    controller->validateWindowItems();
+    EXPECT_EQ(item->property("imageName").toString(), QStringLiteral("ShowRulers"));
+    EXPECT_FALSE(item->icon().isNull());
     document->undoManager()->closeAutomaticGroup();
     ASSERT_TRUE(document->undoManager()->undo());
     EXPECT_FALSE(controller->viewModel()->rulersVisible.get());
@@ -283,7 +291,7 @@ TEST_F(DocumentWindowCommandsTest, RulersToggleUndoablyAndTheMenuTitleFollows)
 
 TEST_F(DocumentWindowCommandsTest, ExtrasHideAllWhenAnyShowsAndTheOriginAloneCountsAsNone)
 {
-    showNew(1);
+    TavloWindowController *controller = showNew(1);
     VTPortfolio &portfolio = *document->portfolio();
     struct Case
     {
@@ -300,6 +308,10 @@ TEST_F(DocumentWindowCommandsTest, ExtrasHideAllWhenAnyShowsAndTheOriginAloneCou
             portfolio.setOriginVisible(c.origin);
         });
         ASSERT_TRUE(router.perform(ToggleExtras)) << c.name;
+        controller->validateWindowItems();
+        EXPECT_EQ(controller->toolbar()->itemAction(QStringLiteral("ToggleExtras"))->property("imageName").toString(),
+                  c.expectAllOn ? QStringLiteral("ShowExtras") : QStringLiteral("HideExtras"))
+            << c.name;
         for (bool flag : {portfolio.notesVisible(), portfolio.showGuides(), portfolio.magnetsVisible(),
                           portfolio.linksVisible(), portfolio.originVisible()})
             EXPECT_EQ(flag, c.expectAllOn) << c.name;
@@ -714,6 +726,13 @@ TEST_F(DocumentWindowCommandsTest, FullWindowScreenshotsInLightAndDarkPalettes)
         const QString file = QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-%1.png").arg(QString::fromLatin1(name));
         ASSERT_TRUE(shot.save(file)) << file.toStdString();
         // The toolbar, the find bar, both sidebars and the status bar are laid out in the window.
+        // The toolbar holds the style tray before its search field (in its overflow menu when
+        // the window is too narrow for every item).
+        QAction *tray = controller->toolbar()->itemAction(QStringLiteral("StyleTray"));
+        ASSERT_TRUE(tray);
+        EXPECT_TRUE(controller->toolbar()->widgetForAction(tray));
+        const QList<QAction *> items = controller->toolbar()->actions();
+        EXPECT_LT(items.indexOf(tray), items.indexOf(controller->toolbar()->itemAction(QStringLiteral("Search"))));
         for (QWidget *part : std::initializer_list<QWidget *> {controller->toolbar(), controller->findBar(),
                                                                controller->paletteSidebars()->leftSidebar(),
                                                                controller->paletteSidebars()->rightSidebar(),

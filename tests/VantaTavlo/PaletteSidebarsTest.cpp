@@ -6,6 +6,8 @@
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Fonts/FontPanel.h>
+#include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Tools/ToolBar.h>
 #include <VantaTavlo/Tools/VTModeController.h>
@@ -15,6 +17,8 @@
 #include <VantaTavlo/Window/VTWindow.h>
 #include <VantaTavlo/Window/WindowCommandIds.h>
 
+#include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Model/VTModel.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Palettes/PaletteContainerView.h>
 #include <TavloUI/PaletteChrome/PaletteTabButton.h>
@@ -96,6 +100,23 @@ protected:
         QDropEvent dropEvent(QPoint(2, 2), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &dropEvent);
         settle();
+    }
+
+    /// The window's commands answer while the keyboard is in it, as when a person uses its menus.
+    static bool focusCanvas(TavloWindowController *controller)
+    {
+        controller->window()->activateWindow();
+        controller->tavloView()->setFocus();
+        return QTest::qWaitForWindowActive(controller->window());
+    }
+    /// Closes the window and every floating palette window, and forgets their records.
+    static void closeWithPalettes(TavloWindowController *controller)
+    {
+        for (PaletteWindow *window : PaletteWindow::paletteWindows())
+            window->close();
+        ASSERT_TRUE(controller->window()->close());
+        settle();
+        PaletteWindowDataManager::shared().setWindows({});
     }
 
     Sandbox sandbox;
@@ -236,13 +257,7 @@ TEST_F(PaletteSidebarsTest, HidingThePalettesHidesFloatingWindowsAndTheToolsFloa
     ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
     TavloWindowController *controller = controllerOf(open(path));
     controller->window()->show();
-    // The window's commands answer while the keyboard is in it, as when a person uses its menus.
-    auto focusCanvas = [controller] {
-        controller->window()->activateWindow();
-        controller->tavloView()->setFocus();
-        return QTest::qWaitForWindowActive(controller->window());
-    };
-    ASSERT_TRUE(focusCanvas());
+    ASSERT_TRUE(focusCanvas(controller));
     PaletteModel &model = controller->paletteSidebars()->paletteModel();
     const PaletteWindowData record = model.windowData(PaletteGroup::make({Palette::make(PaletteType::fill)}));
     PaletteModel::windowPresenter()->openWindow(record, model, controller->viewModel().get(), std::nullopt);
@@ -260,7 +275,7 @@ TEST_F(PaletteSidebarsTest, HidingThePalettesHidesFloatingWindowsAndTheToolsFloa
     settle();
     EXPECT_FALSE(floating->isVisible());
     EXPECT_EQ(stateOf(record.autosaveID), PaletteWindowState::hidden);
-    ASSERT_TRUE(focusCanvas());
+    ASSERT_TRUE(focusCanvas(controller));
     ASSERT_TRUE(router.perform(WindowCommandIds::TogglePalettes));
     settle();
     ASSERT_EQ(PaletteWindow::paletteWindows().size(), 1);
@@ -270,31 +285,27 @@ TEST_F(PaletteSidebarsTest, HidingThePalettesHidesFloatingWindowsAndTheToolsFloa
     // Window > Floating Tools opens the tool palette in a window of its own, made once.
     auto *item = controller->window()->findChild<QAction *>(WindowCommandIds::FloatingTools);
     ASSERT_TRUE(item);
-    ASSERT_TRUE(focusCanvas());
+    ASSERT_TRUE(focusCanvas(controller));
     item->trigger();
     settle();
     ASSERT_EQ(PaletteWindow::paletteWindows().size(), 2);
     EXPECT_EQ(model.toolSetting(), PaletteToolSetting::floating);
-    ASSERT_TRUE(focusCanvas());
+    ASSERT_TRUE(focusCanvas(controller));
     EXPECT_TRUE(router.validate(WindowCommandIds::FloatingTools).state == CommandState::Check::On);
     const int records = int(PaletteWindowDataManager::shared().windows().size());
-    ASSERT_TRUE(focusCanvas());
+    ASSERT_TRUE(focusCanvas(controller));
     item->trigger(); // closes it
     settle();
-    ASSERT_TRUE(focusCanvas());
+    ASSERT_TRUE(focusCanvas(controller));
     EXPECT_TRUE(router.validate(WindowCommandIds::FloatingTools).state == CommandState::Check::Off);
-    ASSERT_TRUE(focusCanvas());
+    ASSERT_TRUE(focusCanvas(controller));
     item->trigger(); // the same record again
     settle();
     EXPECT_EQ(int(PaletteWindowDataManager::shared().windows().size()), records);
-    ASSERT_TRUE(focusCanvas());
+    ASSERT_TRUE(focusCanvas(controller));
     EXPECT_TRUE(router.validate(WindowCommandIds::FloatingTools).state == CommandState::Check::On);
 
-    for (PaletteWindow *window : PaletteWindow::paletteWindows())
-        window->close();
-    ASSERT_TRUE(controller->window()->close());
-    settle();
-    PaletteWindowDataManager::shared().setWindows({});
+    closeWithPalettes(controller);
 }
 
 TEST_F(PaletteSidebarsTest, TheSidebarsToolColumnShowsAndChoosesTheWindowsTools)
@@ -321,6 +332,131 @@ TEST_F(PaletteSidebarsTest, TheSidebarsToolColumnShowsAndChoosesTheWindowsTools)
     EXPECT_EQ(column->toolBar()->actionForTool(modes.currentTool()), other);
     EXPECT_TRUE(other->isChecked());
     EXPECT_FALSE(current->isChecked());
+    ASSERT_TRUE(controller->window()->close());
+    settle();
+}
+
+TEST_F(PaletteSidebarsTest, TheToolsHideShowAndComeBackToTheSidebarFromTheMenus)
+{
+    PaletteWindowDataManager::shared().setWindows({});
+    const QString path = sandbox.path(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    TavloWindowController *controller = controllerOf(open(path));
+    controller->window()->show();
+    auto trigger = [&](const QString &command) {
+        auto *item = controller->window()->findChild<QAction *>(command);
+        ASSERT_TRUE(item) << command.toStdString();
+        ASSERT_TRUE(focusCanvas(controller));
+        item->trigger();
+        settle();
+        ASSERT_TRUE(focusCanvas(controller));
+    };
+    PaletteSidebars &sidebars = *controller->paletteSidebars();
+    PaletteModel &model = sidebars.paletteModel();
+    ASSERT_TRUE(focusCanvas(controller));
+    QWidget *column = sidebars.toolColumn();
+    ASSERT_TRUE(column);
+
+    // View > Hide Tools folds the tool column away; the item then offers to show them again.
+    trigger(WindowCommandIds::ToggleTools);
+    EXPECT_TRUE(column->isHidden());
+    EXPECT_TRUE(sidebars.toolsHidden());
+    EXPECT_EQ(router.validate(WindowCommandIds::ToggleTools).title, QStringLiteral("Show Tools"));
+    EXPECT_FALSE(router.validate(WindowCommandIds::SidebarTools).state == CommandState::Check::On);
+    trigger(WindowCommandIds::ToggleTools);
+    EXPECT_FALSE(column->isHidden());
+    EXPECT_EQ(router.validate(WindowCommandIds::ToggleTools).title, QStringLiteral("Hide Tools"));
+
+    // Floating, then back in the sidebar: the floating window closes and a sidebar shows them.
+    trigger(WindowCommandIds::FloatingTools);
+    ASSERT_EQ(model.toolSetting(), PaletteToolSetting::floating);
+    ASSERT_TRUE(PaletteWindow::toolWindow() && PaletteWindow::toolWindow()->isVisible());
+    trigger(WindowCommandIds::SidebarTools);
+    EXPECT_EQ(model.toolSetting(), PaletteToolSetting::sidebar);
+    EXPECT_FALSE(PaletteWindow::toolWindow() && PaletteWindow::toolWindow()->isVisible());
+    EXPECT_TRUE(sidebars.sidebarTools());
+    EXPECT_TRUE(router.validate(WindowCommandIds::SidebarTools).state == CommandState::Check::On);
+    EXPECT_FALSE(sidebars.toolsHidden());
+
+    // Show Fonts shows the font panel, and hides it when it shows.
+    ASSERT_TRUE(router.perform(CommandIds::ShowFontPanel));
+    EXPECT_TRUE(FontPanel::sharedFontPanel().isVisible());
+    ASSERT_TRUE(focusCanvas(controller));
+    ASSERT_TRUE(router.perform(CommandIds::ShowFontPanel));
+    EXPECT_FALSE(FontPanel::sharedFontPanel().isVisible());
+    ASSERT_TRUE(focusCanvas(controller));
+
+    // Automatic Styling flips the current canvas's setting; Cancel Layout waits for a layout.
+    VTModel *canvas = controller->currentModel();
+    ASSERT_TRUE(canvas);
+    if (!canvas->layoutInfo())
+        canvas->setLayoutInfo(LayoutInfo::make());
+    const bool styled = canvas->layoutInfo()->autoStyle();
+    trigger(WindowCommandIds::ToggleAutostyling);
+    EXPECT_NE(canvas->layoutInfo()->autoStyle(), styled);
+    EXPECT_EQ(router.validate(WindowCommandIds::ToggleAutostyling).state == CommandState::Check::On, !styled);
+    EXPECT_FALSE(router.validate(WindowCommandIds::CancelModalLayout).enabled);
+
+    closeWithPalettes(controller);
+}
+
+TEST_F(PaletteSidebarsTest, MovingOrDoubleClickingADividerCompactsTheColumnBesideIt)
+{
+    const QString path = sandbox.path(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    TavloWindowController *controller = controllerOf(open(path));
+    controller->window()->resize(1400, 800);
+    controller->window()->show();
+    settle();
+    PaletteSidebars &sidebars = *controller->paletteSidebars();
+    QSplitter *splitter = sidebars.splitter();
+    ASSERT_EQ(splitter->handleWidth(), PaletteSidebars::dividerGrabWidth);
+    RoundedPaletteSidebar *column = sidebars.columnBesideDivider(2);
+    ASSERT_TRUE(column);
+    // The layout is stored and read back on each change: the column is found by its id.
+    const QUuid id = column->container()->id();
+    auto compact = [&] {
+        RoundedPaletteSidebar *current = sidebars.columnBesideDivider(2);
+        EXPECT_TRUE(current && current->container()->id() == id);
+        return current && current->container()->compact();
+    };
+    // The default layout may start the column compact: the steps start from its full form.
+    if (compact())
+        sidebars.toggleCompactColumn(2);
+    settle();
+    ASSERT_FALSE(compact());
+
+    // The divider right of the canvas, placed so that the right sidebar's first column would
+    // be `width` wide. Only a width past the threshold (40) switches the column.
+    auto moveTo = [&](int width) {
+        double others = 0;
+        RoundedPaletteSidebar *current = sidebars.columnBesideDivider(2);
+        for (RoundedPaletteSidebar *other : sidebars.rightSidebar()->findChildren<RoundedPaletteSidebar *>())
+            if (other != current && !other->isHidden())
+                others += other->width();
+        sidebars.dividerMoved(int(splitter->width() - splitter->handleWidth() - others - width), 2);
+        settle();
+    };
+    const struct
+    {
+        int width;
+        bool compactAfter;
+    } steps[] = {{40, false}, {39, true}, {40, true}, {41, false}};
+    for (const auto &step : steps) {
+        moveTo(step.width);
+        EXPECT_EQ(compact(), step.compactAfter) << step.width;
+    }
+    EXPECT_EQ(sidebars.paletteModel().containerCompactState().value(id, true), false);
+
+    // A double click on the divider switches the column; the model keeps its state.
+    QTest::mouseDClick(splitter->handle(2), Qt::LeftButton, {}, QPoint(2, 100));
+    settle();
+    EXPECT_TRUE(compact());
+    EXPECT_TRUE(sidebars.paletteModel().containerCompactState().value(id, false));
+    QTest::mouseDClick(splitter->handle(2), Qt::LeftButton, {}, QPoint(2, 100));
+    settle();
+    EXPECT_FALSE(compact());
+
     ASSERT_TRUE(controller->window()->close());
     settle();
 }

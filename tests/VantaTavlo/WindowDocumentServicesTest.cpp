@@ -125,19 +125,7 @@ protected:
 
     TavloWindowController *showNew(int canvases)
     {
-        document = std::make_shared<VTTavloDocument>();
-        VFWithoutUndo(document->undoManager(), [&] {
-            for (int i = 0; i < canvases; ++i)
-                document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas %1").arg(i + 1));
-        });
-        documents.addDocument(document);
-        windows.showDocument(*document);
-        TavloWindowController *controller = windows.controllersFor(document.get()).front();
-        controller->window()->resize(1000, 700);
-        controller->window()->activateWindow();
-        controller->tavloView()->setFocus();
-        settle();
-        return controller;
+        return AppTestSupport::showNewDocument(documents, windows, document, canvases);
     }
 
     /// Menu commands go to the window with the keyboard focus.

@@ -3,7 +3,13 @@
 #include <VantaTavlo/Preferences/CanvasPreferences.h>
 
 #include <VantaTavlo/Documents/ResourceFolders.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+
+#include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -74,6 +80,32 @@ QStringList canvasTitles(const GraphDocument &document)
     for (const VTModelPtr &model : document.portfolio()->models())
         titles << model->sheetTitle();
     return titles;
+}
+
+void settleEvents()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TavloWindowController *showNewDocument(VTDocumentController &documents, DocumentWindows &windows,
+                                       std::shared_ptr<VTTavloDocument> &document, int canvases)
+{
+    document = std::make_shared<VTTavloDocument>();
+    VFWithoutUndo(document->undoManager(), [&] {
+        for (int i = 0; i < canvases; ++i)
+            document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas %1").arg(i + 1));
+    });
+    documents.addDocument(document);
+    windows.showDocument(*document);
+    TavloWindowController *controller = windows.controllersFor(document.get()).front();
+    controller->window()->resize(1000, 700);
+    controller->window()->activateWindow();
+    controller->tavloView()->setFocus();
+    settleEvents();
+    return controller;
 }
 
 } // namespace AppTestSupport

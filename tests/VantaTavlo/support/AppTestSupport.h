@@ -8,7 +8,11 @@
 #include <functional>
 #include <memory>
 
+class DocumentWindows;
 class GraphDocument;
+class TavloWindowController;
+class VTDocumentController;
+class VTTavloDocument;
 
 namespace AppTestSupport {
 
@@ -48,5 +52,13 @@ bool writeDocument(const QString &path, int canvases);
 
 /// The canvas titles of a document, in order.
 QStringList canvasTitles(const GraphDocument &document);
+
+/// Runs the posted events and deferred deletions a few rounds.
+void settleEvents();
+
+/// Makes `document` a new writable document with `canvases` canvases titled "Canvas 1" ...,
+/// shows it in a 1000 x 700 window with the canvas focused, and answers that window.
+TavloWindowController *showNewDocument(VTDocumentController &documents, DocumentWindows &windows,
+                                       std::shared_ptr<VTTavloDocument> &document, int canvases);
 
 } // namespace AppTestSupport

@@ -1,6 +1,5 @@
 #include "WindowMenus.h"
 
-#include "CanvasCommandForwarding.h"
 #include "WindowCommandIds.h"
 
 #include "Shell/CommandIds.h"
@@ -73,8 +72,6 @@ void install(QMainWindow &window, CommandRouter &router)
                {{ShowGuessPanel, QObject::tr("Show Spelling Panel"), QKeySequence(QStringLiteral("Ctrl+:"))},
                 {CheckSpelling, QObject::tr("Check Spelling"), QKeySequence(QStringLiteral("Ctrl+;"))}});
     router.attachMenu(spelling);
-    addEntries(*edit, router,
-               {{}, {CanvasCommands::id(u"selectAll"_qs), QObject::tr("Select All"), QKeySequence::SelectAll}});
 
     QMenu *view = menuTitled(window, QObject::tr("View"));
     if (!view)
@@ -96,10 +93,6 @@ void install(QMainWindow &window, CommandRouter &router)
                 {ToggleNotesVisible, QObject::tr("Notes"), {}},
                 {ToggleOriginVisible, QObject::tr("Origin"), {}},
                 {ToggleReferenceGraphicsBadgesVisible, QObject::tr("Reference Object Badges"), {}},
-                {},
-                {CanvasCommands::id(u"zoomIn"_qs), QObject::tr("Zoom In"), QKeySequence::ZoomIn},
-                {CanvasCommands::id(u"zoomOut"_qs), QObject::tr("Zoom Out"), QKeySequence::ZoomOut},
-                {CanvasCommands::id(u"zoomTo100Percent"_qs), QObject::tr("Actual Size"), QKeySequence(QStringLiteral("Ctrl+0"))},
                 {},
                 {PreviousCanvas, QObject::tr("Previous Canvas"), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
                 {NextCanvas, QObject::tr("Next Canvas"), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},

@@ -1424,3 +1424,20 @@ TEST_F(DocumentWindowCommandsTest, NewArtboardLayerAddsAnActiveArtboardLayerInOn
     openMenu(*menu);
     EXPECT_FALSE(item->isEnabled()) << "a read-only document gets no layer";
 }
+
+// Two menu items of one window with the same shortcut make Qt ignore the keys altogether.
+TEST_F(DocumentWindowCommandsTest, NoTwoItemsOfTheWindowShareAShortcut)
+{
+    TavloWindowController *controller = showNew(1);
+    QHash<QKeySequence, QString> seen;
+    for (QAction *action : controller->window()->findChildren<QAction *>()) {
+        for (const QKeySequence &keys : action->shortcuts()) {
+            if (keys.isEmpty())
+                continue;
+            const QString title = action->text();
+            EXPECT_FALSE(seen.contains(keys)) << keys.toString().toStdString() << ": " << title.toStdString()
+                                              << " and " << seen.value(keys).toStdString();
+            seen.insert(keys, title);
+        }
+    }
+}

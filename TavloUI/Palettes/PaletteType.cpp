@@ -3,7 +3,8 @@
 #include "PaletteConstants.h"
 #include "PaletteStrings.h"
 
-#include <QtCore/QFile>
+#include <TavloUI/Controls/InkedPicture.h>
+
 #include <QtCore/QHash>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
@@ -185,16 +186,17 @@ PaletteImageSource imageSource(PaletteType type)
 std::optional<QIcon> platformImage(PaletteType type)
 {
     const QString name = imageName(type);
+    // Our own pictures come first, so that every palette looks alike whatever the desktop's theme.
+    const QIcon own = InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name));
+    if (!own.isNull())
+        return own;
     if (imageSource(type) == PaletteImageSource::systemSymbol) {
         const QString themed = themeIconFor(name);
         if (!themed.isEmpty() && QIcon::hasThemeIcon(themed))
             return QIcon::fromTheme(themed);
         return drawnGlyph(type);
     }
-    const QString path = QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name);
-    if (!QFile::exists(path))
-        return std::nullopt;
-    return QIcon(path);
+    return std::nullopt;
 }
 
 QIcon image(PaletteType type)

@@ -3,11 +3,11 @@
 #include "ToolStrings.h"
 #include "VTModeController.h"
 
+#include <TavloUI/Controls/InkedPicture.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <Vanta/NotificationCenter.h>
 
-#include <QtCore/QFile>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -43,9 +43,7 @@ QString VTTool::toolTip() const
 
 QIcon VTTool::image() const
 {
-    const QString name = baseImageName() + QStringLiteral("Tool");
-    const QString path = QStringLiteral(":/tools/%1.svg").arg(name);
-    return QFile::exists(path) ? QIcon(path) : QIcon();
+    return InkedPicture::icon(QStringLiteral(":/tools/%1Tool.svg").arg(baseImageName()));
 }
 
 QString VTTool::hotKeyString() const

@@ -72,9 +72,11 @@ TEST_F(RecordsTest, KindsAreTheClosedListOfRawValues)
     EXPECT_EQ(medium, QStringList({"align", "color", "documentData", "fill", "font", "image", "line", "metadata",
                                    "grid", "position", "geometry", "canvas", "shape", "canvasSize", "action", "tool",
                                    "styles"}));
-    // A framework image that the resources do not hold is absent; the chrome still draws an icon.
-    EXPECT_FALSE(PaletteTypes::platformImage(T::fill));
-    EXPECT_FALSE(PaletteTypes::image(T::fill).isNull());
+    // Every kind has a picture of its own in the resources, whatever the desktop's icon theme.
+    for (PaletteType type : PaletteTypes::allCases()) {
+        const std::optional<QIcon> picture = PaletteTypes::platformImage(type);
+        EXPECT_TRUE(picture && !picture->pixmap(24).isNull()) << PaletteTypes::rawValue(type).toStdString();
+    }
 }
 
 TEST_F(RecordsTest, FlexibleHeightFollowsKindAndTheCanvasPalettesMode)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <TavloUI/TavloUIExport.h>
+
+#include <QtGui/QIcon>
+
+class QString;
+
+/// Icons drawn as SVG pictures in "currentColor", inked with the palette's text colour so that
+/// they read on light and dark window backgrounds alike.
+namespace InkedPicture {
+
+/// The picture at `resourcePath` (":/…/Name.svg") as an icon of the usual small sizes; a null
+/// icon when the resources do not hold it.
+TAVLOUI_EXPORT QIcon icon(const QString &resourcePath);
+
+} // namespace InkedPicture

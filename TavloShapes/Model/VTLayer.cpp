@@ -90,6 +90,15 @@ void VTLayer::setLocked(bool locked)
         changed(false);
 }
 
+void VTLayer::setArtboardLayer(bool artboard)
+{
+    const bool differs = artboard != m_artboard;
+    changeLayerValue(*this, m_artboard, artboard, [](VTLayer &l, bool v) { l.setArtboardLayer(v); },
+                     artboard ? UndoStrings::tr("Convert to Artboard Layer") : UndoStrings::tr("Convert to Ordinary Layer"));
+    if (differs)
+        changed(false);
+}
+
 void VTLayer::setOpacity(double opacity)
 {
     const bool differs = opacity != m_opacity;

@@ -43,7 +43,10 @@ public:
     /// Whether shapes made from an outline may go onto the layer: it shows and is unlocked.
     bool isAvailableForOutlining() const { return isVisibleAndUnlocked(); }
     bool isArtboardLayer() const { return m_artboard; }
+    /// Sets the flag as files and new layers need it: no undo, no notice.
     void setIsArtboardLayer(bool artboard) { m_artboard = artboard; }
+    /// Sets the flag as an edit does. W
+    void setArtboardLayer(bool artboard);
     double opacity() const { return m_opacity; }
     void setOpacity(double opacity); // W
 

@@ -518,6 +518,10 @@ public:
     VTLayer *newArtboardLayer();
     /// A new shared layer: a master canvas of one layer, shown at the top of this canvas.
     VTLayerClone *newSharedLayer();
+    /// One new shared layer shown on this canvas and on each of `canvases` of the same document
+    /// (master canvases and canvases of other documents are passed over); answers its
+    /// appearance here.
+    VTLayerClone *newSharedLayers(const std::vector<VTModel *> &canvases);
     /// A copy of `layer` (graphics copied, glue kept) just above it, made active.
     VTLayer *duplicateLayer(VTLayer *layer);
     /// Puts the graphics of `layer` in front of those of the layer below it and removes it.
@@ -539,6 +543,10 @@ public:
     /// canvas, shown here where the layer was and, with `addToOtherModels`, on every other
     /// canvas at the top.
     VTLayerClone *convertLayer(VTLayer *layer, bool addToOtherModels);
+    /// Makes one of this canvas's own layers an artboard layer, or an artboard layer an
+    /// ordinary one again; its graphics stay where they are. Refuses shared layers, locked
+    /// layers and layers of other canvases.
+    bool convertLayerToArtboards(VTLayer *layer);
 
     // Shape commands (Model/VTModelShapeCommands.cpp) -----------------------------------------
     /// How combineShapes() joins outlines: everything covered, the back-most less the others,

@@ -1,6 +1,6 @@
 // The canvas's layer commands: new, artboard and shared layers, duplicating, merging,
 // deleting, showing, printing and locking many at once, layers and canvases made from
-// graphics, and turning a layer into a shared one.
+// graphics, and turning a layer into a shared one or an artboard layer.
 
 #include "VTModel.h"
 
@@ -97,6 +97,11 @@ VTLayer *VTModel::newArtboardLayer()
 
 VTLayerClone *VTModel::newSharedLayer()
 {
+    return newSharedLayers({});
+}
+
+VTLayerClone *VTModel::newSharedLayers(const std::vector<VTModel *> &canvases)
+{
     if (!m_portfolio || isMasterModel())
         return nullptr;
     VTLayerClone *clone = nullptr;
@@ -105,7 +110,15 @@ VTLayerClone *VTModel::newSharedLayer()
         master->internalSetSheetTitle(m_portfolio->uniqueSheetTitle(UndoStrings::tr("Shared Layer")));
         m_portfolio->insertMasterModel(master, int(m_portfolio->masterModels().size()));
         VFWithoutUndo(undoManager(), [&] { master->addLayerAtIndex(0)->setName(master->sheetTitle()); });
-        clone = addLayerClone(master->layers().front(), 0).get();
+        const VTLayerPtr shared = master->layers().front();
+        clone = addLayerClone(shared, 0).get();
+        std::vector<VTModel *> showing {this};
+        for (VTModel *other : canvases)
+            if (other && std::find(showing.begin(), showing.end(), other) == showing.end() && other->portfolio() == m_portfolio
+                && !other->isMasterModel() && m_portfolio->indexOfModel(other) >= 0) {
+                other->addLayerClone(shared, 0);
+                showing.push_back(other);
+            }
     });
     return clone;
 }
@@ -260,4 +273,14 @@ VTLayerClone *VTModel::convertLayer(VTLayer *layer, bool addToOtherModels)
                     other->addLayerClone(shared, 0);
     });
     return clone;
+}
+
+bool VTModel::convertLayerToArtboards(VTLayer *layer)
+{
+    if (!layer || layer->model() != this || layer->isClone() || layer->isLocked())
+        return false;
+    const bool artboard = !layer->isArtboardLayer();
+    return runCommand(undoManager(),
+                      artboard ? UndoStrings::tr("Convert to Artboard Layer") : UndoStrings::tr("Convert to Ordinary Layer"),
+                      [&] { layer->setArtboardLayer(artboard); });
 }

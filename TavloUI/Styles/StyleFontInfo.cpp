@@ -1,6 +1,9 @@
 #include "StyleFontInfo.h"
 
+#include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/FileFormat/StyleCoding.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/TextStyles/VSStyle.h>
 #include <TavloShapes/TextStyles/VAFontDescriptor.h>
 
 namespace StyleFontInfo {
@@ -16,14 +19,19 @@ std::optional<CharacterAttributes> startingFontAttributes(const Graphic &graphic
 PlistDictionary defaultFontInfo(const Graphic &graphic)
 {
     PlistDictionary info;
-    if (!dynamic_cast<const SolidGraphic *>(&graphic))
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    if (!solid)
         return info;
-    // Without text: the font of the graphic's text style.
+    // Without text: the font and colour of the graphic's text style.
     CharacterAttributes styled = defaultTextAttributes().character;
     graphic.defaultFont().applyTo(styled);
+    if (solid->hasTextStyle())
+        styled.foregroundColor = solid->textStyle()->textAttributes().character.foregroundColor;
     const CharacterAttributes font = startingFontAttributes(graphic).value_or(styled);
     info.insert(QString::fromLatin1(TavloFontName), font.fontName.isEmpty() ? font.fontFamily : font.fontName);
     info.insert(QString::fromLatin1(TavloFontSize), double(font.fontSize));
+    if (const std::optional<VTColor> colour = VTColor::fromQColor(font.foregroundColor))
+        info.insert(QString::fromLatin1(TavloColor), StyleCoding::toPlist(*colour));
     return info;
 }
 
@@ -36,6 +44,8 @@ std::optional<CharacterAttributes> fontFromInfo(const PlistDictionary &info)
     CharacterAttributes font;
     font.fontFamily = name.toString();
     font.fontSize = size.toReal();
+    if (const std::optional<VTColor> colour = StyleCoding::colorFromPlist(info.value(QString::fromLatin1(TavloColor))))
+        font.foregroundColor = colour->toQColor();
     return font;
 }
 

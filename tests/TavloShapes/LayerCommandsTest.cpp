@@ -76,6 +76,21 @@ std::vector<CommandCase> commandCases()
              EXPECT_EQ(f.portfolio.masterModels().size(), 1u);
              EXPECT_EQ(f.canvas->layerClones().size(), 1u);
          }},
+        {"new shared layer on chosen canvases",
+         [](LayerFixture &f) {
+             VTModel *other = f.portfolio.models()[1].get();
+             return f.canvas->newSharedLayers({other, f.canvas, other}) != nullptr;
+         },
+         QStringLiteral("New Shared Layer"),
+         [](LayerFixture &f) {
+             ASSERT_EQ(f.portfolio.masterModels().size(), 1u);
+             const VTLayerPtr shared = f.portfolio.masterModels()[0]->layers().front();
+             for (const VTModelPtr &canvas : f.portfolio.models()) {
+                 ASSERT_EQ(canvas->layerClones().size(), 1u) << "each canvas shows it once";
+                 EXPECT_EQ(canvas->layerClones()[0]->masterLayer(), shared);
+             }
+         },
+         [](LayerFixture &f) { VFWithoutUndo(&f.undo, [&] { f.portfolio.addModel(); }); }},
         {"duplicate layer", [](LayerFixture &f) { return f.canvas->duplicateLayer(f.top) != nullptr; }, QStringLiteral("Duplicate Layer"),
          [](LayerFixture &f) {
              VTLayer *copy = f.canvas->layers().front().get();
@@ -101,6 +116,17 @@ std::vector<CommandCase> commandCases()
         {"show shown", [](LayerFixture &f) { return f.canvas->setLayersVisible({f.top}, true); }, {}},
         {"lock", [](LayerFixture &f) { return f.canvas->setLayersLocked({f.bottom}, true); }, QStringLiteral("Lock Layers")},
         {"do not print", [](LayerFixture &f) { return f.canvas->setLayersPrintable({f.top}, false); }, QStringLiteral("Don't Print Layers")},
+        {"to artboards", [](LayerFixture &f) { return f.canvas->convertLayerToArtboards(f.top); },
+         QStringLiteral("Convert to Artboard Layer"),
+         [](LayerFixture &f) {
+             EXPECT_TRUE(f.top->isArtboardLayer());
+             EXPECT_EQ(f.canvas->visibleArtboards(), (GraphicList {f.a, f.b, f.line})) << "its graphics become artboards";
+         }},
+        {"artboards back to ordinary", [](LayerFixture &f) { return f.canvas->convertLayerToArtboards(f.bottom); },
+         QStringLiteral("Convert to Ordinary Layer"), [](LayerFixture &f) { EXPECT_FALSE(f.bottom->isArtboardLayer()); },
+         [](LayerFixture &f) { VFWithoutUndo(&f.undo, [&] { f.bottom->setIsArtboardLayer(true); }); }},
+        {"locked layer to artboards", [](LayerFixture &f) { return f.canvas->convertLayerToArtboards(f.bottom); }, {}, {},
+         [](LayerFixture &f) { VFWithoutUndo(&f.undo, [&] { f.bottom->setLocked(true); }); }},
         {"layer from selection",
          [](LayerFixture &f) {
              f.selection.clearAndSelectGraphics({f.c, f.a});

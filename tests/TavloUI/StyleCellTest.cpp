@@ -4,6 +4,7 @@
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/Styles/StyleChit.h>
+#include <TavloUI/Styles/StyleFontInfo.h>
 #include <TavloUI/Styles/VTStyleCell.h>
 
 #include <TavloShapes/Color/VTColor.h>
@@ -14,6 +15,8 @@
 #include <TavloShapes/Styles/LineStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/TextStyles/VSStyle.h>
+#include <TavloShapes/TextStyles/VSStyleAttribute.h>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +282,28 @@ TEST(StyleCell, PreviewShowsTheStyleOfItsKinds)
     VTStyleCell rebuilt;
     rebuilt.setPropertyListRepresentation(dictionary);
     EXPECT_EQ(centrePixel(rebuilt.image()), QColor(0, 0, 255));
+}
+
+TEST(StyleCell, FontOfAGraphicWithoutTextHasItsTextStylesColour)
+{
+    const auto colourOf = [](const Graphic &graphic) {
+        const auto font = StyleFontInfo::fontOfGraphic(graphic);
+        return font ? font->foregroundColor : QColor();
+    };
+    auto plain = ShapedGraphic::make(QRectF(0, 0, 40, 40));
+    EXPECT_EQ(colourOf(*plain), QColor(Qt::black));
+    EXPECT_FALSE(plain->hasTextStyle()) << "asking gives the graphic no text style of its own";
+
+    auto red = ShapedGraphic::make(QRectF(0, 0, 40, 40));
+    red->textStyle()->setValue(QColor(Qt::red), VSStyleAttribute::fontFillColor(), false);
+    EXPECT_EQ(colourOf(*red), QColor(Qt::red));
+    // The colour goes through the info dictionary as a colour property list.
+    const PlistDictionary info = StyleFontInfo::defaultFontInfo(*red);
+    EXPECT_TRUE(info.contains(key(StyleFontInfo::TavloColor)));
+    EXPECT_EQ(StyleFontInfo::fontFromInfo(info)->foregroundColor, QColor(Qt::red));
+    PlistDictionary wrong = info;
+    wrong.insert(key(StyleFontInfo::TavloColor), Plist(QStringLiteral("red")));
+    EXPECT_EQ(StyleFontInfo::fontFromInfo(wrong)->foregroundColor, QColor(Qt::black)) << "a wrong-typed colour counts as absent";
 }
 
 } // namespace

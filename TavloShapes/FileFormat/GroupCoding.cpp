@@ -13,10 +13,14 @@
 
 namespace {
 
+const QString OnlyConnectToTheGroupKey = QStringLiteral("OnlyConnectToTheGroup");
+
 void encodeGroup(const Graphic &graphic, PlistDictionary &plist, PropertyListExportContext &context)
 {
     const auto &group = static_cast<const Group &>(graphic);
     plist.insert(PlistKeys::Graphics, GraphicCoding::propertyListForGraphics(group.graphics(), context));
+    if (group.onlyConnectToTheGroup())
+        plist.insert(OnlyConnectToTheGroupKey, true);
 }
 
 bool decodeGroup(Graphic &graphic, const PlistDictionary &plist, PropertyListImportContext &context, Error *error)
@@ -34,7 +38,9 @@ bool decodeGroup(Graphic &graphic, const PlistDictionary &plist, PropertyListImp
         return setError(error, Error(TavloErrors::Domain, TavloErrors::ParseFailed,
                                      QCoreApplication::translate("GraphicCoding", "An empty group was removed.")));
     }
-    static_cast<Group &>(graphic).setGraphics(members);
+    auto &group = static_cast<Group &>(graphic);
+    group.setGraphics(members);
+    group.setOnlyConnectToTheGroup(plist.boolValue(OnlyConnectToTheGroupKey));
     return true;
 }
 

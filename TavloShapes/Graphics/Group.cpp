@@ -15,6 +15,7 @@ Group::Group(const GraphicList &graphics)
 
 Group::Group(const Group &other)
     : Graphic(other)
+    , m_onlyConnectToTheGroup(other.m_onlyConnectToTheGroup)
 {
     GraphicList copies;
     copies.reserve(other.m_graphics.size());
@@ -103,6 +104,12 @@ void Group::resetBoundsIfNeeded()
     setBoundsRaw(united);
 }
 
+void Group::setOnlyConnectToTheGroup(bool only)
+{
+    changeValue(m_onlyConnectToTheGroup, only, [](Graphic &g, bool v) { static_cast<Group &>(g).setOnlyConnectToTheGroup(v); },
+                GraphicChangeKind::Data, UndoStrings::tr("Change Connections"));
+}
+
 void Group::childDidChange(Graphic *, GraphicChangeKind kind)
 {
     if (!(kind & GraphicChangeKind::Geometry) || m_settingMembers)
@@ -135,6 +142,10 @@ void Group::setBounds(const QRectF &newBounds)
     willChange();
     m_settingMembers = true;
     for (const GraphicPtr &member : m_graphics) {
+        if (member->autoresizingMask() != 0) {
+            member->setBounds(member->autoresizedFrame(old, newBounds));
+            continue;
+        }
         const QRectF r = member->bounds();
         member->setBounds(QRectF(newBounds.left() + (r.left() - old.left()) * sx,
                                  newBounds.top() + (r.top() - old.top()) * sy, r.width() * sx, r.height() * sy));

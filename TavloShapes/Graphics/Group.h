@@ -26,8 +26,17 @@ public:
     /// Recomputes bounds from the members (no undo: bounds follow the members).
     virtual void resetBoundsIfNeeded();
 
+    /// Whether lines glue to the group as a whole (true) or to the member under the pointer
+    /// (false, the default).
+    bool onlyConnectToTheGroup() const { return m_onlyConnectToTheGroup; }
+    void setOnlyConnectToTheGroup(bool only); // W
+    bool allowConnections() const override { return m_onlyConnectToTheGroup; }
+
     void setLayer(VTLayer *layer) override;
     void childDidChange(Graphic *child, GraphicChangeKind kind) override;
+    /// Resizes the members with the group: a member with an autoresizing mask keeps its fixed
+    /// margins and size and shares the change among its flexible parts; a member without one
+    /// scales with the group.
     void setBounds(const QRectF &bounds) override;
     void moveBy(const QPointF &delta) override;
     QRectF geometricBounds() const override;
@@ -44,4 +53,5 @@ protected:
 private:
     GraphicList m_graphics;
     bool m_settingMembers = false;
+    bool m_onlyConnectToTheGroup = false;
 };

@@ -1,5 +1,7 @@
 #include "LineGraphic.h"
 
+#include "Group.h"
+
 #include "GluedEnd.h"
 
 #include "LineGraphicPath.h"
@@ -532,6 +534,15 @@ GraphicPtr LineGraphic::connectionUnderPoint(const QPointF &point, const Graphic
     for (const GraphicPtr &graphic : graphics) {
         if (!graphic || graphic.get() == this || !graphic->isVisible())
             continue;
+        // A group takes the line itself only when it says so; otherwise the member under
+        // the point does.
+        if (const auto *group = dynamic_cast<const Group *>(graphic.get());
+            group && !group->isVirtual() && !group->onlyConnectToTheGroup()) {
+            if (GraphicPtr member = connectionUnderPoint(point, group->graphics(), targetInfo, knobScale,
+                                                         overrideAllowConnections))
+                return member;
+            continue;
+        }
         if (!overrideAllowConnections && !graphic->allowConnections())
             continue;
         if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(graphic.get())) {

@@ -336,6 +336,59 @@ TEST(Connection, ConnectionUnderPointPrefersMagnetsThenShapesFrontMostFirst)
     EXPECT_EQ(back->createConnectionAtPoint(QPointF(), 99).targetInfo(), 0);
 }
 
+TEST(Connection, GroupsPassLinesToTheirMembersUnlessTheyTakeThemWhole)
+{
+    CanvasFixture f;
+    auto left = MagneticTestShape::make(QRectF(0, 0, 20, 20));
+    auto right = MagneticTestShape::make(QRectF(40, 0, 20, 20));
+    auto inner = MagneticTestShape::make(QRectF(0, 40, 20, 20));
+    auto closed = MagneticTestShape::make(QRectF(40, 40, 20, 20));
+    right->setMagnetTag(1);
+    closed->setAllowConnections(false);
+    auto nested = std::make_shared<Group>(GraphicList {inner, closed});
+    auto group = std::make_shared<Group>(GraphicList {left, right, nested});
+    auto line = LineGraphic::make({{200, 200}, {300, 300}});
+    VFWithoutUndo(&f.undo, [&] { f.canvas->addGraphics({group, line}); });
+    struct Row
+    {
+        const char *name;
+        bool whole;
+        QPointF point;
+        Graphic *expected;
+        int info;
+    };
+    const std::vector<Row> rows {
+        {"member's body", false, {5, 5}, left.get(), 0},
+        {"member's magnet", false, {60, 10}, right.get(), 2},
+        {"member of a nested group", false, {5, 45}, inner.get(), 0},
+        {"member that refuses lines", false, {45, 45}, nullptr, 0},
+        {"between the members", false, {30, 10}, nullptr, 0},
+        {"whole group over a member", true, {5, 5}, group.get(), 0},
+        {"whole group next to a member's magnet", true, {58, 10}, group.get(), 0},
+        {"whole group outside", true, {100, 100}, nullptr, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VFWithoutUndo(&f.undo, [&] { group->setOnlyConnectToTheGroup(row.whole); });
+        int info = -1;
+        EXPECT_EQ(line->connectionUnderPoint(row.point, {line, group}, &info, 1.0, false).get(), row.expected);
+        EXPECT_EQ(info, row.info);
+    }
+
+    // The switch undoes and redoes, and a line glued to a member follows the group.
+    VFWithoutUndo(&f.undo, [&] { group->setOnlyConnectToTheGroup(false); });
+    f.step([&] { group->setOnlyConnectToTheGroup(true); });
+    EXPECT_TRUE(group->allowConnections());
+    f.undo.undo();
+    EXPECT_FALSE(group->onlyConnectToTheGroup());
+    f.undo.redo();
+    EXPECT_TRUE(group->onlyConnectToTheGroup());
+    f.undo.undo();
+    f.step([&] { line->setHead(VTConnection(right, 2)); });
+    f.step([&] { group->moveBy(QPointF(5, 7)); });
+    expectNear(line->headPoint(), QPointF(65, 17));
+}
+
 TEST(Connection, RemovingALayerLetsGoOfLinesOnOtherLayers)
 {
     CanvasFixture f;
@@ -428,6 +481,27 @@ TEST(Connection, CodingRoundTripKeepsConnectionsByIdentifierAndLabels)
     auto *target = line->headGraphic().get();
     read->fixture.step([&] { target->moveBy(QPointF(0, 30)); });
     EXPECT_EQ(line->headPoint(), static_cast<MagneticTestShape *>(target)->actualMagnetLocation(1));
+}
+
+TEST(Connection, GroupsTakingLinesWholeSayItInTheirFileAndOldGroupsDoNot)
+{
+    auto member = MagneticTestShape::make(QRectF(0, 0, 20, 20));
+    auto whole = std::make_shared<Group>(GraphicList {member});
+    auto plain = std::make_shared<Group>(GraphicList {MagneticTestShape::make(QRectF(40, 0, 20, 20))});
+    CanvasFixture f;
+    VFWithoutUndo(&f.undo, [&] {
+        f.canvas->addGraphics({whole, plain});
+        whole->setOnlyConnectToTheGroup(true);
+    });
+    const PlistArray list = encode({whole, plain});
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_TRUE(list[0].toDictionary().boolValue(u"OnlyConnectToTheGroup"));
+    EXPECT_FALSE(list[1].toDictionary().contains(u"OnlyConnectToTheGroup"));
+    const auto decoded = decode(list);
+    ASSERT_EQ(decoded->graphics.size(), 2u);
+    EXPECT_TRUE(std::static_pointer_cast<Group>(decoded->graphics[0])->onlyConnectToTheGroup());
+    EXPECT_FALSE(std::static_pointer_cast<Group>(decoded->graphics[1])->onlyConnectToTheGroup());
+    EXPECT_TRUE(std::static_pointer_cast<Group>(whole->copy())->onlyConnectToTheGroup());
 }
 
 TEST(Connection, BadConnectionsLoadAsFreeEndsWithWarnings)

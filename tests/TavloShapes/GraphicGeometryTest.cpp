@@ -5,6 +5,7 @@
 
 #include <TavloShapes/FileFormat/GraphicCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
@@ -122,6 +123,49 @@ TEST(GraphicGeometry, AutoresizingSharesTheContainersGrowthAmongTheFlexibleParts
         EXPECT_NEAR(frame.width(), row.expected.width(), 1e-9);
         EXPECT_NEAR(frame.height(), row.expected.height(), 1e-9);
     }
+}
+
+TEST(GraphicGeometry, ResizingAGroupFollowsEachMembersAutoresizingAndUndoesAsOne)
+{
+    ModelFixture f;
+    // Group 0,0 100 x 100 (its members span it); the group grows to 200 x 150 at (10, 10).
+    auto corner = TestGraphic::make(QRectF(0, 0, 10, 10));
+    auto far = TestGraphic::make(QRectF(90, 90, 10, 10));
+    auto banner = TestGraphic::make(QRectF(20, 30, 40, 20));
+    auto pinned = TestGraphic::make(QRectF(20, 30, 40, 20));
+    auto group = std::make_shared<Group>(GraphicList {corner, far, banner, pinned});
+    VFWithoutUndo(&f.undo, [&] {
+        banner->setAutoresizingMask(Graphic::WidthSizable | Graphic::MaxYMargin);
+        pinned->setAutoresizingMask(Graphic::MaxXMargin | Graphic::MaxYMargin);
+        f.canvas->addGraphic(group);
+    });
+    ASSERT_EQ(group->bounds(), QRectF(0, 0, 100, 100));
+    const PlistDictionary before = f.canvasSnapshot();
+
+    f.step([&] { group->setBounds(QRectF(10, 10, 200, 150)); });
+    struct Row
+    {
+        const char *name;
+        GraphicPtr member;
+        QRectF expected;
+    };
+    const std::vector<Row> rows {
+        {"no mask scales with the group", corner, QRectF(10, 10, 20, 15)},
+        {"no mask, far corner", far, QRectF(190, 145, 20, 15)},
+        {"flexible width, bottom margin", banner, QRectF(30, 40, 140, 20)},
+        {"flexible right and bottom margins", pinned, QRectF(30, 40, 40, 20)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.member->bounds(), row.expected);
+    }
+    const PlistDictionary after = f.canvasSnapshot();
+    EXPECT_NE(after, before);
+
+    f.undo.undo();
+    EXPECT_EQ(f.canvasSnapshot(), before);
+    f.undo.redo();
+    EXPECT_EQ(f.canvasSnapshot(), after);
 }
 
 TEST(GraphicGeometry, OnlyImagesHaveANaturalSize)

@@ -29,6 +29,7 @@
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/PrototypeManager.h>
@@ -569,6 +570,32 @@ TEST_F(CanvasToolsTest, TheConnectionToolGluesBothEndsToTheShapesItStartsAndEnds
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Create"));
     undo()->undo();
     EXPECT_EQ(graphics().size(), 2u);
+}
+
+TEST_F(CanvasToolsTest, TheConnectionToolGluesToTheGroupMemberUnderThePointerUnlessTheGroupTakesLinesWhole)
+{
+    const auto member = drawShape(QPointF(50, 50), QPointF(150, 150));
+    const auto partner = drawShape(QPointF(50, 200), QPointF(150, 300));
+    const auto right = drawShape(QPointF(350, 50), QPointF(450, 150));
+    const auto group = model()->groupGraphics({member, partner}, *view->selection());
+    ASSERT_TRUE(group);
+    view->selection()->clearSelection();
+    modes->switchToTool(tool("VTConnectionTool"), false);
+    hover(QPointF(100, 100));
+    EXPECT_EQ(modes->targetGraphic(), member.get());
+    drag(QPointF(100, 100), QPointF(400, 100));
+    auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->tail().target(), member);
+    EXPECT_EQ(line->head().target(), right);
+
+    VFWithoutUndo(undo(), [&] { group->setOnlyConnectToTheGroup(true); });
+    view->selection()->clearSelection();
+    modes->switchToTool(tool("VTConnectionTool"), false);
+    drag(QPointF(100, 250), QPointF(400, 120));
+    line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->tail().target(), group);
 }
 
 TEST_F(CanvasToolsTest, TheLineToolDrawsByDragOrThroughClickedPoints)

@@ -391,6 +391,24 @@ TEST_F(VisioConnectorTest, GluingToTheShapeMakesAMagnetOnItsOutline)
     EXPECT_NEAR(line->tailPoint().y(), tailBefore.y() + 72, 1e-6);
 }
 
+// A group glued by its own outline takes lines as a whole; glued by its centre it still lets
+// lines reach its members.
+TEST_F(VisioConnectorTest, GroupsGluedByTheirOutlineTakeLinesWhole)
+{
+    for (const auto &[part, whole] : {std::pair {"1", true}, std::pair {"3", false}}) {
+        SCOPED_TRACE(part);
+        VTModel *canvas = import(drawing(group(1, 2, 5, 0, 0, box(4, 1, 0.5)) + box(2, 5, 5) + connector(3, 3, 5, 4.5, 5),
+                                         "<Connect FromSheet='3' FromCell='BeginX' ToSheet='1' ToPart='"
+                                             + QByteArray(part) + "'/>"));
+        ASSERT_TRUE(canvas);
+        auto line = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("wire")));
+        ASSERT_TRUE(line);
+        const auto glued = std::dynamic_pointer_cast<Group>(line->tailGraphic());
+        ASSERT_TRUE(glued);
+        EXPECT_EQ(glued->onlyConnectToTheGroup(), whole);
+    }
+}
+
 // Glued to a connection point, an end that lies on one of the shape's magnets uses that
 // magnet, whatever point the file numbers; an end that names no cell is the one nearer to
 // where the connection meets the shape.

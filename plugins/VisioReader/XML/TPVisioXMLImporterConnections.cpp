@@ -5,6 +5,7 @@
 
 #include "VisioCells.h"
 
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Styles/LineStyleElement.h>
@@ -323,6 +324,9 @@ void TPVisioXMLImporter::importConnect(const xmlNode *connect)
         glueHead = true;
 
     int targetInfo = 0;
+    // A group glued by its own part takes lines as a whole from now on.
+    if (auto *group = dynamic_cast<Group *>(target.get()); group && part >= 1 && part <= 99 && part != 3)
+        group->setOnlyConnectToTheGroup(true);
     auto *magnetic = dynamic_cast<VTMagneticGraphic *>(target.get());
     if (magnetic) {
         const double knobScale = double(float(1 / m_page.drawingScale));

@@ -71,6 +71,7 @@ std::unique_ptr<GraphDocument> makeSampleDocument(int extraGraphics)
     auto lamp = TestGraphic::make(QRectF(130, 60, 5, 5));
     lamp->setIsLocked(true);
     auto inner = std::make_shared<Group>(GraphicList {table, lamp});
+    inner->setOnlyConnectToTheGroup(true);
     auto outer = std::make_shared<Group>(GraphicList {chair, inner});
     outer->setGraphicName(QStringLiteral("Dining"));
     first->addGraphic(outer, furniture);

@@ -484,6 +484,11 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     m_waiting.target = target;
     m_waiting.targetWasSelected = sel->graphicIsSelected(target.get());
     m_waiting.selectionAtPress = sel->selectedGraphics();
+    // Toggling a member of the open group needs no drag to wait for.
+    if (isToggle(modifiers) && innermostOpenGroup() && target->group() == innermostOpenGroup())
+        clickEnded();
+    else if (!isToggle(modifiers))
+        scheduleHoldGuides();
 }
 
 bool GraphicView::startKnobGesture(const QPointF &point, Qt::KeyboardModifiers modifiers)
@@ -662,6 +667,7 @@ void GraphicView::dragStarted(const QPointF &point, Qt::KeyboardModifiers modifi
 {
     WaitForDrag waiting = m_waiting;
     m_waiting = {};
+    clearHoldGuides();
     VTSelection *sel = selection();
     const GraphicPtr &target = waiting.target;
     const bool locked = target->isLocked() || target->ancestorIsLocked();
@@ -729,6 +735,7 @@ void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModi
 {
     const Qt::KeyboardModifiers pressModifiers = m_waiting.modifiers;
     m_waiting = {};
+    clearHoldGuides();
     if (isTrackingRubberband()) {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         TavloView::keyPressEvent(&escape);

@@ -355,6 +355,11 @@ private:
     void dragStarted(const QPointF &point, Qt::KeyboardModifiers modifiers);
     /// Meta during a label's slide: the label leaves its line and moves freely from there on.
     void detachDraggedLabel(const QPointF &point, Qt::KeyboardModifiers modifiers);
+    /// A press on a graphic held still for half a second shows the smart guides it touches
+    /// (of the frame of a multiple selection); they go when the press ends or a drag starts.
+    void scheduleHoldGuides();
+    void showHoldGuides();
+    void clearHoldGuides();
     /// A press on a graphic ended without a drag: the click rules of the selection tool.
     void clickEnded();
     void selectClicked(const WaitForDrag &click);
@@ -443,6 +448,8 @@ private:
     bool m_isMouseDown = false;
     bool m_becomingFocused = false; // this event turn's click gave the canvas the focus
     bool m_bandFromView = false;
+    quint64 m_pressSerial = 0; // tells a press's timers from a later press's
+    bool m_holdGuidesShown = false;
     QPointer<QMenu> m_openMenu;
     QRectF m_knobArea; // canvas points last marked for the knobs
     QRectF m_dropTargetRect; // canvas points

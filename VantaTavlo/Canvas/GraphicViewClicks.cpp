@@ -1,20 +1,29 @@
 // The selection tool's click rules: what a press on a graphic that ended without a drag does
 // to the selection and the open groups, with Shift or Ctrl toggling, table cell ranges, and
-// the graphic whose crop is edited hit all over its image.
+// the graphic whose crop is edited hit all over its image; and the smart guides a press held
+// still on a graphic shows.
 
 #include "GraphicView.h"
 
+#include "Overlay/OverlayView.h"
 #include "Preferences/PreferencesController.h"
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Guides/VTGuideCache.h>
 #include <TavloShapes/Interaction/ImageCropTracking.h>
+#include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QTimer>
+
 #include <algorithm>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -50,6 +59,7 @@ void GraphicView::clickEnded()
 {
     const WaitForDrag click = m_waiting;
     m_waiting = {};
+    clearHoldGuides();
     const GraphicPtr &target = click.target;
     const bool toggle = isToggleClick(click.modifiers);
     if (!click.targetWasSelected) {
@@ -178,4 +188,56 @@ void GraphicView::selectOpenGroupsForPreviousSelection(const GraphicList &previo
             }
         }
     }
+}
+
+void GraphicView::scheduleHoldGuides()
+{
+    const quint64 press = ++m_pressSerial;
+    QTimer::singleShot(500, this, [this, press] {
+        if (press == m_pressSerial && m_waiting.active && !m_gesture)
+            showHoldGuides();
+    });
+}
+
+void GraphicView::showHoldGuides()
+{
+    VTModel *model = graphModel();
+    OverlayView *overlay = overlayView();
+    if (!model || !overlay || !m_waiting.target)
+        return;
+    GraphicList moving = selectedGraphics();
+    if (moving.size() < 2)
+        moving = {m_waiting.target};
+    const std::unordered_set<const Graphic *> held = [&] {
+        std::unordered_set<const Graphic *> set;
+        for (const GraphicPtr &g : moving)
+            set.insert(g.get());
+        return set;
+    }();
+    GraphicList others = model->graphics();
+    std::erase_if(others, [&](const GraphicPtr &g) { return held.count(g.get()) > 0; });
+    const VTGuideCache cache(others, model);
+    if (!cache.useSmartGuides())
+        return;
+    // Several graphics line up by the frame of the multiple selection.
+    GraphicPtr lining = moving.front();
+    if (moving.size() > 1)
+        lining = ShapedGraphic::make(virtualGroupBounds());
+    const double touching = 1.0 / std::max(pixelsPerPoint(), 1e-6);
+    std::vector<QLineF> lines;
+    for (const VTGuidePtr &guide : cache.guidesWithDelta({}, *lining, touching))
+        lines.push_back(guide->segment());
+    if (lines.empty())
+        return;
+    overlay->setActiveGuides(std::move(lines));
+    m_holdGuidesShown = true;
+}
+
+void GraphicView::clearHoldGuides()
+{
+    ++m_pressSerial;
+    if (!std::exchange(m_holdGuidesShown, false))
+        return;
+    if (OverlayView *overlay = overlayView())
+        overlay->setActiveGuides({});
 }

@@ -7,6 +7,7 @@
 #include "support/TextWindow.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/TextEditor/GraphTextView.h>
 #include <VantaTavlo/Tools/VTTool.h>
@@ -97,6 +98,26 @@ TEST_F(CanvasClickRules, APlainClickKeepsAMultipleSelectionUnlessAlwaysSubselect
         const std::set<Graphic *> expected = subselect ? std::set<Graphic *> {a.get()} : std::set<Graphic *> {a.get(), b.get()};
         EXPECT_EQ(h.selected(), expected) << "subselect " << subselect;
     }
+}
+
+TEST_F(CanvasClickRules, APressHeldStillShowsTheSmartGuidesOfTheGraphicUntilItEnds)
+{
+    h.withoutUndo([&] { h.document.portfolio()->setSmartGuidesEnabled(true); });
+    h.addShape(QRectF(100, 100, 50, 50));
+    h.addShape(QRectF(100, 300, 50, 50)); // left edges in line
+    const OverlayView &overlay = *h.area.overlayView();
+    h.press({125, 325});
+    QTest::qWait(250);
+    EXPECT_TRUE(overlay.activeGuides().empty()) << "not before half a second";
+    QTest::qWait(400);
+    EXPECT_FALSE(overlay.activeGuides().empty());
+    h.release({125, 325});
+    EXPECT_TRUE(overlay.activeGuides().empty()) << "the release takes them away";
+
+    h.press({125, 325}, Qt::ShiftModifier);
+    QTest::qWait(650);
+    EXPECT_TRUE(overlay.activeGuides().empty()) << "never for a toggling press";
+    h.release({125, 325}, Qt::ShiftModifier);
 }
 
 TEST_F(CanvasClickRules, AssistiveTechnologiesSeeTheGraphicsOfTheCanvas)

@@ -9,6 +9,7 @@
 #include "NudgeRun.h"
 #include "TextOnPathGesture.h"
 #include "Overlay/OverlayView.h"
+#include "Overlay/SelectionHudPresenter.h"
 
 #include "Shell/CommandIds.h"
 #include "Window/WindowCommandIds.h"
@@ -474,6 +475,14 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     if (!target) {
         // Empty canvas: the band selects (Shift or Ctrl adds to the selection).
         startBandAt(viewPoint, modifiers);
+        return;
+    }
+    // Alt drags copies out at once: the selection when the press was on it, else the graphic.
+    if ((modifiers & Qt::AltModifier) && !target->isLocked() && !target->ancestorIsLocked() && !presentationMode()) {
+        if (m_controller && m_controller->selectionHud())
+            m_controller->selectionHud()->temporarilyHideSelectionHud();
+        dragGraphics(sel->graphicIsSelected(target.get()) ? sel->orderedSelectedGraphics() : GraphicList {target},
+                     viewPoint.toPoint());
         return;
     }
     m_waiting = {};

@@ -625,15 +625,18 @@ bool VTModeController::eventFilter(QObject *watched, QEvent *event)
 bool VTModeController::mousePress(QMouseEvent &event, int clickCount)
 {
     TavloView &view = *m_view;
-    // The context menu is the view's: a right click, or a Meta-click even while text is edited.
-    if (event.button() == Qt::RightButton || (event.button() == Qt::LeftButton && (event.modifiers() & Qt::MetaModifier)))
-        return false;
+    if (event.button() == Qt::RightButton)
+        return false; // the context menu is the view's
+    // The click that only focused the canvas on its selection changes nothing.
     auto *canvas = qobject_cast<GraphicView *>(&view);
     if (!m_tracking && event.button() == Qt::LeftButton && canvas
         && canvas->swallowsFocusingClick(view.viewToDocument(event.position()))) {
         m_swallowRelease = true;
         return true;
     }
+    // A Meta-click opens the view's context menu, also while text is edited.
+    if (event.button() == Qt::LeftButton && (event.modifiers() & Qt::MetaModifier))
+        return false;
     if (m_tracking) {
         // A second button during a gesture cancels it.
         VTTool *tool = std::exchange(m_tracking, nullptr);

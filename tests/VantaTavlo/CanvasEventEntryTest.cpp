@@ -22,7 +22,10 @@
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QMimeData>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
+#include <QtGui/QDrag>
 #include <QtGui/QAccessible>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -118,6 +121,31 @@ TEST_F(CanvasClickRules, APressHeldStillShowsTheSmartGuidesOfTheGraphicUntilItEn
     QTest::qWait(650);
     EXPECT_TRUE(overlay.activeGuides().empty()) << "never for a toggling press";
     h.release({125, 325}, Qt::ShiftModifier);
+}
+
+TEST_F(CanvasClickRules, AnAltPressDragsCopiesOutAtOnce)
+{
+    const GraphicPtr a = h.addShape(QRectF(100, 100, 50, 50));
+    const GraphicPtr b = h.addShape(QRectF(200, 100, 50, 50));
+    const GraphicPtr c = h.addShape(QRectF(100, 300, 50, 50));
+    selection().clearAndSelectGraphics({a, b});
+    const auto drags = [&] { return h.view->findChildren<QDrag *>().size(); };
+    // Where the platform runs its own drag loop, Escape ends it.
+    QTimer::singleShot(100, h.view, [&] { QTest::keyClick(h.view, Qt::Key_Escape); });
+    const auto before = drags();
+    h.press({125, 125}, Qt::AltModifier);
+    EXPECT_EQ(drags(), before + 1) << "a drag began without the pointer moving";
+    QMimeData *data = h.view->findChildren<QDrag *>().back()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_FALSE(data->formats().isEmpty());
+    h.release({125, 125}, Qt::AltModifier);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get(), b.get()})) << "the selection stays";
+    EXPECT_FALSE(h.view->isTracking());
+
+    h.press({125, 325}, Qt::AltModifier);
+    EXPECT_EQ(drags(), before + 2);
+    h.release({125, 325}, Qt::AltModifier);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get(), b.get()})) << "a graphic outside the selection goes alone";
 }
 
 TEST_F(CanvasClickRules, AssistiveTechnologiesSeeTheGraphicsOfTheCanvas)

@@ -3,11 +3,13 @@
 #include "CanvasGestures.h"
 #include "Drawing/CanvasDrawingPass.h"
 #include "Drawing/GraphicInvalidation.h"
+#include "GraphicViewAccessibility.h"
 #include "GraphicViewController.h"
 #include "LabelGesture.h"
 #include "NudgeRun.h"
 #include "TextOnPathGesture.h"
 #include "Overlay/OverlayView.h"
+#include "Overlay/SelectionHudPresenter.h"
 
 #include "Shell/CommandIds.h"
 #include "Window/WindowCommandIds.h"
@@ -86,6 +88,8 @@ GraphicView::GraphicView(QWidget *parent)
     observeUndoGroups();
     observeScrollMargins();
     observeGraphicAnimations();
+    observeUnitsAndOutlines();
+    GraphicViewAccessibility::install();
 }
 
 GraphicView::~GraphicView()
@@ -325,8 +329,12 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
 
 void GraphicView::cancelOperation()
 {
-    if (presentationMode())
+    // Cancelling while presenting ends the presentation.
+    if (presentationMode()) {
+        if (m_router)
+            m_router->perform(WindowCommandIds::ShowPresentation);
         return;
+    }
     VTSelection *sel = selection();
     if (!sel)
         return;
@@ -450,15 +458,8 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     if (startBackgroundCropGesture(point) || startGradientHandleGesture(point) || startCropGesture(point))
         return;
 
-    // A click that only brings the canvas into focus, on what is selected, changes nothing.
-    if (m_becomingFocused) {
-        m_becomingFocused = false;
-        const GraphicList graphics = selectedGraphics();
-        if (graphics.size() == 1 && graphics.front()->geometricBounds().contains(point))
-            return;
-        if (graphics.size() > 1 && virtualGroupBounds().contains(point))
-            return;
-    }
+    if (swallowsFocusingClick(point))
+        return;
     if (startKnobGesture(point, modifiers) || startGuideGesture(point, modifiers))
         return;
 
@@ -476,6 +477,14 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
         startBandAt(viewPoint, modifiers);
         return;
     }
+    // Alt drags copies out at once: the selection when the press was on it, else the graphic.
+    if ((modifiers & Qt::AltModifier) && !target->isLocked() && !target->ancestorIsLocked() && !presentationMode()) {
+        if (m_controller && m_controller->selectionHud())
+            m_controller->selectionHud()->temporarilyHideSelectionHud();
+        dragGraphics(sel->graphicIsSelected(target.get()) ? sel->orderedSelectedGraphics() : GraphicList {target},
+                     viewPoint.toPoint());
+        return;
+    }
     m_waiting = {};
     m_waiting.active = true;
     m_waiting.pressPoint = point;
@@ -484,6 +493,11 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     m_waiting.target = target;
     m_waiting.targetWasSelected = sel->graphicIsSelected(target.get());
     m_waiting.selectionAtPress = sel->selectedGraphics();
+    // Toggling a member of the open group needs no drag to wait for.
+    if (isToggle(modifiers) && innermostOpenGroup() && target->group() == innermostOpenGroup())
+        clickEnded();
+    else if (!isToggle(modifiers))
+        scheduleHoldGuides();
 }
 
 bool GraphicView::startKnobGesture(const QPointF &point, Qt::KeyboardModifiers modifiers)
@@ -662,6 +676,7 @@ void GraphicView::dragStarted(const QPointF &point, Qt::KeyboardModifiers modifi
 {
     WaitForDrag waiting = m_waiting;
     m_waiting = {};
+    clearHoldGuides();
     VTSelection *sel = selection();
     const GraphicPtr &target = waiting.target;
     const bool locked = target->isLocked() || target->ancestorIsLocked();
@@ -729,6 +744,7 @@ void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModi
 {
     const Qt::KeyboardModifiers pressModifiers = m_waiting.modifiers;
     m_waiting = {};
+    clearHoldGuides();
     if (isTrackingRubberband()) {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         TavloView::keyPressEvent(&escape);
@@ -771,69 +787,6 @@ void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModi
         invalidateAll(); // guides cross the whole canvas
     else
         invalidateSelectionFrame();
-}
-
-void GraphicView::clickEnded()
-{
-    WaitForDrag waiting = m_waiting;
-    m_waiting = {};
-    const GraphicPtr &target = waiting.target;
-    const bool toggle = isToggle(waiting.modifiers);
-    if (!waiting.targetWasSelected) {
-        if (toggle)
-            toggleClicked(target);
-        else
-            selectClicked(target);
-        return;
-    }
-    VTSelection *sel = selection();
-    if (toggle) {
-        if (Group *group = target->group()) {
-            sel->beginSelectionChange();
-            sel->deselectGraphic(target.get());
-            const GraphicList members = group->graphics();
-            const bool othersSelected = std::any_of(members.begin(), members.end(),
-                                                    [&](const GraphicPtr &m) { return sel->graphicIsSelected(m.get()); });
-            if (!othersSelected) {
-                m_openGroups.erase(std::remove(m_openGroups.begin(), m_openGroups.end(), group), m_openGroups.end());
-                sel->selectGraphic(sharedGraphic(group));
-            }
-            sel->endSelectionChange();
-            invalidateAll();
-        } else {
-            toggleClicked(target);
-        }
-        return;
-    }
-    if (auto *group = dynamic_cast<Group *>(target.get())) {
-        if (GraphicPtr member = firstLevelHitGraphic(waiting.pressPoint, group->graphics(), hitPadding())) {
-            sel->clearAndSelectGraphic(member);
-            return;
-        }
-    }
-    // A click on one graphic of a multiple selection keeps the selection.
-    if (waiting.selectionAtPress.size() < 2)
-        sel->clearAndSelectGraphic(target);
-    resetOpenGroups(target.get());
-}
-
-void GraphicView::selectClicked(const GraphicPtr &target)
-{
-    selection()->clearAndSelectGraphic(target);
-    resetOpenGroups(target.get());
-}
-
-void GraphicView::toggleClicked(const GraphicPtr &target)
-{
-    VTSelection *sel = selection();
-    if (!sel->selectedGuides().empty()) {
-        selectClicked(target);
-        return;
-    }
-    if (sel->graphicIsSelected(target.get()))
-        sel->deselectGraphic(target.get());
-    else
-        sel->selectGraphic(target);
 }
 
 namespace {
@@ -916,6 +869,7 @@ void GraphicView::focusInEvent(QFocusEvent *event)
         m_becomingFocused = true;
         QTimer::singleShot(0, this, [this] { m_becomingFocused = false; });
     }
+    focusTaken();
     TavloView::focusInEvent(event);
 }
 

@@ -18,6 +18,7 @@
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <QtCore/QPointer>
+#include <QtCore/QVariant>
 #include <QtGui/QImage>
 #include <QtWidgets/QMenu>
 
@@ -49,6 +50,14 @@ class VANTATAVLOAPP_EXPORT GraphicView : public TavloView
     Q_OBJECT
 
 public:
+    /// The outline palettes' notices: select a graphic and edit its text (user information:
+    /// the outline nodes, here their graphics, under the nodes key), and an outline of a
+    /// window's view model (a pointer under the view-model key) takes the focus.
+    static const char *const SelectAndEditNodesNotification;
+    static const char *const SelectAndEditNodesKey;
+    static const char *const OutlineViewBecomeFirstResponder;
+    static const char *const OutlineViewBecomeFirstResponderViewModelKey;
+
     /// Window units the pointer must travel before a press on a graphic becomes a drag.
     static constexpr double DragThreshold = 2.0;
 
@@ -92,7 +101,8 @@ public:
     void nudge(int right, int down, bool alternate, bool repeat = false);
     /// The run of nudges going on.
     const NudgeRun &nudgeRun() const { return *m_nudgeRun; }
-    /// Escape outside a gesture: steps out of the open group, else clears the selection.
+    /// Escape outside a gesture: steps out of the open group, else clears the selection; while
+    /// presenting it ends the presentation.
     void cancelOperation();
     /// Steps through the zoom values (the defaults and the canvas's custom zoom).
     void zoomIn();
@@ -165,6 +175,16 @@ public:
     const CanvasDrawingPass &drawingPass() const { return *m_drawingPass; }
     /// How often a refused key or command beeped (read by tests).
     int beepCount() const { return m_beeps; }
+
+    // Event entry --------------------------------------------------------------------------------
+    /// Whether the press at `point` (canvas points) is the click that just gave the canvas the
+    /// focus, on the selected graphic or inside the frame of a multiple selection: such a click
+    /// changes nothing, whatever the tool. Asking uses the focusing click up.
+    bool swallowsFocusingClick(const QPointF &point);
+    /// Before a tool gets a press: the notes tool tips stop and the theme style selection of the
+    /// window clears; `pressEnded` after the tool's gesture restarts the tool tips.
+    void pressWillReachTool();
+    void pressEnded();
 
     // Focus ------------------------------------------------------------------------------------
     /// The graphics the window is focused on (empty when it is not focused).
@@ -244,6 +264,15 @@ public:
 
     void selectionWillChange(const Notification &notification) override;
     void selectionDidChange(const Notification &notification) override;
+    /// The graphic whose crop is edited is hit wherever its whole image is, also outside the crop.
+    bool isGraphicHitByPoint(const Graphic &graphic, const QPointF &point, double padding,
+                             bool clickThrough) const override;
+    /// "AlwaysSubselectIntoVirtualGroups": a plain click on one graphic of a multiple selection
+    /// selects it alone.
+    static bool alwaysSubselect();
+    /// The outline's request to select a graphic and edit its text (only while the canvas has
+    /// the focus).
+    void selectAndEditNodes(const QVariantList &nodes);
     /// What the graphic covers with the text beyond its shape, and the knobs or control points
     /// drawn around it when it is selected alone.
     QRectF rawInvalidationRectForGraphic(const Graphic &graphic) const override;
@@ -257,7 +286,12 @@ signals:
     void canvasChanged();
 
 protected:
+    /// Text editing ends before the canvas changes.
+    void currentModelWillChange(const Notification &notification) override;
     void currentModelChanged(const Notification &notification) override;
+    /// A layer of the edited text hidden or locked ends editing, and its graphics leave the
+    /// selection; a change of visibility checks the canvas size.
+    void layerInModelChanged(const Notification &notification) override;
     void modelChanged(const Notification &notification) override;
     void updateSize() override
     {
@@ -321,9 +355,20 @@ private:
     void dragStarted(const QPointF &point, Qt::KeyboardModifiers modifiers);
     /// Meta during a label's slide: the label leaves its line and moves freely from there on.
     void detachDraggedLabel(const QPointF &point, Qt::KeyboardModifiers modifiers);
+    /// A press on a graphic held still for half a second shows the smart guides it touches
+    /// (of the frame of a multiple selection); they go when the press ends or a drag starts.
+    void scheduleHoldGuides();
+    void showHoldGuides();
+    void clearHoldGuides();
+    /// A press on a graphic ended without a drag: the click rules of the selection tool.
     void clickEnded();
-    void selectClicked(const GraphicPtr &target);
-    void toggleClicked(const GraphicPtr &target);
+    void selectClicked(const WaitForDrag &click);
+    void toggleClicked(const WaitForDrag &click);
+    /// Shift-click in an open table: the cells from the last selected one to the clicked one.
+    bool selectTableRange(const WaitForDrag &click);
+    /// Selects, for each graphic, the first graphic on its way up whose group is the innermost
+    /// open group.
+    void selectOpenGroupsForPreviousSelection(const GraphicList &previous);
     void startBandAt(const QPointF &viewPoint, Qt::KeyboardModifiers modifiers);
     void endGesture(bool commit, const QPointF &point, Qt::KeyboardModifiers modifiers);
     void popUpContextMenu(const QPointF &viewPoint, const QPoint &globalPoint);
@@ -351,7 +396,15 @@ private:
     /// Adds the cells of the cell's first row (or column) to the selection.
     void selectTableLine(bool row);
     struct SelectionRestorer;
+    /// The canvas took the focus: taken from another view of the window, the inspectors show
+    /// the canvas selection again; the window remembers the canvas as its key view.
+    void focusTaken();
     void observeUndoGroups();
+    /// The units of the shown canvas, the outline palettes' requests, and the preferences the
+    /// canvas is drawn with (guide and handle colours, the group-editing mask, knob size).
+    void observeUnitsAndOutlines();
+    void unitsChanged(const Notification &notification);
+    void endTextEditing();
     std::shared_ptr<SelectionRestorer> currentSelectionRestorer() const;
     void undoGroupDidOpen(UndoManager &undo);
     void undoGroupWillClose(UndoManager &undo);
@@ -383,6 +436,8 @@ private:
     std::unique_ptr<CanvasDrawingPass> m_drawingPass;
     std::vector<NotificationToken> m_undoTokens;
     std::vector<NotificationToken> m_marginTokens;
+    std::vector<NotificationToken> m_unitsAndOutlineTokens;
+    bool m_respondingToLayerChange = false;
     CommandRouter *m_router = nullptr;
     QPointer<GraphicViewController> m_controller;
     std::vector<Group *> m_openGroups;
@@ -393,6 +448,8 @@ private:
     bool m_isMouseDown = false;
     bool m_becomingFocused = false; // this event turn's click gave the canvas the focus
     bool m_bandFromView = false;
+    quint64 m_pressSerial = 0; // tells a press's timers from a later press's
+    bool m_holdGuidesShown = false;
     QPointer<QMenu> m_openMenu;
     QRectF m_knobArea; // canvas points last marked for the knobs
     QRectF m_dropTargetRect; // canvas points

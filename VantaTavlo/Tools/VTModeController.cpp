@@ -29,6 +29,7 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QHash>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -626,6 +627,16 @@ bool VTModeController::mousePress(QMouseEvent &event, int clickCount)
     TavloView &view = *m_view;
     if (event.button() == Qt::RightButton)
         return false; // the context menu is the view's
+    // The click that only focused the canvas on its selection changes nothing.
+    auto *canvas = qobject_cast<GraphicView *>(&view);
+    if (!m_tracking && event.button() == Qt::LeftButton && canvas
+        && canvas->swallowsFocusingClick(view.viewToDocument(event.position()))) {
+        m_swallowRelease = true;
+        return true;
+    }
+    // A Meta-click opens the view's context menu, also while text is edited.
+    if (event.button() == Qt::LeftButton && (event.modifiers() & Qt::MetaModifier))
+        return false;
     if (m_tracking) {
         // A second button during a gesture cancels it.
         VTTool *tool = std::exchange(m_tracking, nullptr);
@@ -635,9 +646,10 @@ bool VTModeController::mousePress(QMouseEvent &event, int clickCount)
     }
     ToolMouseEvent toolEvent = ToolMouseEvent::fromMouseEvent(event, view, clickCount);
     if (event.button() != Qt::LeftButton) {
+        // Only the fourth button scrolls with the hand tool; the middle one does nothing here.
         auto *hand = dynamic_cast<VTHandTool *>(toolOfClass(QStringLiteral("VTHandTool")));
-        if (!hand)
-            return false;
+        if (!hand || event.button() != Qt::XButton1)
+            return event.button() == Qt::MiddleButton;
         if (hand->otherMouseDown(toolEvent, view) == VTTool::Press::Tracking) {
             m_tracking = hand;
             m_trackingButton = event.button();
@@ -654,6 +666,13 @@ bool VTModeController::mousePress(QMouseEvent &event, int clickCount)
     m_sampleAtPress = tool->sampleMode();
     m_passedToView = false;
     m_swallowRelease = false;
+    if (canvas)
+        canvas->pressWillReachTool();
+    // The tool tips come back once the tool has taken the press (its gesture may go on).
+    const auto toolTipsBack = qScopeGuard([canvas] {
+        if (canvas)
+            canvas->pressEnded();
+    });
     switch (tool->mouseDown(toolEvent, view)) {
     case VTTool::Press::PassToView:
         m_passedToView = true;

@@ -23,6 +23,7 @@ void GraphicView::centerGradientWithTarget(const GraphicPtr &target, const Graph
     OverlayView *overlay = overlayView();
     if (!overlay || !target)
         return;
+    setCropEditingGraphic(nullptr); // the handle and the crop knobs never show together
     overlay->setGradientOffsetHandle(std::make_unique<RadialGradientOffsetHandle>(target, graphics));
     gradientHandleChanged();
 }

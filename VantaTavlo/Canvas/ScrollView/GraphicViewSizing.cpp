@@ -174,6 +174,9 @@ void GraphicView::fitCanvas()
     if (std::abs(frame.width() - width()) > 0 || std::abs(frame.height() - height()) > 0)
         resize(frame);
     setDocumentOrigin(r.topLeft());
+    // The background graphic of an unbounded canvas covers all the view shows.
+    if (model)
+        model->updateGeometryForViewRect(r);
     if (scroll)
         scroll->updateRulers();
     if (model)

@@ -1,0 +1,20 @@
+#pragma once
+// What assistive technologies see of the canvas: the canvas view as a canvas element whose
+// children stand for the graphics of the shown canvas, in order; a group's element has its
+// members as children. An element answers the graphic's name, its text as value, its frame on
+// the screen, whether it is selected, and a press action that selects it alone.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+class QAccessibleInterface;
+class QObject;
+class QString;
+
+namespace GraphicViewAccessibility {
+
+/// Makes the canvas view's accessible interface (installed once as a factory of the application).
+VANTATAVLOAPP_EXPORT QAccessibleInterface *interfaceFor(const QString &className, QObject *object);
+/// Installs the factory; later calls do nothing.
+VANTATAVLOAPP_EXPORT void install();
+
+} // namespace GraphicViewAccessibility

@@ -1,0 +1,269 @@
+// What the canvas view decides around the tools: the selection tool's click rules (table
+// ranges, toggling out of an open group, picking one graphic out of a multiple selection),
+// the focusing click and the Meta-click that no tool sees, a layer locked or hidden under the
+// text being typed, and what assistive technologies are told about the canvas.
+
+#include "support/CanvasTestSupport.h"
+#include "support/TextWindow.h"
+
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/Overlay/OverlayView.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/TextEditor/GraphTextView.h>
+#include <VantaTavlo/Tools/VTTool.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Text/TextAttributes.h>
+
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QMimeData>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
+#include <QtGui/QDrag>
+#include <QtGui/QAccessible>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace AppTestSupport;
+
+namespace {
+
+struct CanvasClickRules : ::testing::Test
+{
+    VTSelection &selection() { return *h.viewModel->currentSelection(); }
+    CanvasHarness h;
+};
+
+} // namespace
+
+TEST_F(CanvasClickRules, ShiftClickInAnOpenTableAddsTheCellsBetween)
+{
+    GraphicList cells;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            cells.push_back(h.addShape(QRectF(100 + 50 * column, 100 + 50 * row, 50, 50)));
+    std::shared_ptr<TableGroup> table;
+    h.withoutUndo([&] {
+        VTSelection scratch;
+        scratch.setGraphModel(h.canvas);
+        table = h.canvas->makeTableWithGraphics(cells, scratch);
+    });
+    ASSERT_TRUE(table);
+    selection().clearAndSelectGraphic(table->graphicAtRow(2, 1)); // opens the table
+    ASSERT_EQ(h.view->innermostOpenGroup(), table.get());
+
+    h.click({125, 125}, Qt::ShiftModifier); // row 0, column 0: back up and to the left
+    std::set<Graphic *> range;
+    for (int row = 0; row <= 2; ++row)
+        for (int column = 0; column <= 1; ++column)
+            range.insert(table->graphicAtRow(row, column).get());
+    EXPECT_EQ(h.selected(), range) << "both corners and everything between, nothing of column 2";
+
+    h.click({225, 125}, Qt::ControlModifier);
+    range.insert(table->graphicAtRow(0, 2).get());
+    EXPECT_EQ(h.selected(), range) << "Ctrl adds the one cell";
+}
+
+TEST_F(CanvasClickRules, ToggleClickOutsideTheOpenGroupSelectsTheGroupBesideIt)
+{
+    const GraphicPtr a = h.addShape(QRectF(100, 100, 50, 50));
+    const GraphicPtr b = h.addShape(QRectF(200, 100, 50, 50));
+    const GraphicPtr c = h.addShape(QRectF(100, 300, 50, 50));
+    const GraphicPtr group = h.addGroup({a, b});
+    h.doubleClick({125, 125});
+    ASSERT_EQ(h.selected(), (std::set<Graphic *> {a.get()}));
+    ASSERT_EQ(h.view->innermostOpenGroup(), group.get());
+
+    h.click({125, 325}, Qt::ShiftModifier);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {group.get(), c.get()}));
+    EXPECT_EQ(h.view->innermostOpenGroup(), nullptr);
+}
+
+TEST_F(CanvasClickRules, APlainClickKeepsAMultipleSelectionUnlessAlwaysSubselecting)
+{
+    const GraphicPtr a = h.addShape(QRectF(100, 100, 50, 50));
+    const GraphicPtr b = h.addShape(QRectF(200, 100, 50, 50));
+    VFPreference *always = VFPreference::preferenceForKey(QStringLiteral("AlwaysSubselectIntoVirtualGroups"), false);
+    const auto restore = qScopeGuard([always] { always->setBoolValue(false); });
+    for (const bool subselect : {false, true}) {
+        always->setBoolValue(subselect);
+        selection().clearAndSelectGraphics({a, b});
+        h.click({125, 125});
+        const std::set<Graphic *> expected = subselect ? std::set<Graphic *> {a.get()} : std::set<Graphic *> {a.get(), b.get()};
+        EXPECT_EQ(h.selected(), expected) << "subselect " << subselect;
+    }
+}
+
+TEST_F(CanvasClickRules, APressHeldStillShowsTheSmartGuidesOfTheGraphicUntilItEnds)
+{
+    h.withoutUndo([&] { h.document.portfolio()->setSmartGuidesEnabled(true); });
+    h.addShape(QRectF(100, 100, 50, 50));
+    h.addShape(QRectF(100, 300, 50, 50)); // left edges in line
+    const OverlayView &overlay = *h.area.overlayView();
+    h.press({125, 325});
+    QTest::qWait(250);
+    EXPECT_TRUE(overlay.activeGuides().empty()) << "not before half a second";
+    QTest::qWait(400);
+    EXPECT_FALSE(overlay.activeGuides().empty());
+    h.release({125, 325});
+    EXPECT_TRUE(overlay.activeGuides().empty()) << "the release takes them away";
+
+    h.press({125, 325}, Qt::ShiftModifier);
+    QTest::qWait(650);
+    EXPECT_TRUE(overlay.activeGuides().empty()) << "never for a toggling press";
+    h.release({125, 325}, Qt::ShiftModifier);
+}
+
+TEST_F(CanvasClickRules, AnAltPressDragsCopiesOutAtOnce)
+{
+    const GraphicPtr a = h.addShape(QRectF(100, 100, 50, 50));
+    const GraphicPtr b = h.addShape(QRectF(200, 100, 50, 50));
+    const GraphicPtr c = h.addShape(QRectF(100, 300, 50, 50));
+    selection().clearAndSelectGraphics({a, b});
+    const auto drags = [&] { return h.view->findChildren<QDrag *>().size(); };
+    // Where the platform runs its own drag loop, Escape ends it.
+    QTimer::singleShot(100, h.view, [&] { QTest::keyClick(h.view, Qt::Key_Escape); });
+    const auto before = drags();
+    h.press({125, 125}, Qt::AltModifier);
+    EXPECT_EQ(drags(), before + 1) << "a drag began without the pointer moving";
+    QMimeData *data = h.view->findChildren<QDrag *>().back()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_FALSE(data->formats().isEmpty());
+    h.release({125, 125}, Qt::AltModifier);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get(), b.get()})) << "the selection stays";
+    EXPECT_FALSE(h.view->isTracking());
+
+    h.press({125, 325}, Qt::AltModifier);
+    EXPECT_EQ(drags(), before + 2);
+    h.release({125, 325}, Qt::AltModifier);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get(), b.get()})) << "a graphic outside the selection goes alone";
+}
+
+TEST_F(CanvasClickRules, AssistiveTechnologiesSeeTheGraphicsOfTheCanvas)
+{
+    const GraphicPtr a = h.addShape(QRectF(100, 100, 50, 50));
+    const GraphicPtr b = h.addShape(QRectF(200, 100, 50, 50));
+    const GraphicPtr group = h.addGroup({a, b});
+    const GraphicPtr c = h.addShape(QRectF(100, 300, 50, 50));
+    QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(h.view);
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->role(), QAccessible::Canvas);
+    ASSERT_EQ(canvas->childCount(), 2) << "the group and c";
+    // In the canvas's order.
+    const int groupIndex = h.view->graphics().front() == group ? 0 : 1;
+    QAccessibleInterface *groupElement = canvas->child(groupIndex);
+    QAccessibleInterface *cElement = canvas->child(1 - groupIndex);
+    ASSERT_TRUE(groupElement && cElement);
+    EXPECT_EQ(canvas->child(1 - groupIndex), cElement) << "one element per graphic";
+    EXPECT_EQ(canvas->indexOfChild(cElement), 1 - groupIndex);
+    EXPECT_EQ(groupElement->text(QAccessible::Name), QStringLiteral("Group"));
+    ASSERT_EQ(groupElement->childCount(), 2);
+    EXPECT_EQ(groupElement->child(1)->parent(), groupElement) << "a member's parent is its group";
+    EXPECT_EQ(cElement->parent(), canvas);
+
+    EXPECT_EQ(canvas->focusChild(), nullptr) << "nothing selected";
+    selection().clearAndSelectGraphics({group, c});
+    EXPECT_EQ(canvas->focusChild(), nullptr) << "two selected";
+    QAccessibleActionInterface *actions = cElement->actionInterface();
+    ASSERT_TRUE(actions);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {c.get()})) << "pressing picks the graphic alone";
+    EXPECT_EQ(canvas->focusChild(), cElement);
+    EXPECT_TRUE(cElement->state().selected);
+    EXPECT_FALSE(groupElement->state().selected);
+}
+
+namespace {
+
+struct CanvasWindowEntry : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE(sandbox.isValid());
+        documents.setAutosaveFolder(sandbox.autosaveFolder());
+        GraphTextView::install();
+        window = std::make_unique<TextWindow>(documents, router, QRectF(100, 100, 200, 60),
+                                              AttributedString(QStringLiteral("Typing"), defaultTextAttributes()));
+        canvas = qobject_cast<GraphicView *>(window->view);
+        ASSERT_TRUE(canvas);
+    }
+    VTSelection &selection() { return *window->controller->viewModel()->currentSelection(); }
+    QPoint inView(const QPointF &point) const { return canvas->documentToView(point).toPoint(); }
+    Graphic *typedIn() const
+    {
+        CanvasTextEditing *editing = window->controller->modeController()->textEditing();
+        return editing ? editing->editingGraphic() : nullptr;
+    }
+
+    Sandbox sandbox;
+    VTDocumentController documents;
+    CommandRouter router;
+    std::unique_ptr<TextWindow> window;
+    GraphicView *canvas = nullptr;
+};
+
+} // namespace
+
+TEST_F(CanvasWindowEntry, ALayerLockedOrHiddenUnderTheTypingEndsItAndDeselectsItsGraphics)
+{
+    VTLayer *layer = window->shape->layer();
+    ASSERT_TRUE(layer);
+    using Change = std::function<void(bool)>;
+    const std::vector<std::pair<const char *, Change>> changes {
+        {"lock", [&](bool on) { layer->setLocked(on); }},
+        {"hide", [&](bool on) { layer->setVisible(!on); }},
+    };
+    for (const auto &[name, change] : changes) {
+        selection().clearAndSelectGraphic(window->shape);
+        ASSERT_TRUE(window->startTyping()) << name;
+        canvas->setPresentationMode(true);
+        change(true);
+        EXPECT_EQ(typedIn(), window->shape.get()) << name << ": presenting leaves the typing alone";
+        change(false);
+        canvas->setPresentationMode(false);
+
+        change(true);
+        EXPECT_EQ(typedIn(), nullptr) << name;
+        EXPECT_TRUE(selection().selectedGraphics().empty()) << name;
+        change(false);
+    }
+}
+
+TEST_F(CanvasWindowEntry, AMetaClickOpensTheContextMenuWithoutEndingTheTyping)
+{
+    ASSERT_TRUE(window->startTyping());
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::MetaModifier, inView({400, 300}));
+    QMenu *menu = canvas->openContextMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(typedIn(), window->shape.get());
+    menu->close();
+}
+
+TEST_F(CanvasWindowEntry, TheFocusingClickOnTheSelectionNeverReachesACreatingTool)
+{
+    VTModeController *modes = window->controller->modeController();
+    VTTool *shapeTool = modes->toolOfClass(QStringLiteral("VTShapeTool"));
+    ASSERT_TRUE(shapeTool);
+    const auto graphicCount = [&] { return window->document->portfolio()->models().front()->graphics().size(); };
+    const size_t before = graphicCount();
+    const auto focusingClickAt = [&](const QPointF &point) {
+        modes->setCurrentTool(shapeTool, true);
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(canvas, &focus);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, inView(point));
+    };
+    focusingClickAt({200, 130}); // on the selected shape
+    EXPECT_EQ(graphicCount(), before);
+    EXPECT_EQ(modes->currentTool(), shapeTool);
+    focusingClickAt({500, 400}); // beside it
+    EXPECT_EQ(graphicCount(), before + 1) << "the tool made a shape";
+}

@@ -795,6 +795,28 @@ QAction *itemTitled(QMenu &menu, const QString &title)
 
 } // namespace
 
+TEST_F(DocumentWindowCommandsTest, TheStatusBarToggleHidesBothBottomStripsAndTheNextOneBringsThemBack)
+{
+    // The status bar elements' preferences stay on throughout: the toggle follows what shows, so
+    // a hidden bar always comes back.
+    TavloWindowController *controller = showNew(1);
+    VTWindow *window = controller->window();
+    QWidget *row = controller->paletteSidebars()->paletteToolbarRow();
+    ASSERT_TRUE(row);
+    QMenu *view = WindowMenus::menuTitled(*window, u"View"_qs);
+    ASSERT_TRUE(view);
+    QAction *item = view->findChild<QAction *>(ToggleStatusBar);
+    ASSERT_TRUE(item);
+    for (const bool shown : {false, true, false, true}) {
+        item->trigger();
+        settle();
+        EXPECT_EQ(window->statusBar()->isVisible(), shown);
+        EXPECT_EQ(row->isVisible(), shown);
+        openMenu(*view);
+        EXPECT_EQ(item->text(), shown ? u"Hide Status Bar"_qs : u"Show Status Bar"_qs);
+    }
+}
+
 TEST_F(DocumentWindowCommandsTest, CanvasCommandsMakeCopyAndDeleteCanvasesAndTheListShowsOne)
 {
     TavloWindowController *controller = showNew(2);

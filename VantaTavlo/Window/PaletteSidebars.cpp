@@ -2,6 +2,7 @@
 
 #include "FloatingPalettes.h"
 #include "TavloWindowController.h"
+#include "VTSplitView.h"
 #include "VTTractionBar.h"
 #include "VTWindow.h"
 
@@ -87,7 +88,7 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
         return true;
     }();
     Q_UNUSED(contextPaletteRegistered);
-    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter = new SplitView(Qt::Horizontal);
     m_splitter->setObjectName(QStringLiteral("paletteSplitView"));
     m_splitter->setChildrenCollapsible(true);
     // Each sidebar scrolls when the window is shorter than its columns.
@@ -127,7 +128,6 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
         dividerMoved(position, index);
     });
     // A double click on either divider compacts or expands the column beside it.
-    m_splitter->setHandleWidth(dividerGrabWidth);
     for (int index : {1, 2})
         m_splitter->handle(index)->installEventFilter(this);
     window.installEventFilter(this);

@@ -8,6 +8,8 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include "VTSplitView.h"
+
 #include <TavloUI/PaletteChrome/RoundedPaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteEnvironment.h>
 #include <TavloUI/Palettes/PaletteModel.h>
@@ -45,6 +47,8 @@ public:
     QWidget *rightSidebar() const;
     /// The strip under the canvas: zoom controls, selection status and style tray.
     PaletteToolbar *paletteToolbar() const;
+    /// The row that holds that strip between the dividers' grab handles.
+    QWidget *paletteToolbarRow() const { return m_toolbarRow; }
     /// The width both sidebars take when they show.
     int sidebarsWidth() const;
     /// Hands a new view model to the palettes (null: none).
@@ -85,7 +89,7 @@ public:
     QWidget *singleStencilView(const QUrl &url) override { return m_singleStencil ? m_singleStencil(url) : nullptr; }
 
     /// The width of each divider's grab area.
-    static constexpr int dividerGrabWidth = 8;
+    static constexpr int dividerGrabWidth = SplitView::dividerGrabWidth;
     /// The column width at which moving a divider compacts the column beside it, or expands it.
     static constexpr double compactionThreshold = 2 * 2 + RoundedPaletteSidebar::toolPaletteWidth;
     /// The palette column that divider `index` of the split view compacts: the left sidebar's

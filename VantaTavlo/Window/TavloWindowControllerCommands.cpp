@@ -486,15 +486,23 @@ void TavloWindowController::toggleExtras()
         tavloView()->update();
 }
 
+// The status bar is both strips at the bottom: the palette toolbar under the canvas and the
+// window's status strip under the whole window. They show and hide together.
 bool TavloWindowController::statusBarShown() const
 {
-    return m_window && m_window->statusBar()->isVisibleTo(m_window);
+    if (!m_window)
+        return false;
+    const QWidget *row = m_paletteSidebars ? m_paletteSidebars->paletteToolbarRow() : nullptr;
+    return m_window->statusBar()->isVisibleTo(m_window) || (row && row->isVisibleTo(m_window));
 }
 
 void TavloWindowController::setStatusBarShown(bool shown)
 {
-    if (m_window)
-        m_window->statusBar()->setVisible(shown);
+    if (!m_window)
+        return;
+    m_window->statusBar()->setVisible(shown);
+    if (QWidget *row = m_paletteSidebars ? m_paletteSidebars->paletteToolbarRow() : nullptr)
+        row->setVisible(shown);
 }
 
 QWidget *TavloWindowController::sidebarPane(bool left) const

@@ -9,6 +9,7 @@
 #include "Shell/CommandRouter.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Model/LayerArtboards.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -285,6 +286,20 @@ void WindowCanvasCommands::installCommands()
         const std::vector<VTLayer *> layers = targetLayers();
         state.enabled = editable() && !layers.empty() && !layers.front()->isClone() && canvas()->layers().size() > 1;
     });
+    // Checked while every target layer is an artboard layer: choosing it flips each of them.
+    commands.addCommand(ConvertLayerToArtboards, [this](const QVariant &) {
+        for (VTLayer *layer : targetLayers())
+            if (VTModel *model = layer->model())
+                LayerArtboards::convertLayerToArtboards(*model, layer);
+    }, [this](CommandState &state, const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        const auto artboards = std::count_if(layers.begin(), layers.end(), [](VTLayer *layer) { return layer->isArtboardLayer(); });
+        const bool mixed = artboards > 0 && size_t(artboards) < layers.size();
+        const bool shared = std::any_of(layers.begin(), layers.end(), [](VTLayer *layer) { return layer->isClone(); });
+        state.enabled = editable() && !layers.empty() && !mixed && !shared;
+        state.state = mixed ? CommandState::Check::Mixed
+                            : (!layers.empty() && artboards > 0 ? CommandState::Check::On : CommandState::Check::Off);
+    });
     commands.addCommand(DeleteAllClones, [this](const QVariant &) {
         const std::vector<VTLayer *> layers = targetLayers();
         const auto *clone = layers.empty() ? nullptr : dynamic_cast<VTLayerClone *>(layers.front());
@@ -431,6 +446,7 @@ void WindowCanvasCommands::installMenus(QMainWindow &window, CommandRouter &rout
     layers->addSeparator();
     bind(*layers, NewSharedLayer, QObject::tr("New Shared Layer"));
     bind(*layers, ConvertLayer, QObject::tr("Convert to Shared Layer"));
+    bind(*layers, ConvertLayerToArtboards, QObject::tr("Artboard Layer"));
     bind(*layers, DeleteAllClones, QObject::tr("Delete from All Canvases"));
     layers->addSeparator();
     bind(*layers, ToggleLayerVisible, QObject::tr("Visible"));

@@ -49,6 +49,7 @@ inline const QString MergeLayerDown = QStringLiteral("layer.mergeLayerDown");
 inline const QString DeleteLayer = QStringLiteral("layer.deleteLayer");
 inline const QString NewSharedLayer = QStringLiteral("layer.newSharedLayer");
 inline const QString ConvertLayer = QStringLiteral("layer.convertLayer");
+inline const QString ConvertLayerToArtboards = QStringLiteral("layer.convertLayerToArtboards");
 inline const QString DeleteAllClones = QStringLiteral("layer.deleteAllClones");
 inline const QString ToggleLayerVisible = QStringLiteral("layer.setLayerVisible");
 inline const QString ToggleLayerPrintable = QStringLiteral("layer.setLayerPrintable");

@@ -795,6 +795,28 @@ QAction *itemTitled(QMenu &menu, const QString &title)
 
 } // namespace
 
+TEST_F(DocumentWindowCommandsTest, TheStatusBarToggleHidesBothBottomStripsAndTheNextOneBringsThemBack)
+{
+    // The status bar elements' preferences stay on throughout: the toggle follows what shows, so
+    // a hidden bar always comes back.
+    TavloWindowController *controller = showNew(1);
+    VTWindow *window = controller->window();
+    QWidget *row = controller->paletteSidebars()->paletteToolbarRow();
+    ASSERT_TRUE(row);
+    QMenu *view = WindowMenus::menuTitled(*window, u"View"_qs);
+    ASSERT_TRUE(view);
+    QAction *item = view->findChild<QAction *>(ToggleStatusBar);
+    ASSERT_TRUE(item);
+    for (const bool shown : {false, true, false, true}) {
+        item->trigger();
+        settle();
+        EXPECT_EQ(window->statusBar()->isVisible(), shown);
+        EXPECT_EQ(row->isVisible(), shown);
+        openMenu(*view);
+        EXPECT_EQ(item->text(), shown ? u"Hide Status Bar"_qs : u"Show Status Bar"_qs);
+    }
+}
+
 TEST_F(DocumentWindowCommandsTest, CanvasCommandsMakeCopyAndDeleteCanvasesAndTheListShowsOne)
 {
     TavloWindowController *controller = showNew(2);
@@ -1423,6 +1445,43 @@ TEST_F(DocumentWindowCommandsTest, NewArtboardLayerAddsAnActiveArtboardLayerInOn
     document->setReadOnly(true);
     openMenu(*menu);
     EXPECT_FALSE(item->isEnabled()) << "a read-only document gets no layer";
+}
+
+TEST_F(DocumentWindowCommandsTest, TheArtboardLayerItemTurnsTheLayerIntoArtboardsAndBackOneUndoStepEach)
+{
+    TavloWindowController *controller = showNew(1);
+    add(0, {shapeWithText(u"frame"_qs, QRectF(50, 50, 200, 100))});
+    VTModel *model = canvas(0);
+    VTLayer *layer = model->activeLayer();
+    ASSERT_TRUE(layer);
+    QMenu *menu = windowMenu(*controller, "layerMenu");
+    ASSERT_TRUE(menu);
+    QAction *item = menu->findChild<QAction *>(WindowCommandIds::ConvertLayerToArtboards);
+    ASSERT_TRUE(item);
+    auto artboards = [&] { return model->visibleArtboards().size(); };
+    const struct
+    {
+        std::function<void()> step;
+        bool artboardLayer;
+    } steps[] = {
+        {[&] { item->trigger(); }, true},
+        {[&] { ASSERT_TRUE(document->undoManager()->undo()); }, false},
+        {[&] { ASSERT_TRUE(document->undoManager()->redo()); }, true},
+        {[&] { item->trigger(); }, false},
+    };
+    openMenu(*menu);
+    ASSERT_TRUE(item->isEnabled());
+    EXPECT_FALSE(item->isChecked());
+    for (const auto &step : steps) {
+        step.step();
+        EXPECT_EQ(layer->isArtboardLayer(), step.artboardLayer);
+        EXPECT_EQ(artboards(), step.artboardLayer ? 1u : 0u) << "the layer's graphics are the canvas's artboards";
+        openMenu(*menu);
+        EXPECT_EQ(item->isChecked(), step.artboardLayer);
+    }
+    document->setReadOnly(true);
+    openMenu(*menu);
+    EXPECT_FALSE(item->isEnabled());
 }
 
 // Two menu items of one window with the same shortcut make Qt ignore the keys altogether.

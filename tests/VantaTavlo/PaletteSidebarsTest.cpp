@@ -109,6 +109,20 @@ protected:
         controller->tavloView()->setFocus();
         return QTest::qWaitForWindowActive(controller->window());
     }
+    /// A new one-canvas document's window, 1400 by 800, shown.
+    TavloWindowController *showWideWindow()
+    {
+        const QString path = sandbox.path(QStringLiteral("Plan.tavlo"));
+        if (!AppTestSupport::writeDocument(path, 1))
+            return nullptr;
+        TavloWindowController *controller = controllerOf(open(path));
+        if (!controller)
+            return nullptr;
+        controller->window()->resize(1400, 800);
+        controller->window()->show();
+        settle();
+        return controller;
+    }
     /// Closes the window and every floating palette window, and forgets their records.
     static void closeWithPalettes(TavloWindowController *controller)
     {
@@ -400,17 +414,60 @@ TEST_F(PaletteSidebarsTest, TheToolsHideShowAndComeBackToTheSidebarFromTheMenus)
     closeWithPalettes(controller);
 }
 
+TEST_F(PaletteSidebarsTest, DividersTakeNoRoomAndFollowADragStartedOnTheirGrabStrip)
+{
+    TavloWindowController *controller = showWideWindow();
+    ASSERT_TRUE(controller);
+    QSplitter *splitter = controller->paletteSidebars()->splitter();
+    // The panes fill the split view: the dividers between them take no width.
+    const QList<int> sizes = splitter->sizes();
+    ASSERT_EQ(sizes.size(), 3);
+    ASSERT_GT(sizes[2], 0);
+    EXPECT_EQ(sizes[0] + sizes[1] + sizes[2], splitter->width());
+    QWidget *canvasPane = splitter->widget(1);
+    QWidget *rightPane = splitter->widget(2);
+    EXPECT_EQ(canvasPane->geometry().right() + 1, rightPane->x());
+
+    // The divider right of the canvas takes the mouse over the 8 points right of it, over the
+    // sidebar; the point just past the strip is the sidebar's.
+    QWidget *handle = splitter->handle(2);
+    ASSERT_TRUE(handle && handle->isVisible());
+    EXPECT_EQ(handle->geometry(), QRect(rightPane->x(), 0, PaletteSidebars::dividerGrabWidth, splitter->height()));
+    const int y = splitter->height() / 2;
+    EXPECT_EQ(splitter->childAt(rightPane->x() + 7, y), handle);
+    EXPECT_NE(splitter->childAt(rightPane->x() + 8, y), handle);
+    EXPECT_NE(splitter->childAt(rightPane->x() - 1, y), handle);
+
+    // Dragging from the strip's far edge moves the divider by as much as the mouse moves.
+    // Points are given in the handle's coordinates before the drag; the handle moves with it.
+    const QPoint origin = handle->mapToGlobal(QPoint(0, 0));
+    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+        const QPoint global = origin + local;
+        QMouseEvent event(type, QPointF(handle->mapFromGlobal(global)), QPointF(global), Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(handle, &event);
+    };
+    const int before = rightPane->x();
+    send(QEvent::MouseButtonPress, QPoint(7, y), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(4, y), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(-3, y), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(-3, y), Qt::NoButton);
+    settle();
+    EXPECT_EQ(rightPane->x(), before - 10);
+    EXPECT_EQ(splitter->sizes()[2], sizes[2] + 10);
+
+    // A picture of the window, for a person to look at its dividers.
+    const QImage shot = controller->window()->grab().toImage();
+    ASSERT_TRUE(shot.save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-dividers.png")));
+    ASSERT_TRUE(controller->window()->close());
+    settle();
+}
+
 TEST_F(PaletteSidebarsTest, MovingOrDoubleClickingADividerCompactsTheColumnBesideIt)
 {
-    const QString path = sandbox.path(QStringLiteral("Plan.tavlo"));
-    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
-    TavloWindowController *controller = controllerOf(open(path));
-    controller->window()->resize(1400, 800);
-    controller->window()->show();
-    settle();
+    TavloWindowController *controller = showWideWindow();
+    ASSERT_TRUE(controller);
     PaletteSidebars &sidebars = *controller->paletteSidebars();
     QSplitter *splitter = sidebars.splitter();
-    ASSERT_EQ(splitter->handleWidth(), PaletteSidebars::dividerGrabWidth);
     RoundedPaletteSidebar *column = sidebars.columnBesideDivider(2);
     ASSERT_TRUE(column);
     // The layout is stored and read back on each change: the column is found by its id.
@@ -449,7 +506,7 @@ TEST_F(PaletteSidebarsTest, MovingOrDoubleClickingADividerCompactsTheColumnBesid
     EXPECT_EQ(sidebars.paletteModel().containerCompactState().value(id, true), false);
 
     // A double click on the divider switches the column; the model keeps its state.
-    QTest::mouseDClick(splitter->handle(2), Qt::LeftButton, {}, QPoint(2, 100));
+    QTest::mouseDClick(splitter->handle(2), Qt::LeftButton, {}, QPoint(6, 100));
     settle();
     EXPECT_TRUE(compact());
     EXPECT_TRUE(sidebars.paletteModel().containerCompactState().value(id, false));

@@ -585,6 +585,11 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     EXPECT_FALSE(controller->sidebarPane(true)->isVisible());
     EXPECT_FALSE(controller->sidebarPane(false)->isVisible());
     EXPECT_FALSE(window->menuBar()->isVisible());
+    ToolBar *tools = window->findChild<ToolBar *>();
+    QWidget *rulerBar = controller->paletteSidebars()->rulerAccessory();
+    ASSERT_TRUE(tools && rulerBar);
+    EXPECT_FALSE(tools->isVisible());
+    EXPECT_FALSE(rulerBar->isVisible());
     EXPECT_TRUE(presentation->isPointerHidden());
     EXPECT_EQ(router.validate(ShowPresentation).title, QStringLiteral("End Presentation"));
 
@@ -598,6 +603,8 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     EXPECT_TRUE(window->menuBar()->isVisible());
     EXPECT_TRUE(controller->sidebarPane(true)->isVisible());
     EXPECT_FALSE(controller->sidebarPane(false)->isVisible()) << "the sidebar hidden before stays hidden";
+    EXPECT_TRUE(tools->isVisible());
+    EXPECT_TRUE(rulerBar->isVisible());
     EXPECT_FALSE(presentation->isPointerHidden());
 }
 

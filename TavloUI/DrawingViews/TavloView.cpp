@@ -311,9 +311,12 @@ void TavloView::ensureDocumentRectVisible(const QRectF &rect)
 {
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
         if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+            // The whole pixels the rectangle touches, as a centre and margins that cover them.
             const QRectF view = documentToView(rect);
-            scroll->ensureVisible(int(view.center().x()), int(view.center().y()), int(view.width() / 2),
-                                  int(view.height() / 2));
+            const int left = int(std::floor(view.left())), right = int(std::ceil(view.right()));
+            const int top = int(std::floor(view.top())), bottom = int(std::ceil(view.bottom()));
+            const int x = left + (right - left) / 2, y = top + (bottom - top) / 2;
+            scroll->ensureVisible(x, y, right - x, bottom - y);
             return;
         }
 }

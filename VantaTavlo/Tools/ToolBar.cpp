@@ -9,6 +9,7 @@
 #include <QtGui/QActionGroup>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
+#include <QtGui/QPalette>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
@@ -22,7 +23,8 @@ QIcon ToolBar::iconFor(const VTTool &tool)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(60, 60, 60), 1.5));
+    // Drawn in the text colour of the application's palette, so that it reads on a dark one too.
+    painter.setPen(QPen(QGuiApplication::palette().color(QPalette::ButtonText), 1.5));
     painter.drawRoundedRect(QRectF(2, 2, 20, 20), 4, 4);
     QFont font = painter.font();
     font.setBold(true);

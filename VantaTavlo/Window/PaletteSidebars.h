@@ -49,6 +49,8 @@ public:
     PaletteToolbar *paletteToolbar() const;
     /// The row that holds that strip between the dividers' grab handles.
     QWidget *paletteToolbarRow() const { return m_toolbarRow; }
+    /// The row of the ruler bar's palettes above the canvas.
+    QWidget *rulerAccessory() const { return m_rulerAccessory; }
     /// The width both sidebars take when they show.
     int sidebarsWidth() const;
     /// Hands a new view model to the palettes (null: none).

@@ -28,6 +28,8 @@
 #include "Canvas/GraphicViewController.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
+#include "Tools/ToolBar.h"
+#include "Tools/WindowTools.h"
 
 #include <TavloShapes/Actions/DocumentJump.h>
 #include <TavloShapes/Actions/LayersActionLink.h>
@@ -108,17 +110,24 @@ void TavloWindowController::installToolbarAndFindBar()
     PresentationMode::Chrome chrome;
     chrome.statusBarShown = [this] { return statusBarShown(); };
     chrome.setStatusBarShown = [this](bool shown) { setStatusBarShown(shown); };
-    // The sidebars come back as they were: one hidden before stays hidden.
-    auto shownBefore = std::make_shared<std::pair<bool, bool>>(true, true);
+    // The sidebars, the tool bar and the ruler bar's palettes come back as they were: one hidden
+    // before stays hidden.
+    auto shownBefore = std::make_shared<QHash<QWidget *, bool>>();
     chrome.setPalettesShown = [this, shownBefore](bool shown) {
-        QWidget *left = sidebarPane(true);
-        QWidget *right = sidebarPane(false);
+        QList<QWidget *> palettes {sidebarPane(true), sidebarPane(false)};
+        if (m_tools)
+            palettes << m_tools->toolBar();
+        if (m_paletteSidebars)
+            palettes << m_paletteSidebars->rulerAccessory();
         if (!shown)
-            *shownBefore = {left && !left->isHidden(), right && !right->isHidden()};
-        if (left)
-            left->setVisible(shown && shownBefore->first);
-        if (right)
-            right->setVisible(shown && shownBefore->second);
+            shownBefore->clear();
+        for (QWidget *palette : palettes) {
+            if (!palette)
+                continue;
+            if (!shown)
+                shownBefore->insert(palette, !palette->isHidden());
+            palette->setVisible(shown && shownBefore->value(palette, true));
+        }
     };
     chrome.rulersShown = [this] { return m_viewModel && m_viewModel->rulersVisible.get(); };
     chrome.setRulersShown = [this](bool shown) {

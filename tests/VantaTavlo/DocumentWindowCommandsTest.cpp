@@ -15,6 +15,7 @@
 #include <VantaTavlo/Window/CanvasCommandForwarding.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/FeedbackSheet.h>
+#include <VantaTavlo/Tools/ToolBar.h>
 #include <VantaTavlo/Window/PaletteSidebars.h>
 #include <VantaTavlo/Window/PresentationMode.h>
 #include <VantaTavlo/Window/SpellingChecker.h>
@@ -584,6 +585,11 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     EXPECT_FALSE(controller->sidebarPane(true)->isVisible());
     EXPECT_FALSE(controller->sidebarPane(false)->isVisible());
     EXPECT_FALSE(window->menuBar()->isVisible());
+    ToolBar *tools = window->findChild<ToolBar *>();
+    QWidget *rulerBar = controller->paletteSidebars()->rulerAccessory();
+    ASSERT_TRUE(tools && rulerBar);
+    EXPECT_FALSE(tools->isVisible());
+    EXPECT_FALSE(rulerBar->isVisible());
     EXPECT_TRUE(presentation->isPointerHidden());
     EXPECT_EQ(router.validate(ShowPresentation).title, QStringLiteral("End Presentation"));
 
@@ -597,6 +603,8 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     EXPECT_TRUE(window->menuBar()->isVisible());
     EXPECT_TRUE(controller->sidebarPane(true)->isVisible());
     EXPECT_FALSE(controller->sidebarPane(false)->isVisible()) << "the sidebar hidden before stays hidden";
+    EXPECT_TRUE(tools->isVisible());
+    EXPECT_TRUE(rulerBar->isVisible());
     EXPECT_FALSE(presentation->isPointerHidden());
 }
 
@@ -732,6 +740,19 @@ TEST_F(DocumentWindowCommandsTest, FullWindowScreenshotsInLightAndDarkPalettes)
         // The window's own colour is the palette's, and the canvas's white is on it.
         EXPECT_GT(pixelsOf(shot, palette.color(QPalette::Window)), 2000) << name << ": see " << file.toStdString();
         EXPECT_GT(pixelsOf(shot, Qt::white), 2000) << name << ": see " << file.toStdString();
+        // The tool buttons are drawn in the palette's text colour, so they read on either palette.
+        ToolBar *tools = controller->window()->findChild<ToolBar *>();
+        ASSERT_TRUE(tools);
+        ASSERT_FALSE(tools->actions().isEmpty());
+        const QImage icon = tools->actions().front()->icon().pixmap(24, 24).toImage();
+        const QColor text = palette.color(QPalette::ButtonText);
+        int inked = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor pixel = icon.pixelColor(x, y);
+                inked += pixel.alpha() > 200 && std::abs(pixel.lightness() - text.lightness()) < 40;
+            }
+        EXPECT_GT(inked, 20) << name;
         controller->window()->close();
         settle();
     }

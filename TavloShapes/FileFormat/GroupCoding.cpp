@@ -13,10 +13,17 @@
 
 namespace {
 
+const QString DrawMergedKey = QStringLiteral("DrawMerged");
+const QString DrawMergedTypeKey = QStringLiteral("DrawMergedType");
+
 void encodeGroup(const Graphic &graphic, PlistDictionary &plist, PropertyListExportContext &context)
 {
     const auto &group = static_cast<const Group &>(graphic);
     plist.insert(PlistKeys::Graphics, GraphicCoding::propertyListForGraphics(group.graphics(), context));
+    if (group.drawMerged()) {
+        plist.insert(DrawMergedKey, true);
+        plist.insert(DrawMergedTypeKey, group.drawMergedType());
+    }
 }
 
 bool decodeGroup(Graphic &graphic, const PlistDictionary &plist, PropertyListImportContext &context, Error *error)
@@ -34,7 +41,12 @@ bool decodeGroup(Graphic &graphic, const PlistDictionary &plist, PropertyListImp
         return setError(error, Error(TavloErrors::Domain, TavloErrors::ParseFailed,
                                      QCoreApplication::translate("GraphicCoding", "An empty group was removed.")));
     }
-    static_cast<Group &>(graphic).setGraphics(members);
+    auto &group = static_cast<Group &>(graphic);
+    group.setGraphics(members);
+    if (plist.boolValue(DrawMergedKey)) {
+        const qint64 type = plist.value(DrawMergedTypeKey).isInteger() ? plist.integerValue(DrawMergedTypeKey) : 0;
+        group.setDrawMerged(true, type >= 0 && type <= 2 ? int(type) : 0);
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "Group.h"
 
+#include <algorithm>
+
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/UndoStrings.h>
 
@@ -13,8 +15,14 @@ Group::Group(const GraphicList &graphics)
     setGraphicsRaw(graphics);
 }
 
+void Group::setDrawMerged(bool merged, int type)
+{
+    m_drawMerged = merged;
+    m_drawMergedType = merged ? std::clamp(type, 0, 2) : 0;
+}
+
 Group::Group(const Group &other)
-    : Graphic(other)
+    : Graphic(other), m_drawMerged(other.m_drawMerged), m_drawMergedType(other.m_drawMergedType)
 {
     GraphicList copies;
     copies.reserve(other.m_graphics.size());

@@ -26,6 +26,14 @@ public:
     /// Recomputes bounds from the members (no undo: bounds follow the members).
     virtual void resetBoundsIfNeeded();
 
+    /// A merged group stands for one outline combined from its members' (how: the
+    /// VTModel::CombineType value), which taking it apart and combining again turns into a
+    /// single free-form shape.
+    bool drawMerged() const { return m_drawMerged; }
+    int drawMergedType() const { return m_drawMergedType; }
+    /// Readers only (no undo): the flag comes with the group.
+    void setDrawMerged(bool merged, int type = 0);
+
     void setLayer(VTLayer *layer) override;
     void childDidChange(Graphic *child, GraphicChangeKind kind) override;
     void setBounds(const QRectF &bounds) override;
@@ -44,4 +52,6 @@ protected:
 private:
     GraphicList m_graphics;
     bool m_settingMembers = false;
+    bool m_drawMerged = false;
+    int m_drawMergedType = 0;
 };

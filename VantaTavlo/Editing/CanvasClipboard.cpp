@@ -160,8 +160,9 @@ void CanvasClipboard::copy()
     }
     PasteboardHelper helper;
     if (!selection->selectedGuides().empty()) {
-        // Guides replace what the clipboard held.
-        auto *data = new QMimeData;
+        // Guides join what the clipboard holds; a later paste takes the guides first.
+        const QMimeData *held = clipboard()->mimeData();
+        QMimeData *data = held ? PasteboardMimeData::keepingContentsOf(*held) : new QMimeData;
         helper.loadGuides(selection->selectedGuides(), *data);
         clipboard()->setMimeData(data);
         return;

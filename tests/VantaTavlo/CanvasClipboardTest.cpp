@@ -392,7 +392,7 @@ TEST_F(ClipboardFixture, DuplicatesCascadeUntilTheSelectionChanges)
     EXPECT_EQ(edge.topLeft(), QPointF(0, 100 + s));
 }
 
-TEST_F(ClipboardFixture, DuplicatingGuidesLeavesTheClipboardAlone)
+TEST_F(ClipboardFixture, DuplicatingGuidesAddsThemBesideTheClipboardsContent)
 {
     auto *data = new QMimeData;
     data->setText(QStringLiteral("keep me"));
@@ -402,7 +402,7 @@ TEST_F(ClipboardFixture, DuplicatingGuidesLeavesTheClipboardAlone)
     clipboard.duplicate();
     EXPECT_EQ(host.canvas->verticalGuides().size(), 2u);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("keep me"));
-    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(PasteboardTypes::GuidesPasteboardType));
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(PasteboardTypes::GuidesPasteboardType));
 }
 
 TEST_F(ClipboardFixture, PasteAboveLandsJustInFrontOfTheFirstSelectedGraphic)

@@ -14,6 +14,8 @@
 namespace {
 
 const QString OnlyConnectToTheGroupKey = QStringLiteral("OnlyConnectToTheGroup");
+const QString DrawMergedKey = QStringLiteral("DrawMerged");
+const QString DrawMergedTypeKey = QStringLiteral("DrawMergedType");
 
 void encodeGroup(const Graphic &graphic, PlistDictionary &plist, PropertyListExportContext &context)
 {
@@ -21,6 +23,10 @@ void encodeGroup(const Graphic &graphic, PlistDictionary &plist, PropertyListExp
     plist.insert(PlistKeys::Graphics, GraphicCoding::propertyListForGraphics(group.graphics(), context));
     if (group.onlyConnectToTheGroup())
         plist.insert(OnlyConnectToTheGroupKey, true);
+    if (group.drawMerged()) {
+        plist.insert(DrawMergedKey, true);
+        plist.insert(DrawMergedTypeKey, group.drawMergedType());
+    }
 }
 
 bool decodeGroup(Graphic &graphic, const PlistDictionary &plist, PropertyListImportContext &context, Error *error)
@@ -41,6 +47,10 @@ bool decodeGroup(Graphic &graphic, const PlistDictionary &plist, PropertyListImp
     auto &group = static_cast<Group &>(graphic);
     group.setGraphics(members);
     group.setOnlyConnectToTheGroup(plist.boolValue(OnlyConnectToTheGroupKey));
+    if (plist.boolValue(DrawMergedKey)) {
+        const qint64 type = plist.value(DrawMergedTypeKey).isInteger() ? plist.integerValue(DrawMergedTypeKey) : 0;
+        group.setDrawMerged(true, type >= 0 && type <= 2 ? int(type) : 0);
+    }
     return true;
 }
 

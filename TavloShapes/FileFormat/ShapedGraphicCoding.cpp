@@ -34,6 +34,7 @@ const QString AlignmentKey = QStringLiteral("Alignment");
 const QString PadKey = QStringLiteral("Pad");
 const QString VerticalPadKey = QStringLiteral("VerticalPad");
 const QString LinkedPadKey = QStringLiteral("LinkedPad");
+const QString HyphenationKey = QStringLiteral("AllowsHyphenation");
 const QString UseDefaultsKey = QStringLiteral("UseDefaultScaleAndOffset");
 const QString RotationKey = QStringLiteral("Rotation");
 const QString RelativeRotationKey = QStringLiteral("RelativeRotation");
@@ -112,6 +113,8 @@ PlistDictionary encodeText(const SolidGraphic &g)
         text.insert(VerticalPadKey, g.verticalPaddingInModelPoints());
     if (!g.textArea()->linkVerticalToHorizontalPadding())
         text.insert(LinkedPadKey, false);
+    if (g.textArea()->allowsHyphenation())
+        text.insert(HyphenationKey, true);
     if (g.textRotation() != 0.0)
         text.insert(RotationKey, g.textRotation());
     if (!g.textUseRelativeRotation())
@@ -153,6 +156,8 @@ void decodeText(SolidGraphic &g, const PlistDictionary &text, const ShapedGraphi
     }
     if (auto v = boolean(text, LinkedPadKey))
         g.textArea()->setLinkVerticalToHorizontalPadding(*v);
+    if (auto v = boolean(text, HyphenationKey))
+        g.textArea()->setAllowsHyphenation(*v);
     if (auto v = finiteNumber(text, PadKey))
         g.textArea()->setPaddingAroundTextInPixels(*v);
     if (auto v = finiteNumber(text, VerticalPadKey))

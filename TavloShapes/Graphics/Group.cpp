@@ -1,5 +1,7 @@
 #include "Group.h"
 
+#include <algorithm>
+
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/UndoStrings.h>
 
@@ -13,9 +15,17 @@ Group::Group(const GraphicList &graphics)
     setGraphicsRaw(graphics);
 }
 
+void Group::setDrawMerged(bool merged, int type)
+{
+    m_drawMerged = merged;
+    m_drawMergedType = merged ? std::clamp(type, 0, 2) : 0;
+}
+
 Group::Group(const Group &other)
     : Graphic(other)
     , m_onlyConnectToTheGroup(other.m_onlyConnectToTheGroup)
+    , m_drawMerged(other.m_drawMerged)
+    , m_drawMergedType(other.m_drawMergedType)
 {
     GraphicList copies;
     copies.reserve(other.m_graphics.size());

@@ -31,6 +31,13 @@ public:
     bool onlyConnectToTheGroup() const { return m_onlyConnectToTheGroup; }
     void setOnlyConnectToTheGroup(bool only); // W
     bool allowConnections() const override { return m_onlyConnectToTheGroup; }
+    /// A merged group stands for one outline combined from its members' (how: the
+    /// VTModel::CombineType value), which taking it apart and combining again turns into a
+    /// single free-form shape.
+    bool drawMerged() const { return m_drawMerged; }
+    int drawMergedType() const { return m_drawMergedType; }
+    /// Readers only (no undo): the flag comes with the group.
+    void setDrawMerged(bool merged, int type = 0);
 
     void setLayer(VTLayer *layer) override;
     void childDidChange(Graphic *child, GraphicChangeKind kind) override;
@@ -54,4 +61,6 @@ private:
     GraphicList m_graphics;
     bool m_settingMembers = false;
     bool m_onlyConnectToTheGroup = false;
+    bool m_drawMerged = false;
+    int m_drawMergedType = 0;
 };

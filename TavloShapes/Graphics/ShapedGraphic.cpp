@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include <TavloShapes/Shapes/BezierShape.h>
+#include <TavloShapes/Shapes/LoadableShape.h>
+#include <TavloShapes/Shapes/ShapePathString.h>
 #include <TavloShapes/UndoStrings.h>
+
+#include <QtCore/QCryptographicHash>
 
 #include <typeinfo>
 
@@ -79,6 +83,22 @@ void ShapedGraphic::convertToBezierShape()
     if (isBezierShaped())
         return;
     setShape(std::make_shared<BezierShape>(m_shape->unitFillPath()));
+}
+
+void ShapedGraphic::contextMakeCustom()
+{
+    if (!isBezierShaped())
+        return;
+    // Named after its outline: the same outline is the same shape, in any document.
+    const QPainterPath outline = m_shape->unitFillPath();
+    const QByteArray digest = QCryptographicHash::hash(ShapePathString::write(outline).toUtf8(), QCryptographicHash::Sha1);
+    const QString name = QStringLiteral("Custom Shape %1").arg(QString::fromLatin1(digest.toHex().left(12)));
+    ShapePtr shape = Shape::shapeWithShapeName(name);
+    if (!shape) {
+        shape = std::make_shared<LoadableShape>(name, outline);
+        Shape::registerShape(shape);
+    }
+    setShape(shape);
 }
 
 void ShapedGraphic::convertSkewToBezierShape()

@@ -33,6 +33,11 @@ public:
     QPainterPath pathForStroke() const { return bezierPath(); }
     /// Replaces the shape by a free-form shape of the same outline. W
     void convertToBezierShape();
+    /// A shape's outline becomes editable points (a free-form shape); free-form shapes stay. W
+    void contextMakeEditable() { convertToBezierShape(); }
+    /// A free-form outline becomes a shape of its own, drawn from its outline as a library
+    /// shape is and no longer edited point by point; the document carries it. W
+    void contextMakeCustom();
     /// Bends the skew (and the flips) into a free-form outline, keeping the rotation and every
     /// point where it shows. W
     void convertSkewToBezierShape();

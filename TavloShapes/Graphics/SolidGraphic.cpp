@@ -270,6 +270,13 @@ void SolidGraphic::setLinkedTextPadding(bool linked)
                 GraphicChangeKind::Text, UndoStrings::tr("Change Text Padding"));
 }
 
+void SolidGraphic::setTextAllowsHyphenation(bool allows)
+{
+    changeValue(m_textArea.m_allowsHyphenation, allows,
+                [](Graphic &g, bool v) { solid(g).setTextAllowsHyphenation(v); }, GraphicChangeKind::Text,
+                allows ? UndoStrings::tr("Allow Hyphenation") : UndoStrings::tr("Disallow Hyphenation"));
+}
+
 void TextArea::setContents(const AttributedString &contents)
 {
     m_graphic->setTextContents(contents);
@@ -290,6 +297,11 @@ void TextArea::setVerticalPadding(double padding)
 void TextArea::setLinkVerticalToHorizontalPadding(bool linked)
 {
     m_graphic->setLinkedTextPadding(linked);
+}
+
+void TextArea::setAllowsHyphenation(bool allows)
+{
+    m_graphic->setTextAllowsHyphenation(allows);
 }
 
 QRectF SolidGraphic::textContainerRect() const

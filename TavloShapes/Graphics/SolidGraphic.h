@@ -191,6 +191,7 @@ private:
     void setHorizontalTextPadding(double padding);
     void setVerticalTextPadding(double padding);
     void setLinkedTextPadding(bool linked);
+    void setTextAllowsHyphenation(bool allows);
 
     /// The size of the text laid out in `width`: laid out again only when the contents or
     /// the width differ from the last time (bounds and change notices ask for it often).

@@ -46,11 +46,14 @@ public:
     double verticalPaddingWithScale(double scale) const { return m_verticalPadding * scale; }
     /// Whether the vertical padding follows the horizontal one.
     bool linkVerticalToHorizontalPadding() const { return m_linkedPadding; }
+    /// Whether words of this text may be broken with a hyphen at the end of a line.
+    bool allowsHyphenation() const { return m_allowsHyphenation; }
 
     void setContents(const AttributedString &contents); // W, through the graphic
     void setPaddingAroundTextInPixels(double padding); // W; canvas points, the linked vertical one too
     void setVerticalPadding(double padding); // W
     void setLinkVerticalToHorizontalPadding(bool linked); // W
+    void setAllowsHyphenation(bool allows); // W
 
     // Editing in place ----------------------------------------------------------------------
     // The text is edited by an editor (a VSStyledTextView) the application makes: the editor
@@ -111,4 +114,5 @@ private:
     double m_horizontalPadding = DefaultPadding;
     double m_verticalPadding = DefaultPadding;
     bool m_linkedPadding = true;
+    bool m_allowsHyphenation = false;
 };

@@ -19,6 +19,11 @@ public:
     PasteboardMimeData();
     ~PasteboardMimeData() override;
 
+    /// New data holding everything `other` offers, to add more beside it: our own images not
+    /// yet drawn stay undrawn (drawn on first use, from the same graphics); every other format
+    /// (another application's content too) is taken over as it is.
+    static PasteboardMimeData *keepingContentsOf(const QMimeData &other);
+
     /// Offers `type` (PDF, PNG or TIFF), made from `images` on first use.
     void addLazyImage(const QString &type, std::shared_ptr<const LazyImageData> images);
     /// How many images were rendered so far (each once).

@@ -13,6 +13,13 @@ class DialogColorPanel final : public SharedColorPanel
 public:
     bool isVisible() const override { return m_dialog && m_dialog->isVisible(); }
     QColor color() const override { return m_dialog ? m_dialog->currentColor() : QColor(); }
+    bool showsAlpha() const override { return m_showsAlpha; }
+    void setShowsAlpha(bool shows) override
+    {
+        m_showsAlpha = shows;
+        if (m_dialog)
+            m_dialog->setOption(QColorDialog::ShowAlphaChannel, shows);
+    }
     void setAction(std::function<void()> action) override
     {
         m_action = std::move(action);
@@ -31,7 +38,7 @@ private:
         if (!m_dialog) {
             m_dialog = new QColorDialog();
             m_dialog->setOption(QColorDialog::NoButtons);
-            m_dialog->setOption(QColorDialog::ShowAlphaChannel);
+            m_dialog->setOption(QColorDialog::ShowAlphaChannel, m_showsAlpha);
             QObject::connect(m_dialog, &QColorDialog::currentColorChanged, m_dialog, [this] {
                 if (m_action)
                     m_action();
@@ -44,6 +51,7 @@ private:
     QPointer<QColorDialog> m_dialog;
     std::function<void()> m_action;
     CallbackList<> m_willClose;
+    bool m_showsAlpha = true;
 };
 
 } // namespace

@@ -30,6 +30,9 @@ public:
 
     virtual bool isVisible() const = 0;
     virtual QColor color() const = 0;
+    /// Whether the panel offers opacity (on unless switched off).
+    virtual bool showsAlpha() const { return true; }
+    virtual void setShowsAlpha(bool shows) { (void)shows; }
     /// Sends every colour the user picks to `action`; null stops sending.
     virtual void setAction(std::function<void()> action) = 0;
     /// Calls `observer` when the panel is about to close, until the token goes away.

@@ -243,6 +243,7 @@ void GraphicView::addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &buil
                          {Ids::EditCropping, "Mask Image", Adding::IfValid},
                          separator,
                          {CanvasCommandIds::AutoLayout, "Lay Out Diagram", Adding::IfValid},
+                         inspector("Configure Diagram Layout", PaletteType::layout),
                          {CanvasCommandIds::EditCanvasTheme, "Edit Canvas Styles", Adding::Always},
                          separator,
                          {QStringLiteral("arrange.toggleSnapsToGrid"), "Snap to Grid", Adding::Always},

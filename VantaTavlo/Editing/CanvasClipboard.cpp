@@ -148,6 +148,15 @@ bool CanvasClipboard::canPaste() const
     return data && !data->formats().isEmpty();
 }
 
+void CanvasClipboard::addSelectedGuidesToClipboard()
+{
+    // Guides join what the clipboard holds; a later paste takes the guides first.
+    const QMimeData *held = clipboard()->mimeData();
+    QMimeData *data = held ? PasteboardMimeData::keepingContentsOf(*held) : new QMimeData;
+    PasteboardHelper().loadGuides(m_host.selection()->selectedGuides(), *data);
+    clipboard()->setMimeData(data);
+}
+
 void CanvasClipboard::copy()
 {
     VTModel *model = m_host.graphModel();
@@ -158,14 +167,11 @@ void CanvasClipboard::copy()
         editor->copy();
         return;
     }
-    PasteboardHelper helper;
     if (!selection->selectedGuides().empty()) {
-        // Guides replace what the clipboard held.
-        auto *data = new QMimeData;
-        helper.loadGuides(selection->selectedGuides(), *data);
-        clipboard()->setMimeData(data);
+        addSelectedGuidesToClipboard();
         return;
     }
+    PasteboardHelper helper;
     const GraphicList graphics = graphicsToCopy();
     if (graphics.empty())
         return;
@@ -426,7 +432,8 @@ void CanvasClipboard::duplicate()
     if (!model || !selection || m_host.isReadOnly())
         return;
     if (!selection->selectedGuides().empty()) {
-        // Guides are copied straight into the canvas; the clipboard keeps what it held.
+        // The guides go on the clipboard beside what it holds, and their copies onto the canvas.
+        addSelectedGuidesToClipboard();
         std::vector<std::shared_ptr<VTManualGuide>> copies;
         for (const auto &guide : selection->selectedGuides()) {
             auto copy = VTManualGuide::make(guide->isVertical(), guide->position() + minorGridSpacing());

@@ -74,6 +74,8 @@ private:
     double minorGridSpacing() const;
     bool snapsToGrid() const;
     bool pasteStructure(const QMimeData &data);
+    /// Adds the selected guides to what the clipboard holds.
+    void addSelectedGuidesToClipboard();
     /// `fromClipboard`: the graphics came from the clipboard (or `ownPasteboard`, a pasteboard
     /// of this command's own, which cascades as new content).
     void place(const GraphicList &graphics, bool fromClipboard, bool preserveLocation, bool ownPasteboard = false);

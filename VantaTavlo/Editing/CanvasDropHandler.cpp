@@ -10,6 +10,7 @@
 #include "Canvas/Overlay/OverlayView.h"
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/ViewModel/ColorPanelRelay.h>
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Color/VTColor.h>
@@ -413,7 +414,10 @@ CanvasDropHandler::ColorPart CanvasDropHandler::colorPartAt(const Graphic &graph
 bool CanvasDropHandler::dropColor(const QMimeData &data, ColorPart part)
 {
     const GraphicList graphics = receivers();
-    const QColor qcolor = qvariant_cast<QColor>(data.colorData());
+    QColor qcolor = qvariant_cast<QColor>(data.colorData());
+    // While the colour panel hides opacity the user cannot see or undo it: the colour lands opaque.
+    if (qcolor.isValid() && !SharedColorPanel::shared().showsAlpha())
+        qcolor.setAlphaF(1.0);
     const auto color = VTColor::fromQColor(qcolor);
     if (graphics.empty() || !color)
         return false;

@@ -106,5 +106,8 @@ inline const QString SpreadRow = QStringLiteral("arrange.spreadRow");
 inline const QString SpreadColumn = QStringLiteral("arrange.spreadColumn");
 inline const QString OffsetHorizontally = QStringLiteral("arrange.offsetHorizontally");
 inline const QString OffsetVertically = QStringLiteral("arrange.offsetVertically");
+// Point editing of shapes (the title says which way it goes) and hyphenation of texts.
+inline const QString ToggleShapePointsEditable = QStringLiteral("arrange.toggleShapePointsEditable");
+inline const QString ToggleHyphenation = QStringLiteral("format.toggleHyphenation");
 
 } // namespace EditingCommandIds

@@ -6,6 +6,8 @@
 #include "ClipboardReader.h"
 #include "StructureCommands.h"
 #include "EditingCommandIds.h"
+#include "HyphenationCommand.h"
+#include "ShapePointsCommand.h"
 #include "PlaceImagePanel.h"
 #include "WindowEditingHost.h"
 
@@ -199,6 +201,8 @@ void EditingCommands::install(CommandContext &commands)
 
     AlignmentCommands::install(commands, m_host);
     StructureCommands::install(commands, m_host);
+    ShapePointsCommand::install(commands, m_host);
+    HyphenationCommand::install(commands, m_host);
     m_references.install(commands);
     m_tree.install(commands);
 
@@ -252,6 +256,7 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
     QMenu *edit = nullptr;
     QMenu *view = nullptr;
     QMenu *arrange = nullptr;
+    QMenu *format = nullptr;
     for (QAction *action : menuBar.actions()) {
         if (!action->menu())
             continue;
@@ -262,6 +267,8 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
             view = action->menu();
         else if (title == tr("Arrange"))
             arrange = action->menu();
+        else if (title == tr("Format"))
+            format = action->menu();
     }
     auto bind = [&router](QMenu *menu, const QList<std::pair<QString, QString>> &items) {
         for (const auto &[identifier, text] : items) {
@@ -341,6 +348,10 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
     if (!arrange) {
         arrange = new QMenu(tr("&Arrange"), &menuBar);
         menuBar.insertMenu(view ? view->menuAction() : nullptr, arrange);
+    }
+    if (format) {
+        format->addSeparator();
+        bind(format, {{Ids::ToggleHyphenation, tr("Allow Hyphenation")}});
     }
     arrange->addSeparator();
     AlignmentCommands::addMenuItems(*arrange, router);

@@ -8,6 +8,7 @@
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
+#include <TavloUI/Palettes/PaletteType.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -302,7 +303,13 @@ void addMenuItems(QMenu &menu, CommandRouter &router)
     structure->addSeparator();
     add(structure, CanvasCommandIds::AutoLayout, tr("Lay Out Diagram"));
     add(structure, CanvasCommandIds::AutoLayoutSelection, tr("Apply Diagram Layout"));
+    // The layout palette, where the diagram's layout is set up.
+    QAction *configure = structure->addAction(tr("Configure Diagram Layout"));
+    configure->setObjectName(QStringLiteral("configureDiagramLayout"));
+    configure->setData(PaletteTypes::rawValue(PaletteType::layout));
+    router.bindAction(configure, CommandIds::ShowPalette);
     router.attachMenu(structure);
+    add(shapes, Ids::ToggleShapePointsEditable, tr("Make Points Editable"));
     add(shapes, Ids::ConvertTextToShapes, tr("Convert Text to Shapes"));
     add(shapes, Ids::EditCropping, tr("Mask Image"));
     add(grid, QStringLiteral("arrange.toggleSnapsToGrid"), tr("Snap to Grid"));

@@ -85,6 +85,7 @@ TEST_F(ClipboardFixture, CopyOffersTheNativeTypeAndMakesPicturesOnlyWhenAsked)
 
 TEST_F(ClipboardFixture, CopyOfGuidesWritesOnlyTheGuides)
 {
+    setClipboard(new QMimeData);
     auto guide = host.canvas->addHorizontalGuide(50);
     host.canvasSelection.clearAndSelectGraphics({a});
     host.canvasSelection.clearAndSelectGuides({guide});
@@ -92,6 +93,47 @@ TEST_F(ClipboardFixture, CopyOfGuidesWritesOnlyTheGuides)
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     EXPECT_TRUE(data->hasFormat(PasteboardTypes::GuidesPasteboardType));
     EXPECT_FALSE(data->hasFormat(PasteboardTypes::GraphicsPasteboardType));
+}
+
+// Guides join the copied graphics, whose pictures are still drawn only when asked for; a
+// paste then takes the guides.
+TEST_F(ClipboardFixture, GuidesCopiedAfterGraphicsJoinThem)
+{
+    host.canvasSelection.clearAndSelectGraphics({a});
+    clipboard.copy();
+    auto guide = host.canvas->addHorizontalGuide(50);
+    host.canvasSelection.clearAndSelectGuides({guide});
+    clipboard.copy();
+    const auto *data = qobject_cast<const PasteboardMimeData *>(QGuiApplication::clipboard()->mimeData());
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->hasFormat(PasteboardTypes::GuidesPasteboardType));
+    EXPECT_TRUE(data->hasFormat(PasteboardTypes::GraphicsPasteboardType));
+    EXPECT_EQ(data->renderedImageCount(), 0);
+    EXPECT_FALSE(QImage::fromData(data->data(PasteboardTypes::PNG), "PNG").isNull());
+    EXPECT_EQ(data->renderedImageCount(), 1);
+
+    // The canvas takes no second guide where one lies: paste onto a canvas without it.
+    VFWithoutUndo(&host.undo, [&] { host.canvas->removeGuide(guide); });
+    const size_t graphics = host.canvas->graphicCount();
+    clipboard.paste();
+    EXPECT_EQ(host.canvas->horizontalGuides().size(), 1u);
+    EXPECT_EQ(host.canvas->graphicCount(), graphics);
+}
+
+// Another application's content stays on the clipboard as it was, beside the guides.
+TEST_F(ClipboardFixture, GuidesJoinAnotherApplicationsContent)
+{
+    auto *foreign = new QMimeData;
+    foreign->setText(QStringLiteral("from elsewhere"));
+    foreign->setData(QStringLiteral("image/svg+xml"), smallSVG);
+    setClipboard(foreign);
+    auto guide = host.canvas->addVerticalGuide(30);
+    host.canvasSelection.clearAndSelectGuides({guide});
+    clipboard.copy();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(data->hasFormat(PasteboardTypes::GuidesPasteboardType));
+    EXPECT_EQ(data->text(), QStringLiteral("from elsewhere"));
+    EXPECT_EQ(data->data(QStringLiteral("image/svg+xml")), smallSVG);
 }
 
 TEST_F(ClipboardFixture, CopyAsSVGOffersTheSameDocumentAsSVGAndText)
@@ -350,7 +392,7 @@ TEST_F(ClipboardFixture, DuplicatesCascadeUntilTheSelectionChanges)
     EXPECT_EQ(edge.topLeft(), QPointF(0, 100 + s));
 }
 
-TEST_F(ClipboardFixture, DuplicatingGuidesLeavesTheClipboardAlone)
+TEST_F(ClipboardFixture, DuplicatingGuidesAddsThemBesideTheClipboardsContent)
 {
     auto *data = new QMimeData;
     data->setText(QStringLiteral("keep me"));
@@ -360,7 +402,7 @@ TEST_F(ClipboardFixture, DuplicatingGuidesLeavesTheClipboardAlone)
     clipboard.duplicate();
     EXPECT_EQ(host.canvas->verticalGuides().size(), 2u);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("keep me"));
-    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(PasteboardTypes::GuidesPasteboardType));
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(PasteboardTypes::GuidesPasteboardType));
 }
 
 TEST_F(ClipboardFixture, PasteAboveLandsJustInFrontOfTheFirstSelectedGraphic)

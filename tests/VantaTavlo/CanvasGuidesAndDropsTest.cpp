@@ -8,6 +8,7 @@
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/ViewModel/ColorPanelRelay.h>
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -336,6 +337,23 @@ TEST_F(DropFixture, AColourFillsTheGraphicUnderThePointer)
     data.setColorData(QColor(Qt::red));
     dragAndDrop(data, QPointF(120, 120), {});
     EXPECT_EQ(target->fillStyle()->color().toQColor(), QColor(Qt::blue));
+}
+
+// A translucent colour keeps its opacity while the colour panel offers opacity, and arrives
+// opaque while the panel hides it.
+TEST_F(DropFixture, AColourArrivesOpaqueWhileThePanelHidesOpacity)
+{
+    SharedColorPanel &panel = SharedColorPanel::shared();
+    QMimeData data;
+    data.setColorData(QColor(0, 0, 255, 128));
+    for (bool showsAlpha : {true, false}) {
+        SCOPED_TRACE(showsAlpha);
+        panel.setShowsAlpha(showsAlpha);
+        dragAndDrop(data, QPointF(120, 120), {});
+        ASSERT_TRUE(target->fillStyle());
+        EXPECT_EQ(target->fillStyle()->color().toQColor().alpha(), showsAlpha ? 128 : 255);
+    }
+    panel.setShowsAlpha(true);
 }
 
 // Near the outline a colour goes to the stroke (turning it on), over the text to the text;

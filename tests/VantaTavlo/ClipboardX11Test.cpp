@@ -116,6 +116,31 @@ void runChecks()
     EXPECT_TRUE(pasted.empty());
     EXPECT_EQ(host.canvas->graphicCount(), count);
     EXPECT_EQ(host.messages.size(), 1);
+
+    // Copied guides join what the clipboard holds: another program's picture as it was, and
+    // our own graphics with their pictures still drawn only when a program asks.
+    const QByteArray outsidePicture = pngOf(8, 8, Qt::green);
+    offerFromOutside(QStringLiteral("image/png"), outsidePicture, folder);
+    auto guide = host.canvas->addHorizontalGuide(20);
+    host.canvasSelection.clearAndSelectGuides({guide});
+    clipboard.copy();
+    const auto offered = [] {
+        return QString::fromUtf8(xclip({QStringLiteral("-t"), QStringLiteral("TARGETS"), QStringLiteral("-o")}));
+    };
+    EXPECT_TRUE(offered().contains(QStringLiteral("application/x-vantatavlo-guides"))) << offered().toStdString();
+    EXPECT_EQ(xclip({QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")}), outsidePicture);
+
+    host.canvasSelection.clearAndSelectGraphics({shape});
+    clipboard.copy();
+    host.canvasSelection.clearAndSelectGuides({guide});
+    clipboard.copy();
+    auto *joined = qobject_cast<const PasteboardMimeData *>(QGuiApplication::clipboard()->mimeData());
+    ASSERT_NE(joined, nullptr);
+    const QString both = offered();
+    EXPECT_TRUE(both.contains(QStringLiteral("application/x-vantatavlo-guides"))) << both.toStdString();
+    EXPECT_TRUE(both.contains(QStringLiteral("application/x-vantatavlo-graphics"))) << both.toStdString();
+    EXPECT_EQ(joined->renderedImageCount(), 0);
+    EXPECT_TRUE(xclip({QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")}).startsWith("\x89PNG"));
 }
 
 } // namespace

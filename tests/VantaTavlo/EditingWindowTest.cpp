@@ -32,6 +32,7 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
@@ -1016,6 +1017,35 @@ TEST_F(EditingWindowTest, MouselessEditingAddsShapesBesideTheSelection)
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_GT(copies.front()->bounds().top(), shape->bounds().bottom());
     EXPECT_TRUE(std::any_of(graphics.begin(), graphics.end(), [](const GraphicPtr &g) { return g->isConsideredALine(); }));
+}
+
+// Make Points Editable from Arrange ▸ Shapes turns the shape into editable points, and the
+// item then offers the way back; Allow Hyphenation in the Format menu switches the text.
+TEST_F(EditingWindowTest, PointEditingAndHyphenationFromTheMenus)
+{
+    view->selection()->clearAndSelectGraphic(shape);
+    router.validateAllActions();
+    QAction *points = menuItem(QStringLiteral("Arrange"), Ids::ToggleShapePointsEditable);
+    ASSERT_TRUE(points);
+    EXPECT_EQ(points->text(), QStringLiteral("Make Points Editable"));
+    const PlistDictionary before = snapshot();
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::ToggleShapePointsEditable));
+    EXPECT_TRUE(shape->isBezierShaped());
+    router.validateAllActions();
+    EXPECT_EQ(points->text(), QStringLiteral("Make Custom Shape"));
+    expectUndoAndRedo(before);
+
+    QAction *hyphenation = menuItem(QStringLiteral("Format"), Ids::ToggleHyphenation);
+    ASSERT_TRUE(hyphenation);
+    router.validateAllActions();
+    EXPECT_EQ(hyphenation->text(), QStringLiteral("Allow Hyphenation"));
+    ASSERT_TRUE(choose(QStringLiteral("Format"), Ids::ToggleHyphenation));
+    EXPECT_TRUE(shape->textArea()->allowsHyphenation());
+    router.validateAllActions();
+    EXPECT_EQ(hyphenation->text(), QStringLiteral("Disallow Hyphenation"));
+    view->selection()->clearSelection();
+    router.validateAllActions();
+    EXPECT_FALSE(hyphenation->isEnabled()) << "no text to switch";
 }
 
 } // namespace

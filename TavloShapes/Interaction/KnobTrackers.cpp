@@ -2,6 +2,7 @@
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/VirtualGroup.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Undo/UndoableModelManipulationController.h>
 #include <TavloShapes/UndoStrings.h>
 
@@ -37,6 +38,8 @@ TrackedChange::TrackedChange(const GraphicPtr &graphic)
     if (auto *line = dynamic_cast<LineGraphic *>(graphic.get())) {
         m_isLine = true;
         m_startPoints = line->points();
+        m_startHead = line->head();
+        m_startTail = line->tail();
         if (UndoManager *undo = graphic->undoManager())
             undo->disableUndoRegistration();
     } else if (const auto *group = dynamic_cast<const VirtualGroup *>(graphic.get())) {
@@ -65,11 +68,19 @@ bool TrackedChange::commit(const QString &actionName)
     if (undo)
         undo->enableUndoRegistration();
     const std::vector<QPointF> final = line.points();
-    if (final == m_startPoints)
+    const VTConnection finalHead = line.head(), finalTail = line.tail();
+    if (final == m_startPoints && finalHead == m_startHead && finalTail == m_startTail)
         return false;
-    VFWithoutUndo(undo, [&] { line.setPoints(m_startPoints); });
+    VFWithoutUndo(undo, [&] {
+        line.setHead(m_startHead);
+        line.setTail(m_startTail);
+        line.setPoints(m_startPoints);
+    });
     if (undo)
         undo->beginUndoGrouping();
+    // Ends first, so that the points are glued to the targets the drag ended on.
+    line.setHead(finalHead);
+    line.setTail(finalTail);
     line.setPoints(final);
     if (undo) {
         if (!undo->isUndoing() && !undo->isRedoing())
@@ -88,7 +99,10 @@ void TrackedChange::cancel()
         m_geometry->cancel();
         return;
     }
-    static_cast<LineGraphic &>(*m_graphic).setPoints(m_startPoints);
+    auto &line = static_cast<LineGraphic &>(*m_graphic);
+    line.setHead(m_startHead);
+    line.setTail(m_startTail);
+    line.setPoints(m_startPoints);
     if (UndoManager *undo = m_graphic->undoManager())
         undo->enableUndoRegistration();
 }
@@ -101,6 +115,36 @@ KnobTracker::KnobTracker(const GraphicPtr &graphic, const VTKnob &knob)
     , m_startBounds(graphic->bounds())
     , m_change(graphic)
 {
+    auto *line = dynamic_cast<LineGraphic *>(graphic.get());
+    if (!line || knob.knobType != VTKnob::PathPoint || line->pointCount() < 2)
+        return;
+    const bool head = knob.knobNumber == line->pointCount() - 1;
+    if (!head && knob.knobNumber != 0)
+        return;
+    if (!line->head().isConnected() && !line->tail().isConnected())
+        return; // a free-standing line keeps its ends free
+    m_line = line;
+    m_draggingHead = head;
+    // Undo registration is off for the drag: the end comes loose without a record.
+    if (head)
+        line->setHead(VTConnection());
+    else
+        line->setTail(VTConnection());
+}
+
+void KnobTracker::glueDraggedEnd(const QPointF &point)
+{
+    VTLayer *layer = m_line->layer();
+    if (!layer)
+        return;
+    int targetInfo = 0;
+    const GraphicPtr target = m_line->connectionUnderPoint(point, layer->graphics(), &targetInfo, 1.0);
+    if (!target)
+        return;
+    if (m_draggingHead)
+        m_line->setHead(VTConnection(target, targetInfo));
+    else
+        m_line->setTail(VTConnection(target, targetInfo));
 }
 
 void KnobTracker::update(const TrackingEvent &event)
@@ -119,6 +163,8 @@ bool KnobTracker::end(const TrackingEvent &event)
     if (m_finished)
         return false;
     update(event);
+    if (m_line)
+        glueDraggedEnd(event.point);
     m_finished = true;
     return m_change.commit(m_knob.knobType == VTKnob::Frame ? UndoStrings::tr("Resize") : UndoStrings::tr("Move Point"));
 }

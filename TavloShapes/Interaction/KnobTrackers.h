@@ -5,12 +5,14 @@
 #include "GraphicTracker.h"
 
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Graphics/VTConnection.h>
 
 #include <QtCore/QSizeF>
 
 #include <memory>
 #include <vector>
 
+class LineGraphic;
 class UndoableModelManipulationController;
 
 /// Keeps a graphic's state at the start of a drag with undo registration off, and turns the
@@ -29,10 +31,15 @@ private:
     GraphicPtr m_graphic;
     std::unique_ptr<UndoableModelManipulationController> m_geometry;
     std::vector<QPointF> m_startPoints; // lines
+    VTConnection m_startHead; // lines
+    VTConnection m_startTail; // lines
     bool m_isLine = false;
     bool m_open = true;
 };
 
+/// Drags one handle. The end of a connecting line (one with a glued end) comes loose while it
+/// is dragged and, at the drop, glues to the graphic of the line's layer under it (a magnet
+/// there, else the whole graphic) or stays free over empty canvas.
 class TAVLOSHAPES_EXPORT KnobTracker : public GraphicTracker
 {
 public:
@@ -42,10 +49,14 @@ public:
     void cancel() override;
 
 private:
+    void glueDraggedEnd(const QPointF &point);
+
     GraphicPtr m_graphic;
     VTKnob m_knob;
     QRectF m_startBounds;
     TrackedChange m_change;
+    LineGraphic *m_line = nullptr; // set when the knob is a connecting line's end
+    bool m_draggingHead = false;
 };
 
 class TAVLOSHAPES_EXPORT RotationTracker : public GraphicTracker

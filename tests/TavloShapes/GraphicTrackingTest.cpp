@@ -141,6 +141,82 @@ TEST(GraphicTracking, DraggingALinePointAndTurningAShape)
     EXPECT_EQ(f.box->rotation(), 0);
 }
 
+namespace {
+
+// Shapes A and B joined by a line from A (tail) to B (head), and a shape C with four magnets
+// below to the right.
+struct ConnectorFixture : ModelFixture
+{
+    std::shared_ptr<ShapedGraphic> a = ShapedGraphic::make(QRectF(0, 0, 40, 20));
+    std::shared_ptr<ShapedGraphic> b = ShapedGraphic::make(QRectF(100, 0, 40, 20));
+    std::shared_ptr<ShapedGraphic> c = ShapedGraphic::make(QRectF(200, 100, 40, 20));
+    LineGraphicPtr line = LineGraphic::make({QPointF(40, 10), QPointF(100, 10)});
+    explicit ConnectorFixture(bool glued)
+    {
+        VFWithoutUndo(&undo, [&] {
+            canvas->addGraphics({a, b, c, line});
+            c->setMagnetTag(1); // top, right, bottom, left
+            if (glued) {
+                line->setTail(VTConnection(a, 0));
+                line->setHead(VTConnection(b, 0));
+            }
+        });
+    }
+};
+
+} // namespace
+
+TEST(GraphicTracking, AConnectingLinesEndComesLooseWhileDraggedAndGluesWhereItIsDropped)
+{
+    struct Row
+    {
+        const char *name;
+        bool glued;
+        QPointF drop;
+        bool landsOnC;
+        int info;
+    };
+    const std::vector<Row> rows {
+        {"onto another shape", true, {215, 112}, true, 0},
+        {"onto another shape's magnet", true, {240, 110}, true, 2},
+        {"onto empty canvas", true, {300, 300}, false, 0},
+        {"a free-standing line stays free", false, {215, 112}, false, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ConnectorFixture f(row.glued);
+        const PlistDictionary before = f.canvasSnapshot();
+        auto tracker = f.line->beginTrackingKnob(VTKnob::knobWithNumber(1, VTKnob::PathPoint));
+        ASSERT_TRUE(tracker);
+        tracker->update(at(150, 60));
+        EXPECT_FALSE(f.line->head().isConnected());
+        EXPECT_EQ(f.line->headPoint(), QPointF(150, 60)) << "the dragged end follows the pointer";
+        EXPECT_TRUE(tracker->end(at(row.drop.x(), row.drop.y())));
+        EXPECT_EQ(f.line->headGraphic(), row.landsOnC ? f.c : nullptr);
+        EXPECT_EQ(f.line->head().targetInfo(), row.info);
+        if (!row.landsOnC) {
+            EXPECT_EQ(f.line->headPoint(), row.drop);
+        }
+        EXPECT_EQ(f.line->tailGraphic(), row.glued ? f.a : nullptr) << "the other end stays where it was";
+        EXPECT_EQ(f.undo.undoActionName(), QStringLiteral("Move Point"));
+        const PlistDictionary after = f.canvasSnapshot();
+        ASSERT_TRUE(f.undo.undo());
+        EXPECT_EQ(f.canvasSnapshot(), before);
+        EXPECT_FALSE(f.undo.canUndo()) << "one entry";
+        f.undo.redo();
+        EXPECT_EQ(f.canvasSnapshot(), after);
+    }
+
+    ConnectorFixture f(true);
+    const PlistDictionary before = f.canvasSnapshot();
+    auto tracker = f.line->beginTrackingKnob(VTKnob::knobWithNumber(1, VTKnob::PathPoint));
+    tracker->update(at(215, 112));
+    tracker->cancel();
+    EXPECT_EQ(f.line->headGraphic(), f.b);
+    EXPECT_EQ(f.canvasSnapshot(), before);
+    EXPECT_FALSE(f.undo.canUndo());
+}
+
 TEST(GraphicCreation, DragsSizeShapesClicksKeepThePrototypeSizeAndLinesNeedADrag)
 {
     struct Row

@@ -588,6 +588,19 @@ TEST_F(CanvasToolsTest, TheConnectionToolGluesToTheGroupMemberUnderThePointerUnl
     ASSERT_TRUE(line);
     EXPECT_EQ(line->tail().target(), member);
     EXPECT_EQ(line->head().target(), right);
+    VFWithoutUndo(undo(), [&] { group->moveBy(QPointF(0, 60)); });
+    EXPECT_GT(line->tailPoint().y(), 130) << "the glued end follows the member as the group moves";
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-line-on-group-member.png"));
+    VFWithoutUndo(undo(), [&] { group->moveBy(QPointF(0, -60)); });
+
+    // Dragging the head's handle off the right shape and onto the group's other member.
+    modes->switchToSelectionMode();
+    view->selection()->clearAndSelectGraphic(line);
+    drag(line->headPoint(), QPointF(100, 260));
+    EXPECT_EQ(line->head().target(), partner);
+    EXPECT_EQ(line->tail().target(), member);
+    undo()->undo();
+    EXPECT_EQ(line->head().target(), right);
 
     VFWithoutUndo(undo(), [&] { group->setOnlyConnectToTheGroup(true); });
     view->selection()->clearSelection();

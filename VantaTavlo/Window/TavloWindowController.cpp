@@ -364,8 +364,11 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
     m_viewModel = viewModel;
     if (TavloView *view = tavloView())
         view->setViewModel(viewModel);
-    if (m_window)
+    if (m_window) {
         m_window->windowStatusBar()->setViewModel(viewModel);
+        // The canvas view tells no change of canvas for the one it starts with.
+        m_window->graphicViewController()->updateSelectionButtonText();
+    }
     if (m_paletteSidebars)
         m_paletteSidebars->setViewModel(viewModel.get());
     // The toolbar's style tray follows the selection of this view model.
@@ -864,8 +867,6 @@ void TavloWindowController::applyZoom()
                                 : std::min(area.width() / canvas.width(), area.height() / canvas.height());
     }
     view->setZoomLevel(std::clamp(zoom, WindowZoomValues::MinimumZoom, WindowZoomValues::MaximumZoom));
-    if (m_window)
-        m_window->windowStatusBar()->setShownZoom(view->zoomLevel());
 }
 
 Graphic *TavloWindowController::centerGradientTarget() const

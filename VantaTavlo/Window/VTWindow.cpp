@@ -23,7 +23,7 @@ VTWindow::VTWindow(CommandRouter &router, QWidget *parent) : MainWindow(router, 
     canvas->setCommandRouter(&router);
     m_canvasView = canvas;
     setCentralWidget(m_canvasArea->view());
-    m_windowStatusBar = new WindowStatusBar;
+    m_windowStatusBar = new WindowStatusBar(m_canvasArea->selectionButton());
     m_windowStatusBar->setObjectName(QStringLiteral("windowStatusBar"));
     statusBar()->addWidget(m_windowStatusBar, 1);
     statusBar()->setSizeGripEnabled(false);

@@ -1244,20 +1244,21 @@ TEST_F(DocumentWindowCommandsTest, EditingTheCanvasPopUpsTitleRenamesTheCanvasIn
     EXPECT_EQ(popup->text(), QStringLiteral("Canvas 2"));
 }
 
-TEST_F(DocumentWindowCommandsTest, InANarrowWindowTheCanvasPopUpGivesWayToTheStatusText)
+TEST_F(DocumentWindowCommandsTest, InANarrowWindowTheCanvasPopUpGivesWayToTheSelectionButton)
 {
     TavloWindowController *controller = showNew(1);
     WindowStatusBar *bar = controller->window()->windowStatusBar();
     CanvasPopupButton *popup = bar->canvasPopup();
     settle();
     EXPECT_TRUE(popup->isVisible());
-    EXPECT_GT(bar->statusLabel()->width(), 100);
-    canvas(0)->setSheetTitle(QStringLiteral("The ground floor with the garden, the garage and the shed"));
+    EXPECT_GT(bar->selectionButton()->width(), 100);
+    canvas(0)->setSheetTitle(QStringLiteral("The ground floor with the garden, the garage, the shed, the greenhouse "
+                                            "and the long path down to the gate by the road"));
     controller->window()->resize(controller->window()->minimumSizeHint().width(), 500);
     settle();
     controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-narrow.png"));
     EXPECT_FALSE(popup->isVisible());
-    EXPECT_TRUE(bar->statusLabel()->isVisible());
+    EXPECT_TRUE(bar->selectionButton()->isVisible());
     controller->window()->resize(1000, 700);
     settle();
     EXPECT_TRUE(popup->isVisible());

@@ -27,6 +27,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
@@ -57,8 +58,9 @@ protected:
         documents.addDocument(document);
         controller = windows.showDocument(*document);
         window = controller->window();
-        status = window->findChild<QLabel *>(QStringLiteral("selectionStatus"));
-        zoom = window->findChild<QLabel *>(QStringLiteral("zoomLabel"));
+        // The palette toolbar under the canvas is the window's status bar.
+        status = window->findChild<QLabel *>(QStringLiteral("paletteSelectionStatus"));
+        zoom = window->findChild<QLineEdit *>(QStringLiteral("zoomTextField"));
     }
 
     /// Presses and releases the left button at `point` of `widget`, as the window system would.
@@ -88,7 +90,7 @@ protected:
     TavloWindowController *controller = nullptr;
     VTWindow *window = nullptr;
     QLabel *status = nullptr;
-    QLabel *zoom = nullptr;
+    QLineEdit *zoom = nullptr;
 };
 
 TEST_F(WindowViewModelTest, SelectingAndSwitchingCanvasesUpdateTitleAndStatus)
@@ -141,10 +143,9 @@ TEST_F(WindowViewModelTest, TheZoomButtonsStepTheCanvasShown)
     click(zoomOut, zoomOut->rect().center());
     EXPECT_EQ(controller->tavloView()->zoom(), 0.75);
     EXPECT_EQ(zoom->text(), QStringLiteral("75%"));
-    // Fitting the window, the strip shows the zoom the canvas is drawn at.
+    // Fitting the window, the field holds no value of its own.
     controller->viewModel()->toggleFitInWindow();
-    EXPECT_EQ(zoom->text(), QStringLiteral("%1%").arg(std::lround(controller->tavloView()->zoom() * 100)));
-    EXPECT_NE(zoom->text(), QStringLiteral("75%"));
+    EXPECT_TRUE(zoom->text().isEmpty());
 
     // The status strip's elements follow their preferences.
     VFPreference::preferenceForKey(TavloAppDelegate::ZoomStatusBarElementShownKey)->setBoolValue(false);

@@ -148,6 +148,18 @@ TEST_F(CanvasClickRules, AnAltPressDragsCopiesOutAtOnce)
     EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get(), b.get()})) << "a graphic outside the selection goes alone";
 }
 
+TEST_F(CanvasClickRules, TheBackgroundOfAnUnboundedCanvasCoversWhatTheViewShows)
+{
+    h.withoutUndo([&] { h.canvas->setCanvasSizingMode(VTCanvasSizingMode::Infinite); });
+    h.addShape(QRectF(3000, 2500, 50, 50)); // far beyond the canvas's pages
+    h.view->checkCanvasSize();
+    const QRectF shown = h.view->viewToDocument(QRectF(h.view->rect()));
+    const QRectF background = h.canvas->canvasBackgroundGraphic()->bounds();
+    EXPECT_TRUE(background.contains(shown.adjusted(1, 1, -1, -1))) << "background " << background.width() << " x "
+                                                                   << background.height();
+    EXPECT_TRUE(background.contains(QRectF(3000, 2500, 50, 50)));
+}
+
 TEST_F(CanvasClickRules, AssistiveTechnologiesSeeTheGraphicsOfTheCanvas)
 {
     const GraphicPtr a = h.addShape(QRectF(100, 100, 50, 50));

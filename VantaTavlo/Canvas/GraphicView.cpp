@@ -452,7 +452,7 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
         return;
     const QPointF viewPoint(event->position().toPoint());
     const QPointF point = viewToDocument(viewPoint);
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const Qt::KeyboardModifiers pressModifiers = event->modifiers();
     if (m_controller && m_controller->overlayView() && m_controller->overlayView()->graphicBadgeActionAt(point))
         return;
     if (startBackgroundCropGesture(point) || startGradientHandleGesture(point) || startCropGesture(point))
@@ -460,10 +460,18 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
 
     if (swallowsFocusingClick(point))
         return;
-    if (startKnobGesture(point, modifiers) || startGuideGesture(point, modifiers))
+    if (startKnobGesture(point, pressModifiers) || startGuideGesture(point, pressModifiers))
         return;
 
     GraphicPtr target = clickedGraphic(point);
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    // Ctrl on the rotation knob moves the graphic instead, and toggles nothing.
+    if (const GraphicList graphics = selectedGraphics(); graphics.size() == 1 && (modifiers & Qt::ControlModifier)
+        && !isReadOnly() && !graphics.front()->isLocked() && !graphics.front()->geometryLocked()
+        && graphics.front()->rotationKnobUnderPoint(point, knobScale())) {
+        target = graphics.front();
+        modifiers &= ~(Qt::ShiftModifier | Qt::ControlModifier);
+    }
     if (clickCount >= 2) {
         if (auto *group = dynamic_cast<Group *>(target.get()); group && !isToggle(modifiers)) {
             openGroupAt(target, point);

@@ -160,6 +160,20 @@ TEST_F(CanvasClickRules, TheBackgroundOfAnUnboundedCanvasCoversWhatTheViewShows)
     EXPECT_TRUE(background.contains(QRectF(3000, 2500, 50, 50)));
 }
 
+TEST_F(CanvasClickRules, CtrlOnTheRotationKnobMovesTheGraphicAndTogglesNothing)
+{
+    const GraphicPtr a = h.addShape(QRectF(100, 100, 50, 50));
+    selection().clearAndSelectGraphic(a);
+    const QPointF knob = a->pointForRotationKnob(h.view->knobScale());
+    h.dragFromTo(knob, knob + QPointF(30, 20), Qt::ControlModifier);
+    EXPECT_EQ(a->bounds(), QRectF(130, 120, 50, 50));
+    EXPECT_EQ(a->rotation(), 0.0);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get()}));
+
+    h.click(a->pointForRotationKnob(h.view->knobScale()), Qt::ControlModifier);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get()})) << "a Ctrl-click there does not toggle it off";
+}
+
 TEST_F(CanvasClickRules, AssistiveTechnologiesSeeTheGraphicsOfTheCanvas)
 {
     const GraphicPtr a = h.addShape(QRectF(100, 100, 50, 50));

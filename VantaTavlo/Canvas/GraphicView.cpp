@@ -472,7 +472,8 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
         target = graphics.front();
         modifiers &= ~(Qt::ShiftModifier | Qt::ControlModifier);
     }
-    if (clickCount >= 2) {
+    // A double click opens groups and crops pictures; a third click counts as a single one.
+    if (clickCount == 2) {
         if (auto *group = dynamic_cast<Group *>(target.get()); group && !isToggle(modifiers)) {
             openGroupAt(target, point);
             return;

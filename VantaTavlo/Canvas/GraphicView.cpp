@@ -12,6 +12,8 @@
 #include "Overlay/SelectionHudPresenter.h"
 
 #include "Shell/CommandIds.h"
+#include "Tools/EditingTools.h"
+#include "Tools/VTModeController.h"
 #include "Window/WindowCommandIds.h"
 #include "Shell/CommandRouter.h"
 #include "Window/TavloWindowController.h"
@@ -474,6 +476,12 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     }
     // A double click opens groups and crops pictures; a third click counts as a single one.
     if (clickCount == 2) {
+        // Back from the point editor, a double click on a shape's outline frees its points.
+        const VTModeController *modes = VTModeController::forView(this);
+        if (auto *shaped = dynamic_cast<ShapedGraphic *>(target.get()); shaped && modes
+            && dynamic_cast<const VTBezierPointsTool *>(modes->lastTool()) && !isReadOnly() && !shaped->isLocked()
+            && shaped->isStrokeHitByPoint(point, hitPadding()))
+            shaped->convertToBezierShape();
         if (auto *group = dynamic_cast<Group *>(target.get()); group && !isToggle(modifiers)) {
             openGroupAt(target, point);
             return;

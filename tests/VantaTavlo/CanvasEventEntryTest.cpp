@@ -293,3 +293,27 @@ TEST_F(CanvasWindowEntry, TheFocusingClickOnTheSelectionNeverReachesACreatingToo
     focusingClickAt({500, 400}); // beside it
     EXPECT_EQ(graphicCount(), before + 1) << "the tool made a shape";
 }
+
+TEST_F(CanvasWindowEntry, BackFromThePointEditorADoubleClickOnAnOutlineFreesItsPoints)
+{
+    VTModeController *modes = window->controller->modeController();
+    // A double click may begin typing in the shape, which takes the next double click.
+    const auto doubleClickAt = [&](const QPointF &point) {
+        modes->endEditing();
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, inView(point));
+        QTest::mouseDClick(canvas, Qt::LeftButton, {}, inView(point));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, inView(point));
+    };
+    const auto doubleClickOnLeftEdge = [&] { doubleClickAt({100, 112}); }; // between the knobs
+    doubleClickOnLeftEdge();
+    EXPECT_FALSE(window->shape->isBezierShaped()) << "not without the point editor";
+
+    modes->setCurrentTool(modes->toolOfClass(QStringLiteral("VTBezierPointsTool")), true);
+    modes->setCurrentTool(modes->selectionTool(), true);
+    ASSERT_EQ(modes->lastTool(), modes->toolOfClass(QStringLiteral("VTBezierPointsTool")));
+    doubleClickAt({200, 130}); // inside, off the outline
+    EXPECT_FALSE(window->shape->isBezierShaped());
+    doubleClickOnLeftEdge();
+    EXPECT_TRUE(window->shape->isBezierShaped());
+    EXPECT_EQ(window->shape->bounds(), QRectF(100, 100, 200, 60));
+}

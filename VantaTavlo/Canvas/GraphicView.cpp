@@ -171,6 +171,7 @@ void GraphicView::selectionDidChange(const Notification &notification)
         resetOpenGroups(nullptr);
     cropSelectionDidChange();
     invalidateSelectionFrame();
+    GraphicViewAccessibility::selectionChanged(this);
     emit selectionChanged();
 }
 

@@ -463,7 +463,15 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
 
     if (swallowsFocusingClick(point))
         return;
-    if (startKnobGesture(point, pressModifiers) || startGuideGesture(point, pressModifiers))
+    if (startKnobGesture(point, pressModifiers))
+        return;
+    // Shift or Ctrl keeps the selected points of a lone line: the click does nothing more.
+    if (const GraphicList graphics = selectedGraphics(); isToggle(pressModifiers) && graphics.size() == 1
+        && dynamic_cast<const LineGraphic *>(graphics.front().get()) && !sel->selectedKnobs().empty() && !isReadOnly()
+        && !graphics.front()->isLocked() && !graphics.front()->geometryLocked()
+        && !((pressModifiers & Qt::ControlModifier) && graphics.front()->rotationKnobUnderPoint(point, knobScale())))
+        return;
+    if (startGuideGesture(point, pressModifiers))
         return;
 
     GraphicPtr target = clickedGraphic(point);

@@ -13,7 +13,9 @@
 #include <VantaTavlo/Tools/VTTool.h>
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Interaction/VTKnob.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -172,6 +174,23 @@ TEST_F(CanvasClickRules, CtrlOnTheRotationKnobMovesTheGraphicAndTogglesNothing)
 
     h.click(a->pointForRotationKnob(h.view->knobScale()), Qt::ControlModifier);
     EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get()})) << "a Ctrl-click there does not toggle it off";
+}
+
+TEST_F(CanvasClickRules, ToggleClicksKeepTheSelectedPointsOfALoneLine)
+{
+    const GraphicPtr a = h.addShape(QRectF(100, 100, 50, 50));
+    LineGraphicPtr line = LineGraphic::make({{100, 400}, {300, 400}});
+    h.withoutUndo([&] { h.canvas->addGraphic(line, h.canvas->layerAtIndex(0)); });
+    selection().clearAndSelectGraphic(line);
+    selection().setSelectedKnob(VTKnob::knobWithNumber(1, VTKnob::PathPoint));
+    for (const Qt::KeyboardModifier toggle : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        h.click({125, 125}, toggle);
+        EXPECT_EQ(h.selected(), (std::set<Graphic *> {line.get()})) << toggle;
+        EXPECT_EQ(selection().selectedKnobs().size(), 1u) << toggle;
+    }
+    selection().clearKnobSelection();
+    h.click({125, 125}, Qt::ShiftModifier);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {line.get(), a.get()})) << "without selected points the click adds";
 }
 
 TEST_F(CanvasClickRules, AssistiveTechnologiesSeeTheGraphicsOfTheCanvas)

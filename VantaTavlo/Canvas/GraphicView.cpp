@@ -12,6 +12,8 @@
 #include "Overlay/SelectionHudPresenter.h"
 
 #include "Shell/CommandIds.h"
+#include "Tools/EditingTools.h"
+#include "Tools/VTModeController.h"
 #include "Window/WindowCommandIds.h"
 #include "Shell/CommandRouter.h"
 #include "Window/TavloWindowController.h"
@@ -169,6 +171,7 @@ void GraphicView::selectionDidChange(const Notification &notification)
         resetOpenGroups(nullptr);
     cropSelectionDidChange();
     invalidateSelectionFrame();
+    GraphicViewAccessibility::selectionChanged(this);
     emit selectionChanged();
 }
 
@@ -452,7 +455,7 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
         return;
     const QPointF viewPoint(event->position().toPoint());
     const QPointF point = viewToDocument(viewPoint);
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const Qt::KeyboardModifiers pressModifiers = event->modifiers();
     if (m_controller && m_controller->overlayView() && m_controller->overlayView()->graphicBadgeActionAt(point))
         return;
     if (startBackgroundCropGesture(point) || startGradientHandleGesture(point) || startCropGesture(point))
@@ -460,11 +463,34 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
 
     if (swallowsFocusingClick(point))
         return;
-    if (startKnobGesture(point, modifiers) || startGuideGesture(point, modifiers))
+    if (startKnobGesture(point, pressModifiers))
+        return;
+    // Shift or Ctrl keeps the selected points of a lone line: the click does nothing more.
+    if (const GraphicList graphics = selectedGraphics(); isToggle(pressModifiers) && graphics.size() == 1
+        && dynamic_cast<const LineGraphic *>(graphics.front().get()) && !sel->selectedKnobs().empty() && !isReadOnly()
+        && !graphics.front()->isLocked() && !graphics.front()->geometryLocked()
+        && !((pressModifiers & Qt::ControlModifier) && graphics.front()->rotationKnobUnderPoint(point, knobScale())))
+        return;
+    if (startGuideGesture(point, pressModifiers))
         return;
 
     GraphicPtr target = clickedGraphic(point);
-    if (clickCount >= 2) {
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    // Ctrl on the rotation knob moves the graphic instead, and toggles nothing.
+    if (const GraphicList graphics = selectedGraphics(); graphics.size() == 1 && (modifiers & Qt::ControlModifier)
+        && !isReadOnly() && !graphics.front()->isLocked() && !graphics.front()->geometryLocked()
+        && graphics.front()->rotationKnobUnderPoint(point, knobScale())) {
+        target = graphics.front();
+        modifiers &= ~(Qt::ShiftModifier | Qt::ControlModifier);
+    }
+    // A double click opens groups and crops pictures; a third click counts as a single one.
+    if (clickCount == 2) {
+        // Back from the point editor, a double click on a shape's outline frees its points.
+        const VTModeController *modes = VTModeController::forView(this);
+        if (auto *shaped = dynamic_cast<ShapedGraphic *>(target.get()); shaped && modes
+            && dynamic_cast<const VTBezierPointsTool *>(modes->lastTool()) && !isReadOnly() && !shaped->isLocked()
+            && shaped->isStrokeHitByPoint(point, hitPadding()))
+            shaped->convertToBezierShape();
         if (auto *group = dynamic_cast<Group *>(target.get()); group && !isToggle(modifiers)) {
             openGroupAt(target, point);
             return;

@@ -245,6 +245,22 @@ QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
     return nullptr;
 }
 
+void selectionChanged(GraphicView *view)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(view);
+    QAccessibleEvent selection(view, QAccessible::SelectionWithin);
+    QAccessible::updateAccessibility(&selection);
+    QAccessibleInterface *focused = canvas ? canvas->focusChild() : nullptr;
+    const int index = focused ? canvas->indexOfChild(focused) : -1;
+    if (index < 0)
+        return; // none, several, or a member of a group
+    QAccessibleEvent focus(view, QAccessible::Focus);
+    focus.setChild(index);
+    QAccessible::updateAccessibility(&focus);
+}
+
 void install()
 {
     static const bool installed = [] {

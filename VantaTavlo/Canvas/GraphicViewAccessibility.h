@@ -6,6 +6,7 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+class GraphicView;
 class QAccessibleInterface;
 class QObject;
 class QString;
@@ -16,5 +17,8 @@ namespace GraphicViewAccessibility {
 VANTATAVLOAPP_EXPORT QAccessibleInterface *interfaceFor(const QString &className, QObject *object);
 /// Installs the factory; later calls do nothing.
 VANTATAVLOAPP_EXPORT void install();
+/// Tells assistive technologies that the selection of `view` changed: the single selected
+/// graphic's element takes the focus.
+VANTATAVLOAPP_EXPORT void selectionChanged(GraphicView *view);
 
 } // namespace GraphicViewAccessibility

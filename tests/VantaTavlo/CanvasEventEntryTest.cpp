@@ -13,7 +13,9 @@
 #include <VantaTavlo/Tools/VTTool.h>
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Interaction/VTKnob.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -148,6 +150,49 @@ TEST_F(CanvasClickRules, AnAltPressDragsCopiesOutAtOnce)
     EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get(), b.get()})) << "a graphic outside the selection goes alone";
 }
 
+TEST_F(CanvasClickRules, TheBackgroundOfAnUnboundedCanvasCoversWhatTheViewShows)
+{
+    h.withoutUndo([&] { h.canvas->setCanvasSizingMode(VTCanvasSizingMode::Infinite); });
+    h.addShape(QRectF(3000, 2500, 50, 50)); // far beyond the canvas's pages
+    h.view->checkCanvasSize();
+    const QRectF shown = h.view->viewToDocument(QRectF(h.view->rect()));
+    const QRectF background = h.canvas->canvasBackgroundGraphic()->bounds();
+    EXPECT_TRUE(background.contains(shown.adjusted(1, 1, -1, -1))) << "background " << background.width() << " x "
+                                                                   << background.height();
+    EXPECT_TRUE(background.contains(QRectF(3000, 2500, 50, 50)));
+}
+
+TEST_F(CanvasClickRules, CtrlOnTheRotationKnobMovesTheGraphicAndTogglesNothing)
+{
+    const GraphicPtr a = h.addShape(QRectF(100, 100, 50, 50));
+    selection().clearAndSelectGraphic(a);
+    const QPointF knob = a->pointForRotationKnob(h.view->knobScale());
+    h.dragFromTo(knob, knob + QPointF(30, 20), Qt::ControlModifier);
+    EXPECT_EQ(a->bounds(), QRectF(130, 120, 50, 50));
+    EXPECT_EQ(a->rotation(), 0.0);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get()}));
+
+    h.click(a->pointForRotationKnob(h.view->knobScale()), Qt::ControlModifier);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {a.get()})) << "a Ctrl-click there does not toggle it off";
+}
+
+TEST_F(CanvasClickRules, ToggleClicksKeepTheSelectedPointsOfALoneLine)
+{
+    const GraphicPtr a = h.addShape(QRectF(100, 100, 50, 50));
+    LineGraphicPtr line = LineGraphic::make({{100, 400}, {300, 400}});
+    h.withoutUndo([&] { h.canvas->addGraphic(line, h.canvas->layerAtIndex(0)); });
+    selection().clearAndSelectGraphic(line);
+    selection().setSelectedKnob(VTKnob::knobWithNumber(1, VTKnob::PathPoint));
+    for (const Qt::KeyboardModifier toggle : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        h.click({125, 125}, toggle);
+        EXPECT_EQ(h.selected(), (std::set<Graphic *> {line.get()})) << toggle;
+        EXPECT_EQ(selection().selectedKnobs().size(), 1u) << toggle;
+    }
+    selection().clearKnobSelection();
+    h.click({125, 125}, Qt::ShiftModifier);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {line.get(), a.get()})) << "without selected points the click adds";
+}
+
 TEST_F(CanvasClickRules, AssistiveTechnologiesSeeTheGraphicsOfTheCanvas)
 {
     const GraphicPtr a = h.addShape(QRectF(100, 100, 50, 50));
@@ -266,4 +311,28 @@ TEST_F(CanvasWindowEntry, TheFocusingClickOnTheSelectionNeverReachesACreatingToo
     EXPECT_EQ(modes->currentTool(), shapeTool);
     focusingClickAt({500, 400}); // beside it
     EXPECT_EQ(graphicCount(), before + 1) << "the tool made a shape";
+}
+
+TEST_F(CanvasWindowEntry, BackFromThePointEditorADoubleClickOnAnOutlineFreesItsPoints)
+{
+    VTModeController *modes = window->controller->modeController();
+    // A double click may begin typing in the shape, which takes the next double click.
+    const auto doubleClickAt = [&](const QPointF &point) {
+        modes->endEditing();
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, inView(point));
+        QTest::mouseDClick(canvas, Qt::LeftButton, {}, inView(point));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, inView(point));
+    };
+    const auto doubleClickOnLeftEdge = [&] { doubleClickAt({100, 112}); }; // between the knobs
+    doubleClickOnLeftEdge();
+    EXPECT_FALSE(window->shape->isBezierShaped()) << "not without the point editor";
+
+    modes->setCurrentTool(modes->toolOfClass(QStringLiteral("VTBezierPointsTool")), true);
+    modes->setCurrentTool(modes->selectionTool(), true);
+    ASSERT_EQ(modes->lastTool(), modes->toolOfClass(QStringLiteral("VTBezierPointsTool")));
+    doubleClickAt({200, 130}); // inside, off the outline
+    EXPECT_FALSE(window->shape->isBezierShaped());
+    doubleClickOnLeftEdge();
+    EXPECT_TRUE(window->shape->isBezierShaped());
+    EXPECT_EQ(window->shape->bounds(), QRectF(100, 100, 200, 60));
 }

@@ -3,6 +3,7 @@
 #include "CanvasGestures.h"
 #include "Drawing/CanvasDrawingPass.h"
 #include "Drawing/GraphicInvalidation.h"
+#include "Drawing/MoveLayers.h"
 #include "GraphicViewController.h"
 #include "LabelGesture.h"
 #include "NudgeRun.h"
@@ -76,7 +77,8 @@ QMouseEvent pressAt(const QPointF &viewPoint, const QWidget &widget, Qt::Keyboar
 
 GraphicView::GraphicView(QWidget *parent)
     : TavloView(parent), m_commands(std::make_unique<CommandContext>()),
-      m_drawingPass(std::make_unique<CanvasDrawingPass>(*this))
+      m_drawingPass(std::make_unique<CanvasDrawingPass>(*this)),
+      m_moveLayers(std::make_unique<MoveLayers>(*this))
 {
     m_nudgeRun = std::make_unique<NudgeRun>();
     setFocusPolicy(Qt::StrongFocus);
@@ -956,10 +958,12 @@ void GraphicView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.save();
-    painter.setTransform(documentTransform(), true);
-    m_drawingPass->drawFrame(painter, viewToDocument(QRectF(event->rect())));
-    painter.restore();
+    if (!m_moveLayers->paint(painter, event->rect())) {
+        painter.save();
+        painter.setTransform(documentTransform(), true);
+        m_drawingPass->drawFrame(painter, viewToDocument(QRectF(event->rect())));
+        painter.restore();
+    }
     if (!overlayView()) {
         drawGuides(painter);
         drawSelectionKnobs(painter);

@@ -47,9 +47,15 @@ bool MoveLayers::paint(QPainter &painter, const QRect &area)
     }
     if (m_unsplittable)
         return false;
+    // Only what shows is kept in images: a larger area (a picture of the whole view) is drawn
+    // in full.
+    const QRect visible = m_view.visibleRegion().boundingRect().intersected(m_view.rect());
+    if (!visible.contains(area))
+        return false;
     const double ratio = std::max(1.0, m_view.devicePixelRatioF());
-    if (!m_split || m_scale != m_view.pixelsPerPoint() || m_deviceRatio != ratio || !m_rect.contains(area))
-        if (!build(m_moved, area))
+    if (!m_split || m_scale != m_view.pixelsPerPoint() || m_deviceRatio != ratio || !m_rect.contains(area)
+        || m_highlight != m_view.selectionHighlightColor())
+        if (!build(m_moved, visible))
             return false;
 
     // The moved graphics' image goes where they are now, to the nearest device pixel.
@@ -64,7 +70,7 @@ bool MoveLayers::paint(QPainter &painter, const QRect &area)
     return true;
 }
 
-bool MoveLayers::build(const GraphicList &moved, const QRect &area)
+bool MoveLayers::build(const GraphicList &moved, const QRect &visible)
 {
     m_split.reset();
     std::optional<CanvasDrawingPass::Split> split = m_pass.splitAround(moved);
@@ -72,7 +78,6 @@ bool MoveLayers::build(const GraphicList &moved, const QRect &area)
         m_unsplittable = true;
         return false;
     }
-    const QRect visible = m_view.visibleRegion().boundingRect().united(area).intersected(m_view.rect());
     // Room around the moved graphics for their highlights and marks, as the drag repaints.
     const double padding = 7.0 / std::max(m_view.pixelsPerPoint(), 1e-6);
     QRectF run;
@@ -91,6 +96,7 @@ bool MoveLayers::build(const GraphicList &moved, const QRect &area)
     m_scale = m_view.pixelsPerPoint();
     m_deviceRatio = std::max(1.0, m_view.devicePixelRatioF());
     m_referenceAt = moved.front()->bounds().topLeft();
+    m_highlight = m_view.selectionHighlightColor();
     m_behind = drawPart(m_rect, CanvasDrawingPass::Split::Part::Behind);
     m_run = drawPart(m_runRect, CanvasDrawingPass::Split::Part::Run);
     m_inFront = drawPart(m_rect, CanvasDrawingPass::Split::Part::InFront);

@@ -6,8 +6,8 @@
 // dragged (to the nearest device pixel). The frame drawn when the drag ends is exact again.
 //
 // It serves only drags whose graphics are adjacent in one layer's order (the drawing pass's
-// split): anything else is drawn in full as usual. The images are made again when the view
-// scrolls or zooms.
+// split): anything else is drawn in full as usual. The images cover the visible area and are
+// made again when the view scrolls or zooms, or the selection's highlight changes colour.
 
 #include "CanvasDrawingPass.h"
 
@@ -16,6 +16,7 @@
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <QtCore/QRect>
+#include <QtGui/QColor>
 #include <QtGui/QImage>
 
 #include <optional>
@@ -41,7 +42,7 @@ public:
     void clear();
 
 private:
-    bool build(const GraphicList &moved, const QRect &area);
+    bool build(const GraphicList &moved, const QRect &visible);
     QImage drawPart(const QRect &rect, CanvasDrawingPass::Split::Part part);
 
     const GraphicView &m_view;
@@ -56,6 +57,7 @@ private:
     QImage m_run;
     QImage m_inFront;
     QPointF m_referenceAt; // the first moved graphic's place when its image was drawn
+    QColor m_highlight; // the selection highlight's colour in the images
     double m_scale = 0;
     double m_deviceRatio = 0;
 };

@@ -324,9 +324,10 @@ void CanvasDrawingPass::drawLayer(QPainter &painter, const VTLayer &layer, const
     const bool splitLayer = m_split && &layer == m_split->layer;
     if (splitLayer)
         keepSplitPart(plan);
-    // Of a split layer, the marks drawn over all its graphics belong in front.
+    // Of a split layer, the marks drawn over all its graphics belong in front, where they are
+    // drawn even when no graphic of the layer in front lies in the area.
     const bool marks = !splitLayer || m_part == Split::Part::InFront;
-    if (plan.drawn.empty() && plan.hiddenSelected.empty() && !plan.creating && !marks)
+    if (plan.drawn.empty() && plan.hiddenSelected.empty() && !plan.creating && !(splitLayer && marks))
         return;
     VTDrawingViewProperties layerSettings = settings;
     layerSettings.opacity = content->opacity();

@@ -496,6 +496,16 @@ void CanvasDrawingPass::requestConnectionCue(const GraphicList &drawn) const
         }
 }
 
+void CanvasDrawingPass::requestConnectionCue(const QRectF &dirty) const
+{
+    const VTModeController *modes = VTModeController::forView(&m_view);
+    Graphic *target = modes ? modes->targetGraphic() : nullptr;
+    if (!dynamic_cast<const LineGraphic *>(target) || !target->greatestAncestor()->drawingBounds().intersects(dirty))
+        return;
+    if (const GraphicPtr outermost = target->greatestAncestor()->weak_from_this().lock())
+        requestConnectionCue(GraphicList {outermost});
+}
+
 void CanvasDrawingPass::drawMagnetsOf(QPainter &painter, const GraphicList &drawn, bool magnetsShown) const
 {
     // Hidden magnets still show on the graphic the magnet tool points at.

@@ -64,6 +64,9 @@ public:
     std::optional<Split> splitAround(const GraphicList &graphics) const;
     /// Paints one part of the frame split by `split`; the run is drawn over transparency.
     void drawFramePart(QPainter &painter, const QRectF &dirty, const Split &split, Split::Part part);
+    /// What a frame put together from parts asks of the overlay: the cue of the line the tools
+    /// aim at, when that line lies in `dirty`.
+    void requestConnectionCue(const QRectF &dirty) const;
 
     /// What one layer draws for `dirty`: the graphics to paint, front-most first, and the
     /// hidden selected graphics that show only their highlight.

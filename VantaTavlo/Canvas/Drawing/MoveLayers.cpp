@@ -67,6 +67,7 @@ bool MoveLayers::paint(QPainter &painter, const QRect &area)
     drawCovering(painter, m_run, QPointF(m_runRect.topLeft()) + shift, area);
     drawCovering(painter, m_inFront, m_rect.topLeft(), area);
     painter.restore();
+    m_pass.requestConnectionCue(m_view.viewToDocument(QRectF(area)));
     return true;
 }
 

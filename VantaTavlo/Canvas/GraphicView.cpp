@@ -4,6 +4,7 @@
 #include "Drawing/CanvasDrawingPass.h"
 #include "Drawing/GraphicInvalidation.h"
 #include "GraphicViewAccessibility.h"
+#include "Drawing/MoveLayers.h"
 #include "GraphicViewController.h"
 #include "LabelGesture.h"
 #include "NudgeRun.h"
@@ -80,7 +81,8 @@ QMouseEvent pressAt(const QPointF &viewPoint, const QWidget &widget, Qt::Keyboar
 
 GraphicView::GraphicView(QWidget *parent)
     : TavloView(parent), m_commands(std::make_unique<CommandContext>()),
-      m_drawingPass(std::make_unique<CanvasDrawingPass>(*this))
+      m_drawingPass(std::make_unique<CanvasDrawingPass>(*this)),
+      m_moveLayers(std::make_unique<MoveLayers>(*this))
 {
     m_nudgeRun = std::make_unique<NudgeRun>();
     setFocusPolicy(Qt::StrongFocus);
@@ -936,10 +938,12 @@ void GraphicView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.save();
-    painter.setTransform(documentTransform(), true);
-    m_drawingPass->drawFrame(painter, viewToDocument(QRectF(event->rect())));
-    painter.restore();
+    if (!m_moveLayers->paint(painter, event->rect())) {
+        painter.save();
+        painter.setTransform(documentTransform(), true);
+        m_drawingPass->drawFrame(painter, viewToDocument(QRectF(event->rect())));
+        painter.restore();
+    }
     if (!overlayView()) {
         drawGuides(painter);
         drawSelectionKnobs(painter);

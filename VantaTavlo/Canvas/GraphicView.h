@@ -29,6 +29,7 @@
 #include <vector>
 
 class CanvasDrawingPass;
+class MoveLayers;
 class ContextMenuBuilder;
 class CanvasGesture;
 class CanvasTextEditing;
@@ -173,6 +174,8 @@ public:
     static double pinchedZoom(double zoom, double delta);
     /// The drawing of the frames (it counts what the last frame painted).
     const CanvasDrawingPass &drawingPass() const { return *m_drawingPass; }
+    /// How the canvas is painted while graphics are dragged.
+    const MoveLayers &moveLayers() const { return *m_moveLayers; }
     /// How often a refused key or command beeped (read by tests).
     int beepCount() const { return m_beeps; }
 
@@ -434,6 +437,7 @@ private:
 
     std::unique_ptr<CommandContext> m_commands;
     std::unique_ptr<CanvasDrawingPass> m_drawingPass;
+    std::unique_ptr<MoveLayers> m_moveLayers; // the canvas in layers while graphics are dragged
     std::vector<NotificationToken> m_undoTokens;
     std::vector<NotificationToken> m_marginTokens;
     std::vector<NotificationToken> m_unitsAndOutlineTokens;

@@ -56,6 +56,9 @@ std::vector<double> drag(GraphicView &view, PaintCounter &counter, const QPointF
             QCoreApplication::processEvents();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
+    // VT_DRAG_SHOT names a picture of the view as the drag ends, to look at.
+    if (const QString shot = qEnvironmentVariable("VT_DRAG_SHOT"); !shot.isEmpty())
+        view.grab().save(shot);
     send(view, QEvent::MouseButtonRelease, at);
     QCoreApplication::processEvents();
     return times;

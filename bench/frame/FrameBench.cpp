@@ -1,6 +1,7 @@
 // Repaints a real canvas view in its scroll view over canvases of generated shapes: the whole
 // visible area, then a 50 × 50 window-unit area, at several zooms, timing each repaint.
 // Usage: vantatavlo-frame-bench REPEATS SHAPES...
+// VT_FRAME_ZOOMS (for example "1") narrows the zooms, for profiling one of them.
 // Prints one line per canvas and zoom: "SHAPES ZOOM full P50_MS small P50_MS drawn N".
 
 #include "BenchWindow.h"
@@ -57,6 +58,12 @@ int main(int argc, char **argv)
     if (counts.empty())
         counts = {1000, 10000, 50000};
 
+    std::vector<double> zooms;
+    for (const QString &zoom : qEnvironmentVariable("VT_FRAME_ZOOMS").split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        zooms.push_back(zoom.toDouble());
+    if (zooms.empty())
+        zooms = {0.25, 1.0, 4.0};
+
     for (int shapes : counts) {
         BenchCanvasDocument bench(shapes);
         const std::shared_ptr<TavloViewModel> &viewModel = bench.viewModel;
@@ -68,7 +75,7 @@ int main(int argc, char **argv)
         scroll.show();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        for (double zoom : {0.25, 1.0, 4.0}) {
+        for (double zoom : zooms) {
             scroll.setZoom(zoom, QPointF(0, 0));
             scroll.horizontalScrollBar()->setValue(scroll.horizontalScrollBar()->maximum() / 3);
             scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum() / 3);

@@ -8,6 +8,7 @@
 #include <VantaTavlo/Canvas/Drawing/CanvasDrawingPass.h>
 #include <VantaTavlo/Canvas/Drawing/CanvasGridPass.h>
 #include <VantaTavlo/Canvas/Drawing/GraphicInvalidation.h>
+#include <VantaTavlo/Canvas/Drawing/MoveLayers.h>
 #include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Tools/VTToolManager.h>
 
@@ -21,6 +22,8 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
+
+#include <Vanta/UndoManager.h>
 
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
@@ -381,4 +384,67 @@ TEST_F(CanvasDrawing, TheGraphicWhoseTextIsEditedCastsNoShadowNorDoesItsOutermos
         EXPECT_EQ(shadowed(image, g), g == other) << name;
     modes.endEditing();
     modes.setGraphicView(nullptr);
+}
+
+TEST_F(CanvasDrawing, DraggedGraphicsLookTheSameDrawnInLayers)
+{
+    // Three stacked shapes with shadows, back to front, and one apart; the drag puts the moved
+    // shapes under the ones in front of them and over the ones behind.
+    const auto shadow = ShadowStyleElement::defaultElement()
+                            ->styleWithDraws(true)
+                            ->styleWithFuzziness(2)
+                            ->styleWithShadowVector(3, 4)
+                            ->styleWithColor(VTColor::srgb(0, 0, 0, 0.5));
+    const std::vector<QColor> colours {QColor(200, 60, 60), QColor(60, 160, 60), QColor(60, 60, 200), QColor(200, 200, 60)};
+    GraphicList shapes;
+    for (const QRectF &bounds : {QRectF(20, 20, 80, 60), QRectF(70, 50, 80, 60), QRectF(120, 80, 80, 60), QRectF(260, 40, 60, 60)})
+        shapes.push_back(h.addShape(bounds));
+    h.withoutUndo([&] {
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            shapes[i]->setFillStyle(shapes[i]->fillStyle()->styleWithDraws(true)->styleWithColor(
+                VTColor::srgb(colours[i].redF(), colours[i].greenF(), colours[i].blueF())));
+            shapes[i]->setShadowStyle(shadow);
+        }
+    });
+    const GraphicPtr back = shapes[0], middle = shapes[1], front = shapes[2], apart = shapes[3];
+    struct Case
+    {
+        const char *name;
+        GraphicList moved;
+        bool inLayers;
+        std::shared_ptr<const ShadowStyleElement> movedShadow;
+    };
+    const std::vector<Case> cases {
+        {"the middle shape", {middle}, true, nullptr},
+        {"the back two", {back, middle}, true, nullptr},
+        {"the front two, one of them apart", {front, apart}, true, nullptr},
+        {"two with one between them", {back, front}, false, nullptr},
+        {"a shape whose shadow falls on lower layers only", {middle}, false,
+         shadow->styleWithShadowType(VTShadowType::LowerLayers)},
+    };
+    const QRect area(0, 0, 400, 260);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.movedShadow)
+            h.withoutUndo([&] { c.moved.front()->setShadowStyle(c.movedShadow); });
+        h.viewModel->currentSelection()->clearAndSelectGraphics(c.moved);
+        const QPointF from = c.moved.front()->bounds().center();
+        h.press(from);
+        for (int step = 1; step <= 3; ++step)
+            h.drag(from + step * QPointF(15, 9));
+        const QImage dragging = viewImage(*h.view, area);
+        EXPECT_EQ(h.view->moveLayers().isActive(), c.inLayers);
+        h.release(from + QPointF(45, 27));
+        h.settle();
+        EXPECT_FALSE(h.view->moveLayers().isActive());
+        const QImage dropped = viewImage(*h.view, area);
+        if (&c == &cases.front())
+            dragging.save(QStringLiteral("canvas-dragging-in-layers.png"));
+        // Put together from the layers, a frame differs from the whole one by a shade at most.
+        EXPECT_EQ(differingShare(dragging, dropped, 2), 0.0);
+        EXPECT_NE(dragging.pixelColor(QPointF(from + QPointF(45, 27)).toPoint()), QColor(Qt::white));
+        h.undo().undo();
+        if (c.movedShadow)
+            h.withoutUndo([&] { c.moved.front()->setShadowStyle(shadow); });
+    }
 }

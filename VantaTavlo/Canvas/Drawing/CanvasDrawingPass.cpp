@@ -28,6 +28,7 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPalette>
@@ -140,9 +141,13 @@ void CanvasDrawingPass::drawFrame(QPainter &painter, const QRectF &dirty)
     VTModel *model = m_view.graphModel();
     if (!model)
         return;
-    drawBackground(painter, dirty, *model);
+    const bool behind = !m_split || m_part == Split::Part::Behind;
+    const bool inFront = !m_split || m_part == Split::Part::InFront;
     const double devicePixelsPerPoint = m_view.pixelsPerPoint() * m_view.devicePixelRatioF();
-    CanvasGridPass::draw(painter, *model, false, dirty, devicePixelsPerPoint, m_view.presentationMode());
+    if (behind) {
+        drawBackground(painter, dirty, *model);
+        CanvasGridPass::draw(painter, *model, false, dirty, devicePixelsPerPoint, m_view.presentationMode());
+    }
 
     m_presentedArtboards = presentedArtboardGraphics();
     VTDrawingViewProperties settings = m_view.drawingProperties();
@@ -150,12 +155,21 @@ void CanvasDrawingPass::drawFrame(QPainter &painter, const QRectF &dirty)
     settings.model = model;
     const std::vector<VTLayerPtr> layers = model->combinedLayers();
     // Ordinary layers first, then every artboard layer above them, each run bottom layer first.
+    // A split frame draws the layers below the split one behind, those above it in front.
+    bool pastSplit = false;
     for (bool artboards : {false, true})
         for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
             const VTLayer *content = contentOf(**it);
-            if (content && content->isArtboardLayer() == artboards)
-                drawLayer(painter, **it, dirty, settings);
+            if (!content || content->isArtboardLayer() != artboards)
+                continue;
+            const bool splitLayer = m_split && it->get() == m_split->layer;
+            if (m_split && !splitLayer && (pastSplit ? !inFront : !behind))
+                continue;
+            drawLayer(painter, **it, dirty, settings);
+            pastSplit = pastSplit || splitLayer;
         }
+    if (!inFront)
+        return;
 
     CanvasGridPass::draw(painter, *model, true, dirty, devicePixelsPerPoint, m_view.presentationMode());
     m_view.drawRubberBand(painter);
@@ -306,8 +320,14 @@ void CanvasDrawingPass::drawLayer(QPainter &painter, const VTLayer &layer, const
     const VTLayer *content = contentOf(layer);
     if (!content || !layer.isVisible() || !content->isVisible())
         return;
-    const LayerPlan plan = planLayer(layer, dirty);
-    if (plan.drawn.empty() && plan.hiddenSelected.empty() && !plan.creating)
+    LayerPlan plan = planLayer(layer, dirty);
+    const bool splitLayer = m_split && &layer == m_split->layer;
+    if (splitLayer)
+        keepSplitPart(plan);
+    // Of a split layer, the marks drawn over all its graphics belong in front, where they are
+    // drawn even when no graphic of the layer in front lies in the area.
+    const bool marks = !splitLayer || m_part == Split::Part::InFront;
+    if (plan.drawn.empty() && plan.hiddenSelected.empty() && !plan.creating && !(splitLayer && marks))
         return;
     VTDrawingViewProperties layerSettings = settings;
     layerSettings.opacity = content->opacity();
@@ -336,9 +356,10 @@ void CanvasDrawingPass::drawLayer(QPainter &painter, const VTLayer &layer, const
         drawCroppedAway(painter, *crop);
 
     const VTPortfolio *portfolio = m_view.graphModel() ? m_view.graphModel()->portfolio() : nullptr;
-    if (!content->isLocked() && !m_view.presentationMode())
+    if (!content->isLocked() && !m_view.presentationMode() && marks)
         drawMagnetsOf(painter, plan.drawn, portfolio && portfolio->magnetsVisible());
-    drawGroupEditingOutlines(painter, *content, dirty);
+    if (marks)
+        drawGroupEditingOutlines(painter, *content, dirty);
     if (plan.creating) {
         m_view.drawGraphics(painter, {plan.creating}, layerSettings, GraphicsPainter::LayerKind::Ordinary);
         ++m_drawn;
@@ -347,6 +368,95 @@ void CanvasDrawingPass::drawLayer(QPainter &painter, const VTLayer &layer, const
     }
     requestConnectionCue(plan.drawn);
     painter.restore();
+}
+
+namespace {
+
+// Whether `graphic`, or a member of it, casts a shadow that lies under its whole layer.
+bool castsShadowUnderLayer(const Graphic &graphic, int depth = 0)
+{
+    if (graphic.shadowType() == GraphicsPainter::ShadowOnLowerLayersOnly)
+        return true;
+    const auto *group = dynamic_cast<const Group *>(&graphic);
+    if (!group || depth > 256)
+        return false;
+    const GraphicList members = group->graphics();
+    return std::any_of(members.begin(), members.end(),
+                       [depth](const GraphicPtr &m) { return m && castsShadowUnderLayer(*m, depth + 1); });
+}
+
+} // namespace
+
+std::optional<CanvasDrawingPass::Split> CanvasDrawingPass::splitAround(const GraphicList &graphics) const
+{
+    const VTModel *model = m_view.graphModel();
+    if (!model || graphics.empty() || !graphics.front() || isFocused() || m_view.presentationMode()
+        || m_view.cropEditingGraphic() || toolViewOf(m_view).creating)
+        return std::nullopt;
+    const VTPortfolio *portfolio = model->portfolio();
+    if (portfolio && portfolio->magnetsVisible())
+        return std::nullopt;
+    const VTModeController *modes = VTModeController::forView(&m_view);
+    if (modes && modes->targetHighlightMode() == MagnetToolHighlightMode && modes->targetGraphic())
+        return std::nullopt;
+    const VTLayer *layer = graphics.front()->layer();
+    const std::vector<VTLayerPtr> layers = model->combinedLayers();
+    if (!layer || layer->isClone() || layer->isArtboardLayer() || layer->model() != model
+        || std::none_of(layers.begin(), layers.end(), [layer](const VTLayerPtr &l) { return l.get() == layer; }))
+        return std::nullopt;
+
+    Split split;
+    split.layer = layer;
+    const GraphicList &order = layer->graphics();
+    split.places.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        split.places.emplace(order[i].get(), i);
+    split.front = order.size();
+    std::unordered_set<const Graphic *> run;
+    for (const GraphicPtr &g : graphics) {
+        const auto place = g ? split.places.find(g.get()) : split.places.end();
+        if (place == split.places.end() || g->group() || !g->isVisible() || castsShadowUnderLayer(*g)
+            || !run.insert(g.get()).second)
+            return std::nullopt;
+        split.front = std::min(split.front, place->second);
+        split.back = std::max(split.back, place->second);
+    }
+    // Adjacent: nothing of the layer lies between the run's graphics.
+    if (split.back - split.front + 1 != run.size())
+        return std::nullopt;
+    return split;
+}
+
+void CanvasDrawingPass::drawFramePart(QPainter &painter, const QRectF &dirty, const Split &split, Split::Part part)
+{
+    m_split = &split;
+    m_part = part;
+    const auto done = qScopeGuard([this] { m_split = nullptr; });
+    drawFrame(painter, dirty);
+}
+
+void CanvasDrawingPass::keepSplitPart(LayerPlan &plan) const
+{
+    const auto inPart = [this](const GraphicPtr &g) {
+        const auto found = m_split->places.find(g.get());
+        // A graphic added since the split was made lies in front of the rest.
+        const std::size_t place = found == m_split->places.end() ? 0 : found->second;
+        switch (m_part) {
+        case Split::Part::Behind:
+            return place > m_split->back;
+        case Split::Part::Run:
+            return found != m_split->places.end() && place >= m_split->front && place <= m_split->back;
+        case Split::Part::InFront:
+            return place < m_split->front || found == m_split->places.end();
+        }
+        return false;
+    };
+    std::erase_if(plan.drawn, [&](const GraphicPtr &g) { return !inPart(g); });
+    // The highlights of hidden graphics lie under the whole layer; what is being created, over it.
+    if (m_part != Split::Part::Behind)
+        plan.hiddenSelected.clear();
+    if (m_part != Split::Part::InFront)
+        plan.creating.reset();
 }
 
 void CanvasDrawingPass::drawCroppedAway(QPainter &painter, const SolidGraphic &graphic) const
@@ -384,6 +494,16 @@ void CanvasDrawingPass::requestConnectionCue(const GraphicList &drawn) const
             overlay->requestTargetConnectionCue();
             return;
         }
+}
+
+void CanvasDrawingPass::requestConnectionCue(const QRectF &dirty) const
+{
+    const VTModeController *modes = VTModeController::forView(&m_view);
+    Graphic *target = modes ? modes->targetGraphic() : nullptr;
+    if (!dynamic_cast<const LineGraphic *>(target) || !target->greatestAncestor()->drawingBounds().intersects(dirty))
+        return;
+    if (const GraphicPtr outermost = target->greatestAncestor()->weak_from_this().lock())
+        requestConnectionCue(GraphicList {outermost});
 }
 
 void CanvasDrawingPass::drawMagnetsOf(QPainter &painter, const GraphicList &drawn, bool magnetsShown) const

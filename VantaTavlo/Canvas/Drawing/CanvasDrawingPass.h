@@ -19,6 +19,7 @@
 #include <QtGui/QPainterPath>
 
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 class GraphicView;
@@ -42,6 +43,30 @@ public:
 
     /// Paints the area `dirty` (canvas points) of the view's current canvas.
     void drawFrame(QPainter &painter, const QRectF &dirty);
+
+    /// A run of graphics, adjacent in one layer's order, that a frame can be split around:
+    /// what lies behind them, the run itself, and what lies in front (upper layers and the
+    /// marks drawn over every layer included). Drawn one over the other, the three parts make
+    /// the whole frame.
+    struct Split
+    {
+        enum class Part { Behind, Run, InFront };
+        const VTLayer *layer = nullptr;
+        /// The layer's graphics by their place in its order (0 front-most).
+        std::unordered_map<const Graphic *, std::size_t> places;
+        std::size_t front = 0; // place of the run's front-most graphic
+        std::size_t back = 0;  // and of its back-most one
+    };
+    /// The split around `graphics`, when they are visible top-level graphics of one ordinary
+    /// layer of the view's canvas, adjacent in its order, and nothing the frame draws over a
+    /// whole layer (magnets, shadows on lower layers, a graphic being created or cropped, a
+    /// presentation or a focus) depends on them.
+    std::optional<Split> splitAround(const GraphicList &graphics) const;
+    /// Paints one part of the frame split by `split`; the run is drawn over transparency.
+    void drawFramePart(QPainter &painter, const QRectF &dirty, const Split &split, Split::Part part);
+    /// What a frame put together from parts asks of the overlay: the cue of the line the tools
+    /// aim at, when that line lies in `dirty`.
+    void requestConnectionCue(const QRectF &dirty) const;
 
     /// What one layer draws for `dirty`: the graphics to paint, front-most first, and the
     /// hidden selected graphics that show only their highlight.
@@ -72,6 +97,8 @@ public:
 private:
     void drawBackground(QPainter &painter, const QRectF &dirty, const VTModel &model) const;
     void drawLayer(QPainter &painter, const VTLayer &layer, const QRectF &dirty, const VTDrawingViewProperties &settings);
+    /// Keeps of `plan` what the part being drawn shows of the split layer.
+    void keepSplitPart(LayerPlan &plan) const;
     /// The magnets of the drawn graphics that belong to no group, or with magnets hidden those
     /// of the magnet tool's target inside them.
     void drawMagnetsOf(QPainter &painter, const GraphicList &drawn, bool magnetsShown) const;
@@ -89,4 +116,6 @@ private:
     const GraphicView &m_view;
     int m_drawn = 0;
     std::optional<std::unordered_set<const Graphic *>> m_presentedArtboards; // for the frame being drawn
+    const Split *m_split = nullptr; // with the part being drawn, while drawing one
+    Split::Part m_part = Split::Part::Behind;
 };

@@ -1,0 +1,118 @@
+#include "MoveLayers.h"
+
+#include "Canvas/CanvasGestures.h"
+#include "Canvas/GraphicView.h"
+
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The part of `image` (covering `rect`, window units) that falls on `area`, drawn there.
+void drawCovering(QPainter &painter, const QImage &image, const QPointF &at, const QRect &area)
+{
+    const double ratio = image.devicePixelRatio();
+    const QRectF covered = QRectF(at, QSizeF(image.size()) / ratio).intersected(QRectF(area));
+    if (covered.isEmpty())
+        return;
+    const QRectF source((covered.topLeft() - at) * ratio, covered.size() * ratio);
+    painter.drawImage(covered, image, source);
+}
+
+} // namespace
+
+void MoveLayers::clear()
+{
+    m_gesture = nullptr;
+    m_moved.clear();
+    m_unsplittable = false;
+    m_split.reset();
+    m_behind = m_run = m_inFront = QImage();
+}
+
+bool MoveLayers::paint(QPainter &painter, const QRect &area)
+{
+    const auto *move = dynamic_cast<const MoveGesture *>(m_view.gesture());
+    if (!move || !move->movesDirectly() || move->graphics().empty()) {
+        if (m_gesture)
+            clear();
+        return false;
+    }
+    if (move != m_gesture || move->graphics() != m_moved) {
+        clear();
+        m_gesture = move;
+        m_moved = move->graphics();
+    }
+    if (m_unsplittable)
+        return false;
+    // Only what shows is kept in images: a larger area (a picture of the whole view) is drawn
+    // in full.
+    const QRect visible = m_view.visibleRegion().boundingRect().intersected(m_view.rect());
+    if (!visible.contains(area))
+        return false;
+    const double ratio = std::max(1.0, m_view.devicePixelRatioF());
+    if (!m_split || m_scale != m_view.pixelsPerPoint() || m_deviceRatio != ratio || !m_rect.contains(area)
+        || m_highlight != m_view.selectionHighlightColor())
+        if (!build(m_moved, visible))
+            return false;
+
+    // The moved graphics' image goes where they are now, to the nearest device pixel.
+    const QPointF moved = m_view.documentToView(m_moved.front()->bounds().topLeft()) - m_view.documentToView(m_referenceAt);
+    const QPointF shift(std::round(moved.x() * ratio) / ratio, std::round(moved.y() * ratio) / ratio);
+    painter.save();
+    painter.setClipRect(area);
+    drawCovering(painter, m_behind, m_rect.topLeft(), area);
+    drawCovering(painter, m_run, QPointF(m_runRect.topLeft()) + shift, area);
+    drawCovering(painter, m_inFront, m_rect.topLeft(), area);
+    painter.restore();
+    m_pass.requestConnectionCue(m_view.viewToDocument(QRectF(area)));
+    return true;
+}
+
+bool MoveLayers::build(const GraphicList &moved, const QRect &visible)
+{
+    m_split.reset();
+    std::optional<CanvasDrawingPass::Split> split = m_pass.splitAround(moved);
+    if (!split) {
+        m_unsplittable = true;
+        return false;
+    }
+    // Room around the moved graphics for their highlights and marks, as the drag repaints.
+    const double padding = 7.0 / std::max(m_view.pixelsPerPoint(), 1e-6);
+    QRectF run;
+    for (const GraphicPtr &g : moved)
+        run = run.isNull() ? g->invalidationBounds() : run.united(g->invalidationBounds());
+    run.adjust(-padding, -padding, padding, padding);
+    const QRect runRect = m_view.documentToView(run).toAlignedRect();
+    if (visible.isEmpty() || runRect.isEmpty()
+        || double(runRect.width()) * runRect.height() > MaximumRunArea * double(visible.width()) * visible.height()) {
+        m_unsplittable = true;
+        return false;
+    }
+    m_split = std::move(split);
+    m_rect = visible;
+    m_runRect = runRect;
+    m_scale = m_view.pixelsPerPoint();
+    m_deviceRatio = std::max(1.0, m_view.devicePixelRatioF());
+    m_referenceAt = moved.front()->bounds().topLeft();
+    m_highlight = m_view.selectionHighlightColor();
+    m_behind = drawPart(m_rect, CanvasDrawingPass::Split::Part::Behind);
+    m_run = drawPart(m_runRect, CanvasDrawingPass::Split::Part::Run);
+    m_inFront = drawPart(m_rect, CanvasDrawingPass::Split::Part::InFront);
+    return true;
+}
+
+QImage MoveLayers::drawPart(const QRect &rect, CanvasDrawingPass::Split::Part part)
+{
+    QImage image(rect.size() * m_deviceRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(m_deviceRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-rect.topLeft());
+    painter.setTransform(m_view.documentTransform(), true);
+    m_pass.drawFramePart(painter, m_view.viewToDocument(QRectF(rect)), *m_split, part);
+    return image;
+}

@@ -204,6 +204,10 @@ public:
     const std::vector<std::shared_ptr<VTManualGuide>> &horizontalGuides() const { return m_horizontalGuides; }
     const std::vector<std::shared_ptr<VTManualGuide>> &verticalGuides() const { return m_verticalGuides; }
     std::vector<std::shared_ptr<VTManualGuide>> allGuides() const;
+    /// The guides that lie outside all the canvas a view can show (drawingRectWithPageSize()
+    /// with the canvas's page size): on an autosizing or infinite canvas that is more than
+    /// finiteCanvasRect().
+    std::vector<std::shared_ptr<VTManualGuide>> unreachableGuides() const;
     /// Adds a guide to the list of its direction (a guide similar to one present is refused). W
     bool addGuide(const std::shared_ptr<VTManualGuide> &guide);
     bool removeGuide(const std::shared_ptr<VTManualGuide> &guide); // W

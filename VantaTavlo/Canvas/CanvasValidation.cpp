@@ -263,14 +263,7 @@ bool booleanShapesTest(const CanvasCommandState &state)
 
 bool unreachableGuidesTest(const CanvasCommandState &state)
 {
-    if (!state.canvas)
-        return false;
-    const QRectF area = state.canvas->finiteCanvasRect();
-    const auto guides = state.canvas->allGuides();
-    return std::any_of(guides.begin(), guides.end(), [&](const auto &guide) {
-        const double p = guide->position();
-        return guide->isVertical() ? (p < area.left() || p > area.right()) : (p < area.top() || p > area.bottom());
-    });
+    return state.canvas && !state.canvas->unreachableGuides().empty();
 }
 
 // Colours that differ by less than one step in 256 on every channel count as the same.

@@ -32,6 +32,7 @@ class ShapedGraphic;
 class ThemeStyle;
 struct VTModelThemeState;
 class LayoutInfo;
+class LineGraphic;
 class SpatialIndex;
 class Subgraph;
 class TableGroup;
@@ -203,6 +204,10 @@ public:
     const std::vector<std::shared_ptr<VTManualGuide>> &horizontalGuides() const { return m_horizontalGuides; }
     const std::vector<std::shared_ptr<VTManualGuide>> &verticalGuides() const { return m_verticalGuides; }
     std::vector<std::shared_ptr<VTManualGuide>> allGuides() const;
+    /// The guides that lie outside all the canvas a view can show (drawingRectWithPageSize()
+    /// with the canvas's page size): on an autosizing or infinite canvas that is more than
+    /// finiteCanvasRect().
+    std::vector<std::shared_ptr<VTManualGuide>> unreachableGuides() const;
     /// Adds a guide to the list of its direction (a guide similar to one present is refused). W
     bool addGuide(const std::shared_ptr<VTManualGuide> &guide);
     bool removeGuide(const std::shared_ptr<VTManualGuide> &guide); // W
@@ -566,6 +571,12 @@ public:
     bool flattenTransformsInSelection(VTSelection &selection);
     /// Replaces each selected line by a filled shape of its stroke's outline.
     bool convertSelectedLinesToShapes(VTSelection &selection);
+    /// Takes the points between the ends out of each editable line of `graphics`: a straight,
+    /// curved or orthogonal line keeps its two ends, a Bézier line its two end anchors with their
+    /// outer control points. Other graphics are passed over.
+    bool removePoints(const GraphicList &graphics);
+    /// Whether removePoints() would take points out of `line`.
+    static bool hasPointsToRemove(const LineGraphic &line);
     /// An artboard (from the artboard prototype) around each selected graphic, on the artboard
     /// layer (made when the canvas has none).
     GraphicList makeArtboardsFromSelection(VTSelection &selection);

@@ -121,6 +121,17 @@ std::vector<std::shared_ptr<VTManualGuide>> VTModel::allGuides() const
     return all;
 }
 
+std::vector<std::shared_ptr<VTManualGuide>> VTModel::unreachableGuides() const
+{
+    const QRectF shown = drawingRectWithPageSize(pageSize(), canvasSizeIsMeasuredInPages());
+    std::vector<std::shared_ptr<VTManualGuide>> outside = allGuides();
+    std::erase_if(outside, [&](const std::shared_ptr<VTManualGuide> &guide) {
+        const double p = guide->position();
+        return guide->isVertical() ? p >= shown.left() && p <= shown.right() : p >= shown.top() && p <= shown.bottom();
+    });
+    return outside;
+}
+
 bool VTModel::addGuide(const std::shared_ptr<VTManualGuide> &guide)
 {
     if (!guide)

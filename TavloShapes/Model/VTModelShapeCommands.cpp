@@ -187,6 +187,44 @@ bool VTModel::flattenTransformsInSelection(VTSelection &selection)
     });
 }
 
+namespace {
+
+// The points `line` keeps once the points between its ends are gone; empty when it has none to lose.
+std::vector<QPointF> endPointsOnly(const LineGraphic &line)
+{
+    const std::vector<QPointF> &points = line.points();
+    if (line.lineType() == VTLineType::Bezier) {
+        if (points.size() <= 4)
+            return {};
+        return {points[0], points[1], points[points.size() - 2], points.back()};
+    }
+    if (points.size() <= 2)
+        return {};
+    return {points.front(), points.back()};
+}
+
+} // namespace
+
+bool VTModel::hasPointsToRemove(const LineGraphic &line)
+{
+    return !endPointsOnly(line).empty();
+}
+
+bool VTModel::removePoints(const GraphicList &graphics)
+{
+    std::vector<std::pair<LineGraphicPtr, std::vector<QPointF>>> changes;
+    for (const GraphicPtr &g : editableGraphics(*this, graphics, false))
+        if (auto line = std::dynamic_pointer_cast<LineGraphic>(g))
+            if (std::vector<QPointF> kept = endPointsOnly(*line); !kept.empty())
+                changes.emplace_back(line, std::move(kept));
+    if (changes.empty())
+        return false;
+    return runCommand(undoManager(), UndoStrings::tr("Remove Points"), [&] {
+        for (const auto &[line, kept] : changes)
+            line->setPoints(kept);
+    });
+}
+
 bool VTModel::convertSelectedLinesToShapes(VTSelection &selection)
 {
     GraphicList lines = editableGraphics(*this, selection.selectedGraphics(), true);

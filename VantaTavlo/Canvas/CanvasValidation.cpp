@@ -196,7 +196,7 @@ const QSet<QString> &editingCommands()
                                          Ids::SelectDescendantsToTarget, CanvasCommandIds::InsertTableRow,
                                          CanvasCommandIds::InsertTableColumn, CanvasCommandIds::SelectTableRow,
                                          CanvasCommandIds::SelectTableColumn, CanvasCommandIds::AutoLayout,
-                                         CanvasCommandIds::AutoLayoutSelection};
+                                         CanvasCommandIds::AutoLayoutSelection, Ids::RemovePoints};
     return commands;
 }
 
@@ -263,14 +263,7 @@ bool booleanShapesTest(const CanvasCommandState &state)
 
 bool unreachableGuidesTest(const CanvasCommandState &state)
 {
-    if (!state.canvas)
-        return false;
-    const QRectF area = state.canvas->finiteCanvasRect();
-    const auto guides = state.canvas->allGuides();
-    return std::any_of(guides.begin(), guides.end(), [&](const auto &guide) {
-        const double p = guide->position();
-        return guide->isVertical() ? (p < area.left() || p > area.right()) : (p < area.top() || p > area.bottom());
-    });
+    return state.canvas && !state.canvas->unreachableGuides().empty();
 }
 
 // Colours that differ by less than one step in 256 on every channel count as the same.
@@ -279,6 +272,21 @@ bool similarColors(const QColor &a, const QColor &b)
     constexpr double step = 1.0 / 256.0;
     return std::abs(a.redF() - b.redF()) < step && std::abs(a.greenF() - b.greenF()) < step
            && std::abs(a.blueF() - b.blueF()) < step && std::abs(a.alphaF() - b.alphaF()) < step;
+}
+
+// Every unlocked graphic of the selection is a line, and one of them has points between its ends.
+bool removePointsTest(const CanvasCommandState &state)
+{
+    bool anyToRemove = false;
+    for (const GraphicPtr &graphic : selected(state)) {
+        if (graphic->isLocked())
+            continue;
+        const auto *line = dynamic_cast<const LineGraphic *>(graphic.get());
+        if (!line)
+            return false;
+        anyToRemove = anyToRemove || VTModel::hasPointsToRemove(*line);
+    }
+    return anyToRemove;
 }
 
 bool isSymbolInstanceOnReferenceCanvas(const CanvasCommandState &state)
@@ -524,6 +532,8 @@ CommandAnswer validateMenuItem(const CanvasCommandState &state, const QString &c
         return CommandAnswer::Disabled;
     if (command == Ids::UnionShapes || command == Ids::IntersectShapes || command == Ids::SubtractShapes)
         return answer(!state.openGroup && booleanShapesTest(state));
+    if (command == Ids::RemovePoints)
+        return answer(removePointsTest(state));
     return CommandAnswer::Undecided;
 }
 

@@ -64,6 +64,7 @@ inline const QString IntersectShapes = QStringLiteral("arrange.intersectShapes")
 inline const QString UncombineShapes = QStringLiteral("arrange.uncombineShapes");
 inline const QString FlattenTransforms = QStringLiteral("arrange.flattenTransforms");
 inline const QString ConvertLineToShape = QStringLiteral("arrange.convertLineToShape");
+inline const QString RemovePoints = QStringLiteral("arrange.removePoints");
 inline const QString ConvertTextToShapes = QStringLiteral("arrange.convertTextToShapes");
 inline const QString SizeToFitImage = QStringLiteral("arrange.sizeToFitImage");
 inline const QString MakeNaturalSize = QStringLiteral("arrange.makeNaturalSize");

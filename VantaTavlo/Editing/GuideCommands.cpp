@@ -153,14 +153,8 @@ void GuideCommands::clearUnreachableGuides()
     VTModel *model = m_host.graphModel();
     if (!model)
         return;
-    const QRectF canvas = model->finiteCanvasRect();
-    for (const auto &guide : model->allGuides()) {
-        const double p = guide->position();
-        const bool outside = guide->isVertical() ? (p < canvas.left() || p > canvas.right())
-                                                 : (p < canvas.top() || p > canvas.bottom());
-        if (outside)
-            model->removeGuide(guide);
-    }
+    for (const auto &guide : model->unreachableGuides())
+        model->removeGuide(guide);
     m_host.redisplay();
 }
 

@@ -81,6 +81,8 @@ const QList<Command> &commands()
          [](VTModel &m, VTSelection &s) { return m.flattenTransformsInSelection(s); }, true},
         {Ids::ConvertLineToShape, tr("Convert Line to Shape"),
          [](VTModel &m, VTSelection &s) { return m.convertSelectedLinesToShapes(s); }, false},
+        {Ids::RemovePoints, tr("Remove Points"),
+         [](VTModel &m, VTSelection &s) { return m.removePoints(s.selectedGraphics()); }, true},
         {Ids::SizeToFitImage, tr("Size to Fit Image"),
          [](VTModel &m, VTSelection &s) { return m.sizeSelectionToFitImage(s); }, false},
         {Ids::MakeNaturalSize, tr("Make Natural Size"),

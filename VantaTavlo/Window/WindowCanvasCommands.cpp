@@ -17,6 +17,7 @@
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMainWindow>
@@ -270,8 +271,13 @@ void WindowCanvasCommands::installCommands()
         if (!canvas() || !canvas()->deleteLayers(targetLayers()))
             m_controller.beep();
     }, mayDeleteLayers);
+    // Shown on every canvas selected in the canvases list as well as on the current one.
     commands.addCommand(NewSharedLayer, [this](const QVariant &) {
-        if (VTModel *model = canvas(); model && !model->newSharedLayer())
+        std::vector<VTModel *> selected;
+        if (const std::shared_ptr<TavloViewModel> viewModel = m_controller.viewModel())
+            for (const VTModelPtr &model : viewModel->selectedCanvases())
+                selected.push_back(model.get());
+        if (VTModel *model = canvas(); model && !model->newSharedLayers(selected))
             m_controller.beep();
     }, [this](CommandState &state, const QVariant &) {
         VTModel *model = canvas();
@@ -331,6 +337,18 @@ void WindowCanvasCommands::installCommands()
         if (!layers.empty())
             canvas()->setLayersLocked(layers, !layers.front()->isLocked());
     }, layerFlag(&VTLayer::isLocked, true));
+    // Checked on an artboard layer: choosing it makes the layer an ordinary one again.
+    commands.addCommand(ToggleLayerArtboard, [this](const QVariant &) {
+        for (VTLayer *layer : targetLayers())
+            if (!layer->model() || !layer->model()->convertLayerToArtboards(layer))
+                m_controller.beep();
+    }, [this](CommandState &state, const QVariant &) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        const auto all = [&](auto test) { return !layers.empty() && std::all_of(layers.begin(), layers.end(), test); };
+        state.enabled = editable() && all([](VTLayer *layer) { return !layer->isClone() && !layer->isLocked(); });
+        state.state = all([](VTLayer *layer) { return layer->isArtboardLayer(); }) ? CommandState::Check::On
+                                                                                  : CommandState::Check::Off;
+    });
     commands.addCommand(SelectAllInLayer, [this](const QVariant &) {
         const std::vector<VTLayer *> layers = targetLayers();
         VTSelection *selection = m_controller.tavloView() ? m_controller.tavloView()->selection() : nullptr;
@@ -452,6 +470,7 @@ void WindowCanvasCommands::installMenus(QMainWindow &window, CommandRouter &rout
     bind(*layers, ToggleLayerVisible, QObject::tr("Visible"));
     bind(*layers, ToggleLayerPrintable, QObject::tr("Printable"));
     bind(*layers, ToggleLayerLocked, QObject::tr("Unlocked"));
+    bind(*layers, ToggleLayerArtboard, QObject::tr("Artboard Layer"));
     layers->addSeparator();
     bind(*layers, SelectAllInLayer, QObject::tr("Select All in Layer"));
     QMenu *moveTo = layers->addMenu(QObject::tr("Move Selection to Layer"));

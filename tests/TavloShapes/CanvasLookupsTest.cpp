@@ -3,6 +3,7 @@
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTManualGuide.h>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,44 @@ TEST(CanvasLookups, UniqueIDForAGraphicIsGivenOnceAndFindsItAgain)
     EXPECT_GT(id, 0);
     EXPECT_EQ(f.canvas->getUniqueIDForGraphic(*graphic), id);
     EXPECT_EQ(f.canvas->getGraphicForUniqueID(id), graphic.get());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CanvasLookups, UnreachableGuidesLieOutsideAllTheCanvasAViewShows)
+{
+    struct Case
+    {
+        const char *name;
+        VTCanvasSizingMode mode;
+        double guideX;
+        bool unreachable;
+    };
+    // A 200 × 100 canvas with one shape far to its right, at x 2000.
+    const Case cases[] = {
+        {"on a fixed canvas", VTCanvasSizingMode::Fixed, 150, false},
+        {"right of a fixed canvas", VTCanvasSizingMode::Fixed, 1900, true},
+        {"beside the far shape of an infinite canvas", VTCanvasSizingMode::Infinite, 1900, false},
+        {"beyond every shape of an infinite canvas", VTCanvasSizingMode::Infinite, 5000, true},
+        {"beside the far shape of an autosizing canvas", VTCanvasSizingMode::Autosizing, 1900, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelFixture f;
+        std::shared_ptr<VTManualGuide> guide, above;
+        VFWithoutUndo(&f.undo, [&] {
+            f.canvas->setCanvasSize(QSizeF(200, 100));
+            f.canvas->setCanvasSizingMode(c.mode);
+            f.canvas->addGraphic(ShapedGraphic::make(QRectF(2000, 20, 40, 40)));
+            guide = f.canvas->addVerticalGuide(f.canvas->finiteCanvasRect().left() + c.guideX);
+            above = f.canvas->addHorizontalGuide(f.canvas->finiteCanvasRect().top() - 3000);
+        });
+        const auto outside = f.canvas->unreachableGuides();
+        EXPECT_EQ(std::find(outside.begin(), outside.end(), guide) != outside.end(), c.unreachable);
+        EXPECT_NE(std::find(outside.begin(), outside.end(), above), outside.end()) << "far above everything";
+    }
 }
 
 } // namespace

@@ -92,6 +92,32 @@ std::vector<CommandCase> commandCases()
              ASSERT_TRUE(shape);
              EXPECT_NEAR(shape->bounds().width(), 100, 0.01);
          }},
+        {"remove points", [](ShapeFixture &f) { return f.canvas->removePoints({f.a, f.line}); }, QStringLiteral("Remove Points"),
+         [](ShapeFixture &f) { EXPECT_EQ(f.line->points(), (std::vector<QPointF> {QPointF(0, 100), QPointF(100, 100)})); },
+         [](ShapeFixture &f) {
+             VFWithoutUndo(&f.undo, [&] { f.line->setPoints({QPointF(0, 100), QPointF(50, 150), QPointF(100, 100)}); });
+         }},
+        {"remove points of a Bezier line", [](ShapeFixture &f) { return f.canvas->removePoints({f.line}); },
+         QStringLiteral("Remove Points"),
+         [](ShapeFixture &f) {
+             EXPECT_EQ(f.line->points(), (std::vector<QPointF> {QPointF(0, 100), QPointF(10, 80), QPointF(90, 80), QPointF(100, 100)}))
+                 << "the end anchors keep their outer control points";
+         },
+         [](ShapeFixture &f) {
+             VFWithoutUndo(&f.undo, [&] {
+                 f.line->setLineType(VTLineType::Bezier);
+                 f.line->setPoints({QPointF(0, 100), QPointF(10, 80), QPointF(40, 80), QPointF(50, 100), QPointF(60, 120),
+                                    QPointF(90, 80), QPointF(100, 100)});
+             });
+         }},
+        {"remove points of a two-point line", [](ShapeFixture &f) { return f.canvas->removePoints({f.line}); }, {}},
+        {"remove points of a locked line", [](ShapeFixture &f) { return f.canvas->removePoints({f.line}); }, {}, {},
+         [](ShapeFixture &f) {
+             VFWithoutUndo(&f.undo, [&] {
+                 f.line->setPoints({QPointF(0, 100), QPointF(50, 150), QPointF(100, 100)});
+                 f.line->setIsLocked(true);
+             });
+         }},
         {"artboards", [](ShapeFixture &f) { f.select({f.a, f.far}); return !f.canvas->makeArtboardsFromSelection(f.selection).empty(); },
          QStringLiteral("Make Artboards"),
          [](ShapeFixture &f) {

@@ -144,6 +144,38 @@ TEST(CanvasCommandAnswers, ForTypicalStates)
     }
 }
 
+TEST_F(CanvasCommands, RemovePointsWantsOnlyLinesAndOneWithPointsBetweenItsEnds)
+{
+    const auto bent = LineGraphic::make({QPointF(0, 0), QPointF(50, 50), QPointF(100, 0)});
+    const auto straight = LineGraphic::make({QPointF(0, 200), QPointF(100, 200)});
+    const GraphicPtr shape = h.addShape(QRectF(300, 300, 50, 50));
+    const GraphicPtr lockedShape = h.addShape(QRectF(400, 300, 50, 50));
+    h.withoutUndo([&] {
+        h.canvas->addGraphics({bent, straight});
+        lockedShape->setIsLocked(true);
+    });
+    const struct
+    {
+        const char *name;
+        GraphicList graphics;
+        CommandAnswer expected;
+    } rows[] = {
+        {"a bent line", {bent}, CommandAnswer::Enabled},
+        {"a straight line", {straight}, CommandAnswer::Disabled},
+        {"two lines", {straight, bent}, CommandAnswer::Enabled},
+        {"a line and a shape", {bent, shape}, CommandAnswer::Disabled},
+        {"a line and a locked shape", {bent, lockedShape}, CommandAnswer::Enabled},
+        {"nothing", {}, CommandAnswer::Disabled},
+    };
+    for (const auto &row : rows) {
+        selection().clearAndSelectGraphics(row.graphics);
+        EXPECT_EQ(h.view->validateCommand(Ids::RemovePoints), row.expected) << row.name;
+    }
+    h.document.setReadOnly(true);
+    selection().clearAndSelectGraphics({bent});
+    EXPECT_EQ(h.view->validateCommand(Ids::RemovePoints), CommandAnswer::Disabled) << "read-only";
+}
+
 TEST_F(CanvasCommands, StackingCommandsAreOffWhenNothingWouldMove)
 {
     addGraphics();

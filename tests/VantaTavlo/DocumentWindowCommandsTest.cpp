@@ -929,10 +929,43 @@ TEST_F(DocumentWindowCommandsTest, LayerCommandsChangeTheActiveLayerAndTheMenuLi
     itemTitled(*moveTo, added->name())->trigger();
     EXPECT_EQ(shape->layer(), added);
 
+    // Artboard Layer: checked on an artboard layer, refused on a locked one; undone in one step.
+    QAction *artboard = menu->findChild<QAction *>(WindowCommandIds::ToggleLayerArtboard);
+    ASSERT_TRUE(artboard);
+    VTLayer *active = model->activeLayer();
+    openMenu(*menu);
+    EXPECT_TRUE(artboard->isEnabled());
+    EXPECT_FALSE(artboard->isChecked());
+    artboard->trigger();
+    EXPECT_TRUE(active->isArtboardLayer());
+    openMenu(*menu);
+    EXPECT_TRUE(artboard->isChecked());
+    EXPECT_TRUE(document->undoManager()->undo());
+    EXPECT_FALSE(active->isArtboardLayer());
+    VFWithoutUndo(document->undoManager(), [&] { active->setLocked(true); });
+    EXPECT_FALSE(router.validate(WindowCommandIds::ToggleLayerArtboard).enabled);
+    VFWithoutUndo(document->undoManager(), [&] { active->setLocked(false); });
+
     EXPECT_TRUE(router.perform(WindowCommandIds::DeleteLayer));
     EXPECT_EQ(model->layers().size(), 1u);
     EXPECT_FALSE(router.validate(WindowCommandIds::DeleteLayer).enabled) << "the last layer stays";
     EXPECT_FALSE(router.validate(WindowCommandIds::MergeLayerDown).enabled) << "no layer below to merge into";
+}
+
+TEST_F(DocumentWindowCommandsTest, ANewSharedLayerShowsOnEveryCanvasSelectedInTheList)
+{
+    TavloWindowController *controller = showNew(3);
+    controller->displayModel(canvas(0));
+    settle();
+    controller->viewModel()->setSelectedCanvases({canvas(0)->shared_from_this(), canvas(2)->shared_from_this()});
+    ASSERT_TRUE(router.perform(WindowCommandIds::NewSharedLayer));
+    ASSERT_EQ(document->portfolio()->masterModels().size(), 1u);
+    EXPECT_EQ(canvas(0)->layerClones().size(), 1u);
+    EXPECT_TRUE(canvas(1)->layerClones().empty()) << "not selected";
+    EXPECT_EQ(canvas(2)->layerClones().size(), 1u);
+    EXPECT_TRUE(document->undoManager()->undo());
+    EXPECT_TRUE(document->portfolio()->masterModels().empty());
+    EXPECT_TRUE(canvas(2)->layerClones().empty());
 }
 
 TEST_F(DocumentWindowCommandsTest, TheStatusBarsCanvasPopUpNamesTheCanvasShownAndShowsTheOneChosen)

@@ -375,6 +375,23 @@ TEST_F(EditingWindowTest, StructureCommandsFromTheArrangeMenu)
     expectUndoAndRedo(before);
 }
 
+TEST_F(EditingWindowTest, RemovePointsFromTheArrangeMenuStraightensTheSelectedLine)
+{
+    const auto line = LineGraphic::make({QPointF(10, 200), QPointF(60, 260), QPointF(120, 200)});
+    VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(line); });
+    view->selection()->clearAndSelectGraphic(shape);
+    router.validateAllActions();
+    EXPECT_FALSE(menuItem(QStringLiteral("Arrange"), Ids::RemovePoints)->isEnabled()) << "not a line";
+
+    view->selection()->clearAndSelectGraphic(line);
+    const PlistDictionary before = snapshot();
+    ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::RemovePoints));
+    EXPECT_EQ(line->points(), (std::vector<QPointF> {QPointF(10, 200), QPointF(120, 200)}));
+    expectUndoAndRedo(before);
+    router.validateAllActions();
+    EXPECT_FALSE(menuItem(QStringLiteral("Arrange"), Ids::RemovePoints)->isEnabled()) << "nothing left to remove";
+}
+
 // A variant of the canvas's theme from the Theme menu: only the theme's variants are offered,
 // the base style takes the graphic back, and Stop Following Theme detaches it.
 TEST_F(EditingWindowTest, ThemeVariantsFromTheArrangeMenu)

@@ -9,7 +9,6 @@
 #include "Shell/CommandRouter.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
-#include <TavloShapes/Model/LayerArtboards.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -295,14 +294,15 @@ void WindowCanvasCommands::installCommands()
     // Checked while every target layer is an artboard layer: choosing it flips each of them.
     commands.addCommand(ConvertLayerToArtboards, [this](const QVariant &) {
         for (VTLayer *layer : targetLayers())
-            if (VTModel *model = layer->model())
-                LayerArtboards::convertLayerToArtboards(*model, layer);
+            if (!layer->model() || !layer->model()->convertLayerToArtboards(layer))
+                m_controller.beep();
     }, [this](CommandState &state, const QVariant &) {
         const std::vector<VTLayer *> layers = targetLayers();
         const auto artboards = std::count_if(layers.begin(), layers.end(), [](VTLayer *layer) { return layer->isArtboardLayer(); });
         const bool mixed = artboards > 0 && size_t(artboards) < layers.size();
-        const bool shared = std::any_of(layers.begin(), layers.end(), [](VTLayer *layer) { return layer->isClone(); });
-        state.enabled = editable() && !layers.empty() && !mixed && !shared;
+        const bool refused = std::any_of(layers.begin(), layers.end(),
+                                         [](VTLayer *layer) { return layer->isClone() || layer->isLocked(); });
+        state.enabled = editable() && !layers.empty() && !mixed && !refused;
         state.state = mixed ? CommandState::Check::Mixed
                             : (!layers.empty() && artboards > 0 ? CommandState::Check::On : CommandState::Check::Off);
     });
@@ -337,18 +337,6 @@ void WindowCanvasCommands::installCommands()
         if (!layers.empty())
             canvas()->setLayersLocked(layers, !layers.front()->isLocked());
     }, layerFlag(&VTLayer::isLocked, true));
-    // Checked on an artboard layer: choosing it makes the layer an ordinary one again.
-    commands.addCommand(ToggleLayerArtboard, [this](const QVariant &) {
-        for (VTLayer *layer : targetLayers())
-            if (!layer->model() || !layer->model()->convertLayerToArtboards(layer))
-                m_controller.beep();
-    }, [this](CommandState &state, const QVariant &) {
-        const std::vector<VTLayer *> layers = targetLayers();
-        const auto all = [&](auto test) { return !layers.empty() && std::all_of(layers.begin(), layers.end(), test); };
-        state.enabled = editable() && all([](VTLayer *layer) { return !layer->isClone() && !layer->isLocked(); });
-        state.state = all([](VTLayer *layer) { return layer->isArtboardLayer(); }) ? CommandState::Check::On
-                                                                                  : CommandState::Check::Off;
-    });
     commands.addCommand(SelectAllInLayer, [this](const QVariant &) {
         const std::vector<VTLayer *> layers = targetLayers();
         VTSelection *selection = m_controller.tavloView() ? m_controller.tavloView()->selection() : nullptr;
@@ -470,7 +458,6 @@ void WindowCanvasCommands::installMenus(QMainWindow &window, CommandRouter &rout
     bind(*layers, ToggleLayerVisible, QObject::tr("Visible"));
     bind(*layers, ToggleLayerPrintable, QObject::tr("Printable"));
     bind(*layers, ToggleLayerLocked, QObject::tr("Unlocked"));
-    bind(*layers, ToggleLayerArtboard, QObject::tr("Artboard Layer"));
     layers->addSeparator();
     bind(*layers, SelectAllInLayer, QObject::tr("Select All in Layer"));
     QMenu *moveTo = layers->addMenu(QObject::tr("Move Selection to Layer"));

@@ -54,7 +54,6 @@ inline const QString DeleteAllClones = QStringLiteral("layer.deleteAllClones");
 inline const QString ToggleLayerVisible = QStringLiteral("layer.setLayerVisible");
 inline const QString ToggleLayerPrintable = QStringLiteral("layer.setLayerPrintable");
 inline const QString ToggleLayerLocked = QStringLiteral("layer.setLayerUnlocked");
-inline const QString ToggleLayerArtboard = QStringLiteral("layer.convertLayerToArtboards");
 inline const QString SelectAllInLayer = QStringLiteral("layer.selectAllInLayer");
 /// Argument: the layer's index among the canvas's combined layers.
 inline const QString MoveToLayer = QStringLiteral("layer.moveToLayerAction");

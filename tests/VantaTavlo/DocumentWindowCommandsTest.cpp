@@ -930,7 +930,7 @@ TEST_F(DocumentWindowCommandsTest, LayerCommandsChangeTheActiveLayerAndTheMenuLi
     EXPECT_EQ(shape->layer(), added);
 
     // Artboard Layer: checked on an artboard layer, refused on a locked one; undone in one step.
-    QAction *artboard = menu->findChild<QAction *>(WindowCommandIds::ToggleLayerArtboard);
+    QAction *artboard = menu->findChild<QAction *>(WindowCommandIds::ConvertLayerToArtboards);
     ASSERT_TRUE(artboard);
     VTLayer *active = model->activeLayer();
     openMenu(*menu);
@@ -943,7 +943,7 @@ TEST_F(DocumentWindowCommandsTest, LayerCommandsChangeTheActiveLayerAndTheMenuLi
     EXPECT_TRUE(document->undoManager()->undo());
     EXPECT_FALSE(active->isArtboardLayer());
     VFWithoutUndo(document->undoManager(), [&] { active->setLocked(true); });
-    EXPECT_FALSE(router.validate(WindowCommandIds::ToggleLayerArtboard).enabled);
+    EXPECT_FALSE(router.validate(WindowCommandIds::ConvertLayerToArtboards).enabled);
     VFWithoutUndo(document->undoManager(), [&] { active->setLocked(false); });
 
     EXPECT_TRUE(router.perform(WindowCommandIds::DeleteLayer));

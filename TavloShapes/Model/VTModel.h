@@ -558,6 +558,9 @@ public:
     bool flattenTransformsInSelection(VTSelection &selection);
     /// Replaces each selected line by a filled shape of its stroke's outline.
     bool convertSelectedLinesToShapes(VTSelection &selection);
+    /// Straightens each editable line of `graphics` that bends: only its tail and head stay.
+    /// One undoable change; answers whether any line changed.
+    bool removePoints(const GraphicList &graphics);
     /// An artboard (from the artboard prototype) around each selected graphic, on the artboard
     /// layer (made when the canvas has none).
     GraphicList makeArtboardsFromSelection(VTSelection &selection);

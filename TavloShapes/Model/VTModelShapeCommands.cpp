@@ -187,6 +187,23 @@ bool VTModel::flattenTransformsInSelection(VTSelection &selection)
     });
 }
 
+bool VTModel::removePoints(const GraphicList &graphics)
+{
+    GraphicList lines = editableGraphics(*this, graphics, true);
+    std::erase_if(lines, [](const GraphicPtr &g) {
+        const auto *line = dynamic_cast<LineGraphic *>(g.get());
+        return !line || line->pointCount() < 3;
+    });
+    if (lines.empty())
+        return false;
+    return runCommand(undoManager(), UndoStrings::tr("Remove Points"), [&] {
+        for (const GraphicPtr &g : lines) {
+            auto &line = static_cast<LineGraphic &>(*g);
+            line.setPoints({line.tailPoint(), line.headPoint()});
+        }
+    });
+}
+
 bool VTModel::convertSelectedLinesToShapes(VTSelection &selection)
 {
     GraphicList lines = editableGraphics(*this, selection.selectedGraphics(), true);

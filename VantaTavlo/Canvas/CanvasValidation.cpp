@@ -173,7 +173,7 @@ const QSet<QString> &editingCommands()
                                          SendBackward, SendToBack, GroupSelection, UngroupSelection, Lock, Unlock, MakeSameWidth,
                                          MakeSameHeight, MakeSameSize, AlignLeftEdges, AlignHorizontalCenters,
                                          AlignRightEdges, AlignTopEdges, AlignVerticalCenters, AlignBottomEdges,
-                                         DistributeRow, DistributeColumn, Ids::PasteInPlace, Ids::PasteAbove,
+                                         DistributeRow, DistributeColumn, RemovePoints, Ids::PasteInPlace, Ids::PasteAbove,
                                          Ids::PasteAsPlainText, Ids::PasteWithOriginalStyle, Ids::CopyAsPDF,
                                          Ids::CopyAsPNG, Ids::CopyAsTIFF, Ids::CopyAsSVG, Ids::SelectGraphicAbove,
                                          Ids::SelectGraphicBelow, Ids::SelectGraphicLeft, Ids::SelectGraphicRight,
@@ -423,6 +423,19 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return answer(!inInstance && anySelected(state, [](const Graphic &g) {
                           return dynamic_cast<const LineGraphic *>(&g) && g.layer() && g.layer()->isVisibleAndUnlocked();
                       }));
+    if (command == RemovePoints) {
+        // Lines only (any other unlocked graphic turns it off), and one of them bends.
+        bool bends = false;
+        for (const GraphicPtr &g : selected(state)) {
+            if (g->isLocked())
+                continue;
+            const auto *line = dynamic_cast<const LineGraphic *>(g.get());
+            if (!line)
+                return CommandAnswer::Disabled;
+            bends = bends || line->pointCount() >= 3;
+        }
+        return answer(bends);
+    }
     if (command == Ids::FlattenTransforms)
         return answer(!inInstance && !state.openGroup && count > 0 && flattenTest(state));
     if (command == Ids::MakeArtboard)

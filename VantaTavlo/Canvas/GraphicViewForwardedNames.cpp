@@ -103,6 +103,7 @@ const std::vector<ForwardedName> &forwardedNames()
         {u"uncombineShapes", Ids::UncombineShapes, {}},
         {u"convertTextToPaths", Ids::ConvertTextToShapes, {}},
         {u"convertLineToShape", Ids::ConvertLineToShape, {}},
+        {u"removePointsAction", RemovePoints, {}},
         {u"makeNaturalSize", Ids::MakeNaturalSize, {}},
         {u"sizeToFitImage", Ids::SizeToFitImage, {}},
         {u"bringToFront", BringToFront, {}},

@@ -146,7 +146,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                     {CommandIds::FlipVertically, tr("Flip Vertically")},
                                     {CommandIds::MakeSameWidth, tr("Make Same Width")},
                                     {CommandIds::MakeSameHeight, tr("Make Same Height")},
-                                    {CommandIds::MakeSameSize, tr("Make Same Size")}});
+                                    {CommandIds::MakeSameSize, tr("Make Same Size")},
+                                    {CommandIds::RemovePoints, tr("Remove Points")}});
     addCommandSubmenu(menuBar()->actions().constLast()->menu(), tr("Align"),
                       {{CommandIds::AlignLeftEdges, tr("Align Left Edges")},
                        {CommandIds::AlignHorizontalCenters, tr("Align Horizontal Centers")},

@@ -119,19 +119,6 @@ double GraphicViewController::nextZoom(const std::vector<double> &values, double
     return zoom;
 }
 
-void GraphicViewController::focusOnGraphics(const GraphicList &graphics)
-{
-    QRectF bounds;
-    for (const GraphicPtr &g : graphics)
-        bounds = bounds.isNull() ? g->drawingBounds() : bounds.united(g->drawingBounds());
-    if (bounds.isEmpty())
-        return;
-    const QSize viewport = m_scrollArea->viewport()->size();
-    const double fit = std::min(viewport.width() / bounds.width(), viewport.height() / bounds.height());
-    m_graphicView->setZoom(std::clamp(fit, MinimumZoom, MaximumZoom));
-    m_graphicView->ensureDocumentRectVisible(bounds);
-}
-
 // Selection button -------------------------------------------------------------------------------
 
 QString GraphicViewController::selectionButtonTextForGraphics() const

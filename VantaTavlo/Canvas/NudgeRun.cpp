@@ -5,7 +5,6 @@
 #include <TavloShapes/Model/VTModel.h>
 
 #include <algorithm>
-#include <unordered_set>
 
 NudgeRun::NudgeRun()
 {
@@ -23,20 +22,15 @@ void NudgeRun::clear()
     m_leftover = {};
 }
 
-QPointF NudgeRun::moveFor(VTModel &canvas, const GraphicList &moving, QPointF step, bool repeat, Axis axis,
-                          double pixelsPerPoint)
+QPointF NudgeRun::moveFor(VTModel &canvas, const GraphicList &applicable, const GraphicList &moving, QPointF step,
+                          bool repeat, Axis axis, double pixelsPerPoint)
 {
     if (m_guides) {
         m_timer.stop();
         if (repeat)
             step += m_leftover;
     } else {
-        std::unordered_set<const Graphic *> moved;
-        for (const GraphicPtr &g : moving)
-            moved.insert(g.get());
-        GraphicList others = canvas.graphics();
-        std::erase_if(others, [&](const GraphicPtr &g) { return moved.count(g.get()) > 0; });
-        m_guides = std::make_unique<VTGuideCache>(others, &canvas);
+        m_guides = std::make_unique<VTGuideCache>(applicable, &canvas);
     }
     m_guides->setAxisConstraint(int(axis));
     QPointF move = step;
@@ -47,7 +41,8 @@ QPointF NudgeRun::moveFor(VTModel &canvas, const GraphicList &moving, QPointF st
             frame = frame.isNull() ? g->bounds() : frame.united(g->bounds());
         const GraphicPtr standIn = moving.size() > 1 ? ShapedGraphic::make(frame) : nullptr;
         const Graphic &lining = standIn ? *standIn : *moving.front();
-        const double reach = TripPixels / std::max(pixelsPerPoint, 1e-6);
+        // Below 100 % the reach stays that many canvas points.
+        const double reach = TripPixels / std::max(pixelsPerPoint, 1.0);
         for (const VTGuidePtr &guide : m_guides->guidesWithDelta(step, lining, reach))
             move += guide->delta();
     }

@@ -29,9 +29,10 @@ public:
     ~NudgeRun();
 
     /// The move to apply to `moving` (the selection's movable graphics on `canvas`) for the
-    /// requested `step`; `repeat` for a held key's repeats.
-    QPointF moveFor(VTModel &canvas, const GraphicList &moving, QPointF step, bool repeat, Axis axis,
-                    double pixelsPerPoint);
+    /// requested `step`; `repeat` for a held key's repeats. A run's first nudge takes its
+    /// guides from `applicable`.
+    QPointF moveFor(VTModel &canvas, const GraphicList &applicable, const GraphicList &moving, QPointF step,
+                    bool repeat, Axis axis, double pixelsPerPoint);
     /// Ends the run: the guides and the held-back part go.
     void clear();
     bool isRunning() const { return m_guides != nullptr; }

@@ -139,7 +139,11 @@ bool PresentationMode::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonDblClick:
             return true;
         case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent *>(event)->key();
+            const auto *keyEvent = static_cast<QKeyEvent *>(event);
+            const int key = keyEvent->key();
+            // Shift or Alt arrows still nudge the selection on the canvas.
+            if (keyEvent->modifiers() & (Qt::ShiftModifier | Qt::AltModifier))
+                break;
             const std::function<void()> &step = key == Qt::Key_Right ? m_chrome.nextArtboard
                                                 : key == Qt::Key_Left ? m_chrome.previousArtboard
                                                                       : std::function<void()>();

@@ -80,6 +80,10 @@ GraphicView::GraphicView(QWidget *parent)
       m_drawingPass(std::make_unique<CanvasDrawingPass>(*this))
 {
     m_nudgeRun = std::make_unique<NudgeRun>();
+    m_nudgeRun->setShownGuidesObserver([this](const std::vector<QLineF> &guides) {
+        if (OverlayView *overlay = overlayView())
+            overlay->setActiveGuides(guides);
+    });
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled, false); // typing on the canvas itself is refused
@@ -357,6 +361,8 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
         undo->setActionName(UndoStrings::tr("Nudge"));
         undo->endUndoGrouping();
     }
+    if (!repeat)
+        m_nudgeRun->showTouchedGuides(movable, pixelsPerPoint());
     invalidateSelectionFrame();
 }
 

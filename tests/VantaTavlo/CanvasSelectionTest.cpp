@@ -283,15 +283,20 @@ TEST_F(CanvasSelection, HeldArrowKeysRestOnSmartGuides)
     selection().clearAndSelectGraphic(c); // left edge at 100, like a's
     h.key(Qt::Key_Right);
     EXPECT_EQ(c->bounds().left(), 101.0) << "a first press takes the plain step";
+    EXPECT_TRUE(h.view->nudgeRun().shownGuides().empty()) << "at 101 it touches no edge";
     std::vector<double> lefts;
+    std::vector<bool> shown;
     for (int i = 0; i < 4; ++i) {
         h.key(Qt::Key_Left, {}, true);
         lefts.push_back(c->bounds().left());
+        shown.push_back(!h.view->nudgeRun().shownGuides().empty());
     }
     EXPECT_EQ(lefts, (std::vector<double> {100, 100, 100, 97})) << "onto the guide, held there, then past it";
+    EXPECT_EQ(shown, (std::vector<bool> {true, true, true, false})) << "the guide shows while the graphic rests on it";
     EXPECT_TRUE(h.view->nudgeRun().isRunning());
     selection().clearAndSelectGraphic(a);
     EXPECT_FALSE(h.view->nudgeRun().isRunning()) << "a selection change ends the run";
+    EXPECT_TRUE(h.view->nudgeRun().shownGuides().empty());
 }
 
 TEST_F(CanvasSelection, ReadOnlyDocumentsRefuseNudgesDeletesAndKnobs)

@@ -73,8 +73,14 @@ void PresentationMode::start()
             m_window->setGeometry(screen->geometry());
     }
     m_escape->setEnabled(true);
-    if (m_chrome.zoomToFitGraphics)
+    if (m_chrome.zoomToFitGraphics) {
         m_chrome.zoomToFitGraphics();
+        // Again once the window has taken its full-screen size.
+        QTimer::singleShot(0, this, [this] {
+            if (m_presenting && m_chrome.zoomToFitGraphics)
+                m_chrome.zoomToFitGraphics();
+        });
+    }
     if (m_chrome.focusCanvas)
         m_chrome.focusCanvas();
     m_canvas->setMouseTracking(true);

@@ -7,6 +7,7 @@
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
+#include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
@@ -598,6 +599,42 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     EXPECT_TRUE(controller->sidebarPane(true)->isVisible());
     EXPECT_FALSE(controller->sidebarPane(false)->isVisible()) << "the sidebar hidden before stays hidden";
     EXPECT_FALSE(presentation->isPointerHidden());
+}
+
+// Presenting, the canvas's content fills the screen, centred; a selected graphic is focused
+// on (and the canvas held still); plain arrows page, Shift arrows still nudge.
+TEST_F(DocumentWindowCommandsTest, PresentationFitsTheContentAndFollowsTheSelection)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto left = shapeWithText(u"left"_qs, QRectF(50, 50, 100, 100));
+    const auto right = shapeWithText(u"right"_qs, QRectF(400, 300, 100, 100));
+    add(0, {left, right});
+    auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
+    ASSERT_TRUE(scroll);
+    controller->presentation()->start();
+    settle();
+    TavloView *view = controller->tavloView();
+    const QRectF content = left->drawingBounds().united(right->drawingBounds());
+    // Within a screen pixel of rounding by the scroll bars.
+    EXPECT_TRUE(view->visibleDocumentRect().adjusted(-1, -1, 1, 1).contains(content));
+    const QSizeF seen = view->visibleDocumentRect().size();
+    EXPECT_LT(std::min(seen.width() - content.width(), seen.height() - content.height()), 1.0) << "it fills the screen";
+    EXPECT_FALSE(scroll->disableScrolling());
+
+    view->selection()->clearAndSelectGraphic(right);
+    settle();
+    EXPECT_NEAR(view->visibleDocumentRect().center().y(), right->drawingBounds().center().y(), 2.0);
+    EXPECT_TRUE(scroll->disableScrolling()) << "focused, the canvas holds still";
+
+    const QPointF before = right->bounds().topLeft();
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(right->bounds().topLeft(), before) << "a plain arrow pages";
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_GT(right->bounds().left(), before.x()) << "Shift still nudges";
+
+    controller->presentation()->stop();
+    settle();
+    EXPECT_FALSE(scroll->disableScrolling());
 }
 
 TEST_F(DocumentWindowCommandsTest, PresentationInAFullScreenWindowStaysFullScreen)

@@ -41,6 +41,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/VTMagnetSet.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <QtWidgets/QMenu>
@@ -234,6 +235,36 @@ TEST_F(DocumentWindowCommandsTest, ForwardingAsksTheCanvasFirstThenItsScrollView
     EXPECT_EQ(ran, (QStringList {u"canvas zoomIn"_qs, u"scroll zoomOut"_qs}));
     router.setContextForWidget(controller->tavloView(), nullptr);
     router.setContextForWidget(controller->window()->scrollArea(), windowScrollCommands);
+}
+
+// Arrange > Remove Points reaches the canvas: offered for a bent line, it straightens it; the
+// name the window forwards runs the same command.
+TEST_F(DocumentWindowCommandsTest, RemovePointsFromTheArrangeMenuStraightensALine)
+{
+    TavloWindowController *controller = showNew(1);
+    const LineGraphicPtr line = LineGraphic::make({{100, 100}, {200, 150}, {300, 100}, {400, 150}});
+    add(0, {line});
+    controller->tavloView()->setFocus();
+    controller->tavloView()->selection()->clearAndSelectGraphic(line);
+    settle();
+    QMenu *arrange = nullptr;
+    QAction *item = nullptr;
+    for (QAction *menu : controller->window()->menuBar()->actions())
+        if (menu->menu() && menu->text().remove(QLatin1Char('&')) == u"Arrange"_qs)
+            arrange = menu->menu();
+    ASSERT_TRUE(arrange);
+    for (QAction *action : arrange->actions())
+        if (action->text() == u"Remove Points"_qs)
+            item = action;
+    ASSERT_TRUE(item) << "Arrange > Remove Points";
+    emit arrange->aboutToShow();
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(line->pointCount(), 2);
+    document->undoManager()->undo();
+    EXPECT_EQ(line->pointCount(), 4);
+    EXPECT_TRUE(router.perform(CanvasCommands::id(u"removePointsAction"_qs)));
+    EXPECT_EQ(line->pointCount(), 2);
 }
 
 TEST_F(DocumentWindowCommandsTest, TheScrollViewZoomsTheCanvasFromTheViewMenu)

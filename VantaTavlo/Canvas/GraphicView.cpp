@@ -805,10 +805,13 @@ void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModi
                     sel->selectGuide(guide);
             }
         }
-    } else if (gesture->release(point, modifiers) && dynamic_cast<MoveGesture *>(gesture.get())
-               && MoveGesture::scrollsToVisibleAfterMove()) {
-        // Once the move's own repaints are done.
-        QTimer::singleShot(0, this, &GraphicView::scrollSelectionToVisible);
+    } else if (gesture->release(point, modifiers)) {
+        if (const auto *moved = dynamic_cast<const MoveGesture *>(gesture.get())) {
+            emit selectionMoved(moved->totalMove());
+            // Once the move's own repaints are done.
+            if (MoveGesture::scrollsToVisibleAfterMove())
+                QTimer::singleShot(0, this, &GraphicView::scrollSelectionToVisible);
+        }
     }
     if (std::exchange(m_detachingLabel, false)) {
         UndoManager *undo = graphModel()->undoManager();

@@ -271,6 +271,8 @@ public:
 signals:
     void selectionChanged();
     void canvasChanged();
+    /// A drag moved the selection by `totalMove` (canvas points), as one "Move".
+    void selectionMoved(const QPointF &totalMove);
 
 protected:
     void currentModelChanged(const Notification &notification) override;

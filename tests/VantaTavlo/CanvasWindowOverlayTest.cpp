@@ -889,3 +889,26 @@ TEST_F(CanvasWindow, TheScriptedZoomReportsValuesOutOfRange)
         }
     }
 }
+
+// Pastes cascade from where the last pasted graphic was dragged: a drag of the selection
+// teaches the cascade its step, as an arrow-key nudge does.
+TEST_F(CanvasWindow, APasteLandsOneStepFromWhereThePreviousOneWasDragged)
+{
+    view->setFocus();
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(delegate.router().perform(EditingCommandIds::Copy));
+    ASSERT_TRUE(delegate.router().perform(EditingCommandIds::Paste));
+    ASSERT_EQ(view->selection()->count(), 1);
+    const GraphicPtr first = view->selection()->selectedGraphics().front();
+    const QPointF step = first->bounds().topLeft() - shape->bounds().topLeft();
+    const QPointF from = first->bounds().center(), to = from + QPointF(40, 0);
+    send(view, QEvent::MouseButtonPress, view->documentToView(from), Qt::LeftButton);
+    send(view, QEvent::MouseMove, view->documentToView(from + QPointF(20, 0)), Qt::LeftButton);
+    send(view, QEvent::MouseMove, view->documentToView(to), Qt::LeftButton);
+    send(view, QEvent::MouseButtonRelease, view->documentToView(to), Qt::NoButton);
+    const QPointF dragged = first->bounds().topLeft() - (shape->bounds().topLeft() + step);
+    ASSERT_GT(dragged.x(), 30.0);
+    ASSERT_TRUE(delegate.router().perform(EditingCommandIds::Paste));
+    const GraphicPtr second = view->selection()->selectedGraphics().front();
+    EXPECT_EQ(second->bounds().topLeft(), first->bounds().topLeft() + step + dragged);
+}

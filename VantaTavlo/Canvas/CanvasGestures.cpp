@@ -260,11 +260,20 @@ void MoveGesture::autoScroll()
     const QPointF pointer = m_pointer ? m_pointer() : m_last;
     const double margin = AutoScrollMargin / std::max(m_canvas.pixelsPerPoint(), 1e-6);
     m_canvas.ensureDocumentRectVisible(QRectF(pointer, QSizeF()).adjusted(-margin, -margin, margin, margin));
+    bool moved = false;
     if (m_pointer) {
         const QPointF after = m_pointer();
-        if (after != m_last)
+        if (after != m_last) {
             move(after, m_modifiers);
+            moved = true;
+        }
     }
+    m_stillTicks = moved ? 0 : m_stillTicks + 1;
+    const bool resting = m_stillTicks == 4;
+    if (resting)
+        m_stillTicks = 0;
+    if (m_ticked)
+        m_ticked(resting);
 }
 
 std::vector<std::pair<GraphicPtr, QPointF>> MoveGesture::artboardDragOrigins(bool atStart) const

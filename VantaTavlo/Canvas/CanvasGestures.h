@@ -113,6 +113,9 @@ public:
     /// Takes the smart guides from `graphics` (the canvas view's applicable graphics) instead
     /// of every other graphic of the canvas.
     void setGuideGraphics(const GraphicList &graphics);
+    /// Told at each tick of the auto-scroll timer, after any move it made; `resting` on every
+    /// fourth tick in a row without movement.
+    void setTickObserver(std::function<void(bool resting)> observer) { m_ticked = std::move(observer); }
     /// Where the pointer is now (canvas points), for auto-scrolling while it does not move.
     void setPointerSource(std::function<QPointF()> source) { m_pointer = std::move(source); }
 
@@ -147,6 +150,8 @@ private:
     SilentEdit m_edit;
     QTimer m_scrollTimer;
     std::function<QPointF()> m_pointer;
+    std::function<void(bool)> m_ticked;
+    int m_stillTicks = 0;
     Qt::KeyboardModifiers m_modifiers;
     std::optional<ArtboardMoves> m_artboards;
     bool m_artboardsAlone = false;

@@ -256,8 +256,8 @@ bool GraphicView::performCommand(const QString &command)
 namespace {
 
 /// The tip of a move: where the graphic under the pointer now lies from the ruler origin; a
-/// coordinate still at its start shows for editing.
-void showMoveTip(GraphicView &view, const MoveGesture &gesture)
+/// coordinate still at its start, or both once the pointer rests, show for editing.
+void showMoveTip(GraphicView &view, const MoveGesture &gesture, bool resting = false)
 {
     const VTModel *model = view.graphModel();
     if (!model || gesture.graphics().empty())
@@ -271,7 +271,7 @@ void showMoveTip(GraphicView &view, const MoveGesture &gesture)
     }
     const QPointF now = under->bounds().topLeft() - model->rulerOrigin();
     const QPointF start = now - gesture.totalMove();
-    view.showMouseTip(now.x(), now.y(), now.x() == start.x(), now.y() == start.y());
+    view.showMouseTip(now.x(), now.y(), resting || now.x() == start.x(), resting || now.y() == start.y());
 }
 
 } // namespace
@@ -749,6 +749,15 @@ void GraphicView::dragStarted(const QPointF &point, Qt::KeyboardModifiers modifi
     movable = ArtboardMoves::withArtboardContents(*graphModel(), movable);
     auto gesture = std::make_unique<MoveGesture>(*this, *graphModel(), movable, waiting.pressPoint);
     gesture->setGuideGraphics(applicableGraphicsForGuides());
+    // Scrolled on, other graphics are in sight to line up with.
+    gesture->setTickObserver([this, gesture = gesture.get(), seen = visibleDocumentRect()](bool resting) mutable {
+        if (const QRectF now = visibleDocumentRect(); now != seen) {
+            seen = now;
+            gesture->setGuideGraphics(applicableGraphicsForGuides());
+            echoMoveToRulers();
+        }
+        showMoveTip(*this, *gesture, resting);
+    });
     gesture->setPointerSource([this] { return viewToDocument(QPointF(mapFromGlobal(QCursor::pos()))); });
     m_gesture = std::move(gesture);
     m_gesture->move(point, modifiers);

@@ -910,3 +910,20 @@ TEST_F(CanvasSelection, ADraggedGuideShowsItsPlaceAndTakesTheSelection)
     h.release({270, 220});
     EXPECT_TRUE(h.view->mouseTipText().isEmpty());
 }
+
+// A drag shows where the graphic under the pointer lies from the ruler origin, in the canvas's
+// units, until it is let go.
+TEST_F(CanvasSelection, AMoveShowsThePlaceOfTheGraphicInATip)
+{
+    h.withoutUndo([&] { h.canvas->setRulerOrigin(QPointF(20, 10)); });
+    h.press({150, 125});
+    h.drag({160, 135});
+    h.drag({180, 145});
+    const auto scale = h.canvas->displayScale();
+    const QPointF place = a->bounds().topLeft() - QPointF(20, 10);
+    EXPECT_EQ(h.view->mouseTipText(), QStringLiteral("x: %1\ny: %2")
+                                          .arg(scale->unitStringForValue(place.x(), 1.0, false),
+                                               scale->unitStringForValue(place.y(), 1.0, false)));
+    h.release({180, 145});
+    EXPECT_TRUE(h.view->mouseTipText().isEmpty());
+}

@@ -69,10 +69,7 @@ std::shared_ptr<BezierShape> BezierShape::bezierShapeWithPath(const QPainterPath
     return shape;
 }
 
-namespace {
-
-/// The outlines of `path` after its first one, element by element.
-QPainterPath outlinesAfterFirst(const QPainterPath &path)
+QPainterPath BezierShape::outlinesAfterFirst(const QPainterPath &path)
 {
     QPainterPath rest;
     int i = 0;
@@ -96,8 +93,6 @@ QPainterPath outlinesAfterFirst(const QPainterPath &path)
     }
     return rest;
 }
-
-} // namespace
 
 std::shared_ptr<BezierShape> BezierShape::bezierShapeByMovingKnobs(const QPainterPath &canvasPath,
                                                                   const std::vector<int> &knobIndexes,

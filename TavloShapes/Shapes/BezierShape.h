@@ -37,6 +37,10 @@ public:
                                                                  const QPointF &delta, const Graphic *graphic,
                                                                  QRectF *resultingBounds);
 
+    /// The outlines of `path` after its first one (the holes and islands an edit of the first
+    /// outline keeps).
+    static QPainterPath outlinesAfterFirst(const QPainterPath &path);
+
     std::shared_ptr<Shape> copy() const override;
 
 protected:

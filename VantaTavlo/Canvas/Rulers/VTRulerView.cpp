@@ -354,8 +354,11 @@ void VTZoomCornerView::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !canvas || !rect().contains(event->position().toPoint()))
         return;
     m_originDrag = OriginDrag::begin(*canvas);
-    if (m_originDrag)
-        m_originDrag->track(canvas->mapFromGlobal(event->globalPosition()), event->modifiers());
+    if (!m_originDrag)
+        return;
+    // The pointer stays with the corner through the drag: it shows the origin cursor.
+    setCursor(Qt::SizeAllCursor);
+    m_originDrag->track(canvas->mapFromGlobal(event->globalPosition()), event->modifiers());
 }
 
 void VTZoomCornerView::mouseMoveEvent(QMouseEvent *event)
@@ -372,6 +375,7 @@ void VTZoomCornerView::mouseReleaseEvent(QMouseEvent *event)
     TavloView *view = m_client.data();
     if (!drag || !view)
         return;
+    unsetCursor();
     drag->track(view->mapFromGlobal(event->globalPosition()), event->modifiers());
     drag->finish(rect().contains(event->position().toPoint()));
     if (auto *scroll = qobject_cast<ZoomScrollView *>(parentWidget()))

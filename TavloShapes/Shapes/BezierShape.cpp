@@ -1,5 +1,7 @@
 #include "BezierShape.h"
 
+#include "VTSubpathPoints.h"
+
 #include <TavloShapes/Graphics/Graphic.h>
 
 BezierShape::BezierShape(QPainterPath unitPath)
@@ -65,4 +67,49 @@ std::shared_ptr<BezierShape> BezierShape::bezierShapeWithPath(const QPainterPath
     if (resultingBounds)
         *resultingBounds = frame;
     return shape;
+}
+
+QPainterPath BezierShape::outlinesAfterFirst(const QPainterPath &path)
+{
+    QPainterPath rest;
+    int i = 0;
+    for (bool seenFirst = false; i < path.elementCount(); ++i) {
+        if (path.elementAt(i).isMoveTo()) {
+            if (seenFirst)
+                break;
+            seenFirst = true;
+        }
+    }
+    for (; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo())
+            rest.moveTo(e);
+        else if (e.isLineTo())
+            rest.lineTo(e);
+        else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            rest.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    return rest;
+}
+
+std::shared_ptr<BezierShape> BezierShape::bezierShapeByMovingKnobs(const QPainterPath &canvasPath,
+                                                                  const std::vector<int> &knobIndexes,
+                                                                  const QPointF &delta, const Graphic *graphic,
+                                                                  QRectF *resultingBounds)
+{
+    VTSubpathPoints outline = VTSubpathPoints::fromPath(canvasPath);
+    for (const int index : knobIndexes) {
+        if (index < 0 || index >= outline.count())
+            continue;
+        VTSubpathPoints::Point point = outline.pointAtIndex(index);
+        point.anchor += delta;
+        point.controlIn += delta;
+        point.controlOut += delta;
+        outline.setPoint(point, index);
+    }
+    QPainterPath path = outline.path();
+    path.addPath(outlinesAfterFirst(canvasPath));
+    return bezierShapeWithPath(path, graphic, resultingBounds);
 }

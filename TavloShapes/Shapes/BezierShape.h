@@ -29,6 +29,18 @@ public:
     static std::shared_ptr<BezierShape> bezierShapeWithPath(const QPainterPath &path, const Graphic *graphic,
                                                             QRectF *resultingBounds);
 
+    /// The shape of `canvasPath` (a graphic's outline in canvas coordinates) with the anchors
+    /// `knobIndexes` of its first outline moved by `delta`, their control points along; the
+    /// other outlines stay. `graphic` and `resultingBounds` as for bezierShapeWithPath().
+    static std::shared_ptr<BezierShape> bezierShapeByMovingKnobs(const QPainterPath &canvasPath,
+                                                                 const std::vector<int> &knobIndexes,
+                                                                 const QPointF &delta, const Graphic *graphic,
+                                                                 QRectF *resultingBounds);
+
+    /// The outlines of `path` after its first one (the holes and islands an edit of the first
+    /// outline keeps).
+    static QPainterPath outlinesAfterFirst(const QPainterPath &path);
+
     std::shared_ptr<Shape> copy() const override;
 
 protected:

@@ -122,6 +122,12 @@ MoveGesture::MoveGesture(CanvasInterface &canvas, VTModel &model, GraphicList gr
         m_possibleLabel = m_graphics.front();
 }
 
+void MoveGesture::setGuideGraphics(const GraphicList &graphics)
+{
+    if (m_guides)
+        m_guides = std::make_unique<VTGuideCache>(graphics, &m_model);
+}
+
 MoveGesture::~MoveGesture()
 {
     if (!m_done)
@@ -200,7 +206,8 @@ void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
         m_guides->setReverseModifier(modifiers & Qt::ControlModifier);
         if (m_guides->useSmartGuides()) {
             QPointF pull;
-            const double reach = GuideTripDistance / std::max(m_canvas.pixelsPerPoint(), 1e-6);
+            // Below 100 % the reach stays that many canvas points.
+            const double reach = GuideTripDistance / std::max(m_canvas.pixelsPerPoint(), 1.0);
             const Graphic &lining = m_guideFrame ? *m_guideFrame : *m_graphics.front();
             for (const VTGuidePtr &guide : m_guides->guidesWithDelta(delta, lining, reach)) {
                 pull += guide->delta();
@@ -253,11 +260,20 @@ void MoveGesture::autoScroll()
     const QPointF pointer = m_pointer ? m_pointer() : m_last;
     const double margin = AutoScrollMargin / std::max(m_canvas.pixelsPerPoint(), 1e-6);
     m_canvas.ensureDocumentRectVisible(QRectF(pointer, QSizeF()).adjusted(-margin, -margin, margin, margin));
+    bool moved = false;
     if (m_pointer) {
         const QPointF after = m_pointer();
-        if (after != m_last)
+        if (after != m_last) {
             move(after, m_modifiers);
+            moved = true;
+        }
     }
+    m_stillTicks = moved ? 0 : m_stillTicks + 1;
+    const bool resting = m_stillTicks == 4;
+    if (resting)
+        m_stillTicks = 0;
+    if (m_ticked)
+        m_ticked(resting);
 }
 
 std::vector<std::pair<GraphicPtr, QPointF>> MoveGesture::artboardDragOrigins(bool atStart) const
@@ -491,16 +507,34 @@ void GuideGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
         copyGuides();
     if (!m_dragged && std::abs(point.x() - m_start.x()) <= Hysteresis && std::abs(point.y() - m_start.y()) <= Hysteresis)
         return;
-    m_dragged = true;
-    const bool snap = (modifiers & Qt::ShiftModifier) || (m_model.gridInfo() && m_model.gridInfo()->snapsToGrid());
-    const QPointF snapped = snap ? m_model.forceGridPoint(point) : point;
-    placeAll(m_guide->isVertical() ? snapped.x() : snapped.y());
+    if (!std::exchange(m_dragged, true) && m_hooks.dragStarted)
+        m_hooks.dragStarted();
+    // Shift follows the grid; otherwise the guide goes to the nearest interesting point.
+    const bool toGrid = (modifiers & Qt::ShiftModifier) || (!m_hooks.snap && m_model.gridInfo() && m_model.gridInfo()->snapsToGrid());
+    const QPointF snapped = toGrid ? m_model.forceGridPoint(point) : m_hooks.snap ? m_hooks.snap(point) : point;
+    const double position = m_guide->isVertical() ? snapped.x() : snapped.y();
+    if (m_lastPlaced && *m_lastPlaced == position && !modifiersChanged) {
+        // The pointer rests: every fourth unchanged move shows the position for editing.
+        if (m_unchanged++ >= 3) {
+            m_unchanged = 0;
+            if (m_hooks.placed)
+                m_hooks.placed(position, isOutside(), true);
+        }
+        return;
+    }
+    m_lastPlaced = position;
+    m_unchanged = 0;
+    placeAll(position);
     addCopies();
+    if (m_hooks.placed)
+        m_hooks.placed(position, isOutside(), false);
 }
 
 bool GuideGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
     move(point, modifiers);
+    if (m_hooks.ended)
+        m_hooks.ended();
     if (!m_dragged) {
         m_edit.cancel([] {});
         return false;
@@ -525,6 +559,8 @@ bool GuideGesture::release(const QPointF &point, Qt::KeyboardModifiers modifiers
 
 void GuideGesture::cancel()
 {
+    if (m_hooks.ended)
+        m_hooks.ended();
     const double start = m_startPositions.front();
     m_edit.cancel([this, start] {
         removeCopies();

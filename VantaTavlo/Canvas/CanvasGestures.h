@@ -110,6 +110,12 @@ public:
     void cancel() override;
     QPointF totalMove() const { return m_offset.totalMove(); }
     const GraphicList &graphics() const { return m_graphics; }
+    /// Takes the smart guides from `graphics` (the canvas view's applicable graphics) instead
+    /// of every other graphic of the canvas.
+    void setGuideGraphics(const GraphicList &graphics);
+    /// Told at each tick of the auto-scroll timer, after any move it made; `resting` on every
+    /// fourth tick in a row without movement.
+    void setTickObserver(std::function<void(bool resting)> observer) { m_ticked = std::move(observer); }
     /// Where the pointer is now (canvas points), for auto-scrolling while it does not move.
     void setPointerSource(std::function<QPointF()> source) { m_pointer = std::move(source); }
 
@@ -144,6 +150,8 @@ private:
     SilentEdit m_edit;
     QTimer m_scrollTimer;
     std::function<QPointF()> m_pointer;
+    std::function<void(bool)> m_ticked;
+    int m_stillTicks = 0;
     Qt::KeyboardModifiers m_modifiers;
     std::optional<ArtboardMoves> m_artboards;
     bool m_artboardsAlone = false;
@@ -214,6 +222,22 @@ public:
     void cancel() override;
     bool leftHysteresis() const { return m_dragged; }
     bool isOutside() const;
+
+    /// What the canvas view adds to a guide drag.
+    struct Hooks
+    {
+        /// Where the guide lands without Shift (the nearest interesting point of the view).
+        std::function<QPointF(const QPointF &)> snap;
+        /// Once, when the drag leaves the hysteresis square.
+        std::function<void()> dragStarted;
+        /// After each change of place, with whether the guide lies outside the visible band;
+        /// `settled` when the pointer rested for a few moves (the position tip then shows the
+        /// position for editing).
+        std::function<void(double position, bool outside, bool settled)> placed;
+        /// When the drag ends or is abandoned.
+        std::function<void()> ended;
+    };
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     /// The copies the drag has left so far.
     const std::vector<std::shared_ptr<VTManualGuide>> &copies() const { return m_copies; }
 
@@ -235,4 +259,7 @@ private:
     std::optional<Qt::KeyboardModifiers> m_modifiers;
     std::vector<std::shared_ptr<VTManualGuide>> m_copies;
     SilentEdit m_edit;
+    Hooks m_hooks;
+    std::optional<double> m_lastPlaced;
+    int m_unchanged = 0;
 };

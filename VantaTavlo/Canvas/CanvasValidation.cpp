@@ -173,7 +173,7 @@ const QSet<QString> &editingCommands()
                                          SendBackward, SendToBack, GroupSelection, UngroupSelection, Lock, Unlock, MakeSameWidth,
                                          MakeSameHeight, MakeSameSize, AlignLeftEdges, AlignHorizontalCenters,
                                          AlignRightEdges, AlignTopEdges, AlignVerticalCenters, AlignBottomEdges,
-                                         DistributeRow, DistributeColumn, Ids::PasteInPlace, Ids::PasteAbove,
+                                         DistributeRow, DistributeColumn, RemovePoints, Ids::PasteInPlace, Ids::PasteAbove,
                                          Ids::PasteAsPlainText, Ids::PasteWithOriginalStyle, Ids::CopyAsPDF,
                                          Ids::CopyAsPNG, Ids::CopyAsTIFF, Ids::CopyAsSVG, Ids::SelectGraphicAbove,
                                          Ids::SelectGraphicBelow, Ids::SelectGraphicLeft, Ids::SelectGraphicRight,

@@ -29,6 +29,7 @@
 #include <TavloShapes/Interaction/GraphicTracker.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Shapes/BezierShape.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -85,6 +86,10 @@ GraphicView::GraphicView(QWidget *parent)
       m_moveLayers(std::make_unique<MoveLayers>(*this))
 {
     m_nudgeRun = std::make_unique<NudgeRun>();
+    m_nudgeRun->setShownGuidesObserver([this](const std::vector<QLineF> &guides) {
+        if (OverlayView *overlay = overlayView())
+            overlay->setActiveGuides(guides);
+    });
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled, false); // typing on the canvas itself is refused
@@ -257,6 +262,29 @@ bool GraphicView::performCommand(const QString &command)
     return false;
 }
 
+namespace {
+
+/// The tip of a move: where the graphic under the pointer now lies from the ruler origin; a
+/// coordinate still at its start, or both once the pointer rests, show for editing.
+void showMoveTip(GraphicView &view, const MoveGesture &gesture, bool resting = false)
+{
+    const VTModel *model = view.graphModel();
+    if (!model || gesture.graphics().empty())
+        return;
+    GraphicPtr under = gesture.graphics().front();
+    for (const GraphicPtr &g : gesture.graphics()) {
+        if (g->bounds().contains(gesture.lastPoint())) {
+            under = g;
+            break;
+        }
+    }
+    const QPointF now = under->bounds().topLeft() - model->rulerOrigin();
+    const QPointF start = now - gesture.totalMove();
+    view.showMouseTip(now.x(), now.y(), resting || now.x() == start.x(), resting || now.y() == start.y());
+}
+
+} // namespace
+
 void GraphicView::beep()
 {
     ++m_beeps;
@@ -269,8 +297,9 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
     VTSelection *sel = selection();
     if (!model || !sel)
         return;
-    // A read-only document is never edited by the arrow keys, nor presentation mode.
-    if (isReadOnly() || presentationMode()) {
+    // A read-only document is never edited by the arrow keys; presenting, only Shift or Alt
+    // arrows nudge (the plain ones page through the artboards and canvases).
+    if (isReadOnly() || (presentationMode() && !alternate)) {
         beep();
         return;
     }
@@ -282,7 +311,7 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
         }
         invalidateAll();
     }
-    const GraphicList movable = movableSelectedGraphics();
+    const GraphicList movable = movableGraphics(true);
     if (movable.empty())
         return;
     const auto grid = model->gridInfo();
@@ -292,13 +321,24 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
     const double screenPoint = 1.0 / std::max(zoom(), 1e-6);
     const double step = (snaps != alternate) ? gridStep : screenPoint;
     const QPointF delta(right * step, down * step);
-    // The selected points of a lone line move, the rest of the line stays.
+    // The selected points of a lone line or free-form shape move, the rest of it stays.
     auto *line = movable.size() == 1 ? dynamic_cast<LineGraphic *>(movable.front().get()) : nullptr;
-    if (line && !sel->selectedKnobs().empty()) {
+    auto *shaped = movable.size() == 1 ? dynamic_cast<ShapedGraphic *>(movable.front().get()) : nullptr;
+    if (shaped && !shaped->isBezierShaped())
+        shaped = nullptr;
+    if ((line || shaped) && !sel->selectedKnobs().empty()) {
         if (undo)
             undo->beginUndoGrouping();
-        for (const VTKnob &knob : sel->selectedKnobs())
-            line->moveKnob(knob.knobNumber, delta);
+        if (line) {
+            for (const VTKnob &knob : sel->selectedKnobs())
+                line->moveKnob(knob.knobNumber, delta);
+        } else {
+            QRectF bounds;
+            const auto moved = BezierShape::bezierShapeByMovingKnobs(shaped->bezierPath(), sel->selectedKnobIndexes(),
+                                                                     delta, shaped, &bounds);
+            if (moved && !bounds.isEmpty())
+                shaped->setShape(moved, bounds);
+        }
         if (undo) {
             undo->setActionName(UndoStrings::tr("Nudge"));
             undo->endUndoGrouping();
@@ -320,7 +360,8 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
         return;
     }
     const NudgeRun::Axis axis = down != 0 ? NudgeRun::Axis::Vertical : NudgeRun::Axis::Horizontal;
-    const QPointF move = m_nudgeRun->moveFor(*model, movable, delta, repeat, axis, pixelsPerPoint());
+    const QPointF move = m_nudgeRun->moveFor(*model, m_nudgeRun->isRunning() ? GraphicList() : applicableGraphicsForGuides(),
+                                             movable, delta, repeat, axis, pixelsPerPoint());
     if (undo)
         undo->beginUndoGrouping();
     for (const GraphicPtr &g : movable)
@@ -329,6 +370,8 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
         undo->setActionName(UndoStrings::tr("Nudge"));
         undo->endUndoGrouping();
     }
+    if (!repeat)
+        m_nudgeRun->showTouchedGuides(movable, pixelsPerPoint());
     invalidateSelectionFrame();
 }
 
@@ -580,7 +623,9 @@ bool GraphicView::startGuideGesture(const QPointF &point, Qt::KeyboardModifiers 
     const auto &selectedGuides = sel->selectedGuides();
     if (std::find(selectedGuides.begin(), selectedGuides.end(), guide) != selectedGuides.end())
         moving = selectedGuides;
-    m_gesture = std::make_unique<GuideGesture>(*model, guide, point, visibleDocumentRect(), moving);
+    auto gesture = std::make_unique<GuideGesture>(*model, guide, point, visibleDocumentRect(), moving);
+    installGuideDragHooks(*gesture, guide);
+    m_gesture = std::move(gesture);
     m_waiting = {};
     m_waiting.modifiers = modifiers;
     return true;
@@ -659,6 +704,8 @@ void GraphicView::mouseMoveEvent(QMouseEvent *event)
     if (m_gesture) {
         m_gesture->move(point, event->modifiers());
         echoMoveToRulers();
+        if (const auto *moving = dynamic_cast<const MoveGesture *>(m_gesture.get()))
+            showMoveTip(*this, *moving);
         if (dynamic_cast<GuideGesture *>(m_gesture.get()))
             invalidateAll();
         else
@@ -721,7 +768,7 @@ void GraphicView::dragStarted(const QPointF &point, Qt::KeyboardModifiers modifi
         sel->clearAndSelectGraphic(target);
     if (isReadOnly() || presentationMode())
         return;
-    GraphicList movable = movableSelectedGraphics();
+    GraphicList movable = movableGraphics(false);
     if (movable.empty())
         return;
     // A label alone slides along its line instead of moving freely.
@@ -744,6 +791,16 @@ void GraphicView::dragStarted(const QPointF &point, Qt::KeyboardModifiers modifi
     }
     movable = ArtboardMoves::withArtboardContents(*graphModel(), movable);
     auto gesture = std::make_unique<MoveGesture>(*this, *graphModel(), movable, waiting.pressPoint);
+    gesture->setGuideGraphics(applicableGraphicsForGuides());
+    // Scrolled on, other graphics are in sight to line up with.
+    gesture->setTickObserver([this, gesture = gesture.get(), seen = visibleDocumentRect()](bool resting) mutable {
+        if (const QRectF now = visibleDocumentRect(); now != seen) {
+            seen = now;
+            gesture->setGuideGraphics(applicableGraphicsForGuides());
+            echoMoveToRulers();
+        }
+        showMoveTip(*this, *gesture, resting);
+    });
     gesture->setPointerSource([this] { return viewToDocument(QPointF(mapFromGlobal(QCursor::pos()))); });
     m_gesture = std::move(gesture);
     m_gesture->move(point, modifiers);
@@ -781,6 +838,8 @@ void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModi
     if (!gesture)
         return;
     stopEchoingMoveToRulers();
+    if (dynamic_cast<MoveGesture *>(gesture.get()))
+        hideMouseTip();
     if (!commit) {
         gesture->cancel();
     } else if (auto *guides = dynamic_cast<GuideGesture *>(gesture.get())) {
@@ -799,10 +858,13 @@ void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModi
                     sel->selectGuide(guide);
             }
         }
-    } else if (gesture->release(point, modifiers) && dynamic_cast<MoveGesture *>(gesture.get())
-               && MoveGesture::scrollsToVisibleAfterMove()) {
-        // Once the move's own repaints are done.
-        QTimer::singleShot(0, this, &GraphicView::scrollSelectionToVisible);
+    } else if (gesture->release(point, modifiers)) {
+        if (const auto *moved = dynamic_cast<const MoveGesture *>(gesture.get())) {
+            emit selectionMoved(moved->totalMove());
+            // Once the move's own repaints are done.
+            if (MoveGesture::scrollsToVisibleAfterMove())
+                QTimer::singleShot(0, this, &GraphicView::scrollSelectionToVisible);
+        }
     }
     if (std::exchange(m_detachingLabel, false)) {
         UndoManager *undo = graphModel()->undoManager();

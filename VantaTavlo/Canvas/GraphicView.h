@@ -32,6 +32,7 @@ class CanvasDrawingPass;
 class MoveLayers;
 class ContextMenuBuilder;
 class CanvasGesture;
+class GuideGesture;
 class CanvasTextEditing;
 class GraphicViewController;
 class CommandContext;
@@ -84,6 +85,15 @@ public:
     QRectF virtualGroupBounds() const;
     /// The selected graphics a move or resize acts on: unlocked, geometry not locked.
     GraphicList movableSelectedGraphics() const;
+    /// The selected graphics a move moves: neither locked nor geometry-locked, a line label
+    /// only when it moves alone, and with `artboardContents` the unlocked graphics of each
+    /// selected artboard ahead of it (each graphic once).
+    GraphicList movableGraphics(bool artboardContents) const;
+    /// The graphics smart guides are taken from: the focused graphics, else those visible on
+    /// the canvas (master canvases' too); with `includingGroup` the members of a selected
+    /// graphic's group; unless `includingSelection`, without the selection, the labels of the
+    /// lines glued to it, those lines, and the contents of the artboards it lies on.
+    GraphicList applicableGraphicsForGuides(bool includingSelection = false, bool includingGroup = true) const;
 
     // Gestures ---------------------------------------------------------------------------------
     CanvasGesture *gesture() const { return m_gesture.get(); }
@@ -176,6 +186,12 @@ public:
     const CanvasDrawingPass &drawingPass() const { return *m_drawingPass; }
     /// How the canvas is painted while graphics are dragged.
     const MoveLayers &moveLayers() const { return *m_moveLayers; }
+    /// The pointer tip of a move or guide drag: the coordinates in the canvas's display units
+    /// (a null coordinate is left out), rounded for display unless being edited there.
+    void showMouseTip(std::optional<double> x, std::optional<double> y, bool editingX, bool editingY);
+    void hideMouseTip();
+    /// The tip shown now (empty when none).
+    QString mouseTipText() const { return m_mouseTip; }
     /// How often a refused key or command beeped (read by tests).
     int beepCount() const { return m_beeps; }
 
@@ -287,6 +303,8 @@ public:
 signals:
     void selectionChanged();
     void canvasChanged();
+    /// A drag moved the selection by `totalMove` (canvas points), as one "Move".
+    void selectionMoved(const QPointF &totalMove);
 
 protected:
     /// Text editing ends before the canvas changes.
@@ -344,6 +362,9 @@ private:
     void leftMouseDown(QMouseEvent *event, int clickCount);
     bool startKnobGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
     bool startGuideGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
+    /// The position tip, the ruler's marker line, showing the guides and selecting the dragged
+    /// guide alone when other guides are selected.
+    void installGuideDragHooks(GuideGesture &gesture, const std::shared_ptr<VTManualGuide> &guide);
     /// The crop handles and image drags of the graphic being cropped; may end crop editing.
     bool startBackgroundCropGesture(const QPointF &point);
     bool startCropGesture(const QPointF &point);
@@ -387,6 +408,9 @@ private:
     void installTargetAndStyleCommands();
     /// Asks for a name and saves the single copied graphic's style, as a text style or not.
     void saveStyleOfGraphicToCopy(bool textStyle);
+    /// What Remove Points straightens: the selection, or the context menu's graphic when that
+    /// is not selected.
+    GraphicList graphicsForRemovingPoints() const;
     /// The commands under the names the window forwards to the canvas.
     void installForwardedNames();
     void installTableCommands();
@@ -459,6 +483,7 @@ private:
     QRectF m_dropTargetRect; // canvas points
     QImage m_dropTargetImage;
     std::optional<QPointF> m_temporaryOrigin;
+    QString m_mouseTip;
     GraphicPtr m_cropEditingGraphic;
     GraphicPtr m_targetGraphic;
     const QObject *m_targetMenu = nullptr; ///< the menu m_targetGraphic belongs to

@@ -77,6 +77,20 @@ GraphicViewController::GraphicViewController(QObject *parent) : QObject(parent)
 
     connect(m_graphicView, &GraphicView::selectionChanged, this, &GraphicViewController::updateSelectionButtonText);
     connect(m_graphicView, &GraphicView::canvasChanged, this, &GraphicViewController::updateSelectionButtonText);
+    // While presenting, the view follows the selection (an artboard stepped to fills it) and
+    // a canvas shown fits its content.
+    connect(m_graphicView, &GraphicView::selectionChanged, this, [this] {
+        if (m_presentationMode)
+            focusOnSelectedGraphics();
+    });
+    connect(m_graphicView, &GraphicView::canvasChanged, this, [this] {
+        if (!m_presentationMode)
+            return;
+        hidePresentationModeToolTip();
+        m_disableZoomToolTip = true;
+        zoomCanvasToFitOnCanvasGraphics();
+        m_disableZoomToolTip = false;
+    });
 }
 
 GraphicViewController::~GraphicViewController()
@@ -117,19 +131,6 @@ double GraphicViewController::nextZoom(const std::vector<double> &values, double
         }
     }
     return zoom;
-}
-
-void GraphicViewController::focusOnGraphics(const GraphicList &graphics)
-{
-    QRectF bounds;
-    for (const GraphicPtr &g : graphics)
-        bounds = bounds.isNull() ? g->drawingBounds() : bounds.united(g->drawingBounds());
-    if (bounds.isEmpty())
-        return;
-    const QSize viewport = m_scrollArea->viewport()->size();
-    const double fit = std::min(viewport.width() / bounds.width(), viewport.height() / bounds.height());
-    m_graphicView->setZoom(std::clamp(fit, MinimumZoom, MaximumZoom));
-    m_graphicView->ensureDocumentRectVisible(bounds);
 }
 
 // Selection button -------------------------------------------------------------------------------
@@ -179,6 +180,9 @@ void GraphicViewController::setPresentationMode(bool on)
     m_presentationMode = on;
     if (!on) {
         hidePresentationModeToolTip();
+        // Focusing on graphics held the canvas still.
+        if (auto *zoomScroll = qobject_cast<ZoomScrollView *>(m_scrollArea))
+            zoomScroll->setDisableScrolling(false);
         return;
     }
     if (VTSelection *selection = m_graphicView->selection()) {

@@ -9,7 +9,10 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
 
+#include <optional>
 #include <vector>
 
 class GraphicView;
@@ -54,8 +57,20 @@ public:
     /// The next step above (or below) `zoom` among `values`; `zoom` itself past the ends.
     static double nextZoom(const std::vector<double> &values, double zoom, bool in);
 
-    /// Zooms and scrolls so that `graphics` fill the visible area, centred.
+    /// Zooms and scrolls so that `graphics` fill the visible area, centred; afterwards the
+    /// canvas does not scroll until zoomCanvasToFitOnCanvasGraphics() lets it again.
     void focusOnGraphics(const GraphicList &graphics);
+    /// Focuses on the selected graphics, or fits the canvas's content when none is selected.
+    void focusOnSelectedGraphics();
+    /// Zooms so that the canvas's content fits the visible area and centres it.
+    void zoomCanvasToFitOnCanvasGraphics();
+    /// Scrolls a newly shown canvas so that its top left corner shows, or the edge its
+    /// autosizing keeps fixed, or its middle.
+    void scrollCanvasToVisible();
+    /// The zoom a script reads and sets; no value stands for 1.0. A value of 0 or less, or
+    /// above 1,000,000,000, is reported through `error` (still applied, within the range).
+    double zoomValue() const;
+    void setZoomValue(std::optional<double> zoom, QString *error = nullptr);
 
     // Presentation -----------------------------------------------------------------------------
     static constexpr int ToolTipMilliseconds = 3000;
@@ -105,4 +120,7 @@ private:
     bool m_disableZoomToolTip = false; // while presenting starts: its own fit shows no zoom
 
     void showTip(const QString &text, bool atMiddle);
+    /// Scrolls so that `rect` (canvas points) sits in the middle of the visible area on each
+    /// axis where the area is larger, else at its top left.
+    void scrollToCentre(const QRectF &rect);
 };

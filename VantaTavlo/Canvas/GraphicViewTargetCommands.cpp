@@ -5,6 +5,7 @@
 
 #include "CanvasCommandIds.h"
 
+#include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
 #include <TavloUI/Controls/NamePanelController.h>
@@ -97,6 +98,15 @@ void GraphicView::installTargetAndStyleCommands()
             },
             [this](CommandState &state, const QVariant &) { state.enabled = m_targetGraphic && graphModel() && !presentationMode(); });
     m_commands->addCommand(
+        CommandIds::RemovePoints,
+        [this](const QVariant &) {
+            if (VTModel *model = graphModel())
+                model->removePoints(graphicsForRemovingPoints());
+        },
+        [this](CommandState &state, const QVariant &) {
+            state.enabled = validateCommand(CommandIds::RemovePoints) == CommandAnswer::Enabled;
+        });
+    m_commands->addCommand(
         SaveStyle, [this](const QVariant &) { saveStyleOfGraphicToCopy(false); },
         [this](CommandState &state, const QVariant &) {
             const Graphic *source = styleSource(selection());
@@ -124,6 +134,17 @@ void GraphicView::installTargetAndStyleCommands()
             state.enabled = portfolio && !presentationMode();
             state.title = portfolio && portfolio->showGuides() ? tr("Hide Guides") : tr("Show Guides");
         });
+}
+
+GraphicList GraphicView::graphicsForRemovingPoints() const
+{
+    VTSelection *sel = selection();
+    if (!sel)
+        return {};
+    // The context menu's graphic alone, unless it is part of the selection.
+    if (m_targetGraphic && !sel->graphicIsSelected(m_targetGraphic.get()))
+        return {m_targetGraphic};
+    return sel->selectedGraphics();
 }
 
 void GraphicView::saveStyleOfGraphicToCopy(bool textStyle)

@@ -5,7 +5,6 @@
 #include <TavloShapes/Model/VTModel.h>
 
 #include <algorithm>
-#include <unordered_set>
 
 NudgeRun::NudgeRun()
 {
@@ -21,39 +20,70 @@ void NudgeRun::clear()
     m_timer.stop();
     m_guides.reset();
     m_leftover = {};
+    show({});
 }
 
-QPointF NudgeRun::moveFor(VTModel &canvas, const GraphicList &moving, QPointF step, bool repeat, Axis axis,
-                          double pixelsPerPoint)
+void NudgeRun::show(std::vector<QLineF> guides)
+{
+    if (guides == m_shown)
+        return;
+    m_shown = std::move(guides);
+    if (m_observer)
+        m_observer(m_shown);
+}
+
+GraphicPtr NudgeRun::liningGraphic(const GraphicList &moving)
+{
+    if (moving.size() == 1)
+        return moving.front();
+    QRectF frame;
+    for (const GraphicPtr &g : moving)
+        frame = frame.isNull() ? g->bounds() : frame.united(g->bounds());
+    return ShapedGraphic::make(frame);
+}
+
+void NudgeRun::showTouchedGuides(const GraphicList &moved, double pixelsPerPoint)
+{
+    if (!m_guides || moved.empty() || !m_guides->useSmartGuides())
+        return;
+    const GraphicPtr lining = liningGraphic(moved);
+    if (!lining->canBeInvolvedInGuides())
+        return;
+    // Half a screen pixel: only what the graphics already touch.
+    std::vector<QLineF> touched;
+    for (const VTGuidePtr &guide : m_guides->guidesWithDelta({}, *lining, 0.5 / std::max(pixelsPerPoint, 1.0)))
+        touched.push_back(guide->segment());
+    show(std::move(touched));
+}
+
+QPointF NudgeRun::moveFor(VTModel &canvas, const GraphicList &applicable, const GraphicList &moving, QPointF step,
+                          bool repeat, Axis axis, double pixelsPerPoint)
 {
     if (m_guides) {
         m_timer.stop();
         if (repeat)
             step += m_leftover;
     } else {
-        std::unordered_set<const Graphic *> moved;
-        for (const GraphicPtr &g : moving)
-            moved.insert(g.get());
-        GraphicList others = canvas.graphics();
-        std::erase_if(others, [&](const GraphicPtr &g) { return moved.count(g.get()) > 0; });
-        m_guides = std::make_unique<VTGuideCache>(others, &canvas);
+        m_guides = std::make_unique<VTGuideCache>(applicable, &canvas);
     }
     m_guides->setAxisConstraint(int(axis));
     QPointF move = step;
-    if (repeat && m_guides->useSmartGuides() && !moving.empty()) {
-        // Several graphics line up by their common frame.
-        QRectF frame;
-        for (const GraphicPtr &g : moving)
-            frame = frame.isNull() ? g->bounds() : frame.united(g->bounds());
-        const GraphicPtr standIn = moving.size() > 1 ? ShapedGraphic::make(frame) : nullptr;
-        const Graphic &lining = standIn ? *standIn : *moving.front();
-        const double reach = TripPixels / std::max(pixelsPerPoint, 1e-6);
-        for (const VTGuidePtr &guide : m_guides->guidesWithDelta(step, lining, reach))
+    std::vector<QLineF> resting;
+    const GraphicPtr lining = repeat && m_guides->useSmartGuides() && !moving.empty() ? liningGraphic(moving) : nullptr;
+    if (lining && lining->canBeInvolvedInGuides()) {
+        // Below 100 % the reach stays that many canvas points.
+        const double reach = TripPixels / std::max(pixelsPerPoint, 1.0);
+        for (const VTGuidePtr &guide : m_guides->guidesWithDelta(step, *lining, reach)) {
             move += guide->delta();
+            resting.push_back(guide->segment());
+        }
+        show(resting);
     }
-    // A correction that would push the graphics backwards is dropped.
-    if ((move.x() * step.x() < 0) || (move.y() * step.y() < 0))
+    // A correction that would push the graphics backwards is dropped, and its guides go.
+    if ((move.x() * step.x() < 0) || (move.y() * step.y() < 0)) {
         move = step;
+        show({});
+    }
     m_leftover = step - move;
     m_timer.start();
     return move;

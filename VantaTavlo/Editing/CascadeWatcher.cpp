@@ -3,6 +3,8 @@
 #include "CanvasClipboard.h"
 #include "EditingHost.h"
 
+#include "Canvas/GraphicView.h"
+
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -22,6 +24,10 @@ CascadeWatcher::CascadeWatcher(EditingHost &host, CanvasClipboard &clipboard, QW
 {
     if (view)
         view->installEventFilter(this);
+    // A drag of the selection carries the cascades along, as a nudge does.
+    if (auto *canvas = qobject_cast<GraphicView *>(view))
+        connect(canvas, &GraphicView::selectionMoved, this,
+                [this](const QPointF &totalMove) { m_clipboard.cascade().nudged(totalMove); });
     m_selectionToken = center.addObserver(
         QString::fromLatin1(ModelNotifications::GraphicsSelectionDidChangeNotification), nullptr, [this](const Notification &notification) {
             if (notification.sender != m_host.selection() || m_clipboard.isDuplicating()

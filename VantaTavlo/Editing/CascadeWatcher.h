@@ -1,7 +1,7 @@
 #pragma once
 // Feeds the paste and duplicate cascades from what happens in the canvas view: a click (or
 // the click that opens the context menu) makes the next paste land there, an arrow-key nudge
-// of the selection teaches the cascade its step, losing the focus forgets the click, and a
+// of the selection (or a drag of it) teaches the cascade its step, losing the focus forgets the click, and a
 // real change of the selection restarts the duplicate cascade.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>

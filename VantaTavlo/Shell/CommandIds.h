@@ -48,6 +48,8 @@ inline const QString BringToFront = QStringLiteral("arrange.bringToFront");
 inline const QString BringForward = QStringLiteral("arrange.bringForward");
 inline const QString SendBackward = QStringLiteral("arrange.sendBackward");
 inline const QString SendToBack = QStringLiteral("arrange.sendToBack");
+// The bends of the chosen lines go: the selection, or the context menu's graphic alone.
+inline const QString RemovePoints = QStringLiteral("arrange.removePoints");
 inline const QString GroupSelection = QStringLiteral("arrange.group");
 inline const QString UngroupSelection = QStringLiteral("arrange.ungroup");
 inline const QString Lock = QStringLiteral("arrange.lock");

@@ -327,8 +327,11 @@ VTSubpathPoints VTBezierPointsTool::outlineOf(const ShapedGraphic &graphic)
 
 void VTBezierPointsTool::setOutline(ShapedGraphic &graphic, const VTSubpathPoints &outline)
 {
+    // Only the first outline is edited; the others (a hole, say) stay as they are.
+    QPainterPath path = outline.path();
+    path.addPath(BezierShape::outlinesAfterFirst(graphic.bezierPath()));
     QRectF bounds;
-    const auto shape = BezierShape::bezierShapeWithPath(outline.path(), &graphic, &bounds);
+    const auto shape = BezierShape::bezierShapeWithPath(path, &graphic, &bounds);
     if (shape && !bounds.isEmpty())
         graphic.setShape(shape, bounds);
 }

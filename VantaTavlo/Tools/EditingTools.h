@@ -113,7 +113,8 @@ public:
 
     /// The outline of a shape as vector points in canvas coordinates.
     static VTSubpathPoints outlineOf(const ShapedGraphic &graphic);
-    /// Makes `graphic` a free-form shape through `outline` (canvas coordinates).
+    /// Makes `graphic` a free-form shape through `outline` (canvas coordinates) as its first
+    /// outline, keeping its other outlines.
     static void setOutline(ShapedGraphic &graphic, const VTSubpathPoints &outline);
     /// The vector point knob of `graphic` under `point` in `view`.
     static std::optional<VTKnob> knobUnderPoint(const ShapedGraphic &graphic, const QPointF &point,

@@ -73,8 +73,14 @@ void PresentationMode::start()
             m_window->setGeometry(screen->geometry());
     }
     m_escape->setEnabled(true);
-    if (m_chrome.zoomToFitGraphics)
+    if (m_chrome.zoomToFitGraphics) {
         m_chrome.zoomToFitGraphics();
+        // Again once the window has taken its full-screen size.
+        QTimer::singleShot(0, this, [this] {
+            if (m_presenting && m_chrome.zoomToFitGraphics)
+                m_chrome.zoomToFitGraphics();
+        });
+    }
     if (m_chrome.focusCanvas)
         m_chrome.focusCanvas();
     m_canvas->setMouseTracking(true);
@@ -139,7 +145,11 @@ bool PresentationMode::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonDblClick:
             return true;
         case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent *>(event)->key();
+            const auto *keyEvent = static_cast<QKeyEvent *>(event);
+            const int key = keyEvent->key();
+            // Shift or Alt arrows still nudge the selection on the canvas.
+            if (keyEvent->modifiers() & (Qt::ShiftModifier | Qt::AltModifier))
+                break;
             const std::function<void()> &step = key == Qt::Key_Right ? m_chrome.nextArtboard
                                                 : key == Qt::Key_Left ? m_chrome.previousArtboard
                                                                       : std::function<void()>();

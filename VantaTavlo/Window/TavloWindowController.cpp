@@ -391,8 +391,14 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
     m_viewModelTokens.push_back(center.addObserver(TavloViewModel::CurrentModelDidChangeNotification, model,
                                                    [this](const Notification &) {
                                                        viewModelShowedCanvas();
-                                                       // A canvas not shown before starts at its top left.
-                                                       scrollToDocumentPoint(m_viewModel->scrollRect().topLeft());
+                                                       // A canvas not shown before shows the corner or edge
+                                                       // its autosizing keeps fixed, or its middle.
+                                                       GraphicViewController *canvasArea =
+                                                           m_window ? m_window->graphicViewController() : nullptr;
+                                                       if (m_viewModel->scrollRect().isNull() && canvasArea)
+                                                           canvasArea->scrollCanvasToVisible();
+                                                       else
+                                                           scrollToDocumentPoint(m_viewModel->scrollRect().topLeft());
                                                    }));
     m_viewModelTokens.push_back(
         center.addObserver(TavloViewModel::ZoomLevelDidChange, model, [this](const Notification &) { applyZoom(); }));

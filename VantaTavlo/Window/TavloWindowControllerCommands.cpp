@@ -582,22 +582,9 @@ bool TavloWindowController::combineShapesEnabled() const
 
 void TavloWindowController::zoomToFitGraphics()
 {
-    TavloView *view = tavloView();
-    VTModel *model = currentModel();
-    if (!view || !model || !m_window)
-        return;
-    QRectF bounds;
-    for (const GraphicPtr &graphic : model->graphics())
-        if (graphic)
-            bounds = bounds.united(graphic->drawingBounds());
-    if (bounds.isEmpty())
-        return;
-    // The graphics fill the screen, with a little room around them.
-    bounds.adjust(-10, -10, 10, 10);
-    const QSize area = m_window->scrollArea()->viewport()->size();
-    const double zoom = std::min(area.width() / bounds.width(), area.height() / bounds.height());
-    view->setZoom(std::clamp(zoom, WindowZoomValues::MinimumZoom, WindowZoomValues::MaximumZoom));
-    view->ensureDocumentRectVisible(bounds);
+    // The canvas area fits the canvas's content and centres it.
+    if (GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr)
+        canvasArea->zoomCanvasToFitOnCanvasGraphics();
 }
 
 // Find, replace and spelling ------------------------------------------------------------------------------

@@ -255,3 +255,33 @@ TEST(BezierShape, PolygonPointsGiveBoundsAndAShapeThroughThePoints)
         EXPECT_TRUE(insideUnitSquare(shape->unitFillPath().boundingRect()));
     }
 }
+
+// Moving the chosen anchors of a shape's first outline carries their control points along and
+// leaves the other anchors and the other outlines (a hole, say) where they were.
+TEST(BezierShape, MovingKnobsMovesOnlyTheChosenAnchorsOfTheFirstOutline)
+{
+    auto graphic = std::make_shared<ShapedGraphic>(QRectF(0, 0, 100, 100));
+    QPainterPath path;
+    path.moveTo(0, 0);
+    path.cubicTo(30, -10, 70, -10, 100, 0);
+    path.lineTo(100, 100);
+    path.lineTo(0, 100);
+    path.closeSubpath();
+    path.addRect(40, 40, 20, 20); // the hole
+    QRectF bounds;
+    auto shape = BezierShape::bezierShapeByMovingKnobs(path, {1, 7}, QPointF(5, 3), graphic.get(), &bounds);
+    ASSERT_TRUE(shape);
+    graphic->setShape(shape, bounds);
+    const QPainterPath moved = graphic->outlinePath();
+    const auto has = [&](const QPointF &p) {
+        for (int i = 0; i < moved.elementCount(); ++i)
+            if (QLineF(QPointF(moved.elementAt(i)), p).length() < 1e-6)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has({105, 3})) << "anchor 1 moved";
+    EXPECT_TRUE(has({75, -7})) << "its incoming control along";
+    EXPECT_TRUE(has({0, 0}) && has({100, 100}) && has({0, 100})) << "the others stay";
+    EXPECT_TRUE(has({40, 40}) && has({60, 60})) << "the hole stays";
+    EXPECT_FALSE(has({100, 0}));
+}

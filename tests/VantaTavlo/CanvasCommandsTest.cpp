@@ -661,3 +661,73 @@ TEST_F(CanvasCommands, HideGuidesTitleFollowsTheDocument)
     EXPECT_TRUE(selection().selectedGuides().empty());
     EXPECT_EQ(titleOf(h, CanvasCommandIds::ToggleManualGuides), QStringLiteral("Show Guides"));
 }
+
+// Remove Points straightens bent lines, keeping their ends, as one undo step. It is offered
+// only while every unlocked selected graphic is a line and one of them bends. A context
+// menu's graphic that is no longer selected is straightened alone.
+TEST_F(CanvasCommands, RemovePointsStraightensTheChosenLines)
+{
+    const GraphicPtr shape = h.addShape(QRectF(600, 100, 50, 50));
+    const LineGraphicPtr bent = LineGraphic::make({{100, 400}, {200, 450}, {300, 400}});
+    const LineGraphicPtr zigzag = LineGraphic::make({{100, 500}, {150, 550}, {200, 500}, {300, 550}});
+    const LineGraphicPtr straight = LineGraphic::make({{100, 600}, {300, 600}});
+    h.withoutUndo([&] {
+        for (const LineGraphicPtr &line : {bent, zigzag, straight})
+            h.canvas->addGraphic(line);
+    });
+    const struct
+    {
+        GraphicList selected;
+        CommandAnswer answer;
+    } cases[] = {
+        {{}, CommandAnswer::Disabled},
+        {{straight}, CommandAnswer::Disabled},
+        {{bent, shape}, CommandAnswer::Disabled},
+        {{straight, zigzag}, CommandAnswer::Enabled},
+    };
+    for (const auto &c : cases) {
+        selection().clearAndSelectGraphics(c.selected);
+        EXPECT_EQ(h.view->validateCommand(RemovePoints), c.answer) << c.selected.size();
+    }
+
+    selection().clearAndSelectGraphics({bent, zigzag});
+    ASSERT_TRUE(h.view->performCommand(RemovePoints));
+    EXPECT_EQ(bent->points(), (std::vector<QPointF> {{100, 400}, {300, 400}}));
+    EXPECT_EQ(zigzag->points(), (std::vector<QPointF> {{100, 500}, {300, 550}}));
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Remove Points"));
+    h.undo().undo();
+    EXPECT_EQ(bent->pointCount(), 3);
+    EXPECT_EQ(zigzag->pointCount(), 4) << "one undo step brings both back";
+
+    std::unique_ptr<QMenu> menu(h.view->contextMenuForPoint({125, 525}));
+    ASSERT_EQ(h.view->contextMenuTarget(), zigzag);
+    selection().clearAndSelectGraphic(bent);
+    ASSERT_TRUE(h.view->performCommand(RemovePoints));
+    EXPECT_EQ(zigzag->pointCount(), 2) << "the menu's graphic alone";
+    EXPECT_EQ(bent->pointCount(), 3);
+}
+
+// Select Similar on a guide selects the guides of a colour that looks the same, not only of
+// exactly the same colour, and never graphics.
+TEST_F(CanvasCommands, SelectSimilarTakesTheGuidesOfALikeColour)
+{
+    addGraphics();
+    std::shared_ptr<VTManualGuide> blue, nearlyBlue, red;
+    h.withoutUndo([&] {
+        h.document.portfolio()->setShowGuides(true);
+        blue = h.canvas->addHorizontalGuide(50);
+        nearlyBlue = h.canvas->addVerticalGuide(60);
+        red = h.canvas->addHorizontalGuide(70);
+        blue->setStoredGuideColor(QColor(0, 0, 255));
+        nearlyBlue->setStoredGuideColor(QColor(1, 0, 254));
+        red->setStoredGuideColor(QColor(255, 0, 0));
+    });
+    selection().clearAndSelectGuide(blue);
+    ASSERT_TRUE(h.view->performCommand(SelectSimilar));
+    std::set<VTManualGuide *> chosen;
+    for (const auto &guide : selection().selectedGuides())
+        chosen.insert(guide.get());
+    EXPECT_EQ(chosen, (std::set<VTManualGuide *> {blue.get(), nearlyBlue.get()}));
+    EXPECT_TRUE(h.selected().empty());
+}

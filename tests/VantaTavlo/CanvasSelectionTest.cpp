@@ -16,6 +16,8 @@
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Scale/VTScale.h>
+#include <TavloShapes/Shapes/VTSubpathPoints.h>
 
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
@@ -281,15 +283,20 @@ TEST_F(CanvasSelection, HeldArrowKeysRestOnSmartGuides)
     selection().clearAndSelectGraphic(c); // left edge at 100, like a's
     h.key(Qt::Key_Right);
     EXPECT_EQ(c->bounds().left(), 101.0) << "a first press takes the plain step";
+    EXPECT_TRUE(h.view->nudgeRun().shownGuides().empty()) << "at 101 it touches no edge";
     std::vector<double> lefts;
+    std::vector<bool> shown;
     for (int i = 0; i < 4; ++i) {
         h.key(Qt::Key_Left, {}, true);
         lefts.push_back(c->bounds().left());
+        shown.push_back(!h.view->nudgeRun().shownGuides().empty());
     }
     EXPECT_EQ(lefts, (std::vector<double> {100, 100, 100, 97})) << "onto the guide, held there, then past it";
+    EXPECT_EQ(shown, (std::vector<bool> {true, true, true, false})) << "the guide shows while the graphic rests on it";
     EXPECT_TRUE(h.view->nudgeRun().isRunning());
     selection().clearAndSelectGraphic(a);
     EXPECT_FALSE(h.view->nudgeRun().isRunning()) << "a selection change ends the run";
+    EXPECT_TRUE(h.view->nudgeRun().shownGuides().empty());
 }
 
 TEST_F(CanvasSelection, ReadOnlyDocumentsRefuseNudgesDeletesAndKnobs)
@@ -805,4 +812,118 @@ TEST_F(CanvasSelection, AMoveOutOfSightScrollsBackOnlyWhenTheDefaultAsks)
         h.settle();
         h.undo().undo();
     }
+}
+
+// The selected point of a lone free-form shape nudges alone, its neighbours staying, as one
+// "Nudge" that undo takes back.
+TEST_F(CanvasSelection, ArrowKeysNudgeTheSelectedPointOfAFreeFormShape)
+{
+    auto shaped = std::dynamic_pointer_cast<ShapedGraphic>(a);
+    h.withoutUndo([&] { shaped->convertToBezierShape(); });
+    const VTSubpathPoints before = VTSubpathPoints::fromPath(shaped->bezierPath());
+    ASSERT_GE(before.count(), 3);
+    selection().clearAndSelectGraphic(a);
+    selection().setSelectedKnob(VTKnob::knobWithNumber(1, VTKnob::PathPoint));
+    h.key(Qt::Key_Right);
+    const VTSubpathPoints after = VTSubpathPoints::fromPath(shaped->bezierPath());
+    ASSERT_EQ(after.count(), before.count());
+    for (int i = 0; i < before.count(); ++i) {
+        const QPointF moved = after.pointAtIndex(i).anchor - before.pointAtIndex(i).anchor;
+        EXPECT_LT(QLineF(moved, i == 1 ? QPointF(1, 0) : QPointF()).length(), 1e-6) << i;
+    }
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Nudge"));
+    h.undo().undo();
+    EXPECT_LT(QLineF(VTSubpathPoints::fromPath(shaped->bezierPath()).pointAtIndex(1).anchor, before.pointAtIndex(1).anchor).length(), 1e-6);
+}
+
+// While presenting, plain arrows leave the graphics alone (they page through the artboards
+// and canvases); Shift or Alt arrows still nudge.
+TEST_F(CanvasSelection, PresentingOnlyShiftOrAltArrowsNudge)
+{
+    selection().clearAndSelectGraphic(a);
+    h.view->setPresentationMode(true);
+    h.snapToGrid(8);
+    h.key(Qt::Key_Right);
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(100, 100));
+    h.key(Qt::Key_Right, Qt::ShiftModifier);
+    h.key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(101, 101));
+}
+
+// What a move takes along: locked and geometry-locked graphics stay; a line label moves only
+// alone; the unlocked contents of a selected artboard come first, each once.
+TEST_F(CanvasSelection, MovableGraphicsLeaveOutLockedOnesAndLabelsInCompany)
+{
+    LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
+    GraphicPtr label = ShapedGraphic::make(QRectF(0, 0, 20, 10));
+    GraphicPtr other = ShapedGraphic::make(QRectF(0, 0, 20, 10));
+    h.withoutUndo([&] {
+        h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
+        line->addLabel(label, 0.5, 0);
+        line->addLabel(other, 0.25, 0);
+        c->setIsLocked(true);
+    });
+    const struct
+    {
+        const char *what;
+        GraphicList selected;
+        GraphicList moved;
+    } cases[] = {
+        {"a lone label", {label}, {label}},
+        {"a label and a shape", {label, a}, {a}},
+        {"two labels", {label, other}, {}},
+        {"two labels and a shape", {label, b, other}, {b}},
+        {"a locked shape", {c, a}, {a}},
+    };
+    for (const auto &x : cases) {
+        selection().clearSelection();
+        for (const GraphicPtr &g : x.selected)
+            selection().selectGraphic(g);
+        EXPECT_EQ(h.view->movableGraphics(true), x.moved) << x.what;
+    }
+}
+
+// A guide dragged while another guide is selected moves alone and becomes the selected one;
+// the pointer tip reads its place from the ruler origin until it is let go.
+TEST_F(CanvasSelection, ADraggedGuideShowsItsPlaceAndTakesTheSelection)
+{
+    std::shared_ptr<VTManualGuide> dragged, other;
+    h.withoutUndo([&] {
+        h.document.portfolio()->setShowGuides(true);
+        dragged = h.canvas->addVerticalGuide(250);
+        other = h.canvas->addVerticalGuide(400);
+        h.canvas->setRulerOrigin(QPointF(50, 0));
+    });
+    selection().clearAndSelectGuide(other);
+    h.press({250, 220});
+    h.drag({262, 220});
+    EXPECT_NEAR(dragged->position(), 262.0, 0.5);
+    EXPECT_DOUBLE_EQ(other->position(), 400.0);
+    ASSERT_EQ(selection().selectedGuides().size(), 1u);
+    EXPECT_EQ(selection().selectedGuides().front(), dragged);
+    const QString fromOrigin = h.canvas->displayScale()->unitStringForValue(dragged->position() - 50.0, 1.0, false);
+    EXPECT_EQ(h.view->mouseTipText(), QStringLiteral("x: ") + fromOrigin);
+    h.drag({-40, 220});
+    EXPECT_TRUE(h.view->mouseTipText().isEmpty()) << "no tip out of sight";
+    h.drag({270, 220});
+    h.release({270, 220});
+    EXPECT_TRUE(h.view->mouseTipText().isEmpty());
+}
+
+// A drag shows where the graphic under the pointer lies from the ruler origin, in the canvas's
+// units, until it is let go.
+TEST_F(CanvasSelection, AMoveShowsThePlaceOfTheGraphicInATip)
+{
+    h.withoutUndo([&] { h.canvas->setRulerOrigin(QPointF(20, 10)); });
+    h.press({150, 125});
+    h.drag({160, 135});
+    h.drag({180, 145});
+    const auto scale = h.canvas->displayScale();
+    const QPointF place = a->bounds().topLeft() - QPointF(20, 10);
+    EXPECT_EQ(h.view->mouseTipText(), QStringLiteral("x: %1\ny: %2")
+                                          .arg(scale->unitStringForValue(place.x(), 1.0, false),
+                                               scale->unitStringForValue(place.y(), 1.0, false)));
+    h.release({180, 145});
+    EXPECT_TRUE(h.view->mouseTipText().isEmpty());
 }

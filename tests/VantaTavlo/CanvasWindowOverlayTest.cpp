@@ -7,6 +7,7 @@
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Canvas/Overlay/RadialGradientOffsetHandle.h>
 #include <VantaTavlo/Canvas/Rulers/RulerEcho.h>
@@ -788,4 +789,126 @@ TEST_F(CanvasWindow, TheGraphicBeingCreatedIsDrawnLastOnTheActiveLayer)
     EXPECT_EQ(std::count(plan.drawn.begin(), plan.drawn.end(), creating), 0) << "not among the layer's other graphics";
     send(view, QEvent::MouseButtonRelease, view->documentToView(to), Qt::NoButton);
     EXPECT_FALSE(view->drawingPass().planLayer(*creating->layer(), view->visibleDocumentRect()).creating);
+}
+
+// Dragged from the corner with Shift, the origin moves along one axis only, from where it was.
+// A click in the corner then hides the origin marker and resets the origin; a second click
+// shows the marker again at the origin as it is. A read-only document's origin stays.
+TEST_F(CanvasWindow, TheRulerCornerMovesShowsAndResetsTheOrigin)
+{
+    scroll->setRulersVisible(true);
+    QCoreApplication::processEvents();
+    VTZoomCornerView *corner = scroll->cornerView();
+    ASSERT_TRUE(corner);
+    VTPortfolio *portfolio = canvas->portfolio();
+    const QPointF start = canvas->rulerOrigin();
+    const QPointF target(start.x() + 150, start.y() + 260);
+    send(corner, QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::ShiftModifier);
+    send(corner, QEvent::MouseMove, canvasPointIn(corner, target), Qt::LeftButton, Qt::ShiftModifier);
+    send(corner, QEvent::MouseButtonRelease, canvasPointIn(corner, target), Qt::NoButton, Qt::ShiftModifier);
+    EXPECT_EQ(canvas->rulerOrigin().x(), start.x()) << "only the larger change counts";
+    EXPECT_NEAR(canvas->rulerOrigin().y(), target.y(), 1.0);
+    EXPECT_TRUE(portfolio->originVisible());
+
+    const QPointF moved = canvas->rulerOrigin();
+    send(corner, QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton);
+    send(corner, QEvent::MouseButtonRelease, QPointF(5, 5), Qt::NoButton);
+    EXPECT_FALSE(portfolio->originVisible());
+    EXPECT_NE(canvas->rulerOrigin(), moved) << "reset";
+    const QPointF reset = canvas->rulerOrigin();
+    send(corner, QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton);
+    send(corner, QEvent::MouseButtonRelease, QPointF(5, 5), Qt::NoButton);
+    EXPECT_TRUE(portfolio->originVisible());
+    EXPECT_EQ(canvas->rulerOrigin(), reset);
+
+    portfolio->setReadOnly(true);
+    send(corner, QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton);
+    send(corner, QEvent::MouseMove, canvasPointIn(corner, target), Qt::LeftButton);
+    EXPECT_FALSE(view->temporaryOrigin());
+    send(corner, QEvent::MouseButtonRelease, canvasPointIn(corner, target), Qt::NoButton);
+    EXPECT_EQ(canvas->rulerOrigin(), reset);
+}
+
+// A canvas shown for the first time that is larger than the visible area shows its top left
+// corner, wherever the view was scrolled to before.
+TEST_F(CanvasWindow, ANewlyShownLargeCanvasShowsItsTopLeftCorner)
+{
+    GraphicViewController *canvasArea = controller->window()->graphicViewController();
+    ASSERT_TRUE(canvasArea);
+    view->setZoom(4.0);
+    view->checkCanvasSize();
+    QCoreApplication::processEvents();
+    const QRectF canvasRect = view->drawingBounds();
+    ASSERT_GT(canvasRect.width(), view->visibleDocumentRect().width());
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    canvasArea->scrollCanvasToVisible();
+    const QRectF visible = view->visibleDocumentRect();
+    EXPECT_NEAR(visible.left(), canvasRect.left(), 1.0);
+    EXPECT_NEAR(visible.top(), canvasRect.top(), 1.0);
+}
+
+// Focusing on a wide graphic zooms until its width fills the visible width, centres it, and
+// holds the canvas still until fitting the canvas's content lets it scroll again.
+TEST_F(CanvasWindow, FocusingFillsTheViewAndHoldsTheCanvasStill)
+{
+    GraphicViewController *canvasArea = controller->window()->graphicViewController();
+    ASSERT_TRUE(canvasArea);
+    canvasArea->focusOnGraphics({shape});
+    const QSize viewport = scroll->viewport()->size();
+    const QRectF bounds = QRectF(shape->drawingBounds().toAlignedRect());
+    EXPECT_NEAR(view->zoom(), std::min(viewport.width() / bounds.width(), viewport.height() / bounds.height()), 1e-6);
+    EXPECT_TRUE(scroll->disableScrolling());
+    const QPointF centre = view->visibleDocumentRect().center();
+    EXPECT_NEAR(centre.y(), bounds.center().y(), 2.0) << "centred across";
+    canvasArea->zoomCanvasToFitOnCanvasGraphics();
+    EXPECT_FALSE(scroll->disableScrolling());
+    canvasArea->focusOnGraphics({});
+    EXPECT_FALSE(scroll->disableScrolling()) << "nothing to focus on changes nothing";
+}
+
+// The scripted zoom: out-of-range values are reported yet applied within the range; no value
+// stands for 100 %.
+TEST_F(CanvasWindow, TheScriptedZoomReportsValuesOutOfRange)
+{
+    GraphicViewController *canvasArea = controller->window()->graphicViewController();
+    const struct
+    {
+        std::optional<double> zoom;
+        bool error;
+        double result;
+    } cases[] = {{100.0, false, 64.0}, {-1.0, true, GraphicViewController::MinimumZoom}, {std::nullopt, false, 1.0},
+                 {2e9, true, 64.0}, {0.01, false, GraphicViewController::MinimumZoom}};
+    for (const auto &c : cases) {
+        QString error;
+        canvasArea->setZoomValue(c.zoom, &error);
+        EXPECT_EQ(!error.isEmpty(), c.error) << c.zoom.value_or(0);
+        EXPECT_DOUBLE_EQ(canvasArea->zoomValue(), c.result) << c.zoom.value_or(0);
+        if (c.error) {
+            EXPECT_EQ(error, QStringLiteral("Zoom value is out of range (0.05 ... 64)"));
+        }
+    }
+}
+
+// Pastes cascade from where the last pasted graphic was dragged: a drag of the selection
+// teaches the cascade its step, as an arrow-key nudge does.
+TEST_F(CanvasWindow, APasteLandsOneStepFromWhereThePreviousOneWasDragged)
+{
+    view->setFocus();
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(delegate.router().perform(EditingCommandIds::Copy));
+    ASSERT_TRUE(delegate.router().perform(EditingCommandIds::Paste));
+    ASSERT_EQ(view->selection()->count(), 1);
+    const GraphicPtr first = view->selection()->selectedGraphics().front();
+    const QPointF step = first->bounds().topLeft() - shape->bounds().topLeft();
+    const QPointF from = first->bounds().center(), to = from + QPointF(40, 0);
+    send(view, QEvent::MouseButtonPress, view->documentToView(from), Qt::LeftButton);
+    send(view, QEvent::MouseMove, view->documentToView(from + QPointF(20, 0)), Qt::LeftButton);
+    send(view, QEvent::MouseMove, view->documentToView(to), Qt::LeftButton);
+    send(view, QEvent::MouseButtonRelease, view->documentToView(to), Qt::NoButton);
+    const QPointF dragged = first->bounds().topLeft() - (shape->bounds().topLeft() + step);
+    ASSERT_GT(dragged.x(), 30.0);
+    ASSERT_TRUE(delegate.router().perform(EditingCommandIds::Paste));
+    const GraphicPtr second = view->selection()->selectedGraphics().front();
+    EXPECT_EQ(second->bounds().topLeft(), first->bounds().topLeft() + step + dragged);
 }

@@ -7,6 +7,7 @@
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
+#include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
@@ -41,6 +42,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/VTMagnetSet.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <QtWidgets/QMenu>
@@ -234,6 +236,36 @@ TEST_F(DocumentWindowCommandsTest, ForwardingAsksTheCanvasFirstThenItsScrollView
     EXPECT_EQ(ran, (QStringList {u"canvas zoomIn"_qs, u"scroll zoomOut"_qs}));
     router.setContextForWidget(controller->tavloView(), nullptr);
     router.setContextForWidget(controller->window()->scrollArea(), windowScrollCommands);
+}
+
+// Arrange > Remove Points reaches the canvas: offered for a bent line, it straightens it; the
+// name the window forwards runs the same command.
+TEST_F(DocumentWindowCommandsTest, RemovePointsFromTheArrangeMenuStraightensALine)
+{
+    TavloWindowController *controller = showNew(1);
+    const LineGraphicPtr line = LineGraphic::make({{100, 100}, {200, 150}, {300, 100}, {400, 150}});
+    add(0, {line});
+    controller->tavloView()->setFocus();
+    controller->tavloView()->selection()->clearAndSelectGraphic(line);
+    settle();
+    QMenu *arrange = nullptr;
+    QAction *item = nullptr;
+    for (QAction *menu : controller->window()->menuBar()->actions())
+        if (menu->menu() && menu->text().remove(QLatin1Char('&')) == u"Arrange"_qs)
+            arrange = menu->menu();
+    ASSERT_TRUE(arrange);
+    for (QAction *action : arrange->actions())
+        if (action->text() == u"Remove Points"_qs)
+            item = action;
+    ASSERT_TRUE(item) << "Arrange > Remove Points";
+    emit arrange->aboutToShow();
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(line->pointCount(), 2);
+    document->undoManager()->undo();
+    EXPECT_EQ(line->pointCount(), 4);
+    EXPECT_TRUE(router.perform(CanvasCommands::id(u"removePointsAction"_qs)));
+    EXPECT_EQ(line->pointCount(), 2);
 }
 
 TEST_F(DocumentWindowCommandsTest, TheScrollViewZoomsTheCanvasFromTheViewMenu)
@@ -606,6 +638,42 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     EXPECT_TRUE(tools->isVisible());
     EXPECT_TRUE(rulerBar->isVisible());
     EXPECT_FALSE(presentation->isPointerHidden());
+}
+
+// Presenting, the canvas's content fills the screen, centred; a selected graphic is focused
+// on (and the canvas held still); plain arrows page, Shift arrows still nudge.
+TEST_F(DocumentWindowCommandsTest, PresentationFitsTheContentAndFollowsTheSelection)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto left = shapeWithText(u"left"_qs, QRectF(50, 50, 100, 100));
+    const auto right = shapeWithText(u"right"_qs, QRectF(400, 300, 100, 100));
+    add(0, {left, right});
+    auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
+    ASSERT_TRUE(scroll);
+    controller->presentation()->start();
+    settle();
+    TavloView *view = controller->tavloView();
+    const QRectF content = left->drawingBounds().united(right->drawingBounds());
+    // Within a screen pixel of rounding by the scroll bars.
+    EXPECT_TRUE(view->visibleDocumentRect().adjusted(-1, -1, 1, 1).contains(content));
+    const QSizeF seen = view->visibleDocumentRect().size();
+    EXPECT_LT(std::min(seen.width() - content.width(), seen.height() - content.height()), 1.0) << "it fills the screen";
+    EXPECT_FALSE(scroll->disableScrolling());
+
+    view->selection()->clearAndSelectGraphic(right);
+    settle();
+    EXPECT_NEAR(view->visibleDocumentRect().center().y(), right->drawingBounds().center().y(), 2.0);
+    EXPECT_TRUE(scroll->disableScrolling()) << "focused, the canvas holds still";
+
+    const QPointF before = right->bounds().topLeft();
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(right->bounds().topLeft(), before) << "a plain arrow pages";
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_GT(right->bounds().left(), before.x()) << "Shift still nudges";
+
+    controller->presentation()->stop();
+    settle();
+    EXPECT_FALSE(scroll->disableScrolling());
 }
 
 TEST_F(DocumentWindowCommandsTest, PresentationInAFullScreenWindowStaysFullScreen)

@@ -32,6 +32,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Shapes/BezierShape.h>
 #include <TavloShapes/Model/PrototypeManager.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Interaction/VTKnob.h>
@@ -821,6 +822,34 @@ TEST_F(CanvasToolsTest, ThePointEditorMovesPointsPullsHandlesAndAddsPoints)
     EXPECT_EQ(outline.count(), before + 1);
     EXPECT_TRUE(outline.knobUnderPoint(onEdge, 0.5)) << "the new point lies where the outline was clicked";
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Add Point"));
+}
+
+// A point of a shape with a hole moves and the hole stays, through the edit and its undo.
+TEST_F(CanvasToolsTest, ThePointEditorKeepsTheOtherOutlinesOfAShape)
+{
+    QPainterPath outline;
+    outline.addRect(100, 100, 200, 100);
+    outline.addRect(150, 130, 40, 40);
+    auto shape = std::make_shared<ShapedGraphic>(QRectF(100, 100, 200, 100));
+    VFWithoutUndo(undo(), [&] {
+        QRectF bounds;
+        shape->setShape(BezierShape::bezierShapeWithPath(outline, shape.get(), &bounds), bounds);
+        model()->addGraphic(shape, model()->layerToAddGraphics());
+    });
+    const auto outlines = [&] {
+        int count = 0;
+        const QPainterPath path = shape->bezierPath();
+        for (int i = 0; i < path.elementCount(); ++i)
+            count += path.elementAt(i).isMoveTo();
+        return count;
+    };
+    ASSERT_EQ(outlines(), 2);
+    view->selection()->clearAndSelectGraphic(shape);
+    modes->switchToTool(tool("VTBezierPointsTool"), true);
+    drag(QPointF(300, 200), QPointF(340, 260));
+    EXPECT_EQ(shape->bounds(), QRectF(100, 100, 240, 160)) << "the corner moved";
+    EXPECT_EQ(outlines(), 2) << "the hole stays";
+    EXPECT_TRUE(shape->bezierPath().boundingRect().contains(QRectF(150, 130, 40, 40)));
 }
 
 TEST_F(CanvasToolsTest, ThePointEditorLeavesShapesAloneWithoutOneSelectedShape)

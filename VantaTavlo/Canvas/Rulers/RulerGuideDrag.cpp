@@ -5,8 +5,11 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
+#include <cmath>
+#include <utility>
+
 RulerGuideDrag::RulerGuideDrag(VTModel &model, bool vertical, const QPointF &point, const QRectF &visibleBand)
-    : m_model(model), m_vertical(vertical), m_band(visibleBand), m_edit(model.undoManager())
+    : m_model(model), m_vertical(vertical), m_band(visibleBand), m_edit(model.undoManager()), m_start(point)
 {
     m_guide = vertical ? model.addVerticalGuide(point.x()) : model.addHorizontalGuide(point.y());
 }
@@ -26,9 +29,17 @@ void RulerGuideDrag::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
     if (!m_guide)
         return;
-    const bool snap = (modifiers & Qt::ShiftModifier) || (m_model.gridInfo() && m_model.gridInfo()->snapsToGrid());
-    const QPointF snapped = snap ? m_model.forceGridPoint(point) : point;
+    const double travel = m_vertical ? point.x() - m_start.x() : point.y() - m_start.y();
+    if (!m_dragged && std::abs(travel) <= GuideGesture::Hysteresis
+        && std::abs(m_vertical ? point.y() - m_start.y() : point.x() - m_start.x()) <= GuideGesture::Hysteresis)
+        return;
+    if (!std::exchange(m_dragged, true) && m_hooks.dragStarted)
+        m_hooks.dragStarted();
+    const bool toGrid = (modifiers & Qt::ShiftModifier) || (!m_hooks.snap && m_model.gridInfo() && m_model.gridInfo()->snapsToGrid());
+    const QPointF snapped = toGrid ? m_model.forceGridPoint(point) : m_hooks.snap ? m_hooks.snap(point) : point;
     m_model.setGuidePosition(m_guide, m_vertical ? snapped.x() : snapped.y());
+    if (m_hooks.placed)
+        m_hooks.placed(m_guide->position(), isOutside(), false);
 }
 
 bool RulerGuideDrag::isOutside() const
@@ -43,6 +54,15 @@ bool RulerGuideDrag::release(const QPointF &point, Qt::KeyboardModifiers modifie
         return false;
     move(point, modifiers);
     m_finished = true;
+    if (m_hooks.ended)
+        m_hooks.ended();
+    if (!m_dragged) {
+        // A click on the ruler: the document's guides show or hide, and no guide is left.
+        m_edit.cancel([this] { m_model.removeGuide(m_guide); });
+        if (VTPortfolio *portfolio = m_model.portfolio())
+            portfolio->setShowGuides(!portfolio->showGuides());
+        return false;
+    }
     if (isOutside()) {
         m_edit.cancel([this] { m_model.removeGuide(m_guide); });
         return false;
@@ -61,6 +81,8 @@ void RulerGuideDrag::cancel()
     if (m_finished)
         return;
     m_finished = true;
+    if (m_hooks.ended)
+        m_hooks.ended();
     if (m_guide)
         m_edit.cancel([this] { m_model.removeGuide(m_guide); });
     else

@@ -1,8 +1,10 @@
 #pragma once
 // A new guide pulled out of a ruler: the vertical ruler gives a vertical guide, the horizontal
-// ruler a horizontal one. The guide follows the pointer (onto grid lines when the grid snaps
-// or Shift is held) and stays where it is let go inside the visible canvas; let go outside it
-// (back over the ruler) it goes again. The addition is one undoable change.
+// ruler a horizontal one. The guide follows the pointer (onto grid lines when Shift is held,
+// else onto the view's nearest interesting points when the canvas view gives them) and stays
+// where it is let go inside the visible canvas; let go outside it (back over the ruler) it
+// goes again. The addition is one undoable change. A click on the ruler that never leaves the
+// hysteresis square leaves no guide: it shows or hides the document's guides.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -33,6 +35,7 @@ public:
     /// Answers whether the guide was kept.
     bool release(const QPointF &point, Qt::KeyboardModifiers modifiers);
     void cancel();
+    void setHooks(GuideGesture::Hooks hooks) { m_hooks = std::move(hooks); }
 
 private:
     bool isOutside() const;
@@ -43,4 +46,7 @@ private:
     std::shared_ptr<VTManualGuide> m_guide;
     SilentEdit m_edit;
     bool m_finished = false;
+    QPointF m_start;
+    bool m_dragged = false;
+    GuideGesture::Hooks m_hooks;
 };

@@ -1,10 +1,13 @@
 #include "VTRulerView.h"
 
+#include "OriginDrag.h"
+
 #include "RulerGuideDrag.h"
 #include "RulerScale.h"
 
 #include "Canvas/CanvasCommandIds.h"
 #include "Canvas/GraphicView.h"
+#include "Canvas/GuideDragHooks.h"
 #include "Canvas/ScrollView/ZoomScrollView.h"
 #include "Editing/EditingCommandIds.h"
 #include "Shell/CommandRouter.h"
@@ -285,6 +288,8 @@ void VTRulerView::mousePressEvent(QMouseEvent *event)
     // horizontal guide at its y.
     m_guideDrag = std::make_unique<RulerGuideDrag>(*canvas, m_orientation == Qt::Vertical,
                                                    canvasPointAt(event->globalPosition()), view->visibleDocumentRect());
+    if (auto *canvasView = qobject_cast<GraphicView *>(view))
+        m_guideDrag->setHooks(guideDragHooks(*canvasView, m_guideDrag->guide()));
     view->update();
     event->accept();
 }
@@ -340,47 +345,41 @@ VTZoomCornerView::VTZoomCornerView(QWidget *parent) : QWidget(parent)
     setToolTip(tr("Move Canvas Origin"));
 }
 
+VTZoomCornerView::~VTZoomCornerView() = default;
+
 void VTZoomCornerView::mousePressEvent(QMouseEvent *event)
 {
-    m_dragging = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     event->accept();
-}
-
-std::optional<QPointF> VTZoomCornerView::canvasPointAt(const QPointF &globalPoint) const
-{
-    TavloView *view = m_client.data();
-    if (!view || !view->graphModel())
-        return std::nullopt;
-    const QPointF inView = view->mapFromGlobal(globalPoint);
-    if (!view->rect().contains(inView.toPoint()) || !view->visibleRegion().contains(inView.toPoint()))
-        return std::nullopt;
-    return view->viewToDocument(inView);
+    auto *canvas = qobject_cast<GraphicView *>(m_client.data());
+    if (event->button() != Qt::LeftButton || !canvas || !rect().contains(event->position().toPoint()))
+        return;
+    m_originDrag = OriginDrag::begin(*canvas);
+    if (!m_originDrag)
+        return;
+    // The pointer stays with the corner through the drag: it shows the origin cursor.
+    setCursor(Qt::SizeAllCursor);
+    m_originDrag->track(canvas->mapFromGlobal(event->globalPosition()), event->modifiers());
 }
 
 void VTZoomCornerView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_dragging)
+    if (!m_originDrag)
         return;
-    if (auto *canvas = qobject_cast<GraphicView *>(m_client.data()))
-        canvas->setTemporaryOrigin(canvasPointAt(event->globalPosition()));
+    if (TavloView *view = m_client.data())
+        m_originDrag->track(view->mapFromGlobal(event->globalPosition()), event->modifiers());
 }
 
 void VTZoomCornerView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_dragging)
-        return;
-    m_dragging = false;
-    if (auto *canvas = qobject_cast<GraphicView *>(m_client.data()))
-        canvas->setTemporaryOrigin(std::nullopt);
-    // Dropped on the canvas: the ruler origin moves to the point under the pointer.
-    const std::optional<QPointF> at = canvasPointAt(event->globalPosition());
-    if (!at)
-        return;
+    std::unique_ptr<OriginDrag> drag = std::move(m_originDrag);
     TavloView *view = m_client.data();
-    view->graphModel()->setRulerOrigin(*at);
+    if (!drag || !view)
+        return;
+    unsetCursor();
+    drag->track(view->mapFromGlobal(event->globalPosition()), event->modifiers());
+    drag->finish(rect().contains(event->position().toPoint()));
     if (auto *scroll = qobject_cast<ZoomScrollView *>(parentWidget()))
         scroll->updateRulers();
-    view->update();
 }
 
 void VTZoomCornerView::paintEvent(QPaintEvent *)

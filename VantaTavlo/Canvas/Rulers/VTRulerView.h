@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class OriginDrag;
 class QMenu;
 class RulerGuideDrag;
 class TavloView;
@@ -86,6 +87,7 @@ class VANTATAVLOAPP_EXPORT VTZoomCornerView : public QWidget
 
 public:
     explicit VTZoomCornerView(QWidget *parent = nullptr);
+    ~VTZoomCornerView() override;
 
     TavloView *client() const { return m_client.data(); }
     void setClient(TavloView *client) { m_client = client; }
@@ -97,9 +99,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    /// The canvas point under `globalPoint`, when it lies on the visible canvas.
-    std::optional<QPointF> canvasPointAt(const QPointF &globalPoint) const;
-
     QPointer<TavloView> m_client;
-    bool m_dragging = false;
+    std::unique_ptr<OriginDrag> m_originDrag;
 };

@@ -200,7 +200,8 @@ double distanceToOutline(const QPointF &point, const QPolygonF &corners)
 
 // A turned group carries its turn, mirrored or not, with its members laid out unturned inside
 // it, and everything draws where the page has it. Lines inside the group turn with it and stay
-// glued; lines from outside glued to a member find it through the group's turn.
+// glued; lines from outside glued to a member find it through the group's turn. Only a group
+// holding a line glued to something outside keeps the turn in its members.
 TEST_F(VisioConnectorTest, TurnedGroupsCarryTheirTurn)
 {
     const double a = M_PI / 6, b = M_PI / 9;
@@ -237,6 +238,10 @@ TEST_F(VisioConnectorTest, TurnedGroupsCarryTheirTurn)
         {"glued from outside", group(1, 3, 5, a, 0, members) + connector(9, 6, 1, 7, 2),
          "<Connect FromSheet='9' FromCell='BeginX' ToSheet='2' ToPart='3'/>", {boxFrame * outer, turnedBoxFrame * outer},
          {330}, {}},
+        // A line in the group glued to a box outside it: the group keeps its turn in its members.
+        {"line glued from inside to outside", group(1, 3, 5, a, 0, members + wire) + box(5, 7, 1),
+         "<Connect FromSheet='9' FromCell='BeginX' ToSheet='5' ToPart='3'/>", {boxFrame * outer, turnedBoxFrame * outer},
+         {0}, {}},
         {"glued from outside into a nested group",
          group(1, 3, 5, a, 1, group(4, 1, 0.5, b, 0, box(2, 0.5, 0.25)) + box(3, 1.5, 0.75, b)) + connector(9, 6, 1, 7, 2),
          wireGlued, {boxFrame * inner * mirrored, turnedBoxFrame * mirrored}, {330, 20}, {}},

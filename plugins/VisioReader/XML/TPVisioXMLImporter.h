@@ -173,7 +173,8 @@ private:
     GraphicPtr makeShapedGraphic(const TPVisioXMLShape &shape, const QPainterPath &stroke, const QPainterPath &fill,
                                  bool drawsNothing) const;
     /// Gives each turned group of the page its turn (mirrored or not), its members laid out
-    /// unturned within it; lines glued to the members find them through the group's turn.
+    /// unturned within it; lines glued to the members find them through the group's turn. A
+    /// group holding a line glued to a graphic outside it keeps the turn in its members.
     void recordGroupRotations();
 
     // Styles (TPVisioXMLImporterStyles.cpp)

@@ -360,6 +360,26 @@ void turnGraphic(Graphic &graphic, const QTransform &turn, double degrees)
     graphic.moveBy(turn.map(centre) - centre);
 }
 
+/// Whether a line in `group` is glued to a graphic outside it. Such a line would see its target
+/// through the group's turn, which is about the group's centre, which the line's own end moves;
+/// the group then keeps its turn in its members.
+bool holdsLineGluedOutside(const Group &group)
+{
+    const GraphicList members = group.allGraphics();
+    std::unordered_set<const Graphic *> inside;
+    for (const GraphicPtr &member : members)
+        inside.insert(member.get());
+    for (const GraphicPtr &member : members) {
+        const auto *line = dynamic_cast<const LineGraphic *>(member.get());
+        const auto *connecting = dynamic_cast<const LinelikeConnectingGraphic *>(member.get());
+        for (const VTConnection &end : {line ? line->tail() : connecting ? connecting->tail() : VTConnection(),
+                                        line ? line->head() : connecting ? connecting->head() : VTConnection()})
+            if (end.target() && !inside.contains(end.target().get()))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void TPVisioXMLImporter::recordGroupRotations()
@@ -374,7 +394,7 @@ void TPVisioXMLImporter::recordGroupRotations()
     std::unordered_map<const Graphic *, double> turned; // each turned group's frame turn on the canvas
     for (const auto &[graphic, frame] : m_page.turnedGroups) {
         auto *group = dynamic_cast<Group *>(graphic.get());
-        if (!group || group->rotation() != 0)
+        if (!group || group->rotation() != 0 || holdsLineGluedOutside(*group))
             continue;
         // The group turns as its frame does on the canvas (mirrored or not), less the turn of
         // the nearest enclosing group already turned.

@@ -126,8 +126,35 @@ void Group::childDidChange(Graphic *, GraphicChangeKind kind)
         return;
     const QRectF old = bounds();
     resetBoundsIfNeeded();
-    if (bounds() != old && group())
+    if (bounds() == old)
+        return;
+    // The turn is about the centre, so the other members moved on the canvas.
+    frameDidChange();
+    if (group())
         group()->childDidChange(this, GraphicChangeKind::Geometry);
+}
+
+void Group::setRotation(double degrees)
+{
+    Graphic::setRotation(degrees);
+    frameDidChange();
+}
+
+void Group::frameDidChange()
+{
+    const bool turned = !transform().isIdentity();
+    if (!turned && !m_wasTurned)
+        return;
+    m_wasTurned = turned;
+    for (const GraphicPtr &member : allGraphics())
+        for (const GraphicPtr &line : member->connectedLinelikeGraphics()) {
+            // Lines inside the group turn with their targets.
+            const Graphic *holder = line->group();
+            while (holder && holder != this)
+                holder = holder->group();
+            if (!holder)
+                line->connectedTargetDidChange(member.get());
+        }
 }
 
 void Group::setLayer(VTLayer *layer)
@@ -163,6 +190,7 @@ void Group::setBounds(const QRectF &newBounds)
     m_settingMembers = false;
     resetBoundsIfNeeded();
     didChange(GraphicChangeKind::Geometry);
+    frameDidChange();
 }
 
 void Group::moveBy(const QPointF &delta)
@@ -176,6 +204,7 @@ void Group::moveBy(const QPointF &delta)
     m_settingMembers = false;
     resetBoundsIfNeeded();
     didChange(GraphicChangeKind::Geometry);
+    frameDidChange();
 }
 
 QRectF Group::geometricBounds() const

@@ -1,6 +1,7 @@
 #pragma once
 // A graphic made of other graphics (front-most first). Its bounds are the union of its
-// members' geometric bounds; moving or flipping the group moves its members.
+// members' geometric bounds; moving or flipping the group moves its members. A rotation
+// turns the members as they are drawn (and as lines glued to them find them).
 
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Graphics/Graphic.h>
@@ -46,6 +47,7 @@ public:
     /// scales with the group.
     void setBounds(const QRectF &bounds) override;
     void moveBy(const QPointF &delta) override;
+    void setRotation(double degrees) override;
     QRectF geometricBounds() const override;
     QRectF drawingBounds() const override;
     QPainterPath outlinePath() const override;
@@ -58,9 +60,14 @@ protected:
     void setGraphicsRaw(const GraphicList &graphics);
 
 private:
+    /// Lines from outside glued to members find them through this group's transform: while
+    /// the group is turned (or was until this change) they follow any change of its frame.
+    void frameDidChange();
+
     GraphicList m_graphics;
     bool m_settingMembers = false;
     bool m_onlyConnectToTheGroup = false;
     bool m_drawMerged = false;
     int m_drawMergedType = 0;
+    bool m_wasTurned = false;
 };

@@ -3,6 +3,7 @@
 #include "Group.h"
 
 #include "GluedEnd.h"
+#include "Group.h"
 
 #include "LineGraphicPath.h"
 #include "VTConnectionGeometry.h"
@@ -44,6 +45,27 @@ DeferredLines &deferredLines()
 {
     static DeferredLines deferred;
     return deferred;
+}
+
+/// Maps the space a graphic's bounds lie in to the canvas: the transforms of the groups
+/// holding it, innermost first.
+QTransform enclosingTransform(const Graphic &graphic)
+{
+    QTransform toCanvas;
+    for (const Graphic *holder = graphic.group(); holder; holder = holder->group())
+        toCanvas = toCanvas * holder->transform();
+    return toCanvas;
+}
+
+/// Maps `target`'s space into `line`'s; they differ when either lies in a turned group.
+QTransform targetToLine(const Graphic &target, const Graphic &line)
+{
+    const QTransform from = enclosingTransform(target), to = enclosingTransform(line);
+    if (from == to)
+        return {};
+    bool invertible = false;
+    const QTransform back = to.inverted(&invertible);
+    return invertible ? from * back : from;
 }
 
 } // namespace
@@ -432,30 +454,45 @@ QPointF LineGraphic::referencePointFor(bool head, const std::vector<QPointF> &po
         return head ? points[n - 2] : points[1];
     const VTConnection &other = head ? m_tail : m_head;
     if (GraphicPtr target = other.target()) {
+        const QTransform toLine = targetToLine(*target, *this);
         auto *host = dynamic_cast<MagnetHost *>(target.get());
         if (host && other.magnetIndex() >= 0 && size_t(other.magnetIndex()) < host->magnets().size())
-            return host->actualMagnetLocation(other.magnetIndex());
-        return target->transform().map(target->bounds().center());
+            return toLine.map(host->actualMagnetLocation(other.magnetIndex()));
+        return toLine.map(target->transform().map(target->bounds().center()));
     }
     return head ? points.front() : points.back();
 }
+
+namespace {
+
+/// Where an end glued to `target` lies, in `target`'s space, seen from `reference` (in the same space).
+QPointF endPointOn(const Graphic &target, const VTConnection &end, const QPointF &reference, bool orthogonal)
+{
+    const auto *host = dynamic_cast<const MagnetHost *>(&target);
+    if (host && end.magnetIndex() >= 0 && size_t(end.magnetIndex()) < host->magnets().size())
+        return host->actualMagnetLocation(end.magnetIndex());
+    const QPointF centre = target.transform().map(target.bounds().center());
+    if (orthogonal) {
+        const QRectF box = target.geometricBounds();
+        const QPointF out = LineGraphicPath::outwardDirection(box, reference);
+        return centre + QPointF(out.x() * box.width() / 2, out.y() * box.height() / 2);
+    }
+    auto crossing = VTConnectionGeometry::intersectionWithOutline(reference, centre, target.outlinePath());
+    return crossing ? *crossing : centre;
+}
+
+} // namespace
 
 QPointF LineGraphic::endPointFor(const VTConnection &end, const QPointF &reference) const
 {
     GraphicPtr target = end.target();
     if (!target)
         return reference;
-    auto *host = dynamic_cast<MagnetHost *>(target.get());
-    if (host && end.magnetIndex() >= 0 && size_t(end.magnetIndex()) < host->magnets().size())
-        return host->actualMagnetLocation(end.magnetIndex());
-    const QPointF centre = target->transform().map(target->bounds().center());
-    if (lineType() == VTLineType::Orthogonal) {
-        const QRectF box = target->geometricBounds();
-        const QPointF out = LineGraphicPath::outwardDirection(box, reference);
-        return centre + QPointF(out.x() * box.width() / 2, out.y() * box.height() / 2);
-    }
-    auto crossing = VTConnectionGeometry::intersectionWithOutline(reference, centre, target->outlinePath());
-    return crossing ? *crossing : centre;
+    const bool orthogonal = lineType() == VTLineType::Orthogonal;
+    const QTransform toLine = targetToLine(*target, *this);
+    if (toLine.isIdentity())
+        return endPointOn(*target, end, reference, orthogonal);
+    return toLine.map(endPointOn(*target, end, toLine.inverted().map(reference), orthogonal));
 }
 
 std::vector<QPointF> LineGraphic::gluedPoints(std::vector<QPointF> points) const

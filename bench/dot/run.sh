@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # bench/dot/run.sh: imports the DOT graphs of graphviz-doc and two generated DAGs (1000 and
-# 3000 nodes) through the DotReader plug-in, laid out with dot and exported as SVG, and times it
-# against Graphviz's dot -Tsvg on the same files. Times are wall-clock seconds of all the
+# 3000 nodes) through the DotReader plug-in, laid out with dot and exported as SVG to stdout, and
+# times it against Graphviz's dot -Tsvg on the same files. Times are wall-clock seconds of all the
 # processes, one per graph on each side, best of three runs. Ratio = our time / dot's (below 1:
 # we are faster).
 set -euo pipefail
@@ -41,6 +41,6 @@ PY
 best() { local b=""; for _ in 1 2 3; do t=$(all_graphs "$@"); if [ -z "$b" ] || python3 -c "import sys; sys.exit(0 if $t < $b else 1)"; then b=$t; fi; done; echo "$b"; }
 
 export QT_QPA_PLATFORM=offscreen
-ours=$(best "$probe" --svg "$work/out.svg")
+ours=$(best "$probe" --svg -)
 theirs=$(best dot -Tsvg)
 echo "dot: ours $ours s, dot $theirs s, ratio $(python3 -c "print('%.2f' % ($ours / $theirs))")"

@@ -28,3 +28,8 @@ int DotFilterPanel::selectedTag() const
 {
     return m_engines->checkedId();
 }
+
+extern "C" Q_DECL_EXPORT QObject *vtMakeDotFilterPanel()
+{
+    return new DotFilterPanel;
+}

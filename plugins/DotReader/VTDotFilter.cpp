@@ -1,7 +1,5 @@
 #include "VTDotFilter.h"
 
-#include "DotFilterPanel.h"
-
 #include <DotReader/Building/DotGraphBuilder.h>
 #include <DotReader/Building/DotLayoutRequest.h>
 #include <DotReader/Building/DotLayoutSettings.h>
@@ -15,10 +13,25 @@
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFTypeRegistry.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
-#include <QtWidgets/QApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLibrary>
+
+#include <dlfcn.h>
 
 namespace {
+
+/// The settings panel lives in a module of its own, in a folder beside this plug-in (the
+/// registry scans only the plug-in folder itself): imports without a window never load Qt
+/// Widgets.
+QString panelModulePath()
+{
+    Dl_info info {};
+    if (!dladdr(reinterpret_cast<const void *>(&panelModulePath), &info) || !info.dli_fname)
+        return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/DotReader/DotReaderPanel.so");
+}
 
 /// The most bytes a DOT file may have: the parser's character limit in UTF-8 at worst.
 constexpr qint64 maximumFileBytes()
@@ -83,11 +96,20 @@ bool VTDotFilter::settingsAreComplete()
 
 bool VTDotFilter::loadNib()
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (!application || !application->inherits("QApplication"))
         return false;
-    if (!m_engineMatrix)
-        m_engineMatrix = std::make_unique<DotFilterPanel>();
-    return true;
+    if (!m_engineMatrix) {
+        QLibrary module(panelModulePath());
+        using MakePanel = QObject *(*)();
+        const auto makePanel = reinterpret_cast<MakePanel>(module.resolve("vtMakeDotFilterPanel"));
+        if (!makePanel) {
+            qWarning("DotReader: the settings panel cannot be loaded: %s", qPrintable(module.errorString()));
+            return false;
+        }
+        m_engineMatrix.reset(makePanel());
+    }
+    return m_engineMatrix != nullptr;
 }
 
 QObject *VTDotFilter::settingsPanel()
@@ -99,7 +121,7 @@ QString VTDotFilter::chosenEngine() const
 {
     if (!m_fileIncludedEngine.isEmpty())
         return m_fileIncludedEngine;
-    const int tag = m_engineMatrix ? m_engineMatrix->selectedTag() : 0;
+    const int tag = m_engineMatrix ? m_engineMatrix->property("selectedTag").toInt() : 0;
     const QStringList &engines = DotParser::layoutEngines();
     return tag >= 0 && tag < engines.size() ? engines.at(tag) : QString();
 }

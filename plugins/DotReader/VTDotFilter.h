@@ -11,7 +11,6 @@
 
 #include <memory>
 
-class DotFilterPanel;
 
 class VTDotFilter : public QObject, public VTImportFilter
 {
@@ -30,7 +29,8 @@ public:
 protected:
     bool setupForURL(const QUrl &url, const PlistDictionary &settings, Error *error) override;
     bool settingsAreComplete() override;
-    /// Makes the engine panel; false when there is no widget application to show it in.
+    /// Makes the engine panel; false when there is no widget application to show it in, or
+    /// the panel's module cannot be loaded.
     bool loadNib() override;
     QObject *settingsPanel() override;
     bool readFromFileWithError(Error *error) override;
@@ -43,5 +43,5 @@ private:
     QString m_text;
     bool m_haveText = false;
     QString m_fileIncludedEngine;
-    std::unique_ptr<DotFilterPanel> m_engineMatrix;
+    std::unique_ptr<QObject> m_engineMatrix; // a DotFilterPanel, from the panel's module
 };

@@ -176,6 +176,47 @@ TEST(Connection, MovingTheLineOrItsGroupKeepsGluedEndsOnTheirTargets)
     expectNear(f.line->headPoint(), QPointF(107, 13));
 }
 
+// A turned group draws its members turned; a line from outside glued to a member ends where
+// the member is drawn, and follows the group as it turns and moves.
+TEST(Connection, LinesGluedIntoATurnedGroupFollowTheGroup)
+{
+    for (const int headInfo : {4, 0}) { // the left magnet, the whole shape
+        SCOPED_TRACE(headInfo);
+        CanvasFixture f;
+        auto a = MagneticTestShape::make(QRectF(0, 0, 20, 20));
+        auto b = MagneticTestShape::make(QRectF(100, 0, 40, 20));
+        b->setMagnets(VTMagnetSet::cardinalMagnetsForTag(1)); // top, right, bottom, left
+        auto group = std::make_shared<Group>(GraphicList {b});
+        auto line = LineGraphic::make({QPointF(20, 10), QPointF(100, 10)});
+        VFWithoutUndo(&f.undo, [&] {
+            f.canvas->addGraphics({a, group, line});
+            line->setTail(VTConnection(a, 0));
+            line->setHead(VTConnection(b, headInfo));
+        });
+        // The magnet's place; a whole-shape end lies on the outline as drawn.
+        const auto expectHeadOnB = [&](const QPointF &magnet) {
+            if (headInfo) {
+                expectNear(line->headPoint(), magnet);
+                return;
+            }
+            QPainterPathStroker edge;
+            edge.setWidth(0.02);
+            EXPECT_TRUE(edge.createStroke(group->outlinePath()).contains(line->headPoint()))
+                << "the head left B at " << line->headPoint().x() << ", " << line->headPoint().y();
+        };
+        expectHeadOnB(QPointF(100, 10));
+        // A quarter turn about B's centre (120, 10) takes its left side to the top.
+        f.step([&] { group->setRotation(90); });
+        expectHeadOnB(QPointF(120, -10));
+        f.step([&] { group->moveBy(QPointF(5, 5)); });
+        expectHeadOnB(QPointF(125, -5));
+        ASSERT_TRUE(f.undo.undo());
+        expectHeadOnB(QPointF(120, -10));
+        ASSERT_TRUE(f.undo.undo());
+        expectHeadOnB(QPointF(100, 10));
+    }
+}
+
 TEST(Connection, ConnectedLinesAreToldApartByDirection)
 {
     GluedPair f(Outline::Rectangle, 0);

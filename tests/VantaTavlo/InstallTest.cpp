@@ -152,8 +152,11 @@ TEST_F(InstallTest, InstalledProgramsRunFromThePrefix)
             EXPECT_FALSE(line.contains(QLatin1String("not found"))) << line.toStdString();
         }
     }
-    const ProgramRun plugin = run(QStringLiteral("ldd"), {path(QStringLiteral("lib/vantatavlo/plugins/DotReader.so"))}, environment);
-    EXPECT_FALSE(plugin.output.contains(QLatin1String("not found"))) << plugin.output.toStdString();
+    for (const char *module : {"lib/vantatavlo/plugins/DotReader.so", "lib/vantatavlo/plugins/DotReader/DotReaderPanel.so"}) {
+        const ProgramRun plugin = run(QStringLiteral("ldd"), {path(QString::fromLatin1(module))}, environment);
+        EXPECT_EQ(plugin.exitCode, 0) << module;
+        EXPECT_FALSE(plugin.output.contains(QLatin1String("not found"))) << plugin.output.toStdString();
+    }
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 // The three model and folder import plug-ins as the application finds them: metadata read
-// without loading, then the filter made through the plug-in's factory.
+// without loading, then the filter made through the plug-in's factory; the DOT filter's panel.
 #include "support/ImportTestSupport.h"
 
+#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Import/VTImportFilter.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/VFBundle.h>
 #include <Vanta/VFBundleRegistry.h>
@@ -10,6 +14,9 @@
 #include <Vanta/VFTypeRegistry.h>
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QRadioButton>
 
 TEST(ImportPlugins, RegistryFindsEachFilterByTypeAndMakesIt)
 {
@@ -43,4 +50,48 @@ TEST(ImportPlugins, RegistryFindsEachFilterByTypeAndMakesIt)
         ASSERT_TRUE(object) << error.toString().toStdString();
         EXPECT_TRUE(dynamic_cast<VTImportFilter *>(object.get()));
     }
+}
+
+// The DOT filter's engine panel comes from a module of its own, loaded only when a window
+// application asks for it; the engine picked there lays the graph out.
+TEST(ImportPlugins, DotEnginePanelLoadsOnDemandAndItsChoiceLaysTheGraphOut)
+{
+    ImportTestSupport::application();
+    VFTypeRegistry types;
+    VFBundleRegistry registry(types);
+    registry.addSearchPath(QStringLiteral(VT_BINARY_DIR "/lib/vantatavlo/plugins"));
+    registry.scan();
+    const std::shared_ptr<VFBundle> bundle =
+        registry.bundleForType(QStringLiteral("ImportFilter"), QStringLiteral("com.vantaworks.foreign-types.graphviz-dot"));
+    ASSERT_TRUE(bundle);
+    Error error;
+    std::unique_ptr<QObject> object = VFBundledClass(bundle, bundle->metadata().className).create(&error);
+    auto *filter = dynamic_cast<VTImportFilter *>(object.get());
+    ASSERT_TRUE(filter) << error.toString().toStdString();
+
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("pair.gv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("digraph { a -> b }\n");
+    file.close();
+
+    int shown = 0;
+    VTImportFilter::setPanelPresenter([&](VTImportFilter &, QObject *panel) {
+        ++shown;
+        auto *widget = qobject_cast<QWidget *>(panel);
+        EXPECT_TRUE(widget);
+        for (QRadioButton *button : widget ? widget->findChildren<QRadioButton *>() : QList<QRadioButton *>())
+            if (button->text() == QLatin1String("neato"))
+                button->click();
+        return true;
+    });
+    filter->setFileType(QStringLiteral("com.vantaworks.foreign-types.graphviz-dot"));
+    const std::shared_ptr<GraphDocument> document =
+        filter->makeDocumentFromLocation(QUrl::fromLocalFile(file.fileName()), false, &error);
+    VTImportFilter::setPanelPresenter({});
+    ASSERT_TRUE(document) << error.toString().toStdString();
+    EXPECT_EQ(shown, 1);
+    const VTModelPtr &canvas = document->portfolio()->models().front();
+    ASSERT_TRUE(canvas->layoutInfo());
+    EXPECT_EQ(canvas->layoutInfo()->layoutEngine(), QStringLiteral("neato"));
 }

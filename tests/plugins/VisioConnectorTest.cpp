@@ -200,8 +200,8 @@ double distanceToOutline(const QPointF &point, const QPolygonF &corners)
 
 // A turned group carries its turn, mirrored or not, with its members laid out unturned inside
 // it, and everything draws where the page has it. Lines inside the group turn with it and stay
-// glued; only a group glued to from outside keeps the turn in its members, since a glued end
-// finds its target by the target's own transform.
+// glued; lines from outside glued to a member find it through the group's turn. Only a group
+// holding a line glued to something outside keeps the turn in its members.
 TEST_F(VisioConnectorTest, TurnedGroupsCarryTheirTurn)
 {
     const double a = M_PI / 6, b = M_PI / 9;
@@ -232,13 +232,19 @@ TEST_F(VisioConnectorTest, TurnedGroupsCarryTheirTurn)
         {"line inside", group(1, 3, 5, a, 0, members + wire), {}, {boxFrame * outer, turnedBoxFrame * outer}, {330}, outer},
         {"line glued inside", group(1, 3, 5, a, 0, members + wire), wireGlued, {boxFrame * outer, turnedBoxFrame * outer},
          {330}, {}},
-        // Glued from the outer group into the inner one: only the outer group carries its turn.
         {"line glued into a nested group",
          group(1, 3, 5, a, 0, group(4, 1, 0.5, b, 0, box(2, 0.5, 0.25)) + box(3, 1.5, 0.75, b) + wire), wireGlued,
-         {boxFrame * inner * outer, turnedBoxFrame * outer}, {330, 0}, {}},
+         {boxFrame * inner * outer, turnedBoxFrame * outer}, {330, 340}, {}},
         {"glued from outside", group(1, 3, 5, a, 0, members) + connector(9, 6, 1, 7, 2),
-         "<Connect FromSheet='9' FromCell='BeginX' ToSheet='2' ToPart='3'/>", {boxFrame * outer, turnedBoxFrame * outer}, {0},
-         {}},
+         "<Connect FromSheet='9' FromCell='BeginX' ToSheet='2' ToPart='3'/>", {boxFrame * outer, turnedBoxFrame * outer},
+         {330}, {}},
+        // A line in the group glued to a box outside it: the group keeps its turn in its members.
+        {"line glued from inside to outside", group(1, 3, 5, a, 0, members + wire) + box(5, 7, 1),
+         "<Connect FromSheet='9' FromCell='BeginX' ToSheet='5' ToPart='3'/>", {boxFrame * outer, turnedBoxFrame * outer},
+         {0}, {}},
+        {"glued from outside into a nested group",
+         group(1, 3, 5, a, 1, group(4, 1, 0.5, b, 0, box(2, 0.5, 0.25)) + box(3, 1.5, 0.75, b)) + connector(9, 6, 1, 7, 2),
+         wireGlued, {boxFrame * inner * mirrored, turnedBoxFrame * mirrored}, {330, 20}, {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -261,6 +267,9 @@ TEST_F(VisioConnectorTest, TurnedGroupsCarryTheirTurn)
         std::vector<std::pair<const LineGraphic *, QPolygonF>> lines;
         collectDrawn(*top, QTransform(), drawn, lines);
         ASSERT_EQ(drawn.size(), row.boxes.size());
+        for (const GraphicPtr &graphic : graphics)
+            if (graphic != *found)
+                collectDrawn(*graphic, QTransform(), drawn, lines);
         std::vector<QPolygonF> expectedBoxes;
         for (const QTransform &frame : row.boxes) {
             expectedBoxes.push_back((frame * page).map(QPolygonF(QRectF(0, 0, 1, 0.5))));
@@ -277,9 +286,12 @@ TEST_F(VisioConnectorTest, TurnedGroupsCarryTheirTurn)
         if (!row.connects.isEmpty() && row.rotations.front() != 0) {
             ASSERT_EQ(lines.size(), 1u);
             const auto &[line, points] = lines.front();
-            EXPECT_TRUE(line->tail().target() && line->head().target());
+            ASSERT_TRUE(line->tail().target());
             EXPECT_LT(distanceToOutline(points.front(), expectedBoxes[0]), 1e-3) << "the tail left its box";
-            EXPECT_LT(distanceToOutline(points.back(), expectedBoxes[1]), 1e-3) << "the head left its box";
+            if (row.connects.contains("EndX")) {
+                ASSERT_TRUE(line->head().target());
+                EXPECT_LT(distanceToOutline(points.back(), expectedBoxes[1]), 1e-3) << "the head left its box";
+            }
         }
     }
 }

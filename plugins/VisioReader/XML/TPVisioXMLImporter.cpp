@@ -656,7 +656,7 @@ void TPVisioXMLImporter::placePageGraphics(VTModel *canvas)
 
 void TPVisioXMLImporter::endPage(VTModel *canvas)
 {
-    recordGroupRotations(*canvas);
+    recordGroupRotations();
     GraphicList invisible;
     for (const GraphicPtr &graphic : canvas->graphics()) {
         if (!graphic->isConsideredALine() && graphic->className() != QLatin1String("Group")

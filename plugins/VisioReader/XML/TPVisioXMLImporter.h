@@ -116,8 +116,9 @@ private:
         /// The page's top-level shapes and the graphics made for each, in file order.
         std::vector<TPVisioXMLShapePtr> ownedShapes;
         std::vector<GraphicList> shapeGraphics;
-        /// The page's turned groups, outermost first once the page ends.
-        std::vector<std::pair<const TPVisioXMLShape *, GraphicPtr>> turnedGroups;
+        /// The page's turned groups, each with the turn of its frame on the canvas (degrees,
+        /// clockwise); their shapes are gone by the time the page ends.
+        std::vector<std::pair<GraphicPtr, double>> turnedGroups;
     };
     struct PageHeader
     {
@@ -171,10 +172,10 @@ private:
     static GraphicPtr sampledLine(const QPainterPath &canvasPath, bool removeHops, bool *hopsTakenOut);
     GraphicPtr makeShapedGraphic(const TPVisioXMLShape &shape, const QPainterPath &stroke, const QPainterPath &fill,
                                  bool drawsNothing) const;
-    /// Gives each turned group of the page its turn, its members laid out unturned within it,
-    /// where that draws the same: not for mirrored groups, nor groups holding lines or graphics
-    /// that lines are glued to (lines find their ends without their targets' groups).
-    void recordGroupRotations(const VTModel &canvas);
+    /// Gives each turned group of the page its turn (mirrored or not), its members laid out
+    /// unturned within it; lines glued to the members find them through the group's turn. A
+    /// group holding a line glued to a graphic outside it keeps the turn in its members.
+    void recordGroupRotations();
 
     // Styles (TPVisioXMLImporterStyles.cpp)
     const TPVisioXMLStyleSheet &styleSheetFor(const TPVisioXMLShape &shape, Section section) const

@@ -274,8 +274,11 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
         if (!shape.shapeID.isEmpty()) {
             m_page.graphics.insert(shape.shapeID, group);
         }
-        if (shape.angle != 0 && std::isfinite(shape.angle))
-            m_page.turnedGroups.emplace_back(&shape, group);
+        if (shape.angle != 0 && std::isfinite(shape.angle)) {
+            bool mirrored = false;
+            m_page.turnedGroups.emplace_back(
+                group, frameTurn(shape.visioToTavloTransform(m_page.drawingScale, true, true, m_page.pageHeight), &mirrored));
+        }
         return {group};
     }
 
@@ -333,10 +336,10 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
 
 namespace {
 
-int nesting(const TPVisioXMLShape &shape)
+int nesting(const Graphic &graphic)
 {
     int depth = 0;
-    for (const TPVisioXMLShape *s = shape.parent; s; s = s->parent)
+    for (const Graphic *g = graphic.group(); g; g = g->group())
         ++depth;
     return depth;
 }
@@ -357,57 +360,47 @@ void turnGraphic(Graphic &graphic, const QTransform &turn, double degrees)
     graphic.moveBy(turn.map(centre) - centre);
 }
 
-/// Each glued end of the canvas as (line, target).
-std::vector<std::pair<const Graphic *, const Graphic *>> gluedEnds(const VTModel &canvas)
+/// Whether a line in `group` is glued to a graphic outside it. Such a line would see its target
+/// through the group's turn, which is about the group's centre, which the line's own end moves;
+/// the group then keeps its turn in its members.
+bool holdsLineGluedOutside(const Group &group)
 {
-    std::vector<std::pair<const Graphic *, const Graphic *>> ends;
-    for (const GraphicPtr &graphic : canvas.allGraphics()) {
-        const auto *line = dynamic_cast<const LineGraphic *>(graphic.get());
-        const auto *connecting = dynamic_cast<const LinelikeConnectingGraphic *>(graphic.get());
+    const GraphicList members = group.allGraphics();
+    std::unordered_set<const Graphic *> inside;
+    for (const GraphicPtr &member : members)
+        inside.insert(member.get());
+    for (const GraphicPtr &member : members) {
+        const auto *line = dynamic_cast<const LineGraphic *>(member.get());
+        const auto *connecting = dynamic_cast<const LinelikeConnectingGraphic *>(member.get());
         for (const VTConnection &end : {line ? line->tail() : connecting ? connecting->tail() : VTConnection(),
                                         line ? line->head() : connecting ? connecting->head() : VTConnection()})
-            if (end.target())
-                ends.emplace_back(graphic.get(), end.target().get());
+            if (end.target() && !inside.contains(end.target().get()))
+                return true;
     }
-    return ends;
+    return false;
 }
 
 } // namespace
 
-void TPVisioXMLImporter::recordGroupRotations(const VTModel &canvas)
+void TPVisioXMLImporter::recordGroupRotations()
 {
     if (m_page.turnedGroups.empty())
         return;
-    const auto glued = gluedEnds(canvas);
     // Members are made before their groups: turn the outer groups first, so an inner group's
     // own turn is what is left of its frame's turn inside its turned parent.
     std::stable_sort(m_page.turnedGroups.begin(), m_page.turnedGroups.end(), [](const auto &a, const auto &b) {
         return nesting(*a.first) < nesting(*b.first);
     });
-    std::unordered_map<const TPVisioXMLShape *, double> turned; // each turned group's frame turn on the canvas
-    for (const auto &[shape, graphic] : m_page.turnedGroups) {
+    std::unordered_map<const Graphic *, double> turned; // each turned group's frame turn on the canvas
+    for (const auto &[graphic, frame] : m_page.turnedGroups) {
         auto *group = dynamic_cast<Group *>(graphic.get());
-        if (!group || group->rotation() != 0)
-            continue;
-        // A glued end finds its target by the target's own transform: the members can be laid
-        // out unturned inside the group only when every glued line inside it stays glued inside it.
-        const GraphicList members = group->allGraphics();
-        const std::unordered_set<const Graphic *> inside = [&] {
-            std::unordered_set<const Graphic *> set;
-            for (const GraphicPtr &member : members)
-                set.insert(member.get());
-            return set;
-        }();
-        if (std::any_of(glued.begin(), glued.end(),
-                        [&](const auto &end) { return inside.contains(end.first) != inside.contains(end.second); }))
+        if (!group || group->rotation() != 0 || holdsLineGluedOutside(*group))
             continue;
         // The group turns as its frame does on the canvas (mirrored or not), less the turn of
         // the nearest enclosing group already turned.
-        bool mirrored = false;
-        const double frame = frameTurn(shape->visioToTavloTransform(m_page.drawingScale, true, true, m_page.pageHeight), &mirrored);
         double enclosing = 0;
-        for (const TPVisioXMLShape *s = shape->parent; s; s = s->parent)
-            if (const auto found = turned.find(s); found != turned.end()) {
+        for (const Graphic *g = group->group(); g; g = g->group())
+            if (const auto found = turned.find(g); found != turned.end()) {
                 enclosing = found->second;
                 break;
             }
@@ -428,7 +421,7 @@ void TPVisioXMLImporter::recordGroupRotations(const VTModel &canvas)
         const QPointF offset = pivot - group->bounds().center();
         group->moveBy(offset - QTransform().rotate(degrees).map(offset));
         group->setRotation(degrees);
-        turned.emplace(shape, frame);
+        turned.emplace(group, frame);
     }
     m_page.turnedGroups.clear();
 }

@@ -1,9 +1,10 @@
-// import-probe FILE [--plugins DIR]: imports FILE through the import filter the plug-ins
+// import-probe FILE [--plugins DIR] [--svg OUT.svg]: imports FILE through the import filter the plug-ins
 // offer for its type, as the application does, and prints what the new document holds as an
 // XML property list: per canvas its title, its graphic counts by class, and every graphic
 // (groups' members after their group, depth first) with its class, bounds, text, depth and
 // group (indexes into the list, -1 for none), a subgraph's background, and for lines the
-// graphics their ends are glued to and their labels' texts.
+// graphics their ends are glued to and their labels' texts. With --svg the first canvas is
+// also written as SVG; "--svg -" writes only the SVG, to stdout, as `dot -Tsvg` does.
 // Exit status: 0 imported, 1 the import failed, 2 no filter or bad arguments.
 
 #include <TavloShapes/Document/GraphDocument.h>
@@ -14,7 +15,8 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
-#include <TavloUI/Rendering/VTGraphic2Image.h>
+#include <TavloUI/Rendering/RenderItems.h>
+#include <TavloUI/Rendering/SVGWriter.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
@@ -29,6 +31,7 @@
 #include <QtCore/QSaveFile>
 #include <QtGui/QGuiApplication>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -89,6 +92,18 @@ PlistDictionary describeCanvas(const VTModel &canvas)
             {QStringLiteral("Graphics"), described}};
 }
 
+/// The SVG of a canvas's graphics over their drawing bounds, widened to whole points.
+QByteArray svgOf(const VTModel &canvas)
+{
+    const GraphicList graphics = canvas.graphics();
+    QRectF united;
+    for (const GraphicPtr &graphic : graphics)
+        united = united.united(graphic->drawingBounds());
+    const QRectF area(QPointF(std::floor(united.left()), std::floor(united.top())),
+                      QPointF(std::ceil(united.right()), std::ceil(united.bottom())));
+    return SVGWriter::svgDataFor(RenderSnapshot::take(graphics), &canvas, area);
+}
+
 int fail(int status, const QString &message)
 {
     std::fprintf(stderr, "import-probe: %s\n", qPrintable(message));
@@ -106,7 +121,8 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The file to import."));
     parser.addOption({QStringLiteral("plugins"), QStringLiteral("The folder of plug-ins to scan."), QStringLiteral("dir"),
                       QString::fromUtf8(VT_PLUGIN_DIR)});
-    parser.addOption({QStringLiteral("svg"), QStringLiteral("Also export the first canvas as SVG to this file."),
+    parser.addOption({QStringLiteral("svg"),
+                      QStringLiteral("Also export the first canvas as SVG to this file (\"-\": only the SVG, to stdout)."),
                       QStringLiteral("file")});
     parser.process(application);
     if (parser.positionalArguments().size() != 1)
@@ -134,10 +150,16 @@ int main(int argc, char **argv)
     if (!document)
         return fail(1, error.toString());
 
-    if (parser.isSet(QStringLiteral("svg")) && !document->portfolio()->models().empty()) {
+    const QString svgPath = parser.value(QStringLiteral("svg"));
+    if (svgPath == QLatin1String("-")) {
+        const QByteArray svg = document->portfolio()->models().empty() ? QByteArray()
+                                                                       : svgOf(*document->portfolio()->models().front());
+        return std::fwrite(svg.constData(), 1, size_t(svg.size()), stdout) == size_t(svg.size()) ? 0 : 1;
+    }
+    if (!svgPath.isEmpty() && !document->portfolio()->models().empty()) {
         VTModel &first = *document->portfolio()->models().front();
-        QSaveFile out(parser.value(QStringLiteral("svg")));
-        if (!out.open(QIODevice::WriteOnly) || out.write(VTGraphic2Image(first.graphics(), &first, true).svgRepresentation()) < 0
+        QSaveFile out(svgPath);
+        if (!out.open(QIODevice::WriteOnly) || out.write(svgOf(first)) < 0
             || !out.commit())
             return fail(1, QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString()));
     }

@@ -238,7 +238,7 @@ TEST_F(DocumentWindowCommandsTest, ForwardingAsksTheCanvasFirstThenItsScrollView
     router.setContextForWidget(controller->window()->scrollArea(), windowScrollCommands);
 }
 
-// Arrange > Remove Points reaches the canvas: offered for a bent line, it straightens it; the
+// Arrange > Shapes > Remove Points reaches the canvas: offered for a bent line, it straightens it; the
 // name the window forwards runs the same command.
 TEST_F(DocumentWindowCommandsTest, RemovePointsFromTheArrangeMenuStraightensALine)
 {
@@ -254,11 +254,17 @@ TEST_F(DocumentWindowCommandsTest, RemovePointsFromTheArrangeMenuStraightensALin
         if (menu->menu() && menu->text().remove(QLatin1Char('&')) == u"Arrange"_qs)
             arrange = menu->menu();
     ASSERT_TRUE(arrange);
+    QMenu *shapes = nullptr;
     for (QAction *action : arrange->actions())
+        if (action->menu() && action->text() == u"Shapes"_qs)
+            shapes = action->menu();
+    ASSERT_TRUE(shapes);
+    for (QAction *action : shapes->actions())
         if (action->text() == u"Remove Points"_qs)
             item = action;
-    ASSERT_TRUE(item) << "Arrange > Remove Points";
+    ASSERT_TRUE(item) << "Arrange > Shapes > Remove Points";
     emit arrange->aboutToShow();
+    emit shapes->aboutToShow();
     EXPECT_TRUE(item->isEnabled());
     item->trigger();
     EXPECT_EQ(line->pointCount(), 2);

@@ -25,8 +25,10 @@
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QSplitter>
 
@@ -306,10 +308,14 @@ void PaletteSidebars::showSidebars()
         PaletteRecordView::discard(pane->takeWidget());
         host = new PaletteSidebarHost(environmentFor(group), name);
         pane->setWidget(host);
+        // Its columns laying themselves out may finish a fit that waits for them.
+        host->installEventFilter(this);
     };
     replace(m_leftPane, m_left, m_model->leftSidebar(), QStringLiteral("leftPaletteSidebar"));
     replace(m_rightPane, m_right, m_model->rightSidebar(), QStringLiteral("rightPaletteSidebar"));
     fitSidebars();
+    if (m_fitPending)
+        fitSidebarSoon(m_fitPending);
     if (m_canvasPane) {
         PaletteRecordView::discard(m_rulerAccessory);
         m_rulerAccessory = m_model->rulerAccessoryHostingView(m_viewModel, environmentFor(m_model->rulerBar()));
@@ -323,8 +329,19 @@ bool PaletteSidebars::eventFilter(QObject *watched, QEvent *event)
         for (int index : {1, 2})
             if (watched == m_splitter->handle(index)) {
                 toggleCompactColumn(index);
+                fitSidebarSoon(index);
                 return true;
             }
+    // The end of a divider drag that switched the column beside it: the column keeps the form
+    // the drag left it in, at that form's width. A drag that only resized it is left alone.
+    if (event->type() == QEvent::MouseButtonRelease && m_splitter)
+        for (int index : {1, 2})
+            if (watched == m_splitter->handle(index) && m_formSwitchedByDrag == index) {
+                m_formSwitchedByDrag = 0;
+                fitSidebarSoon(index);
+            }
+    if (event->type() == QEvent::LayoutRequest && m_fitPending && watched && (watched == m_left || watched == m_right))
+        fitSidebarSoon(m_fitPending);
     if (watched == m_window && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
         fitSidebars();
     return QObject::eventFilter(watched, event);
@@ -480,8 +497,50 @@ void PaletteSidebars::dividerMoved(int position, int index)
     const double width = index == 1 ? position - others
                                     : m_splitter->width() - position - m_splitter->handleWidth() - others;
     const bool compact = column->container()->compact();
-    if ((compact && width > compactionThreshold) || (!compact && width < compactionThreshold))
+    if ((compact && width > compactionThreshold) || (!compact && width < compactionThreshold)) {
         toggleCompactColumn(index);
+        m_formSwitchedByDrag = index;
+    }
+}
+
+void PaletteSidebars::fitSidebarSoon(int index)
+{
+    // The switched column's sidebar is made anew when the palette model tells of the change:
+    // the fit waits for it (showSidebars asks again).
+    m_fitPending = index;
+    QTimer::singleShot(0, this, [this] {
+        if (m_fitPending && fitSidebarBesideDivider(m_fitPending))
+            m_fitPending = 0;
+    });
+}
+
+bool PaletteSidebars::fitSidebarBesideDivider(int index)
+{
+    PaletteSidebarHost *host = index == 1 ? m_left.data() : index == 2 ? m_right.data() : nullptr;
+    QScrollArea *pane = host ? (index == 1 ? m_leftPane.data() : m_rightPane.data()) : nullptr;
+    if (!m_splitter || !pane)
+        return true;
+    QList<int> sizes = m_splitter->sizes();
+    const int paneIndex = index == 1 ? 0 : 2;
+    if (sizes.size() != 3 || sizes[paneIndex] == 0)
+        return true;
+    // A sidebar made anew for the switched column has not laid itself out yet.
+    host->ensurePolished();
+    if (QLayout *layout = host->layout())
+        layout->activate();
+    int wanted = host->sizeHint().width();
+    if (wanted <= 0)
+        return false;
+    if (pane->verticalScrollBar() && pane->verticalScrollBar()->isVisible())
+        wanted += pane->verticalScrollBar()->width();
+    // The canvas gives the room, down to the narrowest canvas a sidebar leaves beside it.
+    const int change = std::min(wanted - sizes[paneIndex], sizes[1] - std::min(sizes[1], minimumCanvasWidth));
+    if (change == 0)
+        return true;
+    sizes[paneIndex] += change;
+    sizes[1] -= change;
+    m_splitter->setSizes(sizes);
+    return true;
 }
 
 void PaletteSidebars::toggleCompactColumn(int index)

@@ -103,6 +103,11 @@ public:
     void dividerMoved(int position, int index);
     /// Switches the column beside divider `index` between its compact and its full form.
     void toggleCompactColumn(int index);
+    /// Gives the sidebar beside divider `index` the width its columns take now, from the canvas
+    /// (after a divider drag or double click switched a column's form, so that a column is
+    /// never cut off, nor the canvas left short of what a compacted column gave back).
+    /// False while the sidebar has not laid itself out yet.
+    bool fitSidebarBesideDivider(int index);
 
     /// The narrowest canvas the sidebars leave beside them when they show.
     static constexpr int minimumCanvasWidth = 480;
@@ -112,6 +117,7 @@ protected:
 
 private:
     void fitSidebars();
+    void fitSidebarSoon(int index);
     PaletteEnvironment environmentFor(const PaletteContainerGroupPtr &group);
     void showSidebars();
     void makeToolbar();
@@ -126,6 +132,10 @@ private:
     QPointer<QWidget> m_toolbarRow;
     QPointer<QScrollArea> m_leftPane;
     QPointer<QScrollArea> m_rightPane;
+    /// The divider (1 or 2) whose drag under way switched the form of the column beside it.
+    int m_formSwitchedByDrag = 0;
+    /// The divider whose sidebar waits to be fitted to its columns.
+    int m_fitPending = 0;
     QPointer<PaletteSidebarHost> m_left;
     QPointer<PaletteSidebarHost> m_right;
     bool m_userArranged = false;

@@ -36,6 +36,8 @@
 #include <QtGui/QAction>
 #include <QtGui/QDragEnterEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
@@ -450,10 +452,17 @@ TEST_F(PaletteSidebarsTest, DividersTakeNoRoomAndFollowADragStartedOnTheirGrabSt
     send(QEvent::MouseButtonPress, QPoint(7, y), Qt::LeftButton);
     send(QEvent::MouseMove, QPoint(4, y), Qt::LeftButton);
     send(QEvent::MouseMove, QPoint(-3, y), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, QPoint(-3, y), Qt::NoButton);
-    settle();
     EXPECT_EQ(rightPane->x(), before - 10);
     EXPECT_EQ(splitter->sizes()[2], sizes[2] + 10);
+    // The drag took the compact column past the threshold: let go, the sidebar takes the width
+    // of the column's full form, and nothing of it is cut off.
+    send(QEvent::MouseButtonRelease, QPoint(-3, y), Qt::NoButton);
+    settle();
+    auto *rightScroll = qobject_cast<QScrollArea *>(rightPane);
+    ASSERT_TRUE(rightScroll && rightScroll->widget());
+    EXPECT_GE(rightPane->width(), rightScroll->widget()->sizeHint().width());
+    EXPECT_FALSE(rightScroll->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(sizes[0] + sizes[1] + sizes[2], splitter->width());
 
     // A picture of the window, for a person to look at its dividers.
     const QImage shot = controller->window()->grab().toImage();

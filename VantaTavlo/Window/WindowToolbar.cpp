@@ -6,6 +6,8 @@
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
+#include <TavloUI/Controls/InkedPicture.h>
+
 #include <Vanta/VFPreference.h>
 
 #include <QtGui/QAction>
@@ -16,6 +18,17 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
+
+namespace {
+
+// The item's own picture from the resources, else the desktop theme's icon of its name.
+QIcon itemPicture(const WindowToolbar::Item &item)
+{
+    const QIcon own = InkedPicture::icon(QStringLiteral(":/toolbar/%1.svg").arg(item.identifier));
+    return own.isNull() ? QIcon::fromTheme(item.icon) : own;
+}
+
+} // namespace
 
 // Search field ----------------------------------------------------------------------------------
 
@@ -149,12 +162,12 @@ WindowToolbar::WindowToolbar(CommandRouter &router, QWidget *parent) : QToolBar(
                 m_router.bindAction(entry, CanvasCommands::id(command));
             }
             m_router.attachMenu(m_combineMenu);
-            action = addAction(QIcon::fromTheme(item.icon), item.label);
+            action = addAction(itemPicture(item), item.label);
             action->setMenu(m_combineMenu);
             if (auto *button = qobject_cast<QToolButton *>(widgetForAction(action)))
                 button->setPopupMode(QToolButton::InstantPopup);
         } else {
-            action = addAction(QIcon::fromTheme(item.icon), item.label);
+            action = addAction(itemPicture(item), item.label);
             m_router.bindAction(action, item.command);
             m_commands.insert(action, item.command);
         }

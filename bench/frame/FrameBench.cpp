@@ -2,6 +2,8 @@
 // visible area, then a 50 × 50 window-unit area, at several zooms, timing each repaint.
 // Usage: vantatavlo-frame-bench REPEATS SHAPES...
 // VT_FRAME_ZOOMS (for example "1") narrows the zooms, for profiling one of them.
+// VT_FRAME_SHOTS names a folder to write each full repaint to (SHAPES-ZOOM.png), to compare
+// pictures drawn before and after a change to the drawing code.
 // Prints one line per canvas and zoom: "SHAPES ZOOM full P50_MS small P50_MS drawn N".
 
 #include "BenchWindow.h"
@@ -17,6 +19,7 @@
 
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
@@ -85,6 +88,8 @@ int main(int argc, char **argv)
             const double full = median(time(*view, visible, repeats));
             const QRect small(visible.center(), QSize(50, 50));
             const double tiny = median(time(*view, small, repeats * 5));
+            if (const QString shots = qEnvironmentVariable("VT_FRAME_SHOTS"); !shots.isEmpty())
+                view->grab(visible).save(QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(shapes).arg(zoom)));
             std::printf("%d %.2f full %.3f small %.3f drawn %d\n", shapes, zoom, full, tiny,
                         view->drawingPass().graphicsDrawn());
             std::fflush(stdout);

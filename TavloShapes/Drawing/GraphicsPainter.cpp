@@ -199,14 +199,16 @@ void GraphicsPainter::drawLayerGraphics(QPainter &painter, const GraphicList &fr
 void GraphicsPainter::drawLayerGraphics(QPainter &painter, const GraphicList &frontMostFirst,
                                         const VTDrawingViewProperties &properties, const Options &options)
 {
+    // One walk for the layer: each graphic's walk leaves it as it found it.
+    Walk walk(painter, properties, options);
     // Shadows that fall only on lower layers lie under every graphic of the layer.
     if (properties.drawShadows)
         for (auto it = frontMostFirst.rbegin(); it != frontMostFirst.rend(); ++it)
             if (*it && meets(**it, properties.drawingRect))
-                drawShadowForGraphic(painter, **it, ShadowOnLowerLayersOnly, properties, options.layer);
+                walk.shadow(**it, ShadowOnLowerLayersOnly, 0);
     for (auto it = frontMostFirst.rbegin(); it != frontMostFirst.rend(); ++it)
         if (*it && meets(**it, properties.drawingRect))
-            drawGraphicWithAdornments(painter, **it, properties, options);
+            walk.adorned(**it, dynamic_cast<const TableGroup *>(it->get()) != nullptr, false, 0);
 }
 
 void GraphicsPainter::drawModel(QPainter &painter, const VTModel &model, const VTDrawingViewProperties &properties,

@@ -52,6 +52,37 @@ double penMargin(const QPen &pen)
     return pen.joinStyle() == Qt::MiterJoin ? pen.widthF() : pen.widthF() / 2;
 }
 
+/// `path` as a rectangle, when it is one closed run of straight sides along the axes.
+std::optional<QRectF> axisAlignedRect(const QPainterPath &path)
+{
+    const int count = path.elementCount();
+    if (count < 4 || count > 5)
+        return std::nullopt;
+    const QRectF box = path.boundingRect();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if ((i == 0) != e.isMoveTo() || (i > 0 && !e.isLineTo()))
+            return std::nullopt;
+        if ((e.x != box.left() && e.x != box.right()) || (e.y != box.top() && e.y != box.bottom()))
+            return std::nullopt;
+        // Each side changes one coordinate; the fifth point, if any, closes the run.
+        const QPainterPath::Element next = path.elementAt((i + 1) % count);
+        if (i + 1 < count || count == 4) {
+            if ((e.x != next.x) == (e.y != next.y))
+                return std::nullopt;
+        } else if (e.x != next.x || e.y != next.y) {
+            return std::nullopt;
+        }
+    }
+    // Opposite corners differ in both coordinates, or the run doubles back along a side.
+    const auto opposite = [&](int a, int b) {
+        return path.elementAt(a).x != path.elementAt(b).x && path.elementAt(a).y != path.elementAt(b).y;
+    };
+    if (!opposite(0, 2) || !opposite(1, 3))
+        return std::nullopt;
+    return box;
+}
+
 } // namespace
 
 SolidGraphic::SolidGraphic()
@@ -436,8 +467,11 @@ void SolidGraphic::setImageReference(const ImageReferencePtr &image)
 const SolidGraphic::PaintValues &SolidGraphic::paintValues() const
 {
     const ChangeStamp stamp = changeStamp();
-    if (!m_paintValues || !(m_paintValues->stamp == stamp))
-        m_paintValues = PaintValues {stamp, effectivePaint(), solidPath(), unrotatedStrokePath()};
+    if (!m_paintValues || !(m_paintValues->stamp == stamp)) {
+        QPainterPath area = solidPath();
+        const std::optional<QRectF> rect = axisAlignedRect(area);
+        m_paintValues = PaintValues {stamp, effectivePaint(), std::move(area), unrotatedStrokePath(), rect};
+    }
     return *m_paintValues;
 }
 
@@ -453,7 +487,10 @@ void SolidGraphic::draw(QPainter &painter, const VTDrawingViewProperties &proper
     if (paint.fills) {
         const QPainter::CompositionMode mode = painter.compositionMode();
         painter.setCompositionMode(paint.fillComposition);
-        painter.fillPath(area, paint.fill);
+        if (values.rect && painter.transform().type() <= QTransform::TxScale)
+            painter.fillRect(*values.rect, paint.fill);
+        else
+            painter.fillPath(area, paint.fill);
         painter.setCompositionMode(mode);
     }
     if (m_imageFill && m_resizingImageCrop) {
@@ -476,7 +513,10 @@ void SolidGraphic::draw(QPainter &painter, const VTDrawingViewProperties &proper
         if (deviceWidth < properties.thinnestLine && properties.scale > 0)
             pen.setWidthF(properties.thinnestLine / properties.scale);
         const QPainterPath &outline = values.stroke;
-        painter.save();
+        // Only inside and outside strokes clip; a plain stroke needs no saved state.
+        const bool clips = paint.strokeType == VTStrokeType::Inside || paint.strokeType == VTStrokeType::Outside;
+        if (clips)
+            painter.save();
         if (paint.strokeType == VTStrokeType::Inside) {
             painter.setClipPath(area, Qt::IntersectClip);
         } else if (paint.strokeType == VTStrokeType::Outside) {
@@ -488,7 +528,8 @@ void SolidGraphic::draw(QPainter &painter, const VTDrawingViewProperties &proper
         painter.strokePath(outline, pen);
         if (paint.gap.style() != Qt::NoPen)
             painter.strokePath(outline, paint.gap);
-        painter.restore();
+        if (clips)
+            painter.restore();
     }
     if (properties.editingGraphic != this)
         drawText(painter, properties);
@@ -520,8 +561,7 @@ void SolidGraphic::drawText(QPainter &painter, const VTDrawingViewProperties &) 
         break;
     }
     painter.setTransform(textTransform(layout->size()), true);
-    const QRectF everything(-1e7, -1e7, 2e7, 2e7);
-    layout->draw(&painter, QPointF(), everything);
+    layout->draw(&painter, QPointF());
     painter.restore();
 }
 

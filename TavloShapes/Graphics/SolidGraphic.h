@@ -208,6 +208,9 @@ private:
         SolidGraphicPaint paint;
         QPainterPath area;
         QPainterPath stroke;
+        /// The area as a rectangle, when it is one along the axes: the raster engine fills a
+        /// rectangle far faster than the same outline given as a path.
+        std::optional<QRectF> rect;
     };
     const PaintValues &paintValues() const;
     mutable std::optional<PaintValues> m_paintValues;

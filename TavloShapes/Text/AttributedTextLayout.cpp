@@ -75,6 +75,8 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal w
             at = pieceEnd;
         }
         paragraph->layout->setFormats(formats);
+        // Keep the shaped glyphs: otherwise every draw shapes the text again.
+        paragraph->layout->setCacheEnabled(true);
         m_paragraphs.push_back(std::move(paragraph));
     }
     const bool wrap = width > 0 && std::isfinite(width);
@@ -138,10 +140,15 @@ int AttributedTextLayout::lineCount() const
     return count;
 }
 
-void AttributedTextLayout::draw(QPainter *painter, const QPointF &topLeft, const QRectF &clip) const
+void AttributedTextLayout::draw(QPainter *painter, const QPointF &topLeft, const std::optional<QRectF> &clip) const
 {
+    if (!clip) {
+        for (const auto &paragraph : m_paragraphs)
+            paragraph->layout->draw(painter, topLeft);
+        return;
+    }
     painter->save();
-    painter->setClipRect(clip, Qt::IntersectClip);
+    painter->setClipRect(*clip, Qt::IntersectClip);
     for (const auto &paragraph : m_paragraphs)
         paragraph->layout->draw(painter, topLeft);
     painter->restore();

@@ -38,8 +38,9 @@ public:
     QSizeF size() const { return m_size; }
     int lineCount() const;
 
-    /// Draws with the layout's top left at `topLeft`, clipped to `clip` (painter coordinates).
-    void draw(QPainter *painter, const QPointF &topLeft, const QRectF &clip) const;
+    /// Draws with the layout's top left at `topLeft`, clipped to `clip` (painter coordinates)
+    /// when one is given. The painter's pen may be left changed.
+    void draw(QPainter *painter, const QPointF &topLeft, const std::optional<QRectF> &clip = std::nullopt) const;
     /// Draws the lines one after the other along `path` (painter coordinates), each glyph on
     /// the path turned with it, the baseline on the path. The first paragraph's alignment
     /// places the text: its start, middle or end at `anchor` (a length along the path), or

@@ -390,14 +390,13 @@ void VSStyledTextView::draw(QPainter &painter) const
 {
     const AttributedTextLayout &layout = layoutManager().layout();
     painter.save();
-    const QRectF everything(-1e7, -1e7, 2e7, 2e7);
     if (m_cursor.hasSelection()) {
         QColor highlight(Qt::blue);
         highlight.setAlphaF(0.25);
         for (const QRectF &rect : layout.rangeRects(m_cursor.selectionStart(), m_cursor.selectionEnd() - m_cursor.selectionStart()))
             painter.fillRect(rect, highlight);
     }
-    layout.draw(&painter, QPointF(), everything);
+    layout.draw(&painter, QPointF());
     if (!m_cursor.hasSelection()) {
         const QRectF caret = layout.cursorRect(m_cursor.position());
         painter.setPen(QPen(m_insertionPointColor, 1.0));

@@ -2,7 +2,10 @@
 // visible area, then a 50 × 50 window-unit area, at several zooms, timing each repaint.
 // Usage: vantatavlo-frame-bench REPEATS SHAPES...
 // VT_FRAME_ZOOMS (for example "1") narrows the zooms, for profiling one of them.
-// Prints one line per canvas and zoom: "SHAPES ZOOM full P50_MS small P50_MS drawn N".
+// VT_FRAME_SHOTS names a folder to write each full repaint to (SHAPES-ZOOM.png), to compare
+// pictures drawn before and after a change to the drawing code.
+// Prints one line per canvas and zoom: "SHAPES ZOOM full P50_MS small P50_MS drawn N best
+// FULL_MS SMALL_MS" (the medians, then the fastest repaints).
 
 #include "BenchWindow.h"
 
@@ -17,6 +20,7 @@
 
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
@@ -82,11 +86,15 @@ int main(int argc, char **argv)
             for (int i = 0; i < 3; ++i)
                 QCoreApplication::processEvents();
             const QRect visible = view->visibleRegion().boundingRect();
-            const double full = median(time(*view, visible, repeats));
+            const std::vector<double> fullTimes = time(*view, visible, repeats);
             const QRect small(visible.center(), QSize(50, 50));
-            const double tiny = median(time(*view, small, repeats * 5));
-            std::printf("%d %.2f full %.3f small %.3f drawn %d\n", shapes, zoom, full, tiny,
-                        view->drawingPass().graphicsDrawn());
+            const std::vector<double> smallTimes = time(*view, small, repeats * 5);
+            if (const QString shots = qEnvironmentVariable("VT_FRAME_SHOTS"); !shots.isEmpty())
+                view->grab(visible).save(QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(shapes).arg(zoom)));
+            std::printf("%d %.2f full %.3f small %.3f drawn %d best %.3f %.3f\n", shapes, zoom, median(fullTimes),
+                        median(smallTimes), view->drawingPass().graphicsDrawn(),
+                        *std::min_element(fullTimes.begin(), fullTimes.end()),
+                        *std::min_element(smallTimes.begin(), smallTimes.end()));
             std::fflush(stdout);
         }
     }

@@ -9,8 +9,14 @@
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
+#include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+#include <TavloShapes/Shapes/Shape.h>
+
 #include <QtCore/QBuffer>
 #include <QtGui/QColor>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +96,56 @@ TEST_F(SolidGraphicTest, DrawsFillStrokeShadowAndText)
     EXPECT_EQ(darkPixels(lettered, QRect(10, 10, 100, 15)), 0);
     withText->setTextPlacement(VTTextVerticalPlacement::Top);
     EXPECT_GT(darkPixels(render({withText}, QSize(120, 100)), QRect(10, 10, 100, 30)), 20);
+}
+
+// Rectangles along the axes are filled as rectangles; every other outline, and a rectangle
+// turned by the graphic, keeps its own shape.
+TEST_F(SolidGraphicTest, FillCoversItsOutlineWhateverTheShapeAndTransform)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<void(ShapedGraphic &)> setUp;
+        double scale;
+    };
+    const std::vector<Row> rows = {
+        {"rectangle off the pixel grid", [](ShapedGraphic &) {}, 1.0},
+        {"rectangle zoomed in", [](ShapedGraphic &) {}, 2.5},
+        {"turned rectangle", [](ShapedGraphic &g) { g.setRotation(30); }, 1.0},
+        {"diamond", [](ShapedGraphic &g) { g.setShape(Shape::shapeWithShapeName("Diamond")); }, 1.0},
+        {"crossed free form with its corners on its bounds", [](ShapedGraphic &g) {
+             QRectF bounds;
+             g.setShape(BezierShape::bezierShapeWithScaledPoints({{0, 0}, {40, 0}, {0, 30}, {40, 30}}, &g, &bounds), bounds);
+         },
+         1.0},
+    };
+    const QColor colour(30, 90, 200);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto g = ShapedGraphic::make(QRectF(10.3, 12.6, 40.5, 30.25));
+        g->setFillStyle(g->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::srgb(30 / 255.0, 90 / 255.0, 200 / 255.0)));
+        g->setStrokeStyle(g->strokeStyle()->styleWithDraws(false));
+        row.setUp(*g);
+        const auto picture = [&](const std::function<void(QPainter &)> &draw) {
+            QImage image(160, 140, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(row.scale, row.scale);
+            draw(painter);
+            return image;
+        };
+        const QImage drawn = picture([&](QPainter &p) { g->draw(p, VTDrawingViewProperties()); });
+        const QImage outline = picture([&](QPainter &p) { p.fillPath(g->outlinePath(), colour); });
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                // Corner pixels may differ by a shade: the two routes round partial coverage apart.
+                if (std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(outline.pixel(x, y))) > 4)
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(qAlpha(drawn.pixel(int(30 * row.scale), int(28 * row.scale))), 0) << "something was drawn";
+    }
 }
 
 TEST_F(SolidGraphicTest, StyleElementsDecideFillStrokeAndShadow)

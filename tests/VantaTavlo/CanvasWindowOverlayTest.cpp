@@ -829,6 +829,28 @@ TEST_F(CanvasWindow, TheRulerCornerMovesShowsAndResetsTheOrigin)
     EXPECT_EQ(canvas->rulerOrigin(), reset);
 }
 
+// With nothing selected, a tool that inspects its style offers its prototype to the commands
+// on the inspected graphics; a selection always comes first.
+TEST_F(CanvasWindow, InspectableGraphicsFallBackOnAnInspectingToolsPrototype)
+{
+    GraphicViewController *area = controller->window()->graphicViewController();
+    VTModeController *modes = VTModeController::forView(view);
+    ASSERT_TRUE(area && modes);
+    VTTool *shapeTool = modes->toolOfClass(QStringLiteral("VTShapeTool"));
+    ASSERT_TRUE(shapeTool);
+    modes->switchToTool(shapeTool, true);
+    view->selection()->clearSelection();
+    ASSERT_TRUE(shapeTool->isInspecting()) << "chosen, a drawing tool inspects its style";
+    const GraphicList prototype = area->inspectableGraphics();
+    ASSERT_EQ(prototype.size(), 1u);
+    EXPECT_EQ(prototype.front(), shapeTool->prototypeInModel(canvas));
+    view->selection()->clearAndSelectGraphic(shape);
+    EXPECT_EQ(area->inspectableGraphics(), GraphicList {shape});
+    view->selection()->clearSelection();
+    shapeTool->setInspectTool(false);
+    EXPECT_TRUE(area->inspectableGraphics().empty()) << "a tool that does not inspect offers nothing";
+}
+
 // The shown origin marker is grabbed on the canvas within two points of the origin, edges
 // included; hidden, or with the guides locked, the press selects as any other.
 TEST_F(CanvasWindow, PressingTheOriginMarkerOnTheCanvasDragsTheOrigin)

@@ -201,6 +201,7 @@ void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
     }
     QPointF delta = m_offset.step(point, modifiers & Qt::ShiftModifier);
     m_activeGuides.clear();
+    m_measuring = false;
     if (m_guides) {
         m_guides->setAxisConstraint(int(m_offset.axis()));
         m_guides->setReverseModifier(modifiers & Qt::ControlModifier);
@@ -212,6 +213,7 @@ void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
             for (const VTGuidePtr &guide : m_guides->guidesWithDelta(delta, lining, reach)) {
                 pull += guide->delta();
                 m_activeGuides.push_back(guide->segment());
+                m_measuring |= guide->kind() == VTGuide::Kind::Measurement;
             }
             delta += pull;
             m_offset.adjust(pull);
@@ -223,6 +225,7 @@ void MoveGesture::move(const QPointF &point, Qt::KeyboardModifiers modifiers)
             delta += onLine;
             m_offset.adjust(onLine);
             m_activeGuides.clear();
+            m_measuring = false;
         }
     }
     apply(delta);

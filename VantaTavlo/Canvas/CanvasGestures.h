@@ -122,6 +122,8 @@ public:
     bool movesDirectly() const { return m_direct; }
     /// The smart guides the last step snapped to, as segments to draw (canvas coordinates).
     const std::vector<QLineF> &activeGuides() const { return m_activeGuides; }
+    /// Whether a distance guide is among them.
+    bool showsMeasurement() const { return m_measuring; }
     /// The line the moved graphic would become a label of if dropped now, or null.
     const std::shared_ptr<LineGraphic> &labelTarget() const { return m_labelTarget; }
 
@@ -146,6 +148,7 @@ private:
     std::unique_ptr<VTGuideCache> m_guides;
     GraphicPtr m_guideFrame; // the common frame of several moved graphics, for the guides
     std::vector<QLineF> m_activeGuides;
+    bool m_measuring = false;
     MoveOffset m_offset;
     SilentEdit m_edit;
     QTimer m_scrollTimer;

@@ -11,6 +11,7 @@
 #include "TextOnPathGesture.h"
 #include "Overlay/OverlayView.h"
 #include "Overlay/SelectionHudPresenter.h"
+#include "Rulers/OriginDrag.h"
 
 #include "Shell/CommandIds.h"
 #include "Tools/EditingTools.h"
@@ -86,10 +87,8 @@ GraphicView::GraphicView(QWidget *parent)
       m_moveLayers(std::make_unique<MoveLayers>(*this))
 {
     m_nudgeRun = std::make_unique<NudgeRun>();
-    m_nudgeRun->setShownGuidesObserver([this](const std::vector<QLineF> &guides) {
-        if (OverlayView *overlay = overlayView())
-            overlay->setActiveGuides(guides);
-    });
+    m_nudgeRun->setShownGuidesObserver(
+        [this](const std::vector<QLineF> &guides) { showActiveGuides(guides, m_nudgeRun->showsMeasurement()); });
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled, false); // typing on the canvas itself is refused
@@ -516,7 +515,7 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
         && !graphics.front()->isLocked() && !graphics.front()->geometryLocked()
         && !((pressModifiers & Qt::ControlModifier) && graphics.front()->rotationKnobUnderPoint(point, knobScale())))
         return;
-    if (startGuideGesture(point, pressModifiers))
+    if (startGuideGesture(point, pressModifiers) || startOriginDrag(point, viewPoint, pressModifiers))
         return;
 
     GraphicPtr target = clickedGraphic(point);
@@ -631,6 +630,37 @@ bool GraphicView::startGuideGesture(const QPointF &point, Qt::KeyboardModifiers 
     return true;
 }
 
+bool GraphicView::startOriginDrag(const QPointF &point, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers)
+{
+    VTModel *model = graphModel();
+    const VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
+    if (!portfolio || !portfolio->originVisible() || portfolio->lockGuides())
+        return false;
+    // The marker is grabbed within two points of the origin, edges included.
+    constexpr double Reach = 2.0;
+    const QPointF offset = point - model->rulerOrigin();
+    if (std::abs(offset.x()) > Reach || std::abs(offset.y()) > Reach)
+        return false;
+    m_originDrag = OriginDrag::begin(*this);
+    if (!m_originDrag)
+        return false;
+    m_waiting = {};
+    m_cursorBeforeOriginDrag = cursor();
+    setCursor(Qt::SizeAllCursor);
+    m_originDrag->track(viewPoint, modifiers);
+    return true;
+}
+
+void GraphicView::finishOriginDrag(const QPointF &viewPoint, Qt::KeyboardModifiers modifiers)
+{
+    std::unique_ptr<OriginDrag> drag = std::move(m_originDrag);
+    if (!drag)
+        return;
+    setCursor(m_cursorBeforeOriginDrag);
+    drag->track(viewPoint, modifiers);
+    drag->finish(false);
+}
+
 GraphicPtr GraphicView::lineLabelUnderPoint(const QPointF &point) const
 {
     VTModel *model = graphModel();
@@ -699,6 +729,10 @@ void GraphicView::mouseMoveEvent(QMouseEvent *event)
     }
     if (dynamic_cast<LabelGesture *>(m_gesture.get()) && (event->modifiers() & Qt::MetaModifier)) {
         detachDraggedLabel(point, event->modifiers());
+        return;
+    }
+    if (m_originDrag) {
+        m_originDrag->track(viewPoint, event->modifiers());
         return;
     }
     if (m_gesture) {
@@ -814,6 +848,10 @@ void GraphicView::mouseReleaseEvent(QMouseEvent *event)
     // A focused window keeps its focus selected rather than nothing.
     const auto keepFocus = qScopeGuard([this] { selectFocusIfNothingSelected(); });
     const QPointF point = viewToDocument(QPointF(event->position().toPoint()));
+    if (m_originDrag) {
+        finishOriginDrag(QPointF(event->position().toPoint()), event->modifiers());
+        return;
+    }
     if (m_gesture) {
         endGesture(true, point, event->modifiers());
         return;

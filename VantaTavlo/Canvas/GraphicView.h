@@ -33,6 +33,7 @@ class MoveLayers;
 class ContextMenuBuilder;
 class CanvasGesture;
 class GuideGesture;
+class OriginDrag;
 class CanvasTextEditing;
 class GraphicViewController;
 class CommandContext;
@@ -97,7 +98,9 @@ public:
 
     // Gestures ---------------------------------------------------------------------------------
     CanvasGesture *gesture() const { return m_gesture.get(); }
-    bool isTracking() const { return m_gesture || m_waiting.active || isTrackingRubberband(); }
+    bool isTracking() const { return m_gesture || m_originDrag || m_waiting.active || isTrackingRubberband(); }
+    /// The ruler origin's drag from its marker on the canvas, while it runs.
+    OriginDrag *originDrag() const { return m_originDrag.get(); }
     std::shared_ptr<VTManualGuide> guideUnderPoint(const QPointF &point) const;
 
     // Commands ---------------------------------------------------------------------------------
@@ -165,6 +168,8 @@ public:
 
     // Overlay ----------------------------------------------------------------------------------
     OverlayView *overlayView() const;
+    /// Shows the smart guides a move snaps to; `measuring` when a distance guide is among them.
+    void showActiveGuides(const std::vector<QLineF> &guides, bool measuring);
     /// The selection's handles, in the view's own coordinates. The overlay draws them (and the
     /// guides) above the canvas; without an overlay the canvas draws both itself.
     void drawHandles(QPainter &painter) const { drawSelectionKnobs(painter); }
@@ -362,6 +367,9 @@ private:
     void leftMouseDown(QMouseEvent *event, int clickCount);
     bool startKnobGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
     bool startGuideGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
+    /// A press on the shown ruler-origin marker drags the origin.
+    bool startOriginDrag(const QPointF &point, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers);
+    void finishOriginDrag(const QPointF &viewPoint, Qt::KeyboardModifiers modifiers);
     /// The position tip, the ruler's marker line, showing the guides and selecting the dragged
     /// guide alone when other guides are selected.
     void installGuideDragHooks(GuideGesture &gesture, const std::shared_ptr<VTManualGuide> &guide);
@@ -470,6 +478,8 @@ private:
     QPointer<GraphicViewController> m_controller;
     std::vector<Group *> m_openGroups;
     std::unique_ptr<CanvasGesture> m_gesture;
+    std::unique_ptr<OriginDrag> m_originDrag;
+    QCursor m_cursorBeforeOriginDrag;
     std::unique_ptr<NudgeRun> m_nudgeRun;
     WaitForDrag m_waiting;
     TouchGesture m_touch;

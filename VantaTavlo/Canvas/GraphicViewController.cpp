@@ -157,6 +157,21 @@ QString GraphicViewController::selectionButtonTextForGraphics() const
     return tr("%1 of %2 %3 selected").arg(selected).arg(total).arg(noun);
 }
 
+GraphicList GraphicViewController::inspectableGraphics() const
+{
+    VTModel *canvas = m_graphicView ? m_graphicView->graphModel() : nullptr;
+    if (!canvas)
+        return {};
+    if (const VTSelection *selection = m_graphicView->selection(); selection && !selection->selectedGraphics().empty())
+        return selection->orderedSelectedGraphics();
+    const VTModeController *modes = VTModeController::forView(m_graphicView);
+    const VTTool *tool = modes ? modes->currentTool() : nullptr;
+    if (tool && tool->isInspecting())
+        if (GraphicPtr prototype = tool->prototypeInModel(canvas))
+            return {prototype};
+    return {};
+}
+
 void GraphicViewController::updateSelectionButtonText()
 {
     // A tool that inspects styles names itself instead of the selection.

@@ -46,6 +46,9 @@ public:
     OverlayView *overlayView() const { return m_overlay; }
     /// The selection HUD shown over the canvas.
     SelectionHudPresenter *selectionHud() const { return m_selectionHud; }
+    /// What the application's commands on "the inspected graphics" act on: the selected
+    /// graphics, else the prototype of a current tool that inspects its style.
+    GraphicList inspectableGraphics() const;
     /// Names the open group while a group is being edited.
     GroupEditingBadge *groupEditingBadge() const { return m_groupBadge; }
 

@@ -23,11 +23,12 @@ void NudgeRun::clear()
     show({});
 }
 
-void NudgeRun::show(std::vector<QLineF> guides)
+void NudgeRun::show(std::vector<QLineF> guides, bool measuring)
 {
-    if (guides == m_shown)
+    if (guides == m_shown && measuring == m_measuring)
         return;
     m_shown = std::move(guides);
+    m_measuring = measuring;
     if (m_observer)
         m_observer(m_shown);
 }
@@ -51,9 +52,12 @@ void NudgeRun::showTouchedGuides(const GraphicList &moved, double pixelsPerPoint
         return;
     // Half a screen pixel: only what the graphics already touch.
     std::vector<QLineF> touched;
-    for (const VTGuidePtr &guide : m_guides->guidesWithDelta({}, *lining, 0.5 / std::max(pixelsPerPoint, 1.0)))
+    bool measuring = false;
+    for (const VTGuidePtr &guide : m_guides->guidesWithDelta({}, *lining, 0.5 / std::max(pixelsPerPoint, 1.0))) {
         touched.push_back(guide->segment());
-    show(std::move(touched));
+        measuring |= guide->kind() == VTGuide::Kind::Measurement;
+    }
+    show(std::move(touched), measuring);
 }
 
 QPointF NudgeRun::moveFor(VTModel &canvas, const GraphicList &applicable, const GraphicList &moving, QPointF step,
@@ -69,6 +73,7 @@ QPointF NudgeRun::moveFor(VTModel &canvas, const GraphicList &applicable, const 
     m_guides->setAxisConstraint(int(axis));
     QPointF move = step;
     std::vector<QLineF> resting;
+    bool measuring = false;
     const GraphicPtr lining = repeat && m_guides->useSmartGuides() && !moving.empty() ? liningGraphic(moving) : nullptr;
     if (lining && lining->canBeInvolvedInGuides()) {
         // Below 100 % the reach stays that many canvas points.
@@ -76,8 +81,9 @@ QPointF NudgeRun::moveFor(VTModel &canvas, const GraphicList &applicable, const 
         for (const VTGuidePtr &guide : m_guides->guidesWithDelta(step, *lining, reach)) {
             move += guide->delta();
             resting.push_back(guide->segment());
+            measuring |= guide->kind() == VTGuide::Kind::Measurement;
         }
-        show(resting);
+        show(resting, measuring);
     }
     // A correction that would push the graphics backwards is dropped, and its guides go.
     if ((move.x() * step.x() < 0) || (move.y() * step.y() < 0)) {

@@ -44,6 +44,8 @@ public:
     QPointF leftover() const { return m_leftover; }
     /// The guides to show, as segments in canvas points; told at each change.
     const std::vector<QLineF> &shownGuides() const { return m_shown; }
+    /// Whether a distance guide is among them.
+    bool showsMeasurement() const { return m_measuring; }
     void setShownGuidesObserver(std::function<void(const std::vector<QLineF> &)> observer)
     {
         m_observer = std::move(observer);
@@ -52,12 +54,13 @@ public:
     void showTouchedGuides(const GraphicList &moved, double pixelsPerPoint);
 
 private:
-    void show(std::vector<QLineF> guides);
+    void show(std::vector<QLineF> guides, bool measuring = false);
     /// What the guides line up with: the one graphic, or a stand-in for the frame of several.
     static GraphicPtr liningGraphic(const GraphicList &moving);
 
     std::unique_ptr<VTGuideCache> m_guides;
     std::vector<QLineF> m_shown;
+    bool m_measuring = false;
     std::function<void(const std::vector<QLineF> &)> m_observer;
     QTimer m_timer;
     QPointF m_leftover;

@@ -268,6 +268,7 @@ DropLanding::Result CanvasDropHandler::landing(const GraphicList &graphics, cons
     const double ppp = std::max(m_host.pixelsPerPoint(), 1e-6);
     DropLanding::Input input;
     input.pixelsPerPoint = ppp;
+    input.guideGraphics = m_host.dropGuideGraphics();
     // Our own drags draw the graphics' picture under the pointer at their hot spot; other
     // drags are taken to show it centred on the pointer.
     const QList<QDrag *> drags = source ? source->findChildren<QDrag *>(Qt::FindDirectChildrenOnly) : QList<QDrag *>();
@@ -303,7 +304,7 @@ void CanvasDropHandler::updateLanding(const QDragMoveEvent &drag, bool entering)
         return;
     }
     const DropLanding::Result result = landing(m_dragged, drag.position(), drag.modifiers(), drag.source());
-    m_host.showDropGuides(result.guides);
+    m_host.showDropGuides(result.guides, result.measuring);
     const QRectF landing = DropLanding::outlineBounds(m_dragged).translated(result.offset);
     if (landing == m_landing)
         return;
@@ -314,7 +315,7 @@ void CanvasDropHandler::updateLanding(const QDragMoveEvent &drag, bool entering)
 void CanvasDropHandler::clearLanding()
 {
     m_dragged.clear();
-    m_host.showDropGuides({});
+    m_host.showDropGuides({}, false);
     if (m_landing.isNull())
         return;
     m_landing = QRectF();

@@ -63,7 +63,7 @@ DropLanding::Result DropLanding::offset(const GraphicList &graphics, const VTMod
     offset += snap;
 
     if (graphics.size() == 1) {
-        VTGuideCache guides(model.graphics(), &model);
+        VTGuideCache guides(input.guideGraphics, &model);
         guides.setReverseModifier(input.reverseSmartGuides);
         if (guides.useSmartGuides()) {
             const double reach = GuideTripDistance / std::max(input.pixelsPerPoint, 1e-6);
@@ -71,6 +71,7 @@ DropLanding::Result DropLanding::offset(const GraphicList &graphics, const VTMod
             for (const VTGuidePtr &guide : guides.guidesWithDelta(offset, *graphics.back(), reach)) {
                 pull += guide->delta();
                 result.guides.push_back(guide->segment());
+                result.measuring |= guide->kind() == VTGuide::Kind::Measurement;
             }
             offset += pull;
         }

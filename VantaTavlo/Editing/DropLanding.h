@@ -33,6 +33,8 @@ public:
         double pixelsPerPoint = 1.0;
         /// Ctrl turns smart guides the other way for the moment, as during a move.
         bool reverseSmartGuides = false;
+        /// What smart guides are taken from.
+        GraphicList guideGraphics;
     };
 
     struct Result
@@ -40,6 +42,8 @@ public:
         QPointF offset;
         /// The smart guides that caught (canvas coordinates), for the view to show.
         std::vector<QLineF> guides;
+        /// Whether a distance guide is among them.
+        bool measuring = false;
     };
 
     /// The offset by which `graphics` must move to land on `model` as `input` says.

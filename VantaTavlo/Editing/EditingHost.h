@@ -8,6 +8,7 @@
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Model/VTModel.h>
 
 #include <QtCore/QLineF>
 #include <QtCore/QRectF>
@@ -84,7 +85,17 @@ public:
         (void)preview;
     }
     /// Shows the smart guides a drop would land on (canvas coordinates); none hides them.
-    virtual void showDropGuides(const std::vector<QLineF> &guides) { (void)guides; }
+    /// The graphics a dropped graphic lines up with (the selection among them).
+    virtual GraphicList dropGuideGraphics() const
+    {
+        const VTModel *model = graphModel();
+        return model ? model->graphics() : GraphicList {};
+    }
+    virtual void showDropGuides(const std::vector<QLineF> &guides, bool measuring)
+    {
+        (void)guides;
+        (void)measuring;
+    }
     /// The window's view model, or null.
     virtual TavloViewModel *viewModel() const { return nullptr; }
     /// What dialogs of the commands open over, or null.

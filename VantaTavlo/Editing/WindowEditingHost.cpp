@@ -155,11 +155,16 @@ void WindowEditingHost::setDropOutline(const QRectF &rect, const QImage &preview
         view->setDropTargetRect(rect, preview);
 }
 
-void WindowEditingHost::showDropGuides(const std::vector<QLineF> &guides)
+GraphicList WindowEditingHost::dropGuideGraphics() const
 {
     GraphicView *view = canvasViewOf(m_controller);
-    if (OverlayView *overlay = view ? view->overlayView() : nullptr; overlay && (!guides.empty() || !overlay->activeGuides().empty()))
-        overlay->setActiveGuides(guides);
+    return view ? view->applicableGraphicsForGuides(true, true) : GraphicList {};
+}
+
+void WindowEditingHost::showDropGuides(const std::vector<QLineF> &guides, bool measuring)
+{
+    if (GraphicView *view = canvasViewOf(m_controller))
+        view->showActiveGuides(guides, measuring);
 }
 
 bool WindowEditingHost::editText(const GraphicPtr &graphic)

@@ -35,7 +35,8 @@ public:
     Group *innermostOpenGroup() const override;
     void closeOpenGroups() override;
     void setDropOutline(const QRectF &rect, const QImage &preview) override;
-    void showDropGuides(const std::vector<QLineF> &guides) override;
+    GraphicList dropGuideGraphics() const override;
+    void showDropGuides(const std::vector<QLineF> &guides, bool measuring) override;
     bool editText(const GraphicPtr &graphic) override;
     GraphicPtr editingGraphic() const override;
     void endTextEditing() override;

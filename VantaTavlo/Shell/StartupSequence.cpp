@@ -11,6 +11,7 @@
 #include "URLSchemeHandler.h"
 #include "VantaLink.h"
 
+#include "Canvas/GraphicViewController.h"
 #include "Documents/ImportFilterRegistry.h"
 #include "Documents/VTDocumentController.h"
 #include "Documents/VTTavloDocument.h"
@@ -78,9 +79,8 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
     delegate.documentController().hooks().presentError = presentError;
     delegate.hooks().inspectableGraphics = [&windows]() -> GraphicList {
         TavloWindowController *front = windows.frontController();
-        if (!front || !front->viewModel() || !front->viewModel()->currentSelection())
-            return {};
-        return front->viewModel()->currentSelection()->orderedSelectedGraphics();
+        GraphicViewController *canvasArea = front && front->window() ? front->window()->graphicViewController() : nullptr;
+        return canvasArea ? canvasArea->inspectableGraphics() : GraphicList();
     };
     // The group-editing badge's links open the group in the front window.
     delegate.urlHandler().actions().setMask = [&windows](const QUrl &url) {

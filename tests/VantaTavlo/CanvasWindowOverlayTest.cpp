@@ -829,6 +829,81 @@ TEST_F(CanvasWindow, TheRulerCornerMovesShowsAndResetsTheOrigin)
     EXPECT_EQ(canvas->rulerOrigin(), reset);
 }
 
+// With nothing selected, a tool that inspects its style offers its prototype to the commands
+// on the inspected graphics; a selection always comes first.
+TEST_F(CanvasWindow, InspectableGraphicsFallBackOnAnInspectingToolsPrototype)
+{
+    GraphicViewController *area = controller->window()->graphicViewController();
+    VTModeController *modes = VTModeController::forView(view);
+    ASSERT_TRUE(area && modes);
+    VTTool *shapeTool = modes->toolOfClass(QStringLiteral("VTShapeTool"));
+    ASSERT_TRUE(shapeTool);
+    modes->switchToTool(shapeTool, true);
+    view->selection()->clearSelection();
+    ASSERT_TRUE(shapeTool->isInspecting()) << "chosen, a drawing tool inspects its style";
+    const GraphicList prototype = area->inspectableGraphics();
+    ASSERT_EQ(prototype.size(), 1u);
+    EXPECT_EQ(prototype.front(), shapeTool->prototypeInModel(canvas));
+    view->selection()->clearAndSelectGraphic(shape);
+    EXPECT_EQ(area->inspectableGraphics(), GraphicList {shape});
+    view->selection()->clearSelection();
+    shapeTool->setInspectTool(false);
+    EXPECT_TRUE(area->inspectableGraphics().empty()) << "a tool that does not inspect offers nothing";
+}
+
+// The shown origin marker is grabbed on the canvas within two points of the origin, edges
+// included; hidden, or with the guides locked, the press selects as any other.
+TEST_F(CanvasWindow, PressingTheOriginMarkerOnTheCanvasDragsTheOrigin)
+{
+    VTPortfolio *portfolio = canvas->portfolio();
+    const QPointF origin(40, 400);
+    // A band from the origin to here would take the shape.
+    const QPointF target(520, 60);
+    struct Case
+    {
+        const char *name;
+        QPointF press;
+        bool shown;
+        bool locked;
+        bool drags;
+    };
+    const Case cases[] = {
+        {"on the marker", origin, true, false, true},
+        {"two points off, both ways", origin + QPointF(2, -2), true, false, true},
+        {"three points off", origin + QPointF(3, 0), true, false, false},
+        {"marker hidden", origin, false, false, false},
+        {"guides locked", origin, true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->setRulerOrigin(origin);
+        portfolio->setOriginVisible(c.shown);
+        portfolio->setLockGuides(c.locked);
+        const QRectF shapeBefore = shape->bounds();
+        const QPointF press = view->documentToView(c.press);
+        send(view, QEvent::MouseButtonPress, press, Qt::LeftButton);
+        EXPECT_EQ(view->originDrag() != nullptr, c.drags);
+        if (c.drags) {
+            EXPECT_EQ(view->cursor().shape(), Qt::SizeAllCursor);
+        }
+        send(view, QEvent::MouseMove, view->documentToView(target), Qt::LeftButton);
+        send(view, QEvent::MouseButtonRelease, view->documentToView(target), Qt::NoButton);
+        EXPECT_FALSE(view->originDrag());
+        EXPECT_FALSE(view->temporaryOrigin());
+        EXPECT_EQ(shape->bounds(), shapeBefore);
+        if (c.drags) {
+            EXPECT_LT(QLineF(canvas->rulerOrigin(), target).length(), 5.0);
+            EXPECT_TRUE(portfolio->originVisible());
+            EXPECT_NE(view->cursor().shape(), Qt::SizeAllCursor);
+            EXPECT_TRUE(view->selectedGraphics().empty()) << "no rubber band ran";
+        } else {
+            EXPECT_EQ(canvas->rulerOrigin(), origin);
+            EXPECT_EQ(view->selectedGraphics().size(), 1u) << "the rubber band reached the shape";
+        }
+        view->selection()->clearSelection();
+    }
+}
+
 // A canvas shown for the first time that is larger than the visible area shows its top left
 // corner, wherever the view was scrolled to before.
 TEST_F(CanvasWindow, ANewlyShownLargeCanvasShowsItsTopLeftCorner)

@@ -3,6 +3,7 @@
 
 #include "support/CanvasTestSupport.h"
 
+#include <VantaTavlo/Canvas/NudgeRun.h>
 #include <VantaTavlo/Canvas/Overlay/HudPaletteChoice.h>
 #include <VantaTavlo/Canvas/Overlay/SelectionHudController.h>
 #include <VantaTavlo/Canvas/Overlay/SelectionHudPlacement.h>
@@ -12,9 +13,12 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Model/VTModel.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtTest/QTest>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
 
@@ -171,4 +175,50 @@ TEST(SelectionHud, ShowsBelowTheSelectionAndFollowsIt)
     h.click(QPointF(700, 600));
     QCoreApplication::processEvents();
     EXPECT_FALSE(presenter->isShown());
+}
+
+// After a press the HUD a drag hid comes back, unless Alt was held; and a nudge that lines the
+// shape up at an equal distance hides the HUD, which would cover the distance marks.
+TEST(SelectionHud, ComesBackAfterAPressUnlessAltAndGivesWayToDistanceGuides)
+{
+    CanvasHarness h;
+    h.addShape(QRectF(100, 100, 40, 40));
+    h.addShape(QRectF(300, 100, 40, 40));
+    GraphicPtr moving = h.addShape(QRectF(230, 100, 40, 40));
+    h.withoutUndo([&] {
+        VTPortfolio *portfolio = h.document.portfolio();
+        portfolio->setSmartGuidesEnabled(true);
+        portfolio->setDistanceGuidesEnabled(true);
+        portfolio->setOriginVisible(true);
+        h.canvas->setRulerOrigin(QPointF(600, 500));
+    });
+    SelectionHudPresenter *presenter = h.area.selectionHud();
+    h.click(QPointF(250, 120));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(presenter->isShown());
+
+    // Presses on the origin marker change no selection.
+    presenter->temporarilyHideSelectionHud();
+    h.click(QPointF(600, 500), Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(presenter->isShown()) << "Alt was held at the press";
+    h.click(QPointF(600, 500));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(presenter->isShown());
+    ASSERT_EQ(h.selected(), std::set<Graphic *> {moving.get()});
+
+    // Held Left: the shape comes to the middle between the others, 60 points from each.
+    bool hidden = false;
+    for (int i = 0; i < 40 && !hidden; ++i) {
+        h.key(Qt::Key_Left, {}, i > 0);
+        hidden = !presenter->isShown();
+    }
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(moving->frame().left(), 200.0) << "the nudge snapped to the equal gaps";
+    h.key(Qt::Key_Left, {}, true);
+    EXPECT_FALSE(presenter->isShown()) << "resting on the guide, the HUD stays away";
+    // The run ends a second after the last key, and its guides with it.
+    for (int i = 0; i < 30 && h.view->nudgeRun().isRunning(); ++i)
+        QTest::qWait(100);
+    EXPECT_TRUE(presenter->isShown()) << "back once the guides go";
 }

@@ -1276,6 +1276,46 @@ TEST_F(CanvasToolsTest, TheToolPaletteFloatsOnTheCanvasAndMovesBetweenCorners)
     EXPECT_FALSE(controller->canvasTools()) << "the tool palette goes back to the sidebar";
 }
 
+// The strip is no child of the canvas: a right click on it, on a button or between them,
+// never reaches the canvas, so no canvas menu opens.
+TEST_F(CanvasToolsTest, ARightClickOnTheFloatingToolPaletteOpensNoCanvasMenu)
+{
+    auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
+    ASSERT_TRUE(scroll);
+    controller->window()->findChild<QAction *>(WindowCommandIds::ToggleCanvasTools)->trigger();
+    settle();
+    auto *strip = qobject_cast<ToolPaletteHostingView *>(scroll->toolView());
+    ASSERT_TRUE(strip);
+    struct Counter : QObject
+    {
+        int seen = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            seen += event->type() == QEvent::MouseButtonPress || event->type() == QEvent::ContextMenu;
+            return false;
+        }
+    } counter;
+    view->installEventFilter(&counter);
+    auto *button = strip->findChild<QToolButton *>(QStringLiteral("toolPalette_%1").arg(int(ToolType::Shape)));
+    ASSERT_TRUE(button);
+    for (QWidget *target : {static_cast<QWidget *>(button), static_cast<QWidget *>(strip)}) {
+        const QPoint at = target == strip ? QPoint(strip->width() / 2, strip->height() - 3) : button->rect().center();
+        QTest::mouseClick(target, Qt::RightButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &menu);
+        settle();
+        EXPECT_FALSE(QApplication::activePopupWidget());
+    }
+    EXPECT_EQ(counter.seen, 0);
+    // The same click on the canvas does open its menu.
+    QTest::mouseClick(view, Qt::RightButton, {}, view->rect().center());
+    settle();
+    EXPECT_EQ(counter.seen, 1);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    view->removeEventFilter(&counter);
+}
+
 TEST_F(CanvasToolsTest, TheToolBarChoosesToolsAndFollowsHotKeys)
 {
     auto *bar = controller->window()->findChild<ToolBar *>();

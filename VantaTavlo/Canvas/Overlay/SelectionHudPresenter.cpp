@@ -9,6 +9,7 @@
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -20,6 +21,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 SelectionHudPresenter::SelectionHudPresenter(GraphicView *view, QAbstractScrollArea *scrollArea, QObject *parent)
     : QObject(parent), m_view(view), m_scrollArea(scrollArea)
@@ -51,10 +53,13 @@ bool SelectionHudPresenter::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_view && event->type() == QEvent::MouseMove && m_view->isTracking() && isShown()
         && static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
         temporarilyHideSelectionHud();
-    if (watched == m_view && event->type() == QEvent::MouseButtonRelease && m_temporarilyHiding)
+    if (watched == m_view && event->type() == QEvent::MouseButtonPress)
+        m_pressHeldAlt = static_cast<QMouseEvent *>(event)->modifiers() & Qt::AltModifier;
+    // After a press with Alt, or while a crop is edited, it waits for the next placement.
+    if (watched == m_view && event->type() == QEvent::MouseButtonRelease && m_temporarilyHiding && !m_pressHeldAlt)
         QTimer::singleShot(0, this, [this] {
-            if (m_temporarilyHiding && m_view && !m_view->isTracking())
-                positionSelectionHud();
+            if (m_temporarilyHiding && m_view && !m_view->isTracking() && !m_view->isCropping())
+                reshowSelectionHudIfAppropriate();
         });
     // Zooming resizes the canvas view; resizing the window resizes the scroll area.
     if (event->type() == QEvent::Resize) {
@@ -129,6 +134,27 @@ void SelectionHudPresenter::temporarilyHideSelectionHud()
     m_temporarilyHiding = true;
 }
 
+void SelectionHudPresenter::reshowSelectionHudIfAppropriate()
+{
+    if (!m_temporarilyHiding || m_suppressVisibilityChanges)
+        return;
+    m_temporarilyHiding = false;
+    const VTSelection *selection = m_view ? m_view->selection() : nullptr;
+    if (selection && selection->selectedKnobs().empty())
+        showSelectionHud();
+}
+
+void SelectionHudPresenter::giveWayToDistanceGuides(bool on)
+{
+    if (on) {
+        temporarilyHideSelectionHud();
+        m_givingWay = m_temporarilyHiding;
+        return;
+    }
+    if (std::exchange(m_givingWay, false) && m_temporarilyHiding && m_view && !m_view->isTracking())
+        positionSelectionHud();
+}
+
 void SelectionHudPresenter::positionSelectionHud()
 {
     if (!m_controller || !m_view || !m_scrollArea)
@@ -169,7 +195,7 @@ void SelectionHudPresenter::positionSelectionHud()
         temporarilyHideSelectionHud();
         return;
     }
-    if (onHold && !m_suppressVisibilityChanges) {
+    if (onHold && !m_suppressVisibilityChanges && !m_givingWay) {
         m_temporarilyHiding = false;
         layer->show();
         layer->raise();

@@ -36,6 +36,12 @@ public:
     void toggleSelectionHud();
     /// Hides the HUD during an interaction; it comes back with the next placement.
     void temporarilyHideSelectionHud();
+    /// Ends a temporary hide: the HUD shows again unless knobs are selected.
+    void reshowSelectionHudIfAppropriate();
+    bool isTemporarilyHiding() const { return m_temporarilyHiding; }
+    /// While distance guides show, the HUD stays out of their way; it comes back once they go,
+    /// unless a drag goes on.
+    void giveWayToDistanceGuides(bool on);
     void positionSelectionHud();
     /// While set, the HUD keeps its visibility: showing, hiding and placement neither show nor
     /// hide it (placement still moves it). For operations that change the canvas and the
@@ -55,6 +61,8 @@ private:
     VTPortfolio *m_observedPortfolio = nullptr;
     NotificationToken m_graphicsChanged;
     bool m_temporarilyHiding = false;
+    bool m_pressHeldAlt = false;
+    bool m_givingWay = false;
     bool m_arrowOnBottomEdge = false;
     bool m_suppressVisibilityChanges = false;
 };

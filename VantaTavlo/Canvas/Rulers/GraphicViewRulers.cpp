@@ -5,6 +5,7 @@
 
 #include "Canvas/CanvasGestures.h"
 #include "Canvas/Overlay/OverlayView.h"
+#include "Canvas/Overlay/SelectionHudPresenter.h"
 #include "Canvas/ScrollView/ZoomScrollView.h"
 
 void GraphicView::echoMoveToRulers()
@@ -13,8 +14,7 @@ void GraphicView::echoMoveToRulers()
     if (!move)
         return;
     // The smart guides the move snapped to show on the overlay.
-    if (OverlayView *overlay = overlayView())
-        overlay->setActiveGuides(move->activeGuides());
+    showActiveGuides(move->activeGuides(), move->showsMeasurement());
     ZoomScrollView *scroll = zoomScrollView();
     if (!scroll)
         return;
@@ -22,6 +22,15 @@ void GraphicView::echoMoveToRulers()
     for (const GraphicPtr &graphic : movableSelectedGraphics())
         frame = frame.isNull() ? graphic->frame() : frame.united(graphic->frame());
     scroll->echoMoveToRulers(frame);
+}
+
+void GraphicView::showActiveGuides(const std::vector<QLineF> &guides, bool measuring)
+{
+    // The selection HUD would cover the distance marks.
+    if (m_controller && m_controller->selectionHud())
+        m_controller->selectionHud()->giveWayToDistanceGuides(measuring);
+    if (OverlayView *overlay = overlayView(); overlay && (!guides.empty() || !overlay->activeGuides().empty()))
+        overlay->setActiveGuides(guides);
 }
 
 void GraphicView::stopEchoingMoveToRulers()

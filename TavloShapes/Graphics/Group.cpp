@@ -1,12 +1,31 @@
 #include "Group.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <TavloShapes/Graphics/LineGraphic.h>
 
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/UndoStrings.h>
 
+#include <Vanta/UndoManager.h>
+
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+
+namespace {
+int membersLaidOutByCaller = 0;
+} // namespace
+
+Group::MembersLaidOutByCaller::MembersLaidOutByCaller()
+{
+    ++membersLaidOutByCaller;
+}
+
+Group::MembersLaidOutByCaller::~MembersLaidOutByCaller()
+{
+    --membersLaidOutByCaller;
+}
 
 Group::Group() = default;
 
@@ -128,16 +147,70 @@ void Group::childDidChange(Graphic *, GraphicChangeKind kind)
     resetBoundsIfNeeded();
     if (bounds() == old)
         return;
-    // The turn is about the centre, so the other members moved on the canvas.
+    keepMembersInPlace(old.center());
+    // Whatever stays turned about a new centre moved on the canvas.
     frameDidChange();
     if (group())
         group()->childDidChange(this, GraphicChangeKind::Geometry);
 }
 
+void Group::keepMembersInPlace(const QPointF &oldCentre)
+{
+    // Groups still being built are laid out by their builder, as lines off a canvas do not
+    // follow their targets; undo and redo restore the members' places themselves.
+    if (!model() || membersLaidOutByCaller > 0)
+        return;
+    if (const UndoManager *undo = undoManager(); undo && (undo->isUndoing() || undo->isRedoing()))
+        return;
+    // Turned about the new centre, every member would move on the canvas by (1 - L)(c' - c),
+    // where L is the turn without its translation; moving them all by (L - 1)(c' - c) inside
+    // the group takes that back.
+    const QTransform turn = transform();
+    const QPointF shift = bounds().center() - oldCentre;
+    const QPointF delta = turn.map(shift) - turn.map(QPointF()) - shift;
+    if (std::abs(delta.x()) < 1e-9 && std::abs(delta.y()) < 1e-9)
+        return;
+    // The bounds go first, so that lines moved below find outside targets through the
+    // final turn.
+    setBoundsRaw(bounds().translated(delta));
+    m_settingMembers = true;
+    {
+        // Lines go last and find their moved targets as they move; they are not to follow
+        // them a second time.
+        const LineGraphic::DeferredEndUpdates deferred;
+        for (const bool lines : {false, true})
+            for (const GraphicPtr &member : m_graphics)
+                if ((dynamic_cast<const LineGraphic *>(member.get()) != nullptr) == lines)
+                    member->moveBy(delta);
+    }
+    m_settingMembers = false;
+    resetBoundsIfNeeded();
+}
+
 void Group::setRotation(double degrees)
 {
     Graphic::setRotation(degrees);
+    followOutsideTargets();
     frameDidChange();
+}
+
+void Group::followOutsideTargets()
+{
+    for (const GraphicPtr &member : allGraphics()) {
+        const auto *line = dynamic_cast<const LineGraphic *>(member.get());
+        if (!line)
+            continue;
+        for (const VTConnection *end : {&line->tail(), &line->head()}) {
+            const GraphicPtr target = end->target();
+            const Graphic *holder = target ? target->group() : nullptr;
+            while (holder && holder != this)
+                holder = holder->group();
+            if (target && !holder) {
+                member->connectedTargetDidChange(target.get());
+                break;
+            }
+        }
+    }
 }
 
 void Group::frameDidChange()

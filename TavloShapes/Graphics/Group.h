@@ -16,6 +16,18 @@ public:
     QString className() const override { return QStringLiteral("Group"); }
     GraphicPtr copy() const override;
 
+    /// A member's change of a turned group's bounds moves the centre the group turns about;
+    /// the group then moves all members so that the others stay where they are drawn. While
+    /// one of these lives, it does not: for builders that lay out members themselves.
+    class TAVLOSHAPES_EXPORT MembersLaidOutByCaller
+    {
+    public:
+        MembersLaidOutByCaller();
+        ~MembersLaidOutByCaller();
+        MembersLaidOutByCaller(const MembersLaidOutByCaller &) = delete;
+        MembersLaidOutByCaller &operator=(const MembersLaidOutByCaller &) = delete;
+    };
+
     /// Members, front-most first.
     const GraphicList &graphics() const { return m_graphics; }
     /// Replaces the members. W; posts GroupDidSetGraphicsNotification.
@@ -63,6 +75,11 @@ private:
     /// Lines from outside glued to members find them through this group's transform: while
     /// the group is turned (or was until this change) they follow any change of its frame.
     void frameDidChange();
+    /// After a member changed the bounds, moves all members so that the turn about the new
+    /// centre leaves them where they were on the canvas.
+    void keepMembersInPlace(const QPointF &oldCentre);
+    /// Lines inside glued to graphics outside find their targets anew through the turn.
+    void followOutsideTargets();
 
     GraphicList m_graphics;
     bool m_settingMembers = false;

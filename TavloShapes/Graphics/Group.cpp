@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <TavloShapes/Graphics/ConnectedGraphic.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 
 #include <TavloShapes/Model/VTModel.h>
@@ -147,6 +148,8 @@ void Group::childDidChange(Graphic *, GraphicChangeKind kind)
     resetBoundsIfNeeded();
     if (bounds() == old)
         return;
+    if (!m_turning)
+        m_turnPivot.reset();
     keepMembersInPlace(old.center());
     // Whatever stays turned about a new centre moved on the canvas.
     frameDidChange();
@@ -154,20 +157,18 @@ void Group::childDidChange(Graphic *, GraphicChangeKind kind)
         group()->childDidChange(this, GraphicChangeKind::Geometry);
 }
 
-void Group::keepMembersInPlace(const QPointF &oldCentre)
+bool Group::keepsMembersInPlace() const
 {
     // Groups still being built are laid out by their builder, as lines off a canvas do not
     // follow their targets; undo and redo restore the members' places themselves.
     if (!model() || membersLaidOutByCaller > 0)
-        return;
-    if (const UndoManager *undo = undoManager(); undo && (undo->isUndoing() || undo->isRedoing()))
-        return;
-    // Turned about the new centre, every member would move on the canvas by (1 - L)(c' - c),
-    // where L is the turn without its translation; moving them all by (L - 1)(c' - c) inside
-    // the group takes that back.
-    const QTransform turn = transform();
-    const QPointF shift = bounds().center() - oldCentre;
-    const QPointF delta = turn.map(shift) - turn.map(QPointF()) - shift;
+        return false;
+    const UndoManager *undo = undoManager();
+    return !undo || (!undo->isUndoing() && !undo->isRedoing());
+}
+
+void Group::shiftMembers(const QPointF &delta)
+{
     if (std::abs(delta.x()) < 1e-9 && std::abs(delta.y()) < 1e-9)
         return;
     // The bounds go first, so that lines moved below find outside targets through the
@@ -187,10 +188,38 @@ void Group::keepMembersInPlace(const QPointF &oldCentre)
     resetBoundsIfNeeded();
 }
 
+void Group::keepMembersInPlace(const QPointF &oldCentre)
+{
+    if (!keepsMembersInPlace())
+        return;
+    // Turned about the new centre, every member would move on the canvas by (1 - L)(c' - c),
+    // where L is the turn without its translation; moving them all by (L - 1)(c' - c) inside
+    // the group takes that back.
+    const QTransform turn = transform();
+    const QPointF shift = bounds().center() - oldCentre;
+    shiftMembers(turn.map(shift) - turn.map(QPointF()) - shift);
+}
+
 void Group::setRotation(double degrees)
 {
+    const bool keep = keepsMembersInPlace();
+    const QTransform before = transform();
+    // While the group turns, lines following outside targets move its centre: the turn stays
+    // about the point it started from.
+    const QPointF pivot = keep && m_turnPivot ? *m_turnPivot : bounds().center();
+    m_turning = true;
     Graphic::setRotation(degrees);
+    bool invertible = false;
+    const QTransform back = QTransform(before.m11(), before.m12(), before.m21(), before.m22(), 0, 0).inverted(&invertible);
+    if (keep && invertible) {
+        const QTransform after = transform();
+        const QTransform step = back * QTransform(after.m11(), after.m12(), after.m21(), after.m22(), 0, 0);
+        const QPointF off = pivot - bounds().center();
+        shiftMembers(off - step.map(off));
+    }
     followOutsideTargets();
+    m_turning = false;
+    m_turnPivot = keep ? std::optional<QPointF>(pivot) : std::nullopt;
     frameDidChange();
 }
 
@@ -198,9 +227,10 @@ void Group::followOutsideTargets()
 {
     for (const GraphicPtr &member : allGraphics()) {
         const auto *line = dynamic_cast<const LineGraphic *>(member.get());
-        if (!line)
+        const auto *connecting = dynamic_cast<const LinelikeConnectingGraphic *>(member.get());
+        if (!line && !connecting)
             continue;
-        for (const VTConnection *end : {&line->tail(), &line->head()}) {
+        for (const VTConnection *end : {line ? &line->tail() : &connecting->tail(), line ? &line->head() : &connecting->head()}) {
             const GraphicPtr target = end->target();
             const Graphic *holder = target ? target->group() : nullptr;
             while (holder && holder != this)
@@ -240,6 +270,7 @@ void Group::setLayer(VTLayer *layer)
 void Group::setBounds(const QRectF &newBounds)
 {
     const QRectF old = bounds();
+    m_turnPivot.reset();
     if (old == newBounds || old.width() <= 0 || old.height() <= 0) {
         if (old.size() == newBounds.size())
             moveBy(newBounds.topLeft() - old.topLeft());
@@ -270,6 +301,7 @@ void Group::moveBy(const QPointF &delta)
 {
     if (delta.isNull())
         return;
+    m_turnPivot.reset();
     willChange();
     m_settingMembers = true;
     for (const GraphicPtr &member : m_graphics)

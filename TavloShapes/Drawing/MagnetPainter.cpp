@@ -20,7 +20,7 @@ void drawMagnets(QPainter &painter, const Graphic &graphic, double pixelsPerPoin
     painter.setPen(QPen(QColor(40, 90, 200), unit));
     painter.setBrush(QColor(255, 255, 255, 220));
     for (int n = 0; n < int(solid->magnets().size()); ++n)
-        painter.drawEllipse(solid->actualMagnetLocation(n), radius, radius);
+        painter.drawEllipse(solid->canvasMagnetLocation(n), radius, radius);
     painter.restore();
 }
 

@@ -265,6 +265,9 @@ public:
     void setSkewByConvertingToBezierShape(bool on) { m_skewByConvertingToBezierShape = on; }
     /// From canvas coordinates back into the graphic's own (the inverse of transform()).
     QTransform inverseTransform() const;
+    /// Maps the space the bounds lie in to the canvas: the transforms of the groups holding
+    /// the graphic, innermost first (the identity outside turned groups).
+    QTransform enclosingTransform() const;
     /// Gives the bounds `size` (not negative) around `center`. W
     void setCenterSize(const QPointF &center, const QSizeF &size);
     /// Whether the graphic's bounds can be set directly (lines follow their points).

@@ -2,6 +2,7 @@
 // options, autoresizing and natural size.
 
 #include "Graphic.h"
+#include "Group.h"
 #include "ShapedGraphic.h"
 
 #include <TavloShapes/Model/VTLayer.h>
@@ -45,6 +46,14 @@ QTransform Graphic::inverseTransform() const
     bool invertible = false;
     const QTransform inverse = transform().inverted(&invertible);
     return invertible ? inverse : QTransform();
+}
+
+QTransform Graphic::enclosingTransform() const
+{
+    QTransform toCanvas;
+    for (const Graphic *holder = group(); holder; holder = holder->group())
+        toCanvas = toCanvas * holder->transform();
+    return toCanvas;
 }
 
 void Graphic::setCenterSize(const QPointF &center, const QSizeF &size)

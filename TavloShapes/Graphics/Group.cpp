@@ -1,12 +1,32 @@
 #include "Group.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <TavloShapes/Graphics/ConnectedGraphic.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/UndoStrings.h>
 
+#include <Vanta/UndoManager.h>
+
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+
+namespace {
+int membersLaidOutByCaller = 0;
+} // namespace
+
+Group::MembersLaidOutByCaller::MembersLaidOutByCaller()
+{
+    ++membersLaidOutByCaller;
+}
+
+Group::MembersLaidOutByCaller::~MembersLaidOutByCaller()
+{
+    --membersLaidOutByCaller;
+}
 
 Group::Group() = default;
 
@@ -128,16 +148,99 @@ void Group::childDidChange(Graphic *, GraphicChangeKind kind)
     resetBoundsIfNeeded();
     if (bounds() == old)
         return;
-    // The turn is about the centre, so the other members moved on the canvas.
+    if (!m_turning)
+        m_turnPivot.reset();
+    keepMembersInPlace(old.center());
+    // Whatever stays turned about a new centre moved on the canvas.
     frameDidChange();
     if (group())
         group()->childDidChange(this, GraphicChangeKind::Geometry);
 }
 
+bool Group::keepsMembersInPlace() const
+{
+    // Groups still being built are laid out by their builder, as lines off a canvas do not
+    // follow their targets; undo and redo restore the members' places themselves.
+    if (!model() || membersLaidOutByCaller > 0)
+        return false;
+    const UndoManager *undo = undoManager();
+    return !undo || (!undo->isUndoing() && !undo->isRedoing());
+}
+
+void Group::shiftMembers(const QPointF &delta)
+{
+    if (std::abs(delta.x()) < 1e-9 && std::abs(delta.y()) < 1e-9)
+        return;
+    // The bounds go first, so that lines moved below find outside targets through the
+    // final turn.
+    setBoundsRaw(bounds().translated(delta));
+    m_settingMembers = true;
+    {
+        // Lines go last and find their moved targets as they move; they are not to follow
+        // them a second time.
+        const LineGraphic::DeferredEndUpdates deferred;
+        for (const bool lines : {false, true})
+            for (const GraphicPtr &member : m_graphics)
+                if ((dynamic_cast<const LineGraphic *>(member.get()) != nullptr) == lines)
+                    member->moveBy(delta);
+    }
+    m_settingMembers = false;
+    resetBoundsIfNeeded();
+}
+
+void Group::keepMembersInPlace(const QPointF &oldCentre)
+{
+    if (!keepsMembersInPlace())
+        return;
+    // Turned about the new centre, every member would move on the canvas by (1 - L)(c' - c),
+    // where L is the turn without its translation; moving them all by (L - 1)(c' - c) inside
+    // the group takes that back.
+    const QTransform turn = transform();
+    const QPointF shift = bounds().center() - oldCentre;
+    shiftMembers(turn.map(shift) - turn.map(QPointF()) - shift);
+}
+
 void Group::setRotation(double degrees)
 {
+    const bool keep = keepsMembersInPlace();
+    const QTransform before = transform();
+    // While the group turns, lines following outside targets move its centre: the turn stays
+    // about the point it started from.
+    const QPointF pivot = keep && m_turnPivot ? *m_turnPivot : bounds().center();
+    m_turning = true;
     Graphic::setRotation(degrees);
+    bool invertible = false;
+    const QTransform back = QTransform(before.m11(), before.m12(), before.m21(), before.m22(), 0, 0).inverted(&invertible);
+    if (keep && invertible) {
+        const QTransform after = transform();
+        const QTransform step = back * QTransform(after.m11(), after.m12(), after.m21(), after.m22(), 0, 0);
+        const QPointF off = pivot - bounds().center();
+        shiftMembers(off - step.map(off));
+    }
+    followOutsideTargets();
+    m_turning = false;
+    m_turnPivot = keep ? std::optional<QPointF>(pivot) : std::nullopt;
     frameDidChange();
+}
+
+void Group::followOutsideTargets()
+{
+    for (const GraphicPtr &member : allGraphics()) {
+        const auto *line = dynamic_cast<const LineGraphic *>(member.get());
+        const auto *connecting = dynamic_cast<const LinelikeConnectingGraphic *>(member.get());
+        if (!line && !connecting)
+            continue;
+        for (const VTConnection *end : {line ? &line->tail() : &connecting->tail(), line ? &line->head() : &connecting->head()}) {
+            const GraphicPtr target = end->target();
+            const Graphic *holder = target ? target->group() : nullptr;
+            while (holder && holder != this)
+                holder = holder->group();
+            if (target && !holder) {
+                member->connectedTargetDidChange(target.get());
+                break;
+            }
+        }
+    }
 }
 
 void Group::frameDidChange()
@@ -167,6 +270,7 @@ void Group::setLayer(VTLayer *layer)
 void Group::setBounds(const QRectF &newBounds)
 {
     const QRectF old = bounds();
+    m_turnPivot.reset();
     if (old == newBounds || old.width() <= 0 || old.height() <= 0) {
         if (old.size() == newBounds.size())
             moveBy(newBounds.topLeft() - old.topLeft());
@@ -197,6 +301,7 @@ void Group::moveBy(const QPointF &delta)
 {
     if (delta.isNull())
         return;
+    m_turnPivot.reset();
     willChange();
     m_settingMembers = true;
     for (const GraphicPtr &member : m_graphics)

@@ -6,6 +6,8 @@
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Graphics/Graphic.h>
 
+#include <optional>
+
 class TAVLOSHAPES_EXPORT Group : public Graphic
 {
 public:
@@ -15,6 +17,18 @@ public:
 
     QString className() const override { return QStringLiteral("Group"); }
     GraphicPtr copy() const override;
+
+    /// A member's change of a turned group's bounds moves the centre the group turns about;
+    /// the group then moves all members so that the others stay where they are drawn. While
+    /// one of these lives, it does not: for builders that lay out members themselves.
+    class TAVLOSHAPES_EXPORT MembersLaidOutByCaller
+    {
+    public:
+        MembersLaidOutByCaller();
+        ~MembersLaidOutByCaller();
+        MembersLaidOutByCaller(const MembersLaidOutByCaller &) = delete;
+        MembersLaidOutByCaller &operator=(const MembersLaidOutByCaller &) = delete;
+    };
 
     /// Members, front-most first.
     const GraphicList &graphics() const { return m_graphics; }
@@ -63,6 +77,16 @@ private:
     /// Lines from outside glued to members find them through this group's transform: while
     /// the group is turned (or was until this change) they follow any change of its frame.
     void frameDidChange();
+    /// Whether member changes keep the others where they are drawn (on a canvas, outside
+    /// undo and redo, unless the caller lays out the members).
+    bool keepsMembersInPlace() const;
+    /// Moves every member by `delta` inside the group, lines after the graphics they glue to.
+    void shiftMembers(const QPointF &delta);
+    /// After a member changed the bounds, moves all members so that the turn about the new
+    /// centre leaves them where they were on the canvas.
+    void keepMembersInPlace(const QPointF &oldCentre);
+    /// Lines inside glued to graphics outside find their targets anew through the turn.
+    void followOutsideTargets();
 
     GraphicList m_graphics;
     bool m_settingMembers = false;
@@ -70,4 +94,7 @@ private:
     bool m_drawMerged = false;
     int m_drawMergedType = 0;
     bool m_wasTurned = false;
+    bool m_turning = false;
+    /// Where the last turns went about, until the group or a member changes otherwise.
+    std::optional<QPointF> m_turnPivot;
 };

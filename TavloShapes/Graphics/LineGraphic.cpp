@@ -47,20 +47,10 @@ DeferredLines &deferredLines()
     return deferred;
 }
 
-/// Maps the space a graphic's bounds lie in to the canvas: the transforms of the groups
-/// holding it, innermost first.
-QTransform enclosingTransform(const Graphic &graphic)
-{
-    QTransform toCanvas;
-    for (const Graphic *holder = graphic.group(); holder; holder = holder->group())
-        toCanvas = toCanvas * holder->transform();
-    return toCanvas;
-}
-
 /// Maps `target`'s space into `line`'s; they differ when either lies in a turned group.
 QTransform targetToLine(const Graphic &target, const Graphic &line)
 {
-    const QTransform from = enclosingTransform(target), to = enclosingTransform(line);
+    const QTransform from = target.enclosingTransform(), to = line.enclosingTransform();
     if (from == to)
         return {};
     bool invertible = false;
@@ -590,7 +580,9 @@ GraphicPtr LineGraphic::connectionUnderPoint(const QPointF &point, const Graphic
                 return graphic;
             }
         }
-        if (graphic->isHitByPoint(point, 0.0, false)) {
+        // Members of turned groups are hit in their group's space; magnets answer on the canvas.
+        const QPointF hit = graphic->group() ? graphic->enclosingTransform().inverted().map(point) : point;
+        if (graphic->isHitByPoint(hit, 0.0, false)) {
             if (targetInfo)
                 *targetInfo = 0;
             return graphic;

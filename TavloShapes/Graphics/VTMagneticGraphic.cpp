@@ -40,18 +40,28 @@ void VTMagneticGraphic::setMagnets(const std::vector<ConnectionMagnet> &magnets)
     owner.didChange(GraphicChangeKind::Geometry);
 }
 
+namespace {
+
+/// A unit-square location in the space `owner`'s bounds lie in.
+QPointF pointForUnitLocation(const Graphic &owner, const QPointF &unit)
+{
+    const QRectF b = owner.bounds();
+    return owner.transform().map(QPointF(b.center().x() + unit.x() * b.width(), b.center().y() + unit.y() * b.height()));
+}
+
+} // namespace
+
 QPointF VTMagneticGraphic::canvasPointForUnitLocation(const QPointF &unit) const
 {
     const Graphic &owner = magneticOwner();
-    const QRectF b = owner.bounds();
-    return owner.transform().map(QPointF(b.center().x() + unit.x() * b.width(), b.center().y() + unit.y() * b.height()));
+    return owner.enclosingTransform().map(pointForUnitLocation(owner, unit));
 }
 
 QPointF VTMagneticGraphic::unitLocationForCanvasPoint(const QPointF &canvasPoint) const
 {
     const Graphic &owner = magneticOwner();
     const QRectF b = owner.bounds();
-    const QPointF local = owner.transform().inverted().map(canvasPoint);
+    const QPointF local = (owner.enclosingTransform() * owner.transform()).inverted().map(canvasPoint);
     if (b.width() <= 0 || b.height() <= 0)
         return {};
     return {(local.x() - b.center().x()) / b.width(), (local.y() - b.center().y()) / b.height()};
@@ -63,7 +73,7 @@ QPointF VTMagneticGraphic::actualMagnetLocation(int index) const
     if (index < 0 || size_t(index) >= m_magnets.size())
         return owner.transform().map(owner.bounds().center());
     const ConnectionMagnet &magnet = m_magnets[size_t(index)];
-    const QPointF point = canvasPointForUnitLocation(magnet.magnetLocation());
+    const QPointF point = pointForUnitLocation(owner, magnet.magnetLocation());
     if (!magnet.atEdge())
         return point;
     // On the outline where the ray from the centre through the magnet leaves it.
@@ -75,6 +85,11 @@ QPointF VTMagneticGraphic::actualMagnetLocation(int index) const
     ray.setLength(extent.width() + extent.height() + 1.0);
     auto crossing = VTConnectionGeometry::intersectionWithOutline(ray.p2(), centre, owner.outlinePath());
     return crossing ? *crossing : point;
+}
+
+QPointF VTMagneticGraphic::canvasMagnetLocation(int index) const
+{
+    return magneticOwner().enclosingTransform().map(actualMagnetLocation(index));
 }
 
 int VTMagneticGraphic::magnetTag() const
@@ -139,7 +154,7 @@ int VTMagneticGraphic::magnetUnderPoint(const QPointF &point, double knobScale) 
     int best = -1;
     double bestDistance = reach;
     for (size_t i = 0; i < m_magnets.size(); ++i) {
-        const double d = QLineF(actualMagnetLocation(int(i)), point).length();
+        const double d = QLineF(canvasMagnetLocation(int(i)), point).length();
         if (d <= bestDistance) {
             bestDistance = d;
             best = int(i);

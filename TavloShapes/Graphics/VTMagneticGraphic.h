@@ -28,7 +28,9 @@ public:
 
     virtual const std::vector<ConnectionMagnet> &magnets() const = 0;
     virtual void setMagnets(const std::vector<ConnectionMagnet> &magnets) = 0; // W
-    /// Where magnet `index` (from 0) sits on the canvas; the centre for an index out of range.
+    /// Where magnet `index` (from 0) sits in the space the graphic's bounds lie in (the
+    /// canvas unless it is a member of a turned group); the centre for an index out of range.
+    /// Line ends glued to the magnet go there.
     virtual QPointF actualMagnetLocation(int index) const = 0;
     /// Whether line ends may glue to the graphic at all.
     virtual bool magnetHostAllowsConnections() const = 0;
@@ -43,6 +45,9 @@ public:
     void setMagnets(const std::vector<ConnectionMagnet> &magnets) override; // W
     QPointF actualMagnetLocation(int index) const override;
     bool magnetHostAllowsConnections() const override { return m_allowConnections.get(); }
+    /// actualMagnetLocation() on the canvas, through the groups holding the graphic: where
+    /// the magnet is drawn and picked.
+    QPointF canvasMagnetLocation(int index) const;
 
     /// The code of the predefined set the magnets equal (VTMagnetSet), 0 none, -1 custom.
     int magnetTag() const;
@@ -73,7 +78,8 @@ public:
     /// Observers hear of every change of the magnet list.
     [[nodiscard]] NotificationToken observeMagnets(std::function<void()> observer);
 
-    /// Unit-square location <-> canvas point through the owner's bounds and transform.
+    /// Unit-square location <-> canvas point through the owner's bounds, its transform and
+    /// those of the groups holding it.
     QPointF canvasPointForUnitLocation(const QPointF &unitLocation) const;
     QPointF unitLocationForCanvasPoint(const QPointF &canvasPoint) const;
 

@@ -114,15 +114,11 @@ bool UndoableModelManipulationController::commit(const QString &actionName)
     }
     if (!changed)
         return false;
-    VFWithoutUndo(m_undoManager, [&] {
-        for (const Entry &entry : m_entries)
-            apply(*entry.graphic, entry.start);
-    });
+    VFWithoutUndo(m_undoManager, [&] { applyAll(false); });
     const bool grouping = m_undoManager && m_undoManager->isUndoRegistrationEnabled();
     if (grouping)
         m_undoManager->beginUndoGrouping();
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        apply(*m_entries[i].graphic, finals[i]);
+    applyAll(true, finals);
     if (grouping) {
         m_undoManager->setActionName(actionName.isEmpty() ? UndoStrings::tr("Change Graphics") : actionName);
         m_undoManager->endUndoGrouping();
@@ -130,13 +126,25 @@ bool UndoableModelManipulationController::commit(const QString &actionName)
     return grouping;
 }
 
+void UndoableModelManipulationController::applyAll(bool final, const std::vector<Geometry> &finals)
+{
+    // Every member is put in its place inside its groups, whatever their turns; then the
+    // groups turn, and their lines glued outside follow.
+    {
+        const Group::MembersLaidOutByCaller laidOut;
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (!dynamic_cast<const Group *>(m_entries[i].graphic.get()))
+                apply(*m_entries[i].graphic, final ? finals[i] : m_entries[i].start);
+    }
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (dynamic_cast<const Group *>(m_entries[i].graphic.get()))
+            apply(*m_entries[i].graphic, final ? finals[i] : m_entries[i].start);
+}
+
 void UndoableModelManipulationController::cancel()
 {
     if (!m_active)
         return;
     finish();
-    VFWithoutUndo(m_undoManager, [&] {
-        for (const Entry &entry : m_entries)
-            apply(*entry.graphic, entry.start);
-    });
+    VFWithoutUndo(m_undoManager, [&] { applyAll(false); });
 }

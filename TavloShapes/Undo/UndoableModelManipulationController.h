@@ -52,6 +52,8 @@ private:
     };
     static Geometry geometryOf(const Graphic &graphic);
     static void apply(Graphic &graphic, const Geometry &geometry);
+    /// Puts every graphic at its start geometry, or at `finals` when `final`.
+    void applyAll(bool final, const std::vector<Geometry> &finals = {});
     void finish();
 
     GraphicList m_graphics;

@@ -692,3 +692,50 @@ TEST(Connection, DeferredEndUpdatesLeaveRemovedLinesAloneAndLinesGluedToLinesFol
     EXPECT_TRUE(f.b->geometricBounds().adjusted(-0.01, -0.01, 0.01, 0.01).contains(f.line->headPoint()));
     EXPECT_GT(follower->headPoint().y(), 50.0);
 }
+
+// A line inside a turned group glued to a graphic outside it follows the turn. The group turns
+// about its centre before the turn; the line's end moving that centre leaves the other members
+// where they are drawn.
+TEST(Connection, LinesInsideATurnedGroupFollowTheirOutsideTargets)
+{
+    for (const double degrees : {90.0, 180.0, 30.0}) {
+        SCOPED_TRACE(degrees);
+        CanvasFixture f;
+        auto a = MagneticTestShape::make(QRectF(0, 0, 20, 20));
+        auto b = MagneticTestShape::make(QRectF(100, 0, 40, 20));
+        auto line = LineGraphic::make({QPointF(20, 10), QPointF(100, 10)});
+        auto group = std::make_shared<Group>(GraphicList {line, b});
+        VFWithoutUndo(&f.undo, [&] {
+            f.canvas->addGraphics({a, group});
+            line->setTail(VTConnection(a, 0));
+            line->setHead(VTConnection(b, 0));
+        });
+        const QPointF centre = group->bounds().center();
+        const QRectF drawnB = QTransform().translate(centre.x(), centre.y()).rotate(degrees)
+                                  .translate(-centre.x(), -centre.y()).mapRect(b->bounds());
+        const auto onOutline = [](const Graphic &shape, const QPointF &canvasPoint) {
+            QPainterPathStroker edge;
+            edge.setWidth(0.02);
+            return edge.createStroke(shape.enclosingTransform().map(shape.outlinePath())).contains(canvasPoint);
+        };
+        f.step([&] { group->setRotation(degrees); });
+        const QRectF drawnNow = b->enclosingTransform().mapRect(b->geometricBounds());
+        expectNear(drawnNow.topLeft(), drawnB.topLeft(), 1e-6);
+        expectNear(drawnNow.bottomRight(), drawnB.bottomRight(), 1e-6);
+        EXPECT_TRUE(onOutline(*a, line->enclosingTransform().map(line->tailPoint())));
+        EXPECT_TRUE(onOutline(*b, line->enclosingTransform().map(line->headPoint())));
+        // Settled: resolving the ends again changes nothing.
+        const std::vector<QPointF> settled = line->points();
+        line->connectedTargetDidChange(a.get());
+        EXPECT_EQ(line->points(), settled);
+        // Moving the outside target drags the end along; undo takes both steps back.
+        f.step([&] { a->moveBy(QPointF(0, -30)); });
+        EXPECT_TRUE(onOutline(*a, line->enclosingTransform().map(line->tailPoint())));
+        ASSERT_TRUE(f.undo.undo());
+        ASSERT_TRUE(f.undo.undo());
+        EXPECT_EQ(group->rotation(), 0.0);
+        expectNear(line->tailPoint(), QPointF(20, 10));
+        expectNear(line->headPoint(), QPointF(100, 10));
+        expectNear(b->bounds().topLeft(), QPointF(100, 0));
+    }
+}

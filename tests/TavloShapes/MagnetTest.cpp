@@ -3,6 +3,7 @@
 
 #include <TavloShapes/FileFormat/LineGraphicCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/VTMagnetSet.h>
 
@@ -175,4 +176,46 @@ TEST(Magnet, CodingKeepsMagnetsAndSkipsBadEntries)
     EXPECT_EQ(copy->magnets().size(), 1u);
     EXPECT_TRUE(copy->allowConnections()); // wrong-typed values count as absent
     EXPECT_EQ(context.warnings().size(), 1);
+}
+
+// Members of a turned group are drawn turned: their magnets show, answer the pointer and take
+// new magnets where the member is drawn, and a line aiming there glues to them.
+TEST(Magnet, MembersOfATurnedGroupShowAndTakeMagnetsWhereTheyAreDrawn)
+{
+    CanvasFixture f;
+    auto b = MagneticTestShape::make(QRectF(100, 0, 40, 20));
+    b->setMagnets(VTMagnetSet::cardinalMagnetsForTag(1)); // top, right, bottom, left
+    auto group = std::make_shared<Group>(GraphicList {b});
+    auto line = LineGraphic::make({QPointF(0, 0), QPointF(50, 0)});
+    VFWithoutUndo(&f.undo, [&] {
+        f.canvas->addGraphics({group, line});
+        // A quarter turn about B's centre (120, 10) takes its left side to the top.
+        group->setRotation(90);
+    });
+    expectNear(b->actualMagnetLocation(3), QPointF(100, 10)); // where glued ends are resolved
+    expectNear(b->canvasMagnetLocation(3), QPointF(120, -10));
+    EXPECT_EQ(b->magnetUnderPoint(QPointF(120, -10), 1.0), 3);
+    EXPECT_EQ(b->magnetUnderPoint(QPointF(100, 10), 1.0), -1);
+
+    struct Aim
+    {
+        QPointF point;
+        GraphicPtr target;
+        int targetInfo;
+    };
+    const Aim aims[] = {
+        {QPointF(120, -10), b, 4},       // the left magnet, turned to the top
+        {QPointF(112, 25), b, 0},        // inside B as drawn, outside it unturned
+        {QPointF(102, 5), nullptr, 0},   // inside B unturned, outside it as drawn
+    };
+    for (const Aim &aim : aims) {
+        SCOPED_TRACE(aim.point.x());
+        int info = -1;
+        EXPECT_EQ(line->connectionUnderPoint(aim.point, f.canvas->graphics(), &info, 1.0), aim.target);
+        EXPECT_EQ(info, aim.targetInfo);
+    }
+
+    const int added = b->createMagnetAtViewLocation(QPointF(125, 25));
+    expectNear(b->canvasMagnetLocation(added), QPointF(125, 25));
+    expectNear(b->canvasPointForUnitLocation(b->unitLocationForCanvasPoint(QPointF(118, 3))), QPointF(118, 3));
 }

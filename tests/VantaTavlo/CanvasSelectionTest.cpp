@@ -26,6 +26,7 @@
 
 #include <QtCore/QtMath>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainterPathStroker>
 #include <QtGui/QNativeGestureEvent>
 #include <QtGui/QPointingDevice>
 #include <QtWidgets/QApplication>
@@ -209,6 +210,43 @@ TEST_F(CanvasSelection, RotationKnobTurnsAboutTheCentre)
     h.press(knob, Qt::ControlModifier);
     EXPECT_EQ(h.view->gesture(), nullptr) << "Ctrl on the rotation knob does not turn";
     h.release(knob, Qt::ControlModifier);
+}
+
+// A line grouped with A and glued to B outside the group follows B as the group is turned by
+// its knob, and undo puts everything back.
+TEST_F(CanvasSelection, TurningAGroupKeepsItsLineGluedToAShapeOutside)
+{
+    auto line = LineGraphic::make({QPointF(300, 125), QPointF(200, 125)});
+    h.withoutUndo([&] {
+        h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
+        line->setTail(VTConnection(b, 0));
+        line->setHead(VTConnection(a, 0));
+    });
+    const GraphicPtr group = h.addGroup({line, a});
+    ASSERT_TRUE(group);
+    const auto onOutline = [](const Graphic &shape, const QPointF &canvasPoint) {
+        QPainterPathStroker edge;
+        edge.setWidth(0.05);
+        return edge.createStroke(shape.enclosingTransform().map(shape.outlinePath())).contains(canvasPoint);
+    };
+    const auto expectGlued = [&] {
+        const QTransform lineToCanvas = line->enclosingTransform();
+        EXPECT_TRUE(onOutline(*b, lineToCanvas.map(line->tailPoint()))) << "the line left B";
+        EXPECT_TRUE(onOutline(*a, lineToCanvas.map(line->headPoint()))) << "the line left A";
+    };
+
+    selection().clearAndSelectGraphic(group);
+    h.dragFromTo(group->pointForRotationKnob(h.view->knobScale()), group->center() + QPointF(200, 0));
+    // The knob measures its angle about the centre, which the line's end moves.
+    EXPECT_NEAR(group->rotation(), 90.0, 10.0);
+    EXPECT_EQ(a->bounds().size(), QSizeF(100, 50));
+    expectGlued();
+
+    h.settle();
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_DOUBLE_EQ(group->rotation(), 0.0);
+    EXPECT_EQ(a->bounds(), QRectF(100, 100, 100, 50));
+    expectGlued();
 }
 
 TEST_F(CanvasSelection, ArrowKeysNudgeByScreenPointOrGridStep)

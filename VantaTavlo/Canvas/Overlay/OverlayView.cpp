@@ -435,7 +435,7 @@ void OverlayView::animateTargetWithMagnet(int magnetIndex, const GraphicPtr &gra
     if (!addOutlineCue(*graphic, highlightColorForGraphic(*graphic, mode, *m_view), mode))
         return;
     const int ring = addPictureCue(OverlayCueImages::giantMagnet(devicePixelRatioF()),
-                                   magnetic->actualMagnetLocation(magnetIndex));
+                                   magnetic->canvasMagnetLocation(magnetIndex));
     addMagnetCues(*graphic, mode, magnetIndex);
     pulse(ring);
 }
@@ -640,7 +640,7 @@ void OverlayView::addMagnetCues(const Graphic &graphic, int highlightMode, int e
     const QImage mark = OverlayCueImages::magnet(devicePixelRatioF());
     for (int n = 0; n < int(magnetic->magnets().size()); ++n)
         if (n != except)
-            addPictureCue(mark, magnetic->actualMagnetLocation(n));
+            addPictureCue(mark, magnetic->canvasMagnetLocation(n));
 }
 
 OverlayView::Cue *OverlayView::cueWithId(int id)

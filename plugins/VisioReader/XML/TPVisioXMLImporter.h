@@ -206,8 +206,9 @@ private:
     // Connections (TPVisioXMLImporterConnections.cpp)
     void importShapeConnections(const TPVisioXMLShape &shape, Graphic &graphic) const;
     void importConnect(const xmlNode *connect);
-    /// Where a connection to `target` meets it, seen from `from`: the magnet's place, else the
-    /// crossing of the outline on the way to the target's centre, else that centre.
+    /// Where a connection to `target` meets it on the canvas, seen from `from` (on the canvas
+    /// too): the magnet's place, else the crossing of the outline on the way to the target's
+    /// centre, else that centre.
     static QPointF connectionCrossing(const Graphic &target, const VTMagneticGraphic *magnetic, int targetInfo,
                                       const QPointF &from);
     /// The index of the magnet of `target` where `line` meets its outline, made when none is

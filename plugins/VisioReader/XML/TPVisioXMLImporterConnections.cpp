@@ -265,8 +265,12 @@ int TPVisioXMLImporter::magnetWhereLineMeetsOutline(const LineGraphic &line, con
                                                     VTMagneticGraphic &magnetic)
 {
     // From the connector's middle out to each end and back, the first crossing of the
-    // target's outline; the target's centre when the connector never crosses it.
-    const QPointF centre = line.center(), tail = line.tailPoint(), head = line.headPoint();
+    // target's outline; the target's centre when the connector never crosses it. The line
+    // is seen in the target's space (they differ when either lies in a turned group).
+    const QTransform toCanvas = target.enclosingTransform();
+    const QTransform lineToTarget = line.enclosingTransform() * toCanvas.inverted();
+    const QPointF centre = lineToTarget.map(line.center()), tail = lineToTarget.map(line.tailPoint()),
+                  head = lineToTarget.map(line.headPoint());
     const QPainterPath outline = target.outlinePath();
     std::optional<QPointF> point;
     for (const auto &[from, to] : {std::pair {centre, tail}, std::pair {tail, centre}, std::pair {centre, head},
@@ -274,7 +278,7 @@ int TPVisioXMLImporter::magnetWhereLineMeetsOutline(const LineGraphic &line, con
         if ((point = firstCrossing(outline, from, to)))
             break;
     }
-    const QPointF location = point.value_or(target.center());
+    const QPointF location = toCanvas.map(point.value_or(target.center()));
     const int existing = magnetic.magnetUnderPoint(location, 1e-3);
     return existing >= 0 ? existing : magnetic.createMagnetAtViewLocation(location);
 }
@@ -283,8 +287,10 @@ QPointF TPVisioXMLImporter::connectionCrossing(const Graphic &target, const VTMa
                                                const QPointF &from)
 {
     if (magnetic && targetInfo > 0 && size_t(targetInfo) <= magnetic->magnets().size())
-        return magnetic->actualMagnetLocation(targetInfo - 1);
-    return firstCrossing(target.outlinePath(), from, target.center()).value_or(target.center());
+        return magnetic->canvasMagnetLocation(targetInfo - 1);
+    const QTransform toCanvas = target.enclosingTransform();
+    const QPointF local = toCanvas.inverted().map(from);
+    return toCanvas.map(firstCrossing(target.outlinePath(), local, target.center()).value_or(target.center()));
 }
 
 void TPVisioXMLImporter::importConnect(const xmlNode *connect)
@@ -316,7 +322,9 @@ void TPVisioXMLImporter::importConnect(const xmlNode *connect)
 
     // Which end: the cell the connect names; without one, the end nearer to where the
     // connection meets the target, seen from the connector's middle.
-    const QPointF tail = line->tailPoint(), head = line->headPoint();
+    // Ends, magnets and crossings are compared on the canvas.
+    const QTransform lineToCanvas = line->enclosingTransform();
+    const QPointF tail = lineToCanvas.map(line->tailPoint()), head = lineToCanvas.map(line->headPoint());
     std::optional<bool> glueHead;
     if (lineCell == QLatin1String("BeginX") || lineCell == QLatin1String("BeginY"))
         glueHead = false;
@@ -349,7 +357,7 @@ void TPVisioXMLImporter::importConnect(const xmlNode *connect)
             targetInfo = magnetWhereLineMeetsOutline(*line, *target, *magnetic) + 1;
     }
     if (!glueHead) {
-        const QPointF crossing = connectionCrossing(*target, magnetic, targetInfo, line->center());
+        const QPointF crossing = connectionCrossing(*target, magnetic, targetInfo, lineToCanvas.map(line->center()));
         glueHead = !(squaredDistance(head, crossing) > squaredDistance(tail, crossing));
     }
     const VTConnection connection(target, targetInfo);

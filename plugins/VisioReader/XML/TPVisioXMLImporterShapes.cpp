@@ -411,16 +411,20 @@ void TPVisioXMLImporter::recordGroupRotations()
         const QTransform back = QTransform::fromTranslate(-pivot.x(), -pivot.y()) * QTransform().rotate(-degrees)
             * QTransform::fromTranslate(pivot.x(), pivot.y());
         {
-            // Glued lines follow their turned targets once all members are in place.
-            LineGraphic::DeferredEndUpdates deferred;
-            for (const GraphicPtr &member : group->flattenedGraphics())
-                turnGraphic(*member, back, -degrees);
+            // The members are placed here, about the pivot, whatever their groups' turns.
+            const Group::MembersLaidOutByCaller laidOut;
+            {
+                // Glued lines follow their turned targets once all members are in place.
+                LineGraphic::DeferredEndUpdates deferred;
+                for (const GraphicPtr &member : group->flattenedGraphics())
+                    turnGraphic(*member, back, -degrees);
+            }
+            group->resetBoundsIfNeeded();
+            // The group turns about its own centre; move it so the turn is about the pivot.
+            const QPointF offset = pivot - group->bounds().center();
+            group->moveBy(offset - QTransform().rotate(degrees).map(offset));
+            group->setRotation(degrees);
         }
-        group->resetBoundsIfNeeded();
-        // The group turns about its own centre; move it so the turn is about the pivot.
-        const QPointF offset = pivot - group->bounds().center();
-        group->moveBy(offset - QTransform().rotate(degrees).map(offset));
-        group->setRotation(degrees);
         turned.emplace(group, frame);
     }
     m_page.turnedGroups.clear();

@@ -201,5 +201,10 @@ void SelectionHudPresenter::positionSelectionHud()
         layer->raise();
     }
     m_arrowOnBottomEdge = placement.arrowOnBottomEdge();
+    // The canvas under the bar's old place shows again: the see-through layer above it does
+    // not make Qt repaint it there.
+    const QRect before = bar->isVisible() ? QRect(m_view->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size()) : QRect();
     m_controller->setHudFrame(placement.frame);
+    if (!before.isEmpty())
+        m_view->update(before);
 }

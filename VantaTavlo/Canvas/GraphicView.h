@@ -379,7 +379,7 @@ private:
     bool nativeGesture(QNativeGestureEvent &event);
     /// Whether the touchpad gesture defaults let `gestureKey`'s gesture act, and no text is edited.
     bool touchGestureAllowed(const QString &gestureKey) const;
-    void rotateByGesture(double degrees);
+    void rotateByGesture(double degrees, Qt::KeyboardModifiers modifiers);
     void endGestureRotation();
     void reshowSelectionHudAfterGesture();
     void temporarilyHideSelectionHud();
@@ -389,10 +389,10 @@ private:
     void startRotation(const GraphicList &graphics);
     /// Applies `degrees`, snapped to 15-degree steps with Shift, else to the rotations of other
     /// graphics while smart guides are on.
-    void updateRotation(double degrees, const GraphicList &graphics);
+    void updateRotation(double degrees, const GraphicList &graphics, Qt::KeyboardModifiers modifiers);
     void endRotation(const GraphicList &graphics);
     GraphicPtr rotatingGraphic(const GraphicList &graphics) const;
-    double snappedRotation(double degrees);
+    double snappedRotation(double degrees, Qt::KeyboardModifiers modifiers);
     void showRotationGuide(double degrees);
     void leftMouseDown(QMouseEvent *event, int clickCount);
     bool startKnobGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);

@@ -75,6 +75,7 @@ bool GraphicView::nativeGesture(QNativeGestureEvent &event)
 {
     switch (event.gestureType()) {
     case Qt::BeginNativeGesture:
+        endGestureRotation(); // a turn whose end never came
         m_touch = {};
         m_touch.active = true;
         m_touch.startingZoom = zoom();
@@ -111,7 +112,7 @@ bool GraphicView::nativeGesture(QNativeGestureEvent &event)
             m_touch.ignoreRotation = !touchGestureAllowed(RotationGestureKey);
         }
         if (!m_touch.ignoreRotation)
-            rotateByGesture(event.value());
+            rotateByGesture(event.value(), event.modifiers() | QGuiApplication::keyboardModifiers());
         return true;
     case Qt::EndNativeGesture:
         endGestureRotation();
@@ -139,7 +140,7 @@ double GraphicView::startingRotation(const GraphicList &graphics) const
     return m_rotation.temporaryGroup ? m_rotation.temporaryGroup->rotation() : 0.0;
 }
 
-void GraphicView::rotateByGesture(double degrees)
+void GraphicView::rotateByGesture(double degrees, Qt::KeyboardModifiers modifiers)
 {
     if (presentationMode() || isReadOnly())
         return;
@@ -156,7 +157,7 @@ void GraphicView::rotateByGesture(double degrees)
     double angle = m_rotation.startingRotation - m_touch.rotation;
     while (angle < 0)
         angle += 360.0;
-    updateRotation(angle, m_rotation.graphics);
+    updateRotation(angle, m_rotation.graphics, modifiers);
 }
 
 void GraphicView::startRotation(const GraphicList &graphics)
@@ -186,9 +187,9 @@ GraphicPtr GraphicView::rotatingGraphic(const GraphicList &graphics) const
     return nullptr;
 }
 
-double GraphicView::snappedRotation(double degrees)
+double GraphicView::snappedRotation(double degrees, Qt::KeyboardModifiers modifiers)
 {
-    if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
+    if (modifiers & Qt::ShiftModifier)
         return std::floor(degrees / 15.0) * 15.0;
     VTModel *model = graphModel();
     if (!model || !model->portfolio() || !model->portfolio()->smartGuidesEnabled())
@@ -215,7 +216,7 @@ double GraphicView::snappedRotation(double degrees)
     return result;
 }
 
-void GraphicView::updateRotation(double degrees, const GraphicList &graphics)
+void GraphicView::updateRotation(double degrees, const GraphicList &graphics, Qt::KeyboardModifiers modifiers)
 {
     const GraphicPtr rotating = rotatingGraphic(graphics);
     if (!rotating)
@@ -223,7 +224,7 @@ void GraphicView::updateRotation(double degrees, const GraphicList &graphics)
     if (!m_rotation.guide)
         m_rotation.guide = std::make_shared<VTRotationGuide>(rotating);
     m_rotation.guide->removeAdditionalGraphics();
-    const double angle = snappedRotation(degrees);
+    const double angle = snappedRotation(degrees, modifiers);
     invalidateGraphic(rotating.get());
     // The manipulation opened at the start records the undo.
     VFWithoutUndo(rotating->undoManager(), [&] { rotating->setRotation(angle); });

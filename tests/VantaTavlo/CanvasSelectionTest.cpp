@@ -45,6 +45,19 @@ struct CanvasSelection : ::testing::Test
         c = h.addShape(QRectF(100, 300, 60, 60));
     }
     VTSelection &selection() { return *h.viewModel->currentSelection(); }
+    /// A 20×10 label `offset` points off the middle of a line from (100, 500) to (500, 500).
+    GraphicPtr addLabelledLine(double offset, LineGraphicPtr *lineOut = nullptr)
+    {
+        LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
+        GraphicPtr label = ShapedGraphic::make(QRectF(0, 0, 20, 10));
+        h.withoutUndo([&] {
+            h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
+            line->addLabel(label, 0.5, offset);
+        });
+        if (lineOut)
+            *lineOut = line;
+        return label;
+    }
 
     CanvasHarness h;
     GraphicPtr a, b, c;
@@ -239,12 +252,8 @@ TEST_F(CanvasSelection, ArrowKeysNudgeByScreenPointOrGridStep)
 // length (never past an end). The selected points of a lone line move alone.
 TEST_F(CanvasSelection, ArrowKeysNudgeALabelOnItsLineAndALinesSelectedPoints)
 {
-    LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
-    GraphicPtr label = ShapedGraphic::make(QRectF(0, 0, 20, 10));
-    h.withoutUndo([&] {
-        h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
-        line->addLabel(label, 0.5, 39.5);
-    });
+    LineGraphicPtr line;
+    GraphicPtr label = addLabelledLine(39.5, &line);
     selection().clearAndSelectGraphic(label);
     const struct
     {
@@ -606,12 +615,7 @@ TEST_F(CanvasSelection, TouchpadTurnsFollowTheGestureDefaultsAndMarkTurnedLabels
     gestures->restoreDefaultValue();
     EXPECT_EQ(a->rotation(), 0.0) << "gestures switched off";
 
-    LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
-    GraphicPtr label = ShapedGraphic::make(QRectF(0, 0, 20, 10));
-    h.withoutUndo([&] {
-        h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
-        line->addLabel(label, 0.5, 0.0);
-    });
+    GraphicPtr label = addLabelledLine(0.0);
     selection().clearAndSelectGraphic(label);
     touchpadTurn(h.view, 20);
     EXPECT_DOUBLE_EQ(label->rotation(), 340.0);
@@ -738,12 +742,8 @@ TEST_F(CanvasSelection, ArtboardsCarryTheirContentsUnlessMetaIsHeld)
 // the line's layer, and one undo puts it back on the line where it was.
 TEST_F(CanvasSelection, MetaDetachesADraggedLineLabel)
 {
-    LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
-    GraphicPtr label = ShapedGraphic::make(QRectF(0, 0, 20, 10));
-    h.withoutUndo([&] {
-        h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
-        line->addLabel(label, 0.5, 0.0);
-    });
+    LineGraphicPtr line;
+    GraphicPtr label = addLabelledLine(0.0, &line);
     selection().clearAndSelectGraphic(label);
     h.press({300, 500});
     h.drag({320, 500});

@@ -381,6 +381,8 @@ private:
     bool touchGestureAllowed(const QString &gestureKey) const;
     void rotateByGesture(double degrees, Qt::KeyboardModifiers modifiers);
     void endGestureRotation();
+    /// A change of selection ends the touchpad turn; the rest of the gesture does nothing.
+    void cancelTouchpadRotation();
     void reshowSelectionHudAfterGesture();
     void temporarilyHideSelectionHud();
     GraphicList groupableSelectedGraphics() const;

@@ -286,3 +286,11 @@ void GraphicView::endGestureRotation()
     if (m_rotation.active)
         endRotation(m_rotation.graphics);
 }
+
+void GraphicView::cancelTouchpadRotation()
+{
+    if (!m_rotation.active)
+        return;
+    endRotation(m_rotation.graphics);
+    m_touch.ignoreRotation = true;
+}

@@ -615,6 +615,17 @@ TEST_F(CanvasSelection, TouchpadTurnsFollowTheGestureDefaultsAndMarkTurnedLabels
     gestures->restoreDefaultValue();
     EXPECT_EQ(a->rotation(), 0.0) << "gestures switched off";
 
+    // A change of selection ends the turn: the rest of the gesture leaves the new selection be.
+    touchpadTurn(h.view, 20, {}, false);
+    selection().clearAndSelectGraphic(b);
+    sendTouchpad(h.view, Qt::RotateNativeGesture, 10);
+    sendTouchpad(h.view, Qt::EndNativeGesture, 0);
+    EXPECT_DOUBLE_EQ(a->rotation(), 340.0);
+    EXPECT_EQ(b->rotation(), 0.0);
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Rotation"));
+    h.undo().removeAllActions();
+
     GraphicPtr label = addLabelledLine(0.0);
     selection().clearAndSelectGraphic(label);
     touchpadTurn(h.view, 20);

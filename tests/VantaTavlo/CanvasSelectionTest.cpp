@@ -1049,3 +1049,21 @@ TEST_F(CanvasSelection, AMoveShowsThePlaceOfTheGraphicInATip)
     h.release({180, 145});
     EXPECT_TRUE(h.view->mouseTipText().isEmpty());
 }
+// A line turned with a shape changes its points, not only its frame: undo and redo give the
+// exact points back.
+TEST_F(CanvasSelection, ATouchpadTurnOfALineWithAShapeUndoesAndRedoesItsPoints)
+{
+    LineGraphicPtr line = LineGraphic::make({{100, 400}, {300, 450}});
+    h.withoutUndo([&] { h.canvas->addGraphic(line, h.canvas->layerAtIndex(0)); });
+    const auto start = line->points();
+    selection().clearAndSelectGraphic(a);
+    selection().selectGraphics({a, line});
+    touchpadTurn(h.view, 90);
+    const auto turned = line->points();
+    EXPECT_NE(turned, start);
+    h.settle();
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(line->points(), start);
+    ASSERT_TRUE(h.undo().redo());
+    EXPECT_EQ(line->points(), turned);
+}

@@ -7,6 +7,8 @@
 
 #include <VantaTavlo/Canvas/CanvasGestures.h>
 #include <VantaTavlo/Canvas/NudgeRun.h>
+#include <VantaTavlo/Tools/VTModeController.h>
+#include <VantaTavlo/Tools/VTToolManager.h>
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -608,12 +610,39 @@ TEST_F(CanvasSelection, TouchpadTurnsTheUnlockedSelection)
 
 TEST_F(CanvasSelection, TouchpadTurnsFollowTheGestureDefaultsAndMarkTurnedLabels)
 {
+    // Neither pinching nor turning acts with the gestures switched off, or while text is edited.
+    VTToolManager tools; // the text editor comes with the window's tool modes
+    VTModeController modes(tools, VTModeController::Host());
+    modes.setGraphicView(h.view);
+    for (const char *key : {"EnableMultiTouchGestures", "EnableMultiTouchZoomGesture",
+                            "EnableMultiTouchRotationGesture", "(editing)"}) {
+        SCOPED_TRACE(key);
+        const bool editing = QByteArray(key) == "(editing)";
+        VFPreference *gesture = editing ? nullptr : VFPreference::preferenceForKey(QString::fromLatin1(key), true);
+        selection().clearAndSelectGraphic(a);
+        if (gesture)
+            gesture->setBoolValue(false);
+        else
+            ASSERT_TRUE(h.view->editText(a));
+        ASSERT_EQ(h.view->editingGraphic() != nullptr, editing);
+        sendTouchpad(h.view, Qt::BeginNativeGesture, 0);
+        sendTouchpad(h.view, Qt::ZoomNativeGesture, 0.5);
+        sendTouchpad(h.view, Qt::EndNativeGesture, 0);
+        touchpadTurn(h.view, 20);
+        const bool zooms = QByteArray(key) == "EnableMultiTouchRotationGesture";
+        const bool turns = QByteArray(key) == "EnableMultiTouchZoomGesture";
+        EXPECT_EQ(h.view->zoom(), zooms ? 1.5 : 1.0);
+        EXPECT_EQ(a->rotation(), turns ? 340.0 : 0.0);
+        if (gesture)
+            gesture->restoreDefaultValue();
+        else
+            h.click({600, 600}); // ends the editing
+        h.withoutUndo([&] { a->setRotation(0); });
+        h.view->setZoom(1.0);
+        h.settle();
+        h.undo().removeAllActions();
+    }
     selection().clearAndSelectGraphic(a);
-    VFPreference *gestures = VFPreference::preferenceForKey(QStringLiteral("EnableMultiTouchGestures"), true);
-    gestures->setBoolValue(false);
-    touchpadTurn(h.view, 20);
-    gestures->restoreDefaultValue();
-    EXPECT_EQ(a->rotation(), 0.0) << "gestures switched off";
 
     // A change of selection ends the turn: the rest of the gesture leaves the new selection be.
     touchpadTurn(h.view, 20, {}, false);

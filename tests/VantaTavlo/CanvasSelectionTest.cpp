@@ -4,6 +4,7 @@
 #include "support/CanvasTestSupport.h"
 
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
+#include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
 
 #include <VantaTavlo/Canvas/CanvasGestures.h>
 #include <VantaTavlo/Canvas/NudgeRun.h>
@@ -625,9 +626,14 @@ TEST_F(CanvasSelection, TouchpadTurnsFollowTheGestureDefaultsAndMarkTurnedLabels
         else
             ASSERT_TRUE(h.view->editText(a));
         ASSERT_EQ(h.view->editingGraphic() != nullptr, editing);
+        SelectionHudPresenter *hud = h.area.selectionHud();
+        hud->showSelectionHud();
         sendTouchpad(h.view, Qt::BeginNativeGesture, 0);
+        EXPECT_TRUE(hud->isTemporarilyHiding()) << "the HUD steps aside even for a gesture that does nothing";
         sendTouchpad(h.view, Qt::ZoomNativeGesture, 0.5);
         sendTouchpad(h.view, Qt::EndNativeGesture, 0);
+        EXPECT_FALSE(hud->isTemporarilyHiding());
+        EXPECT_TRUE(hud->isShown());
         touchpadTurn(h.view, 20);
         const bool zooms = QByteArray(key) == "EnableMultiTouchRotationGesture";
         const bool turns = QByteArray(key) == "EnableMultiTouchZoomGesture";

@@ -162,6 +162,7 @@ void GraphicView::selectionWillChange(const Notification &notification)
 {
     m_selectedSetStale = true;
     m_nudgeRun->clear();
+    cancelTouchpadRotation();
     TavloView::selectionWillChange(notification);
 }
 

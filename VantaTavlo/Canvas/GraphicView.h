@@ -43,6 +43,8 @@ class QNativeGestureEvent;
 class UndoManager;
 class Group;
 class VTManualGuide;
+class VTRotationGuide;
+class VirtualGroup;
 class VTPortfolio;
 class ZoomScrollView;
 class OverlayView;
@@ -194,6 +196,10 @@ public:
     /// The pointer tip of a move or guide drag: the coordinates in the canvas's display units
     /// (a null coordinate is left out), rounded for display unless being edited there.
     void showMouseTip(std::optional<double> x, std::optional<double> y, bool editingX, bool editingY);
+    /// The pointer tip of a turn: the angle in degrees.
+    void showRotationTip(double degrees);
+    /// A touchpad turn of the selection is in progress.
+    bool isRotating() const { return m_rotation.active; }
     void hideMouseTip();
     /// The tip shown now (empty when none).
     QString mouseTipText() const { return m_mouseTip; }
@@ -355,15 +361,41 @@ private:
         double startingZoom = 1.0;
         double magnification = 0.0;
         double lastReportedMagnify = 0.0;
-        bool rotating = false;
-        GraphicPtr graphic;
+        bool ignoreZoom = false;
+        bool ignoreRotation = false;
+        double rotation = 0.0; // the gesture's turn so far
+    };
+
+    // A turn of the selection in progress, from the gesture's begin to its end.
+    struct Rotation
+    {
+        bool active = false;
         double startingRotation = 0.0;
-        double rotation = 0.0;
+        GraphicList graphics;
+        std::shared_ptr<VirtualGroup> temporaryGroup;
+        std::shared_ptr<VTRotationGuide> guide;
     };
 
     bool nativeGesture(QNativeGestureEvent &event);
-    void rotateByGesture(double degrees);
+    /// Whether the touchpad gesture defaults let `gestureKey`'s gesture act, and no text is edited.
+    bool touchGestureAllowed(const QString &gestureKey) const;
+    void rotateByGesture(double degrees, Qt::KeyboardModifiers modifiers);
     void endGestureRotation();
+    /// A change of selection ends the touchpad turn; the rest of the gesture does nothing.
+    void cancelTouchpadRotation();
+    void reshowSelectionHudAfterGesture();
+    void temporarilyHideSelectionHud();
+    GraphicList groupableSelectedGraphics() const;
+    /// The rotation a turn of `graphics` starts from: the first one's, or the whole selection's.
+    double startingRotation(const GraphicList &graphics) const;
+    void startRotation(const GraphicList &graphics);
+    /// Applies `degrees`, snapped to 15-degree steps with Shift, else to the rotations of other
+    /// graphics while smart guides are on.
+    void updateRotation(double degrees, const GraphicList &graphics, Qt::KeyboardModifiers modifiers);
+    void endRotation(const GraphicList &graphics);
+    GraphicPtr rotatingGraphic(const GraphicList &graphics) const;
+    double snappedRotation(double degrees, Qt::KeyboardModifiers modifiers);
+    void showRotationGuide(double degrees);
     void leftMouseDown(QMouseEvent *event, int clickCount);
     bool startKnobGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
     bool startGuideGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
@@ -483,6 +515,7 @@ private:
     std::unique_ptr<NudgeRun> m_nudgeRun;
     WaitForDrag m_waiting;
     TouchGesture m_touch;
+    Rotation m_rotation;
     bool m_isMouseDown = false;
     bool m_becomingFocused = false; // this event turn's click gave the canvas the focus
     bool m_bandFromView = false;

@@ -4,9 +4,12 @@
 #include "support/CanvasTestSupport.h"
 
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
+#include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
 
 #include <VantaTavlo/Canvas/CanvasGestures.h>
 #include <VantaTavlo/Canvas/NudgeRun.h>
+#include <VantaTavlo/Tools/VTModeController.h>
+#include <VantaTavlo/Tools/VTToolManager.h>
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -46,6 +49,19 @@ struct CanvasSelection : ::testing::Test
         c = h.addShape(QRectF(100, 300, 60, 60));
     }
     VTSelection &selection() { return *h.viewModel->currentSelection(); }
+    /// A 20×10 label `offset` points off the middle of a line from (100, 500) to (500, 500).
+    GraphicPtr addLabelledLine(double offset, LineGraphicPtr *lineOut = nullptr)
+    {
+        LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
+        GraphicPtr label = ShapedGraphic::make(QRectF(0, 0, 20, 10));
+        h.withoutUndo([&] {
+            h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
+            line->addLabel(label, 0.5, offset);
+        });
+        if (lineOut)
+            *lineOut = line;
+        return label;
+    }
 
     CanvasHarness h;
     GraphicPtr a, b, c;
@@ -277,12 +293,8 @@ TEST_F(CanvasSelection, ArrowKeysNudgeByScreenPointOrGridStep)
 // length (never past an end). The selected points of a lone line move alone.
 TEST_F(CanvasSelection, ArrowKeysNudgeALabelOnItsLineAndALinesSelectedPoints)
 {
-    LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
-    GraphicPtr label = ShapedGraphic::make(QRectF(0, 0, 20, 10));
-    h.withoutUndo([&] {
-        h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
-        line->addLabel(label, 0.5, 39.5);
-    });
+    LineGraphicPtr line;
+    GraphicPtr label = addLabelledLine(39.5, &line);
     selection().clearAndSelectGraphic(label);
     const struct
     {
@@ -548,6 +560,155 @@ TEST_F(CanvasSelection, TouchpadGesturesZoomAndTurnTheSelection)
     EXPECT_FALSE(h.undo().canUndo()) << "one entry for the whole gesture";
 }
 
+namespace {
+
+void sendTouchpad(GraphicView *view, Qt::NativeGestureType type, double value, Qt::KeyboardModifiers modifiers = {})
+{
+    const QPointingDevice *touchpad = QPointingDevice::primaryPointingDevice();
+    QNativeGestureEvent event(type, touchpad, 2, QPointF(50, 50), QPointF(50, 50), QPointF(50, 50), value, {});
+    event.setModifiers(modifiers);
+    QApplication::sendEvent(view, &event);
+}
+
+// One touchpad turn of `degrees` in two steps, with `modifiers` held; left running unless `end`.
+void touchpadTurn(GraphicView *view, double degrees, Qt::KeyboardModifiers modifiers = {}, bool end = true)
+{
+    sendTouchpad(view, Qt::BeginNativeGesture, 0);
+    sendTouchpad(view, Qt::RotateNativeGesture, degrees / 2, modifiers);
+    sendTouchpad(view, Qt::RotateNativeGesture, degrees / 2, modifiers);
+    if (end)
+        sendTouchpad(view, Qt::EndNativeGesture, 0);
+}
+
+} // namespace
+
+// a (100,100 100×50), b (300,100 80×80) and c (100,300 60×60, turned by `cRotation`): the
+// gesture turns the unlocked selection, several graphics about their common centre; Shift
+// steps down to 15 degrees, smart guides snap within a degree to another graphic's rotation
+// or to 0. Undo puts every graphic back exactly, in one "Rotation" entry.
+TEST_F(CanvasSelection, TouchpadTurnsTheUnlockedSelection)
+{
+    const struct
+    {
+        const char *name;
+        bool twoSelected, aLocked, smartGuides;
+        Qt::KeyboardModifiers modifiers;
+        double cRotation, turn;
+        double aRotation, bRotation; // afterwards
+        int guideLines;              // the turning graphic's and each partner's
+    } cases[] = {
+        {"one graphic", false, false, false, {}, 0, 20, 340, 0, 1},
+        {"two graphics together", true, false, false, {}, 0, 90, 270, 270, 1},
+        {"a locked graphic stays", true, true, false, {}, 0, 20, 0, 340, 1},
+        {"Shift steps down", false, false, false, Qt::ShiftModifier, 0, -29.9, 15, 0, 1},
+        {"Shift below a full turn", false, false, false, Qt::ShiftModifier, 0, 0.1, 345, 0, 1},
+        {"snaps to c's rotation", false, false, true, {}, 30, -29.4, 30, 0, 2},
+        {"c too far to snap to", false, false, true, {}, 30, -28.8, 28.8, 0, 1},
+        {"snaps to 0", false, false, true, {}, 30, -0.6, 0, 0, 1},
+        {"359.5 is not 0", false, false, true, {}, 0, 0.5, 359.5, 0, 1},
+    };
+    const QRectF aStart = a->bounds(), bStart = b->bounds();
+    for (const auto &c0 : cases) {
+        SCOPED_TRACE(c0.name);
+        h.withoutUndo([&] {
+            a->setIsLocked(c0.aLocked);
+            c->setRotation(c0.cRotation);
+            h.canvas->portfolio()->setSmartGuidesEnabled(c0.smartGuides);
+        });
+        selection().clearAndSelectGraphic(a);
+        if (c0.twoSelected)
+            selection().selectGraphics({a, b});
+        touchpadTurn(h.view, c0.turn, c0.modifiers, false);
+        ASSERT_NE(h.view->overlayView(), nullptr);
+        EXPECT_EQ(int(h.view->overlayView()->activeGuides().size()), c0.guideLines);
+        EXPECT_TRUE(h.view->mouseTipText().endsWith(QStringLiteral("°")));
+        if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty() && c0.guideLines > 1) {
+            QWidget *shown = h.view->overlayView()->parentWidget();
+            shown->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-rotation-guide.png"));
+        }
+        sendTouchpad(h.view, Qt::EndNativeGesture, 0);
+        EXPECT_NEAR(a->rotation(), c0.aRotation, 1e-9);
+        EXPECT_NEAR(b->rotation(), c0.bRotation, 1e-9);
+        EXPECT_TRUE(h.view->overlayView()->activeGuides().empty());
+        if (c0.twoSelected && !c0.aLocked) {
+            // A quarter turn about (240, 140), the middle of a and b together.
+            EXPECT_NEAR(a->center().x(), 225.0, 1e-6);
+            EXPECT_NEAR(a->center().y(), 230.0, 1e-6);
+        }
+        h.settle();
+        EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Rotation"));
+        ASSERT_TRUE(h.undo().undo());
+        EXPECT_FALSE(h.undo().canUndo()) << "one entry for the whole gesture";
+        EXPECT_EQ(a->rotation(), 0.0);
+        EXPECT_EQ(b->rotation(), 0.0);
+        EXPECT_EQ(a->bounds(), aStart);
+        EXPECT_EQ(b->bounds(), bStart);
+        h.undo().removeAllActions();
+    }
+}
+
+TEST_F(CanvasSelection, TouchpadTurnsFollowTheGestureDefaultsAndMarkTurnedLabels)
+{
+    // Neither pinching nor turning acts with the gestures switched off, or while text is edited.
+    VTToolManager tools; // the text editor comes with the window's tool modes
+    VTModeController modes(tools, VTModeController::Host());
+    modes.setGraphicView(h.view);
+    for (const char *key : {"EnableMultiTouchGestures", "EnableMultiTouchZoomGesture",
+                            "EnableMultiTouchRotationGesture", "(editing)"}) {
+        SCOPED_TRACE(key);
+        const bool editing = QByteArray(key) == "(editing)";
+        VFPreference *gesture = editing ? nullptr : VFPreference::preferenceForKey(QString::fromLatin1(key), true);
+        selection().clearAndSelectGraphic(a);
+        if (gesture)
+            gesture->setBoolValue(false);
+        else
+            ASSERT_TRUE(h.view->editText(a));
+        ASSERT_EQ(h.view->editingGraphic() != nullptr, editing);
+        SelectionHudPresenter *hud = h.area.selectionHud();
+        hud->showSelectionHud();
+        sendTouchpad(h.view, Qt::BeginNativeGesture, 0);
+        EXPECT_TRUE(hud->isTemporarilyHiding()) << "the HUD steps aside even for a gesture that does nothing";
+        sendTouchpad(h.view, Qt::ZoomNativeGesture, 0.5);
+        sendTouchpad(h.view, Qt::EndNativeGesture, 0);
+        EXPECT_FALSE(hud->isTemporarilyHiding());
+        EXPECT_TRUE(hud->isShown());
+        touchpadTurn(h.view, 20);
+        const bool zooms = QByteArray(key) == "EnableMultiTouchRotationGesture";
+        const bool turns = QByteArray(key) == "EnableMultiTouchZoomGesture";
+        EXPECT_EQ(h.view->zoom(), zooms ? 1.5 : 1.0);
+        EXPECT_EQ(a->rotation(), turns ? 340.0 : 0.0);
+        if (gesture)
+            gesture->restoreDefaultValue();
+        else
+            h.click({600, 600}); // ends the editing
+        h.withoutUndo([&] { a->setRotation(0); });
+        h.view->setZoom(1.0);
+        h.settle();
+        h.undo().removeAllActions();
+    }
+    selection().clearAndSelectGraphic(a);
+
+    // A change of selection ends the turn: the rest of the gesture leaves the new selection be.
+    touchpadTurn(h.view, 20, {}, false);
+    selection().clearAndSelectGraphic(b);
+    sendTouchpad(h.view, Qt::RotateNativeGesture, 10);
+    sendTouchpad(h.view, Qt::EndNativeGesture, 0);
+    EXPECT_DOUBLE_EQ(a->rotation(), 340.0);
+    EXPECT_EQ(b->rotation(), 0.0);
+    h.settle();
+    EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Rotation"));
+    h.undo().removeAllActions();
+
+    GraphicPtr label = addLabelledLine(0.0);
+    selection().clearAndSelectGraphic(label);
+    touchpadTurn(h.view, 20);
+    EXPECT_DOUBLE_EQ(label->rotation(), 340.0);
+    EXPECT_EQ(label->labelConnection()->rotationType(), VTRotationType::Custom);
+    h.settle();
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(label->labelConnection()->rotationType(), VTRotationType::Horizontal);
+}
+
 TEST_F(CanvasSelection, KnobsAndTheMultipleSelectionFrameAreDrawn)
 {
     // The handles are drawn by the overlay above the canvas: look at both together.
@@ -665,12 +826,8 @@ TEST_F(CanvasSelection, ArtboardsCarryTheirContentsUnlessMetaIsHeld)
 // the line's layer, and one undo puts it back on the line where it was.
 TEST_F(CanvasSelection, MetaDetachesADraggedLineLabel)
 {
-    LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
-    GraphicPtr label = ShapedGraphic::make(QRectF(0, 0, 20, 10));
-    h.withoutUndo([&] {
-        h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
-        line->addLabel(label, 0.5, 0.0);
-    });
+    LineGraphicPtr line;
+    GraphicPtr label = addLabelledLine(0.0, &line);
     selection().clearAndSelectGraphic(label);
     h.press({300, 500});
     h.drag({320, 500});
@@ -964,4 +1121,22 @@ TEST_F(CanvasSelection, AMoveShowsThePlaceOfTheGraphicInATip)
                                                scale->unitStringForValue(place.y(), 1.0, false)));
     h.release({180, 145});
     EXPECT_TRUE(h.view->mouseTipText().isEmpty());
+}
+// A line turned with a shape changes its points, not only its frame: undo and redo give the
+// exact points back.
+TEST_F(CanvasSelection, ATouchpadTurnOfALineWithAShapeUndoesAndRedoesItsPoints)
+{
+    LineGraphicPtr line = LineGraphic::make({{100, 400}, {300, 450}});
+    h.withoutUndo([&] { h.canvas->addGraphic(line, h.canvas->layerAtIndex(0)); });
+    const auto start = line->points();
+    selection().clearAndSelectGraphic(a);
+    selection().selectGraphics({a, line});
+    touchpadTurn(h.view, 90);
+    const auto turned = line->points();
+    EXPECT_NE(turned, start);
+    h.settle();
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(line->points(), start);
+    ASSERT_TRUE(h.undo().redo());
+    EXPECT_EQ(line->points(), turned);
 }

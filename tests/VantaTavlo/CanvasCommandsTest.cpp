@@ -375,12 +375,7 @@ TEST_F(CanvasCommands, TableRowsAndColumns)
     GraphicList cells;
     for (const QPointF &origin : {QPointF(100, 100), QPointF(150, 100), QPointF(100, 150), QPointF(150, 150)})
         cells.push_back(h.addShape(QRectF(origin, QSizeF(50, 50))));
-    std::shared_ptr<TableGroup> table;
-    h.withoutUndo([&] {
-        VTSelection scratch;
-        scratch.setGraphModel(h.canvas);
-        table = h.canvas->makeTableWithGraphics(cells, scratch);
-    });
+    const std::shared_ptr<TableGroup> table = h.addTable(cells);
     ASSERT_TRUE(table);
     const GraphicPtr outside = h.addShape(QRectF(400, 400, 50, 50));
     const PlistDictionary before = h.canvasPlist();

@@ -53,12 +53,7 @@ TEST_F(CanvasClickRules, ShiftClickInAnOpenTableAddsTheCellsBetween)
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             cells.push_back(h.addShape(QRectF(100 + 50 * column, 100 + 50 * row, 50, 50)));
-    std::shared_ptr<TableGroup> table;
-    h.withoutUndo([&] {
-        VTSelection scratch;
-        scratch.setGraphModel(h.canvas);
-        table = h.canvas->makeTableWithGraphics(cells, scratch);
-    });
+    const std::shared_ptr<TableGroup> table = h.addTable(cells);
     ASSERT_TRUE(table);
     selection().clearAndSelectGraphic(table->graphicAtRow(2, 1)); // opens the table
     ASSERT_EQ(h.view->innermostOpenGroup(), table.get());

@@ -4,6 +4,7 @@
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -48,6 +49,17 @@ GraphicPtr CanvasHarness::addShape(const QRectF &bounds)
     GraphicPtr shape = ShapedGraphic::make(bounds);
     withoutUndo([&] { canvas->addGraphic(shape, canvas->layerAtIndex(0)); });
     return shape;
+}
+
+std::shared_ptr<TableGroup> CanvasHarness::addTable(const GraphicList &cells)
+{
+    std::shared_ptr<TableGroup> table;
+    withoutUndo([&] {
+        VTSelection scratch;
+        scratch.setGraphModel(canvas);
+        table = canvas->makeTableWithGraphics(cells, scratch);
+    });
+    return table;
 }
 
 GraphicPtr CanvasHarness::addGroup(const GraphicList &graphics)

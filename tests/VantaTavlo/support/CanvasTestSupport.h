@@ -21,6 +21,8 @@
 #include <memory>
 #include <set>
 
+class TableGroup;
+
 class UndoManager;
 
 struct CanvasHarness
@@ -32,6 +34,8 @@ struct CanvasHarness
     GraphicPtr addShape(const QRectF &bounds);
     /// Groups `graphics` on the canvas, without undo; answers the group.
     GraphicPtr addGroup(const GraphicList &graphics);
+    /// Makes a table of `cells` (in reading order) on the canvas, without undo.
+    std::shared_ptr<TableGroup> addTable(const GraphicList &cells);
     void withoutUndo(const std::function<void()> &f);
     /// Snap to a grid of `spacing` points (no minor lines).
     void snapToGrid(double spacing);

@@ -1,5 +1,6 @@
 #include "GraphicsPainter.h"
 
+#include "GraphicPictureCache.h"
 #include "VTDrawingViewProperties.h"
 
 #include <TavloShapes/Graphics/Group.h>
@@ -18,6 +19,11 @@ namespace {
 
 /// Deeper nesting than this is drawn as the group draws itself (a hostile file's loop guard).
 constexpr int MaximumGroupDepth = 256;
+
+bool isTableGroup(const Graphic &graphic)
+{
+    return graphic.asGroup() && dynamic_cast<const TableGroup *>(&graphic);
+}
 
 bool meets(const Graphic &graphic, const QRectF &rect)
 {
@@ -55,9 +61,9 @@ public:
     {
         if (!graphic.isVisible() || m_insideUnshadowed || &graphic == m_unshadowed)
             return;
-        if (m_options.layer == GraphicsPainter::LayerKind::Artboard && dynamic_cast<const ShapedGraphic *>(&graphic))
+        const Group *group = graphic.asGroup();
+        if (!group && m_options.layer == GraphicsPainter::LayerKind::Artboard && dynamic_cast<const ShapedGraphic *>(&graphic))
             return;
-        const auto *group = dynamic_cast<const Group *>(&graphic);
         if (group && depth < MaximumGroupDepth) {
             Inside inside(*this, *group);
             const GraphicList members = shownMembers(*group);
@@ -81,17 +87,19 @@ public:
         if (m_options.willDrawGraphic)
             m_options.willDrawGraphic(graphic);
         const bool wasInsideUnshadowed = std::exchange(m_insideUnshadowed, m_insideUnshadowed || &graphic == m_unshadowed);
-        const auto *group = dynamic_cast<const Group *>(&graphic);
+        const Group *group = graphic.asGroup();
         if (!group || depth >= MaximumGroupDepth) {
             if (!outermostIsTable && m_properties.drawShadows)
                 shadow(graphic, GraphicsPainter::ShadowBelow, depth);
             if (!inTable)
                 highlight(graphic);
-            m_painter.save();
-            graphic.draw(m_painter, m_properties);
-            m_painter.restore();
+            if (!m_options.pictures || !m_options.pictures->draw(m_painter, graphic, m_properties)) {
+                m_painter.save();
+                graphic.draw(m_painter, m_properties);
+                m_painter.restore();
+            }
         } else {
-            const bool isTable = dynamic_cast<const TableGroup *>(group) != nullptr;
+            const bool isTable = isTableGroup(graphic);
             {
                 const bool containsAll = m_properties.drawingRect.isNull() ||
                                          m_properties.drawingRect.contains(group->drawingBounds());
@@ -184,8 +192,7 @@ void GraphicsPainter::drawShadowForGraphic(QPainter &painter, const Graphic &gra
 void GraphicsPainter::drawGraphicWithAdornments(QPainter &painter, const Graphic &graphic,
                                                 const VTDrawingViewProperties &properties, const Options &options)
 {
-    const bool isTable = dynamic_cast<const TableGroup *>(&graphic) != nullptr;
-    Walk(painter, properties, options).adorned(graphic, isTable, false, 0);
+    Walk(painter, properties, options).adorned(graphic, isTableGroup(graphic), false, 0);
 }
 
 void GraphicsPainter::drawLayerGraphics(QPainter &painter, const GraphicList &frontMostFirst,
@@ -204,11 +211,12 @@ void GraphicsPainter::drawLayerGraphics(QPainter &painter, const GraphicList &fr
     // Shadows that fall only on lower layers lie under every graphic of the layer.
     if (properties.drawShadows)
         for (auto it = frontMostFirst.rbegin(); it != frontMostFirst.rend(); ++it)
-            if (*it && meets(**it, properties.drawingRect))
+            if (*it && ((*it)->asGroup() || (*it)->shadowType() == ShadowOnLowerLayersOnly) &&
+                meets(**it, properties.drawingRect))
                 walk.shadow(**it, ShadowOnLowerLayersOnly, 0);
     for (auto it = frontMostFirst.rbegin(); it != frontMostFirst.rend(); ++it)
         if (*it && meets(**it, properties.drawingRect))
-            walk.adorned(**it, dynamic_cast<const TableGroup *>(it->get()) != nullptr, false, 0);
+            walk.adorned(**it, isTableGroup(**it), false, 0);
 }
 
 void GraphicsPainter::drawModel(QPainter &painter, const VTModel &model, const VTDrawingViewProperties &properties,

@@ -41,6 +41,8 @@ public:
     QString className() const override;
     /// A copy with free ends (as copies of lines made outside their canvas).
     GraphicPtr copy() const override;
+    /// Its outline follows the graphics it is glued to.
+    bool canKeepBodyPicture() const override { return false; }
 
     const VTConnection &head() const override { return m_head; }
     const VTConnection &tail() const override { return m_tail; }

@@ -196,7 +196,7 @@ void Graphic::moveBy(const QPointF &delta)
 {
     if (delta.isNull())
         return;
-    const std::array<CachedBounds, 2> before = m_cachedBounds;
+    const std::array<CachedBounds, BoundsSlotCount> before = m_cachedBounds;
     const quint64 generation = boundsGeneration();
     willChange();
     m_bounds.translate(delta);

@@ -278,6 +278,9 @@ public:
     bool isVisibleAndUnlocked() const;
     /// Whether the graphic only holds others together and is handled through its members.
     virtual bool isVirtual() const { return false; }
+    /// The graphic as a group, or null: a cheap test for the drawing walks, which ask it of
+    /// every graphic they pass.
+    virtual const Group *asGroup() const { return nullptr; }
     /// Whether smart guides may align with the graphic or align it (lines and labels do not).
     virtual bool canBeInvolvedInGuides() const { return isVisible() && !isConsideredALine() && !isLineLabel(); }
 
@@ -394,10 +397,40 @@ public:
         friend bool operator==(const ChangeStamp &, const ChangeStamp &) = default;
     };
     ChangeStamp changeStamp() const { return {m_changeCount, boundsGeneration()}; }
+    /// Where a screen last kept a picture of the graphic, so that it finds it again without a
+    /// search: written and read only by GraphicPictureCache, which checks it before trusting
+    /// it. Not part of the graphic: copies start without one.
+    struct KeptPictureSlot
+    {
+        const void *keeper = nullptr;
+        quint32 index = 0;
+        KeptPictureSlot() = default;
+        KeptPictureSlot(const KeptPictureSlot &) {}
+        KeptPictureSlot &operator=(const KeptPictureSlot &) { return *this; }
+    };
+    KeptPictureSlot &keptPictureSlot() const { return m_keptPictureSlot; }
 
     // Drawing and hit testing --------------------------------------------------------------
     /// Draws the body (no shadow) into `painter`, in canvas coordinates.
     virtual void draw(QPainter &painter, const VTDrawingViewProperties &properties) const = 0;
+    /// Whether a screen may keep a picture of the body (drawBody()) and show it again for as
+    /// long as changeStamp() stays the same and the graphic is drawn at the same scale and
+    /// pixel phase: true only where nothing else changes how the body looks (no images that
+    /// arrive later, no paths that follow other graphics) and the body blends as one picture
+    /// would (plain source-over painting).
+    virtual bool canKeepBodyPicture() const { return false; }
+    /// draw() is drawBody(), then drawOverBody(), for graphics that can keep a body picture.
+    virtual void drawBody(QPainter &painter, const VTDrawingViewProperties &properties) const
+    {
+        draw(painter, properties);
+    }
+    /// What is drawn afresh over a kept body picture (text showing tokens, whose values change
+    /// by themselves).
+    virtual void drawOverBody(QPainter &painter, const VTDrawingViewProperties &properties) const
+    {
+        (void)painter;
+        (void)properties;
+    }
     /// The outline used for hit tests and selection highlights, in canvas coordinates.
     virtual QPainterPath outlinePath() const;
     /// Whether the point (canvas coordinates) hits the graphic within `padding` points.
@@ -477,7 +510,8 @@ protected:
     // and invalidation), and working them out means resolving styles and stroking outlines.
     // They are kept until the graphic changes (willChange(), didChange(), raw setters) or
     // something it depends on does (invalidateAllCachedBounds()).
-    enum class BoundsSlot { Drawing = 0, DrawingWithoutShadow = 1 };
+    enum class BoundsSlot { Drawing = 0, DrawingWithoutShadow = 1, DrawingWithText = 2 };
+    static constexpr size_t BoundsSlotCount = 3;
     template<typename Compute>
     QRectF cachedBounds(BoundsSlot slot, Compute compute) const
     {
@@ -583,9 +617,10 @@ private:
         quint64 generation = 0;
         bool valid = false;
     };
-    mutable std::array<CachedBounds, 2> m_cachedBounds {};
+    mutable std::array<CachedBounds, BoundsSlotCount> m_cachedBounds {};
     // Starts above zero: a default stamp never matches a graphic's.
     mutable quint64 m_changeCount = 1;
+    mutable KeptPictureSlot m_keptPictureSlot;
     static quint64 boundsGeneration();
 };
 

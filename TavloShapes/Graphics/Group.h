@@ -17,6 +17,7 @@ public:
 
     QString className() const override { return QStringLiteral("Group"); }
     GraphicPtr copy() const override;
+    const Group *asGroup() const override { return this; }
 
     /// A member's change of a turned group's bounds moves the centre the group turns about;
     /// the group then moves all members so that the others stay where they are drawn. While

@@ -413,7 +413,10 @@ QRectF SolidGraphic::textDrawingBounds() const
 
 bool SolidGraphic::textCouldDrawOutsideGraphicFrame() const
 {
-    return (textFlow() == VTTextFlow::ShowOverflow || textFlow() == VTTextFlow::FollowPath) && !m_textArea.isEmpty();
+    if (m_textArea.isEmpty())
+        return false;
+    const VTTextFlow flow = textFlow();
+    return flow == VTTextFlow::ShowOverflow || flow == VTTextFlow::FollowPath;
 }
 
 QSizeF SolidGraphic::sizeRequiredForText() const
@@ -477,6 +480,38 @@ const SolidGraphic::PaintValues &SolidGraphic::paintValues() const
 
 void SolidGraphic::draw(QPainter &painter, const VTDrawingViewProperties &properties) const
 {
+    drawBody(painter, properties);
+    drawOverBody(painter, properties);
+}
+
+bool SolidGraphic::canKeepBodyPicture() const
+{
+    // Images may arrive or change after the graphic was drawn; inner shadows and other fill
+    // blends mix with what lies under the graphic.
+    if (m_imageFill || m_resizingImageCrop)
+        return false;
+    const SolidGraphicPaint &paint = paintValues().paint;
+    return !paint.hasInnerShadow() && (!paint.fills || paint.fillComposition == QPainter::CompositionMode_SourceOver);
+}
+
+bool SolidGraphic::textHasTokens() const
+{
+    return !m_textArea.isEmpty() && m_textArea.contents().text().contains(QLatin1String("<%"));
+}
+
+void SolidGraphic::drawOverBody(QPainter &painter, const VTDrawingViewProperties &properties) const
+{
+    if (!textHasTokens() || properties.editingGraphic == this)
+        return;
+    painter.save();
+    painter.setTransform(transform(), true);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawText(painter, properties);
+    painter.restore();
+}
+
+void SolidGraphic::drawBody(QPainter &painter, const VTDrawingViewProperties &properties) const
+{
     // Nothing below changes the graphic, so what was kept stays in place while it draws.
     const PaintValues &values = paintValues();
     const SolidGraphicPaint &paint = values.paint;
@@ -531,7 +566,7 @@ void SolidGraphic::draw(QPainter &painter, const VTDrawingViewProperties &proper
         if (clips)
             painter.restore();
     }
-    if (properties.editingGraphic != this)
+    if (!m_textArea.isEmpty() && properties.editingGraphic != this && !textHasTokens())
         drawText(painter, properties);
     painter.restore();
 }
@@ -611,11 +646,14 @@ QRectF SolidGraphic::shapeDrawingBounds() const
 
 QRectF SolidGraphic::drawingBoundsWithoutShadow() const
 {
-    // Overflowing text is measured each time: its tokens (canvas names, dates) change with no
-    // change of the graphic.
-    if (textCouldDrawOutsideGraphicFrame())
-        return shapeDrawingBounds().united(textDrawingBounds());
-    return shapeDrawingBounds();
+    // Overflowing text with tokens is measured each time: their values (canvas names, dates)
+    // change with no change of the graphic.
+    const auto measure = [this] {
+        return textCouldDrawOutsideGraphicFrame() ? shapeDrawingBounds().united(textDrawingBounds()) : shapeDrawingBounds();
+    };
+    if (textHasTokens())
+        return measure();
+    return cachedBounds(BoundsSlot::DrawingWithText, measure);
 }
 
 QRectF SolidGraphic::drawingBounds() const
@@ -627,9 +665,9 @@ QRectF SolidGraphic::drawingBounds() const
         const double blur = std::max(0.0, paint.shadowBlur);
         return r.united(r.translated(paint.shadowOffset).adjusted(-blur, -blur, blur, blur));
     };
-    if (textCouldDrawOutsideGraphicFrame())
+    if (textHasTokens())
         return withShadow(drawingBoundsWithoutShadow());
-    return cachedBounds(BoundsSlot::Drawing, [&] { return withShadow(shapeDrawingBounds()); });
+    return cachedBounds(BoundsSlot::Drawing, [&] { return withShadow(drawingBoundsWithoutShadow()); });
 }
 
 bool SolidGraphic::isStrokeHitByPoint(const QPointF &point, double padding) const

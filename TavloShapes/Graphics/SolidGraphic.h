@@ -160,6 +160,11 @@ public:
 
     // Drawing, bounds and hits ---------------------------------------------------------------
     void draw(QPainter &painter, const VTDrawingViewProperties &properties) const override;
+    /// Fill, image, inner shadow, stroke and text without tokens; text with tokens is drawn
+    /// over it.
+    void drawBody(QPainter &painter, const VTDrawingViewProperties &properties) const override;
+    void drawOverBody(QPainter &painter, const VTDrawingViewProperties &properties) const override;
+    bool canKeepBodyPicture() const override;
     int shadowType() const override;
     void drawShadow(QPainter &painter, const VTDrawingViewProperties &properties) const override;
     QPainterPath outlinePath() const override;
@@ -179,6 +184,8 @@ protected:
     const Graphic &magneticOwner() const override { return *this; }
 
     void drawText(QPainter &painter, const VTDrawingViewProperties &properties) const;
+    /// Whether the text holds tokens, whose values change with no change of the graphic.
+    bool textHasTokens() const;
     /// The text's transform from layout coordinates (top left at 0, 0) to unrotated ones.
     QTransform textTransform(const QSizeF &layoutSize) const;
     qreal textLayoutWidth() const;

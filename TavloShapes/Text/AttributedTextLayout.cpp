@@ -12,6 +12,7 @@
 #include <QtGui/QRawFont>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
+#include <QtGui/QTextCharFormat>
 #include <QtGui/QTextLayout>
 #include <QtGui/QTransform>
 
@@ -31,6 +32,21 @@ const QPaintDevice *pointDevice()
         return image;
     }();
     return &device;
+}
+
+/// Glyphs are smoothed in grey, never in the colour stripes of a screen's subpixels: the text
+/// then looks the same on the canvas, in bitmap exports and in the pictures a canvas keeps
+/// of unchanged graphics.
+QFont greySmoothed(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoSubpixelAntialias));
+    return font;
+}
+
+QTextCharFormat greySmoothed(QTextCharFormat format)
+{
+    format.setFont(greySmoothed(format.font()), QTextCharFormat::FontPropertiesSpecifiedOnly);
+    return format;
 }
 
 } // namespace detail
@@ -64,14 +80,15 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal w
         paragraph->start = start;
         paragraph->length = contentEnd - start;
         paragraph->layout = std::make_unique<QTextLayout>(characters.mid(start, contentEnd - start),
-                                                          fontForAttributes(style.character), detail::pointDevice());
+                                                          detail::greySmoothed(fontForAttributes(style.character)),
+                                                          detail::pointDevice());
         QList<QTextLayout::FormatRange> formats;
         for (int at = start; at < contentEnd;) {
             int runStart = 0;
             int runLength = 0;
             const CharacterAttributes attributes = text.attributesAt(at, &runStart, &runLength).character;
             const int pieceEnd = std::min(contentEnd, runStart + runLength);
-            formats.append({at - start, pieceEnd - at, textCharFormat(attributes)});
+            formats.append({at - start, pieceEnd - at, detail::greySmoothed(textCharFormat(attributes))});
             at = pieceEnd;
         }
         paragraph->layout->setFormats(formats);

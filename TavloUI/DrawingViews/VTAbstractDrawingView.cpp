@@ -116,11 +116,13 @@ VTDrawingViewProperties VTAbstractDrawingView::drawingProperties() const
 }
 
 void VTAbstractDrawingView::drawGraphics(QPainter &painter, const GraphicList &frontMostFirst,
-                                         const VTDrawingViewProperties &settings, GraphicsPainter::LayerKind layer) const
+                                         const VTDrawingViewProperties &settings, GraphicsPainter::LayerKind layer,
+                                         GraphicPictureCache *pictures) const
 {
     GraphicsPainter::Options options;
     options.isSelected = [this](const Graphic &graphic) { return graphicHasSelectionHighlight(graphic); };
     options.layer = layer;
+    options.pictures = pictures;
     GraphicsPainter::drawLayerGraphics(painter, frontMostFirst, settings, options);
 }
 

@@ -84,9 +84,11 @@ public:
     virtual VTDrawingViewProperties drawingProperties() const;
     /// Draws one layer's run (given front-most first): every shadow that falls only on lower
     /// layers, then each graphic back to front with its own shadow, its highlight and its body.
-    /// `painter` is set up in document coordinates.
+    /// `painter` is set up in document coordinates. With `pictures`, unchanged graphics are
+    /// shown from the pictures kept there.
     void drawGraphics(QPainter &painter, const GraphicList &frontMostFirst, const VTDrawingViewProperties &settings,
-                      GraphicsPainter::LayerKind layer = GraphicsPainter::LayerKind::Ordinary) const;
+                      GraphicsPainter::LayerKind layer = GraphicsPainter::LayerKind::Ordinary,
+                      GraphicPictureCache *pictures = nullptr) const;
 
     // Invalidation (rectangles in document coordinates) ------------------------------------------
     /// Marks the rectangle, widened to whole window units, for repainting.

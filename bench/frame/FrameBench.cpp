@@ -5,7 +5,9 @@
 // VT_FRAME_SHOTS names a folder to write each full repaint to (SHAPES-ZOOM.png), to compare
 // pictures drawn before and after a change to the drawing code.
 // Prints one line per canvas and zoom: "SHAPES ZOOM full P50_MS small P50_MS drawn N best
-// FULL_MS SMALL_MS" (the medians, then the fastest repaints).
+// FULL_MS SMALL_MS pictures N MB making MS" (the medians, the fastest repaints, the pictures of
+// unchanged graphics the view keeps and what they take, then the first full repaint timed:
+// the one that makes the pictures, after the untimed one that drew every graphic directly).
 
 #include "BenchWindow.h"
 
@@ -91,10 +93,12 @@ int main(int argc, char **argv)
             const std::vector<double> smallTimes = time(*view, small, repeats * 5);
             if (const QString shots = qEnvironmentVariable("VT_FRAME_SHOTS"); !shots.isEmpty())
                 view->grab(visible).save(QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(shapes).arg(zoom)));
-            std::printf("%d %.2f full %.3f small %.3f drawn %d best %.3f %.3f\n", shapes, zoom, median(fullTimes),
-                        median(smallTimes), view->drawingPass().graphicsDrawn(),
+            const GraphicPictureCache &pictures = view->drawingPass().keptPictures();
+            std::printf("%d %.2f full %.3f small %.3f drawn %d best %.3f %.3f pictures %d %.1f MB making %.3f\n",
+                        shapes, zoom, median(fullTimes), median(smallTimes), view->drawingPass().graphicsDrawn(),
                         *std::min_element(fullTimes.begin(), fullTimes.end()),
-                        *std::min_element(smallTimes.begin(), smallTimes.end()));
+                        *std::min_element(smallTimes.begin(), smallTimes.end()), pictures.pictureCount(),
+                        double(pictures.bytes()) / (1024 * 1024), fullTimes.front());
             std::fflush(stdout);
         }
     }

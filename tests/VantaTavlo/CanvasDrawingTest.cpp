@@ -1,7 +1,7 @@
 // The canvas's frames as a person sees them: drawn like the bitmap export, painting only what
 // lies in the area repainted, hidden selected graphics as highlights, the grid thinned out
 // when zoomed out and drawn in front when asked, page breaks, and the repaint areas of
-// changed graphics.
+// changed graphics; the pictures it keeps of unchanged graphics.
 
 #include "support/CanvasTestSupport.h"
 
@@ -9,6 +9,7 @@
 #include <VantaTavlo/Canvas/Drawing/CanvasGridPass.h>
 #include <VantaTavlo/Canvas/Drawing/GraphicInvalidation.h>
 #include <VantaTavlo/Canvas/Drawing/MoveLayers.h>
+#include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 #include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Tools/VTToolManager.h>
 
@@ -16,12 +17,15 @@
 
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/Text/AttributedString.h>
 
 #include <Vanta/UndoManager.h>
 
@@ -446,5 +450,75 @@ TEST_F(CanvasDrawing, DraggedGraphicsLookTheSameDrawnInLayers)
         h.undo().undo();
         if (c.movedShadow)
             h.withoutUndo([&] { c.moved.front()->setShadowStyle(shadow); });
+    }
+}
+
+namespace {
+
+// The canvas as a view that never painted it paints it: every graphic drawn afresh.
+QImage freshViewImage(CanvasHarness &h, const QRect &area, double zoom)
+{
+    GraphicViewController other;
+    other.view()->resize(600, 520);
+    other.graphicView()->setViewModel(h.viewModel);
+    qobject_cast<ZoomScrollView *>(other.scrollArea())->setZoom(zoom, QPointF(0, 0));
+    const QImage image = viewImage(*other.graphicView(), area);
+    other.graphicView()->setViewModel(nullptr);
+    return image;
+}
+
+} // namespace
+
+TEST_F(CanvasDrawing, KeptPicturesLookAsTheGraphicsDrawnAfreshAndFollowEveryChange)
+{
+    GraphicPtr plain = h.addShape(QRectF(20.3, 20.7, 70, 40));
+    GraphicPtr round = h.addShape(QRectF(110, 20, 50, 50));
+    GraphicPtr turned = h.addShape(QRectF(190, 30, 80, 30));
+    GraphicPtr token = h.addShape(QRectF(20, 110, 120, 40));
+    GraphicPtr thick = h.addShape(QRectF(170, 110, 60, 40));
+    auto *roundShape = dynamic_cast<SolidGraphic *>(round.get());
+    auto *turnedShape = dynamic_cast<SolidGraphic *>(turned.get());
+    auto *tokenShape = dynamic_cast<SolidGraphic *>(token.get());
+    h.withoutUndo([&] {
+        dynamic_cast<ShapedGraphic &>(*round).setShape(Shape::shapeWithShapeName(QStringLiteral("Circle")));
+        roundShape->setFillStyle(roundShape->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::srgb(0.2, 0.5, 0.9)));
+        turnedShape->setTextContents(AttributedString(QStringLiteral("turned text")));
+        turned->setRotation(25);
+        tokenShape->setTextContents(AttributedString(QStringLiteral("on <%Canvas%>")));
+        h.canvas->setSheetTitle(QStringLiteral("First"));
+        thick->setStrokeStyle(thick->strokeStyle()->styleWithLineWidth(7)->styleWithColor(VTColor::srgb(0.8, 0.2, 0.1)));
+    });
+    const QRect area(0, 0, 300, 180);
+    ZoomScrollView &scroll = *qobject_cast<ZoomScrollView *>(h.area.scrollArea());
+
+    struct Change
+    {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes {
+        {"nothing", [] {}},
+        {"a fill colour", [&] { roundShape->setFillStyle(roundShape->fillStyle()->styleWithColor(VTColor::srgb(0.9, 0.8, 0.1))); }},
+        {"a text", [&] { turnedShape->setTextContents(AttributedString(QStringLiteral("other words"))); }},
+        {"a move by a fraction of a pixel", [&] { plain->moveBy(QPointF(0.4, 0.25)); }},
+        {"a turn", [&] { turned->setRotation(60); }},
+        {"what a token shows", [&] { h.canvas->setSheetTitle(QStringLiteral("Second")); }},
+        {"the zoom", [&] { scroll.setZoom(1.5, QPointF(0, 0)); }},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        h.withoutUndo(change.apply);
+        QCoreApplication::processEvents();
+        // Drawn alike three times: the second keeps pictures, the third shows them.
+        for (int i = 0; i < 3; ++i)
+            (void)viewImage(*h.view, area);
+        const qint64 reuses = h.view->drawingPass().keptPictures().reuses();
+        const QImage kept = viewImage(*h.view, area);
+        EXPECT_GT(h.view->drawingPass().keptPictures().reuses(), reuses);
+        const QImage fresh = freshViewImage(h, area, scroll.currentZoom());
+        if (&change == &changes.front())
+            kept.save(QStringLiteral("canvas-kept-pictures.png"));
+        // A picture blended at once differs from its parts blended one by one by a shade at most.
+        EXPECT_EQ(differingShare(kept, fresh, 2), 0.0);
     }
 }

@@ -343,7 +343,8 @@ void CanvasDrawingPass::drawLayer(QPainter &painter, const VTLayer &layer, const
         GraphicsPainter::drawSelectionHighlight(painter, **it, layerSettings);
     const auto drawGraphics = [&] {
         m_view.drawGraphics(painter, plan.drawn, layerSettings,
-                            content->isArtboardLayer() ? GraphicsPainter::LayerKind::Artboard : GraphicsPainter::LayerKind::Ordinary);
+                            content->isArtboardLayer() ? GraphicsPainter::LayerKind::Artboard : GraphicsPainter::LayerKind::Ordinary,
+                            &m_pictures);
     };
     // A shared layer's graphics show as part of this canvas (their canvas name tokens name it).
     if (layer.isClone())

@@ -1,0 +1,224 @@
+#include "GraphicPictureCache.h"
+
+#include "VTDrawingViewProperties.h"
+
+#include <QtGui/QPaintEngine>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// What an entry costs besides its picture.
+constexpr qint64 EntryOverhead = 160;
+
+bool samePlacement(const QTransform &a, const QTransform &b)
+{
+    constexpr double tolerance = 1e-6;
+    return std::abs(a.m11() - b.m11()) < tolerance && std::abs(a.m12() - b.m12()) < tolerance &&
+           std::abs(a.m21() - b.m21()) < tolerance && std::abs(a.m22() - b.m22()) < tolerance &&
+           std::abs(a.dx() - b.dx()) < tolerance && std::abs(a.dy() - b.dy()) < tolerance;
+}
+
+/// Whether what the painter draws on takes a picture exactly as it would take the drawing:
+/// pixels (not vectors), no rotation or shear of the view, plain blending.
+bool paintsPixelsPlainly(QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && painter.opacity() == 1.0 &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           painter.deviceTransform().type() <= QTransform::TxScale;
+}
+
+} // namespace
+
+GraphicPictureCache::GraphicPictureCache(qint64 budgetBytes) : m_budget(budgetBytes) {}
+
+qint64 GraphicPictureCache::entryBytes(const Entry &entry)
+{
+    return EntryOverhead + entry.picture.sizeInBytes();
+}
+
+bool GraphicPictureCache::draw(QPainter &painter, const Graphic &graphic, const VTDrawingViewProperties &properties)
+{
+    if (properties.printing || properties.exporting || properties.vector || !graphic.canKeepBodyPicture() ||
+        !paintsPixelsPlainly(painter))
+        return false;
+    const QTransform device = painter.deviceTransform();
+    const QRectF covered = device.mapRect(graphic.drawingBoundsWithoutShadow());
+    if (!covered.isValid() || covered.isEmpty())
+        return false;
+    // A pixel more each side for antialiasing.
+    const QRect pixels = covered.adjusted(-1, -1, 1, 1).toAlignedRect();
+    if (qint64(pixels.width()) * pixels.height() > MaximumPicturePixels)
+        return false;
+    const QTransform placement = device * QTransform::fromTranslate(-pixels.x(), -pixels.y());
+    const Graphic::ChangeStamp stamp = graphic.changeStamp();
+    const bool editing = properties.editingGraphic == &graphic;
+
+    quint32 index = find(graphic);
+    if (index != None) {
+        const Entry &kept = m_entries[index];
+        const bool alike = !kept.owner.expired() && kept.stamp == stamp && kept.size == pixels.size() &&
+                           kept.thinnestLine == properties.thinnestLine && kept.editing == editing &&
+                           samePlacement(kept.placement, placement);
+        if (!alike) {
+            forget(index);
+            index = None;
+        }
+    }
+    if (index == None) {
+        // Seen once like this: remembered, drawn directly.
+        Entry &entry = m_entries[add(graphic)];
+        entry.owner = graphic.weak_from_this();
+        entry.stamp = stamp;
+        entry.placement = placement;
+        entry.size = pixels.size();
+        entry.thinnestLine = properties.thinnestLine;
+        entry.editing = editing;
+        m_bytes += entryBytes(entry);
+        keepWithinBudget();
+        return false;
+    }
+
+    unlink(index);
+    pushNewest(index);
+    Entry &entry = m_entries[index];
+    if (!entry.made) {
+        make(entry, painter, graphic, properties);
+        m_bytes += entry.picture.sizeInBytes();
+        ++m_pictures;
+    } else {
+        ++m_reuses;
+    }
+    if (!entry.picture.isNull()) {
+        // Copied pixel for pixel: the world transform that puts the picture's origin on its
+        // device pixel.
+        const QTransform world = painter.worldTransform();
+        const QTransform toDevice = world.inverted() * device;
+        const QPoint origin = pixels.topLeft() + entry.offset;
+        painter.setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()) * toDevice.inverted());
+        painter.drawImage(QPointF(0, 0), entry.picture);
+        painter.setWorldTransform(world);
+    }
+    graphic.drawOverBody(painter, properties);
+    keepWithinBudget();
+    return true;
+}
+
+void GraphicPictureCache::make(Entry &entry, QPainter &painter, const Graphic &graphic,
+                               const VTDrawingViewProperties &properties)
+{
+    QImage picture(entry.size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter body(&picture);
+        body.setRenderHints(painter.renderHints());
+        body.setTransform(entry.placement);
+        graphic.drawBody(body, properties);
+    }
+    // Only the painted pixels are kept: the bounds measured leave room for mitred corners and
+    // overflowing text, and every pixel kept is blended at every repaint.
+    int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (line[x] == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    entry.made = true;
+    if (right < 0) {
+        entry.picture = QImage();
+        return;
+    }
+    const QRect painted(QPoint(left, top), QPoint(right, bottom));
+    entry.offset = painted.topLeft();
+    entry.picture = painted == picture.rect() ? std::move(picture) : picture.copy(painted);
+}
+
+quint32 GraphicPictureCache::find(const Graphic &graphic) const
+{
+    Graphic::KeptPictureSlot &slot = graphic.keptPictureSlot();
+    if (slot.keeper == this && slot.index < m_entries.size() && m_entries[slot.index].graphic == &graphic)
+        return slot.index;
+    const auto it = m_index.find(&graphic);
+    if (it == m_index.end())
+        return None;
+    slot.keeper = this;
+    slot.index = it->second;
+    return it->second;
+}
+
+quint32 GraphicPictureCache::add(const Graphic &graphic)
+{
+    quint32 index;
+    if (!m_free.empty()) {
+        index = m_free.back();
+        m_free.pop_back();
+    } else {
+        index = quint32(m_entries.size());
+        m_entries.emplace_back();
+    }
+    m_entries[index].graphic = &graphic;
+    m_index[&graphic] = index;
+    graphic.keptPictureSlot().keeper = this;
+    graphic.keptPictureSlot().index = index;
+    pushNewest(index);
+    return index;
+}
+
+void GraphicPictureCache::unlink(quint32 index)
+{
+    Entry &entry = m_entries[index];
+    (entry.newer == None ? m_newest : m_entries[entry.newer].older) = entry.older;
+    (entry.older == None ? m_oldest : m_entries[entry.older].newer) = entry.newer;
+    entry.newer = entry.older = None;
+}
+
+void GraphicPictureCache::pushNewest(quint32 index)
+{
+    Entry &entry = m_entries[index];
+    entry.newer = None;
+    entry.older = m_newest;
+    if (m_newest != None)
+        m_entries[m_newest].newer = index;
+    m_newest = index;
+    if (m_oldest == None)
+        m_oldest = index;
+}
+
+void GraphicPictureCache::forget(quint32 index)
+{
+    Entry &entry = m_entries[index];
+    m_bytes -= entryBytes(entry);
+    if (entry.made)
+        --m_pictures;
+    unlink(index);
+    m_index.erase(entry.graphic);
+    // The graphic may be gone: its slot is not touched, find() checks it against the entry.
+    entry = Entry();
+    m_free.push_back(index);
+}
+
+void GraphicPictureCache::keepWithinBudget()
+{
+    // The entry just shown stays, whatever it costs.
+    while (m_bytes > m_budget && m_oldest != None && m_oldest != m_newest)
+        forget(m_oldest);
+}
+
+void GraphicPictureCache::clear()
+{
+    m_entries.clear();
+    m_free.clear();
+    m_index.clear();
+    m_newest = m_oldest = None;
+    m_bytes = 0;
+    m_pictures = 0;
+}

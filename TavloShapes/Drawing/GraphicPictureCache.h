@@ -1,0 +1,91 @@
+#pragma once
+// Pictures of graphics' bodies that a screen keeps between repaints. A repaint that finds a
+// graphic unchanged (Graphic::changeStamp), drawn at the same scale and pixel phase, copies
+// its picture instead of drawing it again; what lies over the body (text showing tokens) is
+// drawn afresh.
+// A picture is made the second time a graphic is drawn alike, so a zoom that changes every
+// frame, or a graphic that changes every frame, is drawn directly without the extra cost.
+
+#include <TavloShapes/TavloShapesExport.h>
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <QtCore/QSize>
+#include <QtGui/QImage>
+#include <QtGui/QTransform>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QPainter;
+struct VTDrawingViewProperties;
+
+class TAVLOSHAPES_EXPORT GraphicPictureCache
+{
+public:
+    /// Bodies covering more device pixels than this are drawn directly.
+    static constexpr qint64 MaximumPicturePixels = 256 * 256;
+    /// What all pictures together may take by default; the least recently shown go first.
+    static constexpr qint64 DefaultBudgetBytes = 64ll * 1024 * 1024;
+
+    explicit GraphicPictureCache(qint64 budgetBytes = DefaultBudgetBytes);
+    GraphicPictureCache(const GraphicPictureCache &) = delete;
+    GraphicPictureCache &operator=(const GraphicPictureCache &) = delete;
+
+    /// Draws `graphic` as its draw() would, from a kept picture of its body. False when the
+    /// graphic or the painter allows no picture, or when none is kept yet: the caller then
+    /// draws the graphic itself.
+    bool draw(QPainter &painter, const Graphic &graphic, const VTDrawingViewProperties &properties);
+    /// Forgets every picture.
+    void clear();
+
+    qint64 bytes() const { return m_bytes; }
+    int pictureCount() const { return m_pictures; }
+    /// How many times a kept picture was shown.
+    qint64 reuses() const { return m_reuses; }
+
+private:
+    static constexpr quint32 None = 0xffffffffu;
+    struct Entry
+    {
+        /// Null for a free slot.
+        const Graphic *graphic = nullptr;
+        std::weak_ptr<const Graphic> owner;
+        Graphic::ChangeStamp stamp;
+        /// The device transform with the picture's top left at the origin.
+        QTransform placement;
+        QSize size;
+        double thinnestLine = 0;
+        /// Whether the graphic's text was being edited (the editor shows it then).
+        bool editing = false;
+        /// Made the second time the graphic was drawn alike; only its painted pixels (none
+        /// for a body that paints nothing), `offset` from the top left of the area measured.
+        bool made = false;
+        QImage picture;
+        QPoint offset;
+        /// Neighbours in the order of showing, most recent first.
+        quint32 newer = None;
+        quint32 older = None;
+    };
+
+    /// The slot of `graphic`'s entry, or None.
+    quint32 find(const Graphic &graphic) const;
+    quint32 add(const Graphic &graphic);
+    void forget(quint32 index);
+    void unlink(quint32 index);
+    void pushNewest(quint32 index);
+    void keepWithinBudget();
+    static qint64 entryBytes(const Entry &entry);
+    static void make(Entry &entry, QPainter &painter, const Graphic &graphic, const VTDrawingViewProperties &properties);
+
+    qint64 m_budget;
+    qint64 m_bytes = 0;
+    int m_pictures = 0;
+    qint64 m_reuses = 0;
+    std::vector<Entry> m_entries;
+    std::vector<quint32> m_free;
+    /// For graphics whose own slot names another cache (two views of one canvas).
+    std::unordered_map<const Graphic *, quint32> m_index;
+    quint32 m_newest = None;
+    quint32 m_oldest = None;
+};

@@ -93,14 +93,19 @@ bool GraphicPictureCache::draw(QPainter &painter, const Graphic &graphic, const 
         ++m_reuses;
     }
     if (!entry.picture.isNull()) {
-        // Copied pixel for pixel: the world transform that puts the picture's origin on its
-        // device pixel.
-        const QTransform world = painter.worldTransform();
-        const QTransform toDevice = world.inverted() * device;
+        // Copied pixel for pixel onto the device pixels it was made for.
         const QPoint origin = pixels.topLeft() + entry.offset;
-        painter.setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()) * toDevice.inverted());
-        painter.drawImage(QPointF(0, 0), entry.picture);
-        painter.setWorldTransform(world);
+        if (device.type() <= QTransform::TxTranslate) {
+            // Only moved: the point that lands on the pixel, with no change of transform.
+            painter.drawImage(device.inverted().map(QPointF(origin)), entry.picture);
+        } else {
+            // Scaled: for a moment, a transform that maps the picture's pixels one to one.
+            const QTransform world = painter.worldTransform();
+            const QTransform toDevice = world.inverted() * device;
+            painter.setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()) * toDevice.inverted());
+            painter.drawImage(QPointF(0, 0), entry.picture);
+            painter.setWorldTransform(world);
+        }
     }
     graphic.drawOverBody(painter, properties);
     keepWithinBudget();

@@ -93,7 +93,8 @@ public:
                 shadow(graphic, GraphicsPainter::ShadowBelow, depth);
             if (!inTable)
                 highlight(graphic);
-            if (!m_options.pictures || !m_options.pictures->draw(m_painter, graphic, m_properties)) {
+            GraphicPictureCache *pictures = m_properties.drawingCache;
+            if (!pictures || !pictures->draw(m_painter, graphic, m_properties)) {
                 m_painter.save();
                 graphic.draw(m_painter, m_properties);
                 m_painter.restore();

@@ -11,7 +11,6 @@
 
 #include <functional>
 
-class GraphicPictureCache;
 class QPainter;
 class VTModel;
 struct VTDrawingViewProperties;
@@ -32,9 +31,6 @@ struct Options
     /// as vector writers that mark each graphic's output need.
     std::function<void(const Graphic &)> willDrawGraphic;
     std::function<void(const Graphic &)> didDrawGraphic;
-    /// Where a screen keeps pictures of unchanged graphics between repaints (none: every
-    /// graphic is drawn).
-    GraphicPictureCache *pictures = nullptr;
 };
 
 /// Shadow kinds as graphics answer them (Graphic::shadowType).

@@ -6,6 +6,7 @@
 #include <QtGui/QColor>
 
 class Graphic;
+class GraphicPictureCache;
 class VTModel;
 
 struct VTDrawingViewProperties
@@ -35,4 +36,7 @@ struct VTDrawingViewProperties
     const VTModel *model = nullptr;
     /// The graphic whose text is being edited (its text is drawn by the editor).
     const Graphic *editingGraphic = nullptr;
+    /// The view's drawing cache, where it keeps pictures of unchanged graphics between
+    /// repaints (none: every graphic is drawn).
+    GraphicPictureCache *drawingCache = nullptr;
 };

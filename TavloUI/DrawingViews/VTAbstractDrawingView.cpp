@@ -112,17 +112,16 @@ VTDrawingViewProperties VTAbstractDrawingView::drawingProperties() const
     settings.selectionHighlightWidth = selectionHighlightThickness();
     settings.highlightColor = selectionHighlightColor();
     settings.editingGraphic = editingGraphic();
+    settings.drawingCache = drawingCache();
     return settings;
 }
 
 void VTAbstractDrawingView::drawGraphics(QPainter &painter, const GraphicList &frontMostFirst,
-                                         const VTDrawingViewProperties &settings, GraphicsPainter::LayerKind layer,
-                                         GraphicPictureCache *pictures) const
+                                         const VTDrawingViewProperties &settings, GraphicsPainter::LayerKind layer) const
 {
     GraphicsPainter::Options options;
     options.isSelected = [this](const Graphic &graphic) { return graphicHasSelectionHighlight(graphic); };
     options.layer = layer;
-    options.pictures = pictures;
     GraphicsPainter::drawLayerGraphics(painter, frontMostFirst, settings, options);
 }
 

@@ -82,13 +82,13 @@ public:
     // Drawing ----------------------------------------------------------------------------------
     /// New settings for one drawing pass.
     virtual VTDrawingViewProperties drawingProperties() const;
+    /// Where the view keeps pictures of unchanged graphics between repaints; none by default.
+    virtual GraphicPictureCache *drawingCache() const { return nullptr; }
     /// Draws one layer's run (given front-most first): every shadow that falls only on lower
     /// layers, then each graphic back to front with its own shadow, its highlight and its body.
-    /// `painter` is set up in document coordinates. With `pictures`, unchanged graphics are
-    /// shown from the pictures kept there.
+    /// `painter` is set up in document coordinates.
     void drawGraphics(QPainter &painter, const GraphicList &frontMostFirst, const VTDrawingViewProperties &settings,
-                      GraphicsPainter::LayerKind layer = GraphicsPainter::LayerKind::Ordinary,
-                      GraphicPictureCache *pictures = nullptr) const;
+                      GraphicsPainter::LayerKind layer = GraphicsPainter::LayerKind::Ordinary) const;
 
     // Invalidation (rectangles in document coordinates) ------------------------------------------
     /// Marks the rectangle, widened to whole window units, for repainting.

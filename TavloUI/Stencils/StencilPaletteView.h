@@ -157,7 +157,9 @@ public:
         bool magnets = false;
         bool isEmpty() const { return picture.isNull(); }
     };
-    const DrawingCache &drawingCache() const { return m_drawingCache; }
+    /// The palette's drawing cache: one picture of the whole canvas, where a canvas view's
+    /// drawingCache() keeps one picture per graphic.
+    const DrawingCache &paletteDrawingCache() const { return m_drawingCache; }
     void emptyDrawingCache() { m_drawingCache = DrawingCache(); }
     void invalidateGraphicsNotification(const Notification &notification) override;
 

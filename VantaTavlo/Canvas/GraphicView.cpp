@@ -23,6 +23,7 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
+#include <TavloShapes/Drawing/GraphicPictureCache.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/VTLabelConnection.h>
 #include <TavloShapes/Graphics/Group.h>
@@ -83,7 +84,7 @@ QMouseEvent pressAt(const QPointF &viewPoint, const QWidget &widget, Qt::Keyboar
 
 GraphicView::GraphicView(QWidget *parent)
     : TavloView(parent), m_commands(std::make_unique<CommandContext>()),
-      m_drawingPass(std::make_unique<CanvasDrawingPass>(*this)),
+      m_drawingPass(std::make_unique<CanvasDrawingPass>(*this)), m_drawingCache(std::make_unique<GraphicPictureCache>()),
       m_moveLayers(std::make_unique<MoveLayers>(*this))
 {
     m_nudgeRun = std::make_unique<NudgeRun>();
@@ -91,6 +92,8 @@ GraphicView::GraphicView(QWidget *parent)
         [this](const std::vector<QLineF> &guides) { showActiveGuides(guides, m_nudgeRun->showsMeasurement()); });
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // Every frame paints its whole area, so Qt paints nothing under the view first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled, false); // typing on the canvas itself is refused
     installCommands();
     observeUndoGroups();
@@ -437,6 +440,7 @@ void GraphicView::zoomToSelection()
 void GraphicView::currentModelChanged(const Notification &notification)
 {
     TavloView::currentModelChanged(notification);
+    m_drawingCache->clear();
     resetOpenGroups(nullptr);
     emit canvasChanged();
 }
@@ -1038,6 +1042,12 @@ QRectF GraphicView::rawInvalidationRectForGraphic(const Graphic &graphic) const
 void GraphicView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    // Without a canvas, or where a translucent canvas colour lets it through, what lies under
+    // the view shows, as the scroll area paints it.
+    if (!m_drawingPass->coversArea()) {
+        const QWidget *under = parentWidget() ? parentWidget() : this;
+        painter.fillRect(event->rect(), under->palette().brush(under->backgroundRole()));
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     if (!m_moveLayers->paint(painter, event->rect())) {
         painter.save();

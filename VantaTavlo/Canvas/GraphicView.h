@@ -191,6 +191,9 @@ public:
     static double pinchedZoom(double zoom, double delta);
     /// The drawing of the frames (it counts what the last frame painted).
     const CanvasDrawingPass &drawingPass() const { return *m_drawingPass; }
+    /// The pictures of unchanged graphics kept from one frame to the next, for as long as the
+    /// view shows the same canvas.
+    GraphicPictureCache *drawingCache() const override { return m_drawingCache.get(); }
     /// How the canvas is painted while graphics are dragged.
     const MoveLayers &moveLayers() const { return *m_moveLayers; }
     /// The pointer tip of a move or guide drag: the coordinates in the canvas's display units
@@ -501,6 +504,7 @@ private:
 
     std::unique_ptr<CommandContext> m_commands;
     std::unique_ptr<CanvasDrawingPass> m_drawingPass;
+    std::unique_ptr<GraphicPictureCache> m_drawingCache;
     std::unique_ptr<MoveLayers> m_moveLayers; // the canvas in layers while graphics are dragged
     std::vector<NotificationToken> m_undoTokens;
     std::vector<NotificationToken> m_marginTokens;

@@ -17,6 +17,7 @@
 #include <VantaTavlo/Window/TavloWindowController.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Drawing/GraphicPictureCache.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -93,7 +94,7 @@ int main(int argc, char **argv)
             const std::vector<double> smallTimes = time(*view, small, repeats * 5);
             if (const QString shots = qEnvironmentVariable("VT_FRAME_SHOTS"); !shots.isEmpty())
                 view->grab(visible).save(QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(shapes).arg(zoom)));
-            const GraphicPictureCache &pictures = view->drawingPass().keptPictures();
+            const GraphicPictureCache &pictures = *view->drawingCache();
             std::printf("%d %.2f full %.3f small %.3f drawn %d best %.3f %.3f pictures %d %.1f MB making %.3f\n",
                         shapes, zoom, median(fullTimes), median(smallTimes), view->drawingPass().graphicsDrawn(),
                         *std::min_element(fullTimes.begin(), fullTimes.end()),

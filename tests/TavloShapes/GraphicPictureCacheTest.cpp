@@ -28,7 +28,7 @@ namespace {
 /// How the surface is set up before the graphics are drawn.
 using Surface = std::function<void(QPainter &)>;
 
-QImage drawn(const GraphicList &graphics, GraphicPictureCache *pictures, const VTDrawingViewProperties &properties = {},
+QImage drawn(const GraphicList &graphics, GraphicPictureCache *pictures, VTDrawingViewProperties properties = {},
              const Surface &setup = {})
 {
     QImage image(240, 160, QImage::Format_ARGB32_Premultiplied);
@@ -36,9 +36,8 @@ QImage drawn(const GraphicList &graphics, GraphicPictureCache *pictures, const V
     QPainter painter(&image);
     if (setup)
         setup(painter);
-    GraphicsPainter::Options options;
-    options.pictures = pictures;
-    GraphicsPainter::drawLayerGraphics(painter, graphics, properties, options);
+    properties.drawingCache = pictures;
+    GraphicsPainter::drawLayerGraphics(painter, graphics, properties);
     return image;
 }
 
@@ -181,9 +180,9 @@ TEST(GraphicPictureCache, SurfacesAPictureWouldLookWrongOnGetNone)
     for (int i = 0; i < 3; ++i) {
         QPicture vector;
         QPainter painter(&vector);
-        GraphicsPainter::Options options;
-        options.pictures = &pictures;
-        GraphicsPainter::drawLayerGraphics(painter, graphics, {}, options);
+        VTDrawingViewProperties properties;
+        properties.drawingCache = &pictures;
+        GraphicsPainter::drawLayerGraphics(painter, graphics, properties);
     }
     VTDrawingViewProperties exporting;
     exporting.exporting = true;

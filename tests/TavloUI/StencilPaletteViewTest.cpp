@@ -303,7 +303,7 @@ TEST_F(StencilFixture, TheKeptPictureFollowsChangesAndShowsMagnets)
         return view->grab().toImage().pixelColor(view->documentToView(canvasPoint).toPoint());
     };
     EXPECT_GT(pixel(QPointF(40, 40)).red(), 200);
-    EXPECT_FALSE(view->drawingCache().isEmpty()) << "the picture is kept once drawn";
+    EXPECT_FALSE(view->paletteDrawingCache().isEmpty()) << "the picture is kept once drawn";
 
     // A change of a graphic reaches the picture.
     doc.withoutUndo([&] { giveFillAndStroke(*first, VTColor::srgb(0, 1, 0), 0); });

@@ -16,6 +16,7 @@
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
 #include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Drawing/GraphicPictureCache.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
@@ -512,13 +513,20 @@ TEST_F(CanvasDrawing, KeptPicturesLookAsTheGraphicsDrawnAfreshAndFollowEveryChan
         // Drawn alike three times: the second keeps pictures, the third shows them.
         for (int i = 0; i < 3; ++i)
             (void)viewImage(*h.view, area);
-        const qint64 reuses = h.view->drawingPass().keptPictures().reuses();
+        const qint64 reuses = h.view->drawingCache()->reuses();
         const QImage kept = viewImage(*h.view, area);
-        EXPECT_GT(h.view->drawingPass().keptPictures().reuses(), reuses);
+        EXPECT_GT(h.view->drawingCache()->reuses(), reuses);
         const QImage fresh = freshViewImage(h, area, scroll.currentZoom());
         if (&change == &changes.front())
             kept.save(QStringLiteral("canvas-kept-pictures.png"));
         // A picture blended at once differs from its parts blended one by one by a shade at most.
         EXPECT_EQ(differingShare(kept, fresh, 2), 0.0);
     }
+    // Another canvas shown: what was kept of this one goes.
+    EXPECT_GT(h.view->drawingCache()->pictureCount(), 0);
+    VTModel *other = nullptr;
+    h.withoutUndo([&] { other = h.document.portfolio()->addModel(); });
+    h.viewModel->setCurrentModel(other);
+    EXPECT_EQ(h.view->drawingCache()->pictureCount(), 0);
+    EXPECT_EQ(h.view->drawingCache()->bytes(), 0);
 }

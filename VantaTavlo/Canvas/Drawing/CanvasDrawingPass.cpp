@@ -29,6 +29,7 @@
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QScopeGuard>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPalette>
@@ -43,6 +44,28 @@ namespace {
 
 // One line per frame with the area drawn, for profiling (QT_LOGGING_RULES="vantatavlo.canvas.frames=true").
 Q_LOGGING_CATEGORY(lcFrames, "vantatavlo.canvas.frames", QtWarningMsg)
+
+// Fills `rect` (canvas points, a thin upright strip) with a translucent `colour`, pixels not
+// smoothed. Qt blends a translucent fill one pixel row at a time, which costs a tall, thin
+// strip far more than its few pixels; a picture of the strip is blended in one go.
+void fillUprightStrip(QPainter &painter, const QRectF &rect, const QColor &colour)
+{
+    const QTransform device = painter.deviceTransform();
+    if (colour.alpha() == 255 || device.type() > QTransform::TxScale) {
+        painter.fillRect(rect, colour);
+        return;
+    }
+    const QRect pixels = device.mapRect(rect).toRect();
+    if (pixels.isEmpty())
+        return;
+    QImage strip(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    strip.fill(colour);
+    const QTransform world = painter.worldTransform();
+    const QTransform toDevice = world.inverted() * device;
+    painter.setWorldTransform(QTransform::fromTranslate(pixels.x(), pixels.y()) * toDevice.inverted());
+    painter.drawImage(QPointF(0, 0), strip);
+    painter.setWorldTransform(world);
+}
 
 // The layer whose graphics a combined layer shows: the master layer for a clone.
 const VTLayer *contentOf(const VTLayer &layer)
@@ -132,6 +155,14 @@ double CanvasDrawingPass::devicePixel() const
 {
     const double ppp = m_view.pixelsPerPoint() * std::max(1.0, m_view.devicePixelRatioF());
     return ppp > 0 ? 1.0 / ppp : 1.0;
+}
+
+bool CanvasDrawingPass::coversArea() const
+{
+    // The background fills the area around the sheet and the sheet in the canvas colour, or
+    // the whole area in it when focused.
+    const QColor canvas = m_view.canvasColor();
+    return m_view.graphModel() && canvas.isValid() && canvas.alphaF() >= 1.0;
 }
 
 void CanvasDrawingPass::drawFrame(QPainter &painter, const QRectF &dirty)
@@ -343,8 +374,7 @@ void CanvasDrawingPass::drawLayer(QPainter &painter, const VTLayer &layer, const
         GraphicsPainter::drawSelectionHighlight(painter, **it, layerSettings);
     const auto drawGraphics = [&] {
         m_view.drawGraphics(painter, plan.drawn, layerSettings,
-                            content->isArtboardLayer() ? GraphicsPainter::LayerKind::Artboard : GraphicsPainter::LayerKind::Ordinary,
-                            &m_pictures);
+                            content->isArtboardLayer() ? GraphicsPainter::LayerKind::Artboard : GraphicsPainter::LayerKind::Ordinary);
     };
     // A shared layer's graphics show as part of this canvas (their canvas name tokens name it).
     if (layer.isClone())
@@ -555,9 +585,12 @@ void CanvasDrawingPass::drawCanvasBorder(QPainter &painter, const VTModel &model
     painter.setRenderHint(QPainter::Antialiasing, false);
     QColor border(85, 85, 85);
     border.setAlphaF(float(alpha));
-    painter.setPen(QPen(border, w));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(model.finiteCanvasRect().adjusted(-w / 2, -w / 2, w / 2, w / 2));
+    // A line w wide just outside the sheet: across the top and bottom, then down the sides.
+    const QRectF sheet = model.finiteCanvasRect();
+    painter.fillRect(QRectF(sheet.left() - w, sheet.top() - w, sheet.width() + 2 * w, w), border);
+    painter.fillRect(QRectF(sheet.left() - w, sheet.bottom(), sheet.width() + 2 * w, w), border);
+    fillUprightStrip(painter, QRectF(sheet.left() - w, sheet.top(), w, sheet.height()), border);
+    fillUprightStrip(painter, QRectF(sheet.right(), sheet.top(), w, sheet.height()), border);
     painter.restore();
 }
 

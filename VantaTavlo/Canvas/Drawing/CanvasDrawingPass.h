@@ -11,7 +11,6 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
-#include <TavloShapes/Drawing/GraphicPictureCache.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
 #include <TavloShapes/Graphics/Graphic.h>
 
@@ -82,8 +81,8 @@ public:
 
     /// How many graphics the last frame painted (top-level graphics, highlights not counted).
     int graphicsDrawn() const { return m_drawn; }
-    /// The pictures of unchanged graphics kept from one frame to the next.
-    const GraphicPictureCache &keptPictures() const { return m_pictures; }
+    /// Whether a frame paints every pixel of its area: with a canvas in an opaque colour.
+    bool coversArea() const;
 
     /// Whether `rect` reaches beyond the canvas sheet; never on an infinite canvas.
     static bool isRectOutsideCanvas(const VTModel *model, const QRectF &rect);
@@ -118,7 +117,6 @@ private:
 
     const GraphicView &m_view;
     int m_drawn = 0;
-    GraphicPictureCache m_pictures;
     std::optional<std::unordered_set<const Graphic *>> m_presentedArtboards; // for the frame being drawn
     const Split *m_split = nullptr; // with the part being drawn, while drawing one
     Split::Part m_part = Split::Part::Behind;

@@ -23,12 +23,11 @@ bool samePlacement(const QTransform &a, const QTransform &b)
 
 /// Whether what the painter draws on takes a picture exactly as it would take the drawing:
 /// pixels (not vectors), no rotation or shear of the view, plain blending.
-bool paintsPixelsPlainly(QPainter &painter)
+bool paintsPixelsPlainly(QPainter &painter, const QTransform &device)
 {
     const QPaintEngine *engine = painter.paintEngine();
     return engine && engine->type() == QPaintEngine::Raster && painter.opacity() == 1.0 &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
-           painter.deviceTransform().type() <= QTransform::TxScale;
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver && device.type() <= QTransform::TxScale;
 }
 
 } // namespace
@@ -42,10 +41,12 @@ qint64 GraphicPictureCache::entryBytes(const Entry &entry)
 
 bool GraphicPictureCache::draw(QPainter &painter, const Graphic &graphic, const VTDrawingViewProperties &properties)
 {
+    // While pictures are being copied the painter holds the copying transform: the graphic is
+    // placed by the one the painter had.
+    const QTransform device = m_copying == &painter ? m_device : painter.deviceTransform();
     if (properties.printing || properties.exporting || properties.vector || !graphic.canKeepBodyPicture() ||
-        !paintsPixelsPlainly(painter))
+        !paintsPixelsPlainly(painter, device))
         return false;
-    const QTransform device = painter.deviceTransform();
     const QRectF covered = device.mapRect(graphic.drawingBoundsWithoutShadow());
     if (!covered.isValid() || covered.isEmpty())
         return false;
@@ -86,6 +87,7 @@ bool GraphicPictureCache::draw(QPainter &painter, const Graphic &graphic, const 
     pushNewest(index);
     Entry &entry = m_entries[index];
     if (!entry.made) {
+        finishCopying(painter);
         make(entry, painter, graphic, properties);
         m_bytes += entry.picture.sizeInBytes();
         ++m_pictures;
@@ -93,23 +95,33 @@ bool GraphicPictureCache::draw(QPainter &painter, const Graphic &graphic, const 
         ++m_reuses;
     }
     if (!entry.picture.isNull()) {
-        // Copied pixel for pixel onto the device pixels it was made for.
-        const QPoint origin = pixels.topLeft() + entry.offset;
-        if (device.type() <= QTransform::TxTranslate) {
-            // Only moved: the point that lands on the pixel, with no change of transform.
-            painter.drawImage(device.inverted().map(QPointF(origin)), entry.picture);
-        } else {
-            // Scaled: for a moment, a transform that maps the picture's pixels one to one.
-            const QTransform world = painter.worldTransform();
-            const QTransform toDevice = world.inverted() * device;
-            painter.setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()) * toDevice.inverted());
-            painter.drawImage(QPointF(0, 0), entry.picture);
-            painter.setWorldTransform(world);
+        // Copied pixel for pixel onto the device pixels it was made for, with a transform
+        // under which the painter's coordinates are device pixels (changing the transform
+        // for every picture would cost more than the copy).
+        if (m_copying != &painter) {
+            finishCopying(painter);
+            m_copying = &painter;
+            m_world = painter.worldTransform();
+            m_device = device;
+            const QTransform toDevice = m_world.inverted() * device;
+            painter.setWorldTransform(toDevice.inverted());
         }
+        painter.drawImage(QPointF(pixels.topLeft() + entry.offset), entry.picture);
     }
-    graphic.drawOverBody(painter, properties);
+    if (graphic.drawsOverBody(properties)) {
+        finishCopying(painter);
+        graphic.drawOverBody(painter, properties);
+    }
     keepWithinBudget();
     return true;
+}
+
+void GraphicPictureCache::finishCopying(QPainter &painter)
+{
+    if (m_copying != &painter)
+        return;
+    painter.setWorldTransform(m_world);
+    m_copying = nullptr;
 }
 
 void GraphicPictureCache::make(Entry &entry, QPainter &painter, const Graphic &graphic,

@@ -36,6 +36,10 @@ public:
     /// graphic or the painter allows no picture, or when none is kept yet: the caller then
     /// draws the graphic itself.
     bool draw(QPainter &painter, const Graphic &graphic, const VTDrawingViewProperties &properties);
+    /// Pictures shown one after the other are copied with one transform that maps them pixel
+    /// for pixel; the painter keeps it after draw() until this puts back the one it had.
+    /// Whoever paints anything else with the painter after draw() calls this first.
+    void finishCopying(QPainter &painter);
     /// Forgets every picture.
     void clear();
 
@@ -77,6 +81,11 @@ private:
     void keepWithinBudget();
     static qint64 entryBytes(const Entry &entry);
     static void make(Entry &entry, QPainter &painter, const Graphic &graphic, const VTDrawingViewProperties &properties);
+
+    /// The painter left with the copying transform, and what it had before.
+    QPainter *m_copying = nullptr;
+    QTransform m_world;
+    QTransform m_device;
 
     qint64 m_budget;
     qint64 m_bytes = 0;

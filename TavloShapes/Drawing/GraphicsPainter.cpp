@@ -56,6 +56,9 @@ public:
         : m_painter(painter), m_properties(properties), m_options(options), m_unshadowed(unshadowedGraphic(properties))
     {
     }
+    ~Walk() { (void)painter(); }
+    Walk(const Walk &) = delete;
+    Walk &operator=(const Walk &) = delete;
 
     void shadow(const Graphic &graphic, int type, int depth)
     {
@@ -73,7 +76,7 @@ public:
             return;
         }
         if (graphic.shadowType() == type) {
-            m_painter.save();
+            painter().save();
             graphic.drawShadow(m_painter, m_properties);
             m_painter.restore();
         }
@@ -95,7 +98,7 @@ public:
                 highlight(graphic);
             GraphicPictureCache *pictures = m_properties.drawingCache;
             if (!pictures || !pictures->draw(m_painter, graphic, m_properties)) {
-                m_painter.save();
+                painter().save();
                 graphic.draw(m_painter, m_properties);
                 m_painter.restore();
             }
@@ -137,7 +140,7 @@ private:
         Inside(Walk &walk, const Group &group) : m_walk(walk), m_rect(walk.m_properties.drawingRect)
         {
             const QTransform transform = group.transform();
-            m_walk.m_painter.save();
+            m_walk.painter().save();
             if (!transform.isIdentity()) {
                 m_walk.m_painter.setTransform(transform, true);
                 if (!m_rect.isNull())
@@ -146,7 +149,7 @@ private:
         }
         ~Inside()
         {
-            m_walk.m_painter.restore();
+            m_walk.painter().restore();
             m_walk.m_properties.drawingRect = m_rect;
         }
         Inside(const Inside &) = delete;
@@ -160,7 +163,16 @@ private:
     void highlight(const Graphic &graphic)
     {
         if (m_options.isSelected && !m_properties.printing && m_options.isSelected(graphic))
-            GraphicsPainter::drawSelectionHighlight(m_painter, graphic, m_properties);
+            GraphicsPainter::drawSelectionHighlight(painter(), graphic, m_properties);
+    }
+
+    /// The painter, as the walk left it: pictures copied one after the other share one
+    /// transform for copying, which is put back before anything else is painted.
+    QPainter &painter()
+    {
+        if (m_properties.drawingCache)
+            m_properties.drawingCache->finishCopying(m_painter);
+        return m_painter;
     }
 
     QPainter &m_painter;

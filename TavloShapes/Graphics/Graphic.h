@@ -431,6 +431,12 @@ public:
         (void)painter;
         (void)properties;
     }
+    /// Whether drawOverBody() draws anything.
+    virtual bool drawsOverBody(const VTDrawingViewProperties &properties) const
+    {
+        (void)properties;
+        return false;
+    }
     /// The outline used for hit tests and selection highlights, in canvas coordinates.
     virtual QPainterPath outlinePath() const;
     /// Whether the point (canvas coordinates) hits the graphic within `padding` points.

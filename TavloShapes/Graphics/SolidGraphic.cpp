@@ -499,9 +499,14 @@ bool SolidGraphic::textHasTokens() const
     return !m_textArea.isEmpty() && m_textArea.contents().text().contains(QLatin1String("<%"));
 }
 
+bool SolidGraphic::drawsOverBody(const VTDrawingViewProperties &properties) const
+{
+    return properties.editingGraphic != this && textHasTokens();
+}
+
 void SolidGraphic::drawOverBody(QPainter &painter, const VTDrawingViewProperties &properties) const
 {
-    if (!textHasTokens() || properties.editingGraphic == this)
+    if (!drawsOverBody(properties))
         return;
     painter.save();
     painter.setTransform(transform(), true);

@@ -164,6 +164,7 @@ public:
     /// over it.
     void drawBody(QPainter &painter, const VTDrawingViewProperties &properties) const override;
     void drawOverBody(QPainter &painter, const VTDrawingViewProperties &properties) const override;
+    bool drawsOverBody(const VTDrawingViewProperties &properties) const override;
     bool canKeepBodyPicture() const override;
     int shadowType() const override;
     void drawShadow(QPainter &painter, const VTDrawingViewProperties &properties) const override;

@@ -59,19 +59,30 @@ bool GraphicPictureCache::draw(QPainter &painter, const Graphic &graphic, const 
     const bool editing = properties.editingGraphic == &graphic;
 
     quint32 index = find(graphic);
+    bool alike = false;
     if (index != None) {
         const Entry &kept = m_entries[index];
-        const bool alike = !kept.owner.expired() && kept.stamp == stamp && kept.size == pixels.size() &&
-                           kept.thinnestLine == properties.thinnestLine && kept.editing == editing &&
-                           samePlacement(kept.placement, placement);
-        if (!alike) {
-            forget(index);
-            index = None;
-        }
+        alike = !kept.owner.expired() && kept.stamp == stamp && kept.size == pixels.size() &&
+                kept.thinnestLine == properties.thinnestLine && kept.editing == editing &&
+                samePlacement(kept.placement, placement);
     }
-    if (index == None) {
-        // Seen once like this: remembered, drawn directly.
-        Entry &entry = m_entries[add(graphic)];
+    if (!alike) {
+        // Seen once like this: remembered, drawn directly. A graphic that changes at every
+        // frame (dragged, or drawn through a zoom) keeps its slot.
+        if (index == None) {
+            index = add(graphic);
+        } else {
+            Entry &stale = m_entries[index];
+            m_bytes -= entryBytes(stale);
+            if (stale.made)
+                --m_pictures;
+            stale.made = false;
+            stale.picture = QImage();
+            stale.offset = QPoint();
+            unlink(index);
+            pushNewest(index);
+        }
+        Entry &entry = m_entries[index];
         entry.owner = graphic.weak_from_this();
         entry.stamp = stamp;
         entry.placement = placement;

@@ -226,7 +226,10 @@ void GraphTextView::draw(QPainter &painter) const
         highlight.setAlphaF(0.3);
         for (const QRectF &rect : layout.rangeRects(range.location, range.length))
             painter.fillRect(rect, highlight);
-    } else {
+    }
+    // The canvas leaves out the text of the graphic being edited: it is drawn here.
+    layout.draw(&painter, QPointF());
+    if (range.length == 0) {
         const QRectF caret = layout.cursorRect(range.location);
         painter.setPen(QPen(insertionPointColor(), 0));
         painter.drawLine(caret.topLeft(), caret.bottomLeft());

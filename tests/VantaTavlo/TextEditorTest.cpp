@@ -17,6 +17,9 @@
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/TextEditor/GraphTextView.h>
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
 #include "Editing/CanvasClipboard.h"
 
 #include <TavloUI/Styles/TextAlignHelper.h>
@@ -108,6 +111,37 @@ TEST(GraphTextViewPasteTest, PastedRTFTakesTheGraphicsFontWhereItUsedOne)
     EXPECT_EQ(read->characterAttributesAt(0).fontFamily, QStringLiteral("Courier"));
     EXPECT_DOUBLE_EQ(read->characterAttributesAt(0).fontSize, 9.0);
     EXPECT_FALSE(editor.readTextStorageFromPasteboard(plain, GraphTextView::RTFType, helvetica14)) << "no RTF on it";
+}
+
+TEST(GraphTextViewDrawingTest, DrawsTheTextWithTheSelectionOrTheCaret)
+{
+    // The canvas leaves the edited graphic's text out; without the editor's drawing of it,
+    // the text vanished while it was typed.
+    ensureApplication();
+    GraphTextView editor;
+    editor.setFrame(QRectF(0, 0, 200, 40));
+    editor.setContents(AttributedString(QStringLiteral("Typed words"), [] {
+        TextAttributes attributes;
+        attributes.character.fontFamily = QStringLiteral("Helvetica");
+        attributes.character.fontSize = 24;
+        return attributes;
+    }()));
+    for (const VTTextRange &selected : {VTTextRange {0, 0}, VTTextRange {0, 5}}) {
+        SCOPED_TRACE(selected.length);
+        editor.setSelectedRange(selected);
+        QImage image(200, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            editor.draw(painter);
+        }
+        // Dark glyph pixels well right of the caret and the five selected letters.
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 90; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        EXPECT_GT(dark, 20);
+    }
 }
 
 TEST(GraphTextViewPasteTest, CopyAndPasteKeepTheStylesAndUndoAsOneStep)

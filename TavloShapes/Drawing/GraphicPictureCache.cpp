@@ -72,13 +72,7 @@ bool GraphicPictureCache::draw(QPainter &painter, const Graphic &graphic, const 
         if (index == None) {
             index = add(graphic);
         } else {
-            Entry &stale = m_entries[index];
-            m_bytes -= entryBytes(stale);
-            if (stale.made)
-                --m_pictures;
-            stale.made = false;
-            stale.picture = QImage();
-            stale.offset = QPoint();
+            dropPicture(m_entries[index]);
             unlink(index);
             pushNewest(index);
         }
@@ -221,12 +215,20 @@ void GraphicPictureCache::pushNewest(quint32 index)
         m_oldest = index;
 }
 
-void GraphicPictureCache::forget(quint32 index)
+void GraphicPictureCache::dropPicture(Entry &entry)
 {
-    Entry &entry = m_entries[index];
     m_bytes -= entryBytes(entry);
     if (entry.made)
         --m_pictures;
+    entry.made = false;
+    entry.picture = QImage();
+    entry.offset = QPoint();
+}
+
+void GraphicPictureCache::forget(quint32 index)
+{
+    Entry &entry = m_entries[index];
+    dropPicture(entry);
     unlink(index);
     m_index.erase(entry.graphic);
     // The graphic may be gone: its slot is not touched, find() checks it against the entry.

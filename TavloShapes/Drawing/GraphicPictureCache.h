@@ -75,6 +75,8 @@ private:
     /// The slot of `graphic`'s entry, or None.
     quint32 find(const Graphic &graphic) const;
     quint32 add(const Graphic &graphic);
+    /// Takes the entry's picture and its cost out; the entry stays, as seen once.
+    void dropPicture(Entry &entry);
     void forget(quint32 index);
     void unlink(quint32 index);
     void pushNewest(quint32 index);

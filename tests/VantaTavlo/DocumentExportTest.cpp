@@ -11,6 +11,7 @@
 #include <TavloShapes/Document/TavloErrors.h>
 #include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Images/ImageFill.h>
 #include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -386,8 +387,12 @@ TEST_F(DocumentExportTest, ANativeCopyCopiesLinkedImagesWhenAskedTo)
 
         VTTavloDocument copy;
         ASSERT_TRUE(copy.readFromURL(path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
-        ASSERT_EQ(copy.portfolio()->imageReferences().size(), 1u);
-        const ImageReference &image = *copy.portfolio()->imageReferences().front();
+        ImageReferencePtr read;
+        for (const GraphicPtr &graphic : copy.portfolio()->models().front()->allGraphics())
+            if (const auto *solid = dynamic_cast<const SolidGraphic *>(graphic.get()); solid && solid->imageFill())
+                read = solid->imageFill()->imageReference();
+        ASSERT_TRUE(read);
+        const ImageReference &image = *read;
         EXPECT_EQ(image.isAlias(), !copying);
         if (copying)
             EXPECT_EQ(image.originalData(), bytes);

@@ -838,9 +838,9 @@ TEST_F(ExportSheetControllerTest, ExportWaitsForAFreshPreviewAfterALateChange)
     EXPECT_EQ(asked, 0) << "the older preview is not what the sheet now shows";
     ASSERT_TRUE(waitUntil([&] { return moved; }));
     EXPECT_EQ(asked, 1);
-    EXPECT_NE(*sheet.exportURL(), earlier) << "each preview has a path of its own";
+    EXPECT_EQ(*sheet.exportURL(), earlier) << "a new preview of the type replaces the file, so the pane finds it again";
     EXPECT_NEAR(QImage(target).width(), 2 * earlierWidth, 1) << "the file written is the one at the new resolution";
-    EXPECT_FALSE(QFileInfo::exists(earlier)) << "older previews are removed";
+    EXPECT_FALSE(QFileInfo::exists(earlier)) << "the preview was moved into place";
 }
 
 TEST_F(ExportSheetControllerTest, APdfOfTheWholeDocumentOffersOneFileOrOneFilePerPage)

@@ -367,6 +367,7 @@ std::optional<GraphDocument::SaveContent> GraphDocument::contentForSave(bool pac
 {
     PropertyListExportContext context(m_portfolio.get());
     context.setEmbedsImageData(!package);
+    context.setCopiesLinkedImages(m_copyingLinkedImages);
     SaveContent content;
     {
         StyleCodingMemo styles;

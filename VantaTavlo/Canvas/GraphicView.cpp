@@ -11,6 +11,7 @@
 #include "TextOnPathGesture.h"
 #include "Overlay/OverlayView.h"
 #include "Overlay/SelectionHudPresenter.h"
+#include "Preferences/PreferencesController.h"
 #include "Rulers/OriginDrag.h"
 
 #include "Shell/CommandIds.h"
@@ -40,6 +41,7 @@
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QScopeGuard>
@@ -172,17 +174,43 @@ void GraphicView::selectionWillChange(const Notification &notification)
 void GraphicView::selectionDidChange(const Notification &notification)
 {
     m_selectedSetStale = true;
+    m_selectionActuallyChanged = VTSelection::notificationIncludesActualChange(notification);
     TavloView::selectionDidChange(notification);
     clearCenteringGradient();
     const GraphicList graphics = selectedGraphics();
-    if (graphics.size() == 1)
+    if (m_selectionActuallyChanged)
+        endTypingOutside(graphics);
+    if (graphics.size() == 1) {
         resetOpenGroups(graphics.front().get());
+        makeLayerActiveForSelection(*graphics.front());
+    }
     else if (Group *open = innermostOpenGroup(); open && !open->model())
         resetOpenGroups(nullptr);
     cropSelectionDidChange();
     invalidateSelectionFrame();
     GraphicViewAccessibility::selectionChanged(this);
     emit selectionChanged();
+}
+
+void GraphicView::endTypingOutside(const GraphicList &selected)
+{
+    const Graphic *edited = editingGraphic();
+    if (!edited)
+        return;
+    // A line's label is typed in while its line is selected.
+    const Graphic *owner = edited->isLineLabel() ? edited->labelConnectionLine() : edited;
+    if (selected.size() == 1 && (selected.front().get() == edited || selected.front().get() == owner))
+        return;
+    endTextEditing();
+}
+
+void GraphicView::makeLayerActiveForSelection(const Graphic &graphic)
+{
+    VTModel *model = graphModel();
+    if (!model || !graphic.layer()
+        || !VFPreference::preferenceForKey(QStringLiteral("ChangeActiveLayerOnSelection"), false)->boolValue())
+        return;
+    model->setActiveLayer(graphic.layer()); // a layer of another canvas is refused there
 }
 
 void GraphicView::invalidateSelectionFrame()
@@ -192,7 +220,7 @@ void GraphicView::invalidateSelectionFrame()
     for (const GraphicPtr &g : selectedGraphics())
         frame = frame.isNull() ? g->geometricBounds() : frame.united(g->geometricBounds());
     if (!frame.isNull()) {
-        const double reach = (SelectionKnobs::RotationKnobDistance + SelectionKnobs::KnobSize) * knobScale();
+        const double reach = (SelectionKnobs::RotationKnobDistance + SelectionKnobs::knobSize()) * knobScale();
         frame.adjust(-reach, -reach, reach, reach);
     }
     if (!m_knobArea.isNull())
@@ -518,7 +546,7 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     if (const GraphicList graphics = selectedGraphics(); isToggle(pressModifiers) && graphics.size() == 1
         && dynamic_cast<const LineGraphic *>(graphics.front().get()) && !sel->selectedKnobs().empty() && !isReadOnly()
         && !graphics.front()->isLocked() && !graphics.front()->geometryLocked()
-        && !((pressModifiers & Qt::ControlModifier) && graphics.front()->rotationKnobUnderPoint(point, knobScale())))
+        && !((pressModifiers & Qt::ControlModifier) && rotationKnobUnderPoint(*graphics.front(), point)))
         return;
     if (startGuideGesture(point, pressModifiers) || startOriginDrag(point, viewPoint, pressModifiers))
         return;
@@ -528,7 +556,7 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     // Ctrl on the rotation knob moves the graphic instead, and toggles nothing.
     if (const GraphicList graphics = selectedGraphics(); graphics.size() == 1 && (modifiers & Qt::ControlModifier)
         && !isReadOnly() && !graphics.front()->isLocked() && !graphics.front()->geometryLocked()
-        && graphics.front()->rotationKnobUnderPoint(point, knobScale())) {
+        && rotationKnobUnderPoint(*graphics.front(), point)) {
         target = graphics.front();
         modifiers &= ~(Qt::ShiftModifier | Qt::ControlModifier);
     }
@@ -545,6 +573,8 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
             return;
         }
         if (!isToggle(modifiers) && startCroppingByDoubleClick(target))
+            return;
+        if (!isToggle(modifiers) && editTextByDoubleClick(target, point))
             return;
     }
     if (!target) {
@@ -586,7 +616,7 @@ bool GraphicView::startKnobGesture(const QPointF &point, Qt::KeyboardModifiers m
         const GraphicPtr &g = graphics.front();
         if (g->isLocked() || g->ancestorIsLocked() || g->geometryLocked())
             return false;
-        std::optional<VTKnob> knob = g->rotationKnobUnderPoint(point, scale);
+        std::optional<VTKnob> knob = rotationKnobUnderPoint(*g, point);
         if (knob && (modifiers & Qt::ControlModifier))
             return false; // Ctrl on the rotation knob moves the graphic instead
         if (!knob)
@@ -635,16 +665,28 @@ bool GraphicView::startGuideGesture(const QPointF &point, Qt::KeyboardModifiers 
     return true;
 }
 
-bool GraphicView::startOriginDrag(const QPointF &point, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers)
+bool GraphicView::isOnOriginMarker(const QPointF &point) const
 {
-    VTModel *model = graphModel();
+    const VTModel *model = graphModel();
     const VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
     if (!portfolio || !portfolio->originVisible() || portfolio->lockGuides())
         return false;
     // The marker is grabbed within two points of the origin, edges included.
     constexpr double Reach = 2.0;
     const QPointF offset = point - model->rulerOrigin();
-    if (std::abs(offset.x()) > Reach || std::abs(offset.y()) > Reach)
+    return std::abs(offset.x()) <= Reach && std::abs(offset.y()) <= Reach;
+}
+
+bool GraphicView::pressGoesToGuideOrOrigin(const QPointF &point) const
+{
+    const VTModel *model = graphModel();
+    const bool guide = model && !isReadOnly() && !model->portfolio()->lockGuides() && guideUnderPoint(point);
+    return guide || isOnOriginMarker(point);
+}
+
+bool GraphicView::startOriginDrag(const QPointF &point, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers)
+{
+    if (!isOnOriginMarker(point))
         return false;
     m_originDrag = OriginDrag::begin(*this);
     if (!m_originDrag)
@@ -866,6 +908,24 @@ void GraphicView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     TavloView::mouseReleaseEvent(event);
+}
+
+bool GraphicView::displayRotationControl()
+{
+    return PreferencesController::sharedPreferenceController().displayRotationControl();
+}
+
+std::optional<VTKnob> GraphicView::rotationKnobUnderPoint(const Graphic &graphic, const QPointF &point) const
+{
+    if (!displayRotationControl())
+        return std::nullopt;
+    return graphic.rotationKnobUnderPoint(point, knobScale());
+}
+
+void GraphicView::cancelGesture()
+{
+    if (isTracking())
+        endGesture(false, {}, {});
 }
 
 void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModifiers modifiers)
@@ -1126,8 +1186,8 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
     const QColor color = selectionHighlightColor().isValid() ? selectionHighlightColor() : QColor(0, 120, 255);
     auto drawKnob = [&](const QPointF &documentPoint) {
         const QPointF at = documentToView(documentPoint);
-        const double half = SelectionKnobs::KnobSize / 2.0;
-        const QRectF square(at.x() - half, at.y() - half, SelectionKnobs::KnobSize, SelectionKnobs::KnobSize);
+        const double half = SelectionKnobs::knobSize() / 2.0;
+        const QRectF square(at.x() - half, at.y() - half, SelectionKnobs::knobSize(), SelectionKnobs::knobSize());
         painter.setPen(QPen(color, 1.0));
         painter.setBrush(Qt::white);
         painter.drawRect(square);
@@ -1150,7 +1210,7 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
         painter.save();
         painter.setTransform(documentTransform(), true);
         g.drawHandles(painter, selection(), knobScale(), color);
-        if (g.canRotate() && !g.isConsideredALine())
+        if (g.canRotate() && !g.isConsideredALine() && displayRotationControl())
             g.drawRotationControl(painter, knobScale(), color);
         painter.restore();
         return;

@@ -101,9 +101,20 @@ public:
     // Gestures ---------------------------------------------------------------------------------
     CanvasGesture *gesture() const { return m_gesture.get(); }
     bool isTracking() const { return m_gesture || m_originDrag || m_waiting.active || isTrackingRubberband(); }
+    /// Whether the last selection notice changed the selection (else it was made again as it was).
+    bool selectionActuallyChanged() const { return m_selectionActuallyChanged; }
+    /// Whether the selection offers its rotation knob ("DisplayRotationControl").
+    static bool displayRotationControl();
+    /// The rotation knob of `graphic` under `point`, when rotation knobs are offered.
+    std::optional<VTKnob> rotationKnobUnderPoint(const Graphic &graphic, const QPointF &point) const;
+    /// Abandons the gesture in progress (a move, a resize, a band, a guide...), putting back
+    /// what it changed; nothing happens without one.
+    void cancelGesture();
     /// The ruler origin's drag from its marker on the canvas, while it runs.
     OriginDrag *originDrag() const { return m_originDrag.get(); }
     std::shared_ptr<VTManualGuide> guideUnderPoint(const QPointF &point) const;
+    /// Whether a press at `point` would drag a guide or the ruler origin.
+    bool pressGoesToGuideOrOrigin(const QPointF &point) const;
 
     // Commands ---------------------------------------------------------------------------------
     CanvasCommandState commandState() const;
@@ -254,6 +265,9 @@ public:
     // Text editing -----------------------------------------------------------------------------
     /// Edits the first text of the selection, all of it selected; false when there is none.
     bool selectCurrentText();
+    /// A double click on `graphic` at `point` types into its text, the caret at the point;
+    /// false when the graphic takes no typing here.
+    bool editTextByDoubleClick(const GraphicPtr &graphic, const QPointF &point);
     /// Edits the next (or previous) text of the canvas after the one being edited, wrapping
     /// round; the first (or last) when none is.
     bool selectAdjacentText(bool next);
@@ -485,6 +499,12 @@ private:
     void updateGradientHandleCursor(const QPointF &point);
     void gradientHandleChanged();
     void invalidateSelectionFrame();
+    bool isOnOriginMarker(const QPointF &point) const;
+    /// A selection other than the graphic being typed in alone ends the typing.
+    void endTypingOutside(const GraphicList &selected);
+    /// With "ChangeActiveLayerOnSelection" on, the layer of the one selected graphic becomes
+    /// the canvas's active layer.
+    void makeLayerActiveForSelection(const Graphic &graphic);
     void drawGuides(QPainter &painter) const;
     void drawDropTarget(QPainter &painter) const;
     int clickCountFor(const QMouseEvent *event);
@@ -531,6 +551,7 @@ private:
     QImage m_dropTargetImage;
     std::optional<QPointF> m_temporaryOrigin;
     QString m_mouseTip;
+    bool m_selectionActuallyChanged = true;
     GraphicPtr m_cropEditingGraphic;
     GraphicPtr m_targetGraphic;
     const QObject *m_targetMenu = nullptr; ///< the menu m_targetGraphic belongs to

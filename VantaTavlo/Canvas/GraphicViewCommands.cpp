@@ -2,6 +2,8 @@
 
 #include "GraphicView.h"
 
+#include "Overlay/SelectionHudPresenter.h"
+
 #include "CanvasCommandIds.h"
 
 #include "Editing/EditingCommandIds.h"
@@ -139,6 +141,17 @@ void GraphicView::installCommands()
             const bool shown = m_controller && m_controller->isThemeEditorVisible();
             state.enabled = m_controller && !presentationMode();
             state.title = shown ? tr("Close Canvas Styles Editor") : tr("Edit Canvas Styles");
+        });
+    m_commands->addCommand(
+        CanvasCommandIds::ToggleHUD,
+        [this](const QVariant &) {
+            if (m_controller && m_controller->selectionHud())
+                m_controller->selectionHud()->toggleHud();
+        },
+        [this](CommandState &state, const QVariant &) {
+            const SelectionHudPresenter *hud = m_controller ? m_controller->selectionHud() : nullptr;
+            state.enabled = hud && !selectedGraphics().empty();
+            state.title = hud && hud->isShown() ? tr("Hide Inspector HUD") : tr("Show Inspector HUD");
         });
     add(EditingCommandIds::EndCropEditing, [this](VTModel &, VTSelection &) { setIsCropping(false); });
     // Lining up: a column by its left edges, centres or right edges, a row by its tops,

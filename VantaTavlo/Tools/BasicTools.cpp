@@ -3,6 +3,7 @@
 #include "ToolStrings.h"
 #include "VTModeController.h"
 
+#include "Canvas/GraphicView.h"
 #include "TextEditor/CanvasTextEditing.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -76,6 +77,12 @@ VTTool::Press VTSelectionTool::mouseDown(const ToolMouseEvent &event, TavloView 
 void VTSelectionTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
 {
     (void)event, (void)view;
+    m_mouseIsDown = false;
+}
+
+void VTSelectionTool::cancelTracking(TavloView &view)
+{
+    (void)view;
     m_mouseIsDown = false;
 }
 
@@ -237,7 +244,7 @@ QCursor VTSelectionTool::cursor(TavloView &view, const QPointF &point, Qt::Keybo
     if (view.visibleDocumentRect().contains(point)) {
         for (const GraphicPtr &graphic : selection->selectedGraphics()) {
             knob = graphic->knobUnderPoint(point, view.knobScale(), selection);
-            if (!knob && graphic->canRotate())
+            if (!knob && graphic->canRotate() && GraphicView::displayRotationControl())
                 knob = graphic->rotationKnobUnderPoint(point, view.knobScale());
             if (knob) {
                 knobGraphic = graphic;

@@ -198,10 +198,8 @@ VTTool *VTModeController::toolWithEvent(const QKeyEvent &event) const
 {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return nullptr;
-    const QString text = event.text();
-    if (text.isEmpty())
-        return nullptr;
-    return toolForChar(text.at(0).unicode());
+    const char16_t key = VTTool::hotKeyForKey(event.key(), event.text());
+    return key ? toolForChar(key) : nullptr;
 }
 
 VTTool *VTModeController::snapBackTool() const
@@ -278,10 +276,8 @@ void VTModeController::setCurrentTool(VTTool *tool, bool makeSticky)
     if (tool == m_currentTool && makeSticky == m_isSticky)
         return;
     if (tool != m_currentTool && m_currentTool && m_view) {
-        if (m_tracking == m_currentTool) {
-            m_currentTool->cancelTracking(*m_view);
-            m_tracking = nullptr;
-        }
+        if (m_tracking == m_currentTool)
+            cancelGesture();
         m_currentTool->resignActiveTool(*m_view);
     }
     m_lastTool = m_currentTool;
@@ -563,9 +559,7 @@ bool VTModeController::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         auto &key = static_cast<QKeyEvent &>(*event);
         if (m_tracking && key.key() == Qt::Key_Escape) {
-            VTTool *tool = std::exchange(m_tracking, nullptr);
-            tool->cancelTracking(view);
-            m_swallowRelease = true;
+            cancelGesture();
             return true;
         }
         if (isModifierKey(key.key())) {
@@ -639,9 +633,7 @@ bool VTModeController::mousePress(QMouseEvent &event, int clickCount)
         return false;
     if (m_tracking) {
         // A second button during a gesture cancels it.
-        VTTool *tool = std::exchange(m_tracking, nullptr);
-        tool->cancelTracking(view);
-        m_swallowRelease = true;
+        cancelGesture();
         return true;
     }
     ToolMouseEvent toolEvent = ToolMouseEvent::fromMouseEvent(event, view, clickCount);
@@ -690,6 +682,19 @@ bool VTModeController::mousePress(QMouseEvent &event, int clickCount)
         return true;
     }
     return true;
+}
+
+void VTModeController::cancelGesture()
+{
+    VTTool *tool = std::exchange(m_tracking, nullptr);
+    const bool passed = std::exchange(m_passedToView, false);
+    m_swallowRelease = true;
+    if (!tool || !m_view)
+        return;
+    tool->cancelTracking(*m_view);
+    if (auto *canvas = qobject_cast<GraphicView *>(m_view.data()); passed && canvas)
+        canvas->cancelGesture();
+    setCurrentCursor();
 }
 
 bool VTModeController::mouseMove(QMouseEvent &event)

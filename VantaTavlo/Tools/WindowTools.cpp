@@ -36,13 +36,7 @@ void addShortcutEditorItem(QMenuBar &menuBar)
         menu->addSeparator();
         QAction *item = menu->addAction(ToolStrings::localized("Keyboard Shortcuts\u2026"));
         item->setObjectName(QStringLiteral("editKeyboardShortcuts"));
-        QObject::connect(item, &QAction::triggered, [] {
-            KeyboardShortcutsWindow &window = KeyboardShortcutsWindow::sharedWindow();
-            window.reload();
-            window.show();
-            window.raise();
-            window.activateWindow();
-        });
+        QObject::connect(item, &QAction::triggered, &KeyboardShortcutsWindow::showSharedWindow);
         return;
     }
 }

@@ -271,15 +271,15 @@ void OverlayView::setGradientOffsetHandle(std::unique_ptr<RadialGradientOffsetHa
 
 namespace {
 
-// The colour chosen in the preferences, or `fallback` until one is chosen (and without the
-// application).
+// The colour chosen in the preferences (kept by the application), or `fallback` until one is
+// chosen.
 QColor preferenceColor(VFColorValue (TavloAppDelegate::*color)(), const QString &key, const QColor &fallback)
 {
     TavloAppDelegate *app = TavloAppDelegate::sharedController();
     const VFPreference *preference = VFPreference::preferenceForKey(key);
-    if (!app || !preference || !preference->hasNonDefaultValue())
+    if (!preference || !preference->hasNonDefaultValue())
         return fallback;
-    const VFColorValue c = (app->*color)();
+    const VFColorValue c = app ? (app->*color)() : preference->colorValue();
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
 }
 
@@ -294,6 +294,12 @@ QColor OverlayView::guidesColor()
 {
     return preferenceColor(&TavloAppDelegate::guidesColor, QStringLiteral("GuidesColor"),
                            VTManualGuide::defaultGuideColor());
+}
+
+QColor OverlayView::bezierControlHandlesColor()
+{
+    return preferenceColor(&TavloAppDelegate::bezierControlHandlesColor, QStringLiteral("BezierControlHandlesColor"),
+                           QColor(0, 100, 230));
 }
 
 void OverlayView::drawManualGuides(QPainter &painter) const

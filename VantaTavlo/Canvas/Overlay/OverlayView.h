@@ -95,6 +95,8 @@ public:
     /// the preferences (magenta and the guides' own default until a colour is chosen).
     static QColor smartGuidesColor();
     static QColor guidesColor();
+    /// The colour of the handles that pull a curve out of its points, and of their stalks.
+    static QColor bezierControlHandlesColor();
     /// The canvas's guides across the visible area (painter in canvas coordinates); a selected
     /// guide is first drawn five pixels wide in the selection colour.
     void drawManualGuides(QPainter &painter) const;

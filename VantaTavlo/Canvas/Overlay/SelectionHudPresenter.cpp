@@ -4,6 +4,7 @@
 #include "SelectionHudPlacement.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Preferences/PreferencesController.h>
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
@@ -13,6 +14,7 @@
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
@@ -28,11 +30,15 @@ SelectionHudPresenter::SelectionHudPresenter(GraphicView *view, QAbstractScrollA
 {
     connect(view, &GraphicView::selectionChanged, this, [this] {
         observePortfolio();
-        showSelectionHud();
+        // A selection made again as it was keeps the HUD as it is; a click on it toggles it.
+        if (m_view->selectionActuallyChanged())
+            autoshowSelectionHud();
+        else if (isShown() || m_temporarilyHiding)
+            positionSelectionHud();
     });
     connect(view, &GraphicView::canvasChanged, this, [this] {
         observePortfolio();
-        showSelectionHud();
+        autoshowSelectionHud();
     });
     for (QScrollBar *bar : {scrollArea->horizontalScrollBar(), scrollArea->verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, &SelectionHudPresenter::positionSelectionHud);
@@ -41,6 +47,27 @@ SelectionHudPresenter::SelectionHudPresenter(GraphicView *view, QAbstractScrollA
 }
 
 SelectionHudPresenter::~SelectionHudPresenter() = default;
+
+SelectionHudPresenter::Activation SelectionHudPresenter::activation()
+{
+    const int value = PreferencesController::inspectorHUDActivationPreference()->enumeratedValue();
+    return value >= Never && value <= WhenSelectionIsClicked ? Activation(value) : OnSelection;
+}
+
+void SelectionHudPresenter::autoshowSelectionHud()
+{
+    if (activation() == OnSelection)
+        showSelectionHud();
+    else
+        hideSelectionHud();
+}
+
+void SelectionHudPresenter::toggleHud()
+{
+    m_forceDisplay = true;
+    toggleSelectionHud();
+    m_forceDisplay = false;
+}
 
 bool SelectionHudPresenter::isShown() const
 {
@@ -91,7 +118,7 @@ void SelectionHudPresenter::observePortfolio()
 
 void SelectionHudPresenter::showSelectionHud()
 {
-    if (!m_view || !m_scrollArea || m_suppressVisibilityChanges)
+    if (!m_view || !m_scrollArea || m_suppressVisibilityChanges || (activation() == Never && !m_forceDisplay))
         return;
     const GraphicList selected = m_view->selectedGraphics();
     const bool wanted = std::any_of(selected.begin(), selected.end(), [](const GraphicPtr &g) { return g && g->isVisible(); });

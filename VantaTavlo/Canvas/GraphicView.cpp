@@ -4,6 +4,7 @@
 #include "Drawing/CanvasDrawingPass.h"
 #include "Drawing/GraphicInvalidation.h"
 #include "Drawing/MoveLayers.h"
+#include "Editing/GuideCommands.h"
 #include "GraphicViewAccessibility.h"
 #include "GraphicViewController.h"
 #include "LabelGesture.h"
@@ -232,16 +233,9 @@ void GraphicView::invalidateSelectionFrame()
 
 std::shared_ptr<VTManualGuide> GraphicView::guideUnderPoint(const QPointF &point) const
 {
-    const VTModel *model = graphModel();
-    if (!model || !model->portfolio() || !model->portfolio()->showGuides())
-        return nullptr;
-    const double padding = hitPadding();
-    for (const auto &guide : model->allGuides()) {
-        const double distance = guide->isVertical() ? point.x() - guide->position() : point.y() - guide->position();
-        if (std::abs(distance) <= padding)
-            return guide;
-    }
-    return nullptr;
+    // Two window units either side, whatever the zoom.
+    const double tolerance = 2.0 * knobScale();
+    return GuideCommands::guideUnderPoint(graphModel(), point, QSizeF(tolerance, tolerance));
 }
 
 // Commands ---------------------------------------------------------------------------------------
@@ -449,20 +443,42 @@ void GraphicView::applyZoom(double zoom)
 
 void GraphicView::zoomIn()
 {
-    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoomLevel(), true));
+    stepZoom(true);
 }
 
 void GraphicView::zoomOut()
 {
-    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoomLevel(), false));
+    stepZoom(false);
+}
+
+void GraphicView::stepZoom(bool in)
+{
+    const double zoom = std::clamp(GraphicViewController::nextZoom(zoomValues(), zoomLevel(), in),
+                                   GraphicViewController::MinimumZoom, GraphicViewController::MaximumZoom);
+    // This canvas first, keeping what was in sight; then one step on every canvas selected in
+    // the canvases list, this one included.
+    rescaleKeepingView(zoom);
+    if (auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel()); windowModel && graphModel()) {
+        if (in)
+            windowModel->zoomIn();
+        else
+            windowModel->zoomOut();
+    }
+    applyZoom(zoom);
+}
+
+void GraphicView::zoomTo100Percent()
+{
+    rescaleKeepingView(1.0);
+    if (auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel()); windowModel && graphModel())
+        windowModel->setZoomLevelForSelectedCanvases(1.0);
+    applyZoom(1.0);
 }
 
 void GraphicView::zoomToSelection()
 {
-    if (m_controller) {
-        m_controller->focusOnGraphics(selectedGraphics());
-        applyZoom(zoomLevel());
-    }
+    if (m_controller)
+        m_controller->zoomToGraphics(selectedGraphics());
 }
 
 void GraphicView::currentModelChanged(const Notification &notification)
@@ -631,6 +647,7 @@ bool GraphicView::startKnobGesture(const QPointF &point, Qt::KeyboardModifiers m
             return false;
         selection()->setSelectedKnob(*knob);
         m_gesture = std::make_unique<TrackerGesture>(std::move(tracker), point);
+        m_knobRotating = knob->knobType == VTKnob::Rotation ? std::weak_ptr<Graphic>(g) : std::weak_ptr<Graphic>();
         return true;
     }
     if (graphics.size() < 2)
@@ -650,7 +667,7 @@ bool GraphicView::startGuideGesture(const QPointF &point, Qt::KeyboardModifiers 
 {
     VTModel *model = graphModel();
     const auto guide = guideUnderPoint(point);
-    if (!guide || isReadOnly() || model->portfolio()->lockGuides())
+    if (!guide || isReadOnly())
         return false;
     VTSelection *sel = selection();
     std::vector<std::shared_ptr<VTManualGuide>> moving;
@@ -783,7 +800,12 @@ void GraphicView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     if (m_gesture) {
+        const GraphicPtr turning = m_knobRotating.lock();
+        if (turning)
+            invalidateRotatingGraphic(*turning);
         m_gesture->move(point, event->modifiers());
+        if (turning)
+            invalidateRotatingGraphic(*turning);
         echoMoveToRulers();
         if (const auto *moving = dynamic_cast<const MoveGesture *>(m_gesture.get()))
             showMoveTip(*this, *moving);
@@ -938,6 +960,7 @@ void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModi
         TavloView::keyPressEvent(&escape);
     }
     std::unique_ptr<CanvasGesture> gesture = std::move(m_gesture);
+    m_knobRotating.reset();
     if (!gesture)
         return;
     stopEchoingMoveToRulers();
@@ -1180,9 +1203,12 @@ void GraphicView::drawGuides(QPainter &painter) const
 void GraphicView::drawSelectionKnobs(QPainter &painter) const
 {
     drawCropKnobs(painter);
+    // A read-only window shows no handles, not even lock marks.
     const GraphicList graphics = selectedGraphics();
-    if (graphics.empty() || presentationMode())
+    if (graphics.empty() || presentationMode() || isReadOnly())
         return;
+    // A target the pointer or a drag aims at shows its highlight instead of handles.
+    const GraphicPtr target = overlayView() ? overlayView()->highlightedTarget() : nullptr;
     const QColor color = selectionHighlightColor().isValid() ? selectionHighlightColor() : QColor(0, 120, 255);
     auto drawKnob = [&](const QPointF &documentPoint) {
         const QPointF at = documentToView(documentPoint);
@@ -1192,11 +1218,12 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
         painter.setBrush(Qt::white);
         painter.drawRect(square);
     };
-    const bool editable = !isReadOnly();
     if (graphics.size() == 1) {
         const Graphic &g = *graphics.front();
+        if (target.get() == &g)
+            return;
         const bool locked = g.isLocked() || g.ancestorIsLocked() || g.geometryLocked();
-        if (locked || !editable) {
+        if (locked) {
             const auto frame = SelectionKnobs::Frame::ofGraphic(g);
             painter.setPen(QPen(lockedHighlightColor(), 1.0));
             painter.setBrush(Qt::NoBrush);
@@ -1215,12 +1242,12 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
         painter.restore();
         return;
     }
+    if (target)
+        return;
     const SelectionKnobs::Frame frame {virtualGroupBounds(), 0.0};
     painter.setPen(QPen(color, 1.0, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(documentToView(frame.rect));
-    if (!editable)
-        return;
     for (int n = 1; n <= 8; ++n)
         drawKnob(frame.knobPoint(n));
 }

@@ -19,6 +19,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Shapes/BezierShape.h>
@@ -495,10 +496,19 @@ void VTModeController::updateActionTarget(const QPointF &point)
             setTargetGraphic(nullptr);
         return;
     }
+    // Within the badge of the graphic it highlights the pointer stays on that graphic; over
+    // another graphic's badge, that graphic is the candidate.
+    auto *canvas = qobject_cast<GraphicView *>(m_view.data());
+    OverlayView *badges = canvas ? canvas->overlayView() : nullptr;
+    if (Graphic *current = targetGraphic();
+        current && badges && current->badgeBounds(Graphic::LinkBadge, badges->drawingScale()).contains(point))
+        return;
     VTModel *model = m_view->graphModel();
-    GraphicPtr hit = model ? m_view->hitGraphic(point, model->allGraphics(), true) : nullptr;
-    Graphic *candidate = nullptr;
-    if (m_view->presentationMode()) {
+    const VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
+    const GraphicPtr badged = badges && portfolio && portfolio->linksVisible() ? badges->graphicWithBadgeAt(point) : nullptr;
+    Graphic *candidate = badged.get();
+    const GraphicPtr hit = candidate || !model ? nullptr : m_view->hitGraphic(point, model->allGraphics(), true);
+    if (m_view->presentationMode() && hit) {
         candidate = hit.get();
     } else {
         for (Graphic *graphic = hit.get(); graphic; graphic = graphic->group()) {

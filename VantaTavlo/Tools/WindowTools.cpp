@@ -55,6 +55,8 @@ WindowTools::WindowTools(TavloWindowController &controller) : m_controller(contr
         if (const auto viewModel = m_controller.viewModel())
             viewModel->setFitInWindow(false);
     };
+    // Actions followed with the browse tool jump and show layers in this window.
+    host.linkController = [this]() -> LinkWindowController * { return &m_controller; };
     host.showSelectionHUD = [this] {
         VTWindow *window = m_controller.window();
         if (SelectionHudPresenter *hud = window ? window->graphicViewController()->selectionHud() : nullptr)

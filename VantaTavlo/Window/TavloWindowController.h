@@ -323,6 +323,9 @@ public:
     void displayError(const Error &error) override;
     /// Runs the action of the graphic at `canvasPoint` (presentation mode's clicks); false when none.
     bool followLinkAtPoint(const QPointF &canvasPoint);
+    /// Performs the action of `graphic` in this window (a jump, showing layers, ...); a
+    /// failure is shown to the user.
+    bool followLinkOfGraphic(Graphic &graphic);
     /// Sounds the beep (tests count them).
     void beep();
     int beepCount() const { return m_beeps; }

@@ -6,6 +6,8 @@
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Tools/VTModeController.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/Group.h>
@@ -251,12 +253,28 @@ bool OverlayView::graphicBadgeActionAt(const QPointF &point)
     const auto [graphic, kind] = badgeAt(point);
     if (!graphic)
         return false;
-    if (kind == Graphic::LinkBadge) {
-        if (const auto link = graphic->link()) {
+    auto *windowController = [this]() -> TavloWindowController * {
+        const auto viewModel = m_view ? std::dynamic_pointer_cast<TavloViewModel>(m_view->viewModel()) : nullptr;
+        return viewModel ? dynamic_cast<TavloWindowController *>(viewModel->tavloWindowController()) : nullptr;
+    }();
+    switch (kind) {
+    case Graphic::LinkBadge:
+        if (windowController) {
+            windowController->followLinkOfGraphic(*graphic);
+        } else if (const auto link = graphic->link()) {
             Error error;
             if (!link->followLinkForGraphic(graphic.get(), nullptr, &error))
                 QMessageBox::warning(window(), tr("The action could not be performed"), error.localizedDescription());
         }
+        break;
+    case Graphic::ReferenceBadge:
+    case Graphic::InstanceBadge:
+        if (m_view)
+            m_view->popUpBadgeMenu(graphic, kind == Graphic::InstanceBadge,
+                                   m_view->mapToGlobal(m_view->documentToView(point).toPoint()));
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -404,6 +422,10 @@ bool OverlayView::showTargetHighlight(QWidget *view, Graphic *target, int highli
     OverlayView *overlay = canvas ? canvas->overlayView() : nullptr;
     if (!overlay)
         return false;
+    if (overlay->m_highlightedTarget.lock().get() != target) {
+        overlay->m_highlightedTarget = target ? target->weak_from_this() : std::weak_ptr<Graphic>();
+        overlay->update();
+    }
     // A line's cue marks where the connection lands on it.
     if (dynamic_cast<const LineGraphic *>(target))
         overlay->animateTargetConnection();

@@ -5,6 +5,7 @@
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Preferences/PreferencesController.h>
+#include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
@@ -182,6 +183,18 @@ void SelectionHudPresenter::giveWayToDistanceGuides(bool on)
         positionSelectionHud();
 }
 
+QRectF SelectionHudPresenter::clearOfToolView(const QRectF &frame) const
+{
+    // The tool palette on the canvas lives in the scroll view's parent's coordinates, y down.
+    auto *zoomScroll = qobject_cast<ZoomScrollView *>(m_scrollArea.data());
+    QWidget *layer = m_controller ? m_controller->view() : nullptr;
+    if (!zoomScroll || !layer || !zoomScroll->parentWidget())
+        return frame;
+    const QPointF topLeft(frame.x(), layer->height() - frame.y() - frame.height());
+    const QRectF there(layer->mapTo(zoomScroll->parentWidget(), topLeft.toPoint()), frame.size());
+    return frame.translated(zoomScroll->rectAvoidingToolView(there).x() - there.x(), 0);
+}
+
 void SelectionHudPresenter::positionSelectionHud()
 {
     if (!m_controller || !m_view || !m_scrollArea)
@@ -231,7 +244,7 @@ void SelectionHudPresenter::positionSelectionHud()
     // The canvas under the bar's old place shows again: the see-through layer above it does
     // not make Qt repaint it there.
     const QRect before = bar->isVisible() ? QRect(m_view->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size()) : QRect();
-    m_controller->setHudFrame(placement.frame);
+    m_controller->setHudFrame(clearOfToolView(placement.frame));
     if (!before.isEmpty())
         m_view->update(before);
 }

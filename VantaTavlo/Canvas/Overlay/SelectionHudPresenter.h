@@ -63,6 +63,8 @@ protected:
 
 private:
     void observePortfolio();
+    /// `frame` (HUD layer coordinates) moved sideways off the tool palette floating on the canvas.
+    QRectF clearOfToolView(const QRectF &frame) const;
 
     QPointer<GraphicView> m_view;
     QPointer<QAbstractScrollArea> m_scrollArea;

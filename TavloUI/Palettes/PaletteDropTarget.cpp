@@ -26,6 +26,8 @@ void PaletteDropTarget::setTargeted(bool targeted)
         return;
     m_targeted = targeted;
     update();
+    if (onTargetedChanged)
+        onTargetedChanged(targeted);
 }
 
 void PaletteDropTarget::dragEnterEvent(QDragEnterEvent *event)

@@ -24,6 +24,8 @@ public:
     std::function<void(const PaletteDragData &drag)> onDrop;
     /// Whether drops are taken now (default: always).
     std::function<bool()> acceptsDrops;
+    /// Told when a drag starts or stops hovering over the target.
+    std::function<void(bool targeted)> onTargetedChanged;
     void setIndicator(Indicator indicator) { m_indicator = indicator; }
     bool isTargeted() const { return m_targeted; }
 

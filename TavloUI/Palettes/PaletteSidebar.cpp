@@ -155,6 +155,11 @@ void PaletteSidebar::build()
         if (model)
             PaletteDrops::addGroup(*model, *container, drag, true);
     };
+    // The column's content shows the drop bar at its bottom while a drag hovers over the column.
+    wrapper->onTargetedChanged = [this](bool targeted) {
+        if (m_content)
+            m_content->setDropTargeted(targeted);
+    };
     column->addWidget(wrapper, 1);
     auto *stack = new QVBoxLayout(wrapper);
     stack->setContentsMargins(0, 0, 0, 0);

@@ -12,6 +12,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFFileUtilities.h>
 #include <Vanta/VFPreference.h>
 #include <Vanta/VFTypeRegistry.h>
 
@@ -553,7 +554,7 @@ bool VTDocumentController::moveDocumentToTrash(const DocumentPtr &document, Erro
     if (!document || document->fileURL().isEmpty())
         return false;
     const QString path = document->fileURL();
-    if (!QFile::moveToTrash(path))
+    if (VFMoveItemToTrash(path, nullptr).isEmpty())
         return setError(error, Error(QLatin1String(VantaErrors::Domain), VantaErrors::FileWrite,
                                      tr("\"%1\" could not be moved to the trash.").arg(QFileInfo(path).fileName())));
     closeDocument(document);

@@ -188,17 +188,22 @@ PalettePopoverButton::PalettePopoverButton(const PalettePtr &palette, const Pale
     if (const auto selection = columnSelectionOf(environment))
         m_selectionToken = selection->observeSelection([this](const PaletteType &) { update(); });
     if (PaletteModel *model = environment.paletteModel) {
-        // A popover asked for by kind is served on a later turn, and only while still asked for.
-        m_requestToken = model->popoverPalette.observe([this, model](const PaletteType &type) {
-            if (type != m_palette->type())
-                return;
+        // A popover asked for by kind is served on a later turn, and only while still asked for:
+        // also by a button made after the request (the palette was just added to a compact column).
+        auto serve = [this, model] {
             QTimer::singleShot(0, this, [this, model] {
                 if (model->popoverPalette.get() != m_palette->type())
                     return;
                 model->popoverPalette.set(PaletteType::none);
                 tap();
             });
+        };
+        m_requestToken = model->popoverPalette.observe([this, serve](const PaletteType &type) {
+            if (type == m_palette->type())
+                serve();
         });
+        if (model->popoverPalette.get() == palette->type())
+            serve();
     }
 }
 

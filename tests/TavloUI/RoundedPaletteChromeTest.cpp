@@ -258,6 +258,21 @@ TEST_F(RoundedPaletteChromeTest, TabDropsInsertReorderAndIgnoreEmptyPayloads)
     EXPECT_EQ(PaletteTabDrops::hiddenTypesAfterCell(*column, 3), Types());
     EXPECT_EQ(PaletteTabDrops::hiddenTypesAfterCell(*column, 1), Types()) << "a hidden group marks no strip";
     EXPECT_EQ(PaletteTabDrops::hiddenTypesAfterCell(*column, 9), Types());
+    const PaletteContainerPtr topHidden = PaletteContainer::make({hiddenGrid, PaletteGroup::make({Palette::make(T::font)})});
+    EXPECT_EQ(PaletteDrops::hiddenTypesAbove(*topHidden), Types({T::grid}));
+    EXPECT_EQ(PaletteDrops::hiddenTypesAbove(*column), Types());
+
+    // Beside a column: the hidden columns between it and its visible neighbour on that side.
+    const PaletteContainerGroupPtr place = model->rightSidebar();
+    const PaletteContainerPtr shown = place->containers().first();
+    place->addContainer(PaletteGroup::make({std::make_shared<Palette>(T::shadow, DisplayMode::full, true)}));
+    place->addContainer(PaletteGroup::make({Palette::make(T::image)}));
+    place->addContainer(PaletteGroup::make({std::make_shared<Palette>(T::color, DisplayMode::full, true)}));
+    const PaletteContainerPtr image = place->containers().at(place->containers().size() - 2);
+    EXPECT_EQ(PaletteDrops::hiddenTypesBeside(*model, *image, true), Types({T::shadow}));
+    EXPECT_EQ(PaletteDrops::hiddenTypesBeside(*model, *image, false), Types({T::color}));
+    EXPECT_EQ(PaletteDrops::hiddenTypesBeside(*model, *shown, true), Types());
+    EXPECT_EQ(PaletteDrops::hiddenTypesBeside(*model, *place->containers().last(), true), Types()) << "a hidden column";
 }
 
 TEST_F(RoundedPaletteChromeTest, CardsTakeTheWindowsCornerWhereTheyTouchIt)

@@ -166,7 +166,8 @@ TEST(InspectorsMenuTest, TheWindowsInspectorItemsAndHelpItemsReachWhatTheySay)
     EXPECT_EQ(model.highlightedPalette.get(), PaletteType::fill);
 
     // The context palette ("Properties") comes into the right sidebar from its item, and shows
-    // for the window's tool there (in the popover of its button where the column is compact).
+    // for the window's tool there (in the popover of its button where the column is compact,
+    // though the button was made after the request).
     QAction *properties = window->findChild<QAction *>(QStringLiteral("inspector.smart"));
     ASSERT_TRUE(properties);
     properties->trigger();
@@ -178,16 +179,10 @@ TEST(InspectorsMenuTest, TheWindowsInspectorItemsAndHelpItemsReachWhatTheySay)
     EXPECT_EQ(groupHolding(model, PaletteType::smart)->selectedType(), PaletteType::smart);
     QWidget *sidebar = controller->paletteSidebars()->rightSidebar();
     auto *context = sidebar->findChild<ContextPalette *>();
-    if (!context) {
-        // A compact column shows it as a button; a click opens it.
-        auto *button = sidebar->findChild<PalettePopoverButton *>(QStringLiteral("palettePopoverButton.smart"));
-        ASSERT_TRUE(button);
-        button->tap();
-        QCoreApplication::processEvents();
-        for (QWidget *popover : PalettePopovers::openPopovers())
-            if (!context)
-                context = popover->findChild<ContextPalette *>();
-    }
+    // A compact column shows it as a button, which opens its popover by itself.
+    for (QWidget *popover : PalettePopovers::openPopovers())
+        if (!context)
+            context = popover->findChild<ContextPalette *>();
     ASSERT_TRUE(context);
     ASSERT_FALSE(context->sections().empty());
     EXPECT_EQ(context->sections().front(), ContextPaletteSection::tool);

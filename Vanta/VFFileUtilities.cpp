@@ -9,6 +9,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
 
 #include <atomic>
 #include <cerrno>
@@ -412,4 +413,33 @@ bool VFRemoveItem(const QString &path, Error *error)
     return systemError(error, VantaErrors::FileWrite,
                        FileStrings::tr("\u201c%1\u201d couldn\u2019t be removed.").arg(QFileInfo(path).fileName()),
                        errno ? errno : EIO);
+}
+
+QString VFMoveItemToTrash(const QString &path, Error *error)
+{
+    const auto failed = [&](int errorNumber) {
+        systemError(error, VantaErrors::FileWrite,
+                    FileStrings::tr("\u201c%1\u201d couldn\u2019t be moved to the trash.").arg(QFileInfo(path).fileName()),
+                    errorNumber);
+        return QString();
+    };
+    if (!exists(path))
+        return failed(ENOENT);
+    // Without its data home the trash cannot be made, and the file would go into a
+    // "files" folder below the working directory while the move reports success.
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataHome.isEmpty() || !QDir().mkpath(dataHome))
+        return failed(EACCES);
+    QString trashed;
+    if (!QFile::moveToTrash(path, &trashed))
+        return failed(errno ? errno : EIO);
+    if (QFileInfo(trashed).isRelative()) {
+        // Put it back: a folder beside the working directory is no trash.
+        const QString stray = QFileInfo(trashed).absoluteFilePath();
+        std::rename(encoded(stray).constData(), encoded(path).constData());
+        QFile::remove(QFileInfo(stray).absolutePath() + QStringLiteral("/../info/")
+                      + QFileInfo(stray).fileName() + QStringLiteral(".trashinfo"));
+        return failed(EACCES);
+    }
+    return trashed;
 }

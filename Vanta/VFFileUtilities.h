@@ -55,6 +55,11 @@ VANTA_EXPORT bool VFCopyItem(const QString &source, const QString &destination, 
 /// Removes the file, link or folder tree at `path`; nothing there counts as success.
 VANTA_EXPORT bool VFRemoveItem(const QString &path, Error *error);
 
+/// Moves the file or folder at `path` to the user's trash (the freedesktop trash under the
+/// data home, which is made when missing). Answers the item's path in the trash, or empty
+/// with an error; when no trash can be established the item stays where it is.
+VANTA_EXPORT QString VFMoveItemToTrash(const QString &path, Error *error);
+
 /// Test hooks for the replacement steps that cannot be made to fail from outside.
 namespace VFFileUtilitiesTesting {
 enum class Fault {

@@ -66,6 +66,8 @@ public:
     const std::vector<ContextPaletteSection> &sections() const { return m_sections; }
     /// Builds the rows again from the window's state (the next turn of the event loop).
     void scheduleRefresh();
+    /// Builds the rows again only when the window's state now asks for other rows.
+    void refreshIfChanged();
     void refreshNow();
     int refreshCounter() const { return m_refreshCounter; }
     /// Whether the palette beside the button of a row of `type` is disabled now.

@@ -53,12 +53,7 @@ PalettePanel::PalettePanel(const PalettePtr &palette, const PaletteContainerPtr 
     const int inset = 4;
     layout->setContentsMargins(inset, inset, inset, inset);
     layout->setSpacing(0);
-    layout->addWidget(new PalettePopoverHeaderView(palette, container, environment, true, nullptr, true));
-    auto *host = new PaletteHostingView(palette->contentView(environment), true);
-    m_host = host;
-    host->setAcceptsFirstResponderOverride(true);
-    host->setMinimumWidth(int(std::max(PaletteTypes::minimumWidth(palette->type()), 300.0)));
-    layout->addWidget(host, 1);
+    setContent();
     // The close command closes the panel.
     auto *close = new QShortcut(QKeySequence::Close, this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
@@ -76,6 +71,35 @@ PalettePanel::PalettePanel(const PalettePtr &palette, const PaletteContainerPtr 
 }
 
 PalettePanel::~PalettePanel() = default;
+
+void PalettePanel::setContent()
+{
+    QLayout *box = layout();
+    while (QLayoutItem *item = box->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    box->addWidget(new PalettePopoverHeaderView(m_palette, m_container, m_environment, true, nullptr, true));
+    auto *host = new PaletteHostingView(m_palette->contentView(m_environment), true);
+    m_host = host;
+    host->setAcceptsFirstResponderOverride(true);
+    host->setMinimumWidth(int(std::max(PaletteTypes::minimumWidth(m_palette->type()), 300.0)));
+    static_cast<QVBoxLayout *>(box)->addWidget(host, 1);
+}
+
+void PalettePanel::updateViewModel(const PaletteEnvironment &environment)
+{
+    if (m_environment.viewModel == environment.viewModel && m_environment.paletteModel == environment.paletteModel
+        && m_environment.windowController == environment.windowController)
+        return;
+    m_environment.viewModel = environment.viewModel;
+    m_environment.paletteModel = environment.paletteModel;
+    m_environment.windowController = environment.windowController;
+    setContent();
+}
 
 QString PalettePanel::frameAutosaveName() const
 {

@@ -6,7 +6,7 @@
 #include "RoundedPaletteSidebar.h"
 #include "RoundedPaletteTabs.h"
 
-#include <TavloUI/Palettes/PaletteColors.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteDropTarget.h>
 #include <TavloUI/Palettes/PaletteGroup.h>

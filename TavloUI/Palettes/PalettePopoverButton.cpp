@@ -1,6 +1,6 @@
 #include "PalettePopoverButton.h"
 
-#include "PaletteColors.h"
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include "PaletteHostingView.h"
 #include "PaletteModel.h"
 
@@ -74,8 +74,10 @@ QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container
     QWidget *paletteView = palette->contentView(environment);
     paletteView->setMinimumWidth(int(std::max(PaletteTypes::minimumWidth(palette->type()), popoverMinimumWidth)));
     contentLayout->addWidget(paletteView);
+    // The controls of an attached popover take no focus while it is being shown, and take it
+    // once it shows (a detached panel's take it from the start).
     auto *host = new PaletteHostingView(content, true);
-    host->setAcceptsFirstResponderOverride(!transient); // an attached popover takes no focus, a detached one does
+    host->setAcceptsFirstResponderOverride(false);
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -109,13 +111,17 @@ QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container
     });
     popovers().append(frame);
     frame->show();
+    host->setAcceptsFirstResponderOverride(true);
     return frame;
 }
 
 void closePalettePopovers(QWidget *window, const PalettePtr &palette)
 {
-    for (const QPointer<QWidget> &popover : popovers())
-        if (popover && (!window || popover->parentWidget() == window))
+    Q_UNUSED(window);
+    // An attached popover closes whichever document window it belongs to.
+    const QList<QPointer<QWidget>> open = popovers();
+    for (const QPointer<QWidget> &popover : open)
+        if (popover)
             popover->close();
     popovers().removeAll(nullptr);
     // A palette's torn-off panel closes with it; other panels stay open.
@@ -126,6 +132,33 @@ void closePalettePopovers(QWidget *window, const PalettePtr &palette)
         if (top->objectName() == QLatin1String("palettePanel") && top->property("paletteType").toString() == type
             && top->isVisible())
             top->close();
+}
+
+PalettePopoverVisibility visibility(QWidget *window, const Palette &palette)
+{
+    const QString type = PaletteTypes::rawValue(palette.type());
+    for (const QPointer<QWidget> &popover : popovers())
+        if (popover && popover->parentWidget() == window && popover->property("paletteType").toString() == type)
+            return popover->isVisible() ? PalettePopoverVisibility::attached : PalettePopoverVisibility::hidden;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        QString shown;
+        if (top->objectName() == QLatin1String("palettePanel"))
+            shown = top->property("paletteType").toString();
+        else if (top->objectName() == QLatin1String("paletteWindow"))
+            shown = top->property("firstPaletteType").toString();
+        if (!shown.isEmpty() && shown == type)
+            return top->isVisible() ? PalettePopoverVisibility::detached : PalettePopoverVisibility::hidden;
+    }
+    return PalettePopoverVisibility::hidden;
+}
+
+QWidget *present(PaletteType type, QWidget *anchor, const PaletteEnvironment &environment, Qt::Edge edge)
+{
+    const PalettePtr palette = Palette::make(type);
+    if (anchor && anchor->window())
+        closePalettePopovers(anchor->window(), palette);
+    const PaletteContainerPtr container = PaletteContainer::make({PaletteGroup::make({palette})});
+    return popover(palette, container, environment, anchor, edge);
 }
 
 QList<QWidget *> openPopovers()
@@ -264,11 +297,47 @@ void PalettePopoverButton::paintEvent(QPaintEvent *event)
         bezel.addRoundedRect(QRectF(rect()), 4, 4);
         painter.fillPath(bezel, PaletteColors::tabBackgroundHoverColor());
     }
+    Q_UNUSED(event);
+    if (const QColor tint = tintColor(); tint.isValid()) {
+        // The image's shape in the tint colour.
+        const qreal ratio = devicePixelRatioF();
+        QPixmap image = icon().pixmap(iconSize(), ratio, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        QPainter tinting(&image);
+        tinting.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tinting.fillRect(image.rect(), isEnabled() ? tint : PaletteColors::disabledTextColor());
+        tinting.end();
+        QPainter painter(this);
+        const QSizeF shown = QSizeF(image.size()) / ratio;
+        painter.drawPixmap(QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown), image,
+                           QRectF(image.rect()));
+        return;
+    }
     QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
     option.state &= ~QStyle::State_MouseOver;
     option.state &= ~QStyle::State_Raised;
     painter.drawControl(QStyle::CE_ToolButtonLabel, option);
-    Q_UNUSED(event);
+}
+
+void PalettePopoverButton::setTint(PaletteButtonTint tint)
+{
+    m_tint = tint;
+    update();
+}
+
+QColor PalettePopoverButton::tintColor() const
+{
+    switch (m_tint) {
+    case PaletteButtonTint::none:
+        break;
+    case PaletteButtonTint::accent:
+        return PaletteColors::controlAccent(QWidget::palette());
+    case PaletteButtonTint::columnSelection: {
+        const auto selection = columnSelectionOf(m_environment);
+        return selection && selection->selection() == m_palette->type() ? PaletteColors::label(QWidget::palette())
+                                                                        : PaletteColors::disabledTextColor();
+    }
+    }
+    return {};
 }

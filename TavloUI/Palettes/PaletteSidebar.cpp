@@ -1,6 +1,8 @@
 #include "PaletteSidebar.h"
 
-#include "PaletteColors.h"
+#include "PaletteContainerView.h"
+
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include "PaletteConstants.h"
 #include "PaletteDropTarget.h"
 #include "PaletteModel.h"
@@ -268,15 +270,16 @@ void PaletteWindowContainerView::build()
     if (!env.group)
         return;
     watch(*env.group);
-    const PaletteContainerList containers = env.group->containers();
-    if (containers.size() < 2) {
-        for (const PaletteContainerPtr &container : containers)
-            layout->addWidget(new PaletteSidebar(container, env));
+    // A container view for each column of the window's place.
+    const qsizetype columns = env.group->containers().size();
+    if (columns < 2) {
+        for (qsizetype index = 0; index < columns; ++index)
+            layout->addWidget(new PaletteContainerView(index, env));
     } else {
         auto *splitter = new QSplitter(Qt::Horizontal);
         splitter->setObjectName(QStringLiteral("paletteWindowSplitView"));
-        for (const PaletteContainerPtr &container : containers)
-            splitter->addWidget(new PaletteSidebar(container, env));
+        for (qsizetype index = 0; index < columns; ++index)
+            splitter->addWidget(new PaletteContainerView(index, env));
         layout->addWidget(splitter);
     }
     if (fitsVertically())

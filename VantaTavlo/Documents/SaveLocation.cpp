@@ -7,6 +7,7 @@
 #include <TavloShapes/Document/DocumentTypes.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/VFFileUtilities.h>
 #include <Vanta/VFPreference.h>
 #include <Vanta/VFTypeRegistry.h>
 
@@ -136,7 +137,7 @@ bool SaveLocation::save(VTAbstractDocument &document, const QString &folder, con
         return false;
     // The moved original goes to the trash, where the user can still get it back.
     if (move && !oldPath.isEmpty() && QFileInfo(oldPath).absoluteFilePath() != QFileInfo(target).absoluteFilePath())
-        QFile::moveToTrash(oldPath);
+        VFMoveItemToTrash(oldPath, nullptr);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <TavloShapes/Themes/ThemeManager.h>
 
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFFileUtilities.h>
 #include <Vanta/VFPreference.h>
 #include <Vanta/VFTypeRegistry.h>
 
@@ -569,7 +570,7 @@ bool VTDocumentController::moveDocumentToTrash(const DocumentPtr &document, Erro
     if (!document || document->fileURL().isEmpty())
         return false;
     const QString path = document->fileURL();
-    if (!QFile::moveToTrash(path))
+    if (VFMoveItemToTrash(path, nullptr).isEmpty())
         return setError(error, Error(QLatin1String(VantaErrors::Domain), VantaErrors::FileWrite,
                                      tr("\"%1\" could not be moved to the trash.").arg(QFileInfo(path).fileName())));
     closeDocument(document);

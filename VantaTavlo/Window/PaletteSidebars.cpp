@@ -9,6 +9,7 @@
 #include "Canvas/GraphicView.h"
 
 #include <TavloUI/PaletteChrome/ContextPalette.h>
+#include <TavloUI/PaletteChrome/PalettePanel.h>
 #include <TavloUI/PaletteChrome/PaletteToolbar.h>
 #include <TavloUI/PaletteChrome/RoundedPaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteContainerView.h>
@@ -87,6 +88,7 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
 {
     if (!PaletteModel::windowPresenter())
         PaletteModel::setWindowPresenter(&windowOpener());
+    PaletteWindow::keepRecordsAtQuit();
     static const bool contextPaletteRegistered = [] {
         ContextPalette::registerContent();
         return true;
@@ -136,10 +138,8 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
         m_splitter->handle(index)->installEventFilter(this);
     window.installEventFilter(this);
     m_model->setDelegate(this);
-    PaletteEnvironment home = environmentFor(nullptr);
-    home.windowController = nullptr; // the floating windows outlive this window
-    windowOpener().modelDidAppear(*m_model, home);
-    m_model->makeWindows(viewModel);
+    // The stored floating windows open when the window first becomes key.
+    windowOpener().modelDidAppear(*m_model, environmentFor(nullptr));
     // A window restored from its saved state has taken its view states over by then.
     QTimer::singleShot(0, this, [this] { m_model->setViewRestorationFinished(true); });
 }
@@ -208,6 +208,16 @@ PaletteSidebars::~PaletteSidebars()
 {
     m_model->setDelegate(nullptr);
     windowOpener().modelWillGoAway(*m_model);
+    // The detached panels of this window's palettes serve another window, or close with the last.
+    const std::optional<PaletteEnvironment> other = windowOpener().keyEnvironment();
+    for (PalettePanel *panel : PalettePanel::openPanels()) {
+        if (panel->environment().paletteModel != m_model.get() && panel->environment().windowController != this)
+            continue;
+        if (other)
+            panel->updateViewModel(*other);
+        else
+            panel->close();
+    }
     // The sidebars go before the model they show.
     delete m_leftPane.data();
     delete m_rightPane.data();
@@ -246,8 +256,22 @@ void PaletteSidebars::setViewModel(TavloViewModelInterface *viewModel)
     if (m_viewModel == viewModel)
         return;
     m_viewModel = viewModel;
+    windowOpener().modelDidAppear(*m_model, environmentFor(nullptr));
     paletteContainersChanged(*m_model);
     makeToolbar();
+    // A window that became key before its document was there serves its floating palettes now.
+    if (m_window && m_window->isActiveWindow())
+        updateFloatingPalettes();
+}
+
+void PaletteSidebars::updateFloatingPalettes()
+{
+    const PaletteEnvironment environment = environmentFor(nullptr);
+    windowOpener().modelDidAppear(*m_model, environment);
+    windowOpener().updateFloatingPalettes(*m_model);
+    if (m_viewModel)
+        for (PalettePanel *panel : PalettePanel::openPanels())
+            panel->updateViewModel(environment);
 }
 
 PaletteToolbar *PaletteSidebars::paletteToolbar() const
@@ -391,14 +415,12 @@ QWidget *PaletteSidebars::toggleToolbarPalettePopover(PaletteType type, QWidget 
 {
     if (!anchor || !m_window)
         return nullptr;
-    const QString raw = PaletteTypes::rawValue(type);
-    for (QWidget *open : PalettePopovers::openPopovers()) {
-        if (open->window() == open && open->parentWidget() == m_window && open->property("paletteType").toString() == raw) {
-            open->close();
-            return nullptr;
-        }
-    }
     auto palette = std::make_shared<Palette>(type);
+    // A second click on the button closes the popover it opened.
+    const PalettePopoverVisibility shown = PalettePopovers::visibility(m_window, *palette);
+    PalettePopovers::closePalettePopovers(m_window, palette);
+    if (shown == PalettePopoverVisibility::attached)
+        return nullptr;
     auto container = PaletteContainer::make({PaletteGroup::make({palette})});
     return PalettePopovers::popover(palette, container, environmentFor(nullptr), anchor, Qt::BottomEdge);
 }

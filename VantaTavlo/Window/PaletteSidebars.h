@@ -55,6 +55,9 @@ public:
     int sidebarsWidth() const;
     /// Hands a new view model to the palettes (null: none).
     void setViewModel(TavloViewModelInterface *viewModel);
+    /// The window became key: the stored floating palette windows open (the first time in a
+    /// run), and every floating palette window and detached palette panel serves this window.
+    void updateFloatingPalettes();
 
     /// Adds the window's palette view states (selected tabs, compact columns, collapsed groups)
     /// to its restorable state.

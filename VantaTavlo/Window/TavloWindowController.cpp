@@ -1154,6 +1154,9 @@ void TavloWindowController::windowDidMove()
 void TavloWindowController::windowDidBecomeKey()
 {
     processWindowDidUpdate();
+    // The floating palettes and panels follow the document window that becomes key.
+    if (m_paletteSidebars && m_viewModel)
+        m_paletteSidebars->updateFloatingPalettes();
     emit windowBecameKey(this);
     // The font panel shows the font of this window's selection now.
     FontPanel::sharedFontPanel().updateFromSelection();

@@ -9,6 +9,7 @@
 #include <TavloUI/PaletteChrome/PaletteToolbar.h>
 #include <TavloUI/PaletteChrome/ShapeAndFillPalette.h>
 #include <TavloUI/PaletteChrome/StyleTray.h>
+#include <TavloUI/ViewModel/ColorPanelRelay.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -16,7 +17,9 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 
+#include <Vanta/CallbackList.h>
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
@@ -33,6 +36,27 @@
 namespace {
 
 using SD = SmartPaletteDisplay;
+
+/// A colour panel that shows on request and hands out the colour the test picks.
+class FakeColorPanel : public SharedColorPanel
+{
+public:
+    bool isVisible() const override { return shown; }
+    QColor color() const override { return current; }
+    void show(const QColor &) override { shown = true; }
+    void setAction(std::function<void()> newAction) override { action = std::move(newAction); }
+    NotificationToken observeWillClose(std::function<void()> observer) override { return closing.add(std::move(observer)); }
+    void pick(const QColor &color)
+    {
+        current = color;
+        if (action)
+            action();
+    }
+    bool shown = false;
+    QColor current;
+    std::function<void()> action;
+    CallbackList<> closing;
+};
 
 class PaletteToolbarTest : public ::testing::Test, protected WindowFixture
 {
@@ -307,15 +331,14 @@ TEST_F(PaletteToolbarTest, ShapeAndFillRowsFollowTheToolsAndTheShapeInspector)
     VFWithoutUndo(&undo, [&] { canvases[0]->addGraphic(circle, canvases[0]->layers().front().get()); });
     SmartPaletteShapePopoverButton button(viewModel.get());
     EXPECT_EQ(button.shown(), SmartPaletteShapePopoverButton::Shown::nothing);
+    // It follows the inspectors' refreshes by itself.
     viewModel->currentSelection()->selectGraphic(square);
     viewModel->updateGraphicPalettes();
     scheduler.advance(1);
-    button.refresh();
     EXPECT_EQ(button.shown(), SmartPaletteShapePopoverButton::Shown::shape);
     viewModel->currentSelection()->selectGraphic(circle);
     viewModel->updateGraphicPalettes();
     scheduler.advance(1);
-    button.refresh();
     EXPECT_EQ(button.shown(), SmartPaletteShapePopoverButton::Shown::mixed);
     EXPECT_EQ(button.text(), QStringLiteral("mixed"));
 
@@ -330,6 +353,33 @@ TEST_F(PaletteToolbarTest, ShapeAndFillRowsFollowTheToolsAndTheShapeInspector)
     ASSERT_TRUE(shapeButton);
     EXPECT_FALSE(shapeButton->isEnabled());
     EXPECT_EQ(shapeButton->width(), 50);
+
+    // The fill well fills the selection with the colour panel's colours; Clear turns the fill off.
+    viewModel->updateGraphicPalettes();
+    scheduler.advance(1);
+    ShapeAndFillPalette row(env, DisplayMode::smart, {shape});
+    auto *well = row.findChild<QToolButton *>(QStringLiteral("shapeAndFillColorWell"));
+    ASSERT_TRUE(well);
+    FakeColorPanel panel;
+    viewModel->setColorPanel(&panel);
+    well->click();
+    ASSERT_TRUE(panel.shown);
+    ASSERT_TRUE(viewModel->colorPanelListener());
+    panel.pick(QColor(200, 20, 20));
+    for (const GraphicPtr &graphic : {square, circle}) {
+        ASSERT_TRUE(graphic->fillStyle() && graphic->fillStyle()->draws());
+        EXPECT_EQ(graphic->fillStyle()->firstSwatchColor().toQColor().rgb(), QColor(200, 20, 20).rgb());
+    }
+    viewModel->updateGraphicPalettes();
+    scheduler.advance(1);
+    EXPECT_TRUE(viewModel->fillStyleViewModel.get()->solidFillColor().isOne());
+    auto *clear = well->findChild<QAction *>(QStringLiteral("clearFill"));
+    ASSERT_TRUE(clear);
+    clear->trigger();
+    EXPECT_FALSE(square->fillStyle()->draws());
+    EXPECT_FALSE(circle->fillStyle()->draws());
+    viewModel->setColorPanelListener(nullptr);
+    viewModel->setColorPanel(nullptr);
 }
 
 } // namespace

@@ -231,6 +231,31 @@ TEST_F(RoundedPaletteChromeTest, TabDropsInsertReorderAndIgnoreEmptyPayloads)
     QApplication::sendEvent(first, &drop);
     settle();
     EXPECT_EQ(kinds(*group), QStringList({"line", "image", "fill", "align", "color"}));
+
+    // Dropped on the rest of the strip: the palettes become the last tabs, the first selected.
+    auto *rest = header.findChild<PaletteDropTarget *>(QStringLiteral("paletteDropOnCell"));
+    ASSERT_TRUE(rest);
+    QMimeData shadow;
+    shadow.setData(QString::fromLatin1(PaletteDragData::mimeType), PaletteDragData{{Palette::make(T::shadow)}, {}, {}}.toJson());
+    QDragEnterEvent enterRest(QPoint(2, 2), Qt::MoveAction, &shadow, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rest, &enterRest);
+    ASSERT_TRUE(enterRest.isAccepted());
+    QDropEvent dropRest(QPoint(2, 2), Qt::MoveAction, &shadow, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rest, &dropRest);
+    settle();
+    EXPECT_EQ(kinds(*group), QStringList({"line", "image", "fill", "align", "color", "shadow"}));
+    EXPECT_EQ(group->selectedType(), T::shadow);
+
+    // A strip below a group stands for the hidden groups up to the next visible one.
+    const PaletteGroupPtr hiddenGrid = PaletteGroup::make({std::make_shared<Palette>(T::grid, DisplayMode::full, true)});
+    const PaletteGroupPtr hiddenUnit = PaletteGroup::make({std::make_shared<Palette>(T::unit, DisplayMode::full, true)});
+    const PaletteContainerPtr column = PaletteContainer::make(
+        {PaletteGroup::make({Palette::make(T::align)}), hiddenGrid, hiddenUnit, PaletteGroup::make({Palette::make(T::font)})});
+    using Types = QList<PaletteType>;
+    EXPECT_EQ(PaletteTabDrops::hiddenTypesAfterCell(*column, 0), Types({T::grid, T::unit}));
+    EXPECT_EQ(PaletteTabDrops::hiddenTypesAfterCell(*column, 3), Types());
+    EXPECT_EQ(PaletteTabDrops::hiddenTypesAfterCell(*column, 1), Types()) << "a hidden group marks no strip";
+    EXPECT_EQ(PaletteTabDrops::hiddenTypesAfterCell(*column, 9), Types());
 }
 
 TEST_F(RoundedPaletteChromeTest, CardsTakeTheWindowsCornerWhereTheyTouchIt)

@@ -414,6 +414,34 @@ TEST_F(FileUtilities, CopiesTreesWhole)
     expectOnly({QStringLiteral("Copy.tavlostencil"), QStringLiteral("Source.tavlostencil")});
 }
 
+TEST_F(FileUtilities, TrashIsMadeUnderTheDataHomeAndNeverBelowTheWorkingFolder)
+{
+    // A data home that does not exist yet, and a working folder the trash must not touch.
+    const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+    const QString savedWorking = QDir::currentPath();
+    ASSERT_TRUE(QDir(m_root.path()).mkdir(QStringLiteral("work")));
+    QDir::setCurrent(m_root.filePath(QStringLiteral("work")));
+    qputenv("XDG_DATA_HOME", m_root.filePath(QStringLiteral("data")).toUtf8());
+
+    writeFile(path(), "plan");
+    Error error;
+    const QString trashed = VFMoveItemToTrash(path(), &error);
+    EXPECT_EQ(trashed, m_root.filePath(QStringLiteral("data/Trash/files/Plan.tavlo"))) << error.toString().toStdString();
+    EXPECT_EQ(readFile(trashed), QByteArray("plan"));
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    EXPECT_TRUE(QDir(m_root.filePath(QStringLiteral("work"))).isEmpty());
+
+    Error missing;
+    EXPECT_TRUE(VFMoveItemToTrash(path(), &missing).isEmpty());
+    EXPECT_EQ(missing.code(), VantaErrors::FileWrite);
+
+    QDir::setCurrent(savedWorking);
+    if (savedHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedHome);
+}
+
 TEST(ScratchFile, LivesInAPrivateFolderThatGoesWithIt)
 {
     QString folder;

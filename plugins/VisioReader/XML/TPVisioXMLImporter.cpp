@@ -596,6 +596,8 @@ void TPVisioXMLImporter::importPage(const xmlNode *page)
     placePageGraphics(canvas);
     for (const xmlNode *c = child(child(page, "Connects"), "Connect"); c; c = nextSibling(c, "Connect"))
         importConnect(c);
+    if (m_rebuildsGlue && !child(page, "Connects"))
+        rebuildGlue();
     endPage(canvas);
 }
 
@@ -649,8 +651,23 @@ void TPVisioXMLImporter::placePageGraphics(VTModel *canvas)
         all.insert(all.end(), graphics->begin(), graphics->end());
     m_page.shapeGraphics.clear();
     canvas->addGraphics(all);
-    for (const auto &[line, label] : m_page.labels)
+    // A label the line would carry more than 10 points away from where its text block puts
+    // it stays there on its own, just in front of a line that lies on the page.
+    for (const auto &[line, label] : m_page.labels) {
+        const QPointF wanted = label->bounds().center();
+        const QRectF placed = label->bounds();
         line->addLabel(label);
+        const QPointF drift = label->bounds().center() - wanted;
+        if (std::abs(drift.x()) + std::abs(drift.y()) <= MaximumLabelDrift || line->group())
+            continue;
+        const GraphicList &graphics = canvas->graphics();
+        const auto at = std::find_if(graphics.begin(), graphics.end(), [&](const GraphicPtr &g) { return g.get() == line; });
+        if (at == graphics.end())
+            continue;
+        line->removeLabel(label);
+        label->setBounds(placed);
+        canvas->insertGraphics({label}, at - graphics.begin(), (*at)->layer());
+    }
     m_page.labels.clear();
 }
 

@@ -64,6 +64,9 @@ public:
     static constexpr qsizetype MaximumShapes = 1000000;
     /// How many masters or style sheets one inheritance chain may pass through.
     static constexpr int MaximumChainLength = 64;
+    /// How far (points, across plus down) a line's label may move onto the line before it
+    /// stays where its text block put it instead.
+    static constexpr double MaximumLabelDrift = 10;
     static constexpr int MaximumPagesPerSide = 1000;
 
     /// Fills `portfolio`; the first page goes into `startingCanvas` (may be null).
@@ -72,6 +75,12 @@ public:
 
     /// Reads as a stencil: masters become shapes of one canvas, empty pages are dropped.
     void setReadsStencil(bool stencil) { m_stencil = stencil; }
+    /// For drawings whose glue is lost (converted binary drawings, which keep no connects):
+    /// line ends that lie on a connection point or on the outline of a shape of their page
+    /// are glued there, as a connect would glue them.
+    void setRebuildsGlue(bool rebuild) { m_rebuildsGlue = rebuild; }
+    /// How near (points) a line's end must come to an outline to be glued to it.
+    static constexpr double GlueTolerance = 1.0;
 
     /// Reads a Visio XML file, in pieces. False with `error` set when the file cannot be read
     /// or parsed or holds no page (nor, for a stencil, any master shape).
@@ -206,6 +215,12 @@ private:
     // Connections (TPVisioXMLImporterConnections.cpp)
     void importShapeConnections(const TPVisioXMLShape &shape, Graphic &graphic) const;
     void importConnect(const xmlNode *connect);
+    /// Glues one end of `line` (the head, the tail, or without `glueHead` the end nearer the
+    /// connection) to `target` by the connected part (3 the shape, 100 + n its magnet n).
+    void glueLineEnd(LineGraphic *line, const QString &lineID, const GraphicPtr &target, int64_t part,
+                     std::optional<bool> glueHead);
+    /// The page's line ends without glue that lie on a magnet or an outline, glued there.
+    void rebuildGlue();
     /// Where a connection to `target` meets it on the canvas, seen from `from` (on the canvas
     /// too): the magnet's place, else the crossing of the outline on the way to the target's
     /// centre, else that centre.
@@ -220,6 +235,7 @@ private:
     VTPortfolio *m_portfolio;
     VTModel *m_startingCanvas;
     bool m_stencil = false;
+    bool m_rebuildsGlue = false;
     bool m_startingCanvasUsed = false;
     QString m_documentVersion;
     QHash<QString, QColor> m_colorTable;

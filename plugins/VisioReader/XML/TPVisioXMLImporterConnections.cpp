@@ -12,8 +12,10 @@
 
 #include <QtCore/QLineF>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPainterPathStroker>
 #include <QtGui/QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -322,15 +324,20 @@ void TPVisioXMLImporter::importConnect(const xmlNode *connect)
 
     // Which end: the cell the connect names; without one, the end nearer to where the
     // connection meets the target, seen from the connector's middle.
-    // Ends, magnets and crossings are compared on the canvas.
-    const QTransform lineToCanvas = line->enclosingTransform();
-    const QPointF tail = lineToCanvas.map(line->tailPoint()), head = lineToCanvas.map(line->headPoint());
     std::optional<bool> glueHead;
     if (lineCell == QLatin1String("BeginX") || lineCell == QLatin1String("BeginY"))
         glueHead = false;
     else if (lineCell == QLatin1String("EndX") || lineCell == QLatin1String("EndY"))
         glueHead = true;
+    glueLineEnd(line, lineID, target, part, glueHead);
+}
 
+void TPVisioXMLImporter::glueLineEnd(LineGraphic *line, const QString &lineID, const GraphicPtr &target, int64_t part,
+                                     std::optional<bool> glueHead)
+{
+    // Ends, magnets and crossings are compared on the canvas.
+    const QTransform lineToCanvas = line->enclosingTransform();
+    const QPointF tail = lineToCanvas.map(line->tailPoint()), head = lineToCanvas.map(line->headPoint());
     int targetInfo = 0;
     // A group glued by its own part takes lines as a whole from now on.
     if (auto *group = dynamic_cast<Group *>(target.get()); group && part >= 1 && part <= 99 && part != 3)
@@ -381,4 +388,52 @@ void TPVisioXMLImporter::importConnect(const xmlNode *connect)
     }
     const auto [jumpCode, jumpStyle] = jumpSettings(layout);
     line->setHopType(hopTypeFor(jumpCode, jumpStyle));
+}
+
+void TPVisioXMLImporter::rebuildGlue()
+{
+    // The page's shapes in the order of their IDs, so that the first match is always the same.
+    std::vector<std::pair<QString, GraphicPtr>> shapes;
+    for (auto entry = m_page.graphics.cbegin(); entry != m_page.graphics.cend(); ++entry)
+        shapes.emplace_back(entry.key(), entry.value());
+    std::sort(shapes.begin(), shapes.end(), [](const auto &a, const auto &b) {
+        return std::pair(leadingInteger(a.first), a.first) < std::pair(leadingInteger(b.first), b.first);
+    });
+    const double knobScale = double(float(1 / m_page.drawingScale));
+    for (const auto &[lineID, graphic] : shapes) {
+        auto *line = dynamic_cast<LineGraphic *>(graphic.get());
+        if (!line || !graphic->isConsideredALine() || line->pointCount() < 2)
+            continue;
+        const QTransform lineToCanvas = line->enclosingTransform();
+        for (const bool head : {false, true}) {
+            if ((head ? line->head() : line->tail()).target())
+                continue;
+            const QPointF end = lineToCanvas.map(head ? line->headPoint() : line->tailPoint());
+            // A connection point under the end first, then an outline through it.
+            GraphicPtr onOutline;
+            int64_t part = 0;
+            for (const auto &[targetID, target] : shapes) {
+                if (target->isConsideredALine())
+                    continue;
+                if (const auto *magnetic = dynamic_cast<const VTMagneticGraphic *>(target.get())) {
+                    if (const int magnet = magnetic->magnetUnderPoint(end, knobScale); magnet >= 0) {
+                        glueLineEnd(line, lineID, target, 100 + magnet, head);
+                        part = 100 + magnet;
+                        break;
+                    }
+                }
+                if (!onOutline) {
+                    QPainterPathStroker near;
+                    near.setWidth(2 * GlueTolerance);
+                    const QPointF local = target->enclosingTransform().inverted().map(end);
+                    if (near.createStroke(target->outlinePath()).contains(local))
+                        onOutline = target;
+                }
+            }
+            // On an outline the end keeps its place, through a magnet made there (part 1,
+            // a point of the shape).
+            if (part == 0 && onOutline)
+                glueLineEnd(line, lineID, onOutline, 1, head);
+        }
+    }
 }

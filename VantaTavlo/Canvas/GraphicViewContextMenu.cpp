@@ -444,8 +444,8 @@ void GraphicView::addGraphicMenuItems(QMenu &menu, const ContextMenuBuilder &bui
                            {Ids::CopyInstanceStyleToReference, "Copy Style to Symbol", Adding::IfValid}});
     Q_UNUSED(graphic);
     builder.fill(&menu, {separator,
-                         inspector("Inspect", PaletteType::selection),
-                         inspector("Align\u2026", PaletteType::align),
+                         {WindowCommandIds::InspectSelection, "Inspect", Adding::Always},
+                         {WindowCommandIds::AlignSelection, "Align\u2026", Adding::Always},
                          inspector("Reveal in Layers Palette", PaletteType::layers),
                          {ZoomToSelection, "Zoom to Selection", Adding::IfValid}});
     ContextMenuBuilder::trimSeparators(&menu);

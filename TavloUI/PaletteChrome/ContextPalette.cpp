@@ -1,6 +1,7 @@
 #include "ContextPalette.h"
 
 #include "ShapeAndFillPalette.h"
+#include "SmartPaletteAlignment.h"
 #include "SmartPaletteButton.h"
 
 #include <TavloUI/Inspectors/FillPalette.h>
@@ -191,6 +192,9 @@ ContextPalette::ContextPalette(const PaletteEnvironment &environment, QWidget *p
                 scheduleRefresh();
         }));
         m_tokens.push_back(model->observeInspectorSource([this](GraphicInspectorSource) { scheduleRefresh(); }));
+        // The theme editor's style selection (and whatever else the inspectors follow) reaches
+        // the palette with the inspectors' refresh; rows are made again only for other rows.
+        m_tokens.push_back(model->observeGraphicPalettesUpdated([this] { refreshIfChanged(); }));
     }
     refreshNow();
 }
@@ -219,6 +223,23 @@ ContextPaletteInputs ContextPalette::inputs() const
     return in;
 }
 
+void ContextPalette::refreshIfChanged()
+{
+    if (m_refreshQueued)
+        return;
+    const ContextPaletteInputs in = inputs();
+    if (in.displays != m_displays || ContextPaletteRules::sections(in) != m_sections || themeTitle() != m_themeTitle)
+        scheduleRefresh();
+}
+
+QString ContextPalette::themeTitle() const
+{
+    const TavloViewModel *model = viewModel();
+    const std::shared_ptr<ThemeViewModel> theme = model ? model->themeViewModel.get() : nullptr;
+    return theme && model->inspectorSource() == GraphicInspectorSource::ThemeEditor ? theme->inspectedThemeGraphicTitle()
+                                                                                    : QString();
+}
+
 void ContextPalette::scheduleRefresh()
 {
     if (m_refreshQueued)
@@ -232,35 +253,53 @@ QWidget *ContextPalette::row(ContextPaletteSection section)
     const PaletteType type = ContextPaletteRules::paletteType(section);
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("contextRow.") + PaletteTypes::rawValue(type));
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto addRow = [&](PaletteType rowType, QBoxLayout *into) {
-        into->addWidget(new SmartPaletteButton(rowType, m_environment, Qt::LeftEdge), 0, Qt::AlignTop);
+    // The button and the palette beside it; the palette takes the rest of the row.
+    auto rowPalette = [&](PaletteType rowType) -> QWidget * {
         // The geometry fields need a canvas to measure in; without one the button stands alone.
         const TavloViewModel *model = viewModel();
-        if (rowType == PaletteType::geometry && !(model && model->currentModel())) {
-            into->addStretch(1);
-            return;
-        }
+        if (rowType == PaletteType::geometry && !(model && model->currentModel()))
+            return nullptr;
         const Palette shown(rowType, DisplayMode::smart, false);
         QWidget *content = rowType == PaletteType::shapeAndFill
                                ? new ShapeAndFillPalette(m_environment, DisplayMode::smart, m_displays)
                                : shown.contentView(m_environment);
-        into->addWidget(content, 1);
         m_rowPalettes.emplace_back(content, rowType);
+        return content;
     };
-    if (section == Section::label) {
+    auto boxRow = [&](PaletteType rowType, QBoxLayout *into, Qt::Alignment alignment) {
+        into->addWidget(new SmartPaletteButton(rowType, m_environment, Qt::LeftEdge), 0, alignment);
+        if (QWidget *content = rowPalette(rowType))
+            into->addWidget(content, 1, alignment);
+        else
+            into->addStretch(1);
+    };
+    if (section == Section::geometry || section == Section::font) {
+        // The button stands level with the line of the palette that the palette marks.
+        auto *aligned = new SmartPaletteAlignmentRow(row);
+        auto *button = new SmartPaletteButton(type, m_environment, Qt::LeftEdge);
+        SmartPaletteAlignment::setCentreGuide(button);
+        aligned->addWidget(button);
+        if (QWidget *content = rowPalette(type))
+            aligned->addWidget(content);
+    } else if (section == Section::label) {
         // The fill colour row over the label row.
-        auto *rows = new QVBoxLayout;
+        auto *rows = new QVBoxLayout(row);
+        rows->setContentsMargins(0, 0, 0, 0);
         auto *fill = new QHBoxLayout;
         auto *label = new QHBoxLayout;
-        addRow(PaletteType::fill, fill);
-        addRow(PaletteType::label, label);
+        // The fill row holds the fill colour well alone.
+        fill->addWidget(new SmartPaletteButton(PaletteType::fill, m_environment, Qt::LeftEdge), 0, Qt::AlignVCenter);
+        auto *well = new SmartFillColorWell(viewModel());
+        m_rowPalettes.emplace_back(well, PaletteType::fill);
+        fill->addWidget(well, 0, Qt::AlignVCenter);
+        fill->addStretch(1);
+        boxRow(PaletteType::label, label, Qt::AlignTop);
         rows->addLayout(fill);
         rows->addLayout(label);
-        layout->addLayout(rows, 1);
     } else {
-        addRow(type, layout);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        boxRow(type, layout, Qt::AlignVCenter);
     }
     row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return row;
@@ -296,7 +335,9 @@ void ContextPalette::refreshNow()
             continue;
         }
         if (section == Section::themeHeader) {
-            auto *header = new QLabel(tr("Theme Style"));
+            // The theme editor's style being edited.
+            m_themeTitle = themeTitle();
+            auto *header = new QLabel(tr("Canvas Style: %1").arg(m_themeTitle));
             header->setObjectName(QStringLiteral("contextThemeHeader"));
             column->addWidget(header);
             auto *line = new QFrame;

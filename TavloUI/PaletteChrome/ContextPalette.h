@@ -66,6 +66,8 @@ public:
     const std::vector<ContextPaletteSection> &sections() const { return m_sections; }
     /// Builds the rows again from the window's state (the next turn of the event loop).
     void scheduleRefresh();
+    /// Builds the rows again only when the window's state now asks for other rows.
+    void refreshIfChanged();
     void refreshNow();
     int refreshCounter() const { return m_refreshCounter; }
     /// Whether the palette beside the button of a row of `type` is disabled now.
@@ -77,6 +79,8 @@ public:
 private:
     ContextPaletteInputs inputs() const;
     TavloViewModel *viewModel() const;
+    /// The theme editor's style while the inspectors show it, for the theme header.
+    QString themeTitle() const;
     QWidget *row(ContextPaletteSection section);
     void applyRowStates();
 
@@ -86,6 +90,7 @@ private:
     std::vector<NotificationToken> m_disabledTokens;
     std::vector<std::pair<QPointer<QWidget>, PaletteType>> m_rowPalettes;
     SmartPaletteDisplays m_displays;
+    QString m_themeTitle;
     int m_refreshCounter = 0;
     bool m_refreshQueued = false;
 };

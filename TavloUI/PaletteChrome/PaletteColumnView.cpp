@@ -4,7 +4,7 @@
 #include "PaletteTabButton.h"
 #include "PaletteTabDrops.h"
 
-#include <TavloUI/Palettes/PaletteColors.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/Palettes/PaletteDragData.h>
 #include <TavloUI/Palettes/PaletteGroup.h>
 #include <TavloUI/Palettes/PaletteModel.h>
@@ -155,6 +155,7 @@ PaletteColumnView::PaletteColumnView(const PaletteGroupPtr &group, const Palette
             });
         button->setFixedSize(columnWidth, columnWidth);
         button->setToolTip(PaletteTypes::title(palette->type()));
+        button->setTint(PaletteButtonTint::columnSelection);
         PaletteTabActions::install(button, group, container, palette, env);
         areaLayout->addWidget(button, 0, Qt::AlignCenter);
         buttons->addWidget(area, 0, Qt::AlignHCenter);

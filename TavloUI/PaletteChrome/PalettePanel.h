@@ -26,6 +26,11 @@ public:
     ~PalettePanel() override;
 
     const PalettePtr &palette() const { return m_palette; }
+    const PaletteEnvironment &environment() const { return m_environment; }
+    /// Shows the palette for the document window of `environment` (the one that became key, or
+    /// another when the panel's own goes away): the header and the palette are made anew unless
+    /// the panel already serves that view model, palette model and window controller.
+    void updateViewModel(const PaletteEnvironment &environment);
     /// The frame autosave name: "com.vantaworks.VantaTavlo.PalettePopover." + title.
     QString frameAutosaveName() const;
     /// Whether the panel takes the keyboard focus on any click (layers, outlining, canvas) or
@@ -34,6 +39,10 @@ public:
     /// The size text saved after a resize to `size`: a fixed-height palette with a saved size
     /// keeps the saved height.
     static QString savedSizeText(const Palette &palette, const QSizeF &size);
+
+    /// The close command: ends the editing in progress first; a field that does not take what
+    /// was typed beeps and keeps the panel open (false).
+    bool performClose();
 
     /// Tears `palette`'s popover off into a new panel at `frame`, and closes the popover.
     static PalettePanel *detach(const PalettePtr &palette, const PaletteContainerPtr &container,
@@ -48,6 +57,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void setContent();
     void saveSize();
     void saveFrame();
 

@@ -1,6 +1,6 @@
 #include "PaletteRoundedCornersView.h"
 
-#include <TavloUI/Palettes/PaletteColors.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>

@@ -20,6 +20,33 @@ void PaletteTabDrops::insertTabs(PaletteModel &model, PaletteContainer &containe
         target->setSelectedType(drag.palettes.first()->type());
 }
 
+void PaletteTabDrops::appendTabs(PaletteModel &model, PaletteContainer &container, qsizetype cell,
+                                 const PaletteDragData &drag)
+{
+    const PaletteGroupList &groups = container.paletteGroups();
+    if (drag.palettes.isEmpty() || cell < 0 || cell >= groups.size())
+        return;
+    const PaletteGroupPtr target = groups.at(cell);
+    container.add(drag.palettes, target);
+    model.remove(drag);
+    container.select(*drag.palettes.first(), target);
+}
+
+PaletteDropTarget *PaletteTabDrops::onCellTarget(const PaletteContainerPtr &container, qsizetype cell,
+                                                 PaletteModel *model)
+{
+    auto *spacer = new PaletteDropTarget;
+    spacer->setObjectName(QStringLiteral("paletteDropOnCell"));
+    spacer->setIndicator(container->compact() ? PaletteDropTarget::Indicator::bottomBar
+                                              : PaletteDropTarget::Indicator::outline);
+    spacer->acceptsDrops = [container] { return !refusesTabDrops(*container); };
+    spacer->onDrop = [container, cell, model](const PaletteDragData &drag) {
+        if (model)
+            appendTabs(*model, *container, cell, drag);
+    };
+    return spacer;
+}
+
 void PaletteTabDrops::insertGroupAfter(PaletteModel &model, PaletteContainer &container, qsizetype cell,
                                        const PaletteDragData &drag)
 {
@@ -35,6 +62,26 @@ bool PaletteTabDrops::refusesTabDrops(const PaletteContainer &container)
     return container.isToolPalette();
 }
 
+QList<PaletteType> PaletteTabDrops::hiddenTypesAfterCell(const PaletteContainer &container, qsizetype cell)
+{
+    const PaletteGroupList &groups = container.paletteGroups();
+    const PaletteGroupList hidden = container.hiddenPaletteGroups();
+    if (cell < 0 || cell >= groups.size() || hidden.isEmpty() || groups.at(cell)->hidden())
+        return {};
+    qsizetype next = groups.size();
+    for (qsizetype index = cell + 1; index < groups.size(); ++index)
+        if (!groups.at(index)->hidden()) {
+            next = index;
+            break;
+        }
+    QList<PaletteType> types;
+    for (qsizetype index = cell; index < next; ++index)
+        if (groups.at(index)->hidden())
+            for (const PalettePtr &palette : groups.at(index)->palettes())
+                types.append(palette->type());
+    return types;
+}
+
 PaletteDropTarget *PaletteTabDrops::interCellTarget(const PaletteContainerPtr &container, qsizetype cell,
                                                     PaletteModel *model)
 {
@@ -48,5 +95,7 @@ PaletteDropTarget *PaletteTabDrops::interCellTarget(const PaletteContainerPtr &c
         if (model)
             insertGroupAfter(*model, *container, cell, drag);
     };
+    // The strip stands where hidden groups would show: it pulses when one of them is asked for.
+    PaletteDrops::pulseForHidden(strip, hiddenTypesAfterCell(*container, cell), model);
     return strip;
 }

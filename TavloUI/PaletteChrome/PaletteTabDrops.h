@@ -17,9 +17,19 @@ namespace PaletteTabDrops {
 /// group only move within it, and a dragged selected tab stays selected.
 TAVLOUI_EXPORT void insertTabs(PaletteModel &model, PaletteContainer &container, qsizetype cell, qsizetype tab,
                                const PaletteDragData &drag);
+/// Appends the payload's palettes as tabs of group `cell` (a drop on the rest of its tab strip)
+/// and selects the first of them.
+TAVLOUI_EXPORT void appendTabs(PaletteModel &model, PaletteContainer &container, qsizetype cell,
+                               const PaletteDragData &drag);
+/// The spacer filling the rest of group `cell`'s tab strip, which takes drops as new last tabs.
+TAVLOUI_EXPORT PaletteDropTarget *onCellTarget(const PaletteContainerPtr &container, qsizetype cell,
+                                               PaletteModel *model);
 /// Inserts a new group of the payload's palettes after group `cell`.
 TAVLOUI_EXPORT void insertGroupAfter(PaletteModel &model, PaletteContainer &container, qsizetype cell,
                                      const PaletteDragData &drag);
+/// The kinds of the hidden groups that lie below group `cell`, up to the next visible group:
+/// a strip there pulses while the palette model highlights one of them.
+TAVLOUI_EXPORT QList<PaletteType> hiddenTypesAfterCell(const PaletteContainer &container, qsizetype cell);
 /// A thin strip below group `cell` that takes drops as a new group after it.
 TAVLOUI_EXPORT PaletteDropTarget *interCellTarget(const PaletteContainerPtr &container, qsizetype cell,
                                                   PaletteModel *model);

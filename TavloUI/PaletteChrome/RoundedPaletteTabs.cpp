@@ -4,9 +4,11 @@
 #include "PaletteTabActions.h"
 #include "PaletteTabButton.h"
 #include "PaletteTabDrops.h"
+
+#include <TavloUI/Palettes/PaletteDropTarget.h>
 #include "RoundedPaletteSidebar.h"
 
-#include <TavloUI/Palettes/PaletteColors.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteDragData.h>
 #include <TavloUI/Palettes/PaletteGroup.h>
@@ -346,7 +348,10 @@ RoundedPaletteTabGroupHeaderView::RoundedPaletteTabGroupHeaderView(const Palette
         tabs->addWidget(tab, values);
     }
     row->addWidget(strip, 0, Qt::AlignVCenter);
-    row->addStretch(1);
+    // The rest of the strip takes palettes dropped on it as new last tabs.
+    PaletteDropTarget *rest = PaletteTabDrops::onCellTarget(container, cellIndex, environment.paletteModel);
+    rest->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row->addWidget(rest, 1);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 

@@ -11,7 +11,10 @@
 #include <TavloShapes/Shapes/Shape.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 
+#include <TavloUI/ViewModel/ColorPanelRelay.h>
+
 #include <QtGui/QPainter>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -35,39 +38,63 @@ bool shapeInspectorDisabled(const TavloViewModel *model)
     return !shape || shape->disabled();
 }
 
-// The fill colour of the first inspected graphic, shown as a swatch.
-class FillColorWell : public QToolButton
-{
-public:
-    explicit FillColorWell(TavloViewModel *model) : m_model(model)
-    {
-        setObjectName(QStringLiteral("shapeAndFillColorWell"));
-        setToolTip(tr("Fill color"));
-        setFixedSize(38, 22);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QToolButton::paintEvent(event);
-        QPainter painter(this);
-        const QRect swatch = rect().adjusted(5, 5, -5, -5);
-        const auto fill = m_model ? m_model->fillStyleViewModel.get() : nullptr;
-        const GraphicList graphics = fill ? fill->inspectedGraphics() : GraphicList();
-        const auto style = graphics.empty() ? nullptr : graphics.front()->fillStyle();
-        if (style)
-            painter.fillRect(swatch, style->firstSwatchColor().toQColor());
-        else
-            painter.drawLine(swatch.bottomLeft(), swatch.topRight()); // no fill
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawRect(swatch);
-    }
-
-private:
-    TavloViewModel *m_model;
-};
-
 } // namespace
+
+SmartFillColorWell::SmartFillColorWell(TavloViewModel *model, QWidget *parent) : QToolButton(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("shapeAndFillColorWell"));
+    setToolTip(tr("Fill color"));
+    setFixedSize(38, 22);
+    connect(this, &QToolButton::clicked, this, [this] { openColorPanel(); });
+    auto *menu = new QMenu(this);
+    QAction *clear = menu->addAction(tr("Clear"));
+    clear->setObjectName(QStringLiteral("clearFill"));
+    connect(clear, &QAction::triggered, this, [this] {
+        if (const auto fill = fillModel())
+            fill->clearFill();
+    });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint &at) { menu->popup(mapToGlobal(at)); });
+    if (const auto fill = fillModel())
+        m_refreshToken = fill->observeRefresh([this](int) { update(); });
+}
+
+std::shared_ptr<FillStyleViewModel> SmartFillColorWell::fillModel() const
+{
+    return m_model ? m_model->fillStyleViewModel.get() : nullptr;
+}
+
+void SmartFillColorWell::openColorPanel()
+{
+    if (!m_model || !fillModel())
+        return;
+    const MultipleValues<VTColor> color = fillModel()->solidFillColor();
+    m_model->colorPanel().show(color.isOne() ? color.singleValue()->toQColor() : QColor());
+    std::weak_ptr<FillStyleViewModel> weak = fillModel();
+    m_model->setColorPanelListener(std::make_shared<ColorPanelListener>([weak](const QColor &picked) {
+        const auto fill = weak.lock();
+        const std::optional<VTColor> chosen = VTColor::fromQColor(picked);
+        if (fill && chosen)
+            fill->setSolidFillColor(*chosen);
+    }));
+}
+
+void SmartFillColorWell::paintEvent(QPaintEvent *event)
+{
+    QToolButton::paintEvent(event);
+    QPainter painter(this);
+    const QRect swatch = rect().adjusted(5, 5, -5, -5);
+    const auto fill = fillModel();
+    const MultipleValues<VTColor> color = fill ? fill->solidFillColor() : MultipleValues<VTColor>();
+    if (color.isOne() && color.singleValue()->alphaComponent() > 0)
+        painter.fillRect(swatch, color.singleValue()->toQColor());
+    else if (color.isMultiple())
+        painter.drawText(swatch, Qt::AlignCenter, QStringLiteral("\u2013")); // mixed
+    else
+        painter.drawLine(swatch.bottomLeft(), swatch.topRight()); // no fill
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(swatch);
+}
 
 bool ShapeAndFillRules::fillColorDisabled(const SmartPaletteDisplays &displays)
 {
@@ -89,6 +116,9 @@ SmartPaletteShapePopoverButton::SmartPaletteShapePopoverButton(TavloViewModel *v
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setIconSize(QSize(12, 12));
     connect(this, &QToolButton::clicked, this, &SmartPaletteShapePopoverButton::showShapePicker);
+    // The shapes shown follow the inspectors' refreshes.
+    if (m_viewModel)
+        m_refreshToken = m_viewModel->observeGraphicPalettesUpdated([this] { refresh(); });
     refresh();
 }
 
@@ -154,7 +184,7 @@ ShapeAndFillPalette::ShapeAndFillPalette(const PaletteEnvironment &environment, 
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        auto *well = new FillColorWell(model);
+        auto *well = new SmartFillColorWell(model);
         well->setEnabled(!ShapeAndFillRules::fillColorDisabled(display) && !shapeDisabled);
         row->addWidget(well);
         auto *shape = new SmartPaletteShapePopoverButton(model);

@@ -12,9 +12,14 @@
 #include <TavloUI/Palettes/PaletteEnvironment.h>
 #include <TavloUI/TavloUIExport.h>
 
+#include <Vanta/NotificationToken.h>
+
 #include <QtCore/QPointer>
 #include <QtWidgets/QToolButton>
 
+#include <memory>
+
+class FillStyleViewModel;
 class TavloViewModel;
 
 namespace ShapeAndFillRules {
@@ -24,6 +29,27 @@ TAVLOUI_EXPORT bool fillColorDisabled(const SmartPaletteDisplays &displays);
 TAVLOUI_EXPORT bool shapeButtonDisabled(const SmartPaletteDisplays &displays, bool shapeInspectorDisabled,
                                         bool themeEditorSource);
 } // namespace ShapeAndFillRules
+
+/// The solid fill colour of the inspected graphics as a swatch ("Fill color"): a click opens the
+/// colour panel, whose colours fill the editable graphics; its menu's Clear turns their fill off.
+class TAVLOUI_EXPORT SmartFillColorWell : public QToolButton
+{
+    Q_OBJECT
+
+public:
+    explicit SmartFillColorWell(TavloViewModel *model, QWidget *parent = nullptr);
+    /// Sends the shared colour panel's colours to the fill, starting from the shown colour.
+    void openColorPanel();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::shared_ptr<FillStyleViewModel> fillModel() const;
+
+    TavloViewModel *m_model;
+    NotificationToken m_refreshToken;
+};
 
 class TAVLOUI_EXPORT SmartPaletteShapePopoverButton : public QToolButton
 {
@@ -35,7 +61,7 @@ public:
     explicit SmartPaletteShapePopoverButton(TavloViewModel *viewModel, QWidget *parent = nullptr);
     /// What the label shows for the inspected graphics now.
     Shown shown() const { return m_shown; }
-    /// Reads the inspected shapes again.
+    /// Reads the inspected shapes again (after every refresh of the window's inspectors).
     void refresh();
     /// Opens the shape picker below the button.
     void showShapePicker();
@@ -43,6 +69,7 @@ public:
 
 private:
     TavloViewModel *m_viewModel;
+    NotificationToken m_refreshToken;
     Shown m_shown = Shown::nothing;
     QPointer<QWidget> m_picker;
 };

@@ -24,6 +24,7 @@ SmartPaletteButton::SmartPaletteButton(const PalettePtr &palette, const PaletteE
     const int size = qRound(side());
     setFixedSize(size, size);
     setToolTip(PaletteTypes::title(palette->type()));
+    setTint(PaletteButtonTint::accent);
 }
 
 double SmartPaletteButton::side() { return PaletteConstants::shared().colorWellSize() + 6; }

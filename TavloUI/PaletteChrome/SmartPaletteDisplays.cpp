@@ -1,5 +1,6 @@
 #include "SmartPaletteDisplays.h"
 
+#include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
@@ -59,8 +60,12 @@ SmartPaletteDisplays SmartPalettes::displays(const SmartPaletteState &state)
 SmartPaletteState SmartPalettes::stateOf(const TavloViewModel &viewModel)
 {
     SmartPaletteState state;
-    // No theme editor publishes its selected style graphics to the window's view model, so the
-    // theme-editor source leaves the decision to the canvas state.
+    // While the inspectors show the theme editor's style graphics, its selected style decides.
+    if (viewModel.inspectorSource() == GraphicInspectorSource::ThemeEditor)
+        if (const std::shared_ptr<ThemeViewModel> theme = viewModel.themeViewModel.get())
+            for (const GraphicPtr &graphic : theme->inspectedThemeGraphics())
+                if (graphic)
+                    state.themeStyleGraphics.push_back(SmartPaletteGraphic::of(*graphic));
     if (const VTSelection *selection = viewModel.currentSelection()) {
         state.hasSelection = true;
         for (const GraphicPtr &graphic : selection->selectedGraphics())

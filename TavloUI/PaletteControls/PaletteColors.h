@@ -1,8 +1,10 @@
 #pragma once
-// The semantic colours of palettes and inspector rows, read from a widget palette each time
-// they are asked for, so a colour asked for while painting follows the current light or dark
-// appearance. The system effects (pressed, disabled, rollover) are fixed transforms of the
-// underlying colour.
+// The colours of palettes and inspector rows: the semantic colours, read from a widget palette
+// each time they are asked for, so a colour asked for while painting follows the current light
+// or dark appearance; the system effects (pressed, disabled, rollover), fixed transforms of the
+// underlying colour; and the named colours the palette chrome draws with (tabs, column
+// backgrounds, separators, compact handles, action buttons, disabled text), each with a light
+// and a dark appearance.
 
 #include <TavloUI/TavloUIExport.h>
 
@@ -50,6 +52,22 @@ public:
     static QColor unemphasizedSelectedTextBackground(const QPalette &p);
     /// Text of a selected row in a list that does not have the focus.
     static QColor selectedControlTextUnemphasized(const QPalette &p);
+
+    /// The named colour `name` ("PaletteTabBackgroundColor", ...) for the application's current
+    /// appearance; an invalid colour for an unknown name.
+    static QColor named(const char *name);
+    static QColor tabBackgroundColor() { return named("PaletteTabBackgroundColor"); }
+    static QColor tabBackgroundHoverColor() { return named("PaletteTabBackgroundHoverColor"); }
+    static QColor tabBackgroundSelectedColor() { return named("PaletteTabBackgroundSelectedColor"); }
+    static QColor tabBackgroundOutlineColor() { return named("PaletteTabBackgroundOutlineColor"); }
+    static QColor backgroundColor() { return named("PaletteBackgroundColor"); }
+    static QColor opaqueBackgroundColor() { return named("PaletteBackgroundColor-Opaque"); }
+    static QColor borderBackgroundColor() { return named("PaletteBorderBackgroundColor"); }
+    static QColor separatorColor() { return named("PaletteSeparatorColor"); }
+    static QColor compactHandleColor() { return named("PaletteCompactHandle"); }
+    static QColor actionButtonColor() { return named("PaletteButtonColor"); }
+    /// The tint of icons and titles of palettes that are disabled where they show.
+    static QColor disabledTextColor() { return named("DisabledTextColor"); }
 
     /// A light or a dark palette for the palettes' controls (the gallery and tests draw both).
     static QPalette lightPalette();

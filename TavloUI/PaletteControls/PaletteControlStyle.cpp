@@ -1,8 +1,32 @@
 #include "PaletteControlStyle.h"
 
+#include <TavloUI/Palettes/PaletteConstants.h>
+
+namespace {
+PaletteControlStyle::Size styleSize(PaletteControlSize size)
+{
+    switch (size) {
+    case PaletteControlSize::mini:
+        return PaletteControlStyle::Size::Mini;
+    case PaletteControlSize::small:
+        return PaletteControlStyle::Size::Small;
+    case PaletteControlSize::regular:
+        return PaletteControlStyle::Size::Regular;
+    case PaletteControlSize::large:
+        return PaletteControlStyle::Size::Large;
+    case PaletteControlSize::extraLarge:
+        break;
+    }
+    return PaletteControlStyle::Size::ExtraLarge;
+}
+} // namespace
+
 Property<PaletteControlStyle::Size> &PaletteControlStyle::currentSize()
 {
-    static Property<Size> size(Size::Regular);
+    // The palettes' control size preference decides (through the shared palette constants).
+    static Property<Size> size(styleSize(PaletteConstants::shared().controlSize.get()));
+    static const NotificationToken follow =
+        PaletteConstants::shared().controlSize.observe([](const PaletteControlSize &value) { size.set(styleSize(value)); });
     return size;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sizes palette controls take from the palette control size: slider heights, font sizes
-// and the spacing of rows. The size is process-wide (the palettes' preference sets it); a
-// control reads it when it is made and when it is told the size changed.
+// and the spacing of rows. The size is process-wide and follows the "PaletteControlSize"
+// preference; a control reads it when it is made and when it is told the size changed.
 
 #include <TavloUI/TavloUIExport.h>
 

@@ -1,6 +1,6 @@
 #include "PaletteContainerView.h"
 
-#include "PaletteColors.h"
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include "PaletteDropTarget.h"
 #include "PaletteModel.h"
 #include "PaletteSidebar.h"

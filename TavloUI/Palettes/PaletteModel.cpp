@@ -34,7 +34,10 @@ PaletteModel::PaletteModel(VFPreference *palettesPreference, VFPreference *windo
     m_leftSidebar = leftSidebarDefault();
     m_rulerBar = minibarDefault();
     readPaletteStorage();
-    readWindowPaletteStorage(m_paletteWindowPreference);
+    // The floating windows are the process's: the first model reads their records, the others
+    // share that list (a window opened later must not replace what the open floating windows show).
+    if (!PaletteWindowDataManager::shared().storageRead())
+        readWindowPaletteStorage(m_paletteWindowPreference);
     m_preferenceToken = VFPreference::addObserverForPreference(m_palettePreference,
                                                                [this](VFPreference *) { readPaletteStorage(); });
 }

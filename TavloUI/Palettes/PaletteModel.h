@@ -6,8 +6,8 @@
 // The model keeps no layout of its own on disk: it starts from the built-in layouts, takes over
 // the layout stored in "Palettes" (shared by every window) and re-reads it whenever it changes;
 // it writes the whole value after each change of its own layout. Floating palette windows are
-// records of one application-wide list, stored in "Palettes-Windows" and read when a model is
-// made. Changes of places are reported to the delegate (the window controller). Main thread only.
+// records of one application-wide list, stored in "Palettes-Windows" and read when the first
+// model of the run is made. Changes of places are reported to the delegate (the window controller). Main thread only.
 
 #include "PaletteContainerGroup.h"
 #include "PaletteDragData.h"
@@ -79,7 +79,7 @@ public:
 
     /// A model over the two stored values; null preferences mean the user's "Palettes" and
     /// "Palettes-Windows". Builds the defaults, takes over the stored layout, reads the stored
-    /// window list and starts watching "Palettes".
+    /// window list unless a model of this run has, and starts watching "Palettes".
     explicit PaletteModel(VFPreference *palettesPreference = nullptr, VFPreference *windowsPreference = nullptr);
     ~PaletteModel();
     PaletteModel(const PaletteModel &) = delete;
@@ -154,6 +154,7 @@ public:
     void writePaletteStorage();
     void writeWindowPaletteStorage();
     static void writeWindowPaletteStorage(VFPreference *preference);
+    /// Replaces the window list by the stored one (and counts it as read in this run).
     static void readWindowPaletteStorage(VFPreference *preference);
     /// The floating window list, then "Palettes": the save step of every layout change.
     void writeAppropriateStorage();
@@ -196,6 +197,9 @@ public:
 
     /// A container reports a change of its own groups.
     void paletteChanged(PaletteContainer &container);
+    /// Makes the model the delegate of `group`'s columns: their changes are saved (a floating
+    /// window's group is adopted by the model whose palettes the window shows).
+    void adoptPlace(const PaletteContainerGroupPtr &group);
 
 private:
     class ChangeRelay;
@@ -204,7 +208,6 @@ private:
     void toolSettingDidChange();
     void tellDelegate();
     bool takeOver(PaletteContainerGroupPtr &current, const PaletteContainerGroupPtr &stored);
-    void adoptPlace(const PaletteContainerGroupPtr &group);
 
     VFPreference *m_palettePreference;
     VFPreference *m_paletteWindowPreference;

@@ -195,6 +195,7 @@ void PaletteModel::writeWindowPaletteStorage(VFPreference *preference)
 
 void PaletteModel::readWindowPaletteStorage(VFPreference *preference)
 {
+    PaletteWindowDataManager::shared().setStorageRead(true);
     const QVariant value = preference->objectValue();
     if (value.typeId() != QMetaType::QByteArray) {
         qCDebug(lcPalettes) << "palettes window preference is empty";

@@ -1,6 +1,6 @@
 #include "PalettePopoverButton.h"
 
-#include "PaletteColors.h"
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include "PaletteHostingView.h"
 #include "PaletteModel.h"
 
@@ -65,25 +65,23 @@ QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setProperty("paletteType", PaletteTypes::rawValue(palette->type()));
     // The hosting view is the popover's whole content (header and palette), so that the
-    // controls inside find it when they ask whether they may take the focus.
-    auto *content = new QWidget;
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(0);
-    contentLayout->addWidget(new PalettePopoverHeaderView(palette, container, environment, !transient));
-    QWidget *paletteView = palette->contentView(environment);
-    paletteView->setMinimumWidth(int(std::max(PaletteTypes::minimumWidth(palette->type()), popoverMinimumWidth)));
-    contentLayout->addWidget(paletteView);
-    auto *host = new PaletteHostingView(content, true);
-    host->setAcceptsFirstResponderOverride(!transient); // an attached popover takes no focus, a detached one does
+    // controls inside find it when they ask whether they may take the focus. The controls of an
+    // attached popover take no focus while it is being shown, and take it once it shows.
+    auto *host = new PaletteHostingView(PalettePopoverContent::make(palette, container, environment, false, !transient), true);
+    host->setAcceptsFirstResponderOverride(false);
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(host);
-    if (const auto size = palette->savedPopoverSize())
-        frame->resize(size->toSize());
-    else
-        frame->adjustSize();
+    // At least as wide as the size a detached panel of the palette saved, or 300 points; a
+    // palette of flexible height also takes the saved height.
+    const std::optional<QSizeF> saved = palette->savedPopoverSize();
+    frame->setMinimumWidth(saved ? int(saved->width()) : int(popoverMinimumWidth));
+    if (saved && palette->flexibleHeight())
+        frame->setMinimumHeight(int(saved->height()));
+    frame->adjustSize();
+    if (saved)
+        frame->resize(std::max(frame->width(), int(saved->width())), frame->height());
     if (anchor) {
         const QRect a(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
         QPoint at;
@@ -109,13 +107,17 @@ QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container
     });
     popovers().append(frame);
     frame->show();
+    host->setAcceptsFirstResponderOverride(true);
     return frame;
 }
 
 void closePalettePopovers(QWidget *window, const PalettePtr &palette)
 {
-    for (const QPointer<QWidget> &popover : popovers())
-        if (popover && (!window || popover->parentWidget() == window))
+    Q_UNUSED(window);
+    // An attached popover closes whichever document window it belongs to.
+    const QList<QPointer<QWidget>> open = popovers();
+    for (const QPointer<QWidget> &popover : open)
+        if (popover)
             popover->close();
     popovers().removeAll(nullptr);
     // A palette's torn-off panel closes with it; other panels stay open.
@@ -126,6 +128,33 @@ void closePalettePopovers(QWidget *window, const PalettePtr &palette)
         if (top->objectName() == QLatin1String("palettePanel") && top->property("paletteType").toString() == type
             && top->isVisible())
             top->close();
+}
+
+PalettePopoverVisibility visibility(QWidget *window, const Palette &palette)
+{
+    const QString type = PaletteTypes::rawValue(palette.type());
+    for (const QPointer<QWidget> &popover : popovers())
+        if (popover && popover->parentWidget() == window && popover->property("paletteType").toString() == type)
+            return popover->isVisible() ? PalettePopoverVisibility::attached : PalettePopoverVisibility::hidden;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        QString shown;
+        if (top->objectName() == QLatin1String("palettePanel"))
+            shown = top->property("paletteType").toString();
+        else if (top->objectName() == QLatin1String("paletteWindow"))
+            shown = top->property("firstPaletteType").toString();
+        if (!shown.isEmpty() && shown == type)
+            return top->isVisible() ? PalettePopoverVisibility::detached : PalettePopoverVisibility::hidden;
+    }
+    return PalettePopoverVisibility::hidden;
+}
+
+QWidget *present(PaletteType type, QWidget *anchor, const PaletteEnvironment &environment, Qt::Edge edge)
+{
+    const PalettePtr palette = Palette::make(type);
+    if (anchor && anchor->window())
+        closePalettePopovers(anchor->window(), palette);
+    const PaletteContainerPtr container = PaletteContainer::make({PaletteGroup::make({palette})});
+    return popover(palette, container, environment, anchor, edge);
 }
 
 QList<QWidget *> openPopovers()
@@ -159,17 +188,22 @@ PalettePopoverButton::PalettePopoverButton(const PalettePtr &palette, const Pale
     if (const auto selection = columnSelectionOf(environment))
         m_selectionToken = selection->observeSelection([this](const PaletteType &) { update(); });
     if (PaletteModel *model = environment.paletteModel) {
-        // A popover asked for by kind is served on a later turn, and only while still asked for.
-        m_requestToken = model->popoverPalette.observe([this, model](const PaletteType &type) {
-            if (type != m_palette->type())
-                return;
+        // A popover asked for by kind is served on a later turn, and only while still asked for:
+        // also by a button made after the request (the palette was just added to a compact column).
+        auto serve = [this, model] {
             QTimer::singleShot(0, this, [this, model] {
                 if (model->popoverPalette.get() != m_palette->type())
                     return;
                 model->popoverPalette.set(PaletteType::none);
                 tap();
             });
+        };
+        m_requestToken = model->popoverPalette.observe([this, serve](const PaletteType &type) {
+            if (type == m_palette->type())
+                serve();
         });
+        if (model->popoverPalette.get() == palette->type())
+            serve();
     }
 }
 
@@ -264,11 +298,47 @@ void PalettePopoverButton::paintEvent(QPaintEvent *event)
         bezel.addRoundedRect(QRectF(rect()), 4, 4);
         painter.fillPath(bezel, PaletteColors::tabBackgroundHoverColor());
     }
+    Q_UNUSED(event);
+    if (const QColor tint = tintColor(); tint.isValid()) {
+        // The image's shape in the tint colour.
+        const qreal ratio = devicePixelRatioF();
+        QPixmap image = icon().pixmap(iconSize(), ratio, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        QPainter tinting(&image);
+        tinting.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tinting.fillRect(image.rect(), isEnabled() ? tint : PaletteColors::disabledTextColor());
+        tinting.end();
+        QPainter painter(this);
+        const QSizeF shown = QSizeF(image.size()) / ratio;
+        painter.drawPixmap(QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown), image,
+                           QRectF(image.rect()));
+        return;
+    }
     QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
     option.state &= ~QStyle::State_MouseOver;
     option.state &= ~QStyle::State_Raised;
     painter.drawControl(QStyle::CE_ToolButtonLabel, option);
-    Q_UNUSED(event);
+}
+
+void PalettePopoverButton::setTint(PaletteButtonTint tint)
+{
+    m_tint = tint;
+    update();
+}
+
+QColor PalettePopoverButton::tintColor() const
+{
+    switch (m_tint) {
+    case PaletteButtonTint::none:
+        break;
+    case PaletteButtonTint::accent:
+        return PaletteColors::controlAccent(QWidget::palette());
+    case PaletteButtonTint::columnSelection: {
+        const auto selection = columnSelectionOf(m_environment);
+        return selection && selection->selection() == m_palette->type() ? PaletteColors::label(QWidget::palette())
+                                                                        : PaletteColors::disabledTextColor();
+    }
+    }
+    return {};
 }

@@ -18,17 +18,34 @@
 #include <functional>
 #include <optional>
 
+/// Where a palette shows as a popover: in one of a document window's attached popovers, in a
+/// detached panel or floating palette window of its own, or nowhere.
+enum class PalettePopoverVisibility { attached, detached, hidden };
+
 /// The palette popovers of a window (a frameless popup holding the palette's content).
 namespace PalettePopovers {
 /// Shows `palette` in a popover anchored at `anchor`, preferring the given side.
 TAVLOUI_EXPORT QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container,
                                 const PaletteEnvironment &environment, QWidget *anchor, Qt::Edge edge,
                                 std::function<void()> didClose = {});
-/// Closes the palette popovers of `window` (all of them; `palette` is for the detached panels).
+/// Closes the attached palette popovers of every window and, when `palette` is given, the
+/// detached panel of its kind; other panels stay open. (`window` is the document window asking.)
 TAVLOUI_EXPORT void closePalettePopovers(QWidget *window, const PalettePtr &palette = nullptr);
+/// Where `palette`'s kind shows: an attached popover of `window` decides first (attached when
+/// visible, hidden when not), then the application's panels and floating palette windows
+/// (detached when visible, hidden when not).
+TAVLOUI_EXPORT PalettePopoverVisibility visibility(QWidget *window, const Palette &palette);
+/// Closes the other popovers (and a panel of the kind) first, then shows a new palette of `type`
+/// alone in a popover at `anchor`.
+TAVLOUI_EXPORT QWidget *present(PaletteType type, QWidget *anchor, const PaletteEnvironment &environment, Qt::Edge edge);
 /// The popovers open now.
 TAVLOUI_EXPORT QList<QWidget *> openPopovers();
 } // namespace PalettePopovers
+
+/// How a palette button tints its image: not at all, with the accent colour (the context
+/// palette's buttons), or in the text colour while the window's column selection is the button's
+/// palette and in "DisabledTextColor" otherwise (the compact column and ruler buttons).
+enum class PaletteButtonTint { none, accent, columnSelection };
 
 class TAVLOUI_EXPORT PalettePopoverButton : public QToolButton
 {
@@ -45,6 +62,9 @@ public:
     /// themselves, then opens this palette's popover.
     void tap();
     QWidget *lastPopover() const { return m_popover.data(); }
+    void setTint(PaletteButtonTint tint);
+    /// The colour the image is drawn in now; invalid for an untinted button.
+    QColor tintColor() const;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -65,6 +85,7 @@ private:
     bool m_tracking = false;
     bool m_dragged = false;
     QPointer<QWidget> m_popover;
+    PaletteButtonTint m_tint = PaletteButtonTint::none;
     NotificationToken m_requestToken;
     NotificationToken m_selectionToken;
 };

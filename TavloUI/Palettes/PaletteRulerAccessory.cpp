@@ -28,6 +28,7 @@ QWidget *compactView(const PalettePtr &palette, const PaletteContainerPtr &conta
     if (PaletteContentRegistry::maker(palette->type()))
         return palette->contentView(env);
     auto *button = new PalettePopoverButton(palette, container, env, Qt::BottomEdge);
+    button->setTint(PaletteButtonTint::columnSelection);
     button->setProperty("paletteType", PaletteTypes::rawValue(palette->type()));
     return button;
 }

@@ -1,6 +1,8 @@
 #include "PaletteSidebar.h"
 
-#include "PaletteColors.h"
+#include "PaletteContainerView.h"
+
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include "PaletteConstants.h"
 #include "PaletteDropTarget.h"
 #include "PaletteModel.h"
@@ -153,6 +155,11 @@ void PaletteSidebar::build()
         if (model)
             PaletteDrops::addGroup(*model, *container, drag, true);
     };
+    // The column's content shows the drop bar at its bottom while a drag hovers over the column.
+    wrapper->onTargetedChanged = [this](bool targeted) {
+        if (m_content)
+            m_content->setDropTargeted(targeted);
+    };
     column->addWidget(wrapper, 1);
     auto *stack = new QVBoxLayout(wrapper);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -167,6 +174,7 @@ void PaletteSidebar::build()
                 if (model)
                     PaletteDrops::addGroup(*model, *container, drag, false);
             };
+            PaletteDrops::pulseForHidden(top, PaletteDrops::hiddenTypesAbove(*container), model);
             stack->addWidget(top);
         } else {
             auto *row = new PaletteDropTarget;
@@ -218,6 +226,8 @@ void PaletteSidebar::build()
         if (model)
             PaletteDrops::addColumnBeside(*model, *container, drag, true);
     };
+    if (model)
+        PaletteDrops::pulseForHidden(left, PaletteDrops::hiddenTypesBeside(*model, *container, true), model);
     rowLayout->addWidget(left);
     m_content = new PaletteSidebarContainer(m_container, env);
     m_content->setProperty("coordinateSpace", QString::fromLatin1(paletteSidebarSpace));
@@ -230,6 +240,8 @@ void PaletteSidebar::build()
             if (model)
                 PaletteDrops::addColumnBeside(*model, *container, drag, false);
         };
+        if (model)
+            PaletteDrops::pulseForHidden(right, PaletteDrops::hiddenTypesBeside(*model, *container, false), model);
         rowLayout->addWidget(right);
     }
     stack->addLayout(rowLayout, 1);
@@ -268,15 +280,16 @@ void PaletteWindowContainerView::build()
     if (!env.group)
         return;
     watch(*env.group);
-    const PaletteContainerList containers = env.group->containers();
-    if (containers.size() < 2) {
-        for (const PaletteContainerPtr &container : containers)
-            layout->addWidget(new PaletteSidebar(container, env));
+    // A container view for each column of the window's place.
+    const qsizetype columns = env.group->containers().size();
+    if (columns < 2) {
+        for (qsizetype index = 0; index < columns; ++index)
+            layout->addWidget(new PaletteContainerView(index, env));
     } else {
         auto *splitter = new QSplitter(Qt::Horizontal);
         splitter->setObjectName(QStringLiteral("paletteWindowSplitView"));
-        for (const PaletteContainerPtr &container : containers)
-            splitter->addWidget(new PaletteSidebar(container, env));
+        for (qsizetype index = 0; index < columns; ++index)
+            splitter->addWidget(new PaletteContainerView(index, env));
         layout->addWidget(splitter);
     }
     if (fitsVertically())

@@ -1,6 +1,6 @@
 #include "PaletteTabGroupView.h"
 
-#include "PaletteColors.h"
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include "PaletteConstants.h"
 #include "PaletteHighlight.h"
 #include "PaletteModel.h"

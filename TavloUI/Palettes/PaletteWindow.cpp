@@ -1,11 +1,13 @@
 #include "PaletteWindow.h"
 
 #include "PaletteConstants.h"
+#include "PaletteStrings.h"
 
 #include "PalettePopoverButton.h"
 #include "PaletteSidebar.h"
 #include "PaletteTabGroupView.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -31,7 +33,7 @@ PaletteWindow::PaletteWindow(const PaletteWindowData &record, PaletteModel &mode
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new PaletteWindowContainerView(environment.withGroup(record.group)));
+    setContent(model, environment);
     if (record.frame.isValid() && !record.frame.isEmpty()) {
         setGeometry(record.frame.toRect());
     } else {
@@ -49,9 +51,18 @@ PaletteWindow::PaletteWindow(const PaletteWindowData &record, PaletteModel &mode
     openWindows().append(this);
 }
 
-void PaletteWindow::rehome(PaletteModel &model, const PaletteEnvironment &environment)
+void PaletteWindow::updateViewModel(PaletteModel &model, const PaletteEnvironment &environment)
+{
+    if (m_model == &model && m_viewModel == environment.viewModel && m_windowController == environment.windowController)
+        return;
+    setContent(model, environment);
+}
+
+void PaletteWindow::setContent(PaletteModel &model, const PaletteEnvironment &environment)
 {
     m_model = &model;
+    m_viewModel = environment.viewModel;
+    m_windowController = environment.windowController;
     QLayout *box = layout();
     while (QLayoutItem *item = box->takeAt(0)) {
         PaletteRecordView::discard(item->widget());
@@ -59,7 +70,47 @@ void PaletteWindow::rehome(PaletteModel &model, const PaletteEnvironment &enviro
     }
     PaletteEnvironment env = environment.withGroup(m_group);
     env.paletteModel = &model;
+    if (m_group) {
+        model.adoptPlace(m_group);
+        // The kind of the window's first palette: a popover of that kind counts as detached here.
+        const PaletteContainerList &columns = m_group->containers();
+        const PaletteGroupList groups = columns.isEmpty() ? PaletteGroupList() : columns.first()->paletteGroups();
+        if (!groups.isEmpty() && !groups.first()->palettes().isEmpty())
+            setProperty("firstPaletteType", PaletteTypes::rawValue(groups.first()->palettes().first()->type()));
+    }
     box->addWidget(new PaletteWindowContainerView(env));
+}
+
+namespace {
+// Sees the application's quit before the windows are asked to close.
+class QuitWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+            for (PaletteWindow *window : PaletteWindow::paletteWindows()) {
+                openWindows().removeAll(window);
+                PaletteRecordView::discard(window);
+            }
+            PaletteModel::PaletteWindowsCreated = false;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+void PaletteWindow::keepRecordsAtQuit()
+{
+    static QuitWatcher *watcher = [] {
+        auto *filter = new QuitWatcher(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+        return filter;
+    }();
+    Q_UNUSED(watcher);
 }
 
 QList<PaletteWindow *> PaletteWindow::paletteWindows()
@@ -102,6 +153,14 @@ void PaletteWindow::hideWindow()
     // Hidden, not closed: the window stays in the list and showing the palettes brings it back.
     updateRecord(PaletteWindowState::hidden);
     hide();
+}
+
+void PaletteWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Where the window shows is where it opens again (a window placed on the screen's centre or
+    // at the point of a drag never moves by itself).
+    recordFrame();
 }
 
 void PaletteWindow::moveEvent(QMoveEvent *event)
@@ -155,7 +214,34 @@ void PaletteWindowOpener::openWindow(const PaletteWindowData &record, PaletteMod
 
 void PaletteWindowOpener::modelDidAppear(PaletteModel &model, const PaletteEnvironment &environment)
 {
+    for (Home &home : m_homes) {
+        if (home.model == &model) {
+            home.environment = environment;
+            return;
+        }
+    }
     m_homes.append({&model, environment});
+}
+
+void PaletteWindowOpener::updateFloatingPalettes(PaletteModel &model)
+{
+    const auto found = std::find_if(m_homes.begin(), m_homes.end(), [&](const Home &home) { return home.model == &model; });
+    if (found == m_homes.end())
+        return;
+    // The key window comes first: its floating windows move to it when another window goes.
+    std::rotate(m_homes.begin(), found, found + 1);
+    const Home home = m_homes.first();
+    if (!home.environment.viewModel) {
+        qCWarning(lcPalettes) << "warning: view model nil during update floating palette";
+        return;
+    }
+    model.makeWindows(home.environment.viewModel);
+    for (PaletteWindow *window : PaletteWindow::paletteWindows()) {
+        window->updateViewModel(model, home.environment);
+        // The floating windows stay in front of the document windows.
+        if (window->isVisible())
+            window->raise();
+    }
 }
 
 void PaletteWindowOpener::modelWillGoAway(PaletteModel &model)
@@ -166,7 +252,7 @@ void PaletteWindowOpener::modelWillGoAway(PaletteModel &model)
         if (window->model() != &model)
             continue;
         if (!m_homes.isEmpty()) {
-            window->rehome(*m_homes.first().model, m_homes.first().environment);
+            window->updateViewModel(*m_homes.first().model, m_homes.first().environment);
             continue;
         }
         // The last document window is going: its floating windows go too, keeping their records
@@ -174,6 +260,17 @@ void PaletteWindowOpener::modelWillGoAway(PaletteModel &model)
         openWindows().removeAll(window);
         PaletteRecordView::discard(window);
     }
+    if (m_homes.isEmpty())
+        PaletteModel::PaletteWindowsCreated = false;
+}
+
+std::optional<PaletteEnvironment> PaletteWindowOpener::keyEnvironment() const
+{
+    if (m_homes.isEmpty())
+        return std::nullopt;
+    PaletteEnvironment environment = m_homes.first().environment;
+    environment.paletteModel = m_homes.first().model;
+    return environment;
 }
 
 void PaletteWindowOpener::closeWindowShowing(const QUuid &groupId)

@@ -8,6 +8,8 @@
 #include <TavloUI/TavloUIExport.h>
 
 #include <QtCore/QPointer>
+
+#include <optional>
 #include <QtWidgets/QWidget>
 
 class TAVLOUI_EXPORT PaletteWindow : public QWidget
@@ -19,8 +21,11 @@ public:
     const QUuid &autosaveID() const { return m_autosaveID; }
     const PaletteContainerGroupPtr &group() const { return m_group; }
     PaletteModel *model() const { return m_model; }
-    /// Shows the window's palettes for another window's model (its own is going away).
-    void rehome(PaletteModel &model, const PaletteEnvironment &environment);
+    TavloViewModelInterface *viewModel() const { return m_viewModel; }
+    /// Shows the window's palettes for the document window of `model` and `environment` (the
+    /// one that became key, or another when the window's own goes away): its content is made
+    /// anew unless it already serves that view model, palette model and window controller.
+    void updateViewModel(PaletteModel &model, const PaletteEnvironment &environment);
 
     /// The floating palette windows open now (shown or hidden).
     static QList<PaletteWindow *> paletteWindows();
@@ -28,13 +33,18 @@ public:
     static PaletteWindow *toolWindow();
     /// Hides the window with all palette windows: its record keeps it as hidden, not closed.
     void hideWindow();
+    /// Quitting the application closes no record: the floating windows go as they are (and
+    /// open again from their records should the quit be cancelled). Installed once.
+    static void keepRecordsAtQuit();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void setContent(PaletteModel &model, const PaletteEnvironment &environment);
     void recordFrame();
     /// Rewrites the window's record with `state` and its frame, and writes the window list.
     void updateRecord(PaletteWindowState state);
@@ -42,6 +52,8 @@ private:
     QUuid m_autosaveID;
     PaletteContainerGroupPtr m_group;
     PaletteModel *m_model;
+    TavloViewModelInterface *m_viewModel = nullptr;
+    PaletteWindowControllerInterface *m_windowController = nullptr;
     bool m_placed = false;
 };
 
@@ -59,10 +71,18 @@ public:
     void closeWindowShowing(const QUuid &groupId) override;
     void setWindowController(PaletteWindowControllerInterface *controller) { m_windowController = controller; }
 
-    /// The models of the document windows open now: floating windows whose model goes away move
-    /// to another one, and go away with the last.
+    /// The models of the document windows open now, with what their palettes are given (a
+    /// model seen before has its environment replaced): floating windows whose model goes away
+    /// move to the window that was key most recently, and go away with the last, to open again
+    /// with the next document window of the run.
     void modelDidAppear(PaletteModel &model, const PaletteEnvironment &environment);
     void modelWillGoAway(PaletteModel &model);
+    /// The document window of `model` became key: opens the stored floating windows (the first
+    /// time in a run) and points every floating window at that window.
+    void updateFloatingPalettes(PaletteModel &model);
+    /// What the palettes of the document window that was key most recently are given; none
+    /// while no document window is open.
+    std::optional<PaletteEnvironment> keyEnvironment() const;
 
 private:
     struct Home

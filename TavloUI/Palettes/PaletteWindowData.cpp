@@ -32,6 +32,13 @@ PaletteWindowData::PaletteWindowData(const QUuid &autosaveID, PaletteWindowState
 {
 }
 
+bool PaletteWindowData::operator==(const PaletteWindowData &other) const
+{
+    return autosaveID == other.autosaveID && state == other.state && sameContainerGroup(group, other.group)
+           && frame.x() == other.frame.x() && frame.y() == other.frame.y() && frame.width() == other.frame.width()
+           && frame.height() == other.frame.height();
+}
+
 QByteArray PaletteWindowData::toJson() const
 {
     using namespace PaletteJson;
@@ -74,8 +81,10 @@ PaletteWindowDataManager &PaletteWindowDataManager::shared()
 
 void PaletteWindowDataManager::setWindows(const QList<PaletteWindowData> &windows)
 {
+    const bool changed = windows != m_windows;
     m_windows = windows;
-    m_observers.notify();
+    if (changed)
+        m_observers.notify();
 }
 
 void PaletteWindowDataManager::append(const PaletteWindowData &record)

@@ -34,6 +34,8 @@ struct TAVLOUI_EXPORT PaletteWindowData
                       const QRectF &frame);
 
     bool closed() const { return state != PaletteWindowState::open; }
+    /// All four fields equal (the groups by their equality, the frames exactly).
+    bool operator==(const PaletteWindowData &other) const;
 
     /// "autosaveID", "state", "group", "frame" ([[x, y], [width, height]]).
     QByteArray toJson() const;
@@ -48,8 +50,12 @@ public:
     static PaletteWindowDataManager &shared();
 
     const QList<PaletteWindowData> &windows() const { return m_windows; }
-    /// Replaces the list and notifies.
+    /// Replaces the list; notifies unless the new list equals the current one record by record.
     void setWindows(const QList<PaletteWindowData> &windows);
+    /// Whether the stored list has been read in this run: every palette model shares the list
+    /// read by the first one, and none reads it again.
+    bool storageRead() const { return m_storageRead; }
+    void setStorageRead(bool read) { m_storageRead = read; }
     void append(const PaletteWindowData &record);
     void removeAt(qsizetype index);
     /// Updates the record with `autosaveID` in place (no record: nothing).
@@ -60,4 +66,5 @@ public:
 private:
     QList<PaletteWindowData> m_windows;
     CallbackList<> m_observers;
+    bool m_storageRead = false;
 };

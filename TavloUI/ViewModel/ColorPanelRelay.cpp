@@ -13,6 +13,17 @@ class DialogColorPanel final : public SharedColorPanel
 public:
     bool isVisible() const override { return m_dialog && m_dialog->isVisible(); }
     QColor color() const override { return m_dialog ? m_dialog->currentColor() : QColor(); }
+    void show(const QColor &color) override
+    {
+        QColorDialog *panel = dialog();
+        const std::function<void()> action = std::move(m_action);
+        m_action = nullptr;
+        if (color.isValid())
+            panel->setCurrentColor(color);
+        m_action = action;
+        panel->show();
+        panel->raise();
+    }
     bool showsAlpha() const override { return m_showsAlpha; }
     void setShowsAlpha(bool shows) override
     {

@@ -30,6 +30,8 @@ public:
 
     virtual bool isVisible() const = 0;
     virtual QColor color() const = 0;
+    /// Shows the panel with `color` (it sends no colour for that).
+    virtual void show(const QColor &color) { (void)color; }
     /// Whether the panel offers opacity (on unless switched off).
     virtual bool showsAlpha() const { return true; }
     virtual void setShowsAlpha(bool shows) { (void)shows; }

@@ -4,8 +4,10 @@
 #include "WindowControllerInterface.h"
 
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/StyleEnums.h>
+
 
 namespace {
 
@@ -72,4 +74,43 @@ void FillStyleViewModel::resetGradientCenter()
     for (const GraphicPtr &graphic : gradientCenterGraphics())
         if (const auto fill = graphic->fillStyle())
             graphic->setFillStyle(fill->styleWithGradientCenter(QPointF(0, 0)));
+}
+
+MultipleValues<VTColor> FillStyleViewModel::solidFillColor() const
+{
+    return MultipleValues<VTColor>(
+        inspectedGraphics(),
+        [](const GraphicPtr &graphic) -> std::optional<VTColor> {
+            const auto fill = graphic ? graphic->fillStyle() : nullptr;
+            if (!fill)
+                return std::nullopt;
+            return fill->draws() ? fill->firstSwatchColor() : VTColor::srgb(0, 0, 0, 0);
+        },
+        MultipleValuesGathering::CollectAllValues);
+}
+
+void FillStyleViewModel::setSolidFillColor(const VTColor &color)
+{
+    for (const GraphicPtr &graphic : editableGraphics()) {
+        if (!graphic || graphic->isLocked())
+            continue;
+        auto fill = graphic->fillStyle();
+        if (!fill)
+            continue;
+        VTColor chosen = color;
+        if (!fill->draws()) {
+            fill = fill->styleWithDraws(true)->styleWithFillType(VTFillType::Solid);
+            if (chosen.alphaComponent() == 0)
+                chosen = chosen.colorWithAlphaComponent(1.0);
+        }
+        graphic->setFillStyle(fill->styleWithFirstSwatchColor(chosen));
+    }
+}
+
+void FillStyleViewModel::clearFill()
+{
+    for (const GraphicPtr &graphic : editableGraphics())
+        if (dynamic_cast<SolidGraphic *>(graphic.get()))
+            if (const auto fill = graphic->fillStyle())
+                graphic->setFillStyle(fill->styleWithDraws(false));
 }

@@ -4,6 +4,12 @@
 // values and refreshes are added with the palettes themselves.
 
 #include <TavloUI/ViewModel/InspectorViewModel.h>
+#include <TavloUI/ViewModel/MultipleValues.h>
+
+#include <TavloShapes/Color/VTColor.h>
+
+#include <QtCore/QHashFunctions>
+#include <QtGui/QColor>
 
 #include <functional>
 #include <memory>
@@ -43,6 +49,12 @@ private:
 /// The fill palette's view model. Of the fill it so far answers the radial gradient's centre:
 /// which graphics' centres can move, starting and stopping the canvas's centre handle, and
 /// putting the centre back in the middle.
+/// Colours gathered over a selection are told apart by what they show.
+inline size_t qHash(const VTColor &color, size_t seed = 0)
+{
+    return qHash(quint64(color.toQColor().rgba64()), seed);
+}
+
 class TAVLOUI_EXPORT FillStyleViewModel : public CanvasGraphicInspectorViewModel
 {
 public:
@@ -61,6 +73,14 @@ public:
     void setIsCenteringGradient(bool centering);
     /// Puts the gradient centre of every graphic of gradientCenterGraphics() in the middle.
     void resetGradientCenter();
+    /// The solid colour of the inspected graphics' fills: the first swatch colour of a fill that
+    /// draws, the clear colour of one that does not.
+    MultipleValues<VTColor> solidFillColor() const;
+    /// Fills every editable graphic that is not locked with `color` (a fill that did not draw
+    /// starts drawing as a solid fill, and a fully clear colour is then made opaque).
+    void setSolidFillColor(const VTColor &color);
+    /// Turns off the fill of every editable solid graphic.
+    void clearFill();
     /// Told after every refresh.
     [[nodiscard]] NotificationToken observeRefresh(std::function<void(int)> observer)
     {
@@ -104,6 +124,8 @@ public:
     virtual void clearThemeStyleSelection() {}
     /// The graphics of the theme editor's selected style: none while no style is selected.
     virtual GraphicList inspectedThemeGraphics() const { return {}; }
+    /// The name of the theme editor's selected style; empty while no style is selected.
+    virtual QString inspectedThemeGraphicTitle() const { return {}; }
 };
 
 /// The theme role and style of the selected graphics.

@@ -190,6 +190,7 @@ void TavloViewModel::updateGraphicPalettes()
         palette->updatePalette();
     // A request made before or during the refresh is covered by it.
     m_scheduler->cancelPerforms(this, UpdateGraphicPalettesSelector);
+    m_graphicPalettesUpdated.notify();
 }
 
 void TavloViewModel::updateCanvasPalettes()

@@ -234,6 +234,7 @@ public:
     void setColorPanelListener(const std::shared_ptr<ColorPanelListener> &listener);
     /// The panel the view model drives (the application's shared one unless set).
     void setColorPanel(SharedColorPanel *panel) { m_colorPanel = panel; }
+    SharedColorPanel &colorPanel() const;
     void systemColorPanelAction();
     void systemColorPanelWillClose();
     /// Refreshes the two fill inspectors (the canvas view moved its gradient handle).
@@ -286,6 +287,12 @@ public:
     void delayedUpdateGraphicPalettes();
     /// Refreshes the graphic palettes now and drops a pending delayed refresh.
     void updateGraphicPalettes();
+    /// Calls `observer` after each refresh of the graphic palettes (views that are not inspector
+    /// view models, such as the context palette, follow what the inspectors show).
+    [[nodiscard]] NotificationToken observeGraphicPalettesUpdated(std::function<void()> observer)
+    {
+        return m_graphicPalettesUpdated.add(std::move(observer));
+    }
     /// Refreshes the canvas palettes now.
     void updateCanvasPalettes();
 
@@ -358,7 +365,6 @@ private:
     void setFitInWindowIfCurrent(bool fit);
     void stepZoom(bool up);
     void wireColorPanel();
-    SharedColorPanel &colorPanel() const;
     void updateCanvasPalettesDelayed();
 
     // Change-notice handlers.
@@ -376,6 +382,7 @@ private:
     VFScheduler *m_scheduler;
     CallbackList<const QString &, KeyValueChange> m_keyValueObservers;
     CallbackList<KeyValueChange> m_toolTypeObservers;
+    CallbackList<> m_graphicPalettesUpdated;
 
     ObservableValue<VTSelectionPtr> m_currentSelection;
     ObservableWeak<VTModel> m_currentModel;

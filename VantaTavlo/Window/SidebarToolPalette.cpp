@@ -2,15 +2,20 @@
 
 #include "TavloWindowController.h"
 #include "Tools/VTModeController.h"
+#include "Tools/VTTool.h"
 
+#include <TavloUI/PaletteChrome/PaletteLayouts.h>
 #include <TavloUI/Palettes/PaletteContent.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QContextMenuEvent>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 SidebarToolPalette::SidebarToolPalette(const PaletteEnvironment &environment, QWidget *parent)
-    : QWidget(parent), m_viewModel(dynamic_cast<TavloViewModel *>(environment.viewModel)),
+    : QWidget(parent), m_environment(environment), m_viewModel(dynamic_cast<TavloViewModel *>(environment.viewModel)),
       m_viewModelLifetime(m_viewModel ? m_viewModel->lifetime() : std::weak_ptr<const bool>())
 {
     setObjectName(QStringLiteral("sidebarToolPalette"));
@@ -44,12 +49,98 @@ void SidebarToolPalette::attach()
     VTModeController *modes = controller ? controller->modeController() : nullptr;
     if (!modes)
         return;
+    // The tool bar keeps the tools' actions (and remakes them when the tools change); the
+    // column shows a button for each.
     m_bar = new ToolBar(*modes, this);
     m_bar->setObjectName(QStringLiteral("sidebarToolBar"));
-    m_bar->setOrientation(Qt::Vertical);
-    m_bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_bar->hide();
+    m_bar->installEventFilter(this);
     // A floating tool window can outlive the window whose tools it shows.
-    connect(modes, &QObject::destroyed, m_bar, [bar = m_bar] { delete bar.data(); });
-    static_cast<QVBoxLayout *>(layout())->addWidget(m_bar, 0, Qt::AlignHCenter);
-    static_cast<QVBoxLayout *>(layout())->addStretch(1);
+    connect(modes, &QObject::destroyed, m_bar, [bar = m_bar, column = m_column] {
+        delete column.data();
+        delete bar.data();
+    });
+    fillColumn();
+}
+
+void SidebarToolPalette::fillColumn()
+{
+    m_fillQueued = false;
+    delete m_column.data();
+    if (!m_bar || !TavloViewModel::isAlive(m_viewModelLifetime))
+        return;
+    auto *controller = dynamic_cast<TavloWindowController *>(m_viewModel->tavloWindowController());
+    VTModeController *modes = controller ? controller->modeController() : nullptr;
+    if (!modes)
+        return;
+    m_column = new QWidget(this);
+    m_column->setObjectName(QStringLiteral("sidebarToolColumn"));
+    auto *cells = new PaletteToolLayout(1, toolHeight, toolWidth, m_column);
+    const QList<QAction *> actions = m_bar->actions();
+    LayoutSubview values;
+    values.numberOfTools = int(actions.size());
+    for (VTTool *tool : modes->tools()) {
+        QAction *action = m_bar->actionForTool(tool);
+        if (!action)
+            continue;
+        auto *button = new QToolButton(m_column);
+        button->setObjectName(action->objectName());
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setFixedSize(int(toolWidth), int(toolHeight));
+        if (tool->hasPopup())
+            ToolBar::attachPopup(button, *tool);
+        cells->addWidget(button, values);
+    }
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_column, 1, Qt::AlignHCenter);
+}
+
+QList<QToolButton *> SidebarToolPalette::toolButtons() const
+{
+    return m_column ? m_column->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly) : QList<QToolButton *>();
+}
+
+bool SidebarToolPalette::eventFilter(QObject *watched, QEvent *event)
+{
+    // The tools changed: the column is made again once the bar has its new actions.
+    if (watched == m_bar && (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved)
+        && !m_fillQueued) {
+        m_fillQueued = true;
+        QTimer::singleShot(0, this, [this] { fillColumn(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SidebarToolPalette::contextMenuEvent(QContextMenuEvent *event)
+{
+    QWidget *hit = childAt(event->pos());
+    while (hit && hit != this && !qobject_cast<QToolButton *>(hit))
+        hit = hit->parentWidget();
+    if (hit && hit != this && openToolOptions(hit)) {
+        event->accept();
+        return;
+    }
+    QWidget::contextMenuEvent(event);
+}
+
+QWidget *SidebarToolPalette::openToolOptions(QWidget *button)
+{
+    auto *toolButton = qobject_cast<QToolButton *>(button);
+    if (!m_bar || !toolButton || !toolButton->defaultAction() || !TavloViewModel::isAlive(m_viewModelLifetime))
+        return nullptr;
+    auto *controller = dynamic_cast<TavloWindowController *>(m_viewModel->tavloWindowController());
+    VTModeController *modes = controller ? controller->modeController() : nullptr;
+    if (!modes)
+        return nullptr;
+    for (VTTool *tool : modes->tools()) {
+        if (m_bar->actionForTool(tool) != toolButton->defaultAction())
+            continue;
+        // The options show for the tool alone: it is made current and nothing stays selected.
+        modes->switchToTool(tool, false);
+        m_viewModel->deselectAllGraphics();
+        // The context palette in a popover is as wide as the options take.
+        return PalettePopovers::present(PaletteType::smart, toolButton, m_environment, Qt::RightEdge);
+    }
+    return nullptr;
 }

@@ -1,17 +1,22 @@
 #pragma once
 // The tool palette as the palettes show it in a sidebar column or a floating palette window:
-// the window's tools as a column of buttons, the current one checked, a click choosing one.
+// the window's tools as a column of equal cells, as many as the height holds, the current one
+// checked, a click choosing one. A
+// right click on a tool's button chooses the tool, empties the selection and opens the tool's
+// options: the context palette in a popover beside the button.
 
 #include "Tools/ToolBar.h"
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloUI/Palettes/PaletteEnvironment.h>
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <memory>
 
-struct PaletteEnvironment;
+class QToolButton;
 class TavloViewModel;
 
 class VANTATAVLOAPP_EXPORT SidebarToolPalette : public QWidget
@@ -24,16 +29,31 @@ public:
     /// Makes the palettes show this column for the tool palette.
     static void registerContent();
 
-    /// The buttons, once the window's tools are there (null before, and after they went).
+    /// The tools' actions, once the window's tools are there (null before, and after they went).
     ToolBar *toolBar() const { return m_bar; }
+    /// The buttons of the column, in tool order.
+    QList<QToolButton *> toolButtons() const;
+    /// The height of one tool cell and the width of the column.
+    static constexpr double toolHeight = 32;
+    static constexpr double toolWidth = 40;
+    /// Chooses the tool of `button`, empties the selection and opens the options popover beside
+    /// the button; answers the popover (null for a button of no tool).
+    QWidget *openToolOptions(QWidget *button);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void attach();
+    /// Makes a button for each of the tool bar's actions.
+    void fillColumn();
 
+    PaletteEnvironment m_environment;
     TavloViewModel *m_viewModel;
     std::weak_ptr<const bool> m_viewModelLifetime; // the palette can outlive the view model
     QPointer<ToolBar> m_bar;
+    QPointer<QWidget> m_column;
+    bool m_fillQueued = false;
 };

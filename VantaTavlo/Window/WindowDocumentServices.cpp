@@ -112,7 +112,7 @@ WindowDocumentServices::WindowDocumentServices(TavloWindowController &controller
         QMenu *palettes = windowMenu->addMenu(tr("Palettes"));
         palettes->setObjectName(QStringLiteral("palettesMenu"));
         for (PaletteType type : PaletteTypes::allCases()) {
-            if (type == PaletteType::none || type == PaletteType::stencilURL || type == PaletteType::smart)
+            if (type == PaletteType::none || type == PaletteType::stencilURL)
                 continue;
             QAction *action = palettes->addAction(PaletteTypes::title(type));
             action->setObjectName(OpenPalette + QLatin1Char('.') + PaletteTypes::rawValue(type));

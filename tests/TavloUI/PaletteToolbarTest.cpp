@@ -7,8 +7,14 @@
 
 #include <TavloUI/PaletteChrome/ContextPalette.h>
 #include <TavloUI/PaletteChrome/PaletteToolbar.h>
+#include <TavloUI/PaletteChrome/PaletteColumnSelection.h>
 #include <TavloUI/PaletteChrome/ShapeAndFillPalette.h>
+#include <TavloUI/PaletteChrome/SmartPaletteAlignment.h>
+#include <TavloUI/PaletteChrome/SmartPaletteButton.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
+#include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/PaletteChrome/StyleTray.h>
+#include <TavloUI/ViewModel/ColorPanelRelay.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -16,11 +22,14 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 
+#include <Vanta/CallbackList.h>
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
@@ -33,6 +42,27 @@
 namespace {
 
 using SD = SmartPaletteDisplay;
+
+/// A colour panel that shows on request and hands out the colour the test picks.
+class FakeColorPanel : public SharedColorPanel
+{
+public:
+    bool isVisible() const override { return shown; }
+    QColor color() const override { return current; }
+    void show(const QColor &) override { shown = true; }
+    void setAction(std::function<void()> newAction) override { action = std::move(newAction); }
+    NotificationToken observeWillClose(std::function<void()> observer) override { return closing.add(std::move(observer)); }
+    void pick(const QColor &color)
+    {
+        current = color;
+        if (action)
+            action();
+    }
+    bool shown = false;
+    QColor current;
+    std::function<void()> action;
+    CallbackList<> closing;
+};
 
 class PaletteToolbarTest : public ::testing::Test, protected WindowFixture
 {
@@ -307,15 +337,14 @@ TEST_F(PaletteToolbarTest, ShapeAndFillRowsFollowTheToolsAndTheShapeInspector)
     VFWithoutUndo(&undo, [&] { canvases[0]->addGraphic(circle, canvases[0]->layers().front().get()); });
     SmartPaletteShapePopoverButton button(viewModel.get());
     EXPECT_EQ(button.shown(), SmartPaletteShapePopoverButton::Shown::nothing);
+    // It follows the inspectors' refreshes by itself.
     viewModel->currentSelection()->selectGraphic(square);
     viewModel->updateGraphicPalettes();
     scheduler.advance(1);
-    button.refresh();
     EXPECT_EQ(button.shown(), SmartPaletteShapePopoverButton::Shown::shape);
     viewModel->currentSelection()->selectGraphic(circle);
     viewModel->updateGraphicPalettes();
     scheduler.advance(1);
-    button.refresh();
     EXPECT_EQ(button.shown(), SmartPaletteShapePopoverButton::Shown::mixed);
     EXPECT_EQ(button.text(), QStringLiteral("mixed"));
 
@@ -330,6 +359,138 @@ TEST_F(PaletteToolbarTest, ShapeAndFillRowsFollowTheToolsAndTheShapeInspector)
     ASSERT_TRUE(shapeButton);
     EXPECT_FALSE(shapeButton->isEnabled());
     EXPECT_EQ(shapeButton->width(), 50);
+
+    // The fill well fills the selection with the colour panel's colours; Clear turns the fill off.
+    viewModel->updateGraphicPalettes();
+    scheduler.advance(1);
+    ShapeAndFillPalette row(env, DisplayMode::smart, {shape});
+    auto *well = row.findChild<QToolButton *>(QStringLiteral("shapeAndFillColorWell"));
+    ASSERT_TRUE(well);
+    FakeColorPanel panel;
+    viewModel->setColorPanel(&panel);
+    well->click();
+    ASSERT_TRUE(panel.shown);
+    ASSERT_TRUE(viewModel->colorPanelListener());
+    panel.pick(QColor(200, 20, 20));
+    for (const GraphicPtr &graphic : {square, circle}) {
+        ASSERT_TRUE(graphic->fillStyle() && graphic->fillStyle()->draws());
+        EXPECT_EQ(graphic->fillStyle()->firstSwatchColor().toQColor().rgb(), QColor(200, 20, 20).rgb());
+    }
+    viewModel->updateGraphicPalettes();
+    scheduler.advance(1);
+    EXPECT_TRUE(viewModel->fillStyleViewModel.get()->solidFillColor().isOne());
+    auto *clear = well->findChild<QAction *>(QStringLiteral("clearFill"));
+    ASSERT_TRUE(clear);
+    clear->trigger();
+    EXPECT_FALSE(square->fillStyle()->draws());
+    EXPECT_FALSE(circle->fillStyle()->draws());
+    viewModel->setColorPanelListener(nullptr);
+    viewModel->setColorPanel(nullptr);
+}
+
+TEST_F(PaletteToolbarTest, PaletteButtonsAreTintedByWhereTheyStand)
+{
+    PaletteEnvironment env;
+    env.viewModel = viewModel.get();
+    // The context palette's buttons in the accent colour.
+    SmartPaletteButton smart(PaletteType::line, env, Qt::LeftEdge);
+    EXPECT_EQ(smart.tintColor(), PaletteColors::controlAccent(smart.QWidget::palette()));
+    // A compact or ruler button in the text colour while its popover is the window's choice.
+    const PalettePtr fill = Palette::make(PaletteType::fill);
+    PalettePopoverButton ruler(fill, PaletteContainer::make({PaletteGroup::make({fill})}), env, Qt::BottomEdge);
+    EXPECT_FALSE(ruler.tintColor().isValid());
+    ruler.setTint(PaletteButtonTint::columnSelection);
+    EXPECT_EQ(ruler.tintColor(), PaletteColors::disabledTextColor());
+    viewModel->columnSelection.get()->setSelection(PaletteType::fill);
+    EXPECT_EQ(ruler.tintColor(), PaletteColors::label(ruler.QWidget::palette()));
+    viewModel->columnSelection.get()->setSelection(PaletteType::none);
+    EXPECT_EQ(ruler.tintColor(), PaletteColors::disabledTextColor());
+}
+
+TEST_F(PaletteToolbarTest, TheContextPaletteFollowsTheThemeEditorsStyle)
+{
+    // The theme editor's model as the canvas styles editor sets it up.
+    class EditorTheme : public ThemeViewModel
+    {
+    public:
+        using ThemeViewModel::ThemeViewModel;
+        GraphicList inspectedThemeGraphics() const override { return shown; }
+        QString inspectedThemeGraphicTitle() const override { return title; }
+        GraphicList shown;
+        QString title;
+    };
+    auto theme = std::make_shared<EditorTheme>(viewModel.get());
+    viewModel->themeViewModel.set(theme);
+    viewModel->currentSelection()->selectGraphic(addShape(canvases[0]));
+    PaletteEnvironment env;
+    env.viewModel = viewModel.get();
+    ContextPalette palette(env);
+    auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    using S = ContextPaletteSection;
+    ASSERT_FALSE(palette.sections().empty());
+    EXPECT_EQ(palette.sections().front(), S::geometry) << "the selected shape";
+
+    // The editor shows a line style: the palette offers the theme header and the line rows.
+    viewModel->setInspectorSource(GraphicInspectorSource::ThemeEditor);
+    theme->shown = {LineGraphic::make({QPointF(0, 0), QPointF(10, 10)})};
+    theme->title = QStringLiteral("Line");
+    viewModel->updateGraphicPalettes();
+    scheduler.advance(1);
+    settle();
+    EXPECT_EQ(palette.sections(), std::vector<S>({S::themeHeader, S::line, S::stroke}));
+    auto *header = palette.findChild<QLabel *>(QStringLiteral("contextThemeHeader"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text(), QStringLiteral("Canvas Style: Line"));
+
+    // Another style of the same kind: the header shows its name.
+    theme->title = QStringLiteral("Connection");
+    viewModel->updateGraphicPalettes();
+    settle();
+    header = palette.findChild<QLabel *>(QStringLiteral("contextThemeHeader"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text(), QStringLiteral("Canvas Style: Connection"));
+    // An inspectors' refresh that changes nothing the palette shows keeps its rows.
+    QPointer<QWidget> row = palette.findChild<QWidget *>(QStringLiteral("contextRow.line"));
+    ASSERT_TRUE(row);
+    viewModel->updateGraphicPalettes();
+    settle();
+    EXPECT_TRUE(row) << "not rebuilt";
+    viewModel->setInspectorSource(GraphicInspectorSource::CanvasSelection);
+}
+
+TEST(SmartPaletteAlignmentTest, ARowLinesItsChildrenUpOnTheirGuides)
+{
+    QWidget row;
+    auto *layout = new SmartPaletteAlignmentRow(&row);
+    layout->setSpacing(6);
+    auto *button = new QWidget;
+    button->setFixedSize(20, 20);
+    SmartPaletteAlignment::setCentreGuide(button);
+    auto *palette = new QWidget;
+    palette->setFixedHeight(50);
+    palette->setMinimumWidth(100);
+    auto *plain = new QWidget;
+    plain->setFixedSize(10, 16);
+    layout->addWidget(button);
+    layout->addWidget(plain);
+    layout->addWidget(palette);
+    // Without a guide of its own the palette aligns on its bottom edge.
+    row.resize(300, 60);
+    layout->activate();
+    EXPECT_EQ(button->geometry(), QRect(0, 40, 20, 20));
+    EXPECT_EQ(plain->geometry(), QRect(26, 34, 10, 16));
+    EXPECT_EQ(palette->geometry(), QRect(42, 0, 258, 50)) << "the last child takes the rest of the row";
+    // A palette that puts the guide on its first line: the button stands level with it.
+    SmartPaletteAlignment::setGuide(palette, 12);
+    layout->invalidate();
+    layout->activate();
+    EXPECT_EQ(palette->y(), 4);
+    EXPECT_EQ(button->y(), 6);
+    EXPECT_EQ(plain->y(), 0) << "its bottom edge on the guide";
+    EXPECT_EQ(layout->sizeHint().height(), 54);
 }
 
 } // namespace

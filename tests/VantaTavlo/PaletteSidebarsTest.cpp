@@ -21,6 +21,10 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Palettes/PaletteContainerView.h>
+#include <TavloUI/PaletteChrome/ContextPalette.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <VantaTavlo/Tools/VTTool.h>
 #include <TavloUI/PaletteChrome/PaletteTabButton.h>
 #include <TavloUI/PaletteChrome/RoundedPaletteSidebar.h>
 #include <TavloUI/PaletteChrome/RoundedPaletteTabs.h>
@@ -28,12 +32,17 @@
 #include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteWindow.h>
+#include <TavloUI/PaletteControls/PaletteControlStyle.h>
+#include <TavloUI/PaletteControls/PaletteTextField.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <Vanta/VFPreference.h>
 
 #include <Vanta/Error.h>
 
 #include <QtCore/QMimeData>
 #include <QtGui/QAction>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QDragEnterEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QScrollBar>
@@ -341,13 +350,43 @@ TEST_F(PaletteSidebarsTest, TheSidebarsToolColumnShowsAndChoosesTheWindowsTools)
     ASSERT_TRUE(current);
     EXPECT_TRUE(current->isChecked());
 
+    // The column shows a cell for each tool, as many as its height holds.
+    const QList<QToolButton *> cells = column->toolButtons();
+    ASSERT_EQ(cells.size(), buttons.size());
+    for (QToolButton *cell : cells)
+        EXPECT_EQ(cell->height(), int(SidebarToolPalette::toolHeight));
+
     // A click on another tool's button makes it the window's tool.
-    QAction *other = buttons.last() == current ? buttons.first() : buttons.last();
-    other->trigger();
+    QToolButton *otherCell = cells.last()->defaultAction() == current ? cells.first() : cells.last();
+    QAction *other = otherCell->defaultAction();
+    QTest::mouseClick(otherCell, Qt::LeftButton);
     settle();
     EXPECT_EQ(column->toolBar()->actionForTool(modes.currentTool()), other);
     EXPECT_TRUE(other->isChecked());
     EXPECT_FALSE(current->isChecked());
+
+    // A right click on a tool's button chooses it and shows its options: the context palette
+    // for that tool, in a popover beside the button.
+    QToolButton *shapeCell = nullptr;
+    for (VTTool *tool : modes.tools())
+        for (QToolButton *cell : cells)
+            if (tool->type() == ToolType::Shape && column->toolBar()->actionForTool(tool) == cell->defaultAction())
+                shapeCell = cell;
+    ASSERT_TRUE(shapeCell);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4), shapeCell->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(shapeCell, &rightClick);
+    settle();
+    EXPECT_EQ(modes.currentTool()->type(), ToolType::Shape);
+    EXPECT_TRUE(!controller->viewModel()->currentSelection() || controller->viewModel()->currentSelection()->selectedGraphics().empty());
+    QList<QWidget *> popovers = PalettePopovers::openPopovers();
+    ASSERT_EQ(popovers.size(), 1);
+    EXPECT_EQ(popovers.first()->property("paletteType").toString(), QStringLiteral("smart"));
+    auto *options = popovers.first()->findChild<ContextPalette *>();
+    ASSERT_TRUE(options);
+    ASSERT_FALSE(options->sections().empty());
+    EXPECT_EQ(options->sections().front(), ContextPaletteSection::tool);
+    EXPECT_GE(popovers.first()->width(), 300);
+    PalettePopovers::closePalettePopovers(nullptr);
     ASSERT_TRUE(controller->window()->close());
     settle();
 }
@@ -525,6 +564,28 @@ TEST_F(PaletteSidebarsTest, MovingOrDoubleClickingADividerCompactsTheColumnBesid
 
     ASSERT_TRUE(controller->window()->close());
     settle();
+}
+
+TEST_F(PaletteSidebarsTest, ThePaletteControlSizePreferenceSizesTheWindowsPaletteControls)
+{
+    VFPreference *size = TavloViewModel::paletteControlSizePreference();
+    TavloWindowController *controller = showWideWindow();
+    ASSERT_TRUE(controller);
+    auto fieldPointSize = [&] {
+        const QList<PaletteTextField *> fields = controller->window()->findChildren<PaletteTextField *>();
+        return fields.isEmpty() ? 0.0 : fields.first()->font().pointSizeF();
+    };
+    ASSERT_GT(fieldPointSize(), 0.0) << "the canvases palette's name fields";
+    ASSERT_TRUE(size->setEnumeratedValue(1)); // small
+    settle();
+    EXPECT_EQ(PaletteControlStyle::currentSize().get(), PaletteControlStyle::Size::Small);
+    EXPECT_EQ(fieldPointSize(), PaletteControlStyle::fontPointSize(PaletteControlStyle::Size::Small));
+    ASSERT_TRUE(size->setEnumeratedValue(2)); // regular
+    settle();
+    EXPECT_EQ(PaletteControlStyle::currentSize().get(), PaletteControlStyle::Size::Regular);
+    EXPECT_EQ(fieldPointSize(), PaletteControlStyle::fontPointSize(PaletteControlStyle::Size::Regular));
+    size->restoreDefaultValue();
+    closeWithPalettes(controller);
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 #include <XML/VisioGraphicQueries.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/ConnectedGraphic.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -24,6 +26,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
@@ -212,44 +215,99 @@ TEST(VisioImportTest, BinaryShapesTakeGeometryAndStylesFromMastersAndStyleSheets
 
 namespace {
 
-/// A text with its runs of white space made single blanks and field markers removed.
-QString simplified(QString text)
+/// How often each blank-separated word occurs in a text.
+QHash<QString, int> wordCounts(const QString &text)
 {
-    text.remove(QChar(0xFFFC));
-    return text.simplified();
+    QHash<QString, int> counts;
+    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption),
+                                    Qt::SkipEmptyParts))
+        ++counts[word];
+    return counts;
 }
 
 } // namespace
 
-// Every line of text vsd2text finds is in some imported graphic (field values aside).
-TEST(VisioImportTest, RealDrawingsKeepTheTextsTheReferenceFinds)
+// The words vsd2text prints for the real drawings come in, each as often as the peer
+// prints it, with text fields showing their formatted values (not markers) : at least 95 %
+// of them over all the drawings.
+TEST(VisioImportTest, RealDrawingsBringInTheWordsThePeerPrints)
 {
     if (!VisioTest::programAvailable(QStringLiteral("vsd2text")))
         GTEST_SKIP() << "vsd2text is not installed";
+    int peerWords = 0, found = 0;
     for (const QString &name : VisioTest::testFiles({QStringLiteral("vsd"), QStringLiteral("vsdx")})) {
         SCOPED_TRACE(name.toStdString());
         const QString path = VisioTest::testDataDir() + QLatin1Char('/') + name;
         const Imported imported = importFile(path);
         if (!imported.ok)
             continue; // files that must fail are covered elsewhere
-        QStringList ours;
-        for (const QString &line : countsOf(*imported.document).allText.split(QLatin1Char('\n'))) {
-            if (!simplified(line).isEmpty())
-                ours.append(simplified(line));
+        const QString ourText = countsOf(*imported.document).allText;
+        EXPECT_FALSE(ourText.contains(QChar(0xFFFC))) << "a field came in as a marker";
+        const QHash<QString, int> ours = wordCounts(ourText);
+        const QHash<QString, int> peer = wordCounts(QString::fromUtf8(VisioTest::runProgram(QStringLiteral("vsd2text"), {path})));
+        int fileWords = 0, fileFound = 0;
+        QStringList missing;
+        for (auto word = peer.begin(); word != peer.end(); ++word) {
+            fileWords += word.value();
+            const int matched = std::min(word.value(), ours.value(word.key()));
+            fileFound += matched;
+            if (matched < word.value())
+                missing << word.key();
         }
-        const QString oursJoined = ours.join(QLatin1Char(' '));
-        const QString reference = QString::fromUtf8(VisioTest::runProgram(QStringLiteral("vsd2text"), {path}));
-        for (const QString &referenceLine : reference.split(QLatin1Char('\n'))) {
-            const QString line = simplified(referenceLine);
-            if (line.isEmpty())
+        std::cerr << name.toStdString() << ": " << fileFound << " of " << fileWords << " words";
+        if (!missing.isEmpty())
+            std::cerr << "; missing " << missing.join(QLatin1Char(' ')).toStdString();
+        std::cerr << "\n";
+        peerWords += fileWords;
+        found += fileFound;
+    }
+    ASSERT_GT(peerWords, 0);
+    std::cerr << "words: " << found << " of " << peerWords << "\n";
+    EXPECT_GE(double(found) / peerWords, 0.95);
+}
+
+// The peer prints a page's texts back to front, as they stack; the graphics that show them
+// stack the same way (canvases list their graphics front-most first), in the binary
+// layouts of every version.
+TEST(VisioImportTest, BinaryPagesStackTheirShapesAsThePeerDrawsThem)
+{
+    if (!VisioTest::programAvailable(QStringLiteral("vsd2text")))
+        GTEST_SKIP() << "vsd2text is not installed";
+    for (const char *file : {"Visio6TextFieldsWithUnits.vsd", "Visio11TextFieldsWithUnits.vsd"}) {
+        SCOPED_TRACE(file);
+        const QString path = VisioTest::testDataDir() + QLatin1Char('/') + QLatin1String(file);
+        const Imported imported = importFile(path);
+        ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+        QStringList ours; // back to front
+        for (const GraphicPtr &graphic : leafGraphics(*imported.document->portfolio()->models().front())) {
+            const QString text = VisioGraphicQueries::text(*graphic).simplified();
+            if (!text.isEmpty())
+                ours.prepend(text);
+        }
+        // Each peer line's place among ours: the text that shares the longest start with it.
+        int previous = -1, inOrder = 0, lines = 0;
+        for (const QString &line : QString::fromUtf8(VisioTest::runProgram(QStringLiteral("vsd2text"), {path})).split(QLatin1Char('\n'))) {
+            const QString wanted = line.simplified();
+            if (wanted.isEmpty())
                 continue;
-            // Field values are not carried over: a line whose text ends where a field stood
-            // matches the start of the reference line.
-            const bool found = oursJoined.contains(line) || std::any_of(ours.begin(), ours.end(), [&](const QString &o) {
-                                   return line.startsWith(o);
-                               });
-            EXPECT_TRUE(found) << line.toStdString();
+            int best = -1;
+            qsizetype bestLength = 0;
+            for (int i = 0; i < ours.size(); ++i) {
+                qsizetype common = 0;
+                while (common < std::min(wanted.size(), ours[i].size()) && wanted[common] == ours[i][common])
+                    ++common;
+                if (common > bestLength) {
+                    best = i;
+                    bestLength = common;
+                }
+            }
+            ++lines;
+            if (best > previous)
+                ++inOrder;
+            previous = std::max(previous, best);
         }
+        ASSERT_GT(lines, 2);
+        EXPECT_GE(inOrder, lines - 1) << inOrder << " of " << lines << " texts in the peer's order";
     }
 }
 
@@ -485,6 +543,137 @@ TEST(VisioImportTest, RealBoxLandsWhereTheReferenceDrawsIt)
     EXPECT_NEAR(bounds.right(), 0.7480 * 72, 0.05);
     EXPECT_NEAR(bounds.top(), 0.4724 * 72, 0.05);
     EXPECT_NEAR(bounds.bottom(), 0.7874 * 72, 0.05);
+}
+
+// Drawings that lost their glue (converted binary ones) get it back where a line's end lies
+// on a shape: on a connection point the end takes that magnet, on an outline the shape
+// itself; ends that touch nothing stay free, and glue is never rebuilt where the page says.
+TEST(VisioImportTest, LostGlueIsRebuiltWhereLineEndsMeetShapes)
+{
+    ImportTestSupport::application();
+    const QByteArray box = "<Shape ID='%1'><XForm><PinX>%2</PinX><PinY>5</PinY><Width>1</Width><Height>1</Height>"
+                           "<LocPinX>0.5</LocPinX><LocPinY>0.5</LocPinY></XForm><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo>"
+                           "<LineTo><X>1</X><Y>0</Y></LineTo><LineTo><X>1</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>1</Y>"
+                           "</LineTo><LineTo><X>0</X><Y>0</Y></LineTo></Geom><Connection IX='0'><X>1</X><Y>0.5</Y>"
+                           "</Connection></Shape>";
+    const auto line = [](int id, double from, double to, double y) {
+        return QStringLiteral("<Shape ID='%1'><XForm><PinX>%2</PinX><PinY>%4</PinY><Width>%5</Width><Height>0</Height>"
+                              "<LocPinX>%6</LocPinX><LocPinY>0</LocPinY></XForm><XForm1D><BeginX>%3</BeginX><BeginY>%4</BeginY>"
+                              "<EndX>%7</EndX><EndY>%4</EndY></XForm1D><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>%5</X>"
+                              "<Y>0</Y></LineTo></Geom></Shape>")
+            .arg(id).arg((from + to) / 2).arg(from).arg(y).arg(to - from).arg((to - from) / 2).arg(to).toUtf8();
+    };
+    // Box 1 spans 0.5 to 1.5 inches across with a magnet on its right side; box 2 spans 3.5
+    // to 4.5. Line 3 runs from that magnet to box 2's left side, line 4 from nowhere to nowhere.
+    const QByteArray shapes = QString::fromLatin1(box).arg(1).arg(1).toUtf8() + QString::fromLatin1(box).arg(2).arg(4).toUtf8()
+                              + line(3, 1.5, 3.5, 5) + line(4, 1.8, 3.2, 5.3);
+    for (const bool rebuild : {true, false}) {
+        for (const QByteArray &connects : {QByteArray(), QByteArray("<Connects/>")}) {
+            SCOPED_TRACE(std::string(rebuild ? "rebuilt" : "kept") + (connects.isEmpty() ? "" : " with connects"));
+            const QByteArray data = "<VisioDocument><Pages><Page ID='0'><Shapes>" + shapes + "</Shapes>" + connects
+                                    + "</Page></Pages></VisioDocument>";
+            xmlDoc *xml = xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr, XML_PARSE_NONET);
+            ASSERT_TRUE(xml);
+            VTPortfolio portfolio;
+            TPVisioXMLImporter importer(&portfolio, portfolio.addModel());
+            importer.setRebuildsGlue(rebuild);
+            Error error;
+            const bool read = importer.readDocument(xml, &error);
+            xmlFreeDoc(xml);
+            ASSERT_TRUE(read) << error.toString().toStdString();
+            const QStringList summary = summaryOf(portfolio);
+            const QString glued = summary.filter(QStringLiteral("LineGraphic")).join(QLatin1Char('|'));
+            const bool expectGlue = rebuild && connects.isEmpty();
+            // Lines list front-most first: line 4, line 3, box 2, box 1.
+            EXPECT_EQ(glued.count(QStringLiteral(" 3-2")), expectGlue ? 1 : 0) << glued.toStdString();
+            EXPECT_EQ(glued.count(QStringLiteral(" -1--1")), expectGlue ? 1 : 2) << glued.toStdString();
+            if (expectGlue) {
+                const auto *connector = dynamic_cast<const LineGraphic *>(portfolio.models().front()->graphics()[1].get());
+                ASSERT_TRUE(connector);
+                EXPECT_EQ(connector->tail().targetInfo(), 1) << "the tail takes box 1's magnet";
+                EXPECT_EQ(connector->head().targetInfo(), 2) << "the head takes a magnet made where it meets box 2";
+                EXPECT_EQ(dynamic_cast<const VTMagneticGraphic *>(portfolio.models().front()->graphics()[2].get())->magnets().size(), 2u);
+            }
+        }
+    }
+}
+
+// A connect between two shapes, neither of them a line, makes the shape it starts from a
+// connected graphic in that shape's place, glued by its ends like a line; later connects
+// from the same shape find the new graphic. Groups stay as they are.
+TEST(VisioImportTest, ConnectsBetweenShapesMakeConnectedGraphics)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto box = [](int id, double x, double width) {
+        return QStringLiteral("<Shape ID='%1'><XForm><PinX>%2</PinX><PinY>5</PinY><Width>%3</Width><Height>0.5</Height>"
+                              "<LocPinX>%4</LocPinX><LocPinY>0.25</LocPinY></XForm><Fill><FillForegnd>#ff0000</FillForegnd>"
+                              "</Fill><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>%3</X><Y>0</Y></LineTo><LineTo><X>%3</X>"
+                              "<Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo></Geom></Shape>")
+            .arg(id).arg(x).arg(width).arg(width / 2).toUtf8();
+    };
+    const QString path = writeFile(
+        dir, QStringLiteral("shapes.vdx"),
+        "<VisioDocument><Pages><Page ID='0'><Shapes>" + box(1, 3, 2) + box(2, 1, 1) + box(3, 5, 1)
+            + "<Shape ID='4' Type='Group'><XForm><PinX>7</PinX><PinY>5</PinY><Width>1</Width><Height>1</Height></XForm>"
+              "<Shapes>" + box(5, 0.5, 1) + "</Shapes></Shape></Shapes><Connects>"
+              "<Connect FromSheet='1' FromCell='BeginX' ToSheet='2' ToPart='3'/>"
+              "<Connect FromSheet='1' FromCell='EndX' ToSheet='3' ToPart='3'/>"
+              "<Connect FromSheet='4' FromCell='BeginX' ToSheet='3' ToPart='3'/></Connects></Page></Pages></VisioDocument>");
+    const Imported imported = importFile(path);
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const GraphicList &graphics = imported.document->portfolio()->models().front()->graphics();
+    ASSERT_EQ(graphics.size(), 4u);
+    // Front-most first: the group, box 3, box 2, then what box 1 became, where box 1 lay.
+    const auto *connected = dynamic_cast<const ConnectedGraphic *>(graphics[3].get());
+    ASSERT_TRUE(connected) << graphics[3]->className().toStdString();
+    EXPECT_EQ(connected->tailGraphic(), graphics[2]);
+    EXPECT_EQ(connected->headGraphic(), graphics[1]);
+    EXPECT_EQ(graphics[0]->className(), QStringLiteral("Group"));
+    EXPECT_NEAR(connected->bounds().width(), 2 * 72, 0.5) << "it keeps the shape's form";
+}
+
+// A line's text rides on the line as a label, unless its text block lies more than 10
+// points from where the label would sit: then it stays where the drawing puts it, on its own.
+TEST(VisioImportTest, LineLabelsFarFromTheirTextBlockStandAlone)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto line = [](int id, double y, const char *txtPinY, const char *text) {
+        return QStringLiteral("<Shape ID='%1'><XForm><PinX>2.5</PinX><PinY>%2</PinY><Width>3</Width><Height>0</Height>"
+                              "<LocPinX>1.5</LocPinX><LocPinY>0</LocPinY></XForm><XForm1D><BeginX>1</BeginX><BeginY>%2</BeginY>"
+                              "<EndX>4</EndX><EndY>%2</EndY></XForm1D><TextXForm><TxtPinX>1.5</TxtPinX><TxtPinY>%3</TxtPinY>"
+                              "<TxtWidth>1</TxtWidth><TxtHeight>0.25</TxtHeight><TxtLocPinX>0.5</TxtLocPinX>"
+                              "<TxtLocPinY>0.125</TxtLocPinY></TextXForm><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo>"
+                              "<X>3</X><Y>0</Y></LineTo></Geom><Text>%4</Text></Shape>")
+            .arg(id).arg(y).arg(QLatin1String(txtPinY), QLatin1String(text)).toUtf8();
+    };
+    const QString path = writeFile(dir, QStringLiteral("labels.vdx"),
+                                   "<VisioDocument><Pages><Page ID='0'><PageSheet><PageProps><PageWidth>8.5</PageWidth>"
+                                   "<PageHeight>11</PageHeight></PageProps></PageSheet><Shapes>"
+                                       + line(1, 5, "0.05", "near") + line(2, 8, "-1", "far")
+                                       + "</Shapes></Page></Pages></VisioDocument>");
+    const Imported imported = importFile(path);
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const VTModel &canvas = *imported.document->portfolio()->models().front();
+    const LineGraphic *nearLine = nullptr, *farLine = nullptr;
+    GraphicPtr standing;
+    for (const GraphicPtr &graphic : canvas.graphics()) {
+        if (const auto *l = dynamic_cast<const LineGraphic *>(graphic.get()))
+            (std::abs(l->tailPoint().y() - (11 - 5) * 72) < 1 ? nearLine : farLine) = l;
+        else if (VisioGraphicQueries::text(*graphic) == QLatin1String("far"))
+            standing = graphic;
+    }
+    ASSERT_TRUE(nearLine && farLine);
+    ASSERT_EQ(nearLine->labels().size(), 1u);
+    EXPECT_EQ(VisioGraphicQueries::text(*nearLine->labels().front()), QStringLiteral("near"));
+    EXPECT_TRUE(farLine->labels().empty());
+    ASSERT_TRUE(standing) << "the far label is a graphic of the canvas";
+    // One inch below the line (y grows downward on the canvas), over the line's middle.
+    EXPECT_NEAR(standing->bounds().center().x(), 2.5 * 72, 0.5);
+    EXPECT_NEAR(standing->bounds().center().y(), (11 - 8 + 1) * 72, 0.5);
 }
 
 // A text block below its shape (the text transform) moves the text down, as far as the

@@ -1,6 +1,7 @@
 #include "VSDConverter.h"
 
 #include "VSDXConverter.h"
+#include "VisioFieldFormat.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
@@ -38,7 +39,8 @@ enum : quint32 {
     InfiniteLineChunk = 0x8d, EllipseChunk = 0x8f, EllipticalArcToChunk = 0x90, PagePropsChunk = 0x92,
     XFormChunk = 0x9b, XForm1DChunk = 0x9d, SplineStartChunk = 0xa5, SplineKnotChunk = 0xa6,
     PolylineToChunk = 0xc1, NurbsToChunk = 0xc3, CharChunk = 0x94, ParaChunk = 0x95,
-    ConnectionPointChunk = 0x99, ForeignDataChunk = 0x0c,
+    ConnectionPointChunk = 0x99, ForeignDataChunk = 0x0c, FieldListChunk = 0x66, TextFieldChunk = 0xa1,
+    ShapeNameChunk = 0x2d,
     // Version 6 keeps its faces as chunks of a stream of their own.
     FontFacesStream = 0x18, FontFaceChunk = 0x19,
 };
@@ -147,6 +149,17 @@ struct Geometry
 };
 constexpr quint32 NoReference = 0xffffffff;
 
+/// A text field: a number in internal units with its unit code, or a text the shape's names
+/// hold; the format number of its picture and the name holding a picture of its own.
+struct Field
+{
+    static constexpr quint8 TextCellType = 0xe8;
+    quint8 cellType = 0;
+    double value = 0;
+    quint32 nameID = NoReference;
+    quint16 format = 0xffff;
+};
+
 /// A shape, or a style sheet (kind StyleSheetChunk), with the sections it sets itself.
 struct Shape
 {
@@ -167,6 +180,11 @@ struct Shape
     std::optional<Bytes> foreignData;
     std::vector<Bytes> characterRows;
     std::vector<Bytes> paragraphRows;
+    /// The fields by their IDs, the order the text's field markers take them in, and the
+    /// texts the fields name.
+    std::map<quint32, Field> fields;
+    std::vector<quint32> fieldOrder;
+    std::map<quint32, QString> names;
     /// The file version the rows were read from, which decides their layout.
     quint8 version = CurrentVersion;
     bool indexedColours() const { return version < CurrentVersion; }
@@ -181,6 +199,20 @@ struct Page
     std::vector<quint32> topLevel;
     std::vector<QByteArray> data; // the chunks, which the shapes' views point into
 };
+
+/// The IDs a list chunk gives its entries' order in: after a header (its length, the order's
+/// length and the header's bytes), running on into the chunk's trailer.
+std::vector<quint32> listOrder(const Bytes &rest)
+{
+    std::vector<quint32> ids;
+    const qsizetype from = 8 + qsizetype(rest.u32(0));
+    if (from < 8 || from > rest.data.size())
+        return ids;
+    const qsizetype count = std::min<qsizetype>(rest.u32(4) / 4, (rest.data.size() - from) / 4);
+    for (qsizetype i = 0; i < count; ++i)
+        ids.push_back(rest.u32(from + 4 * i));
+    return ids;
+}
 
 class Parser
 {
@@ -224,6 +256,9 @@ private:
     /// The chunk at or after `at` (passing the padding before it); moves `at` past it and
     /// its trailer. False at the end of the data or at a chunk that runs beyond it.
     bool nextChunk(const Bytes &bytes, qsizetype *at, ChunkHeader *header) const;
+    /// A text field chunk: the value or the name holding its text, and the format number its
+    /// formula blocks give.
+    Field textField(const ChunkHeader &header) const;
     /// A list that names masters or pages: per entry the name's and the universal name's
     /// index in the name table and the ID of what it names.
     void parseNameList(const Pointer &pointer, int depth, std::map<quint32, std::pair<quint32, quint32>> *out);
@@ -572,6 +607,34 @@ bool Parser::nextChunk(const Bytes &bytes, qsizetype *at, ChunkHeader *header) c
     return true;
 }
 
+Field Parser::textField(const ChunkHeader &header) const
+{
+    const Bytes &chunk = header.chunk;
+    Field field;
+    field.cellType = chunk.u8(7);
+    if (field.cellType == Field::TextCellType)
+        field.nameID = chunk.u32(8);
+    else
+        field.value = chunk.cell(7);
+    // The formula blocks after the fixed cells (running into the trailer): each starts with
+    // its length and its kind; the format's block (kind 2) holds the format number before
+    // the bytes 0x80 0xc2.
+    const Bytes &rest = header.rest;
+    const qsizetype end = std::min<qsizetype>(rest.data.size(), chunk.data.size() + 12);
+    qsizetype at = m_version == CurrentVersion ? 0x36 : 0x24;
+    while (rest.has(at, 6) && at < end) {
+        const quint32 length = rest.u32(at);
+        if (length == 0)
+            break;
+        if (rest.u8(at + 5) == 2 && rest.u8(at + 9) == 0x80 && rest.u8(at + 10) == 0xc2) {
+            field.format = rest.u16(at + 7);
+            break;
+        }
+        at += length;
+    }
+    return field;
+}
+
 void Parser::parseNameList(const Pointer &pointer, int depth, std::map<quint32, std::pair<quint32, quint32>> *out)
 {
     QByteArray data;
@@ -672,17 +735,14 @@ void Parser::parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque
         }
         if (type == ShapeListChunk) {
             list = shape ? &shape->children : inPageSheet ? &page.topLevel : nullptr;
-            // The stacking order of the entries, back to front, by their IDs: after a header
-            // (its length, the order's length and the header's bytes), running on into the
-            // chunk's trailer.
-            if (list && m_version == CurrentVersion) {
-                const Bytes &rest = header.rest;
-                const qsizetype from = 8 + qsizetype(rest.u32(0));
-                const qsizetype count = std::min<qsizetype>(rest.u32(4) / 4, (rest.data.size() - from) / 4);
-                std::vector<quint32> &ids = stacking[list];
-                for (qsizetype i = 0; i < count && from >= 8; ++i)
-                    ids.push_back(rest.u32(from + 4 * i));
-            }
+            // The stacking order of the entries, back to front, by their IDs.
+            if (list && m_version != Version5)
+                stacking[list] = listOrder(header.rest);
+            return;
+        }
+        if (type == FieldListChunk) {
+            if (shape && m_version != Version5)
+                shape->fieldOrder = listOrder(header.rest);
             return;
         }
         if (type == ShapeIdChunk) {
@@ -751,6 +811,20 @@ void Parser::parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque
             break;
         case ForeignDataChunk:
             shape->foreignData = chunk;
+            break;
+        case TextFieldChunk:
+            if (m_version != Version5)
+                shape->fields[id] = textField(header);
+            break;
+        case ShapeNameChunk:
+            if (m_version == CurrentVersion) {
+                const QByteArrayView units = chunk.data.first(chunk.data.size() & ~qsizetype(1));
+                QString name = QString::fromUtf16(reinterpret_cast<const char16_t *>(units.data()), units.size() / 2);
+                shape->names[id] = name.left(name.indexOf(QChar(0)));
+            } else if (m_version == Version6) {
+                const qsizetype end = chunk.data.indexOf('\0');
+                shape->names[id] = ansiText(end < 0 ? chunk.data : chunk.data.first(end));
+            }
             break;
         case ConnectionPointChunk:
             shape->connectionPoints.emplace_back(chunk.cell(0), chunk.cell(9));
@@ -825,6 +899,8 @@ void Parser::parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque
 }
 
 QString number(double value) { return QString::number(value, 'g', 15); }
+
+constexpr QChar FieldMarker(0xFFFC);
 
 /// Writes the shapes of a page, groups with their members, each shape once.
 class Writer
@@ -1019,6 +1095,7 @@ private:
         }
         if (!shape.text)
             return;
+        writeFields(shape, out);
         const qsizetype size = shape.text->size();
         // Where each row's run begins: (position, marker, row), in the order they are written.
         std::vector<std::tuple<qsizetype, int, size_t>> starts;
@@ -1035,15 +1112,66 @@ private:
         std::stable_sort(starts.begin(), starts.end(), [](const auto &a, const auto &b) { return std::get<0>(a) < std::get<0>(b); });
         xmlNodePtr text = VdxBuilder::append(out, "Text");
         qsizetype position = 0;
+        int fieldIndex = 0;
         for (const auto &[start, marker, index] : starts) {
             if (start > position)
-                VdxBuilder::appendText(text, shape.text->mid(position, start - position));
+                appendTextWithFields(text, shape.text->mid(position, start - position), &fieldIndex);
             position = start;
             xmlNodePtr node = VdxBuilder::append(text, marker == 0 ? "pp" : "cp");
             VdxBuilder::setAttribute(node, "IX", QString::number(index));
         }
         if (position < size)
-            VdxBuilder::appendText(text, shape.text->mid(position));
+            appendTextWithFields(text, shape.text->mid(position), &fieldIndex);
+    }
+
+    /// Text where each field marker (U+FFFC) becomes a field element naming the next field.
+    static void appendTextWithFields(xmlNodePtr text, const QString &run, int *fieldIndex)
+    {
+        qsizetype from = 0;
+        for (qsizetype marker = run.indexOf(FieldMarker); marker >= 0; marker = run.indexOf(FieldMarker, from)) {
+            if (marker > from)
+                VdxBuilder::appendText(text, run.mid(from, marker - from));
+            VdxBuilder::setAttribute(VdxBuilder::append(text, "fld"), "IX", QString::number((*fieldIndex)++));
+            from = marker + 1;
+        }
+        if (from < run.size())
+            VdxBuilder::appendText(text, run.mid(from));
+    }
+
+    /// The field rows, in the order the text's markers take them: the value in internal units
+    /// with its unit, the picture its format number stands for, and the field's type; a text
+    /// field's text comes from the shape's names.
+    static void writeFields(const Shape &shape, xmlNodePtr out)
+    {
+        std::vector<quint32> order = shape.fieldOrder;
+        if (order.empty())
+            for (const auto &[id, field] : shape.fields)
+                order.push_back(id);
+        int index = 0;
+        for (quint32 id : order) {
+            const auto found = shape.fields.find(id);
+            if (found == shape.fields.end())
+                continue;
+            const Field &field = found->second;
+            xmlNodePtr row = VdxBuilder::append(out, "Field");
+            VdxBuilder::setAttribute(row, "IX", QString::number(index++));
+            if (field.cellType == Field::TextCellType) {
+                const auto name = shape.names.find(field.nameID);
+                VdxBuilder::cell(row, QStringLiteral("Value"), name == shape.names.end() ? QString() : name->second,
+                                 QStringLiteral("STR"));
+                VdxBuilder::cell(row, QStringLiteral("Type"), QString::number(VisioFieldFormat::Text));
+                continue;
+            }
+            const QString unit = VisioFieldFormat::unitForCellType(field.cellType);
+            const int type = VisioFieldFormat::typeForUnit(unit);
+            // A date without a format block shows as a short date.
+            const int format = field.format == 0xffff && type == VisioFieldFormat::DateTime ? 200 : field.format;
+            VdxBuilder::cell(row, QStringLiteral("Value"), number(field.value), unit);
+            const QString picture = VisioFieldFormat::pictureForFormatNumber(format);
+            if (!picture.isEmpty())
+                VdxBuilder::cell(row, QStringLiteral("Format"), picture);
+            VdxBuilder::cell(row, QStringLiteral("Type"), QString::number(type));
+        }
     }
 
     void writeForeignData(const Shape &shape, xmlNodePtr out)

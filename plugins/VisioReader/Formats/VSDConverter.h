@@ -5,7 +5,9 @@
 // masters and style sheets each shape inherits from, their transforms, lines, fills, text
 // blocks, geometry (moves, lines, arcs, elliptical arcs, ellipses, infinite lines), connection
 // points, text with its character formats (face, colour, size) and paragraph formats
-// (indents, spacing, alignment, bullet), the names of masters and pages, the font table,
+// (indents, spacing, alignment, bullet), text fields (the value with its unit and the picture
+// its format number stands for, or the text the field names), the names of masters and
+// pages, the font table,
 // raster images (bitmaps get a file header) and metafiles (passed as they are, for the reader
 // to draw). Not converted, each with a warning: glued connections (Connects), polyline, NURBS
 // and spline rows, and embedded objects (an empty placeholder stands in for each).

@@ -1,6 +1,7 @@
 #include "TPVisioXMLImporter.h"
 
 #include "VisioCells.h"
+#include "VisioFaceSubstitution.h"
 
 #include <TavloShapes/Document/TavloErrors.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -419,7 +420,9 @@ void TPVisioXMLImporter::addColorEntry(const xmlNode *entry)
 void TPVisioXMLImporter::addFaceName(const xmlNode *face)
 {
     if (hasAttribute(face, "ID") && !attribute(face, "Name").isEmpty())
-        m_fontTable.insert(attribute(face, "ID"), attribute(face, "Name"));
+        m_fontTable.insert(attribute(face, "ID"),
+                           VisioFaceSubstitution::familyFor(attribute(face, "Name"), attribute(face, "Panos"),
+                                                            int(leadingInteger(attribute(face, "CharSets")))));
 }
 
 void TPVisioXMLImporter::importPrintProps(const xmlNode *element)
@@ -596,6 +599,8 @@ void TPVisioXMLImporter::importPage(const xmlNode *page)
     placePageGraphics(canvas);
     for (const xmlNode *c = child(child(page, "Connects"), "Connect"); c; c = nextSibling(c, "Connect"))
         importConnect(c);
+    if (m_rebuildsGlue && !child(page, "Connects"))
+        rebuildGlue();
     endPage(canvas);
 }
 
@@ -649,8 +654,23 @@ void TPVisioXMLImporter::placePageGraphics(VTModel *canvas)
         all.insert(all.end(), graphics->begin(), graphics->end());
     m_page.shapeGraphics.clear();
     canvas->addGraphics(all);
-    for (const auto &[line, label] : m_page.labels)
+    // A label the line would carry more than 10 points away from where its text block puts
+    // it stays there on its own, just in front of a line that lies on the page.
+    for (const auto &[line, label] : m_page.labels) {
+        const QPointF wanted = label->bounds().center();
+        const QRectF placed = label->bounds();
         line->addLabel(label);
+        const QPointF drift = label->bounds().center() - wanted;
+        if (std::abs(drift.x()) + std::abs(drift.y()) <= MaximumLabelDrift || line->group())
+            continue;
+        const GraphicList &graphics = canvas->graphics();
+        const auto at = std::find_if(graphics.begin(), graphics.end(), [&](const GraphicPtr &g) { return g.get() == line; });
+        if (at == graphics.end())
+            continue;
+        line->removeLabel(label);
+        label->setBounds(placed);
+        canvas->insertGraphics({label}, at - graphics.begin(), (*at)->layer());
+    }
     m_page.labels.clear();
 }
 

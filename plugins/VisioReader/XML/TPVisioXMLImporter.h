@@ -19,6 +19,7 @@
 #include <Formats/VdxBuilder.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Graphics/VTConnection.h>
 
 #include <Vanta/Error.h>
 
@@ -64,6 +65,9 @@ public:
     static constexpr qsizetype MaximumShapes = 1000000;
     /// How many masters or style sheets one inheritance chain may pass through.
     static constexpr int MaximumChainLength = 64;
+    /// How far (points, across plus down) a line's label may move onto the line before it
+    /// stays where its text block put it instead.
+    static constexpr double MaximumLabelDrift = 10;
     static constexpr int MaximumPagesPerSide = 1000;
 
     /// Fills `portfolio`; the first page goes into `startingCanvas` (may be null).
@@ -72,6 +76,12 @@ public:
 
     /// Reads as a stencil: masters become shapes of one canvas, empty pages are dropped.
     void setReadsStencil(bool stencil) { m_stencil = stencil; }
+    /// For drawings whose glue is lost (converted binary drawings, which keep no connects):
+    /// line ends that lie on a connection point or on the outline of a shape of their page
+    /// are glued there, as a connect would glue them.
+    void setRebuildsGlue(bool rebuild) { m_rebuildsGlue = rebuild; }
+    /// How near (points) a line's end must come to an outline to be glued to it.
+    static constexpr double GlueTolerance = 1.0;
 
     /// Reads a Visio XML file, in pieces. False with `error` set when the file cannot be read
     /// or parsed or holds no page (nor, for a stencil, any master shape).
@@ -206,6 +216,23 @@ private:
     // Connections (TPVisioXMLImporterConnections.cpp)
     void importShapeConnections(const TPVisioXMLShape &shape, Graphic &graphic) const;
     void importConnect(const xmlNode *connect);
+    /// A line's or a connected graphic's ends and middle on the canvas, and its head's glue.
+    struct ConnectorEnds
+    {
+        QPointF tail, head, centre;
+        VTConnection headConnection;
+    };
+    static std::optional<ConnectorEnds> connectorEnds(Graphic &connector);
+    /// Glues one end of `connector` (a line or a connected graphic; the head, the tail, or
+    /// without `glueHead` the end nearer the connection) to `target` by the connected part
+    /// (3 the shape, 1 to 99 a point of its outline, 100 + n its magnet n).
+    void glueLineEnd(Graphic &connector, const QString &lineID, const GraphicPtr &target, int64_t part,
+                     std::optional<bool> glueHead);
+    /// The connected graphic that takes the place of the page's shape `shape` (itself when it
+    /// is one already); null for groups and graphics that cannot become one.
+    GraphicPtr connectedGraphicFor(const QString &shapeID, const GraphicPtr &shape);
+    /// The page's line ends without glue that lie on a magnet or an outline, glued there.
+    void rebuildGlue();
     /// Where a connection to `target` meets it on the canvas, seen from `from` (on the canvas
     /// too): the magnet's place, else the crossing of the outline on the way to the target's
     /// centre, else that centre.
@@ -213,13 +240,14 @@ private:
                                       const QPointF &from);
     /// The index of the magnet of `target` where `line` meets its outline, made when none is
     /// there yet.
-    static int magnetWhereLineMeetsOutline(const LineGraphic &line, const Graphic &target, VTMagneticGraphic &magnetic);
+    static int magnetWhereLineMeetsOutline(const ConnectorEnds &ends, const Graphic &target, VTMagneticGraphic &magnetic);
     /// Puts `label` on `line` once the page's graphics are on their canvas.
     void rememberLabel(const GraphicPtr &line, const GraphicPtr &label);
 
     VTPortfolio *m_portfolio;
     VTModel *m_startingCanvas;
     bool m_stencil = false;
+    bool m_rebuildsGlue = false;
     bool m_startingCanvasUsed = false;
     QString m_documentVersion;
     QHash<QString, QColor> m_colorTable;

@@ -391,7 +391,8 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
         placeTextBlock(shape, *solid);
         return nullptr;
     }
-    // A line carries its text on a label of its own.
+    // A line carries its text on a label of its own, centred where its text block lies (the
+    // line's middle without a text transform); the page decides whether it stays on the line.
     auto label = std::make_shared<ShapedGraphic>(QRectF(0, 0, std::max(20.0, std::abs(shape.width)), 20));
     switchOffStrokeAndFill(*label);
     if (background)
@@ -399,5 +400,13 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
     label->setTextContents(text);
     padded(*label);
     label->setTextFlow(VTTextFlow::ResizeToFit);
+    const TPVisioXMLStyleSheet &transform = styleSheetFor(shape, Section::TextXForm);
+    const QPointF pin = transform.setsTextXForm ? QPointF(transform.txtPinX, transform.txtPinY) : QPointF(shape.width / 2, shape.height / 2);
+    const QPointF centre = shape.visioToTavloTransform(m_page.drawingScale, true, true, m_page.pageHeight).map(pin);
+    if (std::isfinite(centre.x()) && std::isfinite(centre.y())) {
+        QRectF bounds = label->bounds();
+        bounds.moveCenter(centre);
+        label->setBounds(bounds);
+    }
     return label;
 }

@@ -3,6 +3,8 @@
 #include "VisioCells.h"
 #include "VisioGeometry.h"
 
+#include <Formats/VisioFieldFormat.h>
+
 #include <cmath>
 
 using namespace VisioCells;
@@ -80,8 +82,12 @@ TPVisioXMLShape::TPVisioXMLShape(const xmlNode *element, const QString &inherite
         properties.insert(text(label), v);
     }
     for (const xmlNode *field = child(element, "Field"); field; field = nextSibling(field, "Field")) {
-        if (hasAttribute(field, "IX") && child(field, "Value"))
-            ixToFields.insert(attribute(field, "IX"), text(child(field, "Value")));
+        const xmlNode *value = child(field, "Value");
+        if (!hasAttribute(field, "IX") || !value)
+            continue;
+        const QString unit = attribute(value, "Unit");
+        const int type = hasText(child(field, "Type")) ? int(integerCell(field, "Type", 0)) : VisioFieldFormat::typeForUnit(unit);
+        ixToFields.insert(attribute(field, "IX"), VisioFieldFormat::display(text(value), unit, stringCell(field, "Format"), type));
     }
 }
 

@@ -50,7 +50,8 @@ bool VTVisioBinaryFilter::readFromFileWithError(Error *error)
                                      QCoreApplication::translate("VisioReader", "Could not parse Visio document"),
                                      conversionError.localizedFailureReason().isEmpty() ? conversionError.localizedDescription() : conversionError.localizedFailureReason()));
     const bool stencil = xmlTypeForBinaryType() == QLatin1String(XMLStencilType);
-    const bool ok = readDocument(converted.get(), stencil, error);
+    // Binary drawings come without their glue; zipped ones keep it.
+    const bool ok = readDocument(converted.get(), stencil, error, !TPVisioConverter::isZippedPackage(fileToBeOpened().toLocalFile()));
     addWarnings(conversionWarnings);
     if (stencil && document() && document()->portfolio() && !document()->portfolio()->models().empty())
         layOutStencil(document()->portfolio()->models().front().get(), printInfo() ? printInfo()->paperSize : QSizeF(612, 792));

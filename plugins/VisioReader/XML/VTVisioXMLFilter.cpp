@@ -33,12 +33,13 @@ bool VTVisioXMLFilter::readFromFileWithError(Error *error)
     return ok;
 }
 
-bool VTVisioXMLFilter::readDocument(xmlDoc *xml, bool stencil, Error *error)
+bool VTVisioXMLFilter::readDocument(xmlDoc *xml, bool stencil, Error *error, bool rebuildsGlue)
 {
     if (!document() || !document()->portfolio())
         return setError(error, TPVisioXMLImporter::readError(tr("There is no document to import into.")));
     TPVisioXMLImporter importer(document()->portfolio(), model());
     importer.setReadsStencil(stencil);
+    importer.setRebuildsGlue(rebuildsGlue);
     const bool ok = importer.readDocument(xml, error);
     takeResultsOf(importer);
     return ok;

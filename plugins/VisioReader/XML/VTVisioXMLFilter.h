@@ -36,8 +36,9 @@ public:
     const std::optional<VisioPrintInfo> &printInfo() const { return m_printInfo; }
 
     /// Reads an already parsed document (the converted form of the other Visio formats)
-    /// into the filter's document; `stencil` decides the stencil handling.
-    bool readDocument(xmlDoc *document, bool stencil, Error *error);
+    /// into the filter's document; `stencil` decides the stencil handling, `rebuildsGlue`
+    /// whether line ends are glued where they meet shapes (TPVisioXMLImporter::setRebuildsGlue).
+    bool readDocument(xmlDoc *document, bool stencil, Error *error, bool rebuildsGlue = false);
 
     /// The document's page setup with the drawing's paper, orientation, margins and centring.
     static PrintInfo documentPrintInfo(const VisioPrintInfo &visio, const PrintInfo &current);

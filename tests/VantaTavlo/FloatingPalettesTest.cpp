@@ -1,0 +1,223 @@
+// Floating palette windows and palette popovers as the document windows serve them: a floating
+// window left open at quit comes back working with the first window of the next run, every
+// window shares the one list of floating window records, the floating windows follow the
+// document window that becomes key and come back with the next document of the run, and a
+// field in an attached popover takes the keyboard.
+
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/PaletteSidebars.h>
+#include <VantaTavlo/Window/SidebarToolPalette.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloUI/CanvasPalette/CanvasListView.h>
+#include <TavloUI/CanvasPalette/CanvasView.h>
+#include <TavloUI/PaletteControls/PaletteTextField.h>
+#include <TavloUI/Palettes/PaletteJson.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/Palettes/PaletteWindow.h>
+#include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/VFPreference.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+using AppTestSupport::Sandbox;
+
+namespace {
+
+class FloatingPalettesTest : public ::testing::Test
+{
+protected:
+    FloatingPalettesTest() : windows(documents, router)
+    {
+        PaletteModel::registerDefaults();
+        windows.hooks().askToSave = [](VTAbstractDocument &, QWidget *) { return DocumentWindows::SaveAnswer::DontSave; };
+        forgetRun();
+    }
+    ~FloatingPalettesTest() override
+    {
+        for (PaletteWindow *window : PaletteWindow::paletteWindows())
+            window->close();
+        settle();
+        forgetRun();
+    }
+    /// As at the start of a run: no record read yet, no floating window opened.
+    static void forgetRun()
+    {
+        PaletteWindowDataManager::shared().setWindows({});
+        PaletteWindowDataManager::shared().setStorageRead(false);
+        PaletteModel::PaletteWindowsCreated = false;
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    TavloWindowController *openShown(const QString &name, int canvases = 1)
+    {
+        const QString path = sandbox.path(name);
+        if (!AppTestSupport::writeDocument(path, canvases))
+            return nullptr;
+        Error error;
+        auto document = documents.openDocument(path, true, &error);
+        if (!document)
+            return nullptr;
+        TavloWindowController *controller = windows.controllersFor(document.get()).front();
+        controller->window()->resize(1200, 800);
+        controller->window()->show();
+        settle();
+        return controller;
+    }
+    static bool makeKey(TavloWindowController *controller)
+    {
+        controller->window()->activateWindow();
+        const bool active = QTest::qWaitForWindowActive(controller->window());
+        settle();
+        return active;
+    }
+    static PaletteWindow *onlyFloatingWindow()
+    {
+        const QList<PaletteWindow *> open = PaletteWindow::paletteWindows();
+        return open.size() == 1 ? open.first() : nullptr;
+    }
+
+    Sandbox sandbox;
+    VTDocumentController documents;
+    CommandRouter router;
+    DocumentWindows windows;
+};
+
+TEST_F(FloatingPalettesTest, AFloatingWindowLeftOpenAtQuitComesBackWorkingWithTheFirstWindow)
+{
+    // What the last run stored: the tools and the stencils floating, each in a window of its own.
+    const PaletteWindowData tools(QUuid::createUuid(), PaletteWindowState::open, PaletteModel::toolWindowDefault(),
+                                  QRectF(40, 60, 120, 500));
+    const PaletteWindowData stencils(
+        QUuid::createUuid(), PaletteWindowState::open,
+        PaletteContainerGroup::make({PaletteContainer::make({PaletteGroup::make({Palette::make(PaletteType::stencils)})})},
+                                    PaletteContainerGroupType::window),
+        QRectF(200, 60, 300, 500));
+    VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::PalettesWindowsKey))
+        ->setObjectValue(PaletteJson::array({tools.toJson(), stencils.toJson()}));
+
+    TavloWindowController *controller = openShown(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(controller && makeKey(controller));
+    const QList<PaletteWindow *> open = PaletteWindow::paletteWindows();
+    ASSERT_EQ(open.size(), 2);
+    PaletteWindow *toolWindow = PaletteWindow::toolWindow();
+    ASSERT_TRUE(toolWindow);
+    EXPECT_EQ(toolWindow->viewModel(), controller->viewModel().get());
+    // The tool palette shows the window's tools, and a click on one chooses it.
+    auto *toolPalette = toolWindow->findChild<SidebarToolPalette *>();
+    ASSERT_TRUE(toolPalette && toolPalette->toolBar());
+    EXPECT_FALSE(toolPalette->toolBar()->actions().isEmpty());
+    // The stencils palette asks the document window for its browser.
+    PaletteWindow *stencilWindow = open.first() == toolWindow ? open.last() : open.first();
+    auto *browser = stencilWindow->findChild<QWidget *>(QStringLiteral("StencilBrowserPalette"));
+    ASSERT_TRUE(browser);
+    EXPECT_FALSE(browser->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_EQ(stencilWindow->viewModel(), controller->viewModel().get());
+}
+
+TEST_F(FloatingPalettesTest, FloatingWindowsFollowTheKeyWindowAndShareOneRecordList)
+{
+    TavloWindowController *one = openShown(QStringLiteral("One.tavlo"));
+    ASSERT_TRUE(one && makeKey(one));
+    PaletteModel &oneModel = one->paletteSidebars()->paletteModel();
+    const PaletteWindowData record = oneModel.windowData(PaletteGroup::make({Palette::make(PaletteType::canvas)}));
+    PaletteModel::windowPresenter()->openWindow(record, oneModel, one->viewModel().get(), std::nullopt);
+    PaletteWindow *floating = onlyFloatingWindow();
+    ASSERT_TRUE(floating);
+
+    TavloWindowController *two = openShown(QStringLiteral("Two.tavlo"), 3);
+    ASSERT_TRUE(two && makeKey(two));
+    // The second window read no copy of the records: the list holds what the window shows.
+    ASSERT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().first().group, floating->group());
+    EXPECT_EQ(floating->viewModel(), two->viewModel().get());
+    EXPECT_EQ(floating->model(), &two->paletteSidebars()->paletteModel());
+    auto *canvases = floating->findChild<CanvasView *>();
+    ASSERT_TRUE(canvases && canvases->listView());
+    EXPECT_EQ(canvases->listView()->findChildren<QWidget *>(QStringLiteral("canvasRow")).size(), 3);
+
+    ASSERT_TRUE(makeKey(one));
+    EXPECT_EQ(floating->viewModel(), one->viewModel().get());
+    canvases = floating->findChild<CanvasView *>();
+    ASSERT_TRUE(canvases && canvases->listView());
+    EXPECT_EQ(canvases->listView()->findChildren<QWidget *>(QStringLiteral("canvasRow")).size(), 1);
+
+    // Hiding the palette from the floating window changes the record the list keeps.
+    const PaletteContainerPtr column = floating->group()->containers().first();
+    const PaletteGroupPtr group = column->paletteGroups().first();
+    two->paletteSidebars()->paletteModel().hide(group->palettes(), group->id(), column->id());
+    settle();
+    EXPECT_TRUE(PaletteWindowDataManager::shared().windows().isEmpty());
+    EXPECT_TRUE(PaletteWindow::paletteWindows().isEmpty());
+}
+
+TEST_F(FloatingPalettesTest, FloatingWindowsComeBackWithTheNextDocumentOfTheRun)
+{
+    TavloWindowController *first = openShown(QStringLiteral("First.tavlo"));
+    ASSERT_TRUE(first && makeKey(first));
+    PaletteModel &model = first->paletteSidebars()->paletteModel();
+    const PaletteWindowData record = model.windowData(PaletteGroup::make({Palette::make(PaletteType::canvas)}));
+    PaletteModel::windowPresenter()->openWindow(record, model, first->viewModel().get(), std::nullopt);
+    ASSERT_TRUE(onlyFloatingWindow());
+    // Opened where it was never placed, it keeps the place it shows at.
+    ASSERT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().first().frame, QRectF(onlyFloatingWindow()->geometry()));
+
+    ASSERT_TRUE(first->window()->close());
+    settle();
+    EXPECT_TRUE(PaletteWindow::paletteWindows().isEmpty());
+
+    TavloWindowController *next = openShown(QStringLiteral("Next.tavlo"));
+    ASSERT_TRUE(next && makeKey(next));
+    PaletteWindow *back = onlyFloatingWindow();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->viewModel(), next->viewModel().get());
+    EXPECT_TRUE(back->isVisible());
+}
+
+TEST_F(FloatingPalettesTest, AFieldInAnAttachedPopoverTakesTyping)
+{
+    TavloWindowController *controller = openShown(QStringLiteral("Plan.tavlo"), 2);
+    ASSERT_TRUE(controller && makeKey(controller));
+    ASSERT_TRUE(VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey))->boolValue());
+    QWidget *anchor = controller->tavloView();
+    QWidget *popover = controller->paletteSidebars()->toggleToolbarPalettePopover(PaletteType::canvas, anchor);
+    ASSERT_TRUE(popover);
+    settle();
+    auto *canvases = popover->findChild<CanvasView *>();
+    ASSERT_TRUE(canvases && canvases->listView());
+    // Return on the list renames the shown canvas in its row, with the keyboard in the popover.
+    canvases->listView()->focusView()->setFocus();
+    QTest::keyClick(canvases->listView()->focusView(), Qt::Key_Return);
+    settle();
+    auto *field = qobject_cast<PaletteTextField *>(QApplication::focusWidget());
+    ASSERT_TRUE(field) << "the name field took the keyboard";
+    QTest::keyClicks(field, QStringLiteral("Roof"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(controller->viewModel()->currentModel()->sheetTitle(), QStringLiteral("Roof"));
+
+    // A second click on the toolbar's button closes it.
+    EXPECT_EQ(controller->paletteSidebars()->toggleToolbarPalettePopover(PaletteType::canvas, anchor), nullptr);
+    settle();
+    EXPECT_TRUE(PalettePopovers::openPopovers().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+// Text fields show their values as their format pictures say: digits, fractions, units and
+// unit overrides, thousands, quoted text, dates and times; texts and "@" show as they are.
+
+#include <Formats/VisioFieldFormat.h>
+
+#include <gtest/gtest.h>
+
+TEST(VisioFieldFormatTest, PicturesFormatValuesInTheirUnits)
+{
+    struct Case
+    {
+        const char *value, *unit, *picture;
+        int type;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"0.3937007874", "CM", "0.0 u", 2, "1.0 cm"},
+        {"0.3937007874", "CM", "0.#### U", 2, "1 CM"},
+        {"0.01", "PER", "0 u", 2, "1%"},
+        {"-1", "", "0.####", 2, "-1"},
+        {"-0.00001", "", "0.00", 2, "0.00"},
+        {"1.5", "IN", "0 #/# u", 2, "1 1/2 in"},
+        {"0.75", "IN", "# #/## u", 2, "3/4 in"},
+        {"0.3", "IN", "#/16", 2, "5/16"},
+        {"246", "IN", "<,FEET/INCH>0.000 u", 2, "20 ft. 6.000 in."},
+        {"-0.0872664626", "", "<,deg>0.# u", 2, "-5 deg"},
+        {"1234567.891", "", "#,##0.00", 2, "1,234,567.89"},
+        {"0.25", "IN", "0.## \"inches\"", 2, "0.25 inches"},
+        {"2", "ED", "", 6, "2 ed."},
+        {"39448.5", "DATE", "{{M/d/yyyy h:mm tt}}", 5, "1/1/2008 12:00 PM"},
+        {"39448.75", "DATE", "dddd, MMMM dd, yyyy HH:mm", 5, "Tuesday, January 01, 2008 18:00"},
+        {"1", "DATE", "0.####", 5, "1"},
+        {"1", "", "@", 2, "1"},
+        {"hello", "STR", "0.00", 0, "hello"},
+        {"not a number", "CM", "0.0 u", 2, "not a number"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.picture);
+        EXPECT_EQ(VisioFieldFormat::display(QString::fromUtf8(c.value), QLatin1String(c.unit), QString::fromUtf8(c.picture), c.type)
+                      .toStdString(),
+                  c.shown);
+    }
+}
+
+// The binary layout names its pictures by number and its units by code.
+TEST(VisioFieldFormatTest, FormatNumbersAndUnitCodesNameTheirPictures)
+{
+    EXPECT_EQ(VisioFieldFormat::pictureForFormatNumber(5), QStringLiteral("0.0 u"));
+    EXPECT_EQ(VisioFieldFormat::pictureForFormatNumber(204), QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(VisioFieldFormat::pictureForFormatNumber(57), QStringLiteral("M/d/yyyy"));
+    EXPECT_TRUE(VisioFieldFormat::pictureForFormatNumber(0xffff).isEmpty());
+    EXPECT_EQ(VisioFieldFormat::unitForCellType(69), QStringLiteral("CM"));
+    EXPECT_EQ(VisioFieldFormat::typeForUnit(QStringLiteral("DATE")), VisioFieldFormat::DateTime);
+    EXPECT_EQ(VisioFieldFormat::typeForUnit(QStringLiteral("EH")), VisioFieldFormat::Duration);
+    EXPECT_EQ(VisioFieldFormat::typeForUnit(QStringLiteral("STR")), VisioFieldFormat::Text);
+}

@@ -22,9 +22,9 @@ PrintCanvas PrintCanvas::fromModel(const VTModel &model, int documentOrientation
     canvas.grid = model.gridInfo() ? model.gridInfo()->copy() : nullptr;
     canvas.horizontalPages = model.horizontalPages();
     canvas.printingPages = model.horizontalPages() * model.verticalPages();
-    canvas.finiteCanvasRect = QRectF(QPointF(), model.canvasSize());
-    canvas.pageSize = QSizeF(model.canvasSize().width() / std::max(1, model.horizontalPages()),
-                             model.canvasSize().height() / std::max(1, model.verticalPages()));
+    canvas.finiteCanvasRect = model.finiteCanvasRect();
+    canvas.pageSize = QSizeF(canvas.finiteCanvasRect.width() / std::max(1, model.horizontalPages()),
+                             canvas.finiteCanvasRect.height() / std::max(1, model.verticalPages()));
     canvas.hasPrintableLayer = std::any_of(model.layers().begin(), model.layers().end(),
                                            [](const VTLayerPtr &layer) { return layer && layer->isPrintable(); });
     return canvas;

@@ -3,6 +3,7 @@
 #include "DocumentErrors.h"
 #include "DocumentTypeNames.h"
 #include "ImportFilterRegistry.h"
+#include "ImportProgressIndicator.h"
 #include "ResourceFolders.h"
 #include "TemplateSource.h"
 #include "VTTavloDocument.h"
@@ -80,6 +81,8 @@ VTDocumentController::VTDocumentController(QObject *parent) : QObject(parent)
     VTImportFilter::setDocumentFactory([](Error *) { return std::make_shared<VTTavloDocument>(); });
     // Import filters offer the user's and the installed templates.
     TemplateSource::installImportTemplates();
+    // Long import steps show their progress, with Cancel.
+    ImportProgressIndicator::install();
     m_autosaveTimer.setInterval(AutosaveInterval * 1000);
     connect(&m_autosaveTimer, &QTimer::timeout, this, &VTDocumentController::autosaveAllDocuments);
 }

@@ -15,6 +15,7 @@
 #include "Canvas/GraphicViewController.h"
 #include "Documents/ImportFilterRegistry.h"
 #include "Documents/VTDocumentController.h"
+#include "Shortcuts/KeyboardShortcutsWindow.h"
 #include "Documents/VTTavloDocument.h"
 #include "Window/DocumentWindows.h"
 #include "Window/TavloWindowController.h"
@@ -78,6 +79,7 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
     };
     delegate.hooks().presentError = presentError;
     delegate.documentController().hooks().presentError = presentError;
+    KeyboardShortcutsWindow::installApplicationHooks(delegate.documentController());
     delegate.hooks().inspectableGraphics = [&windows]() -> GraphicList {
         TavloWindowController *front = windows.frontController();
         GraphicViewController *canvasArea = front && front->window() ? front->window()->graphicViewController() : nullptr;

@@ -260,7 +260,7 @@ void PaletteSidebars::setViewModel(TavloViewModelInterface *viewModel)
     paletteContainersChanged(*m_model);
     makeToolbar();
     // A window that became key before its document was there serves its floating palettes now.
-    if (m_window && m_window->isActiveWindow())
+    if (viewModel && m_window && m_window->isActiveWindow())
         updateFloatingPalettes();
 }
 

@@ -1118,12 +1118,8 @@ void TavloWindowController::offsetGraphic(Graphic &graphic, Graphic *parent, Gra
 
 void TavloWindowController::zoomToGraphics(const GraphicList &graphics)
 {
-    auto *view = qobject_cast<GraphicView *>(tavloView());
-    GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr;
-    if (view && canvasArea && !graphics.empty()) {
-        canvasArea->focusOnGraphics(graphics);
-        view->applyZoom(view->zoom());
-    }
+    if (GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr)
+        canvasArea->zoomToGraphics(graphics);
 }
 
 void TavloWindowController::close()

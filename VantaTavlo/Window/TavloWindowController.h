@@ -328,6 +328,9 @@ public:
     void displayError(const Error &error) override;
     /// Runs the action of the graphic at `canvasPoint` (presentation mode's clicks); false when none.
     bool followLinkAtPoint(const QPointF &canvasPoint);
+    /// Performs the action of `graphic` in this window (a jump, showing layers, ...); a
+    /// failure is shown to the user.
+    bool followLinkOfGraphic(Graphic &graphic);
     /// Opens the palette of `type` in a popover at the right side of the graphics (canvas
     /// menu's Inspect and Align); answers the popover.
     QWidget *openPalettePopoverBeside(const GraphicList &graphics, PaletteType type);

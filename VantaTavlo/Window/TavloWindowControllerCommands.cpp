@@ -59,7 +59,6 @@
 
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
-#include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFontDialog>
@@ -992,7 +991,7 @@ void TavloWindowController::performHideShowLayers(const LayersActionLink &layers
 
 bool TavloWindowController::openURL(const QUrl &url)
 {
-    return url.isValid() && QDesktopServices::openUrl(url);
+    return url.isValid() && Link::openURL(url);
 }
 
 bool TavloWindowController::performPluginAction(const QString &, const QString &, Graphic *, Error *error)
@@ -1036,11 +1035,17 @@ bool TavloWindowController::followLinkAtPoint(const QPointF &canvasPoint)
     // The action of a group's member, else of the group.
     while (graphic && !graphic->link() && graphic->group())
         graphic = graphic->group()->shared_from_this();
-    if (!graphic || !graphic->link())
+    return graphic && followLinkOfGraphic(*graphic);
+}
+
+bool TavloWindowController::followLinkOfGraphic(Graphic &graphic)
+{
+    const auto link = graphic.link();
+    if (!link)
         return false;
-    setActivatedLinkGraphic(graphic.get());
+    setActivatedLinkGraphic(&graphic);
     Error error;
-    if (!graphic->link()->followLinkForGraphic(graphic.get(), this, &error)) {
+    if (!link->followLinkForGraphic(&graphic, this, &error)) {
         displayError(error);
         return false;
     }

@@ -193,7 +193,7 @@ TEST_F(DocumentWindowCommandsTest, ChangesOfOneTurnGiveOneAutomaticLayoutOnlyWhi
 TEST_F(DocumentWindowCommandsTest, EveryForwardedCommandReachesTheCanvasWhileASidebarFieldHasFocus)
 {
     const QStringList &commands = CanvasCommands::forwardedCommands();
-    EXPECT_EQ(commands.size(), 112);
+    EXPECT_EQ(commands.size(), 113);
     EXPECT_EQ(QSet<QString>(commands.begin(), commands.end()).size(), commands.size()) << "a command is listed twice";
 
     TavloWindowController *controller = showNew(1);

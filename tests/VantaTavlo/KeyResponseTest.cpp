@@ -1,5 +1,5 @@
-// What one key costs in a document window: the work a key press starts before anything is
-// drawn, counted in the real window with the keys a person types.
+// What one key costs in a document window: the work a key press starts and what it repaints,
+// counted in the real window with the keys a person types.
 #include "support/AppTestSupport.h"
 #include "support/TextWindow.h"
 
@@ -9,6 +9,8 @@
 #include <TavloShapes/Text/TextAttributes.h>
 
 #include <QtGui/QAction>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QRegion>
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
@@ -17,6 +19,22 @@
 using namespace AppTestSupport;
 
 namespace {
+
+/// Counts the paint events a widget gets and the area they cover.
+struct PaintCounter : QObject
+{
+    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            area += static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+    int paints = 0;
+    QRegion area;
+};
 
 struct KeyResponse : ::testing::Test
 {
@@ -70,3 +88,18 @@ TEST_F(KeyResponse, AKeyValidatesOnlyTheCommandsItsShortcutMayTrigger)
     router.removeContext(&context);
 }
 
+TEST_F(KeyResponse, ATypedLetterRepaintsItsGraphicAndNotTheWholeCanvas)
+{
+    ASSERT_TRUE(window->startTyping());
+    settleEvents();
+    const QRect shape = window->view->documentToView(window->shape->bounds()).toAlignedRect();
+    for (const Qt::Key key : {Qt::Key_X, Qt::Key_Backspace}) {
+        PaintCounter canvas(*window->view);
+        QTest::keyClick(window->view, key);
+        settleEvents();
+        EXPECT_GE(canvas.paints, 1) << key;
+        const QRect painted = canvas.area.boundingRect();
+        EXPECT_TRUE(painted.contains(shape)) << key;
+        EXPECT_LT(painted.width() * painted.height(), window->view->width() * window->view->height() / 4) << key;
+    }
+}

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using detail::PlistArrayData;
@@ -284,6 +285,60 @@ bool Plist::operator==(const Plist &other) const
     }
 }
 
+namespace {
+
+// The same value, with containers compared by identity and reals bit by bit.
+bool sameLeaf(const Plist &x, const Plist &y)
+{
+    if (x.type() != y.type() || x.isUnsignedBeyondInt64() != y.isUnsignedBeyondInt64())
+        return false;
+    switch (x.type()) {
+    case Plist::Type::Null:
+        return true;
+    case Plist::Type::Dictionary:
+        return &x.toDictionary() == &y.toDictionary();
+    case Plist::Type::Array:
+        return &x.toArray() == &y.toArray();
+    case Plist::Type::String:
+        return x.toString() == y.toString();
+    case Plist::Type::Data:
+        return x.toData() == y.toData();
+    case Plist::Type::Date:
+        return x.toDate() == y.toDate();
+    case Plist::Type::Integer:
+        return x.toInteger() == y.toInteger() && x.toUnsigned() == y.toUnsigned();
+    case Plist::Type::Real: {
+        const double a = x.toReal();
+        const double b = y.toReal();
+        return std::memcmp(&a, &b, sizeof(double)) == 0;
+    }
+    case Plist::Type::Boolean:
+        return x.toBool() == y.toBool();
+    }
+    return false;
+}
+
+} // namespace
+
+bool detail::plistSameContents(const Plist &a, const Plist &b)
+{
+    if (a.type() != b.type())
+        return false;
+    if (a.isDictionary()) {
+        const PlistDictionary &x = a.toDictionary();
+        const PlistDictionary &y = b.toDictionary();
+        return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](const auto &p, const auto &q) {
+            return p.first == q.first && sameLeaf(p.second, q.second);
+        });
+    }
+    if (a.isArray()) {
+        const PlistArray &x = a.toArray();
+        const PlistArray &y = b.toArray();
+        return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), sameLeaf);
+    }
+    return false;
+}
+
 const Plist &Plist::null()
 {
     static const Plist value;
@@ -484,8 +539,21 @@ void PlistDictionary::deduplicate()
             }
         }
     } else {
-        d->buildIndex();
-        repeated = d->index.size() != n;
+        // Sorted key hashes show repeats without building the lookup index: most dictionaries
+        // read are never looked up by key, or only once they are shared.
+        std::vector<std::pair<size_t, qsizetype>> hashes;
+        hashes.reserve(size_t(n));
+        for (qsizetype i = 0; i < n; ++i)
+            hashes.emplace_back(qHash(entries[size_t(i)].first), i);
+        std::sort(hashes.begin(), hashes.end());
+        for (size_t i = 1; i < hashes.size() && !repeated; ++i) {
+            for (size_t j = i; j-- > 0 && hashes[j].first == hashes[i].first;) {
+                if (entries[size_t(hashes[i].second)].first == entries[size_t(hashes[j].second)].first) {
+                    repeated = true;
+                    break;
+                }
+            }
+        }
     }
     if (!repeated)
         return;

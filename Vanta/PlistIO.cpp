@@ -289,6 +289,32 @@ Plist read(const QByteArray &bytes, Format format, Error *error, const ReadOptio
     return detail::plistReadFailure(error, VantaErrors::PropertyListUnsupported, QStringLiteral("Unknown format."));
 }
 
+Plist read(const std::function<bool(QByteArray &piece)> &next, Error *error, Format *detected,
+           const ReadOptions &options)
+{
+    // Enough of the start to tell the form (after a byte-order mark and white space).
+    constexpr qsizetype SniffedBytes = 4096;
+    QByteArray head;
+    QByteArray piece;
+    bool ended = false;
+    while (head.size() < SniffedBytes && !ended) {
+        ended = !next(piece);
+        if (!ended)
+            head.append(piece);
+    }
+    const Format format = sniff(head);
+    if (detected)
+        *detected = format;
+    if (format == Format::XML)
+        return detail::readXMLPlist(std::move(head), ended ? nullptr : &next, options, error);
+    while (!ended) {
+        ended = !next(piece);
+        if (!ended)
+            head.append(piece);
+    }
+    return read(head, format, error, options);
+}
+
 QByteArray write(const Plist &value, Format format, const WriteOptions &options)
 {
     switch (format) {
@@ -300,6 +326,11 @@ QByteArray write(const Plist &value, Format format, const WriteOptions &options)
         return detail::writeASCIIPlist(value, options);
     }
     return {};
+}
+
+void writeXML(const Plist &value, const PlistWriteSink &sink, const WriteOptions &options)
+{
+    detail::writeXMLPlist(value, options, sink);
 }
 
 bool looksLikePropertyList(const QByteArray &bytes)

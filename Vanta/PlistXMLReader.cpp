@@ -8,6 +8,7 @@
 #include <QtCore/QTime>
 #include <QtCore/QTimeZone>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -59,6 +60,89 @@ private:
     std::array<Slot, 1024> m_slots{};
 };
 
+// Small containers repeat throughout large documents (a style's colours, a whole style used
+// by many graphics). Each finished container is looked up among the recent ones with the
+// same contents; a match is shared instead of kept twice (values are copied on write, so
+// sharing cannot be seen). A direct-mapped table keeps this bounded and cheap.
+class ContainerPool
+{
+public:
+    static constexpr qsizetype MaximumEntries = 64;
+
+    /// The value to keep for `value`; `shared` tells whether it is one met before.
+    Plist intern(Plist value, size_t hash, qsizetype count, bool *shared)
+    {
+        *shared = false;
+        if (count > MaximumEntries)
+            return value;
+        Slot &slot = m_slots[(hash ^ (hash >> 29)) & (m_slots.size() - 1)];
+        if (slot.hash == hash && plistSameContents(slot.value, value)) {
+            *shared = true;
+            return slot.value;
+        }
+        slot.hash = hash;
+        slot.value = value;
+        return value;
+    }
+
+private:
+    struct Slot
+    {
+        size_t hash = 0;
+        Plist value;
+    };
+    std::vector<Slot> m_slots = std::vector<Slot>(size_t(1) << 15);
+};
+
+// The text of dictionaries met more than once (a style written out for every graphic that
+// has it): when the same bytes come again, the value read before stands for them, and they
+// are only compared, not parsed. Same bytes, same value: reading is deterministic.
+class RepeatedTexts
+{
+public:
+    static constexpr size_t PrefixLength = 48;
+    static constexpr qsizetype MaximumLength = 64 * 1024;
+    // Texts that differ only after their first bytes (one style in several colours) share a slot.
+    static constexpr size_t Ways = 8;
+
+    struct Entry
+    {
+        QByteArray text; // from after "<dict>" to after its "</dict>"
+        Plist value;
+        size_t hash = 0;
+        int levels = 0;  // nesting inside the dictionary, for the depth limit
+    };
+
+    struct Slot
+    {
+        std::array<Entry, Ways> entries;
+        size_t next = 0; // the entry replaced next
+    };
+
+    Slot &slotFor(const char *prefix)
+    {
+        const size_t hash = std::hash<std::string_view>{}(std::string_view(prefix, PrefixLength));
+        return m_slots[(hash ^ (hash >> 31)) & (m_slots.size() - 1)];
+    }
+
+private:
+    std::vector<Slot> m_slots = std::vector<Slot>(256);
+};
+
+inline size_t mixHash(size_t hash, size_t value)
+{
+    return (hash ^ value) * 0x100000001b3ULL + (hash >> 23);
+}
+
+inline size_t textHash(std::string_view text, size_t kind)
+{
+    return mixHash(std::hash<std::string_view>{}(text), kind);
+}
+
+// Works on one buffer given whole, or on a window over input that arrives in pieces: when a
+// scan reaches the end of the window, refill() moves what is still needed (from m_pin, or
+// else from m_p) to the front and appends the next piece. Nothing else points into the
+// window across a refill; text handed out (readText) is used before the next read.
 class XMLPlistParser
 {
 public:
@@ -67,20 +151,32 @@ public:
     {
     }
 
+    XMLPlistParser(QByteArray first, const PlistPieceSource *more, const PlistIO::ReadOptions &options)
+        : m_window(std::move(first)), m_more(more), m_maximumDepth(options.maximumDepth)
+    {
+        m_begin = m_window.constData();
+        m_p = m_begin;
+        m_end = m_begin + m_window.size();
+    }
+
     Plist parse(Error *error)
     {
         Plist result;
         if (!parseDocument(result))
-            return plistReadFailure(error, m_code,
-                                    QStringLiteral("%1 (line %2)").arg(m_reason).arg(lineOf(m_failurePosition)));
+            return plistReadFailure(error, m_code, QStringLiteral("%1 (line %2)").arg(m_reason).arg(m_failureLine));
         return result;
     }
 
 private:
     struct Tag
     {
-        std::string_view name;
+        static constexpr size_t Capacity = 16;
+        char letters[Capacity];
+        size_t length = 0;
         bool selfClosing = false;
+
+        // Names longer than the buffer keep its length: no element of the vocabulary is that long.
+        std::string_view name() const { return std::string_view(letters, std::min(length, Capacity)); }
     };
 
     bool fail(const char *reason, VantaErrors::Code code = VantaErrors::PropertyListMalformed)
@@ -88,38 +184,85 @@ private:
         if (m_reason.isEmpty()) {
             m_reason = QString::fromLatin1(reason);
             m_code = code;
-            m_failurePosition = m_p;
+            m_failureLine = lineOf(m_p);
         }
         return false;
     }
 
-    int lineOf(const char *position) const
+    qint64 lineOf(const char *position) const
     {
-        int line = 1;
-        for (const char *q = m_begin; q < position && q < m_end; ++q)
-            line += *q == '\n';
-        return line;
+        return m_linesBefore + 1 + std::count(m_begin, std::min(position, m_end), '\n');
     }
 
-    bool startsWith(std::string_view text) const
+    // Brings in the next piece of input; false at its end (and for input given whole).
+    bool refill()
     {
-        return size_t(m_end - m_p) >= text.size() && std::memcmp(m_p, text.data(), text.size()) == 0;
+        if (!m_more || m_exhausted)
+            return false;
+        do {
+            if (!(*m_more)(m_piece)) {
+                m_exhausted = true;
+                return false;
+            }
+        } while (m_piece.isEmpty());
+        const char *keep = m_pin ? m_pin : m_p;
+        m_linesBefore += std::count(m_begin, keep, '\n');
+        m_dropped += keep - m_begin;
+        const qsizetype kept = m_end - keep;
+        const qsizetype position = m_p - keep;
+        std::memmove(m_window.data(), keep, size_t(kept));
+        m_window.resize(kept);
+        m_window.append(m_piece.constData(), m_piece.size()); // raw bytes: never shares the piece
+        m_begin = m_window.constData();
+        m_p = m_begin + position;
+        m_end = m_begin + m_window.size();
+        if (m_pin)
+            m_pin = m_begin;
+        return true;
+    }
+
+    // Whether `count` bytes from m_p are there (bringing in pieces as needed).
+    bool available(size_t count)
+    {
+        while (size_t(m_end - m_p) < count) {
+            if (!refill())
+                return false;
+        }
+        return true;
+    }
+
+    bool startsWith(std::string_view text)
+    {
+        return available(text.size()) && std::memcmp(m_p, text.data(), text.size()) == 0;
     }
 
     void skipSpace()
     {
-        while (m_p < m_end && isSpace(*m_p))
-            ++m_p;
+        for (;;) {
+            while (m_p < m_end && isSpace(*m_p))
+                ++m_p;
+            if (m_p < m_end || !refill())
+                return;
+        }
     }
 
     bool skipPast(std::string_view terminator, const char *what)
     {
-        const std::string_view rest(m_p, size_t(m_end - m_p));
-        const size_t at = rest.find(terminator);
-        if (at == std::string_view::npos)
-            return fail(what);
-        m_p += at + terminator.size();
-        return true;
+        for (;;) {
+            const std::string_view rest(m_p, size_t(m_end - m_p));
+            const size_t at = rest.find(terminator);
+            if (at != std::string_view::npos) {
+                m_p += at + terminator.size();
+                return true;
+            }
+            // The terminator may start in the last bytes and end in the next piece.
+            if (rest.size() >= terminator.size())
+                m_p = m_end - (terminator.size() - 1);
+            if (!refill()) {
+                m_p = m_end;
+                return fail(what);
+            }
+        }
     }
 
     // Skips white space, comments and processing instructions between elements.
@@ -146,23 +289,26 @@ private:
         m_p += 9; // "<!DOCTYPE"
         char quote = 0;
         int brackets = 0;
-        for (; m_p < m_end; ++m_p) {
-            const char c = *m_p;
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '[') {
-                ++brackets;
-            } else if (c == ']') {
-                --brackets;
-            } else if (c == '>' && brackets <= 0) {
-                ++m_p;
-                return true;
+        for (;;) {
+            for (; m_p < m_end; ++m_p) {
+                const char c = *m_p;
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '[') {
+                    ++brackets;
+                } else if (c == ']') {
+                    --brackets;
+                } else if (c == '>' && brackets <= 0) {
+                    ++m_p;
+                    return true;
+                }
             }
+            if (!refill())
+                return fail("Unterminated DOCTYPE.");
         }
-        return fail("Unterminated DOCTYPE.");
     }
 
     bool parseDocument(Plist &result)
@@ -181,11 +327,10 @@ private:
             return fail("The document is empty.");
         if (*m_p != '<')
             return fail("Text outside of an element.");
-        const char *rootStart = m_p;
         Tag root;
         if (!readStartTag(root))
             return false;
-        if (root.name == "plist") {
+        if (root.name() == "plist") {
             if (root.selfClosing)
                 return fail("The property list holds no value.");
             if (!skipMisc())
@@ -194,11 +339,9 @@ private:
                 return fail("The property list holds no value.");
             if (!parseValue(result, 0) || !skipMisc() || !readEndTag("plist"))
                 return false;
-        } else {
+        } else if (!parseElement(root, result, 0)) {
             // A bare value without the <plist> wrapper, as some writers produce.
-            m_p = rootStart;
-            if (!parseValue(result, 0))
-                return false;
+            return false;
         }
         if (!skipMisc())
             return false;
@@ -211,36 +354,47 @@ private:
     {
         // At '<'.
         ++m_p;
-        const char *nameStart = m_p;
-        while (m_p < m_end && !isNameEnd(*m_p))
-            ++m_p;
-        if (m_p == nameStart)
+        tag.length = 0;
+        for (;;) {
+            while (m_p < m_end && !isNameEnd(*m_p)) {
+                if (tag.length < Tag::Capacity)
+                    tag.letters[tag.length] = *m_p;
+                ++tag.length;
+                ++m_p;
+            }
+            if (m_p < m_end || !refill())
+                break;
+        }
+        if (tag.length == 0)
             return fail("An element has no name.");
-        tag.name = std::string_view(nameStart, size_t(m_p - nameStart));
         // Attributes are not used by any property-list element; skip them, minding quotes.
         char quote = 0;
-        for (; m_p < m_end; ++m_p) {
-            const char c = *m_p;
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                tag.selfClosing = m_p[-1] == '/' && m_p - 1 >= nameStart + tag.name.size();
-                ++m_p;
-                return true;
-            } else if (c == '<') {
-                break;
+        char previous = 0;
+        for (;;) {
+            for (; m_p < m_end; ++m_p) {
+                const char c = *m_p;
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    tag.selfClosing = previous == '/';
+                    ++m_p;
+                    return true;
+                } else if (c == '<') {
+                    return fail("Unterminated element tag.");
+                }
+                previous = c;
             }
+            if (!refill())
+                return fail("Unterminated element tag.");
         }
-        return fail("Unterminated element tag.");
     }
 
     bool readEndTag(std::string_view name)
     {
-        if (!startsWith("</") || size_t(m_end - m_p - 2) < name.size()
-            || std::memcmp(m_p + 2, name.data(), name.size()) != 0)
+        if (!startsWith("</") || !available(2 + name.size()) || std::memcmp(m_p + 2, name.data(), name.size()) != 0)
             return fail("Missing or mismatched end tag.");
         m_p += 2 + name.size();
         skipSpace();
@@ -250,60 +404,85 @@ private:
         return true;
     }
 
-    // Reads character data up to the end tag of `name`, decoding entities and CDATA sections.
-    // The answer points into the input when no decoding was needed, else into m_scratch.
+    // Reads character data up to the end tag of `tag`, decoding entities and CDATA sections.
+    // The answer points into the input when no decoding was needed, else into m_scratch; it
+    // holds until the next read.
     bool readText(const Tag &tag, std::string_view &text)
     {
         if (tag.selfClosing) {
             text = {};
             return true;
         }
-        const char *start = m_p;
-        const char *lt = static_cast<const char *>(std::memchr(m_p, '<', size_t(m_end - m_p)));
-        if (!lt) {
-            m_p = m_end;
-            return fail("Unterminated element.");
-        }
-        if (lt + 1 < m_end && lt[1] == '/' && !std::memchr(start, '&', size_t(lt - start))) {
-            m_p = lt;
-            if (!readEndTag(tag.name))
-                return false;
-            text = std::string_view(start, size_t(lt - start));
-            return true;
-        }
-        m_scratch.clear();
-        while (m_p < m_end) {
-            const char c = *m_p;
-            if (c == '&') {
-                if (!readEntity())
-                    return false;
-            } else if (c == '<') {
-                if (startsWith("<![CDATA[")) {
-                    m_p += 9;
-                    const char *cdataStart = m_p;
-                    if (!skipPast("]]>", "Unterminated CDATA section."))
-                        return false;
-                    m_scratch.append(cdataStart, size_t(m_p - 3 - cdataStart));
-                } else if (startsWith("<!--")) {
-                    m_p += 4;
-                    if (!skipPast("-->", "Unterminated comment."))
-                        return false;
-                } else if (startsWith("</")) {
-                    if (!readEndTag(tag.name))
-                        return false;
-                    text = m_scratch;
-                    return true;
-                } else {
-                    return fail("An element inside text.");
-                }
-            } else {
-                const char *run = m_p;
-                while (m_p < m_end && *m_p != '&' && *m_p != '<')
-                    ++m_p;
-                m_scratch.append(run, size_t(m_p - run));
+        m_pin = m_p;
+        size_t scanned = 0; // bytes from the start known to hold no '<'
+        const char *lt;
+        for (;;) {
+            lt = static_cast<const char *>(std::memchr(m_pin + scanned, '<', size_t(m_end - m_pin) - scanned));
+            if (lt && lt + 1 < m_end)
+                break;
+            scanned = lt ? size_t(lt - m_pin) : size_t(m_end - m_pin);
+            m_p = m_pin + scanned;
+            if (!refill()) {
+                if (lt)
+                    break;
+                m_pin = nullptr;
+                m_p = m_end;
+                return fail("Unterminated element.");
             }
         }
-        return fail("Unterminated element.");
+        const char *start = m_pin;
+        if (lt + 1 < m_end && lt[1] == '/' && !std::memchr(start, '&', size_t(lt - start))) {
+            const size_t length = size_t(lt - start);
+            m_p = lt;
+            const bool ended = readEndTag(tag.name());
+            start = m_pin;
+            m_pin = nullptr;
+            if (!ended)
+                return false;
+            text = std::string_view(start, length);
+            return true;
+        }
+        m_pin = nullptr;
+        m_p = start;
+        m_scratch.clear();
+        for (;;) {
+            while (m_p < m_end) {
+                const char c = *m_p;
+                if (c == '&') {
+                    if (!readEntity())
+                        return false;
+                } else if (c == '<') {
+                    if (startsWith("<![CDATA[")) {
+                        m_p += 9;
+                        m_pin = m_p;
+                        const bool closed = skipPast("]]>", "Unterminated CDATA section.");
+                        const char *cdataStart = m_pin;
+                        m_pin = nullptr;
+                        if (!closed)
+                            return false;
+                        m_scratch.append(cdataStart, size_t(m_p - 3 - cdataStart));
+                    } else if (startsWith("<!--")) {
+                        m_p += 4;
+                        if (!skipPast("-->", "Unterminated comment."))
+                            return false;
+                    } else if (startsWith("</")) {
+                        if (!readEndTag(tag.name()))
+                            return false;
+                        text = m_scratch;
+                        return true;
+                    } else {
+                        return fail("An element inside text.");
+                    }
+                } else {
+                    const char *run = m_p;
+                    while (m_p < m_end && *m_p != '&' && *m_p != '<')
+                        ++m_p;
+                    m_scratch.append(run, size_t(m_p - run));
+                }
+            }
+            if (!refill())
+                return fail("Unterminated element.");
+        }
     }
 
     void appendCodePoint(char32_t c)
@@ -328,6 +507,7 @@ private:
     bool readEntity()
     {
         // At '&'.
+        available(12);
         const char *semicolon = static_cast<const char *>(std::memchr(m_p, ';', size_t(std::min<ptrdiff_t>(m_end - m_p, 12))));
         if (!semicolon)
             return fail("Unterminated entity reference.");
@@ -389,7 +569,14 @@ private:
         Tag tag;
         if (!readStartTag(tag))
             return false;
-        const std::string_view name = tag.name;
+        return parseElement(tag, out, depth);
+    }
+
+    // Reads the value of the element whose start tag was just read; sets m_hash to a hash of
+    // the value (equal values mostly hash alike; only equal hashes are compared).
+    bool parseElement(const Tag &tag, Plist &out, int depth)
+    {
+        const std::string_view name = tag.name();
         std::string_view text;
         switch (name.size()) {
         case 4:
@@ -398,6 +585,7 @@ private:
             if (name == "data") {
                 if (!readText(tag, text))
                     return false;
+                m_hash = textHash(text, 1);
                 QByteArray data;
                 if (!decodeBase64(text, data))
                     return fail("Malformed base64 data.");
@@ -407,6 +595,7 @@ private:
             if (name == "date") {
                 if (!readText(tag, text))
                     return false;
+                m_hash = textHash(text, 2);
                 QDateTime date;
                 if (!parseDate(trimmed(text), date))
                     return fail("Malformed date.");
@@ -418,6 +607,7 @@ private:
                 if (!readText(tag, text))
                     return false;
                 text = trimmed(text);
+                m_hash = textHash(text, 3);
                 if (!parsePlistReal(text.data(), text.data() + text.size(), &value))
                     return fail("Malformed real number.");
                 out = Plist(value);
@@ -436,6 +626,7 @@ private:
             if (name == "string") {
                 if (!readText(tag, text))
                     return false;
+                m_hash = textHash(text, 4);
                 out = Plist(m_strings.get(text));
                 return true;
             }
@@ -445,6 +636,7 @@ private:
                 if (!readText(tag, text))
                     return false;
                 text = trimmed(text);
+                m_hash = textHash(text, 5);
                 if (!parsePlistInteger(text.data(), text.data() + text.size(), &out))
                     return fail("Malformed or out-of-range integer.");
                 return true;
@@ -463,16 +655,55 @@ private:
             return false;
         if (!trimmed(text).empty())
             return fail("A boolean element holds text.");
+        m_hash = value ? 6 : 7;
         out = Plist(value);
         return true;
     }
 
+    // Where m_p is in the whole input.
+    qint64 position() const { return m_dropped + (m_p - m_begin); }
+
+    // A dictionary whose text (after its start tag) repeats one remembered: skips the text.
+    bool readRepeatedText(Plist &out, int depth)
+    {
+        if (!available(RepeatedTexts::PrefixLength))
+            return false;
+        const RepeatedTexts::Slot &slot = m_texts.slotFor(m_p);
+        for (const RepeatedTexts::Entry &entry : slot.entries) {
+            const qsizetype length = entry.text.size();
+            if (length == 0 || depth + entry.levels > m_maximumDepth || !available(size_t(length))
+                || std::memcmp(m_p, entry.text.constData(), size_t(length)) != 0)
+                continue;
+            m_p += length;
+            out = entry.value;
+            m_hash = entry.hash;
+            m_deepest = std::max(m_deepest, depth + entry.levels);
+            return true;
+        }
+        return false;
+    }
+
+    void rememberText(qint64 start, const Plist &value, size_t hash, int levels)
+    {
+        const qsizetype length = qsizetype(position() - start);
+        if (start < m_dropped || length < qsizetype(RepeatedTexts::PrefixLength) || length > RepeatedTexts::MaximumLength)
+            return;
+        const char *text = m_begin + (start - m_dropped);
+        RepeatedTexts::Slot &slot = m_texts.slotFor(text);
+        RepeatedTexts::Entry &entry = slot.entries[slot.next];
+        slot.next = (slot.next + 1) % RepeatedTexts::Ways;
+        entry.text = QByteArray(text, length);
+        entry.value = value;
+        entry.hash = hash;
+        entry.levels = levels;
+    }
+
     bool checkDepth(int depth)
     {
+        m_deepest = std::max(m_deepest, depth);
         if (depth > m_maximumDepth) {
+            fail("", VantaErrors::PropertyListTooDeep);
             m_reason = plistTooDeepReason(m_maximumDepth);
-            m_code = VantaErrors::PropertyListTooDeep;
-            m_failurePosition = m_p;
             return false;
         }
         return true;
@@ -483,6 +714,7 @@ private:
         if (!checkDepth(depth))
             return false;
         PlistArray array;
+        size_t hash = 8;
         if (!tag.selfClosing) {
             for (;;) {
                 if (!skipMisc())
@@ -495,10 +727,14 @@ private:
                 Plist element;
                 if (!parseValue(element, depth))
                     return false;
+                hash = mixHash(hash, m_hash);
                 array.push_back(std::move(element));
             }
         }
-        out = Plist(std::move(array));
+        const qsizetype count = qsizetype(array.size());
+        bool shared = false;
+        out = m_containers.intern(Plist(std::move(array)), hash, count, &shared);
+        m_hash = hash;
         return true;
     }
 
@@ -506,7 +742,13 @@ private:
     {
         if (!checkDepth(depth))
             return false;
+        if (!tag.selfClosing && readRepeatedText(out, depth))
+            return true;
+        const qint64 start = position();
+        const int deepestOutside = m_deepest;
+        m_deepest = depth;
         PlistDictionary dictionary;
+        size_t hash = 9;
         if (!tag.selfClosing) {
             for (;;) {
                 if (!skipMisc())
@@ -523,22 +765,32 @@ private:
                 Tag keyTag;
                 if (!readStartTag(keyTag))
                     return false;
-                if (keyTag.name != "key")
+                if (keyTag.name() != "key")
                     return fail("A dictionary entry has no key.");
                 std::string_view keyText;
                 if (!readText(keyTag, keyText))
                     return false;
+                hash = mixHash(hash, textHash(keyText, 10));
                 QString key = m_strings.get(keyText);
                 if (!skipMisc())
                     return false;
                 Plist value;
                 if (!parseValue(value, depth))
                     return false;
+                hash = mixHash(hash, m_hash);
                 dictionary.append(std::move(key), std::move(value));
             }
             dictionary.deduplicate();
         }
-        out = Plist(std::move(dictionary));
+        const qsizetype count = dictionary.size();
+        bool shared = false;
+        out = m_containers.intern(Plist(std::move(dictionary)), hash, count, &shared);
+        m_hash = hash;
+        const int levels = m_deepest - depth;
+        m_deepest = std::max(deepestOutside, m_deepest);
+        // A dictionary met again is likely to come many more times.
+        if (shared && !tag.selfClosing)
+            rememberText(start, out, hash, levels);
         return true;
     }
 
@@ -638,15 +890,26 @@ private:
         return true;
     }
 
-    const char *m_begin;
-    const char *m_p;
-    const char *m_end;
+    QByteArray m_window;                    // the input in pieces: what is kept of it
+    const PlistPieceSource *m_more = nullptr; // the rest of the input in pieces, or none
+    QByteArray m_piece;
+    bool m_exhausted = false;
+    const char *m_begin = nullptr;
+    const char *m_p = nullptr;
+    const char *m_end = nullptr;
+    const char *m_pin = nullptr;            // kept across a refill while set
+    qint64 m_linesBefore = 0;               // lines of input no longer in the window
+    qint64 m_dropped = 0;                   // bytes of input no longer in the window
+    int m_deepest = 0;                      // the deepest nesting met in the container being read
     int m_maximumDepth;
+    size_t m_hash = 0;                      // of the value read last
     QString m_reason;
     VantaErrors::Code m_code = VantaErrors::PropertyListMalformed;
-    const char *m_failurePosition = nullptr;
+    qint64 m_failureLine = 0;
     std::string m_scratch;
     StringCache m_strings;
+    ContainerPool m_containers;
+    RepeatedTexts m_texts;
 };
 
 } // namespace
@@ -654,6 +917,12 @@ private:
 Plist readXMLPlist(const QByteArray &bytes, const PlistIO::ReadOptions &options, Error *error)
 {
     auto parser = std::make_unique<XMLPlistParser>(bytes, options);
+    return parser->parse(error);
+}
+
+Plist readXMLPlist(QByteArray first, const PlistPieceSource *more, const PlistIO::ReadOptions &options, Error *error)
+{
+    auto parser = std::make_unique<XMLPlistParser>(std::move(first), more, options);
     return parser->parse(error);
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace detail {
 namespace {
@@ -15,11 +16,14 @@ namespace {
 class XMLPlistWriter
 {
 public:
-    explicit XMLPlistWriter(const PlistIO::WriteOptions &options) : m_options(options) {}
+    explicit XMLPlistWriter(const PlistIO::WriteOptions &options, const PlistIO::PlistWriteSink *sink = nullptr)
+        : m_options(options), m_sink(sink)
+    {
+    }
 
     QByteArray write(const Plist &value)
     {
-        m_out.reserve(4096);
+        m_out.reserve(m_sink ? FlushSize + 65536 : 4096);
         m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
@@ -29,10 +33,60 @@ public:
         else
             writeValue(value, 0);
         m_out += "</plist>\n";
+        if (m_sink) {
+            flush();
+            return {};
+        }
         return QByteArray(m_out.data(), qsizetype(m_out.size()));
     }
 
 private:
+    static constexpr size_t FlushSize = size_t(1) << 20;
+    static constexpr qsizetype MaximumRememberedEntries = 64;
+
+    // A container met again at the same depth (one shared by many values, as the reader and
+    // the style writers share them) is written once and its text copied after that.
+    struct Remembered
+    {
+        const void *container = nullptr;
+        int depth = -1;
+        std::string text;
+    };
+
+    void flush()
+    {
+        (*m_sink)(m_out.data(), qsizetype(m_out.size()));
+        m_out.clear();
+    }
+
+    template<typename Write>
+    void writeContainer(const void *container, qsizetype count, int depth, Write write)
+    {
+        if (count == 0 || count > MaximumRememberedEntries) {
+            write();
+            return;
+        }
+        const size_t hash = (reinterpret_cast<quintptr>(container) >> 4) ^ size_t(depth) * 0x9E3779B9u;
+        Remembered &slot = m_remembered[hash & (m_remembered.size() - 1)];
+        if (slot.container == container && slot.depth == depth) {
+            if (!slot.text.empty()) {
+                m_out += slot.text;
+                return;
+            }
+            // Met a second time: keep the text for the times after.
+            const size_t start = m_out.size();
+            ++m_capturing;
+            write();
+            --m_capturing;
+            slot.text.assign(m_out, start, std::string::npos);
+            return;
+        }
+        slot.container = container;
+        slot.depth = depth;
+        slot.text.clear();
+        write();
+    }
+
     void indent(int depth)
     {
         if (m_options.indent)
@@ -108,12 +162,29 @@ private:
 
     void writeValue(const Plist &value, int depth)
     {
+        if (value.isDictionary()) {
+            const PlistDictionary &dictionary = value.toDictionary();
+            writeContainer(&dictionary, dictionary.size(), depth, [&] {
+                indent(depth);
+                writeDictionary(dictionary, depth);
+                newline();
+            });
+        } else if (value.isArray()) {
+            const PlistArray &array = value.toArray();
+            writeContainer(&array, qsizetype(array.size()), depth, [&] { writeLeafOrArray(value, depth); });
+        } else {
+            writeLeafOrArray(value, depth);
+        }
+        if (m_sink && m_capturing == 0 && m_out.size() >= FlushSize)
+            flush();
+    }
+
+    void writeLeafOrArray(const Plist &value, int depth)
+    {
         indent(depth);
         switch (value.type()) {
         case Plist::Type::Null:
-            break;
         case Plist::Type::Dictionary:
-            writeDictionary(value.toDictionary(), depth);
             break;
         case Plist::Type::Array: {
             const PlistArray &array = value.toArray();
@@ -188,7 +259,10 @@ private:
     }
 
     const PlistIO::WriteOptions &m_options;
+    const PlistIO::PlistWriteSink *m_sink;
     std::string m_out;
+    std::vector<Remembered> m_remembered = std::vector<Remembered>(4096);
+    int m_capturing = 0;
 };
 
 } // namespace
@@ -196,6 +270,11 @@ private:
 QByteArray writeXMLPlist(const Plist &value, const PlistIO::WriteOptions &options)
 {
     return XMLPlistWriter(options).write(value);
+}
+
+void writeXMLPlist(const Plist &value, const PlistIO::WriteOptions &options, const PlistIO::PlistWriteSink &sink)
+{
+    XMLPlistWriter(options, &sink).write(value);
 }
 
 } // namespace detail

@@ -3,6 +3,7 @@
 
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
+#include <Vanta/PlistPieces.h>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -46,10 +47,21 @@ bool parsePlistReal(const char *begin, const char *end, double *out);
 QString decodeTextTolerantly(const char *data, qsizetype size);
 bool isValidUtf8(const char *data, qsizetype size);
 
+/// What a reader of input in pieces asks for the next piece (see PlistIO::read).
+using PlistPieceSource = std::function<bool(QByteArray &piece)>;
+
+/// Whether `a` and `b` are containers of one kind with the same keys in the same order and the
+/// same values, comparing the containers inside them by identity and reals bit by bit: when
+/// true, one can stand for the other everywhere.
+bool plistSameContents(const Plist &a, const Plist &b);
+
 Plist readXMLPlist(const QByteArray &bytes, const PlistIO::ReadOptions &options, Error *error);
+/// Reads XML that starts with `first` and goes on with what `more` hands over (none: `first` is all).
+Plist readXMLPlist(QByteArray first, const PlistPieceSource *more, const PlistIO::ReadOptions &options, Error *error);
 Plist readBinaryPlist(const QByteArray &bytes, const PlistIO::ReadOptions &options, Error *error);
 Plist readASCIIPlist(const QByteArray &bytes, const PlistIO::ReadOptions &options, Error *error);
 QByteArray writeXMLPlist(const Plist &value, const PlistIO::WriteOptions &options);
+void writeXMLPlist(const Plist &value, const PlistIO::WriteOptions &options, const PlistIO::PlistWriteSink &sink);
 QByteArray writeBinaryPlist(const Plist &value, const PlistIO::WriteOptions &options);
 QByteArray writeASCIIPlist(const Plist &value, const PlistIO::WriteOptions &options);
 

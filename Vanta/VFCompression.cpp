@@ -1,14 +1,17 @@
 #include "VFCompression.h"
+#include "VFGzipStream.h"
 
 #include "Error.h"
 #include "VFLocalization.h"
 
 #include <bzlib.h>
+#include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -55,58 +58,49 @@ public:
                       Error *error) = 0;
 };
 
-class ZlibInflater final : public Engine
+// Inflates gzip members (checking their header and trailer) or a raw deflate stream with the
+// vectorised inflater, several times faster than zlib's on large documents.
+class IsalInflater final : public Engine
 {
 public:
-    explicit ZlibInflater(int windowBits) : m_windowBits(windowBits) {}
-    ~ZlibInflater() override
-    {
-        if (m_initialised)
-            inflateEnd(&m_stream);
-    }
+    explicit IsalInflater(bool gzip) : m_gzip(gzip) {}
 
-    bool reset(Error *error) override
+    bool reset(Error *) override
     {
-        int result = m_initialised ? inflateReset(&m_stream) : inflateInit2(&m_stream, m_windowBits);
-        if (result != Z_OK)
-            return corruptError(error, QStringLiteral("zlib initialisation failed (%1)").arg(result));
-        m_initialised = true;
+        isal_inflate_init(&m_state);
+        m_state.crc_flag = m_gzip ? ISAL_GZIP : 0;
         return true;
     }
 
     Step step(const char **in, size_t *length, char *out, size_t capacity, size_t *produced, Error *error) override
     {
-        const uInt inSlice = uInt(std::min(*length, MaxSlice));
-        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(*in));
-        m_stream.avail_in = inSlice;
-        m_stream.next_out = reinterpret_cast<Bytef *>(out);
-        m_stream.avail_out = uInt(capacity);
-        const int result = inflate(&m_stream, Z_NO_FLUSH);
-        const size_t consumed = inSlice - m_stream.avail_in;
+        const uint32_t inSlice = uint32_t(std::min(*length, MaxSlice));
+        m_state.next_in = reinterpret_cast<uint8_t *>(const_cast<char *>(*in));
+        m_state.avail_in = inSlice;
+        m_state.next_out = reinterpret_cast<uint8_t *>(out);
+        m_state.avail_out = uint32_t(capacity);
+        const int result = isal_inflate(&m_state);
+        const size_t consumed = inSlice - m_state.avail_in;
         *in += consumed;
         *length -= consumed;
-        *produced = capacity - m_stream.avail_out;
-        switch (result) {
-        case Z_STREAM_END:
-            return Step::StreamEnd;
-        case Z_OK:
-        case Z_BUF_ERROR:
-            if (consumed == 0 && *produced == 0 && *length > 0) {
-                corruptError(error, QStringLiteral("zlib made no progress"));
-                return Step::Failed;
-            }
-            return Step::Continue;
-        default:
-            corruptError(error, m_stream.msg ? QString::fromLatin1(m_stream.msg)
-                                             : QStringLiteral("zlib error %1").arg(result));
+        *produced = capacity - m_state.avail_out;
+        if (result < 0) {
+            corruptError(error, result == ISAL_INCORRECT_CHECKSUM ? QStringLiteral("incorrect data check")
+                                                                  : QStringLiteral("invalid compressed data (%1)").arg(result));
             return Step::Failed;
         }
+        if (m_state.block_state == ISAL_BLOCK_FINISH)
+            return Step::StreamEnd;
+        if (consumed == 0 && *produced == 0 && *length > 0) {
+            corruptError(error, QStringLiteral("the inflater made no progress"));
+            return Step::Failed;
+        }
+        return Step::Continue;
     }
 
 private:
-    z_stream m_stream{};
-    int m_windowBits;
-    bool m_initialised = false;
+    inflate_state m_state{};
+    bool m_gzip;
 };
 
 class Bzip2Decoder final : public Engine
@@ -240,6 +234,63 @@ std::optional<QByteArray> VFDataCreateCompressedGzipData(const QByteArray &data,
         return std::nullopt;
     }
     return output;
+}
+
+class VFStreamGzipCompressor::Private
+{
+public:
+    Private() : levelBuffer(ISAL_DEF_LVL1_DEFAULT)
+    {
+        isal_deflate_init(&stream);
+        stream.gzip_flag = IGZIP_GZIP;
+        stream.level = 1;
+        stream.level_buf = levelBuffer.data();
+        stream.level_buf_size = uint32_t(levelBuffer.size());
+    }
+
+    bool run(const char *bytes, size_t length, bool last, QByteArray *output, Error *error)
+    {
+        if (failed)
+            return compressionError(error, QStringLiteral("compression already failed"));
+        do {
+            const uint32_t slice = uint32_t(std::min(length, MaxSlice));
+            stream.next_in = reinterpret_cast<uint8_t *>(const_cast<char *>(bytes));
+            stream.avail_in = slice;
+            stream.end_of_stream = last && slice == length;
+            do {
+                const qsizetype before = output->size();
+                output->resize(before + qsizetype(OutputChunk));
+                stream.next_out = reinterpret_cast<uint8_t *>(output->data() + before);
+                stream.avail_out = uint32_t(OutputChunk);
+                const int result = isal_deflate(&stream);
+                output->resize(output->size() - qsizetype(stream.avail_out));
+                if (result != COMP_OK) {
+                    failed = true;
+                    return compressionError(error, QStringLiteral("deflate failed (%1)").arg(result));
+                }
+            } while (stream.avail_in > 0 || (stream.end_of_stream && stream.internal_state.state != ZSTATE_END));
+            bytes += slice;
+            length -= slice;
+        } while (length > 0);
+        return true;
+    }
+
+    isal_zstream stream{};
+    std::vector<uint8_t> levelBuffer;
+    bool failed = false;
+};
+
+VFStreamGzipCompressor::VFStreamGzipCompressor() : d(std::make_unique<Private>()) {}
+VFStreamGzipCompressor::~VFStreamGzipCompressor() = default;
+
+bool VFStreamGzipCompressor::write(const char *bytes, qsizetype length, QByteArray *output, Error *error)
+{
+    return d->run(bytes, size_t(std::max<qsizetype>(length, 0)), false, output, error);
+}
+
+bool VFStreamGzipCompressor::finish(QByteArray *output, Error *error)
+{
+    return d->run(nullptr, 0, true, output, error);
 }
 
 std::optional<QByteArray> VFDataCreateCompressedBzip2Data(const QByteArray &data, Error *error)
@@ -422,7 +473,7 @@ FramedDecoder makeDecoder(VFCompression compression, qint64 limit)
 {
     switch (compression) {
     case VFCompression::Gzip:
-        return FramedDecoder(std::make_unique<ZlibInflater>(15 + 16), QByteArray("\x1f\x8b", 2), limit);
+        return FramedDecoder(std::make_unique<IsalInflater>(true), QByteArray("\x1f\x8b", 2), limit);
     case VFCompression::Bzip2:
         return FramedDecoder(std::make_unique<Bzip2Decoder>(), QByteArrayLiteral("BZh"), limit);
     case VFCompression::None:
@@ -486,7 +537,7 @@ std::optional<QByteArray> VFDataCreateUncompressedBzip2Data(const QByteArray &da
 std::optional<QByteArray> VFDataCreateUncompressedDeflateData(const QByteArray &data, Error *error)
 {
     // Raw deflate has no magic, so nothing but zero padding may follow its one stream.
-    return decodeAll(FramedDecoder(std::make_unique<ZlibInflater>(-15), {}, 0), data, error);
+    return decodeAll(FramedDecoder(std::make_unique<IsalInflater>(false), {}, 0), data, error);
 }
 
 std::optional<QByteArray> VFDataDecompressIfNeeded(const QByteArray &data, Error *error, VFCompression *found)

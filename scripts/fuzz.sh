@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/fuzz.sh [SECONDS]: builds every fuzz/*.cpp target with clang, libFuzzer and the
 # address and undefined-behaviour sanitizers into build-fuzz/, then runs each for SECONDS
-# (default 60) on a corpus kept in build-fuzz/corpus/<target>/. Crash inputs land in
+# (default 60) on a corpus kept in build-fuzz/corpus/<target>/ (VT_FUZZ_JOBS limits the build
+# jobs; all cores by default). Crash inputs land in
 # build-fuzz/crashes/<target>/. Seeds in fuzz/seeds/<target>/ start each corpus. Exits non-zero when any target finds a crash.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,7 +16,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >&2
 targets=()
 for src in "$root"/fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" >&2
+cmake --build "$build" --parallel "${VT_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}" >&2
 status=0
 for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"

@@ -132,6 +132,12 @@ void Link::setURLOpener(std::function<bool(const QUrl &)> opener)
     urlOpener() = std::move(opener);
 }
 
+bool Link::openURL(const QUrl &url)
+{
+    const auto &opener = urlOpener();
+    return opener ? opener(url) : QDesktopServices::openUrl(url);
+}
+
 bool Link::followLinkForGraphic(Graphic *graphic, LinkWindowController *controller, Error *error) const
 {
     auto fail = [&](const Error &failure) {
@@ -142,7 +148,7 @@ bool Link::followLinkForGraphic(Graphic *graphic, LinkWindowController *controll
     auto open = [&](const QUrl &target) {
         if (!target.isValid() || target.isEmpty())
             return fail(cannotRun(UndoStrings::tr("The action has no location to open.")));
-        const bool opened = controller ? controller->openURL(target) : urlOpener()(target);
+        const bool opened = controller ? controller->openURL(target) : openURL(target);
         return opened ? true : fail(cannotRun(UndoStrings::tr("\"%1\" could not be opened.").arg(target.toString())));
     };
     if (controller)

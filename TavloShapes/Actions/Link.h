@@ -62,8 +62,10 @@ public:
     /// run (opened with the desktop's handler); the others answer false with `error`. With a
     /// controller failures are also shown through its displayError().
     bool followLinkForGraphic(Graphic *graphic, LinkWindowController *controller, Error *error = nullptr) const;
-    /// How URLs open without a controller (the desktop's handler by default); tests replace it.
+    /// How URLs open (the desktop's handler by default); tests replace it.
     static void setURLOpener(std::function<bool(const QUrl &)> opener);
+    /// Opens `url` the way set there; a window controller's openURL() comes here too.
+    static bool openURL(const QUrl &url);
 
     PlistDictionary propertyListRepresentation() const;
     /// A link from its property list; unknown types answer nothing. Jumps and layer actions

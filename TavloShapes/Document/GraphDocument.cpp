@@ -5,14 +5,17 @@
 
 #include <TavloShapes/FileFormat/ImageListCoding.h>
 #include <TavloShapes/FileFormat/PlistKeys.h>
+#include <TavloShapes/FileFormat/StyleCoding.h>
 #include <TavloShapes/FileFormat/PortfolioCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/TextStyles/TextTag.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/PlistPieces.h>
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFCompression.h>
+#include <Vanta/VFGzipStream.h>
 #include <Vanta/VFFileUtilities.h>
 
 #include <QtCore/QCoreApplication>
@@ -193,6 +196,8 @@ bool GraphDocument::readPlist(const PlistDictionary &plist, bool fromPackage, in
     }
     bool loaded = false;
     {
+        StyleCodingMemo styles;
+        const StyleCodingMemo::Scope sharing(&styles);
         NoticesOff off(*m_portfolio);
         VFWithoutUndo(m_undoManager.get(), [&] { loaded = loadPropertyListRepresentation(plist, context, error); });
     }
@@ -336,27 +341,39 @@ PlistDictionary GraphDocument::documentPropertyListRepresentation(PropertyListEx
 
 std::optional<QByteArray> GraphDocument::encodedData(const PlistDictionary &plist, Error *error) const
 {
-    QByteArray data = PlistIO::write(plist, PlistIO::Format::XML);
-    if (!m_saveCompressed)
+    // The text goes out a piece at a time, straight into the compressor when there is one, so
+    // a large document is never held as text as well as in its compressed form.
+    QByteArray data;
+    if (!m_saveCompressed) {
+        PlistIO::writeXML(Plist(plist), [&](const char *bytes, qsizetype length) { data.append(bytes, length); });
         return data;
-    Error problem;
-    // zlib's default level: nearly the size of the best, at a fraction of its time.
-    std::optional<QByteArray> compressed = VFDataCreateCompressedGzipData(data, VFGzipHeader::Include, 6, &problem);
-    if (!compressed) {
-        Error wrapped(TavloErrors::Domain, TavloErrors::WriteFailed, tr("The document could not be compressed."),
-                      problem.localizedDescription());
-        wrapped.setUnderlyingError(problem);
-        setError(error, std::move(wrapped));
     }
-    return compressed;
+    VFStreamGzipCompressor compressor;
+    Error problem;
+    bool compressed = true;
+    PlistIO::writeXML(Plist(plist), [&](const char *bytes, qsizetype length) {
+        compressed = compressed && compressor.write(bytes, length, &data, &problem);
+    });
+    if (compressed && compressor.finish(&data, &problem))
+        return data;
+    Error wrapped(TavloErrors::Domain, TavloErrors::WriteFailed, tr("The document could not be compressed."),
+                  problem.localizedDescription());
+    wrapped.setUnderlyingError(problem);
+    setError(error, std::move(wrapped));
+    return std::nullopt;
 }
 
 std::optional<GraphDocument::SaveContent> GraphDocument::contentForSave(bool package, Error *error)
 {
     PropertyListExportContext context(m_portfolio.get());
     context.setEmbedsImageData(!package);
+    context.setCopiesLinkedImages(m_copyingLinkedImages);
     SaveContent content;
-    content.plist = documentPropertyListRepresentation(context);
+    {
+        StyleCodingMemo styles;
+        const StyleCodingMemo::Scope sharing(&styles);
+        content.plist = documentPropertyListRepresentation(context);
+    }
     content.files = context.packageFiles();
     content.holdsImages = !context.imageReferences().empty();
     const DocumentQuickLookData previews = m_saveQuickLookFiles ? quickLookData() : DocumentQuickLookData();

@@ -134,6 +134,9 @@ public:
     void setReadOnly(bool readOnly);
     bool saveQuickLookFiles() const { return m_saveQuickLookFiles; }
     void setSaveQuickLookFiles(bool save) { m_saveQuickLookFiles = save; }
+    /// While set, writes store linked images as images of their files' bytes (native copies).
+    bool isCopyingLinkedImages() const { return m_copyingLinkedImages; }
+    void setIsCopyingLinkedImages(bool copying) { m_copyingLinkedImages = copying; }
     bool requiresTheme() const { return m_requiresTheme; }
     void setRequiresTheme(bool required) { m_requiresTheme = required; }
     /// Whether the document was opened without applying themes to its canvases.
@@ -222,6 +225,7 @@ private:
     PreferredFileType m_preferredFileType = PreferredFileType::Automatic;
     bool m_saveCompressed = false;
     bool m_saveQuickLookFiles = true;
+    bool m_copyingLinkedImages = false;
     bool m_requiresTheme = true;
     bool m_themeless = false;
     bool m_reverting = false;

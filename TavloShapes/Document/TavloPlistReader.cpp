@@ -5,7 +5,9 @@
 #include <TavloShapes/FileFormat/PlistKeys.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/VFPropertyListFile.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -30,67 +32,84 @@ bool fail(Error *out, int code, const QString &description, const QString &reaso
 
 namespace TavloPlistReader {
 
+bool openFile(QFile &file, qint64 limit, Error *error)
+{
+    const QFileInfo info(file.fileName());
+    if (!info.exists())
+        return fail(error, TavloErrors::ReadOrConvertFailed, tr("The file \"%1\" does not exist.").arg(info.fileName()),
+                    file.fileName());
+    if (!info.isFile())
+        return fail(error, TavloErrors::ReadOrConvertFailed, tr("\"%1\" is not a file.").arg(info.fileName()),
+                    file.fileName());
+    if (info.size() > limit)
+        return fail(error, TavloErrors::ReadOrConvertFailed,
+                    tr("The file \"%1\" is too large to read.").arg(info.fileName()),
+                    tr("%1 bytes; at most %2 are read.").arg(info.size()).arg(limit));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, TavloErrors::ReadOrConvertFailed,
+                    tr("The file \"%1\" could not be opened.").arg(info.fileName()), file.errorString());
+    return true;
+}
+
 std::optional<QByteArray> readFile(const QString &path, qint64 limit, Error *error)
 {
     QFile file(path);
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        fail(error, TavloErrors::ReadOrConvertFailed, tr("The file \"%1\" does not exist.").arg(info.fileName()),
-             path);
+    if (!openFile(file, limit, error))
         return std::nullopt;
-    }
-    if (!info.isFile()) {
-        fail(error, TavloErrors::ReadOrConvertFailed, tr("\"%1\" is not a file.").arg(info.fileName()), path);
-        return std::nullopt;
-    }
-    if (info.size() > limit) {
-        fail(error, TavloErrors::ReadOrConvertFailed, tr("The file \"%1\" is too large to read.").arg(info.fileName()),
-             tr("%1 bytes; at most %2 are read.").arg(info.size()).arg(limit));
-        return std::nullopt;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(error, TavloErrors::ReadOrConvertFailed, tr("The file \"%1\" could not be opened.").arg(info.fileName()),
-             file.errorString());
-        return std::nullopt;
-    }
     QByteArray bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > limit) {
-        fail(error, TavloErrors::ReadOrConvertFailed, tr("The file \"%1\" could not be read.").arg(info.fileName()),
-             file.errorString());
+        fail(error, TavloErrors::ReadOrConvertFailed,
+             tr("The file \"%1\" could not be read.").arg(QFileInfo(path).fileName()), file.errorString());
         return std::nullopt;
     }
     return bytes;
 }
 
-std::optional<PlistDictionary> dictionaryFromData(const QByteArray &bytes, Error *error, VFCompression *compression)
+std::optional<PlistDictionary> dictionaryFromDevice(QIODevice &device, Error *error, VFCompression *compression)
 {
-    if (bytes.trimmed().isEmpty()) {
+    VFPropertyListFileLimits limits;
+    limits.fileBytes = maximumFileSize;
+    VFPropertyListFileResult read = VFReadPropertyListFile(device, limits);
+    if (compression)
+        *compression = read.compression;
+    using Failure = VFPropertyListFileResult::Failure;
+    if (read.blank && read.failure != Failure::Read && read.failure != Failure::Decompress) {
         // Text property lists read "nothing" as an empty dictionary; a document is never empty.
         fail(error, TavloErrors::ParseFailed, tr("The file is empty."), tr("It holds no document."));
         return std::nullopt;
     }
-    Error problem;
-    VFCompression found = VFCompression::None;
-    std::optional<QByteArray> plain = VFDataDecompressIfNeeded(bytes, &problem, &found);
-    if (compression)
-        *compression = found;
-    if (!plain) {
+    switch (read.failure) {
+    case Failure::None:
+        break;
+    case Failure::Read:
+        fail(error, TavloErrors::ReadOrConvertFailed,
+             read.error.code() == VantaErrors::DecompressionLimitExceeded ? tr("The file is too large to read.")
+                                                                          : tr("The file could not be read."),
+             read.error.localizedFailureReason(), &read.error);
+        return std::nullopt;
+    case Failure::Decompress:
         fail(error, TavloErrors::ReadOrConvertFailed, tr("The document could not be decompressed."),
-             problem.localizedDescription(), &problem);
+             read.error.localizedDescription(), &read.error);
         return std::nullopt;
-    }
-    Plist value = PlistIO::read(*plain, &problem);
-    if (value.isNull()) {
+    case Failure::Parse:
         fail(error, TavloErrors::ParseFailed, tr("The document is damaged and could not be read."),
-             problem.localizedDescription(), &problem);
+             read.error.localizedDescription(), &read.error);
         return std::nullopt;
     }
-    if (!value.isDictionary()) {
+    if (!read.value.isDictionary()) {
         fail(error, TavloErrors::ParseFailed, tr("The file is not a document."),
              tr("Its property list is not a dictionary."));
         return std::nullopt;
     }
-    return value.toDictionary();
+    return std::move(read.value.dictionary());
+}
+
+std::optional<PlistDictionary> dictionaryFromData(const QByteArray &bytes, Error *error, VFCompression *compression)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return dictionaryFromDevice(buffer, error, compression);
 }
 
 } // namespace TavloPlistReader
@@ -112,8 +131,8 @@ std::optional<PlistDictionary> readTavloPlistFromPath(const QString &, const QSt
              tr("\"%1\" is a link.").arg(PlistKeys::PackageDataFile));
         return std::nullopt;
     }
-    std::optional<QByteArray> bytes = TavloPlistReader::readFile(file, TavloPlistReader::maximumFileSize, error);
-    if (!bytes)
+    QFile device(file);
+    if (!TavloPlistReader::openFile(device, TavloPlistReader::maximumFileSize, error))
         return std::nullopt;
-    return TavloPlistReader::dictionaryFromData(*bytes, error, compression);
+    return TavloPlistReader::dictionaryFromDevice(device, error, compression);
 }

@@ -13,6 +13,8 @@
 #include <optional>
 
 class Error;
+class QFile;
+class QIODevice;
 
 /// The top-level dictionary of the document at `path`, or none with `error` set. `type` may
 /// be empty: the file system tells packages from flat files. `isPackage` and `compression`,
@@ -29,6 +31,12 @@ inline constexpr qint64 maximumFileSize = qint64(1) << 30;
 /// The property-list dictionary in `bytes` (a flat file's content or "data.plist").
 TAVLOSHAPES_EXPORT std::optional<PlistDictionary> dictionaryFromData(const QByteArray &bytes, Error *error,
                                                                      VFCompression *compression = nullptr);
+/// The same read from `device` (open) a block at a time, never holding its decompressed text whole.
+TAVLOSHAPES_EXPORT std::optional<PlistDictionary> dictionaryFromDevice(QIODevice &device, Error *error,
+                                                                       VFCompression *compression = nullptr);
+
+/// Opens the regular file named by `file` for reading when it holds at most `limit` bytes.
+TAVLOSHAPES_EXPORT bool openFile(QFile &file, qint64 limit, Error *error);
 
 /// Reads a whole regular file of at most `limit` bytes.
 TAVLOSHAPES_EXPORT std::optional<QByteArray> readFile(const QString &path, qint64 limit, Error *error);

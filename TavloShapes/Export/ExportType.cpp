@@ -29,7 +29,8 @@ constexpr std::array<TypeInfo, 13> Types = {{
     {ExportType::GIF, "com.compuserve.gif", "gif", "GIF", "ExportGIF", false},
     {ExportType::TIFF, "public.tiff", "tiff", "TIFF", "ExportTIFF", false},
     {ExportType::PSD, "com.adobe.photoshop-image", "psd", "Photoshop", "ExportPSD", false},
-    {ExportType::OutlinerXML, "org.opml.opml", "opml", "Outline", "ExportOutline", false},
+    // The outliner's XML package: a folder holding "contents.xml".
+    {ExportType::OutlinerXML, "com.vantaworks.treelane.xmlvoutline-package", "xmlvoutline", "Outline", "ExportOutline", false},
     {ExportType::Native, "com.vantaworks.vantatavlo.tavlo", "tavlo", "VantaTavlo", "ExportNative", false},
     {ExportType::PDF, "com.adobe.pdf", "pdf", "PDF", "ExportPDF", false},
     {ExportType::EPS, "com.adobe.encapsulated-postscript", "eps", "EPS", "ExportEPS", false},
@@ -69,6 +70,9 @@ std::optional<ExportType> exportTypeForIdentifier(const QString &identifier)
     for (const TypeInfo &t : Types)
         if (identifier.compare(QLatin1String(t.identifier), Qt::CaseInsensitive) == 0)
             return t.type;
+    // The name earlier versions gave the outline export, still found in stored settings.
+    if (identifier.compare(QLatin1String("org.opml.opml"), Qt::CaseInsensitive) == 0)
+        return ExportType::OutlinerXML;
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include "TextStyleCoding.h"
 
 #include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
@@ -164,7 +165,11 @@ void addPropertyListRepresentation(const VTPortfolio &portfolio, PlistDictionary
     if (coder && !context.imageReferences().empty()) {
         PlistArray images;
         int identifier = 0;
-        for (const auto &image : context.imageReferences()) {
+        for (const auto &listed : context.imageReferences()) {
+            std::shared_ptr<ImageReference> image = listed;
+            if (context.copiesLinkedImages() && image->isAlias())
+                if (std::shared_ptr<ImageReference> embedded = image->embeddedCopy())
+                    image = embedded;
             PlistDictionary entry = coder->encode(*image, context);
             entry.insert(PlistKeys::ImageReferenceID, ++identifier);
             if (!context.embedsImageData() && coder->fileData) {

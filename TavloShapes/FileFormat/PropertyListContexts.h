@@ -60,6 +60,10 @@ public:
     /// left for the caller to store beside it (packages).
     bool embedsImageData() const { return m_embedImages; }
     void setEmbedsImageData(bool embed) { m_embedImages = embed; }
+    /// Whether linked images are written as images of the file's bytes (where their file
+    /// can be read) instead of as links.
+    bool copiesLinkedImages() const { return m_copyLinkedImages; }
+    void setCopiesLinkedImages(bool copy) { m_copyLinkedImages = copy; }
     /// Files to store beside the property list in a package (name inside the package, bytes).
     void addPackageFile(const QString &name, const QByteArray &bytes) { m_packageFiles.emplace_back(name, bytes); }
     const std::vector<std::pair<QString, QByteArray>> &packageFiles() const { return m_packageFiles; }
@@ -86,6 +90,7 @@ private:
     std::vector<std::shared_ptr<ImageReference>> m_images;
     QHash<const ImageReference *, int> m_imageIDs;
     bool m_embedImages = true;
+    bool m_copyLinkedImages = false;
     std::vector<std::pair<QString, QByteArray>> m_packageFiles;
     bool m_instancesFromReferences = false;
     bool m_resetInheritance = false;

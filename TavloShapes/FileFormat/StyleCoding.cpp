@@ -11,6 +11,10 @@
 
 #include <QtCore/QVariantList>
 
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
 #include <cmath>
 #include <limits>
 
@@ -243,7 +247,7 @@ std::shared_ptr<ColorStop> colorStopFromPlist(const Plist &plist)
                              reader.number("midpoint", 0.0, 1.0).value_or(ColorStop::DefaultMidpoint));
 }
 
-Plist toPlist(const FillStyleElement &style)
+Plist writeElement(const FillStyleElement &style)
 {
     PlistArray stops;
     for (const auto &stop : style.gradientColorStops())
@@ -273,7 +277,7 @@ Plist toPlist(const FillStyleElement &style)
     return plist;
 }
 
-std::shared_ptr<const FillStyleElement> fromPlist(const Plist &plist, const FillStyleElement &base)
+std::shared_ptr<const FillStyleElement> readElement(const Plist &plist, const FillStyleElement &base)
 {
     using E = FillStyleElement;
     const Reader reader(plist);
@@ -313,7 +317,7 @@ std::shared_ptr<const FillStyleElement> fromPlist(const Plist &plist, const Fill
     return element;
 }
 
-Plist toPlist(const StrokeStyleElement &style)
+Plist writeElement(const StrokeStyleElement &style)
 {
     PlistDictionary plist = commonPlist(style);
     plist.insert(key("lineWidth"), style.lineWidth());
@@ -331,7 +335,7 @@ Plist toPlist(const StrokeStyleElement &style)
     return plist;
 }
 
-std::shared_ptr<const StrokeStyleElement> fromPlist(const Plist &plist, const StrokeStyleElement &base)
+std::shared_ptr<const StrokeStyleElement> readElement(const Plist &plist, const StrokeStyleElement &base)
 {
     using E = StrokeStyleElement;
     const Reader reader(plist);
@@ -352,7 +356,7 @@ std::shared_ptr<const StrokeStyleElement> fromPlist(const Plist &plist, const St
     return element;
 }
 
-Plist toPlist(const ShadowStyleElement &style)
+Plist writeElement(const ShadowStyleElement &style)
 {
     PlistDictionary plist = commonPlist(style);
     plist.insert(key("shadowType"), int(style.shadowType()));
@@ -361,7 +365,7 @@ Plist toPlist(const ShadowStyleElement &style)
     return plist;
 }
 
-std::shared_ptr<const ShadowStyleElement> fromPlist(const Plist &plist, const ShadowStyleElement &base)
+std::shared_ptr<const ShadowStyleElement> readElement(const Plist &plist, const ShadowStyleElement &base)
 {
     using E = ShadowStyleElement;
     const Reader reader(plist);
@@ -374,7 +378,7 @@ std::shared_ptr<const ShadowStyleElement> fromPlist(const Plist &plist, const Sh
     return element;
 }
 
-Plist toPlist(const LineStyleElement &style, StyleTypeMask parts)
+Plist writeElement(const LineStyleElement &style, StyleTypeMask parts)
 {
     PlistDictionary plist = commonPlist(style);
     if (parts & StyleType::LineType) {
@@ -390,7 +394,7 @@ Plist toPlist(const LineStyleElement &style, StyleTypeMask parts)
     return plist;
 }
 
-std::shared_ptr<const LineStyleElement> fromPlist(const Plist &plist, const LineStyleElement &base, StyleTypeMask parts)
+std::shared_ptr<const LineStyleElement> readElement(const Plist &plist, const LineStyleElement &base, StyleTypeMask parts)
 {
     using E = LineStyleElement;
     const Reader reader(plist);
@@ -411,7 +415,7 @@ std::shared_ptr<const LineStyleElement> fromPlist(const Plist &plist, const Line
     return element;
 }
 
-Plist toPlist(const TextPositionStyleElement &style)
+Plist writeElement(const TextPositionStyleElement &style)
 {
     PlistDictionary plist = commonPlist(style);
     plist.insert(key("textFlow"), int(style.textFlow()));
@@ -422,7 +426,7 @@ Plist toPlist(const TextPositionStyleElement &style)
     return plist;
 }
 
-std::shared_ptr<const TextPositionStyleElement> fromPlist(const Plist &plist, const TextPositionStyleElement &base)
+std::shared_ptr<const TextPositionStyleElement> readElement(const Plist &plist, const TextPositionStyleElement &base)
 {
     using E = TextPositionStyleElement;
     const Reader reader(plist);
@@ -435,6 +439,136 @@ std::shared_ptr<const TextPositionStyleElement> fromPlist(const Plist &plist, co
     if (const std::optional<int> placement = reader.integer("textPlacement", 0, 2))
         element = element->styleWithTextPlacement(VTTextVerticalPlacement(*placement));
     return element;
+}
+
+} // namespace StyleCoding
+
+// The memo ------------------------------------------------------------------------------------
+
+struct StyleCodingMemo::Entries
+{
+    struct Read
+    {
+        Plist source; // keeps the dictionary (the key) alive, so its address names it alone
+        const std::type_info *type;
+        StyleTypeMask parts;
+        std::shared_ptr<const void> base;
+        std::shared_ptr<const void> element;
+    };
+    struct Written
+    {
+        const std::type_info *type;
+        StyleTypeMask parts;
+        std::shared_ptr<const void> element; // a copy: the key's element may go and its address return
+        Plist plist;
+    };
+    std::unordered_map<const void *, std::vector<Read>> reads;      // by the dictionary read
+    std::unordered_map<const void *, std::vector<Written>> writes;  // by the element written
+};
+
+namespace {
+
+thread_local StyleCodingMemo *currentMemo = nullptr;
+
+// What `read` makes of `plist` over `base`, made once for each dictionary and base value.
+template<typename Element, typename Read>
+std::shared_ptr<const Element> remembered(const Plist &plist, const Element &base, StyleTypeMask parts, Read read)
+{
+    if (!currentMemo || !plist.isDictionary())
+        return read();
+    auto &entries = currentMemo->entries->reads[&plist.toDictionary()];
+    for (const auto &entry : entries) {
+        if (entry.type == &typeid(Element) && entry.parts == parts
+            && *static_cast<const Element *>(entry.base.get()) == base)
+            return std::static_pointer_cast<const Element>(entry.element);
+    }
+    std::shared_ptr<const Element> element = read();
+    entries.push_back({plist, &typeid(Element), parts, std::make_shared<Element>(base), element});
+    return element;
+}
+
+// The dictionary `write` makes of `element`, made once for each element value met at one address.
+template<typename Element, typename Write>
+Plist rememberedPlist(const Element &element, StyleTypeMask parts, Write write)
+{
+    if (!currentMemo)
+        return write();
+    auto &entries = currentMemo->entries->writes[&element];
+    for (const auto &entry : entries) {
+        if (entry.type == &typeid(Element) && entry.parts == parts
+            && *static_cast<const Element *>(entry.element.get()) == element)
+            return entry.plist;
+    }
+    Plist plist = write();
+    entries.push_back({&typeid(Element), parts, std::make_shared<Element>(element), plist});
+    return plist;
+}
+
+} // namespace
+
+StyleCodingMemo::StyleCodingMemo() : entries(std::make_unique<Entries>()) {}
+StyleCodingMemo::~StyleCodingMemo() = default;
+
+StyleCodingMemo::Scope::Scope(StyleCodingMemo *memo) : m_previous(currentMemo)
+{
+    currentMemo = memo;
+}
+
+StyleCodingMemo::Scope::~Scope()
+{
+    currentMemo = m_previous;
+}
+
+namespace StyleCoding {
+
+Plist toPlist(const FillStyleElement &style)
+{
+    return rememberedPlist(style, 0, [&] { return writeElement(style); });
+}
+
+Plist toPlist(const StrokeStyleElement &style)
+{
+    return rememberedPlist(style, 0, [&] { return writeElement(style); });
+}
+
+Plist toPlist(const ShadowStyleElement &style)
+{
+    return rememberedPlist(style, 0, [&] { return writeElement(style); });
+}
+
+Plist toPlist(const LineStyleElement &style, StyleTypeMask parts)
+{
+    return rememberedPlist(style, parts, [&] { return writeElement(style, parts); });
+}
+
+Plist toPlist(const TextPositionStyleElement &style)
+{
+    return rememberedPlist(style, 0, [&] { return writeElement(style); });
+}
+
+std::shared_ptr<const FillStyleElement> fromPlist(const Plist &plist, const FillStyleElement &base)
+{
+    return remembered(plist, base, 0, [&] { return readElement(plist, base); });
+}
+
+std::shared_ptr<const StrokeStyleElement> fromPlist(const Plist &plist, const StrokeStyleElement &base)
+{
+    return remembered(plist, base, 0, [&] { return readElement(plist, base); });
+}
+
+std::shared_ptr<const ShadowStyleElement> fromPlist(const Plist &plist, const ShadowStyleElement &base)
+{
+    return remembered(plist, base, 0, [&] { return readElement(plist, base); });
+}
+
+std::shared_ptr<const LineStyleElement> fromPlist(const Plist &plist, const LineStyleElement &base, StyleTypeMask parts)
+{
+    return remembered(plist, base, parts, [&] { return readElement(plist, base, parts); });
+}
+
+std::shared_ptr<const TextPositionStyleElement> fromPlist(const Plist &plist, const TextPositionStyleElement &base)
+{
+    return remembered(plist, base, 0, [&] { return readElement(plist, base); });
 }
 
 void encodeStyles(const Graphic &graphic, PlistDictionary &plist)

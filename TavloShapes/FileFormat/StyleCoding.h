@@ -36,6 +36,36 @@ inline constexpr const char *GraphicType = "GraphicType";
 inline constexpr const char *StyleType = "StyleType";
 } // namespace StyleKeys
 
+/// While a scope of it is open on a thread, the element readers and writers below remember
+/// what they made on that thread: a style dictionary read again over an equal base answers the
+/// element made before, and an element written again answers the dictionary written before. The
+/// graphics of a document that share a style (the property-list reader shares equal
+/// dictionaries) then share one element in memory and one dictionary when written. One read or
+/// one write of a document opens a scope; elements are immutable, so sharing is safe.
+class TAVLOSHAPES_EXPORT StyleCodingMemo
+{
+public:
+    StyleCodingMemo();
+    ~StyleCodingMemo();
+    StyleCodingMemo(const StyleCodingMemo &) = delete;
+    StyleCodingMemo &operator=(const StyleCodingMemo &) = delete;
+
+    class TAVLOSHAPES_EXPORT Scope
+    {
+    public:
+        explicit Scope(StyleCodingMemo *memo);
+        ~Scope();
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+
+    private:
+        StyleCodingMemo *m_previous;
+    };
+
+    struct Entries;
+    std::unique_ptr<Entries> entries;
+};
+
 namespace StyleCoding {
 
 /// Gradients read from files keep at most this many stops.

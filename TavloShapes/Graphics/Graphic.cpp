@@ -18,6 +18,7 @@
 #include <QtCore/QtMath>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 Graphic::Graphic() = default;
@@ -106,21 +107,22 @@ UndoManager *Graphic::undoManager() const
 }
 
 namespace {
-quint64 &cachedBoundsGeneration()
+// One counter for every graphic of the process, also read by renderings on other threads.
+std::atomic<quint64> &cachedBoundsGeneration()
 {
-    static quint64 generation = 1;
+    static std::atomic<quint64> generation {1};
     return generation;
 }
 } // namespace
 
 quint64 Graphic::boundsGeneration()
 {
-    return cachedBoundsGeneration();
+    return cachedBoundsGeneration().load(std::memory_order_relaxed);
 }
 
 void Graphic::invalidateAllCachedBounds()
 {
-    ++cachedBoundsGeneration();
+    cachedBoundsGeneration().fetch_add(1, std::memory_order_relaxed);
 }
 
 void Graphic::setLayer(VTLayer *layer)

@@ -97,32 +97,55 @@ QSizeF ImageReference::naturalSize() const
     return QSizeF(image().size());
 }
 
-const QImage &ImageReference::image() const
+QStringList ImageReference::linkedFileCandidates() const
 {
-    if (m_decoded)
-        return m_image;
-    m_decoded = true;
-    if (!m_isAlias) {
-        QBuffer buffer;
-        buffer.setData(m_data);
-        buffer.open(QIODevice::ReadOnly);
-        m_image = decode(&buffer, {});
-        return m_image;
-    }
     QStringList candidates;
     if (!m_absolutePath.isEmpty())
         candidates << m_absolutePath;
     if (!m_relativePath.isEmpty() && !m_baseDirectory.isEmpty())
         candidates << QDir(m_baseDirectory).filePath(m_relativePath);
-    for (const QString &path : candidates) {
+    return candidates;
+}
+
+const QImage &ImageReference::image() const
+{
+    // Renderings on other threads share the reference with the document: the first of them
+    // decodes, the others wait for it.
+    std::call_once(m_decodeOnce, [this] {
+        if (!m_isAlias) {
+            QBuffer buffer;
+            buffer.setData(m_data);
+            buffer.open(QIODevice::ReadOnly);
+            m_image = decode(&buffer, {});
+            return;
+        }
+        for (const QString &path : linkedFileCandidates()) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.size() > MaximumDataSize)
+                continue;
+            m_image = decode(&file, {});
+            if (!m_image.isNull())
+                break;
+        }
+    });
+    return m_image;
+}
+
+std::shared_ptr<ImageReference> ImageReference::embeddedCopy() const
+{
+    if (!m_isAlias)
+        return nullptr;
+    for (const QString &path : linkedFileCandidates()) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || file.size() > MaximumDataSize)
             continue;
-        m_image = decode(&file, {});
-        if (!m_image.isNull())
-            break;
+        Error error;
+        if (std::shared_ptr<ImageReference> embedded = imageWithData(file.readAll(), QFileInfo(path).suffix(), &error)) {
+            embedded->m_storedSize = m_storedSize;
+            return embedded;
+        }
     }
-    return m_image;
+    return nullptr;
 }
 
 bool ImageReference::isEqual(const ImageReference &other) const

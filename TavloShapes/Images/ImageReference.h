@@ -10,9 +10,11 @@
 #include <QtCore/QSize>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QImage>
 
 #include <memory>
+#include <mutex>
 
 class Error;
 
@@ -44,8 +46,12 @@ public:
     const QString &absolutePath() const { return m_absolutePath; }
     void setBaseDirectory(const QString &directory) { m_baseDirectory = directory; }
 
-    /// The decoded image, made on first call; a null image when the data or file cannot be read.
+    /// The decoded image, made on first call (on any thread); a null image when the data or
+    /// file cannot be read.
     const QImage &image() const;
+    /// An embedded image of a linked image's file as it is now; null when the file cannot be
+    /// read as an image (or the image is not linked).
+    std::shared_ptr<ImageReference> embeddedCopy() const;
     /// A hash of the data (embedded) or the absolute path (linked); equal images share it.
     const QByteArray &contentHash() const { return m_hash; }
     /// Same kind, same bytes (or same paths) and same extension.
@@ -53,6 +59,7 @@ public:
 
 private:
     ImageReference() = default;
+    QStringList linkedFileCandidates() const;
 
     QByteArray m_data;
     QString m_extension;
@@ -64,7 +71,7 @@ private:
     QString m_baseDirectory;
     QByteArray m_hash;
     mutable QImage m_image;
-    mutable bool m_decoded = false;
+    mutable std::once_flag m_decodeOnce;
 };
 
 using ImageReferencePtr = std::shared_ptr<ImageReference>;

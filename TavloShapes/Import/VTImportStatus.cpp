@@ -11,6 +11,8 @@ VTImportStatus &VTImportStatus::sharedStatus()
 void VTImportStatus::beginOpeningFilename(const QString &filename)
 {
     m_active = true;
+    m_cancellable = false;
+    m_cancelled = false;
     m_filename = filename;
     m_message.clear();
     m_total = 0;
@@ -45,6 +47,25 @@ void VTImportStatus::setMessage(const QString &message)
 void VTImportStatus::done()
 {
     m_active = false;
+    m_cancellable = false;
     m_work = m_total;
     changed();
+}
+
+void VTImportStatus::setCancellable(bool cancellable)
+{
+    m_cancellable = cancellable;
+    changed();
+}
+
+void VTImportStatus::cancel()
+{
+    m_cancelled = true;
+    changed();
+}
+
+bool VTImportStatus::keepWaiting()
+{
+    changed();
+    return !m_cancelled;
 }

@@ -22,11 +22,26 @@ public:
     void setMessage(const QString &message);
     void done();
 
+    /// Whether someone watches imports and offers Cancel for long steps (an application
+    /// window). Without one, steps keep their time limits: nobody could stop them.
+    void setOffersCancel(bool offers) { m_offersCancel = offers; }
+    bool offersCancel() const { return m_offersCancel; }
+    /// Marks the step under way as one the user may stop (a long layout): the application
+    /// offers Cancel while it runs.
+    void setCancellable(bool cancellable);
+    /// What Cancel does: asks the running import to stop. Cleared when the next file begins.
+    void cancel();
+    /// Called over and over while a cancellable step waits, so that observers can keep the
+    /// screen alive; answers whether to go on waiting (false once cancelled).
+    bool keepWaiting();
+
     bool isActive() const { return m_active; }
     QString filename() const { return m_filename; }
     QString message() const { return m_message; }
     qint64 totalWork() const { return m_total; }
     qint64 work() const { return m_work; }
+    bool isCancellable() const { return m_cancellable; }
+    bool isCancelled() const { return m_cancelled; }
     /// 0 ... 1, or 0 without a total.
     double fractionDone() const { return m_total > 0 ? double(m_work) / double(m_total) : 0.0; }
 
@@ -38,6 +53,9 @@ private:
     void changed() { m_observers.notify(); }
 
     bool m_active = false;
+    bool m_offersCancel = false;
+    bool m_cancellable = false;
+    bool m_cancelled = false;
     QString m_filename;
     QString m_message;
     qint64 m_total = 0;

@@ -1,6 +1,7 @@
 // Handles, pointer answers, badges and highlight outlines of graphics.
 
 #include "GraphicTracker.h"
+#include "HandleSize.h"
 #include "KnobTrackers.h"
 
 #include <TavloShapes/Actions/Link.h>
@@ -11,12 +12,15 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Text/AttributedString.h>
 
+#include <Vanta/VFPreference.h>
+
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 GraphicTracker::~GraphicTracker() = default;
 
@@ -41,7 +45,7 @@ QPointF frameHandlePoint(const QRectF &r, int number)
 
 double reach(double knobScale)
 {
-    return (Graphic::preferredHandleSize / 2 + 1) * std::max(knobScale, 1e-6);
+    return (HandleSize::preferredSide() / 2 + 1) * std::max(knobScale, 1e-6);
 }
 
 bool within(const QPointF &a, const QPointF &b, double distance)
@@ -50,6 +54,15 @@ bool within(const QPointF &a, const QPointF &b, double distance)
 }
 
 } // namespace
+
+double HandleSize::preferredSide()
+{
+    // Small, medium (the default) and large handles.
+    static constexpr double sides[] = {5.0, Graphic::preferredHandleSize, 9.0};
+    static VFPreference *const chosen = VFPreference::preferenceForKey(ControlPointSizeKey, 1);
+    const qint64 index = chosen->integerValue();
+    return index >= 0 && index < qint64(std::size(sides)) ? sides[index] : sides[1];
+}
 
 std::vector<Graphic::KnobPlace> Graphic::knobPlaces() const
 {
@@ -202,7 +215,7 @@ QPainterPath Graphic::presentationHighlightBezierPath(double outset) const
 
 void Graphic::drawHandles(QPainter &painter, const VTSelection *selection, double knobScale, const QColor &color) const
 {
-    const double side = preferredHandleSize * std::max(knobScale, 1e-6);
+    const double side = HandleSize::preferredSide() * std::max(knobScale, 1e-6);
     painter.save();
     painter.setPen(QPen(color, knobScale));
     for (const KnobPlace &place : knobPlaces()) {
@@ -217,7 +230,7 @@ void Graphic::drawRotationControl(QPainter &painter, double knobScale, const QCo
 {
     if (!canRotate())
         return;
-    const double side = preferredHandleSize * std::max(knobScale, 1e-6);
+    const double side = HandleSize::preferredSide() * std::max(knobScale, 1e-6);
     const QPointF knob = pointForRotationKnob(knobScale);
     painter.save();
     painter.setPen(QPen(color, knobScale));
@@ -275,7 +288,7 @@ QRectF Graphic::badgeBounds(GraphicBadge kind, double drawingScale) const
     const double scale = std::max(drawingScale, 1e-6);
     const double size = badgeSize * scale;
     const QPointF start = linkDrawingCenter();
-    double position = (preferredHandleSize + badgeGap) * scale;
+    double position = (HandleSize::preferredSide() + badgeGap) * scale;
     for (GraphicBadge shown : badges()) {
         const QPointF centre(start.x() - position - size / 2, start.y());
         if (shown == kind)

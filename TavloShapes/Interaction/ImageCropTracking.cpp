@@ -1,4 +1,5 @@
 #include "ImageCropTracking.h"
+#include "HandleSize.h"
 
 #include <TavloShapes/UndoStrings.h>
 
@@ -44,7 +45,7 @@ std::optional<VTKnob> imageKnobUnderPoint(const SolidGraphic &graphic, const QPo
 {
     if (!croppable(graphic) || !graphic.isEditable())
         return std::nullopt;
-    const double reach = (Graphic::preferredHandleSize / 2 + 1) * std::max(knobScale, 1e-6);
+    const double reach = (HandleSize::preferredSide() / 2 + 1) * std::max(knobScale, 1e-6);
     const QRectF image = localImageRect(graphic);
     for (int number : {1, 3, 5, 7}) {
         const QPointF at = graphic.transform().map(corner(image, number));

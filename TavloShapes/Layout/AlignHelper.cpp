@@ -35,7 +35,7 @@ AlignHelper &AlignHelper::alignHelper()
 VFPreference *AlignHelper::alignBehaviorPreference()
 {
     static VFPreference *preference = [] {
-        VFEnumNameTable table(int(AlignHelperBehavior::SelectionBounds));
+        VFEnumNameTable table {int(AlignHelperBehavior::SelectionBounds)};
         table.setName(QStringLiteral("FirstObject"), int(AlignHelperBehavior::FirstObject));
         table.setName(QStringLiteral("SelectionBounds"), int(AlignHelperBehavior::SelectionBounds));
         table.setName(QStringLiteral("Canvas"), int(AlignHelperBehavior::Canvas));

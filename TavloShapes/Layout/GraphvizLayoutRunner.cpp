@@ -84,6 +84,11 @@ Error timedOut(int timeoutMs)
                        QStringLiteral("the layout took longer than %1 ms and was stopped").arg(timeoutMs));
 }
 
+Error cancelled()
+{
+    return layoutError(TavloShapesErrors::LayoutCancelled, QStringLiteral("the layout was cancelled"));
+}
+
 Error answerTooLarge()
 {
     return layoutError(TavloShapesErrors::LayoutAnswerMalformed,
@@ -160,7 +165,8 @@ public:
             std::optional<LayoutResult> result = LayoutAnswerReader::read(m_answer, m_graph, &error);
             finish(std::move(result), error);
         });
-        timer->start(timeoutMs);
+        if (timeoutMs != NoTimeLimit)
+            timer->start(timeoutMs);
         m_starting = true;
         m_process->start(helper, {m_graph.options.engine});
         m_starting = false;
@@ -173,7 +179,7 @@ public:
         m_process->closeWriteChannel();
     }
 
-    void cancel() { finish(std::nullopt, layoutError(TavloShapesErrors::LayoutCancelled, QStringLiteral("the layout was cancelled"))); }
+    void cancel() { finish(std::nullopt, cancelled()); }
 
 private:
     // Runs the completion once, after the runner has let go of this layout.
@@ -239,14 +245,15 @@ std::optional<QByteArray> GraphvizLayoutRunner::prepare(const LayoutGraph &graph
     return DotGraphWriter::write(graph);
 }
 
-std::optional<LayoutResult> GraphvizLayoutRunner::run(const LayoutGraph &graph, Error *error, int timeoutMs)
+std::optional<LayoutResult> GraphvizLayoutRunner::run(const LayoutGraph &graph, Error *error, int timeoutMs,
+                                                      const KeepWaiting &keepWaiting)
 {
     QString helper;
     const std::optional<QByteArray> dot = prepare(graph, &helper, error);
     if (!dot)
         return std::nullopt;
     const int timeout = effectiveTimeout(timeoutMs);
-    const QDeadlineTimer deadline(timeout);
+    const QDeadlineTimer deadline = timeout == NoTimeLimit ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeout);
 
     QProcess process;
     process.start(helper, {graph.options.engine});
@@ -268,6 +275,11 @@ std::optional<LayoutResult> GraphvizLayoutRunner::run(const LayoutGraph &graph, 
         if (deadline.hasExpired()) {
             endProcess(&process);
             setError(error, timedOut(timeout));
+            return std::nullopt;
+        }
+        if (keepWaiting && !keepWaiting()) {
+            endProcess(&process);
+            setError(error, cancelled());
             return std::nullopt;
         }
         process.waitForReadyRead(int(std::clamp<qint64>(deadline.remainingTime(), 1, PollIntervalMs)));

@@ -32,6 +32,8 @@ class TAVLOSHAPES_EXPORT GraphvizLayoutRunner
 {
 public:
     static constexpr int DefaultTimeoutMs = 60000;
+    /// A timeout that never comes: the layout runs until it ends or is stopped.
+    static constexpr int NoTimeLimit = 0;
     static constexpr qsizetype MaxAnswerBytes = 512 * 1024 * 1024;
     static constexpr const char *HelperName = "vantatavlo-layout";
     static constexpr const char *HelperEnvironmentVariable = "VANTATAVLO_LAYOUT_HELPER";
@@ -54,10 +56,16 @@ public:
     int defaultTimeout() const { return m_defaultTimeoutMs; }
     void setDefaultTimeout(int milliseconds) { m_defaultTimeoutMs = milliseconds; }
 
+    /// Asked every few tens of milliseconds while run() waits; answering false stops the
+    /// layout. It may keep the user interface alive (a progress indicator with Cancel).
+    using KeepWaiting = std::function<bool()>;
+
     /// Lays `graph` out and waits for the answer, at most `timeoutMs` (the default timeout
-    /// when negative), then ends the helper and fails with LayoutTimedOut. Blocks the
-    /// calling thread but nothing else.
-    std::optional<LayoutResult> run(const LayoutGraph &graph, Error *error, int timeoutMs = -1);
+    /// when negative, no limit with NoTimeLimit), then ends the helper and fails with
+    /// LayoutTimedOut; fails with LayoutCancelled when `keepWaiting` answers false. Blocks
+    /// the calling thread but nothing else.
+    std::optional<LayoutResult> run(const LayoutGraph &graph, Error *error, int timeoutMs = -1,
+                                    const KeepWaiting &keepWaiting = {});
 
     /// Starts laying `graph` out and returns at once; `completion` runs later from the event
     /// loop, also when the layout fails at once. A runner that is already running refuses

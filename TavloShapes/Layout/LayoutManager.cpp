@@ -348,7 +348,8 @@ void LayoutManager::apply(const Request &request, LayoutResult result)
 }
 
 bool LayoutManager::layoutGraphicsNow(const GraphicList &graphics, bool canvasBounds, Error *error,
-                                      const RequestAdjuster &adjust)
+                                      const RequestAdjuster &adjust, int timeoutMs,
+                                      const GraphvizLayoutRunner::KeepWaiting &keepWaiting)
 {
     std::shared_ptr<Request> request = prepare(graphics, canvasBounds, error, adjust);
     if (!request)
@@ -360,7 +361,7 @@ bool LayoutManager::layoutGraphicsNow(const GraphicList &graphics, bool canvasBo
     if (request->layoutType == 0)
         result = arrangeInRows(request->graph);
     else
-        result = m_runner.run(request->graph, error);
+        result = m_runner.run(request->graph, error, timeoutMs, keepWaiting);
     if (result)
         apply(*request, std::move(*result));
     postStatus(false);

@@ -56,9 +56,11 @@ public:
 
     /// The same, waiting for the answer. False with `error` set when the layout failed;
     /// nothing was moved then. Nodes the adjuster marks `sizedByEngine` are given the size
-    /// the engine chose, about their new centres.
+    /// the engine chose, about their new centres. The wait is bounded by `timeoutMs` (see
+    /// GraphvizLayoutRunner::run) and ends when `keepWaiting` answers false.
     bool layoutGraphicsNow(const GraphicList &graphics, bool canvasBounds, Error *error,
-                           const RequestAdjuster &adjust = {});
+                           const RequestAdjuster &adjust = {}, int timeoutMs = -1,
+                           const GraphvizLayoutRunner::KeepWaiting &keepWaiting = {});
     /// Ends a running layout; nothing is moved.
     void stopLayout();
 

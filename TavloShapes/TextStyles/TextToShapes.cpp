@@ -78,8 +78,9 @@ bool convertTextInSelectedGraphicsToShapes(VTModel &canvas, VTSelection &selecti
             // Runs of one colour become one shape, in the order the text has them.
             QList<std::pair<QPainterPath, QColor>> byColour;
             for (const auto &[path, colour] : source->textArea()->glyphOutlinesAsDrawn()) {
+                const QColor &runColour = colour;
                 auto same = std::find_if(byColour.begin(), byColour.end(),
-                                         [&colour](const auto &entry) { return entry.second == colour; });
+                                         [&runColour](const auto &entry) { return entry.second == runColour; });
                 if (same == byColour.end())
                     byColour.append({path, colour});
                 else

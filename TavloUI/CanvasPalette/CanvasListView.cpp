@@ -18,6 +18,7 @@
 #include <QtGui/QDrag>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -87,6 +88,17 @@ CanvasListView::CanvasListView(TavloViewModel &viewModel, QWidget *parent)
     NotificationCenter &center = m_viewModel.notificationCenter();
     m_tokens.push_back(center.addObserver(TavloViewModel::CurrentModelDidChangeNotification, &m_viewModel,
                                           [this](const Notification &) { refreshSelection(); }));
+    m_tokens.push_back(NotificationCenter::defaultCenter().addObserver(
+        SelectAndEditCanvasNotification, &m_viewModel, [this](const Notification &notification) {
+            const void *canvas = notification.userInfo.value(SelectAndEditCanvasKey).value<void *>();
+            // Once the list has its row for the new canvas.
+            QTimer::singleShot(0, this, [this, canvas] {
+                if (!viewModelAlive() || !canvas || canvas != m_viewModel.currentModel())
+                    return;
+                refreshSelection();
+                editCurrentRowName();
+            });
+        }));
     m_tokens.push_back(m_viewModel.observeReadOnly([this](bool) { reload(); }));
     m_tokens.push_back(m_viewModel.observeSelectedCanvases([this](const std::vector<VTModelPtr> &) { refreshSelection(); }));
     m_document = std::make_unique<CanvasDocumentObserver>(

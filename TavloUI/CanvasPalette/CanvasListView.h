@@ -29,6 +29,12 @@ class TAVLOUI_EXPORT CanvasListView : public QWidget
     Q_OBJECT
 
 public:
+    /// Posted (default centre) by a window's New Canvas, object the window's view model and
+    /// "Canvas" the new canvas (a VTModel pointer): the list selects it and edits its name.
+    static inline const QString SelectAndEditCanvasNotification =
+        QStringLiteral("com.vantaworks.vantatavlo.PaletteNSOutlineView.SelectAndEditCanvas");
+    static inline const QString SelectAndEditCanvasKey = QStringLiteral("Canvas");
+
     explicit CanvasListView(TavloViewModel &viewModel, QWidget *parent = nullptr);
     ~CanvasListView() override;
 

@@ -9,8 +9,9 @@ inline const QString PresentationHighlightBehavior = QStringLiteral("Presentatio
 inline const QString PresentationHighlightColor = QStringLiteral("PresentationHighlightColor");
 inline const QString PresentationHighlightWidth = QStringLiteral("PresentationHighlightWidth");
 inline const QString PresentationHighlightBadge = QStringLiteral("PresentationHighlightBadge");
-/// `VTClickThroughUnfilledPreferenceKey`: clicks on unfilled interiors fall through.
-inline const QString VTClickThroughUnfilledPreferenceKey = QStringLiteral("ClickThroughUnfilled");
+/// `VTClickThroughUnfilledPreferenceKey`: clicks on unfilled interiors fall through (the key
+/// the canvas preferences pane writes).
+inline const QString VTClickThroughUnfilledPreferenceKey = QStringLiteral("ClickThroughUnfilledObjects");
 /// Debugging switch: the first selected graphic under the point wins every hit test.
 inline const QString ClickThroughTest = QStringLiteral("VBZ199739ClickThruTest");
 } // namespace DrawingViewPreferences

@@ -228,8 +228,16 @@ void ContextPalette::refreshIfChanged()
     if (m_refreshQueued)
         return;
     const ContextPaletteInputs in = inputs();
-    if (in.displays != m_displays || ContextPaletteRules::sections(in) != m_sections)
+    if (in.displays != m_displays || ContextPaletteRules::sections(in) != m_sections || themeTitle() != m_themeTitle)
         scheduleRefresh();
+}
+
+QString ContextPalette::themeTitle() const
+{
+    const TavloViewModel *model = viewModel();
+    const std::shared_ptr<ThemeViewModel> theme = model ? model->themeViewModel.get() : nullptr;
+    return theme && model->inspectorSource() == GraphicInspectorSource::ThemeEditor ? theme->inspectedThemeGraphicTitle()
+                                                                                    : QString();
 }
 
 void ContextPalette::scheduleRefresh()
@@ -327,7 +335,9 @@ void ContextPalette::refreshNow()
             continue;
         }
         if (section == Section::themeHeader) {
-            auto *header = new QLabel(tr("Theme Style"));
+            // The theme editor's style being edited.
+            m_themeTitle = themeTitle();
+            auto *header = new QLabel(tr("Canvas Style: %1").arg(m_themeTitle));
             header->setObjectName(QStringLiteral("contextThemeHeader"));
             column->addWidget(header);
             auto *line = new QFrame;

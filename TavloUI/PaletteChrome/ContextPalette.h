@@ -79,6 +79,8 @@ public:
 private:
     ContextPaletteInputs inputs() const;
     TavloViewModel *viewModel() const;
+    /// The theme editor's style while the inspectors show it, for the theme header.
+    QString themeTitle() const;
     QWidget *row(ContextPaletteSection section);
     void applyRowStates();
 
@@ -88,6 +90,7 @@ private:
     std::vector<NotificationToken> m_disabledTokens;
     std::vector<std::pair<QPointer<QWidget>, PaletteType>> m_rowPalettes;
     SmartPaletteDisplays m_displays;
+    QString m_themeTitle;
     int m_refreshCounter = 0;
     bool m_refreshQueued = false;
 };

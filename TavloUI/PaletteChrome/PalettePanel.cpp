@@ -3,6 +3,7 @@
 #include "PaletteColumnSelection.h"
 #include "PalettePopoverHeader.h"
 
+#include <TavloUI/PaletteControls/PaletteTextField.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteHostingView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -16,6 +17,7 @@
 #include <QtGui/QRegion>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -49,6 +51,7 @@ PalettePanel::PalettePanel(const PalettePtr &palette, const PaletteContainerPtr 
     setProperty("paletteType", PaletteTypes::rawValue(palette->type()));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating, becomesKeyOnlyIfNeeded(palette->type()));
+    setFocusPolicy(Qt::ClickFocus); // the close command takes the keyboard from a field
     auto *layout = new QVBoxLayout(this);
     const int inset = 4;
     layout->setContentsMargins(inset, inset, inset, inset);
@@ -56,7 +59,7 @@ PalettePanel::PalettePanel(const PalettePtr &palette, const PaletteContainerPtr 
     setContent();
     // The close command closes the panel.
     auto *close = new QShortcut(QKeySequence::Close, this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    connect(close, &QShortcut::activated, this, &PalettePanel::performClose);
     m_sizeTimer.setSingleShot(true);
     m_sizeTimer.setInterval(sizeSaveDelay);
     connect(&m_sizeTimer, &QTimer::timeout, this, &PalettePanel::saveSize);
@@ -82,12 +85,28 @@ void PalettePanel::setContent()
         }
         delete item;
     }
-    box->addWidget(new PalettePopoverHeaderView(m_palette, m_container, m_environment, true, nullptr, true));
-    auto *host = new PaletteHostingView(m_palette->contentView(m_environment), true);
+    auto *host = new PaletteHostingView(PalettePopoverContent::make(m_palette, m_container, m_environment, true, true), true);
     m_host = host;
     host->setAcceptsFirstResponderOverride(true);
     host->setMinimumWidth(int(std::max(PaletteTypes::minimumWidth(m_palette->type()), 300.0)));
     static_cast<QVBoxLayout *>(box)->addWidget(host, 1);
+}
+
+bool PalettePanel::performClose()
+{
+    // Editing in progress ends first; a field that keeps its text (it does not take what was
+    // typed) keeps the panel open.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != this && isAncestorOf(focus)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(focus); edit && !edit->hasAcceptableInput()) {
+            QApplication::beep();
+            return false;
+        }
+        if (auto *field = qobject_cast<PaletteTextField *>(focus))
+            field->commitEditing();
+        setFocus(Qt::OtherFocusReason);
+    }
+    return close();
 }
 
 void PalettePanel::updateViewModel(const PaletteEnvironment &environment)

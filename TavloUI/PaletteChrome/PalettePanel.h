@@ -40,6 +40,10 @@ public:
     /// keeps the saved height.
     static QString savedSizeText(const Palette &palette, const QSizeF &size);
 
+    /// The close command: ends the editing in progress first; a field that does not take what
+    /// was typed beeps and keeps the panel open (false).
+    bool performClose();
+
     /// Tears `palette`'s popover off into a new panel at `frame`, and closes the popover.
     static PalettePanel *detach(const PalettePtr &palette, const PaletteContainerPtr &container,
                                 const PaletteEnvironment &environment, QWidget *popover);

@@ -4,6 +4,7 @@
 #include "PaletteColumnSelection.h"
 #include "PalettePanel.h"
 #include "PaletteTabActions.h"
+#include "RoundedPaletteCards.h"
 
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteModel.h>
@@ -14,11 +15,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 
 PalettePopoverHeaderView::PalettePopoverHeaderView(const PalettePtr &palette, const PaletteContainerPtr &container,
                                                    const PaletteEnvironment &environment, bool showsCloseButton,
@@ -129,3 +132,54 @@ void PalettePopoverHeaderView::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     QWidget::mouseReleaseEvent(event);
 }
+
+namespace PalettePopoverContent {
+
+QMargins paletteMargins(const Palette &palette)
+{
+    const bool flexible = palette.flexibleHeight();
+    const bool allEdges = PaletteTypes::paddedEdges(palette.type()) == PaletteEdges::all;
+    const int sides = !flexible && allEdges ? int(SpacingConstants::large) : 0;
+    const int top = !flexible && allEdges ? int(SpacingConstants::normal) : 0;
+    const int bottom = flexible ? int(SpacingConstants::normal) : int(SpacingConstants::extraLarge);
+    return {sides, top, sides, bottom};
+}
+
+QWidget *make(const PalettePtr &palette, const PaletteContainerPtr &container, const PaletteEnvironment &environment,
+              bool detached, bool showsCloseButton, QWidget **paletteView)
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("palettePopoverContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *header = new PalettePopoverHeaderView(palette, container, environment, showsCloseButton, nullptr, detached);
+    header->setContentsMargins(0, 7, 0, int(SpacingConstants::normal));
+    column->addWidget(header);
+    // The palette padded, with the chevron over its bottom trailing corner.
+    auto *area = new QWidget;
+    auto *overlay = new QGridLayout(area);
+    overlay->setContentsMargins(0, 0, 0, 0);
+    auto *padded = new QWidget;
+    padded->setObjectName(QStringLiteral("palettePopoverPadding"));
+    auto *padding = new QVBoxLayout(padded);
+    padding->setContentsMargins(paletteMargins(*palette));
+    QWidget *view = palette->contentView(environment);
+    view->setMinimumWidth(std::max(view->minimumWidth(), paletteMinimumWidth));
+    padding->addWidget(view);
+    overlay->addWidget(padded, 0, 0);
+    if (!palette->flexibleHeight() && PaletteTypes::hasMediumMode(palette->type())) {
+        QToolButton *chevron = RoundedPaletteView::displayModeChevron(container, palette);
+        auto *corner = new QWidget;
+        auto *cornerLayout = new QHBoxLayout(corner);
+        cornerLayout->setContentsMargins(0, 0, int(SpacingConstants::normal), int(SpacingConstants::normal));
+        cornerLayout->addWidget(chevron);
+        overlay->addWidget(corner, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+    }
+    column->addWidget(area, 1);
+    if (paletteView)
+        *paletteView = view;
+    return content;
+}
+
+} // namespace PalettePopoverContent

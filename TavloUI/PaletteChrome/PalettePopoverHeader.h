@@ -11,6 +11,7 @@
 
 #include <Vanta/NotificationToken.h>
 
+#include <QtCore/QMargins>
 #include <QtWidgets/QWidget>
 
 class TAVLOUI_EXPORT PalettePopoverHeaderView : public QWidget
@@ -40,3 +41,17 @@ private:
     bool m_pressed = false;
     NotificationToken m_autoCloseToken;
 };
+
+/// What a palette popover and a detached panel show: the header over the palette's view. The view
+/// is at least 266 points wide and padded on the edges its kind asks for (a palette of flexible
+/// height only at the bottom); a palette of fixed height whose kind has a compact form carries
+/// the chevron that switches its form in the bottom trailing corner.
+namespace PalettePopoverContent {
+inline constexpr int paletteMinimumWidth = 300 - 2 * 17;
+/// The content; `paletteView`, when given, receives the palette's own view.
+TAVLOUI_EXPORT QWidget *make(const PalettePtr &palette, const PaletteContainerPtr &container,
+                             const PaletteEnvironment &environment, bool detached, bool showsCloseButton,
+                             QWidget **paletteView = nullptr);
+/// The padding of the palette's view: left, top, right, bottom.
+TAVLOUI_EXPORT QMargins paletteMargins(const Palette &palette);
+} // namespace PalettePopoverContent

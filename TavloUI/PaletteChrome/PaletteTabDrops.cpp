@@ -2,7 +2,6 @@
 
 #include <TavloUI/Palettes/PaletteDropTarget.h>
 #include <TavloUI/Palettes/PaletteGroup.h>
-#include <TavloUI/Palettes/PaletteHighlight.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 
 void PaletteTabDrops::insertTabs(PaletteModel &model, PaletteContainer &container, qsizetype cell, qsizetype tab,
@@ -97,7 +96,6 @@ PaletteDropTarget *PaletteTabDrops::interCellTarget(const PaletteContainerPtr &c
             insertGroupAfter(*model, *container, cell, drag);
     };
     // The strip stands where hidden groups would show: it pulses when one of them is asked for.
-    if (const QList<PaletteType> hidden = hiddenTypesAfterCell(*container, cell); !hidden.isEmpty())
-        PaletteHighlight::install(strip, hidden, model);
+    PaletteDrops::pulseForHidden(strip, hiddenTypesAfterCell(*container, cell), model);
     return strip;
 }

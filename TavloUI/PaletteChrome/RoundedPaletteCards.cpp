@@ -29,7 +29,9 @@ QWidget *roundedBackground(const PaletteContainer &container)
     return new PaletteRoundedCornersView;
 }
 
-QToolButton *chevronButton(const PaletteContainerPtr &container, const PalettePtr &palette)
+} // namespace
+
+QToolButton *RoundedPaletteView::displayModeChevron(const PaletteContainerPtr &container, const PalettePtr &palette)
 {
     auto *chevron = new QToolButton;
     chevron->setObjectName(QStringLiteral("paletteDisplayModeToggle"));
@@ -43,8 +45,6 @@ QToolButton *chevronButton(const PaletteContainerPtr &container, const PalettePt
                      [container, palette] { RoundedPaletteView::toggleDisplayMode(*container, *palette); });
     return chevron;
 }
-
-} // namespace
 
 PaletteTabGroupFooterView::PaletteTabGroupFooterView(const PaletteContainerPtr &container, qsizetype cellIndex,
                                                      const PaletteEnvironment &environment, QWidget *parent)
@@ -164,7 +164,7 @@ void RoundedPaletteView::build()
         content->setSizePolicy(content->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         padded->addWidget(content);
         if (PaletteTypes::hasMediumMode(selected->type()))
-            padded->addWidget(chevronButton(m_container, selected), 0, Qt::AlignRight | Qt::AlignBottom);
+            padded->addWidget(RoundedPaletteView::displayModeChevron(m_container, selected), 0, Qt::AlignRight | Qt::AlignBottom);
         inside->addLayout(padded);
     }
     fullLayout->addWidget(background, 1);

@@ -36,6 +36,8 @@ public:
 };
 
 /// The card of a fixed-height group (`flexible` false) or of a flexible one.
+class QToolButton;
+
 class TAVLOUI_EXPORT RoundedPaletteView : public PaletteRecordView
 {
     Q_OBJECT
@@ -49,6 +51,8 @@ public:
 
     /// The chevron's action: full becomes medium and medium full; other modes stay.
     static void toggleDisplayMode(PaletteContainer &container, Palette &palette);
+    /// The chevron that switches `palette` between its full and its medium form.
+    static QToolButton *displayModeChevron(const PaletteContainerPtr &container, const PalettePtr &palette);
     /// Once the window has restored its state: the group's remembered palette (when it is
     /// visible) becomes selected, and a group remembered as collapsed is collapsed.
     static void restoreGroupState(PaletteGroup &group, PaletteContainer &container, const PaletteModel &model);

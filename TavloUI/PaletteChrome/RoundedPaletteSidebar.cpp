@@ -144,6 +144,7 @@ void RoundedPaletteSidebar::build()
             if (model)
                 PaletteDrops::addGroup(*model, *container, drag, false);
         };
+        PaletteDrops::pulseForHidden(top, PaletteDrops::hiddenTypesAbove(*container), model);
         topRow->addWidget(top);
         stack->addLayout(topRow);
     }
@@ -162,6 +163,8 @@ void RoundedPaletteSidebar::build()
         if (model)
             PaletteDrops::addColumnBeside(*model, *container, drag, true);
     };
+    if (model)
+        PaletteDrops::pulseForHidden(left, PaletteDrops::hiddenTypesBeside(*model, *container, true), model);
     row->addWidget(left);
     auto *content = new PaletteSidebarContainer(m_container, env);
     content->setProperty("coordinateSpace", QString::fromLatin1(paletteSidebarSpace));
@@ -186,6 +189,8 @@ void RoundedPaletteSidebar::build()
             if (model)
                 PaletteDrops::addColumnBeside(*model, *container, drag, false);
         };
+        if (model)
+            PaletteDrops::pulseForHidden(right, PaletteDrops::hiddenTypesBeside(*model, *container, false), model);
         row->addWidget(right);
     }
     stack->addLayout(row, 1);

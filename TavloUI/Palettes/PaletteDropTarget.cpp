@@ -1,5 +1,6 @@
 #include "PaletteDropTarget.h"
 
+#include "PaletteHighlight.h"
 #include "PaletteModel.h"
 
 #include <QtCore/QMimeData>
@@ -26,6 +27,8 @@ void PaletteDropTarget::setTargeted(bool targeted)
         return;
     m_targeted = targeted;
     update();
+    if (onTargetedChanged)
+        onTargetedChanged(targeted);
 }
 
 void PaletteDropTarget::dragEnterEvent(QDragEnterEvent *event)
@@ -119,6 +122,64 @@ void addColumn(PaletteModel &model, const PaletteContainerGroupPtr &group, const
 {
     model.addContainer(group, PaletteGroup::make(drag.palettes));
     model.remove(drag);
+}
+
+namespace {
+void appendTypes(QList<PaletteType> &types, const PaletteGroup &group)
+{
+    for (const PalettePtr &palette : group.palettes())
+        types.append(palette->type());
+}
+} // namespace
+
+QList<PaletteType> hiddenTypesAbove(const PaletteContainer &container)
+{
+    const PaletteGroupList &groups = container.paletteGroups();
+    qsizetype first = -1;
+    for (qsizetype index = 0; index < groups.size() && first < 0; ++index)
+        if (!groups.at(index)->hidden())
+            first = index;
+    QList<PaletteType> types;
+    for (qsizetype index = 0; index < first; ++index)
+        appendTypes(types, *groups.at(index));
+    return types;
+}
+
+QList<PaletteType> hiddenTypesBeside(const PaletteModel &model, const PaletteContainer &container, bool left)
+{
+    for (const PaletteContainerGroupPtr &place : model.containerGroups()) {
+        const PaletteContainerList &columns = place->containers();
+        const qsizetype at = place->indexOf(container);
+        if (at < 0)
+            continue;
+        if (container.hidden())
+            return {};
+        // The columns from the visible neighbour on that side (exclusive) up to this one.
+        qsizetype from = 0, to = at;
+        if (left) {
+            for (qsizetype index = at - 1; index >= 0; --index)
+                if (!columns.at(index)->hidden()) {
+                    from = index + 1;
+                    break;
+                }
+        } else {
+            from = at + 1;
+            to = columns.size();
+        }
+        QList<PaletteType> types;
+        for (qsizetype index = from; index < to; ++index)
+            if (columns.at(index)->hidden())
+                for (const PaletteGroupPtr &group : columns.at(index)->paletteGroups())
+                    appendTypes(types, *group);
+        return types;
+    }
+    return {};
+}
+
+void pulseForHidden(PaletteDropTarget *target, const QList<PaletteType> &types, PaletteModel *model)
+{
+    if (target && !types.isEmpty())
+        PaletteHighlight::install(target, types, model);
 }
 
 } // namespace PaletteDrops

@@ -4,6 +4,7 @@
 // payload to its owner on the drop. Payloads that do not read are logged and change nothing.
 
 #include "PaletteDragData.h"
+#include "PaletteType.h"
 
 #include <TavloUI/TavloUIExport.h>
 
@@ -24,6 +25,8 @@ public:
     std::function<void(const PaletteDragData &drag)> onDrop;
     /// Whether drops are taken now (default: always).
     std::function<bool()> acceptsDrops;
+    /// Told when a drag starts or stops hovering over the target.
+    std::function<void(bool targeted)> onTargetedChanged;
     void setIndicator(Indicator indicator) { m_indicator = indicator; }
     bool isTargeted() const { return m_targeted; }
 
@@ -56,4 +59,15 @@ TAVLOUI_EXPORT void addColumnBeside(PaletteModel &model, PaletteContainer &conta
 /// A new last column of `group`.
 TAVLOUI_EXPORT void addColumn(PaletteModel &model, const std::shared_ptr<class PaletteContainerGroup> &group,
                               const PaletteDragData &drag);
+
+// The kinds of the hidden palettes where a drop target stands, so that its bar pulses while the
+// palette model highlights one of them.
+/// Above the column: the hidden groups before its first visible group.
+TAVLOUI_EXPORT QList<PaletteType> hiddenTypesAbove(const PaletteContainer &container);
+/// Beside the column, on its left or right: the hidden columns of its place between it and the
+/// visible column next to it on that side (all of them to its right for the right side).
+TAVLOUI_EXPORT QList<PaletteType> hiddenTypesBeside(const PaletteModel &model, const PaletteContainer &container,
+                                                    bool left);
+/// Lays the pulse for `types` over `target` (nothing for none).
+TAVLOUI_EXPORT void pulseForHidden(PaletteDropTarget *target, const QList<PaletteType> &types, PaletteModel *model);
 } // namespace PaletteDrops

@@ -65,27 +65,23 @@ QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setProperty("paletteType", PaletteTypes::rawValue(palette->type()));
     // The hosting view is the popover's whole content (header and palette), so that the
-    // controls inside find it when they ask whether they may take the focus.
-    auto *content = new QWidget;
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(0);
-    contentLayout->addWidget(new PalettePopoverHeaderView(palette, container, environment, !transient));
-    QWidget *paletteView = palette->contentView(environment);
-    paletteView->setMinimumWidth(int(std::max(PaletteTypes::minimumWidth(palette->type()), popoverMinimumWidth)));
-    contentLayout->addWidget(paletteView);
-    // The controls of an attached popover take no focus while it is being shown, and take it
-    // once it shows (a detached panel's take it from the start).
-    auto *host = new PaletteHostingView(content, true);
+    // controls inside find it when they ask whether they may take the focus. The controls of an
+    // attached popover take no focus while it is being shown, and take it once it shows.
+    auto *host = new PaletteHostingView(PalettePopoverContent::make(palette, container, environment, false, !transient), true);
     host->setAcceptsFirstResponderOverride(false);
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(host);
-    if (const auto size = palette->savedPopoverSize())
-        frame->resize(size->toSize());
-    else
-        frame->adjustSize();
+    // At least as wide as the size a detached panel of the palette saved, or 300 points; a
+    // palette of flexible height also takes the saved height.
+    const std::optional<QSizeF> saved = palette->savedPopoverSize();
+    frame->setMinimumWidth(saved ? int(saved->width()) : int(popoverMinimumWidth));
+    if (saved && palette->flexibleHeight())
+        frame->setMinimumHeight(int(saved->height()));
+    frame->adjustSize();
+    if (saved)
+        frame->resize(std::max(frame->width(), int(saved->width())), frame->height());
     if (anchor) {
         const QRect a(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
         QPoint at;
@@ -192,17 +188,22 @@ PalettePopoverButton::PalettePopoverButton(const PalettePtr &palette, const Pale
     if (const auto selection = columnSelectionOf(environment))
         m_selectionToken = selection->observeSelection([this](const PaletteType &) { update(); });
     if (PaletteModel *model = environment.paletteModel) {
-        // A popover asked for by kind is served on a later turn, and only while still asked for.
-        m_requestToken = model->popoverPalette.observe([this, model](const PaletteType &type) {
-            if (type != m_palette->type())
-                return;
+        // A popover asked for by kind is served on a later turn, and only while still asked for:
+        // also by a button made after the request (the palette was just added to a compact column).
+        auto serve = [this, model] {
             QTimer::singleShot(0, this, [this, model] {
                 if (model->popoverPalette.get() != m_palette->type())
                     return;
                 model->popoverPalette.set(PaletteType::none);
                 tap();
             });
+        };
+        m_requestToken = model->popoverPalette.observe([this, serve](const PaletteType &type) {
+            if (type == m_palette->type())
+                serve();
         });
+        if (model->popoverPalette.get() == palette->type())
+            serve();
     }
 }
 

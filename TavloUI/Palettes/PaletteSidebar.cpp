@@ -155,6 +155,11 @@ void PaletteSidebar::build()
         if (model)
             PaletteDrops::addGroup(*model, *container, drag, true);
     };
+    // The column's content shows the drop bar at its bottom while a drag hovers over the column.
+    wrapper->onTargetedChanged = [this](bool targeted) {
+        if (m_content)
+            m_content->setDropTargeted(targeted);
+    };
     column->addWidget(wrapper, 1);
     auto *stack = new QVBoxLayout(wrapper);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -169,6 +174,7 @@ void PaletteSidebar::build()
                 if (model)
                     PaletteDrops::addGroup(*model, *container, drag, false);
             };
+            PaletteDrops::pulseForHidden(top, PaletteDrops::hiddenTypesAbove(*container), model);
             stack->addWidget(top);
         } else {
             auto *row = new PaletteDropTarget;
@@ -220,6 +226,8 @@ void PaletteSidebar::build()
         if (model)
             PaletteDrops::addColumnBeside(*model, *container, drag, true);
     };
+    if (model)
+        PaletteDrops::pulseForHidden(left, PaletteDrops::hiddenTypesBeside(*model, *container, true), model);
     rowLayout->addWidget(left);
     m_content = new PaletteSidebarContainer(m_container, env);
     m_content->setProperty("coordinateSpace", QString::fromLatin1(paletteSidebarSpace));
@@ -232,6 +240,8 @@ void PaletteSidebar::build()
             if (model)
                 PaletteDrops::addColumnBeside(*model, *container, drag, false);
         };
+        if (model)
+            PaletteDrops::pulseForHidden(right, PaletteDrops::hiddenTypesBeside(*model, *container, false), model);
         rowLayout->addWidget(right);
     }
     stack->addLayout(rowLayout, 1);

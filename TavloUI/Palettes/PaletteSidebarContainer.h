@@ -30,6 +30,7 @@ public:
     Form form() const { return m_form; }
     /// Shows the drop bar (the enclosing column's drop target is over it).
     void setDropTargeted(bool targeted);
+    bool dropTargeted() const { return m_dropTargeted; }
 
 protected:
     void build() override;

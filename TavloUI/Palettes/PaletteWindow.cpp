@@ -155,6 +155,14 @@ void PaletteWindow::hideWindow()
     hide();
 }
 
+void PaletteWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Where the window shows is where it opens again (a window placed on the screen's centre or
+    // at the point of a drag never moves by itself).
+    recordFrame();
+}
+
 void PaletteWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
@@ -228,8 +236,12 @@ void PaletteWindowOpener::updateFloatingPalettes(PaletteModel &model)
         return;
     }
     model.makeWindows(home.environment.viewModel);
-    for (PaletteWindow *window : PaletteWindow::paletteWindows())
+    for (PaletteWindow *window : PaletteWindow::paletteWindows()) {
         window->updateViewModel(model, home.environment);
+        // The floating windows stay in front of the document windows.
+        if (window->isVisible())
+            window->raise();
+    }
 }
 
 void PaletteWindowOpener::modelWillGoAway(PaletteModel &model)

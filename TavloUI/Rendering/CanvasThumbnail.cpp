@@ -18,12 +18,13 @@ std::optional<QByteArray> encodedThumbnail(const QImage &image)
 
 QImage canvasThumbnail(VTModel &canvas, int size)
 {
-    const QSizeF canvasSize = canvas.canvasSize();
+    const QRectF area = canvas.finiteCanvasRect();
+    const QSizeF canvasSize = area.size();
     if (size < 1 || !std::isfinite(canvasSize.width()) || !std::isfinite(canvasSize.height())
         || canvasSize.width() <= 0 || canvasSize.height() <= 0)
         return {};
     VTGraphic2Image renderer(canvas.graphics(), &canvas, true);
-    renderer.setBounds(QRectF(QPointF(), canvasSize));
+    renderer.setBounds(area);
     renderer.setBackgroundGraphic(canvas.canvasBackgroundGraphic());
     renderer.setScale(std::min(size / canvasSize.width(), size / canvasSize.height()));
     QImage image = renderer.newImage();

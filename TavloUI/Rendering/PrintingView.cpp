@@ -22,9 +22,9 @@ PrintCanvas PrintCanvas::fromModel(const VTModel &model, int documentOrientation
     canvas.grid = model.gridInfo() ? model.gridInfo()->copy() : nullptr;
     canvas.horizontalPages = model.horizontalPages();
     canvas.printingPages = model.horizontalPages() * model.verticalPages();
-    canvas.finiteCanvasRect = QRectF(QPointF(), model.canvasSize());
-    canvas.pageSize = QSizeF(model.canvasSize().width() / std::max(1, model.horizontalPages()),
-                             model.canvasSize().height() / std::max(1, model.verticalPages()));
+    canvas.finiteCanvasRect = model.finiteCanvasRect();
+    canvas.pageSize = QSizeF(canvas.finiteCanvasRect.width() / std::max(1, model.horizontalPages()),
+                             canvas.finiteCanvasRect.height() / std::max(1, model.verticalPages()));
     canvas.hasPrintableLayer = std::any_of(model.layers().begin(), model.layers().end(),
                                            [](const VTLayerPtr &layer) { return layer && layer->isPrintable(); });
     return canvas;
@@ -152,12 +152,38 @@ void PrintingView::drawPage(QPainter &painter, const QRectF &rect)
     painter.restore();
 }
 
+QSizeF PrintSheet::orientedPaperSize() const
+{
+    return landscape ? paperSize.transposed() : paperSize;
+}
+
+QTransform PrintSheet::placement(const QSizeF &pageSize) const
+{
+    const QSizeF paper = orientedPaperSize();
+    const QSizeF room(paper.width() - margins.left() - margins.right(), paper.height() - margins.top() - margins.bottom());
+    const QSizeF printed = pageSize * scale;
+    const double x = margins.left() + (horizontallyCentered ? std::max(0.0, room.width() - printed.width()) / 2 : 0.0);
+    const double y = margins.top() + (verticallyCentered ? std::max(0.0, room.height() - printed.height()) / 2 : 0.0);
+    return QTransform::fromTranslate(x, y).scale(scale, scale);
+}
+
 namespace {
 
-QPageLayout sheetForPage(const QRectF &page)
+/// The whole paper is painted on (margins are the page's placement, not the device's).
+QPageLayout sheetLayout(const QSizeF &paper, bool landscape)
 {
-    const QPageSize size(page.size(), QPageSize::Point, QString(), QPageSize::ExactMatch);
-    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point, QMarginsF(0, 0, 0, 0));
+    const QPageSize size(paper, QPageSize::Point, QString(), QPageSize::ExactMatch);
+    QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Point, QMarginsF(0, 0, 0, 0));
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
+}
+
+QPageLayout sheetForPage(const PrintCanvas *canvas, const QRectF &page)
+{
+    if (canvas && canvas->sheet)
+        return sheetLayout(canvas->sheet->paperSize, canvas->sheet->landscape);
+    return sheetLayout(page.size(), false);
 }
 
 } // namespace
@@ -176,7 +202,7 @@ int PrintingView::print(QPagedPaintDevice &device)
     // before the page break that starts it.
     const QRectF first = rectForPage(pages.front());
     if (!first.isEmpty())
-        device.setPageLayout(sheetForPage(first));
+        device.setPageLayout(sheetForPage(current(), first));
     QPainter painter;
     if (!painter.begin(&device))
         return 0;
@@ -185,13 +211,15 @@ int PrintingView::print(QPagedPaintDevice &device)
         const QRectF rect = rectForPage(page);
         if (printed > 0) {
             if (!rect.isEmpty())
-                device.setPageLayout(sheetForPage(rect));
+                device.setPageLayout(sheetForPage(current(), rect));
             device.newPage();
         }
         beginPage();
         painter.save();
         painter.resetTransform();
         painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+        if (const PrintCanvas *canvas = current(); canvas && canvas->sheet)
+            painter.setTransform(canvas->sheet->placement(rect.size()), true);
         painter.setClipRect(QRectF(QPointF(), rect.size()));
         painter.translate(-rect.topLeft());
         drawPage(painter, rect);

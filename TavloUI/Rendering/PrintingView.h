@@ -7,13 +7,36 @@
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/Rendering/RenderingView.h>
 
+#include <QtCore/QMarginsF>
 #include <QtCore/QSizeF>
+#include <QtGui/QTransform>
 #include <QtCore/QString>
 
 #include <vector>
 
 class QPagedPaintDevice;
 class VTModel;
+
+/// The paper a canvas prints on, as the document's page setup gives it: the page rectangles
+/// land inside the margins at the page setup's scale.
+struct TAVLOUI_EXPORT PrintSheet
+{
+    /// The paper as fed (portrait), in points.
+    QSizeF paperSize {612, 792};
+    bool landscape = false;
+    /// Margins on the paper as oriented, in points.
+    QMarginsF margins;
+    bool horizontallyCentered = true;
+    bool verticallyCentered = true;
+    /// Paper points per canvas point.
+    double scale = 1.0;
+
+    /// The paper as oriented.
+    QSizeF orientedPaperSize() const;
+    /// Where a page of `pageSize` (in paper-scaled canvas points from its top left) lands on
+    /// the paper, in paper points.
+    QTransform placement(const QSizeF &pageSize) const;
+};
 
 /// What printing needs of one canvas.
 struct TAVLOUI_EXPORT PrintCanvas
@@ -34,6 +57,8 @@ struct TAVLOUI_EXPORT PrintCanvas
     bool printOnOnePage = false;
     QRectF finiteCanvasRect;
     bool hasPrintableLayer = true;
+    /// The page setup's paper; without one every page gets a sheet of its own size.
+    std::optional<PrintSheet> sheet;
 
     /// A copy of the canvas's graphics and layout; call it on the thread that owns the canvas.
     /// The canvas is turned when its orientation (0 portrait, 1 landscape) differs from the
@@ -63,9 +88,10 @@ public:
     /// Draws the current canvas for the rectangle the print system asks for.
     void drawPage(QPainter &painter, const QRectF &rect);
     QString printJobTitle() const { return m_title; }
-    /// Prints the pages in order onto `device` (a printer or a PDF writer), each sheet the
-    /// size of its page rectangle, without margins: all pages, or those of the device's page
-    /// ranges when it has any. Answers the number of pages printed; 0 when there are none or
+    /// Prints the pages in order onto `device` (a printer or a PDF writer): each page on its
+    /// canvas's paper inside its margins, or without a page setup on a sheet the size of its
+    /// page rectangle without margins; all pages, or those of the device's page ranges when
+    /// it has any. Answers the number of pages printed; 0 when there are none or
     /// the device cannot be painted on.
     int print(QPagedPaintDevice &device);
 

@@ -1,6 +1,10 @@
 #include "RenderItems.h"
 
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
+
+#include <unordered_map>
 
 RenderLayerState RenderLayerState::of(const VTLayer &layer)
 {
@@ -15,21 +19,79 @@ RenderLayerState RenderLayerState::of(const VTLayer &layer)
 
 namespace RenderSnapshot {
 
-static RenderItems collect(const GraphicList &graphics, bool copy)
+namespace {
+
+/// Private copies of the masters a snapshot's graphics take their look from, one per master.
+/// A copy made by Graphic::copy() still points at the live master and is listed among its
+/// instances; re-pointing it here, on the thread that owns the document, leaves the snapshot
+/// nothing that another thread changes or that unlists itself from a live master later.
+class PrivateMasters
+{
+public:
+    void detach(Graphic &graphic)
+    {
+        if (const GraphicPtr master = graphic.referenceGraphic())
+            graphic.setReferenceGraphic(privateCopyOf(master));
+        if (const auto *group = dynamic_cast<const Group *>(&graphic))
+            for (const GraphicPtr &member : group->graphics())
+                if (member)
+                    detach(*member);
+        if (const auto *line = dynamic_cast<const LineGraphic *>(&graphic))
+            for (const GraphicPtr &label : line->labels())
+                if (label)
+                    detach(*label);
+    }
+
+private:
+    GraphicPtr privateCopyOf(const GraphicPtr &master)
+    {
+        if (const auto found = m_copies.find(master.get()); found != m_copies.end())
+            return found->second;
+        GraphicPtr copy = master->copy();
+        m_copies.emplace(master.get(), copy);
+        detach(*copy);
+        return copy;
+    }
+
+    std::unordered_map<const Graphic *, GraphicPtr> m_copies;
+};
+
+/// The copy together with the masters it needs. Members go in reverse order: the copy goes
+/// first, while its masters still stand.
+struct Detached
+{
+    std::shared_ptr<const PrivateMasters> masters;
+    GraphicPtr copy;
+};
+
+GraphicPtr detached(const Graphic &graphic, const std::shared_ptr<PrivateMasters> &masters)
+{
+    auto holder = std::make_shared<Detached>();
+    holder->masters = masters;
+    holder->copy = graphic.copy();
+    masters->detach(*holder->copy);
+    Graphic *copy = holder->copy.get();
+    return GraphicPtr(std::move(holder), copy);
+}
+
+RenderItems collect(const GraphicList &graphics, bool copy)
 {
     RenderItems items;
     items.reserve(graphics.size());
+    const auto masters = copy ? std::make_shared<PrivateMasters>() : nullptr;
     for (const GraphicPtr &graphic : graphics) {
         if (!graphic)
             continue;
         RenderItem item;
-        item.graphic = copy ? graphic->copy() : graphic;
+        item.graphic = copy ? detached(*graphic, masters) : graphic;
         if (const VTLayer *layer = graphic->layer())
             item.layer = RenderLayerState::of(*layer);
         items.push_back(std::move(item));
     }
     return items;
 }
+
+} // namespace
 
 RenderItems take(const GraphicList &graphics)
 {
@@ -39,6 +101,11 @@ RenderItems take(const GraphicList &graphics)
 RenderItems wrap(const GraphicList &graphics)
 {
     return collect(graphics, false);
+}
+
+GraphicPtr detachedCopy(const GraphicPtr &graphic)
+{
+    return graphic ? detached(*graphic, std::make_shared<PrivateMasters>()) : nullptr;
 }
 
 GraphicList graphicsOf(const RenderItems &items)

@@ -1,7 +1,9 @@
 #pragma once
 // What a renderer draws: copies of graphics together with the state of the layers they sat
 // on when the copies were taken. Renderers read only these copies, so a rendering can run on
-// any thread while the canvas goes on being edited on the main thread.
+// any thread while the canvas goes on being edited on the main thread. A copy of a graphic
+// that takes its look from a master takes it from a private copy of that master, so nothing
+// of the snapshot reaches back into the document.
 
 #include <TavloUI/TavloUIExport.h>
 
@@ -42,6 +44,9 @@ namespace RenderSnapshot {
 /// Copies `graphics` (front-most first) with their layers' state. Call it on the thread
 /// that owns the graphics (the main thread for open documents).
 TAVLOUI_EXPORT RenderItems take(const GraphicList &graphics);
+/// A copy of one graphic that shares nothing with its document (none for none); the private
+/// masters it inherits from live as long as the answer does. Call it where `take` is called.
+TAVLOUI_EXPORT GraphicPtr detachedCopy(const GraphicPtr &graphic);
 /// Wraps graphics that nobody else changes (copies already, pasteboard documents) without copying.
 TAVLOUI_EXPORT RenderItems wrap(const GraphicList &graphics);
 TAVLOUI_EXPORT GraphicList graphicsOf(const RenderItems &items);

@@ -72,6 +72,12 @@ VTGraphic2Image::VTGraphic2Image(RenderItems items, const VTModel *model, bool f
         m_bounds = integralDrawingBoundsForGraphics(graphics());
     if (forExport && model && model->gridInfo() && model->gridInfo()->printsGrid())
         m_grid = model->gridInfo()->copy();
+    if (model) {
+        m_resizableCanvas = model->canvasSizingMode() != VTCanvasSizingMode::Fixed;
+        m_canvasDocumentInfo = PDFDocumentInfo::forDocument(model->portfolio() ? model->portfolio()->document() : nullptr);
+    } else {
+        m_canvasDocumentInfo = PDFDocumentInfo::forDocument(nullptr);
+    }
 }
 
 VTGraphic2Image::~VTGraphic2Image() = default;
@@ -118,7 +124,6 @@ VTDrawingViewProperties VTGraphic2Image::drawingProperties(double pixelScale) co
     properties.showEditingMarks = false;
     properties.drawBackground = m_drawBackground;
     properties.canvasColor = m_backgroundColor.value_or(QColor(Qt::white));
-    properties.model = m_model;
     return properties;
 }
 
@@ -293,7 +298,7 @@ void VTGraphic2Image::configureRenderingView(RenderingView &view) const
     view.setUseDownscaledImages(m_useDownscaledImages);
     view.setUseOldGradients(m_useOldGradients);
     GraphicPtr background = m_backgroundGraphic;
-    if (background && m_model && m_model->canvasSizingMode() != VTCanvasSizingMode::Fixed && m_drawBackground
+    if (background && m_resizableCanvas && m_drawBackground
         && background->geometricBounds() != m_bounds) {
         GraphicPtr copy = background->copy();
         copy->disallowNotifications();
@@ -313,7 +318,6 @@ void VTGraphic2Image::configureRenderingView(RenderingView &view) const
     view.setBackingScale(m_backingScale);
     view.setClippingGraphic(m_clippingGraphic);
     view.setFillVoidSpaceWithWhite(m_drawBackground && m_forExport);
-    view.setDisplayModel(m_model);
     if (m_forExport)
         view.setExportScale(m_backingScale * m_scale);
 }
@@ -386,8 +390,7 @@ std::optional<QByteArray> VTGraphic2Image::pdfData(double scale, bool forEPS, Er
     fixup.setExportNotes(!forEPS && m_exportSettings.exportNotes);
     if (!forEPS) {
         // Every PDF says where it comes from, whether or not the caller said so.
-        const GraphDocument *document = m_model && m_model->portfolio() ? m_model->portfolio()->document() : nullptr;
-        fixup.setDocumentInfo(m_documentInfo ? *m_documentInfo : PDFDocumentInfo::forDocument(document));
+        fixup.setDocumentInfo(m_documentInfo ? *m_documentInfo : m_canvasDocumentInfo);
     }
     if (fixup.fixup(error) && fixup.fixedPDF())
         return fixup.fixedPDF();
@@ -428,10 +431,11 @@ std::optional<QByteArray> VTGraphic2Image::tiffRepresentation(Error *error) cons
 
 QByteArray VTGraphic2Image::svgRepresentation() const
 {
-    QRectF area = integralDrawingBoundsForGraphics(graphics());
+    // An artboard's drawing shows the artboard; other drawings what their graphics cover.
+    QRectF area = m_clippingGraphic ? m_bounds : integralDrawingBoundsForGraphics(graphics());
     if (area.isNull())
         area = m_bounds;
-    return SVGWriter::svgDataFor(m_items, m_model, area);
+    return SVGWriter::svgDataFor(m_items, nullptr, area);
 }
 
 std::optional<QByteArray> VTGraphic2Image::bitmapData(ExportType type, Error *error) const

@@ -2,7 +2,8 @@
 // Turns graphics of one canvas into pictures: bitmaps at an exact pixel size with optional
 // background, grid, clip and border, and the PDF, EPS and SVG outputs. A renderer is made
 // for one task and owned by its caller. It renders copies of the graphics taken when it is
-// made (or given new graphics), so it may render on any thread.
+// made (or given new graphics) and what it needs of their canvas, so it may render on any
+// thread.
 
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/Rendering/RenderItems.h>
@@ -48,7 +49,6 @@ public:
     const RenderItems &items() const { return m_items; }
     GraphicList graphics() const { return RenderSnapshot::graphicsOf(m_items); }
     void setGraphics(const GraphicList &graphics) { m_items = RenderSnapshot::take(graphics); }
-    const VTModel *canvasModel() const { return m_model; }
 
     std::optional<QColor> backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const std::optional<QColor> &color) { m_backgroundColor = color; }
@@ -138,7 +138,11 @@ private:
     std::optional<QByteArray> bitmapData(ExportType type, Error *error) const;
 
     RenderItems m_items;
+    /// The canvas the graphics came from, for identity only: a renderer reads what it needs
+    /// of the canvas when it is made and never goes back to it.
     const VTModel *m_model = nullptr;
+    bool m_resizableCanvas = false;
+    PDFDocumentInfo m_canvasDocumentInfo;
     std::optional<QColor> m_backgroundColor;
     bool m_drawBackground = true;
     QRectF m_bounds;

@@ -124,6 +124,8 @@ public:
     virtual void clearThemeStyleSelection() {}
     /// The graphics of the theme editor's selected style: none while no style is selected.
     virtual GraphicList inspectedThemeGraphics() const { return {}; }
+    /// The name of the theme editor's selected style; empty while no style is selected.
+    virtual QString inspectedThemeGraphicTitle() const { return {}; }
 };
 
 /// The theme role and style of the selected graphics.

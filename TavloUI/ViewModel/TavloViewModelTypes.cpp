@@ -33,7 +33,7 @@ std::optional<VTEPSPreviewType> epsPreviewTypeFromRawValue(int raw)
 const VFEnumNameTable &paletteControlSizeNames()
 {
     static const VFEnumNameTable table = [] {
-        VFEnumNameTable names(int(VTPaletteControlSize::Regular));
+        VFEnumNameTable names {int(VTPaletteControlSize::Regular)};
         names.setName(QStringLiteral("mini"), int(VTPaletteControlSize::Mini));
         names.setName(QStringLiteral("small"), int(VTPaletteControlSize::Small));
         names.setName(QStringLiteral("regular"), int(VTPaletteControlSize::Regular));
@@ -46,7 +46,7 @@ const VFEnumNameTable &paletteControlSizeNames()
 const VFEnumNameTable &epsPreviewTypeNames()
 {
     static const VFEnumNameTable table = [] {
-        VFEnumNameTable names(int(VTEPSPreviewType::None));
+        VFEnumNameTable names {int(VTEPSPreviewType::None)};
         names.setName(QStringLiteral("none"), int(VTEPSPreviewType::None));
         names.setName(QStringLiteral("DOS_TIFF"), int(VTEPSPreviewType::DOSTIFF));
         names.setName(QStringLiteral("DOS_WMF"), int(VTEPSPreviewType::DOSWMF));

@@ -34,5 +34,8 @@ inline const QString SaveStyle = QStringLiteral("canvas.saveStyle");
 inline const QString SaveTextStyle = QStringLiteral("canvas.saveTextStyle");
 // The document's guides shown or hidden; the title says which way it goes.
 inline const QString ToggleManualGuides = QStringLiteral("canvas.toggleManualGuides");
+// The inspector HUD over the selection shown or hidden, also when the user chose never to see
+// it; the title says which way it goes.
+inline const QString ToggleHUD = QStringLiteral("canvas.toggleHUD");
 
 } // namespace CanvasCommandIds

@@ -4,6 +4,7 @@
 #include "Drawing/CanvasDrawingPass.h"
 #include "Drawing/GraphicInvalidation.h"
 #include "Drawing/MoveLayers.h"
+#include "Editing/GuideCommands.h"
 #include "GraphicViewAccessibility.h"
 #include "GraphicViewController.h"
 #include "LabelGesture.h"
@@ -11,6 +12,7 @@
 #include "TextOnPathGesture.h"
 #include "Overlay/OverlayView.h"
 #include "Overlay/SelectionHudPresenter.h"
+#include "Preferences/PreferencesController.h"
 #include "Rulers/OriginDrag.h"
 
 #include "Shell/CommandIds.h"
@@ -40,6 +42,7 @@
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QScopeGuard>
@@ -172,17 +175,43 @@ void GraphicView::selectionWillChange(const Notification &notification)
 void GraphicView::selectionDidChange(const Notification &notification)
 {
     m_selectedSetStale = true;
+    m_selectionActuallyChanged = VTSelection::notificationIncludesActualChange(notification);
     TavloView::selectionDidChange(notification);
     clearCenteringGradient();
     const GraphicList graphics = selectedGraphics();
-    if (graphics.size() == 1)
+    if (m_selectionActuallyChanged)
+        endTypingOutside(graphics);
+    if (graphics.size() == 1) {
         resetOpenGroups(graphics.front().get());
+        makeLayerActiveForSelection(*graphics.front());
+    }
     else if (Group *open = innermostOpenGroup(); open && !open->model())
         resetOpenGroups(nullptr);
     cropSelectionDidChange();
     invalidateSelectionFrame();
     GraphicViewAccessibility::selectionChanged(this);
     emit selectionChanged();
+}
+
+void GraphicView::endTypingOutside(const GraphicList &selected)
+{
+    const Graphic *edited = editingGraphic();
+    if (!edited)
+        return;
+    // A line's label is typed in while its line is selected.
+    const Graphic *owner = edited->isLineLabel() ? edited->labelConnectionLine() : edited;
+    if (selected.size() == 1 && (selected.front().get() == edited || selected.front().get() == owner))
+        return;
+    endTextEditing();
+}
+
+void GraphicView::makeLayerActiveForSelection(const Graphic &graphic)
+{
+    VTModel *model = graphModel();
+    if (!model || !graphic.layer()
+        || !VFPreference::preferenceForKey(QStringLiteral("ChangeActiveLayerOnSelection"), false)->boolValue())
+        return;
+    model->setActiveLayer(graphic.layer()); // a layer of another canvas is refused there
 }
 
 void GraphicView::invalidateSelectionFrame()
@@ -192,7 +221,7 @@ void GraphicView::invalidateSelectionFrame()
     for (const GraphicPtr &g : selectedGraphics())
         frame = frame.isNull() ? g->geometricBounds() : frame.united(g->geometricBounds());
     if (!frame.isNull()) {
-        const double reach = (SelectionKnobs::RotationKnobDistance + SelectionKnobs::KnobSize) * knobScale();
+        const double reach = (SelectionKnobs::RotationKnobDistance + SelectionKnobs::knobSize()) * knobScale();
         frame.adjust(-reach, -reach, reach, reach);
     }
     if (!m_knobArea.isNull())
@@ -204,16 +233,9 @@ void GraphicView::invalidateSelectionFrame()
 
 std::shared_ptr<VTManualGuide> GraphicView::guideUnderPoint(const QPointF &point) const
 {
-    const VTModel *model = graphModel();
-    if (!model || !model->portfolio() || !model->portfolio()->showGuides())
-        return nullptr;
-    const double padding = hitPadding();
-    for (const auto &guide : model->allGuides()) {
-        const double distance = guide->isVertical() ? point.x() - guide->position() : point.y() - guide->position();
-        if (std::abs(distance) <= padding)
-            return guide;
-    }
-    return nullptr;
+    // Two window units either side, whatever the zoom.
+    const double tolerance = 2.0 * knobScale();
+    return GuideCommands::guideUnderPoint(graphModel(), point, QSizeF(tolerance, tolerance));
 }
 
 // Commands ---------------------------------------------------------------------------------------
@@ -421,20 +443,42 @@ void GraphicView::applyZoom(double zoom)
 
 void GraphicView::zoomIn()
 {
-    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoomLevel(), true));
+    stepZoom(true);
 }
 
 void GraphicView::zoomOut()
 {
-    applyZoom(GraphicViewController::nextZoom(zoomValues(), zoomLevel(), false));
+    stepZoom(false);
+}
+
+void GraphicView::stepZoom(bool in)
+{
+    const double zoom = std::clamp(GraphicViewController::nextZoom(zoomValues(), zoomLevel(), in),
+                                   GraphicViewController::MinimumZoom, GraphicViewController::MaximumZoom);
+    // This canvas first, keeping what was in sight; then one step on every canvas selected in
+    // the canvases list, this one included.
+    rescaleKeepingView(zoom);
+    if (auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel()); windowModel && graphModel()) {
+        if (in)
+            windowModel->zoomIn();
+        else
+            windowModel->zoomOut();
+    }
+    applyZoom(zoom);
+}
+
+void GraphicView::zoomTo100Percent()
+{
+    rescaleKeepingView(1.0);
+    if (auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel()); windowModel && graphModel())
+        windowModel->setZoomLevelForSelectedCanvases(1.0);
+    applyZoom(1.0);
 }
 
 void GraphicView::zoomToSelection()
 {
-    if (m_controller) {
-        m_controller->focusOnGraphics(selectedGraphics());
-        applyZoom(zoomLevel());
-    }
+    if (m_controller)
+        m_controller->zoomToGraphics(selectedGraphics());
 }
 
 void GraphicView::currentModelChanged(const Notification &notification)
@@ -518,7 +562,7 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     if (const GraphicList graphics = selectedGraphics(); isToggle(pressModifiers) && graphics.size() == 1
         && dynamic_cast<const LineGraphic *>(graphics.front().get()) && !sel->selectedKnobs().empty() && !isReadOnly()
         && !graphics.front()->isLocked() && !graphics.front()->geometryLocked()
-        && !((pressModifiers & Qt::ControlModifier) && graphics.front()->rotationKnobUnderPoint(point, knobScale())))
+        && !((pressModifiers & Qt::ControlModifier) && rotationKnobUnderPoint(*graphics.front(), point)))
         return;
     if (startGuideGesture(point, pressModifiers) || startOriginDrag(point, viewPoint, pressModifiers))
         return;
@@ -528,7 +572,7 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     // Ctrl on the rotation knob moves the graphic instead, and toggles nothing.
     if (const GraphicList graphics = selectedGraphics(); graphics.size() == 1 && (modifiers & Qt::ControlModifier)
         && !isReadOnly() && !graphics.front()->isLocked() && !graphics.front()->geometryLocked()
-        && graphics.front()->rotationKnobUnderPoint(point, knobScale())) {
+        && rotationKnobUnderPoint(*graphics.front(), point)) {
         target = graphics.front();
         modifiers &= ~(Qt::ShiftModifier | Qt::ControlModifier);
     }
@@ -545,6 +589,8 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
             return;
         }
         if (!isToggle(modifiers) && startCroppingByDoubleClick(target))
+            return;
+        if (!isToggle(modifiers) && editTextByDoubleClick(target, point))
             return;
     }
     if (!target) {
@@ -586,7 +632,7 @@ bool GraphicView::startKnobGesture(const QPointF &point, Qt::KeyboardModifiers m
         const GraphicPtr &g = graphics.front();
         if (g->isLocked() || g->ancestorIsLocked() || g->geometryLocked())
             return false;
-        std::optional<VTKnob> knob = g->rotationKnobUnderPoint(point, scale);
+        std::optional<VTKnob> knob = rotationKnobUnderPoint(*g, point);
         if (knob && (modifiers & Qt::ControlModifier))
             return false; // Ctrl on the rotation knob moves the graphic instead
         if (!knob)
@@ -601,6 +647,7 @@ bool GraphicView::startKnobGesture(const QPointF &point, Qt::KeyboardModifiers m
             return false;
         selection()->setSelectedKnob(*knob);
         m_gesture = std::make_unique<TrackerGesture>(std::move(tracker), point);
+        m_knobRotating = knob->knobType == VTKnob::Rotation ? std::weak_ptr<Graphic>(g) : std::weak_ptr<Graphic>();
         return true;
     }
     if (graphics.size() < 2)
@@ -620,7 +667,7 @@ bool GraphicView::startGuideGesture(const QPointF &point, Qt::KeyboardModifiers 
 {
     VTModel *model = graphModel();
     const auto guide = guideUnderPoint(point);
-    if (!guide || isReadOnly() || model->portfolio()->lockGuides())
+    if (!guide || isReadOnly())
         return false;
     VTSelection *sel = selection();
     std::vector<std::shared_ptr<VTManualGuide>> moving;
@@ -635,16 +682,28 @@ bool GraphicView::startGuideGesture(const QPointF &point, Qt::KeyboardModifiers 
     return true;
 }
 
-bool GraphicView::startOriginDrag(const QPointF &point, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers)
+bool GraphicView::isOnOriginMarker(const QPointF &point) const
 {
-    VTModel *model = graphModel();
+    const VTModel *model = graphModel();
     const VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
     if (!portfolio || !portfolio->originVisible() || portfolio->lockGuides())
         return false;
     // The marker is grabbed within two points of the origin, edges included.
     constexpr double Reach = 2.0;
     const QPointF offset = point - model->rulerOrigin();
-    if (std::abs(offset.x()) > Reach || std::abs(offset.y()) > Reach)
+    return std::abs(offset.x()) <= Reach && std::abs(offset.y()) <= Reach;
+}
+
+bool GraphicView::pressGoesToGuideOrOrigin(const QPointF &point) const
+{
+    const VTModel *model = graphModel();
+    const bool guide = model && !isReadOnly() && !model->portfolio()->lockGuides() && guideUnderPoint(point);
+    return guide || isOnOriginMarker(point);
+}
+
+bool GraphicView::startOriginDrag(const QPointF &point, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers)
+{
+    if (!isOnOriginMarker(point))
         return false;
     m_originDrag = OriginDrag::begin(*this);
     if (!m_originDrag)
@@ -741,7 +800,12 @@ void GraphicView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     if (m_gesture) {
+        const GraphicPtr turning = m_knobRotating.lock();
+        if (turning)
+            invalidateRotatingGraphic(*turning);
         m_gesture->move(point, event->modifiers());
+        if (turning)
+            invalidateRotatingGraphic(*turning);
         echoMoveToRulers();
         if (const auto *moving = dynamic_cast<const MoveGesture *>(m_gesture.get()))
             showMoveTip(*this, *moving);
@@ -868,6 +932,24 @@ void GraphicView::mouseReleaseEvent(QMouseEvent *event)
     TavloView::mouseReleaseEvent(event);
 }
 
+bool GraphicView::displayRotationControl()
+{
+    return PreferencesController::sharedPreferenceController().displayRotationControl();
+}
+
+std::optional<VTKnob> GraphicView::rotationKnobUnderPoint(const Graphic &graphic, const QPointF &point) const
+{
+    if (!displayRotationControl())
+        return std::nullopt;
+    return graphic.rotationKnobUnderPoint(point, knobScale());
+}
+
+void GraphicView::cancelGesture()
+{
+    if (isTracking())
+        endGesture(false, {}, {});
+}
+
 void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers pressModifiers = m_waiting.modifiers;
@@ -878,6 +960,7 @@ void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModi
         TavloView::keyPressEvent(&escape);
     }
     std::unique_ptr<CanvasGesture> gesture = std::move(m_gesture);
+    m_knobRotating.reset();
     if (!gesture)
         return;
     stopEchoingMoveToRulers();
@@ -1120,23 +1203,27 @@ void GraphicView::drawGuides(QPainter &painter) const
 void GraphicView::drawSelectionKnobs(QPainter &painter) const
 {
     drawCropKnobs(painter);
+    // A read-only window shows no handles, not even lock marks.
     const GraphicList graphics = selectedGraphics();
-    if (graphics.empty() || presentationMode())
+    if (graphics.empty() || presentationMode() || isReadOnly())
         return;
+    // A target the pointer or a drag aims at shows its highlight instead of handles.
+    const GraphicPtr target = overlayView() ? overlayView()->highlightedTarget() : nullptr;
     const QColor color = selectionHighlightColor().isValid() ? selectionHighlightColor() : QColor(0, 120, 255);
     auto drawKnob = [&](const QPointF &documentPoint) {
         const QPointF at = documentToView(documentPoint);
-        const double half = SelectionKnobs::KnobSize / 2.0;
-        const QRectF square(at.x() - half, at.y() - half, SelectionKnobs::KnobSize, SelectionKnobs::KnobSize);
+        const double half = SelectionKnobs::knobSize() / 2.0;
+        const QRectF square(at.x() - half, at.y() - half, SelectionKnobs::knobSize(), SelectionKnobs::knobSize());
         painter.setPen(QPen(color, 1.0));
         painter.setBrush(Qt::white);
         painter.drawRect(square);
     };
-    const bool editable = !isReadOnly();
     if (graphics.size() == 1) {
         const Graphic &g = *graphics.front();
+        if (target.get() == &g)
+            return;
         const bool locked = g.isLocked() || g.ancestorIsLocked() || g.geometryLocked();
-        if (locked || !editable) {
+        if (locked) {
             const auto frame = SelectionKnobs::Frame::ofGraphic(g);
             painter.setPen(QPen(lockedHighlightColor(), 1.0));
             painter.setBrush(Qt::NoBrush);
@@ -1150,17 +1237,17 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
         painter.save();
         painter.setTransform(documentTransform(), true);
         g.drawHandles(painter, selection(), knobScale(), color);
-        if (g.canRotate() && !g.isConsideredALine())
+        if (g.canRotate() && !g.isConsideredALine() && displayRotationControl())
             g.drawRotationControl(painter, knobScale(), color);
         painter.restore();
         return;
     }
+    if (target)
+        return;
     const SelectionKnobs::Frame frame {virtualGroupBounds(), 0.0};
     painter.setPen(QPen(color, 1.0, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(documentToView(frame.rect));
-    if (!editable)
-        return;
     for (int n = 1; n <= 8; ++n)
         drawKnob(frame.knobPoint(n));
 }

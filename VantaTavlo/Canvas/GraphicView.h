@@ -101,9 +101,20 @@ public:
     // Gestures ---------------------------------------------------------------------------------
     CanvasGesture *gesture() const { return m_gesture.get(); }
     bool isTracking() const { return m_gesture || m_originDrag || m_waiting.active || isTrackingRubberband(); }
+    /// Whether the last selection notice changed the selection (else it was made again as it was).
+    bool selectionActuallyChanged() const { return m_selectionActuallyChanged; }
+    /// Whether the selection offers its rotation knob ("DisplayRotationControl").
+    static bool displayRotationControl();
+    /// The rotation knob of `graphic` under `point`, when rotation knobs are offered.
+    std::optional<VTKnob> rotationKnobUnderPoint(const Graphic &graphic, const QPointF &point) const;
+    /// Abandons the gesture in progress (a move, a resize, a band, a guide...), putting back
+    /// what it changed; nothing happens without one.
+    void cancelGesture();
     /// The ruler origin's drag from its marker on the canvas, while it runs.
     OriginDrag *originDrag() const { return m_originDrag.get(); }
     std::shared_ptr<VTManualGuide> guideUnderPoint(const QPointF &point) const;
+    /// Whether a press at `point` would drag a guide or the ruler origin.
+    bool pressGoesToGuideOrOrigin(const QPointF &point) const;
 
     // Commands ---------------------------------------------------------------------------------
     CanvasCommandState commandState() const;
@@ -120,9 +131,13 @@ public:
     /// Escape outside a gesture: steps out of the open group, else clears the selection; while
     /// presenting it ends the presentation.
     void cancelOperation();
-    /// Steps through the zoom values (the defaults and the canvas's custom zoom).
+    /// Steps through the zoom values (the defaults and the canvas's custom zoom), on every
+    /// canvas selected in the canvases list.
     void zoomIn();
     void zoomOut();
+    /// View > Actual Size on every canvas selected in the canvases list.
+    void zoomTo100Percent();
+    /// Zooms so that the selection fills the visible area; the canvas still scrolls after.
     void zoomToSelection();
     /// Zooms and remembers the zoom for the canvas in the window's view model.
     void applyZoom(double zoom);
@@ -254,6 +269,9 @@ public:
     // Text editing -----------------------------------------------------------------------------
     /// Edits the first text of the selection, all of it selected; false when there is none.
     bool selectCurrentText();
+    /// A double click on `graphic` at `point` types into its text, the caret at the point;
+    /// false when the graphic takes no typing here.
+    bool editTextByDoubleClick(const GraphicPtr &graphic, const QPointF &point);
     /// Edits the next (or previous) text of the canvas after the one being edited, wrapping
     /// round; the first (or last) when none is.
     bool selectAdjacentText(bool next);
@@ -294,6 +312,12 @@ public:
     const GraphicPtr &contextMenuTarget() const { return m_targetGraphic; }
     /// The menu opened by the last right click, until it closes.
     QMenu *openContextMenu() const { return m_openMenu.data(); }
+    /// The menu of a symbol's badge: for an instance, editing its symbol and copying its style
+    /// to the symbol; for a symbol on the symbols canvas, duplicating it as a new symbol. The
+    /// graphic becomes the selection so that the items act on it. The caller owns the menu.
+    QMenu *badgeMenu(const GraphicPtr &graphic, bool instance);
+    /// Pops up badgeMenu() at `globalPoint`, kept as the open context menu.
+    void popUpBadgeMenu(const GraphicPtr &graphic, bool instance, const QPoint &globalPoint);
 
     void selectionWillChange(const Notification &notification) override;
     void selectionDidChange(const Notification &notification) override;
@@ -313,6 +337,8 @@ public:
     bool graphicHasSelectionHighlight(const Graphic &graphic) const override;
     void invalidateGraphic(const Graphic *graphic) override;
     void invalidateGraphics(const GraphicList &graphics) override;
+    /// Repaints the area `graphic` may cover while it turns, whatever the angle.
+    void invalidateRotatingGraphic(const Graphic &graphic);
 
 signals:
     void selectionChanged();
@@ -397,6 +423,7 @@ private:
     void updateRotation(double degrees, const GraphicList &graphics, Qt::KeyboardModifiers modifiers);
     void endRotation(const GraphicList &graphics);
     GraphicPtr rotatingGraphic(const GraphicList &graphics) const;
+    void stepZoom(bool in);
     double snappedRotation(double degrees, Qt::KeyboardModifiers modifiers);
     void showRotationGuide(double degrees);
     void leftMouseDown(QMouseEvent *event, int clickCount);
@@ -439,6 +466,7 @@ private:
     void startBandAt(const QPointF &viewPoint, Qt::KeyboardModifiers modifiers);
     void endGesture(bool commit, const QPointF &point, Qt::KeyboardModifiers modifiers);
     void popUpContextMenu(const QPointF &viewPoint, const QPoint &globalPoint);
+    void showMenuAt(QMenu *menu, const QPoint &globalPoint);
     /// A command's state for the context menu: none when nothing answers it.
     std::optional<CommandState> contextCommandState(const QString &command, const QVariant &argument) const;
     void performContextCommand(const QString &command, const QVariant &argument);
@@ -485,6 +513,12 @@ private:
     void updateGradientHandleCursor(const QPointF &point);
     void gradientHandleChanged();
     void invalidateSelectionFrame();
+    bool isOnOriginMarker(const QPointF &point) const;
+    /// A selection other than the graphic being typed in alone ends the typing.
+    void endTypingOutside(const GraphicList &selected);
+    /// With "ChangeActiveLayerOnSelection" on, the layer of the one selected graphic becomes
+    /// the canvas's active layer.
+    void makeLayerActiveForSelection(const Graphic &graphic);
     void drawGuides(QPainter &painter) const;
     void drawDropTarget(QPainter &painter) const;
     int clickCountFor(const QMouseEvent *event);
@@ -526,11 +560,13 @@ private:
     quint64 m_pressSerial = 0; // tells a press's timers from a later press's
     bool m_holdGuidesShown = false;
     QPointer<QMenu> m_openMenu;
+    std::weak_ptr<Graphic> m_knobRotating; ///< the graphic turned by its rotation knob now
     QRectF m_knobArea; // canvas points last marked for the knobs
     QRectF m_dropTargetRect; // canvas points
     QImage m_dropTargetImage;
     std::optional<QPointF> m_temporaryOrigin;
     QString m_mouseTip;
+    bool m_selectionActuallyChanged = true;
     GraphicPtr m_cropEditingGraphic;
     GraphicPtr m_targetGraphic;
     const QObject *m_targetMenu = nullptr; ///< the menu m_targetGraphic belongs to

@@ -6,6 +6,7 @@
 #include "GraphicView.h"
 
 #include "Overlay/OverlayView.h"
+#include "Overlay/SelectionHudPresenter.h"
 #include "Preferences/PreferencesController.h"
 
 #include <TavloShapes/Graphics/Group.h>
@@ -112,6 +113,7 @@ void GraphicView::selectClicked(const WaitForDrag &click)
 {
     VTSelection *sel = selection();
     const GraphicPtr &target = click.target;
+    const GraphicList before = sel->selectedGraphics();
     // A click on one graphic of a multiple selection keeps the selection, unless the
     // preference asks to pick that graphic out of it.
     if (!sel->graphicIsSelected(target.get()) || alwaysSubselect() || click.selectionAtPress.size() < 2)
@@ -119,6 +121,9 @@ void GraphicView::selectClicked(const WaitForDrag &click)
     else
         sel->clearAndSelectGraphics(click.selectionAtPress);
     resetOpenGroups(target.get());
+    // A click on the selection as it stands shows or hides the HUD.
+    if (click.targetWasSelected && sel->selectedGraphics() == before && m_controller && m_controller->selectionHud())
+        m_controller->selectionHud()->toggleSelectionHud();
 }
 
 void GraphicView::toggleClicked(const WaitForDrag &click)

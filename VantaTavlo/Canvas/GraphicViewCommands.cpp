@@ -2,6 +2,8 @@
 
 #include "GraphicView.h"
 
+#include "Overlay/SelectionHudPresenter.h"
+
 #include "CanvasCommandIds.h"
 
 #include "Editing/EditingCommandIds.h"
@@ -140,30 +142,18 @@ void GraphicView::installCommands()
             state.enabled = m_controller && !presentationMode();
             state.title = shown ? tr("Close Canvas Styles Editor") : tr("Edit Canvas Styles");
         });
-    add(EditingCommandIds::EndCropEditing, [this](VTModel &, VTSelection &) { setIsCropping(false); });
-    // Lining up: a column by its left edges, centres or right edges, a row by its tops,
-    // centres or bottoms, or either spread evenly.
-    const struct
-    {
-        QString command;
-        bool row;
-        int alignment;
-        VTSpacingType spacing;
-    } alignments[] = {
-        {AlignLeftEdges, false, 0, VTSpacingType::None}, {AlignHorizontalCenters, false, 1, VTSpacingType::None},
-        {AlignRightEdges, false, 2, VTSpacingType::None}, {AlignTopEdges, true, 0, VTSpacingType::None},
-        {AlignVerticalCenters, true, 1, VTSpacingType::None}, {AlignBottomEdges, true, 2, VTSpacingType::None},
-        {DistributeRow, true, -1, VTSpacingType::Even},  {DistributeColumn, false, -1, VTSpacingType::Even},
-    };
-    for (const auto &a : alignments) {
-        add(a.command, [a](VTModel &model, VTSelection &sel) {
-            const AlignHelper &helper = AlignHelper::alignHelper();
-            if (a.row)
-                helper.makeRow(a.alignment, a.spacing, sel.orderedSelectedGraphics(), model);
-            else
-                helper.makeColumn(a.alignment, a.spacing, sel.orderedSelectedGraphics(), model);
+    m_commands->addCommand(
+        CanvasCommandIds::ToggleHUD,
+        [this](const QVariant &) {
+            if (m_controller && m_controller->selectionHud())
+                m_controller->selectionHud()->toggleHud();
+        },
+        [this](CommandState &state, const QVariant &) {
+            const SelectionHudPresenter *hud = m_controller ? m_controller->selectionHud() : nullptr;
+            state.enabled = hud && !selectedGraphics().empty();
+            state.title = hud && hud->isShown() ? tr("Hide Inspector HUD") : tr("Show Inspector HUD");
         });
-    }
+    add(EditingCommandIds::EndCropEditing, [this](VTModel &, VTSelection &) { setIsCropping(false); });
     add(SelectSimilar, [](VTModel &model, VTSelection &sel) {
         if (sel.selectedGuides().empty()) {
             sel.clearAndSelectGraphics(model.similarGraphics(sel.selectedGraphics()));
@@ -259,7 +249,7 @@ void GraphicView::installCommands()
         ZoomOut, [this](const QVariant &) { zoomOut(); },
         [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoomLevel() > zoomValues().front(); });
     m_commands->addCommand(
-        ActualSize, [this](const QVariant &) { applyZoom(1.0); },
+        ActualSize, [this](const QVariant &) { zoomTo100Percent(); },
         [this](CommandState &state, const QVariant &) { state.enabled = graphModel() && zoomLevel() != 1.0; });
     m_commands->addCommand(
         FitInWindow, [this](const QVariant &) { toggleFitInWindow(); },

@@ -444,18 +444,46 @@ void GraphicView::addGraphicMenuItems(QMenu &menu, const ContextMenuBuilder &bui
                            {Ids::CopyInstanceStyleToReference, "Copy Style to Symbol", Adding::IfValid}});
     Q_UNUSED(graphic);
     builder.fill(&menu, {separator,
-                         inspector("Inspect", PaletteType::selection),
-                         inspector("Align\u2026", PaletteType::align),
+                         {WindowCommandIds::InspectSelection, "Inspect", Adding::Always},
+                         {WindowCommandIds::AlignSelection, "Align\u2026", Adding::Always},
                          inspector("Reveal in Layers Palette", PaletteType::layers),
                          {ZoomToSelection, "Zoom to Selection", Adding::IfValid}});
     ContextMenuBuilder::trimSeparators(&menu);
+}
+
+QMenu *GraphicView::badgeMenu(const GraphicPtr &graphic, bool instance)
+{
+    auto *menu = new QMenu(this);
+    VTSelection *sel = selection();
+    if (!sel || !graphic || presentationMode())
+        return menu;
+    sel->clearAndSelectGraphic(graphic);
+    const ContextMenuBuilder builder(
+        [this](const QString &command, const QVariant &argument) { return contextCommandState(command, argument); },
+        [this](const QString &command, const QVariant &argument) { performContextCommand(command, argument); });
+    namespace Ids = EditingCommandIds;
+    if (instance)
+        builder.fill(menu, {{Ids::EditReferenceOfSelection, "Edit Symbol", Adding::Always},
+                            {Ids::CopyInstanceStyleToReference, "Copy Style to Symbol", Adding::Always}});
+    else
+        builder.fill(menu, {{Ids::DuplicateAsReference, "Duplicate as Symbol", Adding::Always}});
+    return menu;
+}
+
+void GraphicView::popUpBadgeMenu(const GraphicPtr &graphic, bool instance, const QPoint &globalPoint)
+{
+    showMenuAt(badgeMenu(graphic, instance), globalPoint);
 }
 
 void GraphicView::popUpContextMenu(const QPointF &viewPoint, const QPoint &globalPoint)
 {
     if (presentationMode())
         return;
-    QMenu *menu = contextMenuForPoint(viewToDocument(viewPoint));
+    showMenuAt(contextMenuForPoint(viewToDocument(viewPoint)), globalPoint);
+}
+
+void GraphicView::showMenuAt(QMenu *menu, const QPoint &globalPoint)
+{
     m_openMenu = menu;
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     // After the event that asked for it has been handled.

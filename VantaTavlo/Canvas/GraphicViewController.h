@@ -63,6 +63,9 @@ public:
     /// Zooms and scrolls so that `graphics` fill the visible area, centred; afterwards the
     /// canvas does not scroll until zoomCanvasToFitOnCanvasGraphics() lets it again.
     void focusOnGraphics(const GraphicList &graphics);
+    /// View > Zoom to Selection: zooms so that `graphics` fill the visible area and centres
+    /// them; fitting the window ends and the canvas goes on scrolling.
+    void zoomToGraphics(const GraphicList &graphics);
     /// Focuses on the selected graphics, or fits the canvas's content when none is selected.
     void focusOnSelectedGraphics();
     /// Zooms so that the canvas's content fits the visible area and centres it.

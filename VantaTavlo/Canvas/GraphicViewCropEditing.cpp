@@ -207,7 +207,7 @@ void GraphicView::drawCropKnobs(QPainter &painter) const
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(frame);
     if (!isReadOnly()) {
-        const double size = SelectionKnobs::KnobSize;
+        const double size = SelectionKnobs::knobSize();
         painter.setPen(QPen(Qt::white, 1.0));
         painter.setBrush(color);
         for (const QPointF &corner : {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()})

@@ -7,6 +7,7 @@
 #include "ScrollView/ZoomScrollView.h"
 
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloUI/Rendering/VTGraphic2Image.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -15,6 +16,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -61,6 +63,25 @@ void GraphicViewController::focusOnGraphics(const GraphicList &graphics)
     // The canvas stays put until something lets it scroll again.
     if (auto *zoomScroll = qobject_cast<ZoomScrollView *>(m_scrollArea))
         zoomScroll->setDisableScrolling(true);
+}
+
+void GraphicViewController::zoomToGraphics(const GraphicList &graphics)
+{
+    const QRectF bounds = VTGraphic2Image::integralDrawingBoundsForGraphics(graphics);
+    if (graphics.empty() || bounds.isEmpty())
+        return;
+    const auto *zoomScroll = qobject_cast<const ZoomScrollView *>(m_scrollArea);
+    const QSizeF room = zoomScroll ? zoomScroll->contentSizeWithoutRulers() : QSizeF(m_scrollArea->viewport()->size());
+    // The zoom shown for that scaling, so that a canvas's own scale and base zoom count.
+    const double zoom = m_graphicView->zoomLevelForPixelsPerPoint(
+        std::min(room.width() / bounds.width(), room.height() / bounds.height()));
+    if (!std::isfinite(zoom) || zoom <= 0)
+        return;
+    auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(m_graphicView->viewModel());
+    if (windowModel && windowModel->fitInWindow())
+        windowModel->setFitInWindow(false);
+    m_graphicView->setCanvasZoom(zoom);
+    scrollToCentre(bounds);
 }
 
 void GraphicViewController::focusOnSelectedGraphics()

@@ -225,10 +225,10 @@ void GraphicView::updateRotation(double degrees, const GraphicList &graphics, Qt
         m_rotation.guide = std::make_shared<VTRotationGuide>(rotating);
     m_rotation.guide->removeAdditionalGraphics();
     const double angle = snappedRotation(degrees, modifiers);
-    invalidateGraphic(rotating.get());
+    invalidateRotatingGraphic(*rotating);
     // The manipulation opened at the start records the undo.
     VFWithoutUndo(rotating->undoManager(), [&] { rotating->setRotation(angle); });
-    invalidateGraphic(rotating.get());
+    invalidateRotatingGraphic(*rotating);
     showRotationGuide(angle);
     showRotationTip(angle);
 }

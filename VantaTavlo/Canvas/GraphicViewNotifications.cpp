@@ -58,7 +58,8 @@ void GraphicView::observeUnitsAndOutlines()
         if (own && model == own.get())
             endTextEditing();
     }));
-    for (const char *drawnWith : {"ControlPointSize", "GuidesColor", "BezierControlHandlesColor", "GroupEditingMask"})
+    for (const char *drawnWith : {"ControlPointSize", "GuidesColor", "BezierControlHandlesColor", "GroupEditingMask",
+                                   "DisplayRotationControl"})
         m_unitsAndOutlineTokens.push_back(VFPreference::addObserverForPreference(
             VFPreference::preferenceForKey(QString::fromLatin1(drawnWith)), [this](VFPreference *) { invalidateAll(); }));
 }

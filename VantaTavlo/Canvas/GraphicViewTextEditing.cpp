@@ -1,8 +1,11 @@
 // Moving text editing on the canvas from the keyboard: Return edits the text of the
-// selection, Tab and Shift-Tab the next and previous text of the canvas, wrapping round.
+// selection, Tab and Shift-Tab the next and previous text of the canvas, wrapping round; a
+// double click types into the graphic clicked.
 
 #include "GraphicView.h"
 
+#include "GraphicViewController.h"
+#include "Overlay/SelectionHudPresenter.h"
 #include "TextEditor/CanvasTextEditing.h"
 #include "Tools/VTModeController.h"
 
@@ -84,6 +87,23 @@ bool GraphicView::selectCurrentText()
             return editTextOf(texts.front());
     }
     return false;
+}
+
+bool GraphicView::editTextByDoubleClick(const GraphicPtr &graphic, const QPointF &point)
+{
+    CanvasTextEditing *editing = textEditing();
+    VTSelection *sel = selection();
+    if (!graphic || !editing || !sel || isReadOnly() || presentationMode() || !graphic->isEditable()
+        || !dynamic_cast<const SolidGraphic *>(graphic.get()))
+        return false;
+    // Selected alone first: a selection change would end the typing.
+    if (sel->count() != 1 || !sel->graphicIsSelected(graphic.get()))
+        sel->clearAndSelectGraphic(graphic);
+    if (!editing->beginEditing(graphic, &point))
+        return false;
+    if (m_controller && m_controller->selectionHud())
+        m_controller->selectionHud()->showSelectionHud();
+    return true;
 }
 
 bool GraphicView::selectAdjacentText(bool next)

@@ -48,7 +48,7 @@ QPointF Frame::knobPoint(int number) const
 
 static bool inKnobSquare(const QPointF &knob, const QPointF &point, double knobScale)
 {
-    const double half = KnobSize * knobScale / 2.0;
+    const double half = knobSize() * knobScale / 2.0;
     return std::abs(point.x() - knob.x()) <= half && std::abs(point.y() - knob.y()) <= half;
 }
 

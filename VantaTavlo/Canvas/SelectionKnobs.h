@@ -11,6 +11,7 @@
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Interaction/HandleSize.h>
 
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
@@ -19,7 +20,10 @@
 namespace SelectionKnobs {
 
 /// Side of a knob square, in window units.
-constexpr double KnobSize = Graphic::preferredHandleSize;
+inline double knobSize()
+{
+    return HandleSize::preferredSide();
+}
 /// Distance of the rotation knob above the top edge, in window units.
 constexpr double RotationKnobDistance = Graphic::rotationKnobDistance;
 

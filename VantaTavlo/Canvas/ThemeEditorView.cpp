@@ -26,10 +26,19 @@ public:
             m_editor->selectStyle(std::nullopt);
     }
     GraphicList inspectedThemeGraphics() const override { return m_editor ? m_editor->selectedStyleGraphics() : GraphicList {}; }
+    QString inspectedThemeGraphicTitle() const override;
 
 private:
     QPointer<ThemeEditorView> m_editor;
 };
+
+QString titleOf(const ThemeStyle &style);
+
+QString EditorThemeViewModel::inspectedThemeGraphicTitle() const
+{
+    const std::optional<ThemeStyle> style = m_editor ? m_editor->selectedStyle() : std::nullopt;
+    return style ? titleOf(*style) : QString();
+}
 
 QString titleOf(const ThemeStyle &style)
 {

@@ -48,14 +48,9 @@ private:
     VTPortfolio *m_portfolio;
 };
 
-QRectF finiteCanvasRect(const VTModel &canvas)
-{
-    return QRectF(QPointF(), canvas.canvasSize());
-}
-
 double iconScale(const VTModel &canvas, const QSizeF &size)
 {
-    const QRectF rect = finiteCanvasRect(canvas);
+    const QRectF rect = canvas.finiteCanvasRect();
     double scale = 1.0;
     if (rect.width() > 0)
         scale = std::min(scale, size.width() / rect.width());
@@ -137,7 +132,7 @@ QImage drawCanvasSidebarIcon(VTModel &canvas, const QSizeF &size, const GraphicL
     renderer.setUseChitImages(true);
     renderer.setDrawBackground(drawBackground);
     renderer.setScale(iconScale(canvas, size));
-    renderer.setBounds(finiteCanvasRect(canvas));
+    renderer.setBounds(canvas.finiteCanvasRect());
     renderer.setThinnestPossibleLine(SidebarIconThinnestLine);
     if (canvas.isMasterModel()) {
         renderer.setGrid(canvas.gridInfo());
@@ -152,7 +147,7 @@ QImage drawCanvasSidebarIcon(VTModel &canvas, const QSizeF &size, const GraphicL
 PlistDictionary graphicsDictionaryForIconDrawing(VTModel &canvas, const QSizeF &size)
 {
     QuietPortfolio quiet(canvas.portfolio());
-    const QRectF rect = finiteCanvasRect(canvas);
+    const QRectF rect = canvas.finiteCanvasRect();
     const double scale = iconScale(canvas, size);
     PlistArray list;
     if (scale * rect.width() >= MinimumIconExtent && scale * rect.height() >= MinimumIconExtent) {

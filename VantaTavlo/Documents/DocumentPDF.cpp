@@ -29,7 +29,7 @@ std::optional<QByteArray> pdfRepresentationOfDocument(VTAbstractDocument &docume
             page.filename = canvas->sheetTitle();
             page.model = canvas;
             page.graphics = VTAbstractDocument::shownGraphics(*canvas);
-            page.clippingBounds = QRectF(QPointF(), canvas->canvasSize());
+            page.clippingBounds = canvas->finiteCanvasRect();
         }
         page.scale = scale;
         pages.push_back(std::move(page));

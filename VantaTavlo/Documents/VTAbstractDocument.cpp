@@ -15,6 +15,7 @@
 
 #include <Vanta/Error.h>
 #include <Vanta/VFFileUtilities.h>
+#include <Vanta/VFPreference.h>
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFTypeRegistry.h>
 #include <Vanta/UndoManager.h>
@@ -145,13 +146,26 @@ bool VTAbstractDocument::writeSafelyToURL(const QString &path, const QString &ty
     if (operation != SaveOperation::SaveTo)
         return setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed,
                                      tr("Error saving to %1 with unexpected type %2").arg(path, type)));
-    return exportCopy(path, type, exportSettings(), error);
+    return exportCopy(path, exportedType(type), exportSettings(), error);
+}
+
+QString VTAbstractDocument::exportedType(const QString &type) const
+{
+    // An image map of every canvas or of artboards is written in the type last chosen for
+    // export, when that names one.
+    const VTExportSettings &settings = exportSettings();
+    if (type != ExportTypes::typeIdentifier(ExportType::HTMLImageMap)
+        || (settings.exportAreaType != VTExportAreaType::EntireDocument
+            && !settings.useArtboardsForSaveOperation(int(SaveOperation::SaveTo))))
+        return type;
+    const QString last = VFPreference::preferenceForKey(ExportHelper::LastExportTypeKey)->stringValue();
+    return ExportTypes::exportTypeForIdentifier(last) ? last : type;
 }
 
 bool VTAbstractDocument::writeNativeCopy(const QString &path, const QString &type, Error *error)
 {
-    // A copy takes the read-only flag and the format of the export settings; the document
-    // keeps its own, whatever the write does.
+    // A copy takes the read-only flag, the format and the copying of linked images of the
+    // export settings; the document keeps its own, whatever the write does.
     const bool readOnlyBefore = readOnly();
     const PreferredFileType codeBefore = preferredFileType();
     const bool compressedBefore = saveCompressed();
@@ -165,6 +179,7 @@ bool VTAbstractDocument::writeNativeCopy(const QString &path, const QString &typ
         ~Restore()
         {
             document.setReadOnly(readOnly);
+            document.setIsCopyingLinkedImages(false);
             VFWithoutUndo(document.undoManager(), [this] {
                 document.setPreferredFileType(code);
                 document.setSaveCompressed(compressed);
@@ -172,6 +187,7 @@ bool VTAbstractDocument::writeNativeCopy(const QString &path, const QString &typ
         }
     } restore {*this, readOnlyBefore, codeBefore, compressedBefore};
     setReadOnly(settings.exportTavloReadOnly);
+    setIsCopyingLinkedImages(settings.exportTavloCopyLinkedImages);
     VFWithoutUndo(undoManager(), [&] { setDocumentFormat(int(settings.tavloDocumentFormat)); });
     return GraphDocument::writeSafelyToURL(path, type, SaveOperation::SaveTo, error);
 }

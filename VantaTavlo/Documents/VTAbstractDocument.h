@@ -204,6 +204,8 @@ private:
     bool exportCopy(const QString &path, const QString &type, const VTExportSettings &settings, Error *error);
     std::optional<QByteArray> dataOfType(qint64 type, double scale, const VTExportSettings &settings, Error *error);
     bool writeNativeCopy(const QString &path, const QString &type, Error *error);
+    /// The type a save-to of `type` writes (an image map of every canvas: the last export type).
+    QString exportedType(const QString &type) const;
     void delayedPrintDocument();
     void delayedSaveDocumentTo();
     static VTExportSettings scriptingExportSettings();

@@ -224,7 +224,7 @@ std::optional<QByteArray> VTAbstractDocument::dataOfType(qint64 type, double sca
             renderer.setBackgroundGraphic(background);
             renderer.setIgnorePrintableSetting(includeNonPrinting);
             renderer.setUseOldGradients(type == qint64(ExportType::PDF) || type == qint64(ExportType::EPS));
-            const QRectF bounds = canvas ? QRectF(QPointF(), canvas->canvasSize()) : QRectF();
+            const QRectF bounds = canvas ? canvas->finiteCanvasRect() : QRectF();
             data = renderer.dataRepresentationOfType(type, kept, bounds, background, &problem);
         });
     } catch (const std::exception &exception) {
@@ -247,7 +247,7 @@ VTAbstractDocument::PreviewImages VTAbstractDocument::documentPreviewImages()
     const GraphicList graphics = canvas ? canvas->graphics() : GraphicList();
     if (!graphics.empty()) {
         QRectF bounds = VTGraphic2Image::integralDrawingBoundsForGraphics(graphics).adjusted(-50, -50, 50, 50);
-        bounds = constrainedRect(bounds, QRectF(QPointF(), canvas->canvasSize()));
+        bounds = constrainedRect(bounds, canvas->finiteCanvasRect());
         const double w = bounds.width();
         const double h = bounds.height();
         if (w >= 1.0 && h >= 1.0) {

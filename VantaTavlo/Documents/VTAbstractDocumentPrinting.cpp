@@ -6,6 +6,7 @@
 
 #include <TavloUI/Rendering/PrintingView.h>
 
+#include <TavloShapes/Document/PrintInfo.h>
 #include <TavloShapes/Document/TavloErrors.h>
 #include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -25,6 +26,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -55,6 +57,27 @@ bool hasPrintableLayer(const VTModel &canvas)
 {
     const auto &layers = canvas.layers();
     return std::any_of(layers.begin(), layers.end(), [](const VTLayerPtr &layer) { return layer && layer->isPrintable(); });
+}
+
+/// A canvas as it prints on the paper of the document's page setup: inside the page setup's
+/// margins (or the canvas's own), at its scale times the canvas's drawing scale.
+PrintCanvas printCanvas(VTModel &canvas, const PrintInfo &info)
+{
+    const int orientation = int(info.orientation);
+    PrintCanvas printed = PrintCanvas::fromModel(canvas, orientation);
+    PrintSheet sheet;
+    sheet.paperSize = info.paperSize;
+    sheet.landscape = info.orientation == PrintInfo::Orientation::Landscape;
+    sheet.margins = QMarginsF(info.leftMargin, info.topMargin, info.rightMargin, info.bottomMargin);
+    // A canvas's own margins are on its own paper; turned onto the document's they do not apply.
+    if (canvas.customMargins() && !printed.rotated)
+        sheet.margins = QMarginsF(canvas.leftMargin(), canvas.topMargin(), canvas.rightMargin(), canvas.bottomMargin());
+    sheet.horizontallyCentered = info.horizontallyCentered;
+    sheet.verticallyCentered = info.verticallyCentered;
+    const double scale = info.scalingFactor * canvas.scale() / (printed.scale > 0 ? printed.scale : 1.0);
+    sheet.scale = std::isfinite(scale) && scale > 0 ? scale : 1.0;
+    printed.sheet = sheet;
+    return printed;
 }
 
 std::vector<VTModelPtr> allCanvases(const VTAbstractDocument &document)
@@ -206,17 +229,19 @@ VTAbstractDocument::PrintOperation VTAbstractDocument::printOperationWithSetting
                                                                                   Error *error)
 {
     Q_UNUSED(error);
+    // The paper, margins and scale of Page Setup.
+    const PrintInfo &pageSetup = GraphDocument::printInfo();
     std::vector<PrintCanvas> canvases;
     for (const VTModelPtr &canvas : allCanvases(*this))
         if (canvas)
-            canvases.push_back(PrintCanvas::fromModel(*canvas));
+            canvases.push_back(printCanvas(*canvas, pageSetup));
     PrintOperation operation;
     operation.view = std::make_shared<PrintingView>(std::move(canvases), displayName());
     if (m_printingCanvases) {
         std::vector<PrintCanvas> selected;
         for (const VTModelPtr &canvas : *m_printingCanvases)
             if (canvas)
-                selected.push_back(PrintCanvas::fromModel(*canvas));
+                selected.push_back(printCanvas(*canvas, pageSetup));
         operation.view->setSelectedCanvases(std::move(selected));
         m_printingCanvases.reset();
     }

@@ -3,13 +3,17 @@
 #include "DocumentErrors.h"
 #include "DocumentTypeNames.h"
 #include "ImportFilterRegistry.h"
+#include "ImportProgressIndicator.h"
 #include "ResourceFolders.h"
 #include "TemplateSource.h"
 #include "VTTavloDocument.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Import/VTImportFilter.h>
+#include <TavloShapes/Export/VTExportSettings.h>
+#include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Themes/ThemeManager.h>
 
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFFileUtilities.h>
@@ -77,6 +81,8 @@ VTDocumentController::VTDocumentController(QObject *parent) : QObject(parent)
     VTImportFilter::setDocumentFactory([](Error *) { return std::make_shared<VTTavloDocument>(); });
     // Import filters offer the user's and the installed templates.
     TemplateSource::installImportTemplates();
+    // Long import steps show their progress, with Cancel.
+    ImportProgressIndicator::install();
     m_autosaveTimer.setInterval(AutosaveInterval * 1000);
     connect(&m_autosaveTimer, &QTimer::timeout, this, &VTDocumentController::autosaveAllDocuments);
 }
@@ -340,6 +346,19 @@ VTDocumentController::DocumentPtr VTDocumentController::newDocumentFromTemplate(
     }
     addDocument(document);
     finishOpen(document, true);
+    VFWithoutUndo(document->undoManager(), [&] {
+        // A document template's canvases without a theme take the default one.
+        if (DocumentTypes::isNativeType(templateType)) {
+            if (const VTModelPtr theme = ThemeManager::shared().defaultTheme())
+                for (const VTModelPtr &canvas : document->portfolio()->models())
+                    if (canvas && !canvas->theme())
+                        canvas->setTheme(theme);
+        }
+        // The new document exports as a document, whatever the template exported as.
+        VTExportSettings settings = document->exportSettings();
+        settings.fileFormat = TavloFileExtension::Document;
+        document->setExportSettings(settings);
+    });
     return document;
 }
 
@@ -597,12 +616,27 @@ void VTDocumentController::autosaveAllDocuments()
 
 VTDocumentController::DocumentPtr VTDocumentController::recoverAutosave(const AutosaveEntry &entry, Error *error)
 {
+    const QString fileType = DocumentTypes::isNativeType(entry.fileType) ? entry.fileType : DocumentTypes::Tavlo;
+    // A file has one document: when it is open already, the recovered content replaces what
+    // it shows, in its own windows.
+    if (DocumentPtr open = entry.originalPath.isEmpty() ? nullptr : documentForURL(entry.originalPath)) {
+        if (!open->revertToContentsOfURL(entry.autosavePath, DocumentTypes::Tavlo, error))
+            return nullptr;
+        open->setFileURL(entry.originalPath);
+        open->setFileType(fileType);
+        open->updateChangeCount(true);
+        open->synchronizeWindowTitlesWithDocumentName();
+        m_autosaver.discard(*open); // its own autosave is superseded by the recovered one
+        m_autosaver.adopt(entry, *open);
+        finishOpen(open, true);
+        return open;
+    }
     DocumentPtr document = makeDrawingDocument();
     if (!document->readFromURL(entry.autosavePath, DocumentTypes::Tavlo, error))
         return nullptr;
     // The recovered content belongs to the original file (or none) and is not saved yet.
     document->setFileURL(entry.originalPath);
-    document->setFileType(DocumentTypes::isNativeType(entry.fileType) ? entry.fileType : DocumentTypes::Tavlo);
+    document->setFileType(fileType);
     document->updateChangeCount(true);
     m_autosaver.adopt(entry, *document);
     addDocument(document);

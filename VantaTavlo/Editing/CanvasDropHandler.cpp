@@ -1,6 +1,7 @@
 #include "CanvasDropHandler.h"
 
 #include "ClipboardReader.h"
+#include "DirectionalCommands.h"
 #include "DropDecision.h"
 #include "EditingHost.h"
 #include "OpenGroupPlacement.h"
@@ -91,6 +92,8 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (event->type() == QEvent::DragEnter)
+            m_host.holdSelectionHud(true);
         const Qt::DropAction action = dropAction(*drag->mimeData(), drag->position(), drag->modifiers());
         const GraphicPtr before = m_target;
         m_target = dragTarget(*drag->mimeData(), m_host.viewToCanvas(drag->position()));
@@ -114,6 +117,7 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::DragLeave:
+        m_host.holdSelectionHud(false);
         m_target.reset();
         OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), nullptr, 0);
         clearLanding();
@@ -123,6 +127,7 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
         const Qt::DropAction action = dropAction(*dropEvent->mimeData(), dropEvent->position(), dropEvent->modifiers());
         if (action == Qt::IgnoreAction) {
             dropEvent->ignore();
+            m_host.holdSelectionHud(false);
             return true;
         }
         dropEvent->setDropAction(action);
@@ -133,6 +138,7 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
         m_target.reset();
         OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), nullptr, 0);
         clearLanding();
+        m_host.holdSelectionHud(false);
         return true;
     }
     default:
@@ -148,7 +154,15 @@ GraphicPtr CanvasDropHandler::dragTarget(const QMimeData &data, const QPointF &p
         Group *group = OpenGroupPlacement::dropTarget(m_host, point);
         return group ? group->shared_from_this() : nullptr;
     }
-    return m_host.graphicUnderPoint(point);
+    return receivingGraphic(point);
+}
+
+GraphicPtr CanvasDropHandler::receivingGraphic(const QPointF &point) const
+{
+    // Nothing inside a locked group takes a drop.
+    GraphicPtr graphic = m_host.graphicUnderPoint(point);
+    Graphic *outermost = graphic ? graphic->greatestAncestor() : nullptr;
+    return outermost && outermost->isLocked() ? nullptr : graphic;
 }
 
 GraphicList CanvasDropHandler::receivers() const
@@ -174,7 +188,7 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
     if (!model || m_host.isReadOnly() || dropAction(data, viewPoint, modifiers) == Qt::IgnoreAction)
         return false;
     const QPointF point = m_host.viewToCanvas(viewPoint);
-    m_target = m_host.graphicUnderPoint(point);
+    m_target = receivingGraphic(point);
     UndoManager *undo = model->undoManager();
     if (undo)
         undo->beginUndoGrouping();
@@ -213,11 +227,14 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
     case DropDecision::Payload::Files: {
         const QList<QUrl> files = DropDecision::fileURLs(data);
         const double step = model->gridInfo() ? model->gridInfo()->minorGridSpacing() : PasteCascade::DefaultDelta;
+        // With Meta the document links to picture files instead of taking in a copy.
+        ClipboardReader::Options reading;
+        reading.linkImages = modifiers.testFlag(Qt::MetaModifier);
         if (files.size() == 1 && QFileInfo(files.first().toLocalFile()).suffix().compare(u"svg", Qt::CaseInsensitive) == 0)
             // A drawing keeps its own layout: its origin lands on the drop point.
             changed = placeRead(data, point, [&](const GraphicList &) { return point; });
         else if (files.size() == 1 && DropDecision::isAcceptedImageFile(files.first().toLocalFile()) && imageTarget())
-            changed = dropImageOntoTarget(data);
+            changed = dropImageOntoTarget(data, reading);
         else if (files.size() == 1 && !DropDecision::isAcceptedImageFile(files.first().toLocalFile())) {
             // Any other file becomes a link of the graphic it is dropped on.
             changed = dropFileLink(files.first());
@@ -227,11 +244,10 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
         } else if (files.size() > 1) {
             // From the drop point, each picture a minor grid step right of and below the one
             // before; drawings keep their layout about the drop point.
-            ClipboardReader::Options reading;
             reading.pictureStep = QPointF(step, step);
             changed = placeRead(data, point, [&](const GraphicList &) { return point; }, reading);
         } else
-            changed = dropNewGraphics(data, point, false);
+            changed = dropNewGraphics(data, point, false, reading);
         if (changed && undo)
             undo->setActionName(DropDecision::fileURLs(data).size() > 1 ? UndoStrings::tr("Dropped Images")
                                                                         : UndoStrings::tr("Dropped Image"));
@@ -323,12 +339,16 @@ void CanvasDropHandler::clearLanding()
     m_host.setDropOutline(m_landing, m_preview);
 }
 
-bool CanvasDropHandler::dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred)
+bool CanvasDropHandler::dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred,
+                                        const ClipboardReader::Options &options)
 {
-    return placeRead(data, point, [&](const GraphicList &graphics) {
-        const QRectF bounds = DropLanding::geometricBounds(graphics);
-        return centred ? point - bounds.center() : point - bounds.topLeft();
-    });
+    return placeRead(
+        data, point,
+        [&](const GraphicList &graphics) {
+            const QRectF bounds = DropLanding::geometricBounds(graphics);
+            return centred ? point - bounds.center() : point - bounds.topLeft();
+        },
+        options);
 }
 
 bool CanvasDropHandler::placeRead(const QMimeData &data, const QPointF &point,
@@ -389,13 +409,7 @@ void CanvasDropHandler::joinToEarlierSelection(const GraphicList &earlier, const
 
 void CanvasDropHandler::join(const GraphicPtr &tail, const GraphicPtr &head)
 {
-    VTModel &model = *m_host.graphModel();
-    auto line = LineGraphic::make({tail->geometricBounds().center(), head->geometricBounds().center()});
-    // On the canvas first, so that undo lets go of the ends before the line leaves.
-    model.addGraphic(line, head->layer() ? head->layer() : model.layerToAddGraphics());
-    line->setTail(VTConnection(tail, 0));
-    line->setHead(VTConnection(head, 0));
-    line->resetPath();
+    DirectionalCommands::addLineBetween(tail, head);
 }
 
 CanvasDropHandler::ColorPart CanvasDropHandler::colorPartAt(const Graphic &graphic, const QPointF &point) const
@@ -466,13 +480,13 @@ SolidGraphic *CanvasDropHandler::imageTarget() const
     return solid && !solid->isLocked() ? solid : nullptr;
 }
 
-bool CanvasDropHandler::dropImageOntoTarget(const QMimeData &data)
+bool CanvasDropHandler::dropImageOntoTarget(const QMimeData &data, const ClipboardReader::Options &options)
 {
     // The picture is read as for a new graphic, which gives its image to the target (and to
     // the selection when the target is part of it) and goes again.
     VTModel &model = *m_host.graphModel();
     ClipboardReader reader(model);
-    const ClipboardReader::Result result = reader.read(data);
+    const ClipboardReader::Result result = reader.read(data, options);
     if (!result.refusal.isEmpty() && result.graphics.empty())
         m_host.showMessage(result.refusal);
     const auto *made = result.graphics.size() == 1 ? dynamic_cast<const SolidGraphic *>(result.graphics.front().get()) : nullptr;

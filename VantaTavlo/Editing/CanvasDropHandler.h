@@ -5,8 +5,9 @@
 // graphics at the drop point, except that a picture dropped on a shape becomes its image; a
 // colour goes to the fill, stroke or text of the graphic under the pointer, a style styles
 // it, an address or another file becomes its link (an address over empty canvas a new text
-// linked to it). Each drop is one undo step. Nothing dropped is opened by another program or
-// run. Installed on the view as an event filter.
+// linked to it); with Meta held, picture files are linked instead of copied in. Each drop is
+// one undo step. Nothing dropped is opened by another program or run. Installed on the view
+// as an event filter.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -69,8 +70,9 @@ private:
     /// The unlocked solid graphic under the drop that a dropped picture would fill, or null.
     SolidGraphic *imageTarget() const;
     /// The dropped picture becomes the image of the target, or of the selection it is part of.
-    bool dropImageOntoTarget(const QMimeData &data);
-    bool dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred);
+    bool dropImageOntoTarget(const QMimeData &data, const ClipboardReader::Options &options = {});
+    bool dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred,
+                         const ClipboardReader::Options &options = {});
     /// Reads `data` into the canvas, moves what it made by `offsetFor` them and selects it.
     bool placeRead(const QMimeData &data, const QPointF &point,
                    const std::function<QPointF(const GraphicList &)> &offsetFor,
@@ -78,6 +80,9 @@ private:
     /// The graphic a drag of `data` at `point` (canvas points) highlights: the open group that
     /// would take dragged graphics, else the graphic under the point.
     GraphicPtr dragTarget(const QMimeData &data, const QPointF &point) const;
+    /// What a colour, style, link or file dropped at `point` goes to: the graphic under it
+    /// (inside a group, the member under it); none inside a locked group.
+    GraphicPtr receivingGraphic(const QPointF &point) const;
     GraphicList receivers() const;
     /// Ctrl-drops join the dropped shapes to the shapes selected before: a line from each of
     /// them (to each of them with Shift), or with Alt from each of their parents.

@@ -7,8 +7,9 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
-#include <TavloShapes/Graphics/VTConnection.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
+#include <TavloShapes/Model/PrototypeManager.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Text/AttributedString.h>
@@ -25,9 +26,9 @@ GraphicPtr DirectionalCommands::graphicInDirection(unsigned direction) const
     if (!model || !selection)
         return nullptr;
     const GraphicList selected = selection->selectedGraphics();
-    if (selected.empty())
+    const GraphicPtr reference = selected.empty() ? m_host.editingGraphic() : selected.back();
+    if (!reference)
         return nullptr;
-    const GraphicPtr reference = selected.back();
     const QPointF from = reference->geometricBounds().center();
     const QSizeF size = model->canvasSize();
     double best = size.width() * size.width() + size.height() * size.height();
@@ -74,8 +75,18 @@ void DirectionalCommands::selectGraphicInDirection(unsigned direction)
         m_host.beep();
         return;
     }
+    const bool typing = m_host.editingGraphic() != nullptr;
+    if (typing)
+        m_host.endTextEditing();
     m_host.selection()->clearAndSelectGraphic(found);
-    m_host.scrollSelectionToVisible();
+    if (!typing || !m_host.editText(found))
+        m_host.scrollSelectionToVisible();
+}
+
+GraphicPtr DirectionalCommands::addLineBetween(const GraphicPtr &tail, const GraphicPtr &head)
+{
+    VTModel *model = tail && tail->model() ? tail->model() : head ? head->model() : nullptr;
+    return model ? model->addNewLineFromTail(tail, head, model->prototypeManager().linePrototype()) : nullptr;
 }
 
 void DirectionalCommands::offsetGraphic(Graphic &graphic, const Graphic &reference, unsigned direction,
@@ -116,15 +127,18 @@ GraphicPtr DirectionalCommands::addGraphicInDirection(unsigned direction, const 
     const GraphicPtr copy = helper.graphics().front();
     copy->setNotes(AttributedString());
     offsetGraphic(*copy, *old, direction, model->spaceBetweenObjectsInRow(), model->spaceBetweenObjectsInColumn());
-    if (old->model() && old->model() != model && old->layer())
-        old->model()->addGraphic(copy, old->layer());
-    if (connected) {
-        auto line = LineGraphic::make({old->geometricBounds().center(), copy->geometricBounds().center()});
-        // Glued once on the canvas, so that undo lets go of the ends before the line leaves.
-        model->addGraphic(line, copy->layer());
-        line->setTail(VTConnection(old, 0));
-        line->setHead(VTConnection(copy, 0));
+    // Beside a graphic of a shared layer the copy joins that layer.
+    const auto *shared = dynamic_cast<const VTLayerClone *>(model->activeLayer());
+    VTLayer *home = old->layer();
+    const bool elsewhere = old->model() && old->model() != model;
+    if (home && home->model() && copy->layer() != home
+        && (elsewhere || (shared && shared->masterLayer().get() != home))) {
+        if (VTModel *holder = copy->layer() ? copy->layer()->model() : nullptr)
+            holder->removeGraphics({copy});
+        home->model()->addGraphic(copy, home);
     }
+    if (connected)
+        addLineBetween(old, copy);
     return copy;
 }
 
@@ -135,12 +149,21 @@ GraphicList DirectionalCommands::addGraphicsInDirection(unsigned direction, bool
     if (!model || !selection || m_host.isReadOnly())
         return {};
     GraphicList copies;
+    // The copy of the graphic being typed in takes over the typing; typed text is kept first,
+    // so that the copy has it too.
+    const GraphicPtr typedIn = m_host.editingGraphic();
+    if (typedIn)
+        m_host.endTextEditing();
     UndoManager *undo = model->undoManager();
     if (undo)
         undo->beginUndoGrouping();
+    GraphicPtr typingGoesTo;
     for (const GraphicPtr &old : selection->orderedSelectedGraphics())
-        if (GraphicPtr copy = addGraphicInDirection(direction, old, connected))
+        if (GraphicPtr copy = addGraphicInDirection(direction, old, connected)) {
             copies.push_back(copy);
+            if (old == typedIn)
+                typingGoesTo = copy;
+        }
     // Inside the step, so that redo brings this selection back.
     if (!copies.empty())
         selection->clearAndSelectGraphics(copies);
@@ -152,6 +175,9 @@ GraphicList DirectionalCommands::addGraphicsInDirection(unsigned direction, bool
         m_host.beep();
         return {};
     }
-    m_host.scrollSelectionToVisible();
+    if (!typingGoesTo && !typedIn && copies.size() == 1)
+        typingGoesTo = copies.front();
+    if (!typingGoesTo || !m_host.editText(typingGoesTo))
+        m_host.scrollSelectionToVisible();
     return copies;
 }

@@ -50,7 +50,8 @@ public:
     virtual void beep() {}
     /// A point of the view's widget in canvas points.
     virtual QPointF viewToCanvas(const QPointF &point) const { return point; }
-    /// The graphic a drop at `point` (canvas points) would reach, or null.
+    /// The graphic a drop at `point` (canvas points) would reach, or null: inside a group the
+    /// member under the point.
     virtual GraphicPtr graphicUnderPoint(const QPointF &point) const { (void)point; return nullptr; }
     /// Tells the user why something they asked for did not happen.
     virtual void showMessage(const QString &message) { (void)message; }
@@ -96,6 +97,9 @@ public:
         (void)guides;
         (void)measuring;
     }
+    /// While something is dragged over the canvas the selection HUD steps out of the way;
+    /// false brings it back.
+    virtual void holdSelectionHud(bool hold) { (void)hold; }
     /// The window's view model, or null.
     virtual TavloViewModel *viewModel() const { return nullptr; }
     /// What dialogs of the commands open over, or null.

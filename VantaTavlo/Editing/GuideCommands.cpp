@@ -192,8 +192,18 @@ void GuideCommands::alignGuidesToGrid()
 
 QPointF GuideCommands::guidedPoint(const QPointF &point) const
 {
-    VTModel *model = m_host.graphModel();
-    if (!model || !isShowingGuides())
+    return guidedPoint(m_host.graphModel(), point);
+}
+
+std::shared_ptr<VTManualGuide> GuideCommands::guideUnderPoint(const QPointF &point, const QSizeF &tolerance) const
+{
+    return guideUnderPoint(m_host.graphModel(), point, tolerance);
+}
+
+QPointF GuideCommands::guidedPoint(const VTModel *model, const QPointF &point)
+{
+    const VTPortfolio *p = model ? model->portfolio() : nullptr;
+    if (!p || !p->showGuides())
         return point;
     QPointF result = point;
     if (auto vertical = nearestGuide(model->verticalGuides(), point.x());
@@ -205,10 +215,11 @@ QPointF GuideCommands::guidedPoint(const QPointF &point) const
     return result;
 }
 
-std::shared_ptr<VTManualGuide> GuideCommands::guideUnderPoint(const QPointF &point, const QSizeF &tolerance) const
+std::shared_ptr<VTManualGuide> GuideCommands::guideUnderPoint(const VTModel *model, const QPointF &point,
+                                                              const QSizeF &tolerance)
 {
-    VTModel *model = m_host.graphModel();
-    if (!model || !isShowingGuides() || areGuidesLocked())
+    const VTPortfolio *p = model ? model->portfolio() : nullptr;
+    if (!p || !p->showGuides() || p->lockGuides())
         return nullptr;
     if (auto horizontal = nearestGuide(model->horizontalGuides(), point.y());
         horizontal && std::abs(horizontal->position() - point.y()) <= tolerance.height())

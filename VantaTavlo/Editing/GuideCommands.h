@@ -15,6 +15,7 @@
 
 class EditingHost;
 class VTManualGuide;
+class VTModel;
 class VTPortfolio;
 
 class VANTATAVLOAPP_EXPORT GuideCommands
@@ -47,6 +48,12 @@ public:
     QPointF guidedPoint(const QPointF &point) const;
     /// `tolerance` is the size of two window units in canvas points.
     std::shared_ptr<VTManualGuide> guideUnderPoint(const QPointF &point, const QSizeF &tolerance) const;
+    /// The same questions for any canvas view showing `model`: `point` snapped to the nearest
+    /// guides, and the guide that a click at `point` takes (none while guides are hidden or
+    /// locked; a horizontal guide wins where two cross).
+    static QPointF guidedPoint(const VTModel *model, const QPointF &point);
+    static std::shared_ptr<VTManualGuide> guideUnderPoint(const VTModel *model, const QPointF &point,
+                                                          const QSizeF &tolerance);
 
     /// The first free place among base + span/2, base + span/4, base + 3 span/4, ... along an
     /// axis holding guides at `taken`; the middle when every place tried is taken.

@@ -104,9 +104,10 @@ void TreeCommands::offsetGraphic(VTModel &model, Graphic &graphic, const Graphic
 
 GraphicPtr TreeCommands::addLine(const GraphicPtr &tail, const GraphicPtr &head, const GraphicPtr &like)
 {
-    VTModel *model = m_host.graphModel();
     // A copy of the given line, else a line in the line tool's style.
-    return model->addNewLineFromTail(tail, head, like ? like : model->prototypeManager().linePrototype());
+    if (!like)
+        return DirectionalCommands::addLineBetween(tail, head);
+    return m_host.graphModel()->addNewLineFromTail(tail, head, like);
 }
 
 GraphicPtr TreeCommands::addSiblingToGraphic(const GraphicPtr &graphic)

@@ -1,6 +1,8 @@
 #include "WindowEditingHost.h"
 
 #include "Canvas/GraphicView.h"
+#include "Canvas/GraphicViewController.h"
+#include "Canvas/Overlay/SelectionHudPresenter.h"
 #include "Canvas/Overlay/OverlayView.h"
 #include "Documents/VTAbstractDocument.h"
 #include "TextEditor/CanvasTextEditing.h"
@@ -11,6 +13,7 @@
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTSelection.h>
 
@@ -99,7 +102,24 @@ QPointF WindowEditingHost::viewToCanvas(const QPointF &point) const
 GraphicPtr WindowEditingHost::graphicUnderPoint(const QPointF &point) const
 {
     TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
-    return view ? view->hitGraphic(point) : nullptr;
+    GraphicPtr graphic = view ? view->hitGraphic(point) : nullptr;
+    if (const auto *group = dynamic_cast<const Group *>(graphic.get()))
+        if (GraphicPtr member = view->firstLevelHitGraphic(point, group->graphics(), view->hitPadding()))
+            return member;
+    return graphic;
+}
+
+void WindowEditingHost::holdSelectionHud(bool hold)
+{
+    VTWindow *window = m_controller ? m_controller->window() : nullptr;
+    GraphicViewController *area = window ? window->graphicViewController() : nullptr;
+    SelectionHudPresenter *hud = area ? area->selectionHud() : nullptr;
+    if (!hud)
+        return;
+    if (hold)
+        hud->temporarilyHideSelectionHud();
+    else
+        hud->reshowSelectionHudIfAppropriate();
 }
 
 namespace {

@@ -37,6 +37,7 @@ public:
     void setDropOutline(const QRectF &rect, const QImage &preview) override;
     GraphicList dropGuideGraphics() const override;
     void showDropGuides(const std::vector<QLineF> &guides, bool measuring) override;
+    void holdSelectionHud(bool hold) override;
     bool editText(const GraphicPtr &graphic) override;
     GraphicPtr editingGraphic() const override;
     void endTextEditing() override;

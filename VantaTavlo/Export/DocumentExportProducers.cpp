@@ -1,5 +1,6 @@
 #include "DocumentExportProducers.h"
 
+#include "ExportHelper.h"
 #include "ExportNames.h"
 #include "ExportPDF.h"
 #include "Writers/PSDWriter.h"
@@ -8,6 +9,8 @@
 #include "Writers/VTVisioXMLExportFilter.h"
 
 #include "Documents/VTAbstractDocument.h"
+#include "Window/TavloWindowController.h"
+#include "Window/VTWindow.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/TavloErrors.h>
@@ -15,7 +18,9 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloUI/Rendering/RenderItems.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/VFCompression.h>
@@ -24,6 +29,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
 
 #include <cmath>
 
@@ -97,7 +103,7 @@ GraphicList layerGraphics(const VTLayer &layer)
 
 GraphicPtr detachedCopy(const GraphicPtr &graphic)
 {
-    return graphic ? graphic->copy() : nullptr;
+    return RenderSnapshot::detachedCopy(graphic);
 }
 
 Error errorForFailedExportWithType(ExportType type)
@@ -255,6 +261,36 @@ FileWrapper outlinerPackage(const QByteArray &xml, bool compress)
     return FileWrapper::directory(QString(), std::move(children));
 }
 
+namespace {
+
+/// The outline's nodes show copies of their graphics from here on, so that the outline can
+/// be written on another thread while the document changes.
+void detachGraphics(const std::vector<VTOutlineNodePtr> &nodes)
+{
+    for (const VTOutlineNodePtr &node : nodes) {
+        if (!node)
+            continue;
+        if (const GraphicPtr graphic = node->graphic())
+            node->setGraphic(detachedCopy(graphic));
+        detachGraphics(node->children());
+    }
+}
+
+ExportStep outlineStep(const std::vector<VTOutlineNodePtr> &nodes, bool compress)
+{
+    detachGraphics(nodes);
+    return [nodes, compress](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+        const std::optional<QByteArray> xml = VTTreelaneExportFilter().dataForNodes(nodes);
+        if (!xml || xml->isEmpty()) {
+            setError(error, errorForFailedExportWithType(ExportType::OutlinerXML));
+            return std::nullopt;
+        }
+        return one(outlinerPackage(*xml, compress));
+    };
+}
+
+} // namespace
+
 ExportStep outlinerExport(VTAbstractDocument &document, bool compress)
 {
     std::vector<VTOutlineNodePtr> nodes;
@@ -266,43 +302,52 @@ ExportStep outlinerExport(VTAbstractDocument &document, bool compress)
             node->setChildren(LayoutManager::outlineForGraphics(canvas->graphics(), canvas.get(), true));
             nodes.push_back(node);
         }
-    const std::optional<QByteArray> xml = VTTreelaneExportFilter().dataForNodes(nodes);
-    return [xml, compress](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
-        if (!xml || xml->isEmpty()) {
-            setError(error, errorForFailedExportWithType(ExportType::OutlinerXML));
-            return std::nullopt;
-        }
-        return one(outlinerPackage(*xml, compress));
-    };
+    return outlineStep(nodes, compress);
 }
 
 ExportStep outlinerExportForGraphics(const GraphicList &graphics, VTModel &canvas, bool compress)
 {
-    const std::optional<QByteArray> xml = VTTreelaneExportFilter().dataForGraphics(graphics, &canvas);
-    return [xml, compress](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
-        if (!xml) {
-            setError(error, errorForFailedExportWithType(ExportType::OutlinerXML));
-            return std::nullopt;
-        }
-        return one(outlinerPackage(*xml, compress));
-    };
+    return outlineStep(LayoutManager::outlineForGraphics(graphics, &canvas, true), compress);
 }
+
+namespace {
+
+/// What each window of the document shows, read on the main thread: its canvas, zoom,
+/// visible area and view options, and whether it fills the screen or is minimised.
+std::vector<VTVisioXMLExportFilter::WindowState> visioWindowStates(const VTAbstractDocument &document,
+                                                                   const VTPortfolio &portfolio)
+{
+    std::vector<VTVisioXMLExportFilter::WindowState> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<VTWindow *>(widget);
+        TavloWindowController *controller = window ? window->delegate() : nullptr;
+        if (!controller || controller->tavloDocument() != &document)
+            continue;
+        VTVisioXMLExportFilter::WindowState state;
+        if (const std::shared_ptr<TavloViewModel> view = controller->viewModel()) {
+            state.pageIndex = std::max(0, portfolio.indexOfModel(view->currentModel()));
+            state.visibleRect = view->visibleRect.get();
+            state.zoomLevel = view->zoomLevel();
+            state.rulersVisible = view->rulersVisible.get();
+            state.gridVisible = view->gridVisible.get();
+            state.pageBreaksVisible = view->pageBreaksVisible.get();
+            state.snapsToGrid = view->snapsToGrid.get();
+        }
+        state.zoomed = window->isMaximized();
+        state.miniaturized = window->isMinimized();
+        windows.push_back(state);
+    }
+    return windows;
+}
+
+} // namespace
 
 ExportStep visioExport(VTAbstractDocument &document)
 {
     std::optional<QByteArray> data;
     if (const VTPortfolio *portfolio = document.portfolio()) {
         VTVisioXMLExportFilter filter;
-        std::vector<VTVisioXMLExportFilter::WindowState> windows;
-        if (const std::optional<VTAbstractDocument::ActiveWindow> front = document.activeWindow()) {
-            VTVisioXMLExportFilter::WindowState window;
-            const auto &models = portfolio->models();
-            for (size_t index = 0; index < models.size(); ++index)
-                if (models[index].get() == front->currentCanvas)
-                    window.pageIndex = int(index);
-            windows.push_back(window);
-        }
-        filter.setWindowStates(std::move(windows));
+        filter.setWindowStates(visioWindowStates(document, *portfolio));
         data = filter.dataForPortfolio(*portfolio);
     }
     return [data](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
@@ -315,18 +360,12 @@ ExportStep visioExport(VTAbstractDocument &document)
     };
 }
 
-ExportStep svgExport(VTAbstractDocument &, const VTExportSettings &settings, const std::vector<VTModelPtr> &canvases)
+ExportStep svgExport(VTAbstractDocument &, const VTExportSettings &settings, const std::vector<ExportImageSpecifier> &drawings)
 {
     std::vector<std::pair<QString, Renderer>> pages;
-    for (const VTModelPtr &canvas : canvases) {
-        if (!canvas)
-            continue;
-        ExportImageSpecifier specifier;
-        specifier.model = canvas;
-        specifier.graphics = VTAbstractDocument::shownGraphics(*canvas);
-        specifier.clippingBounds = QRectF(QPointF(), canvas->canvasSize());
-        pages.emplace_back(ExportNames::canvasItemName(canvas->sheetTitle()), imageRenderer(settings, ExportType::SVG, specifier));
-    }
+    for (const ExportImageSpecifier &specifier : drawings)
+        if (specifier.model)
+            pages.emplace_back(specifier.filename, imageRenderer(settings, ExportType::SVG, specifier));
     return [pages](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
         std::vector<FileWrapper> files;
         for (const auto &[name, renderer] : pages) {
@@ -335,7 +374,7 @@ ExportStep svgExport(VTAbstractDocument &, const VTExportSettings &settings, con
                 setError(error, errorForFailedExportWithType(ExportType::SVG));
                 return std::nullopt;
             }
-            files.push_back(FileWrapper::regularFile(ExportNames::appendingPathExtension(name, QStringLiteral("svg")), *data));
+            files.push_back(FileWrapper::regularFile(name, *data));
         }
         if (files.empty()) {
             setError(error, errorForFailedExportWithType(ExportType::SVG));

@@ -46,9 +46,10 @@ VANTATAVLOAPP_EXPORT ExportStep outlinerExportForGraphics(const GraphicList &gra
 VANTATAVLOAPP_EXPORT FileWrapper outlinerPackage(const QByteArray &xml, bool compress);
 /// The Visio XML drawing of every canvas.
 VANTATAVLOAPP_EXPORT ExportStep visioExport(VTAbstractDocument &document);
-/// SVG of canvases (one file, or a folder of one file per canvas) or of a selection.
+/// SVG of canvases or artboards (one file, or a folder of one file per drawing, each named by
+/// its specifier) or of a selection.
 VANTATAVLOAPP_EXPORT ExportStep svgExport(VTAbstractDocument &document, const VTExportSettings &settings,
-                                          const std::vector<VTModelPtr> &canvases);
+                                          const std::vector<ExportImageSpecifier> &drawings);
 VANTATAVLOAPP_EXPORT ExportStep svgSelectionExport(VTAbstractDocument &document, const VTExportSettings &settings,
                                                    const GraphicList &graphics, const VTModelPtr &canvas);
 /// A native copy, written now into a private folder.

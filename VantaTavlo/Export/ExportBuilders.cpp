@@ -123,7 +123,8 @@ int ExportHelper::selectedCanvasIndex(const std::vector<CanvasDescriptor> &descr
 
 QRectF ExportHelper::canvasBounds(const VTModel &canvas)
 {
-    return QRectF(QPointF(), canvas.canvasSize());
+    // What the canvas shows: its stored origin, in canvas points (the size is on paper).
+    return canvas.finiteCanvasRect();
 }
 
 QRectF ExportHelper::graphicsBounds(const GraphicList &graphics) const
@@ -369,4 +370,28 @@ ExportHelper::Planned ExportHelper::pdfExportOperation(const QString &path, cons
         break;
     }
     return {std::make_shared<EmptyOperation>(), 0};
+}
+
+std::vector<ExportImageSpecifier> ExportHelper::svgPages(const std::vector<VTModelPtr> &canvases) const
+{
+    // Each artboard on its own, when the settings say so: one drawing of its area each.
+    if (m_settings.useArtboardsForSaveOperation(int(SaveOperation::SaveTo))) {
+        std::vector<ExportItem> items;
+        for (const VTModelPtr &canvas : canvases)
+            if (const std::optional<std::vector<ExportItem>> boards = artboardItems(VTExportAreaType::CurrentCanvas, canvas))
+                items.insert(items.end(), boards->begin(), boards->end());
+        return exportSpecifiers(ExportType::SVG, items, std::nullopt, {ScaledExport {}}, true);
+    }
+    std::vector<ExportImageSpecifier> pages;
+    for (const VTModelPtr &canvas : canvases) {
+        if (!canvas)
+            continue;
+        ExportImageSpecifier page;
+        page.filename = ExportNames::exportFileName(ExportNames::canvasItemName(canvas->sheetTitle()), QString(), ExportType::SVG);
+        page.model = canvas;
+        page.graphics = VTAbstractDocument::shownGraphics(*canvas);
+        page.clippingBounds = canvasBounds(*canvas);
+        pages.push_back(std::move(page));
+    }
+    return pages;
 }

@@ -4,6 +4,7 @@
 #include "ExportNames.h"
 #include "ExportOperation.h"
 #include "ExportQueue.h"
+#include "ExportThreads.h"
 
 #include "Documents/VTAbstractDocument.h"
 
@@ -166,15 +167,18 @@ bool ExportHelper::runExport(const Request &request, ExportCompletion completion
         const std::shared_ptr<ExportOperation> finished = weakOperation.lock();
         if (!finished)
             return;
-        const QStringList urls = finished->exportURLs();
-        const std::optional<QString> url = finished->url();
+        ExportThreads::handOver(finished.get());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [alive, driver, completion, urls, url, count, perSize, finished] {
+            [alive, driver, completion, count, perSize, finished] {
+                ExportThreads::takeOver(finished.get());
                 if (finished->isCancelled())
                     return;
+                // A failure is told before the preview or the caller learns of the (missing) result.
+                if (finished->exportError() && !alive.expired())
+                    driver->presentError(*finished->exportError());
                 if (completion)
-                    completion(urls, url, count, perSize);
+                    completion(finished->exportURLs(), finished->url(), count, perSize);
                 if (!alive.expired())
                     driver->clearFlags();
             },
@@ -182,6 +186,18 @@ bool ExportHelper::runExport(const Request &request, ExportCompletion completion
     });
     exportQueue().addOperation(built.operation);
     return true;
+}
+
+void ExportHelper::presentError(const Error &error) const
+{
+    if (m_errorPresenter) {
+        m_errorPresenter(error);
+        return;
+    }
+    std::printf("Error exporting %s\n", qPrintable(error.toString()));
+    std::fflush(stdout);
+    if (const std::optional<VTAbstractDocument::ActiveWindow> front = m_document->activeWindow(); front && front->window)
+        VTAbstractDocument::presentError(error, front->window);
 }
 
 ExportHelper::Built ExportHelper::makeExportOperation(const Request &request)
@@ -261,9 +277,9 @@ ExportHelper::Built ExportHelper::makeExportOperation(const Request &request)
         } else if (area == VTExportAreaType::AllObjects && current) {
             step = DocumentExportProducers::svgSelectionExport(*m_document, m_settings, current->allGraphics(), current);
         } else if (area == VTExportAreaType::CurrentCanvas && current) {
-            step = DocumentExportProducers::svgExport(*m_document, m_settings, {current});
+            step = DocumentExportProducers::svgExport(*m_document, m_settings, svgPages({current}));
         } else if (area == VTExportAreaType::EntireDocument && m_document->portfolio()) {
-            step = DocumentExportProducers::svgExport(*m_document, m_settings, m_document->portfolio()->models());
+            step = DocumentExportProducers::svgExport(*m_document, m_settings, svgPages(m_document->portfolio()->models()));
         }
         if (step)
             built.operation = std::make_shared<SVGExportOperation>(step);

@@ -44,6 +44,9 @@ struct ExportItem
 class VANTATAVLOAPP_EXPORT ExportHelper
 {
 public:
+    /// The user default naming (by identifier) the export type last chosen in the sheet.
+    static inline const QString LastExportTypeKey = QStringLiteral("LastExportType");
+
     explicit ExportHelper(VTAbstractDocument &document);
     ~ExportHelper();
 
@@ -53,6 +56,11 @@ public:
     void setExportSettings(const VTExportSettings &settings) { m_settings = settings; }
 
     static ExportQueue &exportQueue();
+
+    /// Shows what went wrong in a queued export, on the main thread. Without one the error
+    /// goes to the document's front window (dropped when it has none).
+    using ErrorPresenter = std::function<void(const Error &error)>;
+    void setErrorPresenter(ErrorPresenter presenter) { m_errorPresenter = std::move(presenter); }
 
     /// The document's current canvas with an empty selection, one 100 % size, replacing what
     /// is queued. With `forceMainThread` it runs to its end here and answers the outcome
@@ -108,6 +116,8 @@ public:
                                                        const std::optional<GraphicList> &graphics,
                                                        const ExportSizes &sizes, bool artboards) const;
     std::optional<std::vector<ExportImageSpecifier>> pdfPageSpecifiers(const VTModelPtr &currentCanvas) const;
+    /// The drawings an SVG export of `canvases` makes: one per canvas, or one per artboard.
+    std::vector<ExportImageSpecifier> svgPages(const std::vector<VTModelPtr> &canvases) const;
     static int selectedCanvasIndex(const std::vector<CanvasDescriptor> &descriptors);
     GraphicList exportableGraphics(const VTModel &canvas, VTExportAreaType area) const;
     static QRectF canvasBounds(const VTModel &canvas);
@@ -126,8 +136,11 @@ private:
                                                     bool artboards);
     void clearFlags();
 
+    void presentError(const Error &error) const;
+
     VTAbstractDocument *m_document;
     VTExportSettings m_settings;
+    ErrorPresenter m_errorPresenter;
     /// Expires with the driver: completions queued for later check it.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };

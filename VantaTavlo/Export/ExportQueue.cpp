@@ -1,6 +1,7 @@
 #include "ExportQueue.h"
 
 #include "ExportOperation.h"
+#include "ExportThreads.h"
 
 #include <Vanta/VFSerialQueue.h>
 
@@ -32,7 +33,12 @@ void ExportQueue::addOperation(const std::shared_ptr<ExportOperation> &operation
         });
         m_operations.push_back(operation);
     }
-    m_queue->async([operation] { operation->main(); });
+    // What the operation was given on this thread is the export thread's from here on.
+    ExportThreads::handOver(operation.get());
+    m_queue->async([operation] {
+        ExportThreads::takeOver(operation.get());
+        operation->main();
+    });
 }
 
 void ExportQueue::cancelAllOperations()

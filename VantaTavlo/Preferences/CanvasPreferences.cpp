@@ -2,6 +2,8 @@
 
 #include "PreferencesController.h"
 
+#include <TavloUI/DrawingViews/DrawingViewPreferences.h>
+
 #include <Vanta/VFEnumNameTable.h>
 #include <Vanta/VFPreference.h>
 #include <Vanta/VFPreferenceWrapper.h>
@@ -31,7 +33,7 @@ QStringList CanvasPreferenceView::booleanKeys()
 {
     return {QStringLiteral("ReturnInsertsNewline"),
             QStringLiteral("TabInsertsTab"),
-            QStringLiteral("ClickThroughUnfilledObjects"),
+            DrawingViewPreferences::VTClickThroughUnfilledPreferenceKey,
             QStringLiteral("ChangeActiveLayerOnSelection"),
             PreferencesController::SingleClickTogglesHUDKey,
             PreferencesController::DisplayRotationControlKey,
@@ -39,8 +41,10 @@ QStringList CanvasPreferenceView::booleanKeys()
 }
 
 CanvasPreferenceView::CanvasPreferenceView(VFPreference *canvasScrollMarginPreference, QWidget *parent)
-    : QWidget(parent), m_scrollMarginPreference(canvasScrollMarginPreference), m_scrollMargin(new QComboBox)
+    : QWidget(parent), m_scrollMarginPreference(canvasScrollMarginPreference), m_scrollMargin(new QComboBox),
+      m_inspectorHUD(new QComboBox)
 {
+    PreferencesController::setUpTavloDefaults(); // the switches that are on until switched off
     const char *const titles[] = {
         "Return inserts a new line in text", "Tab inserts a tab in text", "Click through unfilled objects",
         "Selecting an object makes its layer active", "A single click on the selection shows the inspector",
@@ -60,12 +64,17 @@ CanvasPreferenceView::CanvasPreferenceView(VFPreference *canvasScrollMarginPrefe
         m_checkBoxes.append(box);
         layout->addWidget(box);
     }
+    for (const char *title : {"Don't Show", "Show on Selection", "Show When Selection is Clicked"})
+        m_inspectorHUD->addItem(tr(title));
     auto *form = new QFormLayout;
+    form->addRow(tr("Inspector HUD:"), m_inspectorHUD);
     form->addRow(tr("Scroll margin:"), m_scrollMargin);
     layout->addLayout(form);
     layout->addStretch(1);
     connect(m_scrollMargin, &QComboBox::activated, this,
             [this](int index) { m_scrollMarginPreference->setEnumeratedValue(m_scrollMargin->itemData(index).toInt()); });
+    connect(m_inspectorHUD, &QComboBox::activated, this,
+            [](int index) { PreferencesController::inspectorHUDActivationPreference()->setEnumeratedValue(index); });
 }
 
 QCheckBox *CanvasPreferenceView::checkBoxForKey(const QString &key) const
@@ -81,6 +90,8 @@ void CanvasPreferenceView::updateUI()
         m_checkBoxes[i]->setChecked(VFPreferenceWrapper::sharedPreferenceWrapper().boolForKey(keys[i]));
     const QSignalBlocker blocker(m_scrollMargin);
     m_scrollMargin->setCurrentIndex(m_scrollMargin->findData(m_scrollMarginPreference->enumeratedValue()));
+    const QSignalBlocker hudBlocker(m_inspectorHUD);
+    m_inspectorHUD->setCurrentIndex(PreferencesController::inspectorHUDActivationPreference()->enumeratedValue());
 }
 
 VFPreference *CanvasPreferences::canvasScrollMarginPreference()
@@ -105,7 +116,7 @@ CanvasPreferences::CanvasPreferences(QWidget *parent)
 
 QStringList CanvasPreferences::defaultsKeys()
 {
-    return CanvasPreferenceView::booleanKeys() << CanvasScrollMargin;
+    return CanvasPreferenceView::booleanKeys() << CanvasScrollMargin << PreferencesController::InspectorHUDActivationKey;
 }
 
 void CanvasPreferences::updateUI()

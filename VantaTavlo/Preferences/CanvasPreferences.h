@@ -1,5 +1,6 @@
 #pragma once
-// The canvas page: the scroll margins around canvases and the canvas editing switches.
+// The canvas page: the scroll margins around canvases, the canvas editing switches and when
+// the inspector HUD shows.
 
 #include "PreferenceClient.h"
 
@@ -22,11 +23,14 @@ public:
 
     QCheckBox *checkBoxForKey(const QString &key) const;
     QComboBox *scrollMarginPopUp() const { return m_scrollMargin; }
+    /// When the inspector HUD shows: its items in the order of the preference's values.
+    QComboBox *inspectorHUDPopUp() const { return m_inspectorHUD; }
     void updateUI();
 
 private:
     VFPreference *m_scrollMarginPreference;
     QComboBox *m_scrollMargin;
+    QComboBox *m_inspectorHUD;
     QList<QCheckBox *> m_checkBoxes;
 };
 

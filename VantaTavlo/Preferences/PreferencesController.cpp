@@ -112,19 +112,31 @@ void PreferencesController::setUpTavloDefaults()
 {
     VFPreference::registerDefaults({{ExportTavloPreferredFileTypeKey, QStringLiteral("auto")},
                                     {ExportOutlinerCompressKey, false},
-                                    {GroupEditingMaskKey, true}});
+                                    {GroupEditingMaskKey, true},
+                                    {DisplayRotationControlKey, true},
+                                    {AppearancePreferences::ControlPointSizeKey, 1},
+                                    {CloseGroupWhenEditingOutsideBoundsKey, true}});
     (void)exportTavloPreferredFileTypePreference();
 }
 
+namespace {
+
+/// An enumerated preference storing the names given for its values.
+VFPreference *namedValuesPreference(const QString &key, int defaultValue,
+                                    std::initializer_list<std::pair<const char *, int>> names)
+{
+    VFEnumNameTable table(defaultValue);
+    for (const auto &[name, value] : names)
+        table.setName(QString::fromLatin1(name), value);
+    return VFPreference::preferenceForKey(key, table);
+}
+
+} // namespace
+
 VFPreference *PreferencesController::exportTavloPreferredFileTypePreference()
 {
-    static VFPreference *preference = [] {
-        VFEnumNameTable table(1);
-        table.setName(QStringLiteral("auto"), 1);
-        table.setName(QStringLiteral("flat"), 0);
-        table.setName(QStringLiteral("package"), 2);
-        return VFPreference::preferenceForKey(ExportTavloPreferredFileTypeKey, table);
-    }();
+    static VFPreference *preference =
+        namedValuesPreference(ExportTavloPreferredFileTypeKey, 1, {{"auto", 1}, {"flat", 0}, {"package", 2}});
     return preference;
 }
 
@@ -345,12 +357,19 @@ bool PreferencesController::isGroupEditingMaskEnabled() const
     return defaults().boolForKey(GroupEditingMaskKey);
 }
 
+VFPreference *PreferencesController::inspectorHUDActivationPreference()
+{
+    static VFPreference *preference = namedValuesPreference(
+        InspectorHUDActivationKey, 1, {{"never", 0}, {"onSelection", 1}, {"whenSelectionIsClicked", 2}});
+    return preference;
+}
+
 bool PreferencesController::displayRotationControl() const
 {
-    return defaults().boolForKey(DisplayRotationControlKey);
+    return VFPreference::preferenceForKey(DisplayRotationControlKey, true)->boolValue();
 }
 
 bool PreferencesController::closeGroupWhenEditingOutsideBounds() const
 {
-    return defaults().boolForKey(CloseGroupWhenEditingOutsideBoundsKey);
+    return VFPreference::preferenceForKey(CloseGroupWhenEditingOutsideBoundsKey, true)->boolValue();
 }

@@ -60,6 +60,7 @@ public:
     static inline const QString HapticFeedbackForSteppersKey = QStringLiteral("EnableHapticFeedbackForSteppers");
     static inline const QString GroupEditingMaskKey = QStringLiteral("GroupEditingMask");
     static inline const QString DisplayRotationControlKey = QStringLiteral("DisplayRotationControl");
+    static inline const QString InspectorHUDActivationKey = QStringLiteral("InspectorHUDActivation");
     static inline const QString CloseGroupWhenEditingOutsideBoundsKey = QStringLiteral("CloseGroupWhenEditingOutsideBounds");
 
     /// The process's controller, made on first use with the built-in pages; the plug-in pages
@@ -78,9 +79,11 @@ public:
     void addClientRecord(PreferenceClientRecord record);
     const std::vector<PreferenceClientRecord> &clientRecords() const { return m_records; }
 
-    /// Registers "ExportTavloPreferredFileType" = "auto", "ExportOutlinerCompress" = false and
-    /// "GroupEditingMask" = true, and makes the export file type's enumerated preference.
-    void setUpTavloDefaults();
+    /// Registers "ExportTavloPreferredFileType" = "auto", "ExportOutlinerCompress" = false,
+    /// "GroupEditingMask", "DisplayRotationControl" and "CloseGroupWhenEditingOutsideBounds" =
+    /// true and "ControlPointSize" = 1 (medium), and makes the export file type's enumerated
+    /// preference.
+    static void setUpTavloDefaults();
 
     /// The window (made on first use; needs a QApplication).
     PreferencesWindow *preferencesWindow();
@@ -130,6 +133,9 @@ public:
     bool isHapticFeebdackForSteppersEnabled() const;
     bool isGroupEditingMaskEnabled() const;
     bool displayRotationControl() const;
+    /// When the selection HUD shows: 0 "never", 1 "onSelection" (the default), 2
+    /// "whenSelectionIsClicked".
+    static VFPreference *inspectorHUDActivationPreference();
     bool closeGroupWhenEditingOutsideBounds() const;
 
     /// The enumerated preference of "ExportTavloPreferredFileType" (made once per process).

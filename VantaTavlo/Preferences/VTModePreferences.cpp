@@ -222,6 +222,8 @@ bool ToolTableModel::moveFirstRow(const QList<int> &rows, int row)
     tools.insert(to, tool);
     endResetModel();
     saveOrderPreferences();
+    // The registry takes up the stored order, so palettes and hot keys follow at once.
+    manager()->reloadTools(false);
     emit toolsChanged(to);
     return true;
 }

@@ -404,7 +404,11 @@ void TavloAppDelegate::registerCommands()
     m_urls.actions().showPreferences = [](const QString &paneIdentifier) {
         PreferencesController::sharedPreferenceController().showPreferencesPanel(paneIdentifier);
     };
-    m_commands.addCommand(CommandIds::Quit, [](const QVariant &) { QCoreApplication::quit(); });
+    m_commands.addCommand(CommandIds::Quit, [this](const QVariant &) {
+        if (m_hooks.reviewDocumentsBeforeQuitting && !m_hooks.reviewDocumentsBeforeQuitting())
+            return;
+        QCoreApplication::quit();
+    });
     m_commands.addCommand(CommandIds::SendFeedback, [this](const QVariant &) { sendFeedback(); });
     m_urls.actions().sendFeedback = [this] { sendFeedback(); };
     registerTextCommands();

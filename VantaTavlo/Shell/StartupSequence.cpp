@@ -6,6 +6,7 @@
 #include "LaunchOffers.h"
 #include "LoadActions.h"
 #include "MainWindow.h"
+#include "OpenPanel.h"
 #include "SingleInstance.h"
 #include "TavloAppDelegate.h"
 #include "URLSchemeHandler.h"
@@ -14,6 +15,7 @@
 #include "Canvas/GraphicViewController.h"
 #include "Documents/ImportFilterRegistry.h"
 #include "Documents/VTDocumentController.h"
+#include "Shortcuts/KeyboardShortcutsWindow.h"
 #include "Documents/VTTavloDocument.h"
 #include "Window/DocumentWindows.h"
 #include "Window/TavloWindowController.h"
@@ -77,6 +79,7 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
     };
     delegate.hooks().presentError = presentError;
     delegate.documentController().hooks().presentError = presentError;
+    KeyboardShortcutsWindow::installApplicationHooks(delegate.documentController());
     delegate.hooks().inspectableGraphics = [&windows]() -> GraphicList {
         TavloWindowController *front = windows.frontController();
         GraphicViewController *canvasArea = front && front->window() ? front->window()->graphicViewController() : nullptr;
@@ -109,15 +112,7 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
         box->show();
     };
     delegate.hooks().frontPaletteModel = [&windows] { return InspectorsMenu::frontPaletteModel(windows); };
-    delegate.hooks().showOpenPanel = [&delegate] {
-        auto *dialog = new QFileDialog(nullptr, QObject::tr("Open"));
-        dialog->setFileMode(QFileDialog::ExistingFiles);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        delegate.setOpenPanelInProgress(true);
-        QObject::connect(dialog, &QFileDialog::filesSelected, &delegate, &TavloAppDelegate::openArguments);
-        QObject::connect(dialog, &QObject::destroyed, &delegate, [&delegate] { delegate.setOpenPanelInProgress(false); });
-        dialog->open();
-    };
+    delegate.hooks().showOpenPanel = [&delegate] { OpenPanel::begin(delegate); };
 }
 
 /// A start's request, or one a later start handed over: the desktop entry's actions, files.
@@ -274,6 +269,7 @@ int run(int argc, char **argv)
     WindowRestoration::setEnabled(true);
     installWindowHooks(delegate, windows);
     LaunchOffers::install(delegate);
+    delegate.hooks().reviewDocumentsBeforeQuitting = [&windows] { return windows.reviewDocumentsBeforeQuitting(); };
     delegate.hooks().windowsWillTerminate = [&windows] {
         for (TavloWindowController *controller : windows.allControllers())
             controller->windowIsClosing();

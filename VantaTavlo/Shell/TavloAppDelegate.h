@@ -94,6 +94,9 @@ public:
         std::function<GraphicList()> inspectableGraphics;
         /// Tells every document window that the application ends.
         std::function<void()> windowsWillTerminate;
+        /// Before Quit: the edited documents are saved or asked about; false keeps the
+        /// application running (the person cancelled, or a document could not be saved).
+        std::function<bool()> reviewDocumentsBeforeQuitting;
         /// Hands a URL (a mail to write) to the desktop; by default QDesktopServices.
         std::function<bool(const QUrl &url)> openExternalURL;
         /// Shows the message of the day (rich text).
@@ -143,6 +146,7 @@ public:
     static QString aboutPanelText();
     /// Follows the application's activation from now on.
     void observeActivation();
+    bool openPanelInProgress() const { return m_openPanelInProgress; }
     void setOpenPanelInProgress(bool inProgress) { m_openPanelInProgress = inProgress; }
     /// A clean shutdown: edited documents keep an autosave, clean ones leave nothing behind.
     void applicationWillTerminate();

@@ -140,5 +140,10 @@ void ToolKeyboardShortcut::revert()
 void ToolKeyboardShortcut::updateTool()
 {
     const auto key = characters();
-    m_tool.setHotKey(key && !key->isEmpty() ? char16_t(key->at(0).toLower().unicode()) : 0);
+    if (!key || key->isEmpty())
+        m_tool.setHotKey(0);
+    else if (const int special = specialKeyCode(*key))
+        m_tool.setHotKey(VTTool::hotKeyForKey(special, {})); // "Space", "F5", "Left"... name keys, not letters
+    else
+        m_tool.setHotKey(char16_t(key->at(0).toLower().unicode()));
 }

@@ -116,6 +116,11 @@ bool KeyboardShortcut::isSpecialKey(const QString &characters)
     return specialKeys().contains(characters);
 }
 
+int KeyboardShortcut::specialKeyCode(const QString &characters)
+{
+    return specialKeys().value(characters, 0);
+}
+
 QKeySequence KeyboardShortcut::keySequenceForSettings(const ShortcutSettings &settings)
 {
     if (!settings.characters || settings.characters->isEmpty())

@@ -56,6 +56,8 @@ public:
     static ShortcutSettings settingsForArchiveString(const QString &string);
     /// Whether `characters` names one of the special keys (function, arrow, Return...).
     static bool isSpecialKey(const QString &characters);
+    /// The Qt key of a special key's name; 0 for any other characters.
+    static int specialKeyCode(const QString &characters);
     /// The Qt key sequence for settings (Command as Ctrl, Control as Meta); empty without a key.
     static QKeySequence keySequenceForSettings(const ShortcutSettings &settings);
     /// Settings for a Qt key sequence's first chord.

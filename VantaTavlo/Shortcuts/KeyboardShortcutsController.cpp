@@ -358,7 +358,7 @@ std::optional<PlistDictionary> KeyboardShortcutsController::readSetFile(const QS
     return value.toDictionary();
 }
 
-bool KeyboardShortcutsController::importSetFile(const QString &path, bool keepBoth, Error *error)
+bool KeyboardShortcutsController::importSetFile(const QString &path, bool keepBoth, Error *error, bool activate)
 {
     const auto set = readSetFile(path, error);
     if (!set)
@@ -375,6 +375,8 @@ bool KeyboardShortcutsController::importSetFile(const QString &path, bool keepBo
     stored.remove(LocalizedNameKey);
     sets.insert(name, stored);
     setUserSets(sets);
+    if (!activate)
+        return true;
     setActiveSetName(name);
     setArchivedShortcutsDictionary(stored);
     m_needsSave = true;

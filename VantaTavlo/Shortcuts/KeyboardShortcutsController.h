@@ -85,8 +85,9 @@ public:
     /// message, and nothing changes.
     static std::optional<PlistDictionary> readSetFile(const QString &path, Error *error);
     /// Imports a set file as an own set named after the file (a free name "Name 1"... when
-    /// `keepBoth` and the name is taken) and makes it active; false with `error` when refused.
-    bool importSetFile(const QString &path, bool keepBoth, Error *error);
+    /// `keepBoth` and the name is taken) and, with `activate`, makes it active; false with
+    /// `error` when refused.
+    bool importSetFile(const QString &path, bool keepBoth, Error *error, bool activate = true);
     /// Writes the set `name` as an XML property list, atomically.
     bool exportSet(const QString &name, const QString &path, Error *error) const;
 

@@ -4,17 +4,19 @@
 #include "KeyboardShortcut.h"
 #include "KeyboardShortcutsController.h"
 
+#include "Documents/VTDocumentController.h"
+#include "Preferences/VTModePreferences.h"
 #include "Tools/ToolStrings.h"
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QFileInfo>
+#include <QtGui/QCloseEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QKeySequenceEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -49,14 +51,32 @@ KeyboardShortcutsWindow &KeyboardShortcutsWindow::sharedWindow()
     return *window;
 }
 
+void KeyboardShortcutsWindow::showSharedWindow()
+{
+    KeyboardShortcutsWindow &window = sharedWindow();
+    window.reload();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void KeyboardShortcutsWindow::installApplicationHooks(VTDocumentController &documents)
+{
+    VTModePreferences::setShowKeyboardPreferences(&KeyboardShortcutsWindow::showSharedWindow);
+    documents.hooks().importShortcuts = [](const QString &path) {
+        showSharedWindow();
+        sharedWindow().importShortcuts(path);
+    };
+}
+
 KeyboardShortcutsWindow::KeyboardShortcutsWindow(KeyboardShortcutsController &controller, QWidget *parent)
     : QWidget(parent, Qt::Window), m_controller(controller), m_undo(std::make_unique<UndoManager>())
 {
     setObjectName(QStringLiteral("keyboardShortcutsWindow"));
     setWindowTitle(localized("Keyboard Shortcuts"));
-    m_hooks.chooseImportPath = [](QWidget *window) {
-        return QFileDialog::getOpenFileName(window, localized("Import Shortcuts…"), QString(),
-                                            QStringLiteral("*.") + KeyboardShortcutsController::FileExtension);
+    m_hooks.chooseImportPaths = [](QWidget *window) {
+        return QFileDialog::getOpenFileNames(window, localized("Import Shortcuts…"), QString(),
+                                             QStringLiteral("*.") + KeyboardShortcutsController::FileExtension);
     };
     m_hooks.chooseExportPath = [](QWidget *window, const QString &name) {
         return QFileDialog::getSaveFileName(window, localized("Export Shortcuts…"),
@@ -98,7 +118,11 @@ KeyboardShortcutsWindow::KeyboardShortcutsWindow(KeyboardShortcutsController &co
     m_conflicts->setCheckable(true);
     m_conflicts->setText(QStringLiteral("⚠️"));
     m_conflicts->setToolTip(localized("Show conflicts"));
+    m_renameField = new QLineEdit;
+    m_renameField->setObjectName(QStringLiteral("renameField"));
+    m_renameField->hide();
     top->addWidget(m_sets, 1);
+    top->addWidget(m_renameField, 1);
     top->addWidget(m_setMenu);
     top->addWidget(m_search, 2);
     top->addWidget(m_conflicts);
@@ -117,6 +141,9 @@ KeyboardShortcutsWindow::KeyboardShortcutsWindow(KeyboardShortcutsController &co
     connect(m_sets, &QComboBox::activated, this, &KeyboardShortcutsWindow::chooseSet);
     connect(m_setMenu, &QToolButton::clicked, this, &KeyboardShortcutsWindow::showSetMenu);
     connect(m_outline, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { beginRecording(item); });
+    // Return, or the focus going elsewhere, ends a rename.
+    connect(m_renameField, &QLineEdit::editingFinished, this, &KeyboardShortcutsWindow::stopRenaming);
+    renameOwnSetsHiddenByBuiltinSets();
     fillSetPopup();
     reload();
 }
@@ -213,33 +240,95 @@ void KeyboardShortcutsWindow::followChangedShortcuts()
 {
     // Under a built-in set the first change makes an own copy; an own set follows every change.
     const QString active = m_controller.activeSetName();
-    QString target = active;
-    if (m_controller.builtinSetNames().contains(active)) {
+    const bool builtin = m_controller.builtinSetNames().contains(active);
+    if (builtin) {
         const auto current = m_controller.archivedShortcutsDictionary();
         if (m_controller.setNamed(active) && current == *m_controller.setNamed(active))
             return;
-        target = localized("%@'s %@");
-        target.replace(target.indexOf(QLatin1String("%@")), 2, userName());
-        target.replace(target.indexOf(QLatin1String("%@")), 2, active);
     }
-    m_controller.saveCurrentAsSet(target);
+    // An own set of the copy's name is never overwritten: the copy takes the next number.
+    m_controller.saveCurrentAsSet(builtin ? ownSetNameFor(active, m_controller.userSets()) : active);
     m_undo->removeAllActions();
     fillSetPopup();
+    if (builtin)
+        startRenaming(); // the copy's name is there to be typed over
+}
+
+QString KeyboardShortcutsWindow::ownSetNameFor(const QString &base, const PlistDictionary &ownSets) const
+{
+    const auto taken = [&](const QString &name) {
+        return m_controller.builtinSetNames().contains(name) || ownSets.value(name).isDictionary();
+    };
+    QString name = localized("%@'s %@");
+    name.replace(name.indexOf(QLatin1String("%@")), 2, userName());
+    name.replace(name.indexOf(QLatin1String("%@")), 2, base);
+    if (!taken(name))
+        return name;
+    for (int number = 2;; ++number) {
+        const QString numbered = QStringLiteral("%1 %2").arg(name).arg(number);
+        if (!taken(numbered))
+            return numbered;
+    }
+}
+
+void KeyboardShortcutsWindow::renameOwnSetsHiddenByBuiltinSets()
+{
+    PlistDictionary sets = m_controller.userSets();
+    bool moved = false;
+    for (const QString &builtin : m_controller.builtinSetNames()) {
+        if (!sets.value(builtin).isDictionary())
+            continue;
+        const PlistDictionary set = sets.dictionaryValue(builtin);
+        sets.remove(builtin);
+        sets.insert(ownSetNameFor(builtin, sets), set);
+        moved = true;
+    }
+    if (moved)
+        m_controller.setUserSets(sets);
+}
+
+void KeyboardShortcutsWindow::startRenaming()
+{
+    const QString active = m_controller.activeSetName();
+    if (m_controller.builtinSetNames().contains(active) || !m_controller.userSets().value(active).isDictionary())
+        return;
+    m_renaming = true;
+    m_renameField->setText(active);
+    m_sets->hide();
+    m_renameField->show();
+    m_renameField->setFocus();
+    m_renameField->selectAll();
+}
+
+void KeyboardShortcutsWindow::stopRenaming()
+{
+    if (!std::exchange(m_renaming, false))
+        return;
+    m_renameField->hide();
+    m_sets->show();
+    renameActiveSet(m_renameField->text());
+}
+
+void KeyboardShortcutsWindow::closeEvent(QCloseEvent *event)
+{
+    stopRenaming();
+    QWidget::closeEvent(event);
 }
 
 void KeyboardShortcutsWindow::fillSetPopup()
 {
+    // The own sets by name, then the built-in ones.
     m_sets->clear();
+    QStringList own = m_controller.userSets().keys();
+    own.removeIf([this](const QString &name) { return m_controller.builtinSetNames().contains(name); });
+    own.sort(Qt::CaseInsensitive);
+    for (const QString &name : own)
+        m_sets->addItem(name, name);
+    if (!own.isEmpty())
+        m_sets->insertSeparator(m_sets->count());
     for (const QString &name : m_controller.builtinSetNames()) {
         const QString shown = m_controller.builtinSet(name).stringValue(KeyboardShortcutsController::LocalizedNameKey, name);
         m_sets->addItem(shown, name);
-    }
-    const QStringList own = m_controller.userSets().keys();
-    if (!own.isEmpty())
-        m_sets->insertSeparator(m_sets->count());
-    for (const QString &name : own) {
-        if (!m_controller.builtinSetNames().contains(name))
-            m_sets->addItem(name, name);
     }
     const int index = m_sets->findData(m_controller.activeSetName());
     m_sets->setCurrentIndex(index >= 0 ? index : 0);
@@ -284,6 +373,7 @@ void KeyboardShortcutsWindow::renameActiveSet(const QString &name)
 
 void KeyboardShortcutsWindow::deleteActiveSet()
 {
+    stopRenaming();
     const QString active = m_controller.activeSetName();
     PlistDictionary sets = m_controller.userSets();
     if (m_controller.builtinSetNames().contains(active) || !sets.value(active).isDictionary())
@@ -296,26 +386,33 @@ void KeyboardShortcutsWindow::deleteActiveSet()
     reload();
 }
 
-void KeyboardShortcutsWindow::importShortcuts(const QString &path)
+void KeyboardShortcutsWindow::importShortcuts(const QStringList &paths)
 {
-    if (path.isEmpty())
-        return;
     const PlistDictionary before = m_controller.userSets();
     const QString active = m_controller.activeSetName();
-    bool keepBoth = false;
-    if (before.value(QFileInfo(path).completeBaseName()).isDictionary() && m_hooks.resolveNameConflict) {
-        switch (m_hooks.resolveNameConflict(this, QFileInfo(path).completeBaseName())) {
-        case Hooks::NameConflict::Stop: return;
-        case Hooks::NameConflict::Replace: break;
-        case Hooks::NameConflict::KeepBoth: keepBoth = true; break;
+    bool imported = false;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString &path = paths[i];
+        if (path.isEmpty())
+            continue;
+        const QString name = QFileInfo(path).completeBaseName();
+        bool keepBoth = false;
+        if (m_controller.userSets().value(name).isDictionary() && m_hooks.resolveNameConflict) {
+            const Hooks::NameConflict answer = m_hooks.resolveNameConflict(this, name);
+            if (answer == Hooks::NameConflict::Stop)
+                continue;
+            keepBoth = answer == Hooks::NameConflict::KeepBoth;
         }
+        Error error;
+        if (!m_controller.importSetFile(path, keepBoth, &error, i + 1 == paths.size())) {
+            if (m_hooks.presentError)
+                m_hooks.presentError(this, error.localizedDescription(), error.localizedFailureReason());
+            continue;
+        }
+        imported = true;
     }
-    Error error;
-    if (!m_controller.importSetFile(path, keepBoth, &error)) {
-        if (m_hooks.presentError)
-            m_hooks.presentError(this, error.localizedDescription(), error.localizedFailureReason());
+    if (!imported)
         return;
-    }
     registerSetsUndo(localized("Import Shortcuts"), before, active);
     fillSetPopup();
     reload();
@@ -338,17 +435,11 @@ void KeyboardShortcutsWindow::showSetMenu()
     const QString active = m_controller.activeSetName();
     if (!m_controller.builtinSetNames().contains(active)) {
         menu.addSeparator();
-        menu.addAction(localized("Rename %@ Set").replace(QLatin1String("%@"), active), this, [this, active] {
-            bool ok = false;
-            const QString name = QInputDialog::getText(this, localized("Rename %@ Set").replace(QLatin1String("%@"), active),
-                                                       QString(), QLineEdit::Normal, active, &ok);
-            if (ok)
-                renameActiveSet(name.trimmed());
-        });
+        menu.addAction(localized("Rename %@ Set").replace(QLatin1String("%@"), active), this, [this] { startRenaming(); });
         menu.addAction(localized("Delete %@ Set").replace(QLatin1String("%@"), active), this, [this] { deleteActiveSet(); });
     }
     menu.addSeparator();
-    menu.addAction(localized("Import Shortcuts…"), this, [this] { importShortcuts(m_hooks.chooseImportPath(this)); });
+    menu.addAction(localized("Import Shortcuts…"), this, [this] { importShortcuts(m_hooks.chooseImportPaths(this)); });
     menu.addAction(localized("Export Shortcuts…"), this,
                    [this, active] { exportShortcuts(m_hooks.chooseExportPath(this, active)); });
     menu.exec(m_setMenu->mapToGlobal(QPoint(0, m_setMenu->height())));

@@ -24,6 +24,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class UndoManager;
+class VTDocumentController;
 
 class VANTATAVLOAPP_EXPORT KeyboardShortcutsWindow : public QWidget
 {
@@ -33,7 +34,7 @@ public:
     /// Asks which file to import or where to export (tests answer without a dialog).
     struct Hooks
     {
-        std::function<QString(QWidget *)> chooseImportPath;
+        std::function<QStringList(QWidget *)> chooseImportPaths;
         std::function<QString(QWidget *, const QString &proposedName)> chooseExportPath;
         std::function<void(QWidget *, const QString &message, const QString &detail)> presentError;
         /// An imported set is named like an own set: replace it, stop, or keep both.
@@ -43,6 +44,11 @@ public:
 
     /// The application's editor window, made on first use.
     static KeyboardShortcutsWindow &sharedWindow();
+    /// Brings the application's editor to the front, its list up to date.
+    static void showSharedWindow();
+    /// Hands the editor to the application: the "Keyboard Shortcuts..." button of the tools
+    /// preferences shows it, and a set file opened as a document is imported by it.
+    static void installApplicationHooks(VTDocumentController &documents);
 
     explicit KeyboardShortcutsWindow(KeyboardShortcutsController &controller, QWidget *parent = nullptr);
     ~KeyboardShortcutsWindow() override;
@@ -60,15 +66,30 @@ public:
     QTreeWidgetItem *itemForShortcut(const KeyboardShortcut *shortcut) const;
     void reload();
 
+    /// The field in which the active own set's name is typed while it is renamed.
+    QLineEdit *renameField() const { return m_renameField; }
+    bool isRenaming() const { return m_renaming; }
+    /// Opens the rename field on the active own set's name, all of it selected.
+    void startRenaming();
+    /// Ends renaming: the typed name becomes the set's name when no set has it.
+    void stopRenaming();
     void renameActiveSet(const QString &name);
     void deleteActiveSet();
-    void importShortcuts(const QString &path);
+    void importShortcuts(const QString &path) { importShortcuts(QStringList {path}); }
+    /// Imports set files in order, as one undoable step; the last one imported becomes active.
+    void importShortcuts(const QStringList &paths);
     void exportShortcuts(const QString &path);
 
 private:
+    void closeEvent(QCloseEvent *event) override;
     void chooseSet(int index);
     void shortcutRecorded(KeyboardShortcut *shortcut);
     void followChangedShortcuts();
+    /// The user's own name for a copy of `base` ("Ann's Default"), numbered from 2 while a
+    /// set, built-in or own, has it.
+    QString ownSetNameFor(const QString &base, const PlistDictionary &ownSets) const;
+    /// Own sets named like a built-in set, which hides them, take the user's form of the name.
+    void renameOwnSetsHiddenByBuiltinSets();
     /// Undo puts back the own sets and the active set as given.
     void registerSetsUndo(const QString &actionName, const PlistDictionary &sets, const QString &active);
     void fillSetPopup();
@@ -81,5 +102,7 @@ private:
     QLineEdit *m_search = nullptr;
     QToolButton *m_conflicts = nullptr;
     QTreeWidget *m_outline = nullptr;
+    QLineEdit *m_renameField = nullptr;
+    bool m_renaming = false;
     std::unique_ptr<UndoManager> m_undo;
 };

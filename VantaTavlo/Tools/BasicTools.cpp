@@ -3,6 +3,8 @@
 #include "ToolStrings.h"
 #include "VTModeController.h"
 
+#include "Canvas/GraphicView.h"
+#include "Editing/GuideCommands.h"
 #include "TextEditor/CanvasTextEditing.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -76,6 +78,12 @@ VTTool::Press VTSelectionTool::mouseDown(const ToolMouseEvent &event, TavloView 
 void VTSelectionTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
 {
     (void)event, (void)view;
+    m_mouseIsDown = false;
+}
+
+void VTSelectionTool::cancelTracking(TavloView &view)
+{
+    (void)view;
     m_mouseIsDown = false;
 }
 
@@ -237,7 +245,7 @@ QCursor VTSelectionTool::cursor(TavloView &view, const QPointF &point, Qt::Keybo
     if (view.visibleDocumentRect().contains(point)) {
         for (const GraphicPtr &graphic : selection->selectedGraphics()) {
             knob = graphic->knobUnderPoint(point, view.knobScale(), selection);
-            if (!knob && graphic->canRotate())
+            if (!knob && graphic->canRotate() && GraphicView::displayRotationControl())
                 knob = graphic->rotationKnobUnderPoint(point, view.knobScale());
             if (knob) {
                 knobGraphic = graphic;
@@ -269,20 +277,9 @@ QCursor VTSelectionTool::cursor(TavloView &view, const QPointF &point, Qt::Keybo
     }
 
     // Over a guide that can be dragged: the guide cursors.
-    VTModel *model = view.graphModel();
-    VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
-    if (portfolio && portfolio->showGuides() && !portfolio->lockGuides()) {
-        const double tolerance = 2.0 * view.knobScale();
-        const auto within = [&](const auto &guides, double position) {
-            return std::any_of(guides.begin(), guides.end(), [&](const auto &guide) {
-                return std::abs(guide->position() - position) <= tolerance;
-            });
-        };
-        if (within(model->horizontalGuides(), point.y()))
-            return QCursor(Qt::SplitVCursor);
-        if (within(model->verticalGuides(), point.x()))
-            return QCursor(Qt::SplitHCursor);
-    }
+    const double tolerance = 2.0 * view.knobScale();
+    if (const auto guide = GuideCommands::guideUnderPoint(view.graphModel(), point, QSizeF(tolerance, tolerance)))
+        return QCursor(guide->isVertical() ? Qt::SplitHCursor : Qt::SplitVCursor);
 
     VTModeController *modes = modeControllerFor(view);
     const Graphic *editing = modes && modes->textEditing() ? modes->textEditing()->editingGraphic() : nullptr;

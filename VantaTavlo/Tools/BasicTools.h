@@ -28,6 +28,7 @@ public:
     /// The canvas view selects, moves, resizes and draws the rubber band itself.
     Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
     void mouseUp(const ToolMouseEvent &event, TavloView &view) override;
+    void cancelTracking(TavloView &view) override;
     void becomeActiveTool(TavloView &view) override;
     void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;

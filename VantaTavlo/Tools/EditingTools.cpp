@@ -4,6 +4,9 @@
 #include "ToolStrings.h"
 #include "VTModeController.h"
 
+#include "Canvas/GraphicView.h"
+#include "Canvas/Overlay/OverlayView.h"
+
 #include <TavloUI/DrawingViews/PaletteView.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
@@ -503,10 +506,12 @@ void VTBezierPointsTool::drawOverlay(QPainter &painter, TavloView &view)
             continue;
         const VTSubpathPoints outline = outlineOf(*shaped);
         const bool single = selection->selectedGraphics().size() == 1;
+        const QColor pointColor(0, 100, 230);
+        const QColor handleColor = OverlayView::bezierControlHandlesColor();
         for (int i = 0; i < outline.count(); ++i) {
             const VTSubpathPoints::Point p = outline.pointAtIndex(i);
             const QPointF anchor = view.documentToView(p.anchor);
-            painter.setPen(QPen(QColor(0, 100, 230), 1));
+            painter.setPen(QPen(handleColor, 1));
             for (const QPointF &control : {p.controlIn, p.controlOut}) {
                 if (control == p.anchor)
                     continue;
@@ -516,7 +521,8 @@ void VTBezierPointsTool::drawOverlay(QPainter &painter, TavloView &view)
                 painter.drawEllipse(at, 3, 3);
             }
             const bool chosen = single && selection->isKnobSelected(VTKnob::knobWithNumber(i, VTKnob::PathPoint));
-            painter.setBrush(chosen ? QColor(0, 100, 230) : QColor(Qt::white));
+            painter.setPen(QPen(pointColor, 1));
+            painter.setBrush(chosen ? pointColor : QColor(Qt::white));
             painter.drawRect(QRectF(anchor - QPointF(3, 3), QSizeF(6, 6)));
         }
     }
@@ -616,7 +622,9 @@ VTTool::Press VTStyleTool::mouseDown(const ToolMouseEvent &event, TavloView &vie
     const bool full = styleBrushPasteboard().hasFormat(VTStyleMatrix::GraphicStyleType);
     const GraphicPtr graphic = view.hitGraphic(event.point, model->allGraphics(), false);
     VTSelection *selection = view.selection();
-    if ((event.modifiers & Qt::AltModifier) || !full || sampleMode()) {
+    // Stencils are only copied from: a click there always takes up the graphic's style.
+    const bool inStencil = qobject_cast<PaletteView *>(&view);
+    if (inStencil || (event.modifiers & Qt::AltModifier) || !full || sampleMode()) {
         setSampleMode(false);
         if (!graphic) {
             QApplication::beep();
@@ -627,7 +635,7 @@ VTTool::Press VTStyleTool::mouseDown(const ToolMouseEvent &event, TavloView &vie
         writeStylePlist(style, styleBrushPasteboard());
         brushChanged();
         // In a stencil the brush never selects: its selection stays as it was.
-        if (selection && !qobject_cast<PaletteView *>(&view))
+        if (selection && !inStencil)
             selection->clearAndSelectGraphic(graphic);
         return Press::Handled;
     }
@@ -640,7 +648,7 @@ VTTool::Press VTStyleTool::mouseDown(const ToolMouseEvent &event, TavloView &vie
         return Press::Handled;
     }
     performUndoableChange(*model, UndoStrings::tr("Brush"), [&] { graphic->applyStyle(*style); });
-    if (selection && !qobject_cast<PaletteView *>(&view))
+    if (selection)
         selection->clearAndSelectGraphic(graphic);
     view.update();
     return Press::Handled;

@@ -82,10 +82,12 @@ VTTool::Press VTGraphicTool::mouseDown(const ToolMouseEvent &event, TavloView &v
         return Press::Handled;
     }
 
-    if (allowSelectionAndKnobs() && pressHitsSelection(event, view))
+    auto *canvas = qobject_cast<GraphicView *>(&view);
+    // Selected graphics, their knobs, guides and the ruler origin are the canvas's to drag.
+    if (allowSelectionAndKnobs()
+        && (pressHitsSelection(event, view) || (canvas && canvas->pressGoesToGuideOrOrigin(event.point))))
         return Press::PassToView;
 
-    auto *canvas = qobject_cast<GraphicView *>(&view);
     if (canvas && !canvas->prepareToCreateGraphic())
         return Press::Handled;
     UndoManager *undo = model->undoManager();
@@ -105,7 +107,7 @@ VTTool::Press VTGraphicTool::mouseDown(const ToolMouseEvent &event, TavloView &v
 
     m_creating = graphic;
     m_model = model;
-    m_pressPoint = event.point;
+    m_pressPoint = model->gridPoint(event.point); // on the grid when the canvas snaps to it
     m_pressViewPoint = event.viewPoint;
     m_dragged = false;
     VFWithoutUndo(undo, [&] { beginShaping(*graphic, event, view); });
@@ -178,14 +180,15 @@ void VTGraphicTool::endCreating()
 
 void VTGraphicTool::beginShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
 {
-    (void)view;
-    graphic.setBounds(QRectF(event.point, QSizeF(0, 0)));
+    (void)event, (void)view;
+    graphic.setBounds(QRectF(m_pressPoint, QSizeF(0, 0)));
 }
 
 void VTGraphicTool::continueShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
 {
     (void)view;
-    graphic.setBounds(creationRect(m_pressPoint, event.point, event.modifiers));
+    const QPointF point = m_model ? m_model->gridPoint(event.point) : event.point;
+    graphic.setBounds(creationRect(m_pressPoint, point, event.modifiers));
 }
 
 bool VTGraphicTool::finishShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)

@@ -19,6 +19,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Shapes/BezierShape.h>
@@ -198,10 +199,8 @@ VTTool *VTModeController::toolWithEvent(const QKeyEvent &event) const
 {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return nullptr;
-    const QString text = event.text();
-    if (text.isEmpty())
-        return nullptr;
-    return toolForChar(text.at(0).unicode());
+    const char16_t key = VTTool::hotKeyForKey(event.key(), event.text());
+    return key ? toolForChar(key) : nullptr;
 }
 
 VTTool *VTModeController::snapBackTool() const
@@ -278,10 +277,8 @@ void VTModeController::setCurrentTool(VTTool *tool, bool makeSticky)
     if (tool == m_currentTool && makeSticky == m_isSticky)
         return;
     if (tool != m_currentTool && m_currentTool && m_view) {
-        if (m_tracking == m_currentTool) {
-            m_currentTool->cancelTracking(*m_view);
-            m_tracking = nullptr;
-        }
+        if (m_tracking == m_currentTool)
+            cancelGesture();
         m_currentTool->resignActiveTool(*m_view);
     }
     m_lastTool = m_currentTool;
@@ -499,10 +496,19 @@ void VTModeController::updateActionTarget(const QPointF &point)
             setTargetGraphic(nullptr);
         return;
     }
+    // Within the badge of the graphic it highlights the pointer stays on that graphic; over
+    // another graphic's badge, that graphic is the candidate.
+    auto *canvas = qobject_cast<GraphicView *>(m_view.data());
+    OverlayView *badges = canvas ? canvas->overlayView() : nullptr;
+    if (Graphic *current = targetGraphic();
+        current && badges && current->badgeBounds(Graphic::LinkBadge, badges->drawingScale()).contains(point))
+        return;
     VTModel *model = m_view->graphModel();
-    GraphicPtr hit = model ? m_view->hitGraphic(point, model->allGraphics(), true) : nullptr;
-    Graphic *candidate = nullptr;
-    if (m_view->presentationMode()) {
+    const VTPortfolio *portfolio = model ? model->portfolio() : nullptr;
+    const GraphicPtr badged = badges && portfolio && portfolio->linksVisible() ? badges->graphicWithBadgeAt(point) : nullptr;
+    Graphic *candidate = badged.get();
+    const GraphicPtr hit = candidate || !model ? nullptr : m_view->hitGraphic(point, model->allGraphics(), true);
+    if (m_view->presentationMode() && hit) {
         candidate = hit.get();
     } else {
         for (Graphic *graphic = hit.get(); graphic; graphic = graphic->group()) {
@@ -563,9 +569,7 @@ bool VTModeController::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         auto &key = static_cast<QKeyEvent &>(*event);
         if (m_tracking && key.key() == Qt::Key_Escape) {
-            VTTool *tool = std::exchange(m_tracking, nullptr);
-            tool->cancelTracking(view);
-            m_swallowRelease = true;
+            cancelGesture();
             return true;
         }
         if (isModifierKey(key.key())) {
@@ -639,9 +643,7 @@ bool VTModeController::mousePress(QMouseEvent &event, int clickCount)
         return false;
     if (m_tracking) {
         // A second button during a gesture cancels it.
-        VTTool *tool = std::exchange(m_tracking, nullptr);
-        tool->cancelTracking(view);
-        m_swallowRelease = true;
+        cancelGesture();
         return true;
     }
     ToolMouseEvent toolEvent = ToolMouseEvent::fromMouseEvent(event, view, clickCount);
@@ -690,6 +692,19 @@ bool VTModeController::mousePress(QMouseEvent &event, int clickCount)
         return true;
     }
     return true;
+}
+
+void VTModeController::cancelGesture()
+{
+    VTTool *tool = std::exchange(m_tracking, nullptr);
+    const bool passed = std::exchange(m_passedToView, false);
+    m_swallowRelease = true;
+    if (!tool || !m_view)
+        return;
+    tool->cancelTracking(*m_view);
+    if (auto *canvas = qobject_cast<GraphicView *>(m_view.data()); passed && canvas)
+        canvas->cancelGesture();
+    setCurrentCursor();
 }
 
 bool VTModeController::mouseMove(QMouseEvent &event)

@@ -141,6 +141,9 @@ private:
     bool mousePress(QMouseEvent &event, int clickCount);
     bool mouseMove(QMouseEvent &event);
     bool mouseRelease(QMouseEvent &event);
+    /// Abandons the gesture in progress: the tool's, or the canvas view's own when the tool
+    /// passed the press on; what the gesture moved goes back. The rest of the press is ignored.
+    void cancelGesture();
     void graphicSelectionChanged(const void *sender);
     bool presentationMode() const;
     VTSelection *currentSelection() const;

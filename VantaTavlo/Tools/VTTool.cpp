@@ -8,6 +8,7 @@
 
 #include <Vanta/NotificationCenter.h>
 
+#include <QtGui/QKeySequence>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -46,12 +47,40 @@ QIcon VTTool::image() const
     return InkedPicture::icon(QStringLiteral(":/tools/%1Tool.svg").arg(baseImageName()));
 }
 
+namespace {
+
+// Keys that type no visible character are kept in the private-use area under their key code.
+constexpr char16_t SpecialHotKeyBase = 0xE000;
+constexpr int SpecialKeyCodeMask = 0x0FFF;
+
+bool isSpecialHotKey(char16_t key)
+{
+    return key >= SpecialHotKeyBase && key <= SpecialHotKeyBase + SpecialKeyCodeMask;
+}
+
+} // namespace
+
+char16_t VTTool::hotKeyForKey(int key, const QString &text)
+{
+    if (key == Qt::Key_Space)
+        return u' ';
+    if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace())
+        return char16_t(text.at(0).unicode());
+    if ((key & Qt::KeyboardModifierMask) != 0 || key == 0)
+        return 0;
+    if (key >= Qt::Key_Escape)
+        return char16_t(SpecialHotKeyBase + (key & SpecialKeyCodeMask));
+    return QChar(char16_t(key)).isPrint() ? char16_t(QChar(char16_t(key)).toLower().unicode()) : 0;
+}
+
 QString VTTool::hotKeyString() const
 {
     if (m_hotKey == u' ')
         return ToolStrings::localized("Space");
     if (m_hotKey == 0)
         return {};
+    if (isSpecialHotKey(m_hotKey))
+        return QKeySequence(Qt::Key_Escape | (m_hotKey - SpecialHotKeyBase)).toString(QKeySequence::NativeText);
     return QString(QChar(m_hotKey));
 }
 

@@ -66,8 +66,13 @@ public:
     // Hot key --------------------------------------------------------------------------------
     char16_t hotKey() const { return m_hotKey; }
     void setHotKey(char16_t key) { m_hotKey = key; }
-    /// "Space" for the space bar, else the key itself (empty without one).
+    /// "Space" for the space bar, the key's name for the other keys that type nothing ("F5"),
+    /// else the key itself (empty without one).
     QString hotKeyString() const;
+    /// The hot key a key stands for: the character it types, for a key that types a visible
+    /// one; for a key that types none (function keys, arrows, Return, Tab...)
+    /// a character of the private-use area made from the key code.
+    static char16_t hotKeyForKey(int key, const QString &text);
     /// " (K)" after the tool's name in its tool tip; empty without a hot key.
     QString parentheticalHotKeyString() const;
 

@@ -36,13 +36,7 @@ void addShortcutEditorItem(QMenuBar &menuBar)
         menu->addSeparator();
         QAction *item = menu->addAction(ToolStrings::localized("Keyboard Shortcuts\u2026"));
         item->setObjectName(QStringLiteral("editKeyboardShortcuts"));
-        QObject::connect(item, &QAction::triggered, [] {
-            KeyboardShortcutsWindow &window = KeyboardShortcutsWindow::sharedWindow();
-            window.reload();
-            window.show();
-            window.raise();
-            window.activateWindow();
-        });
+        QObject::connect(item, &QAction::triggered, &KeyboardShortcutsWindow::showSharedWindow);
         return;
     }
 }
@@ -61,6 +55,8 @@ WindowTools::WindowTools(TavloWindowController &controller) : m_controller(contr
         if (const auto viewModel = m_controller.viewModel())
             viewModel->setFitInWindow(false);
     };
+    // Actions followed with the browse tool jump and show layers in this window.
+    host.linkController = [this]() -> LinkWindowController * { return &m_controller; };
     host.showSelectionHUD = [this] {
         VTWindow *window = m_controller.window();
         if (SelectionHudPresenter *hud = window ? window->graphicViewController()->selectionHud() : nullptr)

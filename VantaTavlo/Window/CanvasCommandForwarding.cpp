@@ -48,6 +48,8 @@ const QStringList &forwardedCommands()
         u"showGraphic"_qs,
         // Automatic layout
         u"autoLayout"_qs, u"autoLayoutSelection"_qs,
+        // The inspector HUD
+        u"toggleHUD"_qs,
         // Zoom and scrolling
         u"zoomIn"_qs, u"zoomOut"_qs, u"zoomTo100Percent"_qs, u"previousZoom"_qs, u"toggleFitInWindow"_qs,
         u"zoomToSelection"_qs, u"scrollSelectionToVisible"_qs,

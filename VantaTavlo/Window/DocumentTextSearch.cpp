@@ -2,6 +2,8 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -83,6 +85,13 @@ std::optional<std::pair<int, int>> FindPattern::findLastIn(const QString &string
 
 namespace DocumentTextSearch {
 
+QString liveText(const TextArea &text)
+{
+    if (const VSStyledTextView *editor = text.personalEditor())
+        return editor->contents().text();
+    return text.contents().text();
+}
+
 std::vector<TextArea *> allText(VTPortfolio &portfolio, bool onlyEditable)
 {
     std::vector<TextArea *> texts;
@@ -159,14 +168,14 @@ std::optional<TextMatch> find(const std::vector<TextArea *> &texts, const FindPa
         return std::nullopt; // the text looked at is not the document's: nothing to go on
     const int start = *found;
     auto search = [&](TextArea *text, int lower, int upper) -> std::optional<TextMatch> {
-        const QString string = text->contents().text();
+        const QString string = liveText(*text);
         const auto range = backwards ? pattern.findLastIn(string, lower, upper) : pattern.findIn(string, lower, upper);
         if (!range)
             return std::nullopt;
         return TextMatch {text, range->first, range->second};
     };
     TextArea *first = texts[size_t(start)];
-    const int length = first->contents().length();
+    const int length = int(liveText(*first).size());
     const int selectionEnd = from.selectionStart + from.selectionLength;
     // The text looked at: after (or before) its selection first.
     std::optional<TextMatch> match;
@@ -179,7 +188,7 @@ std::optional<TextMatch> find(const std::vector<TextArea *> &texts, const FindPa
     for (int step = 1; step < n; ++step) {
         const int index = ((backwards ? start - step : start + step) % n + n) % n;
         TextArea *text = texts[size_t(index)];
-        if ((match = search(text, 0, text->contents().length())))
+        if ((match = search(text, 0, int(liveText(*text).size()))))
             return match;
     }
     // Round the document: the rest of the text looked at.

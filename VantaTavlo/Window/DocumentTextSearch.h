@@ -52,6 +52,9 @@ struct VANTATAVLOAPP_EXPORT TextPosition
 
 namespace DocumentTextSearch {
 
+/// The text as the person sees it: the editor's while it is being edited.
+VANTATAVLOAPP_EXPORT QString liveText(const TextArea &text);
+
 /// Every text of the document, canvas after canvas; `onlyEditable` leaves out the texts of
 /// graphics that cannot be edited (locked, on a locked layer). Texts of a shared layer come
 /// once, where the first canvas shows the layer.

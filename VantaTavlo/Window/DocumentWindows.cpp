@@ -243,7 +243,7 @@ bool DocumentWindows::windowShouldClose(TavloWindowController &controller)
         return true;
     }
     const bool lastWindow = controllersFor(document).size() <= 1;
-    if (lastWindow && document->isDocumentEdited() && !saveBeforeClosing(*document, controller.window()))
+    if (lastWindow && document->isDocumentEdited() && !m_quitting && !saveBeforeClosing(*document, controller.window()))
         return false;
     controller.windowIsClosing();
     if (!controller.shouldCloseDocument())
@@ -258,6 +258,50 @@ bool DocumentWindows::windowShouldClose(TavloWindowController &controller)
         remove(&controller);
     }
     return true;
+}
+
+bool DocumentWindows::reviewDocumentsBeforeQuitting()
+{
+    // Quitting keeps the work: what has a file is saved in place, as it is while one works.
+    for (const auto &document : std::vector(m_documents.documents())) {
+        if (!document->isDocumentEdited() || document->fileURL().isEmpty() || document->readOnly() ||
+            !DocumentTypes::isNativeType(document->fileType()))
+            continue;
+        TavloWindowController *front = frontControllerFor(document.get());
+        QWidget *window = front ? front->window() : nullptr;
+        Error error;
+        if (m_documents.saveDocument(*document, &error))
+            continue;
+        error.log(QStringLiteral("Saving before quitting failed"));
+        Error told(error.domain(), error.code(),
+                   tr("VantaTavlo did not quit: the changes to \u201c%1\u201d could not be saved.").arg(document->displayName()),
+                   error.localizedDescription());
+        if (m_hooks.presentError)
+            m_hooks.presentError(told, window);
+        else
+            QMessageBox::warning(window, tr("VantaTavlo"), told.localizedDescription() + QLatin1Char('\n') + told.localizedFailureReason());
+        return false;
+    }
+    // The others (untitled or read-only) are asked about, all before any window closes.
+    for (const auto &document : std::vector(m_documents.documents())) {
+        if (!document->isDocumentEdited())
+            continue;
+        TavloWindowController *front = frontControllerFor(document.get());
+        if (front && !saveBeforeClosing(*document, front->window()))
+            return false;
+    }
+    // Everything is answered: the windows close without asking again.
+    QList<QPointer<TavloWindowController>> open;
+    for (TavloWindowController *controller : allControllers())
+        open.append(controller);
+    m_quitting = true;
+    bool closed = true;
+    for (const QPointer<TavloWindowController> &controller : open) {
+        if (controller && controller->window() && !controller->window()->close())
+            closed = false;
+    }
+    m_quitting = false;
+    return closed;
 }
 
 bool DocumentWindows::saveBeforeClosing(VTAbstractDocument &document, QWidget *window)

@@ -75,6 +75,10 @@ public:
     /// Whether the window may close: the save question for the last window of an edited
     /// document. A window allowed to close is then torn down (and its document closed with it).
     bool windowShouldClose(TavloWindowController &controller);
+    /// Before the application quits: every edited document with a file of its own is saved
+    /// to it, the others get the save question, and then every window closes. False, with
+    /// every window left open, when one could not be saved or the person cancelled.
+    bool reviewDocumentsBeforeQuitting();
 
 signals:
     void windowsChanged();
@@ -93,4 +97,5 @@ private:
     QPointer<QWidget> m_bareWindow;
     std::map<const VTAbstractDocument *, std::vector<std::unique_ptr<TavloWindowController>>> m_windows;
     QList<QPointer<TavloWindowController>> m_activation;
+    bool m_quitting = false; ///< the save questions of a quit were answered already
 };

@@ -133,10 +133,13 @@ FeedbackSheet *FeedbackSheet::present(QWidget *window, VTAbstractDocument *docum
         mail.subject = tr("VantaTavlo %1 Feedback").arg(QCoreApplication::applicationVersion()).trimmed();
         if (answer == MailDocument && document) {
             Error error;
-            const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                                       .filePath(QStringLiteral("VantaTavlo Feedback"));
-            const QString path = QDir(folder).filePath(Feedback::attachmentName(QDateTime::currentDateTime()));
-            if (QDir().mkpath(folder) && Feedback::writeCopy(*document, path, sheet->obscuresText(), &error))
+            // A folder of its own that only this user can enter, with a name nobody can guess
+            // beforehand; it stays for the mail program to read the copy from.
+            QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                                     .filePath(QStringLiteral("VantaTavlo Feedback-XXXXXX")));
+            folder.setAutoRemove(false);
+            const QString path = folder.filePath(Feedback::attachmentName(QDateTime::currentDateTime()));
+            if (folder.isValid() && Feedback::writeCopy(*document, path, sheet->obscuresText(), &error))
                 mail.attachment = path;
             else
                 mail.body = tr("Unable to attach a copy of the document: %1\n")

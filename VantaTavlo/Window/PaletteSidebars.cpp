@@ -22,6 +22,8 @@
 #include <TavloUI/Palettes/PaletteWindow.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <Vanta/VFPreference.h>
+
 #include <QtCore/QDebug>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
@@ -158,45 +160,47 @@ std::optional<QUuid> uuidOf(const QString &text)
 
 void PaletteSidebars::encodeViewState(PlistDictionary &state) const
 {
-    // Merged into what the window keeps under the same keys.
-    PlistDictionary types = state.dictionaryValue(SelectedTypesKey);
+    // The palette model's state as it is now: a group expanded since it was restored is
+    // written as expanded.
+    PlistDictionary types;
     for (auto it = m_model->groupSelectedPaletteType().begin(); it != m_model->groupSelectedPaletteType().end(); ++it)
         types.insert(PaletteJson::uuidText(it.key()), it.value());
-    PlistDictionary compact = state.dictionaryValue(CompactStateKey);
+    PlistDictionary compact;
     for (auto it = m_model->containerCompactState().begin(); it != m_model->containerCompactState().end(); ++it)
         compact.insert(PaletteJson::uuidText(it.key()), it.value());
-    PlistArray collapsed = state.arrayValue(CollapsedKey);
-    for (const QUuid &id : m_model->groupsCollapsed()) {
-        const Plist text(PaletteJson::uuidText(id));
-        if (std::find(collapsed.begin(), collapsed.end(), text) == collapsed.end())
-            collapsed.push_back(text);
-    }
-    if (!types.isEmpty())
-        state.insert(SelectedTypesKey, types);
-    if (!compact.isEmpty())
-        state.insert(CompactStateKey, compact);
-    if (!collapsed.empty())
-        state.insert(CollapsedKey, collapsed);
+    PlistArray collapsed;
+    for (const QUuid &id : m_model->groupsCollapsed())
+        collapsed.push_back(Plist(PaletteJson::uuidText(id)));
+    state.insert(SelectedTypesKey, types);
+    state.insert(CompactStateKey, compact);
+    state.insert(CollapsedKey, collapsed);
 }
 
 void PaletteSidebars::restoreViewState(const PlistDictionary &state)
 {
-    // Entries that are not what the window wrote are left out.
-    QHash<QUuid, QString> types;
-    for (const auto &[key, value] : state.dictionaryValue(SelectedTypesKey))
-        if (const auto id = uuidOf(key); id && value.isString())
-            types.insert(*id, value.toString());
-    QHash<QUuid, bool> compact;
-    for (const auto &[key, value] : state.dictionaryValue(CompactStateKey))
-        if (const auto id = uuidOf(key); id && value.isBoolean())
-            compact.insert(*id, value.toBool());
-    QList<QUuid> collapsed;
-    for (const Plist &value : state.arrayValue(CollapsedKey))
-        if (const auto id = uuidOf(value.toString()); id && value.isString())
-            collapsed.append(*id);
-    m_model->setGroupSelectedPaletteType(types);
-    m_model->setContainerCompactState(compact);
-    m_model->setGroupsCollapsed(collapsed);
+    // An entry of another type leaves its property as it is; within one, entries that are
+    // not what the window wrote are left out.
+    if (const Plist &value = state.value(SelectedTypesKey); value.isDictionary()) {
+        QHash<QUuid, QString> types;
+        for (const auto &[key, type] : value.toDictionary())
+            if (const auto id = uuidOf(key); id && type.isString())
+                types.insert(*id, type.toString());
+        m_model->setGroupSelectedPaletteType(types);
+    }
+    if (const Plist &value = state.value(CompactStateKey); value.isDictionary()) {
+        QHash<QUuid, bool> compact;
+        for (const auto &[key, flag] : value.toDictionary())
+            if (const auto id = uuidOf(key); id && flag.isBoolean())
+                compact.insert(*id, flag.toBool());
+        m_model->setContainerCompactState(compact);
+    }
+    if (const Plist &value = state.value(CollapsedKey); value.isArray()) {
+        QList<QUuid> collapsed;
+        for (const Plist &group : value.toArray())
+            if (const auto id = uuidOf(group.toString()); id && group.isString())
+                collapsed.append(*id);
+        m_model->setGroupsCollapsed(collapsed);
+    }
     m_model->setViewRestorationFinished(true);
 }
 
@@ -256,7 +260,7 @@ void PaletteSidebars::setViewModel(TavloViewModelInterface *viewModel)
     paletteContainersChanged(*m_model);
     makeToolbar();
     // A window that became key before its document was there serves its floating palettes now.
-    if (m_window && m_window->isActiveWindow())
+    if (viewModel && m_window && m_window->isActiveWindow())
         updateFloatingPalettes();
 }
 
@@ -316,9 +320,10 @@ void PaletteSidebars::makeToolbar()
     static_cast<QHBoxLayout *>(m_toolbarRow->layout())->insertWidget(1, m_toolbar, 1);
 }
 
-void PaletteSidebars::paletteContainersChanged(PaletteModel &)
+void PaletteSidebars::paletteContainersChanged(PaletteModel &model)
 {
     showSidebars();
+    onCanvasToolPaletteChanged(model);
 }
 
 void PaletteSidebars::showSidebars()
@@ -390,7 +395,9 @@ void PaletteSidebars::fitSidebars()
 
 void PaletteSidebars::onCanvasToolPaletteChanged(PaletteModel &)
 {
-    // The window shows no tool palette on its canvas yet; the stored settings are kept.
+    // The strip on the canvas comes or goes with the tool palette's place.
+    if (m_canvasToolPaletteChanged)
+        m_canvasToolPaletteChanged();
 }
 
 void PaletteSidebars::collapseSplitViewItem(const PaletteContainer &container)
@@ -416,6 +423,18 @@ QWidget *PaletteSidebars::toggleToolbarPalettePopover(PaletteType type, QWidget 
         return nullptr;
     auto container = PaletteContainer::make({PaletteGroup::make({palette})});
     return PalettePopovers::popover(palette, container, environmentFor(nullptr), anchor, Qt::BottomEdge);
+}
+
+QWidget *PaletteSidebars::openPalettePopover(PaletteType type, const QRect &area)
+{
+    if (!m_window)
+        return nullptr;
+    // A stand-in for the area, for the popover to take its place from.
+    QWidget anchor(m_window);
+    anchor.setGeometry(area.normalized().adjusted(0, 0, area.width() > 0 ? 0 : 1, area.height() > 0 ? 0 : 1));
+    auto palette = std::make_shared<Palette>(type);
+    auto container = PaletteContainer::make({PaletteGroup::make({palette})});
+    return PalettePopovers::popover(palette, container, environmentFor(nullptr), &anchor, Qt::RightEdge);
 }
 
 void PaletteSidebars::closeAllPopovers()

@@ -67,9 +67,15 @@ public:
 
     void paletteContainersChanged(PaletteModel &model) override;
     void onCanvasToolPaletteChanged(PaletteModel &model) override;
+    /// Who shows or removes the tool strip on the canvas when the tool palette moves there
+    /// or away (the window controller).
+    void setCanvasToolPaletteHandler(std::function<void()> handler) { m_canvasToolPaletteChanged = std::move(handler); }
     /// Opens the palette of `type` alone in a popover under `anchor` (a toolbar button), or
     /// closes that popover when it is open; answers the popover opened, or null.
     QWidget *toggleToolbarPalettePopover(PaletteType type, QWidget *anchor);
+    /// Opens the palette of `type` alone in a popover at the right side of `area` (window
+    /// coordinates); answers the popover.
+    QWidget *openPalettePopover(PaletteType type, const QRect &area);
     void collapseSplitViewItem(const PaletteContainer &container) override;
     void closeAllPopovers() override;
 
@@ -144,4 +150,5 @@ private:
     bool m_userArranged = false;
     std::function<QWidget *()> m_stencilBrowser;
     std::function<QWidget *(const QUrl &)> m_singleStencil;
+    std::function<void()> m_canvasToolPaletteChanged;
 };

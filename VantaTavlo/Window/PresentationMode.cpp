@@ -50,10 +50,16 @@ void PresentationMode::start()
         view->viewController()->setPresentationMode(true);
     m_wasShowingStatusBar = m_chrome.statusBarShown && m_chrome.statusBarShown();
     m_wasShowingRulers = m_chrome.rulersShown && m_chrome.rulersShown();
+    m_wasShowingColorPanel = m_chrome.colorPanelShown && m_chrome.colorPanelShown();
+    if (m_wasShowingColorPanel && m_chrome.setColorPanelShown)
+        m_chrome.setColorPanelShown(false);
     if (m_chrome.setPalettesShown)
         m_chrome.setPalettesShown(false);
     if (m_chrome.setStatusBarShown)
         m_chrome.setStatusBarShown(false);
+    // Clicks run the graphics' actions.
+    if (m_chrome.setBrowsing)
+        m_chrome.setBrowsing(true);
     if (m_wasShowingRulers && m_chrome.setRulersShown)
         m_chrome.setRulersShown(false);
     m_wasShowingToolbar = m_chrome.toolbar && m_chrome.toolbar->isVisible();
@@ -99,6 +105,8 @@ void PresentationMode::stop()
         m_chrome.setStatusBarShown(true);
     if (m_chrome.setPalettesShown)
         m_chrome.setPalettesShown(true);
+    if (m_wasShowingColorPanel && m_chrome.setColorPanelShown)
+        m_chrome.setColorPanelShown(true);
     if (m_wasShowingRulers && m_chrome.setRulersShown)
         m_chrome.setRulersShown(true);
     if (m_wasShowingToolbar && m_chrome.toolbar)
@@ -119,6 +127,8 @@ void PresentationMode::stop()
         view->viewController()->setPresentationMode(false);
     m_pointerTimer.stop();
     showPointer();
+    if (m_chrome.setBrowsing)
+        m_chrome.setBrowsing(false);
     if (m_chrome.restoreZoom)
         m_chrome.restoreZoom();
     if (m_canvas)
@@ -131,19 +141,10 @@ bool PresentationMode::eventFilter(QObject *watched, QEvent *event)
     if (m_presenting && watched == m_canvas) {
         switch (event->type()) {
         case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+            // The browse tool takes the clicks; the pointer shows while it moves.
             restartPointerTimer();
             break;
-        case QEvent::MouseButtonPress: {
-            // Clicks run the graphics' actions; they never edit while presenting.
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            restartPointerTimer();
-            if (mouse->button() == Qt::LeftButton && m_chrome.clickAt)
-                m_chrome.clickAt(m_canvas->viewToDocument(mouse->position()));
-            return true;
-        }
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-            return true;
         case QEvent::KeyPress: {
             const auto *keyEvent = static_cast<QKeyEvent *>(event);
             const int key = keyEvent->key();

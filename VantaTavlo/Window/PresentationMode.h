@@ -40,8 +40,12 @@ public:
         std::function<void()> restoreZoom;
         /// Gives the keyboard focus back to the canvas.
         std::function<void()> focusCanvas;
-        /// A click on the canvas while presenting (canvas point): runs the action under it.
-        std::function<void(const QPointF &)> clickAt;
+        /// Makes the browse tool current (true: clicks run the graphics' actions) or the
+        /// selection tool (false).
+        std::function<void(bool)> setBrowsing;
+        /// The shared colour panel: whether it shows, and showing or hiding it.
+        std::function<bool()> colorPanelShown;
+        std::function<void(bool)> setColorPanelShown;
         /// The right and left arrow keys while presenting: the next and previous artboard.
         std::function<void()> nextArtboard;
         std::function<void()> previousArtboard;
@@ -80,6 +84,7 @@ private:
     bool m_wasShowingStatusBar = false;
     bool m_wasShowingRulers = false;
     bool m_wasShowingToolbar = false;
+    bool m_wasShowingColorPanel = false;
     bool m_wasShowingMenus = false;
     bool m_wasInFullScreen = false;
     bool m_wasMaximized = false;

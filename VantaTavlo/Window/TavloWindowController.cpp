@@ -20,6 +20,7 @@
 #include "WindowStencilViews.h"
 
 #include "Stencils/StencilViewDataSource.h"
+#include "UndoCanvasReveal.h"
 #include "WindowZoomValues.h"
 
 #include "Canvas/GraphicView.h"
@@ -27,6 +28,7 @@
 #include "Canvas/Overlay/SelectionHudPresenter.h"
 #include "Canvas/ScrollView/ZoomScrollView.h"
 #include "Documents/VTAbstractDocument.h"
+#include "Fonts/FontPanel.h"
 #include "Documents/VTTavloDocument.h"
 #include "Export/Sheet/ExportViewController.h"
 #include "Editing/EditingCommands.h"
@@ -66,6 +68,21 @@
 #include <cmath>
 
 namespace {
+
+/// Holds a view model the window no longer shows until the events posted so far are handled.
+class ViewModelKeeper : public QObject
+{
+public:
+    static void keepUntilEventsAreHandled(std::shared_ptr<TavloViewModel> viewModel)
+    {
+        auto *keeper = new ViewModelKeeper;
+        keeper->m_kept = std::move(viewModel);
+        keeper->deleteLater();
+    }
+
+private:
+    std::shared_ptr<TavloViewModel> m_kept;
+};
 
 /// The one cascade every window of the process places itself with.
 const WindowFrames::WindowCascade &sharedCascade()
@@ -121,6 +138,13 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
     m_paletteSidebars->setStencilViewProviders(
         [this] { return WindowStencilViews::stencilBrowserView(m_viewModel); },
         [this](const QUrl &url) { return WindowStencilViews::singleStencilView(m_viewModel, url); });
+    m_paletteSidebars->setCanvasToolPaletteHandler([this] { updateCanvasToolView(); });
+    m_undoCanvasReveal = std::make_unique<UndoCanvasReveal>(
+        [this](VTModel *canvas) {
+            if (canvas != currentModel())
+                displayModel(canvas);
+        },
+        [this] { return !m_siblings || m_siblings(*this).size() <= 1 || (m_window && m_window->isActiveWindow()); });
 }
 
 int TavloWindowController::currentToolType() const
@@ -289,6 +313,8 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
             m_viewModel->invalidateViewModels();
         }
         setViewModel(nullptr);
+        if (m_undoCanvasReveal)
+            m_undoCanvasReveal->setDocument(nullptr);
         m_document.reset();
         if (TavloView *view = tavloView())
             view->setViewModel(nullptr);
@@ -307,6 +333,8 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
     document->undoManager()->removeAllActions();
     setViewModel(nullptr);
     m_document = document;
+    if (m_undoCanvasReveal)
+        m_undoCanvasReveal->setDocument(document.get());
     m_documentTokens.push_back(NotificationCenter::defaultCenter().addObserver(
         VTAbstractDocument::DocumentRevertedNotification, document.get(), [this](const Notification &) {
             windowDidReload();
@@ -358,9 +386,9 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
     if (m_viewModel && m_viewModel->tavloWindowController() == this)
         m_viewModel->setTavloWindowController(nullptr);
     // Palette views of the window may still hold the old view model, and events already
-    // posted to them may still reach them: it goes with the window, not before it.
-    if (m_viewModel && m_window)
-        connect(m_window.data(), &QObject::destroyed, m_window.data(), [keep = m_viewModel] {});
+    // posted to them may still reach them: it goes once those have been handled.
+    if (m_viewModel)
+        ViewModelKeeper::keepUntilEventsAreHandled(m_viewModel);
     m_viewModel = viewModel;
     if (TavloView *view = tavloView())
         view->setViewModel(viewModel);
@@ -428,6 +456,10 @@ void TavloWindowController::scrollToDocumentPoint(const QPointF &point)
 
 void TavloWindowController::viewModelShowedCanvas()
 {
+    // The file remembers the canvas shown last and opens on it again.
+    if (VTModel *shown = currentModel(); shown && m_document)
+        if (const int index = m_document->portfolio()->indexOfModel(shown); index >= 0)
+            m_document->setCurrentModelIndex(index);
     if (m_automaticLayout)
         m_automaticLayout->setCanvas(currentModel());
     applyZoom();
@@ -904,9 +936,12 @@ PlistDictionary TavloWindowController::encodeRestorableState() const
 {
     PlistDictionary state;
     if (m_viewModel) {
-        state.insert(QStringLiteral("groupSelectedPaletteType"), m_paletteRestoration.groupSelectedPaletteType);
-        state.insert(QStringLiteral("containerCompactState"), m_paletteRestoration.containerCompactState);
-        state.insert(QStringLiteral("GroupsCollapsed"), m_paletteRestoration.groupsCollapsed);
+        // The sidebars' palette model holds the palette state while the window has one.
+        if (!m_paletteSidebars) {
+            state.insert(QStringLiteral("groupSelectedPaletteType"), m_paletteRestoration.groupSelectedPaletteType);
+            state.insert(QStringLiteral("containerCompactState"), m_paletteRestoration.containerCompactState);
+            state.insert(QStringLiteral("GroupsCollapsed"), m_paletteRestoration.groupsCollapsed);
+        }
         const GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr;
         state.insert(QStringLiteral("ThemeEditorVisible"),
                      canvasArea ? canvasArea->isThemeEditorVisible() : m_paletteRestoration.themeEditorVisible);
@@ -953,8 +988,9 @@ void TavloWindowController::restoreState(const PlistDictionary &state)
 
 bool TavloWindowController::windowShouldClose()
 {
-    if (m_closeHandler && !m_closeHandler(*this))
-        return false;
+    // The close handler asks its questions and, when the window may go, tells it it is closing.
+    if (m_closeHandler)
+        return m_closeHandler(*this);
     windowIsClosing();
     return true;
 }
@@ -1082,12 +1118,8 @@ void TavloWindowController::offsetGraphic(Graphic &graphic, Graphic *parent, Gra
 
 void TavloWindowController::zoomToGraphics(const GraphicList &graphics)
 {
-    auto *view = qobject_cast<GraphicView *>(tavloView());
-    GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr;
-    if (view && canvasArea && !graphics.empty()) {
-        canvasArea->focusOnGraphics(graphics);
-        view->applyZoom(view->zoom());
-    }
+    if (GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr)
+        canvasArea->zoomToGraphics(graphics);
 }
 
 void TavloWindowController::close()
@@ -1122,6 +1154,8 @@ void TavloWindowController::windowDidBecomeKey()
     if (m_paletteSidebars && m_viewModel)
         m_paletteSidebars->updateFloatingPalettes();
     emit windowBecameKey(this);
+    // The font panel shows the font of this window's selection now.
+    FontPanel::sharedFontPanel().updateFromSelection();
 }
 
 void TavloWindowController::windowDidResignKey()

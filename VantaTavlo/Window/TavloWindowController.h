@@ -36,6 +36,7 @@
 
 class AutomaticLayout;
 class CanvasCommandForwarding;
+class CanvasTextEditing;
 class CommandContext;
 class CommandRouter;
 class PaletteSidebars;
@@ -47,6 +48,8 @@ class WindowFindBar;
 class WindowToolbar;
 class TavloView;
 class TextArea;
+enum class PaletteType;
+class UndoCanvasReveal;
 class UndoManager;
 class VFPreference;
 class VTAbstractDocument;
@@ -240,6 +243,8 @@ public:
     void clearAndSelectGraphics(const GraphicList &graphics) override;
     /// Ends the canvas's text editing and takes the focus from any field.
     void endEditing() override;
+    /// The canvas view's in-place text editing, when the window has a canvas.
+    CanvasTextEditing *canvasTextEditing() const;
     bool isCanvasEditingText() const override;
     void resumeEditingTextArea() override;
     void makeCanvasFirstResponderOrClear() override;
@@ -323,6 +328,12 @@ public:
     void displayError(const Error &error) override;
     /// Runs the action of the graphic at `canvasPoint` (presentation mode's clicks); false when none.
     bool followLinkAtPoint(const QPointF &canvasPoint);
+    /// Performs the action of `graphic` in this window (a jump, showing layers, ...); a
+    /// failure is shown to the user.
+    bool followLinkOfGraphic(Graphic &graphic);
+    /// Opens the palette of `type` in a popover at the right side of the graphics (canvas
+    /// menu's Inspect and Align); answers the popover.
+    QWidget *openPalettePopoverBeside(const GraphicList &graphics, PaletteType type);
     /// Sounds the beep (tests count them).
     void beep();
     int beepCount() const { return m_beeps; }
@@ -407,6 +418,7 @@ private:
     QPointer<WindowFindBar> m_findBar;
     PresentationMode *m_presentation = nullptr;
     AutomaticLayout *m_automaticLayout = nullptr;
+    std::unique_ptr<UndoCanvasReveal> m_undoCanvasReveal;
     std::unique_ptr<CanvasCommandForwarding> m_forwarding;
     DocumentTextSearch::SearchScopes m_searchScopes;
     std::optional<TextMatch> m_lastMatch;

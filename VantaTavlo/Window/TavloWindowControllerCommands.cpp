@@ -17,6 +17,7 @@
 #include "WindowCanvasCommands.h"
 #include "WindowCommandIds.h"
 #include "WindowFindBar.h"
+#include "WindowFrames.h"
 #include "WindowMagnetCommands.h"
 #include "WindowMenus.h"
 #include "WindowToolbar.h"
@@ -26,6 +27,8 @@
 #include "Fonts/FontPanel.h"
 #include "Canvas/GraphicView.h"
 #include "Canvas/GraphicViewController.h"
+#include "TextEditor/CanvasTextEditing.h"
+#include "Tools/VTModeController.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 #include "Tools/ToolBar.h"
@@ -55,8 +58,8 @@
 
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
-#include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollArea>
@@ -138,7 +141,22 @@ void TavloWindowController::installToolbarAndFindBar()
     chrome.zoomToFitGraphics = [this] { zoomToFitGraphics(); };
     chrome.restoreZoom = [this] { applyZoom(); };
     chrome.focusCanvas = [this] { resetLastKeyView(); };
-    chrome.clickAt = [this](const QPointF &point) { followLinkAtPoint(point); };
+    chrome.setBrowsing = [this](bool browsing) {
+        if (VTModeController *modes = modeController())
+            browsing ? modes->switchToActionMode() : modes->switchToSelectionMode();
+    };
+    chrome.colorPanelShown = [this] {
+        return m_router.validate(CommandIds::ShowColorPanel).state == CommandState::Check::On;
+    };
+    chrome.setColorPanelShown = [this](bool shown) {
+        if (shown) {
+            m_router.perform(CommandIds::ShowColorPanel);
+            return;
+        }
+        for (QWidget *panel : QApplication::topLevelWidgets())
+            if (qobject_cast<QColorDialog *>(panel) && panel->isVisible())
+                panel->hide();
+    };
     chrome.nextArtboard = [this] {
         if (m_canvasCommands)
             m_canvasCommands->nextArtboard();
@@ -234,6 +252,11 @@ void TavloWindowController::installWindowCommands()
         [this](const QVariant &) {
             TavloWindowController *other = m_document ? makeNewWindowController() : nullptr;
             if (VTWindow *window = other ? other->window() : nullptr) {
+                // It cascades from this window: one step down and to the right of its corner.
+                if (m_window) {
+                    const int step = int(WindowFrames::WindowCascade::Step);
+                    window->move(m_window->pos() + QPoint(step, step));
+                }
                 window->show();
                 window->raise();
                 window->activateWindow();
@@ -285,6 +308,15 @@ void TavloWindowController::installWindowCommands()
             // Without a view model the setting reads as on.
             isOnOff(state, !state.enabled || m_paletteSidebars->paletteModel().autoCollapsePalettes());
         });
+    // Inspect and Align of the canvas menu: the palette beside the graphics it is about.
+    for (const auto &[command, type] : {std::pair {InspectSelection, PaletteType::smart}, std::pair {AlignSelection, PaletteType::align}}) {
+        const PaletteType palette = type;
+        commands.addCommand(
+            command, [this, palette](const QVariant &) { openPalettePopoverBeside(selectedGraphics(), palette); },
+            [this](CommandState &state, const QVariant &) {
+                state.enabled = m_paletteSidebars && m_viewModel && currentModel() && !selectedGraphics().empty();
+            });
+    }
     // The toolbar's palette popovers: only a toolbar item has a place to open them.
     for (const auto &[command, identifier, type] :
          {std::tuple {DisplayAlignmentPopover, u"AlignmentPopover"_qs, PaletteType::align},
@@ -589,10 +621,26 @@ void TavloWindowController::zoomToFitGraphics()
 
 // Find, replace and spelling ------------------------------------------------------------------------------
 
+CanvasTextEditing *TavloWindowController::canvasTextEditing() const
+{
+    VTModeController *modes = modeController();
+    return modes ? modes->textEditing() : nullptr;
+}
+
 TextPosition TavloWindowController::searchPosition() const
 {
-    // Looking on from the last match while it is still on the canvas shown.
     TextPosition position;
+    // The text being edited and its selection, as the person may have moved it since.
+    if (CanvasTextEditing *editing = canvasTextEditing(); editing && editing->editingGraphic() && editing->editor()) {
+        const QList<VTTextRange> ranges = editing->editor()->selectedRanges();
+        position.text = editing->editingGraphic()->textArea();
+        if (!ranges.isEmpty()) {
+            position.selectionStart = ranges.front().location;
+            position.selectionLength = ranges.front().length;
+        }
+        return position;
+    }
+    // Else looking on from the last match while it is still in the document.
     if (m_lastMatch && m_lastMatch->text && portfolio()) {
         const auto texts = DocumentTextSearch::allText(*portfolio(), false);
         if (std::find(texts.begin(), texts.end(), m_lastMatch->text) != texts.end()) {
@@ -610,21 +658,29 @@ void TavloWindowController::showMatch(const TextMatch &match)
     SolidGraphic *graphic = match.text ? match.text->solidGraphic() : nullptr;
     if (!portfolio || !graphic || !m_viewModel)
         return;
+    CanvasTextEditing *editing = canvasTextEditing();
+    if (editing)
+        editing->endEditing();
     VTModel *canvas = DocumentTextSearch::canvasForText(*portfolio, *match.text, currentModel());
     if (canvas && canvas != currentModel())
         displayModel(canvas);
     if (VTSelection *selection = m_viewModel->currentSelection())
         selection->clearAndSelectGraphic(graphic->shared_from_this());
-    if (TavloView *view = tavloView()) {
-        view->ensureDocumentRectVisible(graphic->frame());
-        // A canvas view that edits text in place opens its editor on the match.
-        if (auto *host = dynamic_cast<VTTextEditingHost *>(view)) {
-            if (match.text->startEditingWithEvent(nullptr, host))
-                if (VSStyledTextView *editor = match.text->personalEditor())
-                    editor->setSelectedRange(VTTextRange {match.location, match.length});
-        }
-        view->update();
+    TavloView *view = tavloView();
+    if (!view)
+        return;
+    view->ensureDocumentRectVisible(graphic->frame());
+    // The editor opens on the match with the found range selected (text that cannot be
+    // edited stays selected as a graphic).
+    const bool editable = !m_viewModel->readOnly() && graphic->textArea() == match.text;
+    if (editing && editable && editing->beginEditing(graphic->shared_from_this(), nullptr)) {
+        if (VSStyledTextView *editor = editing->editor())
+            editor->setSelectedRange(VTTextRange {match.location, match.length});
+        // The find bar keeps the keyboard for the next find.
+        if (m_findBar && m_findBar->isVisible())
+            m_findBar->findField()->setFocus();
     }
+    view->update();
 }
 
 bool TavloWindowController::findPattern(const FindPattern &pattern, bool backwards)
@@ -650,23 +706,32 @@ bool TavloWindowController::replaceFoundText(const FindPattern &pattern)
 {
     if (!isDocumentWritable())
         return false;
-    // Replace what was found when it still reads as the pattern; else find first.
+    // Replace what was found (or is selected in the editor) when it still reads as the
+    // pattern; else find first.
     const TextPosition position = searchPosition();
     if (!position.text) {
         findPattern(pattern, false);
         return false;
     }
-    const QString found = position.text->contents().text().mid(position.selectionStart, position.selectionLength);
-    if (pattern.findIn(found, 0, int(found.size())) != std::pair {0, int(found.size())}) {
+    const QString found = DocumentTextSearch::liveText(*position.text).mid(position.selectionStart, position.selectionLength);
+    if (found.isEmpty() || pattern.findIn(found, 0, int(found.size())) != std::pair {0, int(found.size())}) {
         findPattern(pattern, false);
         return false;
     }
-    const SolidGraphic *graphic = position.text->solidGraphic();
+    SolidGraphic *graphic = position.text->solidGraphic();
     if (!graphic || !graphic->isEditable())
         return false;
-    if (!DocumentTextSearch::replace(*m_lastMatch, pattern.replacement, undoManager()))
+    // An open editor hands its text over first, so that its end of editing keeps the replacement.
+    CanvasTextEditing *editing = canvasTextEditing();
+    const bool wasEditing = editing && editing->editingGraphic() == graphic;
+    if (wasEditing)
+        editing->endEditing();
+    const TextMatch replaced {position.text, position.selectionStart, position.selectionLength};
+    if (!DocumentTextSearch::replace(replaced, pattern.replacement, undoManager()))
         return false;
-    m_lastMatch->length = int(pattern.replacement.size());
+    m_lastMatch = TextMatch {position.text, position.selectionStart, int(pattern.replacement.size())};
+    if (wasEditing)
+        showMatch(*m_lastMatch);
     return true;
 }
 
@@ -686,6 +751,9 @@ int TavloWindowController::replaceAllOfPatternInCurrentSelection(const FindPatte
 
 int TavloWindowController::replaceAllOfPatternIn(const std::vector<TextArea *> &texts, const FindPattern &pattern)
 {
+    // The text being edited is replaced in too: the editor hands it over first.
+    if (CanvasTextEditing *editing = canvasTextEditing())
+        editing->endEditing();
     const int count = DocumentTextSearch::replaceAll(texts, pattern, undoManager());
     m_lastMatch.reset();
     if (m_findBar)
@@ -755,10 +823,13 @@ void TavloWindowController::changeMisspelling(const QString &correction)
     if (!isDocumentWritable() || !m_lastMatch || !m_lastMatch->text || m_lastMisspelling.isEmpty())
         return;
     // Only while the word found is still there: the text may have changed since.
-    const QString there = m_lastMatch->text->contents().text().mid(m_lastMatch->location, m_lastMatch->length);
+    const QString there = DocumentTextSearch::liveText(*m_lastMatch->text).mid(m_lastMatch->location, m_lastMatch->length);
     const SolidGraphic *graphic = m_lastMatch->text->solidGraphic();
     if (there != m_lastMisspelling || !graphic || !graphic->isEditable())
         return;
+    // The editor open on the word hands its text over first, so its end keeps the correction.
+    if (CanvasTextEditing *editing = canvasTextEditing(); editing && editing->editingGraphic() == graphic)
+        editing->endEditing();
     if (!DocumentTextSearch::replace(*m_lastMatch, correction, undoManager()))
         return;
     m_lastMatch->length = int(correction.size());
@@ -914,7 +985,7 @@ void TavloWindowController::performHideShowLayers(const LayersActionLink &layers
 
 bool TavloWindowController::openURL(const QUrl &url)
 {
-    return url.isValid() && QDesktopServices::openUrl(url);
+    return url.isValid() && Link::openURL(url);
 }
 
 bool TavloWindowController::performPluginAction(const QString &, const QString &, Graphic *, Error *error)
@@ -935,6 +1006,20 @@ void TavloWindowController::displayError(const Error &error)
     box->open();
 }
 
+QWidget *TavloWindowController::openPalettePopoverBeside(const GraphicList &graphics, PaletteType type)
+{
+    TavloView *view = tavloView();
+    if (!view || !m_window || !m_paletteSidebars || !m_viewModel || !currentModel() || graphics.empty())
+        return nullptr;
+    QRectF bounds;
+    for (const GraphicPtr &graphic : graphics)
+        if (graphic)
+            bounds = bounds.united(graphic->drawingBounds());
+    const QPointF topLeft = view->mapTo(m_window.data(), view->documentToView(bounds.topLeft()).toPoint());
+    const QPointF bottomRight = view->mapTo(m_window.data(), view->documentToView(bounds.bottomRight()).toPoint());
+    return m_paletteSidebars->openPalettePopover(type, QRectF(topLeft, bottomRight).toAlignedRect());
+}
+
 bool TavloWindowController::followLinkAtPoint(const QPointF &canvasPoint)
 {
     TavloView *view = tavloView();
@@ -944,11 +1029,17 @@ bool TavloWindowController::followLinkAtPoint(const QPointF &canvasPoint)
     // The action of a group's member, else of the group.
     while (graphic && !graphic->link() && graphic->group())
         graphic = graphic->group()->shared_from_this();
-    if (!graphic || !graphic->link())
+    return graphic && followLinkOfGraphic(*graphic);
+}
+
+bool TavloWindowController::followLinkOfGraphic(Graphic &graphic)
+{
+    const auto link = graphic.link();
+    if (!link)
         return false;
-    setActivatedLinkGraphic(graphic.get());
+    setActivatedLinkGraphic(&graphic);
     Error error;
-    if (!graphic->link()->followLinkForGraphic(graphic.get(), this, &error)) {
+    if (!link->followLinkForGraphic(&graphic, this, &error)) {
         displayError(error);
         return false;
     }

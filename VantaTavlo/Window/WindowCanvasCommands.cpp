@@ -15,8 +15,11 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 
+#include <TavloUI/CanvasPalette/CanvasListView.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <Vanta/NotificationCenter.h>
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMainWindow>
@@ -81,6 +84,15 @@ bool WindowCanvasCommands::editable() const
 
 std::vector<VTLayer *> WindowCanvasCommands::targetLayers() const
 {
+    // The layers selected in the layers palette, else the canvas's active layer.
+    if (const std::shared_ptr<TavloViewModel> viewModel = m_controller.viewModel()) {
+        std::vector<VTLayer *> selected;
+        for (const VTLayerPtr &layer : viewModel->selectedLayers.get())
+            if (layer)
+                selected.push_back(layer.get());
+        if (!selected.empty())
+            return selected;
+    }
     VTModel *model = canvas();
     VTLayer *active = model ? model->activeLayer() : nullptr;
     return active ? std::vector<VTLayer *> {active} : std::vector<VTLayer *> {};
@@ -96,6 +108,11 @@ void WindowCanvasCommands::newCanvas()
     performUndoableChange(portfolio->undoManager(), QObject::tr("New Canvas"),
           [&] { added = portfolio->addModelAtIndex(portfolio->indexOfModel(current) + 1); });
     m_controller.displayModel(added);
+    // The canvases palette selects the new canvas and begins editing its name.
+    if (TavloViewModel *viewModel = m_controller.viewModel().get(); viewModel && added)
+        NotificationCenter::defaultCenter().post(CanvasListView::SelectAndEditCanvasNotification, viewModel,
+                                                 {{CanvasListView::SelectAndEditCanvasKey,
+                                                   QVariant::fromValue(static_cast<void *>(added))}});
 }
 
 void WindowCanvasCommands::duplicateCanvas()
@@ -368,8 +385,20 @@ void WindowCanvasCommands::installCommands()
         [this, layerAt](CommandState &state, const QVariant &argument) {
             VTLayer *layer = layerAt(argument);
             VTSelection *selection = m_controller.tavloView() ? m_controller.tavloView()->selection() : nullptr;
-            state.enabled = editable() && layer && selection && !selection->selectedGraphics().empty();
             state.state = CommandState::Check::Off;
+            state.enabled = false;
+            if (!editable() || !layer || !selection || layer->isLocked() || (layer->model() && layer->model()->isMasterModel()))
+                return;
+            // Something would move: an unlocked, ungrouped graphic on another layer than the
+            // target (a shared layer's graphics live on its master layer).
+            const auto *clone = dynamic_cast<const VTLayerClone *>(layer);
+            const VTLayer *target = clone && clone->masterLayer() ? clone->masterLayer().get() : layer;
+            for (const GraphicPtr &graphic : selection->selectedGraphics()) {
+                if (graphic && !graphic->isLocked() && !graphic->group() && graphic->layer() != target) {
+                    state.enabled = true;
+                    return;
+                }
+            }
         });
     commands.addCommand(
         SelectLayer,

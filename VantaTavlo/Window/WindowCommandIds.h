@@ -60,6 +60,10 @@ inline const QString MoveToLayer = QStringLiteral("layer.moveToLayerAction");
 /// Argument: the layer's index among the canvas's combined layers.
 inline const QString SelectLayer = QStringLiteral("layer.selectLayer");
 
+/// The palette of the selection, and the align palette, in a popover beside the selection.
+inline const QString InspectSelection = QStringLiteral("window.inspectSelection");
+inline const QString AlignSelection = QStringLiteral("window.alignSelection");
+
 inline const QString ShowFind = QStringLiteral("find.show");
 inline const QString FindNext = QStringLiteral("find.next");
 inline const QString FindPrevious = QStringLiteral("find.previous");

@@ -1,5 +1,7 @@
 #include "WindowMenus.h"
 
+#include "Canvas/CanvasCommandIds.h"
+
 #include "WindowCommandIds.h"
 
 #include "Shell/CommandIds.h"
@@ -93,6 +95,7 @@ void install(QMainWindow &window, CommandRouter &router)
                 {ToggleNotesVisible, QObject::tr("Notes"), {}},
                 {ToggleOriginVisible, QObject::tr("Origin"), {}},
                 {ToggleReferenceGraphicsBadgesVisible, QObject::tr("Reference Object Badges"), {}},
+                {CanvasCommandIds::ToggleHUD, QObject::tr("Show Inspector HUD"), {}},
                 {},
                 {PreviousCanvas, QObject::tr("Previous Canvas"), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
                 {NextCanvas, QObject::tr("Next Canvas"), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},

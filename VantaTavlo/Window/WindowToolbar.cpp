@@ -3,6 +3,7 @@
 #include "CanvasCommandForwarding.h"
 #include "WindowCommandIds.h"
 
+#include "Canvas/CanvasCommandIds.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
@@ -10,6 +11,7 @@
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
@@ -119,6 +121,8 @@ const QList<WindowToolbar::Item> &WindowToolbar::configuration()
         {QStringLiteral("AutoresizingPopover"), QObject::tr("Resizing"), DisplayAutoresizingPopover, QStringLiteral("transform-scale")},
         {QStringLiteral("CanvasAppearancePopover"), QObject::tr("Canvas Style"), DisplayCanvasAppearancePopover, QStringLiteral("preferences-desktop-theme")},
         {QStringLiteral("StencilsPopover"), QObject::tr("Stencils"), DisplayStencilsPopover, QStringLiteral("insert-image")},
+        {QStringLiteral("ToggleThemeEditor"), QObject::tr("Show Canvas Styles Editor"), CanvasCommandIds::EditCanvasTheme,
+         QStringLiteral("preferences-desktop-color")},
         {QStringLiteral("Fonts"), QObject::tr("Fonts"), CommandIds::ShowFontPanel, QStringLiteral("preferences-desktop-font")},
         {QStringLiteral("Colors"), QObject::tr("Colors"), CommandIds::ShowColorPanel, QStringLiteral("color-management")},
         {QStringLiteral("Search"), QObject::tr("Search"), {}, {}},
@@ -191,8 +195,15 @@ void WindowToolbar::validateItems()
     // The items keep their own short labels; menu titles ("Hide Rulers") are for menus.
     for (auto it = m_commands.cbegin(); it != m_commands.cend(); ++it) {
         CommandState state = m_router.validate(it.value(), it.key()->data());
+        // The canvas styles editor's item says which way it goes.
+        const bool closes = state.title == QCoreApplication::translate("GraphicView", "Close Canvas Styles Editor");
         state.title.clear();
         CommandRouter::apply(state, it.key());
+        if (it.value() == CanvasCommandIds::EditCanvasTheme) {
+            const QString label = closes ? tr("Close Canvas Styles Editor") : tr("Show Canvas Styles Editor");
+            it.key()->setText(label);
+            it.key()->setToolTip(label);
+        }
     }
     if (QAction *combine = m_items.value(QStringLiteral("CombineShapes")))
         combine->setEnabled(m_combineValidator && m_combineValidator());

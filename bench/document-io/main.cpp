@@ -1,69 +1,36 @@
-// Times saving and reopening a document of 10 000 graphics on 10 canvases (with groups,
-// names, notes and user data), as a gzip-compressed flat file and as a package.
+// Times saving and opening documents of real graphics: shapes that carry the styles of the
+// sample document's shapes (in turn) and a text each, and lines glued between neighbouring
+// shapes, all on one canvas. Each step runs in its own process so that its peak memory is its own.
+//
+//   bench-document-io make SAMPLE SHAPES LINES OUT plain|gzip
+//       builds the document from the sample's shapes and saves it as a flat file; prints
+//       "save SECONDS peak MIB"
+//   bench-document-io open PATH
+//       opens the document to a built model; prints "open SECONDS peak MIB graphics COUNT"
+//   bench-document-io resave PATH OUT
+//       opens the document, then saves a copy in the same form; prints "save SECONDS peak MIB"
 #include <TavloShapes/Document/GraphDocument.h>
-#include <TavloShapes/FileFormat/GraphicCoding.h>
-#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Text/AttributedString.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
-
-class BenchGraphic : public Graphic
-{
-public:
-    QString className() const override { return QStringLiteral("BenchGraphic"); }
-    GraphicPtr copy() const override { return std::make_shared<BenchGraphic>(*this); }
-    void draw(QPainter &, const VTDrawingViewProperties &) const override {}
-    BenchGraphic() = default;
-    BenchGraphic(const BenchGraphic &other) = default;
-};
-
-const GraphicCoderRegistration benchCoder {
-    {QStringLiteral("BenchGraphic"), [] { return std::make_shared<BenchGraphic>(); }, {}, {}}};
-
-std::unique_ptr<GraphDocument> makeDocument(int graphics)
-{
-    auto document = std::make_unique<GraphDocument>();
-    VTPortfolio &portfolio = *document->portfolio();
-    const int canvases = 10;
-    for (int c = 0; c < canvases; ++c) {
-        VTModel *model = portfolio.addModel();
-        model->addLayerAtIndex(1);
-        GraphicList list;
-        for (int i = 0; i < graphics / canvases; ++i) {
-            auto g = std::make_shared<BenchGraphic>();
-            g->setBounds(QRectF(i % 100 * 14.5, i / 100 * 14.5, 12.25, 12.25));
-            if (i % 5 == 0)
-                g->setGraphicName(QStringLiteral("Item %1").arg(i));
-            if (i % 10 == 0)
-                g->setUserData({{QStringLiteral("row"), i / 100}, {QStringLiteral("tag"), QStringLiteral("bench")}});
-            if (i % 50 == 0)
-                g->setNotes(AttributedString(QStringLiteral("Note for item %1").arg(i)));
-            list.push_back(g);
-        }
-        // Every 20 graphics form a group.
-        GraphicList top;
-        for (size_t i = 0; i < list.size(); i += 20) {
-            GraphicList members(list.begin() + qsizetype(i), list.begin() + qsizetype(std::min(i + 20, list.size())));
-            top.push_back(i % 40 == 0 ? GraphicPtr(std::make_shared<Group>(members)) : members.front());
-            if (i % 40 != 0)
-                top.insert(top.end(), members.begin() + 1, members.end());
-        }
-        model->addGraphics(top, model->layers()[c % 2].get());
-    }
-    return document;
-}
 
 double peakMemoryMiB()
 {
@@ -72,49 +39,130 @@ double peakMemoryMiB()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-template<typename F>
-double bestOf(int runs, F &&work)
+double seconds(const QElapsedTimer &timer)
 {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!work())
-            return -1;
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+int failed(const char *what, const Error &error)
+{
+    std::fprintf(stderr, "bench-document-io: %s: %s\n", what, qPrintable(error.toString()));
+    return 1;
+}
+
+/// The shapes of the sample's first canvas, whose styles the generated shapes take in turn.
+GraphicList sampleShapes(const GraphDocument &sample)
+{
+    GraphicList shapes;
+    for (const VTModelPtr &canvas : sample.portfolio()->models()) {
+        for (const GraphicPtr &graphic : canvas->allGraphics())
+            if (std::dynamic_pointer_cast<ShapedGraphic>(graphic))
+                shapes.push_back(graphic);
     }
-    return best;
+    return shapes;
+}
+
+/// A grid of `shapes` copies of the sample's shapes, each with its own text, and `lines`
+/// lines glued from a shape to its right or lower neighbour.
+void fillCanvas(VTModel &canvas, const GraphicList &samples, int shapes, int lines)
+{
+    const int columns = int(std::ceil(std::sqrt(double(shapes))));
+    const double cell = 120;
+    canvas.setCanvasSize(QSizeF(columns * cell, columns * cell));
+    GraphicList graphics;
+    graphics.reserve(size_t(shapes + lines));
+    for (int i = 0; i < shapes; ++i) {
+        GraphicPtr shape = samples[size_t(i) % samples.size()]->copy();
+        shape->setBounds(QRectF((i % columns) * cell + 10, (i / columns) * cell + 10, cell - 20, cell - 40));
+        static_cast<ShapedGraphic &>(*shape).setTextContents(AttributedString(QStringLiteral("Step %1").arg(i + 1)));
+        graphics.push_back(std::move(shape));
+    }
+    for (int i = 0; i < lines; ++i) {
+        const int from = i % shapes;
+        const int to = std::min(i % 2 == 0 ? from + 1 : from + columns, shapes - 1);
+        auto line = LineGraphic::make({graphics[size_t(from)]->bounds().center(), graphics[size_t(to)]->bounds().center()});
+        line->setHeadArrow(QStringLiteral("FilledArrow"));
+        line->setTail(VTConnection(graphics[size_t(from)]));
+        line->setHead(VTConnection(graphics[size_t(to)]));
+        graphics.push_back(std::move(line));
+    }
+    canvas.addGraphics(graphics);
+}
+
+bool save(GraphDocument &document, const QString &path, double *elapsed, Error *error)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const bool written = document.writeSafelyToURL(path, {}, SaveOperation::SaveTo, error);
+    *elapsed = seconds(timer);
+    return written;
+}
+
+int make(const QString &samplePath, int shapes, int lines, const QString &out, bool compressed)
+{
+    Error error;
+    const std::unique_ptr<GraphDocument> sample = GraphDocument::documentWithContentsOfURL(samplePath, {}, &error);
+    if (!sample)
+        return failed("the sample document", error);
+    const GraphicList samples = sampleShapes(*sample);
+    if (samples.empty()) {
+        std::fprintf(stderr, "bench-document-io: the sample document holds no shape\n");
+        return 1;
+    }
+    GraphDocument document;
+    VFWithoutUndo(document.undoManager(), [&] {
+        fillCanvas(*document.portfolio()->addModel(), samples, shapes, lines);
+        document.setDocumentFormat(compressed ? 1 : 0);
+    });
+    double elapsed = 0;
+    if (!save(document, out, &elapsed, &error))
+        return failed("saving", error);
+    std::printf("save %.3f peak %.1f\n", elapsed, peakMemoryMiB());
+    return 0;
+}
+
+int open(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Error error;
+    const std::unique_ptr<GraphDocument> document = GraphDocument::documentWithContentsOfURL(path, {}, &error);
+    const double elapsed = seconds(timer);
+    if (!document)
+        return failed("opening", error);
+    size_t graphics = 0;
+    for (const VTModelPtr &canvas : document->portfolio()->models())
+        graphics += canvas->allGraphics().size();
+    std::printf("open %.3f peak %.1f graphics %zu\n", elapsed, peakMemoryMiB(), graphics);
+    return 0;
+}
+
+int resave(const QString &path, const QString &out)
+{
+    Error error;
+    const std::unique_ptr<GraphDocument> document = GraphDocument::documentWithContentsOfURL(path, {}, &error);
+    if (!document)
+        return failed("opening", error);
+    double elapsed = 0;
+    if (!save(*document, out, &elapsed, &error))
+        return failed("saving", error);
+    std::printf("save %.3f peak %.1f\n", elapsed, peakMemoryMiB());
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    auto document = makeDocument(10000);
-    std::printf("graphics (groups included): %lld\n", static_cast<long long>(document->portfolio()->models().size() *
-                                                           document->portfolio()->models().front()->allGraphics().size()));
-    double saveTotal = 0;
-    double openTotal = 0;
-    for (int format : {1, 4}) {
-        document->setDocumentFormat(format);
-        const QString path = folder.filePath(QStringLiteral("bench%1.tavlo").arg(format));
-        Error error;
-        const double save = bestOf(3, [&] {
-            return document->writeSafelyToURL(path, {}, SaveOperation::SaveTo, &error);
-        });
-        const double open = bestOf(3, [&] { return bool(GraphDocument::documentWithContentsOfURL(path, {}, &error)); });
-        if (save < 0 || open < 0) {
-            std::fprintf(stderr, "bench-document-io: %s\n", qPrintable(error.toString()));
-            return 1;
-        }
-        std::printf("%s: save %.3f s, open %.3f s\n", format == 1 ? "flat gzip" : "package gzip", save, open);
-        saveTotal = std::max(saveTotal, save);
-        openTotal = std::max(openTotal, open);
-    }
-    std::printf("document-io-peak-memory: %.1f MiB\n", peakMemoryMiB());
-    std::printf("document-io-save: %.3f s\n", saveTotal);
-    std::printf("document-io-open: %.3f s\n", openTotal);
-    return 0;
+    QGuiApplication app(argc, argv);
+    const auto argument = [&](int i) { return QString::fromLocal8Bit(argv[i]); };
+    if (argc == 7 && std::strcmp(argv[1], "make") == 0)
+        return make(argument(2), std::clamp(std::atoi(argv[3]), 1, 10000000), std::clamp(std::atoi(argv[4]), 0, 10000000),
+                    argument(5), std::strcmp(argv[6], "gzip") == 0);
+    if (argc == 3 && std::strcmp(argv[1], "open") == 0)
+        return open(argument(2));
+    if (argc == 4 && std::strcmp(argv[1], "resave") == 0)
+        return resave(argument(2), argument(3));
+    std::fprintf(stderr, "usage: %s make SAMPLE SHAPES LINES OUT plain|gzip | open PATH | resave PATH OUT\n", argv[0]);
+    return 2;
 }

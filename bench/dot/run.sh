@@ -2,8 +2,8 @@
 # bench/dot/run.sh: imports the DOT graphs of graphviz-doc and two generated DAGs (1000 and
 # 3000 nodes) through the DotReader plug-in, laid out with dot and exported as SVG to stdout, and
 # times it against Graphviz's dot -Tsvg on the same files. Times are wall-clock seconds of all the
-# processes, one per graph on each side, best of three runs. Ratio = our time / dot's (below 1:
-# we are faster).
+# processes, one per graph on each side, best of three runs; the generated graphs are then timed
+# one by one. Ratio = our time / dot's (below 1: we are faster).
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
 build="${VT_BUILD_DIR:-$root/build-bench}"
@@ -40,7 +40,25 @@ PY
 }
 best() { local b=""; for _ in 1 2 3; do t=$(all_graphs "$@"); if [ -z "$b" ] || python3 -c "import sys; sys.exit(0 if $t < $b else 1)"; then b=$t; fi; done; echo "$b"; }
 
+# Runs "$@ FILE" on one graph and prints the seconds taken.
+one_graph() {
+    python3 - "$@" <<'PY'
+import subprocess, sys, time
+start = time.perf_counter()
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+print("%.3f" % (time.perf_counter() - start))
+PY
+}
+best_one() { local b=""; for _ in 1 2 3; do t=$(one_graph "$@"); if [ -z "$b" ] || python3 -c "import sys; sys.exit(0 if $t < $b else 1)"; then b=$t; fi; done; echo "$b"; }
+
 export QT_QPA_PLATFORM=offscreen
 ours=$(best "$probe" --svg -)
 theirs=$(best dot -Tsvg)
 echo "dot: ours $ours s, dot $theirs s, ratio $(python3 -c "print('%.2f' % ($ours / $theirs))")"
+# The large graphs one by one (the goal holds for each graph of 1,000 nodes or more).
+for nodes in 1000 3000; do
+    graph="$work/graphs/dag$nodes.gv"
+    o=$(best_one "$probe" --svg - "$graph")
+    t=$(best_one dot -Tsvg "$graph")
+    echo "dot: dag$nodes ours $o s, dot $t s, ratio $(python3 -c "print('%.2f' % ($o / $t))")"
+done

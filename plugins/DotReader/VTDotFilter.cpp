@@ -6,6 +6,7 @@
 #include <DotReader/Parser/DotFile.h>
 #include <DotReader/Parser/DotStrings.h>
 
+#include <TavloShapes/Import/VTImportStatus.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -169,8 +170,20 @@ bool VTDotFilter::readFromFileWithError(Error *error)
     LayoutManager *layout = LayoutManager::layoutManagerForModel(canvas);
     if (!layout)
         return true; // a canvas nobody shares cannot be laid out; the graphics stay where they are
+    // Large graphs may take the engine minutes: where the application offers Cancel, the
+    // layout runs as long as it takes; elsewhere it keeps its time limit.
     bool laidOut = false;
     const LayoutManager::RequestAdjuster adjust = DotLayoutRequest::adjusterFor(graph, *builder);
-    VFWithoutUndo(canvas->undoManager(), [&] { laidOut = layout->layoutGraphicsNow(targets, true, error, adjust); });
+    VTImportStatus &status = VTImportStatus::sharedStatus();
+    status.setMessage(DotReader::tr(DotMessages::LayingOut));
+    status.setCancellable(true);
+    VFWithoutUndo(canvas->undoManager(), [&] {
+        laidOut = layout->layoutGraphicsNow(targets, true, error, adjust,
+                                            status.offersCancel() ? GraphvizLayoutRunner::NoTimeLimit : -1,
+                                            [&status] { return status.keepWaiting(); });
+    });
+    status.setCancellable(false);
+    if (!laidOut && status.isCancelled())
+        setError(error, makeError(TavloErrors::ReadOrConvertFailed, DotReader::tr(DotMessages::Cancelled)));
     return laidOut;
 }

@@ -560,6 +560,40 @@ TEST(GraphvizLayout, LongLayoutsEndPromptly)
     EXPECT_LT(clock.elapsed(), 3000);
 }
 
+// A wait without a time limit outlasts the default timeout and ends when the caller stops
+// waiting: the helper is ended at once and the layout fails as cancelled.
+TEST(GraphvizLayout, UnlimitedWaitsRunUntilTheCallerStops)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString slow = dir.filePath(QStringLiteral("slow"));
+    {
+        QFile file(slow);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Answers as the real helper does, but only after 800 ms.
+        file.write("#!/bin/sh\nsleep 0.8\nexec " + GraphvizLayoutRunner().findHelper(nullptr).toLocal8Bit() + " \"$@\"\n");
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const LayoutGraph graph = sampleGraph("dot");
+    GraphvizLayoutRunner runner;
+    runner.setHelperPath(slow);
+    runner.setDefaultTimeout(200);
+    Error error;
+    int asked = 0;
+    EXPECT_TRUE(runner.run(graph, &error, GraphvizLayoutRunner::NoTimeLimit, [&] { return ++asked > 0; }))
+        << error.toString().toStdString();
+    EXPECT_GT(asked, 5) << "the caller is asked while the layout runs";
+
+    const LayoutGraph huge = hugeGraph();
+    runner.setHelperPath(QString());
+    QElapsedTimer clock;
+    clock.start();
+    error = Error();
+    EXPECT_FALSE(runner.run(huge, &error, GraphvizLayoutRunner::NoTimeLimit, [&] { return clock.elapsed() < 300; }));
+    EXPECT_EQ(error.code(), TavloShapesErrors::LayoutCancelled) << error.toString().toStdString();
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
 TEST(GraphvizLayout, AsyncLayoutMatchesSyncAndRefusesASecondStart)
 {
     const LayoutGraph graph = sampleGraph("dot");

@@ -24,7 +24,7 @@ TEST(ExportType, RawValuesIdentifiersAndExtensions)
         {ExportType::GIF, 3, "com.compuserve.gif", "gif"},
         {ExportType::TIFF, 4, "public.tiff", "tiff"},
         {ExportType::PSD, 5, "com.adobe.photoshop-image", "psd"},
-        {ExportType::OutlinerXML, 6, "org.opml.opml", "opml"},
+        {ExportType::OutlinerXML, 6, "com.vantaworks.treelane.xmlvoutline-package", "xmlvoutline"},
         {ExportType::Native, 7, "com.vantaworks.vantatavlo.tavlo", "tavlo"},
         {ExportType::PDF, 8, "com.adobe.pdf", "pdf"},
         {ExportType::EPS, 9, "com.adobe.encapsulated-postscript", "eps"},

@@ -10,6 +10,8 @@
 
 #include <QtCore/QJsonDocument>
 
+#include <Vanta/NotificationToken.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -487,6 +489,32 @@ TEST_F(PaletteModelTest, StoredWindowRecordsAreReadOneByOne)
     windows->setObjectValue(QByteArray("{\"not\":\"a list\"}"));
     PaletteModel::readWindowPaletteStorage(windows);
     EXPECT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
+}
+
+TEST_F(PaletteModelTest, TheWindowListTellsOnlyOfRealChanges)
+{
+    auto model = makeModel();
+    const PaletteWindowData record = model->windowData(PaletteGroup::make({Palette::make(T::fill)}));
+    int notices = 0;
+    const NotificationToken token = PaletteWindowDataManager::shared().observe([&] { ++notices; });
+    // The same records again, as copies: equal field by field, so nothing is told.
+    PaletteWindowDataManager::shared().setWindows(QList<PaletteWindowData>(PaletteWindowDataManager::shared().windows()));
+    EXPECT_EQ(notices, 0);
+    PaletteWindowData moved = record;
+    EXPECT_TRUE(moved == record);
+    moved.frame.translate(0.25, 0);
+    EXPECT_FALSE(moved == record) << "frames compare exactly";
+    PaletteWindowData hidden = record;
+    hidden.state = PaletteWindowState::hidden;
+    EXPECT_FALSE(hidden == record);
+    PaletteWindowDataManager::shared().setWindows({moved});
+    EXPECT_EQ(notices, 1);
+
+    // A second model of the run shares the list the first one read; it reads no copy.
+    windows->setObjectValue(QByteArrayLiteral("[]"));
+    auto second = makeModel();
+    ASSERT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().first().group, record.group);
 }
 
 } // namespace

@@ -7,7 +7,12 @@
 
 #include <TavloUI/PaletteChrome/ContextPalette.h>
 #include <TavloUI/PaletteChrome/PaletteToolbar.h>
+#include <TavloUI/PaletteChrome/PaletteColumnSelection.h>
 #include <TavloUI/PaletteChrome/ShapeAndFillPalette.h>
+#include <TavloUI/PaletteChrome/SmartPaletteAlignment.h>
+#include <TavloUI/PaletteChrome/SmartPaletteButton.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
+#include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/PaletteChrome/StyleTray.h>
 #include <TavloUI/ViewModel/ColorPanelRelay.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
@@ -24,6 +29,7 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
@@ -380,6 +386,111 @@ TEST_F(PaletteToolbarTest, ShapeAndFillRowsFollowTheToolsAndTheShapeInspector)
     EXPECT_FALSE(circle->fillStyle()->draws());
     viewModel->setColorPanelListener(nullptr);
     viewModel->setColorPanel(nullptr);
+}
+
+TEST_F(PaletteToolbarTest, PaletteButtonsAreTintedByWhereTheyStand)
+{
+    PaletteEnvironment env;
+    env.viewModel = viewModel.get();
+    // The context palette's buttons in the accent colour.
+    SmartPaletteButton smart(PaletteType::line, env, Qt::LeftEdge);
+    EXPECT_EQ(smart.tintColor(), PaletteColors::controlAccent(smart.QWidget::palette()));
+    // A compact or ruler button in the text colour while its popover is the window's choice.
+    const PalettePtr fill = Palette::make(PaletteType::fill);
+    PalettePopoverButton ruler(fill, PaletteContainer::make({PaletteGroup::make({fill})}), env, Qt::BottomEdge);
+    EXPECT_FALSE(ruler.tintColor().isValid());
+    ruler.setTint(PaletteButtonTint::columnSelection);
+    EXPECT_EQ(ruler.tintColor(), PaletteColors::disabledTextColor());
+    viewModel->columnSelection.get()->setSelection(PaletteType::fill);
+    EXPECT_EQ(ruler.tintColor(), PaletteColors::label(ruler.QWidget::palette()));
+    viewModel->columnSelection.get()->setSelection(PaletteType::none);
+    EXPECT_EQ(ruler.tintColor(), PaletteColors::disabledTextColor());
+}
+
+TEST_F(PaletteToolbarTest, TheContextPaletteFollowsTheThemeEditorsStyle)
+{
+    // The theme editor's model as the canvas styles editor sets it up.
+    class EditorTheme : public ThemeViewModel
+    {
+    public:
+        using ThemeViewModel::ThemeViewModel;
+        GraphicList inspectedThemeGraphics() const override { return shown; }
+        QString inspectedThemeGraphicTitle() const override { return title; }
+        GraphicList shown;
+        QString title;
+    };
+    auto theme = std::make_shared<EditorTheme>(viewModel.get());
+    viewModel->themeViewModel.set(theme);
+    viewModel->currentSelection()->selectGraphic(addShape(canvases[0]));
+    PaletteEnvironment env;
+    env.viewModel = viewModel.get();
+    ContextPalette palette(env);
+    auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    using S = ContextPaletteSection;
+    ASSERT_FALSE(palette.sections().empty());
+    EXPECT_EQ(palette.sections().front(), S::geometry) << "the selected shape";
+
+    // The editor shows a line style: the palette offers the theme header and the line rows.
+    viewModel->setInspectorSource(GraphicInspectorSource::ThemeEditor);
+    theme->shown = {LineGraphic::make({QPointF(0, 0), QPointF(10, 10)})};
+    theme->title = QStringLiteral("Line");
+    viewModel->updateGraphicPalettes();
+    scheduler.advance(1);
+    settle();
+    EXPECT_EQ(palette.sections(), std::vector<S>({S::themeHeader, S::line, S::stroke}));
+    auto *header = palette.findChild<QLabel *>(QStringLiteral("contextThemeHeader"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text(), QStringLiteral("Canvas Style: Line"));
+
+    // Another style of the same kind: the header shows its name.
+    theme->title = QStringLiteral("Connection");
+    viewModel->updateGraphicPalettes();
+    settle();
+    header = palette.findChild<QLabel *>(QStringLiteral("contextThemeHeader"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text(), QStringLiteral("Canvas Style: Connection"));
+    // An inspectors' refresh that changes nothing the palette shows keeps its rows.
+    QPointer<QWidget> row = palette.findChild<QWidget *>(QStringLiteral("contextRow.line"));
+    ASSERT_TRUE(row);
+    viewModel->updateGraphicPalettes();
+    settle();
+    EXPECT_TRUE(row) << "not rebuilt";
+    viewModel->setInspectorSource(GraphicInspectorSource::CanvasSelection);
+}
+
+TEST(SmartPaletteAlignmentTest, ARowLinesItsChildrenUpOnTheirGuides)
+{
+    QWidget row;
+    auto *layout = new SmartPaletteAlignmentRow(&row);
+    layout->setSpacing(6);
+    auto *button = new QWidget;
+    button->setFixedSize(20, 20);
+    SmartPaletteAlignment::setCentreGuide(button);
+    auto *palette = new QWidget;
+    palette->setFixedHeight(50);
+    palette->setMinimumWidth(100);
+    auto *plain = new QWidget;
+    plain->setFixedSize(10, 16);
+    layout->addWidget(button);
+    layout->addWidget(plain);
+    layout->addWidget(palette);
+    // Without a guide of its own the palette aligns on its bottom edge.
+    row.resize(300, 60);
+    layout->activate();
+    EXPECT_EQ(button->geometry(), QRect(0, 40, 20, 20));
+    EXPECT_EQ(plain->geometry(), QRect(26, 34, 10, 16));
+    EXPECT_EQ(palette->geometry(), QRect(42, 0, 258, 50)) << "the last child takes the rest of the row";
+    // A palette that puts the guide on its first line: the button stands level with it.
+    SmartPaletteAlignment::setGuide(palette, 12);
+    layout->invalidate();
+    layout->activate();
+    EXPECT_EQ(palette->y(), 4);
+    EXPECT_EQ(button->y(), 6);
+    EXPECT_EQ(plain->y(), 0) << "its bottom edge on the guide";
+    EXPECT_EQ(layout->sizeHint().height(), 54);
 }
 
 } // namespace

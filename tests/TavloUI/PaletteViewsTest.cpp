@@ -484,6 +484,21 @@ TEST_F(PaletteViewsTest, AFloatingWindowShowsItsColumnsSideBySide)
         EXPECT_FALSE(column->findChild<QWidget *>(QStringLiteral("paletteCollapseButton")));
     }
     EXPECT_EQ(rightStrips, 1);
+    // Each column stands in a container view of its own.
+    EXPECT_EQ(one.findChildren<PaletteContainerView *>().size(), 3);
+    // A drag over a column draws the drop bar at the bottom of its content.
+    PaletteSidebar *first = columns.first();
+    auto *wrapper = first->findChild<QWidget *>(QStringLiteral("paletteColumnDropTarget"));
+    auto *content = first->findChild<PaletteSidebarContainer *>();
+    ASSERT_TRUE(wrapper && content);
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(PaletteDragData::mimeType), PaletteDragData{{Palette::make(T::grid)}, {}, {}}.toJson());
+    QDragEnterEvent enter(QPoint(2, 2), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(wrapper, &enter);
+    EXPECT_TRUE(content->dropTargeted());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(wrapper, &leave);
+    EXPECT_FALSE(content->dropTargeted());
     one.resize(900, 600);
     one.grab().save(QDir::temp().filePath(QStringLiteral("palette-window-columns.png")));
 }

@@ -31,6 +31,8 @@
 #include <QtGui/QDragEnterEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtGui/QValidator>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -256,6 +258,21 @@ TEST_F(RoundedPaletteChromeTest, TabDropsInsertReorderAndIgnoreEmptyPayloads)
     EXPECT_EQ(PaletteTabDrops::hiddenTypesAfterCell(*column, 3), Types());
     EXPECT_EQ(PaletteTabDrops::hiddenTypesAfterCell(*column, 1), Types()) << "a hidden group marks no strip";
     EXPECT_EQ(PaletteTabDrops::hiddenTypesAfterCell(*column, 9), Types());
+    const PaletteContainerPtr topHidden = PaletteContainer::make({hiddenGrid, PaletteGroup::make({Palette::make(T::font)})});
+    EXPECT_EQ(PaletteDrops::hiddenTypesAbove(*topHidden), Types({T::grid}));
+    EXPECT_EQ(PaletteDrops::hiddenTypesAbove(*column), Types());
+
+    // Beside a column: the hidden columns between it and its visible neighbour on that side.
+    const PaletteContainerGroupPtr place = model->rightSidebar();
+    const PaletteContainerPtr shown = place->containers().first();
+    place->addContainer(PaletteGroup::make({std::make_shared<Palette>(T::shadow, DisplayMode::full, true)}));
+    place->addContainer(PaletteGroup::make({Palette::make(T::image)}));
+    place->addContainer(PaletteGroup::make({std::make_shared<Palette>(T::color, DisplayMode::full, true)}));
+    const PaletteContainerPtr image = place->containers().at(place->containers().size() - 2);
+    EXPECT_EQ(PaletteDrops::hiddenTypesBeside(*model, *image, true), Types({T::shadow}));
+    EXPECT_EQ(PaletteDrops::hiddenTypesBeside(*model, *image, false), Types({T::color}));
+    EXPECT_EQ(PaletteDrops::hiddenTypesBeside(*model, *shown, true), Types());
+    EXPECT_EQ(PaletteDrops::hiddenTypesBeside(*model, *place->containers().last(), true), Types()) << "a hidden column";
 }
 
 TEST_F(RoundedPaletteChromeTest, CardsTakeTheWindowsCornerWhereTheyTouchIt)
@@ -494,6 +511,28 @@ TEST_F(RoundedPaletteChromeTest, ATornOffPanelStaysOpenAndRemembersItsSize)
     EXPECT_FALSE(PalettePanel::becomesKeyOnlyIfNeeded(T::layers));
     EXPECT_TRUE(PalettePanel::becomesKeyOnlyIfNeeded(T::align));
 
+    // The palette stands padded under the header, with the form chevron where its kind has one.
+    auto *padding = panel->findChild<QWidget *>(QStringLiteral("palettePopoverPadding"));
+    ASSERT_TRUE(padding);
+    EXPECT_EQ(padding->layout()->contentsMargins(), QMargins(17, 8, 17, 21));
+    EXPECT_EQ(PalettePopoverContent::paletteMargins(*layers), QMargins(0, 0, 0, 8));
+    EXPECT_TRUE(panel->findChild<QToolButton *>(QStringLiteral("paletteDisplayModeToggle")));
+
+    // The close command ends the editing in progress; a field that does not take its text beeps
+    // and keeps the panel open.
+    auto *field = new QLineEdit(padding);
+    field->setValidator(new QIntValidator(1, 9, field));
+    padding->layout()->addWidget(field);
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    field->setFocus();
+    settle();
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_FALSE(panel->performClose());
+    EXPECT_TRUE(panel->isVisible());
+    field->setText(QStringLiteral("5"));
+    field->setFocus();
+
     // Changing the closing rule closes an attached popover, never a panel.
     QWidget *another = PalettePopovers::popover(Palette::make(T::color), container, env, anchor, Qt::LeftEdge);
     QPointer<QWidget> attached = another;
@@ -501,7 +540,11 @@ TEST_F(RoundedPaletteChromeTest, ATornOffPanelStaysOpenAndRemembersItsSize)
     settle();
     EXPECT_FALSE(attached && attached->isVisible());
     EXPECT_EQ(PalettePanel::openPanels().size(), 1);
-    QPointer<PalettePanel> closing = panel;
+    EXPECT_TRUE(panel->performClose());
+    settle();
+    EXPECT_TRUE(PalettePanel::openPanels().isEmpty());
+    QPointer<PalettePanel> closing = PalettePanel::detach(align, container, env, nullptr);
+    ASSERT_EQ(PalettePanel::openPanels().size(), 1);
     PalettePopovers::closePalettePopovers(nullptr, Palette::make(T::align));
     settle();
     EXPECT_TRUE(PalettePanel::openPanels().isEmpty());

@@ -1,5 +1,6 @@
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
+#include <Vanta/PlistPieces.h>
 
 #include "support/PlistSamples.h"
 
@@ -8,13 +9,84 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
 QByteArray wrap(const char *body)
 {
     return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">") + body + "</plist>";
+}
+
+struct MalformedCase
+{
+    const char *name;
+    QByteArray bytes;
+    int code;
+};
+
+/// The syntax other writers produce: declaration, comments, DOCTYPE, entities, CDATA, empty forms.
+QByteArray otherWritersText()
+{
+    return "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n"
+           "<!-- leading comment -->\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\" [ <!ENTITY e \"v\"> ]>\n"
+           "<plist version='1.0'>\n<dict>\n"
+           "  <key>entities</key><string>&amp;&lt;&gt;&quot;&apos;&#65;&#x1F600;</string>\n"
+           "  <key>cdata</key><string>a<![CDATA[<b>&amp;]]>c<!-- gone -->d</string>\n"
+           "  <key>empty</key><string/>\n"
+           "  <key/><string>empty key</string>\n"
+           "  <key>emptyDict</key><dict/>\n"
+           "  <key>emptyArray</key><array></array>\n"
+           "  <key>int</key><integer> -12 </integer>\n"
+           "  <key>hex</key><integer>0x1F</integer>\n"
+           "  <key>big</key><integer>18446744073709551615</integer>\n"
+           "  <key>nan</key><real>nan</real>\n"
+           "  <key>ninf</key><real>-infinity</real>\n"
+           "  <key>exp</key><real>1e3</real>\n"
+           "  <key>data</key><data>\n  aGVs\n  bG8=\n  </data>\n"
+           "  <key>date</key><date>2026-01-02T03:04:05Z</date>\n"
+           "  <key>t</key><true/><key>f</key><false></false>\n"
+           "  <key>dup</key><integer>1</integer><key>dup</key><integer>2</integer>\n"
+           "</dict>\n</plist>\n<!-- trailing -->\n";
+}
+
+std::vector<MalformedCase> malformedCases()
+{
+    QByteArray deep = "<plist>";
+    for (int i = 0; i < 600; ++i)
+        deep += "<array>";
+    return {
+        {"empty", "", VantaErrors::PropertyListMalformed},
+        {"onlyDeclaration", "<?xml version=\"1.0\"?>", VantaErrors::PropertyListMalformed},
+        {"emptyPlist", wrap(""), VantaErrors::PropertyListMalformed},
+        {"truncatedDict", "<plist><dict><key>a</key>", VantaErrors::PropertyListMalformed},
+        {"truncatedString", "<plist><string>abc", VantaErrors::PropertyListMalformed},
+        {"mismatchedEnd", wrap("<string>a</strong>"), VantaErrors::PropertyListMalformed},
+        {"unknownElement", wrap("<number>1</number>"), VantaErrors::PropertyListMalformed},
+        {"keyWithoutValue", wrap("<dict><key>a</key></dict>"), VantaErrors::PropertyListMalformed},
+        {"valueWithoutKey", wrap("<dict><string>a</string></dict>"), VantaErrors::PropertyListMalformed},
+        {"unknownEntity", wrap("<string>&nbsp;</string>"), VantaErrors::PropertyListMalformed},
+        {"badCharRef", wrap("<string>&#xD800;</string>"), VantaErrors::PropertyListMalformed},
+        {"hugeCharRef", wrap("<string>&#99999999;</string>"), VantaErrors::PropertyListMalformed},
+        {"elementInString", wrap("<string>a<b/></string>"), VantaErrors::PropertyListMalformed},
+        {"integerText", wrap("<integer>12abc</integer>"), VantaErrors::PropertyListMalformed},
+        {"integerTooBig", wrap("<integer>18446744073709551616</integer>"), VantaErrors::PropertyListMalformed},
+        {"integerTooSmall", wrap("<integer>-9223372036854775809</integer>"), VantaErrors::PropertyListMalformed},
+        {"emptyInteger", wrap("<integer/>"), VantaErrors::PropertyListMalformed},
+        {"realText", wrap("<real>1.5x</real>"), VantaErrors::PropertyListMalformed},
+        {"badBase64", wrap("<data>ab$c</data>"), VantaErrors::PropertyListMalformed},
+        {"badDate", wrap("<date>2026-02-30T00:00:00Z</date>"), VantaErrors::PropertyListMalformed},
+        {"shortYearDate", wrap("<date>1-01-01T00:00:00Z</date>"), VantaErrors::PropertyListMalformed},
+        {"truncatedDate", wrap("<date>2026-01-02T03:04</date>"), VantaErrors::PropertyListMalformed},
+        {"boolWithText", wrap("<true>yes</true>"), VantaErrors::PropertyListMalformed},
+        {"trailingContent", wrap("<true/>") + "<true/>", VantaErrors::PropertyListMalformed},
+        {"unterminatedComment", "<plist><!-- ", VantaErrors::PropertyListMalformed},
+        {"unterminatedCDATA", wrap("<string><![CDATA[abc</string>"), VantaErrors::PropertyListMalformed},
+        {"tooDeep", deep, VantaErrors::PropertyListTooDeep},
+    };
 }
 
 } // namespace
@@ -56,27 +128,7 @@ TEST(PlistXML, WritesStableFormWithSortedKeysAndShortestReals)
 
 TEST(PlistXML, ReadsTheSyntaxOtherWritersProduce)
 {
-    const QByteArray text = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n"
-                            "<!-- leading comment -->\n"
-                            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\" [ <!ENTITY e \"v\"> ]>\n"
-                            "<plist version='1.0'>\n<dict>\n"
-                            "  <key>entities</key><string>&amp;&lt;&gt;&quot;&apos;&#65;&#x1F600;</string>\n"
-                            "  <key>cdata</key><string>a<![CDATA[<b>&amp;]]>c<!-- gone -->d</string>\n"
-                            "  <key>empty</key><string/>\n"
-                            "  <key/><string>empty key</string>\n"
-                            "  <key>emptyDict</key><dict/>\n"
-                            "  <key>emptyArray</key><array></array>\n"
-                            "  <key>int</key><integer> -12 </integer>\n"
-                            "  <key>hex</key><integer>0x1F</integer>\n"
-                            "  <key>big</key><integer>18446744073709551615</integer>\n"
-                            "  <key>nan</key><real>nan</real>\n"
-                            "  <key>ninf</key><real>-infinity</real>\n"
-                            "  <key>exp</key><real>1e3</real>\n"
-                            "  <key>data</key><data>\n  aGVs\n  bG8=\n  </data>\n"
-                            "  <key>date</key><date>2026-01-02T03:04:05Z</date>\n"
-                            "  <key>t</key><true/><key>f</key><false></false>\n"
-                            "  <key>dup</key><integer>1</integer><key>dup</key><integer>2</integer>\n"
-                            "</dict>\n</plist>\n<!-- trailing -->\n";
+    const QByteArray text = otherWritersText();
     Error error;
     const Plist p = PlistIO::read(text, PlistIO::Format::XML, &error);
     ASSERT_TRUE(p.isDictionary()) << error.toString().toStdString();
@@ -102,45 +154,8 @@ TEST(PlistXML, ReadsTheSyntaxOtherWritersProduce)
 
 TEST(PlistXML, RejectsMalformedInput)
 {
-    struct Case
-    {
-        const char *name;
-        QByteArray bytes;
-        int code;
-    };
-    QByteArray deep = "<plist>";
-    for (int i = 0; i < 600; ++i)
-        deep += "<array>";
-    const std::vector<Case> cases = {
-        {"empty", "", VantaErrors::PropertyListMalformed},
-        {"onlyDeclaration", "<?xml version=\"1.0\"?>", VantaErrors::PropertyListMalformed},
-        {"emptyPlist", wrap(""), VantaErrors::PropertyListMalformed},
-        {"truncatedDict", "<plist><dict><key>a</key>", VantaErrors::PropertyListMalformed},
-        {"truncatedString", "<plist><string>abc", VantaErrors::PropertyListMalformed},
-        {"mismatchedEnd", wrap("<string>a</strong>"), VantaErrors::PropertyListMalformed},
-        {"unknownElement", wrap("<number>1</number>"), VantaErrors::PropertyListMalformed},
-        {"keyWithoutValue", wrap("<dict><key>a</key></dict>"), VantaErrors::PropertyListMalformed},
-        {"valueWithoutKey", wrap("<dict><string>a</string></dict>"), VantaErrors::PropertyListMalformed},
-        {"unknownEntity", wrap("<string>&nbsp;</string>"), VantaErrors::PropertyListMalformed},
-        {"badCharRef", wrap("<string>&#xD800;</string>"), VantaErrors::PropertyListMalformed},
-        {"hugeCharRef", wrap("<string>&#99999999;</string>"), VantaErrors::PropertyListMalformed},
-        {"elementInString", wrap("<string>a<b/></string>"), VantaErrors::PropertyListMalformed},
-        {"integerText", wrap("<integer>12abc</integer>"), VantaErrors::PropertyListMalformed},
-        {"integerTooBig", wrap("<integer>18446744073709551616</integer>"), VantaErrors::PropertyListMalformed},
-        {"integerTooSmall", wrap("<integer>-9223372036854775809</integer>"), VantaErrors::PropertyListMalformed},
-        {"emptyInteger", wrap("<integer/>"), VantaErrors::PropertyListMalformed},
-        {"realText", wrap("<real>1.5x</real>"), VantaErrors::PropertyListMalformed},
-        {"badBase64", wrap("<data>ab$c</data>"), VantaErrors::PropertyListMalformed},
-        {"badDate", wrap("<date>2026-02-30T00:00:00Z</date>"), VantaErrors::PropertyListMalformed},
-        {"shortYearDate", wrap("<date>1-01-01T00:00:00Z</date>"), VantaErrors::PropertyListMalformed},
-        {"truncatedDate", wrap("<date>2026-01-02T03:04</date>"), VantaErrors::PropertyListMalformed},
-        {"boolWithText", wrap("<true>yes</true>"), VantaErrors::PropertyListMalformed},
-        {"trailingContent", wrap("<true/>") + "<true/>", VantaErrors::PropertyListMalformed},
-        {"unterminatedComment", "<plist><!-- ", VantaErrors::PropertyListMalformed},
-        {"unterminatedCDATA", wrap("<string><![CDATA[abc</string>"), VantaErrors::PropertyListMalformed},
-        {"tooDeep", deep, VantaErrors::PropertyListTooDeep},
-    };
-    for (const Case &c : cases) {
+    const std::vector<MalformedCase> cases = malformedCases();
+    for (const MalformedCase &c : cases) {
         SCOPED_TRACE(c.name);
         Error error;
         const Plist p = PlistIO::read(c.bytes, PlistIO::Format::XML, &error);
@@ -196,4 +211,66 @@ TEST(PlistXML, EveryTruncationFailsCleanly)
         ASSERT_TRUE(PlistIO::read(bytes.left(n), PlistIO::Format::XML, &error).isNull()) << n;
         ASSERT_FALSE(error.isNull()) << n;
     }
+}
+
+// Input that arrives in pieces (a file read in blocks, a decompressor's output) reads exactly as
+// the same bytes given whole, wherever the pieces break it: values, errors and their lines.
+TEST(PlistXML, InputInPiecesReadsAsTheWholeDoes)
+{
+    std::vector<std::pair<const char *, QByteArray>> inputs = {
+        {"every type", PlistIO::write(everyTypeSample(), PlistIO::Format::XML)},
+        {"every type, not indented", PlistIO::write(everyTypeSample(), PlistIO::Format::XML, {false, false, false})},
+        {"other writers", otherWritersText()},
+        {"long text and data", wrap("<array><string>" + QByteArray(70000, 'x') + "&amp;</string><data>"
+                                    + QByteArray(9000, 'A') + "</data><string><![CDATA[" + QByteArray(5000, '<')
+                                    + "]]></string></array>")},
+        {"truncated in a long string", "<plist><string>" + QByteArray(5000, 'y')},
+    };
+    for (const MalformedCase &c : malformedCases())
+        inputs.emplace_back(c.name, c.bytes);
+    for (const auto &[name, bytes] : inputs) {
+        Error wholeError;
+        const Plist whole = PlistIO::read(bytes, &wholeError);
+        for (qsizetype pieceSize : {1, 2, 3, 7, 64, 4096}) {
+            SCOPED_TRACE(std::string(name) + ", pieces of " + std::to_string(pieceSize));
+            qsizetype offset = 0;
+            const auto next = [&](QByteArray &piece) {
+                if (offset >= bytes.size())
+                    return false;
+                piece = bytes.mid(offset, pieceSize);
+                offset += pieceSize;
+                return true;
+            };
+            Error error;
+            PlistIO::Format detected = PlistIO::Format::ASCII;
+            const Plist pieces = PlistIO::read(next, &error, &detected);
+            if (!bytes.isEmpty()) {
+                EXPECT_EQ(detected, PlistIO::Format::XML); // "empty" reads as the text form does
+            }
+            EXPECT_EQ(pieces, whole);
+            EXPECT_EQ(error.code(), wholeError.code());
+            EXPECT_EQ(error.localizedFailureReason(), wholeError.localizedFailureReason());
+        }
+    }
+}
+
+// Equal containers read from one input are one shared value, and stay apart once changed.
+TEST(PlistXML, RepeatedContainersAreSharedUntilChanged)
+{
+    PlistArray list;
+    for (int i = 0; i < 3; ++i)
+        list.push_back(PlistDictionary {{QStringLiteral("fill"), PlistDictionary {{QStringLiteral("a"), 0.5}}},
+                                        {QStringLiteral("n"), i}});
+    list.push_back(PlistDictionary {{QStringLiteral("fill"), PlistDictionary {{QStringLiteral("a"), -0.0}}}});
+    Error error;
+    Plist back = PlistIO::read(PlistIO::write(Plist(list), PlistIO::Format::XML), PlistIO::Format::XML, &error);
+    ASSERT_EQ(back, Plist(list));
+    const auto fill = [&](size_t i) { return &back.toArray()[i][u"fill"].toDictionary(); };
+    EXPECT_EQ(fill(0), fill(1));
+    EXPECT_EQ(fill(1), fill(2));
+    EXPECT_NE(fill(0), fill(3)) << "-0 and 0 are written apart, so they are kept apart";
+    EXPECT_TRUE(std::signbit(back.toArray()[3][u"fill"][u"a"].toReal()));
+    back.array()[0].dictionary().find(u"fill")->dictionary().insert(QStringLiteral("a"), 1.0);
+    EXPECT_EQ(back.toArray()[0][u"fill"][u"a"].toReal(), 1.0);
+    EXPECT_EQ(back.toArray()[1][u"fill"][u"a"].toReal(), 0.5);
 }

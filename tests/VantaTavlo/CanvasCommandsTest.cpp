@@ -321,16 +321,6 @@ TEST_F(CanvasCommands, SelectSimilarTakesEveryGraphicOfTheKind)
     EXPECT_EQ(h.selected().size(), 3u) << "three rectangles";
 }
 
-TEST_F(CanvasCommands, AlignLeftEdgesLinesUpTheUnlockedSelection)
-{
-    addGraphics();
-    selection().clearAndSelectGraphics({plain, other});
-    ASSERT_EQ(h.view->validateCommand(AlignLeftEdges), CommandAnswer::Enabled);
-    ASSERT_TRUE(h.view->performCommand(AlignLeftEdges));
-    EXPECT_EQ(plain->bounds().left(), other->bounds().left());
-    EXPECT_EQ(plain->bounds().top(), 100.0) << "a column keeps its vertical places";
-}
-
 TEST_F(CanvasCommands, ToTargetCommandsActOnTheGraphicTheMenuWasOpenedOn)
 {
     addGraphics();

@@ -14,6 +14,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
@@ -410,6 +411,29 @@ TEST_F(DropFixture, APictureDroppedOnAShapeBecomesItsImage)
         EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Dropped Image"));
         host.expectUndoAndRedo(before);
         EXPECT_EQ(target->image(), nullptr);
+    }
+}
+
+// With Meta a picture file is linked: the document keeps where the file is, not a copy.
+TEST_F(DropFixture, MetaLinksADroppedPictureFileInsteadOfCopyingIt)
+{
+    const QString photo = file(QStringLiteral("linked.png"), pngOf(20, 10));
+    for (const bool meta : {false, true}) {
+        SCOPED_TRACE(meta ? "with Meta" : "without");
+        const Qt::KeyboardModifiers keys = meta ? Qt::MetaModifier : Qt::NoModifier;
+        QMimeData onCanvas;
+        onCanvas.setUrls({QUrl::fromLocalFile(photo)});
+        EXPECT_EQ(dragAndDrop(onCanvas, QPointF(300, 250), keys), meta ? Qt::LinkAction : Qt::CopyAction);
+        const GraphicList dropped = host.canvasSelection.selectedGraphics();
+        ASSERT_EQ(dropped.size(), 1u);
+        const auto image = dynamic_cast<SolidGraphic &>(*dropped.front()).image();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->isAlias(), meta) << "a new graphic";
+        QMimeData onShape;
+        onShape.setUrls({QUrl::fromLocalFile(photo)});
+        dragAndDrop(onShape, QPointF(125, 125), keys);
+        ASSERT_NE(target->image(), nullptr);
+        EXPECT_EQ(target->image()->isAlias(), meta) << "the image of the shape under it";
     }
 }
 

@@ -2,7 +2,8 @@
 // pulled out of the rulers, the rulers echoing a move, the handles and guides drawn by the
 // overlay above the canvas, the radial gradient handle and the fill palette that starts it,
 // the cues of the tools' targets (outline, line handles, magnets), graphics flying to their
-// new places after a layout, and a window focused on one group.
+// new places after a layout, a window focused on one group, locked guides, Zoom to Selection
+// and zoom steps over the canvases list, and badges whose clicks act in the window.
 
 #include "support/AppTestSupport.h"
 
@@ -10,6 +11,8 @@
 #include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Canvas/Overlay/RadialGradientOffsetHandle.h>
+#include <VantaTavlo/Canvas/Overlay/SelectionHudController.h>
+#include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
 #include <VantaTavlo/Canvas/Rulers/RulerEcho.h>
 #include <VantaTavlo/Canvas/Rulers/VTRulerView.h>
 #include <VantaTavlo/Canvas/ScrollView/CanvasZoom.h>
@@ -34,6 +37,8 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
+#include <TavloShapes/Actions/DocumentJump.h>
+#include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/ConnectionMagnet.h>
@@ -52,7 +57,11 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
@@ -104,6 +113,15 @@ protected:
         QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                           buttons, modifiers);
         QApplication::sendEvent(widget, &event);
+    }
+    /// Clicks the canvas at `point` (canvas points) and answers the window's selection HUD.
+    SelectionHudPresenter *clickForHud(const QPointF &point)
+    {
+        const QPointF at = view->documentToView(point);
+        send(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        QCoreApplication::processEvents();
+        return controller->window()->graphicViewController()->selectionHud();
     }
     /// A canvas point as a point of `widget`.
     QPointF canvasPointIn(QWidget *widget, const QPointF &point) const
@@ -986,4 +1004,227 @@ TEST_F(CanvasWindow, APasteLandsOneStepFromWhereThePreviousOneWasDragged)
     ASSERT_TRUE(delegate.router().perform(EditingCommandIds::Paste));
     const GraphicPtr second = view->selection()->selectedGraphics().front();
     EXPECT_EQ(second->bounds().topLeft(), first->bounds().topLeft() + step + dragged);
+}
+
+namespace {
+
+void rightClick(QWidget *widget, const QPointF &at)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::RightButton,
+                          type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+void press(QWidget *widget, int key)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+TEST_F(CanvasWindow, LockedGuidesCanBeNeitherSelectedNorDeleted)
+{
+    CommandRouter &router = delegate.router();
+    canvas->portfolio()->setShowGuides(true);
+    const auto guide = canvas->addHorizontalGuide(300);
+    view->setFocus();
+    const QPointF onGuide = view->documentToView(QPointF(400, 300));
+    const auto clickGuide = [&] {
+        send(view, QEvent::MouseButtonPress, onGuide, Qt::LeftButton);
+        send(view, QEvent::MouseButtonRelease, onGuide, Qt::NoButton);
+    };
+    ASSERT_TRUE(router.perform(EditingCommandIds::LockGuides));
+    ASSERT_TRUE(canvas->portfolio()->lockGuides());
+    clickGuide();
+    EXPECT_TRUE(view->selection()->selectedGuides().empty()) << "a click";
+    rightClick(view, onGuide);
+    EXPECT_TRUE(view->selection()->selectedGuides().empty()) << "a right click";
+    press(view, Qt::Key_Delete);
+    EXPECT_EQ(canvas->allGuides().size(), 1u) << "Delete leaves the locked guide";
+
+    ASSERT_TRUE(router.perform(EditingCommandIds::LockGuides));
+    clickGuide();
+    ASSERT_EQ(view->selection()->selectedGuides().size(), 1u) << "unlocked, a click takes it";
+    press(view, Qt::Key_Delete);
+    EXPECT_TRUE(canvas->allGuides().empty());
+    (void)guide;
+}
+
+TEST_F(CanvasWindow, ZoomToSelectionLeavesTheCanvasScrolling)
+{
+    CommandRouter &router = delegate.router();
+    view->setFocus();
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(router.perform(CommandIds::ZoomToSelection));
+    const QSizeF room = scroll->contentSizeWithoutRulers();
+    const QRectF bounds = shape->drawingBounds().toAlignedRect();
+    EXPECT_NEAR(view->zoomLevel(), std::min(room.width() / bounds.width(), room.height() / bounds.height()), 0.02);
+    EXPECT_EQ(controller->viewModel()->zoomLevel(), view->zoomLevel()) << "the canvas keeps the zoom";
+    EXPECT_FALSE(scroll->disableScrolling());
+
+    // The wheel still scrolls, and Ctrl with the wheel still zooms.
+    const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+        const QPointF at(scroll->viewport()->width() / 2.0, scroll->viewport()->height() / 2.0);
+        QWheelEvent event(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scroll->viewport(), &event);
+    };
+    const int before = scroll->verticalScrollBar()->value();
+    wheel(Qt::NoModifier);
+    EXPECT_NE(scroll->verticalScrollBar()->value(), before) << "the wheel scrolls";
+    const double zoomed = view->zoomLevel();
+    wheel(Qt::ControlModifier);
+    EXPECT_NE(view->zoomLevel(), zoomed) << "Ctrl and the wheel zoom";
+}
+
+TEST_F(CanvasWindow, ZoomStepsChangeEveryCanvasSelectedInTheCanvasesList)
+{
+    CommandRouter &router = delegate.router();
+    VTModel *second = document->portfolio()->addModel();
+    auto model = controller->viewModel();
+    const auto shared = [&](VTModel *m) {
+        for (const VTModelPtr &p : document->portfolio()->models())
+            if (p.get() == m)
+                return p;
+        return VTModelPtr();
+    };
+    model->setSelectedCanvases({shared(canvas), shared(second)});
+    view->setFocus();
+    ASSERT_TRUE(router.perform(CommandIds::ZoomIn));
+    EXPECT_EQ(view->zoomLevel(), 1.5);
+    EXPECT_EQ(model->zoomLevelForModel(canvas), 1.5);
+    EXPECT_EQ(model->zoomLevelForModel(second), 1.5) << "the other selected canvas zooms too";
+    ASSERT_TRUE(router.perform(CommandIds::ZoomOut));
+    ASSERT_TRUE(router.perform(CommandIds::ZoomOut));
+    EXPECT_EQ(model->zoomLevelForModel(second), model->zoomLevelForModel(canvas));
+    EXPECT_EQ(view->zoomLevel(), model->zoomLevelForModel(canvas));
+    EXPECT_LT(view->zoomLevel(), 1.0);
+    ASSERT_TRUE(router.perform(CommandIds::ActualSize));
+    EXPECT_EQ(view->zoomLevel(), 1.0);
+    EXPECT_EQ(model->zoomLevelForModel(second), 1.0);
+}
+
+TEST_F(CanvasWindow, ALinkBadgeClickedPerformsItsActionInTheWindow)
+{
+    VTModel *second = document->portfolio()->addModel();
+    VTModelPtr target;
+    for (const VTModelPtr &p : document->portfolio()->models())
+        if (p.get() == second)
+            target = p;
+    VFWithoutUndo(undo(), [&] {
+        shape->setLink(std::make_shared<const Link>(Link::withDocumentJump(DocumentJump(target, CanvasJumpRegion::AsIs))));
+    });
+    canvas->portfolio()->setLinksVisible(true);
+    QCoreApplication::processEvents();
+    OverlayView *overlay = view->overlayView();
+    const auto layout = OverlayView::badgeLayout(*shape, overlay->drawingScale());
+    ASSERT_FALSE(layout.empty());
+    const QPointF badge = layout.front().rect.center();
+    // A shape without an action on top of the badge.
+    auto cover = ShapedGraphic::make(layout.front().rect.adjusted(-4, -4, 4, 4));
+    VFWithoutUndo(undo(), [&] { canvas->addGraphic(cover, canvas->layerAtIndex(0)); });
+    ASSERT_EQ(view->hitGraphic(badge), cover);
+
+    // The browse tool highlights the graphic whose badge is under the pointer.
+    VTModeController *modes = controller->modeController();
+    ASSERT_TRUE(modes);
+    modes->updateActionTarget(badge);
+    EXPECT_EQ(modes->targetGraphic(), shape.get());
+    modes->setTargetGraphic(nullptr);
+
+    send(view, QEvent::MouseButtonPress, view->documentToView(badge), Qt::LeftButton);
+    send(view, QEvent::MouseButtonRelease, view->documentToView(badge), Qt::NoButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller->currentModel(), second) << "the jump went to the other canvas";
+}
+
+TEST_F(CanvasWindow, TheSelectionHudStepsAsideFromTheToolPaletteOnTheCanvas)
+{
+    QWidget tools;
+    tools.resize(150, 400);
+    scroll->setToolView(&tools);
+    scroll->setToolViewLocation(ZoomScrollView::ToolViewLocation::NorthWest);
+    scroll->tileToolView();
+    SelectionHudPresenter *presenter = clickForHud(QPointF(200, 150));
+    ASSERT_TRUE(presenter && presenter->isShown());
+    QWidget *bar = presenter->controller()->hudView();
+    QWidget *common = scroll->parentWidget();
+    const QRect barThere(bar->mapTo(common, QPoint(0, 0)), bar->size());
+    const QRect toolsThere(tools.mapTo(common, QPoint(0, 0)), tools.size());
+    EXPECT_FALSE(barThere.intersects(toolsThere));
+    EXPECT_GE(barThere.left(), toolsThere.right()) << "beside a palette in the top left corner, to its right";
+    scroll->setToolView(nullptr);
+}
+
+TEST_F(CanvasWindow, DragsOverGroupsReachTheMemberAndHideTheHud)
+{
+    auto other = ShapedGraphic::make(QRectF(100, 300, 100, 50));
+    VFWithoutUndo(undo(), [&] {
+        canvas->addGraphic(other, canvas->layerAtIndex(0));
+        canvas->groupGraphics({shape, other}, *view->selection());
+    });
+    const auto group = shape->group()->shared_from_this();
+    SelectionHudPresenter *presenter = clickForHud(QPointF(150, 150));
+    ASSERT_TRUE(presenter && presenter->isShown());
+    const QPointF inShape = view->documentToView(QPointF(150, 150));
+
+    QMimeData data;
+    data.setColorData(QColor(Qt::blue));
+    QDragEnterEvent enter(inShape.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_FALSE(presenter->isShown()) << "out of the way while something is dragged over the canvas";
+    EXPECT_EQ(view->overlayView()->highlightedTarget(), shape) << "the member under the pointer, not the group";
+    QDropEvent drop(inShape, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    QCoreApplication::processEvents();
+    const auto &member = dynamic_cast<const SolidGraphic &>(*shape);
+    ASSERT_TRUE(member.fillStyle());
+    EXPECT_EQ(member.fillStyle()->color().toQColor(), QColor(Qt::blue));
+    EXPECT_TRUE(!other->fillStyle() || other->fillStyle()->color().toQColor() != QColor(Qt::blue));
+    EXPECT_TRUE(presenter->isShown()) << "back after the drop";
+
+    // Inside a locked group nothing takes the colour.
+    VFWithoutUndo(undo(), [&] { group->setIsLocked(true); });
+    data.setColorData(QColor(Qt::red));
+    QDragEnterEvent again(inShape.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &again);
+    EXPECT_EQ(view->overlayView()->highlightedTarget(), nullptr);
+    QDropEvent locked(inShape, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &locked);
+    EXPECT_EQ(member.fillStyle()->color().toQColor(), QColor(Qt::blue));
+}
+
+TEST_F(CanvasWindow, AReadOnlyWindowShowsNoHandlesNorLockMarks)
+{
+    // What the overlay draws of the selection, on a clear picture of the canvas view's size.
+    const auto drawsHandles = [&] {
+        QImage picture(view->size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        view->drawHandles(painter);
+        painter.end();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) != 0)
+                    return true;
+        return false;
+    };
+    view->selection()->clearAndSelectGraphic(shape);
+    EXPECT_TRUE(drawsHandles()) << "knobs";
+    VFWithoutUndo(undo(), [&] { shape->setIsLocked(true); });
+    EXPECT_TRUE(drawsHandles()) << "lock marks";
+    canvas->portfolio()->setReadOnly(true);
+    EXPECT_FALSE(drawsHandles()) << "read-only: nothing";
+    VFWithoutUndo(undo(), [&] { shape->setIsLocked(false); });
+    EXPECT_FALSE(drawsHandles());
+    canvas->portfolio()->setReadOnly(false);
+    ASSERT_TRUE(drawsHandles());
+    // A shape a tool or a drag aims at shows its highlight instead of handles.
+    OverlayView::showTargetHighlight(view, shape.get(), 2);
+    EXPECT_FALSE(drawsHandles()) << "the target";
+    OverlayView::showTargetHighlight(view, nullptr, 0);
+    EXPECT_TRUE(drawsHandles());
 }

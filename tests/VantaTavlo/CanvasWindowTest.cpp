@@ -262,3 +262,30 @@ TEST_F(CanvasWindow, GuideAndOffsetTitlesFollowTheDocument)
     EXPECT_EQ(vertical.title, QStringLiteral("Offset Vertically by 1/4 in"));
     EXPECT_EQ(router.validate(QStringLiteral("arrange.offsetHorizontally")).title, QStringLiteral("Offset Horizontally by 1/2 in"));
 }
+
+// The Arrange menu's object alignment in a window: a column lines up horizontal centres, a row
+// vertical ones, and distributing a column stacks it one canvas spacing apart.
+TEST_F(CanvasWindow, ArrangeMenuAlignmentLinesUpColumnsAndRows)
+{
+    const QString path = savedTwoShapes(QStringLiteral("Aligned.tavlo"));
+    GraphicView *view = open(path);
+    ASSERT_TRUE(view);
+    VTModel *canvas = document->portfolio()->models().front().get();
+    const GraphicList graphics = canvas->graphics();
+    ASSERT_EQ(graphics.size(), 2u);
+    view->selection()->clearAndSelectGraphics(graphics);
+    const GraphicPtr wide = rectangle();
+    const GraphicPtr square = graphics.front() == wide ? graphics.back() : graphics.front();
+
+    ASSERT_TRUE(router.perform(CommandIds::AlignVerticalCenters));
+    EXPECT_DOUBLE_EQ(wide->frame().center().x(), square->frame().center().x()) << "a column";
+    EXPECT_DOUBLE_EQ(wide->frame().center().y(), square->frame().center().y()) << "rows unchanged";
+    ASSERT_TRUE(router.perform(CommandIds::Undo));
+
+    ASSERT_TRUE(router.perform(CommandIds::DistributeColumn));
+    const GraphicPtr upper = wide->frame().top() < square->frame().top() ? wide : square;
+    const GraphicPtr lower = upper == wide ? square : wide;
+    EXPECT_DOUBLE_EQ(lower->frame().top() - upper->frame().bottom(), canvas->spaceBetweenObjectsInColumn())
+        << "one canvas spacing apart";
+    EXPECT_DOUBLE_EQ(wide->frame().center().x(), square->frame().center().x());
+}

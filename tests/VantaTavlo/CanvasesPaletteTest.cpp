@@ -17,6 +17,7 @@
 #include <TavloUI/CanvasPalette/CanvasInfo.h>
 #include <TavloUI/CanvasPalette/CanvasListView.h>
 #include <TavloUI/CanvasPalette/CanvasView.h>
+#include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/PaletteControls/PaletteFocusView.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
@@ -156,6 +157,29 @@ TEST_F(CanvasesPaletteTest, TheListShowsPicksAddsAndRenamesCanvases)
     EXPECT_EQ(list()->count(), 4);
     EXPECT_EQ(list()->row(list()->selectedItems().first()), 3);
     window->grab().save(sandbox.path(QStringLiteral("canvases.png")));
+}
+
+TEST_F(CanvasesPaletteTest, NewCanvasFromTheMenuIsSelectedInTheListWithItsNameBeingEdited)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    controller->tavloView()->setFocus();
+    QApplication::setActiveWindow(window);
+    clickRow(1);
+    controller->tavloView()->setFocus();
+    ASSERT_TRUE(router.perform(CommandIds::NewCanvas));
+    settle();
+    ASSERT_EQ(document->portfolio()->models().size(), 4u);
+    EXPECT_EQ(controller->viewModel()->currentModel(), canvas(2)) << "after the canvas shown";
+    ASSERT_EQ(list()->selectedItems().size(), 1);
+    EXPECT_EQ(list()->row(list()->selectedItems().first()), 2);
+    // The person types the new name straight away.
+    auto *field = qobject_cast<PaletteOutlineRowTextView *>(QApplication::focusWidget());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field, list()->itemWidget(list()->item(2))->findChild<PaletteOutlineRowTextView *>());
+    QTest::keyClicks(field, QStringLiteral("Roof"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(canvas(2)->sheetTitle(), QStringLiteral("Roof"));
 }
 
 TEST_F(CanvasesPaletteTest, DeletingEveryCanvasFromTheListDeletesNone)

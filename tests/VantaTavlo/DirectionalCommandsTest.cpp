@@ -5,6 +5,8 @@
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/PrototypeManager.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
 
 #include <gtest/gtest.h>
 
@@ -86,3 +88,76 @@ TEST_F(DirectionFixture, CopiesBesideTheSelectionUndoAsOneStep)
 }
 
 } // namespace
+
+namespace {
+
+// A host whose canvas view types in one graphic at a time.
+struct TypingHost : EditingTestHost
+{
+    GraphicPtr typing;
+    bool editText(const GraphicPtr &graphic) override
+    {
+        typing = graphic;
+        return true;
+    }
+    GraphicPtr editingGraphic() const override { return typing; }
+    void endTextEditing() override { typing.reset(); }
+};
+
+struct TypingFixture : ::testing::Test
+{
+    TypingHost host;
+    DirectionalCommands directions {host};
+    std::shared_ptr<ShapedGraphic> centre = ShapedGraphic::make(QRectF(200, 200, 20, 20));
+    std::shared_ptr<ShapedGraphic> left = ShapedGraphic::make(QRectF(100, 205, 20, 20));
+
+    TypingFixture()
+    {
+        AppTestSupport::ensureApplication();
+        VFWithoutUndo(&host.undo, [&] { host.canvas->addGraphics({centre, left}); });
+    }
+};
+
+} // namespace
+
+TEST_F(TypingFixture, TypingGoesAlongToTheGraphicFoundOrCopied)
+{
+    // Typing with nothing selected: the search starts from the graphic typed in.
+    host.typing = centre;
+    directions.selectGraphicInDirection(DirectionalCommands::Left);
+    EXPECT_EQ(host.canvasSelection.selectedGraphics(), GraphicList {left});
+    EXPECT_EQ(host.typing, left) << "the typing moved along";
+
+    host.canvasSelection.clearAndSelectGraphic(centre);
+    host.typing = centre;
+    const GraphicList copies = directions.addGraphicsInDirection(DirectionalCommands::Right, false);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(host.typing, copies.front()) << "the copy takes over the typing";
+
+    // Not typing: a single copy starts typing, several copies are only selected.
+    host.typing.reset();
+    host.canvasSelection.clearAndSelectGraphic(left);
+    EXPECT_EQ(directions.addGraphicsInDirection(DirectionalCommands::Up, false).front(), host.typing);
+    host.typing.reset();
+    host.canvasSelection.clearAndSelectGraphics({centre, left});
+    EXPECT_EQ(directions.addGraphicsInDirection(DirectionalCommands::Down, false).size(), 2u);
+    EXPECT_EQ(host.typing, nullptr);
+    EXPECT_EQ(host.canvasSelection.count(), 2);
+}
+
+TEST_F(TypingFixture, ConnectedCopiesAreJoinedInTheLineToolsStyle)
+{
+    auto prototype = LineGraphic::make({QPointF(0, 0), QPointF(10, 0)});
+    prototype->setStrokeStyle(prototype->strokeStyle()->styleWithLineWidth(7));
+    host.canvas->prototypeManager().setPrototype(PrototypeManager::Kind::Line, prototype);
+    host.canvasSelection.clearAndSelectGraphic(centre);
+    const GraphicList copies = directions.addGraphicsInDirection(DirectionalCommands::Right, true);
+    ASSERT_EQ(copies.size(), 1u);
+    const LineGraphic *joining = nullptr;
+    for (const GraphicPtr &graphic : host.canvas->graphics())
+        if (auto *line = dynamic_cast<LineGraphic *>(graphic.get()); line && line->head().target() == copies.front())
+            joining = line;
+    ASSERT_TRUE(joining);
+    EXPECT_EQ(joining->strokeStyle()->lineWidth(), 7.0);
+    EXPECT_EQ(joining->tail().target(), centre);
+}

@@ -4,12 +4,15 @@
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Export/ExportHelper.h>
 
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/TavloErrors.h>
 #include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Images/ImageFill.h>
+#include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -17,6 +20,7 @@
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -290,6 +294,125 @@ TEST_F(DocumentExportTest, SaveToWritesTheChosenTypeAfterTheWarning)
     EXPECT_TRUE(written.readAll().contains("<svg"));
     EXPECT_EQ(document.saveOperation(), SaveOperation::Save);
     VTAbstractDocument::setSaveToPanel(nullptr);
+}
+
+// A canvas moved away from its origin, or drawn at another scale, exports the area it shows,
+// through the document's data and through a written file alike.
+TEST_F(DocumentExportTest, TheExportedAreaIsTheOneTheCanvasShows)
+{
+    struct Case
+    {
+        const char *name;
+        QPointF origin;
+        double scale;
+    };
+    for (const Case &c : {Case {"origin", QPointF(-100, -50), 1.0}, Case {"scale", QPointF(0, 0), 2.0},
+                          Case {"both", QPointF(40, 30), 0.5}}) {
+        SCOPED_TRACE(c.name);
+        GraphicPtr corner;
+        VFWithoutUndo(document.undoManager(), [&] {
+            first->setScale(c.scale);
+            first->setCanvasOrigin(c.origin);
+            corner = redSquare(QRectF(first->finiteCanvasRect().topLeft() + QPointF(2, 2), QSizeF(12, 12)));
+            first->addGraphic(corner);
+        });
+        const QRectF shown = first->finiteCanvasRect();
+        setArea(VTExportAreaType::CurrentCanvas);
+        const QImage data = png();
+        const QString path = sandbox.path(QStringLiteral("area-%1.png").arg(QString::fromLatin1(c.name)));
+        Error error;
+        ASSERT_TRUE(document.writeSafelyToURL(path, ExportTypeTypeIdentifier(ExportType::PNG), SaveOperation::SaveTo, &error))
+            << error.toString().toStdString();
+        for (const QImage &image : {data, QImage(path)}) {
+            ASSERT_EQ(image.size(), shown.size().toSize());
+            EXPECT_TRUE(isRed(image, 6, 6)) << "the graphic at the shown corner is in the picture's corner";
+        }
+        VFWithoutUndo(document.undoManager(), [&] { first->removeGraphic(corner); });
+    }
+}
+
+TEST_F(DocumentExportTest, VisioXMLWritesTheRulerOriginAndScaleOfEachCanvas)
+{
+    VFWithoutUndo(document.undoManager(), [&] {
+        first->setScale(2.0);
+        first->setCanvasOrigin(QPointF(-144, 72));
+    });
+    const QString path = sandbox.path(QStringLiteral("drawing.vdx"));
+    Error error;
+    ASSERT_TRUE(document.writeSafelyToURL(path, ExportTypeTypeIdentifier(ExportType::VisioXML), SaveOperation::SaveTo, &error))
+        << error.toString().toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(file.readAll());
+    auto value = [&](const char *element) {
+        const QRegularExpression pattern(QStringLiteral("<%1>([^<]*)</%1>").arg(QString::fromLatin1(element)));
+        return pattern.match(xml).captured(1).toDouble();
+    };
+    EXPECT_DOUBLE_EQ(value("XRulerOrigin"), 2.0);
+    EXPECT_DOUBLE_EQ(value("YRulerOrigin"), -1.0);
+    EXPECT_DOUBLE_EQ(value("PageScale"), 2.0);
+    EXPECT_NEAR(value("PageWidth"), first->finiteCanvasRect().width() / 72.0, 1e-6);
+}
+
+// A native copy stores a linked image's file in itself when the export settings say so; the
+// document keeps its link either way.
+TEST_F(DocumentExportTest, ANativeCopyCopiesLinkedImagesWhenAskedTo)
+{
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    const QString linked = sandbox.path(QStringLiteral("picture.png"));
+    ASSERT_TRUE(picture.save(linked));
+    QFile original(linked);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    VFWithoutUndo(document.undoManager(), [&] {
+        auto shown = ShapedGraphic::make(QRectF(60, 60, 8, 8));
+        shown->setImageFill(ImageFill(document.portfolio()->addImageFromReference(
+            ImageReference::linkedImage(QStringLiteral("picture.png"), linked))));
+        first->addGraphic(shown);
+    });
+    for (const bool copying : {false, true}) {
+        SCOPED_TRACE(copying ? "copying" : "linking");
+        VTExportSettings settings = document.exportSettings();
+        settings.exportTavloCopyLinkedImages = copying;
+        document.setExportSettings(settings);
+        const QString path = sandbox.path(copying ? QStringLiteral("copied.tavlo") : QStringLiteral("linked.tavlo"));
+        Error error;
+        ASSERT_TRUE(document.writeSafelyToURL(path, DocumentTypes::Tavlo, SaveOperation::SaveTo, &error))
+            << error.toString().toStdString();
+        EXPECT_FALSE(document.isCopyingLinkedImages());
+        ASSERT_EQ(document.portfolio()->imageReferences().size(), 1u);
+        EXPECT_TRUE(document.portfolio()->imageReferences().front()->isAlias()) << "the document keeps its link";
+
+        VTTavloDocument copy;
+        ASSERT_TRUE(copy.readFromURL(path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+        ASSERT_EQ(copy.portfolio()->imageReferences().size(), 1u);
+        const ImageReference &image = *copy.portfolio()->imageReferences().front();
+        EXPECT_EQ(image.isAlias(), !copying);
+        if (copying)
+            EXPECT_EQ(image.originalData(), bytes);
+        else
+            EXPECT_EQ(image.absolutePath(), linked);
+    }
+}
+
+// Saving every canvas as an image map writes the type last chosen for export instead.
+TEST_F(DocumentExportTest, AnImageMapOfEveryCanvasIsWrittenInTheLastExportType)
+{
+    addSecondCanvas();
+    setArea(VTExportAreaType::EntireDocument);
+    VFPreference::preferenceForKey(ExportHelper::LastExportTypeKey)->setStringValue(ExportTypeTypeIdentifier(ExportType::PNG));
+    const QString path = sandbox.path(QStringLiteral("canvases"));
+    Error error;
+    ASSERT_TRUE(document.writeSafelyToURL(path, ExportTypeTypeIdentifier(ExportType::HTMLImageMap), SaveOperation::SaveTo, &error))
+        << error.toString().toStdString();
+    const QStringList files = QDir(path).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << files.join(u',').toStdString();
+    for (const QString &file : files) {
+        EXPECT_TRUE(file.endsWith(QLatin1String(".png"))) << file.toStdString();
+        EXPECT_FALSE(QImage(QDir(path).filePath(file)).isNull());
+    }
+    VFPreference::preferenceForKey(ExportHelper::LastExportTypeKey)->restoreDefaultValue();
 }
 
 } // namespace

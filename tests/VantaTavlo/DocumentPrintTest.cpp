@@ -3,6 +3,7 @@
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Window/PageLayoutPanel.h>
 
 #include <TavloUI/Rendering/PrintingView.h>
 
@@ -18,9 +19,12 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
+#include <QtGui/QImage>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
@@ -106,7 +110,56 @@ protected:
 TEST_F(DocumentPrintTest, EveryCanvasPrintsOnItsOwnSheet)
 {
     EXPECT_EQ(document.printDocument(), nullptr);
-    EXPECT_EQ(printed(), (QStringList {QStringLiteral("300 x 200"), QStringLiteral("400 x 500")}));
+    // The paper of the page setup (US Letter until Page Setup chooses another).
+    EXPECT_EQ(printed(), (QStringList {QStringLiteral("612 x 792"), QStringLiteral("612 x 792")}));
+}
+
+TEST_F(DocumentPrintTest, ThePaperMarginsAndScaleOfPageSetupReachThePrinter)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "poppler's pdftoppm is not installed";
+    // The person chooses A4, wide margins and half size in Page Setup.
+    auto pageSetup = [&](const char *orientationName) {
+        auto *panel = PageLayoutPanel::runPageLayout(document, nullptr);
+        auto *paper = panel->findChild<QComboBox *>(QStringLiteral("paperSize"));
+        paper->setCurrentIndex(paper->findText(QStringLiteral("A4")));
+        auto *orientation = panel->findChild<QComboBox *>(QStringLiteral("orientation"));
+        orientation->setCurrentIndex(orientation->findText(QString::fromLatin1(orientationName)));
+        for (const char *margin : {"leftMargin", "rightMargin", "topMargin", "bottomMargin"})
+            panel->findChild<QDoubleSpinBox *>(QString::fromLatin1(margin))->setValue(36);
+        panel->findChild<QDoubleSpinBox *>(QStringLiteral("scale"))->setValue(50);
+        panel->accept();
+    };
+    pageSetup("Portrait");
+    EXPECT_EQ(document.printDocument(), nullptr);
+    EXPECT_EQ(printed(), (QStringList {QStringLiteral("595 x 842"), QStringLiteral("595 x 842")}));
+
+    // The first canvas (300 x 200 at half size) sits in the middle of the room inside the
+    // margins: its shape's left edge, 20 points in, lands at 36 + (523 - 150) / 2 + 10.
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                                               QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                               QStringLiteral("1"), QStringLiteral("-singlefile"),
+                                               sandbox.path(QStringLiteral("print-%1.pdf").arg(prints)),
+                                               sandbox.path(QStringLiteral("page"))});
+    ASSERT_TRUE(render.waitForFinished(20000) && render.exitCode() == 0);
+    const QImage page(sandbox.path(QStringLiteral("page.pgm")));
+    ASSERT_EQ(page.size(), QSize(595, 842));
+    auto inkInColumns = [&](int from, int to, int y) {
+        for (int x = from; x <= to; ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(inkInColumns(230, 235, 396)) << "the shape's left edge";
+    EXPECT_TRUE(inkInColumns(280, 285, 396)) << "its right edge, 50 points (100 at half size) on";
+    EXPECT_FALSE(inkInColumns(190, 226, 396));
+    EXPECT_FALSE(inkInColumns(5, 30, 396)) << "nothing in the margin";
+
+    // The other orientation turns the paper.
+    pageSetup("Landscape");
+    EXPECT_EQ(document.printDocument(), nullptr);
+    EXPECT_EQ(printed(), (QStringList {QStringLiteral("842 x 595"), QStringLiteral("842 x 595")}));
 }
 
 TEST_F(DocumentPrintTest, ChosenCanvasesPrintOnceThenAllAgain)
@@ -120,7 +173,7 @@ TEST_F(DocumentPrintTest, ChosenCanvasesPrintOnceThenAllAgain)
     });
     EXPECT_EQ(document.printCanvasesMenuTitle(), QStringLiteral("Print this Canvas\u2026"));
     document.printCanvases();
-    EXPECT_EQ(printed(), QStringList {QStringLiteral("400 x 500")});
+    EXPECT_EQ(printed(), QStringList {QStringLiteral("612 x 792")}) << "one sheet: the chosen canvas";
     EXPECT_FALSE(document.printingCanvases());
     document.printDocument();
     EXPECT_EQ(printed().size(), 2);

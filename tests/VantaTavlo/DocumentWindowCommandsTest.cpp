@@ -11,12 +11,15 @@
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/TextEditor/CanvasTextEditing.h>
 #include <VantaTavlo/Window/AutomaticLayout.h>
 #include <VantaTavlo/Window/CanvasPopupButton.h>
 #include <VantaTavlo/Window/CanvasCommandForwarding.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/FeedbackSheet.h>
 #include <VantaTavlo/Tools/ToolBar.h>
+#include <VantaTavlo/Tools/VTModeController.h>
+#include <VantaTavlo/Tools/VTTool.h>
 #include <VantaTavlo/Window/PaletteSidebars.h>
 #include <VantaTavlo/Window/PresentationMode.h>
 #include <VantaTavlo/Window/SpellingChecker.h>
@@ -51,8 +54,10 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
 
 #include <Vanta/Error.h>
+#include <QtCore/QDir>
 #include <QtCore/QUrlQuery>
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
@@ -188,7 +193,7 @@ TEST_F(DocumentWindowCommandsTest, ChangesOfOneTurnGiveOneAutomaticLayoutOnlyWhi
 TEST_F(DocumentWindowCommandsTest, EveryForwardedCommandReachesTheCanvasWhileASidebarFieldHasFocus)
 {
     const QStringList &commands = CanvasCommands::forwardedCommands();
-    EXPECT_EQ(commands.size(), 112);
+    EXPECT_EQ(commands.size(), 113);
     EXPECT_EQ(QSet<QString>(commands.begin(), commands.end()).size(), commands.size()) << "a command is listed twice";
 
     TavloWindowController *controller = showNew(1);
@@ -288,6 +293,58 @@ TEST_F(DocumentWindowCommandsTest, TheScrollViewZoomsTheCanvasFromTheViewMenu)
 }
 
 // Menu validation and view commands ------------------------------------------------------------------
+
+TEST_F(DocumentWindowCommandsTest, TheToolbarsCanvasStylesItemOpensAndClosesTheEditorAndSaysWhichItDoes)
+{
+    TavloWindowController *controller = showNew(1);
+    controller->tavloView()->setFocus();
+    QAction *item = controller->toolbar()->itemAction(QStringLiteral("ToggleThemeEditor"));
+    ASSERT_TRUE(item);
+    GraphicViewController *canvasArea = controller->window()->graphicViewController();
+    controller->validateWindowItems();
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text(), QStringLiteral("Show Canvas Styles Editor"));
+    item->trigger();
+    EXPECT_TRUE(canvasArea->isThemeEditorVisible());
+    controller->validateWindowItems();
+    EXPECT_EQ(item->text(), QStringLiteral("Close Canvas Styles Editor"));
+    item->trigger();
+    EXPECT_FALSE(canvasArea->isThemeEditorVisible());
+    controller->validateWindowItems();
+    EXPECT_EQ(item->text(), QStringLiteral("Show Canvas Styles Editor"));
+}
+
+TEST_F(DocumentWindowCommandsTest, InspectAndAlignOfTheCanvasMenuOpenTheirPaletteBesideTheSelection)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto shape = ShapedGraphic::make(QRectF(100, 100, 80, 60));
+    add(0, {shape});
+    controller->clearAndSelectGraphics({shape});
+    auto *view = qobject_cast<GraphicView *>(controller->tavloView());
+    ASSERT_TRUE(view);
+    for (const auto &[title, type] : {std::pair {"Inspect", PaletteType::smart}, std::pair {"Align\u2026", PaletteType::align}}) {
+        std::unique_ptr<QMenu> menu(view->contextMenuForPoint({140, 130}));
+        QAction *item = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == QString::fromUtf8(title))
+                item = action;
+        ASSERT_TRUE(item) << title;
+        ASSERT_TRUE(item->isEnabled()) << title;
+        item->trigger();
+        settle();
+        QWidget *popover = nullptr;
+        for (QWidget *open : PalettePopovers::openPopovers())
+            if (open->property("paletteType").toString() == PaletteTypes::rawValue(type))
+                popover = open;
+        ASSERT_TRUE(popover) << title;
+        // At the right side of the shape on the screen.
+        const QPoint shapeRight = view->mapToGlobal(view->documentToView(QPointF(180, 100)).toPoint());
+        EXPECT_NEAR(popover->pos().x(), shapeRight.x(), 2) << title;
+        EXPECT_NEAR(popover->pos().y(), shapeRight.y(), 2) << title;
+        popover->close();
+        settle();
+    }
+}
 
 TEST_F(DocumentWindowCommandsTest, RulersToggleUndoablyAndTheMenuTitleFollows)
 {
@@ -439,22 +496,74 @@ TEST_F(DocumentWindowCommandsTest, ReplaceAllInSelectionLeavesTheOtherGraphicsAl
     EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Replace All"));
 }
 
-TEST_F(DocumentWindowCommandsTest, ReplaceChangesTheMatchFoundAndThenFindsTheNext)
+TEST_F(DocumentWindowCommandsTest, FindOpensTheEditorOnTheMatchAndGoesOnFromItsSelection)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto shape = shapeWithText(u"one cat, two cats, three cats"_qs);
+    const auto other = shapeWithText(u"no animals"_qs, QRectF(200, 10, 120, 40));
+    add(0, {shape, other});
+    controller->findBar()->showAndFocus();
+    QTest::keyClicks(controller->findBar()->findField(), u"cat"_qs);
+    auto editorSelection = [&]() -> std::optional<VTTextRange> {
+        CanvasTextEditing *editing = controller->canvasTextEditing();
+        if (!editing || !editing->editor() || editing->editingGraphic() != shape.get())
+            return std::nullopt;
+        return editing->editor()->selectedRanges().value(0);
+    };
+    ASSERT_TRUE(router.perform(FindNext));
+    EXPECT_EQ(editorSelection(), (VTTextRange {4, 3})) << "the editor is open on the match, the match selected";
+    EXPECT_TRUE(controller->findBar()->findField()->hasFocus()) << "the find bar keeps the keyboard";
+    ASSERT_TRUE(router.perform(FindNext));
+    EXPECT_EQ(editorSelection(), (VTTextRange {13, 3}));
+    // The person puts the caret before the last match: the next find goes on from there.
+    controller->canvasTextEditing()->editor()->setSelectedRange(VTTextRange {20, 0});
+    ASSERT_TRUE(router.perform(FindNext));
+    EXPECT_EQ(editorSelection(), (VTTextRange {25, 3}));
+    // Backwards from there, and round the end of the text to its start.
+    ASSERT_TRUE(router.perform(FindPrevious));
+    EXPECT_EQ(editorSelection(), (VTTextRange {13, 3}));
+    controller->canvasTextEditing()->editor()->setSelectedRange(VTTextRange {28, 0});
+    ASSERT_TRUE(router.perform(FindNext));
+    EXPECT_EQ(editorSelection(), (VTTextRange {4, 3}));
+    // Text typed into the editor is found before it is committed.
+    controller->canvasTextEditing()->editor()->setSelectedRange(VTTextRange {0, 0});
+    controller->canvasTextEditing()->editor()->insertText(u"cat "_qs);
+    controller->canvasTextEditing()->editor()->setSelectedRange(VTTextRange {33, 0});
+    ASSERT_TRUE(router.perform(FindNext));
+    EXPECT_EQ(editorSelection(), (VTTextRange {0, 3}));
+}
+
+TEST_F(DocumentWindowCommandsTest, ReplaceChangesTheMatchFoundInTheOpenEditorAndKeepsItWhenEditingEnds)
 {
     TavloWindowController *controller = showNew(1);
     const auto shape = shapeWithText(u"red, red"_qs);
     add(0, {shape});
-    // The find bar's fields drive it, as a person types them.
     controller->findBar()->showAndFocus();
     QTest::keyClicks(controller->findBar()->findField(), u"red"_qs);
     controller->findBar()->replaceField()->setText(u"blue"_qs);
     ASSERT_TRUE(router.perform(FindNext));
+    ASSERT_TRUE(controller->canvasTextEditing()->editor());
+    // The person types into the editor before replacing: both changes stay.
+    controller->canvasTextEditing()->editor()->setSelectedRange(VTTextRange {8, 0});
+    controller->canvasTextEditing()->editor()->insertText(u"!"_qs);
+    controller->canvasTextEditing()->editor()->setSelectedRange(VTTextRange {0, 3});
     ASSERT_TRUE(router.perform(Replace));
-    EXPECT_EQ(textOf(shape), QStringLiteral("blue, red"));
-    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Replace"));
+    EXPECT_EQ(textOf(shape), QStringLiteral("blue, red!"));
     ASSERT_TRUE(router.perform(FindNext));
     ASSERT_TRUE(router.perform(Replace));
-    EXPECT_EQ(textOf(shape), QStringLiteral("blue, blue"));
+    EXPECT_EQ(textOf(shape), QStringLiteral("blue, blue!"));
+    EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Replace"));
+    controller->endEditing();
+    EXPECT_EQ(textOf(shape), QStringLiteral("blue, blue!")) << "the end of editing keeps the replacement";
+    // Replace All with the editor open on a text replaces in it as well.
+    controller->findBar()->findField()->setText(u"blue"_qs);
+    controller->findBar()->replaceField()->setText(u"green"_qs);
+    controller->findBar()->findField()->setFocus();
+    ASSERT_TRUE(router.perform(FindNext));
+    ASSERT_TRUE(controller->canvasTextEditing()->editor());
+    ASSERT_TRUE(router.perform(ReplaceAll));
+    controller->endEditing();
+    EXPECT_EQ(textOf(shape), QStringLiteral("green, green!"));
 }
 
 TEST_F(DocumentWindowCommandsTest, CheckSpellingFindsTheMisspeltWordInAShape)
@@ -630,6 +739,9 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     EXPECT_FALSE(rulerBar->isVisible());
     EXPECT_TRUE(presentation->isPointerHidden());
     EXPECT_EQ(router.validate(ShowPresentation).title, QStringLiteral("End Presentation"));
+    // The browse tool takes the clicks while presenting.
+    ASSERT_TRUE(controller->modeController());
+    EXPECT_EQ(controller->modeController()->currentTool()->className(), QStringLiteral("VTBrowseTool"));
 
     QTest::keyClick(controller->tavloView(), Qt::Key_Escape);
     settle();
@@ -644,6 +756,7 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     EXPECT_TRUE(tools->isVisible());
     EXPECT_TRUE(rulerBar->isVisible());
     EXPECT_FALSE(presentation->isPointerHidden());
+    EXPECT_EQ(controller->modeController()->currentTool()->className(), QStringLiteral("VTSelectionTool"));
 }
 
 // Presenting, the canvas's content fills the screen, centred; a selected graphic is focused
@@ -860,7 +973,22 @@ TEST_F(DocumentWindowCommandsTest, FeedbackWithTheDocumentAttachesAnObscuredCopy
     EXPECT_EQ(textOf(graphics.front()), QStringLiteral("xxxxxx xxxx"));
     // The helper gets the attachment as an argument of its own, never through a shell.
     EXPECT_TRUE(mail.helperArguments().contains(mail.attachment));
-    QFile::remove(mail.attachment);
+    // The copy lies in a folder of its own, closed to other users and named anew each time.
+    const QFileInfo folder(QFileInfo(mail.attachment).absolutePath());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_NE(folder.fileName(), QStringLiteral("VantaTavlo Feedback"));
+    EXPECT_TRUE(folder.fileName().startsWith(u"VantaTavlo Feedback-"_qs));
+    QTest::mouseClick(FeedbackSheet::present(controller->window(), document.get(), [&](const Feedback::Mail &mail) {
+        sent << mail;
+        return true;
+    })->findChild<QPushButton *>(u"emailDocument"_qs), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_NE(QFileInfo(sent[1].attachment).absolutePath(), folder.absoluteFilePath());
+    for (const Feedback::Mail &each : sent)
+        QDir(QFileInfo(each.attachment).absolutePath()).removeRecursively();
 }
 
 // Canvas and layer commands ---------------------------------------------------------------------
@@ -1024,6 +1152,77 @@ TEST_F(DocumentWindowCommandsTest, LayerCommandsChangeTheActiveLayerAndTheMenuLi
     EXPECT_EQ(model->layers().size(), 1u);
     EXPECT_FALSE(router.validate(WindowCommandIds::DeleteLayer).enabled) << "the last layer stays";
     EXPECT_FALSE(router.validate(WindowCommandIds::MergeLayerDown).enabled) << "no layer below to merge into";
+}
+
+TEST_F(DocumentWindowCommandsTest, UndoAndRedoBringTheChangedCanvasIntoView)
+{
+    TavloWindowController *controller = showNew(2);
+    const auto shape = ShapedGraphic::make(QRectF(10, 10, 50, 50));
+    add(0, {shape});
+    controller->clearAndSelectGraphics({shape});
+    controller->tavloView()->setFocus();
+    ASSERT_TRUE(router.perform(CommandIds::Delete));
+    ASSERT_TRUE(canvas(0)->graphics().empty());
+    document->undoManager()->closeAutomaticGroup();
+    ASSERT_TRUE(router.perform(NextCanvas));
+    ASSERT_EQ(controller->currentModel(), canvas(1));
+    // Edit > Undo and Redo (the application's commands) run the document's undo manager.
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(canvas(0)->graphics().size(), 1u);
+    EXPECT_EQ(controller->currentModel(), canvas(0)) << "undo shows the canvas it changed";
+    ASSERT_TRUE(router.perform(NextCanvas));
+    ASSERT_TRUE(document->undoManager()->redo());
+    EXPECT_TRUE(canvas(0)->graphics().empty());
+    EXPECT_EQ(controller->currentModel(), canvas(0)) << "and so does redo";
+}
+
+TEST_F(DocumentWindowCommandsTest, MoveToLayerIsOfferedOnlyWhenSomethingWouldMove)
+{
+    TavloWindowController *controller = showNew(1);
+    VTModel *model = canvas(0);
+    ASSERT_TRUE(router.perform(WindowCommandIds::NewLayer));
+    ASSERT_EQ(model->combinedLayers().size(), 2u);
+    VTLayer *first = model->combinedLayers()[0].get();
+    VTLayer *second = model->combinedLayers()[1].get();
+    const auto loose = ShapedGraphic::make(QRectF(10, 10, 50, 50));
+    const auto inGroup = ShapedGraphic::make(QRectF(100, 10, 50, 50));
+    const auto group = std::make_shared<Group>(GraphicList {inGroup, ShapedGraphic::make(QRectF(200, 10, 50, 50))});
+    VFWithoutUndo(document->undoManager(), [&] {
+        model->setActiveLayer(first);
+        model->addGraphics({loose, group});
+    });
+    VTSelection *selection = controller->tavloView()->selection();
+    auto offered = [&](VTLayer *layer) {
+        const auto &layers = model->combinedLayers();
+        const auto at = std::find_if(layers.begin(), layers.end(), [layer](const VTLayerPtr &l) { return l.get() == layer; });
+        return router.validate(WindowCommandIds::MoveToLayer, int(at - layers.begin())).enabled;
+    };
+    struct Case
+    {
+        const char *name;
+        GraphicList selected;
+        bool lockSecond, lockShape, readOnly;
+        bool toFirst, toSecond;
+    };
+    const Case cases[] = {
+        {"a shape on the first layer moves to the second only", {loose}, false, false, false, false, true},
+        {"a locked target layer takes nothing", {loose}, true, false, false, false, false},
+        {"a locked shape does not move", {loose}, false, true, false, false, false},
+        {"a graphic inside a group does not move alone", {inGroup}, false, false, false, false, false},
+        {"a read-only document moves nothing", {loose}, false, false, true, false, false},
+        {"nothing selected", {}, false, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        VFWithoutUndo(document->undoManager(), [&] {
+            second->setLocked(c.lockSecond);
+            loose->setIsLocked(c.lockShape);
+        });
+        document->setReadOnly(c.readOnly);
+        selection->clearAndSelectGraphics(c.selected);
+        EXPECT_EQ(offered(first), c.toFirst) << c.name;
+        EXPECT_EQ(offered(second), c.toSecond) << c.name;
+    }
+    document->setReadOnly(false);
 }
 
 TEST_F(DocumentWindowCommandsTest, ANewSharedLayerShowsOnEveryCanvasSelectedInTheList)

@@ -9,6 +9,8 @@
 #include <VantaTavlo/Export/Sheet/ExportPreviewView.h>
 #include <VantaTavlo/Export/Sheet/ExportSettingsView.h>
 #include <VantaTavlo/Export/Sheet/ExportViewController.h>
+
+#include <TavloShapes/Export/VTExportSettings.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
@@ -17,18 +19,22 @@
 #include <TavloShapes/Export/ExportType.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/Error.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QXmlStreamReader>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +91,26 @@ protected:
         return sheet;
     }
 
+    /// Opens the sheet on the current canvas with these size rows, counting its finished
+    /// previews in `finishedPreviews`.
+    ExportViewController *openSheetWithSizes(const std::vector<std::pair<double, QString>> &sizes)
+    {
+        VTExportSettings settings = document->exportSettings();
+        settings.exportSizes = sizes;
+        settings.exportAreaType = VTExportAreaType::CurrentCanvas;
+        document->setExportSettings(settings);
+        ExportViewController *sheet = openSheet();
+        if (sheet)
+            QObject::connect(sheet, &ExportViewController::previewExportFinished, [this] { ++finishedPreviews; });
+        return sheet;
+    }
+    /// Whether a preview finished (since `finishedPreviews` was last reset) and none is pending.
+    bool previewArrived(ExportViewController &sheet)
+    {
+        return waitUntil([&] { return finishedPreviews > 0 && !sheet.isPreviewRunning() && !sheet.previewTimer().isActive(); });
+    }
+
+    int finishedPreviews = 0;
     AppTestSupport::Sandbox sandbox;
     VTDocumentController documents;
     CommandRouter router;
@@ -145,6 +171,100 @@ TEST_F(ExportSheetTest, EveryFormatPreviewsFromTheFileMenuAndExportWritesTheFile
     QImage written(target);
     EXPECT_FALSE(written.isNull());
     EXPECT_TRUE(waitUntil([&] { return !alive || !alive->isVisible(); })) << "the sheet stays open after Export";
+}
+
+TEST_F(ExportSheetTest, AFailedPreviewSaysWhyOnTheSheet)
+{
+    // At 100 times its size the canvas is far past what a Photoshop file holds.
+    ExportViewController *sheet = openSheetWithSizes({{100.0, QString()}});
+    ASSERT_TRUE(sheet);
+    QTest::mouseClick(sheet->exportTypeButton(ExportType::PSD), Qt::LeftButton);
+    ASSERT_TRUE(previewArrived(*sheet));
+
+    QMessageBox *message = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QMessageBox *box : sheet->findChildren<QMessageBox *>())
+            if (box->isVisible())
+                message = box;
+        return message != nullptr;
+    })) << "the failure is not shown";
+    EXPECT_EQ(message->text(), QStringLiteral("The Photoshop file could not be written."));
+    EXPECT_TRUE(message->informativeText().contains(QStringLiteral("at most 30000"))) << message->informativeText().toStdString();
+    EXPECT_EQ(sheet->previewPane()->imageSizeLabel()->text(), message->text()) << "the empty preview says why too";
+    EXPECT_FALSE(sheet->exportButton()->isEnabled()) << "there is nothing to export";
+    message->accept();
+
+    // A size that fits brings the preview back.
+    finishedPreviews = 0;
+    sheet->settingsPane()->setExportSizes({{1.0f, QString()}});
+    sheet->setNeedsRefreshSettings();
+    ASSERT_TRUE(previewArrived(*sheet));
+    EXPECT_FALSE(sheet->previewPane()->imageView()->image().isNull());
+    EXPECT_TRUE(sheet->exportButton()->isEnabled());
+    sheet->reject();
+}
+
+TEST_F(ExportSheetTest, ANewPreviewReturnsToTheFileShownBefore)
+{
+    ExportViewController *sheet =
+        openSheetWithSizes({{1.0, QString()}, {2.0, QStringLiteral("@2x")}, {3.0, QStringLiteral("@3x")}});
+    ASSERT_TRUE(sheet);
+    QTest::mouseClick(sheet->exportTypeButton(ExportType::PNG), Qt::LeftButton);
+    ASSERT_TRUE(previewArrived(*sheet));
+    ExportPreviewView *preview = sheet->previewPane();
+    ASSERT_EQ(preview->imageURLs().value_or(QStringList()).size(), 3);
+    QTest::mouseClick(preview->imageNextButton(), Qt::LeftButton);
+    ASSERT_EQ(preview->displayedImageIndex(), 1);
+
+    // Another option, the same three files: the second stays in view.
+    finishedPreviews = 0;
+    sheet->setNeedsRefreshSettings();
+    ASSERT_TRUE(previewArrived(*sheet));
+    EXPECT_EQ(preview->displayedImageIndex(), 1);
+    EXPECT_EQ(preview->imageCountLabel()->text(), QStringLiteral("File 2 of 3"));
+    EXPECT_TRUE(preview->imagePreviousButton()->isEnabled());
+    EXPECT_TRUE(preview->imageNextButton()->isEnabled());
+    sheet->reject();
+}
+
+TEST_F(ExportSheetTest, VisioXMLDescribesTheDocumentWindow)
+{
+    TavloWindowController *controller = windows.controllersFor(document.get()).front();
+    const std::shared_ptr<TavloViewModel> view = controller->viewModel();
+    ASSERT_TRUE(view);
+    view->rulersVisible.set(true);
+    view->gridVisible.set(false);
+    view->pageBreaksVisible.set(true);
+    view->snapsToGrid.set(true);
+    const QString path = sandbox.path(QStringLiteral("window.vdx"));
+    Error error;
+    ASSERT_TRUE(document->writeSafelyToURL(path, ExportTypes::typeIdentifier(ExportType::VisioXML), SaveOperation::SaveTo, &error))
+        << error.toString().toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int windowsWritten = 0;
+    QHash<QString, QString> children;
+    QXmlStreamAttributes attributes;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != u"Window")
+            continue;
+        ++windowsWritten;
+        attributes = xml.attributes();
+        while (xml.readNextStartElement())
+            children.insert(xml.name().toString(), xml.readElementText());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    ASSERT_EQ(windowsWritten, 1);
+    EXPECT_DOUBLE_EQ(attributes.value(QStringLiteral("ViewScale")).toDouble(), view->zoomLevel());
+    const QRectF visible = view->visibleRect.get();
+    EXPECT_NEAR(attributes.value(QStringLiteral("ViewCenterX")).toDouble(), visible.center().x() / 72.0, 1e-6);
+    EXPECT_NEAR(attributes.value(QStringLiteral("ViewCenterY")).toDouble(), visible.center().y() / 72.0, 1e-6);
+    EXPECT_EQ(children.value(QStringLiteral("ShowRulers")), QStringLiteral("1"));
+    EXPECT_EQ(children.value(QStringLiteral("ShowGrid")), QStringLiteral("0"));
+    EXPECT_EQ(children.value(QStringLiteral("ShowPageBreaks")), QStringLiteral("1"));
+    EXPECT_EQ(children.value(QStringLiteral("SnapSettings")), QStringLiteral("54"));
 }
 
 TEST_F(ExportSheetTest, CancelClosesTheSheetAndKeepsTheChosenFormat)

@@ -5,6 +5,8 @@
 #include "support/AppTestSupport.h"
 #include "support/ExportFixture.h"
 
+#include <VantaTavlo/Documents/ImportFilterRegistry.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Export/ExportPaginationView.h>
 #include <VantaTavlo/Export/Writers/VTImageMapFilter.h>
@@ -19,6 +21,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
@@ -27,6 +30,7 @@
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFBundleRegistry.h>
 #include <Vanta/VFTypeRegistry.h>
 
 #include <QtCore/QDir>
@@ -237,7 +241,7 @@ TEST_F(ExportWritersTest, TheHTMLPageParsesAndHostileLinksStayInsideTheirAttribu
 TEST_F(ExportWritersTest, TheOutlinePackageIsWellFormedAndOurImportReadsItBack)
 {
     REQUIRE_TOOL("xmllint");
-    const QString package = exportAs(ExportType::OutlinerXML, QStringLiteral("outline.opml"), VTExportAreaType::EntireDocument);
+    const QString package = exportAs(ExportType::OutlinerXML, QStringLiteral("outline.xmlvoutline"), VTExportAreaType::EntireDocument);
     const QString contents = package + QStringLiteral("/contents.xml");
     const ExportFixture::Run lint = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), contents});
     EXPECT_EQ(lint.exitCode, 0) << lint.errors.toStdString();
@@ -265,6 +269,65 @@ TEST_F(ExportWritersTest, TheOutlinePackageIsWellFormedAndOurImportReadsItBack)
     QString hostile = ExportFixture::hostileText();
     hostile.remove(QChar(7));
     EXPECT_TRUE(std::any_of(plan.begin(), plan.end(), [&](const Plist &item) { return title(item) == hostile; }));
+}
+
+TEST_F(ExportWritersTest, AnExportedOutlineReopensThroughOpenByItsExtension)
+{
+    const QString package = exportAs(ExportType::OutlinerXML, QStringLiteral("Plans.xmlvoutline"), VTExportAreaType::EntireDocument);
+    ASSERT_TRUE(QFileInfo(package).isDir());
+    EXPECT_EQ(QFileInfo(package).suffix(), ExportTypes::preferredFileExtension(ExportType::OutlinerXML));
+    EXPECT_EQ(VFTypeRegistry::shared().identifierForExtension(QStringLiteral("xmlvoutline"), VFItemKind::Folder),
+              ExportTypes::typeIdentifier(ExportType::OutlinerXML))
+        << "the type registry names what the export writes";
+
+    // Open, as the File menu does: the outline plug-in found by the package's extension.
+    VFBundleRegistry bundles(VFTypeRegistry::shared());
+    bundles.addSearchPath(QStringLiteral(VT_PLUGIN_DIR));
+    bundles.scan();
+    ImportFilterRegistry filters;
+    filters.registerBundles(bundles);
+    VTDocumentController controller;
+    controller.setImportFilterRegistry(&filters);
+    controller.setAutosaveFolder(sandbox.path(QStringLiteral("autosave")));
+    Error error;
+    const auto reopened = controller.openDocument(package, false, &error);
+    ASSERT_TRUE(reopened) << error.toString().toStdString();
+    QStringList texts;
+    for (const VTModelPtr &canvas : reopened->portfolio()->models())
+        for (const GraphicPtr &graphic : canvas->allGraphics())
+            if (const auto *solid = dynamic_cast<const SolidGraphic *>(graphic.get()); solid && solid->textArea())
+                texts << solid->textArea()->contents().text();
+    for (const char *expected : {"Plan A/B", "Site", "Start", "End"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << " in " << texts.join(u'|').toStdString();
+}
+
+// SVG ----------------------------------------------------------------------------------------
+
+TEST_F(ExportWritersTest, EachArtboardBecomesAnSVGOfItsOwnArea)
+{
+    VFWithoutUndo(document().undoManager(), [&] {
+        VTLayer *boards = drawing.plan->newArtboardLayer();
+        auto wide = ShapedGraphic::make(QRectF(10, 10, 150, 80), QStringLiteral("Rectangle"));
+        wide->setGraphicName(QStringLiteral("Wide"));
+        auto tall = ShapedGraphic::make(QRectF(190, 20, 60, 120), QStringLiteral("Rectangle"));
+        tall->setGraphicName(QStringLiteral("Tall"));
+        drawing.plan->addGraphic(wide, boards);
+        drawing.plan->addGraphic(tall, boards);
+    });
+    VTExportSettings settings = document().exportSettings();
+    settings.setUseArtboards(true);
+    document().setExportSettings(settings);
+    const QString folder = exportAs(ExportType::SVG, QStringLiteral("boards.svg"));
+    const QDir written(QFileInfo(folder).isDir() ? folder : sandbox.path(QStringLiteral("boards")));
+    EXPECT_EQ(written.entryList(QDir::Files, QDir::Name), (QStringList {QStringLiteral("Tall.svg"), QStringLiteral("Wide.svg")}));
+    for (const auto &[name, size] : {std::pair {"Wide.svg", QSizeF(150, 80)}, std::pair {"Tall.svg", QSizeF(60, 120)}}) {
+        QXmlStreamReader xml(ExportFixture::readAll(written.filePath(QString::fromLatin1(name))));
+        ASSERT_TRUE(xml.readNextStartElement()) << name;
+        const QStringList box = xml.attributes().value(QStringLiteral("viewBox")).toString().split(u' ');
+        ASSERT_EQ(box.size(), 4) << name;
+        EXPECT_NEAR(box[2].toDouble(), size.width(), 0.5) << name;
+        EXPECT_NEAR(box[3].toDouble(), size.height(), 0.5) << name;
+    }
 }
 
 // Layered PSD --------------------------------------------------------------------------------

@@ -176,6 +176,9 @@ TEST_F(FloatingPalettesTest, FloatingWindowsComeBackWithTheNextDocumentOfTheRun)
     const PaletteWindowData record = model.windowData(PaletteGroup::make({Palette::make(PaletteType::canvas)}));
     PaletteModel::windowPresenter()->openWindow(record, model, first->viewModel().get(), std::nullopt);
     ASSERT_TRUE(onlyFloatingWindow());
+    // Opened where it was never placed, it keeps the place it shows at.
+    ASSERT_EQ(PaletteWindowDataManager::shared().windows().size(), 1);
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().first().frame, QRectF(onlyFloatingWindow()->geometry()));
 
     ASSERT_TRUE(first->window()->close());
     settle();

@@ -27,6 +27,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
+#include <TavloUI/PaletteChrome/ContextPalette.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
+
 #include <gtest/gtest.h>
 
 using namespace AppTestSupport;
@@ -161,6 +164,28 @@ TEST(InspectorsMenuTest, TheWindowsInspectorItemsAndHelpItemsReachWhatTheySay)
     QCoreApplication::processEvents();
     EXPECT_EQ(groupHolding(model, PaletteType::fill)->selectedType(), PaletteType::fill);
     EXPECT_EQ(model.highlightedPalette.get(), PaletteType::fill);
+
+    // The context palette ("Properties") comes into the right sidebar from its item, and shows
+    // for the window's tool there (in the popover of its button where the column is compact,
+    // though the button was made after the request).
+    QAction *properties = window->findChild<QAction *>(QStringLiteral("inspector.smart"));
+    ASSERT_TRUE(properties);
+    properties->trigger();
+    for (int turn = 0; turn < 5; ++turn) {
+        QTest::qWait(10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_TRUE(groupHolding(model, PaletteType::smart));
+    EXPECT_EQ(groupHolding(model, PaletteType::smart)->selectedType(), PaletteType::smart);
+    QWidget *sidebar = controller->paletteSidebars()->rightSidebar();
+    auto *context = sidebar->findChild<ContextPalette *>();
+    // A compact column shows it as a button, which opens its popover by itself.
+    for (QWidget *popover : PalettePopovers::openPopovers())
+        if (!context)
+            context = popover->findChild<ContextPalette *>();
+    ASSERT_TRUE(context);
+    ASSERT_FALSE(context->sections().empty());
+    EXPECT_EQ(context->sections().front(), ContextPaletteSection::tool);
 
     // The Help menu's welcome and shortcut items open their documents.
     ResourceFolders::setInstalledRootsForTesting({QStringLiteral(VT_BINARY_DIR "/share/vantatavlo")});

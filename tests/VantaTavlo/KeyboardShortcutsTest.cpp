@@ -8,6 +8,9 @@
 #include <VantaTavlo/Shortcuts/KeyboardShortcutContext.h>
 #include <VantaTavlo/Shortcuts/KeyboardShortcutsController.h>
 #include <VantaTavlo/Shortcuts/KeyboardShortcutsWindow.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Preferences/VTModePreferences.h>
+#include <VantaTavlo/Tools/VTTool.h>
 #include <VantaTavlo/Tools/VTToolManager.h>
 
 #include <Vanta/Error.h>
@@ -17,6 +20,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -28,6 +32,8 @@
 #include <Vanta/UndoManager.h>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -403,6 +409,129 @@ TEST_F(KeyboardShortcutsControllerTest, TheEditorRecordsFiltersAndKeepsOwnSets)
     window.undoManager().undo();
     EXPECT_EQ(controller->activeSetName(), active);
     EXPECT_EQ(tools.toolNamed(QStringLiteral("VTSelectionTool"))->hotKey(), u'k');
+}
+
+TEST_F(KeyboardShortcutsControllerTest, ACopyOfABuiltinSetNeverOverwritesAnOwnSetAndOpensItsRenameField)
+{
+    fileMenu();
+    auto controller = makeController();
+    const QString user = qEnvironmentVariable("USER").isEmpty() ? QStringLiteral("User") : qEnvironmentVariable("USER");
+    const QString usersDefault = user + QStringLiteral("'s Default");
+    const auto setWithSelectionKey = [](const QString &key) {
+        PlistDictionary tools;
+        tools.insert(QStringLiteral("Selection"), key);
+        PlistDictionary set;
+        set.insert(QStringLiteral("tools"), tools);
+        set.insert(QStringLiteral("menu"), PlistDictionary());
+        return set;
+    };
+    // An own set under the built-in name, which hides it, and one under the copy's name.
+    PlistDictionary own;
+    own.insert(QStringLiteral("Default"), setWithSelectionKey(QStringLiteral("X")));
+    own.insert(usersDefault, setWithSelectionKey(QStringLiteral("Y")));
+    controller->setUserSets(own);
+    ASSERT_EQ(controller->activeSetName(), QStringLiteral("Default"));
+
+    KeyboardShortcutsWindow window(*controller);
+    window.show();
+    const auto ownNames = [&] {
+        QStringList names = controller->userSets().keys();
+        names.sort();
+        return names;
+    };
+    const auto sorted = [](QStringList names) {
+        names.sort();
+        return names;
+    };
+    const QString moved = usersDefault + QStringLiteral(" 2");
+    EXPECT_EQ(ownNames(), sorted({usersDefault, moved}))
+        << "the set hidden by the built-in one takes the user's form of its name";
+    EXPECT_EQ(controller->userSets().dictionaryValue(moved), setWithSelectionKey(QStringLiteral("X")));
+    EXPECT_EQ(controller->activeSetName(), QStringLiteral("Default"));
+    ASSERT_GE(window.setPopup()->count(), 4);
+    EXPECT_EQ(window.setPopup()->itemData(0).toString(), usersDefault) << "own sets come first, by name";
+    EXPECT_EQ(window.setPopup()->itemData(1).toString(), moved);
+    EXPECT_EQ(window.setPopup()->itemData(3).toString(), QStringLiteral("Default"));
+    EXPECT_FALSE(window.renameField()->isVisible());
+
+    // Recording a key under the built-in set makes a numbered copy and opens its rename field.
+    ToolKeyboardShortcut *selection = toolShortcut(*controller, QStringLiteral("Selection"));
+    QKeySequenceEdit *recorder = window.beginRecording(window.itemForShortcut(selection));
+    ASSERT_TRUE(recorder);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+    QApplication::sendEvent(recorder, &press);
+    emit recorder->editingFinished();
+    QCoreApplication::processEvents();
+    const QString copy = usersDefault + QStringLiteral(" 3");
+    EXPECT_EQ(controller->activeSetName(), copy);
+    EXPECT_EQ(controller->userSets().dictionaryValue(usersDefault), setWithSelectionKey(QStringLiteral("Y")))
+        << "the own set of the copy's name is left as it was";
+    EXPECT_EQ(controller->userSets().dictionaryValue(moved), setWithSelectionKey(QStringLiteral("X")));
+    ASSERT_TRUE(window.isRenaming());
+    EXPECT_TRUE(window.renameField()->isVisible());
+    EXPECT_EQ(window.renameField()->text(), copy);
+    EXPECT_EQ(window.renameField()->selectedText(), copy) << "the name is selected, ready to be typed over";
+
+    // Typing a name and Return renames the copy; a taken name is dropped.
+    QTest::keyClicks(window.renameField(), QStringLiteral("Mine"));
+    QTest::keyClick(window.renameField(), Qt::Key_Return);
+    EXPECT_FALSE(window.isRenaming());
+    EXPECT_EQ(controller->activeSetName(), QStringLiteral("Mine"));
+    EXPECT_EQ(ownNames(), sorted({QStringLiteral("Mine"), usersDefault, moved}));
+    EXPECT_EQ(tools.toolNamed(QStringLiteral("VTSelectionTool"))->hotKey(), u'k');
+    window.startRenaming();
+    window.renameField()->setText(usersDefault);
+    window.stopRenaming();
+    EXPECT_EQ(controller->activeSetName(), QStringLiteral("Mine"));
+}
+
+TEST(KeyboardShortcutsApplicationTest, AnOpenedSetFileIsInstalledAndThePreferencesButtonShowsTheEditor)
+{
+    AppTestSupport::ensureApplication();
+    Sandbox sandbox;
+    VTDocumentController documents;
+    KeyboardShortcutsWindow::installApplicationHooks(documents);
+    KeyboardShortcutsController &shortcuts = KeyboardShortcutsController::sharedController();
+    KeyboardShortcutsWindow &editor = KeyboardShortcutsWindow::sharedWindow();
+    const auto backToDefault = qScopeGuard([&] {
+        shortcuts.activateSet(KeyboardShortcutsController::DefaultSetName);
+        editor.close();
+    });
+
+    PlistDictionary tools;
+    tools.insert(QStringLiteral("Selection"), QStringLiteral("Q"));
+    PlistDictionary set;
+    set.insert(QStringLiteral("tools"), tools);
+    set.insert(QStringLiteral("menu"), PlistDictionary());
+    const QString path = sandbox.path(QStringLiteral("Mine.tavlo-shortcuts"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PlistIO::write(Plist(set), PlistIO::Format::XML));
+    }
+    int completions = 0;
+    documents.openDocumentWithContentsOfURL(QUrl::fromLocalFile(path), true,
+                                            [&](const auto &document, bool, const Error &problem) {
+                                                ++completions;
+                                                EXPECT_FALSE(document);
+                                                EXPECT_TRUE(problem.isNull()) << problem.toString().toStdString();
+                                            });
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(editor.isVisible()) << "opening a set file shows the editor";
+    EXPECT_EQ(shortcuts.activeSetName(), QStringLiteral("Mine")) << "and installs the set";
+    EXPECT_EQ(VTToolManager::sharedToolManager().toolNamed(QStringLiteral("VTSelectionTool"))->hotKey(), u'q');
+    EXPECT_EQ(editor.undoManager().undoActionName(), QStringLiteral("Import Shortcuts"));
+
+    editor.close();
+    VTModePreferences page;
+    QPushButton *button = nullptr;
+    for (QPushButton *candidate : page.findChildren<QPushButton *>())
+        if (candidate->text() == QStringLiteral("Keyboard Shortcuts..."))
+            button = candidate;
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_TRUE(editor.isVisible()) << "the tools preferences' button opens the editor";
 }
 
 } // namespace

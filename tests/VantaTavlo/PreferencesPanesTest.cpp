@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using AppTestSupport::Sandbox;
 
 namespace {
@@ -153,10 +155,14 @@ TEST(CanvasPreferencesTest, ScrollMarginsAndTheCanvasSwitches)
         SCOPED_TRACE(key.toStdString());
         QCheckBox *box = page->preferenceView()->checkBoxForKey(key);
         ASSERT_NE(box, nullptr);
+        // The rotation control and closing groups are on until switched off.
+        const bool onByDefault = key == PreferencesController::DisplayRotationControlKey
+            || key == PreferencesController::CloseGroupWhenEditingOutsideBoundsKey;
+        EXPECT_EQ(box->isChecked(), onByDefault);
         box->click();
-        EXPECT_TRUE(defaults().boolForKey(key));
-        defaults().setObject(false, key);
-        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(defaults().boolForKey(key), !onByDefault);
+        defaults().setObject(onByDefault, key);
+        EXPECT_EQ(box->isChecked(), onByDefault);
     }
     EXPECT_TRUE(page->haveAnyDefaultsChanged());
 }
@@ -203,8 +209,17 @@ public:
     QList<ToolPtr> &allTools() override { return tools; }
     QSet<QString> enabledTools() const override { return enabled; }
     void setEnabledTools(const QSet<QString> &classNames) override { enabled = classNames; }
-    void reloadTools(bool) override
+    void reloadTools(bool reset) override
     {
+        ++reloads;
+        // Like the registry: the tools follow the stored order unless it is reset.
+        const QStringList stored = defaults().objectForKey(VTModePreferences::ToolOrderingKey).toStringList();
+        if (!reset && !tools.isEmpty() && !stored.isEmpty()) {
+            std::stable_sort(tools.begin(), tools.end(), [&](const ToolPtr &a, const ToolPtr &b) {
+                return stored.indexOf(a->className) < stored.indexOf(b->className);
+            });
+            return;
+        }
         tools.clear();
         const std::pair<const char *, char16_t> defaultTools[] = {
             {"SelectTool", u'v'}, {"ShapeTool", u's'}, {"LineTool", u'l'}, {"TextTool", u't'}, {"PenTool", u's'}, {"HandTool", 0}};
@@ -216,7 +231,6 @@ public:
             tools.append(tool);
         }
         enabled = {QStringLiteral("SelectTool"), QStringLiteral("ShapeTool"), QStringLiteral("LineTool")};
-        ++reloads;
     }
 
     QStringList order() const

@@ -12,6 +12,7 @@
 #include <VantaTavlo/Shell/ConnectedFolderRegistry.h>
 #include <VantaTavlo/Shell/ConnectedFoldersWindow.h>
 #include <VantaTavlo/Shell/InsertMenu.h>
+#include <VantaTavlo/Shell/OpenPanel.h>
 
 #include <TavloShapes/TextStyles/TextTag.h>
 #include <VantaTavlo/Shell/LoadActions.h>
@@ -29,7 +30,17 @@
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QMenu>
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -422,4 +433,109 @@ TEST_F(ShellTest, TheMessageOfTheDayIsShownOnceUntilItChanges)
     delegate.showMessageOfTheDay(); // asked for, it always shows
     EXPECT_EQ(shown, (QStringList {"<p>Hello</p>", "<p>News</p>", "<p>News</p>"}));
     ResourceFolders::setInstalledRootsForTesting({});
+}
+
+namespace {
+
+/// The panel's view of the folder shown (its list or its details), once it lists `name`; its
+/// row of `name`.
+QModelIndex rowNamed(OpenPanel &panel, const QString &name, QAbstractItemView **list)
+{
+    *list = nullptr;
+    for (const char *view : {"listView", "treeView"})
+        if (auto *candidate = panel.findChild<QAbstractItemView *>(QString::fromLatin1(view)); candidate && candidate->isVisible())
+            *list = candidate;
+    if (!*list)
+        return {};
+    QModelIndex found;
+    AppTestSupport::waitUntil([&] {
+        QAbstractItemModel *model = (*list)->model();
+        for (int row = 0; model && row < model->rowCount((*list)->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, (*list)->rootIndex());
+            if (index.data().toString() == name)
+                found = index;
+        }
+        return found.isValid();
+    });
+    return found;
+}
+
+} // namespace
+
+TEST_F(ShellTest, FileOpenOpensPackageDocumentsLikeFilesAndChoosesFoldersToImport)
+{
+    // A document saved as a folder, and a plain folder of pictures beside it.
+    const QString package = sandbox.path(QStringLiteral("Plan.tavlo"));
+    {
+        VTTavloDocument document;
+        VFWithoutUndo(document.undoManager(), [&] { document.portfolio()->addModel()->setSheetTitle(u"Packed"_qs); });
+        document.setPreferredFileType(PreferredFileType::Package);
+        Error error;
+        ASSERT_TRUE(document.writeSafelyToURL(package, DocumentTypes::TavloPackage, SaveOperation::Save, &error))
+            << error.toString().toStdString();
+    }
+    ASSERT_TRUE(QFileInfo(package).isDir());
+    const QString pictures = sandbox.path(QStringLiteral("Pictures"));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    EXPECT_TRUE(OpenPanel::isPackage(package));
+    EXPECT_FALSE(OpenPanel::isPackage(pictures));
+
+    // File > Open shows the application's panel, as the running application wires it.
+    delegate.hooks().showOpenPanel = [this] { OpenPanel::begin(delegate); };
+    auto openPanel = [this]() -> OpenPanel * {
+        if (!delegate.router().perform(CommandIds::OpenDocument))
+            return nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *panel = qobject_cast<OpenPanel *>(widget); panel && panel->isVisible())
+                return panel;
+        return nullptr;
+    };
+    QPointer<OpenPanel> panel = openPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(delegate.openPanelInProgress());
+    panel->setDirectory(sandbox.path(QString()));
+    QAbstractItemView *list = nullptr;
+    QModelIndex row = rowNamed(*panel, QStringLiteral("Plan.tavlo"), &list);
+    ASSERT_TRUE(row.isValid());
+    // Choosing the package (Return on its row, as a double click) opens it rather than going into it.
+    list->setFocus();
+    list->setCurrentIndex(row);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return controller.documentForURL(package) != nullptr; }, 5000));
+    EXPECT_EQ(AppTestSupport::canvasTitles(*controller.documentForURL(package)), QStringList {u"Packed"_qs});
+    AppTestSupport::settleEvents();
+    EXPECT_TRUE(panel.isNull()) << "the panel closed";
+    EXPECT_FALSE(delegate.openPanelInProgress());
+
+    // A plain folder is chosen with Open (to import it); Return or a double click goes into it.
+    panel = openPanel();
+    ASSERT_TRUE(panel);
+    QStringList chosen;
+    QObject::connect(panel, &QFileDialog::filesSelected, [&](const QStringList &files) { chosen = files; });
+    panel->setDirectory(sandbox.path(QString()));
+    row = rowNamed(*panel, QStringLiteral("Pictures"), &list);
+    ASSERT_TRUE(row.isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    auto *buttons = panel->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    ASSERT_TRUE(buttons && buttons->button(QDialogButtonBox::Open));
+    buttons->button(QDialogButtonBox::Open)->click();
+    EXPECT_EQ(chosen, QStringList {QFileInfo(pictures).absoluteFilePath()});
+    AppTestSupport::settleEvents();
+    EXPECT_TRUE(panel.isNull());
+
+    panel = openPanel();
+    ASSERT_TRUE(panel);
+    chosen.clear();
+    QObject::connect(panel, &QFileDialog::filesSelected, [&](const QStringList &files) { chosen = files; });
+    panel->setDirectory(sandbox.path(QString()));
+    row = rowNamed(*panel, QStringLiteral("Pictures"), &list);
+    ASSERT_TRUE(row.isValid());
+    list->setFocus();
+    list->setCurrentIndex(row);
+    QTest::keyClick(list, Qt::Key_Return);
+    AppTestSupport::settleEvents();
+    EXPECT_TRUE(chosen.isEmpty());
+    ASSERT_FALSE(panel.isNull());
+    EXPECT_EQ(QFileInfo(panel->directory().absolutePath()), QFileInfo(pictures));
+    panel->reject();
 }

@@ -1,12 +1,21 @@
 // The canvas tools as a person uses them: the catalogue and its texts, the tool registry and
 // its preferences, the window's tool state under "Sticky Behavior", hot keys and held keys,
-// and drawing on a real canvas with synthesised mouse and key events.
+// drawing on a real canvas with synthesised mouse and key events, and the preferences the
+// canvas follows.
 
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Preferences/AppearancePreferences.h>
+#include <VantaTavlo/Preferences/CanvasPreferences.h>
+#include <VantaTavlo/Preferences/PreferenceControls.h>
+#include <VantaTavlo/Preferences/PreferencesController.h>
+#include <VantaTavlo/Preferences/VTModePreferences.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shortcuts/CommandShortcuts.h>
+#include <VantaTavlo/Shortcuts/KeyboardShortcutsController.h>
+#include <VantaTavlo/Shortcuts/KeyboardShortcutsWindow.h>
 #include <VantaTavlo/TextEditor/CanvasTextEditing.h>
 #include <VantaTavlo/TextEditor/GraphTextView.h>
 #include <VantaTavlo/Tools/BasicTools.h>
@@ -19,6 +28,8 @@
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Canvas/CanvasCommandIds.h>
+#include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
@@ -26,6 +37,7 @@
 #include <VantaTavlo/Window/WindowCommandIds.h>
 #include <VantaTavlo/Window/WindowToolServices.h>
 
+#include <TavloUI/DrawingViews/DrawingViewPreferences.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Actions/Link.h>
@@ -33,6 +45,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Shapes/BezierShape.h>
+#include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/PrototypeManager.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Interaction/VTKnob.h>
@@ -51,9 +64,14 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLineF>
+#include <QtCore/QMimeData>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QKeySequenceEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QMenu>
@@ -540,6 +558,78 @@ TEST_F(CanvasToolsTest, APressOnASelectedShapeMovesItInsteadOfCreating)
     EXPECT_EQ(graphics().size(), 1u) << "the shape tool selects and moves without a tool change";
 }
 
+TEST_F(CanvasToolsTest, EscapeDuringADragPutsTheGraphicsBackAndEndsTheGesture)
+{
+    const auto a = drawShape(QPointF(100, 100), QPointF(200, 200));
+    const auto b = drawShape(QPointF(300, 100), QPointF(400, 200));
+    view->selection()->clearAndSelectGraphics({a, b});
+    auto *canvas = qobject_cast<GraphicView *>(view);
+    ASSERT_TRUE(canvas);
+    struct Row
+    {
+        const char *name;
+        std::function<void()> cancel;
+    };
+    const Row rows[] = {
+        {"Escape", [&] { tap(view, Qt::Key_Escape, QStringLiteral("\x1b")); }},
+        {"a second button", [&] { mouse(QEvent::MouseButtonPress, QPointF(240, 200), {}, Qt::MiddleButton); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        mouse(QEvent::MouseButtonPress, QPointF(150, 150));
+        mouse(QEvent::MouseMove, QPointF(190, 170));
+        mouse(QEvent::MouseMove, QPointF(230, 190));
+        ASSERT_NE(a->bounds().topLeft(), QPointF(100, 100)) << "the graphics follow the pointer";
+        row.cancel();
+        EXPECT_EQ(a->bounds(), QRectF(100, 100, 100, 100)) << "every dragged graphic is back at once";
+        EXPECT_EQ(b->bounds(), QRectF(300, 100, 100, 100));
+        EXPECT_FALSE(canvas->isTracking());
+        EXPECT_FALSE(modes->isTracking());
+        EXPECT_TRUE(canvas->mouseTipText().isEmpty()) << "the position tip goes with the gesture";
+        EXPECT_TRUE(undo()->isUndoRegistrationEnabled());
+        // The rest of the press moves nothing.
+        mouse(QEvent::MouseMove, QPointF(260, 220));
+        mouse(QEvent::MouseButtonRelease, QPointF(260, 220));
+        EXPECT_EQ(a->bounds(), QRectF(100, 100, 100, 100));
+        EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Create")) << "an abandoned drag leaves nothing to undo";
+    }
+    // The next drag moves and is undone as usual.
+    drag(QPointF(150, 150), QPointF(170, 160));
+    EXPECT_EQ(a->bounds().topLeft(), QPointF(120, 110));
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Move"));
+    undo()->undo();
+    EXPECT_EQ(a->bounds(), QRectF(100, 100, 100, 100));
+}
+
+TEST_F(CanvasToolsTest, TheShapeToolSnapsToTheGridAndLeavesGuidesToBeDragged)
+{
+    auto grid = GridInfo::make();
+    grid->setMajorGridSpacing(40);
+    grid->setMinorGridSteps(4); // every 10 points
+    grid->setSnapsToGrid(true);
+    const auto guide = VTManualGuide::make(false, 300);
+    VFWithoutUndo(undo(), [&] {
+        model()->setGridInfo(grid);
+        model()->addGuide(guide);
+        model()->portfolio()->setShowGuides(true);
+        model()->portfolio()->setLockGuides(false);
+    });
+    modes->switchToTool(tool("VTShapeTool"), true);
+    drag(QPointF(103, 98), QPointF(158, 141));
+    ASSERT_EQ(graphics().size(), 1u);
+    EXPECT_EQ(graphics().front()->bounds(), QRectF(100, 100, 60, 40)) << "both corners land on the grid";
+    click(QPointF(204, 202));
+    ASSERT_EQ(graphics().size(), 2u);
+    EXPECT_EQ(graphics().front()->bounds().topLeft(), QPointF(200, 200)) << "a click places on the grid too";
+
+    // A press on a guide drags the guide and makes nothing.
+    view->selection()->clearSelection();
+    drag(QPointF(600, 300), QPointF(600, 350));
+    EXPECT_EQ(graphics().size(), 2u);
+    EXPECT_NE(guide->position(), 300.0) << "the guide moved with the pointer";
+    modes->switchToSelectionMode();
+}
+
 TEST_F(CanvasToolsTest, TheCursorShowsWhatAPressWouldDo)
 {
     const auto shape = drawShape(QPointF(100, 100), QPointF(200, 200));
@@ -700,6 +790,34 @@ TEST_F(CanvasToolsTest, TheTextToolTypesIntoAShapeClicked)
     EXPECT_EQ(shape->textContents().text(), QStringLiteral("a\nb")) << "Return inserts a newline by default";
     tap(view, Qt::Key_Enter, QStringLiteral("\x03"));
     EXPECT_FALSE(modes->activeTextEditor()) << "Enter ends editing by default";
+}
+
+TEST_F(CanvasToolsTest, ADoubleClickWithTheSelectionToolTypesIntoTheShape)
+{
+    const auto shape = drawShape(QPointF(100, 100), QPointF(300, 200));
+    const auto locked = drawShape(QPointF(400, 100), QPointF(500, 200));
+    const auto other = drawShape(QPointF(600, 100), QPointF(700, 200));
+    VFWithoutUndo(undo(), [&] { locked->setIsLocked(true); });
+    ASSERT_EQ(modes->currentTool(), tool("VTSelectionTool"));
+    const auto doubleClick = [&](const QPointF &at) {
+        click(at);
+        mouse(QEvent::MouseButtonDblClick, at);
+        mouse(QEvent::MouseButtonRelease, at);
+    };
+    doubleClick(QPointF(200, 150));
+    ASSERT_TRUE(modes->activeTextEditor()) << "the double click starts typing";
+    EXPECT_EQ(modes->textEditing()->editingGraphic(), shape.get());
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList{shape});
+    EXPECT_TRUE(controller->window()->graphicViewController()->selectionHud()->isShown());
+    tap(view, Qt::Key_O, QStringLiteral("o"));
+    tap(view, Qt::Key_K, QStringLiteral("k"));
+    EXPECT_EQ(shape->textContents().text(), QStringLiteral("ok"));
+    view->selection()->clearAndSelectGraphics({shape, other});
+    EXPECT_FALSE(modes->activeTextEditor()) << "a selection of more than the typed-in shape ends the typing";
+    EXPECT_EQ(shape->textContents().text(), QStringLiteral("ok"));
+
+    doubleClick(QPointF(450, 150));
+    EXPECT_FALSE(modes->activeTextEditor()) << "a locked shape takes no typing";
 }
 
 TEST_F(CanvasToolsTest, ThePenPullsSymmetricHandlesAndEndsOnADoubleClick)
@@ -1314,6 +1432,255 @@ TEST_F(CanvasToolsTest, ARightClickOnTheFloatingToolPaletteOpensNoCanvasMenu)
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
     view->removeEventFilter(&counter);
+}
+
+// Preferences the canvas follows --------------------------------------------------------------
+
+// Each control of the canvas and appearance preferences, flipped as a person does, changes what
+// the canvas does.
+TEST_F(CanvasToolsTest, EveryCanvasPreferenceChangesWhatTheCanvasDoes)
+{
+    CanvasPreferences canvasPage;
+    canvasPage.configure(QStringLiteral("Canvas"), CanvasPreferences::defaultsKeys(), nullptr);
+    canvasPage.updateUI();
+    AppearancePreferences appearancePage;
+    appearancePage.configure(QStringLiteral("Appearance"), AppearancePreferences::defaultsKeys(), nullptr);
+    appearancePage.updateUI();
+    const auto flipBox = [&](const QString &key) {
+        QCheckBox *box = canvasPage.preferenceView()->checkBoxForKey(key);
+        ASSERT_TRUE(box) << key.toStdString();
+        box->click();
+    };
+    const auto add = [&](const QRectF &rect, VTLayer *layer = nullptr) {
+        auto shape = ShapedGraphic::make(rect);
+        VFWithoutUndo(undo(), [&] { model()->addGraphic(shape, layer); });
+        return shape;
+    };
+    SelectionHudPresenter *hud = controller->window()->graphicViewController()->selectionHud();
+    const auto handleColourShown = [&](const QPointF &canvasPoint) {
+        hud->hideSelectionHud();
+        const QImage image = view->grab().toImage();
+        const QPoint at = view->documentToView(canvasPoint).toPoint();
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                if (const QColor c = image.pixelColor(at + QPoint(dx, dy)); c.red() - c.blue() > 80)
+                    return true;
+        return false;
+    };
+
+    std::shared_ptr<ShapedGraphic> shape;
+    VTLayer *firstLayer = model()->activeLayer();
+    struct Row
+    {
+        const char *control;
+        std::function<void()> scene;
+        std::function<void()> flip;
+        std::function<bool()> effect;
+        bool effectBeforeTheFlip;
+    };
+    const Row rows[] = {
+        {"Click through objects with no fill",
+         [&] {
+             shape = add(QRectF(100, 100, 200, 100));
+             VFWithoutUndo(undo(), [&] { shape->setFillStyleDraws(false); });
+         },
+         [&] { flipBox(DrawingViewPreferences::VTClickThroughUnfilledPreferenceKey); },
+         [&] {
+             view->selection()->clearSelection();
+             click(QPointF(200, 150));
+             return view->selection()->selectedGraphics().empty();
+         },
+         false},
+        {"Change active layer upon selection",
+         [&] {
+             VTLayer *other = nullptr;
+             VFWithoutUndo(undo(), [&] { other = model()->newLayer(); });
+             shape = add(QRectF(400, 100, 100, 100), other);
+             model()->setActiveLayer(firstLayer);
+         },
+         [&] { flipBox(QStringLiteral("ChangeActiveLayerOnSelection")); },
+         [&] {
+             view->selection()->clearSelection();
+             model()->setActiveLayer(firstLayer);
+             click(QPointF(450, 150));
+             return model()->activeLayer() == shape->layer();
+         },
+         false},
+        {"Show Orientation handle",
+         [&] { shape = add(QRectF(600, 150, 100, 100)); },
+         [&] { flipBox(PreferencesController::DisplayRotationControlKey); },
+         [&] {
+             VFWithoutUndo(undo(), [&] { shape->setRotation(0); });
+             view->selection()->clearAndSelectGraphic(shape);
+             const QPointF knob = shape->pointForRotationKnob(view->knobScale());
+             drag(knob, knob + QPointF(60, 40));
+             return shape->rotation() != 0;
+         },
+         true},
+        {"Control point size",
+         [&] { shape = add(QRectF(800, 100, 100, 100)); },
+         [&] {
+             appearancePage.controlPointSizeSegmentedControl()->setSelectedSegment(2);
+             appearancePage.controlPointSizeAction();
+         },
+         [&] {
+             VFWithoutUndo(undo(), [&] { shape->setBounds(QRectF(800, 100, 100, 100)); });
+             view->selection()->clearAndSelectGraphic(shape);
+             // Just outside the reach of a medium handle at the bottom-right corner.
+             drag(QPointF(905, 205), QPointF(945, 245));
+             return shape->bounds().size() != QSizeF(100, 100);
+         },
+         false},
+        {"Bezier control handles",
+         [&] {
+             shape = add(QRectF(200, 350, 200, 100));
+             view->selection()->clearAndSelectGraphic(shape);
+             modes->switchToTool(tool("VTBezierPointsTool"), true);
+             drag(QPointF(200, 350), QPointF(240, 350), Qt::ControlModifier); // pulls handles out of a corner
+         },
+         [&] {
+             ColorButton *well = appearancePage.bezierControlHandlesColorButton();
+             well->setSelectedColor(QColor(255, 0, 0));
+             emit well->colorChosen(well->selectedColor());
+         },
+         [&] { return handleColourShown(QPointF(180, 350)); },
+         false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.control);
+        row.scene();
+        EXPECT_EQ(row.effect(), row.effectBeforeTheFlip) << "before the control is flipped";
+        row.flip();
+        settle();
+        EXPECT_EQ(row.effect(), !row.effectBeforeTheFlip) << "after the control is flipped";
+    }
+    modes->switchToTool(tool("VTSelectionTool"), true);
+}
+
+TEST_F(CanvasToolsTest, KeysThatTypeNoLetterRecordedForToolsChooseThemOnTheCanvas)
+{
+    VTToolManager &manager = VTToolManager::sharedToolManager();
+    std::vector<std::pair<VTTool *, char16_t>> factory;
+    for (VTTool *each : manager.tools())
+        factory.emplace_back(each, each->hotKey());
+    const auto putBack = qScopeGuard([&] {
+        for (const auto &[each, key] : factory)
+            each->setHotKey(key);
+    });
+    KeyboardShortcutsController shortcuts(manager, {});
+    KeyboardShortcutsWindow editor(shortcuts);
+    const auto record = [&](const QString &label, int key, const QString &text) {
+        for (const auto &shortcut : shortcuts.toolShortcuts()) {
+            if (shortcut->archiveIdentifier() != label)
+                continue;
+            QKeySequenceEdit *recorder = editor.beginRecording(editor.itemForShortcut(shortcut.get()));
+            ASSERT_TRUE(recorder);
+            sendKey(recorder, QEvent::KeyPress, key, text);
+            sendKey(recorder, QEvent::KeyRelease, key, text);
+            emit recorder->editingFinished();
+            QCoreApplication::processEvents();
+            return;
+        }
+        ADD_FAILURE() << "no shortcut for " << label.toStdString();
+    };
+    struct Row
+    {
+        const char *label;
+        int key;
+        const char *text;
+        const char *className;
+        const char *shown;
+    };
+    const Row rows[] = {
+        {"Diagramming", Qt::Key_Space, " ", "VTDiagramTool", "Space"},
+        {"Pen", Qt::Key_F5, "", "VTPenTool", "F5"},
+        {"Magnet", Qt::Key_Left, "", "VTMagnetTool", "Left"},
+        {"Zoom", Qt::Key_Home, "", "VTZoomTool", "Home"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        record(QString::fromLatin1(row.label), row.key, QString::fromLatin1(row.text));
+        VTTool *recorded = tool(row.className);
+        EXPECT_EQ(recorded->hotKeyString(), QString::fromLatin1(row.shown)) << "not the first letter of the key's name";
+        modes->switchToSelectionMode();
+        tap(view, row.key, QString::fromLatin1(row.text));
+        EXPECT_EQ(modes->currentTool(), recorded) << "the key chooses the tool on the canvas";
+    }
+    modes->switchToSelectionMode();
+    tap(view, Qt::Key_S, QStringLiteral("s"));
+    EXPECT_EQ(modes->currentTool(), tool("VTShapeTool")) << "S still belongs to the shape tool alone";
+    modes->switchToSelectionMode();
+}
+
+TEST_F(CanvasToolsTest, ToolsReorderedInThePreferencesAreReorderedInTheWindow)
+{
+    VTToolManager &manager = VTToolManager::sharedToolManager();
+    const auto putBack = qScopeGuard([&] { manager.reloadTools(true); });
+    VTModePreferences page;
+    ToolTableModel *table = page.toolModel();
+    int magnetRow = -1;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (manager.allTools()[row]->className == QStringLiteral("VTMagnetTool"))
+            magnetRow = row;
+    ASSERT_GT(magnetRow, 0);
+    QMimeData drag;
+    drag.setData(ToolTableModel::RowDragType, QByteArray::number(magnetRow));
+    ASSERT_TRUE(table->dropMimeData(&drag, Qt::MoveAction, 0, 0, {}));
+    EXPECT_EQ(manager.tools().front(), tool("VTMagnetTool")) << "the registry takes the new order";
+    tap(view, Qt::Key_1, QStringLiteral("1"));
+    EXPECT_EQ(modes->currentTool(), tool("VTMagnetTool")) << "1 chooses the tool now first";
+    modes->switchToSelectionMode();
+}
+
+TEST_F(CanvasToolsTest, TheInspectorHUDShowsAsTheCanvasPreferenceSays)
+{
+    CanvasPreferences page;
+    page.configure(QStringLiteral("Canvas"), CanvasPreferences::defaultsKeys(), nullptr);
+    page.updateUI();
+    QComboBox *when = page.preferenceView()->inspectorHUDPopUp();
+    ASSERT_EQ(when->currentIndex(), 1) << "shown on selection by default";
+    const auto choose = [&](int index) {
+        when->setCurrentIndex(index);
+        emit when->activated(index);
+    };
+    SelectionHudPresenter *hud = controller->window()->graphicViewController()->selectionHud();
+    drawShape(QPointF(100, 100), QPointF(200, 200));
+    drawShape(QPointF(300, 100), QPointF(400, 200));
+    view->selection()->clearSelection();
+    const QPointF onA(150, 150), onB(350, 150);
+
+    enum Action { ClickA, ClickB, Command };
+    struct Step
+    {
+        int choice; // the pop-up's item chosen first; -1 to keep it
+        Action action;
+        bool shown;
+        const char *why;
+    };
+    const Step steps[] = {
+        {-1, ClickA, true, "on selection: a new selection brings the HUD"},
+        {-1, ClickA, false, "a click on the selection hides it"},
+        {-1, ClickA, true, "and the next one brings it back"},
+        {0, ClickB, false, "never: not shown on selection"},
+        {-1, Command, true, "the HUD command shows it all the same"},
+        {-1, ClickA, false, "until the selection changes"},
+        {2, ClickB, false, "when clicked: a new selection leaves it hidden"},
+        {-1, ClickB, true, "a click on the selection shows it"},
+        {-1, ClickA, false, "and a new selection hides it again"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.why);
+        if (step.choice >= 0)
+            choose(step.choice);
+        if (step.action == Command) {
+            view->setFocus();
+            ASSERT_TRUE(router.perform(CanvasCommandIds::ToggleHUD));
+        } else {
+            click(step.action == ClickA ? onA : onB);
+        }
+        EXPECT_EQ(hud->isShown(), step.shown);
+    }
+    choose(1);
 }
 
 TEST_F(CanvasToolsTest, TheToolBarChoosesToolsAndFollowsHotKeys)

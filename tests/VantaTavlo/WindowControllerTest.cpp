@@ -9,11 +9,16 @@
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/MainWindow.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/PaletteSidebars.h>
+#include <VantaTavlo/Window/WindowCommandIds.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Window/WindowFrames.h>
 #include <VantaTavlo/Window/WindowZoomValues.h>
 #include <VantaTavlo/Canvas/GraphicView.h>
 
+#include <TavloUI/Palettes/PaletteJson.h>
+#include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
@@ -302,28 +307,84 @@ TEST_F(WindowControllerTest, RestorableStateKeepsWhatHasTheRightType)
 {
     auto document = showNew(1);
     TavloWindowController *controller = controllerOf(document);
-    TavloWindowController::PaletteRestoration &viewModel = controller->paletteRestoration();
-    viewModel.groupSelectedPaletteType = PlistDictionary {{QStringLiteral("G1"), QStringLiteral("Fill")}};
-    viewModel.containerCompactState = PlistDictionary {{QStringLiteral("C1"), true}};
-    viewModel.groupsCollapsed = PlistArray {QStringLiteral("G2")};
-    viewModel.themeEditorVisible = true;
+    PaletteModel &palettes = controller->paletteSidebars()->paletteModel();
+    const QUuid group = QUuid::createUuid();
+    const QUuid container = QUuid::createUuid();
+    const QUuid collapsedGroup = QUuid::createUuid();
+    palettes.setGroupSelectedPaletteType({{group, QStringLiteral("Fill")}});
+    palettes.setContainerCompactState({{container, true}});
+    palettes.setGroupsCollapsed({collapsedGroup});
     const PlistDictionary saved = controller->encodeRestorableState();
+    EXPECT_EQ(Plist(saved.arrayValue(u"GroupsCollapsed")), Plist(PlistArray {PaletteJson::uuidText(collapsedGroup)}));
 
     auto other = showNew(1);
     TavloWindowController *restored = controllerOf(other);
     restored->restoreState(saved);
     EXPECT_EQ(Plist(restored->encodeRestorableState()), Plist(saved));
-    EXPECT_TRUE(restored->paletteRestoration().viewRestorationFinished);
+    PaletteModel &restoredPalettes = restored->paletteSidebars()->paletteModel();
+    EXPECT_EQ(restoredPalettes.groupsCollapsed(), QList<QUuid> {collapsedGroup});
+    EXPECT_TRUE(restoredPalettes.viewRestorationFinished());
 
     // Entries of other types leave the properties as they are; an absent flag reads NO.
     restored->restoreState(PlistDictionary {{QStringLiteral("groupSelectedPaletteType"), QStringLiteral("x")},
-                                            {QStringLiteral("containerCompactState"),
-                                             PlistDictionary {{QStringLiteral("C1"), QStringLiteral("yes")}}},
+                                            {QStringLiteral("containerCompactState"), PlistArray {}},
                                             {QStringLiteral("GroupsCollapsed"), 3}});
-    EXPECT_EQ(Plist(restored->paletteRestoration().groupSelectedPaletteType), Plist(viewModel.groupSelectedPaletteType));
-    EXPECT_EQ(Plist(restored->paletteRestoration().containerCompactState), Plist(viewModel.containerCompactState));
-    EXPECT_EQ(Plist(restored->paletteRestoration().groupsCollapsed), Plist(viewModel.groupsCollapsed));
+    EXPECT_EQ(restoredPalettes.groupSelectedPaletteType().value(group), QStringLiteral("Fill"));
+    EXPECT_TRUE(restoredPalettes.containerCompactState().value(container));
+    EXPECT_EQ(restoredPalettes.groupsCollapsed(), QList<QUuid> {collapsedGroup});
     EXPECT_FALSE(restored->paletteRestoration().themeEditorVisible);
+}
+
+TEST_F(WindowControllerTest, AGroupExpandedSinceItWasRestoredIsSavedExpanded)
+{
+    auto document = showNew(1);
+    TavloWindowController *controller = controllerOf(document);
+    const QUuid first = QUuid::createUuid();
+    const QUuid second = QUuid::createUuid();
+    controller->restoreState(PlistDictionary {
+        {QStringLiteral("GroupsCollapsed"), PlistArray {PaletteJson::uuidText(first), PaletteJson::uuidText(second)}}});
+    PaletteModel &palettes = controller->paletteSidebars()->paletteModel();
+    ASSERT_EQ(palettes.groupsCollapsed().size(), 2);
+    // The person opens the first group again, then every group.
+    palettes.setGroupsCollapsed({second});
+    EXPECT_EQ(Plist(controller->encodeRestorableState().arrayValue(u"GroupsCollapsed")),
+              Plist(PlistArray {PaletteJson::uuidText(second)}));
+    palettes.setGroupsCollapsed({});
+    const PlistDictionary state = controller->encodeRestorableState();
+    EXPECT_TRUE(state.arrayValue(u"GroupsCollapsed").empty());
+    // Read back into a new window, nothing is collapsed.
+    auto other = showNew(1);
+    controllerOf(other)->paletteSidebars()->paletteModel().setGroupsCollapsed({first});
+    controllerOf(other)->restoreState(state);
+    EXPECT_TRUE(controllerOf(other)->paletteSidebars()->paletteModel().groupsCollapsed().isEmpty());
+}
+
+TEST_F(WindowControllerTest, TheFileOpensOnTheCanvasShownLast)
+{
+    const QString path = sandbox.path(QStringLiteral("Canvases.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 3));
+    auto document = open(path);
+    ASSERT_TRUE(document);
+    TavloWindowController *controller = controllerOf(document);
+    controller->window()->activateWindow();
+    controller->tavloView()->setFocus();
+    QApplication::setActiveWindow(controller->window());
+    // The person steps on to the last canvas and back one, then saves.
+    ASSERT_TRUE(router.perform(WindowCommandIds::LastCanvas));
+    ASSERT_TRUE(router.perform(WindowCommandIds::PreviousCanvas));
+    ASSERT_EQ(controller->currentModel(), document->portfolio()->models()[1].get());
+    Error error;
+    ASSERT_TRUE(documents.saveDocument(*document, &error)) << error.toString().toStdString();
+    answer = DocumentWindows::SaveAnswer::DontSave;
+    ASSERT_TRUE(controller->window()->close());
+    settle();
+    ASSERT_TRUE(documents.documents().empty());
+
+    auto reopened = open(path);
+    ASSERT_TRUE(reopened);
+    TavloWindowController *again = controllerOf(reopened);
+    EXPECT_EQ(again->currentModel(), reopened->portfolio()->models()[1].get());
+    EXPECT_EQ(again->window()->windowTitle(), QStringLiteral("Canvases: Canvas 2"));
 }
 
 TEST_F(WindowControllerTest, ClosingAnEditedDocumentAsksFirst)
@@ -607,6 +668,10 @@ TEST_F(WindowControllerTest, NewWindowOpensAnotherWindowOnTheDocumentNamedInItsT
     const QList<TavloWindowController *> controllers = windows.controllersFor(document.get());
     ASSERT_EQ(controllers.size(), 2);
     EXPECT_TRUE(controllers.back()->window()->isVisible());
+    // It cascades from the first window: one step down and to the right, the same size.
+    const int step = int(WindowFrames::WindowCascade::Step);
+    EXPECT_EQ(controllers.back()->window()->pos(), controller->window()->pos() + QPoint(step, step));
+    EXPECT_EQ(controllers.back()->window()->size(), controller->window()->size());
 }
 
 TEST_F(WindowControllerTest, AWindowWithoutADocumentAnswersEmpty)

@@ -554,6 +554,24 @@ protected:
         palette->show();
         return qobject_cast<StencilPaletteView *>(static_cast<StencilPalette &>(*palette).paletteView());
     }
+    /// A new window and the box stencil `name` in its palette, the box filled red; the
+    /// stencil's view, or null on failure.
+    StencilPaletteView *showRedBoxStencil(const QString &name, TavloWindowController *&controller,
+                                          std::unique_ptr<QWidget> &palette)
+    {
+        const QString path = writeBoxStencil(name);
+        if (path.isEmpty())
+            return nullptr;
+        controller = showNew(1);
+        StencilPaletteView *view = showStencilPalette(*controller, path, palette);
+        if (!view)
+            return nullptr;
+        const GraphicPtr box = view->graphModel()->graphics().front();
+        VFWithoutUndo(view->graphModel()->undoManager(), [&] {
+            box->setFillStyle(FillStyleElement::defaultElement()->styleWithColor(VTColor::srgb(0.9, 0.2, 0.1)));
+        });
+        return view;
+    }
     QString writeStencil(const QString &name)
     {
         const QString folder = ResourceFolders::stencilsURL();
@@ -644,17 +662,12 @@ TEST_F(StencilViewsTest, AFloatingStencilWindowCopiesOntoTheCanvasOfTheDocumentW
 
 TEST_F(StencilViewsTest, TheStyleBrushPicksUpAStencilGraphicsStyleWithoutSelectingOrDragging)
 {
-    const QString path = writeBoxStencil(QStringLiteral("Styled"));
-    ASSERT_FALSE(path.isEmpty());
-    TavloWindowController *controller = showNew(1);
-    VTModel *canvas = controller->viewModel()->currentModel();
+    TavloWindowController *controller = nullptr;
     std::unique_ptr<QWidget> palette;
-    StencilPaletteView *view = showStencilPalette(*controller, path, palette);
+    StencilPaletteView *view = showRedBoxStencil(QStringLiteral("Styled"), controller, palette);
     ASSERT_TRUE(view);
+    VTModel *canvas = controller->viewModel()->currentModel();
     const GraphicPtr stencilGraphic = view->graphModel()->graphics().front();
-    VFWithoutUndo(view->graphModel()->undoManager(), [&] {
-        stencilGraphic->setFillStyle(FillStyleElement::defaultElement()->styleWithColor(VTColor::srgb(0.9, 0.2, 0.1)));
-    });
 
     auto *brush = dynamic_cast<VTStyleTool *>(controller->modeController()->toolOfClass(QStringLiteral("VTStyleTool")));
     ASSERT_TRUE(brush);
@@ -684,6 +697,44 @@ TEST_F(StencilViewsTest, TheStyleBrushPicksUpAStencilGraphicsStyleWithoutSelecti
     settle();
     EXPECT_EQ(target->fillStyle()->firstSwatchColor(), stencilGraphic->fillStyle()->firstSwatchColor());
     EXPECT_EQ(controller->viewModel()->currentSelection()->selectedGraphics(), GraphicList {target});
+    brush->clearContents();
+}
+
+TEST_F(StencilViewsTest, AFullStyleBrushCopiesFromAStencilAndNeverPaintsIt)
+{
+    TavloWindowController *controller = nullptr;
+    std::unique_ptr<QWidget> palette;
+    StencilPaletteView *view = showRedBoxStencil(QStringLiteral("Untouched"), controller, palette);
+    ASSERT_TRUE(view);
+    VTModel *canvas = controller->viewModel()->currentModel();
+    const GraphicPtr stencilGraphic = view->graphModel()->graphics().front();
+    const VTColor stencilRed = stencilGraphic->fillStyle()->firstSwatchColor();
+    const GraphicPtr source = ShapedGraphic::make(QRectF(100, 100, 80, 60));
+    VFWithoutUndo(canvas->undoManager(), [&] {
+        source->setFillStyle(FillStyleElement::defaultElement()->styleWithColor(VTColor::srgb(0.1, 0.3, 0.9)));
+        canvas->addGraphic(source);
+    });
+
+    auto *brush = dynamic_cast<VTStyleTool *>(controller->modeController()->toolOfClass(QStringLiteral("VTStyleTool")));
+    ASSERT_TRUE(brush);
+    brush->clearContents();
+    controller->modeController()->setCurrentTool(brush, true);
+    // The brush is filled from the canvas (Alt-click), then clicked on the stencil graphic.
+    focusCanvas(*controller);
+    TavloView *canvasView = controller->tavloView();
+    QTest::mouseClick(canvasView, Qt::LeftButton, Qt::AltModifier,
+                      canvasView->documentToView(source->bounds().center()).toPoint());
+    settle();
+    ASSERT_TRUE(brush->brushStyle());
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier,
+                      view->documentToView(stencilGraphic->bounds().center()).toPoint());
+    settle();
+    EXPECT_EQ(stencilGraphic->fillStyle()->firstSwatchColor(), stencilRed) << "the stencil keeps its style";
+    EXPECT_FALSE(view->graphModel()->undoManager()->canUndo());
+    PlistDictionary expected;
+    stencilGraphic->addStyle(StyleTypeMask(brush->allowedStyles()), expected);
+    ASSERT_TRUE(brush->brushStyle());
+    EXPECT_EQ(*brush->brushStyle(), expected) << "the click took up the stencil graphic's style instead";
     brush->clearContents();
 }
 

@@ -200,8 +200,8 @@ double distanceToOutline(const QPointF &point, const QPolygonF &corners)
 
 // A turned group carries its turn, mirrored or not, with its members laid out unturned inside
 // it, and everything draws where the page has it. Lines inside the group turn with it and stay
-// glued; lines from outside glued to a member find it through the group's turn. Only a group
-// holding a line glued to something outside keeps the turn in its members.
+// glued; lines from outside glued to a member find it through the group's turn, and lines of
+// the group glued to something outside keep that end there.
 TEST_F(VisioConnectorTest, TurnedGroupsCarryTheirTurn)
 {
     const double a = M_PI / 6, b = M_PI / 9;
@@ -221,6 +221,9 @@ TEST_F(VisioConnectorTest, TurnedGroupsCarryTheirTurn)
         std::vector<double> rotations; // of the groups, outermost first
         std::optional<QTransform> wireFrame; // the wire's group frame to the page, when unglued
     };
+    // The box outside the group that the wire's tail is glued to in one row.
+    const char *const gluedOutside = "line glued from inside to outside";
+    const QTransform outsideBoxFrame = placement(0.5, 0.25, 0, 0, 7, 1);
     const std::vector<Row> rows = {
         {"turned", group(1, 3, 5, a, 0, members), {}, {boxFrame * outer, turnedBoxFrame * outer}, {330}, {}},
         {"nested", group(1, 3, 5, a, 0, group(4, 1, 0.5, b, 0, box(2, 0.5, 0.25)) + box(3, 1.5, 0.75, b)), {},
@@ -238,10 +241,11 @@ TEST_F(VisioConnectorTest, TurnedGroupsCarryTheirTurn)
         {"glued from outside", group(1, 3, 5, a, 0, members) + connector(9, 6, 1, 7, 2),
          "<Connect FromSheet='9' FromCell='BeginX' ToSheet='2' ToPart='3'/>", {boxFrame * outer, turnedBoxFrame * outer},
          {330}, {}},
-        // A line in the group glued to a box outside it: the group keeps its turn in its members.
-        {"line glued from inside to outside", group(1, 3, 5, a, 0, members + wire) + box(5, 7, 1),
+        // A line in the group glued to a box outside it: the group turns all the same, and the
+        // line's glued end stays on the box.
+        {gluedOutside, group(1, 3, 5, a, 0, members + wire) + box(5, 7, 1),
          "<Connect FromSheet='9' FromCell='BeginX' ToSheet='5' ToPart='3'/>", {boxFrame * outer, turnedBoxFrame * outer},
-         {0}, {}},
+         {330}, {}},
         {"glued from outside into a nested group",
          group(1, 3, 5, a, 1, group(4, 1, 0.5, b, 0, box(2, 0.5, 0.25)) + box(3, 1.5, 0.75, b)) + connector(9, 6, 1, 7, 2),
          wireGlued, {boxFrame * inner * mirrored, turnedBoxFrame * mirrored}, {330, 20}, {}},
@@ -287,7 +291,9 @@ TEST_F(VisioConnectorTest, TurnedGroupsCarryTheirTurn)
             ASSERT_EQ(lines.size(), 1u);
             const auto &[line, points] = lines.front();
             ASSERT_TRUE(line->tail().target());
-            EXPECT_LT(distanceToOutline(points.front(), expectedBoxes[0]), 1e-3) << "the tail left its box";
+            const QPolygonF tailBox = row.name == gluedOutside ? (outsideBoxFrame * page).map(QPolygonF(QRectF(0, 0, 1, 0.5)))
+                                                               : expectedBoxes[0];
+            EXPECT_LT(distanceToOutline(points.front(), tailBox), 1e-3) << "the tail left its box";
             if (row.connects.contains("EndX")) {
                 ASSERT_TRUE(line->head().target());
                 EXPECT_LT(distanceToOutline(points.back(), expectedBoxes[1]), 1e-3) << "the head left its box";

@@ -10,6 +10,7 @@
 #include <XML/VisioGraphicQueries.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/ConnectedGraphic.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
@@ -595,6 +596,42 @@ TEST(VisioImportTest, LostGlueIsRebuiltWhereLineEndsMeetShapes)
             }
         }
     }
+}
+
+// A connect between two shapes, neither of them a line, makes the shape it starts from a
+// connected graphic in that shape's place, glued by its ends like a line; later connects
+// from the same shape find the new graphic. Groups stay as they are.
+TEST(VisioImportTest, ConnectsBetweenShapesMakeConnectedGraphics)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto box = [](int id, double x, double width) {
+        return QStringLiteral("<Shape ID='%1'><XForm><PinX>%2</PinX><PinY>5</PinY><Width>%3</Width><Height>0.5</Height>"
+                              "<LocPinX>%4</LocPinX><LocPinY>0.25</LocPinY></XForm><Fill><FillForegnd>#ff0000</FillForegnd>"
+                              "</Fill><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>%3</X><Y>0</Y></LineTo><LineTo><X>%3</X>"
+                              "<Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo></Geom></Shape>")
+            .arg(id).arg(x).arg(width).arg(width / 2).toUtf8();
+    };
+    const QString path = writeFile(
+        dir, QStringLiteral("shapes.vdx"),
+        "<VisioDocument><Pages><Page ID='0'><Shapes>" + box(1, 3, 2) + box(2, 1, 1) + box(3, 5, 1)
+            + "<Shape ID='4' Type='Group'><XForm><PinX>7</PinX><PinY>5</PinY><Width>1</Width><Height>1</Height></XForm>"
+              "<Shapes>" + box(5, 0.5, 1) + "</Shapes></Shape></Shapes><Connects>"
+              "<Connect FromSheet='1' FromCell='BeginX' ToSheet='2' ToPart='3'/>"
+              "<Connect FromSheet='1' FromCell='EndX' ToSheet='3' ToPart='3'/>"
+              "<Connect FromSheet='4' FromCell='BeginX' ToSheet='3' ToPart='3'/></Connects></Page></Pages></VisioDocument>");
+    const Imported imported = importFile(path);
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const GraphicList &graphics = imported.document->portfolio()->models().front()->graphics();
+    ASSERT_EQ(graphics.size(), 4u);
+    // Front-most first: the group, box 3, box 2, then what box 1 became, where box 1 lay.
+    const auto *connected = dynamic_cast<const ConnectedGraphic *>(graphics[3].get());
+    ASSERT_TRUE(connected) << graphics[3]->className().toStdString();
+    EXPECT_EQ(connected->tailGraphic(), graphics[2]);
+    EXPECT_EQ(connected->headGraphic(), graphics[1]);
+    EXPECT_EQ(graphics[0]->className(), QStringLiteral("Group"));
+    EXPECT_NEAR(connected->bounds().width(), 2 * 72, 0.5) << "it keeps the shape's form";
 }
 
 // A line's text rides on the line as a label, unless its text block lies more than 10

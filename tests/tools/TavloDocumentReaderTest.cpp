@@ -126,9 +126,16 @@ TEST(TavloDocumentReader, RefusesBadFiles)
          TavloDocumentReaderErrors::TooLarge},
         {"gzip bomb",
          [](const QString &dir) {
+             // Space inside an open property list, in concatenated members: the reader goes on
+             // reading until the expanded size passes the limit.
              const QString path = dir + QStringLiteral("/bomb.gz");
-             const QByteArray zeros(TavloDocumentMaximumPlistSize + 1024, '\0');
-             writeBytes(path, *VFDataCreateCompressedGzipData(zeros, VFGzipHeader::Include, 1, nullptr));
+             const qint64 memberSize = qint64(64) << 20;
+             const QByteArray spaces = *VFDataCreateCompressedGzipData(QByteArray(memberSize, ' '), VFGzipHeader::Include,
+                                                                        1, nullptr);
+             QByteArray bomb = *VFDataCreateCompressedGzipData("<plist><array>", nullptr);
+             for (qint64 size = 0; size <= TavloDocumentMaximumPlistSize; size += memberSize)
+                 bomb += spaces;
+             writeBytes(path, bomb);
              return path;
          },
          TavloDocumentReaderErrors::TooLarge},

@@ -8,7 +8,9 @@
 #include <DocumentWalker/TavloDocumentReader.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/PlistPieces.h>
 #include <Vanta/VFCompression.h>
+#include <Vanta/VFGzipStream.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -497,3 +499,69 @@ TEST_F(TavloFileTest, InProcessRunsStartAfreshAndKeepTheFileMode)
 }
 
 } // namespace
+
+namespace {
+
+// A document as the application writes it for a large diagram: the sample document's shapes
+// (its styles) again and again, each with an identifier and a text of its own, and lines glued
+// between them; over 256 MiB of XML, compressed.
+QString writeLargeDocument(const QString &folder, int shapes)
+{
+    Error error;
+    const std::optional<Dict> sample =
+        readTavloPlistFromPath(QString(), QStringLiteral(VT_SOURCE_DIR "/resources/samples/Sample.tavlo"), nullptr,
+                               nullptr, &error);
+    if (!sample)
+        return {};
+    Plist document(*sample);
+    Dict &canvas = document.dictionary().find(u"Sheets")->array().front().dictionary();
+    const Array models = canvas.arrayValue(u"GraphicsList");
+    Array graphics;
+    graphics.reserve(size_t(shapes + shapes / 2));
+    for (int i = 0; i < shapes; ++i) {
+        Dict shape = models[size_t(i) % models.size()].toDictionary();
+        shape.insert(QStringLiteral("ID"), i + 1);
+        shape.insert(QStringLiteral("Text"), Dict{{QStringLiteral("Text"), rtf(QStringLiteral("Step %1").arg(i + 1))}});
+        graphics.push_back(std::move(shape));
+    }
+    for (int i = 0; i + 1 < shapes; i += 2) {
+        graphics.push_back(Dict{{QStringLiteral("Class"), QStringLiteral("LineGraphic")},
+                                {QStringLiteral("ID"), shapes + i + 1},
+                                {QStringLiteral("Points"), Array{QStringLiteral("{0, 0}"), QStringLiteral("{10, 0}")}},
+                                {QStringLiteral("Tail"), Dict{{QStringLiteral("ID"), i + 1}}},
+                                {QStringLiteral("Head"), Dict{{QStringLiteral("ID"), i + 2}}}});
+    }
+    canvas.insert(QStringLiteral("GraphicsList"), std::move(graphics));
+    QByteArray compressed;
+    VFStreamGzipCompressor compressor;
+    bool written = true;
+    qint64 textSize = 0;
+    PlistIO::writeXML(document, [&](const char *bytes, qsizetype length) {
+        textSize += length;
+        written = written && compressor.write(bytes, length, &compressed, nullptr);
+    });
+    if (!written || !compressor.finish(&compressed, nullptr) || textSize <= qint64(256) << 20)
+        return {};
+    const QString path = folder + QStringLiteral("/large.tavlo");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(compressed) != compressed.size())
+        return {};
+    return path;
+}
+
+} // namespace
+
+// The companions read the large documents the application writes (this one was once refused
+// as too large to be read).
+TEST(TavloFile, ReadsALargeDocument)
+{
+    QTemporaryDir folder;
+    const int shapes = 120000;
+    const QString path = writeLargeDocument(folder.path(), shapes);
+    ASSERT_FALSE(path.isEmpty());
+    const ProgramRun run = runTool(QStringLiteral("tavlo-file"), {QStringLiteral("--document-metadata"), path});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const Plist metadata = parsePlist(run.out);
+    EXPECT_EQ(metadata[u"GraphicCount"].toInteger(), shapes + shapes / 2);
+    EXPECT_EQ(metadata[u"CanvasCount"].toInteger(), 1);
+}

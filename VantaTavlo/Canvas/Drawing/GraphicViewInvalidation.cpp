@@ -1,4 +1,5 @@
-// The canvas view's repaint of changed graphics, with the bookkeeping on the way: a graphic
+// The canvas view's repaint of changed graphics, with the bookkeeping on the way (nothing
+// while graphics fly to new places, the whole view while a crop is edited): a graphic
 // that has left its layer (deleted, or taken away by undo) leaves the selection, open groups
 // that were deleted close (the deepest survivor becomes the innermost open group), the frame
 // of a multiple selection follows its members, and the overlay redraws what it shows of them.
@@ -15,6 +16,16 @@
 
 void GraphicView::invalidateGraphic(const Graphic *graphic)
 {
+    // Flying graphics are drawn by the overlay until they land (the set form repaints them).
+    if (hasAnimatingGraphics())
+        return;
+    // While a crop is edited the image reaches beyond the graphic: the whole view repaints.
+    if (isCropping()) {
+        invalidateAll();
+        if (OverlayView *overlay = overlayView())
+            overlay->invalidateWithGraphic(*m_cropEditingGraphic);
+        return;
+    }
     if (!graphic)
         return;
     VTSelection *sel = selection();
@@ -35,6 +46,14 @@ void GraphicView::invalidateGraphic(const Graphic *graphic)
 
 void GraphicView::invalidateGraphics(const GraphicList &graphics)
 {
+    if (isCropping()) {
+        invalidateAll();
+        if (OverlayView *overlay = overlayView())
+            for (const GraphicPtr &graphic : graphics)
+                if (graphic)
+                    overlay->invalidateWithGraphic(*graphic);
+        return;
+    }
     if (graphics.empty())
         return;
     if (VTSelection *sel = selection()) {
@@ -52,4 +71,11 @@ void GraphicView::invalidateGraphics(const GraphicList &graphics)
         for (const GraphicPtr &graphic : graphics)
             if (graphic)
                 overlay->invalidateWithGraphic(*graphic);
+}
+
+void GraphicView::invalidateRotatingGraphic(const Graphic &graphic)
+{
+    // A member turns inside its group's area; the square holds it at any angle.
+    const Graphic &area = graphic.group() ? *graphic.group() : graphic;
+    invalidateRect(GraphicInvalidation::rotatingRect(invalidationRectForGraphic(area)));
 }

@@ -6,6 +6,8 @@
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Tools/VTModeController.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/Group.h>
@@ -251,12 +253,28 @@ bool OverlayView::graphicBadgeActionAt(const QPointF &point)
     const auto [graphic, kind] = badgeAt(point);
     if (!graphic)
         return false;
-    if (kind == Graphic::LinkBadge) {
-        if (const auto link = graphic->link()) {
+    auto *windowController = [this]() -> TavloWindowController * {
+        const auto viewModel = m_view ? std::dynamic_pointer_cast<TavloViewModel>(m_view->viewModel()) : nullptr;
+        return viewModel ? dynamic_cast<TavloWindowController *>(viewModel->tavloWindowController()) : nullptr;
+    }();
+    switch (kind) {
+    case Graphic::LinkBadge:
+        if (windowController) {
+            windowController->followLinkOfGraphic(*graphic);
+        } else if (const auto link = graphic->link()) {
             Error error;
             if (!link->followLinkForGraphic(graphic.get(), nullptr, &error))
                 QMessageBox::warning(window(), tr("The action could not be performed"), error.localizedDescription());
         }
+        break;
+    case Graphic::ReferenceBadge:
+    case Graphic::InstanceBadge:
+        if (m_view)
+            m_view->popUpBadgeMenu(graphic, kind == Graphic::InstanceBadge,
+                                   m_view->mapToGlobal(m_view->documentToView(point).toPoint()));
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -271,15 +289,15 @@ void OverlayView::setGradientOffsetHandle(std::unique_ptr<RadialGradientOffsetHa
 
 namespace {
 
-// The colour chosen in the preferences, or `fallback` until one is chosen (and without the
-// application).
+// The colour chosen in the preferences (kept by the application), or `fallback` until one is
+// chosen.
 QColor preferenceColor(VFColorValue (TavloAppDelegate::*color)(), const QString &key, const QColor &fallback)
 {
     TavloAppDelegate *app = TavloAppDelegate::sharedController();
     const VFPreference *preference = VFPreference::preferenceForKey(key);
-    if (!app || !preference || !preference->hasNonDefaultValue())
+    if (!preference || !preference->hasNonDefaultValue())
         return fallback;
-    const VFColorValue c = (app->*color)();
+    const VFColorValue c = app ? (app->*color)() : preference->colorValue();
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
 }
 
@@ -294,6 +312,12 @@ QColor OverlayView::guidesColor()
 {
     return preferenceColor(&TavloAppDelegate::guidesColor, QStringLiteral("GuidesColor"),
                            VTManualGuide::defaultGuideColor());
+}
+
+QColor OverlayView::bezierControlHandlesColor()
+{
+    return preferenceColor(&TavloAppDelegate::bezierControlHandlesColor, QStringLiteral("BezierControlHandlesColor"),
+                           QColor(0, 100, 230));
 }
 
 void OverlayView::drawManualGuides(QPainter &painter) const
@@ -398,6 +422,10 @@ bool OverlayView::showTargetHighlight(QWidget *view, Graphic *target, int highli
     OverlayView *overlay = canvas ? canvas->overlayView() : nullptr;
     if (!overlay)
         return false;
+    if (overlay->m_highlightedTarget.lock().get() != target) {
+        overlay->m_highlightedTarget = target ? target->weak_from_this() : std::weak_ptr<Graphic>();
+        overlay->update();
+    }
     // A line's cue marks where the connection lands on it.
     if (dynamic_cast<const LineGraphic *>(target))
         overlay->animateTargetConnection();

@@ -73,9 +73,9 @@ public:
     static void drawBadges(QPainter &painter, const Graphic &graphic, double drawingScale);
     /// The graphic whose link, reference or instance badge lies at `point` (canvas), or null.
     GraphicPtr graphicWithBadgeAt(const QPointF &point) const;
-    /// A click at `point` (canvas): a link badge follows its link, a reference or instance
-    /// badge takes the click (the model offers no menu for them). Answers whether a badge
-    /// took the click; a notes badge only shows and takes none.
+    /// A click at `point` (canvas): a link badge performs its action in the canvas's window,
+    /// a reference or instance badge opens the symbol menu of its graphic. Answers whether a
+    /// badge took the click; a notes badge only shows and takes none.
     bool graphicBadgeActionAt(const QPointF &point);
 
     // Gradient handle --------------------------------------------------------------------------
@@ -95,6 +95,8 @@ public:
     /// the preferences (magenta and the guides' own default until a colour is chosen).
     static QColor smartGuidesColor();
     static QColor guidesColor();
+    /// The colour of the handles that pull a curve out of its points, and of their stalks.
+    static QColor bezierControlHandlesColor();
     /// The canvas's guides across the visible area (painter in canvas coordinates); a selected
     /// guide is first drawn five pixels wide in the selection colour.
     void drawManualGuides(QPainter &painter) const;
@@ -132,6 +134,9 @@ public:
     /// goes). Answers whether `view` has an overlay that shows targets.
     static bool showTargetHighlight(QWidget *view, Graphic *target, int highlightMode);
     static bool showsTargetHighlights(const QWidget *view);
+    /// The target highlighted now (of a tool or of a drag over the canvas), or null; its
+    /// selection handles give way to the highlight.
+    GraphicPtr highlightedTarget() const { return m_highlightedTarget.lock(); }
     bool hasAnimations() const { return !m_cues.empty(); }
     /// The opacity of the pulsing cue (the first cue without a pulse).
     double cueOpacity() const;
@@ -205,6 +210,7 @@ private:
     int m_nextCueId = 1;
     // What the line cue shows, so that a repeated request leaves it pulsing.
     std::weak_ptr<Graphic> m_connectionTarget;
+    std::weak_ptr<Graphic> m_highlightedTarget;
     int m_connectionInfo = 0;
     bool m_connectionCueRequested = false;
     std::vector<QLineF> m_activeGuides;

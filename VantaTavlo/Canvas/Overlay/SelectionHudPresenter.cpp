@@ -4,6 +4,8 @@
 #include "SelectionHudPlacement.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Preferences/PreferencesController.h>
+#include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
@@ -13,6 +15,7 @@
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
@@ -28,11 +31,15 @@ SelectionHudPresenter::SelectionHudPresenter(GraphicView *view, QAbstractScrollA
 {
     connect(view, &GraphicView::selectionChanged, this, [this] {
         observePortfolio();
-        showSelectionHud();
+        // A selection made again as it was keeps the HUD as it is; a click on it toggles it.
+        if (m_view->selectionActuallyChanged())
+            autoshowSelectionHud();
+        else if (isShown() || m_temporarilyHiding)
+            positionSelectionHud();
     });
     connect(view, &GraphicView::canvasChanged, this, [this] {
         observePortfolio();
-        showSelectionHud();
+        autoshowSelectionHud();
     });
     for (QScrollBar *bar : {scrollArea->horizontalScrollBar(), scrollArea->verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, &SelectionHudPresenter::positionSelectionHud);
@@ -41,6 +48,27 @@ SelectionHudPresenter::SelectionHudPresenter(GraphicView *view, QAbstractScrollA
 }
 
 SelectionHudPresenter::~SelectionHudPresenter() = default;
+
+SelectionHudPresenter::Activation SelectionHudPresenter::activation()
+{
+    const int value = PreferencesController::inspectorHUDActivationPreference()->enumeratedValue();
+    return value >= Never && value <= WhenSelectionIsClicked ? Activation(value) : OnSelection;
+}
+
+void SelectionHudPresenter::autoshowSelectionHud()
+{
+    if (activation() == OnSelection)
+        showSelectionHud();
+    else
+        hideSelectionHud();
+}
+
+void SelectionHudPresenter::toggleHud()
+{
+    m_forceDisplay = true;
+    toggleSelectionHud();
+    m_forceDisplay = false;
+}
 
 bool SelectionHudPresenter::isShown() const
 {
@@ -91,7 +119,7 @@ void SelectionHudPresenter::observePortfolio()
 
 void SelectionHudPresenter::showSelectionHud()
 {
-    if (!m_view || !m_scrollArea || m_suppressVisibilityChanges)
+    if (!m_view || !m_scrollArea || m_suppressVisibilityChanges || (activation() == Never && !m_forceDisplay))
         return;
     const GraphicList selected = m_view->selectedGraphics();
     const bool wanted = std::any_of(selected.begin(), selected.end(), [](const GraphicPtr &g) { return g && g->isVisible(); });
@@ -155,6 +183,18 @@ void SelectionHudPresenter::giveWayToDistanceGuides(bool on)
         positionSelectionHud();
 }
 
+QRectF SelectionHudPresenter::clearOfToolView(const QRectF &frame) const
+{
+    // The tool palette on the canvas lives in the scroll view's parent's coordinates, y down.
+    auto *zoomScroll = qobject_cast<ZoomScrollView *>(m_scrollArea.data());
+    QWidget *layer = m_controller ? m_controller->view() : nullptr;
+    if (!zoomScroll || !layer || !zoomScroll->parentWidget())
+        return frame;
+    const QPointF topLeft(frame.x(), layer->height() - frame.y() - frame.height());
+    const QRectF there(layer->mapTo(zoomScroll->parentWidget(), topLeft.toPoint()), frame.size());
+    return frame.translated(zoomScroll->rectAvoidingToolView(there).x() - there.x(), 0);
+}
+
 void SelectionHudPresenter::positionSelectionHud()
 {
     if (!m_controller || !m_view || !m_scrollArea)
@@ -204,7 +244,7 @@ void SelectionHudPresenter::positionSelectionHud()
     // The canvas under the bar's old place shows again: the see-through layer above it does
     // not make Qt repaint it there.
     const QRect before = bar->isVisible() ? QRect(m_view->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size()) : QRect();
-    m_controller->setHudFrame(placement.frame);
+    m_controller->setHudFrame(clearOfToolView(placement.frame));
     if (!before.isEmpty())
         m_view->update(before);
 }

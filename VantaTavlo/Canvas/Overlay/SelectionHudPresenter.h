@@ -22,6 +22,10 @@ class VANTATAVLOAPP_EXPORT SelectionHudPresenter : public QObject
     Q_OBJECT
 
 public:
+    /// When the HUD comes with a selection (PreferencesController::inspectorHUDActivation()).
+    enum Activation { Never = 0, OnSelection = 1, WhenSelectionIsClicked = 2 };
+    static Activation activation();
+
     SelectionHudPresenter(GraphicView *view, QAbstractScrollArea *scrollArea, QObject *parent = nullptr);
     ~SelectionHudPresenter() override;
 
@@ -31,9 +35,14 @@ public:
     /// Whether the last placement put the bar below the selection (its popover arrow at the bottom).
     bool arrowOnBottomEdge() const { return m_arrowOnBottomEdge; }
 
+    /// Shows the HUD for the selection, unless the user chose never to see it.
     void showSelectionHud();
     void hideSelectionHud();
     void toggleSelectionHud();
+    /// The HUD command: shows or hides the HUD, also when the user chose never to see it.
+    void toggleHud();
+    /// A changed selection brings the HUD when the user chose so; otherwise it goes.
+    void autoshowSelectionHud();
     /// Hides the HUD during an interaction; it comes back with the next placement.
     void temporarilyHideSelectionHud();
     /// Ends a temporary hide: the HUD shows again unless knobs are selected.
@@ -54,6 +63,8 @@ protected:
 
 private:
     void observePortfolio();
+    /// `frame` (HUD layer coordinates) moved sideways off the tool palette floating on the canvas.
+    QRectF clearOfToolView(const QRectF &frame) const;
 
     QPointer<GraphicView> m_view;
     QPointer<QAbstractScrollArea> m_scrollArea;
@@ -65,4 +76,5 @@ private:
     bool m_givingWay = false;
     bool m_arrowOnBottomEdge = false;
     bool m_suppressVisibilityChanges = false;
+    bool m_forceDisplay = false;
 };

@@ -18,6 +18,8 @@
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/VFFileUtilities.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -306,6 +308,8 @@ void ExportViewController::toolbarItemExportTypeChange(QAbstractButton *button)
         settings.lastExportType = *type;
         m_document->setExportSettings(settings);
     }
+    // What save-to writes in place of an image map it cannot make of every canvas.
+    VFPreference::preferenceForKey(ExportHelper::LastExportTypeKey)->setStringValue(ExportTypes::typeIdentifier(*type));
     differentiateForExportType(*type);
 }
 
@@ -413,7 +417,7 @@ QString ExportViewController::tempExportURL(ExportType type) const
         name = tr("Untitled");
     if (extension && !extension->isEmpty())
         name += QLatin1Char('.') + *extension;
-    return QDir(m_temporaryFolder.path()).filePath(QString::number(m_previewSerial) + QLatin1Char('/') + name);
+    return QDir(m_temporaryFolder.path()).filePath(name);
 }
 
 void ExportViewController::beginTempExportOperation()
@@ -422,11 +426,10 @@ void ExportViewController::beginTempExportOperation()
         return;
     m_previewPane->didStartNewPreview();
     m_exportButton->setEnabled(false);
-    // Each preview writes into a folder of its own, so that no preview rewrites the file an
-    // earlier one is showing or that Export is moving.
+    // Every preview of a type goes to the same place, so that the pane finds the file it
+    // showed again; a write replaces the earlier file in one step, never while Export moves it.
     ++m_previewSerial;
     const int serial = m_previewSerial;
-    QDir(m_temporaryFolder.path()).mkpath(QString::number(serial));
     ExportHelper::Request request;
     request.path = tempExportURL(m_exportFileType);
     request.type = m_exportFileType;
@@ -437,6 +440,13 @@ void ExportViewController::beginTempExportOperation()
     m_previewRunning = true;
     emit previewExportStarted();
     QPointer<ExportViewController> self(this);
+    // A preview that fails says why, on the sheet and under the empty preview.
+    m_exportHelper->setErrorPresenter([self, serial](const Error &error) {
+        if (!self || serial != self->m_previewSerial)
+            return;
+        self->m_previewPane->imageSizeLabel()->setText(error.localizedDescription());
+        self->presentError(error);
+    });
     Error error;
     const bool queued = m_exportHelper->replaceQueuedExport(
         request,
@@ -472,7 +482,7 @@ void ExportViewController::previewFinished(int serial, const QStringList &urls, 
     m_previewPane->imageView()->setDrawBackground(isImageType(m_exportFileType) && pattern);
     m_previewPane->didFinishPreview(urls);
     m_exportButton->setEnabled(m_exportURL && !m_previewPane->imageView()->image().isNull());
-    removeOlderPreviews(serial);
+    removeOtherPreviews();
     emit previewExportFinished();
     if (m_exportAfterPreview) {
         m_exportAfterPreview = false;
@@ -481,15 +491,14 @@ void ExportViewController::previewFinished(int serial, const QStringList &urls, 
     }
 }
 
-void ExportViewController::removeOlderPreviews(int keep)
+void ExportViewController::removeOtherPreviews()
 {
+    // Previews of other types (or other names) are not shown any more.
     const QDir folder(m_temporaryFolder.path());
-    for (const QString &entry : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool numbered = false;
-        const int serial = entry.toInt(&numbered);
-        if (numbered && serial < keep)
-            QDir(folder.filePath(entry)).removeRecursively();
-    }
+    const QString kept = m_exportURL ? QFileInfo(*m_exportURL).fileName() : QString();
+    for (const QString &entry : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (entry != kept && !entry.startsWith(QLatin1Char('.')))
+            VFRemoveItem(folder.filePath(entry), nullptr);
 }
 
 // Finishing ----------------------------------------------------------------------------------

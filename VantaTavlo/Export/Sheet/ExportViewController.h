@@ -106,8 +106,8 @@ public:
     void differentiateForExportType(ExportType type) override;
     void toolbarItemExportTypeChange(QAbstractButton *button);
     void setupExportTypeButtons();
-    /// Where the next preview export is written: a fresh folder of the private folder, named
-    /// after the document, with the type's extension.
+    /// Where a preview export is written: the private folder, under the document's name with
+    /// the type's extension.
     QString tempExportURL(ExportType type) const;
     void saveExportSettings();
     void beginTempExportOperation();
@@ -129,7 +129,7 @@ protected:
 private:
     void previewFinished(int serial, const QStringList &urls, const std::optional<QString> &url, int count,
                          int countPerSize);
-    void removeOlderPreviews(int keep);
+    void removeOtherPreviews();
     bool commitEditing();
     void runSavePanel(QObject *sender);
     void markSelected(QAbstractButton *button, bool selected);

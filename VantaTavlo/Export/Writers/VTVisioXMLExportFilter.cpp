@@ -279,7 +279,7 @@ void VTVisioXMLExportFilter::writePage(QXmlStreamWriter &xml, VTModel &canvas, i
     xml.writeAttribute(QStringLiteral("NameU"), escapedName(canvas.sheetTitle()));
     xml.writeAttribute(QStringLiteral("Name"), escapedName(canvas.sheetTitle()));
 
-    m_canvasRect = QRectF(QPointF(), canvas.canvasSize());
+    m_canvasRect = canvas.finiteCanvasRect();
     const QSizeF page = print.paperSize;
     xml.writeStartElement(QStringLiteral("PageSheet"));
     const std::shared_ptr<GridInfo> grid = canvas.gridInfo();
@@ -292,7 +292,7 @@ void VTVisioXMLExportFilter::writePage(QXmlStreamWriter &xml, VTModel &canvas, i
     realElement(xml, "YRulerOrigin", m_canvasRect.y() / -72.0);
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("PageProps"));
-    realElement(xml, "PageScale", 1.0);
+    realElement(xml, "PageScale", canvas.scale());
     realElement(xml, "DrawingScale", 1.0);
     if (int(canvas.canvasSizingMode()) != 0)
         integerElement(xml, "DrawingResizeType", 1);

@@ -26,6 +26,9 @@ inline constexpr const char *TooDeep = "The graph nests subgraphs more than %lu 
 inline constexpr const char *TooLarge = "The graph has more than %lu nodes, lines or subgraph members.";
 inline constexpr const char *TooManyAttributeLists = "Node \"%@\" has more than %lu attribute lists.";
 inline constexpr const char *TooLong = "The file is longer than %lu characters.";
+// The layout step, which the user may cancel.
+inline constexpr const char *LayingOut = "Laying out the graph…";
+inline constexpr const char *Cancelled = "The import was cancelled.";
 } // namespace DotMessages
 
 /// Fills the "%@" and "%lu" placeholders of `format` with `arguments`, in order.

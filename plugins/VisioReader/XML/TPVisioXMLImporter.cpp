@@ -1,6 +1,7 @@
 #include "TPVisioXMLImporter.h"
 
 #include "VisioCells.h"
+#include "VisioFaceSubstitution.h"
 
 #include <TavloShapes/Document/TavloErrors.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -419,7 +420,9 @@ void TPVisioXMLImporter::addColorEntry(const xmlNode *entry)
 void TPVisioXMLImporter::addFaceName(const xmlNode *face)
 {
     if (hasAttribute(face, "ID") && !attribute(face, "Name").isEmpty())
-        m_fontTable.insert(attribute(face, "ID"), attribute(face, "Name"));
+        m_fontTable.insert(attribute(face, "ID"),
+                           VisioFaceSubstitution::familyFor(attribute(face, "Name"), attribute(face, "Panos"),
+                                                            int(leadingInteger(attribute(face, "CharSets")))));
 }
 
 void TPVisioXMLImporter::importPrintProps(const xmlNode *element)

@@ -19,6 +19,7 @@
 #include <Formats/VdxBuilder.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Graphics/VTConnection.h>
 
 #include <Vanta/Error.h>
 
@@ -215,10 +216,21 @@ private:
     // Connections (TPVisioXMLImporterConnections.cpp)
     void importShapeConnections(const TPVisioXMLShape &shape, Graphic &graphic) const;
     void importConnect(const xmlNode *connect);
-    /// Glues one end of `line` (the head, the tail, or without `glueHead` the end nearer the
-    /// connection) to `target` by the connected part (3 the shape, 100 + n its magnet n).
-    void glueLineEnd(LineGraphic *line, const QString &lineID, const GraphicPtr &target, int64_t part,
+    /// A line's or a connected graphic's ends and middle on the canvas, and its head's glue.
+    struct ConnectorEnds
+    {
+        QPointF tail, head, centre;
+        VTConnection headConnection;
+    };
+    static std::optional<ConnectorEnds> connectorEnds(Graphic &connector);
+    /// Glues one end of `connector` (a line or a connected graphic; the head, the tail, or
+    /// without `glueHead` the end nearer the connection) to `target` by the connected part
+    /// (3 the shape, 1 to 99 a point of its outline, 100 + n its magnet n).
+    void glueLineEnd(Graphic &connector, const QString &lineID, const GraphicPtr &target, int64_t part,
                      std::optional<bool> glueHead);
+    /// The connected graphic that takes the place of the page's shape `shape` (itself when it
+    /// is one already); null for groups and graphics that cannot become one.
+    GraphicPtr connectedGraphicFor(const QString &shapeID, const GraphicPtr &shape);
     /// The page's line ends without glue that lie on a magnet or an outline, glued there.
     void rebuildGlue();
     /// Where a connection to `target` meets it on the canvas, seen from `from` (on the canvas
@@ -228,7 +240,7 @@ private:
                                       const QPointF &from);
     /// The index of the magnet of `target` where `line` meets its outline, made when none is
     /// there yet.
-    static int magnetWhereLineMeetsOutline(const LineGraphic &line, const Graphic &target, VTMagneticGraphic &magnetic);
+    static int magnetWhereLineMeetsOutline(const ConnectorEnds &ends, const Graphic &target, VTMagneticGraphic &magnetic);
     /// Puts `label` on `line` once the page's graphics are on their canvas.
     void rememberLabel(const GraphicPtr &line, const GraphicPtr &label);
 

@@ -5,9 +5,11 @@
 
 #include "VisioCells.h"
 
+#include <TavloShapes/Graphics/ConnectedGraphic.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Styles/LineStyleElement.h>
 
 #include <QtCore/QLineF>
@@ -263,16 +265,15 @@ void TPVisioXMLImporter::importShapeConnections(const TPVisioXMLShape &shape, Gr
     magnetic->setMagnets(magnets);
 }
 
-int TPVisioXMLImporter::magnetWhereLineMeetsOutline(const LineGraphic &line, const Graphic &target,
+int TPVisioXMLImporter::magnetWhereLineMeetsOutline(const ConnectorEnds &ends, const Graphic &target,
                                                     VTMagneticGraphic &magnetic)
 {
     // From the connector's middle out to each end and back, the first crossing of the
-    // target's outline; the target's centre when the connector never crosses it. The line
-    // is seen in the target's space (they differ when either lies in a turned group).
+    // target's outline; the target's centre when the connector never crosses it. The
+    // connector is seen in the target's space (they differ when either lies in a turned group).
     const QTransform toCanvas = target.enclosingTransform();
-    const QTransform lineToTarget = line.enclosingTransform() * toCanvas.inverted();
-    const QPointF centre = lineToTarget.map(line.center()), tail = lineToTarget.map(line.tailPoint()),
-                  head = lineToTarget.map(line.headPoint());
+    const QTransform toTarget = toCanvas.inverted();
+    const QPointF centre = toTarget.map(ends.centre), tail = toTarget.map(ends.tail), head = toTarget.map(ends.head);
     const QPainterPath outline = target.outlinePath();
     std::optional<QPointF> point;
     for (const auto &[from, to] : {std::pair {centre, tail}, std::pair {tail, centre}, std::pair {centre, head},
@@ -283,6 +284,24 @@ int TPVisioXMLImporter::magnetWhereLineMeetsOutline(const LineGraphic &line, con
     const QPointF location = toCanvas.map(point.value_or(target.center()));
     const int existing = magnetic.magnetUnderPoint(location, 1e-3);
     return existing >= 0 ? existing : magnetic.createMagnetAtViewLocation(location);
+}
+
+std::optional<TPVisioXMLImporter::ConnectorEnds> TPVisioXMLImporter::connectorEnds(Graphic &connector)
+{
+    const QTransform toCanvas = connector.enclosingTransform();
+    if (auto *line = dynamic_cast<LineGraphic *>(&connector)) {
+        if (line->pointCount() < 2)
+            return std::nullopt;
+        return ConnectorEnds {toCanvas.map(line->tailPoint()), toCanvas.map(line->headPoint()), toCanvas.map(line->center()),
+                              line->head()};
+    }
+    if (auto *linelike = dynamic_cast<LinelikeConnectingGraphic *>(&connector)) {
+        const std::vector<QPointF> points = linelike->pathPoints();
+        if (points.size() < 2)
+            return std::nullopt;
+        return ConnectorEnds {points.front(), points.back(), toCanvas.map(connector.center()), linelike->head()};
+    }
+    return std::nullopt;
 }
 
 QPointF TPVisioXMLImporter::connectionCrossing(const Graphic &target, const VTMagneticGraphic *magnetic, int targetInfo,
@@ -319,7 +338,19 @@ void TPVisioXMLImporter::importConnect(const xmlNode *connect)
         part = leadingInteger(attribute(connect, "FromPart"));
         lineCell = attribute(connect, "ToCell");
     }
-    if (!line || line->pointCount() < 2 || target->isConsideredALine())
+    GraphicPtr connector = line ? (line == from.get() ? from : to) : nullptr;
+    if (!line) {
+        // Two shapes: the one the connect starts from becomes a shape that connects as a
+        // line does (groups never do).
+        connector = connectedGraphicFor(fromID, from);
+        if (!connector)
+            return;
+        target = to;
+        lineID = fromID;
+        part = leadingInteger(attribute(connect, "ToPart"));
+        lineCell = attribute(connect, "FromCell");
+    }
+    if (target->isConsideredALine())
         return;
 
     // Which end: the cell the connect names; without one, the end nearer to where the
@@ -329,15 +360,44 @@ void TPVisioXMLImporter::importConnect(const xmlNode *connect)
         glueHead = false;
     else if (lineCell == QLatin1String("EndX") || lineCell == QLatin1String("EndY"))
         glueHead = true;
-    glueLineEnd(line, lineID, target, part, glueHead);
+    glueLineEnd(*connector, lineID, target, part, glueHead);
 }
 
-void TPVisioXMLImporter::glueLineEnd(LineGraphic *line, const QString &lineID, const GraphicPtr &target, int64_t part,
+GraphicPtr TPVisioXMLImporter::connectedGraphicFor(const QString &shapeID, const GraphicPtr &shape)
+{
+    if (dynamic_cast<ConnectedGraphic *>(shape.get()))
+        return shape;
+    const auto *shaped = dynamic_cast<const ShapedGraphic *>(shape.get());
+    if (!shaped || dynamic_cast<const Group *>(shape.get()))
+        return nullptr;
+    GraphicPtr connected = ConnectedGraphic::connectedGraphicFromShapedGraphic(*shaped);
+    // It takes the shape's place: in its group, or on its canvas's layer.
+    if (Group *group = shape->group()) {
+        GraphicList members = group->graphics();
+        std::replace(members.begin(), members.end(), shape, connected);
+        group->setGraphics(members);
+    } else if (VTModel *canvas = shape->model()) {
+        const GraphicList &graphics = canvas->graphics();
+        const auto at = std::find(graphics.begin(), graphics.end(), shape);
+        if (at == graphics.end())
+            return nullptr;
+        canvas->insertGraphics({connected}, at - graphics.begin(), shape->layer());
+        canvas->removeGraphic(shape);
+    } else {
+        return nullptr;
+    }
+    m_page.graphics.insert(shapeID, connected);
+    return connected;
+}
+
+void TPVisioXMLImporter::glueLineEnd(Graphic &connector, const QString &lineID, const GraphicPtr &target, int64_t part,
                                      std::optional<bool> glueHead)
 {
     // Ends, magnets and crossings are compared on the canvas.
-    const QTransform lineToCanvas = line->enclosingTransform();
-    const QPointF tail = lineToCanvas.map(line->tailPoint()), head = lineToCanvas.map(line->headPoint());
+    const std::optional<ConnectorEnds> ends = connectorEnds(connector);
+    if (!ends)
+        return;
+    const QPointF tail = ends->tail, head = ends->head;
     int targetInfo = 0;
     // A group glued by its own part takes lines as a whole from now on.
     if (auto *group = dynamic_cast<Group *>(target.get()); group && part >= 1 && part <= 99 && part != 3)
@@ -357,21 +417,32 @@ void TPVisioXMLImporter::glueLineEnd(LineGraphic *line, const QString &lineID, c
         else if (part >= 100 && size_t(part - 100) < count)
             targetInfo = int(part - 100) + 1;
         else if (part == 3 || part >= 100)
-            targetInfo = line->head().target() ? line->head().targetInfo() : 0;
+            targetInfo = ends->headConnection.target() ? ends->headConnection.targetInfo() : 0;
         else if (part >= 1)
             // Glued to the shape itself: the end keeps its place on the outline through a
             // magnet made where the connector meets it.
-            targetInfo = magnetWhereLineMeetsOutline(*line, *target, *magnetic) + 1;
+            targetInfo = magnetWhereLineMeetsOutline(*ends, *target, *magnetic) + 1;
     }
     if (!glueHead) {
-        const QPointF crossing = connectionCrossing(*target, magnetic, targetInfo, lineToCanvas.map(line->center()));
+        const QPointF crossing = connectionCrossing(*target, magnetic, targetInfo, ends->centre);
         glueHead = !(squaredDistance(head, crossing) > squaredDistance(tail, crossing));
     }
     const VTConnection connection(target, targetInfo);
-    if (*glueHead)
-        line->setHead(connection);
-    else
-        line->setTail(connection);
+    auto *line = dynamic_cast<LineGraphic *>(&connector);
+    if (line) {
+        if (*glueHead)
+            line->setHead(connection);
+        else
+            line->setTail(connection);
+    } else if (auto *linelike = dynamic_cast<LinelikeConnectingGraphic *>(&connector)) {
+        if (*glueHead)
+            linelike->setHead(connection);
+        else
+            linelike->setTail(connection);
+        return; // a shape keeps its form: no routing
+    }
+    if (!line)
+        return;
 
     // Routing and line jumps from the connector's layout section.
     const TPVisioXMLStyleSheetPtr lineLayout = m_page.lineLayouts.value(lineID);
@@ -417,7 +488,7 @@ void TPVisioXMLImporter::rebuildGlue()
                     continue;
                 if (const auto *magnetic = dynamic_cast<const VTMagneticGraphic *>(target.get())) {
                     if (const int magnet = magnetic->magnetUnderPoint(end, knobScale); magnet >= 0) {
-                        glueLineEnd(line, lineID, target, 100 + magnet, head);
+                        glueLineEnd(*line, lineID, target, 100 + magnet, head);
                         part = 100 + magnet;
                         break;
                     }
@@ -433,7 +504,7 @@ void TPVisioXMLImporter::rebuildGlue()
             // On an outline the end keeps its place, through a magnet made there (part 1,
             // a point of the shape).
             if (part == 0 && onOutline)
-                glueLineEnd(line, lineID, onOutline, 1, head);
+                glueLineEnd(*line, lineID, onOutline, 1, head);
         }
     }
 }

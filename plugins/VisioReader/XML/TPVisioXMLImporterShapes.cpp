@@ -24,7 +24,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
+#include <tuple>
 #include <unordered_set>
 
 namespace {
@@ -360,24 +363,26 @@ void turnGraphic(Graphic &graphic, const QTransform &turn, double degrees)
     graphic.moveBy(turn.map(centre) - centre);
 }
 
-/// Whether a line in `group` is glued to a graphic outside it. Such a line would see its target
-/// through the group's turn, which is about the group's centre, which the line's own end moves;
-/// the group then keeps its turn in its members.
-bool holdsLineGluedOutside(const Group &group)
+/// The ends of lines in `group` glued to graphics outside it: the line, whether the end is
+/// its head, and the glue.
+std::vector<std::tuple<LineGraphic *, bool, VTConnection>> endsGluedOutside(const Group &group)
 {
     const GraphicList members = group.allGraphics();
     std::unordered_set<const Graphic *> inside;
     for (const GraphicPtr &member : members)
         inside.insert(member.get());
+    std::vector<std::tuple<LineGraphic *, bool, VTConnection>> ends;
     for (const GraphicPtr &member : members) {
-        const auto *line = dynamic_cast<const LineGraphic *>(member.get());
-        const auto *connecting = dynamic_cast<const LinelikeConnectingGraphic *>(member.get());
-        for (const VTConnection &end : {line ? line->tail() : connecting ? connecting->tail() : VTConnection(),
-                                        line ? line->head() : connecting ? connecting->head() : VTConnection()})
+        auto *line = dynamic_cast<LineGraphic *>(member.get());
+        if (!line)
+            continue;
+        for (const bool head : {false, true}) {
+            const VTConnection &end = head ? line->head() : line->tail();
             if (end.target() && !inside.contains(end.target().get()))
-                return true;
+                ends.emplace_back(line, head, end);
+        }
     }
-    return false;
+    return ends;
 }
 
 } // namespace
@@ -394,7 +399,7 @@ void TPVisioXMLImporter::recordGroupRotations()
     std::unordered_map<const Graphic *, double> turned; // each turned group's frame turn on the canvas
     for (const auto &[graphic, frame] : m_page.turnedGroups) {
         auto *group = dynamic_cast<Group *>(graphic.get());
-        if (!group || group->rotation() != 0 || holdsLineGluedOutside(*group))
+        if (!group || group->rotation() != 0)
             continue;
         // The group turns as its frame does on the canvas (mirrored or not), less the turn of
         // the nearest enclosing group already turned.
@@ -407,6 +412,11 @@ void TPVisioXMLImporter::recordGroupRotations()
         const double degrees = std::fmod(std::fmod(frame - enclosing, 360.0) + 360.0, 360.0);
         if (isNoTurn(degrees))
             continue;
+        // Ends of the group's lines glued outside it let go while the group turns, so the
+        // turn moves them with their line; they are glued again once it has turned.
+        const std::vector<std::tuple<LineGraphic *, bool, VTConnection>> outside = endsGluedOutside(*group);
+        for (const auto &[line, head, connection] : outside)
+            head ? line->setHead(VTConnection()) : line->setTail(VTConnection());
         const QPointF pivot = group->bounds().center();
         const QTransform back = QTransform::fromTranslate(-pivot.x(), -pivot.y()) * QTransform().rotate(-degrees)
             * QTransform::fromTranslate(pivot.x(), pivot.y());
@@ -425,6 +435,8 @@ void TPVisioXMLImporter::recordGroupRotations()
             group->moveBy(offset - QTransform().rotate(degrees).map(offset));
             group->setRotation(degrees);
         }
+        for (const auto &[line, head, connection] : outside)
+            head ? line->setHead(connection) : line->setTail(connection);
         turned.emplace(group, frame);
     }
     m_page.turnedGroups.clear();

@@ -1,0 +1,42 @@
+#include "VisioFaceSubstitution.h"
+
+#include <TavloShapes/Text/FontSubstitution.h>
+
+#include <QtCore/QStringList>
+#include <QtGui/QFontDatabase>
+
+namespace VisioFaceSubstitution {
+
+namespace {
+
+constexpr int ShiftJISCharacterSet = 128;
+
+bool drawable(const QString &name)
+{
+    if (name.contains(QLatin1String("Wingdings"), Qt::CaseInsensitive) || name.contains(QLatin1String("Symbol"), Qt::CaseInsensitive))
+        return true;
+    return QFontDatabase::hasFamily(name) || substituteFontFamily(name) != name;
+}
+
+} // namespace
+
+QString familyFor(const QString &name, const QString &panose, int characterSets)
+{
+    // A face that says nothing of its kind keeps its name, for the font system to match.
+    if ((!name.isEmpty() && drawable(name)) || (panose.trimmed().isEmpty() && characterSets == 0))
+        return name;
+    if (characterSets == ShiftJISCharacterSet)
+        return QStringLiteral("Hiragino Kaku Gothic Pro");
+    const QStringList numbers = panose.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int kind = numbers.value(0).toInt(), serif = numbers.value(1).toInt();
+    switch (kind) {
+    case 2: // text faces, by their serifs
+        return serif == 2 ? QStringLiteral("Times") : serif == 11 ? QStringLiteral("Helvetica") : QStringLiteral("Courier");
+    case 3: return QStringLiteral("Brush Script MT"); // script
+    case 4: return QStringLiteral("Zapfino"); // decorative
+    case 5: return QStringLiteral("Symbol"); // pictorial
+    default: return QStringLiteral("Helvetica");
+    }
+}
+
+} // namespace VisioFaceSubstitution

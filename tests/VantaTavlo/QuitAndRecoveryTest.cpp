@@ -1,0 +1,197 @@
+// Quitting with edited documents, and recovering what a crashed process autosaved, as the
+// application wires them: the Quit command, the document windows' save questions, and the
+// recovery question of the next start.
+
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/LaunchOffers.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+
+#include <TavloUI/DrawingViews/TavloView.h>
+
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace AppTestSupport;
+
+namespace {
+
+class QuitAndRecoveryTest : public ::testing::Test
+{
+protected:
+    QuitAndRecoveryTest() : windows(documents, delegate.router())
+    {
+        documents.setAutosaveFolder(sandbox.autosaveFolder());
+        windows.hooks().askToSave = [this](VTAbstractDocument &document, QWidget *) {
+            asked << document.displayName();
+            return answer;
+        };
+        windows.hooks().presentError = [this](const Error &error, QWidget *) {
+            errors << error.localizedDescription() + QLatin1Char(' ') + error.localizedFailureReason();
+        };
+        // As the start-up wires them.
+        delegate.hooks().reviewDocumentsBeforeQuitting = [this] { return windows.reviewDocumentsBeforeQuitting(); };
+        delegate.hooks().windowsWillTerminate = [this] {
+            for (TavloWindowController *controller : windows.allControllers())
+                controller->windowIsClosing();
+        };
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(sandbox.isValid());
+        ASSERT_TRUE(writeDocument(original, 1));
+    }
+
+    /// Works in the document's window as a person does: adds a canvas with the command.
+    void addCanvasIn(const std::shared_ptr<VTAbstractDocument> &document)
+    {
+        TavloWindowController *controller = windows.controllersFor(document.get()).value(0);
+        ASSERT_TRUE(controller);
+        controller->window()->activateWindow();
+        controller->tavloView()->setFocus();
+        QApplication::setActiveWindow(controller->window());
+        ASSERT_TRUE(delegate.router().perform(CommandIds::NewCanvas));
+        ASSERT_TRUE(document->isDocumentEdited());
+    }
+
+    /// A first process that changed the original, autosaved and died without shutting down.
+    void crashAfterAnEdit()
+    {
+        auto crashing = std::make_unique<VTDocumentController>();
+        crashing->setAutosaveFolder(sandbox.autosaveFolder());
+        TavloAppDelegate firstDelegate(*crashing);
+        auto document = crashing->openDocument(original, false, nullptr);
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(firstDelegate.router().perform(CommandIds::NewCanvas));
+        crashing->autosaveAllDocuments();
+    }
+
+    /// Starts up with the recovery question, answered with `key` as soon as it is up.
+    void startAndAnswerWith(Qt::Key key)
+    {
+        LaunchOffers::install(delegate);
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                question = box->text() + QLatin1Char(' ') + box->informativeText();
+                QTest::keyClick(box, key);
+            }
+        });
+        answerer.start(20);
+        delegate.applicationWillFinishLaunching();
+        delegate.applicationDidFinishLaunching();
+        ASSERT_TRUE(waitUntil([&] { return !question.isEmpty() && !QApplication::activeModalWidget(); }, 10000));
+        settleEvents();
+    }
+
+    Sandbox sandbox;
+    QString original = sandbox.path(QStringLiteral("Plan.tavlo"));
+    VTDocumentController documents;
+    TavloAppDelegate delegate {documents};
+    DocumentWindows windows;
+    DocumentWindows::SaveAnswer answer = DocumentWindows::SaveAnswer::Cancel;
+    QStringList asked;
+    QStringList errors;
+    QString question;
+};
+
+TEST_F(QuitAndRecoveryTest, QuitSavesDocumentsWithAFileAndAsksAboutTheOthers)
+{
+    Error error;
+    auto saved = documents.openDocument(original, true, &error);
+    ASSERT_TRUE(saved) << error.toString().toStdString();
+    addCanvasIn(saved);
+    auto untitled = std::make_shared<VTTavloDocument>();
+    VFWithoutUndo(untitled->undoManager(), [&] { untitled->portfolio()->addModel()->setSheetTitle(u"Canvas 1"_qs); });
+    documents.addDocument(untitled);
+    windows.showDocument(*untitled);
+    addCanvasIn(untitled);
+
+    // Cancelling the question about the untitled document keeps the application running.
+    answer = DocumentWindows::SaveAnswer::Cancel;
+    ASSERT_TRUE(delegate.router().perform(CommandIds::Quit));
+    EXPECT_EQ(asked, QStringList {untitled->displayName()}) << "a document with a file is not asked about";
+    EXPECT_FALSE(saved->isDocumentEdited()) << "it was saved in place";
+    EXPECT_EQ(canvasTitles(*documents.documentForURL(original)).size(), 2);
+    EXPECT_EQ(documents.documents().size(), 2u);
+    EXPECT_TRUE(untitled->isDocumentEdited());
+
+    answer = DocumentWindows::SaveAnswer::DontSave;
+    ASSERT_TRUE(delegate.router().perform(CommandIds::Quit));
+    settleEvents();
+    EXPECT_TRUE(documents.documents().empty());
+    EXPECT_TRUE(windows.allControllers().isEmpty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    delegate.applicationWillTerminate();
+
+    // The file holds the change, and the next start has nothing to recover: a quit is no crash.
+    VTDocumentController next;
+    next.setAutosaveFolder(sandbox.autosaveFolder());
+    EXPECT_TRUE(next.pendingRecoveries().isEmpty());
+    auto reread = next.openDocument(original, false, &error);
+    ASSERT_TRUE(reread) << error.toString().toStdString();
+    EXPECT_EQ(canvasTitles(*reread).size(), 2);
+}
+
+TEST_F(QuitAndRecoveryTest, RecoveryReplacesTheOpenDocumentsContentInItsOneWindow)
+{
+    crashAfterAnEdit();
+    // The document is open already (the start opened it) when the question comes.
+    Error error;
+    auto open = documents.openDocument(original, true, &error);
+    ASSERT_TRUE(open) << error.toString().toStdString();
+    ASSERT_EQ(canvasTitles(*open).size(), 1);
+    TavloWindowController *window = windows.controllersFor(open.get()).value(0);
+    ASSERT_TRUE(window);
+
+    startAndAnswerWith(Qt::Key_Return); // Return chooses Recover
+    EXPECT_TRUE(question.contains(QStringLiteral("ended before the changes were saved"))) << question.toStdString();
+    ASSERT_EQ(documents.documents().size(), 1u) << "one document for the file";
+    EXPECT_EQ(documents.documents().front(), open);
+    EXPECT_EQ(windows.controllersFor(open.get()), QList<TavloWindowController *> {window});
+    EXPECT_EQ(canvasTitles(*open).size(), 2) << "the recovered content";
+    EXPECT_TRUE(open->isDocumentEdited());
+    EXPECT_EQ(open->fileURL(), QFileInfo(original).absoluteFilePath());
+    EXPECT_EQ(window->tavloView()->graphModel(), open->portfolio()->models().front().get());
+    EXPECT_TRUE(window->window()->windowTitle().startsWith(QStringLiteral("Plan"))) << window->window()->windowTitle().toStdString();
+
+    // Saving it settles the matter.
+    ASSERT_TRUE(documents.saveDocument(*open, &error)) << error.toString().toStdString();
+    VTDocumentController next;
+    next.setAutosaveFolder(sandbox.autosaveFolder());
+    EXPECT_TRUE(next.pendingRecoveries().isEmpty());
+}
+
+TEST_F(QuitAndRecoveryTest, RecoveryOpensOneWindowWithTheRecoveredContent)
+{
+    crashAfterAnEdit();
+    startAndAnswerWith(Qt::Key_Enter);
+    ASSERT_EQ(documents.documents().size(), 1u);
+    const auto recovered = documents.documents().front();
+    EXPECT_EQ(canvasTitles(*recovered).size(), 2);
+    EXPECT_TRUE(recovered->isDocumentEdited());
+    EXPECT_EQ(windows.controllersFor(recovered.get()).size(), 1);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "VTLayer.h"
 #include "VTSelection.h"
 
+#include <TavloShapes/Graphics/CombinedShapes.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Shapes/BezierShape.h>
@@ -51,30 +52,6 @@ std::shared_ptr<ShapedGraphic> shapeFromPath(const ShapedGraphic &style, const Q
         made->flipVertically();
     made->setShape(shape, bounds);
     return made;
-}
-
-// The outlines of a path, one path per closed part.
-std::vector<QPainterPath> subpaths(const QPainterPath &path)
-{
-    std::vector<QPainterPath> parts;
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        if (e.isMoveTo()) {
-            parts.emplace_back();
-            parts.back().moveTo(e);
-        } else if (e.isLineTo()) {
-            if (parts.empty())
-                parts.emplace_back();
-            parts.back().lineTo(e);
-        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
-            if (parts.empty())
-                parts.emplace_back();
-            parts.back().cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
-            i += 2;
-        }
-    }
-    std::erase_if(parts, [](const QPainterPath &p) { return p.boundingRect().isEmpty(); });
-    return parts;
 }
 
 } // namespace
@@ -135,8 +112,8 @@ bool VTModel::uncombineShapesInSelection(VTSelection &selection)
     };
     std::vector<Split> splits;
     for (const auto &shape : editableShapes(*this, selection.selectedGraphics())) {
-        const std::vector<QPainterPath> parts = subpaths(shape->bezierPath());
-        if (parts.size() < 2)
+        const std::vector<QPainterPath> parts = CombinedShapes::combinedShapes(*shape);
+        if (parts.empty())
             continue;
         Split split {shape, {}};
         for (const QPainterPath &part : parts)

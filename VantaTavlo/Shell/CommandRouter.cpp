@@ -3,9 +3,12 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
+
+#include <algorithm>
 
 void CommandContext::addCommand(const QString &identifier, Handler handler, Validator validator)
 {
@@ -151,12 +154,30 @@ void CommandRouter::apply(const CommandState &state, QAction *action)
         action->setText(state.title);
 }
 
+bool CommandRouter::mayTrigger(const QAction &action, const QKeyEvent &event)
+{
+    // Which key a shortcut names depends on the keyboard's levels (Ctrl++ is typed as
+    // Ctrl+Shift+=, say) and, on other scripts, on the Latin key at the same place: the key
+    // alone, whatever the modifiers, and its Latin character are compared.
+    const uint latin = event.nativeVirtualKey();
+    const int latinKey = latin >= 0x20 && latin < 0x7f ? QChar(char16_t(latin)).toUpper().unicode() : 0;
+    const QList<QKeySequence> shortcuts = action.shortcuts();
+    return std::any_of(shortcuts.cbegin(), shortcuts.cend(), [&](const QKeySequence &sequence) {
+        if (sequence.isEmpty())
+            return false;
+        const int key = sequence[0].key();
+        return key == event.key() || (latinKey && key == latinKey);
+    });
+}
+
 bool CommandRouter::eventFilter(QObject *watched, QEvent *event)
 {
-    // A shortcut only fires for an enabled action: bring every bound one up to date first.
+    // A shortcut only fires for an enabled action: bring those the key may trigger up to date
+    // first. Only those: some validations ask the display (what the clipboard holds, say).
     if (event->type() == QEvent::ShortcutOverride) {
+        const auto &key = static_cast<const QKeyEvent &>(*event);
         for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-            if (!it.key()->shortcut().isEmpty())
+            if (mayTrigger(*it.key(), key))
                 apply(validate(it.value(), it.key()->data()), it.key());
         }
     }

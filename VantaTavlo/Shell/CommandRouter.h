@@ -18,6 +18,7 @@
 #include <optional>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QWidget;
 
@@ -89,6 +90,8 @@ public:
     /// Applies validation to every bound item now.
     void validateAllActions();
     static void apply(const CommandState &state, QAction *action);
+    /// Whether one of `action`'s shortcuts may begin with the key of `event`.
+    static bool mayTrigger(const QAction &action, const QKeyEvent &event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -6,6 +6,7 @@
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/TextStyles/VSLayoutManager.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
 #include <QtCore/QUrl>
@@ -57,11 +58,8 @@ void CanvasTextEditing::setEditingGraphic(SolidGraphic *graphic, VSStyledTextVie
     if (m_viewGone)
         return;
     m_view.setAttribute(Qt::WA_InputMethodEnabled, graphic != nullptr);
-    m_view.update();
-    for (QObject *child : m_view.children()) {
-        if (auto *overlay = qobject_cast<ToolOverlay *>(child))
-            overlay->update();
-    }
+    m_shownArea = shownArea();
+    updateView({});
 }
 
 void CanvasTextEditing::editorNeedsDisplay(const QRectF &area)
@@ -69,11 +67,49 @@ void CanvasTextEditing::editorNeedsDisplay(const QRectF &area)
     (void)area;
     if (m_viewGone)
         return;
-    m_view.update();
+    // Only where the text was and is: a letter typed repaints its graphic, not the canvas.
+    const QRect shown = shownArea();
+    const QRect dirty = shown.united(m_shownArea);
+    m_shownArea = shown;
+    updateView(dirty);
+}
+
+void CanvasTextEditing::updateView(const QRect &area)
+{
+    const auto update = [&](QWidget &widget) {
+        if (area.isEmpty())
+            widget.update();
+        else
+            widget.update(area);
+    };
+    update(m_view);
+    // The overlays lie over the whole view, in its coordinates.
     for (QObject *child : m_view.children()) {
         if (auto *overlay = qobject_cast<ToolOverlay *>(child))
-            overlay->update();
+            update(*overlay);
     }
+}
+
+QTransform CanvasTextEditing::editorToView() const
+{
+    // Editor coordinates -> canvas points -> view units.
+    const double zoom = m_view.zoom();
+    const QPointF origin = m_view.documentToView(QPointF(0, 0));
+    QTransform toView;
+    toView.translate(origin.x(), origin.y());
+    toView.scale(zoom, zoom);
+    return m_graphic->textArea()->editorTransform() * toView;
+}
+
+QRect CanvasTextEditing::shownArea() const
+{
+    if (!m_graphic || !m_editor)
+        return {};
+    // The text may run past the editor's frame; the frame drawn around the graphic lies on its
+    // bounds; the caret and antialiasing take a few pixels more.
+    const QRectF text(QPointF(), m_editor->frame().size().expandedTo(m_editor->layoutManager().usedSize()));
+    const QRectF area = editorToView().mapRect(text).united(m_view.documentToView(m_graphic->drawingBounds()));
+    return area.toAlignedRect().adjusted(-ShownAreaMargin, -ShownAreaMargin, ShownAreaMargin, ShownAreaMargin);
 }
 
 bool CanvasTextEditing::keyPress(QKeyEvent &event)
@@ -158,13 +194,7 @@ void CanvasTextEditing::paint(QPainter &painter) const
     if (!m_graphic || !m_editor)
         return;
     painter.save();
-    // Editor coordinates -> canvas points -> view units.
-    const double zoom = m_view.zoom();
-    const QPointF origin = m_view.documentToView(QPointF(0, 0));
-    QTransform toView;
-    toView.translate(origin.x(), origin.y());
-    toView.scale(zoom, zoom);
-    painter.setTransform(m_graphic->textArea()->editorTransform() * toView);
+    painter.setTransform(editorToView());
     m_editor->draw(painter);
     painter.restore();
     painter.save();

@@ -10,6 +10,8 @@
 #include <TavloShapes/Graphics/TextArea.h>
 
 #include <QtCore/QPointF>
+#include <QtCore/QRect>
+#include <QtGui/QTransform>
 
 class QInputMethodEvent;
 class QKeyEvent;
@@ -48,8 +50,15 @@ public:
     void editorNeedsDisplay(const QRectF &area) override;
 
 private:
+    static constexpr int ShownAreaMargin = 4;
+
     /// The link of the character at `point` (`index`: the caret position nearest it), if any.
     QString linkClicked(const QPointF &point, int index) const;
+    QTransform editorToView() const;
+    /// Where the editor draws, in view units (empty when not editing).
+    QRect shownArea() const;
+    /// Repaints `area` of the view and its overlays (empty: all of them).
+    void updateView(const QRect &area);
 
     TavloView &m_view;
     std::weak_ptr<Graphic> m_owner;
@@ -57,4 +66,5 @@ private:
     VSStyledTextView *m_editor = nullptr;
     int m_dragAnchor = -1;
     bool m_viewGone = false;
+    QRect m_shownArea;
 };

@@ -432,9 +432,7 @@ QWidget *PaletteSidebars::openPalettePopover(PaletteType type, const QRect &area
     // A stand-in for the area, for the popover to take its place from.
     QWidget anchor(m_window);
     anchor.setGeometry(area.normalized().adjusted(0, 0, area.width() > 0 ? 0 : 1, area.height() > 0 ? 0 : 1));
-    auto palette = std::make_shared<Palette>(type);
-    auto container = PaletteContainer::make({PaletteGroup::make({palette})});
-    return PalettePopovers::popover(palette, container, environmentFor(nullptr), &anchor, Qt::RightEdge);
+    return PalettePopovers::present(type, &anchor, environmentFor(nullptr), Qt::RightEdge);
 }
 
 void PaletteSidebars::closeAllPopovers()

@@ -37,6 +37,7 @@
 #include <TavloShapes/Actions/DocumentJump.h>
 #include <TavloShapes/Actions/LayersActionLink.h>
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Graphics/CombinedShapes.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
@@ -601,15 +602,20 @@ bool TavloWindowController::combineShapesEnabled() const
     if (!selection)
         return false;
     int shaped = 0;
+    int combined = 0;
     for (const GraphicPtr &graphic : selection->orderedSelectedGraphics()) {
         if (!graphic || graphic->isLocked() || (graphic->layer() && graphic->layer()->isLocked()))
             continue;
         if (graphic->group())
             return false;
-        if (dynamic_cast<const ShapedGraphic *>(graphic.get()))
+        if (const auto *shape = dynamic_cast<const ShapedGraphic *>(graphic.get())) {
             ++shaped;
+            // One shape made by an earlier combination can be uncombined on its own.
+            if (!CombinedShapes::combinedShapes(*shape).empty())
+                ++combined;
+        }
     }
-    return shaped >= 2;
+    return shaped >= 2 || combined >= 1;
 }
 
 void TavloWindowController::zoomToFitGraphics()

@@ -346,6 +346,33 @@ TEST_F(DocumentWindowCommandsTest, InspectAndAlignOfTheCanvasMenuOpenTheirPalett
     }
 }
 
+TEST_F(DocumentWindowCommandsTest, TheCombineItemServesTwoShapesOrOneCombinedShape)
+{
+    TavloWindowController *controller = showNew(1);
+    const auto a = ShapedGraphic::make(QRectF(10, 10, 50, 50));
+    const auto b = ShapedGraphic::make(QRectF(100, 10, 50, 50));
+    const auto c = ShapedGraphic::make(QRectF(10, 100, 50, 50));
+    const auto d = ShapedGraphic::make(QRectF(100, 100, 50, 50));
+    const auto group = std::make_shared<Group>(GraphicList {c, d});
+    add(0, {a, b, group});
+    QAction *combine = controller->toolbar()->itemAction(QStringLiteral("CombineShapes"));
+    ASSERT_TRUE(combine);
+    auto offered = [&](const GraphicList &selected) {
+        controller->clearAndSelectGraphics(selected);
+        controller->validateWindowItems();
+        return combine->isEnabled();
+    };
+    EXPECT_FALSE(offered({}));
+    EXPECT_FALSE(offered({a})) << "one plain shape";
+    EXPECT_TRUE(offered({a, b}));
+    EXPECT_FALSE(offered({a, c})) << "a graphic inside a group";
+    // Two apart, united: one shape of two outlines, which Uncombine splits again.
+    VTSelection *selection = controller->viewModel()->currentSelection();
+    const auto united = canvas(0)->combineShapes({a, b}, VTModel::CombineType::Union, *selection, true);
+    ASSERT_TRUE(united);
+    EXPECT_TRUE(offered({united})) << "one combined shape";
+}
+
 TEST_F(DocumentWindowCommandsTest, RulersToggleUndoablyAndTheMenuTitleFollows)
 {
     TavloWindowController *controller = showNew(1);

@@ -664,7 +664,7 @@ void TPVisioXMLImporter::placePageGraphics(VTModel *canvas)
         if (std::abs(drift.x()) + std::abs(drift.y()) <= MaximumLabelDrift || line->group())
             continue;
         const GraphicList &graphics = canvas->graphics();
-        const auto at = std::find_if(graphics.begin(), graphics.end(), [&](const GraphicPtr &g) { return g.get() == line; });
+        const auto at = std::find_if(graphics.begin(), graphics.end(), [carrier = line](const GraphicPtr &g) { return g.get() == carrier; });
         if (at == graphics.end())
             continue;
         line->removeLabel(label);

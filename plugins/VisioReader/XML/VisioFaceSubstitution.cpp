@@ -4,6 +4,7 @@
 
 #include <QtCore/QStringList>
 #include <QtGui/QFontDatabase>
+#include <QtGui/QGuiApplication>
 
 namespace VisioFaceSubstitution {
 
@@ -14,6 +15,10 @@ constexpr int ShiftJISCharacterSet = 128;
 bool drawable(const QString &name)
 {
     if (name.contains(QLatin1String("Wingdings"), Qt::CaseInsensitive) || name.contains(QLatin1String("Symbol"), Qt::CaseInsensitive))
+        return true;
+    // The font database needs the GUI application; a reader used without one (a command-line
+    // conversion) leaves every face as the drawing names it.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return true;
     return QFontDatabase::hasFamily(name) || substituteFontFamily(name) != name;
 }

@@ -541,6 +541,7 @@ void GraphicView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
 {
+    const GraphicPtr pressTarget = std::exchange(m_nextPressTarget, nullptr);
     if (isTracking())
         endGesture(false, {}, {});
     VTSelection *sel = selection();
@@ -567,7 +568,7 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
     if (startGuideGesture(point, pressModifiers) || startOriginDrag(point, viewPoint, pressModifiers))
         return;
 
-    GraphicPtr target = clickedGraphic(point);
+    GraphicPtr target = pressTarget ? pressTarget : clickedGraphic(point);
     Qt::KeyboardModifiers modifiers = event->modifiers();
     // Ctrl on the rotation knob moves the graphic instead, and toggles nothing.
     if (const GraphicList graphics = selectedGraphics(); graphics.size() == 1 && (modifiers & Qt::ControlModifier)
@@ -1005,32 +1006,13 @@ void GraphicView::endGesture(bool commit, const QPointF &point, Qt::KeyboardModi
         invalidateSelectionFrame();
 }
 
-namespace {
-
-// The modifier keys held once `event` has been handled: for the press or release of a
-// modifier key itself, Qt reports the state from before the event.
-Qt::KeyboardModifiers modifiersAfter(const QKeyEvent &event)
-{
-    Qt::KeyboardModifier changed = Qt::NoModifier;
-    switch (event.key()) {
-    case Qt::Key_Shift: changed = Qt::ShiftModifier; break;
-    case Qt::Key_Control: changed = Qt::ControlModifier; break;
-    case Qt::Key_Alt: changed = Qt::AltModifier; break;
-    case Qt::Key_Meta: changed = Qt::MetaModifier; break;
-    default: return event.modifiers();
-    }
-    return event.type() == QEvent::KeyPress ? event.modifiers() | changed : event.modifiers() & ~changed;
-}
-
-} // namespace
-
 void GraphicView::keyPressEvent(QKeyEvent *event)
 {
     if (isTracking()) {
         if (event->key() == Qt::Key_Escape) {
             endGesture(false, {}, {});
         } else if (m_gesture) {
-            m_gesture->modifiersChanged(modifiersAfter(*event));
+            m_gesture->modifiersChanged(VTTool::modifiersAfter(*event));
             invalidateSelectionFrame();
         } else {
             TavloView::keyPressEvent(event);
@@ -1072,7 +1054,7 @@ void GraphicView::keyPressEvent(QKeyEvent *event)
 void GraphicView::keyReleaseEvent(QKeyEvent *event)
 {
     if (m_gesture) {
-        m_gesture->modifiersChanged(modifiersAfter(*event));
+        m_gesture->modifiersChanged(VTTool::modifiersAfter(*event));
         invalidateSelectionFrame();
         return;
     }

@@ -115,6 +115,14 @@ public:
     std::shared_ptr<VTManualGuide> guideUnderPoint(const QPointF &point) const;
     /// Whether a press at `point` would drag a guide or the ruler origin.
     bool pressGoesToGuideOrOrigin(const QPointF &point) const;
+    /// The graphic a press at `point` lands on (a member inside open groups, a line's label).
+    GraphicPtr graphicForClick(const QPointF &point) const { return clickedGraphic(point); }
+    /// A drawing tool's press on `target` that ended without a drag: the selection tool's
+    /// click rules select it (Shift or Ctrl toggles it), so drawing tools select too.
+    void clickWithoutDrag(const GraphicPtr &target, const QPointF &point, Qt::KeyboardModifiers modifiers);
+    /// The graphic the next press the view takes lands on, whatever lies above it there (the
+    /// artboard tool moves an artboard by its border).
+    void setNextPressTarget(const GraphicPtr &target) { m_nextPressTarget = target; }
 
     // Commands ---------------------------------------------------------------------------------
     CanvasCommandState commandState() const;
@@ -552,6 +560,7 @@ private:
     QCursor m_cursorBeforeOriginDrag;
     std::unique_ptr<NudgeRun> m_nudgeRun;
     WaitForDrag m_waiting;
+    GraphicPtr m_nextPressTarget;
     TouchGesture m_touch;
     Rotation m_rotation;
     bool m_isMouseDown = false;

@@ -56,6 +56,22 @@ bool GraphicView::isGraphicHitByPoint(const Graphic &graphic, const QPointF &poi
     return TavloView::isGraphicHitByPoint(graphic, point, padding, clickThrough);
 }
 
+void GraphicView::clickWithoutDrag(const GraphicPtr &target, const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    VTSelection *sel = selection();
+    if (!target || !sel || isTracking())
+        return;
+    m_waiting = {};
+    m_waiting.active = true;
+    m_waiting.pressPoint = point;
+    m_waiting.pressViewPoint = documentToView(point);
+    m_waiting.modifiers = modifiers;
+    m_waiting.target = target;
+    m_waiting.targetWasSelected = sel->graphicIsSelected(target.get());
+    m_waiting.selectionAtPress = sel->selectedGraphics();
+    clickEnded();
+}
+
 void GraphicView::clickEnded()
 {
     const WaitForDrag click = m_waiting;

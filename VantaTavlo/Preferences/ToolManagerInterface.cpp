@@ -1,6 +1,8 @@
 #include "ToolManagerInterface.h"
 
-#include <QtCore/QCoreApplication>
+#include <Vanta/VFLocalization.h>
+
+#include <QtGui/QKeySequence>
 
 namespace {
 
@@ -8,12 +10,14 @@ ToolManagerInterface *shared = nullptr;
 
 } // namespace
 
-QString ToolDescription::hotKeyString() const
+QString ToolDescription::hotKeyString(char16_t hotKey)
 {
     if (hotKey == u' ')
-        return QCoreApplication::translate("ToolDescription", "Space");
+        return VFLocalizedString("Localizable", "Space");
     if (hotKey == 0)
         return {};
+    if (isSpecialHotKey(hotKey))
+        return QKeySequence(Qt::Key_Escape | (hotKey - SpecialHotKeyBase)).toString(QKeySequence::NativeText);
     return QString(QChar(hotKey));
 }
 

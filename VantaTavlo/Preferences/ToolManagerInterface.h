@@ -20,8 +20,18 @@ struct VANTATAVLOAPP_EXPORT ToolDescription
     QIcon image;
     char16_t hotKey = 0;     ///< 0: none
 
-    /// The hot key as display text: "Space" for the space bar, else the character, else empty.
-    QString hotKeyString() const;
+    /// Keys that type no visible character (function keys, arrows, Return...) are kept as hot
+    /// keys in the private-use area, under their key code.
+    static constexpr char16_t SpecialHotKeyBase = 0xE000;
+    static constexpr int SpecialKeyCodeMask = 0x0FFF;
+    static bool isSpecialHotKey(char16_t key)
+    {
+        return key >= SpecialHotKeyBase && key <= SpecialHotKeyBase + SpecialKeyCodeMask;
+    }
+    /// A hot key as display text: "Space" for the space bar, the key's name for a key that
+    /// types nothing ("F5", "Left"), else the character; empty without one.
+    static QString hotKeyString(char16_t hotKey);
+    QString hotKeyString() const { return hotKeyString(hotKey); }
 };
 
 using ToolPtr = std::shared_ptr<ToolDescription>;

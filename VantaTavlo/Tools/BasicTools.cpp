@@ -4,6 +4,8 @@
 #include "VTModeController.h"
 
 #include "Canvas/GraphicView.h"
+#include "Canvas/GraphicViewController.h"
+#include "Canvas/Overlay/SelectionHudPresenter.h"
 #include "Editing/GuideCommands.h"
 #include "TextEditor/CanvasTextEditing.h"
 
@@ -38,7 +40,8 @@ using ToolStrings::filled;
 
 /// Window units (horizontal plus vertical) the pointer must travel before a zoom press drags.
 constexpr double ZoomDragThreshold = 5.0;
-constexpr int ActionHighlight = 8;
+/// The bit of the presentation highlight mode that says hovering highlights.
+constexpr quint64 HoverHighlightBit = VTAbstractDrawingView::PresentationHighlightOutline;
 
 QCursor magnifierCursor(const QString &sign)
 {
@@ -357,6 +360,12 @@ QCursor VTZoomTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardMo
     return VTMaxZoom > view.zoom() ? in : none;
 }
 
+void VTZoomTool::flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view)
+{
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setCurrentCursor(view.viewToDocument(view.mapFromGlobal(QCursor::pos())), modifiers);
+}
+
 double VTZoomTool::roundedZoom(double raw)
 {
     const double zoom = std::floor(raw * 100.0 + double(0.1f)) / 100.0;
@@ -381,7 +390,8 @@ VTTool::Press VTZoomTool::mouseDown(const ToolMouseEvent &event, TavloView &view
     m_pressViewPoint = event.viewPoint;
     m_pressModifiers = event.modifiers;
     m_anchor = m_previous = event.point;
-    m_band = QRectF();
+    m_band = m_target = QRectF();
+    m_zoom = -1;
     m_started = false;
     m_tracking = true;
     return Press::Tracking;
@@ -406,9 +416,20 @@ void VTZoomTool::mouseDragged(const ToolMouseEvent &event, TavloView &view)
     } else {
         m_band = QRectF(m_anchor, event.point).normalized();
     }
+    // The area that will fill the window: the window's size at the new zoom, centred on the band.
+    const QSizeF visible = view.visibleDocumentRect().size();
+    m_zoom = m_band.isEmpty() ? -1 : fittedZoom(m_band, visible, view.zoom());
+    m_target = QRectF();
+    if (m_zoom > 0) {
+        const QSizeF shown(view.zoom() * visible.width() / m_zoom, view.zoom() * visible.height() / m_zoom);
+        m_target = QRectF(m_band.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
+    }
     view.setRubberbandRect(m_band, VFPreference::preferenceForKey(ToolStrings::ZoomHighlightBoxKey, false)->boolValue()
-                                       ? m_band
+                                       ? m_target
                                        : QRectF());
+    // Dragged beyond the edge, the canvas scrolls.
+    const double reach = 10.0 / std::max(view.pixelsPerPoint(), 0.01);
+    view.ensureDocumentRectVisible(QRectF(event.point - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)));
 }
 
 void VTZoomTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
@@ -419,18 +440,14 @@ void VTZoomTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
     view.setRubberbandRect(QRectF(), QRectF());
     VTModeController *modes = modeControllerFor(view);
     if (m_started) {
-        if (m_band.isEmpty())
+        const QRectF target = std::exchange(m_target, QRectF());
+        m_band = QRectF();
+        if (m_zoom <= 0 || target.isEmpty())
             return; // dragged back onto the start: nothing changes
-        const QSizeF visible = view.visibleDocumentRect().size();
-        const double fitted = fittedZoom(m_band, visible, view.zoom());
-        if (fitted <= 0)
-            return;
-        const QSizeF shown(view.zoom() * visible.width() / fitted, view.zoom() * visible.height() / fitted);
         if (modes)
             modes->stopFittingInWindow();
-        const QPointF centre = m_band.center();
-        view.setZoom(fitted);
-        view.ensureDocumentRectVisible(QRectF(centre - QPointF(shown.width() / 2, shown.height() / 2), shown));
+        view.setZoom(m_zoom);
+        view.ensureDocumentRectVisible(target);
         return;
     }
     double factor = 2.0;
@@ -456,6 +473,7 @@ void VTZoomTool::cancelTracking(TavloView &view)
     if (m_tracking)
         view.setRubberbandRect(QRectF(), QRectF());
     m_tracking = false;
+    m_band = m_target = QRectF();
 }
 
 // Hand ------------------------------------------------------------------------------------------
@@ -478,6 +496,24 @@ QScrollArea *VTHandTool::scrollAreaOf(const TavloView &view)
             return area;
     }
     return nullptr;
+}
+
+void VTHandTool::becomeActiveTool(TavloView &view)
+{
+    auto *canvas = qobject_cast<GraphicView *>(&view);
+    GraphicViewController *area = canvas ? canvas->viewController() : nullptr;
+    if (area && area->selectionHud())
+        area->selectionHud()->temporarilyHideSelectionHud();
+    view.update();
+}
+
+void VTHandTool::resignActiveTool(TavloView &view)
+{
+    view.update();
+    auto *canvas = qobject_cast<GraphicView *>(&view);
+    GraphicViewController *area = canvas ? canvas->viewController() : nullptr;
+    if (area && area->selectionHud())
+        area->selectionHud()->reshowSelectionHudIfAppropriate();
 }
 
 VTTool::Press VTHandTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
@@ -531,8 +567,16 @@ QCursor VTBrowseTool::cursor(TavloView &view, const QPointF &point, Qt::Keyboard
     return QCursor(Qt::PointingHandCursor);
 }
 
+void VTBrowseTool::becomeActiveTool(TavloView &view)
+{
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->updateActionTarget(view.viewToDocument(QPointF(view.mapFromGlobal(QCursor::pos()))));
+}
+
 void VTBrowseTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
 {
+    if (view.presentationMode() && !(VTAbstractDrawingView::presentationHighlightMode() & HoverHighlightBit))
+        return;
     if (VTModeController *modes = modeControllerFor(view))
         modes->updateActionTarget(event.point);
 }
@@ -548,10 +592,13 @@ void VTBrowseTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
     VTModeController *modes = modeControllerFor(view);
     if (!modes)
         return;
+    // The graphic under the release, also while presenting without hover highlights.
     modes->updateActionTarget(event.point);
     Graphic *target = modes->targetGraphic();
     if (target && target->link())
         target->link()->followLinkForGraphic(target, modes->linkController());
+    // The action may have changed the canvas or what it shows under the pointer.
+    modes->updateActionTarget(event.point);
 }
 
 // Divider ---------------------------------------------------------------------------------------

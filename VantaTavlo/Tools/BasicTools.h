@@ -69,10 +69,16 @@ public:
     bool isAllowedInPresentationMode() const override { return true; }
     bool performToolDoubleClickAction(TavloView &view) override;
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    /// Alt shows the zoom-out cursor at once.
+    void flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view) override;
     Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
     void mouseDragged(const ToolMouseEvent &event, TavloView &view) override;
     void mouseUp(const ToolMouseEvent &event, TavloView &view) override;
     void cancelTracking(TavloView &view) override;
+    /// The dragged rectangle (canvas points; empty while none is dragged).
+    QRectF band() const { return m_band; }
+    /// The area the zoom to the dragged rectangle will fill the window with (canvas points).
+    QRectF target() const { return m_target; }
 
     /// The zoom that fits `rect` (canvas points) into a view showing `visible` at `zoom`:
     /// two decimals rounded down after a small upward bias, within the zoom range.
@@ -86,6 +92,8 @@ private:
     QPointF m_previous;
     Qt::KeyboardModifiers m_pressModifiers;
     QRectF m_band;
+    QRectF m_target;
+    double m_zoom = -1;
     bool m_started = false;
     bool m_tracking = false;
 };
@@ -100,6 +108,9 @@ public:
     bool isReadOnly() const override { return true; }
     bool isAllowedInPresentationMode() const override { return true; }
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    /// The selection HUD stays out of the way while the hand is current.
+    void becomeActiveTool(TavloView &view) override;
+    void resignActiveTool(TavloView &view) override;
     Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
     Press otherMouseDown(const ToolMouseEvent &event, TavloView &view) override;
     void mouseDragged(const ToolMouseEvent &event, TavloView &view) override;
@@ -128,9 +139,13 @@ public:
     bool acceptsMouseMovedEvents() const override { return true; }
     bool isAllowedInPresentationMode() const override { return true; }
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    /// The highlight shows at once what a click where the pointer is would act on.
+    void becomeActiveTool(TavloView &view) override;
+    /// The highlight follows the pointer (presenting, only when the presentation highlights
+    /// on hovering).
     void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
     /// The highlight follows the pointer while the button is down; the release runs the
-    /// action of the graphic highlighted there.
+    /// action of the graphic under it.
     Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
     void mouseDragged(const ToolMouseEvent &event, TavloView &view) override { mouseMoved(event, view); }
     void mouseUp(const ToolMouseEvent &event, TavloView &view) override;

@@ -1,12 +1,16 @@
 #include "CreationTools.h"
 
+#include "BasicTools.h"
 #include "EditingTools.h"
 #include "ToolStrings.h"
 #include "VTModeController.h"
 
+#include "Canvas/GraphicView.h"
+
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/VTConnection.h>
@@ -66,6 +70,80 @@ QString VTArtboardTool::toolTip() const
 GraphicPtr VTArtboardTool::prototypeInModel(VTModel *model) const
 {
     return model ? model->prototypeManager().artboardPrototype() : nullptr;
+}
+
+GraphicPtr VTArtboardTool::artboardUnderPoint(TavloView &view, const QPointF &point)
+{
+    return view.graphicUnderPoint(point, CanvasQuery::OnlyArtboardLayers);
+}
+
+VTArtboardTool::Part VTArtboardTool::partUnderPoint(const Graphic &artboard, const QPointF &point, TavloView &view,
+                                                    std::optional<VTKnob> *knob)
+{
+    if (const std::optional<VTKnob> found = artboard.knobUnderPoint(point, view.knobScale(), view.selection());
+        found && found->knobType == VTKnob::Frame) {
+        if (knob)
+            *knob = found;
+        return Part::Handle;
+    }
+    const auto *shaped = dynamic_cast<const ShapedGraphic *>(&artboard);
+    if (shaped && shaped->isStrokeHitByPoint(point, view.hitPadding()))
+        return Part::Border;
+    return Part::None;
+}
+
+VTTool::Press VTArtboardTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
+{
+    VTSelection *selection = view.selection();
+    if (sampleMode() || !selection)
+        return VTShapeTool::mouseDown(event, view);
+    const GraphicPtr artboard = artboardUnderPoint(view, event.point);
+    if (artboard)
+        selection->clearAndSelectGraphic(artboard);
+    else
+        selection->clearSelection();
+    // The canvas view resizes the artboard, now the selection, by the handle pressed, and moves
+    // it (with what lies on it) by its border.
+    if (artboard && !artboard->isLocked()) {
+        switch (partUnderPoint(*artboard, event.point, view)) {
+        case Part::Handle:
+            return Press::PassToView;
+        case Part::Border:
+            if (auto *canvas = qobject_cast<GraphicView *>(&view))
+                canvas->setNextPressTarget(artboard);
+            return Press::PassToView;
+        case Part::None:
+            break;
+        }
+    }
+    return VTShapeTool::mouseDown(event, view);
+}
+
+QCursor VTArtboardTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    if (sampleMode())
+        return sampleModeCursor();
+    (void)modifiers;
+    const GraphicPtr artboard = artboardUnderPoint(view, point);
+    VTSelection *selection = view.selection();
+    if (artboard && selection && selection->graphicIsSelected(artboard.get())) {
+        std::optional<VTKnob> knob;
+        switch (partUnderPoint(*artboard, point, view, &knob)) {
+        case Part::Handle: {
+            const QString name = VTSelectionTool::cursorImageName(*knob, *artboard, false, false);
+            if (const std::optional<QCursor> cursor = VTSelectionTool::cursorForImageName(name))
+                return *cursor;
+            break;
+        }
+        case Part::Border:
+            if (const std::optional<QCursor> cursor = VTSelectionTool::cursorForImageName(QStringLiteral("BiDirectional")))
+                return *cursor;
+            break;
+        case Part::None:
+            break;
+        }
+    }
+    return QCursor(Qt::CrossCursor);
 }
 
 VTLayer *VTArtboardTool::layerToAddGraphics(TavloView &view) const
@@ -332,14 +410,9 @@ GraphicPtr VTTextTool::editableTextGraphicAt(const QPointF &point, TavloView &vi
 
 void VTTextTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
 {
-    VTModeController *modes = modeControllerFor(view);
+    VTModeController *modes = modeControllerForHover(event.point, view);
     if (!modes)
         return;
-    if (!view.visibleDocumentRect().contains(event.point)) {
-        if (modes->targetGraphic())
-            modes->setTargetGraphic(nullptr);
-        return;
-    }
     bool wouldCreate = false;
     const GraphicPtr target = editableTextGraphicAt(event.point, view, &wouldCreate);
     if (!target) {

@@ -4,6 +4,10 @@
 
 #include "VTGraphicTool.h"
 
+#include <TavloShapes/Interaction/VTKnob.h>
+
+#include <optional>
+
 class LineGraphic;
 
 class VANTATAVLOAPP_EXPORT VTShapeTool : public VTGraphicTool
@@ -28,9 +32,22 @@ public:
     QString toolTip() const override;
     ToolType type() const override { return ToolType::Artboard; }
     GraphicPtr prototypeInModel(VTModel *model) const override;
+    /// A press selects the artboard under it: a frame handle resizes it, its border moves it;
+    /// elsewhere a new artboard is drawn.
+    Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
+    QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+
+    /// The artboard under `point` (graphics of artboard layers only), or null.
+    static GraphicPtr artboardUnderPoint(TavloView &view, const QPointF &point);
 
 protected:
     VTLayer *layerToAddGraphics(TavloView &view) const override;
+
+private:
+    /// What a press on `artboard` at `point` reaches: a frame handle, the border, or neither.
+    enum class Part { None, Handle, Border };
+    static Part partUnderPoint(const Graphic &artboard, const QPointF &point, TavloView &view,
+                               std::optional<VTKnob> *knob = nullptr);
 };
 
 /// Lines: a drag draws a line from the press to the release; a click starts a line through

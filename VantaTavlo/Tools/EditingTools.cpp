@@ -22,6 +22,7 @@
 #include <TavloShapes/Model/PrototypeManager.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Shapes/BezierShape.h>
 #include <TavloShapes/Shapes/VTSubpathPoints.h>
@@ -38,7 +39,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -47,6 +50,7 @@ using ToolStrings::filled;
 /// View units within which a click hits a point.
 constexpr double PointReach = 6.0;
 constexpr int PlainHighlight = 2;
+constexpr int MagnetHighlight = 4;
 
 double reachInPoints(const TavloView &view)
 {
@@ -98,6 +102,29 @@ void VTPenTool::reset()
 {
     m_points.clear();
     m_end = m_closing = m_pending = m_keep = false;
+    if (m_scrollTimer)
+        m_scrollTimer->stop();
+    m_view = nullptr;
+}
+
+QPointF VTPenTool::snapped(const QPointF &point, const TavloView &view)
+{
+    const VTModel *model = view.graphModel();
+    return model ? model->gridPoint(point) : point;
+}
+
+void VTPenTool::scrollTowardsPointer()
+{
+    TavloView *view = m_view.data();
+    if (!view || !graphicBeingCreated())
+        return;
+    const QPointF point = view->viewToDocument(QPointF(view->mapFromGlobal(QCursor::pos())));
+    if (view->visibleDocumentRect().contains(point))
+        return;
+    // Ten window units around the pointer.
+    const double reach = 5.0 / std::max(view->pixelsPerPoint(), 0.01);
+    view->ensureDocumentRectVisible(QRectF(point - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)));
+    rebuild(*view);
 }
 
 std::vector<QPointF> VTPenTool::scaledPoints(std::vector<QPointF> points)
@@ -156,9 +183,17 @@ void VTPenTool::beginShaping(Graphic &graphic, const ToolMouseEvent &event, Tavl
     reset();
     // Four window units, in canvas points.
     m_tolerance = 4.0 * view.knobScale();
-    m_points.assign(3, event.point);
+    m_points.assign(3, snapped(event.point, view));
     rebuild(view);
     selectPointKnob(view, int(m_points.size()) + 8);
+    // Every tenth of a second, the canvas follows a pointer that left the visible area.
+    if (!m_scrollTimer) {
+        m_scrollTimer = std::make_unique<QTimer>();
+        m_scrollTimer->setInterval(100);
+        QObject::connect(m_scrollTimer.get(), &QTimer::timeout, [this] { scrollTowardsPointer(); });
+    }
+    m_view = &view;
+    m_scrollTimer->start();
 }
 
 bool VTPenTool::finishShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
@@ -180,7 +215,7 @@ VTTool::Press VTPenTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
 {
     if (!graphicBeingCreated())
         return VTGraphicTool::mouseDown(event, view);
-    const QPointF point = event.point;
+    const QPointF point = snapped(event.point, view);
     if (m_points.size() <= 5)
         insertAnchor(point);
     if (event.clickCount >= 2) {
@@ -203,6 +238,8 @@ VTTool::Press VTPenTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
 
 void VTPenTool::mouseDragged(const ToolMouseEvent &event, TavloView &view)
 {
+    if (!graphicBeingCreated())
+        startCreatingAfterPress(event, view);
     if (!graphicBeingCreated() || m_points.size() < 3)
         return;
     const int n = int(m_points.size());
@@ -210,7 +247,7 @@ void VTPenTool::mouseDragged(const ToolMouseEvent &event, TavloView &view)
     const int moving = m_closing ? n - 1 : n - 2;
     const int mirrored = m_closing ? 1 : (n == 3 ? n - 1 : n - 4);
     const int anchor = m_closing ? 0 : n - 3;
-    QPointF point = event.point;
+    QPointF point = snapped(event.point, view);
     if (event.modifiers & Qt::ShiftModifier)
         point = VTSubpathPoints::constrainPoint(point, m_points[size_t(anchor)]);
     if (point != m_points[size_t(moving)]) {
@@ -234,7 +271,7 @@ void VTPenTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
         finishConstruction(n >= 6 && !flat, event, view);
         return;
     }
-    insertAnchor(event.point);
+    insertAnchor(snapped(event.point, view));
     clearKnob(view);
     rebuild(view);
 }
@@ -245,7 +282,7 @@ void VTPenTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
         VTGraphicTool::mouseMoved(event, view);
         return;
     }
-    QPointF point = event.point;
+    QPointF point = snapped(event.point, view);
     if (m_points.size() <= 5)
         insertAnchor(point);
     const int n = int(m_points.size());
@@ -885,69 +922,225 @@ QString VTMagnetTool::toolTip() const
                   parentheticalHotKeyString());
 }
 
+QPointF VTMagnetTool::guideDelta(const QRectF &frame, const QPointF &point)
+{
+    const auto axis = [](double origin, double size, double p) {
+        const double step = size * 0.25;
+        if (step <= 0)
+            return origin - p;
+        const int k = std::clamp(int(std::floor((p - origin + step * 0.5) / step)), 0, 4);
+        return origin + k * step - p;
+    };
+    return {axis(frame.x(), frame.width(), point.x()), axis(frame.y(), frame.height(), point.y())};
+}
+
+QPointF VTMagnetTool::snappedPoint(const std::vector<QPointF> &magnets, int excluded, const QPointF &point,
+                                   const QRectF &frame, std::vector<QLineF> *guides)
+{
+    const QPointF delta = guideDelta(frame, point);
+    // The nearest magnet on one axis, strictly nearer than the frame's line (capped at the
+    // snapping distance); ties keep the frame, and among magnets the later one.
+    const auto nearestMagnet = [&](double frameDistance, auto coordinate) {
+        double best = std::min(frameDistance, SnapDistance);
+        int found = -1;
+        for (int i = int(magnets.size()) - 1; i >= 0; --i) {
+            if (i == excluded)
+                continue;
+            const double distance = std::abs(coordinate(magnets[size_t(i)]) - coordinate(point));
+            if (distance < best) {
+                best = distance;
+                found = i;
+            }
+        }
+        return found;
+    };
+    QPointF result = point;
+    const double frameX = std::abs(delta.x());
+    const int magnetX = nearestMagnet(frameX, [](const QPointF &p) { return p.x(); });
+    if (magnetX < 0 && frameX <= SnapDistance) {
+        result.setX(point.x() + delta.x());
+        if (guides)
+            guides->emplace_back(QPointF(result.x(), frame.top()), QPointF(result.x(), frame.bottom()));
+    } else if (magnetX >= 0) {
+        result.setX(magnets[size_t(magnetX)].x());
+        if (guides)
+            guides->emplace_back(magnets[size_t(magnetX)], QPointF(result.x(), point.y()));
+    }
+    const double frameY = std::abs(delta.y());
+    const int magnetY = nearestMagnet(frameY, [](const QPointF &p) { return p.y(); });
+    if (magnetY < 0 && frameY <= SnapDistance) {
+        result.setY(point.y() + delta.y());
+        if (guides)
+            guides->emplace_back(QPointF(frame.left(), result.y()), QPointF(frame.right(), result.y()));
+    } else if (magnetY >= 0) {
+        result.setY(magnets[size_t(magnetY)].y());
+        if (guides)
+            guides->emplace_back(magnets[size_t(magnetY)], result);
+    }
+    return result;
+}
+
+QPointF VTMagnetTool::nearestPointOnOutline(const QPainterPath &outline, const QPointF &point)
+{
+    QPointF best = point;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (const QPolygonF &polygon : outline.toSubpathPolygons()) {
+        for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
+            const QPointF a = polygon[i], b = polygon[i + 1];
+            const QPointF ab = b - a;
+            const double length = QPointF::dotProduct(ab, ab);
+            const double t = length > 0 ? std::clamp(QPointF::dotProduct(point - a, ab) / length, 0.0, 1.0) : 0.0;
+            const QPointF on = a + t * ab;
+            const double distance = QLineF(on, point).length();
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = on;
+            }
+        }
+    }
+    return best;
+}
+
+void VTMagnetTool::showGuides(TavloView &view, const std::vector<QLineF> &guides)
+{
+    if (auto *canvas = qobject_cast<GraphicView *>(&view))
+        canvas->showActiveGuides(guides, false);
+}
+
 VTTool::Press VTMagnetTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
 {
-    const GraphicPtr graphic = editableGraphicUnder(view, event.point);
+    int index = -1;
+    const GraphicPtr graphic = magneticGraphicAt(view, event.point, &index);
     auto *magnetic = dynamic_cast<VTMagneticGraphic *>(graphic.get());
     VTModel *model = graphic ? graphic->model() : nullptr;
     if (!magnetic || !model)
         return Press::Handled;
-    const int index = magnetic->magnetUnderPoint(event.point, view.knobScale());
-    if (index >= 0 && (event.modifiers & Qt::AltModifier)) {
-        performUndoableChange(*model, UndoStrings::tr("Delete Magnet"), [&] { magnetic->removeMagnet(index); });
-        view.update();
+    VTModeController *modes = modeControllerFor(view);
+    if (event.modifiers & Qt::AltModifier) {
+        // Alt-click deletes a magnet; on the shape away from its magnets it does nothing.
+        if (index >= 0) {
+            performUndoableChange(*model, UndoStrings::tr("Delete Magnet"), [&] { magnetic->removeMagnet(index); });
+            view.update();
+        }
+        if (modes)
+            modes->setTargetGraphic(graphic.get(), 0, MagnetHighlight);
         return Press::Handled;
     }
-    if (index >= 0) {
-        m_graphic = graphic;
-        m_index = index;
-        m_startUnit = magnetic->magnets()[size_t(index)].magnetLocation();
-        m_moved = false;
-        return Press::Tracking;
-    }
-    performUndoableChange(*model, UndoStrings::tr("Add Magnet"), [&] { magnetic->createMagnetAtViewLocation(event.point); });
+    m_original = magnetic->magnets();
+    m_snapTargets.clear();
+    for (int i = 0; i < int(m_original.size()); ++i)
+        m_snapTargets.push_back(magnetic->canvasMagnetLocation(i));
+    m_added = index < 0;
+    if (m_added)
+        VFWithoutUndo(model->undoManager(), [&] { index = magnetic->createMagnetAtViewLocation(event.point); });
+    m_graphic = graphic;
+    m_index = index;
+    m_moved = false;
+    if (modes)
+        modes->setTargetGraphic(graphic.get(), 0, MagnetHighlight);
     view.update();
-    return Press::Handled;
+    return Press::Tracking;
 }
 
 void VTMagnetTool::mouseDragged(const ToolMouseEvent &event, TavloView &view)
 {
     auto *magnetic = dynamic_cast<VTMagneticGraphic *>(m_graphic.get());
-    if (!magnetic)
+    auto *solid = dynamic_cast<SolidGraphic *>(m_graphic.get());
+    VTModel *model = m_graphic ? m_graphic->model() : nullptr;
+    if (!magnetic || !solid || !model)
         return;
     m_moved = true;
-    VFWithoutUndo(m_graphic->model()->undoManager(),
-                  [&] { magnetic->setMagnetLocation(magnetic->unitLocationForCanvasPoint(event.point), m_index); });
+    // On the outline, lined up with the frame and the other magnets while smart guides are on
+    // (Ctrl turns them the other way for the moment).
+    QPointF point = nearestPointOnOutline(m_graphic->enclosingTransform().map(solid->outlinePath()), event.point);
+    const bool guides = model->portfolio() && (model->portfolio()->smartGuidesEnabled() != bool(event.modifiers & Qt::ControlModifier));
+    std::vector<QLineF> lines;
+    if (guides)
+        point = snappedPoint(m_snapTargets, m_index, point, m_graphic->enclosingTransform().mapRect(m_graphic->bounds()), &lines);
+    showGuides(view, lines);
+    VFWithoutUndo(model->undoManager(), [&] { magnetic->setMagnetLocation(magnetic->unitLocationForCanvasPoint(point), m_index); });
     view.update();
 }
 
 void VTMagnetTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
 {
+    (void)event;
+    showGuides(view, {});
     GraphicPtr graphic = std::exchange(m_graphic, nullptr);
     auto *magnetic = dynamic_cast<VTMagneticGraphic *>(graphic.get());
-    if (!magnetic || !m_moved || !graphic->model())
+    VTModel *model = graphic ? graphic->model() : nullptr;
+    if (!magnetic || !model || (!m_added && !m_moved))
         return;
-    const QPointF unit = magnetic->unitLocationForCanvasPoint(event.point);
-    VFWithoutUndo(graphic->model()->undoManager(), [&] { magnetic->setMagnetLocation(m_startUnit, m_index); });
-    performUndoableChange(*graphic->model(), UndoStrings::tr("Move Magnet"),
-                          [&] { magnetic->setMagnetLocation(unit, m_index); });
+    // One undoable change from the magnets at the press to those at the release.
+    const std::vector<ConnectionMagnet> final = magnetic->magnets();
+    VFWithoutUndo(model->undoManager(), [&] { magnetic->setMagnets(m_original); });
+    performUndoableChange(*model, UndoStrings::tr(m_added ? "Add Magnet" : "Move Magnet"),
+                          [&] { magnetic->setMagnets(final); });
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setTargetGraphic(graphic.get(), m_index + 1, MagnetHighlight);
+    view.update();
+}
+
+void VTMagnetTool::restore(TavloView &view)
+{
+    GraphicPtr graphic = std::exchange(m_graphic, nullptr);
+    if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(graphic.get()); magnetic && graphic->model())
+        VFWithoutUndo(graphic->model()->undoManager(), [&] { magnetic->setMagnets(m_original); });
+    showGuides(view, {});
     view.update();
 }
 
 void VTMagnetTool::cancelTracking(TavloView &view)
 {
-    GraphicPtr graphic = std::exchange(m_graphic, nullptr);
-    if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(graphic.get()); magnetic && graphic->model()) {
-        VFWithoutUndo(graphic->model()->undoManager(), [&] { magnetic->setMagnetLocation(m_startUnit, m_index); });
-        view.update();
+    if (m_graphic)
+        restore(view);
+}
+
+GraphicPtr VTMagnetTool::magneticGraphicAt(TavloView &view, const QPointF &point, int *magnet)
+{
+    *magnet = -1;
+    VTModel *model = view.graphModel();
+    if (!model)
+        return nullptr;
+    // A magnet stands on the outline, half outside the shape: the frontmost shape with one
+    // within reach wins.
+    for (const GraphicPtr &graphic : model->allGraphics()) {
+        const auto *magnetic = dynamic_cast<const VTMagneticGraphic *>(graphic.get());
+        const VTLayer *layer = graphic->layer();
+        if (!magnetic || graphic->isLocked() || (layer && !layer->isVisibleAndUnlocked()))
+            continue;
+        if (const int index = magnetic->magnetUnderPoint(point, view.knobScale()); index >= 0) {
+            *magnet = index;
+            return graphic;
+        }
     }
+    const GraphicPtr graphic = editableGraphicUnder(view, point);
+    return dynamic_cast<VTMagneticGraphic *>(graphic.get()) ? graphic : nullptr;
 }
 
 void VTMagnetTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
 {
-    if (VTModeController *modes = modeControllerFor(view)) {
-        const GraphicPtr graphic = editableGraphicUnder(view, event.point);
-        modes->setTargetGraphic(dynamic_cast<VTMagneticGraphic *>(graphic.get()) ? graphic.get() : nullptr, 0, 4);
-    }
+    VTModeController *modes = modeControllerForHover(event.point, view);
+    if (!modes)
+        return;
+    int magnet = -1;
+    const GraphicPtr graphic = magneticGraphicAt(view, event.point, &magnet);
+    modes->setTargetGraphic(graphic.get(), graphic ? magnet + 1 : 0, MagnetHighlight);
+    modes->setCurrentCursor(event.point, event.modifiers);
+}
+
+void VTMagnetTool::flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view)
+{
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setCurrentCursor(view.viewToDocument(QPointF(view.mapFromGlobal(QCursor::pos()))), modifiers);
+}
+
+QCursor VTMagnetTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
+{
+    // Over a magnet: Alt deletes it, else a press drags it.
+    int magnet = -1;
+    if (magneticGraphicAt(view, point, &magnet) && magnet >= 0)
+        return QCursor((modifiers & Qt::AltModifier) ? Qt::ForbiddenCursor : Qt::CrossCursor);
+    return QCursor((modifiers & Qt::AltModifier) ? Qt::ForbiddenCursor : Qt::ArrowCursor);
 }
 

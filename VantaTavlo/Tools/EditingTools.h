@@ -6,6 +6,7 @@
 
 #include "VTGraphicTool.h"
 
+#include <TavloShapes/Graphics/ConnectionMagnet.h>
 #include <TavloShapes/Shapes/Shape.h>
 #include <TavloShapes/Shapes/VTSubpathPoints.h>
 
@@ -13,7 +14,11 @@
 
 #include <Vanta/Plist.h>
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
+
+#include <TavloUI/DrawingViews/TavloView.h>
 
 #include <optional>
 #include <vector>
@@ -66,6 +71,10 @@ protected:
     bool finishShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view) override;
 
 private:
+    /// `point` on the canvas grid when the canvas snaps to it.
+    static QPointF snapped(const QPointF &point, const TavloView &view);
+    /// While the pointer is outside the visible area, the canvas scrolls towards it.
+    void scrollTowardsPointer();
     void insertAnchor(const QPointF &point);
     /// Removes the point `fromEnd` places before the end, three times.
     void removeAnchorBeforeEnd(int fromEnd);
@@ -83,6 +92,8 @@ private:
     bool m_closing = false;
     bool m_pending = false;
     bool m_keep = false;
+    std::unique_ptr<QTimer> m_scrollTimer;
+    QPointer<TavloView> m_view;
 };
 
 /// The point editor: drags the vector points of the selected shape and their handles
@@ -229,18 +240,44 @@ public:
     QString toolTip() const override;
     ToolType type() const override { return ToolType::Magnet; }
     bool acceptsMouseMovedEvents() const override { return true; }
-    /// A click on a shape adds a magnet; a drag on a magnet moves it; Alt-click deletes it.
+    /// A press on a shape adds a magnet there and drags it on; a press on a magnet drags it
+    /// along the shape's outline, lining it up with the others; Alt-click deletes it.
     Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
     void mouseDragged(const ToolMouseEvent &event, TavloView &view) override;
     void mouseUp(const ToolMouseEvent &event, TavloView &view) override;
     void cancelTracking(TavloView &view) override;
+    /// Highlights the shape under the pointer; over a magnet the cursor says what a press does.
     void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
+    void flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view) override;
+    QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+
+    /// The shape a press at `point` works on, a magnet within reach first (its index in
+    /// `magnet`, else -1): shapes on visible, unlocked layers only.
+    static GraphicPtr magneticGraphicAt(TavloView &view, const QPointF &point, int *magnet);
+
+    /// Within this distance (canvas points, each axis) a dragged magnet lines up with another.
+    static constexpr double SnapDistance = 4.0;
+    /// The offset from `point` to the nearest of the edges, quarter lines and centre line of
+    /// `frame` on each axis.
+    static QPointF guideDelta(const QRectF &frame, const QPointF &point);
+    /// `point` lined up on each axis with the frame's nearest quarter line within the snapping
+    /// distance, or else with the nearest of `magnets` (canvas points) strictly within it,
+    /// skipping index `excluded`; the guides to show go to `guides`.
+    static QPointF snappedPoint(const std::vector<QPointF> &magnets, int excluded, const QPointF &point,
+                                const QRectF &frame, std::vector<QLineF> *guides);
+    /// The point of `outline` nearest to `point`.
+    static QPointF nearestPointOnOutline(const QPainterPath &outline, const QPointF &point);
 
 private:
+    void showGuides(TavloView &view, const std::vector<QLineF> &guides);
+    void restore(TavloView &view);
+
     GraphicPtr m_graphic;
     int m_index = -1;
-    QPointF m_startUnit;
+    bool m_added = false;
     bool m_moved = false;
+    std::vector<ConnectionMagnet> m_original;
+    std::vector<QPointF> m_snapTargets;
 };
 
 class TavloViewModel;

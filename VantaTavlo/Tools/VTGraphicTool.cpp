@@ -83,11 +83,27 @@ VTTool::Press VTGraphicTool::mouseDown(const ToolMouseEvent &event, TavloView &v
     }
 
     auto *canvas = qobject_cast<GraphicView *>(&view);
-    // Selected graphics, their knobs, guides and the ruler origin are the canvas's to drag.
-    if (allowSelectionAndKnobs()
-        && (pressHitsSelection(event, view) || (canvas && canvas->pressGoesToGuideOrOrigin(event.point))))
-        return Press::PassToView;
+    if (allowSelectionAndKnobs() && canvas) {
+        // Selected graphics, their knobs, guides and the ruler origin are the canvas's to drag.
+        if (pressHitsSelection(event, view) || canvas->pressGoesToGuideOrOrigin(event.point))
+            return Press::PassToView;
+        // Another graphic waits: a click selects it, a drag draws from the press.
+        if (GraphicPtr hit = canvas->graphicForClick(event.point)) {
+            m_pressedGraphic = std::move(hit);
+            m_pressEvent = event;
+            return Press::Tracking;
+        }
+    }
+    return startCreating(event, view);
+}
 
+VTTool::Press VTGraphicTool::startCreating(const ToolMouseEvent &event, TavloView &view)
+{
+    VTModel *model = view.graphModel();
+    const GraphicPtr prototype = prototypeInModel(model);
+    if (!model || !prototype)
+        return Press::Handled;
+    auto *canvas = qobject_cast<GraphicView *>(&view);
     if (canvas && !canvas->prepareToCreateGraphic())
         return Press::Handled;
     UndoManager *undo = model->undoManager();
@@ -114,8 +130,20 @@ VTTool::Press VTGraphicTool::mouseDown(const ToolMouseEvent &event, TavloView &v
     return Press::Tracking;
 }
 
+bool VTGraphicTool::startCreatingAfterPress(const ToolMouseEvent &event, TavloView &view)
+{
+    if (!m_pressedGraphic)
+        return false;
+    const QPointF travel = event.viewPoint - m_pressEvent.viewPoint;
+    if (std::abs(travel.x()) < GraphicView::DragThreshold && std::abs(travel.y()) < GraphicView::DragThreshold)
+        return false;
+    m_pressedGraphic.reset();
+    return startCreating(m_pressEvent, view) == Press::Tracking;
+}
+
 void VTGraphicTool::mouseDragged(const ToolMouseEvent &event, TavloView &view)
 {
+    startCreatingAfterPress(event, view);
     if (!m_creating)
         return;
     const QPointF travel = event.viewPoint - m_pressViewPoint;
@@ -128,6 +156,11 @@ void VTGraphicTool::mouseDragged(const ToolMouseEvent &event, TavloView &view)
 
 void VTGraphicTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
 {
+    if (GraphicPtr clicked = std::exchange(m_pressedGraphic, nullptr)) {
+        if (auto *canvas = qobject_cast<GraphicView *>(&view))
+            canvas->clickWithoutDrag(clicked, m_pressEvent.point, m_pressEvent.modifiers);
+        return;
+    }
     if (!m_creating)
         return;
     GraphicPtr graphic = m_creating;
@@ -157,6 +190,7 @@ void VTGraphicTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
 
 void VTGraphicTool::cancelTracking(TavloView &view)
 {
+    m_pressedGraphic.reset();
     if (m_creating)
         abandon(view);
 }

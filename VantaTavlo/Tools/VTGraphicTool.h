@@ -3,8 +3,9 @@
 // prototype for the tool into the canvas (without undo), the drag shapes the copy, and the
 // release keeps it as one undoable "Create" or, when the subclass abandons it, removes it again
 // as if nothing happened. A press on a selected graphic goes to the canvas view's own selection
-// handling instead, so these tools also move and resize without a tool change; in sample mode a
-// press copies the look of the graphic under the mouse onto the prototype.
+// handling instead, so these tools also move and resize without a tool change, and a click on
+// another graphic selects it (a drag from it draws); in sample mode a press copies the look of
+// the graphic under the mouse onto the prototype.
 
 #include "VTTool.h"
 
@@ -49,12 +50,23 @@ protected:
     /// Whether a press at `event` is one the selection handling takes (a selected graphic).
     bool pressHitsSelection(const ToolMouseEvent &event, TavloView &view) const;
 
+    /// After a press on a graphic that the selection handling does not take: once the drag
+    /// leaves the press, the creation starts from the press. True when it started now.
+    bool startCreatingAfterPress(const ToolMouseEvent &event, TavloView &view);
+
     QPointF pressPoint() const { return m_pressPoint; }
     bool hasDragged() const { return m_dragged; }
 
 private:
+    /// Copies the prototype into the canvas and starts shaping it from the press `event`.
+    Press startCreating(const ToolMouseEvent &event, TavloView &view);
     void abandon(TavloView &view);
     void endCreating();
+
+    // A press on a graphic the selection handling does not take: a release there selects the
+    // graphic, a drag creates from the press.
+    GraphicPtr m_pressedGraphic;
+    ToolMouseEvent m_pressEvent;
 
     GraphicPtr m_creating;
     VTModel *m_model = nullptr;

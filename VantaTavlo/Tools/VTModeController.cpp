@@ -518,8 +518,9 @@ void VTModeController::updateActionTarget(const QPointF &point)
             }
         }
     }
+    // Presenting, the highlight looks as the presentation preferences say.
     if (candidate != targetGraphic())
-        setTargetGraphic(candidate, 0, 8);
+        setTargetGraphic(candidate, 0, m_view->presentationMode() ? int(VTAbstractDrawingView::presentationHighlightMode()) : 8);
 }
 
 void VTModeController::stopFittingInWindow()
@@ -554,18 +555,14 @@ bool VTModeController::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     TavloView &view = *m_view;
     switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        // A construction in progress takes the keys that end or shorten it before menu
-        // shortcuts do.
-        const int key = static_cast<QKeyEvent &>(*event).key();
-        if (m_currentTool->isConstructing()
-            && (key == Qt::Key_Delete || key == Qt::Key_Backspace || key == Qt::Key_Escape || key == Qt::Key_Return
-                || key == Qt::Key_Enter)) {
+    case QEvent::ShortcutOverride:
+        // A construction in progress keeps the keyboard: menu shortcuts wait until it ends.
+        if (m_currentTool->isConstructing() && !activeTextEditor()
+            && !isModifierKey(static_cast<QKeyEvent &>(*event).key())) {
             event->accept();
             return true;
         }
         return false;
-    }
     case QEvent::KeyPress: {
         auto &key = static_cast<QKeyEvent &>(*event);
         if (m_tracking && key.key() == Qt::Key_Escape) {
@@ -573,8 +570,17 @@ bool VTModeController::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (isModifierKey(key.key())) {
-            m_currentTool->flagsChanged(key.modifiers(), view);
+            m_currentTool->flagsChanged(VTTool::modifiersAfter(key), view);
             return false;
+        }
+        if (m_currentTool->isConstructing() && !activeTextEditor()) {
+            // The keys that end or shorten the construction reach the tool; the others choose
+            // no tool meanwhile. The tool's own hot key pressed again keeps it chosen.
+            if (!key.isAutoRepeat() && toolWithEvent(key) == m_currentTool)
+                m_deferredKeyUp.reset();
+            m_currentTool->keyPressed(key, view);
+            replayDeferredKeyUp();
+            return true;
         }
         if (activeTextEditor()) {
             // While the hot key of a held tool is down, nothing types into the text the tool
@@ -597,11 +603,16 @@ bool VTModeController::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease: {
         auto &key = static_cast<QKeyEvent &>(*event);
         if (isModifierKey(key.key())) {
-            m_currentTool->flagsChanged(key.modifiers(), view);
+            m_currentTool->flagsChanged(VTTool::modifiersAfter(key), view);
             return false;
         }
         if (key.isAutoRepeat())
             return true;
+        if (m_currentTool->isConstructing() && !activeTextEditor()) {
+            if (toolWithEvent(key) == m_currentTool)
+                m_deferredKeyUp.emplace(key.key(), key.text());
+            return true;
+        }
         return handleKeyUp(key);
     }
     case QEvent::InputMethod:
@@ -611,19 +622,33 @@ bool VTModeController::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     case QEvent::MouseButtonPress:
-        return mousePress(static_cast<QMouseEvent &>(*event), 1);
-    case QEvent::MouseButtonDblClick:
-        return mousePress(static_cast<QMouseEvent &>(*event), 2);
+    case QEvent::MouseButtonDblClick: {
+        const bool taken = mousePress(static_cast<QMouseEvent &>(*event), event->type() == QEvent::MouseButtonPress ? 1 : 2);
+        replayDeferredKeyUp();
+        return taken;
+    }
     case QEvent::MouseMove:
         return mouseMove(static_cast<QMouseEvent &>(*event));
-    case QEvent::MouseButtonRelease:
-        return mouseRelease(static_cast<QMouseEvent &>(*event));
+    case QEvent::MouseButtonRelease: {
+        const bool taken = mouseRelease(static_cast<QMouseEvent &>(*event));
+        replayDeferredKeyUp();
+        return taken;
+    }
     case QEvent::Leave:
         m_currentTool->mouseExited(view);
         return false;
     default:
         return QObject::eventFilter(watched, event);
     }
+}
+
+void VTModeController::replayDeferredKeyUp()
+{
+    if (!m_deferredKeyUp || (m_currentTool && m_currentTool->isConstructing()))
+        return;
+    const auto [key, text] = *std::exchange(m_deferredKeyUp, std::nullopt);
+    const QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    handleKeyUp(release);
 }
 
 bool VTModeController::mousePress(QMouseEvent &event, int clickCount)
@@ -648,9 +673,9 @@ bool VTModeController::mousePress(QMouseEvent &event, int clickCount)
     }
     ToolMouseEvent toolEvent = ToolMouseEvent::fromMouseEvent(event, view, clickCount);
     if (event.button() != Qt::LeftButton) {
-        // Only the fourth button scrolls with the hand tool; the middle one does nothing here.
+        // Every button but the left and the right one scrolls with the hand tool.
         auto *hand = dynamic_cast<VTHandTool *>(toolOfClass(QStringLiteral("VTHandTool")));
-        if (!hand || event.button() != Qt::XButton1)
+        if (!hand)
             return event.button() == Qt::MiddleButton;
         if (hand->otherMouseDown(toolEvent, view) == VTTool::Press::Tracking) {
             m_tracking = hand;

@@ -18,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class CanvasTextEditing;
@@ -144,6 +146,9 @@ private:
     /// Abandons the gesture in progress: the tool's, or the canvas view's own when the tool
     /// passed the press on; what the gesture moved goes back. The rest of the press is ignored.
     void cancelGesture();
+    /// Once a construction over several clicks has ended, the release of a tool's hot key that
+    /// came meanwhile is handled as if it came now (a held tool gives way at last).
+    void replayDeferredKeyUp();
     void graphicSelectionChanged(const void *sender);
     bool presentationMode() const;
     VTSelection *currentSelection() const;
@@ -170,6 +175,8 @@ private:
     bool m_passedToView = false;
     bool m_sampleAtPress = false;
     bool m_swallowRelease = false;
+    // The release of the current tool's hot key during a construction: key and text.
+    std::optional<std::pair<int, QString>> m_deferredKeyUp;
 
     std::unique_ptr<CanvasTextEditing> m_textEditing;
     QPointer<ToolOverlay> m_overlay;

@@ -3,11 +3,14 @@
 #include "ToolStrings.h"
 #include "VTModeController.h"
 
+#include "Preferences/ToolManagerInterface.h"
+
 #include <TavloUI/Controls/InkedPicture.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <Vanta/NotificationCenter.h>
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -47,18 +50,6 @@ QIcon VTTool::image() const
     return InkedPicture::icon(QStringLiteral(":/tools/%1Tool.svg").arg(baseImageName()));
 }
 
-namespace {
-
-// Keys that type no visible character are kept in the private-use area under their key code.
-constexpr char16_t SpecialHotKeyBase = 0xE000;
-constexpr int SpecialKeyCodeMask = 0x0FFF;
-
-bool isSpecialHotKey(char16_t key)
-{
-    return key >= SpecialHotKeyBase && key <= SpecialHotKeyBase + SpecialKeyCodeMask;
-}
-
-} // namespace
 
 char16_t VTTool::hotKeyForKey(int key, const QString &text)
 {
@@ -69,19 +60,26 @@ char16_t VTTool::hotKeyForKey(int key, const QString &text)
     if ((key & Qt::KeyboardModifierMask) != 0 || key == 0)
         return 0;
     if (key >= Qt::Key_Escape)
-        return char16_t(SpecialHotKeyBase + (key & SpecialKeyCodeMask));
+        return char16_t(ToolDescription::SpecialHotKeyBase + (key & ToolDescription::SpecialKeyCodeMask));
     return QChar(char16_t(key)).isPrint() ? char16_t(QChar(char16_t(key)).toLower().unicode()) : 0;
 }
 
 QString VTTool::hotKeyString() const
 {
-    if (m_hotKey == u' ')
-        return ToolStrings::localized("Space");
-    if (m_hotKey == 0)
-        return {};
-    if (isSpecialHotKey(m_hotKey))
-        return QKeySequence(Qt::Key_Escape | (m_hotKey - SpecialHotKeyBase)).toString(QKeySequence::NativeText);
-    return QString(QChar(m_hotKey));
+    return ToolDescription::hotKeyString(m_hotKey);
+}
+
+Qt::KeyboardModifiers VTTool::modifiersAfter(const QKeyEvent &event)
+{
+    Qt::KeyboardModifier changed = Qt::NoModifier;
+    switch (event.key()) {
+    case Qt::Key_Shift: changed = Qt::ShiftModifier; break;
+    case Qt::Key_Control: changed = Qt::ControlModifier; break;
+    case Qt::Key_Alt: changed = Qt::AltModifier; break;
+    case Qt::Key_Meta: changed = Qt::MetaModifier; break;
+    default: return event.modifiers();
+    }
+    return event.type() == QEvent::KeyPress ? event.modifiers() | changed : event.modifiers() & ~changed;
 }
 
 QString VTTool::parentheticalHotKeyString() const
@@ -146,4 +144,14 @@ QCursor VTTool::sampleModeCursor()
 VTModeController *VTTool::modeControllerFor(const TavloView &view)
 {
     return VTModeController::forView(&view);
+}
+
+VTModeController *VTTool::modeControllerForHover(const QPointF &point, TavloView &view)
+{
+    VTModeController *modes = modeControllerFor(view);
+    if (!modes || view.visibleDocumentRect().contains(point))
+        return modes;
+    if (modes->targetGraphic())
+        modes->setTargetGraphic(nullptr);
+    return nullptr;
 }

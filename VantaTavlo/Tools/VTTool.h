@@ -130,10 +130,16 @@ public:
 
     /// The eyedropper cursor every tool shows in sample mode.
     static QCursor sampleModeCursor();
+    /// The modifier keys held once `event` has been handled: for the press or release of a
+    /// modifier key itself, the event reports the state from before it.
+    static Qt::KeyboardModifiers modifiersAfter(const QKeyEvent &event);
 
 protected:
     /// The mode controller of the window showing `view`, or null.
     static VTModeController *modeControllerFor(const TavloView &view);
+    /// For a pointer moving over the view: its mode controller while `point` (canvas points)
+    /// lies in the visible area; outside it the target highlight goes and the answer is null.
+    static VTModeController *modeControllerForHover(const QPointF &point, TavloView &view);
 
 private:
     bool m_inspectTool = false;

@@ -8,6 +8,8 @@
 
 #include <QtCore/QLoggingCategory>
 
+#include <algorithm>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcTools, "vantatavlo.tools")
@@ -101,10 +103,19 @@ void VTToolManager::reloadTools(bool reset)
 {
     if (reset)
         VFPreference::preferenceForKey(ToolStrings::ToolOrderingKey)->restoreDefaultValue();
+    // A tool the reload makes anew is switched on unless the user switched its class off, so a
+    // tool that comes back into the order (a reset, say) is not left out unseen.
+    const QStringList disabled = stringList(ToolStrings::DisabledToolsKey);
     std::vector<VTTool *> order;
     for (const QString &name : stringList(ToolStrings::ToolOrderingKey)) {
-        if (VTTool *tool = obtain(name, false))
-            order.push_back(tool);
+        const bool known = std::any_of(m_owned.begin(), m_owned.end(),
+                                       [&](const std::unique_ptr<VTTool> &owned) { return owned->className() == name; });
+        VTTool *tool = obtain(name, false);
+        if (!tool)
+            continue;
+        order.push_back(tool);
+        if (!known && !disabled.contains(name))
+            m_enabled.insert(tool);
     }
     m_order = std::move(order);
     refreshDescriptions();
@@ -178,6 +189,11 @@ void VTToolManager::refreshDescriptions()
 
 QList<ToolPtr> &VTToolManager::allTools()
 {
+    // Hot keys change one at a time as the user records them: the page shows them as they are.
+    for (const ToolPtr &description : std::as_const(m_descriptions)) {
+        if (const VTTool *tool = toolNamed(description->className))
+            description->hotKey = tool->hotKey();
+    }
     return m_descriptions;
 }
 

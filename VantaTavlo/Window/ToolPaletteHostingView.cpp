@@ -4,10 +4,13 @@
 
 #include "Canvas/ScrollView/ZoomScrollView.h"
 #include "Tools/ToolBar.h"
+#include "Tools/ToolStrings.h"
 #include "Tools/VTModeController.h"
 #include "Tools/VTTool.h"
 
 #include <TavloUI/Palettes/PaletteModel.h>
+
+#include <Vanta/NotificationCenter.h>
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -33,6 +36,14 @@ ToolPaletteHostingView::ToolPaletteHostingView(std::shared_ptr<PaletteModel> pal
     setObjectName(QStringLiteral("toolPaletteHostingView"));
     setAttribute(Qt::WA_TranslucentBackground);
     connect(&modes, &VTModeController::currentToolChanged, this, &ToolPaletteHostingView::showCurrentTool);
+    // Tools reordered, switched on or off in the preferences show at once.
+    m_toolsToken = NotificationCenter::defaultCenter().addObserver(ToolStrings::ActiveToolPreferencesChanged, nullptr,
+                                                                   [this](const Notification &) {
+                                                                       m_hidden.clear();
+                                                                       rebuild();
+                                                                       resize(sizeHint());
+                                                                       fitIntoScrollView();
+                                                                   });
     rebuild();
     resize(sizeHint());
     if (parent)

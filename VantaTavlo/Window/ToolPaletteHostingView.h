@@ -9,6 +9,8 @@
 
 #include <TavloUI/Palettes/ToolPaletteViewModel.h>
 
+#include <Vanta/NotificationToken.h>
+
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -81,6 +83,7 @@ private:
     VTModeController &m_modes;
     QList<QToolButton *> m_buttons;
     QList<int> m_hidden;
+    NotificationToken m_toolsToken;
     bool m_dragging = false;
     bool m_pressed = false;
     QPoint m_pressOrigin;

@@ -31,6 +31,7 @@
 #include <VantaTavlo/Canvas/CanvasCommandIds.h>
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
+#include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 #include <VantaTavlo/Window/ToolPaletteHostingView.h>
@@ -74,6 +75,7 @@
 #include <QtWidgets/QKeySequenceEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QMenu>
 #include <QtTest/QTest>
 
@@ -256,6 +258,19 @@ TEST_F(ToolManagerTest, ReloadKeepsTheToolObjectsAndAnnouncesTheChange)
     manager.reloadTools(true);
     EXPECT_EQ(manager.tools().front()->className(), QStringLiteral("VTSelectionTool"));
     EXPECT_EQ(manager.toolNamed(QStringLiteral("VTShapeTool")), shape);
+
+    // A tool that was left out of the order comes back with a reset, switched on.
+    QStringList without = list(QStringLiteral("Tool Ordering"));
+    without.removeAll(QStringLiteral("VTMagnetTool"));
+    setList(QStringLiteral("Tool Ordering"), without);
+    VTToolManager fresh;
+    ASSERT_FALSE(fresh.toolNamed(QStringLiteral("VTMagnetTool")));
+    fresh.reloadTools(true);
+    VTTool *magnet = fresh.toolNamed(QStringLiteral("VTMagnetTool"));
+    ASSERT_TRUE(magnet);
+    EXPECT_TRUE(fresh.isEnabled(magnet)) << "its class was never switched off";
+    const std::vector<VTTool *> shown = fresh.toolsSplitAtDivider(false);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), magnet), shown.end()) << "so the palettes show it";
 }
 
 TEST_F(ToolManagerTest, NewOrderKeepsMissingClassesAtTheEnd)
@@ -499,6 +514,17 @@ protected:
         click(at);
     }
 
+    /// The tool palette floating on the canvas, shown by its command.
+    ToolPaletteHostingView *showCanvasTools()
+    {
+        auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
+        if (!scroll)
+            return nullptr;
+        controller->window()->findChild<QAction *>(WindowCommandIds::ToggleCanvasTools)->trigger();
+        settle();
+        return qobject_cast<ToolPaletteHostingView *>(scroll->toolView());
+    }
+
     /// A shape drawn with the shape tool from `from` to `to`.
     std::shared_ptr<ShapedGraphic> drawShape(const QPointF &from, const QPointF &to)
     {
@@ -556,6 +582,157 @@ TEST_F(CanvasToolsTest, APressOnASelectedShapeMovesItInsteadOfCreating)
     EXPECT_EQ(graphics().size(), 1u);
     mouse(QEvent::MouseButtonRelease, QPointF(150, 150));
     EXPECT_EQ(graphics().size(), 1u) << "the shape tool selects and moves without a tool change";
+}
+
+TEST_F(CanvasToolsTest, TheZoomToolShowsItsCursorsHighlightsTheAreaToFillAndScrollsWhileDragging)
+{
+    auto *zoom = static_cast<VTZoomTool *>(tool("VTZoomTool"));
+    modes->switchToTool(zoom, true);
+    const auto image = [](const QCursor &cursor) { return cursor.pixmap().toImage(); };
+    const QImage in = image(zoom->cursor(*view, {}, {}));
+    const QImage out = image(zoom->cursor(*view, {}, Qt::AltModifier));
+    ASSERT_NE(in, out);
+    hover(QPointF(300, 300));
+    EXPECT_EQ(image(view->cursor()), in);
+    sendKey(view, QEvent::KeyPress, Qt::Key_Alt, QString(), Qt::AltModifier);
+    EXPECT_EQ(image(view->cursor()), out) << "Alt shows the zoom-out cursor at once";
+    sendKey(view, QEvent::KeyRelease, Qt::Key_Alt, QString());
+    EXPECT_EQ(image(view->cursor()), in);
+
+    // A click doubles the zoom; the highlight shows what the dragged band will fill the window with.
+    click(QPointF(300, 300));
+    EXPECT_DOUBLE_EQ(view->zoom(), 2.0);
+    VFPreference::preferenceForKey(QStringLiteral("VTZoomToolHighlightBoxEnabled"))->setBoolValue(true);
+    const auto putBack = qScopeGuard(
+        [] { VFPreference::preferenceForKey(QStringLiteral("VTZoomToolHighlightBoxEnabled"))->setBoolValue(false); });
+    const QRectF visible = view->visibleDocumentRect();
+    const QPointF start = visible.topLeft() + QPointF(50, 50);
+    mouse(QEvent::MouseButtonPress, start);
+    mouse(QEvent::MouseMove, start + QPointF(40, 20));
+    const QRectF band(start, QSizeF(40, 20));
+    EXPECT_EQ(view->rubberbandRect(), band);
+    const double fitted = VTZoomTool::fittedZoom(band, visible.size(), 2.0);
+    const QSizeF filled(visible.width() * 2.0 / fitted, visible.height() * 2.0 / fitted);
+    EXPECT_EQ(view->highlightRect(), QRectF(band.center() - QPointF(filled.width() / 2, filled.height() / 2), filled))
+        << "the window's size at the new zoom, centred on the band";
+    EXPECT_GE(view->highlightRect().width(), band.width());
+
+    // Past the window's edge the canvas scrolls along.
+    const QPointF beyond(visible.center().x(), visible.bottom() + 40);
+    ASSERT_TRUE(qobject_cast<GraphicView *>(view)->drawingBounds().contains(beyond)) << "the canvas goes on there";
+    mouse(QEvent::MouseMove, beyond);
+    EXPECT_TRUE(view->visibleDocumentRect().contains(beyond)) << "the canvas scrolled to the pointer";
+    mouse(QEvent::MouseButtonPress, beyond, {}, Qt::MiddleButton); // a second button abandons the band
+    EXPECT_TRUE(view->rubberbandRect().isEmpty());
+    EXPECT_DOUBLE_EQ(view->zoom(), 2.0);
+    modes->switchToSelectionMode();
+}
+
+TEST_F(CanvasToolsTest, TheHandHidesTheHUDAndTheMiddleButtonScrollsWithItWhateverTheTool)
+{
+    const auto shape = drawShape(QPointF(100, 100), QPointF(200, 200));
+    modes->switchToSelectionMode();
+    view->selection()->clearAndSelectGraphic(shape);
+    SelectionHudPresenter *hud = controller->window()->graphicViewController()->selectionHud();
+    hud->showSelectionHud();
+    ASSERT_TRUE(hud->isShown());
+    modes->switchToTool(tool("VTHandTool"), false);
+    EXPECT_FALSE(hud->isShown()) << "the hand keeps the HUD out of the way";
+    modes->switchToSelectionMode();
+    EXPECT_TRUE(hud->isShown()) << "and brings it back when it goes";
+
+    view->setZoom(4.0);
+    settle();
+    auto *area = VTHandTool::scrollAreaOf(*view);
+    ASSERT_TRUE(area);
+    area->horizontalScrollBar()->setValue(400);
+    area->verticalScrollBar()->setValue(400);
+    const QPoint before(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    const QPointF grab = view->visibleDocumentRect().center();
+    const QPointF local = view->documentToView(grab);
+    const auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::MiddleButton,
+                          buttons, {});
+        QApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseButtonPress, local, Qt::MiddleButton);
+    send(QEvent::MouseMove, local + QPointF(-30, -20), Qt::MiddleButton);
+    EXPECT_EQ(modes->currentTool(), tool("VTSelectionTool")) << "the current tool stays";
+    const QPoint moved(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    EXPECT_NE(moved, before) << "the middle button drags the canvas";
+    send(QEvent::MouseButtonRelease, local + QPointF(-30, -20), Qt::NoButton);
+    EXPECT_FALSE(modes->isTracking());
+    EXPECT_EQ(shape->bounds(), QRectF(100, 100, 100, 100)) << "nothing on the canvas moved";
+}
+
+TEST_F(CanvasToolsTest, ADrawingToolsClickOnAnotherGraphicSelectsItAndADragFromItDraws)
+{
+    const auto a = drawShape(QPointF(100, 100), QPointF(200, 200));
+    const auto b = drawShape(QPointF(300, 100), QPointF(400, 200));
+    undo()->removeAllActions();
+    modes->switchToTool(tool("VTShapeTool"), true);
+    view->selection()->clearSelection();
+
+    click(QPointF(150, 150));
+    EXPECT_EQ(graphics().size(), 2u) << "a click on a graphic makes nothing";
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList{a}) << "it selects the graphic clicked";
+    EXPECT_FALSE(undo()->canUndo());
+    click(QPointF(350, 150), Qt::ShiftModifier);
+    EXPECT_EQ(view->selection()->count(), 2) << "Shift adds the graphic clicked";
+    EXPECT_EQ(modes->currentTool(), tool("VTShapeTool"));
+
+    // A drag that starts on a graphic not selected draws from the press.
+    view->selection()->clearSelection();
+    drag(QPointF(120, 120), QPointF(170, 160));
+    ASSERT_EQ(graphics().size(), 3u);
+    EXPECT_EQ(graphics().front()->bounds(), QRectF(120, 120, 50, 40));
+    EXPECT_EQ(a->bounds(), QRectF(100, 100, 100, 100)) << "the graphic under the press stays";
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Create"));
+    modes->switchToSelectionMode();
+}
+
+TEST_F(CanvasToolsTest, TheArtboardToolSelectsResizesByHandleAndMovesByBorder)
+{
+    VTLayer *content = model()->layerToAddGraphics();
+    VTLayer *boards = nullptr;
+    VFWithoutUndo(undo(), [&] {
+        boards = model()->addLayerAtIndex(int(model()->layers().size()));
+        boards->setIsArtboardLayer(true);
+        model()->setActiveLayer(content);
+    });
+    ASSERT_TRUE(boards);
+    modes->switchToTool(tool("VTArtboardTool"), true);
+    drag(QPointF(100, 100), QPointF(300, 250));
+    ASSERT_EQ(boards->graphics().size(), 1u) << "a drag in empty space draws an artboard on the artboard layer";
+    const GraphicPtr artboard = boards->graphics().front();
+    EXPECT_EQ(artboard->bounds(), QRectF(100, 100, 200, 150));
+    EXPECT_EQ(model()->activeLayer(), content) << "the active layer stays";
+
+    view->selection()->clearSelection();
+    hover(QPointF(100, 130));
+    EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor) << "an artboard not selected shows the crosshair";
+    drag(QPointF(100, 130), QPointF(130, 150));
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList{artboard});
+    EXPECT_EQ(artboard->bounds(), QRectF(130, 120, 200, 150)) << "a drag on the border moves it";
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Move"));
+    EXPECT_EQ(boards->graphics().size(), 1u);
+
+    hover(QPointF(130, 150));
+    EXPECT_EQ(view->cursor().shape(), Qt::SizeAllCursor) << "the border of the selected artboard";
+    hover(QPointF(330, 270));
+    EXPECT_EQ(view->cursor().shape(), Qt::SizeFDiagCursor) << "its south-east handle";
+    drag(QPointF(330, 270), QPointF(360, 300));
+    const QRectF resized = artboard->bounds();
+    EXPECT_EQ(resized.topLeft(), QPointF(130, 120)) << "a drag on a handle resizes it";
+    EXPECT_NEAR(resized.width(), 230, 0.5);
+    EXPECT_NEAR(resized.height(), 180, 0.5);
+    EXPECT_EQ(boards->graphics().size(), 1u);
+
+    // Away from artboards, a drag draws another artboard.
+    view->selection()->clearSelection();
+    drag(QPointF(500, 500), QPointF(560, 540));
+    EXPECT_EQ(boards->graphics().size(), 2u);
+    modes->switchToSelectionMode();
 }
 
 TEST_F(CanvasToolsTest, EscapeDuringADragPutsTheGraphicsBackAndEndsTheGesture)
@@ -906,6 +1083,62 @@ TEST_F(CanvasToolsTest, ThePenClosesItsPreviewNearTheFirstAnchor)
     tap(view, Qt::Key_Escape, QStringLiteral("\x1b"));
 }
 
+TEST_F(CanvasToolsTest, ThePenSnapsToTheGridAndKeepsItsShapeThroughKeysOfHeldOrOtherTools)
+{
+    auto grid = GridInfo::make();
+    grid->setMajorGridSpacing(40);
+    grid->setMinorGridSteps(4); // every 10 points
+    grid->setSnapsToGrid(true);
+    VFWithoutUndo(undo(), [&] { model()->setGridInfo(grid); });
+    const auto *pen = dynamic_cast<VTPenTool *>(tool("VTPenTool"));
+
+    // Held by its hot key: the tool springs back only once the shape is done.
+    modes->switchToSelectionMode();
+    sendKey(view, QEvent::KeyPress, Qt::Key_E, QStringLiteral("e"));
+    sendKey(view, QEvent::KeyPress, Qt::Key_E, QStringLiteral("e"), {}, true);
+    ASSERT_EQ(modes->currentTool(), pen);
+    ASSERT_TRUE(pen->isTemporary());
+    penClick(QPointF(103, 98));
+    ASSERT_TRUE(pen->isConstructing());
+    EXPECT_EQ(pen->constructionPoints().front(), QPointF(100, 100)) << "the anchor lands on the grid";
+    sendKey(view, QEvent::KeyRelease, Qt::Key_E, QStringLiteral("e"));
+    EXPECT_EQ(modes->currentTool(), pen) << "releasing the held key keeps the shape going";
+    tap(view, Qt::Key_S, QStringLiteral("s"));
+    EXPECT_EQ(modes->currentTool(), pen) << "another tool's key chooses nothing meanwhile";
+    tap(view, Qt::Key_Z, QStringLiteral("z"), Qt::ControlModifier);
+    EXPECT_TRUE(pen->isConstructing()) << "nor does a menu shortcut run";
+    penClick(QPointF(296, 104));
+    hover(QPointF(207, 252));
+    EXPECT_EQ(pen->constructionPoints()[6], QPointF(210, 250)) << "the floating anchor snaps too";
+    tap(view, Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_EQ(graphics().size(), 1u);
+    const auto made = std::dynamic_pointer_cast<ShapedGraphic>(graphics().front());
+    ASSERT_TRUE(made);
+    const VTSubpathPoints outline = VTSubpathPoints::fromPath(made->bezierPath());
+    ASSERT_EQ(outline.count(), 3);
+    EXPECT_EQ(outline.pointAtIndex(1).anchor, QPointF(300, 100));
+    EXPECT_EQ(modes->currentTool(), tool("VTSelectionTool")) << "the held tool gives way once the shape is made";
+    EXPECT_FALSE(pen->isTemporary());
+}
+
+TEST_F(CanvasToolsTest, ThePenScrollsTowardsAPointerOutsideTheVisibleArea)
+{
+    view->setZoom(4.0);
+    settle();
+    modes->switchToTool(tool("VTPenTool"), true);
+    const QRectF visible = view->visibleDocumentRect();
+    penClick(visible.center());
+    const QPointF beyond(visible.right() + 30, visible.center().y());
+    QCursor::setPos(view->mapToGlobal(view->documentToView(beyond).toPoint()));
+    if (QCursor::pos() != view->mapToGlobal(view->documentToView(beyond).toPoint()))
+        GTEST_SKIP() << "the platform does not move the pointer";
+    QTest::qWait(350);
+    EXPECT_TRUE(view->visibleDocumentRect().contains(beyond) || view->visibleDocumentRect().right() > visible.right())
+        << "the canvas scrolled on towards the pointer";
+    tap(view, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_TRUE(graphics().empty());
+}
+
 TEST_F(CanvasToolsTest, ThePointEditorMovesPointsPullsHandlesAndAddsPoints)
 {
     const auto shape = drawShape(QPointF(100, 100), QPointF(300, 200));
@@ -1187,6 +1420,90 @@ TEST_F(CanvasToolsTest, MagnetsAreAddedMovedAndDeleted)
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Delete Magnet"));
 }
 
+TEST_F(CanvasToolsTest, ADraggedMagnetStaysOnTheOutlineAndLinesUpWithTheFrameAndTheOtherMagnets)
+{
+    const auto shape = drawShape(QPointF(100, 100), QPointF(300, 300));
+    VFWithoutUndo(undo(), [&] {
+        shape->setMagnets({});
+        model()->portfolio()->setSmartGuidesEnabled(true);
+    });
+    auto *canvas = qobject_cast<GraphicView *>(view);
+    ASSERT_TRUE(canvas && canvas->overlayView());
+    modes->switchToTool(tool("VTMagnetTool"), true);
+    const auto at = [&](int index) { return shape->canvasMagnetLocation(index); };
+    const auto near = [](QPointF a, QPointF b) { return QLineF(a, b).length() < 0.01; };
+
+    // A press on the shape adds a magnet and drags it on, along the outline.
+    mouse(QEvent::MouseButtonPress, QPointF(150, 150));
+    ASSERT_EQ(shape->magnets().size(), 1u);
+    mouse(QEvent::MouseMove, QPointF(183, 95));
+    EXPECT_TRUE(near(at(0), QPointF(183, 100))) << "the magnet stays on the outline";
+    EXPECT_FALSE(canvas->overlayView()->activeGuides().empty()) << "the frame's edge shows as a guide";
+    mouse(QEvent::MouseMove, QPointF(202, 104));
+    EXPECT_TRUE(near(at(0), QPointF(200, 100))) << "it lines up with the frame's centre line";
+    mouse(QEvent::MouseMove, QPointF(202, 104), Qt::ControlModifier);
+    EXPECT_TRUE(near(at(0), QPointF(202, 100))) << "Ctrl turns the guides off for the moment";
+    mouse(QEvent::MouseButtonRelease, QPointF(202, 104), Qt::ControlModifier);
+    EXPECT_TRUE(canvas->overlayView()->activeGuides().empty());
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Add Magnet"));
+    undo()->undo();
+    EXPECT_TRUE(shape->magnets().empty()) << "adding and dragging is one change";
+    undo()->redo();
+    ASSERT_EQ(shape->magnets().size(), 1u);
+
+    // A second magnet lines up with the first, nearer than the frame's quarter line.
+    mouse(QEvent::MouseButtonPress, QPointF(250, 250));
+    mouse(QEvent::MouseMove, QPointF(204, 303));
+    EXPECT_TRUE(near(at(1), QPointF(202, 300)));
+    mouse(QEvent::MouseButtonRelease, QPointF(204, 303));
+
+    // Over a magnet the cursor says what a press does: drag it, or with Alt delete it.
+    hover(at(1));
+    EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
+    sendKey(view, QEvent::KeyPress, Qt::Key_Alt, QString(), Qt::AltModifier);
+    EXPECT_EQ(view->cursor().shape(), Qt::ForbiddenCursor);
+    sendKey(view, QEvent::KeyRelease, Qt::Key_Alt, QString());
+    EXPECT_EQ(modes->targetInfo(), 2) << "the magnet under the pointer is the target";
+
+    // Escape puts the magnets back as they were at the press.
+    mouse(QEvent::MouseButtonPress, at(1));
+    mouse(QEvent::MouseMove, QPointF(300, 250));
+    tap(view, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_TRUE(near(at(1), QPointF(202, 300)));
+    mouse(QEvent::MouseButtonPress, QPointF(260, 260));
+    tap(view, Qt::Key_Escape, QStringLiteral("\x1b"));
+    mouse(QEvent::MouseButtonRelease, QPointF(260, 260));
+    EXPECT_EQ(shape->magnets().size(), 2u) << "a magnet added by the press goes again";
+    modes->switchToSelectionMode();
+}
+
+TEST(MagnetSnappingTest, FrameLinesSnapWithinTheDistanceAndMagnetsOnlyStrictlyWithinIt)
+{
+    const QRectF frame(100, 100, 200, 200); // quarter lines every 50 points
+    struct Row
+    {
+        const char *what;
+        std::vector<QPointF> magnets;
+        QPointF point;
+        QPointF expected;
+    };
+    const Row rows[] = {
+        {"a quarter line at exactly 4 points snaps", {}, QPointF(154, 177), QPointF(150, 177)},
+        {"beyond it nothing", {}, QPointF(160, 177), QPointF(160, 177)},
+        {"a magnet at exactly 4 points does not", {QPointF(180, 220)}, QPointF(176, 177), QPointF(176, 177)},
+        {"a magnet nearer than the frame wins", {QPointF(178, 220)}, QPointF(176, 177), QPointF(178, 177)},
+        {"a tie keeps the frame", {QPointF(148, 220)}, QPointF(152, 177), QPointF(150, 177)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<QLineF> guides;
+        EXPECT_EQ(VTMagnetTool::snappedPoint(row.magnets, -1, row.point, frame, &guides), row.expected);
+    }
+    std::vector<QLineF> guides;
+    VTMagnetTool::snappedPoint({QPointF(178, 220)}, 0, QPointF(176, 177), frame, &guides);
+    EXPECT_TRUE(guides.empty()) << "the magnet dragged is no target of its own";
+}
+
 TEST_F(CanvasToolsTest, TheDiagramToolAddsAConnectedChild)
 {
     const auto parent = drawShape(QPointF(100, 100), QPointF(200, 160));
@@ -1398,11 +1715,7 @@ TEST_F(CanvasToolsTest, TheToolPaletteFloatsOnTheCanvasAndMovesBetweenCorners)
 // never reaches the canvas, so no canvas menu opens.
 TEST_F(CanvasToolsTest, ARightClickOnTheFloatingToolPaletteOpensNoCanvasMenu)
 {
-    auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
-    ASSERT_TRUE(scroll);
-    controller->window()->findChild<QAction *>(WindowCommandIds::ToggleCanvasTools)->trigger();
-    settle();
-    auto *strip = qobject_cast<ToolPaletteHostingView *>(scroll->toolView());
+    ToolPaletteHostingView *strip = showCanvasTools();
     ASSERT_TRUE(strip);
     struct Counter : QObject
     {
@@ -1602,6 +1915,15 @@ TEST_F(CanvasToolsTest, KeysThatTypeNoLetterRecordedForToolsChooseThemOnTheCanva
         record(QString::fromLatin1(row.label), row.key, QString::fromLatin1(row.text));
         VTTool *recorded = tool(row.className);
         EXPECT_EQ(recorded->hotKeyString(), QString::fromLatin1(row.shown)) << "not the first letter of the key's name";
+        VTModePreferences page;
+        ToolTableModel *table = page.toolModel();
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (manager.allTools()[r]->className == QString::fromLatin1(row.className)) {
+                EXPECT_EQ(table->data(table->index(r, ToolTableModel::HotKeyColumn), Qt::DisplayRole).toString(),
+                          QString::fromLatin1(row.shown))
+                    << "the tools page spells the key as the tool does";
+            }
+        }
         modes->switchToSelectionMode();
         tap(view, row.key, QString::fromLatin1(row.text));
         EXPECT_EQ(modes->currentTool(), recorded) << "the key chooses the tool on the canvas";
@@ -1630,6 +1952,18 @@ TEST_F(CanvasToolsTest, ToolsReorderedInThePreferencesAreReorderedInTheWindow)
     tap(view, Qt::Key_1, QStringLiteral("1"));
     EXPECT_EQ(modes->currentTool(), tool("VTMagnetTool")) << "1 chooses the tool now first";
     modes->switchToSelectionMode();
+
+    // The tool palette floating on the canvas follows the order and the tools switched off.
+    ToolPaletteHostingView *strip = showCanvasTools();
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->shownToolTypes().value(0), int(ToolType::Magnet));
+    ASSERT_TRUE(table->setData(table->index(0, ToolTableModel::EnabledColumn), Qt::Unchecked, Qt::CheckStateRole));
+    settle();
+    EXPECT_FALSE(strip->shownToolTypes().contains(int(ToolType::Magnet))) << "a tool switched off leaves the palette";
+    EXPECT_FALSE(strip->findChild<QToolButton *>(QStringLiteral("toolPalette_%1").arg(int(ToolType::Magnet))));
+    ASSERT_TRUE(table->setData(table->index(0, ToolTableModel::EnabledColumn), Qt::Checked, Qt::CheckStateRole));
+    settle();
+    EXPECT_EQ(strip->shownToolTypes().value(0), int(ToolType::Magnet));
 }
 
 TEST_F(CanvasToolsTest, TheInspectorHUDShowsAsTheCanvasPreferenceSays)
@@ -1758,7 +2092,31 @@ TEST_F(CanvasToolsTest, TheActionToolRunsTheActionOfTheGraphicUnderTheRelease)
     mouse(QEvent::MouseMove, QPointF(150, 150));
     mouse(QEvent::MouseButtonRelease, QPointF(150, 150));
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))});
-    Link::setURLOpener({});
+
+    // Presenting, every graphic under the pointer is the target, in the presentation's highlight.
+    const auto plain = drawShape(QPointF(300, 100), QPointF(400, 200));
+    VFPreference::preferenceForKey(DrawingViewPreferences::PresentationHighlightBehavior)->setIntegerValue(0);
+    view->setPresentationMode(true);
+    modes->switchToActionMode();
+    const auto putBack = qScopeGuard([&] {
+        view->setPresentationMode(false);
+        VFPreference::preferenceForKey(DrawingViewPreferences::PresentationHighlightBehavior)->setIntegerValue(0);
+        Link::setURLOpener({});
+    });
+    hover(QPointF(350, 150));
+    EXPECT_EQ(modes->targetGraphic(), plain.get()) << "without an action too";
+    EXPECT_EQ(modes->targetHighlightMode(), int(VTAbstractDrawingView::presentationHighlightMode()));
+    EXPECT_TRUE(modes->targetHighlightMode() & VTAbstractDrawingView::PresentationHighlightOutline);
+    click(QPointF(350, 150));
+    EXPECT_EQ(opened.size(), 1) << "a graphic without an action runs nothing";
+
+    // A presentation that does not highlight on hovering leaves the target alone, yet a click
+    // acts on the graphic under it.
+    VFPreference::preferenceForKey(DrawingViewPreferences::PresentationHighlightBehavior)->setIntegerValue(2);
+    hover(QPointF(500, 500));
+    EXPECT_EQ(modes->targetGraphic(), plain.get());
+    click(QPointF(150, 150));
+    EXPECT_EQ(opened.size(), 2) << "the click runs the action of the graphic it lands on";
 }
 
 TEST(GraphTextViewTest, SubscriptShrinksPlainRunsOnceAndUnscriptRestoresThePlainSize)

@@ -12,7 +12,9 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QDesktopServices>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
@@ -97,6 +99,10 @@ KeyboardShortcutsWindow::KeyboardShortcutsWindow(KeyboardShortcutsController &co
         if (box.clickedButton() == replace)
             return Hooks::NameConflict::Replace;
         return box.clickedButton() == stop ? Hooks::NameConflict::Stop : Hooks::NameConflict::KeepBoth;
+    };
+    // The written file is shown in the file browser: its folder opens.
+    m_hooks.revealFile = [](const QString &path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     };
     m_hooks.presentError = [](QWidget *window, const QString &message, const QString &detail) {
         QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok, window);
@@ -388,12 +394,14 @@ void KeyboardShortcutsWindow::registerSetsUndo(const QString &actionName, const 
     m_undo->setActionName(actionName);
 }
 
-void KeyboardShortcutsWindow::renameActiveSet(const QString &name)
+void KeyboardShortcutsWindow::renameActiveSet(const QString &typed)
 {
+    // A blank name, or one a built-in set or another own set has, is refused.
+    const QString name = typed.trimmed();
     const QString active = m_controller.activeSetName();
     PlistDictionary sets = m_controller.userSets();
     if (name.isEmpty() || m_controller.builtinSetNames().contains(active) || !sets.value(active).isDictionary()
-        || sets.value(name).isDictionary())
+        || sets.value(name).isDictionary() || m_controller.builtinSetNames().contains(name))
         return;
     const PlistDictionary set = sets.dictionaryValue(active);
     sets.remove(active);
@@ -455,8 +463,13 @@ void KeyboardShortcutsWindow::exportShortcuts(const QString &path)
     if (path.isEmpty())
         return;
     Error error;
-    if (!m_controller.exportSet(m_controller.activeSetName(), path, &error) && m_hooks.presentError)
-        m_hooks.presentError(this, error.localizedDescription(), error.localizedFailureReason());
+    if (!m_controller.exportSet(m_controller.activeSetName(), path, &error)) {
+        if (m_hooks.presentError)
+            m_hooks.presentError(this, error.localizedDescription(), error.localizedFailureReason());
+        return;
+    }
+    if (m_hooks.revealFile)
+        m_hooks.revealFile(path);
 }
 
 void KeyboardShortcutsWindow::showSetMenu()

@@ -38,6 +38,8 @@ public:
         std::function<QStringList(QWidget *)> chooseImportPaths;
         std::function<QString(QWidget *, const QString &proposedName)> chooseExportPath;
         std::function<void(QWidget *, const QString &message, const QString &detail)> presentError;
+        /// Shows a file just written in the file browser.
+        std::function<void(const QString &path)> revealFile;
         /// An imported set is named like an own set: replace it, stop, or keep both.
         enum class NameConflict { Replace, Stop, KeepBoth };
         std::function<NameConflict(QWidget *, const QString &name)> resolveNameConflict;

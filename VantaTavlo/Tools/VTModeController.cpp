@@ -58,6 +58,15 @@ VTModeController::VTModeController(VTToolManager &manager, Host host, QObject *p
     m_selectionToken = NotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(ModelNotifications::GraphicsSelectionDidChangeNotification), nullptr,
         [this](const Notification &notification) { graphicSelectionChanged(notification.sender); });
+    // Back in the application the tool shows its state again; leaving it, no target stays lit.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (!m_view || !m_currentTool)
+            return;
+        if (state == Qt::ApplicationActive)
+            m_currentTool->becomeActiveTool(*m_view);
+        else if (state == Qt::ApplicationInactive)
+            setTargetGraphic(nullptr);
+    });
     switchToSelectionMode();
 }
 
@@ -181,7 +190,8 @@ VTTool *VTModeController::toolForGraphic(const Graphic &graphic) const
 
 VTTool *VTModeController::toolForChar(char16_t character) const
 {
-    const auto &all = m_manager.tools();
+    // Only the tools shown choose: a switched-off tool and the divider are never current.
+    const std::vector<VTTool *> all = m_manager.toolsSplitAtDivider(false);
     for (VTTool *tool : all) {
         if (tool->hotKey() == character)
             return tool;

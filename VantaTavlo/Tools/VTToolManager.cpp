@@ -152,20 +152,20 @@ void VTToolManager::setEnabledToolSet(const std::unordered_set<const VTTool *> &
 
 std::vector<VTTool *> VTToolManager::toolsSplitAtDivider(bool mediumDisplayMode) const
 {
+    // The compact set ends where the divider stands among the tools shown: the enabled tools
+    // before it (a disabled one before it would otherwise let one from after it in).
     int divider = -1;
     std::vector<VTTool *> filtered;
-    for (int i = 0; i < int(m_order.size()); ++i) {
-        VTTool *tool = m_order[size_t(i)];
+    for (VTTool *tool : m_order) {
         const bool isDivider = tool->type() == ToolType::Divider;
         if (isDivider && divider < 0)
-            divider = i;
+            divider = int(filtered.size());
         if (!isDivider && isEnabled(tool))
             filtered.push_back(tool);
     }
     if (divider < 0 || !mediumDisplayMode)
         return filtered;
-    if (divider < int(filtered.size()))
-        filtered.resize(size_t(divider));
+    filtered.resize(size_t(divider));
     return filtered;
 }
 

@@ -50,7 +50,7 @@ public:
     void setAllTools(const std::vector<VTTool *> &tools);
     void setEnabledToolSet(const std::unordered_set<const VTTool *> &tools);
     /// The tools the palette shows: enabled ones, without dividers; in the medium display
-    /// mode only those before the first divider (counted in the full list).
+    /// mode only those before the first divider.
     std::vector<VTTool *> toolsSplitAtDivider(bool mediumDisplayMode) const;
 
     /// Tool hot keys changed (the shortcut set); the tools page and palettes refresh.

@@ -385,8 +385,14 @@ TEST_F(KeyboardShortcutsControllerTest, TheEditorRecordsFiltersAndKeepsOwnSets)
 
     // Importing a set named like an own set asks: Stop keeps things, Keep Both adds "Name 1".
     const QString exported = sandbox.path(active + QStringLiteral(".tavlo-shortcuts"));
+    QStringList revealed;
+    window.hooks().revealFile = [&](const QString &path) { revealed << path; };
     window.exportShortcuts(exported);
     ASSERT_TRUE(QFile::exists(exported));
+    EXPECT_EQ(revealed, QStringList{exported}) << "the written file is shown in the file browser";
+    window.exportShortcuts(sandbox.path(QStringLiteral("missing/folder/x.tavlo-shortcuts")));
+    EXPECT_EQ(revealed.size(), 1) << "a failed export reveals nothing";
+    EXPECT_EQ(errors.size(), 2) << "and says why";
     KeyboardShortcutsWindow::Hooks::NameConflict answer = KeyboardShortcutsWindow::Hooks::NameConflict::Stop;
     QStringList asked;
     window.hooks().resolveNameConflict = [&](QWidget *, const QString &name) {
@@ -520,10 +526,17 @@ TEST_F(KeyboardShortcutsControllerTest, ACopyOfABuiltinSetNeverOverwritesAnOwnSe
     EXPECT_EQ(controller->activeSetName(), QStringLiteral("Mine"));
     EXPECT_EQ(ownNames(), sorted({QStringLiteral("Mine"), usersDefault, moved}));
     EXPECT_EQ(tools.toolNamed(QStringLiteral("VTSelectionTool"))->hotKey(), u'k');
+    for (const QString &refused : {usersDefault, QStringLiteral("   "), KeyboardShortcutsController::DefaultSetName}) {
+        SCOPED_TRACE(refused.toStdString());
+        window.startRenaming();
+        window.renameField()->setText(refused);
+        window.stopRenaming();
+        EXPECT_EQ(controller->activeSetName(), QStringLiteral("Mine")) << "a taken, blank or built-in name is refused";
+    }
     window.startRenaming();
-    window.renameField()->setText(usersDefault);
+    window.renameField()->setText(QStringLiteral("  Ours "));
     window.stopRenaming();
-    EXPECT_EQ(controller->activeSetName(), QStringLiteral("Mine"));
+    EXPECT_EQ(controller->activeSetName(), QStringLiteral("Ours")) << "spaces around the name go";
 }
 
 TEST(KeyboardShortcutsApplicationTest, AnOpenedSetFileIsInstalledAndThePreferencesButtonShowsTheEditor)

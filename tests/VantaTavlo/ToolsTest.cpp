@@ -285,7 +285,7 @@ TEST_F(ToolManagerTest, NewOrderKeepsMissingClassesAtTheEnd)
     EXPECT_TRUE(order.contains(QStringLiteral("VTSelectionTool")));
 }
 
-TEST_F(ToolManagerTest, DisablingEveryToolListsEachOnceAndSplitCountsTheDividerInTheFullList)
+TEST_F(ToolManagerTest, DisablingEveryToolListsEachOnceAndSplitCountsTheDividerAmongTheToolsShown)
 {
     VTToolManager manager;
     manager.setEnabledToolSet({});
@@ -295,7 +295,7 @@ TEST_F(ToolManagerTest, DisablingEveryToolListsEachOnceAndSplitCountsTheDividerI
     disabled.removeDuplicates();
     EXPECT_EQ(disabled.size(), qsizetype(manager.tools().size()));
 
-    // [A, B (disabled), divider, C, D] in the medium display mode: [A, C].
+    // [A, B (disabled), divider, C, D] in the medium display mode: [A], no tool from after the divider.
     VTTool *a = manager.toolNamed(QStringLiteral("VTSelectionTool"));
     VTTool *b = manager.toolNamed(QStringLiteral("VTShapeTool"));
     VTTool *divider = manager.toolNamed(QStringLiteral("VTDividerTool"));
@@ -303,7 +303,7 @@ TEST_F(ToolManagerTest, DisablingEveryToolListsEachOnceAndSplitCountsTheDividerI
     VTTool *d = manager.toolNamed(QStringLiteral("VTTextTool"));
     manager.setAllTools({a, b, divider, c, d});
     manager.setEnabledToolSet({a, divider, c, d});
-    EXPECT_EQ(manager.toolsSplitAtDivider(true), (std::vector<VTTool *>{a, c}));
+    EXPECT_EQ(manager.toolsSplitAtDivider(true), (std::vector<VTTool *>{a}));
     EXPECT_EQ(manager.toolsSplitAtDivider(false), (std::vector<VTTool *>{a, c, d}));
 }
 
@@ -376,17 +376,32 @@ TEST_F(ModeControllerTest, HotKeysChooseToolsOnlyWithoutCommandKeys)
         {Qt::Key_L, "l", Qt::ControlModifier, nullptr},
         {Qt::Key_L, "l", Qt::MetaModifier, nullptr},
         {Qt::Key_3, "3", {}, "VTConnectionTool"},
-        {Qt::Key_0, "0", {}, "VTStyleTool"},
+        {Qt::Key_8, "8", {}, "VTDiagramTool"}, // the divider before it does not count
+        {Qt::Key_0, "0", {}, "VTStampTool"},
         {Qt::Key_Space, " ", {}, "VTHandTool"},
     };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.text);
-        modes->switchToSelectionMode();
-        QKeyEvent press(QEvent::KeyPress, row.key, row.modifiers, QString::fromLatin1(row.text));
-        const bool used = modes->handleKeyDown(press);
-        EXPECT_EQ(used, row.expected != nullptr);
-        EXPECT_EQ(modes->currentTool(), row.expected ? tool(row.expected) : selection());
-    }
+    const auto run = [&](const Row *begin, const Row *end) {
+        for (const Row *row = begin; row != end; ++row) {
+            SCOPED_TRACE(row->text);
+            modes->switchToSelectionMode();
+            QKeyEvent press(QEvent::KeyPress, row->key, row->modifiers, QString::fromLatin1(row->text));
+            const bool used = modes->handleKeyDown(press);
+            EXPECT_EQ(used, row->expected != nullptr);
+            EXPECT_EQ(modes->currentTool(), row->expected ? tool(row->expected) : selection());
+        }
+    };
+    run(std::begin(rows), std::end(rows));
+
+    // A tool switched off is chosen neither by its key nor by a digit: the digits count the
+    // tools shown.
+    std::unordered_set<const VTTool *> enabled = manager->enabledToolSet();
+    enabled.erase(tool("VTShapeTool"));
+    manager->setEnabledToolSet(enabled);
+    const Row off[] = {
+        {Qt::Key_S, "s", {}, nullptr},
+        {Qt::Key_2, "2", {}, "VTConnectionTool"},
+    };
+    run(std::begin(off), std::end(off));
 }
 
 TEST_F(ModeControllerTest, HoldingAHotKeySpringLoadsTheToolUntilRelease)
@@ -830,6 +845,10 @@ TEST_F(CanvasToolsTest, TheConnectionToolGluesBothEndsToTheShapesItStartsAndEnds
     modes->switchToTool(tool("VTConnectionTool"), false);
     hover(QPointF(100, 100));
     EXPECT_EQ(modes->targetGraphic(), left.get()) << "the shape a line would glue to is highlighted";
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(modes->targetGraphic(), nullptr) << "leaving the application, no target stays lit";
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    hover(QPointF(100, 100));
     drag(QPointF(100, 100), QPointF(400, 100));
     const auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
     ASSERT_TRUE(line);

@@ -386,6 +386,11 @@ std::optional<AttributedString> VSStyledTextView::readTextStorageFromPasteboard(
     return AttributedString(data.text(), attributes);
 }
 
+QRectF VSStyledTextView::caretRect() const
+{
+    return layoutManager().layout().cursorRect(m_cursor.position());
+}
+
 void VSStyledTextView::draw(QPainter &painter) const
 {
     const AttributedTextLayout &layout = layoutManager().layout();
@@ -398,7 +403,7 @@ void VSStyledTextView::draw(QPainter &painter) const
     }
     layout.draw(&painter, QPointF());
     if (!m_cursor.hasSelection()) {
-        const QRectF caret = layout.cursorRect(m_cursor.position());
+        const QRectF caret = caretRect();
         painter.setPen(QPen(m_insertionPointColor, 1.0));
         painter.drawLine(caret.topLeft(), caret.bottomLeft());
     }

@@ -68,6 +68,8 @@ public:
     const VSLayoutManager &layoutManager() const;
     /// The caret position nearest `point` (frame coordinates).
     int characterIndexForPoint(const QPointF &point) const;
+    /// Where the caret stands (frame coordinates): the selection's moving end while there is one.
+    QRectF caretRect() const;
 
     // Selection ----------------------------------------------------------------------------
     QList<VTTextRange> selectedRanges() const override;

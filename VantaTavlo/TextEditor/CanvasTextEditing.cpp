@@ -119,6 +119,7 @@ bool CanvasTextEditing::keyPress(QKeyEvent &event)
     // The editor may end editing (Escape, Enter), which destroys it.
     const bool used = m_editor->keyPressEvent(&event);
     editorNeedsDisplay({});
+    scrollCaretToVisible();
     return used;
 }
 
@@ -128,6 +129,17 @@ void CanvasTextEditing::inputMethod(QInputMethodEvent &event)
         return;
     m_editor->inputMethodEvent(&event);
     editorNeedsDisplay({});
+    scrollCaretToVisible();
+}
+
+void CanvasTextEditing::scrollCaretToVisible()
+{
+    if (!m_editor || !m_graphic || m_viewGone)
+        return;
+    // The caret with a few window units around it, in canvas points.
+    const QRectF caret = m_graphic->textArea()->editorTransform().mapRect(m_editor->caretRect());
+    const double margin = ShownAreaMargin / std::max(m_view.pixelsPerPoint(), 0.01);
+    m_view.ensureDocumentRectVisible(caret.adjusted(-margin, -margin, margin, margin));
 }
 
 bool CanvasTextEditing::mousePress(const QPointF &point, int clickCount, Qt::KeyboardModifiers modifiers)

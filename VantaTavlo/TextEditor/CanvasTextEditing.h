@@ -51,6 +51,8 @@ public:
 
 private:
     static constexpr int ShownAreaMargin = 4;
+    /// After typing or a caret move, the canvas scrolls so that the caret stays in sight.
+    void scrollCaretToVisible();
 
     /// The link of the character at `point` (`index`: the caret position nearest it), if any.
     QString linkClicked(const QPointF &point, int index) const;

@@ -56,6 +56,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Shapes/VTSubpathPoints.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
 #include <Vanta/Error.h>
@@ -950,6 +951,28 @@ TEST_F(CanvasToolsTest, TheTextToolCreatesATextShapeAndTypingGoesIntoIt)
     EXPECT_TRUE(graphics().empty());
 }
 
+TEST_F(CanvasToolsTest, TheCanvasScrollsToKeepTheCaretInSightWhileTyping)
+{
+    view->setZoom(4.0);
+    settle();
+    const QRectF visible = view->visibleDocumentRect();
+    ASSERT_LT(visible.right() + 100, qobject_cast<GraphicView *>(view)->drawingBounds().right()) << "room to scroll";
+    modes->switchToTool(tool("VTTextTool"), false);
+    click(QPointF(visible.right() - 30, visible.center().y()));
+    ASSERT_TRUE(modes->activeTextEditor());
+    for (int i = 0; i < 30; ++i)
+        tap(view, Qt::Key_W, QStringLiteral("W"));
+    const Graphic *typed = modes->textEditing()->editingGraphic();
+    ASSERT_TRUE(typed);
+    ASSERT_GT(typed->bounds().right(), visible.right()) << "the text ran past the window's edge";
+    EXPECT_GT(view->visibleDocumentRect().right(), visible.right()) << "the canvas followed the caret";
+    const auto *solid = dynamic_cast<const SolidGraphic *>(typed);
+    ASSERT_TRUE(solid);
+    const QRectF caret = solid->textArea()->editorTransform().mapRect(modes->textEditing()->editor()->caretRect());
+    EXPECT_TRUE(view->visibleDocumentRect().contains(caret.center())) << "the caret is in sight";
+    tap(view, Qt::Key_Escape, QString());
+}
+
 TEST_F(CanvasToolsTest, TypingWaitsForTheReleaseOfTheTextToolsHeldHotKey)
 {
     sendKey(view, QEvent::KeyPress, Qt::Key_T, QStringLiteral("t"));
@@ -1151,9 +1174,10 @@ TEST_F(CanvasToolsTest, ThePenScrollsTowardsAPointerOutsideTheVisibleArea)
     QCursor::setPos(view->mapToGlobal(view->documentToView(beyond).toPoint()));
     if (QCursor::pos() != view->mapToGlobal(view->documentToView(beyond).toPoint()))
         GTEST_SKIP() << "the platform does not move the pointer";
-    QTest::qWait(350);
-    EXPECT_TRUE(view->visibleDocumentRect().contains(beyond) || view->visibleDocumentRect().right() > visible.right())
-        << "the canvas scrolled on towards the pointer";
+    // A tick every tenth of a second; a busy machine may take a few.
+    for (int i = 0; i < 100 && view->visibleDocumentRect().right() <= visible.right(); ++i)
+        QTest::qWait(30);
+    EXPECT_GT(view->visibleDocumentRect().right(), visible.right()) << "the canvas scrolled on towards the pointer";
     tap(view, Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_TRUE(graphics().empty());
 }

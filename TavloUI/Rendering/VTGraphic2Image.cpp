@@ -253,15 +253,7 @@ void VTGraphic2Image::drawGrid(QPainter &painter, const QRectF &rect, double pix
         return;
     const double pointsPerPixel = 1.0 / pixelsPerPoint;
     const double lineWidth = std::min(pointsPerPixel, 1.0);
-    const double minor = m_grid->minorGridSpacing();
-    // Lines closer than 4 device pixels are not drawn.
-    if (minor * pixelsPerPoint >= 4.0)
-        GridDrawing::drawGridWithSettingsInRect(painter, m_grid->gridColor(), minor, rect, rulerOrigin(), lineWidth);
-    if (m_grid->drawMajorGrid()) {
-        const double major = minor * m_grid->minorGridSteps();
-        if (major * pixelsPerPoint >= 4.0)
-            GridDrawing::drawGridWithSettingsInRect(painter, m_grid->majorGridColor(), major, rect, rulerOrigin(), lineWidth);
-    }
+    GridDrawing::drawGrid(painter, *m_grid, rect, rulerOrigin(), pixelsPerPoint, lineWidth);
 }
 
 void VTGraphic2Image::drawBorder(QPainter &painter, unsigned borderType, const QSize &pixelSize)

@@ -80,13 +80,7 @@ protected:
         const QList<TavloWindowController *> controllers = windows.controllersFor(document.get());
         return controllers.isEmpty() ? nullptr : controllers.front();
     }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { AppTestSupport::settleEvents(); }
     /// The kinds of each visible column of a sidebar widget, column by column.
     static QList<QStringList> columnsOf(QWidget *sidebar)
     {

@@ -108,13 +108,7 @@ protected:
         return open(path);
     }
 
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { AppTestSupport::settleEvents(); }
 
     Sandbox sandbox;
     VTDocumentController documents;

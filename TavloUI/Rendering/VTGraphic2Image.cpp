@@ -235,13 +235,17 @@ void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewPropert
             const QRectF bounds = graphic.drawingBounds();
             return !(bounds.width() > 0 && bounds.height() > 0) || bounds.intersects(m_bounds);
         };
+        // Shadows go under every graphic of the layer, so each graphic is looked at twice.
+        std::vector<bool> shownItems(size_t(run.last - run.first + 1));
+        for (qsizetype i = run.first; i <= run.last; ++i)
+            shownItems[size_t(i - run.first)] = shown(*m_items[size_t(i)].graphic);
         for (qsizetype i = run.last; i >= run.first; --i)
-            if (shown(*m_items[size_t(i)].graphic))
+            if (shownItems[size_t(i - run.first)])
                 drawShadowForGraphic(painter, *m_items[size_t(i)].graphic,
                                      run.layer && run.layer->artboard ? GraphicsPainter::LayerKind::Artboard
                                                                       : GraphicsPainter::LayerKind::Ordinary);
         for (qsizetype i = run.last; i >= run.first; --i)
-            if (shown(*m_items[size_t(i)].graphic))
+            if (shownItems[size_t(i - run.first)])
                 drawGraphic(painter, m_items[size_t(i)].graphic.get(), properties);
         painter.restore();
     }

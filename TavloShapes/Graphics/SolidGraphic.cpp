@@ -544,7 +544,8 @@ void SolidGraphic::drawBody(QPainter &painter, const VTDrawingViewProperties &pr
         painter.restore();
     }
     if (m_imageFill)
-        m_imageFill->draw(painter, bounds(), area);
+        m_imageFill->draw(painter, bounds(), area,
+                          properties.useChitImages || properties.useDownscaledImages ? properties.pixelsPerPoint : 0.0);
     // Inner shadows lie on the fill, under the stroke.
     if (paint.hasInnerShadow() && (paint.fills || m_imageFill))
         StylePainting::drawShadow(painter, area, *shadowStyle(), properties.pixelsPerPoint);

@@ -107,12 +107,6 @@ void VTPenTool::reset()
     m_view = nullptr;
 }
 
-QPointF VTPenTool::snapped(const QPointF &point, const TavloView &view)
-{
-    const VTModel *model = view.graphModel();
-    return model ? model->gridPoint(point) : point;
-}
-
 void VTPenTool::scrollTowardsPointer()
 {
     TavloView *view = m_view.data();
@@ -183,7 +177,7 @@ void VTPenTool::beginShaping(Graphic &graphic, const ToolMouseEvent &event, Tavl
     reset();
     // Four window units, in canvas points.
     m_tolerance = 4.0 * view.knobScale();
-    m_points.assign(3, snapped(event.point, view));
+    m_points.assign(3, landingPoint(event.point));
     rebuild(view);
     selectPointKnob(view, int(m_points.size()) + 8);
     // Every tenth of a second, the canvas follows a pointer that left the visible area.
@@ -215,7 +209,7 @@ VTTool::Press VTPenTool::mouseDown(const ToolMouseEvent &event, TavloView &view)
 {
     if (!graphicBeingCreated())
         return VTGraphicTool::mouseDown(event, view);
-    const QPointF point = snapped(event.point, view);
+    const QPointF point = landingPoint(event.point);
     if (m_points.size() <= 5)
         insertAnchor(point);
     if (event.clickCount >= 2) {
@@ -247,7 +241,7 @@ void VTPenTool::mouseDragged(const ToolMouseEvent &event, TavloView &view)
     const int moving = m_closing ? n - 1 : n - 2;
     const int mirrored = m_closing ? 1 : (n == 3 ? n - 1 : n - 4);
     const int anchor = m_closing ? 0 : n - 3;
-    QPointF point = snapped(event.point, view);
+    QPointF point = landingPoint(event.point);
     if (event.modifiers & Qt::ShiftModifier)
         point = VTSubpathPoints::constrainPoint(point, m_points[size_t(anchor)]);
     if (point != m_points[size_t(moving)]) {
@@ -271,7 +265,7 @@ void VTPenTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
         finishConstruction(n >= 6 && !flat, event, view);
         return;
     }
-    insertAnchor(snapped(event.point, view));
+    insertAnchor(landingPoint(event.point));
     clearKnob(view);
     rebuild(view);
 }
@@ -282,7 +276,7 @@ void VTPenTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
         VTGraphicTool::mouseMoved(event, view);
         return;
     }
-    QPointF point = snapped(event.point, view);
+    QPointF point = landingPoint(event.point);
     if (m_points.size() <= 5)
         insertAnchor(point);
     const int n = int(m_points.size());

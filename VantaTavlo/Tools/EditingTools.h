@@ -71,8 +71,6 @@ protected:
     bool finishShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view) override;
 
 private:
-    /// `point` on the canvas grid when the canvas snaps to it.
-    static QPointF snapped(const QPointF &point, const TavloView &view);
     /// While the pointer is outside the visible area, the canvas scrolls towards it.
     void scrollTowardsPointer();
     void insertAnchor(const QPointF &point);

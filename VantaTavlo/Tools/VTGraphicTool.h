@@ -53,7 +53,9 @@ protected:
     /// After a press on a graphic that the selection handling does not take: once the drag
     /// leaves the press, the creation starts from the press. True when it started now.
     bool startCreatingAfterPress(const ToolMouseEvent &event, TavloView &view);
-
+    /// Where a point of the graphic being made lands: on the grid when the canvas snaps to
+    /// it, and on a shown guide within reach of it.
+    QPointF landingPoint(const QPointF &point) const;
     QPointF pressPoint() const { return m_pressPoint; }
     bool hasDragged() const { return m_dragged; }
 

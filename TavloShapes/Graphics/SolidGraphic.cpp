@@ -100,6 +100,7 @@ SolidGraphic::SolidGraphic(const SolidGraphic &other)
     , m_textUseDefaults(other.m_textUseDefaults)
     , m_imageFill(other.m_imageFill)
     , m_textStyle(other.m_textStyle ? std::make_unique<GraphicTextStyle>(this, *other.m_textStyle) : nullptr)
+    , m_keptDisplayText(other.m_keptDisplayText)
 {
     m_textArea.m_graphic = this;
 }
@@ -115,6 +116,7 @@ void SolidGraphic::setTextContents(const AttributedString &contents)
     const AttributedString old = m_textArea.m_contents;
     willChange();
     m_textArea.m_contents = contents;
+    m_keptDisplayText.reset();
     registerUndo([old](Graphic &g) { solid(g).setTextContents(old); }, UndoStrings::tr("Change Text"));
     didChange(GraphicChangeKind::Text);
     if (textFlow() == VTTextFlow::ResizeToFit)
@@ -542,7 +544,8 @@ void SolidGraphic::drawBody(QPainter &painter, const VTDrawingViewProperties &pr
         painter.restore();
     }
     if (m_imageFill)
-        m_imageFill->draw(painter, bounds(), area);
+        m_imageFill->draw(painter, bounds(), area,
+                          properties.useChitImages || properties.useDownscaledImages ? properties.pixelsPerPoint : 0.0);
     // Inner shadows lie on the fill, under the stroke.
     if (paint.hasInnerShadow() && (paint.fills || m_imageFill))
         StylePainting::drawShadow(painter, area, *shadowStyle(), properties.pixelsPerPoint);

@@ -339,6 +339,14 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
     const GraphicList movable = movableGraphics(true);
     if (movable.empty())
         return;
+    // The moved graphics' changes go out as one notice when the nudge is done, however many move.
+    VTPortfolio *portfolio = model->portfolio();
+    if (portfolio)
+        portfolio->setIsAccumulatingGraphicChanges(true);
+    const auto accumulated = qScopeGuard([portfolio] {
+        if (portfolio)
+            portfolio->setIsAccumulatingGraphicChanges(false);
+    });
     const auto grid = model->gridInfo();
     const bool snaps = grid && grid->snapsToGrid();
     const double gridStep = grid ? grid->minorGridSpacing()

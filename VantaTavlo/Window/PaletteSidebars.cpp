@@ -144,6 +144,7 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
     connect(m_splitter, &QSplitter::splitterMoved, this, [this](int position, int index) {
         m_userArranged = true;
         dividerMoved(position, index);
+        rememberSidebarWidths();
     });
     // A double click on either divider compacts or expands the column beside it.
     for (int index : {1, 2})
@@ -388,11 +389,29 @@ bool PaletteSidebars::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void PaletteSidebars::rememberSidebarWidths()
+{
+    const QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() == 3)
+        VFPreference::preferenceForKey(SplitViewAutosaveName)->setObjectValue(QVariantList {sizes[0], sizes[2]});
+}
+
 void PaletteSidebars::fitSidebars()
 {
     if (m_userArranged || !m_splitter || !m_window || !m_left || !m_right)
         return;
     const int total = m_window->width();
+    // The widths a person last gave the sidebars (in any window) come back while they leave
+    // the canvas room.
+    const QVariantList remembered = VFPreference::preferenceForKey(SplitViewAutosaveName)->objectValue().toList();
+    if (remembered.size() == 2) {
+        const int left = std::max(0, remembered[0].toInt()), right = std::max(0, remembered[1].toInt());
+        if (total - left - right >= std::min(minimumCanvasWidth, total / 2)) {
+            m_splitter->setSizes({left, total - left - right, right});
+            m_userArranged = true;
+            return;
+        }
+    }
     const int left = m_left->sizeHint().width();
     const int right = m_right->sizeHint().width();
     // In a window too narrow for both sidebars beside a usable canvas they stay folded away.
@@ -450,6 +469,13 @@ QWidget *PaletteSidebars::openPalettePopover(PaletteType type, const QRect &area
 void PaletteSidebars::closeAllPopovers()
 {
     PalettePopovers::closePalettePopovers(m_window);
+}
+
+void PaletteSidebars::closePopover(const QString &paletteType)
+{
+    for (QWidget *popover : PalettePopovers::openPopovers())
+        if (popover && popover->parentWidget() == m_window && popover->property("paletteType").toString() == paletteType)
+            popover->close();
 }
 
 QWidget *PaletteSidebars::toolColumn() const

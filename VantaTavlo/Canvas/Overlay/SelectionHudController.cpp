@@ -114,12 +114,8 @@ void SelectionHudController::observePortfolio()
         QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio, [self](const Notification &n) {
             if (!self)
                 return;
-            for (const GraphicPtr &graphic : self->selectedGraphics()) {
-                if (graphic && GraphicsDidChangeNotificationAffectsGraphic(n, *graphic)) {
-                    self->setPaletteTypes();
-                    return;
-                }
-            }
+            if (GraphicsDidChangeNotificationAffectsAnyGraphic(n, self->selectedGraphics()))
+                self->setPaletteTypes();
         });
 }
 

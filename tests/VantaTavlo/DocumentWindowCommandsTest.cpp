@@ -142,13 +142,7 @@ protected:
         VFWithoutUndo(document->undoManager(), [&] { canvas(canvasIndex)->addGraphics(graphics); });
     }
 
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { AppTestSupport::settleEvents(); }
 
     Sandbox sandbox;
     VTDocumentController documents;

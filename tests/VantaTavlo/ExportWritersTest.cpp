@@ -301,8 +301,17 @@ TEST_F(ExportWritersTest, TheOutlineCarriesTheNamedStylesItsTextsInherit)
         auto *start = dynamic_cast<SolidGraphic *>(drawing.linkedRectangle.get());
         ASSERT_TRUE(start);
         ASSERT_TRUE(start->textStyle()->setCascadeStyles({loud}));
+        // A light run keeps its weight too.
+        TextAttributes light;
+        light.character.fontFamily = QStringLiteral("Helvetica");
+        light.character.fontWeight = 300;
+        AttributedString text(QStringLiteral("Start"), light);
+        start->setTextContents(text);
     });
     const QString package = exportAs(ExportType::OutlinerXML, QStringLiteral("styled.xmlvoutline"), VTExportAreaType::EntireDocument);
+    const QByteArray xml = readAll(package + QStringLiteral("/contents.xml"));
+    EXPECT_TRUE(xml.contains("<value key=\"font-weight\">9.000000</value>")) << "the bold named style";
+    EXPECT_TRUE(xml.contains("<value key=\"font-weight\">-3.333333</value>")) << "the light run";
     const PlistArray canvases = outlineCanvases(package);
     ASSERT_FALSE(canvases.empty());
     const PlistArray plan = itemChildren(canvases.at(0));

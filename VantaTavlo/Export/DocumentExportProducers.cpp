@@ -15,6 +15,7 @@
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
@@ -100,6 +101,16 @@ std::vector<FileWrapper> one(FileWrapper wrapper)
 GraphicList layerGraphics(const VTLayer &layer)
 {
     return layer.isClone() ? static_cast<const VTLayerClone &>(layer).masterGraphics() : layer.graphics();
+}
+
+/// Whether the canvas shows a background: an image, or a colour that is not clear.
+bool showsBackground(VTModel &canvas)
+{
+    const auto *background = dynamic_cast<const SolidGraphic *>(canvas.canvasBackgroundGraphic().get());
+    if (background && background->imageFill())
+        return true;
+    const QColor color = canvas.canvasColor();
+    return color.isValid() && color.alpha() != 0;
 }
 
 } // namespace
@@ -210,8 +221,9 @@ ExportStep photoshopExport(VTAbstractDocument &, const VTExportSettings &setting
             layers.push_back({layer->name(), makeRenderer(graphics, false)});
             all.insert(all.end(), graphics.begin(), graphics.end());
         }
-        // The background lies under the layers, drawn through the same area and scale.
-        if (settings.drawTIFFBackground)
+        // The background lies under the layers, drawn through the same area and scale, when
+        // there is one to see.
+        if (settings.drawTIFFBackground && showsBackground(*canvas))
             layers.push_back({QStringLiteral("Background"), makeRenderer({}, true)});
         composite = makeRenderer(all, settings.drawTIFFBackground);
     }

@@ -443,6 +443,19 @@ TEST_F(ExportWritersTest, ThePhotoshopFileHasOneLayerPerVisibleLayerWithItsPixel
             }
         EXPECT_EQ(differing, 0);
     }
+    // A clear canvas without a background image has no background layer to show.
+    settings.drawTIFFBackground = true;
+    document().setExportSettings(settings);
+    VFWithoutUndo(document().undoManager(), [&] {
+        for (const VTLayerPtr &layer : layers)
+            layer->setVisible(true);
+        const GraphicPtr background = drawing.plan->canvasBackgroundGraphic();
+        background->setFillStyle(background->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::srgb(1, 1, 1, 0)));
+    });
+    const ExportFixture::Run clear = run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%[label]|"),
+                                                                      exportAs(ExportType::PSD, QStringLiteral("clear.psd"))});
+    EXPECT_EQ(clear.output.count(QLatin1Char('|')), 3) << clear.output.toStdString();
+    EXPECT_FALSE(clear.output.contains(QLatin1String("Background"))) << clear.output.toStdString();
 }
 
 // Visio XML ----------------------------------------------------------------------------------

@@ -415,7 +415,8 @@ std::optional<QByteArray> GraphDocument::dataOfType(const QString &type, Error *
     return std::move(content->data);
 }
 
-bool GraphDocument::writePackage(const QString &path, const SaveContent &content, Error *error) const
+bool GraphDocument::writePackage(const QString &path, const SaveContent &content,
+                                 const QStringList &sourceControlFolders, Error *error)
 {
     const QDir folder(path);
     if (!QDir().mkdir(path))
@@ -442,7 +443,7 @@ bool GraphDocument::writePackage(const QString &path, const SaveContent &content
             if (!writeFile(previews.filePath(name), bytes, error))
                 return false;
     }
-    for (const QString &source : m_sourceControlFolders) {
+    for (const QString &source : sourceControlFolders) {
         const QString name = QFileInfo(source).fileName();
         if (!QFileInfo::exists(source) || QFileInfo::exists(folder.filePath(name)))
             continue;
@@ -458,73 +459,111 @@ bool GraphDocument::writePackage(const QString &path, const SaveContent &content
     return true;
 }
 
-bool GraphDocument::writeSafelyToURL(const QString &path, const QString &type, SaveOperation operation, Error *error)
+std::optional<GraphDocument::PreparedSave> GraphDocument::prepareSave(const QString &path, const QString &type,
+                                                                      Error *error)
 {
-    if (!type.isEmpty() && !DocumentTypes::isNativeType(type))
-        return setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed,
-                                     tr("Error saving to %1 with unexpected type %2").arg(path, type)));
+    if (!type.isEmpty() && !DocumentTypes::isNativeType(type)) {
+        setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed,
+                              tr("Error saving to %1 with unexpected type %2").arg(path, type)));
+        return std::nullopt;
+    }
 
     // The metadata written: renewed only when something changed since the last read or save.
-    const QString oldModifier = m_modifier;
-    const QDateTime oldModificationDate = m_modificationDate;
-    const QString oldCreator = m_creator;
-    const QDateTime oldCreationDate = m_creationDate;
+    PreparedSave prepared;
+    prepared.before = {m_modifier, m_modificationDate, m_creator, m_creationDate};
     setDefaultCreationInfo();
     if (isDocumentEdited() || !m_modificationDate.isValid()) {
         m_modifier = currentUserName();
         m_modificationDate = nowToTheSecond();
     }
-    auto restoreMetadata = [&] {
-        m_modifier = oldModifier;
-        m_modificationDate = oldModificationDate;
-        m_creator = oldCreator;
-        m_creationDate = oldCreationDate;
-    };
 
-    bool package = m_preferredFileType == PreferredFileType::Package;
-    std::optional<SaveContent> content = contentForSave(package, error);
+    prepared.package = m_preferredFileType == PreferredFileType::Package;
+    std::optional<SaveContent> content = contentForSave(prepared.package, error);
     if (content && m_preferredFileType == PreferredFileType::Automatic && content->holdsImages) {
-        package = true;
+        prepared.package = true;
         content = contentForSave(true, error);
     }
     if (!content) {
-        restoreMetadata();
-        return false;
+        restoreMetadata(prepared.before);
+        return std::nullopt;
     }
+    prepared.content = std::move(*content);
+    return prepared;
+}
 
-    // A package written over a package keeps the version-control folders inside the old one.
-    if (package && QFileInfo(path).isDir())
-        storeSourceControlFileWrappersInDirectoryAtPath(path);
+void GraphDocument::restoreMetadata(const Metadata &metadata)
+{
+    m_modifier = metadata.modifier;
+    m_modificationDate = metadata.modificationDate;
+    m_creator = metadata.creator;
+    m_creationDate = metadata.creationDate;
+}
+
+bool GraphDocument::writePrepared(const QString &path, const PreparedSave &prepared,
+                                  const QStringList &sourceControlFolders, Error *error)
+{
     Error problem;
     const bool written = VFReplaceItemAtomically(
         path,
         [&](const QString &itemPath, Error *itemError) {
-            return package ? writePackage(itemPath, *content, itemError) : writeFile(itemPath, content->data, itemError);
+            return prepared.package ? writePackage(itemPath, prepared.content, sourceControlFolders, itemError)
+                                    : writeFile(itemPath, prepared.content.data, itemError);
         },
         &problem);
-    if (!written) {
-        restoreMetadata();
-        if (problem.domain() == TavloErrors::Domain)
-            return setError(error, problem);
-        Error wrapped(TavloErrors::Domain, TavloErrors::WriteFailed,
-                      tr("The document could not be saved to \"%1\".").arg(QFileInfo(path).fileName()),
-                      problem.localizedDescription());
-        wrapped.setUnderlyingError(problem);
-        return setError(error, std::move(wrapped));
-    }
-
-    if (operation == SaveOperation::SaveTo) {
-        restoreMetadata();
+    if (written)
         return true;
+    if (problem.domain() == TavloErrors::Domain)
+        return setError(error, problem);
+    Error wrapped(TavloErrors::Domain, TavloErrors::WriteFailed,
+                  tr("The document could not be saved to \"%1\".").arg(QFileInfo(path).fileName()),
+                  problem.localizedDescription());
+    wrapped.setUnderlyingError(problem);
+    return setError(error, std::move(wrapped));
+}
+
+std::optional<GraphDocument::CopyWriter> GraphDocument::copyWriter(const QString &type, Error *error)
+{
+    std::optional<PreparedSave> prepared = prepareSave(QString(), type, error);
+    if (!prepared)
+        return std::nullopt;
+    restoreMetadata(prepared->before);
+    auto kept = std::make_shared<const PreparedSave>(std::move(*prepared));
+    return CopyWriter([kept](const QString &path, Error *writeError) {
+        return writePrepared(path, *kept, {}, writeError);
+    });
+}
+
+PlistDictionary GraphDocument::contentSnapshot()
+{
+    PropertyListExportContext context(m_portfolio.get());
+    context.setEmbedsImageData(true);
+    context.setCopiesLinkedImages(false);
+    StyleCodingMemo styles;
+    const StyleCodingMemo::Scope sharing(&styles);
+    return documentPropertyListRepresentation(context);
+}
+
+bool GraphDocument::writeSafelyToURL(const QString &path, const QString &type, SaveOperation operation, Error *error)
+{
+    std::optional<PreparedSave> prepared = prepareSave(path, type, error);
+    if (!prepared)
+        return false;
+    // A package written over a package keeps the version-control folders inside the old one.
+    if (prepared->package && QFileInfo(path).isDir())
+        storeSourceControlFileWrappersInDirectoryAtPath(path);
+    const bool written = writePrepared(path, *prepared, m_sourceControlFolders, error);
+    if (!written || operation == SaveOperation::SaveTo) {
+        restoreMetadata(prepared->before);
+        return written;
     }
-    const bool identityChanged = m_fileURL != path || m_modificationDate != oldModificationDate;
+    const bool identityChanged = m_fileURL != path || m_modificationDate != prepared->before.modificationDate;
     m_fileURL = path;
     if (identityChanged)
         TextTag::notifyOfChangeToTagTypes(TextTagType::DocumentFileIdentity, m_portfolio.get());
     QString kind = type.isEmpty() ? (m_fileType.isEmpty() ? DocumentTypes::Tavlo : m_fileType) : type;
     if (kind.endsWith(QLatin1String("-package")))
         kind.chop(8);
-    m_fileType = package ? kind + QLatin1String("-package") : kind;
+    m_fileType = prepared->package ? kind + QLatin1String("-package") : kind;
     m_undoManager->markClean();
     m_changeCount = 0;
     return true;

@@ -100,6 +100,14 @@ public:
     virtual bool writeSafelyToURL(const QString &path, const QString &type, SaveOperation operation, Error *error);
     /// The flat file's bytes (compressed when the document saves compressed).
     std::optional<QByteArray> dataOfType(const QString &type, Error *error);
+    /// Writes at a path what save-to would have written when the writer was asked for.
+    using CopyWriter = std::function<bool(const QString &path, Error *error)>;
+    /// The copy save-to writes, taken now on the thread that owns the document (a failure sets
+    /// `error` as save-to would): the writer runs on any thread and touches nothing of the document.
+    std::optional<CopyWriter> copyWriter(const QString &type, Error *error);
+    /// The content as the flat file holds it (images inside), taken on the thread that owns the
+    /// document: readFromPropertyList() of a new document, on any thread, reads it back.
+    PlistDictionary contentSnapshot();
     /// The whole property list of the document.
     virtual PlistDictionary documentPropertyListRepresentation(PropertyListExportContext &context);
     /// Reads a document's property list into the (empty) portfolio. Subclasses add their keys.
@@ -214,7 +222,26 @@ private:
         bool holdsImages = false;
     };
     std::optional<SaveContent> contentForSave(bool package, Error *error);
-    bool writePackage(const QString &path, const SaveContent &content, Error *error) const;
+    struct Metadata
+    {
+        QString modifier;
+        QDateTime modificationDate;
+        QString creator;
+        QDateTime creationDate;
+    };
+    /// What a save writes: the content with renewed metadata (`before` puts the old back).
+    struct PreparedSave
+    {
+        SaveContent content;
+        bool package = false;
+        Metadata before;
+    };
+    std::optional<PreparedSave> prepareSave(const QString &path, const QString &type, Error *error);
+    void restoreMetadata(const Metadata &metadata);
+    static bool writePrepared(const QString &path, const PreparedSave &prepared, const QStringList &sourceControlFolders,
+                              Error *error);
+    static bool writePackage(const QString &path, const SaveContent &content, const QStringList &sourceControlFolders,
+                             Error *error);
     std::optional<QByteArray> encodedData(const PlistDictionary &plist, Error *error) const;
 
     std::unique_ptr<UndoManager> m_undoManager;

@@ -16,9 +16,10 @@ struct Shown
     std::unordered_set<const Graphic *> graphics;
 };
 
+// Each thread its own: a rendering on another thread never sees what the main thread shows.
 Shown &current()
 {
-    static Shown shown;
+    thread_local Shown shown;
     return shown;
 }
 

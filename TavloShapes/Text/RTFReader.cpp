@@ -31,7 +31,7 @@ enum class Keyword {
     Plain, Bold, Italic, Underline, UnderlineNone, Strike, Outline, FontSize, ForegroundColor, BackgroundColor,
     Up, Down, Super, Sub, NoSuperSub, Expand, ExpandTwips, Caps, SmallCaps,
     ParagraphDefault, AlignLeft, AlignRight, AlignCenter, AlignJustify, FirstIndent, LeftIndent,
-    RightIndent, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, LineLeading, TabStop,
+    RightIndent, LineEnd, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, LineLeading, TabStop,
     TabCenter, TabRight, TabDecimal, DefaultTab, StyleSheet, Style, StyleBasedOn,
     Paragraph, Line, Tab, Cell, Row, Character,
 };
@@ -82,7 +82,7 @@ const std::unordered_map<std::string_view, KeywordInfo> &keywords()
             {"qj", Keyword::AlignJustify}, {"qd", Keyword::AlignJustify}, {"fi", Keyword::FirstIndent},
             {"li", Keyword::LeftIndent}, {"sb", Keyword::SpaceBefore}, {"sa", Keyword::SpaceAfter},
             {"sl", Keyword::LineSpacing}, {"slmult", Keyword::LineMultiple}, {"tx", Keyword::TabStop},
-            {"ri", Keyword::RightIndent}, {"slleading", Keyword::LineLeading}, {"tqc", Keyword::TabCenter},
+            {"ri", Keyword::RightIndent}, {"vtlineend", Keyword::LineEnd}, {"slleading", Keyword::LineLeading}, {"tqc", Keyword::TabCenter},
             {"tqr", Keyword::TabRight}, {"tqdec", Keyword::TabDecimal},
             {"deftab", Keyword::DefaultTab}, {"stylesheet", Keyword::StyleSheet}, {"s", Keyword::Style},
             {"sbasedon", Keyword::StyleBasedOn},
@@ -548,6 +548,7 @@ private:
             s.paragraph.firstLineHeadIndent = (s.leftIndentTwips + s.firstIndentTwips) / 20.0;
             break;
         case Keyword::RightIndent: s.paragraph.tailIndent = -parameter / 20.0; break;
+        case Keyword::LineEnd: s.paragraph.tailIndent = parameter / 20.0; break;
         case Keyword::LineLeading: s.paragraph.extraLineSpacing = parameter / 20.0; break;
         case Keyword::DefaultTab:
             // The document's interval: every paragraph from here on takes it.

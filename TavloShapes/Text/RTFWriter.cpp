@@ -269,9 +269,12 @@ private:
             m_out.controlWord("li", twips(p.headIndent));
         if (p.firstLineHeadIndent != p.headIndent)
             m_out.controlWord("fi", twips(p.firstLineHeadIndent - p.headIndent));
-        // Only an indent from the trailing edge has a control word.
+        // An indent from the trailing edge has a standard control word; a line end measured
+        // from the leading edge has one of ours, which other readers skip.
         if (p.tailIndent < 0)
             m_out.controlWord("ri", twips(-p.tailIndent));
+        else if (p.tailIndent > 0)
+            m_out.controlWord("vtlineend", twips(p.tailIndent));
         if (p.paragraphSpacingBefore != 0)
             m_out.controlWord("sb", twips(p.paragraphSpacingBefore));
         if (p.paragraphSpacingAfter != 0)

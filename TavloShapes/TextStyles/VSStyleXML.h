@@ -9,6 +9,9 @@
 
 #include <QtCore/QString>
 
+#include <algorithm>
+#include <cmath>
+
 namespace VSStyleXML {
 
 inline const QString Style = QStringLiteral("style");
@@ -21,5 +24,23 @@ inline const QString NamedStyle = QStringLiteral("named-style");
 inline const QString Identifier = QStringLiteral("id");
 inline const QString Name = QStringLiteral("name");
 inline const QString InheritedStyle = QStringLiteral("inherited-style");
+
+/// A "font-weight" value runs from -10 (the lightest) through 0 (regular) and 9 (bold) to 10
+/// (the heaviest); text attributes weigh from 100 through 400 (regular) and 700 (bold) to 900.
+/// In between, both scales go evenly.
+inline double weightValue(int weight)
+{
+    const double value = weight >= 700 ? 9.0 + (weight - 700) / 200.0
+                         : weight >= 400 ? (weight - 400) / 300.0 * 9.0
+                                         : (weight - 400) / 300.0 * 10.0;
+    return std::clamp(value, -10.0, 10.0);
+}
+inline int textWeight(double value)
+{
+    if (!std::isfinite(value))
+        return 400;
+    const double weight = value >= 9.0 ? 700 + (value - 9.0) * 200 : value >= 0 ? 400 + value / 9.0 * 300 : 400 + value / 10.0 * 300;
+    return int(std::lround(std::clamp(weight, 100.0, 900.0)));
+}
 
 } // namespace VSStyleXML

@@ -132,13 +132,12 @@ bool VTAbstractDocument::writeSafelyToURL(const QString &path, const QString &ty
         return false;
     SaveOperationScope scope(m_saveOperation, operation);
     if (type.isEmpty() || DocumentTypes::isNativeType(type)) {
-        if (m_windowInfoProvider) {
-            if (std::optional<PlistDictionary> info = m_windowInfoProvider())
-                setWindowInfo(*info);
-        }
         if (operation == SaveOperation::SaveTo && conformsToAny(type.isEmpty() ? DocumentTypes::Tavlo : type,
-                                                                {DocumentTypes::Tavlo, DocumentTypes::TavloPackage}))
-            return writeNativeCopy(path, type, error);
+                                                                {DocumentTypes::Tavlo, DocumentTypes::TavloPackage})) {
+            const std::optional<CopyWriter> writer = nativeCopyWriter(type, error);
+            return writer && (*writer)(path, error);
+        }
+        takeWindowInfo();
         return GraphDocument::writeSafelyToURL(path, type, operation, error);
     }
 
@@ -162,8 +161,18 @@ QString VTAbstractDocument::exportedType(const QString &type) const
     return ExportTypes::exportTypeForIdentifier(last) ? last : type;
 }
 
-bool VTAbstractDocument::writeNativeCopy(const QString &path, const QString &type, Error *error)
+void VTAbstractDocument::takeWindowInfo()
 {
+    if (m_windowInfoProvider) {
+        if (std::optional<PlistDictionary> info = m_windowInfoProvider())
+            setWindowInfo(*info);
+    }
+}
+
+std::optional<GraphDocument::CopyWriter> VTAbstractDocument::nativeCopyWriter(const QString &type, Error *error)
+{
+    SaveOperationScope scope(m_saveOperation, SaveOperation::SaveTo);
+    takeWindowInfo();
     // A copy takes the read-only flag, the format and the copying of linked images of the
     // export settings; the document keeps its own, whatever the write does.
     const bool readOnlyBefore = readOnly();
@@ -189,7 +198,7 @@ bool VTAbstractDocument::writeNativeCopy(const QString &path, const QString &typ
     setReadOnly(settings.exportTavloReadOnly);
     setIsCopyingLinkedImages(settings.exportTavloCopyLinkedImages);
     VFWithoutUndo(undoManager(), [&] { setDocumentFormat(int(settings.tavloDocumentFormat)); });
-    return GraphDocument::writeSafelyToURL(path, type, SaveOperation::SaveTo, error);
+    return copyWriter(type, error);
 }
 
 bool VTAbstractDocument::exportCopy(const QString &path, const QString &type, const VTExportSettings &settings,

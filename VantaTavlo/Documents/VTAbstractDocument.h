@@ -63,6 +63,9 @@ public:
     /// foreign type for the document's own file, fails with "Error saving to %1 with
     /// unexpected type %2" and writes nothing.
     bool writeSafelyToURL(const QString &path, const QString &type, SaveOperation operation, Error *error) override;
+    /// The native copy save-to writes, taken now: the export settings' format, read-only flag
+    /// and copying of linked images, the windows as they are. The writer runs on any thread.
+    std::optional<CopyWriter> nativeCopyWriter(const QString &type, Error *error);
 
     /// Gives the window information of the document's front window; each native write stores
     /// it in the file. Installed by the document's windows; none while it has no window.
@@ -203,7 +206,7 @@ private:
     /// Writes a copy in a foreign type through the export writer (or, without one, the export driver).
     bool exportCopy(const QString &path, const QString &type, const VTExportSettings &settings, Error *error);
     std::optional<QByteArray> dataOfType(qint64 type, double scale, const VTExportSettings &settings, Error *error);
-    bool writeNativeCopy(const QString &path, const QString &type, Error *error);
+    void takeWindowInfo();
     /// The type a save-to of `type` writes (an image map of every canvas: the last export type).
     QString exportedType(const QString &type) const;
     void delayedPrintDocument();

@@ -13,7 +13,9 @@
 #include "Window/VTWindow.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
@@ -99,6 +101,16 @@ std::vector<FileWrapper> one(FileWrapper wrapper)
 GraphicList layerGraphics(const VTLayer &layer)
 {
     return layer.isClone() ? static_cast<const VTLayerClone &>(layer).masterGraphics() : layer.graphics();
+}
+
+/// Whether the canvas shows a background: an image, or a colour that is not clear.
+bool showsBackground(VTModel &canvas)
+{
+    const auto *background = dynamic_cast<const SolidGraphic *>(canvas.canvasBackgroundGraphic().get());
+    if (background && background->imageFill())
+        return true;
+    const QColor color = canvas.canvasColor();
+    return color.isValid() && color.alpha() != 0;
 }
 
 } // namespace
@@ -209,8 +221,9 @@ ExportStep photoshopExport(VTAbstractDocument &, const VTExportSettings &setting
             layers.push_back({layer->name(), makeRenderer(graphics, false)});
             all.insert(all.end(), graphics.begin(), graphics.end());
         }
-        // The background lies under the layers, drawn through the same area and scale.
-        if (settings.drawTIFFBackground)
+        // The background lies under the layers, drawn through the same area and scale, when
+        // there is one to see.
+        if (settings.drawTIFFBackground && showsBackground(*canvas))
             layers.push_back({QStringLiteral("Background"), makeRenderer({}, true)});
         composite = makeRenderer(all, settings.drawTIFFBackground);
     }
@@ -356,13 +369,23 @@ std::vector<VTVisioXMLExportFilter::WindowState> visioWindowStates(const VTAbstr
 
 ExportStep visioExport(VTAbstractDocument &document)
 {
-    std::optional<QByteArray> data;
-    if (const VTPortfolio *portfolio = document.portfolio()) {
-        VTVisioXMLExportFilter filter;
-        filter.setWindowStates(visioWindowStates(document, *portfolio));
-        data = filter.dataForPortfolio(*portfolio);
-    }
-    return [data](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+    // A whole copy of the document, taken now and read back where the step runs: the drawing
+    // is made of that copy, never of the document as it goes on changing.
+    std::vector<VTVisioXMLExportFilter::WindowState> windows;
+    if (const VTPortfolio *portfolio = document.portfolio())
+        windows = visioWindowStates(document, *portfolio);
+    const PlistDictionary content = document.contentSnapshot();
+    return [windows, content](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+        GraphDocument copy;
+        Error problem;
+        std::optional<QByteArray> data;
+        if (copy.readFromPropertyList(content, VFCompression::None, &problem)) {
+            VTVisioXMLExportFilter filter;
+            filter.setWindowStates(windows);
+            data = filter.dataForPortfolio(*copy.portfolio());
+        } else {
+            qWarning("The copy of the document for the Visio drawing could not be read: %s", qPrintable(problem.toString()));
+        }
         if (!data) {
             const QString text = tr("Failure when trying to produce Visio data - check the console for messages.");
             setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed, text, text));
@@ -421,24 +444,25 @@ ExportStep svgSelectionExport(VTAbstractDocument &, const VTExportSettings &sett
 
 ExportStep nativeExport(VTAbstractDocument &document, const QString &filename)
 {
-    // Written now, on this thread: the document is read while it is written.
-    auto scratch = std::make_shared<QTemporaryDir>();
+    // The copy is taken now; it is written where the step runs.
     Error problem;
-    QString path;
-    bool written = false;
-    if (scratch->isValid()) {
-        path = scratch->path() + QLatin1Char('/') + (ExportNames::fileSystemName(filename.isEmpty() ? QStringLiteral("Copy.tavlo") : filename));
-        written = document.writeSafelyToURL(path, ExportTypes::typeIdentifier(ExportType::Native), SaveOperation::SaveTo,
-                                            &problem);
-    } else {
-        problem = Error(TavloErrors::Domain, TavloErrors::WriteFailed, tr("No temporary folder could be made."),
-                        scratch->errorString());
-    }
-    return [scratch, path, written, problem, filename](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
-        if (!written) {
+    const std::optional<GraphDocument::CopyWriter> writer =
+        document.nativeCopyWriter(ExportTypes::typeIdentifier(ExportType::Native), &problem);
+    const QString name = ExportNames::fileSystemName(filename.isEmpty() ? QStringLiteral("Copy.tavlo") : filename);
+    return [writer, problem, name, filename](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+        if (!writer) {
             setError(error, problem);
             return std::nullopt;
         }
+        auto scratch = std::make_shared<QTemporaryDir>();
+        if (!scratch->isValid()) {
+            setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed, tr("No temporary folder could be made."),
+                                  scratch->errorString()));
+            return std::nullopt;
+        }
+        const QString path = scratch->filePath(name);
+        if (!(*writer)(path, error))
+            return std::nullopt;
         return one(FileWrapper::scratchFile(filename, scratch, path));
     };
 }

@@ -11,6 +11,7 @@
 #include "Documents/DocumentTypeNames.h"
 #include "Documents/ResourceFolders.h"
 #include "Documents/VTAbstractDocument.h"
+#include "Documents/ImportSettingsDialog.h"
 #include "Documents/VTDocumentController.h"
 #include "Documents/VTStylesDocument.h"
 #include "Documents/VTTavloDocument.h"
@@ -177,6 +178,8 @@ void TavloAppDelegate::applicationWillFinishLaunching()
                                     {StatusTextStatusBarElementShownKey, true},
                                     {StyleTrayStatusBarElementShownKey, true},
                                     {ShapeSearchPathsKey, QStringList()}});
+    // Import filters ask for their settings in a dialog over the front window.
+    ImportSettingsDialog::install();
     setupInsertMenu();
     loadAllShapes();
     loadThemes();

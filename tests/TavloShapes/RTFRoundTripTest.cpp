@@ -157,6 +157,8 @@ std::vector<RoundTripCase> roundTripCases()
                  p->extraLineSpacing = 5;
              });
          }},
+        {"line end from the leading edge",
+         [] { return styledParagraph([](ParagraphAttributes *p) { p->tailIndent = 80.5; }); }},
         {"styled empty paragraphs",
          [] {
              TextAttributes right;

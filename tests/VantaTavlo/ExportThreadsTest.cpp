@@ -1,6 +1,7 @@
 // Exports running on the export thread while the document goes on being edited on the main
 // thread: instances of a master are added, restyled and removed, graphics move, a canvas
-// is renamed. Every export still finishes with its file, and the master's list of
+// whose name a text shows is renamed. Images, Visio drawings, native copies and outlines
+// alike. Every export still finishes with its file, and the master's list of
 // instances holds only the document's own. Built with VT_THREAD_SANITIZER=ON (see
 // scripts/tsan.sh) the same test shows that the two threads share nothing they change.
 #include "support/AppTestSupport.h"
@@ -51,6 +52,11 @@ protected:
             document.portfolio()->makeReferenceGraphicsModel()->addGraphic(master);
             for (int n = 0; n < 6; ++n)
                 addInstance(QPointF(10 + 45 * n, 20));
+            // A text naming the canvas, which every turn renames: the copies take the name
+            // before they leave the main thread.
+            auto label = shape(QRectF(150, 150, 120, 30), VTColor::srgb(1, 1, 1));
+            label->setTextContents(AttributedString(QStringLiteral("<%Canvas%> of <%CanvasCount%>")));
+            canvas->addGraphic(label);
             // An instance inside a group: its copy's master must be private too.
             auto member = shape(QRectF(20, 120, 40, 30), VTColor::srgb(0, 0, 1));
             auto group = std::make_shared<Group>(GraphicList {member, shape(QRectF(80, 120, 30, 30), VTColor::srgb(0, 1, 0))});
@@ -100,8 +106,9 @@ protected:
 
 TEST_F(ExportThreadsTest, EditingWhileExportsRunLeavesEveryExportItsFileAndTheMasterItsOwnInstances)
 {
-    const std::vector<ExportType> types = {ExportType::PNG, ExportType::PDF, ExportType::SVG, ExportType::PSD,
-                                           ExportType::TIFF};
+    const std::vector<ExportType> types = {ExportType::PNG,      ExportType::PDF,    ExportType::SVG,
+                                           ExportType::PSD,      ExportType::TIFF,   ExportType::VisioXML,
+                                           ExportType::Native,   ExportType::OutlinerXML};
     ExportHelper driver(document);
     VTExportSettings settings = document.exportSettings();
     settings.exportAreaType = VTExportAreaType::CurrentCanvas;

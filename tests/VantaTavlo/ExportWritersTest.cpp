@@ -301,8 +301,17 @@ TEST_F(ExportWritersTest, TheOutlineCarriesTheNamedStylesItsTextsInherit)
         auto *start = dynamic_cast<SolidGraphic *>(drawing.linkedRectangle.get());
         ASSERT_TRUE(start);
         ASSERT_TRUE(start->textStyle()->setCascadeStyles({loud}));
+        // A light run keeps its weight too.
+        TextAttributes light;
+        light.character.fontFamily = QStringLiteral("Helvetica");
+        light.character.fontWeight = 300;
+        AttributedString text(QStringLiteral("Start"), light);
+        start->setTextContents(text);
     });
     const QString package = exportAs(ExportType::OutlinerXML, QStringLiteral("styled.xmlvoutline"), VTExportAreaType::EntireDocument);
+    const QByteArray xml = readAll(package + QStringLiteral("/contents.xml"));
+    EXPECT_TRUE(xml.contains("<value key=\"font-weight\">9.000000</value>")) << "the bold named style";
+    EXPECT_TRUE(xml.contains("<value key=\"font-weight\">-3.333333</value>")) << "the light run";
     const PlistArray canvases = outlineCanvases(package);
     ASSERT_FALSE(canvases.empty());
     const PlistArray plan = itemChildren(canvases.at(0));
@@ -434,6 +443,19 @@ TEST_F(ExportWritersTest, ThePhotoshopFileHasOneLayerPerVisibleLayerWithItsPixel
             }
         EXPECT_EQ(differing, 0);
     }
+    // A clear canvas without a background image has no background layer to show.
+    settings.drawTIFFBackground = true;
+    document().setExportSettings(settings);
+    VFWithoutUndo(document().undoManager(), [&] {
+        for (const VTLayerPtr &layer : layers)
+            layer->setVisible(true);
+        const GraphicPtr background = drawing.plan->canvasBackgroundGraphic();
+        background->setFillStyle(background->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::srgb(1, 1, 1, 0)));
+    });
+    const ExportFixture::Run clear = run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%[label]|"),
+                                                                      exportAs(ExportType::PSD, QStringLiteral("clear.psd"))});
+    EXPECT_EQ(clear.output.count(QLatin1Char('|')), 3) << clear.output.toStdString();
+    EXPECT_FALSE(clear.output.contains(QLatin1String("Background"))) << clear.output.toStdString();
 }
 
 // Visio XML ----------------------------------------------------------------------------------

@@ -2,9 +2,12 @@
 // layouts, compressed data, columns of every type, notes, rich text, and hostile input.
 
 #include <OutlineReader/Format/OutlineKeys.h>
+#include <OutlineReader/Format/OutlineStyle.h>
 #include <OutlineReader/Format/VTOutlinerXMLConverter.h>
 
 #include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Text/TextAttributes.h>
+#include <TavloShapes/TextStyles/VSStyleXML.h>
 
 #include <Vanta/VFCompression.h>
 
@@ -213,6 +216,28 @@ TEST_F(OutlineReaderTest, StylesInheritTheDocumentsNamedStyles)
     EXPECT_EQ(look.stringValue(u"font-fill"), QStringLiteral("1 0 0 1"));
     EXPECT_EQ(look.stringValue(u"font-size"), QStringLiteral("24")) << "the named style before the column's";
     EXPECT_EQ(look.stringValue(u"font-italic"), QStringLiteral("yes"));
+}
+
+// "font-weight" runs from -10 through 0 (regular) to 10, bold at 9: every weight text
+// attributes hold goes out and comes back as it was, and what other writers put reads sensibly.
+TEST_F(OutlineReaderTest, FontWeightsComeBackAsTheyWent)
+{
+    for (const int weight : {100, 300, 400, 500, 600, 700, 900}) {
+        SCOPED_TRACE(weight);
+        const QString written = QString::number(VSStyleXML::weightValue(weight), 'f', 6);
+        const CharacterAttributes read =
+            OutlineStyle::characterAttributes({{QStringLiteral("font-weight"), Plist(written)}}, CharacterAttributes());
+        EXPECT_EQ(read.fontWeight, weight);
+    }
+    EXPECT_DOUBLE_EQ(VSStyleXML::weightValue(FontWeight::Bold), 9.0);
+    for (const auto &[text, bold] : {std::pair {"9.000000", true}, std::pair {"0", false}, std::pair {"-4", false},
+                                     std::pair {"99", true}, std::pair {"nan", false}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(OutlineStyle::characterAttributes({{QStringLiteral("font-weight"), Plist(QString::fromLatin1(text))}},
+                                                    CharacterAttributes())
+                      .isBold(),
+                  bold);
+    }
 }
 
 TEST_F(OutlineReaderTest, CompressedDataReadsLikeThePlainXML)

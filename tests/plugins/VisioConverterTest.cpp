@@ -153,13 +153,13 @@ TEST(VisioConverter, EveryTestDrawingConverts)
     }
 }
 
-// The warning about glued connections comes only with drawings that hold connectors.
+// The warning about glue comes only with drawings that hold connectors.
 TEST(VisioConverter, ConnectorWarningOnlyWhereThereAreConnectors)
 {
     const auto warned = [](const char *file) {
         QStringList warnings;
         EXPECT_TRUE(TPVisioConverter::converVisioFile(testDataDir() + QLatin1Char('/') + QLatin1String(file), nullptr, &warnings));
-        return warnings.join(QLatin1Char('\n')).contains(QLatin1String("Connects"));
+        return warnings.join(QLatin1Char('\n')).contains(QLatin1String("Glue of binary drawings is rebuilt"));
     };
     EXPECT_TRUE(warned("Visio11FormatLine.vsd"));
     EXPECT_FALSE(warned("Visio11TextFieldsWithUnits.vsd"));

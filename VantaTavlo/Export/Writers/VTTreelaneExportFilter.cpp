@@ -16,6 +16,8 @@
 #include <QtCore/QXmlStreamWriter>
 #include <QtGui/QColor>
 
+#include <cmath>
+
 namespace {
 
 /// Deeper outlines are cut off: the writer recurses once per level.
@@ -85,7 +87,7 @@ QString fixed(double value)
 bool isPlain(const CharacterAttributes &a)
 {
     const bool whiteOrNone = !a.foregroundColor.isValid() || a.foregroundColor == QColor(255, 255, 255, 255);
-    return a.fontFamily == QLatin1String("Helvetica") && a.fontSize == 12.0 && whiteOrNone && !a.isBold()
+    return a.fontFamily == QLatin1String("Helvetica") && a.fontSize == 12.0 && whiteOrNone && a.fontWeight == FontWeight::Normal
            && !a.underline && !a.strikethrough && (!a.kerning || *a.kerning == 0.0);
 }
 
@@ -106,7 +108,7 @@ std::vector<VTTreelaneExportFilter::NamedStyle> VTTreelaneExportFilter::namedSty
                 written.values.emplace_back(QStringLiteral("font-size"), fixed(value.toDouble()));
             else if (attribute == VSStyleAttribute::fontWeight())
                 written.values.emplace_back(QStringLiteral("font-weight"),
-                                            fixed(value.toDouble() >= FontWeight::BoldThreshold ? 9.0 : 5.0));
+                                            fixed(VSStyleXML::weightValue(int(std::lround(value.toDouble())))));
             else if (attribute == VSStyleAttribute::fontItalic())
                 written.values.emplace_back(QStringLiteral("font-italic"),
                                             value.toBool() ? QStringLiteral("yes") : QStringLiteral("no"));
@@ -314,8 +316,8 @@ void VTTreelaneExportFilter::writeFontStyle(const CharacterAttributes &a, QXmlSt
         writeColorValue(xml, QStringLiteral("font-fill"), a.foregroundColor);
     if (a.italic)
         writeValue(xml, QStringLiteral("font-italic"), QStringLiteral("yes"));
-    if (a.isBold())
-        writeValue(xml, QStringLiteral("font-weight"), fixed(9.0));
+    if (const double weight = VSStyleXML::weightValue(a.fontWeight); weight != 0)
+        writeValue(xml, QStringLiteral("font-weight"), fixed(weight));
     if (a.underline)
         writeValue(xml, QStringLiteral("underline-style"), QStringLiteral("single"));
     if (a.strikethrough)

@@ -14,9 +14,6 @@ namespace {
 /// Cascades deeper than this are cut (a style document may make them cyclic).
 constexpr int MaximumCascadeDepth = 64;
 
-/// Font weights of the style values run from 0 to 15; 9 and above are bold.
-constexpr double BoldStyleWeight = 8.5;
-
 QString colorText(const OutlineXMLNode &color)
 {
     QStringList components;
@@ -168,7 +165,7 @@ CharacterAttributes OutlineStyle::characterAttributes(const PlistDictionary &sty
     if (has("font-italic"))
         base.italic = text("font-italic") == u"yes";
     if (const double weight = text("font-weight").toDouble(&ok); ok && std::isfinite(weight))
-        base.setBold(weight > BoldStyleWeight);
+        base.fontWeight = VSStyleXML::textWeight(weight);
     if (has("underline-style"))
         base.underline = isOn(text("underline-style"));
     if (has("strikethrough-style"))

@@ -1,5 +1,6 @@
 #include "VSDConverter.h"
 
+#include "VSDCurveRows.h"
 #include "VSDXConverter.h"
 #include "VisioFieldFormat.h"
 
@@ -18,9 +19,16 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 namespace {
+
+using VSDRecords::Bytes;
+using VSDRecords::GeometryRow;
+using namespace VSDRecords::ChunkTypes;
+using VSDRecords::number;
+namespace CurveRows = VSDRecords::CurveRows;
 
 bool conversionError(Error *out, int code, const QString &reason)
 {
@@ -37,8 +45,7 @@ enum : quint32 {
     ShapeListChunk = 0x65, ShapeIdChunk = 0x83, TextChunk = 0x0e, LineChunk = 0x85, FillChunk = 0x86,
     TextBlockChunk = 0x87, GeometryChunk = 0x89, MoveToChunk = 0x8a, LineToChunk = 0x8b, ArcToChunk = 0x8c,
     InfiniteLineChunk = 0x8d, EllipseChunk = 0x8f, EllipticalArcToChunk = 0x90, PagePropsChunk = 0x92,
-    XFormChunk = 0x9b, XForm1DChunk = 0x9d, SplineStartChunk = 0xa5, SplineKnotChunk = 0xa6,
-    PolylineToChunk = 0xc1, NurbsToChunk = 0xc3, CharChunk = 0x94, ParaChunk = 0x95,
+    XFormChunk = 0x9b, XForm1DChunk = 0x9d, CharChunk = 0x94, ParaChunk = 0x95,
     ConnectionPointChunk = 0x99, ForeignDataChunk = 0x0c, FieldListChunk = 0x66, TextFieldChunk = 0xa1,
     ShapeNameChunk = 0x2d,
     // Version 6 keeps its faces as chunks of a stream of their own.
@@ -61,38 +68,6 @@ constexpr quint32 FirstListChunk = 0x64, LastListChunk = 0x76, GeometryListChunk
 constexpr int PointerSize = 18;
 constexpr int ChunkHeaderSize = 19;
 
-/// Little-endian reads that answer nothing beyond the data.
-struct Bytes
-{
-    QByteArrayView data;
-    bool has(qsizetype at, qsizetype n) const { return at >= 0 && n >= 0 && at <= data.size() - n; }
-    quint8 u8(qsizetype at) const { return has(at, 1) ? quint8(data[at]) : 0; }
-    quint16 u16(qsizetype at) const { return has(at, 2) ? qFromLittleEndian<quint16>(data.data() + at) : 0; }
-    quint32 u32(qsizetype at) const { return has(at, 4) ? qFromLittleEndian<quint32>(data.data() + at) : 0; }
-    /// A cell value: a one-byte unit followed by a double; non-finite values read as 0.
-    double cell(qsizetype at) const
-    {
-        if (!has(at + 1, 8))
-            return 0;
-        double value = 0;
-        const quint64 bits = qFromLittleEndian<quint64>(data.data() + at + 1);
-        std::memcpy(&value, &bits, sizeof value);
-        return std::isfinite(value) ? value : 0;
-    }
-    QString colour(qsizetype at) const
-    {
-        return QStringLiteral("#%1%2%3").arg(u8(at), 2, 16, QLatin1Char('0')).arg(u8(at + 1), 2, 16, QLatin1Char('0')).arg(u8(at + 2), 2, 16, QLatin1Char('0'));
-    }
-    /// A colour stored as a palette index at `indexAt` and red, green, blue and alpha bytes at
-    /// `rgbAt`: drawings of the older version leave the bytes 0 where the index is meant, and
-    /// the index then goes into the cell for the reader's colour table.
-    QString colour(qsizetype indexAt, qsizetype rgbAt, bool indexed) const
-    {
-        if (indexed && u32(rgbAt) == 0)
-            return QString::number(u8(indexAt));
-        return colour(rgbAt);
-    }
-};
 
 /// Text of the older version: bytes of the Windows Latin code page.
 QString ansiText(QByteArrayView bytes)
@@ -137,11 +112,6 @@ qsizetype version5PointerListOffset(quint32 type)
     }
 }
 
-struct GeometryRow
-{
-    const char *name;
-    std::vector<std::pair<const char *, double>> cells;
-};
 struct Geometry
 {
     quint8 flags = 0;
@@ -185,6 +155,8 @@ struct Shape
     std::map<quint32, Field> fields;
     std::vector<quint32> fieldOrder;
     std::map<quint32, QString> names;
+    /// The points of polylines and NURBS curves that rows name, by chunk ID.
+    std::map<quint32, Bytes> shapeData;
     /// The file version the rows were read from, which decides their layout.
     quint8 version = CurrentVersion;
     bool indexedColours() const { return version < CurrentVersion; }
@@ -199,6 +171,7 @@ struct Page
     std::vector<quint32> topLevel;
     std::vector<QByteArray> data; // the chunks, which the shapes' views point into
 };
+
 
 /// The IDs a list chunk gives its entries' order in: after a header (its length, the order's
 /// length and the header's bytes), running on into the chunk's trailer.
@@ -857,11 +830,15 @@ void Parser::parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque
             shape->geometries.back().rows.push_back(std::move(row));
             break;
         }
-        case PolylineToChunk:
-        case NurbsToChunk:
         case SplineStartChunk:
         case SplineKnotChunk:
-            note(QStringLiteral("Polyline, NURBS and spline geometry rows are not converted."));
+        case PolylineToChunk:
+        case NurbsToChunk:
+            if (!shape->geometries.empty())
+                shape->geometries.back().rows.push_back(CurveRows::row(type, chunk));
+            break;
+        case ShapeDataChunk:
+            shape->shapeData[id] = chunk;
             break;
         case CharChunk:
             shape->characterRows.push_back(chunk);
@@ -897,8 +874,6 @@ void Parser::parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque
         }
     }
 }
-
-QString number(double value) { return QString::number(value, 'g', 15); }
 
 constexpr QChar FieldMarker(0xFFFC);
 
@@ -971,11 +946,14 @@ private:
             VdxBuilder::cell(geom, QStringLiteral("NoLine"), QString::number((geometry.flags >> 1) & 1));
             VdxBuilder::cell(geom, QStringLiteral("NoShow"), QString::number((geometry.flags >> 2) & 1));
             int row = 1;
-            for (const GeometryRow &geometryRow : geometry.rows) {
+            for (const GeometryRow &written : geometry.rows) {
+                const GeometryRow geometryRow = CurveRows::withShapeData(written, shape.shapeData);
                 xmlNodePtr rowNode = VdxBuilder::append(geom, geometryRow.name);
                 VdxBuilder::setAttribute(rowNode, "IX", QString::number(row++));
                 for (const auto &[name, value] : geometryRow.cells)
                     VdxBuilder::cell(rowNode, QLatin1String(name), number(value));
+                for (const auto &[name, formula] : geometryRow.formulas)
+                    VdxBuilder::cell(rowNode, QLatin1String(name), formula);
             }
         }
         int point = 0;
@@ -1316,12 +1294,13 @@ XmlDocumentPtr VSDConverter::convert(const QByteArray &stream, const SummaryProp
     if (!parser.parse(error))
         return nullptr;
     // Only connectors (shapes with a begin and an end) can be glued; a drawing without them
-    // loses nothing.
+    // loses nothing. The import rebuilds glue from where the lines end.
     const bool hasConnectors = std::any_of(parser.pages().begin(), parser.pages().end(), [](const Page &page) {
         return std::any_of(page.shapes.begin(), page.shapes.end(), [](const auto &entry) { return entry.second.xform1D.has_value(); });
     });
     if (hasConnectors)
-        m_warnings << QStringLiteral("Glued connections (Connects) of binary drawings are not converted.");
+        m_warnings << QStringLiteral("Glue of binary drawings is rebuilt only where a line's end lies on a shape's "
+                                     "connection point or outline.");
     VdxBuilder builder;
     VdxBuilder::setAttribute(builder.root(), "version", QStringLiteral("11.0"));
     writeDocumentProperties(builder.root(), summary);

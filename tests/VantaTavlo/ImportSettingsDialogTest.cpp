@@ -1,0 +1,120 @@
+// Opening a DOT graph that names no layout engine, through the document controller and the
+// built DotReader plug-in, with the application's settings dialog installed: the filter's
+// engine panel shows in the dialog before the graph is read; the engine picked there lays the
+// graph out, and Cancel ends the open with a clear error. The panel survives the dialog.
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Documents/ImportFilterRegistry.h>
+#include <VantaTavlo/Documents/ImportSettingsDialog.h>
+#include <VantaTavlo/Documents/VTAbstractDocument.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
+
+#include <TavloShapes/Import/VTImportFilter.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/VFBundleRegistry.h>
+#include <Vanta/VFTypeRegistry.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace AppTestSupport;
+
+namespace {
+
+VFBundleRegistry &builtPlugins()
+{
+    static VFBundleRegistry *bundles = [] {
+        auto *registry = new VFBundleRegistry(VFTypeRegistry::shared());
+        registry->addSearchPath(QStringLiteral(VT_BINARY_DIR "/lib/vantatavlo/plugins"));
+        registry->scan();
+        return registry;
+    }();
+    return *bundles;
+}
+
+class ImportSettingsDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureApplication();
+        ASSERT_TRUE(sandbox.isValid());
+        ASSERT_GT(registry.registerBundles(builtPlugins()), 0);
+        controller.setImportFilterRegistry(&registry);
+        controller.setAutosaveFolder(sandbox.autosaveFolder());
+        ImportSettingsDialog::install();
+        graph = sandbox.path(QStringLiteral("pair.gv"));
+        QFile file(graph);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("digraph { a -> b; b -> c }\n");
+    }
+    void TearDown() override { VTImportFilter::setPanelPresenter({}); }
+
+    /// Answers the dialog once it shows, as a person would: picks `engine` (if any) and
+    /// presses Import, or Cancel.
+    void answerDialog(const QString &engine, bool import)
+    {
+        auto *watcher = new QTimer;
+        watcher->setInterval(30);
+        QObject::connect(watcher, &QTimer::timeout, [=, this] {
+            QDialog *dialog = ImportSettingsDialog::current();
+            if (!dialog || !dialog->isVisible())
+                return;
+            shownTitle = dialog->windowTitle();
+            for (QRadioButton *button : dialog->findChildren<QRadioButton *>()) {
+                engines << button->text();
+                if (button->text() == engine)
+                    button->click();
+            }
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            buttons->button(import ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            watcher->stop();
+            watcher->deleteLater();
+        });
+        watcher->start();
+    }
+
+    Sandbox sandbox;
+    ImportFilterRegistry registry;
+    VTDocumentController controller;
+    QString graph;
+    QString shownTitle;
+    QStringList engines;
+};
+
+} // namespace
+
+TEST_F(ImportSettingsDialogTest, TheEnginePickedInTheDialogLaysTheGraphOut)
+{
+    answerDialog(QStringLiteral("neato"), true);
+    Error error;
+    auto document = controller.openDocument(graph, false, &error);
+    ASSERT_TRUE(document) << error.toString().toStdString();
+    EXPECT_EQ(shownTitle, QStringLiteral("Import \u201Cpair.gv\u201D"));
+    EXPECT_TRUE(engines.contains(QStringLiteral("neato"))) << engines.join(u' ').toStdString();
+    const VTModelPtr &canvas = document->portfolio()->models().front();
+    ASSERT_TRUE(canvas->layoutInfo());
+    EXPECT_EQ(canvas->layoutInfo()->layoutEngine(), QStringLiteral("neato"));
+    EXPECT_FALSE(ImportSettingsDialog::current()) << "the dialog goes when it is answered";
+}
+
+TEST_F(ImportSettingsDialogTest, CancelInTheDialogEndsTheOpen)
+{
+    answerDialog(QString(), false);
+    Error error;
+    EXPECT_FALSE(controller.openDocument(graph, false, &error));
+    EXPECT_TRUE(error.toString().contains(QLatin1String("cancelled"))) << error.toString().toStdString();
+    // A second open asks again, through the same panel of a new filter.
+    answerDialog(QString(), true);
+    EXPECT_TRUE(controller.openDocument(graph, false, &error)) << error.toString().toStdString();
+}

@@ -6,8 +6,11 @@
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/TextStyles/VSLayoutManager.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
+
+#include <Vanta/NotificationCenter.h>
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
@@ -49,11 +52,19 @@ void CanvasTextEditing::endEditing()
 
 void CanvasTextEditing::setEditingGraphic(SolidGraphic *graphic, VSStyledTextView *editor)
 {
+    SolidGraphic *ended = graphic ? nullptr : m_graphic;
+    const VSStyledTextView *endedEditor = m_editor;
     m_graphic = graphic;
     m_editor = editor;
     m_dragAnchor = -1;
     if (!graphic)
         m_owner.reset();
+    if (ended && endedEditor) {
+        const VTPortfolio *portfolio = ended->portfolio();
+        NotificationCenter &centre = portfolio && portfolio->notificationCenter() ? *portfolio->notificationCenter()
+                                                                                   : NotificationCenter::defaultCenter();
+        centre.post(QString::fromLatin1(TextDidEndEditingNotification), endedEditor);
+    }
     FontPanel::sharedFontPanel().followEditing(graphic);
     if (m_viewGone)
         return;

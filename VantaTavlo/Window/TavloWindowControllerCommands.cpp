@@ -20,6 +20,7 @@
 #include "WindowFrames.h"
 #include "WindowMagnetCommands.h"
 #include "WindowMenus.h"
+#include "WindowStyleTray.h"
 #include "WindowToolbar.h"
 #include "WindowZoomValues.h"
 
@@ -96,6 +97,8 @@ void TavloWindowController::installToolbarAndFindBar()
     m_toolbar = new WindowToolbar(m_router, m_window);
     m_window->addToolBar(Qt::TopToolBarArea, m_toolbar);
     m_toolbar->setCombineShapesValidator([this] { return combineShapesEnabled(); });
+    m_styleTray = std::make_unique<WindowStyleTray>(*this);
+    m_toolbar->setStyleTray(m_styleTray->view());
     connect(m_toolbar->searchField(), &ToolbarSearchField::searchRequested, this,
             [this](const QString &term) { startSearch(term); });
     connect(m_toolbar->searchField(), &ToolbarSearchField::scopeToggled, this,

@@ -16,6 +16,7 @@
 #include <functional>
 
 class CommandRouter;
+class QContextMenuEvent;
 class QMenu;
 
 /// The search field of the toolbar: 200 points wide, with the search scopes and the recent
@@ -80,6 +81,12 @@ public:
     static QIcon itemImage(const QString &name);
     /// Decides the Combine Shapes item (the window knows the selection).
     void setCombineShapesValidator(std::function<bool()> validator) { m_combineValidator = std::move(validator); }
+    /// The menu of a context click on the toolbar: its two display modes, icon and label or
+    /// icon only (the current one checked), then the item that hides the toolbar.
+    QMenu *displayModeMenu();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     CommandRouter &m_router;
@@ -87,6 +94,7 @@ private:
     QHash<QString, QAction *> m_items;
     QHash<QAction *, QString> m_commands;
     QMenu *m_combineMenu = nullptr;
+    QMenu *m_displayModeMenu = nullptr;
     QAction *m_searchSeparator = nullptr;
     std::function<bool()> m_combineValidator;
 };

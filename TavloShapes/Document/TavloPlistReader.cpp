@@ -68,7 +68,8 @@ std::optional<QByteArray> readFile(const QString &path, qint64 limit, Error *err
 std::optional<PlistDictionary> dictionaryFromDevice(QIODevice &device, Error *error, VFCompression *compression)
 {
     VFPropertyListFileLimits limits;
-    limits.fileBytes = maximumFileSize;
+    limits.fileBytes = maximumTextSize;
+    limits.expandedBytes = maximumTextSize;
     VFPropertyListFileResult read = VFReadPropertyListFile(device, limits);
     if (compression)
         *compression = read.compression;
@@ -132,7 +133,7 @@ std::optional<PlistDictionary> readTavloPlistFromPath(const QString &, const QSt
         return std::nullopt;
     }
     QFile device(file);
-    if (!TavloPlistReader::openFile(device, TavloPlistReader::maximumFileSize, error))
+    if (!TavloPlistReader::openFile(device, TavloPlistReader::maximumTextSize, error))
         return std::nullopt;
     return TavloPlistReader::dictionaryFromDevice(device, error, compression);
 }

@@ -25,8 +25,12 @@ TAVLOSHAPES_EXPORT std::optional<PlistDictionary> readTavloPlistFromPath(const Q
 
 namespace TavloPlistReader {
 
-/// The largest file (before decompression) the reader accepts.
+/// The largest file read whole (a package's image or preview).
 inline constexpr qint64 maximumFileSize = qint64(1) << 30;
+/// The most bytes of property-list text a document is read from, in its file and once
+/// decompressed: the text is read as it comes and never held, so only what it builds takes
+/// memory, and the application reopens the largest documents it writes.
+inline constexpr qint64 maximumTextSize = qint64(16) << 30;
 
 /// The property-list dictionary in `bytes` (a flat file's content or "data.plist").
 TAVLOSHAPES_EXPORT std::optional<PlistDictionary> dictionaryFromData(const QByteArray &bytes, Error *error,

@@ -1,5 +1,6 @@
 #include "LineGraphicCoding.h"
 
+#include "GeometryCoding.h"
 #include "GraphicCoding.h"
 #include "PropertyListContexts.h"
 
@@ -87,15 +88,7 @@ std::optional<QPointF> LineGraphicCoding::pointFromPlist(const Plist &value)
     QString text = value.toString().trimmed();
     if (text.size() > 200 || !text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1Char('}')))
         return std::nullopt;
-    const QStringList parts = text.mid(1, text.size() - 2).split(QLatin1Char(','));
-    if (parts.size() != 2)
-        return std::nullopt;
-    bool okX = false, okY = false;
-    const double x = parts[0].trimmed().toDouble(&okX);
-    const double y = parts[1].trimmed().toDouble(&okY);
-    if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y))
-        return std::nullopt;
-    return QPointF(x, y);
+    return GeometryCoding::pointFromString(text);
 }
 
 void LineGraphicCoding::encode(const LineGraphic &line, PlistDictionary &plist, PropertyListExportContext &context)

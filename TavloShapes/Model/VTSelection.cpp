@@ -141,6 +141,15 @@ qsizetype VTSelection::count() const
                                    [](const std::weak_ptr<Graphic> &weak) { return !weak.expired(); }));
 }
 
+qsizetype VTSelection::countUpTo(qsizetype limit) const
+{
+    qsizetype found = 0;
+    for (auto weak = m_graphics.begin(); weak != m_graphics.end() && found < limit; ++weak)
+        if (!weak->expired())
+            ++found;
+    return found;
+}
+
 GraphicList VTSelection::selectedGraphics() const
 {
     GraphicList result;

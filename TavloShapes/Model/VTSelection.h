@@ -44,6 +44,9 @@ public:
     std::unordered_set<const Graphic *> selectedGraphicsSet() const;
     bool graphicIsSelected(const Graphic *graphic) const;
     qsizetype count() const;
+    /// The number of selected graphics, counting no further than `limit`: asked for each graphic
+    /// drawn or changed, whether one or several are selected costs no more than looking at two.
+    qsizetype countUpTo(qsizetype limit) const;
 
     void clearSelection();
     /// Adds graphics of the canvas; graphics on hidden or locked layers are skipped.

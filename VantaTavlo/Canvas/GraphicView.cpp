@@ -1107,7 +1107,7 @@ bool GraphicView::event(QEvent *event)
 QRectF GraphicView::rawInvalidationRectForGraphic(const Graphic &graphic) const
 {
     const VTSelection *sel = selection();
-    const bool alone = sel && sel->count() == 1 && sel->graphicIsSelected(&graphic);
+    const bool alone = sel && sel->countUpTo(2) == 1 && sel->graphicIsSelected(&graphic);
     return GraphicInvalidation::rectForGraphic(graphic, TavloView::rawInvalidationRectForGraphic(graphic), alone,
                                                pixelsPerPoint());
 }

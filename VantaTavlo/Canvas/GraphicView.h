@@ -521,6 +521,9 @@ private:
     void updateGradientHandleCursor(const QPointF &point);
     void gradientHandleChanged();
     void invalidateSelectionFrame();
+    /// The same once the changes in hand are done: graphics that change together (a nudge of
+    /// thousands) mark the frame of their selection once, not each.
+    void invalidateSelectionFrameSoon();
     bool isOnOriginMarker(const QPointF &point) const;
     /// A selection other than the graphic being typed in alone ends the typing.
     void endTypingOutside(const GraphicList &selected);
@@ -571,6 +574,7 @@ private:
     QPointer<QMenu> m_openMenu;
     std::weak_ptr<Graphic> m_knobRotating; ///< the graphic turned by its rotation knob now
     QRectF m_knobArea; // canvas points last marked for the knobs
+    bool m_selectionFrameQueued = false;
     QRectF m_dropTargetRect; // canvas points
     QImage m_dropTargetImage;
     std::optional<QPointF> m_temporaryOrigin;

@@ -14,6 +14,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,27 @@ TEST_F(DocumentIOTest, EveryFormatSavesAndReopensWithTheSameContent)
         EXPECT_EQ(reread->creator(), document->creator());
         EXPECT_TRUE(reread->loadWarnings().isEmpty()) << reread->loadWarnings().join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A document's text is read as it comes, never held whole, so the limit on what one
+// decompression may make in memory does not stop a large compressed document from reopening.
+TEST_F(DocumentIOTest, ACompressedDocumentLargerThanTheDecompressionLimitReopens)
+{
+    auto document = makeSampleDocument(200);
+    document->setDocumentFormat(1);
+    const QString file = path(QStringLiteral("large.tavlo"));
+    Error error;
+    ASSERT_TRUE(document->writeSafelyToURL(file, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+    const std::optional<QByteArray> text = VFDataDecompressIfNeeded(*TavloPlistReader::readFile(file, 1 << 30, &error),
+                                                                    &error);
+    ASSERT_TRUE(text);
+    VFSetDecompressionLimit(text->size() / 4);
+    const auto restore = qScopeGuard([] { VFSetDecompressionLimit(0); });
+    EXPECT_FALSE(VFDataDecompressIfNeeded(*TavloPlistReader::readFile(file, 1 << 30, &error), &error))
+        << "the file expands past the limit";
+    auto reread = reopen(file);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(comparableContent(*reread), comparableContent(*document));
 }
 
 TEST_F(DocumentIOTest, ReopenedDocumentKeepsModelDetails)

@@ -95,6 +95,8 @@ TEST(VTSelection, OrderLocksKnobsAndGuides)
     SelectionFixture f;
     f.selection.selectGraphics({f.c, f.a});
     EXPECT_EQ(f.selection.selectedGraphics(), (GraphicList{f.c, f.a}));
+    for (qsizetype limit : {0, 1, 2, 3})
+        EXPECT_EQ(f.selection.countUpTo(limit), std::min<qsizetype>(limit, 2)) << limit;
     EXPECT_EQ(f.selection.orderedSelectedGraphics(), (GraphicList{f.a, f.c})); // canvas order
     f.selection.deselectGraphics({f.c});
     EXPECT_EQ(f.selection.selectedGraphics(), GraphicList{f.a});

@@ -13,6 +13,7 @@
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <algorithm>
+#include <utility>
 
 void GraphicView::invalidateGraphic(const Graphic *graphic)
 {
@@ -37,8 +38,9 @@ void GraphicView::invalidateGraphic(const Graphic *graphic)
             invalidateAll();
         }
     }
-    if (sel && !sel->doingSelectionChange() && sel->count() >= 2 && sel->graphicIsSelected(graphic))
-        invalidateSelectionFrame();
+    if (!m_selectionFrameQueued && sel && !sel->doingSelectionChange() && sel->countUpTo(2) >= 2
+        && sel->graphicIsSelected(graphic))
+        invalidateSelectionFrameSoon();
     TavloView::invalidateGraphic(graphic);
     if (OverlayView *overlay = overlayView())
         overlay->invalidateWithGraphic(*graphic);
@@ -63,14 +65,29 @@ void GraphicView::invalidateGraphics(const GraphicList &graphics)
                 gone.push_back(graphic);
         if (!gone.empty())
             sel->deselectGraphics(gone);
-        if (sel->count() >= 2)
-            invalidateSelectionFrame();
+        if (sel->countUpTo(2) >= 2)
+            invalidateSelectionFrameSoon();
     }
     TavloView::invalidateGraphics(graphics);
     if (OverlayView *overlay = overlayView())
         for (const GraphicPtr &graphic : graphics)
             if (graphic)
                 overlay->invalidateWithGraphic(*graphic);
+}
+
+void GraphicView::invalidateSelectionFrameSoon()
+{
+    if (std::exchange(m_selectionFrameQueued, true))
+        return;
+    // Repaints are posted at a lower priority than this call, so the frame is marked before
+    // the changed graphics are painted.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_selectionFrameQueued = false;
+            invalidateSelectionFrame();
+        },
+        Qt::QueuedConnection);
 }
 
 void GraphicView::invalidateRotatingGraphic(const Graphic &graphic)

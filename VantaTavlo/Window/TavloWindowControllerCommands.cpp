@@ -45,6 +45,7 @@
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -96,6 +97,10 @@ void TavloWindowController::installToolbarAndFindBar()
     m_toolbar = new WindowToolbar(m_router, m_window);
     m_window->addToolBar(Qt::TopToolBarArea, m_toolbar);
     m_toolbar->setCombineShapesValidator([this] { return combineShapesEnabled(); });
+    m_toolbar->setReadOnlyTest([this] {
+        const VTModel *canvas = currentModel();
+        return canvas && canvas->portfolio() && canvas->portfolio()->readOnly();
+    });
     connect(m_toolbar->searchField(), &ToolbarSearchField::searchRequested, this,
             [this](const QString &term) { startSearch(term); });
     connect(m_toolbar->searchField(), &ToolbarSearchField::scopeToggled, this,
@@ -318,6 +323,13 @@ void TavloWindowController::installWindowCommands()
                 state.enabled = m_paletteSidebars && m_viewModel && currentModel() && !selectedGraphics().empty();
             });
     }
+    commands.addCommand(
+        InspectGuides, [this](const QVariant &) { openPalettePopoverAtGuide(); },
+        [this](CommandState &state, const QVariant &) {
+            TavloView *view = tavloView();
+            state.enabled = m_paletteSidebars && m_viewModel && view && view->selection()
+                            && !view->selection()->selectedGuides().empty();
+        });
     // The toolbar's palette popovers: only a toolbar item has a place to open them.
     for (const auto &[command, identifier, type] :
          {std::tuple {DisplayAlignmentPopover, u"AlignmentPopover"_qs, PaletteType::align},
@@ -1024,6 +1036,22 @@ QWidget *TavloWindowController::openPalettePopoverBeside(const GraphicList &grap
     const QPointF topLeft = view->mapTo(m_window.data(), view->documentToView(bounds.topLeft()).toPoint());
     const QPointF bottomRight = view->mapTo(m_window.data(), view->documentToView(bounds.bottomRight()).toPoint());
     return m_paletteSidebars->openPalettePopover(type, QRectF(topLeft, bottomRight).toAlignedRect());
+}
+
+QWidget *TavloWindowController::openPalettePopoverAtGuide()
+{
+    TavloView *view = tavloView();
+    if (!view || !m_window || !m_paletteSidebars || !m_viewModel || !view->selection())
+        return nullptr;
+    const auto &guides = view->selection()->selectedGuides();
+    if (guides.empty())
+        return nullptr;
+    // On the guide, level with the middle of what the canvas shows.
+    const VTManualGuide &guide = *guides.front();
+    const QPointF centre = view->visibleDocumentRect().center();
+    const QPointF at = guide.isVertical() ? QPointF(guide.position(), centre.y()) : QPointF(centre.x(), guide.position());
+    const QPoint inWindow = view->mapTo(m_window.data(), view->documentToView(at).toPoint());
+    return m_paletteSidebars->openPalettePopover(PaletteType::smart, QRect(inWindow, QSize(0, 0)));
 }
 
 bool TavloWindowController::followLinkAtPoint(const QPointF &canvasPoint)

@@ -302,7 +302,7 @@ void GraphicView::addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &buil
     const std::vector<VTLayerPtr> layers = canvas->combinedLayers();
     const auto active = std::find_if(layers.begin(), layers.end(),
                                      [canvas](const VTLayerPtr &layer) { return layer.get() == canvas->activeLayer(); });
-    const QVariant activeIndex = active == layers.end() ? QVariant() : QVariant(int(active - layers.begin()));
+    const QVariant activeIndex = QVariant(active == layers.end() ? -1 : int(active - layers.begin()));
     submenu("Layers", {{Window::NewLayer, "New Layer", Adding::IfValid},
                                        {Window::NewSharedLayer, "New Shared Layer", Adding::IfValid},
                                        separator,

@@ -221,6 +221,7 @@ TEST_F(CanvasWindowEditing, CommandsAreOfferedByTheirRules)
     EXPECT_EQ(view->validateCommand(Ids::NewLayerFromSelection), CommandAnswer::Disabled);
     VFWithoutUndo(undo(), [&] { loose->layer()->setLocked(false); });
 
+    EXPECT_EQ(router.validate(Ids::DeleteActiveLayer).title, QStringLiteral("Delete Active Layer"));
     EXPECT_EQ(view->validateCommand(Ids::AddAunt), CommandAnswer::Disabled) << "not offered yet";
     EXPECT_FALSE(router.validate(Ids::AddAunt).enabled);
 

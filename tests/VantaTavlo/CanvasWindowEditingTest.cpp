@@ -30,6 +30,7 @@
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QLineF>
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QMenu>
 
@@ -343,6 +344,30 @@ TEST_F(CanvasWindowEditing, SeveralGraphicsTurnedAlikeGetATurnedFrame)
     EXPECT_DOUBLE_EQ(frame.rotation, 90);
     EXPECT_NEAR(frame.rect.width(), 100, 1e-9) << "the graphics' own width, along the turned axis";
     EXPECT_NEAR(frame.rect.height(), 250, 1e-9);
+}
+
+TEST_F(CanvasWindowEditing, ATurnedFrameResizesItsGraphicsAlongItsOwnAxes)
+{
+    const auto a = addShape(QRectF(100, 300, 100, 50));
+    const auto b = addShape(QRectF(300, 300, 100, 50));
+    VFWithoutUndo(undo(), [&] {
+        a->setRotation(90);
+        b->setRotation(90);
+    });
+    selection()->clearAndSelectGraphics({a, b});
+    const SelectionKnobs::Frame frame = view->virtualGroupFrame();
+    ASSERT_DOUBLE_EQ(frame.rotation, 90);
+    // The frame's right-middle knob, turned a quarter, sits below the graphics: dragging it
+    // 50 points further down widens them by half, along their own axis.
+    const QPointF knob = frame.knobPoint(6);
+    const QPointF fixed = frame.knobPoint(2);
+    drag(knob, knob + QPointF(0, 50));
+    EXPECT_NEAR(a->bounds().width(), 150, 0.01);
+    EXPECT_NEAR(a->bounds().height(), 50, 0.01);
+    EXPECT_NEAR(b->bounds().width(), 150, 0.01);
+    EXPECT_DOUBLE_EQ(a->rotation(), 90);
+    EXPECT_LT(QLineF(view->virtualGroupFrame().knobPoint(2), fixed).length(), 0.01) << "the opposite side stays";
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Resize"));
 }
 
 TEST_F(CanvasWindowEditing, TheFramesRotationKnobTurnsSeveralGraphicsTogether)

@@ -92,6 +92,8 @@ public:
     /// That frame as it is drawn and its knobs are dragged: turned like the graphics when they
     /// all share one rotation, else upright around them.
     SelectionKnobs::Frame virtualGroupFrame() const;
+    /// Remembers `canvasPoint` as the place of the next paste, until the canvas loses focus.
+    void saveMouseClickPoint(const QPointF &canvasPoint) { emit mouseClickPointSaved(canvasPoint); }
     /// A graphic standing for several graphics' frame, to place and draw its rotation knob;
     /// null when the rotation control is hidden or fewer than two graphics can turn.
     GraphicPtr frameRotationStandIn() const;
@@ -361,6 +363,8 @@ signals:
     void canvasChanged();
     /// A drag moved the selection by `totalMove` (canvas points), as one "Move".
     void selectionMoved(const QPointF &totalMove);
+    /// A click at `canvasPoint` chose the place of the next paste (the paste cascade listens).
+    void mouseClickPointSaved(const QPointF &canvasPoint);
 
 protected:
     /// Text editing ends before the canvas changes.

@@ -219,6 +219,8 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
         return menu;
     }
 
+    // Paste and Paste Above of the menu put the pasted graphics at the click.
+    saveMouseClickPoint(point);
     if (!graphic) {
         addCanvasMenuItems(*menu, builder);
         return menu;

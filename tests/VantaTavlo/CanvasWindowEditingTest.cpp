@@ -32,6 +32,7 @@
 
 #include <QtCore/QLineF>
 #include <QtCore/QScopeGuard>
+#include <QtGui/QFocusEvent>
 #include <QtWidgets/QMenu>
 
 #include <memory>
@@ -486,4 +487,32 @@ TEST_F(CanvasWindowEditing, TypingIntoANewTextStartsInTheTextToolsStyle)
     modes->switchToTool(tool("VTSelectionTool"), true);
     ASSERT_TRUE(view->editText(shape));
     EXPECT_NE(shape->textArea()->personalEditor()->typingAttributes().fontSize, 31);
+}
+
+// Pasting at a click --------------------------------------------------------------------------
+
+TEST_F(CanvasWindowEditing, PasteFromTheContextMenuLandsAtTheClick)
+{
+    const auto shape = addShape(QRectF(100, 100, 80, 60));
+    selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(router.perform(CommandIds::Copy));
+    std::unique_ptr<QMenu> menu(view->contextMenuForPoint({600, 500}));
+    // The menu takes the focus for a moment; that keeps the click.
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(view, &popup);
+    QAction *paste = item(menu.get(), QStringLiteral("Paste"));
+    ASSERT_TRUE(paste && paste->isEnabled());
+    paste->trigger();
+    ASSERT_EQ(model()->graphics().size(), 2u);
+    const GraphicPtr pasted = selection()->selectedGraphics().front();
+    EXPECT_LT(QLineF(pasted->bounds().center(), QPointF(600, 500)).length(), 10.0) << "centred on the click";
+
+    // Focus going elsewhere forgets a click: the next paste takes the cascade's next step.
+    std::unique_ptr<QMenu> again(view->contextMenuForPoint({600, 500}));
+    QFocusEvent away(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(view, &away);
+    ASSERT_TRUE(router.perform(CommandIds::Paste));
+    const QPointF step = selection()->selectedGraphics().front()->bounds().center() - pasted->bounds().center();
+    EXPECT_GT(step.x(), 0);
+    EXPECT_DOUBLE_EQ(step.x(), step.y());
 }

@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <string_view>
 
 namespace detail {
@@ -24,6 +27,26 @@ inline bool isSpace(char c)
 inline bool isNameEnd(char c)
 {
     return isSpace(c) || c == '>' || c == '/';
+}
+
+// The line breaks in [begin, end), eight bytes at a time: every byte of the input is counted
+// once, as it leaves the window.
+qint64 countLineBreaks(const char *begin, const char *end)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7FULL;
+    qint64 count = 0;
+    for (; end - begin >= 8; begin += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, begin, 8);
+        const std::uint64_t x = word ^ (ones * '\n'); // zero bytes where the breaks are
+        // The high bit of each byte of `nonzero` is set exactly where x's byte is not zero.
+        const std::uint64_t nonzero = ((x & lows) + lows) | x;
+        // One bit per byte that is a break, summed into the top byte by the multiplication.
+        const std::uint64_t breaks = (~nonzero & ~lows) >> 7;
+        count += qint64((breaks * ones) >> 56);
+    }
+    return count + std::count(begin, end, '\n');
 }
 
 // Keys and short strings repeat throughout large documents; sharing one QString per distinct
@@ -191,7 +214,7 @@ private:
 
     qint64 lineOf(const char *position) const
     {
-        return m_linesBefore + 1 + std::count(m_begin, std::min(position, m_end), '\n');
+        return m_linesBefore + 1 + countLineBreaks(m_begin, std::min(position, m_end));
     }
 
     // Brings in the next piece of input; false at its end (and for input given whole).
@@ -206,7 +229,7 @@ private:
             }
         } while (m_piece.isEmpty());
         const char *keep = m_pin ? m_pin : m_p;
-        m_linesBefore += std::count(m_begin, keep, '\n');
+        m_linesBefore += countLineBreaks(m_begin, keep);
         m_dropped += keep - m_begin;
         const qsizetype kept = m_end - keep;
         const qsizetype position = m_p - keep;
@@ -233,7 +256,14 @@ private:
 
     bool startsWith(std::string_view text)
     {
-        return available(text.size()) && std::memcmp(m_p, text.data(), text.size()) == 0;
+        // The texts are a few bytes long, and most tests fail at the first byte.
+        if (!available(text.size()))
+            return false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (m_p[i] != text[i])
+                return false;
+        }
+        return true;
     }
 
     void skipSpace()
@@ -660,6 +690,16 @@ private:
         return true;
     }
 
+    // The scratch list of containers at `depth`; lists deeper down are made as needed (a deque
+    // keeps the shallower ones in place meanwhile).
+    template<typename List>
+    static List &scratchAt(std::deque<List> &lists, int depth)
+    {
+        while (lists.size() <= size_t(depth))
+            lists.emplace_back();
+        return lists[size_t(depth)];
+    }
+
     // Where m_p is in the whole input.
     qint64 position() const { return m_dropped + (m_p - m_begin); }
 
@@ -713,7 +753,10 @@ private:
     {
         if (!checkDepth(depth))
             return false;
-        PlistArray array;
+        // Elements gather in this depth's scratch list, which keeps its room from container to
+        // container, and move to an array of their exact number at the end.
+        PlistArray &elements = scratchAt(m_arrayScratch, depth);
+        elements.clear();
         size_t hash = 8;
         if (!tag.selfClosing) {
             for (;;) {
@@ -724,16 +767,20 @@ private:
                         return false;
                     break;
                 }
-                Plist element;
-                if (!parseValue(element, depth))
+                elements.emplace_back();
+                if (!parseValue(elements.back(), depth))
                     return false;
                 hash = mixHash(hash, m_hash);
-                array.push_back(std::move(element));
             }
         }
-        const qsizetype count = qsizetype(array.size());
+        const qsizetype count = qsizetype(elements.size());
+        Plist value;
+        PlistArray &array = value.array();
+        array.reserve(elements.size());
+        std::move(elements.begin(), elements.end(), std::back_inserter(array));
+        elements.clear();
         bool shared = false;
-        out = m_containers.intern(Plist(std::move(array)), hash, count, &shared);
+        out = m_containers.intern(std::move(value), hash, count, &shared);
         m_hash = hash;
         return true;
     }
@@ -747,7 +794,8 @@ private:
         const qint64 start = position();
         const int deepestOutside = m_deepest;
         m_deepest = depth;
-        PlistDictionary dictionary;
+        std::vector<PlistDictionary::Entry> &entries = scratchAt(m_entryScratch, depth);
+        entries.clear();
         size_t hash = 9;
         if (!tag.selfClosing) {
             for (;;) {
@@ -774,17 +822,22 @@ private:
                 QString key = m_strings.get(keyText);
                 if (!skipMisc())
                     return false;
-                Plist value;
-                if (!parseValue(value, depth))
+                entries.emplace_back(std::move(key), Plist());
+                if (!parseValue(entries.back().second, depth))
                     return false;
                 hash = mixHash(hash, m_hash);
-                dictionary.append(std::move(key), std::move(value));
             }
-            dictionary.deduplicate();
         }
+        Plist value;
+        PlistDictionary &dictionary = value.dictionary();
+        dictionary.reserve(qsizetype(entries.size()));
+        for (PlistDictionary::Entry &entry : entries)
+            dictionary.append(std::move(entry.first), std::move(entry.second));
+        entries.clear();
+        dictionary.deduplicate();
         const qsizetype count = dictionary.size();
         bool shared = false;
-        out = m_containers.intern(Plist(std::move(dictionary)), hash, count, &shared);
+        out = m_containers.intern(std::move(value), hash, count, &shared);
         m_hash = hash;
         const int levels = m_deepest - depth;
         m_deepest = std::max(deepestOutside, m_deepest);
@@ -908,6 +961,8 @@ private:
     qint64 m_failureLine = 0;
     std::string m_scratch;
     StringCache m_strings;
+    std::deque<PlistArray> m_arrayScratch;
+    std::deque<std::vector<PlistDictionary::Entry>> m_entryScratch;
     ContainerPool m_containers;
     RepeatedTexts m_texts;
 };

@@ -13,8 +13,8 @@ VF_STRING_TABLE(PropertyListFileStrings);
 
 // Plain files are read in large blocks; compressed ones in small slices, so that what one
 // slice expands to stays small too.
-constexpr qint64 PlainBlock = qint64(1) << 20;
-constexpr qint64 CompressedSlice = qint64(16) << 10;
+constexpr qsizetype PlainBlock = qsizetype(1) << 20;
+constexpr qsizetype CompressedSlice = qsizetype(16) << 10;
 
 bool isBlank(const QByteArray &bytes)
 {
@@ -37,11 +37,19 @@ public:
             if (m_result.failure != VFPropertyListFileResult::Failure::None)
                 return false;
             QByteArray &block = m_block;
-            if (!m_pending.isEmpty())
+            if (!m_pending.isEmpty() && !m_decompressor) {
                 std::swap(block, m_pending);
-            else if (!read(m_decompressor ? CompressedSlice : PlainBlock, block))
+                m_pending.resize(0);
+            } else if (m_pendingAt < m_pending.size()) {
+                // The block read to tell the compression goes to the decompressor a slice at a
+                // time, as if read so: what a whole block expands to would be held twice.
+                const qsizetype length = std::min(CompressedSlice, m_pending.size() - m_pendingAt);
+                block.resize(0);
+                block.append(m_pending.constData() + m_pendingAt, length);
+                m_pendingAt += length;
+            } else if (!read(m_decompressor ? CompressedSlice : PlainBlock, block)) {
                 return false;
-            m_pending.resize(0);
+            }
             if (block.isEmpty()) {
                 if (m_decompressor && !m_finished) {
                     m_finished = true;
@@ -107,6 +115,7 @@ private:
     VFPropertyListFileResult &m_result;
     std::unique_ptr<VFStreamDecompressor> m_decompressor;
     QByteArray m_pending;
+    qsizetype m_pendingAt = 0;
     QByteArray m_block;
     qint64 m_total = 0;
     bool m_finished = false;

@@ -67,7 +67,7 @@ public:
         const Group *group = graphic.asGroup();
         if (!group && m_options.layer == GraphicsPainter::LayerKind::Artboard && dynamic_cast<const ShapedGraphic *>(&graphic))
             return;
-        if (group && depth < MaximumGroupDepth) {
+        if (group && !group->drawMerged() && depth < MaximumGroupDepth) {
             Inside inside(*this, *group);
             const GraphicList members = shownMembers(*group);
             for (auto it = members.rbegin(); it != members.rend(); ++it)
@@ -104,6 +104,12 @@ public:
             }
         } else {
             const bool isTable = isTableGroup(graphic);
+            // A merged group stands for one shape: it casts its own shadow, its members none.
+            if (group->drawMerged()) {
+                if (!outermostIsTable && m_properties.drawShadows)
+                    shadow(graphic, GraphicsPainter::ShadowBelow, depth);
+                m_insideUnshadowed = true;
+            }
             {
                 const bool containsAll = m_properties.drawingRect.isNull() ||
                                          m_properties.drawingRect.contains(group->drawingBounds());
@@ -184,9 +190,20 @@ private:
 
 } // namespace
 
+QColor GraphicsPainter::selectionHighlightColor(const Graphic &graphic, const VTDrawingViewProperties &properties)
+{
+    if (const VTModel *model = graphic.model(); model && model->isMasterModel())
+        return properties.masterHighlightColor;
+    if (const VTLayer *layer = graphic.layer(); layer && layer->isArtboardLayer())
+        return properties.artboardsHighlightColor;
+    if (graphic.isLocked() || graphic.ancestorIsLocked())
+        return properties.lockedHighlightColor;
+    return properties.highlightColor;
+}
+
 void GraphicsPainter::drawSelectionHighlight(QPainter &painter, const Graphic &graphic, const VTDrawingViewProperties &properties)
 {
-    QPen pen(properties.highlightColor, properties.selectionHighlightWidth / std::max(properties.scale, 1e-6));
+    QPen pen(selectionHighlightColor(graphic, properties), properties.selectionHighlightWidth / std::max(properties.scale, 1e-6));
     pen.setJoinStyle(Qt::RoundJoin);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -2,7 +2,8 @@
 // Draws graphics in canvas order. Per layer, bottom layer first: all shadows that fall only
 // on lower layers, then each graphic from back to front with its own shadow, its selection
 // highlight and its body. Groups are opened up: their members cast their own shadows (inside
-// the group's rotation and flip); a table draws all its cells' shadows, then all cells, then
+// the group's rotation and flip), but a merged group casts the shadow of its merged outline
+// in their place; a table draws all its cells' shadows, then all cells, then
 // all cells' highlights. Shapes on artboard layers cast no shadow. Every output (screen,
 // bitmaps, PDF, print, SVG) draws through here, so they agree.
 
@@ -11,6 +12,7 @@
 
 #include <functional>
 
+class QColor;
 class QPainter;
 class VTModel;
 struct VTDrawingViewProperties;
@@ -52,7 +54,11 @@ TAVLOSHAPES_EXPORT void drawShadowForGraphic(QPainter &painter, const Graphic &g
 /// Draws the visible layers of a canvas, bottom layer first.
 TAVLOSHAPES_EXPORT void drawModel(QPainter &painter, const VTModel &model, const VTDrawingViewProperties &properties,
                                   const SelectionTest &isSelected = {});
-/// The selection highlight of one graphic: its outline in the highlight colour.
+/// The colour a selected graphic is highlighted in: the master colour on a master canvas,
+/// the artboards colour on an artboard layer, the locked colour when it or a group holding
+/// it is locked, else the highlight colour.
+TAVLOSHAPES_EXPORT QColor selectionHighlightColor(const Graphic &graphic, const VTDrawingViewProperties &properties);
+/// The selection highlight of one graphic: its outline in its highlight colour.
 TAVLOSHAPES_EXPORT void drawSelectionHighlight(QPainter &painter, const Graphic &graphic,
                                                const VTDrawingViewProperties &properties);
 

@@ -33,6 +33,15 @@ struct VTDrawingViewProperties
     QRectF drawingRect;
     QColor canvasColor = Qt::white;
     QColor highlightColor = QColor(59, 153, 252);
+    /// Highlights of graphics on master canvases, of locked graphics and of graphics on
+    /// artboard layers.
+    QColor masterHighlightColor = QColor(140, 89, 217, 153);
+    QColor lockedHighlightColor = QColor(77, 77, 204, 102);
+    QColor artboardsHighlightColor = QColor(255, 128, 0, 153);
+    /// Images may be drawn from copies reduced to the resolution they are shown at (sidebar
+    /// icons, chits, quick previews) instead of from the full image.
+    bool useChitImages = false;
+    bool useDownscaledImages = false;
     const VTModel *model = nullptr;
     /// The graphic whose text is being edited (its text is drawn by the editor).
     const Graphic *editingGraphic = nullptr;

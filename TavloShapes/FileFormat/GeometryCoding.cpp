@@ -3,12 +3,33 @@
 #include <QtCore/QLocale>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace {
 
 constexpr double largestCoordinate = 1e15;
 constexpr qsizetype longestGeometryString = 256;
+
+// Reads a whole decimal number of digits, '.', signs and exponents ("+1", "-2.5", "1e-3"), as
+// the C locale writes it. Geometry strings come by the hundred thousand in large documents, so
+// this reads the characters directly rather than through a locale.
+bool parseNumber(QStringView text, double *value)
+{
+    char digits[longestGeometryString];
+    qsizetype length = 0;
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7F)
+            return false; // digits of other scripts
+        digits[length++] = char(c.unicode());
+    }
+    const char *begin = digits;
+    const char *end = digits + length;
+    if (begin != end && *begin == '+' && (end - begin < 2 || begin[1] != '-'))
+        ++begin; // from_chars takes no plus sign
+    const auto [stop, problem] = std::from_chars(begin, end, *value);
+    return problem == std::errc() && stop == end;
+}
 
 // Reads exactly N numbers separated by braces, commas and spaces, with the braces balanced.
 template<size_t N>
@@ -40,9 +61,9 @@ std::optional<std::array<double, N>> numbersFromString(const QString &text)
                 ++end;
             if (end == i || found == N)
                 return std::nullopt;
-            bool ok = false;
-            const double value = QStringView(text).mid(i, end - i).toDouble(&ok);
-            if (!ok || !std::isfinite(value) || std::abs(value) > largestCoordinate)
+            double value = 0;
+            if (!parseNumber(QStringView(text).mid(i, end - i), &value) || !std::isfinite(value)
+                || std::abs(value) > largestCoordinate)
                 return std::nullopt;
             numbers[found++] = value;
             i = end;

@@ -6,7 +6,10 @@
 #include <TavloShapes/Graphics/ConnectedGraphic.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
+#include <TavloShapes/Styles/StylePainting.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
@@ -322,7 +325,41 @@ QRectF Group::drawingBounds() const
     QRectF united;
     for (const GraphicPtr &member : m_graphics)
         united = united.isNull() ? member->drawingBounds() : united.united(member->drawingBounds());
-    return transform().mapRect(united);
+    united = transform().mapRect(united);
+    if (m_drawMerged && shadowType() != 0)
+        united = united.united(StylePainting::shadowBounds(mergedOutline().boundingRect(), *shadowStyle()));
+    return united;
+}
+
+QPainterPath Group::mergedOutline() const
+{
+    if (!m_drawMerged || m_graphics.empty())
+        return {};
+    QPainterPath result = m_graphics.back()->outlinePath();
+    for (size_t i = 0; i + 1 < m_graphics.size(); ++i) {
+        const QPainterPath other = m_graphics[i]->outlinePath();
+        switch (m_drawMergedType) {
+        case 1: result = result.subtracted(other); break;
+        case 2: result = result.intersected(other); break;
+        default: result = result.united(other); break;
+        }
+    }
+    return transform().map(result);
+}
+
+int Group::shadowType() const
+{
+    if (!m_drawMerged)
+        return 0;
+    const auto shadow = shadowStyle();
+    return shadow && shadow->drawsShadow() ? int(shadow->shadowType()) : 0;
+}
+
+void Group::drawShadow(QPainter &painter, const VTDrawingViewProperties &properties) const
+{
+    if (shadowType() == 0)
+        return;
+    StylePainting::drawShadow(painter, mergedOutline(), *shadowStyle(), properties.pixelsPerPoint);
 }
 
 QPainterPath Group::outlinePath() const

@@ -54,6 +54,13 @@ public:
     int drawMergedType() const { return m_drawMergedType; }
     /// Readers only (no undo): the flag comes with the group.
     void setDrawMerged(bool merged, int type = 0);
+    /// The outline a merged group stands for: the back-most member's outline combined with
+    /// each other member's, front-most first (canvas coordinates). Empty when not merged.
+    QPainterPath mergedOutline() const;
+    /// A merged group casts its own shadow (of its merged outline); any other group none of
+    /// its own: its members cast theirs.
+    int shadowType() const override;
+    void drawShadow(QPainter &painter, const VTDrawingViewProperties &properties) const override;
 
     void setLayer(VTLayer *layer) override;
     void childDidChange(Graphic *child, GraphicChangeKind kind) override;

@@ -886,11 +886,12 @@ void LineGraphic::draw(QPainter &painter, const VTDrawingViewProperties &propert
             pen.setWidthF(properties.thinnestLine / properties.scale);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(pen);
-        const QPainterPath path = drawnPath();
+        const QPainterPath path = StylePainting::drawingCopy(drawnPath());
         // The line stops short of its ends' tips so that it does not show through them.
         const QPainterPath cut = endInsetArea();
-        painter.save();
-        if (!cut.isEmpty()) {
+        const bool clipsEnds = !cut.isEmpty();
+        if (clipsEnds) {
+            painter.save();
             QPainterPath clip;
             clip.addRect(drawingBoundsWithoutShadow().adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF()));
             painter.setClipPath(clip.subtracted(cut), Qt::IntersectClip);
@@ -901,7 +902,8 @@ void LineGraphic::draw(QPainter &painter, const VTDrawingViewProperties &propert
             painter.setPen(gap);
             painter.drawPath(path);
         }
-        painter.restore();
+        if (clipsEnds)
+            painter.restore();
         // Ends draw solid in the line's colour, whatever its dash pattern.
         QPen endPen = pen;
         endPen.setStyle(Qt::SolidLine);

@@ -100,6 +100,7 @@ SolidGraphic::SolidGraphic(const SolidGraphic &other)
     , m_textUseDefaults(other.m_textUseDefaults)
     , m_imageFill(other.m_imageFill)
     , m_textStyle(other.m_textStyle ? std::make_unique<GraphicTextStyle>(this, *other.m_textStyle) : nullptr)
+    , m_keptDisplayText(other.m_keptDisplayText)
 {
     m_textArea.m_graphic = this;
 }
@@ -115,6 +116,7 @@ void SolidGraphic::setTextContents(const AttributedString &contents)
     const AttributedString old = m_textArea.m_contents;
     willChange();
     m_textArea.m_contents = contents;
+    m_keptDisplayText.reset();
     registerUndo([old](Graphic &g) { solid(g).setTextContents(old); }, UndoStrings::tr("Change Text"));
     didChange(GraphicChangeKind::Text);
     if (textFlow() == VTTextFlow::ResizeToFit)
@@ -530,7 +532,7 @@ void SolidGraphic::drawBody(QPainter &painter, const VTDrawingViewProperties &pr
         if (values.rect && painter.transform().type() <= QTransform::TxScale)
             painter.fillRect(*values.rect, paint.fill);
         else
-            painter.fillPath(area, paint.fill);
+            painter.fillPath(StylePainting::drawingCopy(area), paint.fill);
         painter.setCompositionMode(mode);
     }
     if (m_imageFill && m_resizingImageCrop) {
@@ -542,7 +544,8 @@ void SolidGraphic::drawBody(QPainter &painter, const VTDrawingViewProperties &pr
         painter.restore();
     }
     if (m_imageFill)
-        m_imageFill->draw(painter, bounds(), area);
+        m_imageFill->draw(painter, bounds(), area,
+                          properties.useChitImages || properties.useDownscaledImages ? properties.pixelsPerPoint : 0.0);
     // Inner shadows lie on the fill, under the stroke.
     if (paint.hasInnerShadow() && (paint.fills || m_imageFill))
         StylePainting::drawShadow(painter, area, *shadowStyle(), properties.pixelsPerPoint);
@@ -552,13 +555,13 @@ void SolidGraphic::drawBody(QPainter &painter, const VTDrawingViewProperties &pr
         const double deviceWidth = pen.widthF() * properties.scale;
         if (deviceWidth < properties.thinnestLine && properties.scale > 0)
             pen.setWidthF(properties.thinnestLine / properties.scale);
-        const QPainterPath &outline = values.stroke;
+        const QPainterPath outline = StylePainting::drawingCopy(values.stroke);
         // Only inside and outside strokes clip; a plain stroke needs no saved state.
         const bool clips = paint.strokeType == VTStrokeType::Inside || paint.strokeType == VTStrokeType::Outside;
         if (clips)
             painter.save();
         if (paint.strokeType == VTStrokeType::Inside) {
-            painter.setClipPath(area, Qt::IntersectClip);
+            painter.setClipPath(StylePainting::drawingCopy(area), Qt::IntersectClip);
         } else if (paint.strokeType == VTStrokeType::Outside) {
             QPainterPath outside;
             const double reach = pen.widthF() + 1;
@@ -637,13 +640,15 @@ QPainterPath SolidGraphic::outlinePath() const
 QRectF SolidGraphic::shapeDrawingBounds() const
 {
     return cachedBounds(BoundsSlot::DrawingWithoutShadow, [this] {
-        const SolidGraphicPaint &paint = paintValues().paint;
+        // The outline the graphic strokes when it draws.
+        const PaintValues &values = paintValues();
+        const SolidGraphicPaint &paint = values.paint;
         QRectF r = geometricBounds();
         if (m_resizingImageCrop && m_imageFill)
             r = r.united(transform().mapRect(m_imageFill->imageBounds(bounds())));
         if (paint.strokes && paint.stroke.widthF() > 0) {
             const double m = penMargin(paint.stroke);
-            r = r.united(transform().map(unrotatedStrokePath()).boundingRect().adjusted(-m, -m, m, m));
+            r = r.united(transform().map(values.stroke).boundingRect().adjusted(-m, -m, m, m));
         }
         return r;
     });

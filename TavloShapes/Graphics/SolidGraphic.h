@@ -120,6 +120,10 @@ public:
     // Tokens, autosizing, old-style placement, text on curves ---------------------------------
     /// The text as drawn and exported: text tags' tokens resolved (the contents keep them).
     AttributedString displayText() const;
+    /// From now on the graphic draws `original`'s text as `original` shows it now, tokens
+    /// resolved where it stands. For copies that leave their canvas (a rendering on another
+    /// thread), whose own tokens would find no canvas, layer or document. A new text ends it.
+    void keepDisplayTextOf(const SolidGraphic &original);
     /// Fits the graphic to its text as drawn (tokens resolved) or as stored, keeping its centre. W
     void sizeToFitTextWithTokensResolved(bool resolved);
     /// How the graphic follows its text: 0 not at all, 1 it fits its text (tokens resolved)
@@ -243,4 +247,6 @@ private:
     int m_autosizing = 0;
     /// Set while the text is measured as stored (tokens kept).
     mutable bool m_measureStoredText = false;
+    /// The text drawn instead of the contents' tokens resolved (see keepDisplayTextOf()).
+    std::optional<AttributedString> m_keptDisplayText;
 };

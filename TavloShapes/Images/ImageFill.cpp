@@ -124,15 +124,17 @@ QRectF ImageFill::imageBounds(const QRectF &graphicBounds) const
     return r;
 }
 
-void ImageFill::draw(QPainter &painter, const QRectF &graphicBounds, const QPainterPath &clip) const
+void ImageFill::draw(QPainter &painter, const QRectF &graphicBounds, const QPainterPath &clip,
+                     double reducedPixelsPerPoint) const
 {
     if (!m_image || m_opacity <= 0)
         return;
-    const QImage &image = m_image->image();
-    if (image.isNull())
-        return;
     const QRectF first = imageBounds(graphicBounds);
     if (first.isEmpty())
+        return;
+    const QImage image = reducedPixelsPerPoint > 0 ? m_image->reducedImage(first.size() * reducedPixelsPerPoint)
+                                                   : m_image->image();
+    if (image.isNull())
         return;
     painter.save();
     painter.setClipPath(clip, Qt::IntersectClip);

@@ -46,8 +46,11 @@ public:
     /// The rectangle the image takes for a graphic with these unrotated bounds; for tiles, the
     /// tile of the grid that covers the graphic's top left corner.
     QRectF imageBounds(const QRectF &graphicBounds) const;
-    /// Paints the image into `clip` (the graphic's fill area, unrotated coordinates).
-    void draw(QPainter &painter, const QRectF &graphicBounds, const QPainterPath &clip) const;
+    /// Paints the image into `clip` (the graphic's fill area, unrotated coordinates). With
+    /// `reducedPixelsPerPoint` above 0 the image may come from a copy reduced to about that
+    /// many pixels per point of the area it takes (quick drawings: icons, chits).
+    void draw(QPainter &painter, const QRectF &graphicBounds, const QPainterPath &clip,
+              double reducedPixelsPerPoint = 0.0) const;
 
     // Switches for looking into how tiles are drawn (the application's debugging commands) --
     /// When on, tiles are painted as one pattern instead of image by image ("ImageFillDisableTiling").

@@ -131,6 +131,21 @@ const QImage &ImageReference::image() const
     return m_image;
 }
 
+QImage ImageReference::reducedImage(const QSizeF &pixels) const
+{
+    const QImage &full = image();
+    QSize size = full.size();
+    while (size.width() / 2 >= pixels.width() && size.height() / 2 >= pixels.height() && size.width() > 1 &&
+           size.height() > 1)
+        size = QSize(size.width() / 2, size.height() / 2);
+    if (size == full.size())
+        return full;
+    std::lock_guard lock(m_reducedMutex);
+    if (m_reduced.size() != size)
+        m_reduced = full.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return m_reduced;
+}
+
 std::shared_ptr<ImageReference> ImageReference::embeddedCopy() const
 {
     if (!m_isAlias)

@@ -49,6 +49,9 @@ public:
     /// The decoded image, made on first call (on any thread); a null image when the data or
     /// file cannot be read.
     const QImage &image() const;
+    /// The image halved as often as it stays at least `pixels` in both directions: the image
+    /// itself when it is no larger. The last reduction is kept (shared by all threads).
+    QImage reducedImage(const QSizeF &pixels) const;
     /// An embedded image of a linked image's file as it is now; null when the file cannot be
     /// read as an image (or the image is not linked).
     std::shared_ptr<ImageReference> embeddedCopy() const;
@@ -72,6 +75,8 @@ private:
     QByteArray m_hash;
     mutable QImage m_image;
     mutable std::once_flag m_decodeOnce;
+    mutable std::mutex m_reducedMutex;
+    mutable QImage m_reduced;
 };
 
 using ImageReferencePtr = std::shared_ptr<ImageReference>;

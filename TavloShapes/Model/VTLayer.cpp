@@ -6,9 +6,16 @@
 
 #include <Vanta/UndoManager.h>
 
+#include <QtGui/QColor>
+
 VTLayer::VTLayer(VTModel *model)
     : m_model(model)
 {
+}
+
+QColor VTLayer::artboardLayerColor()
+{
+    return QColor::fromRgbF(1.0f, 0.55f, 0.1f, 1.0f);
 }
 
 VTLayer::~VTLayer()

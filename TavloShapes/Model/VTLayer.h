@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QColor;
 class VTModel;
 class VTLayer;
 using VTLayerPtr = std::shared_ptr<VTLayer>;
@@ -47,6 +48,8 @@ public:
     void setIsArtboardLayer(bool artboard) { m_artboard = artboard; }
     /// Sets the flag as an edit does. W
     void setArtboardLayer(bool artboard);
+    /// The colour graphics on artboard layers are highlighted in.
+    static QColor artboardLayerColor();
     double opacity() const { return m_opacity; }
     void setOpacity(double opacity); // W
 

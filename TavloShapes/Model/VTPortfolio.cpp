@@ -7,6 +7,22 @@
 #include <Vanta/UndoManager.h>
 
 #include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+/// Keeps the first entry of each graphic that is still alive, in their order.
+void keepFirstOfEachGraphic(std::vector<std::weak_ptr<Graphic>> &graphics)
+{
+    std::unordered_set<const Graphic *> seen;
+    seen.reserve(graphics.size());
+    std::erase_if(graphics, [&](const std::weak_ptr<Graphic> &weak) {
+        const GraphicPtr graphic = weak.lock();
+        return !graphic || !seen.insert(graphic.get()).second;
+    });
+}
+
+} // namespace
 
 VTPortfolio::VTPortfolio()
     : m_uuid(QUuid::createUuid())
@@ -247,7 +263,9 @@ void VTPortfolio::setIsAccumulatingGraphicChanges(bool accumulating)
         return;
     auto held = std::move(m_accumulated);
     m_accumulated.clear();
+    keepFirstOfEachGraphic(held);
     GraphicList graphics;
+    graphics.reserve(held.size());
     for (const auto &weak : held)
         if (GraphicPtr graphic = weak.lock()) {
             graphics.push_back(graphic);
@@ -266,10 +284,13 @@ void VTPortfolio::graphicDidChange(Graphic *graphic, GraphicChangeKind kind)
         return;
     GraphicPtr shared = graphic->weak_from_this().lock();
     if (m_accumulating > 0) {
-        const bool held = std::any_of(m_accumulated.begin(), m_accumulated.end(),
-                                      [&](const std::weak_ptr<Graphic> &w) { return w.lock().get() == graphic; });
-        if (!held && shared)
-            m_accumulated.push_back(shared);
+        // Repeats are dropped whenever the list is full rather than looked for at each change:
+        // moving ten thousand graphics would otherwise compare each with all the others.
+        if (!shared)
+            return;
+        if (m_accumulated.size() == m_accumulated.capacity())
+            keepFirstOfEachGraphic(m_accumulated);
+        m_accumulated.push_back(shared);
         return;
     }
     QVariantMap info;

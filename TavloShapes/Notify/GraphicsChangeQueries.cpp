@@ -7,6 +7,7 @@
 #include <Vanta/NotificationCenter.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -42,6 +43,31 @@ bool GraphicsDidChangeNotificationAffectsGraphic(const Notification &notificatio
     return std::any_of(changed.begin(), changed.end(), [&](const Graphic *g) {
         return isWithin(&graphic, g) || isWithin(g, &graphic);
     });
+}
+
+bool GraphicsDidChangeNotificationAffectsAnyGraphic(const Notification &notification, const GraphicList &graphics)
+{
+    const std::vector<const Graphic *> changed = changedGraphics(notification);
+    if (changed.empty() || graphics.empty())
+        return false;
+    // A graphic is affected when it or one of its groups changed, or when it is a group of a
+    // changed graphic: the changed graphics with their groups answer both.
+    std::unordered_set<const Graphic *> changedSet(changed.begin(), changed.end());
+    std::unordered_set<const Graphic *> changedOrAround;
+    for (const Graphic *g : changed)
+        for (const Graphic *outer = g; outer; outer = outer->group())
+            if (!changedOrAround.insert(outer).second)
+                break;
+    for (const GraphicPtr &graphic : graphics) {
+        if (!graphic)
+            continue;
+        if (changedOrAround.count(graphic.get()))
+            return true;
+        for (const Graphic *outer = graphic->group(); outer; outer = outer->group())
+            if (changedSet.count(outer))
+                return true;
+    }
+    return false;
 }
 
 bool GraphicsDidChangeNotificationAffectsModel(const Notification &notification, const VTModel &canvas)

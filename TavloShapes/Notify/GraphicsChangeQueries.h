@@ -4,12 +4,19 @@
 
 #include <TavloShapes/TavloShapesExport.h>
 
+#include <memory>
+#include <vector>
+
 struct Notification;
 class Graphic;
 class VTModel;
 
 /// Whether one of the changed graphics is `graphic`, one of its groups, or one of its members.
 TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsGraphic(const Notification &notification, const Graphic &graphic);
+/// Whether one of `graphics` is affected as by GraphicsDidChangeNotificationAffectsGraphic, in
+/// time proportional to the graphics of both (a moved selection of thousands asks once).
+TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsAnyGraphic(const Notification &notification,
+                                                                       const std::vector<std::shared_ptr<Graphic>> &graphics);
 /// Whether one of the changed graphics lies on `canvas`.
 TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsModel(const Notification &notification, const VTModel &canvas);
 /// Whether the change is more than a redraw, so palettes showing the graphics must refresh.

@@ -295,6 +295,17 @@ QRectF shadowBounds(const QRectF &silhouetteBounds, const ShadowStyleElement &sh
     return silhouetteBounds.translated(parameters.offset).adjusted(-spread, -spread, spread, spread);
 }
 
+QPainterPath drawingCopy(const QPainterPath &path)
+{
+    QPainterPath copy = path;
+    if (copy.elementCount() > 0) {
+        // Any change detaches the copy from the kept path; this one moves nothing.
+        const QPainterPath::Element first = copy.elementAt(0);
+        copy.setElementPositionAt(0, first.x, first.y);
+    }
+    return copy;
+}
+
 QImage boxBlurred(const QImage &image, int radius)
 {
     QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -73,6 +73,12 @@ TAVLOSHAPES_EXPORT QRectF shadowBounds(const QRectF &silhouetteBounds, const Sha
 TAVLOSHAPES_EXPORT void drawShadow(QPainter &painter, const QPainterPath &silhouette, const ShadowStyleElement &shadow,
                                    double pixelsPerPoint = 1.0);
 
+/// A copy of `path` with elements of its own, to draw in place of an outline a graphic keeps.
+/// The painter converts each path it draws and hangs the converted copy on the path's shared
+/// data, where it stays as long as the path does: drawn from a kept outline, every graphic
+/// drawn once would hold its outline twice, and each first drawing would take fresh memory.
+TAVLOSHAPES_EXPORT QPainterPath drawingCopy(const QPainterPath &path);
+
 /// Three passes of a box blur of `radius` pixels over a premultiplied ARGB image.
 TAVLOSHAPES_EXPORT QImage boxBlurred(const QImage &image, int radius);
 

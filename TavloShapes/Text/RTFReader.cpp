@@ -12,6 +12,8 @@
 #include <QtCore/QStringDecoder>
 
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -281,10 +283,19 @@ public:
             } else if (c == u'\\') {
                 if (!controlSequence())
                     failure = truncated();
+            } else if (c == u'\r' || c == u'\n' || c == 0) {
+                ++m_pos;
+            } else if (m_skipFallback == 0 && state().destination == Destination::Text && !isRawByte(c)) {
+                // A run of plain characters of the text is taken whole.
+                qsizetype end = m_pos + 1;
+                while (end < m_in.size() && isPlainText(m_in[end].unicode()))
+                    ++end;
+                flushBytes();
+                text(QStringView(m_in).mid(m_pos, end - m_pos));
+                m_pos = end;
             } else {
                 ++m_pos;
-                if (c != u'\r' && c != u'\n' && c != 0)
-                    literal(c);
+                literal(c);
             }
         }
         flushBytes();
@@ -298,6 +309,14 @@ public:
 
 private:
     ParserState &state() { return m_stack.back(); }
+
+    /// A character of bytes input that stands for a byte of the current code page.
+    bool isRawByte(char16_t c) const { return m_rawBytes && c >= 0x80 && c <= 0xFF; }
+    /// A character that is text wherever it stands: no markup, no line break, no raw byte.
+    bool isPlainText(char16_t c) const
+    {
+        return c != u'\\' && c != u'{' && c != u'}' && c != u'\r' && c != u'\n' && c != 0 && !isRawByte(c);
+    }
     /// The document's default tab interval, 0 until its header names one.
     qreal m_defaultTabInterval = 0;
 
@@ -452,8 +471,7 @@ private:
             if (s.destination == Destination::FontTable) {
                 finishFontEntry();
                 m_fontTableIndex = parameter;
-                if (!m_fonts.contains(parameter))
-                    m_fonts.insert(parameter, FontEntry());
+                m_fonts.try_emplace(parameter);
             } else {
                 selectFont(&s, parameter);
             }
@@ -634,8 +652,8 @@ private:
         const int font = s.destination == Destination::FontTable || s.destination == Destination::FontName
             ? m_fontTableIndex
             : s.font;
-        const auto it = m_fonts.constFind(font);
-        return it != m_fonts.constEnd() && it->codePage > 0 ? it->codePage : m_documentCodePage;
+        const auto it = m_fonts.find(font);
+        return it != m_fonts.end() && it->second.codePage > 0 ? it->second.codePage : m_documentCodePage;
     }
 
     /// A character of the input that is not markup.
@@ -643,7 +661,7 @@ private:
     {
         if (skippingFallback())
             return;
-        if (m_rawBytes && c >= 0x80 && c <= 0xFF) {
+        if (isRawByte(c)) {
             rawByte(uchar(c));
             return;
         }
@@ -685,7 +703,7 @@ private:
     }
 
     /// Text for the current destination (never a separator of a table).
-    void text(const QString &text)
+    void text(QStringView text)
     {
         ParserState &s = state();
         switch (s.destination) {
@@ -741,11 +759,11 @@ private:
     void selectFont(ParserState *s, int index)
     {
         s->font = index;
-        const auto it = m_fonts.constFind(index);
-        if (it == m_fonts.constEnd())
+        const auto it = m_fonts.find(index);
+        if (it == m_fonts.end())
             return;
-        s->character.fontFamily = it->family;
-        s->character.fontName = it->fontName;
+        s->character.fontFamily = it->second.family;
+        s->character.fontName = it->second.fontName;
     }
 
     QColor colorAt(int index) const
@@ -756,11 +774,14 @@ private:
     const QString &m_in;
     const bool m_rawBytes;
     qsizetype m_pos = 0;
-    std::vector<ParserState> m_stack;
+    // A deque: its states are allocated one by one, each small enough for the allocator's
+    // quick lists, where a vector's growing block would not be (a text opens a few groups).
+    std::deque<ParserState> m_stack;
 
     int m_documentCodePage = Windows1252;
     int m_defaultFont = 0;
-    QHash<int, FontEntry> m_fonts;
+    // A text names a font or two: a tree costs less to make than a hash table.
+    std::map<int, FontEntry> m_fonts;
     int m_fontTableIndex = -1;
     QString m_fontName;
     QString m_fontAltName;

@@ -91,7 +91,19 @@ void SolidGraphic::passTextStyleChangeToInstances(const TextAttributes &before, 
 
 AttributedString SolidGraphic::displayText() const
 {
+    if (m_keptDisplayText)
+        return *m_keptDisplayText;
     return TextTag::resolveTokens(textContents(), this);
+}
+
+void SolidGraphic::keepDisplayTextOf(const SolidGraphic &original)
+{
+    if (TextTag::tagTypesInText(original.textContents().text()) == 0) {
+        m_keptDisplayText.reset();
+        return;
+    }
+    m_keptDisplayText = original.displayText();
+    m_laidOutText.reset();
 }
 
 void SolidGraphic::sizeToFitTextWithTokensResolved(bool resolved)

@@ -6,16 +6,23 @@
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/ViewModel/CanvasDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
+#include <Vanta/Error.h>
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/UndoManager.h>
 
+#include <QtCore/QDebug>
 #include <QtCore/QMimeData>
+#include <QtCore/QUuid>
 #include <QtGui/QClipboard>
 #include <QtGui/QDrag>
+#include <QtGui/QDropEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtCore/QTimer>
@@ -36,7 +43,7 @@ public:
     {
         setObjectName(QStringLiteral("canvasList"));
         setSelectionMode(QAbstractItemView::ExtendedSelection);
-        setDragDropMode(QAbstractItemView::DragOnly);
+        setDragDropMode(QAbstractItemView::DragDrop);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setUniformItemSizes(false);
@@ -64,7 +71,46 @@ protected:
         drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     }
 
+    // Canvases land between rows: before the row under the pointer's upper half, after it
+    // otherwise, at the end below the rows.
+    int dropRow(const QPoint &position) const
+    {
+        const QModelIndex index = indexAt(position);
+        if (!index.isValid())
+            return -1;
+        const QRect rect = visualRect(index);
+        return position.y() < rect.center().y() ? index.row() : index.row() + 1;
+    }
+
+    void dragEnterEvent(QDragEnterEvent *event) override { acceptIfCanvases(event); }
+    void dragMoveEvent(QDragMoveEvent *event) override { acceptIfCanvases(event); }
+
+    void dropEvent(QDropEvent *event) override
+    {
+        if (!event->mimeData() || !m_owner.acceptsDrop(*event->mimeData())) {
+            event->ignore();
+            return;
+        }
+        const bool dropped = m_owner.dropCanvases(*event->mimeData(), dropRow(event->position().toPoint()));
+        if (dropped) {
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+        } else {
+            event->ignore();
+        }
+    }
+
 private:
+    void acceptIfCanvases(QDropEvent *event)
+    {
+        if (event->mimeData() && m_owner.acceptsDrop(*event->mimeData())) {
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+        } else {
+            event->ignore();
+        }
+    }
+
     CanvasListView &m_owner;
 };
 
@@ -141,6 +187,65 @@ QMimeData *CanvasListView::dragData() const
 {
     const std::vector<VTModelPtr> models = selectedRowCanvases();
     return models.empty() ? nullptr : CanvasDragPayload::itemProvider(models);
+}
+
+bool CanvasListView::acceptsDrop(const QMimeData &data) const
+{
+    return viewModelAlive() && !m_viewModel.readOnly() && m_viewModel.portfolio.get()
+           && data.hasFormat(CanvasDragPayload::CanvasMimeType) && CanvasDragPayload::isFromThisProcess(data);
+}
+
+bool CanvasListView::dropCanvases(const QMimeData &data, int row)
+{
+    if (!acceptsDrop(data))
+        return false;
+    VTPortfolio *portfolio = m_viewModel.portfolio.get();
+    GraphDocument *document = portfolio->document();
+    const std::optional<Plist> read = PasteboardHelper::readPropertyList(data, {CanvasDragPayload::CanvasMimeType}, nullptr);
+    if (!read || !read->isDictionary() || !document)
+        return false;
+    const PlistDictionary &plist = read->toDictionary();
+    const int count = int(portfolio->models().size());
+    int index = row < 0 || row > count ? count : row;
+
+    UndoManager *undo = document->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    std::vector<VTModel *> dropped;
+    bool done = false;
+    if (QUuid::fromString(plist.stringValue(PasteboardKeys::DocumentUUIDKey)) == portfolio->UUID()) {
+        // Canvases of this document move; those before the place shift it up as they leave.
+        std::vector<VTModel *> moving;
+        for (const Plist &id : plist.arrayValue(CanvasDragPayload::DragIDKey))
+            for (const VTModelPtr &model : portfolio->models())
+                if (model && model->uniqueID() == id.toInteger(-1))
+                    moving.push_back(model.get());
+        for (VTModel *model : moving)
+            if (portfolio->indexOfModel(model) < index)
+                --index;
+        for (VTModel *model : moving)
+            portfolio->moveModel(model, index++);
+        dropped = moving;
+        done = !moving.empty();
+    } else {
+        PasteboardHelper helper;
+        Error error;
+        done = helper.unloadModels(plist, *document, &error);
+        if (done) {
+            for (VTModel *model : helper.copiedModels())
+                portfolio->moveModel(model, index++);
+            dropped = helper.copiedModels();
+        } else if (!error.localizedDescription().isEmpty()) {
+            qWarning().noquote() << "The dropped canvases could not be added:" << error.localizedDescription();
+        }
+    }
+    if (undo) {
+        undo->setActionName(tr("Drop Canvases"));
+        undo->endUndoGrouping();
+    }
+    if (!dropped.empty())
+        m_viewModel.setCurrentModel(dropped.front());
+    return done;
 }
 
 void CanvasListView::reload()

@@ -1,7 +1,8 @@
 #pragma once
 // The canvases palette's list: one row per canvas of the document, in document order, each with
 // the canvas's editable name and its page and size line. The list's selection and the window's
-// selected canvases follow each other; canvases are dragged out of it, and with the keyboard in
+// selected canvases follow each other; canvases are dragged out of it and into it (from this
+// document to reorder them, from another one to copy them in), and with the keyboard in
 // the list the arrows move between canvases, Return renames, Delete deletes the selected
 // canvases (never the last one) and Copy copies them.
 
@@ -46,6 +47,12 @@ public:
     std::vector<VTModelPtr> selectedRowCanvases() const;
     /// What dragging the selected rows carries (null when no row is selected).
     QMimeData *dragData() const;
+    /// Whether the list takes `data` dropped on it: canvases dragged in this process, into a
+    /// document that may be edited.
+    bool acceptsDrop(const QMimeData &data) const;
+    /// Canvases dropped before row `row` (the end for -1 or past the rows): canvases of this
+    /// document move there, those of another document are copied in there. One undo step.
+    bool dropCanvases(const QMimeData &data, int row);
     QListWidget *listWidget() const { return m_list; }
     PaletteFocusView *focusView() const { return m_focusView; }
     PaletteFocusState &focusState() { return m_focusState; }

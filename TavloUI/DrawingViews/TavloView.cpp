@@ -801,13 +801,7 @@ void TavloView::drawGrid(QPainter &painter, const QRectF &documentRect)
     const double line = 1.0 / std::max(m_zoom, 1e-6); // one window unit
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    // Lines closer than 4 window units would only grey the canvas.
-    if (grid->minorGridSteps() > 1 && grid->minorGridSpacing() * m_zoom >= 4.0)
-        GridDrawing::drawGridWithSettingsInRect(painter, grid->gridColor(), grid->minorGridSpacing(), documentRect, {},
-                                                line);
-    if (grid->drawMajorGrid() && grid->majorGridSpacing() * m_zoom >= 4.0)
-        GridDrawing::drawGridWithSettingsInRect(painter, grid->majorGridColor(), grid->majorGridSpacing(), documentRect,
-                                                {}, line);
+    GridDrawing::drawGrid(painter, *grid, documentRect, {}, m_zoom, line);
     painter.restore();
 }
 

@@ -52,17 +52,26 @@ bool VTAbstractDrawingView::isEmphasised() const
     return isActiveWindow() && hasFocus();
 }
 
+QColor VTAbstractDrawingView::emphasisedOr(const QColor &emphasised) const
+{
+    if (!isEmphasised())
+        return withAlpha(palette().color(QPalette::Inactive, QPalette::Highlight), 0.6);
+    return withAlpha(emphasised, 0.6);
+}
+
 QColor VTAbstractDrawingView::selectionHighlightColor() const
 {
-    const QPalette::ColorGroup group = isEmphasised() ? QPalette::Active : QPalette::Inactive;
-    return withAlpha(palette().color(group, QPalette::Highlight), 0.6);
+    return emphasisedOr(palette().color(QPalette::Active, QPalette::Highlight));
 }
 
 QColor VTAbstractDrawingView::selectionMasterHighlightColor() const
 {
-    if (!isEmphasised())
-        return withAlpha(palette().color(QPalette::Inactive, QPalette::Highlight), 0.6);
-    return withAlpha(VTLayerClone::masterLayerColor(), 0.6);
+    return emphasisedOr(VTLayerClone::masterLayerColor());
+}
+
+QColor VTAbstractDrawingView::artboardsHighlightColor() const
+{
+    return emphasisedOr(VTLayer::artboardLayerColor());
 }
 
 QColor VTAbstractDrawingView::lockedHighlightColor()
@@ -107,10 +116,15 @@ VTDrawingViewProperties VTAbstractDrawingView::drawingProperties() const
         settings.canvasColor = background;
     settings.printing = isPrinting();
     settings.vector = isRenderingVectorGraphics() || isEPS();
+    settings.useChitImages = useChitImages();
+    settings.useDownscaledImages = useDownscaledImages();
     settings.exporting = isExporting();
     settings.showEditingMarks = !isPrinting() && !isExporting();
     settings.selectionHighlightWidth = selectionHighlightThickness();
     settings.highlightColor = selectionHighlightColor();
+    settings.masterHighlightColor = selectionMasterHighlightColor();
+    settings.lockedHighlightColor = lockedHighlightColor();
+    settings.artboardsHighlightColor = artboardsHighlightColor();
     settings.editingGraphic = editingGraphic();
     settings.drawingCache = drawingCache();
     return settings;

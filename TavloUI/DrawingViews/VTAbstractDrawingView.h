@@ -67,6 +67,7 @@ public:
     QColor selectionHighlightColor() const;
     QColor selectionMasterHighlightColor() const;
     static QColor lockedHighlightColor();
+    QColor artboardsHighlightColor() const;
     /// The graphics the view shows, front-most first.
     virtual GraphicList graphics() const { return {}; }
     virtual bool areLinksVisible() const { return false; }
@@ -120,6 +121,8 @@ protected:
     void markDirty(const QRect &rect);
     /// Whether the view's window is active and the view has the focus.
     bool isEmphasised() const;
+    /// `emphasised` while the view is emphasised, else the inactive highlight; alpha 0.6.
+    QColor emphasisedOr(const QColor &emphasised) const;
 
 private:
     void flushDirtyRegion();

@@ -9,6 +9,7 @@
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
+#include <TavloUI/ViewModel/WindowControllerInterface.h>
 
 #include <Vanta/VFPreference.h>
 
@@ -29,12 +30,17 @@ PalettePopoverHeaderView::PalettePopoverHeaderView(const PalettePtr &palette, co
     : QWidget(parent), m_palette(palette), m_container(container), m_environment(environment), m_detached(detached)
 {
     showsCloseButton = showsCloseButton || detached;
-    // A popover made under the other closing rule goes when the rule changes; the next one
-    // follows the new rule.
+    // A popover made under the other closing rule goes when the rule changes (the window
+    // closes every popover of the palette's type); the next one follows the new rule.
     if (!detached)
         m_autoCloseToken = VFPreference::addObserverForPreference(
             VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey), true),
             [this](VFPreference *) {
+                const auto *viewModel = dynamic_cast<const TavloViewModel *>(m_environment.viewModel);
+                if (WindowControllerInterface *controller = viewModel ? viewModel->tavloWindowController() : nullptr) {
+                    controller->closePopover(PaletteTypes::rawValue(m_palette->type()));
+                    return;
+                }
                 if (QWidget *popover = window(); popover && popover != this)
                     popover->close();
             });

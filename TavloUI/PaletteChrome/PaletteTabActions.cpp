@@ -1,7 +1,7 @@
 #include "PaletteTabActions.h"
 
 #include <TavloUI/Palettes/PaletteModel.h>
-#include <TavloUI/Palettes/PaletteTabGroupView.h>
+#include <TavloUI/Palettes/PaletteWindow.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QActionGroup>

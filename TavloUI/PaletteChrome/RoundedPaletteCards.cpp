@@ -7,6 +7,7 @@
 #include "RoundedPaletteTabs.h"
 
 #include <TavloUI/PaletteControls/PaletteColors.h>
+#include <TavloUI/Palettes/DisplayMode.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteDropTarget.h>
 #include <TavloUI/Palettes/PaletteGroup.h>
@@ -38,7 +39,7 @@ QToolButton *RoundedPaletteView::displayModeChevron(const PaletteContainerPtr &c
     chevron->setAutoRaise(true);
     const bool full = palette->userDisplayMode() == DisplayMode::full;
     chevron->setArrowType(full ? Qt::UpArrow : Qt::DownArrow);
-    chevron->setProperty("symbolName", full ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
+    chevron->setProperty("symbolName", DisplayModes::chevronImageName(palette->userDisplayMode()));
     const int size = int(PaletteConstants::shared().controlFontSize());
     chevron->setIconSize(QSize(size, size));
     QObject::connect(chevron, &QToolButton::clicked, chevron,
@@ -92,10 +93,9 @@ RoundedPaletteView::RoundedPaletteView(const PaletteContainerPtr &container, con
 
 void RoundedPaletteView::toggleDisplayMode(PaletteContainer &container, Palette &palette)
 {
-    if (palette.userDisplayMode() == DisplayMode::full)
-        container.setPaletteDisplayMode(palette, DisplayMode::medium);
-    else if (palette.userDisplayMode() == DisplayMode::medium)
-        container.setPaletteDisplayMode(palette, DisplayMode::full);
+    const DisplayMode next = DisplayModes::toggled(palette.userDisplayMode());
+    if (next != palette.userDisplayMode())
+        container.setPaletteDisplayMode(palette, next);
 }
 
 void RoundedPaletteView::restoreGroupState(PaletteGroup &group, PaletteContainer &container, const PaletteModel &model)

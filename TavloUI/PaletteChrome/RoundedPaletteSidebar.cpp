@@ -9,7 +9,6 @@
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/Palettes/PaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteSidebarContainer.h>
-#include <TavloUI/Palettes/PaletteTabGroupView.h>
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
@@ -45,12 +44,6 @@ RoundedPaletteSidebar::RoundedPaletteSidebar(const PaletteContainerPtr &containe
     if (environment.paletteModel)
         m_lastRestorationFinished = environment.paletteModel->viewRestorationFinished();
     rebuildNow();
-}
-
-bool RoundedPaletteSidebar::isToolContainer(const PaletteContainer &container)
-{
-    const PaletteGroupList &groups = container.paletteGroups();
-    return groups.size() == 1 && groups.first()->selected() && groups.first()->selected()->type() == PaletteType::tool;
 }
 
 double RoundedPaletteSidebar::minimumWidth(const PaletteContainer &container, const PaletteContainerGroup &group)

@@ -40,8 +40,6 @@ public:
     static double maximumWidth(const PaletteContainer &container, const PaletteContainerGroup &group);
     /// Switches the column when its saved compact state differs from its present one.
     void restoreCompactState();
-    /// Whether the column is the tool-only kind (one group whose selected palette is the tool list).
-    static bool isToolContainer(const PaletteContainer &container);
 
 protected:
     void build() override;

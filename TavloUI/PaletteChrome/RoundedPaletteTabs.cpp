@@ -14,7 +14,7 @@
 #include <TavloUI/Palettes/PaletteGroup.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
-#include <TavloUI/Palettes/PaletteTabGroupView.h>
+#include <TavloUI/Palettes/PaletteWindow.h>
 
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>

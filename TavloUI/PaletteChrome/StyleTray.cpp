@@ -283,8 +283,7 @@ PaletteStyleWidget::PaletteStyleWidget(TavloViewModel *viewModel, bool floating,
 {
     setObjectName(QStringLiteral("paletteStyleTray"));
     m_batch.setSingleShot(true);
-    m_batch.setInterval(refreshDelay);
-    connect(&m_batch, &QTimer::timeout, this, &PaletteStyleWidget::refresh);
+    connect(&m_batch, &QTimer::timeout, this, &PaletteStyleWidget::batchEnded);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(6);
@@ -322,14 +321,33 @@ void PaletteStyleWidget::subscribe()
 
 void PaletteStyleWidget::scheduleRefresh()
 {
-    // The first notice of a burst starts the window; the rest of the burst joins it.
+    // The first notice after a quiet spell shows as soon as the event that posted it is done,
+    // together with the rest that event posts; what comes in the window after that joins it and
+    // shows once at its end. A click shows at once, a drag refreshes once per window.
+    m_changed = true;
     if (!m_batch.isActive())
-        m_batch.start();
+        m_batch.start(0);
+}
+
+void PaletteStyleWidget::batchEnded()
+{
+    // A hidden tray catches up when it shows.
+    if (!m_changed || !isVisible())
+        return;
+    refresh();
+    m_batch.start(refreshDelay);
+}
+
+void PaletteStyleWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_changed)
+        refresh();
 }
 
 void PaletteStyleWidget::refresh()
 {
-    m_batch.stop();
+    m_changed = false;
     ++m_refreshCount;
     m_graphic = firstSelectedGraphic(m_viewModel);
     m_collector.update(m_viewModel);

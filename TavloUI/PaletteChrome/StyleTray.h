@@ -3,7 +3,8 @@
 // styles of the first selected graphic, first one chit for all of its styles, then one per kind
 // of style in which every selected graphic agrees with it. A chit describes its style in its
 // help tag and is dragged onto graphics to pass the style on. The tray follows the selection and
-// the graphics of the window's canvas, refreshing once per burst of changes (0.1 s).
+// the graphics of the window's canvas: the first change after a quiet spell shows at once, the
+// changes of the next 0.1 s show together at its end.
 
 #include <TavloUI/TavloUIExport.h>
 
@@ -93,7 +94,7 @@ public:
     static constexpr int styleChitSpacing = 3;
     /// The room of seven chits.
     static constexpr int placeholderWidth = 7 * PaletteStyleChit::styleChitWidth + 6 * styleChitSpacing;
-    /// How long changes are gathered before the tray refreshes.
+    /// How long changes after a refresh are gathered before the tray refreshes again.
     static constexpr int refreshDelay = 100;
 
     PaletteStyleWidget(TavloViewModel *viewModel, bool floating, QWidget *parent = nullptr);
@@ -116,10 +117,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void subscribe();
     void scheduleRefresh();
+    void batchEnded();
     void rebuildChits();
     void updateOverflow();
     void showOverflowPopover();
@@ -129,6 +132,7 @@ private:
     GraphicPtr m_graphic;
     StyleCollector m_collector;
     QTimer m_batch;
+    bool m_changed = false; // notices came that the tray does not show yet
     int m_refreshCount = 0;
     QHBoxLayout *m_row = nullptr;
     QWidget *m_kinds = nullptr;

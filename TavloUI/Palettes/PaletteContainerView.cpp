@@ -3,8 +3,10 @@
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include "PaletteDropTarget.h"
 #include "PaletteModel.h"
-#include "PaletteSidebar.h"
+#include "PaletteGroup.h"
 #include "PaletteStrings.h"
+
+#include <TavloUI/PaletteChrome/RoundedPaletteSidebar.h>
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -16,8 +18,10 @@ PaletteContainerView::PaletteContainerView(qint64 containerIndex, const PaletteE
     setObjectName(QStringLiteral("paletteContainerView"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_sidebar = new PaletteSidebar(container(), environment);
-    m_sidebar->setProperty("toolContainer", isToolContainer());
+    PaletteEnvironment rounded = environment;
+    rounded.roundedSidebar = true;
+    const PaletteContainerPtr column = container();
+    m_sidebar = new RoundedPaletteSidebar(column, isToolContainer(*column), rounded);
     layout->addWidget(m_sidebar);
 }
 
@@ -28,10 +32,10 @@ PaletteContainerPtr PaletteContainerView::container() const
     return PaletteContainer::make({});
 }
 
-bool PaletteContainerView::isToolContainer() const
+bool PaletteContainerView::isToolContainer(const PaletteContainer &container)
 {
-    const PaletteContainerPtr column = container();
-    return column->paletteGroups().size() == 1 && column->paletteGroups().first()->selected()->type() == PaletteType::tool;
+    const PaletteGroupList &groups = container.paletteGroups();
+    return groups.size() == 1 && groups.first()->selected() && groups.first()->selected()->type() == PaletteType::tool;
 }
 
 QString PaletteEmptyContainerView::dropPalettesText()

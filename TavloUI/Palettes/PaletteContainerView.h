@@ -1,7 +1,9 @@
 #pragma once
 // The views a document window shows its palette sidebars with: one PaletteContainerView per
-// column of a sidebar's place, and PaletteEmptyContainerView for a place without columns, a drop
-// area ("Drop palettes") that turns palettes dropped onto it into a new column.
+// column of a sidebar's place, which shows the column as a rounded sidebar (the tool column's
+// kind for a column of the tool palette alone), and PaletteEmptyContainerView for a place
+// without columns, a drop area ("Drop palettes") that turns palettes dropped onto it into a new
+// column.
 
 #include "PaletteContainerGroup.h"
 #include "PaletteEnvironment.h"
@@ -10,7 +12,7 @@
 
 #include <QtWidgets/QWidget>
 
-class PaletteSidebar;
+class RoundedPaletteSidebar;
 
 class TAVLOUI_EXPORT PaletteContainerView : public QWidget
 {
@@ -23,14 +25,16 @@ public:
     /// The column shown; a new empty column (every call) when the index is past the end.
     PaletteContainerPtr container() const;
     /// Whether the column shows only the tool palette.
-    bool isToolContainer() const;
+    bool isToolContainer() const { return isToolContainer(*container()); }
+    /// Whether `container` is such a column: one group whose selected palette is the tool list.
+    static bool isToolContainer(const PaletteContainer &container);
     qint64 containerIndex() const { return m_containerIndex; }
-    PaletteSidebar *sidebar() const { return m_sidebar; }
+    RoundedPaletteSidebar *sidebar() const { return m_sidebar; }
 
 private:
     PaletteEnvironment m_environment;
     qint64 m_containerIndex;
-    PaletteSidebar *m_sidebar = nullptr;
+    RoundedPaletteSidebar *m_sidebar = nullptr;
 };
 
 class TAVLOUI_EXPORT PaletteEmptyContainerView : public QWidget

@@ -1,6 +1,5 @@
 #include "PaletteSidebar.h"
 
-#include "PaletteContainerView.h"
 
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include "PaletteConstants.h"
@@ -280,16 +279,16 @@ void PaletteWindowContainerView::build()
     if (!env.group)
         return;
     watch(*env.group);
-    // A container view for each column of the window's place.
-    const qsizetype columns = env.group->containers().size();
-    if (columns < 2) {
-        for (qsizetype index = 0; index < columns; ++index)
-            layout->addWidget(new PaletteContainerView(index, env));
+    // A plain column for each column of the window's place.
+    const PaletteContainerList &columns = env.group->containers();
+    if (columns.size() < 2) {
+        for (const PaletteContainerPtr &column : columns)
+            layout->addWidget(new PaletteSidebar(column, env));
     } else {
         auto *splitter = new QSplitter(Qt::Horizontal);
         splitter->setObjectName(QStringLiteral("paletteWindowSplitView"));
-        for (qsizetype index = 0; index < columns; ++index)
-            splitter->addWidget(new PaletteContainerView(index, env));
+        for (const PaletteContainerPtr &column : columns)
+            splitter->addWidget(new PaletteSidebar(column, env));
         layout->addWidget(splitter);
     }
     if (fitsVertically())

@@ -3,7 +3,7 @@
 #include "PaletteContent.h"
 #include "PaletteModel.h"
 #include "PalettePopoverButton.h"
-#include "PaletteTabGroupView.h"
+#include "PaletteWindow.h"
 
 #include <TavloUI/PaletteChrome/PaletteLayouts.h>
 #include <TavloUI/PaletteChrome/PaletteSplitView.h>
@@ -41,9 +41,7 @@ PaletteSidebarContainer::Form PaletteSidebarContainer::formFor(const PaletteCont
 QWidget *PaletteSidebarContainer::groupView(const PaletteGroupPtr &group)
 {
     // The cell index counts hidden groups as well.
-    if (environment().roundedSidebar)
-        return RoundedPaletteCards::card(group, m_container, m_container->indexOf(*group), environment());
-    return new PaletteTabGroupView(group, m_container, m_container->indexOf(*group), environment());
+    return RoundedPaletteCards::card(group, m_container, m_container->indexOf(*group), environment());
 }
 
 LayoutSubview PaletteSidebarContainer::layoutValues(const PaletteGroup &group)

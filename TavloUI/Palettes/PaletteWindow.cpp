@@ -5,7 +5,6 @@
 
 #include "PalettePopoverButton.h"
 #include "PaletteSidebar.h"
-#include "PaletteTabGroupView.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>

@@ -93,3 +93,9 @@ private:
     PaletteWindowControllerInterface *m_windowController;
     QList<Home> m_homes;
 };
+
+/// Opens `palettes` in a new floating palette window at `screenPoint` and takes them out of the
+/// group and column they came from.
+TAVLOUI_EXPORT void detachPalettesToWindow(const PaletteList &palettes, PaletteModel &model, const QUuid &fromGroup,
+                                           const QUuid &fromContainer, const QPointF &screenPoint,
+                                           const PaletteEnvironment &environment);

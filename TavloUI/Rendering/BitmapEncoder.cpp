@@ -1,11 +1,11 @@
 #include "BitmapEncoder.h"
 
+#include "PNGWriter.h"
+
 #include <QtCore/QBuffer>
-#include <QtCore/QSysInfo>
 #include <QtGui/QImageWriter>
 
 #include <gif_lib.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,37 +39,6 @@ QImage prepared(const QImage &image, ExportType type, const BitmapEncodeOptions 
     return out;
 }
 
-/// The rows of an image as the PNG writer takes them: 32-bit words 0xAARRGGBB with straight
-/// alpha (ARGB32), or with alpha ignored (RGB32). Large images are converted a row at a time:
-/// converting one whole is split over a thread pool, whose wake-ups cost more than the
-/// conversion, and needs a second full-size image.
-class PNGRows
-{
-public:
-    PNGRows(const QImage &image, bool alpha)
-        : m_image(image)
-        , m_format(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32)
-    {
-    }
-
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
-
-    const uchar *row(int y)
-    {
-        if (m_image.format() == m_format)
-            return m_image.constScanLine(y);
-        const QImage line(m_image.constScanLine(y), m_image.width(), 1, m_image.bytesPerLine(), m_image.format());
-        m_row = line.convertToFormat(m_format);
-        return m_row.constScanLine(0);
-    }
-
-private:
-    QImage m_image;
-    QImage::Format m_format;
-    QImage m_row;
-};
-
 const char *formatName(ExportType type)
 {
     switch (type) {
@@ -86,66 +55,6 @@ int gifWrite(GifFileType *file, const GifByteType *bytes, int length)
     auto *data = static_cast<QByteArray *>(file->UserData);
     data->append(reinterpret_cast<const char *>(bytes), length);
     return length;
-}
-
-void pngWrite(png_structp png, png_bytep bytes, size_t length)
-{
-    static_cast<QByteArray *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(bytes), qsizetype(length));
-}
-
-void pngFlush(png_structp) {}
-
-void pngFail(png_structp png, png_const_charp message)
-{
-    *static_cast<QString *>(png_get_error_ptr(png)) = QString::fromLatin1(message);
-    png_longjmp(png, 1);
-}
-
-void pngWarn(png_structp, png_const_charp) {}
-
-/// Writes `image` into `out`, with or without alpha; false with `problem` set.
-/// Drawings are mostly flat colour and antialiased edges: rows without a filter, deflated at
-/// level 3, come out smaller than the adaptive filters at the default level, several times
-/// faster. Nothing made after the setjmp below may own memory: a failure jumps back to it.
-bool writePNG(const QImage &image, bool alpha, int dotsPerMetre, QByteArray *out, QString *problem)
-{
-    PNGRows rows(image, alpha);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, problem, pngFail, pngWarn);
-    if (!png) {
-        *problem = QStringLiteral("The PNG writer could not be created.");
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        if (problem->isEmpty())
-            *problem = QStringLiteral("The PNG writer could not be created.");
-        return false;
-    }
-    png_set_write_fn(png, out, pngWrite, pngFlush);
-    png_set_IHDR(png, info, png_uint_32(rows.width()), png_uint_32(rows.height()), 8,
-                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (dotsPerMetre > 0)
-        png_set_pHYs(png, info, png_uint_32(dotsPerMetre), png_uint_32(dotsPerMetre), PNG_RESOLUTION_METER);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 3);
-    png_write_info(png, info);
-    // Pixels are 32-bit words 0xAARRGGBB: in memory B, G, R, A on little-endian machines.
-    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        png_set_bgr(png);
-        if (!alpha)
-            png_set_filler(png, 0, PNG_FILLER_AFTER);
-    } else {
-        png_set_swap_alpha(png);
-        if (!alpha)
-            png_set_filler(png, 0, PNG_FILLER_BEFORE);
-    }
-    for (int y = 0; y < rows.height(); ++y)
-        png_write_row(png, rows.row(y));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
 }
 
 int cubeLevel(int value)
@@ -186,7 +95,7 @@ std::optional<QByteArray> encode(const QImage &image, ExportType type, const Bit
     QByteArray data;
     if (type == ExportType::PNG) {
         QString problem;
-        if (!writePNG(image, keepsAlpha(type, options), dotsPerMetre(options), &data, &problem)) {
+        if (!PNGWriter::write(image, keepsAlpha(type, options), dotsPerMetre(options), &data, &problem)) {
             setError(error, encodingError(problem));
             return std::nullopt;
         }

@@ -1,5 +1,7 @@
 #include "GridDrawing.h"
 
+#include <TavloShapes/Model/GridInfo.h>
+
 #include <QtGui/QPainter>
 #include <QtGui/QPen>
 
@@ -39,6 +41,25 @@ bool drawGridWithSettingsInRect(QPainter &painter, const QColor &color, double s
     }
     painter.restore();
     return true;
+}
+
+Families visibleFamilies(const GridInfo &grid, double devicePixelsPerPoint)
+{
+    const double s = devicePixelsPerPoint > 0 ? devicePixelsPerPoint : 1.0;
+    Families families;
+    families.minor = (grid.minorGridSteps() > 1 || !grid.drawMajorGrid()) && grid.minorGridSpacing() * s >= MinimumDeviceSpacing;
+    families.major = grid.drawMajorGrid() && grid.majorGridSpacing() * s >= MinimumDeviceSpacing;
+    return families;
+}
+
+void drawGrid(QPainter &painter, const GridInfo &grid, const QRectF &rect, const QPointF &origin,
+              double devicePixelsPerPoint, double lineWidth)
+{
+    const Families families = visibleFamilies(grid, devicePixelsPerPoint);
+    if (families.minor)
+        drawGridWithSettingsInRect(painter, grid.gridColor(), grid.minorGridSpacing(), rect, origin, lineWidth);
+    if (families.major)
+        drawGridWithSettingsInRect(painter, grid.majorGridColor(), grid.majorGridSpacing(), rect, origin, lineWidth);
 }
 
 } // namespace GridDrawing

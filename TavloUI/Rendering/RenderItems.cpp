@@ -2,8 +2,10 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 RenderLayerState RenderLayerState::of(const VTLayer &layer)
@@ -56,6 +58,26 @@ private:
     std::unordered_map<const Graphic *, GraphicPtr> m_copies;
 };
 
+/// The copy draws the texts of the original and of everything inside it as they show now:
+/// text tags need the canvas, layer and document, which a copy does not have.
+void keepDisplayTexts(const Graphic &original, Graphic &copy)
+{
+    if (const auto *solid = dynamic_cast<const SolidGraphic *>(&original))
+        if (auto *solidCopy = dynamic_cast<SolidGraphic *>(&copy))
+            solidCopy->keepDisplayTextOf(*solid);
+    auto pairwise = [](const GraphicList &originals, const GraphicList &copies) {
+        for (size_t index = 0; index < std::min(originals.size(), copies.size()); ++index)
+            if (originals[index] && copies[index])
+                keepDisplayTexts(*originals[index], *copies[index]);
+    };
+    if (const auto *group = dynamic_cast<const Group *>(&original))
+        if (const auto *groupCopy = dynamic_cast<const Group *>(&copy))
+            pairwise(group->graphics(), groupCopy->graphics());
+    if (const auto *line = dynamic_cast<const LineGraphic *>(&original))
+        if (const auto *lineCopy = dynamic_cast<const LineGraphic *>(&copy))
+            pairwise(line->labels(), lineCopy->labels());
+}
+
 /// The copy together with the masters it needs. Members go in reverse order: the copy goes
 /// first, while its masters still stand.
 struct Detached
@@ -70,6 +92,7 @@ GraphicPtr detached(const Graphic &graphic, const std::shared_ptr<PrivateMasters
     holder->masters = masters;
     holder->copy = graphic.copy();
     masters->detach(*holder->copy);
+    keepDisplayTexts(graphic, *holder->copy);
     Graphic *copy = holder->copy.get();
     return GraphicPtr(std::move(holder), copy);
 }

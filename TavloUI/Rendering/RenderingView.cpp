@@ -37,6 +37,8 @@ VTDrawingViewProperties RenderingView::drawingProperties() const
     properties.printing = m_printing;
     properties.exporting = m_exporting;
     properties.vector = m_vector;
+    properties.useChitImages = m_useChitImages;
+    properties.useDownscaledImages = m_useDownscaledImages;
     properties.drawBackground = m_drawBackground;
     properties.showEditingMarks = false;
     properties.canvasColor = canvasColor();

@@ -10,6 +10,7 @@
 #include <TavloShapes/Drawing/GraphicsPainter.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
 #include <TavloShapes/Export/ExportType.h>
+#include <TavloShapes/Graphics/GraphicDisplayModel.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/GridInfo.h>
@@ -44,6 +45,15 @@ const VTExportSettings *documentExportSettings(const VTModel *model)
     return document ? &document->exportSettings() : nullptr;
 }
 
+/// Copies of `graphics` as they show on `model`: the graphics of its shared layers name it,
+/// not their own canvas, in their text tags.
+RenderItems snapshotShownOn(const VTModel *model, const GraphicList &graphics)
+{
+    RenderItems items;
+    GraphicDisplay::withTemporaryDisplayModel(model, graphics, [&] { items = RenderSnapshot::take(graphics); });
+    return items;
+}
+
 bool isEmptyArea(const QRectF &r)
 {
     return !(r.width() > 0.0) || !(r.height() > 0.0) || !std::isfinite(r.width()) || !std::isfinite(r.height());
@@ -52,7 +62,7 @@ bool isEmptyArea(const QRectF &r)
 } // namespace
 
 VTGraphic2Image::VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport)
-    : VTGraphic2Image(RenderSnapshot::take(graphics), model, forExport)
+    : VTGraphic2Image(snapshotShownOn(model, graphics), model, forExport)
 {
     // The document's choices (resolutions, borders, notes), copied like the graphics on the
     // thread that owns them.
@@ -235,13 +245,17 @@ void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewPropert
             const QRectF bounds = graphic.drawingBounds();
             return !(bounds.width() > 0 && bounds.height() > 0) || bounds.intersects(m_bounds);
         };
+        // Shadows go under every graphic of the layer, so each graphic is looked at twice.
+        std::vector<bool> shownItems(size_t(run.last - run.first + 1));
+        for (qsizetype i = run.first; i <= run.last; ++i)
+            shownItems[size_t(i - run.first)] = shown(*m_items[size_t(i)].graphic);
         for (qsizetype i = run.last; i >= run.first; --i)
-            if (shown(*m_items[size_t(i)].graphic))
+            if (shownItems[size_t(i - run.first)])
                 drawShadowForGraphic(painter, *m_items[size_t(i)].graphic,
                                      run.layer && run.layer->artboard ? GraphicsPainter::LayerKind::Artboard
                                                                       : GraphicsPainter::LayerKind::Ordinary);
         for (qsizetype i = run.last; i >= run.first; --i)
-            if (shown(*m_items[size_t(i)].graphic))
+            if (shownItems[size_t(i - run.first)])
                 drawGraphic(painter, m_items[size_t(i)].graphic.get(), properties);
         painter.restore();
     }
@@ -253,15 +267,7 @@ void VTGraphic2Image::drawGrid(QPainter &painter, const QRectF &rect, double pix
         return;
     const double pointsPerPixel = 1.0 / pixelsPerPoint;
     const double lineWidth = std::min(pointsPerPixel, 1.0);
-    const double minor = m_grid->minorGridSpacing();
-    // Lines closer than 4 device pixels are not drawn.
-    if (minor * pixelsPerPoint >= 4.0)
-        GridDrawing::drawGridWithSettingsInRect(painter, m_grid->gridColor(), minor, rect, rulerOrigin(), lineWidth);
-    if (m_grid->drawMajorGrid()) {
-        const double major = minor * m_grid->minorGridSteps();
-        if (major * pixelsPerPoint >= 4.0)
-            GridDrawing::drawGridWithSettingsInRect(painter, m_grid->majorGridColor(), major, rect, rulerOrigin(), lineWidth);
-    }
+    GridDrawing::drawGrid(painter, *m_grid, rect, rulerOrigin(), pixelsPerPoint, lineWidth);
 }
 
 void VTGraphic2Image::drawBorder(QPainter &painter, unsigned borderType, const QSize &pixelSize)

@@ -49,14 +49,10 @@ void TavloViewModel::graphicsDidChange(const Notification &notification)
     if (GraphicsDidChangeShouldUpdatePalettes(notification)) {
         const Graphic *edited = tavloWindowController() ? tavloWindowController()->editingGraphic() : nullptr;
         if (VTSelection *selection = currentSelection()) {
-            for (const GraphicPtr &graphic : selection->selectedGraphics()) {
-                if (graphic.get() == edited)
-                    continue;
-                if (GraphicsDidChangeNotificationAffectsGraphic(notification, *graphic)) {
-                    delayedUpdateGraphicPalettes();
-                    break;
-                }
-            }
+            GraphicList selected = selection->selectedGraphics();
+            std::erase_if(selected, [&](const GraphicPtr &graphic) { return graphic.get() == edited; });
+            if (GraphicsDidChangeNotificationAffectsAnyGraphic(notification, selected))
+                delayedUpdateGraphicPalettes();
         }
     }
     const VTModelPtr theme = displayTheme.get().lock();

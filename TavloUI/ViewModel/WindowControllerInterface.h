@@ -10,6 +10,7 @@
 #include <Vanta/NotificationToken.h>
 
 #include <QtCore/QRectF>
+#include <QtCore/QString>
 
 #include <functional>
 
@@ -54,6 +55,9 @@ public:
     virtual void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics) {}
     /// Takes the handle away.
     virtual void clearCenteringGradient() {}
+
+    /// Closes every popover of the window that shows a palette of this type (its raw value).
+    virtual void closePopover(const QString &paletteType) { (void)paletteType; }
 
     // Documents -------------------------------------------------------------------------------
     /// Whether the window shows a drawing document (not a stencil or a closed window).

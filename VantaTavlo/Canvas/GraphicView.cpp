@@ -391,6 +391,14 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
     const GraphicList movable = movableGraphics(true);
     if (movable.empty())
         return;
+    // The moved graphics' changes go out as one notice when the nudge is done, however many move.
+    VTPortfolio *portfolio = model->portfolio();
+    if (portfolio)
+        portfolio->setIsAccumulatingGraphicChanges(true);
+    const auto accumulated = qScopeGuard([portfolio] {
+        if (portfolio)
+            portfolio->setIsAccumulatingGraphicChanges(false);
+    });
     const auto grid = model->gridInfo();
     const bool snaps = grid && grid->snapsToGrid();
     const double gridStep = grid ? grid->minorGridSpacing()
@@ -1265,6 +1273,19 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
     // A target the pointer or a drag aims at shows its highlight instead of handles.
     const GraphicPtr target = overlayView() ? overlayView()->highlightedTarget() : nullptr;
     const QColor color = selectionHighlightColor().isValid() ? selectionHighlightColor() : QColor(0, 120, 255);
+    // While the point editor or the pen is current, the tool draws the shapes' points: only
+    // lines keep their handles, and nothing turns.
+    const VTModeController *modes = VTModeController::forView(this);
+    const VTTool *tool = modes ? modes->currentTool() : nullptr;
+    if (dynamic_cast<const VTBezierPointsTool *>(tool) || dynamic_cast<const VTPenTool *>(tool)) {
+        painter.save();
+        painter.setTransform(documentTransform(), true);
+        for (const GraphicPtr &graphic : graphics)
+            if (dynamic_cast<const LineGraphic *>(graphic.get()) && !graphic->isLocked() && !graphic->geometryLocked())
+                graphic->drawHandles(painter, selection(), knobScale(), color);
+        painter.restore();
+        return;
+    }
     auto drawKnob = [&](const QPointF &documentPoint) {
         const QPointF at = documentToView(documentPoint);
         const double half = SelectionKnobs::knobSize() / 2.0;
@@ -1275,7 +1296,8 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
     };
     if (graphics.size() == 1) {
         const Graphic &g = *graphics.front();
-        if (target.get() == &g)
+        // Nor while its text is typed in.
+        if (target.get() == &g || editingGraphic())
             return;
         const bool locked = g.isLocked() || g.ancestorIsLocked() || g.geometryLocked();
         if (locked) {
@@ -1292,7 +1314,8 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
         painter.save();
         painter.setTransform(documentTransform(), true);
         g.drawHandles(painter, selection(), knobScale(), color);
-        if (g.canRotate() && !g.isConsideredALine() && displayRotationControl())
+        // A picture being cropped keeps its handles but does not turn.
+        if (g.canRotate() && !g.isConsideredALine() && displayRotationControl() && !isCropping())
             g.drawRotationControl(painter, knobScale(), color);
         painter.restore();
         return;

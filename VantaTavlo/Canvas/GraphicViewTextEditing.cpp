@@ -6,6 +6,7 @@
 #include "GraphicView.h"
 
 #include "GraphicViewController.h"
+#include "TypableTexts.h"
 #include "Overlay/SelectionHudPresenter.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
@@ -15,7 +16,6 @@
 #include "Tools/VTModeController.h"
 #include "Tools/VTToolManager.h"
 
-#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -28,24 +28,6 @@
 #include <Vanta/UndoManager.h>
 
 #include <algorithm>
-
-namespace {
-
-// Visible solid graphics whose text may change, members of groups included, in canvas order.
-void addEditableTexts(const GraphicPtr &graphic, GraphicList &texts)
-{
-    if (!graphic->isVisible())
-        return;
-    if (auto *group = dynamic_cast<const Group *>(graphic.get())) {
-        for (const GraphicPtr &member : group->graphics())
-            addEditableTexts(member, texts);
-        return;
-    }
-    if (dynamic_cast<const SolidGraphic *>(graphic.get()) && graphic->isEditable())
-        texts.push_back(graphic);
-}
-
-} // namespace
 
 CanvasTextEditing *GraphicView::textEditing() const
 {
@@ -69,7 +51,7 @@ GraphicList GraphicView::editableTexts() const
         if (!layer->isVisible())
             continue;
         for (const GraphicPtr &graphic : layer->graphics())
-            addEditableTexts(graphic, texts);
+            appendTypableTexts(graphic, texts);
     }
     return texts;
 }
@@ -92,8 +74,7 @@ bool GraphicView::selectCurrentText()
     if (!sel)
         return false;
     for (const GraphicPtr &graphic : sel->orderedSelectedGraphics()) {
-        GraphicList texts;
-        addEditableTexts(graphic, texts);
+        const GraphicList texts = typableTextsOf(graphic);
         if (!texts.empty())
             return editTextOf(texts.front());
     }

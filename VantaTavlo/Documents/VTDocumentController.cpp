@@ -483,6 +483,8 @@ bool VTDocumentController::saveDocument(VTAbstractDocument &document, Error *err
     if (!document.writeSafelyToURL(document.fileURL(), document.fileType(), SaveOperation::Save, error))
         return false;
     m_autosaver.discard(document);
+    // The windows show the saved file's name and icon.
+    document.synchronizeWindowTitlesWithDocumentName();
     return true;
 }
 

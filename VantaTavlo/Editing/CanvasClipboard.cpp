@@ -432,8 +432,8 @@ void CanvasClipboard::duplicate()
     if (!model || !selection || m_host.isReadOnly())
         return;
     if (!selection->selectedGuides().empty()) {
-        // The guides go on the clipboard beside what it holds, and their copies onto the canvas.
-        addSelectedGuidesToClipboard();
+        // Their copies go straight onto the canvas: the clipboard keeps what the person copied,
+        // which a later Paste would otherwise give up for the guides.
         std::vector<std::shared_ptr<VTManualGuide>> copies;
         for (const auto &guide : selection->selectedGuides()) {
             auto copy = VTManualGuide::make(guide->isVertical(), guide->position() + minorGridSpacing());

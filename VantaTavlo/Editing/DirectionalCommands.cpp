@@ -2,6 +2,8 @@
 
 #include "EditingHost.h"
 
+#include "Canvas/TypableTexts.h"
+
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -17,6 +19,7 @@
 
 #include <Vanta/UndoManager.h>
 
+#include <algorithm>
 #include <cmath>
 
 GraphicPtr DirectionalCommands::graphicInDirection(unsigned direction) const
@@ -142,6 +145,17 @@ GraphicPtr DirectionalCommands::addGraphicInDirection(unsigned direction, const 
     return copy;
 }
 
+GraphicPtr DirectionalCommands::textAtTheSamePlace(const GraphicPtr &old, const GraphicPtr &copy, const GraphicPtr &text)
+{
+    const GraphicList before = typableTextsOf(old);
+    const auto found = std::find(before.begin(), before.end(), text);
+    if (found == before.end())
+        return nullptr;
+    const GraphicList after = typableTextsOf(copy);
+    const auto index = size_t(found - before.begin());
+    return index < after.size() ? after[index] : nullptr;
+}
+
 GraphicList DirectionalCommands::addGraphicsInDirection(unsigned direction, bool connected)
 {
     VTModel *model = m_host.graphModel();
@@ -149,8 +163,8 @@ GraphicList DirectionalCommands::addGraphicsInDirection(unsigned direction, bool
     if (!model || !selection || m_host.isReadOnly())
         return {};
     GraphicList copies;
-    // The copy of the graphic being typed in takes over the typing; typed text is kept first,
-    // so that the copy has it too.
+    // The copy of the graphic being typed in takes over the typing, in its text at the same
+    // place (the same cell of a table); typed text is kept first, so that the copy has it too.
     const GraphicPtr typedIn = m_host.editingGraphic();
     if (typedIn)
         m_host.endTextEditing();
@@ -161,8 +175,8 @@ GraphicList DirectionalCommands::addGraphicsInDirection(unsigned direction, bool
     for (const GraphicPtr &old : selection->orderedSelectedGraphics())
         if (GraphicPtr copy = addGraphicInDirection(direction, old, connected)) {
             copies.push_back(copy);
-            if (old == typedIn)
-                typingGoesTo = copy;
+            if (typedIn && !typingGoesTo)
+                typingGoesTo = textAtTheSamePlace(old, copy, typedIn);
         }
     // Inside the step, so that redo brings this selection back.
     if (!copies.empty())
@@ -175,8 +189,11 @@ GraphicList DirectionalCommands::addGraphicsInDirection(unsigned direction, bool
         m_host.beep();
         return {};
     }
-    if (!typingGoesTo && !typedIn && copies.size() == 1)
-        typingGoesTo = copies.front();
+    if (!typingGoesTo && !typedIn && copies.size() == 1) {
+        const GraphicList texts = typableTextsOf(copies.front());
+        if (!texts.empty())
+            typingGoesTo = texts.front();
+    }
     if (!typingGoesTo || !m_host.editText(typingGoesTo))
         m_host.scrollSelectionToVisible();
     return copies;

@@ -43,6 +43,9 @@ public:
     GraphicPtr addGraphicInDirection(unsigned direction, const GraphicPtr &old, bool connected);
 
 private:
+    /// The text of `copy` at the place `text` has among the texts of `old`; null when `text`
+    /// is not one of them.
+    static GraphicPtr textAtTheSamePlace(const GraphicPtr &old, const GraphicPtr &copy, const GraphicPtr &text);
 
     EditingHost &m_host;
 };

@@ -190,16 +190,6 @@ void GuideCommands::alignGuidesToGrid()
     m_host.redisplay();
 }
 
-QPointF GuideCommands::guidedPoint(const QPointF &point) const
-{
-    return guidedPoint(m_host.graphModel(), point);
-}
-
-std::shared_ptr<VTManualGuide> GuideCommands::guideUnderPoint(const QPointF &point, const QSizeF &tolerance) const
-{
-    return guideUnderPoint(m_host.graphModel(), point, tolerance);
-}
-
 QPointF GuideCommands::guidedPoint(const VTModel *model, const QPointF &point)
 {
     const VTPortfolio *p = model ? model->portfolio() : nullptr;

@@ -2,8 +2,8 @@
 // The guide commands of a canvas view: show, hide and lock guides, the smart and distance
 // guide switches, new guides at a free place of the visible area, clearing guides (all, or
 // those off the canvas), default colours, selecting guides and putting them on the grid; and
-// the two questions the view's mouse handling asks: where a point snaps to the guides, and
-// which guide lies under a point.
+// the two questions of the view's tools and mouse handling: where a point snaps to the guides,
+// and which guide lies under a point.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -45,12 +45,10 @@ public:
     void selectGuides();
     void alignGuidesToGrid();
 
-    QPointF guidedPoint(const QPointF &point) const;
+    /// The two questions for any canvas view showing `model`: `point` snapped to the nearest
+    /// guides (where new graphics land), and the guide that a click at `point` takes (none
+    /// while guides are hidden or locked; a horizontal guide wins where two cross).
     /// `tolerance` is the size of two window units in canvas points.
-    std::shared_ptr<VTManualGuide> guideUnderPoint(const QPointF &point, const QSizeF &tolerance) const;
-    /// The same questions for any canvas view showing `model`: `point` snapped to the nearest
-    /// guides, and the guide that a click at `point` takes (none while guides are hidden or
-    /// locked; a horizontal guide wins where two cross).
     static QPointF guidedPoint(const VTModel *model, const QPointF &point);
     static std::shared_ptr<VTManualGuide> guideUnderPoint(const VTModel *model, const QPointF &point,
                                                           const QSizeF &tolerance);

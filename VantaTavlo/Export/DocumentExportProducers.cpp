@@ -18,6 +18,7 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/TextStyles/VSStyleContext.h>
 #include <TavloUI/Rendering/RenderItems.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -32,6 +33,7 @@
 #include <QtWidgets/QApplication>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace DocumentExportProducers {
 
@@ -264,23 +266,33 @@ FileWrapper outlinerPackage(const QByteArray &xml, bool compress)
 namespace {
 
 /// The outline's nodes show copies of their graphics from here on, so that the outline can
-/// be written on another thread while the document changes.
-void detachGraphics(const std::vector<VTOutlineNodePtr> &nodes)
+/// be written on another thread while the document changes; the named styles each graphic's
+/// text inherits are noted for its copy.
+void detachGraphics(const std::vector<VTOutlineNodePtr> &nodes, std::unordered_map<const Graphic *, QStringList> &named)
 {
     for (const VTOutlineNodePtr &node : nodes) {
         if (!node)
             continue;
-        if (const GraphicPtr graphic = node->graphic())
-            node->setGraphic(detachedCopy(graphic));
-        detachGraphics(node->children());
+        if (const GraphicPtr graphic = node->graphic()) {
+            const GraphicPtr copy = detachedCopy(graphic);
+            if (QStringList styles = VTTreelaneExportFilter::namedStylesOfGraphic(*graphic); !styles.isEmpty())
+                named.emplace(copy.get(), std::move(styles));
+            node->setGraphic(copy);
+        }
+        detachGraphics(node->children(), named);
     }
 }
 
-ExportStep outlineStep(const std::vector<VTOutlineNodePtr> &nodes, bool compress)
+ExportStep outlineStep(const std::vector<VTOutlineNodePtr> &nodes, const VTPortfolio *portfolio, bool compress)
 {
-    detachGraphics(nodes);
-    return [nodes, compress](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
-        const std::optional<QByteArray> xml = VTTreelaneExportFilter().dataForNodes(nodes);
+    auto filter = std::make_shared<VTTreelaneExportFilter>();
+    std::unordered_map<const Graphic *, QStringList> named;
+    detachGraphics(nodes, named);
+    filter->setGraphicNamedStyles(std::move(named));
+    if (portfolio)
+        filter->setNamedStyles(VTTreelaneExportFilter::namedStylesOf(portfolio->styleContext()));
+    return [nodes, filter, compress](Error *error, const ExportCancelled &cancelled) -> std::optional<std::vector<FileWrapper>> {
+        const std::optional<QByteArray> xml = filter->dataForNodes(nodes);
         if (!xml || xml->isEmpty()) {
             setError(error, errorForFailedExportWithType(ExportType::OutlinerXML));
             return std::nullopt;
@@ -302,12 +314,12 @@ ExportStep outlinerExport(VTAbstractDocument &document, bool compress)
             node->setChildren(LayoutManager::outlineForGraphics(canvas->graphics(), canvas.get(), true));
             nodes.push_back(node);
         }
-    return outlineStep(nodes, compress);
+    return outlineStep(nodes, document.portfolio(), compress);
 }
 
 ExportStep outlinerExportForGraphics(const GraphicList &graphics, VTModel &canvas, bool compress)
 {
-    return outlineStep(LayoutManager::outlineForGraphics(graphics, &canvas, true), compress);
+    return outlineStep(LayoutManager::outlineForGraphics(graphics, &canvas, true), canvas.portfolio(), compress);
 }
 
 namespace {

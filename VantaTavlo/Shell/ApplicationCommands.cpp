@@ -193,13 +193,13 @@ void TavloAppDelegate::registerCommands()
     m_commands.addCommand(
         CommandIds::ShowPalette,
         [this](const QVariant &argument) {
-            PaletteModel *model = m_hooks.frontPaletteModel ? m_hooks.frontPaletteModel() : nullptr;
+            TavloWindowController *front = m_hooks.frontWindowController ? m_hooks.frontWindowController() : nullptr;
             const std::optional<PaletteType> kind = PaletteTypes::fromRawValue(argument.toString());
-            if (model && kind)
-                InspectorsMenu::openPalette(*model, *kind);
+            if (front && kind)
+                InspectorsMenu::openPalette(*front, *kind);
         },
         [this](CommandState &state, const QVariant &) {
-            state.enabled = m_hooks.frontPaletteModel && m_hooks.frontPaletteModel();
+            state.enabled = m_hooks.frontWindowController && m_hooks.frontWindowController();
         });
     m_commands.addCommand(CommandIds::NewFromTemplatePicker, [this](const QVariant &) {
         showResourceBrowserWithCompletionHandler({});

@@ -4,14 +4,10 @@
 #include "CommandRouter.h"
 
 #include "Window/DocumentWindows.h"
-#include "Window/PaletteSidebars.h"
+#include "Window/PaletteWindowOpening.h"
 #include "Window/TavloWindowController.h"
 
 #include <TavloUI/Palettes/Palette.h>
-#include <TavloUI/Palettes/PaletteContainer.h>
-#include <TavloUI/Palettes/PaletteContainerGroup.h>
-#include <TavloUI/Palettes/PaletteGroup.h>
-#include <TavloUI/Palettes/PaletteModel.h>
 
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
@@ -27,28 +23,6 @@ QKeySequence numberedShortcut(qsizetype number)
     for (qsizetype i = 0; i < digits.size() && i < 4; ++i)
         keys[i] = (i == 0 ? int(Qt::CTRL) : 0) | (Qt::Key_0 + digits.at(i).digitValue());
     return QKeySequence(keys[0], keys[1], keys[2], keys[3]);
-}
-
-struct Found
-{
-    PaletteContainerGroupPtr place;
-    PaletteContainerPtr column;
-    PaletteGroupPtr group;
-    PalettePtr palette;
-};
-
-Found find(const PaletteModel &model, PaletteType kind)
-{
-    for (const PaletteContainerGroupPtr &place : {model.rightSidebar(), model.leftSidebar(), model.rulerBar()}) {
-        if (!place)
-            continue;
-        for (const PaletteContainerPtr &column : place->containers())
-            for (const PaletteGroupPtr &group : column->paletteGroups())
-                for (const PalettePtr &palette : group->palettes())
-                    if (palette->type() == kind)
-                        return {place, column, group, palette};
-    }
-    return {};
 }
 
 } // namespace
@@ -93,36 +67,15 @@ void number(QMenu &menu)
     }
 }
 
-bool openPalette(PaletteModel &model, PaletteType kind)
+void openPalette(TavloWindowController &controller, PaletteType kind)
 {
-    Found found = find(model, kind);
-    if (!found.palette) {
-        const PaletteContainerGroupPtr &sidebar = model.rightSidebar();
-        if (!sidebar || sidebar->containers().isEmpty())
-            return false;
-        model.addToContainerGroup({std::make_shared<Palette>(kind, DisplayMode::full, false)}, sidebar->id(),
-                                  sidebar->containers().constFirst()->id());
-        found = find(model, kind);
-        if (!found.palette)
-            return false;
-    }
-    if (found.palette->hidden())
-        model.show({found.palette}, found.group->id(), found.column->id());
-    found.column->select(*found.palette, found.group);
-    // Where the palette shows as a button (the ruler bar, a compact column) its popover opens;
-    // no button serves the request elsewhere. Both values are cleared first, so that a request
-    // for the kind asked for last is heard again, and the highlight (which toggles) turns on.
-    model.popoverPalette.set(PaletteType::none);
-    model.popoverPalette.set(kind);
-    model.highlightedPalette.set(PaletteType::none);
-    model.highlightedPalette.set(kind);
-    return true;
+    PaletteWindowOpening::open(controller, Palette(kind), false);
 }
 
-PaletteModel *frontPaletteModel(const DocumentWindows &windows)
+TavloWindowController *frontController(const DocumentWindows &windows)
 {
     TavloWindowController *front = windows.frontController();
-    return front && front->paletteSidebars() ? &front->paletteSidebars()->paletteModel() : nullptr;
+    return front && front->viewModel() ? front : nullptr;
 }
 
 } // namespace InspectorsMenu

@@ -1,8 +1,7 @@
 #pragma once
 // The Window menu's Inspectors submenu: one item for each inspector palette, numbered with
-// Ctrl and its position among the items shown, and the way an item reaches its palette in a
-// document window: through the window's palette model, which shows the palette where the
-// layout keeps it (adding it to the right sidebar when the layout has none) and highlights it.
+// Ctrl and its position among the items shown. An item opens its palette in the front document
+// window the one way every palette is opened there (PaletteWindowOpening::open, not toggled).
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -12,8 +11,8 @@
 
 class CommandRouter;
 class DocumentWindows;
-class PaletteModel;
 class QMenu;
+class TavloWindowController;
 
 namespace InspectorsMenu {
 
@@ -26,11 +25,10 @@ VANTATAVLOAPP_EXPORT void fill(QMenu &menu, CommandRouter &router);
 /// "tag" property and Ctrl with the digits of n + 1 as its shortcut; a hidden item gets neither,
 /// and takes no number. Separators are skipped.
 VANTATAVLOAPP_EXPORT void number(QMenu &menu);
-/// Shows the first palette of `kind` in the model's sidebars or ruler bar (un-hiding it and
-/// selecting its tab), or adds one to the right sidebar; then asks for its highlight and, where
-/// it shows as a button, its popover. False only when the model has no place to put it.
-VANTATAVLOAPP_EXPORT bool openPalette(PaletteModel &model, PaletteType kind);
-/// The palette model of the document window the user worked in last; null without one.
-VANTATAVLOAPP_EXPORT PaletteModel *frontPaletteModel(const DocumentWindows &windows);
+/// Opens a palette of `kind` for the controller's window, without toggling.
+VANTATAVLOAPP_EXPORT void openPalette(TavloWindowController &controller, PaletteType kind);
+/// The controller of the document window the user worked in last, when it has a view model;
+/// null without one.
+VANTATAVLOAPP_EXPORT TavloWindowController *frontController(const DocumentWindows &windows);
 
 } // namespace InspectorsMenu

@@ -111,7 +111,7 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
         box->setWindowModality(Qt::NonModal); // a greeting, not a question
         box->show();
     };
-    delegate.hooks().frontPaletteModel = [&windows] { return InspectorsMenu::frontPaletteModel(windows); };
+    delegate.hooks().frontWindowController = [&windows] { return InspectorsMenu::frontController(windows); };
     delegate.hooks().showOpenPanel = [&delegate] { OpenPanel::begin(delegate); };
 }
 

@@ -33,7 +33,7 @@ class ConnectedFolderRegistry;
 class ConnectedFoldersWindow;
 class Error;
 class NotesToolTips;
-class PaletteModel;
+class TavloWindowController;
 class ToolTipCanvas;
 class VTAbstractDocument;
 class VTDocumentController;
@@ -101,8 +101,8 @@ public:
         std::function<bool(const QUrl &url)> openExternalURL;
         /// Shows the message of the day (rich text).
         std::function<void(const QString &message)> showMessageOfTheDay;
-        /// The palette model of the front document window; null: none.
-        std::function<PaletteModel *()> frontPaletteModel;
+        /// The controller of the front document window; null: none.
+        std::function<TavloWindowController *()> frontWindowController;
     };
 
     /// The clipboard format of copied magnets: the text form of {"magnets": ("{x, y}", ...)}.

@@ -8,6 +8,13 @@
 #include "Documents/VTDocumentController.h"
 #include "Documents/VTStylesDocument.h"
 #include "Stencils/StencilWindow.h"
+#include "Window/PaletteSidebars.h"
+#include "Window/PaletteWindowOpening.h"
+#include "Window/TavloWindowController.h"
+
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Palettes/PaletteGroup.h>
+#include <TavloUI/Palettes/PaletteModel.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Styles/StylesManager.h>
@@ -235,6 +242,17 @@ void TavloAppDelegate::showIndividualStencil(const QString &stencilPath, const Q
         m_hooks.showStencilWindow(stencilPath);
         return;
     }
+    // The stencil opens as a palette of the front document window's palette model, in a
+    // floating palette window of its own (the one it had before, when it was open earlier).
+    if (TavloWindowController *front = m_hooks.frontWindowController ? m_hooks.frontWindowController() : nullptr) {
+        if (PaletteSidebars *sidebars = front->paletteSidebars(); sidebars && front->viewModel()) {
+            const auto palette = std::make_shared<Palette>(QUrl::fromLocalFile(stencilPath), DisplayMode::full);
+            const PaletteWindowData record = sidebars->paletteModel().windowData(PaletteGroup::make({palette}));
+            PaletteWindowOpening::openPaletteWindow(*front, record);
+            return;
+        }
+    }
+    // Without a document window the stencil opens in a stencil window.
     Error error;
     if (!StencilWindow::openWindow(stencilPath, &error))
         present(error);

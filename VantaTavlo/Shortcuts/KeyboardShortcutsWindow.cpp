@@ -23,6 +23,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -141,6 +142,14 @@ KeyboardShortcutsWindow::KeyboardShortcutsWindow(KeyboardShortcutsController &co
     connect(m_sets, &QComboBox::activated, this, &KeyboardShortcutsWindow::chooseSet);
     connect(m_setMenu, &QToolButton::clicked, this, &KeyboardShortcutsWindow::showSetMenu);
     connect(m_outline, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { beginRecording(item); });
+    connect(m_outline, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        if (!m_filtered)
+            m_collapsed.insert(groupPath(item));
+    });
+    connect(m_outline, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        if (!m_filtered)
+            m_collapsed.remove(groupPath(item));
+    });
     // Return, or the focus going elsewhere, ends a rename.
     connect(m_renameField, &QLineEdit::editingFinished, this, &KeyboardShortcutsWindow::stopRenaming);
     renameOwnSetsHiddenByBuiltinSets();
@@ -150,8 +159,21 @@ KeyboardShortcutsWindow::KeyboardShortcutsWindow(KeyboardShortcutsController &co
 
 KeyboardShortcutsWindow::~KeyboardShortcutsWindow() = default;
 
+QString KeyboardShortcutsWindow::groupPath(const QTreeWidgetItem *item)
+{
+    QStringList labels;
+    for (; item; item = item->parent())
+        labels.prepend(item->text(0));
+    return labels.join(QLatin1Char('\n'));
+}
+
 void KeyboardShortcutsWindow::reload()
 {
+    // Leaving the unfiltered outline, remember how it looked.
+    if (!m_filtered) {
+        m_savedScroll = m_outline->verticalScrollBar()->value();
+        m_savedCollapsed = m_collapsed;
+    }
     m_outline->clear();
     const QString search = m_search->text().trimmed();
     const bool conflictsOnly = m_conflicts->isChecked() && m_controller.conflictExists();
@@ -171,6 +193,7 @@ void KeyboardShortcutsWindow::reload()
         if (!shortcut->isAvailable())
             item->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
     };
+    m_filtered = filtered;
     if (filtered) {
         for (KeyboardShortcut *shortcut : m_controller.allShortcuts()) {
             if (matches(*shortcut))
@@ -196,7 +219,16 @@ void KeyboardShortcutsWindow::reload()
         }
         addRow(parent, shortcut.get());
     }
+    // Back unfiltered: the groups the user had collapsed, at the former scroll position.
     m_outline->expandAll();
+    m_collapsed.clear();
+    for (QTreeWidgetItemIterator it(m_outline); *it; ++it) {
+        if ((*it)->childCount() > 0 && m_savedCollapsed.contains(groupPath(*it)))
+            (*it)->setExpanded(false);
+    }
+    m_collapsed = m_savedCollapsed;
+    m_outline->doItemsLayout();
+    m_outline->verticalScrollBar()->setValue(m_savedScroll);
 }
 
 QTreeWidgetItem *KeyboardShortcutsWindow::itemForShortcut(const KeyboardShortcut *shortcut) const

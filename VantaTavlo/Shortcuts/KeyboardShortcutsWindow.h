@@ -10,6 +10,7 @@
 
 #include <Vanta/Plist.h>
 
+#include <QtCore/QSet>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -94,6 +95,9 @@ private:
     void registerSetsUndo(const QString &actionName, const PlistDictionary &sets, const QString &active);
     void fillSetPopup();
     void showSetMenu();
+    /// The group labels from the top down to `item`, one a line: how a group is known again
+    /// when the outline is filled anew.
+    static QString groupPath(const QTreeWidgetItem *item);
 
     KeyboardShortcutsController &m_controller;
     Hooks m_hooks;
@@ -104,5 +108,11 @@ private:
     QTreeWidget *m_outline = nullptr;
     QLineEdit *m_renameField = nullptr;
     bool m_renaming = false;
+    // The unfiltered outline as the user left it: collapsed groups and the scroll position, kept
+    // while a filter shows its flat, expanded list.
+    bool m_filtered = false;
+    QSet<QString> m_collapsed;
+    QSet<QString> m_savedCollapsed;
+    int m_savedScroll = 0;
     std::unique_ptr<UndoManager> m_undo;
 };

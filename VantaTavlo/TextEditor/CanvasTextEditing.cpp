@@ -8,8 +8,11 @@
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/TextStyles/VSLayoutManager.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
+
+#include <Vanta/NotificationCenter.h>
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
@@ -51,6 +54,8 @@ void CanvasTextEditing::endEditing()
 
 void CanvasTextEditing::setEditingGraphic(SolidGraphic *graphic, VSStyledTextView *editor)
 {
+    SolidGraphic *ended = graphic ? nullptr : m_graphic;
+    const VSStyledTextView *endedEditor = m_editor;
     m_graphic = graphic;
     m_editor = editor;
     m_dragAnchor = -1;
@@ -62,6 +67,12 @@ void CanvasTextEditing::setEditingGraphic(SolidGraphic *graphic, VSStyledTextVie
         if (const auto *tool = modes ? dynamic_cast<const VTGraphicTool *>(modes->currentTool()) : nullptr)
             if (const auto attributes = tool->typingAttributesForGraphic(*graphic))
                 editor->setTypingAttributes(*attributes);
+    }
+    if (ended && endedEditor) {
+        const VTPortfolio *portfolio = ended->portfolio();
+        NotificationCenter &centre = portfolio && portfolio->notificationCenter() ? *portfolio->notificationCenter()
+                                                                                   : NotificationCenter::defaultCenter();
+        centre.post(QString::fromLatin1(TextDidEndEditingNotification), endedEditor);
     }
     FontPanel::sharedFontPanel().followEditing(graphic);
     if (m_viewGone)

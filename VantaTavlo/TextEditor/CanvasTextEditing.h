@@ -23,6 +23,10 @@ class VSStyledTextView;
 class VANTATAVLOAPP_EXPORT CanvasTextEditing : public VTTextEditingHost
 {
 public:
+    /// Posted through the edited graphic's portfolio as editing ends, by the editor that
+    /// edited (the text area's personal editor while editing ran).
+    static constexpr const char *TextDidEndEditingNotification = "CanvasTextDidEndEditing";
+
     explicit CanvasTextEditing(TavloView &view);
     ~CanvasTextEditing() override;
 

@@ -4,7 +4,6 @@
 #include "VTModeController.h"
 
 #include "Canvas/GraphicView.h"
-#include "Editing/GuideCommands.h"
 #include "TextEditor/CanvasTextEditing.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -277,8 +276,8 @@ QCursor VTSelectionTool::cursor(TavloView &view, const QPointF &point, Qt::Keybo
     }
 
     // Over a guide that can be dragged: the guide cursors.
-    const double tolerance = 2.0 * view.knobScale();
-    if (const auto guide = GuideCommands::guideUnderPoint(view.graphModel(), point, QSizeF(tolerance, tolerance)))
+    const auto *canvas = qobject_cast<const GraphicView *>(&view);
+    if (const auto guide = canvas ? canvas->guideUnderPoint(point) : nullptr)
         return QCursor(guide->isVertical() ? Qt::SplitHCursor : Qt::SplitVCursor);
 
     VTModeController *modes = modeControllerFor(view);

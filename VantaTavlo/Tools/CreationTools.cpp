@@ -115,9 +115,9 @@ void VTLineTool::flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view)
 
 void VTLineTool::beginShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
 {
-    (void)view;
+    (void)event, (void)view;
     if (auto *line = dynamic_cast<LineGraphic *>(&graphic))
-        line->setPoints({event.point, event.point});
+        line->setPoints({pressPoint(), pressPoint()});
 }
 
 void VTLineTool::continueShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
@@ -126,7 +126,7 @@ void VTLineTool::continueShaping(Graphic &graphic, const ToolMouseEvent &event, 
     auto *line = dynamic_cast<LineGraphic *>(&graphic);
     if (!line)
         return;
-    QPointF end = event.point;
+    QPointF end = landingPoint(event.point);
     if (event.modifiers & Qt::ShiftModifier) {
         // Shift keeps the line at a multiple of 45 degrees.
         const QPointF delta = end - pressPoint();

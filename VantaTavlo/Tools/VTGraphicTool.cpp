@@ -3,6 +3,7 @@
 #include "VTModeController.h"
 
 #include "Canvas/GraphicView.h"
+#include "Editing/GuideCommands.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
 
@@ -108,7 +109,7 @@ VTTool::Press VTGraphicTool::mouseDown(const ToolMouseEvent &event, TavloView &v
 
     m_creating = graphic;
     m_model = model;
-    m_pressPoint = model->gridPoint(event.point); // on the grid when the canvas snaps to it
+    m_pressPoint = landingPoint(event.point);
     m_pressViewPoint = event.viewPoint;
     m_dragged = false;
     VFWithoutUndo(undo, [&] { beginShaping(*graphic, event, view); });
@@ -179,6 +180,11 @@ void VTGraphicTool::endCreating()
     m_dragged = false;
 }
 
+QPointF VTGraphicTool::landingPoint(const QPointF &point) const
+{
+    return m_model ? GuideCommands::guidedPoint(m_model, m_model->gridPoint(point)) : point;
+}
+
 void VTGraphicTool::beginShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
 {
     (void)event, (void)view;
@@ -188,8 +194,7 @@ void VTGraphicTool::beginShaping(Graphic &graphic, const ToolMouseEvent &event, 
 void VTGraphicTool::continueShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)
 {
     (void)view;
-    const QPointF point = m_model ? m_model->gridPoint(event.point) : event.point;
-    graphic.setBounds(creationRect(m_pressPoint, point, event.modifiers));
+    graphic.setBounds(creationRect(m_pressPoint, landingPoint(event.point), event.modifiers));
 }
 
 bool VTGraphicTool::finishShaping(Graphic &graphic, const ToolMouseEvent &event, TavloView &view)

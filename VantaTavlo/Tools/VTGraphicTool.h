@@ -56,6 +56,9 @@ protected:
     /// Whether a press at `event` is one the selection handling takes (a selected graphic).
     bool pressHitsSelection(const ToolMouseEvent &event, TavloView &view) const;
 
+    /// Where a point of the graphic being made lands: on the grid when the canvas snaps to
+    /// it, and on a shown guide within reach of it.
+    QPointF landingPoint(const QPointF &point) const;
     QPointF pressPoint() const { return m_pressPoint; }
     bool hasDragged() const { return m_dragged; }
 

@@ -37,7 +37,8 @@
 
 #include <algorithm>
 
-// One sidebar: a view per visible column of its place, or the drop area when it has none.
+// One sidebar: a container view per visible column of its place, or the drop area when it has
+// none.
 class PaletteSidebarHost : public PaletteRecordView
 {
 public:
@@ -48,7 +49,18 @@ public:
     }
     using PaletteRecordView::scheduleRebuild;
 
-    QList<RoundedPaletteSidebar *> columns() const { return findChildren<RoundedPaletteSidebar *>(); }
+    /// The views of the visible columns, left to right.
+    QList<PaletteContainerView *> containerViews() const
+    {
+        return findChildren<PaletteContainerView *>(Qt::FindDirectChildrenOnly);
+    }
+    QList<RoundedPaletteSidebar *> columns() const
+    {
+        QList<RoundedPaletteSidebar *> sidebars;
+        for (PaletteContainerView *view : containerViews())
+            sidebars.append(view->sidebar());
+        return sidebars;
+    }
 
 protected:
     void build() override
@@ -65,12 +77,12 @@ protected:
             layout->addWidget(new PaletteEmptyContainerView(environment()));
             return;
         }
-        // The document window draws its columns in the rounded style.
-        PaletteEnvironment rounded = environment();
-        rounded.roundedSidebar = true;
-        for (const PaletteContainerPtr &container : visible)
-            layout->addWidget(
-                new RoundedPaletteSidebar(container, RoundedPaletteSidebar::isToolContainer(*container), rounded));
+        // Each column stands inset as the palette model lays sidebar columns out.
+        for (qsizetype index = 0; index < visible.size(); ++index) {
+            auto *view = new PaletteContainerView(group->containers().indexOf(visible[index]), environment(), this);
+            view->setContentsMargins(PaletteModel::insets(int(index), group->type()).toMargins());
+            layout->addWidget(view);
+        }
     }
 };
 
@@ -132,6 +144,7 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
     connect(m_splitter, &QSplitter::splitterMoved, this, [this](int position, int index) {
         m_userArranged = true;
         dividerMoved(position, index);
+        rememberSidebarWidths();
     });
     // A double click on either divider compacts or expands the column beside it.
     for (int index : {1, 2})
@@ -376,11 +389,29 @@ bool PaletteSidebars::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void PaletteSidebars::rememberSidebarWidths()
+{
+    const QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() == 3)
+        VFPreference::preferenceForKey(SplitViewAutosaveName)->setObjectValue(QVariantList {sizes[0], sizes[2]});
+}
+
 void PaletteSidebars::fitSidebars()
 {
     if (m_userArranged || !m_splitter || !m_window || !m_left || !m_right)
         return;
     const int total = m_window->width();
+    // The widths a person last gave the sidebars (in any window) come back while they leave
+    // the canvas room.
+    const QVariantList remembered = VFPreference::preferenceForKey(SplitViewAutosaveName)->objectValue().toList();
+    if (remembered.size() == 2) {
+        const int left = std::max(0, remembered[0].toInt()), right = std::max(0, remembered[1].toInt());
+        if (total - left - right >= std::min(minimumCanvasWidth, total / 2)) {
+            m_splitter->setSizes({left, total - left - right, right});
+            m_userArranged = true;
+            return;
+        }
+    }
     const int left = m_left->sizeHint().width();
     const int right = m_right->sizeHint().width();
     // In a window too narrow for both sidebars beside a usable canvas they stay folded away.
@@ -405,9 +436,9 @@ void PaletteSidebars::collapseSplitViewItem(const PaletteContainer &container)
     for (PaletteSidebarHost *host : {m_left.data(), m_right.data()}) {
         if (!host)
             continue;
-        for (RoundedPaletteSidebar *column : host->columns())
-            if (*column->container() == container)
-                column->hide();
+        for (PaletteContainerView *view : host->containerViews())
+            if (*view->container() == container)
+                view->hide();
     }
 }
 
@@ -440,14 +471,21 @@ void PaletteSidebars::closeAllPopovers()
     PalettePopovers::closePalettePopovers(m_window);
 }
 
+void PaletteSidebars::closePopover(const QString &paletteType)
+{
+    for (QWidget *popover : PalettePopovers::openPopovers())
+        if (popover && popover->parentWidget() == m_window && popover->property("paletteType").toString() == paletteType)
+            popover->close();
+}
+
 QWidget *PaletteSidebars::toolColumn() const
 {
     for (PaletteSidebarHost *host : {m_left.data(), m_right.data()}) {
         if (!host)
             continue;
-        for (RoundedPaletteSidebar *column : host->columns())
-            if (column->isToolColumn())
-                return column;
+        for (PaletteContainerView *view : host->containerViews())
+            if (view->isToolContainer())
+                return view;
     }
     return nullptr;
 }
@@ -502,40 +540,48 @@ void PaletteSidebars::setSidebarTools(bool inSidebar)
 }
 
 namespace {
-QList<RoundedPaletteSidebar *> visibleColumns(PaletteSidebarHost *host)
+QList<PaletteContainerView *> visibleColumns(PaletteSidebarHost *host)
 {
-    QList<RoundedPaletteSidebar *> columns;
+    QList<PaletteContainerView *> columns;
     if (host)
-        for (RoundedPaletteSidebar *column : host->columns())
-            if (!column->isHidden())
-                columns.append(column);
+        for (PaletteContainerView *view : host->containerViews())
+            if (!view->isHidden())
+                columns.append(view);
     std::sort(columns.begin(), columns.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
     return columns;
+}
+
+PaletteContainerView *containerViewBesideDivider(PaletteSidebarHost *host, int index)
+{
+    const QList<PaletteContainerView *> columns = visibleColumns(host);
+    if ((index != 1 && index != 2) || columns.isEmpty())
+        return nullptr;
+    PaletteContainerView *view = index == 1 ? columns.last() : columns.first();
+    return view->isToolContainer() ? nullptr : view;
 }
 } // namespace
 
 RoundedPaletteSidebar *PaletteSidebars::columnBesideDivider(int index) const
 {
-    const QList<RoundedPaletteSidebar *> columns = visibleColumns(index == 1 ? m_left.data() : m_right.data());
-    if ((index != 1 && index != 2) || columns.isEmpty())
-        return nullptr;
-    RoundedPaletteSidebar *column = index == 1 ? columns.last() : columns.first();
-    return column->isToolColumn() ? nullptr : column;
+    PaletteContainerView *view = containerViewBesideDivider(index == 1 ? m_left.data() : m_right.data(), index);
+    return view ? view->sidebar() : nullptr;
 }
 
 void PaletteSidebars::dividerMoved(int position, int index)
 {
-    RoundedPaletteSidebar *column = columnBesideDivider(index);
-    if (!column)
+    PaletteSidebarHost *host = index == 1 ? m_left.data() : m_right.data();
+    PaletteContainerView *view = containerViewBesideDivider(host, index);
+    if (!view)
         return;
-    // The width the column would have: what the divider leaves beside the sidebar's other columns.
-    double others = 0;
-    for (RoundedPaletteSidebar *other : visibleColumns(index == 1 ? m_left.data() : m_right.data()))
-        if (other != column)
+    // The width the column would have: what the divider leaves beside the sidebar's other
+    // columns and the column's own insets.
+    double others = view->contentsMargins().left() + view->contentsMargins().right();
+    for (PaletteContainerView *other : visibleColumns(host))
+        if (other != view)
             others += other->width();
     const double width = index == 1 ? position - others
                                     : m_splitter->width() - position - m_splitter->handleWidth() - others;
-    const bool compact = column->container()->compact();
+    const bool compact = view->container()->compact();
     if ((compact && width > compactionThreshold) || (!compact && width < compactionThreshold)) {
         toggleCompactColumn(index);
         m_formSwitchedByDrag = index;

@@ -78,6 +78,8 @@ public:
     QWidget *openPalettePopover(PaletteType type, const QRect &area);
     void collapseSplitViewItem(const PaletteContainer &container) override;
     void closeAllPopovers() override;
+    /// Closes every popover of the window that shows a palette of the type (its raw value).
+    void closePopover(const QString &paletteType);
 
     /// The sidebar column of the tool palette (the left sidebar first), or null.
     QWidget *toolColumn() const;
@@ -99,6 +101,8 @@ public:
     QWidget *stencilBrowserView() override { return m_stencilBrowser ? m_stencilBrowser() : nullptr; }
     QWidget *singleStencilView(const QUrl &url) override { return m_singleStencil ? m_singleStencil(url) : nullptr; }
 
+    /// Where the widths a person gives the sidebars are kept, for every window.
+    static inline const QString SplitViewAutosaveName = QStringLiteral("palette_splitview");
     /// The width of each divider's grab area.
     static constexpr int dividerGrabWidth = SplitView::dividerGrabWidth;
     /// The column width at which moving a divider compacts the column beside it, or expands it.
@@ -127,6 +131,8 @@ protected:
 private:
     void fitSidebars();
     void fitSidebarSoon(int index);
+    /// Stores the sidebars' widths under the split view's autosave name.
+    void rememberSidebarWidths();
     PaletteEnvironment environmentFor(const PaletteContainerGroupPtr &group);
     void showSidebars();
     void makeToolbar();

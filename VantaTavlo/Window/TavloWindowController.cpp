@@ -17,6 +17,7 @@
 #include "WindowToolbar.h"
 #include "VTWindow.h"
 #include "WindowStatusBar.h"
+#include "WindowStyleTray.h"
 #include "WindowStencilViews.h"
 
 #include "Stencils/StencilViewDataSource.h"
@@ -45,7 +46,6 @@
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
-#include <TavloUI/PaletteChrome/StyleTray.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -230,6 +230,12 @@ GraphicPtr TavloWindowController::currentPrototypeIn(VTModel *model)
     return m_tools ? m_tools->services().currentPrototypeIn(model) : nullptr;
 }
 
+void TavloWindowController::closePopover(const QString &paletteType)
+{
+    if (m_paletteSidebars)
+        m_paletteSidebars->closePopover(paletteType);
+}
+
 bool TavloWindowController::canvasTools() const
 {
     const auto *scroll = m_window ? qobject_cast<ZoomScrollView *>(m_window->scrollArea()) : nullptr;
@@ -338,14 +344,17 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
     m_documentTokens.push_back(NotificationCenter::defaultCenter().addObserver(
         VTAbstractDocument::DocumentRevertedNotification, document.get(), [this](const Notification &) {
             windowDidReload();
+            updateDocumentIcon();
         }));
     if (VTPortfolio *portfolio = document->portfolio(); portfolio && portfolio->notificationCenter())
         m_documentTokens.push_back(portfolio->notificationCenter()->addObserver(
             QString::fromLatin1(ModelNotifications::DocumentDidChangeNotification), portfolio,
             [this](const Notification &notification) { documentChanged(notification); }));
     m_documentTokens.push_back(NotificationCenter::defaultCenter().addObserver(
-        VTAbstractDocument::DocumentNameDidChangeNotification, document.get(),
-        [this](const Notification &) { synchronizeWindowTitleWithDocumentName(); }));
+        VTAbstractDocument::DocumentNameDidChangeNotification, document.get(), [this](const Notification &) {
+            synchronizeWindowTitleWithDocumentName();
+            updateDocumentIcon();
+        }));
     setInitialPropertyListRepresentation(document->windowInfo());
     // The document's first window comes back as it was when it last closed.
     const bool firstWindow = !m_siblings || m_siblings(*this).size() <= 1;
@@ -359,6 +368,7 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
     if (firstWindow)
         WindowRestoration::restore(*this);
     synchronizeWindowTitleWithDocumentName();
+    updateDocumentIcon();
     if (m_siblings) {
         for (const TavloWindowController *other : m_siblings(*this))
             if (other != this)
@@ -399,9 +409,9 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
     }
     if (m_paletteSidebars)
         m_paletteSidebars->setViewModel(viewModel.get());
-    // The toolbar's style tray follows the selection of this view model.
-    if (m_toolbar)
-        m_toolbar->setStyleTray(viewModel ? new PaletteStyleWidget(viewModel.get(), false) : nullptr);
+    // The toolbar's style widget follows the selection of this view model.
+    if (m_styleTray)
+        m_styleTray->setViewModel(viewModel);
     if (!viewModel)
         return;
     // The view model holds the window's palette arrangement for the palettes it feeds.
@@ -773,6 +783,13 @@ void TavloWindowController::synchronizeWindowTitleWithDocumentName()
 {
     if (m_window && m_document)
         m_window->setWindowTitle(windowTitleForDocumentDisplayName(m_document->displayName()));
+}
+
+void TavloWindowController::updateDocumentIcon()
+{
+    // The window's icon is the document's: a miniature of its first canvas as last loaded or saved.
+    if (m_window && m_document)
+        m_window->setWindowIcon(m_document->documentPreviewIcon());
 }
 
 // Window information ---------------------------------------------------------------------------------

@@ -50,6 +50,7 @@ class TavloView;
 class TextArea;
 enum class PaletteType;
 class UndoCanvasReveal;
+class WindowStyleTray;
 class UndoManager;
 class VFPreference;
 class VTAbstractDocument;
@@ -160,6 +161,8 @@ public:
     // Titles ---------------------------------------------------------------------------------
     QString windowTitleForDocumentDisplayName(const QString &displayName) const;
     void synchronizeWindowTitleWithDocumentName();
+    /// Shows the document's preview icon as the window's icon.
+    void updateDocumentIcon();
 
     // Window information (saved in the document) ------------------------------------------------
     /// The record to save; none while the window is not loaded.
@@ -224,6 +227,7 @@ public:
     /// Repaints the canvas view for the new selection.
     void selectionDidChange(const Notification &notification) override;
     GraphicPtr currentPrototypeIn(VTModel *model) override;
+    void closePopover(const QString &paletteType) override;
     /// What the tool palettes ask of the window about its tools; null before the tools are made.
     WindowToolServices *toolServices() const;
     /// Whether the tool palette floats on the canvas.
@@ -261,6 +265,8 @@ public:
 
     // Toolbar, find bar and presentation -------------------------------------------------------
     WindowToolbar *toolbar() const;
+    /// The style widget of the toolbar's "StyleTray" item, made with the toolbar.
+    WindowStyleTray *toolbarStyleWidget() const { return m_styleTray.get(); }
     WindowFindBar *findBar() const;
     PresentationMode *presentation() const { return m_presentation; }
     /// The automatic layout of the canvas shown.
@@ -417,6 +423,7 @@ private:
     void zoomToFitGraphics();
 
     QPointer<WindowToolbar> m_toolbar;
+    std::unique_ptr<WindowStyleTray> m_styleTray;
     QPointer<WindowFindBar> m_findBar;
     PresentationMode *m_presentation = nullptr;
     AutomaticLayout *m_automaticLayout = nullptr;

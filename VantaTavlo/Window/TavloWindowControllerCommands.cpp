@@ -20,6 +20,7 @@
 #include "WindowFrames.h"
 #include "WindowMagnetCommands.h"
 #include "WindowMenus.h"
+#include "WindowStyleTray.h"
 #include "WindowToolbar.h"
 #include "WindowZoomValues.h"
 
@@ -101,6 +102,8 @@ void TavloWindowController::installToolbarAndFindBar()
         const VTModel *canvas = currentModel();
         return canvas && canvas->portfolio() && canvas->portfolio()->readOnly();
     });
+    m_styleTray = std::make_unique<WindowStyleTray>(*this);
+    m_toolbar->setStyleTray(m_styleTray->view());
     connect(m_toolbar->searchField(), &ToolbarSearchField::searchRequested, this,
             [this](const QString &term) { startSearch(term); });
     connect(m_toolbar->searchField(), &ToolbarSearchField::scopeToggled, this,

@@ -13,6 +13,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtGui/QActionGroup>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
 #include <QtGui/QPalette>
@@ -350,4 +352,37 @@ void WindowToolbar::setStyleTray(QWidget *tray)
     action->setObjectName(QStringLiteral("StyleTray"));
     action->setText(tr("Style Tray"));
     m_items.insert(QStringLiteral("StyleTray"), action);
+}
+
+QMenu *WindowToolbar::displayModeMenu()
+{
+    if (!m_displayModeMenu) {
+        m_displayModeMenu = new QMenu(this);
+        m_displayModeMenu->setObjectName(QStringLiteral("toolbarDisplayModeMenu"));
+        auto *modes = new QActionGroup(m_displayModeMenu);
+        for (const auto &[title, style] : {std::pair {tr("Icon and Text"), Qt::ToolButtonTextUnderIcon},
+                                           std::pair {tr("Icon Only"), Qt::ToolButtonIconOnly}}) {
+            QAction *mode = m_displayModeMenu->addAction(title);
+            mode->setCheckable(true);
+            mode->setData(int(style));
+            modes->addAction(mode);
+            connect(mode, &QAction::triggered, this, [this, style] { setToolButtonStyle(style); });
+        }
+        m_displayModeMenu->addSeparator();
+        QAction *hide = m_displayModeMenu->addAction(tr("Hide Toolbar"));
+        m_router.bindAction(hide, WindowCommandIds::ToggleToolbar);
+        m_router.attachMenu(m_displayModeMenu);
+        connect(m_displayModeMenu, &QMenu::aboutToShow, this, [this] {
+            for (QAction *mode : m_displayModeMenu->actions())
+                if (mode->isCheckable())
+                    mode->setChecked(mode->data().toInt() == int(toolButtonStyle()));
+        });
+    }
+    return m_displayModeMenu;
+}
+
+void WindowToolbar::contextMenuEvent(QContextMenuEvent *event)
+{
+    displayModeMenu()->popup(event->globalPos());
+    event->accept();
 }

@@ -16,6 +16,7 @@
 #include <functional>
 
 class CommandRouter;
+class QContextMenuEvent;
 class QMenu;
 
 /// The search field of the toolbar: 200 points wide, with the search scopes and the recent
@@ -83,6 +84,12 @@ public:
     void setCombineShapesValidator(std::function<bool()> validator) { m_combineValidator = std::move(validator); }
     /// Tells whether the window's document is read-only (the switches and pairs are then off).
     void setReadOnlyTest(std::function<bool()> test) { m_readOnlyTest = std::move(test); }
+    /// The menu of a context click on the toolbar: its two display modes, icon and label or
+    /// icon only (the current one checked), then the item that hides the toolbar.
+    QMenu *displayModeMenu();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     /// The property of a paired item holding the command its next click performs.
@@ -100,6 +107,7 @@ private:
     QHash<QString, QAction *> m_items;
     QHash<QAction *, QString> m_commands;
     QMenu *m_combineMenu = nullptr;
+    QMenu *m_displayModeMenu = nullptr;
     QAction *m_searchSeparator = nullptr;
     std::function<bool()> m_combineValidator;
     std::function<bool()> m_readOnlyTest;

@@ -199,10 +199,22 @@ TEST(GeometryCodingTest, StringsReadBackExactlyAndRejectJunk)
     EXPECT_EQ(GeometryCoding::stringFromRect(QRectF(-0.0, 1, 2, 3)), QStringLiteral("{{0, 1}, {2, 3}}"));
     EXPECT_EQ(GeometryCoding::sizeFromString(QStringLiteral("{576, 733}")), QSizeF(576, 733));
     EXPECT_EQ(GeometryCoding::pointFromString(QStringLiteral(" { 1 ,2 } ")), QPointF(1, 2));
-    for (const char *junk : {"", "{1, 2", "{1, 2}}", "{1, 2, 3}", "{a, b}", "{1e400, 2}", "{nan, 1}", "{1--2, 3}"}) {
+    const std::pair<const char *, QPointF> forms[] = {
+        {"{+1, -2}", QPointF(1, -2)}, {"{.5, 5.}", QPointF(0.5, 5)}, {"{1e3, 2E-2}", QPointF(1000, 0.02)},
+        {"{-0, +3.25e+1}", QPointF(0, 32.5)},
+    };
+    for (const auto &[text, point] : forms) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(GeometryCoding::pointFromString(QString::fromLatin1(text)), point);
+    }
+    for (const char *junk : {"", "{1, 2", "{1, 2}}", "{1, 2, 3}", "{a, b}", "{1e400, 2}", "{nan, 1}", "{1--2, 3}",
+                             "{+-1, 2}", "{++1, 2}", "{+, 2}", "{1e, 2}", "{1.5e+, 2}", "{1-2, 3}", "{e5, 1}"}) {
         SCOPED_TRACE(junk);
         EXPECT_FALSE(GeometryCoding::pointFromString(QString::fromLatin1(junk)));
     }
+    // Digits of other scripts are not numbers here.
+    EXPECT_FALSE(GeometryCoding::pointFromString(QStringLiteral("{\u0661, 2}")));
+    EXPECT_FALSE(GeometryCoding::pointFromString(QStringLiteral("{\uFF11, 2}")));
     EXPECT_FALSE(GeometryCoding::rectFromString(QString(10000, QLatin1Char('{'))));
 }
 

@@ -46,6 +46,67 @@ TEST(GraphicsChangeQueries, AnswerForTheGraphicItsGroupsAndItsCanvas)
     EXPECT_FALSE(GraphicsDidChangeShouldUpdatePalettes(changeOf(member.get(), GraphicChangeKind::RedrawOnly)));
 }
 
+Notification changeOfAll(const GraphicList &graphics)
+{
+    Notification n;
+    n.name = QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification);
+    n.userInfo.insert(QString::fromLatin1(ModelNotifications::GraphicsKey), QVariant::fromValue(graphics));
+    return n;
+}
+
+// Asked for many graphics at once, the answer is that of asking for each in turn.
+TEST(GraphicsChangeQueries, ManyGraphicsAnswerAsEachDoes)
+{
+    auto member = TestGraphic::make();
+    auto inner = TestGraphic::make();
+    auto nested = std::make_shared<Group>(GraphicList {inner});
+    auto group = std::make_shared<Group>(GraphicList {member, nested});
+    auto other = TestGraphic::make(QRectF(50, 50, 5, 5));
+    const std::vector<Notification> notices = {
+        changeOf(member.get(), GraphicChangeKind::Geometry), changeOf(group.get(), GraphicChangeKind::Geometry),
+        changeOf(inner.get(), GraphicChangeKind::Geometry), changeOfAll({other, member}), changeOfAll({}),
+    };
+    const std::vector<GraphicList> askings = {
+        {member}, {group}, {nested}, {inner}, {other}, {other, nested}, {}, {nullptr, other},
+    };
+    for (size_t n = 0; n < notices.size(); ++n) {
+        for (size_t a = 0; a < askings.size(); ++a) {
+            SCOPED_TRACE("notice " + std::to_string(n) + ", graphics " + std::to_string(a));
+            const bool each = std::any_of(askings[a].begin(), askings[a].end(), [&](const GraphicPtr &g) {
+                return g && GraphicsDidChangeNotificationAffectsGraphic(notices[n], *g);
+            });
+            EXPECT_EQ(GraphicsDidChangeNotificationAffectsAnyGraphic(notices[n], askings[a]), each);
+        }
+    }
+}
+
+// Changes held back while the portfolio accumulates go out as one notice naming each changed
+// graphic once, in the order of its first change, however often it changed.
+TEST(GraphicsChangeQueries, AccumulatedChangesGoOutAsOneNotice)
+{
+    ModelFixture f;
+    GraphicList graphics;
+    for (int i = 0; i < 300; ++i)
+        graphics.push_back(TestGraphic::make(QRectF(i, 0, 5, 5)));
+    VFWithoutUndo(&f.undo, [&] { f.canvas->addGraphics(graphics); });
+    f.resetCounts();
+    f.portfolio.setIsAccumulatingGraphicChanges(true);
+    VFWithoutUndo(&f.undo, [&] {
+        for (int round = 0; round < 3; ++round)
+            for (size_t i = graphics.size(); i-- > 0;)
+                graphics[i]->moveBy(QPointF(1, 0));
+    });
+    EXPECT_EQ(f.counts.value(ModelNotifications::GraphicsDidChangeNotification), 0);
+    f.portfolio.setIsAccumulatingGraphicChanges(false);
+    ASSERT_EQ(f.counts.value(ModelNotifications::GraphicsDidChangeNotification), 1);
+    const auto posted = std::find_if(f.received.begin(), f.received.end(), [](const Notification &n) {
+        return n.name == QLatin1String(ModelNotifications::GraphicsDidChangeNotification);
+    });
+    ASSERT_NE(posted, f.received.end());
+    const GraphicList named = posted->userInfo.value(QString::fromLatin1(ModelNotifications::GraphicsKey)).value<GraphicList>();
+    EXPECT_EQ(named, GraphicList(graphics.rbegin(), graphics.rend()));
+}
+
 TEST(NotificationCounters, AStrayAllowDoesNotSwitchNoticesOnForAnOuterCaller)
 {
     ModelFixture f;

@@ -349,3 +349,51 @@ TEST(StylePainting, OfferedBlendModesAreTheOnesThePainterDraws)
     EXPECT_FALSE(compositionMode(VTBlendMode::Hue));
     EXPECT_FALSE(compositionMode(VTBlendMode(99)));
 }
+
+// A drawing copy holds the same outline: filled and stroked, antialiased and turned, it
+// draws the very pixels the kept path draws, and the kept path is left as it was.
+TEST(StylePainting, DrawingCopiesDrawWhatTheirPathDraws)
+{
+    QPainterPath rounded;
+    rounded.addRoundedRect(10, 12, 60, 40, 8, 8);
+    QPainterPath ellipse;
+    ellipse.addEllipse(QPointF(50, 50), 30, 18);
+    QPainterPath curve(QPointF(5, 90));
+    curve.cubicTo(30, 5, 70, 95, 95, 10);
+    QPainterPath line(QPointF(3.3, 4.7));
+    line.lineTo(96.2, 71.9);
+    QPainterPath evenOdd = square(10, 10, 60).united(square(30, 30, 60));
+    evenOdd.addEllipse(QPointF(40, 40), 10, 10);
+    evenOdd.setFillRule(Qt::OddEvenFill);
+    const struct
+    {
+        const char *name;
+        QPainterPath path;
+    } cases[] = {{"square", square(20.5, 20.25, 50)}, {"rounded", rounded}, {"ellipse", ellipse},
+                 {"curve", curve}, {"line", line}, {"even-odd", evenOdd}, {"empty", QPainterPath()}};
+    const auto draw = [](const QPainterPath &path, double turn) {
+        QImage image = canvas();
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(50, 50);
+        painter.rotate(turn);
+        painter.translate(-50, -50);
+        painter.fillPath(path, QColor(200, 40, 40, 180));
+        painter.strokePath(path, QPen(QColor(20, 20, 160), 1.5));
+        painter.setClipPath(path);
+        painter.fillRect(image.rect(), QColor(0, 120, 0, 90));
+        return image;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPainterPath kept = c.path;
+        const QPainterPath copy = StylePainting::drawingCopy(kept);
+        EXPECT_EQ(copy, kept);
+        EXPECT_EQ(copy.fillRule(), kept.fillRule());
+        for (double turn : {0.0, 17.0}) {
+            const QImage fromCopy = draw(copy, turn);
+            EXPECT_EQ(fromCopy, draw(kept, turn));
+        }
+        EXPECT_EQ(kept, c.path);
+    }
+}

@@ -10,7 +10,6 @@
 #include <TavloUI/PaletteChrome/PaletteTabActions.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
-#include <TavloUI/Palettes/PaletteTabGroupView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <QtCore/QPointer>
@@ -65,41 +64,6 @@ TEST_F(PaletteChromeWidgetTest, AShortColumnGivesItsLowestPriorityGroupOnlyItsMi
     column.resize(100, 400);
     QApplication::processEvents();
     EXPECT_EQ(blocks[2]->height(), 100);
-}
-
-TEST_F(PaletteChromeWidgetTest, TabsLoseTheirTitlesSelectedLastAndTheChevronSwitchesTheForm)
-{
-    const PalettePtr align = Palette::make(T::align);
-    const PalettePtr color = Palette::make(T::color);
-    const PalettePtr line = Palette::make(T::line);
-    const PaletteGroupPtr group = PaletteGroup::make({align, color, line});
-    const PaletteContainerPtr container = PaletteContainer::make({group});
-    container->select(*color, group);
-    PaletteTabGroupView view(group, container, 0, PaletteEnvironment{});
-    auto tab = [&view](T type) {
-        return view.findChild<QToolButton *>(QStringLiteral("paletteTab.") + PaletteTypes::rawValue(type));
-    };
-    ASSERT_TRUE(tab(T::align) && tab(T::color) && tab(T::line));
-    const int ideal = tab(T::align)->sizeHint().width() + tab(T::color)->sizeHint().width()
-                      + tab(T::line)->sizeHint().width() + 8;
-    view.resize(ideal, 200);
-    view.show();
-    QApplication::processEvents();
-    EXPECT_EQ(tab(T::align)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-    // The strip as the column narrows it (the palette below keeps the view itself wider).
-    QWidget *strip = view.findChild<QWidget *>(QStringLiteral("paletteTabStrip"));
-    ASSERT_TRUE(strip);
-    strip->layout()->setGeometry(
-        QRect(0, 0, tab(T::color)->sizeHint().width() + 2 * tab(T::align)->minimumSizeHint().width() + 10, 30));
-    EXPECT_EQ(tab(T::align)->toolButtonStyle(), Qt::ToolButtonIconOnly);
-    EXPECT_EQ(tab(T::color)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-    EXPECT_EQ(tab(T::line)->toolButtonStyle(), Qt::ToolButtonIconOnly);
-
-    auto *chevron = view.findChild<QToolButton *>(QStringLiteral("paletteDisplayModeToggle"));
-    ASSERT_TRUE(chevron);
-    EXPECT_EQ(chevron->property("symbolName").toString(), QStringLiteral("chevron.up"));
-    QTest::mouseClick(chevron, Qt::LeftButton);
-    EXPECT_EQ(color->userDisplayMode(), DisplayMode::medium);
 }
 
 TEST_F(PaletteChromeWidgetTest, DisplayModeToggleLeavesTheFixedForms)

@@ -213,12 +213,27 @@ TEST_F(PaletteToolbarTest, TheTrayShowsTheSharedStylesAndRefreshesOncePerBurst)
     EXPECT_TRUE(tray->collector().styles().empty());
     EXPECT_EQ(tray->chits().size(), 1) << "the all-styles chit of an empty graphic";
 
+    const auto changeGraphics = [&](int times) {
+        for (int i = 0; i < times; ++i)
+            center.post(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), &portfolio);
+    };
     viewModel->currentSelection()->selectGraphics({a, b});
     const int before = tray->refreshCount();
-    for (int i = 0; i < 5; ++i)
-        center.post(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), &portfolio);
+    changeGraphics(5);
+    QTest::qWait(10);
+    EXPECT_EQ(tray->refreshCount(), before + 1) << "the first change shows at once, with the rest of its event";
+    changeGraphics(3);
     QTest::qWait(PaletteStyleWidget::refreshDelay * 3);
-    EXPECT_EQ(tray->refreshCount(), before + 1) << "one refresh for the burst";
+    EXPECT_EQ(tray->refreshCount(), before + 2) << "the changes of the next window show once at its end";
+
+    // A hidden tray catches up when it shows.
+    tray->hide();
+    changeGraphics(1);
+    QTest::qWait(PaletteStyleWidget::refreshDelay * 2);
+    EXPECT_EQ(tray->refreshCount(), before + 2);
+    tray->show();
+    EXPECT_EQ(tray->refreshCount(), before + 3);
+    QTest::qWait(10); // the replaced chits go
     EXPECT_EQ(tray->graphic(), a);
     const std::vector<StyleTypeMask> &styles = tray->collector().styles();
     ASSERT_FALSE(styles.empty());

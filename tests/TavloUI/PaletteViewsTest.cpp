@@ -17,7 +17,6 @@
 #include <TavloUI/Palettes/PaletteRulerAccessory.h>
 #include <TavloUI/Palettes/PaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteSidebarContainer.h>
-#include <TavloUI/Palettes/PaletteTabGroupView.h>
 #include <TavloUI/Palettes/StencilPalettes.h>
 
 #include <Vanta/VFPreference.h>
@@ -484,8 +483,9 @@ TEST_F(PaletteViewsTest, AFloatingWindowShowsItsColumnsSideBySide)
         EXPECT_FALSE(column->findChild<QWidget *>(QStringLiteral("paletteCollapseButton")));
     }
     EXPECT_EQ(rightStrips, 1);
-    // Each column stands in a container view of its own.
-    EXPECT_EQ(one.findChildren<PaletteContainerView *>().size(), 3);
+    // Each column is a plain column; the rounded container views are the document window's.
+    EXPECT_EQ(columns.size(), 3);
+    EXPECT_TRUE(one.findChildren<PaletteContainerView *>().isEmpty());
     // A drag over a column draws the drop bar at the bottom of its content.
     PaletteSidebar *first = columns.first();
     auto *wrapper = first->findChild<QWidget *>(QStringLiteral("paletteColumnDropTarget"));
@@ -501,32 +501,6 @@ TEST_F(PaletteViewsTest, AFloatingWindowShowsItsColumnsSideBySide)
     EXPECT_FALSE(content->dropTargeted());
     one.resize(900, 600);
     one.grab().save(QDir::temp().filePath(QStringLiteral("palette-window-columns.png")));
-}
-
-TEST_F(PaletteViewsTest, TabsSelectAndCollapseTheirGroup)
-{
-    const PaletteContainerPtr column = model->rightSidebar()->containers().first();
-    column->setCompact(false);
-    const PaletteGroupPtr group = column->paletteGroups()[3]; // font, label
-    PaletteTabGroupView view(group, column, 3, environment(model->rightSidebar()));
-    view.show();
-    auto tab = [&](const char *kind) {
-        return view.findChild<QToolButton *>(QStringLiteral("paletteTab.") + QLatin1String(kind));
-    };
-    ASSERT_TRUE(tab("label"));
-    QTest::mouseClick(tab("label"), Qt::LeftButton);
-    EXPECT_EQ(group->selectedType(), T::label);
-    EXPECT_EQ(model->groupSelectedPaletteType().value(group->id()), "label");
-    EXPECT_EQ(group->layoutPriority(), qint64(column->paletteGroups().size()));
-    settle();
-    EXPECT_TRUE(tab("label")->isChecked());
-    EXPECT_EQ(view.findChildren<QLabel *>().first()->text(), "The Label palette is not available yet.");
-
-    QTest::mouseDClick(tab("font"), Qt::LeftButton);
-    EXPECT_TRUE(group->collapsed());
-    EXPECT_EQ(model->groupsCollapsed(), QList<QUuid>{group->id()});
-    settle();
-    EXPECT_TRUE(view.findChildren<QLabel *>().isEmpty()); // a collapsed group shows its tabs only
 }
 
 TEST_F(PaletteViewsTest, TwoButtonsOfOneKindServeOneRequestOnce)

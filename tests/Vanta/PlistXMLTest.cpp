@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -213,6 +214,18 @@ TEST(PlistXML, EveryTruncationFailsCleanly)
     }
 }
 
+// Hands `bytes` over in pieces of `size`, as a file read in blocks would.
+static std::function<bool(QByteArray &)> piecesOf(const QByteArray &bytes, qsizetype size)
+{
+    return [bytes, size, offset = qsizetype(0)](QByteArray &piece) mutable {
+        if (offset >= bytes.size())
+            return false;
+        piece = bytes.mid(offset, size);
+        offset += size;
+        return true;
+    };
+}
+
 // Input that arrives in pieces (a file read in blocks, a decompressor's output) reads exactly as
 // the same bytes given whole, wherever the pieces break it: values, errors and their lines.
 TEST(PlistXML, InputInPiecesReadsAsTheWholeDoes)
@@ -233,14 +246,7 @@ TEST(PlistXML, InputInPiecesReadsAsTheWholeDoes)
         const Plist whole = PlistIO::read(bytes, &wholeError);
         for (qsizetype pieceSize : {1, 2, 3, 7, 64, 4096}) {
             SCOPED_TRACE(std::string(name) + ", pieces of " + std::to_string(pieceSize));
-            qsizetype offset = 0;
-            const auto next = [&](QByteArray &piece) {
-                if (offset >= bytes.size())
-                    return false;
-                piece = bytes.mid(offset, pieceSize);
-                offset += pieceSize;
-                return true;
-            };
+            const auto next = piecesOf(bytes, pieceSize);
             Error error;
             PlistIO::Format detected = PlistIO::Format::ASCII;
             const Plist pieces = PlistIO::read(next, &error, &detected);
@@ -250,6 +256,25 @@ TEST(PlistXML, InputInPiecesReadsAsTheWholeDoes)
             EXPECT_EQ(pieces, whole);
             EXPECT_EQ(error.code(), wholeError.code());
             EXPECT_EQ(error.localizedFailureReason(), wholeError.localizedFailureReason());
+        }
+    }
+}
+
+// A failure names the line it is on, however many lines went before and however the pieces cut
+// them (lines are counted eight bytes at a time, then byte by byte).
+TEST(PlistXML, FailureNamesItsLine)
+{
+    for (int lines : {0, 1, 7, 8, 9, 1000}) {
+        QByteArray text = "<plist><array>";
+        for (int i = 0; i < lines; ++i)
+            text += (i % 3 == 0 ? "\n" : "<string>x</string>\n");
+        text += "<bogus/></array></plist>";
+        for (qsizetype pieceSize : {qsizetype(5), qsizetype(13), text.size()}) {
+            SCOPED_TRACE("lines " + std::to_string(lines) + ", pieces of " + std::to_string(pieceSize));
+            Error error;
+            EXPECT_TRUE(PlistIO::read(piecesOf(text, pieceSize), &error).isNull());
+            EXPECT_TRUE(error.localizedFailureReason().endsWith(QStringLiteral("(line %1)").arg(lines + 1)))
+                << qPrintable(error.localizedFailureReason());
         }
     }
 }

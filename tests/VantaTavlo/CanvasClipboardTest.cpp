@@ -29,18 +29,13 @@ namespace {
 const QByteArray smallSVG = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
                             "<rect width='40' height='30' fill='blue'/></svg>";
 
-struct ClipboardFixture : ::testing::Test
+struct ClipboardFixture : EditingCommandsTest<CanvasClipboard>
 {
-    EditingTestHost host;
-    CanvasClipboard clipboard {host};
+    CanvasClipboard &clipboard = commands;
     std::shared_ptr<ShapedGraphic> a = ShapedGraphic::make(QRectF(100, 100, 40, 20));
     std::shared_ptr<ShapedGraphic> b = ShapedGraphic::make(QRectF(200, 150, 30, 30));
 
-    ClipboardFixture()
-    {
-        AppTestSupport::ensureApplication();
-        VFWithoutUndo(&host.undo, [&] { host.canvas->addGraphics({a, b}); });
-    }
+    ClipboardFixture() { host.addWithoutUndo({a, b}); }
 
     static void setClipboard(QMimeData *data) { QGuiApplication::clipboard()->setMimeData(data); }
 
@@ -392,17 +387,20 @@ TEST_F(ClipboardFixture, DuplicatesCascadeUntilTheSelectionChanges)
     EXPECT_EQ(edge.topLeft(), QPointF(0, 100 + s));
 }
 
-TEST_F(ClipboardFixture, DuplicatingGuidesAddsThemBesideTheClipboardsContent)
+// Duplicating guides leaves the clipboard alone: a later Paste pastes what was copied.
+TEST_F(ClipboardFixture, DuplicatingGuidesLeavesTheClipboardToWhatWasCopied)
 {
-    auto *data = new QMimeData;
-    data->setText(QStringLiteral("keep me"));
-    setClipboard(data);
+    host.canvasSelection.clearAndSelectGraphics({b});
+    clipboard.copy();
     auto guide = host.canvas->addVerticalGuide(70);
     host.canvasSelection.clearAndSelectGuides({guide});
     clipboard.duplicate();
     EXPECT_EQ(host.canvas->verticalGuides().size(), 2u);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("keep me"));
-    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(PasteboardTypes::GuidesPasteboardType));
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(PasteboardTypes::GuidesPasteboardType));
+    const GraphicList pasted = clipboard.paste();
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(pasted.front()->geometricBounds().size(), b->geometricBounds().size());
+    EXPECT_EQ(host.canvas->verticalGuides().size(), 2u) << "no guides pasted";
 }
 
 TEST_F(ClipboardFixture, PasteAboveLandsJustInFrontOfTheFirstSelectedGraphic)

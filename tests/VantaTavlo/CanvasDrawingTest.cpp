@@ -224,6 +224,28 @@ TEST_F(CanvasDrawing, GridThinsOutWhenZoomedOut)
     }
     grid->setDrawMajorGrid(false);
     EXPECT_FALSE(CanvasGridPass::layoutFor(*grid, 1.0).major);
+    // With one step the minor lines are the major ones: drawn once, as major lines while the
+    // major grid shows, else as minor lines.
+    grid->setMinorGridSteps(1);
+    EXPECT_TRUE(CanvasGridPass::layoutFor(*grid, 1.0).minor);
+    grid->setDrawMajorGrid(true);
+    EXPECT_FALSE(CanvasGridPass::layoutFor(*grid, 1.0).minor);
+    EXPECT_TRUE(CanvasGridPass::layoutFor(*grid, 1.0).major);
+}
+
+// A grid of one step with the major grid off shows on the canvas as in an export.
+TEST_F(CanvasDrawing, AOneStepGridWithoutMajorLinesShows)
+{
+    withGrid([](GridInfo &grid) {
+        grid.setShowsGrid(true);
+        grid.setMajorGridSpacing(50);
+        grid.setMinorGridSteps(1);
+        grid.setDrawMajorGrid(false);
+        grid.setGridColor(QColor(0, 0, 255));
+    });
+    const QImage image = viewImage(*h.view, QRect(0, 0, 200, 200));
+    EXPECT_TRUE(colorNear(image, QPoint(50, 125), QColor(0, 0, 255)));
+    EXPECT_FALSE(colorNear(image, QPoint(75, 125), QColor(0, 0, 255)));
 }
 
 TEST_F(CanvasDrawing, GridInFrontIsDrawnOverGraphics)

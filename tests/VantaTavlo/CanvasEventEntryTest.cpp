@@ -224,15 +224,13 @@ TEST_F(CanvasClickRules, AssistiveTechnologiesSeeTheGraphicsOfTheCanvas)
 
 namespace {
 
-struct CanvasWindowEntry : ::testing::Test
+struct CanvasWindowEntry : TextWindowTest
 {
     void SetUp() override
     {
-        ASSERT_TRUE(sandbox.isValid());
-        documents.setAutosaveFolder(sandbox.autosaveFolder());
-        GraphTextView::install();
-        window = std::make_unique<TextWindow>(documents, router, QRectF(100, 100, 200, 60),
-                                              AttributedString(QStringLiteral("Typing"), defaultTextAttributes()));
+        TextWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         canvas = qobject_cast<GraphicView *>(window->view);
         ASSERT_TRUE(canvas);
     }
@@ -244,10 +242,6 @@ struct CanvasWindowEntry : ::testing::Test
         return editing ? editing->editingGraphic() : nullptr;
     }
 
-    Sandbox sandbox;
-    VTDocumentController documents;
-    CommandRouter router;
-    std::unique_ptr<TextWindow> window;
     GraphicView *canvas = nullptr;
 };
 

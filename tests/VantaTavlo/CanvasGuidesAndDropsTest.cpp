@@ -84,15 +84,15 @@ TEST_F(GuideFixture, SnappingAndHitting)
     host.portfolio.setShowGuides(true);
     host.canvas->addVerticalGuide(13.5);
     auto horizontal = host.canvas->addHorizontalGuide(15);
-    EXPECT_EQ(guides.guidedPoint(QPointF(10, 10)), QPointF(13.5, 10));
-    EXPECT_EQ(guides.guidedPoint(QPointF(10, 12)), QPointF(13.5, 15));
-    EXPECT_EQ(guides.guideUnderPoint(QPointF(13.5, 15.5), QSizeF(2, 2)), horizontal); // horizontal wins
-    EXPECT_EQ(guides.guideUnderPoint(QPointF(13, 40), QSizeF(2, 2))->isVertical(), true);
-    EXPECT_EQ(guides.guideUnderPoint(QPointF(50, 40), QSizeF(2, 2)), nullptr);
+    EXPECT_EQ(GuideCommands::guidedPoint(host.canvas, QPointF(10, 10)), QPointF(13.5, 10));
+    EXPECT_EQ(GuideCommands::guidedPoint(host.canvas, QPointF(10, 12)), QPointF(13.5, 15));
+    EXPECT_EQ(GuideCommands::guideUnderPoint(host.canvas, QPointF(13.5, 15.5), QSizeF(2, 2)), horizontal); // horizontal wins
+    EXPECT_EQ(GuideCommands::guideUnderPoint(host.canvas, QPointF(13, 40), QSizeF(2, 2))->isVertical(), true);
+    EXPECT_EQ(GuideCommands::guideUnderPoint(host.canvas, QPointF(50, 40), QSizeF(2, 2)), nullptr);
     host.portfolio.setLockGuides(true);
-    EXPECT_EQ(guides.guideUnderPoint(QPointF(13.5, 15), QSizeF(2, 2)), nullptr);
+    EXPECT_EQ(GuideCommands::guideUnderPoint(host.canvas, QPointF(13.5, 15), QSizeF(2, 2)), nullptr);
     host.portfolio.setShowGuides(false);
-    EXPECT_EQ(guides.guidedPoint(QPointF(10, 10)), QPointF(10, 10));
+    EXPECT_EQ(GuideCommands::guidedPoint(host.canvas, QPointF(10, 10)), QPointF(10, 10));
 }
 
 TEST_F(GuideFixture, ShowingAndLockingDeselectGuides)

@@ -19,9 +19,11 @@
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/Shapes/VTSubpathPoints.h>
 
+#include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
@@ -286,6 +288,27 @@ TEST_F(CanvasSelection, ArrowKeysNudgeByScreenPointOrGridStep)
         ++undone;
     EXPECT_EQ(undone, 4) << "each nudge undoes on its own";
     EXPECT_EQ(a->bounds().topLeft(), QPointF(100, 100));
+}
+
+// However many graphics a nudge moves, their change goes out as one notice naming them all, so
+// observers look at the selection once.
+TEST_F(CanvasSelection, ANudgeOfManyGraphicsPostsOneChangeNotice)
+{
+    VTPortfolio *portfolio = h.canvas->portfolio();
+    std::vector<GraphicList> notices;
+    const NotificationToken token = portfolio->notificationCenter()->addObserver(
+        QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio, [&](const Notification &n) {
+            notices.push_back(n.userInfo.value(QString::fromLatin1(ModelNotifications::GraphicsKey)).value<GraphicList>());
+        });
+    selection().clearAndSelectGraphics({a, b, c});
+    h.key(Qt::Key_Right);
+    EXPECT_EQ(c->bounds().topLeft(), QPointF(101, 300));
+    ASSERT_EQ(notices.size(), 1u);
+    GraphicList named = notices.front();
+    std::sort(named.begin(), named.end());
+    GraphicList moved {a, b, c};
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(named, moved);
 }
 
 // A lone line label nudges on its line: Up and Down change its offset across the line

@@ -23,6 +23,9 @@
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Canvas/Overlay/HudPaletteChoice.h>
+#include <VantaTavlo/Preferences/PreferencesController.h>
+#include <VantaTavlo/TextEditor/CanvasTextEditing.h>
 #include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Tools/VTGraphicTool.h>
 #include <VantaTavlo/Tools/VTToolManager.h>
@@ -55,6 +58,7 @@
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QMimeData>
@@ -65,6 +69,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
+#include <QtTest/QTest>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -106,6 +111,24 @@ protected:
     }
 
     UndoManager *undo() const { return canvas->undoManager(); }
+
+    /// What the overlay draws of the selection, on a clear picture of the canvas view's size.
+    QImage drawnHandles() const
+    {
+        QImage picture(view->size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        view->drawHandles(painter);
+        return picture;
+    }
+    static bool isBlank(const QImage &picture)
+    {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) != 0)
+                    return false;
+        return true;
+    }
 
     void send(QWidget *widget, QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons,
               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -1159,6 +1182,29 @@ TEST_F(CanvasWindow, TheSelectionHudStepsAsideFromTheToolPaletteOnTheCanvas)
     scroll->setToolView(nullptr);
 }
 
+// Typing in the selected shape offers the text palettes; when the typing ends, even with the
+// text unchanged, the shape's palettes come back.
+TEST_F(CanvasWindow, TypingOffersTheTextPalettesUntilItEnds)
+{
+    SelectionHudPresenter *presenter = clickForHud(QPointF(200, 150));
+    ASSERT_TRUE(presenter && presenter->controller());
+    const QList<PaletteType> shapeList = presenter->controller()->hudPaletteTypes();
+    ASSERT_NE(shapeList, HudPaletteChoice::textEditingList());
+
+    const QPointF at = view->documentToView(QPointF(200, 150));
+    send(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    send(view, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    send(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->editingGraphic(), shape.get());
+    EXPECT_EQ(presenter->controller()->hudPaletteTypes(), HudPaletteChoice::textEditingList());
+    QTest::keyClick(view, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->editingGraphic(), nullptr);
+    EXPECT_EQ(presenter->controller()->hudPaletteTypes(), shapeList) << "the unchanged text left the HUD as it was";
+}
+
 TEST_F(CanvasWindow, DragsOverGroupsReachTheMemberAndHideTheHud)
 {
     auto other = ShapedGraphic::make(QRectF(100, 300, 100, 50));
@@ -1197,21 +1243,42 @@ TEST_F(CanvasWindow, DragsOverGroupsReachTheMemberAndHideTheHud)
     EXPECT_EQ(member.fillStyle()->color().toQColor(), QColor(Qt::blue));
 }
 
+// The selection's knobs give way while its text is typed in and while the point editor is
+// current; a picture being cropped keeps its knobs but shows no rotation control.
+TEST_F(CanvasWindow, KnobsGiveWayToTypingPointToolsAndCropping)
+{
+    const auto handles = [&] { return drawnHandles(); };
+    VFPreference::preferenceForKey(PreferencesController::DisplayRotationControlKey, true)->setBoolValue(true);
+    view->selection()->clearAndSelectGraphic(shape);
+    const QImage withRotation = handles();
+    ASSERT_FALSE(isBlank(withRotation));
+
+    ASSERT_TRUE(view->editText(shape));
+    EXPECT_TRUE(isBlank(handles())) << "typing";
+    VTModeController::forView(view)->textEditing()->endEditing();
+    ASSERT_EQ(handles(), withRotation);
+
+    VTModeController *modes = controller->modeController();
+    // (The pen lets go of the selection as it comes, so only the point editor shows it.)
+    modes->switchToTool(VTToolManager::sharedToolManager().toolNamed(QStringLiteral("VTBezierPointsTool")), false);
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_EQ(modes->currentTool()->className(), QStringLiteral("VTBezierPointsTool"));
+    EXPECT_TRUE(isBlank(handles())) << "the point editor draws the points itself";
+    modes->switchToSelectionMode();
+    view->selection()->clearAndSelectGraphic(shape);
+
+    VFPreference::preferenceForKey(PreferencesController::DisplayRotationControlKey, true)->setBoolValue(false);
+    const QImage withoutRotation = handles();
+    VFPreference::preferenceForKey(PreferencesController::DisplayRotationControlKey, true)->setBoolValue(true);
+    ASSERT_NE(withoutRotation, withRotation);
+    view->setCropEditingGraphic(shape);
+    EXPECT_EQ(handles(), withoutRotation) << "cropping: the knobs without the rotation control";
+    view->setCropEditingGraphic(nullptr);
+}
+
 TEST_F(CanvasWindow, AReadOnlyWindowShowsNoHandlesNorLockMarks)
 {
-    // What the overlay draws of the selection, on a clear picture of the canvas view's size.
-    const auto drawsHandles = [&] {
-        QImage picture(view->size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        view->drawHandles(painter);
-        painter.end();
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (qAlpha(picture.pixel(x, y)) != 0)
-                    return true;
-        return false;
-    };
+    const auto drawsHandles = [&] { return !isBlank(drawnHandles()); };
     view->selection()->clearAndSelectGraphic(shape);
     EXPECT_TRUE(drawsHandles()) << "knobs";
     VFWithoutUndo(undo(), [&] { shape->setIsLocked(true); });

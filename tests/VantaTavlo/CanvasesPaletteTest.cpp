@@ -36,6 +36,8 @@
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QDropEvent>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -288,6 +290,70 @@ TEST_F(CanvasesPaletteTest, DraggedRowsCarryTheirCanvasesAndTheCompactFormPicksO
     canvas(1)->setSheetTitle(QStringLiteral("Front"));
     EXPECT_EQ(compact.picker()->itemText(1), QStringLiteral("Front"));
     EXPECT_EQ(rowNames()[1], QStringLiteral("Front"));
+}
+
+// Dropping dragged rows on a canvas list, as the drag ends over it: between rows of the same
+// document the canvases move there; in another document's window they are copied in there,
+// graphics and all, and the source keeps them. Each drop is one undo step.
+TEST_F(CanvasesPaletteTest, DroppedRowsMoveWithinTheirDocumentAndAreCopiedIntoAnother)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    auto drop = [](QListWidget *target, const QMimeData &data, int beforeRow) {
+        const QRect rect = target->visualItemRect(target->item(std::min(beforeRow, target->count() - 1)));
+        const QPoint at = beforeRow < target->count() ? QPoint(rect.center().x(), rect.top() + 2)
+                                                      : QPoint(rect.center().x(), rect.bottom() - 2);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &enter);
+        QDropEvent event(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &event);
+        settle();
+        return event.isAccepted();
+    };
+
+    // "Section" dragged before "Plan".
+    clickRow(2);
+    std::unique_ptr<QMimeData> section(palette->listView()->dragData());
+    ASSERT_TRUE(section);
+    EXPECT_TRUE(drop(list(), *section, 0));
+    EXPECT_EQ(rowNames(), (QStringList {QStringLiteral("Section"), QStringLiteral("Plan"), QStringLiteral("Elevation")}));
+    document->undoManager()->undo();
+    settle();
+    EXPECT_EQ(rowNames(), (QStringList {QStringLiteral("Plan"), QStringLiteral("Elevation"), QStringLiteral("Section")}));
+
+    // "Plan", with its square, dragged into another document's list between its two canvases.
+    auto other = std::make_shared<VTTavloDocument>();
+    VFWithoutUndo(other->undoManager(), [&] {
+        for (const char *title : {"North", "South"})
+            other->portfolio()->addModel()->setSheetTitle(QString::fromLatin1(title));
+    });
+    documents.addDocument(other);
+    TavloWindowController *otherController = windows.showDocument(*other);
+    QPointer<VTWindow> otherWindow = otherController->window();
+    otherWindow->resize(1000, 700);
+    otherWindow->show();
+    settle();
+    auto *otherPalette = otherController->paletteSidebars()->leftSidebar()->findChild<CanvasView *>();
+    ASSERT_TRUE(otherPalette && otherPalette->listView());
+    clickRow(0);
+    std::unique_ptr<QMimeData> plan(palette->listView()->dragData());
+    ASSERT_TRUE(plan);
+    EXPECT_TRUE(drop(otherPalette->listView()->listWidget(), *plan, 1));
+    ASSERT_EQ(other->portfolio()->models().size(), 3u);
+    const VTModel *copied = other->portfolio()->models()[1].get();
+    EXPECT_EQ(copied->sheetTitle(), QStringLiteral("Plan"));
+    EXPECT_EQ(copied->graphics().size(), 1u);
+    EXPECT_EQ(otherController->viewModel()->currentModel(), copied);
+    EXPECT_EQ(document->portfolio()->models().size(), 3u) << "the source keeps its canvases";
+    other->undoManager()->undo();
+    settle();
+    EXPECT_EQ(other->portfolio()->models().size(), 2u);
+
+    // A read-only document takes nothing.
+    otherController->viewModel()->setReadOnly(true);
+    EXPECT_FALSE(drop(otherPalette->listView()->listWidget(), *plan, 0));
+    EXPECT_EQ(other->portfolio()->models().size(), 2u);
+    otherWindow->close();
+    settle();
 }
 
 TEST_F(CanvasesPaletteTest, RowsFollowTheCanvasUnitsAndTheMenuOpensCanvasInspectors)

@@ -13,10 +13,9 @@
 namespace {
 
 // A plus of shapes around a centre one, and one exactly on the diagonal.
-struct DirectionFixture : ::testing::Test
+struct DirectionFixture : EditingCommandsTest<DirectionalCommands>
 {
-    EditingTestHost host;
-    DirectionalCommands directions {host};
+    DirectionalCommands &directions = commands;
     std::shared_ptr<ShapedGraphic> centre = ShapedGraphic::make(QRectF(200, 200, 20, 20));
     std::shared_ptr<ShapedGraphic> left = ShapedGraphic::make(QRectF(100, 205, 20, 20));
     std::shared_ptr<ShapedGraphic> farLeft = ShapedGraphic::make(QRectF(20, 200, 20, 20));
@@ -26,8 +25,7 @@ struct DirectionFixture : ::testing::Test
 
     DirectionFixture()
     {
-        AppTestSupport::ensureApplication();
-        VFWithoutUndo(&host.undo, [&] { host.canvas->addGraphics({centre, left, farLeft, above, right, diagonal}); });
+        host.addWithoutUndo({centre, left, farLeft, above, right, diagonal});
         host.canvasSelection.clearAndSelectGraphic(centre);
     }
 };
@@ -104,18 +102,13 @@ struct TypingHost : EditingTestHost
     void endTextEditing() override { typing.reset(); }
 };
 
-struct TypingFixture : ::testing::Test
+struct TypingFixture : EditingCommandsTest<DirectionalCommands, TypingHost>
 {
-    TypingHost host;
-    DirectionalCommands directions {host};
+    DirectionalCommands &directions = commands;
     std::shared_ptr<ShapedGraphic> centre = ShapedGraphic::make(QRectF(200, 200, 20, 20));
     std::shared_ptr<ShapedGraphic> left = ShapedGraphic::make(QRectF(100, 205, 20, 20));
 
-    TypingFixture()
-    {
-        AppTestSupport::ensureApplication();
-        VFWithoutUndo(&host.undo, [&] { host.canvas->addGraphics({centre, left}); });
-    }
+    TypingFixture() { host.addWithoutUndo({centre, left}); }
 };
 
 } // namespace

@@ -151,17 +151,9 @@ TEST_F(DocumentEndToEndTest, FailedSavesLeaveTheOriginalAndTheDocumentAlone)
 
 TEST_F(DocumentEndToEndTest, AnAutosaveLeftByACrashIsOfferedAtTheNextStart)
 {
-    {
-        // The first process: a change, an autosave, and then it dies without shutting down.
-        auto crashing = std::make_unique<VTDocumentController>();
-        crashing->setAutosaveFolder(sandbox.autosaveFolder());
-        TavloAppDelegate firstDelegate(*crashing);
-        auto document = crashing->openDocument(original, false, nullptr);
-        ASSERT_TRUE(document);
-        ASSERT_TRUE(firstDelegate.router().perform(CommandIds::NewCanvas));
-        crashing->autosaveAllDocuments();
-        EXPECT_TRUE(crashing->pendingRecoveries().isEmpty()) << "its own autosaves are not offered to itself";
-    }
+    // The first process: a change, an autosave, and then it dies without shutting down; its
+    // own autosaves are not offered to itself.
+    ASSERT_TRUE(crashAfterAnEdit(sandbox.autosaveFolder(), original));
 
     QList<AutosaveEntry> offered;
     delegate.hooks().offerRecovery = [&](const QList<AutosaveEntry> &entries) { offered = entries; };

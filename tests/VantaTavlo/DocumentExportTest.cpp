@@ -18,6 +18,7 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Text/AttributedString.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
@@ -329,6 +330,32 @@ TEST_F(DocumentExportTest, TheExportedAreaIsTheOneTheCanvasShows)
             EXPECT_TRUE(isRed(image, 6, 6)) << "the graphic at the shown corner is in the picture's corner";
         }
         VFWithoutUndo(document.undoManager(), [&] { first->removeGraphic(corner); });
+    }
+}
+
+// Exports draw copies that belong to no canvas; a text tag in them still shows what it shows
+// on the canvas: the picture is the one of the same text typed out.
+TEST_F(DocumentExportTest, TextTagsShowTheCanvasLayerAndDocumentTheGraphicIsOn)
+{
+    setArea(VTExportAreaType::CurrentCanvas);
+    std::shared_ptr<ShapedGraphic> label;
+    VFWithoutUndo(document.undoManager(), [&] {
+        first->setSheetTitle(QStringLiteral("Floor Plan"));
+        first->layers().front()->setName(QStringLiteral("Walls"));
+        label = ShapedGraphic::make(QRectF(20, 55, 170, 40));
+        first->addGraphic(label);
+    });
+    auto pictureOf = [&](const QString &text) {
+        VFWithoutUndo(document.undoManager(), [&] { label->setTextContents(AttributedString(text)); });
+        return png();
+    };
+    const QImage blank = pictureOf(QString());
+    for (const auto &[tagged, typed] : {std::pair {"<%Canvas%>", "Floor Plan"}, std::pair {"<%Layer%>", "Walls"},
+                                        std::pair {"<%CanvasNumber%> of <%CanvasCount%>", "1 of 1"}}) {
+        SCOPED_TRACE(tagged);
+        const QImage expected = pictureOf(QString::fromLatin1(typed));
+        ASSERT_NE(expected, blank);
+        EXPECT_EQ(pictureOf(QString::fromLatin1(tagged)), expected);
     }
 }
 

@@ -32,11 +32,18 @@
 #include <VantaTavlo/Window/WindowMenus.h>
 #include <VantaTavlo/Window/WindowRestoration.h>
 #include <VantaTavlo/Window/WindowStatusBar.h>
+#include <VantaTavlo/Window/WindowStyleTray.h>
 #include <VantaTavlo/Window/WindowToolbar.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Palettes/PaletteContainer.h>
+#include <TavloUI/Palettes/PaletteGroup.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/Styles/VTStyleCell.h>
+#include <TavloUI/Styles/VTStyleMatrix.h>
+#include <TavloUI/Styles/VTStyleWidgetController.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Actions/DocumentJump.h>
@@ -134,13 +141,7 @@ protected:
         VFWithoutUndo(document->undoManager(), [&] { canvas(canvasIndex)->addGraphics(graphics); });
     }
 
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { AppTestSupport::settleEvents(); }
 
     Sandbox sandbox;
     VTDocumentController documents;
@@ -1854,4 +1855,107 @@ TEST_F(DocumentWindowCommandsTest, NoTwoItemsOfTheWindowShareAShortcut)
             seen.insert(keys, title);
         }
     }
+}
+
+// The toolbar -------------------------------------------------------------------------------------
+
+TEST_F(DocumentWindowCommandsTest, TheToolbarsStyleWidgetShowsTheSelectionsStylesAndOpensPalettes)
+{
+    TavloWindowController *controller = showNew(1);
+    WindowStyleTray *tray = controller->toolbarStyleWidget();
+    ASSERT_TRUE(tray);
+    QAction *item = controller->toolbar()->itemAction(QStringLiteral("StyleTray"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(controller->toolbar()->widgetForAction(item), tray->view()) << "the item shows the style widget";
+
+    auto shape = ShapedGraphic::make(QRectF(10, 10, 60, 40));
+    add(0, {shape});
+    controller->viewModel()->currentSelection()->clearAndSelectGraphics({shape});
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] {
+        VTStyleCell *all = tray->widgetController().allStylesMatrix()->cellAtRow(0, 0);
+        return all && all->cellStyle() != -1 && !all->image().isNull();
+    }, 2000)) << "the all-styles chit carries the selected shape's styles";
+    EXPECT_GT(tray->widgetController().stylesMatrix()->numberOfColumns(), 0);
+    const std::optional<QByteArray> data = tray->dataForStyle({{QStringLiteral("StyleType"), 1}});
+    ASSERT_TRUE(data);
+    EXPECT_FALSE(data->isEmpty());
+
+    // A double click on a fill chit brings up the fill palette of the active window.
+    controller->window()->activateWindow();
+    QApplication::setActiveWindow(controller->window());
+    PaletteModel &palettes = controller->paletteSidebars()->paletteModel();
+    WindowStyleTray::presentInspectors({QStringLiteral("com.vantaworks.VantaTavlo.FillInspector")});
+    settle();
+    EXPECT_EQ(palettes.highlightedPalette.get(), PaletteType::fill);
+}
+
+TEST_F(DocumentWindowCommandsTest, TheToolbarsContextMenuSwitchesItsDisplayModeAndHidesIt)
+{
+    TavloWindowController *controller = showNew(1);
+    WindowToolbar *toolbar = controller->toolbar();
+    QMenu *menu = toolbar->displayModeMenu();
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    const QList<QAction *> items = menu->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Icon and Text"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("Icon Only"));
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_TRUE(items[0]->isChecked());
+    items[1]->trigger();
+    EXPECT_EQ(toolbar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    EXPECT_TRUE(items[1]->isChecked());
+    EXPECT_FALSE(items[0]->isChecked());
+    items[0]->trigger();
+    EXPECT_EQ(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    ASSERT_TRUE(toolbar->isVisible());
+    items[3]->trigger();
+    EXPECT_FALSE(toolbar->isVisible());
+}
+
+TEST_F(DocumentWindowCommandsTest, APopoverClosingRuleChangeClosesThePopoversOfThatPaletteOnly)
+{
+    VFPreference *rule = VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey), true);
+    const bool original = rule->boolValue();
+    rule->setBoolValue(false); // popovers that stay until closed
+    TavloWindowController *controller = showNew(1);
+    PaletteEnvironment environment;
+    environment.viewModel = controller->viewModel().get();
+    environment.paletteModel = &controller->paletteSidebars()->paletteModel();
+    const auto open = [&](PaletteType type) -> QPointer<QWidget> {
+        const PalettePtr palette = Palette::make(type);
+        return PalettePopovers::popover(palette, PaletteContainer::make({PaletteGroup::make({palette})}), environment,
+                                        controller->toolbar(), Qt::BottomEdge);
+    };
+    const QPointer<QWidget> align = open(PaletteType::align);
+    const QPointer<QWidget> secondAlign = open(PaletteType::align);
+    const QPointer<QWidget> layout = open(PaletteType::layout);
+    settle();
+    ASSERT_TRUE(align && secondAlign && layout);
+    ASSERT_TRUE(align->isVisible() && secondAlign->isVisible() && layout->isVisible());
+    controller->closePopover(PaletteTypes::rawValue(PaletteType::align));
+    settle();
+    EXPECT_TRUE(!align || !align->isVisible());
+    EXPECT_TRUE(!secondAlign || !secondAlign->isVisible()) << "every popover of the type closes";
+    ASSERT_TRUE(layout && layout->isVisible());
+    // The popover's header asks the window to close its palette's popovers when the rule changes.
+    rule->setBoolValue(true);
+    settle();
+    EXPECT_TRUE(!layout || !layout->isVisible());
+    rule->setBoolValue(original);
+}
+
+TEST_F(DocumentWindowCommandsTest, TheWindowsIconIsTheDocumentsPreviewOfItsFirstCanvasAsSaved)
+{
+    TavloWindowController *controller = showNew(1);
+    const QImage before = controller->window()->windowIcon().pixmap(128, 128).toImage();
+    ASSERT_FALSE(before.isNull()) << "a document's window has its icon from the start";
+    auto shape = ShapedGraphic::make(QRectF(10, 10, 300, 200));
+    add(0, {shape});
+    Error error;
+    ASSERT_TRUE(documents.saveDocumentAs(*document, sandbox.path(QStringLiteral("Icon.tavlo")), DocumentTypes::Tavlo, &error))
+        << error.toString().toStdString();
+    settle();
+    const QImage after = controller->window()->windowIcon().pixmap(128, 128).toImage();
+    EXPECT_NE(before, after) << "the saved canvas's miniature shows in the icon";
 }

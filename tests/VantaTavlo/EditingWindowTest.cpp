@@ -554,6 +554,48 @@ TEST_F(EditingWindowTest, ReturnAndTabMoveTextEditingThroughTheCanvas)
     EXPECT_EQ(editing->editingGraphic(), texts.back().get()) << "backwards: the last text";
 }
 
+// Typing in a cell of a selected table, a copy of the table beside it goes on in the copy's
+// cell at the same place; a copy made while nothing is typed starts in its first cell.
+TEST_F(EditingWindowTest, ACopyBesideATableTypesInTheCellAtTheSamePlace)
+{
+    GraphicList cells;
+    for (int i = 0; i < 4; ++i)
+        cells.push_back(ShapedGraphic::make(QRectF(300 + 40 * (i % 2), 60 + 30 * (i / 2), 40, 30)));
+    const auto table = TableGroup::tableWithGraphics(cells, 2, 2);
+    ASSERT_NE(table, nullptr);
+    VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(table); });
+    CanvasTextEditing *editing = VTModeController::forView(view)->textEditing();
+    auto *canvasView = qobject_cast<GraphicView *>(view);
+    router.validateAllActions();
+    const auto copyBelow = [&]() -> const TableGroup * {
+        if (!router.perform(Ids::AddGraphicInDirection, 3u))
+            return nullptr;
+        const GraphicList copies = view->selection()->selectedGraphics();
+        return copies.size() == 1 ? dynamic_cast<const TableGroup *>(copies.front().get()) : nullptr;
+    };
+
+    // Return types in the selected table's first cell.
+    view->selection()->clearAndSelectGraphic(table);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(editing->editingGraphic(), cells[0].get());
+    const TableGroup *copy = copyBelow();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(editing->editingGraphic(), copy->graphicAtRow(0, 0).get()) << "the copy takes the typing";
+
+    // Typing in the second cell (as Tab moves it there), the copy's second cell takes it.
+    editing->endEditing();
+    view->selection()->clearAndSelectGraphic(table);
+    ASSERT_TRUE(canvasView->editText(cells[1]));
+    copy = copyBelow();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(editing->editingGraphic(), copy->graphicAtRow(0, 1).get()) << "the same cell of the copy";
+
+    editing->endEditing();
+    copy = copyBelow();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(editing->editingGraphic(), copy->graphicAtRow(0, 0).get()) << "not typing: the first cell";
+}
+
 } // namespace
 
 namespace {

@@ -25,6 +25,10 @@
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Text/TextAttributes.h>
+#include <TavloShapes/TextStyles/VSNamedStyle.h>
+#include <TavloShapes/TextStyles/VSStyleAttribute.h>
+#include <TavloShapes/TextStyles/VSStyleContext.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -76,6 +80,20 @@ protected:
             << error.toString().toStdString();
         return path;
     }
+
+    /// The top-level items (one a canvas) our outline import reads from an exported package.
+    static PlistArray outlineCanvases(const QString &package)
+    {
+        Error error;
+        const std::optional<PlistDictionary> outline = VTOutlinerXMLConverter::convertFile(package, &error);
+        EXPECT_TRUE(outline) << error.toString().toStdString();
+        if (!outline)
+            return {};
+        using namespace OutlineKeys;
+        return (*outline)[QString::fromLatin1(TLOutlineRootItemKey)].toDictionary()[QString::fromLatin1(TLItemChildrenKey)].toArray();
+    }
+    static QString itemTitle(const Plist &item) { return item[QString::fromLatin1(OutlineKeys::TLItemColumnsKey)].at(0).toString(); }
+    static PlistArray itemChildren(const Plist &item) { return item[QString::fromLatin1(OutlineKeys::TLItemChildrenKey)].toArray(); }
 
     /// The document our Visio import makes of the drawing at `path`; null (with a failure) when it fails.
     static std::shared_ptr<GraphDocument> importVisio(const QString &path)
@@ -246,16 +264,12 @@ TEST_F(ExportWritersTest, TheOutlinePackageIsWellFormedAndOurImportReadsItBack)
     const ExportFixture::Run lint = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), contents});
     EXPECT_EQ(lint.exitCode, 0) << lint.errors.toStdString();
 
-    Error error;
-    const std::optional<PlistDictionary> outline = VTOutlinerXMLConverter::convertFile(package, &error);
-    ASSERT_TRUE(outline) << error.toString().toStdString();
-    using namespace OutlineKeys;
-    const PlistArray &canvases =
-        (*outline)[QString::fromLatin1(TLOutlineRootItemKey)].toDictionary()[QString::fromLatin1(TLItemChildrenKey)].toArray();
+    const PlistArray canvases = outlineCanvases(package);
     ASSERT_EQ(canvases.size(), 2);
-    auto title = [](const Plist &item) { return item[QString::fromLatin1(TLItemColumnsKey)].at(0).toString(); };
+    using namespace OutlineKeys;
+    auto title = itemTitle;
     auto note = [](const Plist &item) { return item[QString::fromLatin1(TLItemColumnsKey)].at(1).toString(); };
-    auto children = [](const Plist &item) { return item[QString::fromLatin1(TLItemChildrenKey)].toArray(); };
+    auto children = itemChildren;
     EXPECT_EQ(title(canvases.at(0)), QStringLiteral("Plan A/B"));
     EXPECT_EQ(title(canvases.at(1)), QStringLiteral("Site"));
     // The line leads from Start to End: End sits under Start, which keeps its note.
@@ -269,6 +283,35 @@ TEST_F(ExportWritersTest, TheOutlinePackageIsWellFormedAndOurImportReadsItBack)
     QString hostile = ExportFixture::hostileText();
     hostile.remove(QChar(7));
     EXPECT_TRUE(std::any_of(plan.begin(), plan.end(), [&](const Plist &item) { return title(item) == hostile; }));
+}
+
+// The document's named styles go out as the outline's named-style list, and an item's style
+// inherits those its graphic's text cascades on: read back, the item's text looks as they say,
+// through a named style inheriting another.
+TEST_F(ExportWritersTest, TheOutlineCarriesTheNamedStylesItsTextsInherit)
+{
+    VFWithoutUndo(document().undoManager(), [&] {
+        VSStyleContext &styles = document().portfolio()->styleContext();
+        const VSNamedStylePtr heading = styles.addNamedStyle(QStringLiteral("Heading"));
+        heading->setValue(24.0, VSStyleAttribute::fontSize(), false);
+        heading->setValue(double(FontWeight::Bold), VSStyleAttribute::fontWeight(), false);
+        const VSNamedStylePtr loud = styles.addNamedStyle(QStringLiteral("Loud"));
+        loud->setValue(QColor(255, 0, 0), VSStyleAttribute::fontFillColor(), false);
+        ASSERT_TRUE(loud->setCascadeStyles({heading}));
+        auto *start = dynamic_cast<SolidGraphic *>(drawing.linkedRectangle.get());
+        ASSERT_TRUE(start);
+        ASSERT_TRUE(start->textStyle()->setCascadeStyles({loud}));
+    });
+    const QString package = exportAs(ExportType::OutlinerXML, QStringLiteral("styled.xmlvoutline"), VTExportAreaType::EntireDocument);
+    const PlistArray canvases = outlineCanvases(package);
+    ASSERT_FALSE(canvases.empty());
+    const PlistArray plan = itemChildren(canvases.at(0));
+    const auto start = std::find_if(plan.begin(), plan.end(), [&](const Plist &item) { return itemTitle(item) == u"Start"; });
+    ASSERT_NE(start, plan.end());
+    const PlistDictionary look = start->toDictionary().arrayValue(u"ColStyles").at(0).toDictionary();
+    EXPECT_DOUBLE_EQ(look.stringValue(u"font-size").toDouble(), 24.0);
+    EXPECT_GT(look.stringValue(u"font-weight").toDouble(), 8.5);
+    EXPECT_EQ(look.stringValue(u"font-fill"), QStringLiteral("1 0 0 1"));
 }
 
 TEST_F(ExportWritersTest, AnExportedOutlineReopensThroughOpenByItsExtension)

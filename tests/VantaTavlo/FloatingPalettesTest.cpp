@@ -59,13 +59,7 @@ protected:
         PaletteWindowDataManager::shared().setStorageRead(false);
         PaletteModel::PaletteWindowsCreated = false;
     }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { AppTestSupport::settleEvents(); }
     TavloWindowController *openShown(const QString &name, int canvases = 1)
     {
         const QString path = sandbox.path(name);

@@ -1,5 +1,5 @@
-// The Window menu's Inspectors submenu: its numbering, how an item reaches its palette through
-// the window's palette model, and the submenu and the Help items in a real document window.
+// The Window menu's Inspectors submenu: its numbering, how an item opens its palette in the
+// front document window (as the window's own palette command does), and the Help items.
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Documents/ResourceFolders.h>
@@ -19,6 +19,8 @@
 #include <TavloUI/Palettes/PaletteContainerGroup.h>
 #include <TavloUI/Palettes/PaletteGroup.h>
 #include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/Palettes/PaletteWindow.h>
+#include <TavloUI/Palettes/PaletteWindowData.h>
 
 #include <Vanta/Error.h>
 
@@ -88,39 +90,6 @@ TEST(InspectorsMenuTest, ShownItemsAreNumberedInOrderAndHiddenOnesTakeNoNumber)
     }
 }
 
-TEST(InspectorsMenuTest, OpeningAKindShowsSelectsOrAddsItsPaletteAndHighlightsIt)
-{
-    ensureApplication();
-    Sandbox sandbox;
-    PaletteModel::registerDefaults();
-    PaletteModel model;
-
-    // In a tab group behind another tab, and hidden.
-    PalettePtr shadow;
-    PaletteGroupPtr group = groupHolding(model, PaletteType::shadow, &shadow);
-    ASSERT_TRUE(group && shadow);
-    const QUuid column = model.rightSidebar()->containers().first()->id();
-    model.hide({shadow}, group->id(), column);
-    group = groupHolding(model, PaletteType::shadow, &shadow);
-    ASSERT_TRUE(shadow->hidden());
-    ASSERT_NE(group->selectedType(), PaletteType::shadow);
-    ASSERT_TRUE(InspectorsMenu::openPalette(model, PaletteType::shadow));
-    group = groupHolding(model, PaletteType::shadow, &shadow);
-    EXPECT_FALSE(shadow->hidden());
-    EXPECT_EQ(group->selectedType(), PaletteType::shadow);
-    EXPECT_FALSE(group->collapsed());
-    EXPECT_EQ(model.highlightedPalette.get(), PaletteType::shadow);
-
-    // A kind the layout does not hold goes into the right sidebar.
-    ASSERT_FALSE(groupHolding(model, PaletteType::references));
-    ASSERT_TRUE(InspectorsMenu::openPalette(model, PaletteType::references));
-    group = groupHolding(model, PaletteType::references);
-    ASSERT_TRUE(group);
-    EXPECT_EQ(group->selectedType(), PaletteType::references);
-    EXPECT_EQ(model.rightSidebar()->containers().first()->groupWithId(group->id()), group);
-    EXPECT_EQ(model.highlightedPalette.get(), PaletteType::references);
-}
-
 TEST(InspectorsMenuTest, TheWindowsInspectorItemsAndHelpItemsReachWhatTheySay)
 {
     ensureApplication();
@@ -132,7 +101,7 @@ TEST(InspectorsMenuTest, TheWindowsInspectorItemsAndHelpItemsReachWhatTheySay)
     TavloAppDelegate delegate {documents};
     DocumentWindows windows(documents, delegate.router());
     windows.hooks().askToSave = [](VTAbstractDocument &, QWidget *) { return DocumentWindows::SaveAnswer::DontSave; };
-    delegate.hooks().frontPaletteModel = [&windows] { return InspectorsMenu::frontPaletteModel(windows); };
+    delegate.hooks().frontWindowController = [&windows] { return InspectorsMenu::frontController(windows); };
 
     const QString path = sandbox.path(QStringLiteral("Plan.tavlo"));
     ASSERT_TRUE(writeDocument(path, 1));
@@ -165,24 +134,58 @@ TEST(InspectorsMenuTest, TheWindowsInspectorItemsAndHelpItemsReachWhatTheySay)
     EXPECT_EQ(groupHolding(model, PaletteType::fill)->selectedType(), PaletteType::fill);
     EXPECT_EQ(model.highlightedPalette.get(), PaletteType::fill);
 
-    // The context palette ("Properties") comes into the right sidebar from its item, and shows
-    // for the window's tool there (in the popover of its button where the column is compact,
-    // though the button was made after the request).
+    // A palette hidden behind another tab is shown and selected.
+    PalettePtr shadow;
+    PaletteGroupPtr group = groupHolding(model, PaletteType::shadow, &shadow);
+    ASSERT_TRUE(group && shadow);
+    const QUuid column = model.rightSidebar()->containers().first()->id();
+    model.hide({shadow}, group->id(), column);
+    ASSERT_TRUE(groupHolding(model, PaletteType::shadow, &shadow)->palettes().size() > 0 && shadow->hidden());
+    window->findChild<QAction *>(QStringLiteral("inspector.shadow"))->trigger();
+    QCoreApplication::processEvents();
+    group = groupHolding(model, PaletteType::shadow, &shadow);
+    EXPECT_FALSE(shadow->hidden());
+    EXPECT_EQ(group->selectedType(), PaletteType::shadow);
+
+    // A kind no sidebar holds opens where the window's own palette command opens it: in a
+    // floating window, not in a sidebar.
+    const qsizetype floating = PaletteWindowDataManager::shared().windows().size();
+    ASSERT_FALSE(groupHolding(model, PaletteType::references));
+    ASSERT_TRUE(delegate.router().perform(CommandIds::ShowPalette, PaletteTypes::rawValue(PaletteType::references)));
+    EXPECT_FALSE(groupHolding(model, PaletteType::references));
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().size(), floating + 1);
+
+    // A single stencil opened from the resources opens as a palette of the window's palette
+    // model, in a floating palette window.
+    const QString stencil = sandbox.path(QStringLiteral("Arrows.tstencil"));
+    ASSERT_TRUE(writeDocument(stencil, 1));
+    const qsizetype paletteWindows = PaletteWindow::paletteWindows().size();
+    delegate.showIndividualStencil(stencil);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PaletteWindow::paletteWindows().size(), paletteWindows + 1);
+    bool recorded = false;
+    for (const PaletteWindowData &record : PaletteWindowDataManager::shared().windows())
+        for (const PaletteContainerPtr &container : record.group ? record.group->containers() : PaletteContainerList {})
+            for (const PaletteGroupPtr &stencils : container->paletteGroups())
+                for (const PalettePtr &palette : stencils->palettes())
+                    recorded = recorded || palette->stencilURL() == QUrl::fromLocalFile(stencil);
+    EXPECT_TRUE(recorded) << "the stencil's palette window is remembered";
+
+    // The context palette ("Properties"), which the window's layout does not hold, opens in a
+    // floating palette window and shows the window's tool there.
     QAction *properties = window->findChild<QAction *>(QStringLiteral("inspector.smart"));
     ASSERT_TRUE(properties);
+    ASSERT_FALSE(groupHolding(model, PaletteType::smart));
     properties->trigger();
     for (int turn = 0; turn < 5; ++turn) {
         QTest::qWait(10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    ASSERT_TRUE(groupHolding(model, PaletteType::smart));
-    EXPECT_EQ(groupHolding(model, PaletteType::smart)->selectedType(), PaletteType::smart);
-    QWidget *sidebar = controller->paletteSidebars()->rightSidebar();
-    auto *context = sidebar->findChild<ContextPalette *>();
-    // A compact column shows it as a button, which opens its popover by itself.
-    for (QWidget *popover : PalettePopovers::openPopovers())
+    EXPECT_FALSE(groupHolding(model, PaletteType::smart));
+    ContextPalette *context = nullptr;
+    for (PaletteWindow *floating : PaletteWindow::paletteWindows())
         if (!context)
-            context = popover->findChild<ContextPalette *>();
+            context = floating->findChild<ContextPalette *>();
     ASSERT_TRUE(context);
     ASSERT_FALSE(context->sections().empty());
     EXPECT_EQ(context->sections().front(), ContextPaletteSection::tool);

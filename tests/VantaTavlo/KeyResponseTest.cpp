@@ -36,25 +36,18 @@ struct PaintCounter : QObject
     QRegion area;
 };
 
-struct KeyResponse : ::testing::Test
+struct KeyResponse : TextWindowTest
 {
     void SetUp() override
     {
-        ASSERT_TRUE(sandbox.isValid());
-        documents.setAutosaveFolder(sandbox.autosaveFolder());
-        GraphTextView::install();
-        window = std::make_unique<TextWindow>(documents, router, QRectF(100, 100, 200, 60),
-                                              AttributedString(QStringLiteral("Typing"), defaultTextAttributes()));
+        TextWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         QWidget *top = window->view->window();
         top->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(top));
         window->view->setFocus();
     }
-
-    Sandbox sandbox;
-    VTDocumentController documents;
-    CommandRouter router;
-    std::unique_ptr<TextWindow> window;
 };
 
 } // namespace

@@ -29,11 +29,14 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QTreeWidgetItemIterator>
 #include <Vanta/UndoManager.h>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtTest/QTest>
+
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -409,6 +412,44 @@ TEST_F(KeyboardShortcutsControllerTest, TheEditorRecordsFiltersAndKeepsOwnSets)
     window.undoManager().undo();
     EXPECT_EQ(controller->activeSetName(), active);
     EXPECT_EQ(tools.toolNamed(QStringLiteral("VTSelectionTool"))->hotKey(), u'k');
+}
+
+TEST_F(KeyboardShortcutsControllerTest, ClearingAFilterBringsBackTheCollapsedGroupsAndTheScrollPosition)
+{
+    fileMenu();
+    auto controller = makeController();
+    KeyboardShortcutsWindow window(*controller);
+    window.resize(420, 220);
+    window.show();
+    QCoreApplication::processEvents();
+    QTreeWidget *outline = window.outline();
+    const auto group = [&](const QString &label) -> QTreeWidgetItem * {
+        for (QTreeWidgetItemIterator it(outline); *it; ++it)
+            if ((*it)->text(0) == label && (*it)->childCount() > 0)
+                return *it;
+        return nullptr;
+    };
+    ASSERT_TRUE(group(QStringLiteral("File")));
+    group(QStringLiteral("File"))->setExpanded(false); // as a click on its disclosure triangle does
+    QCoreApplication::processEvents();
+    QScrollBar *scroll = outline->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 2) << "the outline is long enough to scroll";
+    const int position = scroll->maximum() / 2;
+    scroll->setValue(position);
+
+    window.searchField()->setText(QStringLiteral("Save"));
+    EXPECT_EQ(outline->topLevelItemCount(), 1) << "filtered, a flat list";
+    window.searchField()->clear();
+    ASSERT_TRUE(group(QStringLiteral("File")));
+    EXPECT_FALSE(group(QStringLiteral("File"))->isExpanded()) << "the group collapsed before stays collapsed";
+    EXPECT_TRUE(group(QStringLiteral("MENUS"))->isExpanded());
+    EXPECT_EQ(scroll->value(), position) << "at the former scroll position";
+
+    // Unfiltered reloads (after a recording, say) keep both too; an expanded group stays so.
+    group(QStringLiteral("File"))->setExpanded(true);
+    window.conflictsButton()->setChecked(true);
+    window.conflictsButton()->setChecked(false);
+    EXPECT_TRUE(group(QStringLiteral("File"))->isExpanded());
 }
 
 TEST_F(KeyboardShortcutsControllerTest, ACopyOfABuiltinSetNeverOverwritesAnOwnSetAndOpensItsRenameField)

@@ -80,13 +80,7 @@ protected:
         const QList<TavloWindowController *> controllers = windows.controllersFor(document.get());
         return controllers.isEmpty() ? nullptr : controllers.front();
     }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { AppTestSupport::settleEvents(); }
     /// The kinds of each visible column of a sidebar widget, column by column.
     static QList<QStringList> columnsOf(QWidget *sidebar)
     {
@@ -175,6 +169,15 @@ TEST_F(PaletteSidebarsTest, APaletteMovedToTheOtherSidebarKeepsItsPlace)
     EXPECT_EQ(left[1], QStringList({"tool"}));
     ASSERT_EQ(columnsOf(sidebars.rightSidebar()).size(), 2);
     EXPECT_TRUE(sidebars.paletteModel().rightSidebar()->containers()[0]->compact());
+    // Each column stands in a container view, inset by 8 points on every side but where it
+    // follows another column; the tool palette's alone gets the tool column's kind.
+    const QList<PaletteContainerView *> views = sidebars.leftSidebar()->findChildren<PaletteContainerView *>();
+    ASSERT_EQ(views.size(), 2);
+    EXPECT_EQ(views[0]->contentsMargins(), QMargins(8, 8, 8, 8));
+    EXPECT_EQ(views[1]->contentsMargins(), QMargins(0, 8, 8, 8));
+    EXPECT_FALSE(views[0]->isToolContainer() || views[0]->sidebar()->isToolColumn());
+    EXPECT_TRUE(views[1]->isToolContainer() && views[1]->sidebar()->isToolColumn());
+    EXPECT_EQ(sidebars.toolColumn(), views[1]);
     const QImage shot = controller->window()->grab().toImage();
     shot.save(sandbox.path(QStringLiteral("window.png")));
 
@@ -533,11 +536,14 @@ TEST_F(PaletteSidebarsTest, MovingOrDoubleClickingADividerCompactsTheColumnBesid
 
     // The divider right of the canvas, placed so that the right sidebar's first column would
     // be `width` wide. Only a width past the threshold (40) switches the column.
+    // Each column stands in its container view, inset on its sides.
     auto moveTo = [&](int width) {
         double others = 0;
         RoundedPaletteSidebar *current = sidebars.columnBesideDivider(2);
-        for (RoundedPaletteSidebar *other : sidebars.rightSidebar()->findChildren<RoundedPaletteSidebar *>())
-            if (other != current && !other->isHidden())
+        for (PaletteContainerView *other : sidebars.rightSidebar()->findChildren<PaletteContainerView *>())
+            if (other->sidebar() == current)
+                others += other->contentsMargins().left() + other->contentsMargins().right();
+            else if (!other->isHidden())
                 others += other->width();
         sidebars.dividerMoved(int(splitter->width() - splitter->handleWidth() - others - width), 2);
         settle();

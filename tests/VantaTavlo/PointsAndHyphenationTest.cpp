@@ -76,7 +76,7 @@ struct PointsFixture : ::testing::Test, WithApplication
 
     void place(const GraphicList &graphics)
     {
-        VFWithoutUndo(&host.undo, [&] { host.canvas->addGraphics(graphics); });
+        host.addWithoutUndo(graphics);
         host.canvasSelection.clearAndSelectGraphics(graphics);
     }
     void clear()

@@ -75,18 +75,6 @@ protected:
         ASSERT_TRUE(document->isDocumentEdited());
     }
 
-    /// A first process that changed the original, autosaved and died without shutting down.
-    void crashAfterAnEdit()
-    {
-        auto crashing = std::make_unique<VTDocumentController>();
-        crashing->setAutosaveFolder(sandbox.autosaveFolder());
-        TavloAppDelegate firstDelegate(*crashing);
-        auto document = crashing->openDocument(original, false, nullptr);
-        ASSERT_TRUE(document);
-        ASSERT_TRUE(firstDelegate.router().perform(CommandIds::NewCanvas));
-        crashing->autosaveAllDocuments();
-    }
-
     /// Starts up with the recovery question, answered with `key` as soon as it is up.
     void startAndAnswerWith(Qt::Key key)
     {
@@ -156,7 +144,7 @@ TEST_F(QuitAndRecoveryTest, QuitSavesDocumentsWithAFileAndAsksAboutTheOthers)
 
 TEST_F(QuitAndRecoveryTest, RecoveryReplacesTheOpenDocumentsContentInItsOneWindow)
 {
-    crashAfterAnEdit();
+    ASSERT_TRUE(crashAfterAnEdit(sandbox.autosaveFolder(), original));
     // The document is open already (the start opened it) when the question comes.
     Error error;
     auto open = documents.openDocument(original, true, &error);
@@ -185,7 +173,7 @@ TEST_F(QuitAndRecoveryTest, RecoveryReplacesTheOpenDocumentsContentInItsOneWindo
 
 TEST_F(QuitAndRecoveryTest, RecoveryOpensOneWindowWithTheRecoveredContent)
 {
-    crashAfterAnEdit();
+    ASSERT_TRUE(crashAfterAnEdit(sandbox.autosaveFolder(), original));
     startAndAnswerWith(Qt::Key_Enter);
     ASSERT_EQ(documents.documents().size(), 1u);
     const auto recovered = documents.documents().front();

@@ -26,7 +26,7 @@ struct StructureFixture : ::testing::Test, WithApplication
 
     StructureFixture()
     {
-        VFWithoutUndo(&host.undo, [&] { host.canvas->addGraphics({a, b}); });
+        host.addWithoutUndo({a, b});
         host.canvasSelection.clearAndSelectGraphics({a, b});
     }
 };

@@ -630,6 +630,30 @@ TEST_F(CanvasToolsTest, TheShapeToolSnapsToTheGridAndLeavesGuidesToBeDragged)
     modes->switchToSelectionMode();
 }
 
+// Shown guides catch the corners of a shape and the ends of a line within four points; hidden
+// guides catch nothing.
+TEST_F(CanvasToolsTest, NewGraphicsLandOnTheGuidesNearThem)
+{
+    VFWithoutUndo(undo(), [&] {
+        model()->addGuide(VTManualGuide::make(true, 203));
+        model()->addGuide(VTManualGuide::make(false, 296));
+        model()->portfolio()->setShowGuides(true);
+    });
+    drawShape(QPointF(99, 100), QPointF(200, 300));
+    EXPECT_EQ(graphics().front()->bounds(), QRectF(99, 100, 104, 196));
+
+    modes->switchToTool(tool("VTLineTool"), true);
+    drag(QPointF(206, 400), QPointF(300, 293));
+    auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->points(), (std::vector<QPointF> {{203, 400}, {300, 296}}));
+
+    VFWithoutUndo(undo(), [&] { model()->portfolio()->setShowGuides(false); });
+    drawShape(QPointF(99, 500), QPointF(200, 600));
+    EXPECT_EQ(graphics().front()->bounds(), QRectF(99, 500, 101, 100));
+    modes->switchToSelectionMode();
+}
+
 TEST_F(CanvasToolsTest, TheCursorShowsWhatAPressWouldDo)
 {
     const auto shape = drawShape(QPointF(100, 100), QPointF(200, 200));

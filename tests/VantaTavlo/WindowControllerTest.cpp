@@ -86,13 +86,29 @@ protected:
         return document;
     }
 
-    static void settle()
+    /// Writes a document of `canvases` canvases under `name` in the sandbox and opens it.
+    std::shared_ptr<VTAbstractDocument> openWritten(const QString &name, int canvases)
     {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        const QString path = sandbox.path(name);
+        EXPECT_TRUE(AppTestSupport::writeDocument(path, canvases));
+        return open(path);
     }
+
+    /// Saves `document`, closes its window (nothing left to ask) and opens the file again.
+    std::shared_ptr<VTAbstractDocument> saveCloseAndReopen(VTAbstractDocument &document,
+                                                           TavloWindowController &controller)
+    {
+        const QString path = document.fileURL();
+        Error error;
+        EXPECT_TRUE(documents.saveDocument(document, &error)) << error.toString().toStdString();
+        answer = DocumentWindows::SaveAnswer::DontSave;
+        EXPECT_TRUE(controller.window()->close());
+        settle();
+        EXPECT_TRUE(documents.documents().empty());
+        return open(path);
+    }
+
+    static void settle() { AppTestSupport::settleEvents(); }
 
     Sandbox sandbox;
     VTDocumentController documents;
@@ -106,9 +122,7 @@ protected:
 
 TEST_F(WindowControllerTest, OpeningADocumentShowsItsCanvasInAWindow)
 {
-    const QString path = sandbox.path(QStringLiteral("Plan.tavlo"));
-    ASSERT_TRUE(AppTestSupport::writeDocument(path, 2));
-    auto document = open(path);
+    auto document = openWritten(QStringLiteral("Plan.tavlo"), 2);
     ASSERT_TRUE(document);
     TavloWindowController *controller = controllerOf(document);
     ASSERT_TRUE(controller);
@@ -119,7 +133,7 @@ TEST_F(WindowControllerTest, OpeningADocumentShowsItsCanvasInAWindow)
     EXPECT_EQ(controller->tavloView()->viewModel(), controller->viewModel());
     EXPECT_EQ(controller->viewModel()->tavloWindowController(), controller);
     // Opening it again brings the same window forward instead of making another.
-    open(path);
+    open(document->fileURL());
     EXPECT_EQ(windows.controllersFor(document.get()).size(), 1);
 }
 
@@ -213,9 +227,7 @@ TEST_F(WindowControllerTest, ActiveSelectionIsTheSelectionOrEveryGraphic)
 
 TEST_F(WindowControllerTest, WindowInformationRoundTripsThroughTheFile)
 {
-    const QString path = sandbox.path(QStringLiteral("Round.tavlo"));
-    ASSERT_TRUE(AppTestSupport::writeDocument(path, 2));
-    auto document = open(path);
+    auto document = openWritten(QStringLiteral("Round.tavlo"), 2);
     ASSERT_TRUE(document);
     TavloWindowController *controller = controllerOf(document);
     const QRectF frame(80, 120, 700, 500); // desktop coordinates
@@ -229,14 +241,7 @@ TEST_F(WindowControllerTest, WindowInformationRoundTripsThroughTheFile)
     controller->viewModel()->setFitInWindowForModel(true, second);
     controller->viewModel()->setCustomZoomLevelForModel(0.75, second);
     controller->viewModel()->rulersVisible.set(true);
-    Error error;
-    ASSERT_TRUE(documents.saveDocument(*document, &error)) << error.toString().toStdString();
-    answer = DocumentWindows::SaveAnswer::DontSave;
-    ASSERT_TRUE(controller->window()->close());
-    settle();
-    ASSERT_TRUE(documents.documents().empty());
-
-    auto reopened = open(path);
+    auto reopened = saveCloseAndReopen(*document, *controller);
     ASSERT_TRUE(reopened);
     const PlistDictionary &info = reopened->windowInfo();
     EXPECT_EQ(info.keys(), (QStringList {QStringLiteral("ZoomValues"), QStringLiteral("Frame"),
@@ -361,9 +366,7 @@ TEST_F(WindowControllerTest, AGroupExpandedSinceItWasRestoredIsSavedExpanded)
 
 TEST_F(WindowControllerTest, TheFileOpensOnTheCanvasShownLast)
 {
-    const QString path = sandbox.path(QStringLiteral("Canvases.tavlo"));
-    ASSERT_TRUE(AppTestSupport::writeDocument(path, 3));
-    auto document = open(path);
+    auto document = openWritten(QStringLiteral("Canvases.tavlo"), 3);
     ASSERT_TRUE(document);
     TavloWindowController *controller = controllerOf(document);
     controller->window()->activateWindow();
@@ -373,14 +376,7 @@ TEST_F(WindowControllerTest, TheFileOpensOnTheCanvasShownLast)
     ASSERT_TRUE(router.perform(WindowCommandIds::LastCanvas));
     ASSERT_TRUE(router.perform(WindowCommandIds::PreviousCanvas));
     ASSERT_EQ(controller->currentModel(), document->portfolio()->models()[1].get());
-    Error error;
-    ASSERT_TRUE(documents.saveDocument(*document, &error)) << error.toString().toStdString();
-    answer = DocumentWindows::SaveAnswer::DontSave;
-    ASSERT_TRUE(controller->window()->close());
-    settle();
-    ASSERT_TRUE(documents.documents().empty());
-
-    auto reopened = open(path);
+    auto reopened = saveCloseAndReopen(*document, *controller);
     ASSERT_TRUE(reopened);
     TavloWindowController *again = controllerOf(reopened);
     EXPECT_EQ(again->currentModel(), reopened->portfolio()->models()[1].get());
@@ -389,10 +385,9 @@ TEST_F(WindowControllerTest, TheFileOpensOnTheCanvasShownLast)
 
 TEST_F(WindowControllerTest, ClosingAnEditedDocumentAsksFirst)
 {
-    const QString path = sandbox.path(QStringLiteral("Edited.tavlo"));
-    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
-    auto document = open(path);
+    auto document = openWritten(QStringLiteral("Edited.tavlo"), 1);
     ASSERT_TRUE(document);
+    const QString path = document->fileURL();
     VTWindow *window = controllerOf(document)->window();
     document->updateChangeCount(true);
 
@@ -511,9 +506,7 @@ TEST_F(WindowControllerTest, NewAndRecentDocumentsGetWindows)
 
 TEST_F(WindowControllerTest, RevertingGivesTheWindowAFreshViewModel)
 {
-    const QString path = sandbox.path(QStringLiteral("Revert.tavlo"));
-    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
-    auto document = open(path);
+    auto document = openWritten(QStringLiteral("Revert.tavlo"), 1);
     ASSERT_TRUE(document);
     TavloWindowController *controller = controllerOf(document);
     const std::shared_ptr<TavloViewModel> before = controller->viewModel();

@@ -244,7 +244,7 @@ TEST(ZoomScrollView, FloatingToolViewCornersAndRoom)
     h.scroll.setToolViewDragging(false);
     h.scroll.tileToolView();
 
-    // Other floating views step aside; right clicks on it are its own.
+    // Other floating views step aside.
     const QRectF onTool(QPointF(h.scroll.mapTo(h.scroll.parentWidget() ? h.scroll.parentWidget() : &h.scroll,
                                                tool->pos())),
                         QSizeF(10, 10));
@@ -253,8 +253,6 @@ TEST(ZoomScrollView, FloatingToolViewCornersAndRoom)
     }
     const QRectF away(0, 0, 5, 5);
     EXPECT_EQ(h.scroll.rectAvoidingToolView(away), away);
-    EXPECT_TRUE(h.scroll.consumeRightClick(QPointF(tool->geometry().center())));
-    EXPECT_FALSE(h.scroll.consumeRightClick(QPointF(v.center().x() + 100, v.center().y())));
 }
 
 TEST(CanvasSizing, ScrollMarginsAndTheCanvasInItsWindow)

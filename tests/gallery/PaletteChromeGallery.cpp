@@ -14,7 +14,6 @@
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/Palettes/PaletteSidebarContainer.h>
-#include <TavloUI/Palettes/PaletteTabGroupView.h>
 
 #include <QtWidgets/QApplication>
 
@@ -42,9 +41,9 @@ bool renderMode(const QDir &folder, DisplayMode mode, bool dark)
     GallerySheet sheet(name);
     const PaletteGroupPtr tabs = groupIn(mode, {PaletteType::align, PaletteType::color, PaletteType::line}, 1);
     const PaletteContainerPtr tabsColumn = PaletteContainer::make({tabs});
-    sheet.addWideRow(QStringLiteral("tab strip"), sized(new PaletteTabGroupView(tabs, tabsColumn, 0, {}), 320, 120));
+    sheet.addWideRow(QStringLiteral("tab strip"), sized(RoundedPaletteCards::card(tabs, tabsColumn, 0, {}), 320, 120));
     sheet.addWideRow(QStringLiteral("narrow tab strip"),
-                     sized(new PaletteTabGroupView(tabs, tabsColumn, 0, {}), 150, 120));
+                     sized(RoundedPaletteCards::card(tabs, tabsColumn, 0, {}), 150, 120));
     const PaletteContainerPtr column = PaletteContainer::make(
         {groupIn(mode, {PaletteType::geometry}, 3), groupIn(mode, {PaletteType::fill, PaletteType::stroke}, 2),
          groupIn(mode, {PaletteType::font}, 1)});

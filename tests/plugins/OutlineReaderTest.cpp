@@ -189,6 +189,32 @@ TEST_F(OutlineReaderTest, ValuesTakeTheirLookFromItemLevelColumnAndBaseStyles)
               QStringLiteral("30"));
 }
 
+// Named styles: listed once, each may inherit others (listed before or after it, even in a
+// loop); a style inheriting one takes its values before those of the cascade the reader gives.
+TEST_F(OutlineReaderTest, StylesInheritTheDocumentsNamedStyles)
+{
+    const QByteArray document =
+        "<outline><named-styles>"
+        "<named-style id='a' name='Loud'><inherited-style id='b'/><value key='font-fill'><color r='1' g='0' b='0'/></value>"
+        "</named-style>"
+        "<named-style id='b' name='Big'><inherited-style id='a'/><value key='font-size'>24</value></named-style>"
+        "</named-styles>"
+        "<columns><column id='t' type='text' is-outline-column='yes'><title><text><p><run><lit>Topic</lit></run></p></text>"
+        "</title><style><value key='font-size'>10</value><value key='font-italic'>yes</value></style></column></columns>"
+        "<root><item><style><inherited-style id='a'/><inherited-style id='unknown'/></style>"
+        "<values><text><p><run><lit>loud</lit></run></p></text></values></item></root></outline>";
+    VTOutlinerXMLConverter converter;
+    Error error;
+    const std::optional<PlistDictionary> outline = converter.loadXMLRepresentation(document, &error);
+    ASSERT_TRUE(outline) << error.toString().toStdString();
+    const PlistArray &top = topItems(*outline);
+    ASSERT_EQ(top.size(), 1u);
+    const PlistDictionary look = top[0].toDictionary().arrayValue(u"ColStyles").at(0).toDictionary();
+    EXPECT_EQ(look.stringValue(u"font-fill"), QStringLiteral("1 0 0 1"));
+    EXPECT_EQ(look.stringValue(u"font-size"), QStringLiteral("24")) << "the named style before the column's";
+    EXPECT_EQ(look.stringValue(u"font-italic"), QStringLiteral("yes"));
+}
+
 TEST_F(OutlineReaderTest, CompressedDataReadsLikeThePlainXML)
 {
     const QByteArray plain = fixtureBytes("nested.xmlvoutline");

@@ -15,9 +15,6 @@ namespace CanvasGridPass {
 
 namespace {
 
-// Lines closer than this many device pixels would only tint the canvas.
-constexpr double MinimumDeviceSpacing = 4.0;
-
 QRectF canvasRect(const VTModel &model)
 {
     return model.drawingRectWithPageSize(model.pageSize(), model.canvasSizeIsMeasuredInPages());
@@ -30,9 +27,9 @@ Layout layoutFor(const GridInfo &grid, double devicePixelsPerPoint)
     Layout layout;
     const double s = devicePixelsPerPoint > 0 ? devicePixelsPerPoint : 1.0;
     layout.lineWidth = std::min(1.0, 1.0 / s);
-    // With one step the minor lines are the major ones.
-    layout.minor = grid.minorGridSteps() > 1 && grid.minorGridSpacing() * s >= MinimumDeviceSpacing;
-    layout.major = grid.drawMajorGrid() && grid.majorGridSpacing() * s >= MinimumDeviceSpacing;
+    const GridDrawing::Families families = GridDrawing::visibleFamilies(grid, s);
+    layout.minor = families.minor;
+    layout.major = families.major;
     return layout;
 }
 
@@ -75,14 +72,8 @@ void draw(QPainter &painter, const VTModel &model, bool inFront, const QRectF &d
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (grid && grid->showsGrid()) {
         const Layout layout = layoutFor(*grid, s);
-        const QRectF area = canvasRect(model).intersected(dirty);
-        const QPointF origin = model.rulerOrigin();
-        if (layout.minor)
-            GridDrawing::drawGridWithSettingsInRect(painter, grid->gridColor(), grid->minorGridSpacing(), area, origin,
-                                                    layout.lineWidth);
-        if (layout.major)
-            GridDrawing::drawGridWithSettingsInRect(painter, grid->majorGridColor(), grid->majorGridSpacing(), area,
-                                                    origin, layout.lineWidth);
+        GridDrawing::drawGrid(painter, *grid, canvasRect(model).intersected(dirty), model.rulerOrigin(), s,
+                              layout.lineWidth);
     }
     const VTPortfolio *portfolio = model.portfolio();
     if (portfolio && portfolio->pageBreaksVisible()) {

@@ -404,7 +404,7 @@ QColor OverlayView::highlightColorForGraphic(const Graphic &graphic, int highlig
     if (const VTModel *model = graphic.model(); model && model->isMasterModel())
         return view.selectionMasterHighlightColor();
     if (const VTLayer *layer = graphic.layer(); layer && layer->isArtboardLayer())
-        return view.selectionHighlightColor();
+        return view.artboardsHighlightColor();
     if (highlightMode & PresentationHighlightBit)
         return GraphicView::presentationHighlightColor();
     return highlightMode == 4 ? QColor(0, 120, 255) : QColor(255, 140, 0);

@@ -2,11 +2,15 @@
 
 #include "HudPaletteChoice.h"
 
+#include "TextEditor/CanvasTextEditing.h"
+
+#include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -86,21 +90,32 @@ void SelectionHudController::observePortfolio()
     VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
     NotificationCenter &center = portfolio ? *portfolio->notificationCenter() : NotificationCenter::defaultCenter();
     QPointer<SelectionHudController> self(this);
-    m_editingBegan = center.addObserver(QString::fromLatin1(ModelNotifications::PortfolioDidBeginEditingTextAreaNotification),
-                                        portfolio, [self](const Notification &) {
-                                            if (self)
-                                                self->setPaletteTypes();
-                                        });
+    // Typing starts and ends: the text-editing palettes come, and go again once, when that
+    // editor ends.
+    m_editingBegan = center.addObserver(
+        QString::fromLatin1(ModelNotifications::PortfolioDidBeginEditingTextAreaNotification), portfolio,
+        [self, &center](const Notification &n) {
+            const auto *area = static_cast<const TextArea *>(
+                n.userInfo.value(QString::fromLatin1(ModelNotifications::TextAreaKey)).value<void *>());
+            const VSStyledTextView *editor = area ? area->personalEditor() : nullptr;
+            if (!editor || !self)
+                return;
+            self->setPaletteTypes();
+            self->m_editingEnded = center.addObserver(
+                QString::fromLatin1(CanvasTextEditing::TextDidEndEditingNotification), editor,
+                [self](const Notification &) {
+                    if (!self)
+                        return;
+                    self->m_editingEnded = {};
+                    self->setPaletteTypes();
+                });
+        });
     m_graphicsDidChange = center.addObserver(
         QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio, [self](const Notification &n) {
             if (!self)
                 return;
-            for (const GraphicPtr &graphic : self->selectedGraphics()) {
-                if (graphic && GraphicsDidChangeNotificationAffectsGraphic(n, *graphic)) {
-                    self->setPaletteTypes();
-                    return;
-                }
-            }
+            if (GraphicsDidChangeNotificationAffectsAnyGraphic(n, self->selectedGraphics()))
+                self->setPaletteTypes();
         });
 }
 

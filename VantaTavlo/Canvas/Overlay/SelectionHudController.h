@@ -79,5 +79,7 @@ private:
     QWidget *m_bar = nullptr;
     QHBoxLayout *m_buttons = nullptr;
     NotificationToken m_editingBegan;
+    /// Only from the start of typing that has an editor to its end.
+    NotificationToken m_editingEnded;
     NotificationToken m_graphicsDidChange;
 };

@@ -399,7 +399,3 @@ QRectF ZoomScrollView::rectAvoidingToolView(const QRectF &rect) const
     return moved;
 }
 
-bool ZoomScrollView::consumeRightClick(const QPointF &point) const
-{
-    return m_toolView && QRectF(m_toolView->geometry()).contains(point);
-}

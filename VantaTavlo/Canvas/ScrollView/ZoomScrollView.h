@@ -104,8 +104,6 @@ public:
     void updateToolViewLocation(const QPointF &point);
     /// `rect` moved sideways off the tool view when they meet.
     QRectF rectAvoidingToolView(const QRectF &rect) const;
-    /// Whether a right click at `point` (scroll view coordinates) falls on the tool view.
-    bool consumeRightClick(const QPointF &point) const;
 
     /// Where a canvas narrower or shorter than the visible area sits: centred on an axis unless
     /// the canvas autosizes along it (then the room lies beyond its far edge); always centred

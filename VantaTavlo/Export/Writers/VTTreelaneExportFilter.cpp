@@ -7,6 +7,10 @@
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Text/TextAttributes.h>
+#include <TavloShapes/TextStyles/VSNamedStyle.h>
+#include <TavloShapes/TextStyles/VSStyleAttribute.h>
+#include <TavloShapes/TextStyles/VSStyleContext.h>
+#include <TavloShapes/TextStyles/VSStyleXML.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QXmlStreamWriter>
@@ -30,7 +34,7 @@ const Column Columns[] = {{QString(), false, true, 100}, {QStringLiteral("Title"
 void writeColor(QXmlStreamWriter &xml, const QColor &given)
 {
     const QColor color = given.toRgb();
-    xml.writeStartElement(QStringLiteral("color"));
+    xml.writeStartElement(VSStyleXML::Color);
     xml.writeAttribute(QStringLiteral("r"), QString::number(color.redF(), 'g', 6));
     xml.writeAttribute(QStringLiteral("g"), QString::number(color.greenF(), 'g', 6));
     xml.writeAttribute(QStringLiteral("b"), QString::number(color.blueF(), 'g', 6));
@@ -41,10 +45,36 @@ void writeColor(QXmlStreamWriter &xml, const QColor &given)
 
 void writeValue(QXmlStreamWriter &xml, const QString &key, const QString &text)
 {
-    xml.writeStartElement(QStringLiteral("value"));
-    xml.writeAttribute(QStringLiteral("key"), key);
+    xml.writeStartElement(VSStyleXML::Value);
+    xml.writeAttribute(VSStyleXML::Key, key);
     xml.writeCharacters(text);
     xml.writeEndElement();
+}
+
+void writeColorValue(QXmlStreamWriter &xml, const QString &key, const QColor &color)
+{
+    xml.writeStartElement(VSStyleXML::Value);
+    xml.writeAttribute(VSStyleXML::Key, key);
+    writeColor(xml, color);
+    xml.writeEndElement();
+}
+
+void writeInherited(QXmlStreamWriter &xml, const QStringList &identifiers)
+{
+    for (const QString &identifier : identifiers) {
+        xml.writeStartElement(VSStyleXML::InheritedStyle);
+        xml.writeAttribute(VSStyleXML::Identifier, XMLText::legal(identifier));
+        xml.writeEndElement();
+    }
+}
+
+QStringList namedIdentifiers(const std::vector<VSStylePtr> &cascade)
+{
+    QStringList identifiers;
+    for (const VSStylePtr &style : cascade)
+        if (const auto *named = dynamic_cast<const VSNamedStyle *>(style.get()))
+            identifiers << named->identifier();
+    return identifiers;
 }
 
 QString fixed(double value)
@@ -60,6 +90,69 @@ bool isPlain(const CharacterAttributes &a)
 }
 
 } // namespace
+
+std::vector<VTTreelaneExportFilter::NamedStyle> VTTreelaneExportFilter::namedStylesOf(const VSStyleContext &context)
+{
+    std::vector<NamedStyle> styles;
+    for (const VSNamedStylePtr &style : context.namedStyles()) {
+        if (!style)
+            continue;
+        NamedStyle written {style->identifier(), style->name(), {}, namedIdentifiers(style->cascadeStyles())};
+        for (const VSStyleAttribute *attribute : style->locallyDefinedAttributes()) {
+            const QVariant value = style->localValueForAttribute(attribute);
+            if (attribute == VSStyleAttribute::fontFamilyName())
+                written.values.emplace_back(QStringLiteral("font-family"), XMLText::legal(value.toString()));
+            else if (attribute == VSStyleAttribute::fontSize())
+                written.values.emplace_back(QStringLiteral("font-size"), fixed(value.toDouble()));
+            else if (attribute == VSStyleAttribute::fontWeight())
+                written.values.emplace_back(QStringLiteral("font-weight"),
+                                            fixed(value.toDouble() >= FontWeight::BoldThreshold ? 9.0 : 5.0));
+            else if (attribute == VSStyleAttribute::fontItalic())
+                written.values.emplace_back(QStringLiteral("font-italic"),
+                                            value.toBool() ? QStringLiteral("yes") : QStringLiteral("no"));
+            else if (attribute == VSStyleAttribute::fontFillColor())
+                written.values.emplace_back(QStringLiteral("font-fill"), value.value<QColor>());
+            else if (attribute == VSStyleAttribute::underlineStyle())
+                written.values.emplace_back(QStringLiteral("underline-style"), attribute->nameForEnum(value.toInt()));
+            else if (attribute == VSStyleAttribute::strikethroughStyle())
+                written.values.emplace_back(QStringLiteral("strikethrough-style"), attribute->nameForEnum(value.toInt()));
+            else if (attribute == VSStyleAttribute::kerningAdjustment())
+                written.values.emplace_back(QStringLiteral("kerning-adjust"), fixed(value.toDouble()));
+        }
+        styles.push_back(std::move(written));
+    }
+    return styles;
+}
+
+QStringList VTTreelaneExportFilter::namedStylesOfGraphic(const Graphic &graphic)
+{
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    if (!solid || !solid->hasTextStyle())
+        return {};
+    const std::shared_ptr<VSStyle> style = solid->textStyle();
+    return style ? namedIdentifiers(style->cascadeStyles()) : QStringList();
+}
+
+void VTTreelaneExportFilter::writeNamedStyles(QXmlStreamWriter &xml) const
+{
+    if (m_namedStyles.empty())
+        return;
+    xml.writeStartElement(VSStyleXML::NamedStyleList);
+    for (const NamedStyle &style : m_namedStyles) {
+        xml.writeStartElement(VSStyleXML::NamedStyle);
+        xml.writeAttribute(VSStyleXML::Identifier, XMLText::legal(style.identifier));
+        xml.writeAttribute(VSStyleXML::Name, XMLText::legal(style.name));
+        writeInherited(xml, style.inherits);
+        for (const auto &[key, value] : style.values) {
+            if (value.metaType() == QMetaType::fromType<QColor>())
+                writeColorValue(xml, key, value.value<QColor>());
+            else
+                writeValue(xml, key, value.toString());
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
 
 std::optional<QByteArray> VTTreelaneExportFilter::dataForGraphics(const GraphicList &graphics, VTModel *canvas) const
 {
@@ -78,6 +171,8 @@ std::optional<QByteArray> VTTreelaneExportFilter::dataForNodes(const std::vector
     xml.writeDTD(QStringLiteral("<!DOCTYPE outline PUBLIC \"%1\" \"%2\">").arg(PublicIdentifier, SystemIdentifier));
     xml.writeStartElement(QStringLiteral("outline"));
     xml.writeDefaultNamespace(Namespace);
+    // Before everything whose styles may inherit them.
+    writeNamedStyles(xml);
     writeColumns(xml);
     xml.writeStartElement(QStringLiteral("root"));
     for (const VTOutlineNodePtr &node : nodes)
@@ -134,16 +229,15 @@ void VTTreelaneExportFilter::writeOutlineTopic(const VTOutlineNode &node, QXmlSt
 
     const GraphicPtr graphic = node.graphic();
     const auto fill = graphic ? graphic->fillStyle() : nullptr;
-    if (fill && fill->draws()) {
-        const QColor color = fill->color().toQColor();
-        if (color.isValid()) {
-            xml.writeStartElement(QStringLiteral("style"));
-            xml.writeStartElement(QStringLiteral("value"));
-            xml.writeAttribute(QStringLiteral("key"), QStringLiteral("text-background-color"));
-            writeColor(xml, color);
-            xml.writeEndElement();
-            xml.writeEndElement();
-        }
+    const QColor background = fill && fill->draws() ? fill->color().toQColor() : QColor();
+    const auto named = graphic ? m_graphicNamedStyles.find(graphic.get()) : m_graphicNamedStyles.end();
+    const QStringList inherits = named != m_graphicNamedStyles.end() ? named->second : QStringList();
+    if (background.isValid() || !inherits.isEmpty()) {
+        xml.writeStartElement(VSStyleXML::Style);
+        writeInherited(xml, inherits);
+        if (background.isValid())
+            writeColorValue(xml, QStringLiteral("text-background-color"), background);
+        xml.writeEndElement();
     }
 
     xml.writeStartElement(QStringLiteral("values"));
@@ -213,15 +307,11 @@ void VTTreelaneExportFilter::writeFontStyle(const CharacterAttributes &a, QXmlSt
 {
     if (a.fontFamily.isEmpty() || isPlain(a))
         return;
-    xml.writeStartElement(QStringLiteral("style"));
+    xml.writeStartElement(VSStyleXML::Style);
     writeValue(xml, QStringLiteral("font-family"), XMLText::legal(a.fontFamily));
     writeValue(xml, QStringLiteral("font-size"), fixed(a.fontSize));
-    if (a.foregroundColor.isValid()) {
-        xml.writeStartElement(QStringLiteral("value"));
-        xml.writeAttribute(QStringLiteral("key"), QStringLiteral("font-fill"));
-        writeColor(xml, a.foregroundColor);
-        xml.writeEndElement();
-    }
+    if (a.foregroundColor.isValid())
+        writeColorValue(xml, QStringLiteral("font-fill"), a.foregroundColor);
     if (a.italic)
         writeValue(xml, QStringLiteral("font-italic"), QStringLiteral("yes"));
     if (a.isBold())

@@ -2,6 +2,8 @@
 
 #include "OutlineXMLTree.h"
 
+#include <TavloShapes/TextStyles/VSStyleXML.h>
+
 #include <QtCore/QStringList>
 
 #include <algorithm>
@@ -61,34 +63,76 @@ void OutlineStyle::setCascade(std::vector<OutlineStylePtr> cascade)
     m_cascade = std::move(cascade);
 }
 
-OutlineStylePtr OutlineStyle::fromElement(const OutlineXMLNode &element, std::vector<OutlineStylePtr> cascade)
+OutlineStylePtr OutlineStyle::fromElement(const OutlineXMLNode &element, std::vector<OutlineStylePtr> cascade,
+                                          const OutlineNamedStyles *named)
 {
     QHash<QString, QString> values;
     for (const auto &child : element.children) {
-        if (!child->isElement() || child->name != u"value" || !child->hasAttribute(QStringLiteral("key")))
+        if (!child->isElement() || child->name != VSStyleXML::Value || !child->hasAttribute(VSStyleXML::Key))
             continue;
-        const OutlineXMLNode *color = child->firstChild(QStringLiteral("color"));
-        values.insert(child->attribute(QStringLiteral("key")), color ? colorText(*color) : child->firstChildText().trimmed());
+        const OutlineXMLNode *color = child->firstChild(VSStyleXML::Color);
+        values.insert(child->attribute(VSStyleXML::Key), color ? colorText(*color) : child->firstChildText().trimmed());
     }
-    return std::make_shared<OutlineStyle>(std::move(values), std::move(cascade));
+    auto style = std::make_shared<OutlineStyle>(std::move(values), std::move(cascade));
+    if (named)
+        style->m_named = inherited(element, *named);
+    return style;
 }
 
-void OutlineStyle::collect(QHash<QString, QString> &into, int depth) const
+std::vector<OutlineStylePtr> OutlineStyle::inherited(const OutlineXMLNode &element, const OutlineNamedStyles &named)
 {
+    std::vector<OutlineStylePtr> styles;
+    for (const auto &child : element.children)
+        if (child->isElement() && child->name == VSStyleXML::InheritedStyle)
+            if (const OutlineStylePtr style = named.value(child->attribute(VSStyleXML::Identifier)))
+                styles.push_back(style);
+    return styles;
+}
+
+OutlineNamedStyles OutlineStyle::namedStylesFromElement(const OutlineXMLNode &list)
+{
+    OutlineNamedStyles named;
+    std::vector<std::pair<const OutlineXMLNode *, OutlineStylePtr>> read;
+    for (const auto &child : list.children) {
+        if (!child->isElement() || child->name != VSStyleXML::NamedStyle)
+            continue;
+        const QString identifier = child->attribute(VSStyleXML::Identifier);
+        if (identifier.isEmpty() || named.contains(identifier))
+            continue;
+        OutlineStylePtr style = fromElement(*child);
+        named.insert(identifier, style);
+        read.emplace_back(child.get(), style);
+    }
+    // Once all are known, so that a style may inherit one listed after it.
+    for (const auto &[element, style] : read) {
+        style->m_named = inherited(*element, named);
+        std::erase_if(style->m_named, [&](const OutlineStylePtr &other) { return other == style; });
+    }
+    return named;
+}
+
+void OutlineStyle::collect(QHash<QString, QString> &into, int depth, QSet<const OutlineStyle *> &visited) const
+{
+    // A style met again (named styles may inherit each other in a loop) adds nothing new.
+    if (visited.contains(this))
+        return;
+    visited.insert(this);
     for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
         if (!into.contains(it.key()))
             into.insert(it.key(), it.value());
     if (depth >= MaximumCascadeDepth)
         return;
+    for (const OutlineStylePtr &style : m_named)
+        style->collect(into, depth + 1, visited);
     for (const OutlineStylePtr &style : m_cascade)
-        if (style.get() != this)
-            style->collect(into, depth + 1);
+        style->collect(into, depth + 1, visited);
 }
 
 QHash<QString, QString> OutlineStyle::flattenedValues() const
 {
     QHash<QString, QString> values;
-    collect(values, 0);
+    QSet<const OutlineStyle *> visited;
+    collect(values, 0, visited);
     return values;
 }
 

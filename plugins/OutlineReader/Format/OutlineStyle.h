@@ -1,14 +1,16 @@
 #pragma once
 // The styles of an outliner document: sets of named values ("font-family", "font-size",
-// "font-fill" ...) that fall back on cascade styles in order (each with its own), so an
-// item's look comes from its level, its column and the document's base style. The values a
-// style ends up with become the character attributes of the item's texts.
+// "font-fill" ...) that fall back on the document's named styles they inherit, then on cascade
+// styles in order (each with its own), so an item's look comes from its named styles, its
+// level, its column and the document's base style. The values a style ends up with become the
+// character attributes of the item's texts. The XML form is VSStyleXML's.
 
 #include <TavloShapes/Text/TextAttributes.h>
 
 #include <Vanta/Plist.h>
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <memory>
@@ -18,6 +20,8 @@ struct OutlineXMLNode;
 
 class OutlineStyle;
 using OutlineStylePtr = std::shared_ptr<OutlineStyle>;
+/// A document's named styles by identifier.
+using OutlineNamedStyles = QHash<QString, OutlineStylePtr>;
 
 class OutlineStyle
 {
@@ -25,7 +29,12 @@ public:
     /// The values of a "style" element: each "value" child's "key" and its text, or for a
     /// colour its "color" child as "r g b a" (components 0...1). Null for an element that
     /// holds no value.
-    static OutlineStylePtr fromElement(const OutlineXMLNode &element, std::vector<OutlineStylePtr> cascade = {});
+    /// The named styles its "inherited-style" children name are looked up in `named`
+    /// (unknown ones are left out).
+    static OutlineStylePtr fromElement(const OutlineXMLNode &element, std::vector<OutlineStylePtr> cascade = {},
+                                       const OutlineNamedStyles *named = nullptr);
+    /// The named styles of a named-style list, each inheriting the others it names.
+    static OutlineNamedStyles namedStylesFromElement(const OutlineXMLNode &list);
 
     /// A style's own values and the cascade styles it falls back on, nearest first.
     OutlineStyle(QHash<QString, QString> values, std::vector<OutlineStylePtr> cascade);
@@ -44,8 +53,11 @@ public:
     static CharacterAttributes characterAttributes(const PlistDictionary &style, CharacterAttributes base);
 
 private:
-    void collect(QHash<QString, QString> &into, int depth) const;
+    void collect(QHash<QString, QString> &into, int depth, QSet<const OutlineStyle *> &visited) const;
+    static std::vector<OutlineStylePtr> inherited(const OutlineXMLNode &element, const OutlineNamedStyles &named);
 
     QHash<QString, QString> m_values;
+    /// The named styles inherited, nearest first: before the cascade, kept when it changes.
+    std::vector<OutlineStylePtr> m_named;
     std::vector<OutlineStylePtr> m_cascade;
 };

@@ -6,6 +6,7 @@
 #include "OutlineXMLTree.h"
 
 #include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/TextStyles/VSStyleXML.h>
 
 #include <Vanta/VFCompression.h>
 
@@ -210,7 +211,9 @@ std::optional<PlistDictionary> VTOutlinerXMLConverter::loadXMLRepresentation(con
         for (const auto &child : root->children) {
             if (!child->isElement())
                 continue;
-            if (child->name == u"columns") {
+            if (child->name == VSStyleXML::NamedStyleList || child->name == VSStyleXML::AttributeRegistry) {
+                m_namedStyles = OutlineStyle::namedStylesFromElement(*child);
+            } else if (child->name == u"columns") {
                 loadColumns(*child, result);
             } else if (child->name == u"root" || child->name == u"items") {
                 const PlistArray &columns = result.arrayValue(key(TLOutlineColumnsKey));
@@ -225,10 +228,10 @@ std::optional<PlistDictionary> VTOutlinerXMLConverter::loadXMLRepresentation(con
                 result.insert(key(TLOutlineRootItemKey), PlistDictionary{{key(TLItemChildrenKey), Plist(items)}});
             } else if (child->name == u"settings") {
                 if (const OutlineXMLNode *base = child->firstChild(QStringLiteral("base-style")))
-                    if (const OutlineXMLNode *style = base->firstChild(QStringLiteral("style")))
-                        m_baseStyle = OutlineStyle::fromElement(*style);
+                    if (const OutlineXMLNode *style = base->firstChild(VSStyleXML::Style))
+                        m_baseStyle = OutlineStyle::fromElement(*style, {}, &m_namedStyles);
             }
-            // Named styles and anything else carry nothing the outline needs.
+            // Anything else carries nothing the outline needs.
         }
     } catch (const ReadError &failure) {
         setError(error, failure.error);
@@ -281,8 +284,8 @@ void VTOutlinerXMLConverter::loadColumns(const OutlineXMLNode &element, PlistDic
                 column.insert(key(TLOutlineColumnIdentifierKey), QString::number(n));
             }
         OutlineStylePtr style;
-        if (const OutlineXMLNode *element = child->firstChild(QStringLiteral("style"))) {
-            style = OutlineStyle::fromElement(*element);
+        if (const OutlineXMLNode *element = child->firstChild(VSStyleXML::Style)) {
+            style = OutlineStyle::fromElement(*element, {}, &m_namedStyles);
             column.insert(key(TLOutlineStyleKey), style->propertyList());
         }
         if (!child->hasAttribute(QStringLiteral("type")))
@@ -414,10 +417,10 @@ PlistArray VTOutlinerXMLConverter::loadChildren(const OutlineXMLNode &element, i
     PlistArray result;
     bool skippedFirstStyle = false;
     for (const auto &child : element.children) {
-        if (child->isElement() && child->name == u"style") {
+        if (child->isElement() && child->name == VSStyleXML::Style) {
             // The first style among the items is the list's own; later ones are level styles.
             if (skippedFirstStyle)
-                levelStyles.push_back(OutlineStyle::fromElement(*child));
+                levelStyles.push_back(OutlineStyle::fromElement(*child, {}, &m_namedStyles));
             skippedFirstStyle = true;
             continue;
         }
@@ -427,11 +430,12 @@ PlistArray VTOutlinerXMLConverter::loadChildren(const OutlineXMLNode &element, i
         // An item's style (the export writes it first) sets the style of its level from here on.
         for (size_t k = 0; k < child->children.size(); ++k) {
             const OutlineXMLNode &part = *child->children[k];
-            if (!part.isElement() || part.name != u"style")
+            if (!part.isElement() || part.name != VSStyleXML::Style)
                 continue;
             const size_t level = size_t(depth) + k;
             OutlineStylePtr style = OutlineStyle::fromElement(
-                part, {level < levelStyles.size() ? levelStyles[level] : nullptr, m_outlineColumnStyle, m_baseStyle});
+                part, {level < levelStyles.size() ? levelStyles[level] : nullptr, m_outlineColumnStyle, m_baseStyle},
+                &m_namedStyles);
             // Kept flat: a long run of siblings must not make a long chain of styles.
             if (level < levelStyles.size())
                 levelStyles[level] = style->flattenedCopy();
@@ -477,8 +481,8 @@ PlistArray VTOutlinerXMLConverter::loadItems(const OutlineXMLNode &element, cons
     std::vector<FlatItem> items;
     QHash<QString, size_t> byId;
     OutlineStylePtr itemsStyle;
-    if (const OutlineXMLNode *style = element.firstChild(QStringLiteral("style")))
-        itemsStyle = OutlineStyle::fromElement(*style, {m_outlineColumnStyle});
+    if (const OutlineXMLNode *style = element.firstChild(VSStyleXML::Style))
+        itemsStyle = OutlineStyle::fromElement(*style, {m_outlineColumnStyle}, &m_namedStyles);
     for (const auto &child : element.children) {
         if (!child->isElement() || child->name != u"item" || !child->hasAttribute(QStringLiteral("id")))
             continue;

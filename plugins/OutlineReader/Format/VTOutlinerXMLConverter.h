@@ -16,6 +16,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -93,6 +94,8 @@ private:
     std::vector<OutlineStylePtr> m_columnStyles;
     OutlineStylePtr m_outlineColumnStyle;
     OutlineStylePtr m_baseStyle;
+    /// The document's named styles, which every style read may inherit.
+    QHash<QString, OutlineStylePtr> m_namedStyles;
     std::vector<OutlineDateFormatter> m_dateFormatters;
     QStringList m_warnings;
     qsizetype m_itemCount = 0;

@@ -188,8 +188,8 @@ bool TPVisioXMLImporter::readStream(xmlTextReader *r, const std::function<QByteA
     m_documentVersion = readerAttribute(r, "version");
     HeldNotifications held(m_portfolio);
 
-    // Where the reader stands: inside "Pages", a "Page" and its "Shapes".
-    bool inPages = false, inPage = false, inShapes = false;
+    // Where the reader stands: inside "Pages", a "Page" and its "Shapes" or "Connects".
+    bool inPages = false, inPage = false, inShapes = false, inConnects = false;
     PageHeader header;
     XmlDocumentPtr pageSheet;
     VTModel *canvas = nullptr;
@@ -209,7 +209,7 @@ bool TPVisioXMLImporter::readStream(xmlTextReader *r, const std::function<QByteA
         canvas = nullptr;
         pageSheet.reset();
         shapesPlaced = false;
-        inPage = inShapes = false;
+        inPage = inShapes = inConnects = false;
     };
     /// A copy of the reader's current subtree that outlives the reader's position.
     const auto copyOfSubtree = [&](xmlNode *node) {
@@ -231,7 +231,7 @@ bool TPVisioXMLImporter::readStream(xmlTextReader *r, const std::function<QByteA
             else if (depth == 2 && inPage)
                 finishPage();
             else if (depth == 3)
-                inShapes = false;
+                inShapes = inConnects = false;
             status = xmlTextReaderRead(r);
             continue;
         }
@@ -298,17 +298,23 @@ bool TPVisioXMLImporter::readStream(xmlTextReader *r, const std::function<QByteA
             continue;
         }
         if (depth == 3 && inPage && isNamed(r, "Connects")) {
-            xmlNode *connects = xmlTextReaderExpand(r);
-            if (!connects)
-                break;
-            if (canvas || !m_stencil) {
+            // The connects glue what the page placed, one at a time as they stream by.
+            const bool glues = canvas || !m_stencil;
+            if (glues) {
                 beginPageOnce();
                 if (!shapesPlaced)
                     placePageGraphics(canvas);
                 shapesPlaced = true;
-                for (const xmlNode *c = child(connects, "Connect"); c; c = nextSibling(c, "Connect"))
-                    importConnect(c);
             }
+            inConnects = glues && !empty;
+            status = inConnects ? xmlTextReaderRead(r) : xmlTextReaderNext(r);
+            continue;
+        }
+        if (depth == 4 && inConnects && isNamed(r, "Connect")) {
+            const xmlNode *connect = xmlTextReaderExpand(r);
+            if (!connect)
+                break;
+            importConnect(connect);
             status = xmlTextReaderNext(r);
             continue;
         }

@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -53,14 +52,15 @@ bool finiteRect(const QRectF &r)
 }
 
 /// The segments of a unit path as an order-free counted set: each line or curve by its points
-/// on a fine grid, whichever way it runs; moves and segments of no length count for nothing.
-using SegmentSet = std::map<QString, int>;
+/// on a fine grid, whichever way it runs (the lesser of its two directions); moves and
+/// segments of no length count for nothing. Kept sorted, so equal sets compare equal.
+using GridPoint = std::pair<long, long>;
+using Segment = std::vector<GridPoint>;
+using SegmentSet = std::vector<Segment>;
 
 SegmentSet segmentSetOf(const QPainterPath &path)
 {
-    const auto key = [](const QPointF &p) {
-        return QStringLiteral("%1,%2").arg(std::lround(p.x() * 1000)).arg(std::lround(p.y() * 1000));
-    };
+    const auto onGrid = [](const QPointF &p) { return GridPoint(std::lround(p.x() * 1000), std::lround(p.y() * 1000)); };
     SegmentSet set;
     QPointF current;
     for (int i = 0; i < path.elementCount(); ++i) {
@@ -69,22 +69,22 @@ SegmentSet segmentSetOf(const QPainterPath &path)
             current = e;
             continue;
         }
-        QStringList points {key(current)};
+        Segment points {onGrid(current)};
         QPointF end = e;
         if (e.isCurveTo() && i + 2 < path.elementCount()) {
-            points << key(e) << key(path.elementAt(i + 1));
+            points.push_back(onGrid(e));
+            points.push_back(onGrid(path.elementAt(i + 1)));
             end = path.elementAt(i + 2);
             i += 2;
         }
-        points << key(end);
+        points.push_back(onGrid(end));
         current = end;
-        QStringList reversed = points;
-        std::reverse(reversed.begin(), reversed.end());
         if (points.size() == 2 && points.front() == points.back())
             continue;
-        const QString forward = points.join(QLatin1Char(' ')), backward = reversed.join(QLatin1Char(' '));
-        ++set[std::min(forward, backward)];
+        Segment reversed(points.rbegin(), points.rend());
+        set.push_back(reversed < points ? std::move(reversed) : std::move(points));
     }
+    std::sort(set.begin(), set.end());
     return set;
 }
 

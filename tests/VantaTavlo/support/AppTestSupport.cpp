@@ -5,6 +5,9 @@
 #include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
@@ -106,6 +109,17 @@ TavloWindowController *showNewDocument(VTDocumentController &documents, Document
     controller->tavloView()->setFocus();
     settleEvents();
     return controller;
+}
+
+bool crashAfterAnEdit(const QString &autosaveFolder, const QString &path)
+{
+    auto crashing = std::make_unique<VTDocumentController>();
+    crashing->setAutosaveFolder(autosaveFolder);
+    TavloAppDelegate delegate(*crashing);
+    if (!crashing->openDocument(path, false, nullptr) || !delegate.router().perform(CommandIds::NewCanvas))
+        return false;
+    crashing->autosaveAllDocuments();
+    return crashing->pendingRecoveries().isEmpty();
 }
 
 } // namespace AppTestSupport

@@ -61,4 +61,9 @@ void settleEvents();
 TavloWindowController *showNewDocument(VTDocumentController &documents, DocumentWindows &windows,
                                        std::shared_ptr<VTTavloDocument> &document, int canvases);
 
+/// A first process that opened `path`, added a canvas with the New Canvas command, autosaved
+/// into `autosaveFolder` and died without shutting down. False when a step failed, or when that
+/// process offered its own autosave back to itself.
+bool crashAfterAnEdit(const QString &autosaveFolder, const QString &path);
+
 } // namespace AppTestSupport

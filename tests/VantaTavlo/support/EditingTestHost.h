@@ -53,6 +53,12 @@ struct EditingTestHost : ModelFixture, EditingHost
     void scrollSelectionToVisible() override { ++scrolls; }
     GraphicPtr graphicUnderPoint(const QPointF &point) const override { return canvas->graphicAtPoint(point); }
 
+    /// Puts `graphics` on the canvas as a test's starting point, outside the undo history.
+    void addWithoutUndo(const GraphicList &graphics)
+    {
+        VFWithoutUndo(&undo, [&] { canvas->addGraphics(graphics); });
+    }
+
     /// The canvas as its property list (what a save writes).
     PlistDictionary snapshot() const
     {
@@ -72,4 +78,13 @@ struct EditingTestHost : ModelFixture, EditingHost
         EXPECT_EQ(snapshot(), after);
         ASSERT_TRUE(undo.undo());
     }
+};
+
+/// A test of editing commands acting in a host (EditingTestHost or one derived from it); the
+/// application is made first.
+template <typename Commands, typename Host = EditingTestHost>
+struct EditingCommandsTest : WithApplication, ::testing::Test
+{
+    Host host;
+    Commands commands {host};
 };

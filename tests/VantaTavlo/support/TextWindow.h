@@ -5,8 +5,10 @@
 #include "AppTestSupport.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/TextEditor/CanvasTextEditing.h>
+#include <VantaTavlo/TextEditor/GraphTextView.h>
 #include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
@@ -18,10 +20,15 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Text/TextAttributes.h>
 
 #include <Vanta/UndoManager.h>
 
 #include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 struct TextWindow
 {
@@ -52,4 +59,23 @@ struct TextWindow
     std::shared_ptr<ShapedGraphic> shape;
     TavloWindowController *controller = nullptr;
     TavloView *view = nullptr;
+};
+
+/// A test in such a window, made afresh for each test: "Typing" in a shape at (100, 100) of
+/// 200 by 60, with the documents autosaving into the test's sandbox.
+struct TextWindowTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE(sandbox.isValid());
+        documents.setAutosaveFolder(sandbox.autosaveFolder());
+        GraphTextView::install();
+        window = std::make_unique<TextWindow>(documents, router, QRectF(100, 100, 200, 60),
+                                              AttributedString(QStringLiteral("Typing"), defaultTextAttributes()));
+    }
+
+    AppTestSupport::Sandbox sandbox;
+    VTDocumentController documents;
+    CommandRouter router;
+    std::unique_ptr<TextWindow> window;
 };

@@ -47,7 +47,7 @@ Families visibleFamilies(const GridInfo &grid, double devicePixelsPerPoint)
 {
     const double s = devicePixelsPerPoint > 0 ? devicePixelsPerPoint : 1.0;
     Families families;
-    families.minor = (grid.minorGridSteps() > 1 || !grid.drawMajorGrid()) && grid.minorGridSpacing() * s >= MinimumDeviceSpacing;
+    families.minor = grid.minorGridSpacing() * s >= MinimumDeviceSpacing;
     families.major = grid.drawMajorGrid() && grid.majorGridSpacing() * s >= MinimumDeviceSpacing;
     return families;
 }

@@ -32,11 +32,12 @@ struct Families
 };
 
 /// The families of `grid` that show at `devicePixelsPerPoint`: each whose lines lie at least
-/// MinimumDeviceSpacing apart; the minor lines unless they are the major lines drawn anyway
-/// (one minor step with the major grid on).
+/// MinimumDeviceSpacing apart, the two tested apart (the major lines may stay when the minor
+/// ones thin out), the major lines only while the grid draws them.
 TAVLOUI_EXPORT Families visibleFamilies(const GridInfo &grid, double devicePixelsPerPoint);
 
-/// Draws those families of `grid` over `rect` through `origin`, in their colours.
+/// Draws those families of `grid` over `rect` through `origin`, in their colours, the major
+/// lines over the minor ones.
 TAVLOUI_EXPORT void drawGrid(QPainter &painter, const GridInfo &grid, const QRectF &rect, const QPointF &origin,
                              double devicePixelsPerPoint, double lineWidth);
 

@@ -224,12 +224,11 @@ TEST_F(CanvasDrawing, GridThinsOutWhenZoomedOut)
     }
     grid->setDrawMajorGrid(false);
     EXPECT_FALSE(CanvasGridPass::layoutFor(*grid, 1.0).major);
-    // With one step the minor lines are the major ones: drawn once, as major lines while the
-    // major grid shows, else as minor lines.
+    // With one step the minor lines lie under the major ones, and show without them.
     grid->setMinorGridSteps(1);
     EXPECT_TRUE(CanvasGridPass::layoutFor(*grid, 1.0).minor);
     grid->setDrawMajorGrid(true);
-    EXPECT_FALSE(CanvasGridPass::layoutFor(*grid, 1.0).minor);
+    EXPECT_TRUE(CanvasGridPass::layoutFor(*grid, 1.0).minor);
     EXPECT_TRUE(CanvasGridPass::layoutFor(*grid, 1.0).major);
 }
 

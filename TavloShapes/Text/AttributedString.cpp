@@ -138,8 +138,19 @@ QString describeParagraph(const ParagraphAttributes &a)
 
 } // namespace detail
 
+namespace {
+
+// Strings made empty share one data until they change: most graphics never get text.
+const QSharedDataPointer<AttributedStringData> &emptyData()
+{
+    static const QSharedDataPointer<AttributedStringData> empty(new AttributedStringData);
+    return empty;
+}
+
+} // namespace
+
 AttributedString::AttributedString()
-    : d(new AttributedStringData)
+    : d(emptyData())
 {
 }
 

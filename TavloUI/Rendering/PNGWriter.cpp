@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -181,8 +182,12 @@ void deflateBands(const Scanlines &rows, std::vector<Band> &bands)
     const unsigned threads = std::min<unsigned>({unsigned(bands.size()), std::max(1u, std::thread::hardware_concurrency()),
                                                  MaximumThreads});
     std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < threads; ++i)
-        helpers.emplace_back(work);
+    try {
+        for (unsigned i = 1; i < threads; ++i)
+            helpers.emplace_back(work);
+    } catch (const std::system_error &) {
+        // No more threads to be had: the ones running and this one deflate the rest.
+    }
     work();
     for (std::thread &helper : helpers)
         helper.join();

@@ -1,6 +1,7 @@
 #include "VTDocumentController.h"
 
 #include "DocumentErrors.h"
+#include "DocumentTrash.h"
 #include "DocumentTypeNames.h"
 #include "ImportFilterRegistry.h"
 #include "ImportProgressIndicator.h"
@@ -516,9 +517,15 @@ bool VTDocumentController::revertDocumentToSaved(VTAbstractDocument &document, E
     return true;
 }
 
-void VTDocumentController::changeDocumentFormat(VTAbstractDocument &document, int format)
+bool VTDocumentController::changeDocumentFormat(VTAbstractDocument &document, int format, Error *error)
 {
+    if (format < 0 || format > 4)
+        return true;
+    // The file as it was stays within reach: its copy goes to the Trash first.
+    if (!document.fileURL().isEmpty() && !DocumentTrash::copyToTrash(document.fileURL(), error))
+        return false;
     VFWithoutUndo(document.undoManager(), [&] { document.setDocumentFormat(format); });
+    return true;
 }
 
 VTDocumentController::FormatItemState VTDocumentController::formatItemState(std::optional<int> format, int tag)

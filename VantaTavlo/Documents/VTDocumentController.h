@@ -131,9 +131,10 @@ public:
     SaveOutcome saveDocumentAsInteractively(VTAbstractDocument &document, QWidget *window, Error *error);
     /// Duplicate (File menu): a new untitled document with the same contents, shown.
     DocumentPtr duplicateDocument(VTAbstractDocument &document, Error *error);
-    /// Sets the document's format (0 to 4); other numbers change nothing. The file keeps its
-    /// old format until the next save replaces it (atomically).
-    void changeDocumentFormat(VTAbstractDocument &document, int format);
+    /// Sets the document's format (0 to 4); other numbers change nothing. A document with a
+    /// file first puts a copy of it in the Trash; when that fails the format stays and `error`
+    /// tells why. The file keeps its old format until the next save replaces it (atomically).
+    bool changeDocumentFormat(VTAbstractDocument &document, int format, Error *error = nullptr);
 
     /// How a document-format menu item (its tag a format number) shows for `format`, the
     /// topmost document's (none without a document).

@@ -16,6 +16,9 @@
 #include "Preferences/PreferencesController.h"
 #include "Preferences/PreferencesWindow.h"
 
+#include "Window/TavloWindowController.h"
+#include "Window/VTWindow.h"
+
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
@@ -263,6 +266,16 @@ void TavloAppDelegate::registerCommands()
             auto document = front();
             state.enabled = document && !document->fileURL().isEmpty() && document->isDocumentEdited();
         });
+    m_commands.addCommand(
+        CommandIds::MoveDocumentToTrash,
+        [this, documents](const QVariant &) {
+            TavloWindowController *window = m_hooks.frontWindowController ? m_hooks.frontWindowController() : nullptr;
+            documents->moveTopDocumentToTrash(window ? window->window() : nullptr);
+        },
+        [=](CommandState &state, const QVariant &) {
+            auto document = front();
+            state.enabled = document && !document->fileURL().isEmpty();
+        });
     const auto whenDocument = [=](CommandState &state, const QVariant &) { state.enabled = front() != nullptr; };
     m_commands.addCommand(
         CommandIds::ExportDocument,
@@ -301,23 +314,17 @@ void TavloAppDelegate::registerCommands()
         CommandIds::ChangeDocumentFormat,
         [=](const QVariant &argument) {
             if (auto document = front())
-                documents->changeDocumentFormat(*document, argument.toInt());
+                withError([&](Error *error) { return documents->changeDocumentFormat(*document, argument.toInt(), error); });
         },
         [=](CommandState &state, const QVariant &argument) {
             auto document = front();
             bool isNumber = false;
             const int tag = argument.toInt(&isNumber);
-            if (!document || !isNumber || tag < 0 || tag > 4) {
-                state.enabled = false;
-                return;
-            }
-            const bool current = tag == document->documentFormat();
-            state.state = checkFor(current);
-            // The older formats are shown only while the document is in one of them.
-            if (tag <= 2) {
-                state.visible = current;
-                state.enabled = current;
-            }
+            const VTDocumentController::FormatItemState item = VTDocumentController::formatItemState(
+                document ? std::optional<int>(document->documentFormat()) : std::nullopt, isNumber ? tag : -1);
+            state.visible = item.visible;
+            state.enabled = item.enabled;
+            state.state = checkFor(item.checked);
         });
     m_commands.addCommand(
         CommandIds::Undo,

@@ -17,6 +17,7 @@ inline const QString SaveDocument = QStringLiteral("file.save");
 inline const QString SaveDocumentAs = QStringLiteral("file.saveAs");
 inline const QString DuplicateDocument = QStringLiteral("file.duplicate");
 inline const QString RevertDocument = QStringLiteral("file.revert");
+inline const QString MoveDocumentToTrash = QStringLiteral("file.moveToTrash");
 inline const QString CloseDocument = QStringLiteral("file.close");
 inline const QString ExportDocument = QStringLiteral("file.saveTo");
 inline const QString PrintDocument = QStringLiteral("file.print");

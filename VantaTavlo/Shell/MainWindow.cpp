@@ -63,6 +63,7 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                  {CommandIds::SaveDocumentAs, tr("Save As\u2026")},
                                  {CommandIds::DuplicateDocument, tr("Duplicate")},
                                  {CommandIds::RevertDocument, tr("Revert to Saved")},
+                                 {CommandIds::MoveDocumentToTrash, tr("Move to Trash")},
                                  {CommandIds::ExportDocument, tr("Export\u2026")},
                                  {CommandIds::PrintCanvases, tr("Print Canvases\u2026")},
                                  {CommandIds::PrintDocument, tr("Print\u2026")},

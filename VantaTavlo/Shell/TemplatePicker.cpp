@@ -1,6 +1,7 @@
 #include "TemplatePicker.h"
 
 #include "ConnectedFolderRegistry.h"
+#include "ResourceNames.h"
 #include "ThemeScan.h"
 
 #include "Documents/ResourceFolders.h"
@@ -120,8 +121,11 @@ void TemplatePicker::reloadTemplates()
     m_choices = m_delegate.pickerSourceProvider().templates();
     m_list->clear();
     for (const TemplateChoice &choice : std::as_const(m_choices)) {
-        auto *item = new QListWidgetItem(choice.group.isEmpty() ? choice.name : choice.group + QStringLiteral(" / ") + choice.name,
-                                         m_list);
+        // Stock templates and their folders show in the user's language.
+        const QString name = ResourceNames::localizedNameForResource(choice.name);
+        auto *item = new QListWidgetItem(
+            choice.group.isEmpty() ? name : ResourceNames::localizedNameForResource(choice.group) + QStringLiteral(" / ") + name,
+            m_list);
         item->setData(PathRole, choice.path);
         item->setToolTip(choice.path);
     }

@@ -625,6 +625,9 @@ bool PaletteSidebars::fitSidebarBesideDivider(int index)
     sizes[paneIndex] += change;
     sizes[1] -= change;
     m_splitter->setSizes(sizes);
+    // A column a person's drag switched keeps the width of its new form.
+    if (m_userArranged)
+        rememberSidebarWidths();
     return true;
 }
 

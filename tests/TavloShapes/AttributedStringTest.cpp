@@ -145,6 +145,14 @@ TEST(AttributedString, CopiesAreIndependentValues)
 
     EXPECT_EQ(AttributedString(), AttributedString(QString(), defaultTextAttributes()));
     EXPECT_TRUE(AttributedString().isEmpty());
+    // Empty strings change alone.
+    AttributedString typed, untouched;
+    typed.append(QStringLiteral("x"), defaultTextAttributes());
+    typed.setCharacterAttributes(0, 1, boldAttributes());
+    EXPECT_EQ(typed.plainText(), QStringLiteral("x"));
+    EXPECT_TRUE(untouched.isEmpty());
+    EXPECT_EQ(untouched, AttributedString());
+    EXPECT_TRUE(AttributedString().isEmpty());
     EXPECT_EQ(AttributedString(QStringLiteral("a\u2028b")).plainText(), QStringLiteral("a\nb"));
     EXPECT_EQ(original.substring(1, 3), AttributedString(QStringLiteral("har"), defaultTextAttributes()));
 }

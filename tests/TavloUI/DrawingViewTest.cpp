@@ -12,6 +12,7 @@
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
 
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
@@ -19,6 +20,7 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QThread>
 #include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -489,4 +491,29 @@ TEST_F(ViewFixture, UpdatingAReferenceAsksFirstAndSelectsTheReplacement)
             EXPECT_TRUE(view.selection()->graphicIsSelected(replacement.get()));
         }
     }
+}
+
+TEST_F(ViewFixture, DrawingSettingsCarryTheHighlightColoursAndImageFlags)
+{
+    view.setUseChitImages(true);
+    VTDrawingViewProperties settings = view.drawingProperties();
+    EXPECT_TRUE(settings.useChitImages);
+    EXPECT_FALSE(settings.useDownscaledImages);
+    EXPECT_EQ(settings.lockedHighlightColor, VTAbstractDrawingView::lockedHighlightColor());
+    // Unfocused, every selection colour is the inactive highlight.
+    EXPECT_EQ(settings.masterHighlightColor, settings.highlightColor);
+    EXPECT_EQ(settings.artboardsHighlightColor, settings.highlightColor);
+    EXPECT_NEAR(settings.highlightColor.alphaF(), 0.6, 0.01);
+
+    view.setFocusPolicy(Qt::StrongFocus);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.setFocus();
+    ASSERT_TRUE(view.hasFocus());
+    settings = view.drawingProperties();
+    EXPECT_EQ(settings.masterHighlightColor.rgb(), VTLayerClone::masterLayerColor().rgb());
+    EXPECT_EQ(settings.artboardsHighlightColor.rgb(), VTLayer::artboardLayerColor().rgb());
+    EXPECT_NE(settings.artboardsHighlightColor, settings.highlightColor);
+    EXPECT_NEAR(settings.artboardsHighlightColor.alphaF(), 0.6, 0.01);
 }

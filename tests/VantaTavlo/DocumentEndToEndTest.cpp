@@ -4,6 +4,7 @@
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Documents/DocumentErrors.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
@@ -21,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
@@ -41,9 +43,19 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.isValid());
+        // Changes of format put copies in the trash: the sandbox's own.
+        qputenv("XDG_DATA_HOME", sandbox.path(QStringLiteral("data")).toUtf8());
         controller.setAutosaveFolder(sandbox.autosaveFolder());
         ASSERT_TRUE(writeDocument(original, 1));
     }
+    void TearDown() override
+    {
+        if (dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+    }
+    QString trashed(const QString &name) const { return sandbox.path(QStringLiteral("data/Trash/files/") + name); }
 
     /// Opens the original and adds a canvas through the application's command.
     VTDocumentController::DocumentPtr openAndChange()
@@ -59,6 +71,7 @@ protected:
         return document;
     }
 
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     Sandbox sandbox;
     QString original = sandbox.path(QStringLiteral("original.tavlo"));
     VTDocumentController controller;
@@ -93,10 +106,30 @@ TEST_F(DocumentEndToEndTest, ACommandChangeSurvivesSavingInEveryFormat)
         EXPECT_FALSE(document->isDocumentEdited());
         EXPECT_EQ(controller.recentDocumentURLs().value(0), QFileInfo(path).absoluteFilePath());
     }
-    // The original file never saw the change.
+    // The original file never saw the change; the Trash holds a copy of each file converted.
     auto reread = controller.openDocument(original, false, nullptr);
     ASSERT_TRUE(reread);
     EXPECT_EQ(canvasTitles(*reread).size(), 1);
+    EXPECT_EQ(contents(trashed(QStringLiteral("original.tavlo"))), contents(original));
+    for (const char *name : {"flat", "flat-compressed", "package", "automatic"})
+        EXPECT_TRUE(QFileInfo::exists(trashed(QString::fromLatin1(name) + QStringLiteral(".tavlo")))) << name;
+}
+
+TEST_F(DocumentEndToEndTest, AFormatChangeWhoseFileCannotGoToTheTrashChangesNothing)
+{
+    auto document = openAndChange();
+    ASSERT_TRUE(document);
+    const int format = document->documentFormat();
+    const int other = format == 2 ? 0 : 2;
+    ASSERT_TRUE(QFile::remove(original));
+    Error error;
+    EXPECT_FALSE(controller.changeDocumentFormat(*document, other, &error));
+    EXPECT_FALSE(error.isNull());
+    EXPECT_EQ(document->documentFormat(), format);
+    // Without a file the format changes at once.
+    document->setFileURL({});
+    EXPECT_TRUE(controller.changeDocumentFormat(*document, other, &error));
+    EXPECT_EQ(document->documentFormat(), other);
 }
 
 TEST_F(DocumentEndToEndTest, FailedSavesLeaveTheOriginalAndTheDocumentAlone)
@@ -454,6 +487,33 @@ TEST(DocumentControllerTest, MovingToTheTrashClosesTheDocumentOnlyWhenTheFileMov
         qunsetenv("XDG_DATA_HOME");
     else
         qputenv("XDG_DATA_HOME", dataHome);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentEndToEndTest, TheFileMenusMoveToTrashAsksThenMovesTheDocumentsFile)
+{
+    CommandRouter &router = delegate.router();
+    EXPECT_FALSE(router.validate(CommandIds::MoveDocumentToTrash).enabled) << "no document";
+    Error error;
+    auto document = controller.openDocument(original, false, &error);
+    ASSERT_TRUE(document) << error.toString().toStdString();
+    ASSERT_TRUE(router.validate(CommandIds::MoveDocumentToTrash).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::MoveDocumentToTrash));
+    QMessageBox *box = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *candidate = qobject_cast<QMessageBox *>(top); candidate && candidate->isVisible())
+            box = candidate;
+    ASSERT_TRUE(box);
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == QStringLiteral("Move to Trash"))
+            button->click();
+    EXPECT_FALSE(QFileInfo::exists(original));
+    EXPECT_TRUE(QFileInfo::exists(trashed(QStringLiteral("original.tavlo"))));
+    EXPECT_TRUE(controller.documents().empty());
+    EXPECT_FALSE(router.validate(CommandIds::MoveDocumentToTrash).enabled);
 }
 
 } // namespace

@@ -84,6 +84,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QStatusBar>
 
 #include <gtest/gtest.h>
@@ -1958,4 +1959,33 @@ TEST_F(DocumentWindowCommandsTest, TheWindowsIconIsTheDocumentsPreviewOfItsFirst
     settle();
     const QImage after = controller->window()->windowIcon().pixmap(128, 128).toImage();
     EXPECT_NE(before, after) << "the saved canvas's miniature shows in the icon";
+}
+
+TEST_F(DocumentWindowCommandsTest, SidebarWidthsAPersonGivesComeBackInTheNextWindow)
+{
+    TavloWindowController *first = showNew(1);
+    first->window()->resize(1600, 900);
+    settle();
+    QSplitter *splitter = first->paletteSidebars()->splitter();
+    ASSERT_EQ(splitter->count(), 3);
+    const QList<int> fitted = splitter->sizes();
+    ASSERT_GT(fitted[2], 0);
+    // The divider between the canvas and the right sidebar, dragged 80 points to the left (the
+    // compact column there becomes a full one, at that form's width).
+    QSplitterHandle *handle = splitter->handle(2);
+    const QPoint at = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    QTest::mouseMove(handle, at - QPoint(40, 0));
+    QTest::mouseMove(handle, at - QPoint(80, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at - QPoint(80, 0));
+    settle();
+    const QList<int> dragged = splitter->sizes();
+    ASSERT_NE(dragged[2], fitted[2]);
+
+    TavloWindowController *second = showNew(1);
+    second->window()->resize(1600, 900);
+    settle();
+    const QList<int> sizes = second->paletteSidebars()->splitter()->sizes();
+    EXPECT_EQ(sizes[0], dragged[0]);
+    EXPECT_EQ(sizes[2], dragged[2]);
 }

@@ -279,6 +279,8 @@ TEST_F(ShellTest, TheFormatMenuShowsOlderFormatsOnlyWhileTheDocumentUsesOne)
         {"current-format-1-item-2", 1, 2, false, false, false},
         {"current-format-1-item-3", 1, 3, true, true, false},
     };
+    // Untitled, so that the changes of format put no copies of the file in the trash.
+    document->setFileURL({});
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         controller.changeDocumentFormat(*document, row.documentFormat);

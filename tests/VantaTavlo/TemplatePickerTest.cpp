@@ -18,6 +18,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTranslator>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -255,3 +256,46 @@ TEST(NewDocumentTest, ThePickerUnlessTheDefaultTemplateIsWanted)
 }
 
 } // namespace
+
+namespace {
+
+/// The French names of two stock templates and of a stock folder.
+class FrenchTemplateNames : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (QByteArrayView(context) != "TemplateNames")
+            return {};
+        const QByteArrayView name(source);
+        if (name == "Metric Units")
+            return QStringLiteral("Unités métriques");
+        if (name == "Software Design")
+            return QStringLiteral("Conception de logiciels");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+TEST(TemplatePickerTest, StockTemplatesShowTheirNamesInTheUsersLanguage)
+{
+    PickerFixture f;
+    const QString installed = f.sandbox.path(QStringLiteral("installed/Templates"));
+    writeTemplate(installed + QStringLiteral("/Metric Units.ttemplate"), 1);
+    writeTemplate(installed + QStringLiteral("/Software Design/Classes.ttemplate"), 1);
+    writeTemplate(installed + QStringLiteral("/Team.ttemplate"), 1);
+    FrenchTemplateNames french;
+    QCoreApplication::installTranslator(&french);
+    TemplatePicker *picker = f.showPicker();
+    ASSERT_TRUE(picker);
+    QStringList shown;
+    for (int row = 0; row < picker->templateList()->count(); ++row)
+        shown << picker->templateList()->item(row)->text();
+    QCoreApplication::removeTranslator(&french);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Unités métriques"))) << shown.join(u", ").toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Conception de logiciels / Classes"))) << shown.join(u", ").toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Team"))) << "a name the table lacks stays as it is";
+    picker->close();
+}

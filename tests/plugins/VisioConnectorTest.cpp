@@ -383,6 +383,39 @@ TEST_F(VisioConnectorTest, ConnectorsStayGluedWhenShapesMove)
     }
 }
 
+// Each connector keeps the ends its line section gives it, and connectors with the same ends
+// share one line style.
+TEST_F(VisioConnectorTest, ConnectorsKeepTheirOwnEnds)
+{
+    const auto wire = [](int id, double y, const QByteArray &ends) {
+        return connector(id, 1.5, y, 4.5, y)
+            .replace("NameU='wire'", "NameU='wire" + QByteArray::number(id) + "'")
+            .replace("<Line><EndArrow>4</EndArrow></Line>", "<Line>" + ends + "</Line>");
+    };
+    VTModel *canvas = import(drawing(wire(1, 2, "<EndArrow>4</EndArrow>") + wire(2, 3, "<BeginArrow>1</BeginArrow><EndArrow>4</EndArrow>")
+                                     + wire(3, 4, "<EndArrow>4</EndArrow>") + wire(4, 5, "<EndArrow>10</EndArrow>")
+                                     + wire(5, 6, "")));
+    ASSERT_TRUE(canvas);
+    std::vector<std::shared_ptr<LineGraphic>> lines;
+    for (int id = 1; id <= 5; ++id) {
+        lines.push_back(std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("wire%1").arg(id))));
+        ASSERT_TRUE(lines.back()) << id;
+    }
+    const std::vector<std::pair<QString, QString>> ends = {{QString(), QStringLiteral("FilledArrow")},
+                                                           {QStringLiteral("StickArrow"), QStringLiteral("FilledArrow")},
+                                                           {QString(), QStringLiteral("FilledArrow")},
+                                                           {QString(), QStringLiteral("FilledBall")},
+                                                           {QString(), QString()}};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(lines[i]->tailArrow(), ends[i].first);
+        EXPECT_EQ(lines[i]->headArrow(), ends[i].second);
+    }
+    EXPECT_EQ(lines[0]->lineStyle(), lines[2]->lineStyle());
+    EXPECT_NE(lines[0]->lineStyle(), lines[1]->lineStyle());
+    EXPECT_NE(lines[0]->lineStyle(), lines[3]->lineStyle());
+}
+
 // Glued to the shape itself (part 1), an end whose place has no magnet gets one where the
 // connector meets the shape's outline, and stays there when the shape moves.
 TEST_F(VisioConnectorTest, GluingToTheShapeMakesAMagnetOnItsOutline)

@@ -421,6 +421,7 @@ void TPVisioXMLImporter::addColorEntry(const xmlNode *entry)
     m_colorTable.insert(attribute(entry, "IX"), color);
     m_fillStyles.clear(); // styles made with the colour it replaces
     m_strokeStyles.clear();
+    m_lineStyles.clear();
 }
 
 void TPVisioXMLImporter::addFaceName(const xmlNode *face)
@@ -696,5 +697,6 @@ void TPVisioXMLImporter::endPage(VTModel *canvas)
     m_sharedStyles.clear();
     m_fillStyles.clear();
     m_strokeStyles.clear();
+    m_lineStyles.clear();
     m_page.ownedShapes.clear();
 }

@@ -41,6 +41,7 @@
 
 class FillStyleElement;
 class LineGraphic;
+class LineStyleElement;
 class ShadowStyleElement;
 class SolidGraphic;
 class StrokeStyleElement;
@@ -284,6 +285,10 @@ private:
     };
     mutable std::map<FillStyleKey, std::pair<std::shared_ptr<const FillStyleElement>, std::shared_ptr<const ShadowStyleElement>>> m_fillStyles;
     mutable std::map<StrokeStyleKey, std::pair<std::shared_ptr<const StrokeStyleElement>, std::shared_ptr<const StrokeStyleElement>>> m_strokeStyles;
+    /// Lines that start from one line style and get the same ends share the result: by the
+    /// style they start from (kept alive here), the tail's and the head's names.
+    using LineEndsKey = std::tuple<const void *, QString, QString>;
+    mutable std::map<LineEndsKey, std::pair<std::shared_ptr<const LineStyleElement>, std::shared_ptr<const LineStyleElement>>> m_lineStyles;
     /// The results merged from style sheets alone (no shape's own cells), by the section and
     /// the sheets they were merged from.
     mutable std::map<std::vector<const TPVisioXMLStyleSheet *>, TPVisioXMLStyleSheetPtr> m_sharedStyles;

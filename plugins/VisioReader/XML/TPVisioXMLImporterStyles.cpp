@@ -9,6 +9,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Shapes/LineEnd.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/LineStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
@@ -275,10 +276,19 @@ void TPVisioXMLImporter::importShapeLine(const TPVisioXMLShape &shape, Graphic &
     graphic.setStrokeStyle(cached->second.first);
     if (!line)
         return;
-    if (hasTail)
-        line->setTailArrow(tail);
-    if (hasHead)
-        line->setHeadArrow(head);
+    if (hasTail || hasHead) {
+        const std::shared_ptr<const LineStyleElement> start = line->lineStyle();
+        auto &ends = m_lineStyles[{start.get(), hasTail ? tail : QString(), hasHead ? head : QString()}];
+        if (!ends.first) {
+            std::shared_ptr<const LineStyleElement> style = start;
+            if (hasTail)
+                style = style->styleWithTailArrow(LineEnd::lineEndWithName(tail));
+            if (hasHead)
+                style = style->styleWithHeadArrow(LineEnd::lineEndWithName(head));
+            ends = {start, style};
+        }
+        line->setLineStyle(ends.second);
+    }
     graphic.setStrokeStyle(cached->second.second);
 }
 

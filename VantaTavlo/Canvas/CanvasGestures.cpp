@@ -361,9 +361,20 @@ ResizeGesture::~ResizeGesture() = default;
 
 void ResizeGesture::place(const QRectF &frame)
 {
+    if (m_graphics.size() == 1) {
+        m_graphics.front()->setBounds(frame);
+        return;
+    }
+    // Each member scales within the frame's own (turned) axes and keeps its own rotation.
+    const QTransform fromCanvas = m_frame.transform().inverted();
+    const QTransform toCanvas = SelectionKnobs::Frame {frame, m_frame.rotation}.transform();
     for (size_t i = 0; i < m_graphics.size(); ++i) {
-        const QRectF target = m_graphics.size() == 1 ? frame
-                                                      : SelectionKnobs::scaledMemberRect(m_startBounds[i], m_frame.rect, frame);
+        const QRectF start = m_startBounds[i];
+        QRectF inFrame(QPointF(), start.size());
+        inFrame.moveCenter(fromCanvas.map(start.center()));
+        const QRectF scaled = SelectionKnobs::scaledMemberRect(inFrame, m_frame.rect, frame);
+        QRectF target(QPointF(), scaled.size());
+        target.moveCenter(toCanvas.map(scaled.center()));
         m_graphics[i]->setBounds(target);
     }
 }

@@ -31,6 +31,7 @@
 #include <cmath>
 #include <functional>
 #include <unordered_set>
+#include <utility>
 
 namespace CanvasValidation {
 
@@ -301,6 +302,11 @@ bool isSymbolInstanceOnReferenceCanvas(const CanvasCommandState &state)
 
 } // namespace
 
+bool selectionPinned(const CanvasCommandState &state)
+{
+    return anySelected(state, [](const Graphic &g) { return (g.layer() && g.layer()->isLocked()) || g.group(); });
+}
+
 bool insideInstance(const CanvasCommandState &state)
 {
     return !state.onReferenceCanvas && state.openGroup && state.openGroup->referenceInstanceGroup();
@@ -439,6 +445,13 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         || command == Ids::SelectGraphicRight || command == Ids::AddGraphicInDirection
         || command == Ids::AddConnectedGraphicInDirection)
         return answer(count > 0 || state.editingText);
+    if (command == Ids::AddAunt) {
+        // Not finished: offered in the outline's menus, never available.
+        static bool warned = false;
+        if (!std::exchange(warned, true))
+            qWarning("Add Aunt is not available yet");
+        return CommandAnswer::Disabled;
+    }
     if (command == Ids::AddChild || command == Ids::AddParent || command == Ids::AddSibling || command == Ids::AddSpouse) {
         const bool node = anySelected(state, [](const Graphic &g) {
             return !g.isLocked() && !g.isConsideredALine() && !g.geometryLocked();
@@ -485,7 +498,7 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         || command == Ids::SelectDescendantsToTarget)
         return answer(state.target && !state.target->connectedLinelikeGraphics().empty());
     if (command == Ids::NewLayerFromSelection || command == Ids::NewCanvasFromSelection)
-        return answer(!inInstance && !state.onReferenceCanvas && count > 0);
+        return answer(!selectionPinned(state) && !inInstance && !state.onReferenceCanvas && count > 0);
     if (command == Ids::AlignTextLeft || command == Ids::AlignTextCenter || command == Ids::AlignTextRight
         || command == Ids::AlignTextJustified)
         return answer(anySelected(state, [](const Graphic &g) { return dynamic_cast<const SolidGraphic *>(&g) != nullptr; }));

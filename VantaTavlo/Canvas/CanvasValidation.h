@@ -63,6 +63,9 @@ VANTATAVLOAPP_EXPORT bool frontBackWouldMove(const CanvasCommandState &state, bo
 VANTATAVLOAPP_EXPORT bool isEditingCommand(const QString &command);
 /// The group being edited belongs to an instance of a symbol (never on the symbols canvas).
 VANTATAVLOAPP_EXPORT bool insideInstance(const CanvasCommandState &state);
+/// A selected graphic lies on a locked layer or inside a group: the selection cannot leave
+/// its place for a new or another layer or canvas.
+VANTATAVLOAPP_EXPORT bool selectionPinned(const CanvasCommandState &state);
 /// On the symbols canvas: the symbol being edited is what is selected (a single graphic
 /// symbol always counts).
 VANTATAVLOAPP_EXPORT bool rootSelected(const CanvasCommandState &state);

@@ -141,6 +141,32 @@ QRectF GraphicView::virtualGroupBounds() const
     return bounds;
 }
 
+SelectionKnobs::Frame GraphicView::virtualGroupFrame() const
+{
+    const GraphicList graphics = selectedGraphics();
+    if (graphics.size() < 2)
+        return {};
+    // Turned with the graphics when they are all turned alike (a rotation that is not a number
+    // differs from every other).
+    const double rotation = graphics.front()->rotation();
+    const bool shared = std::all_of(graphics.begin(), graphics.end(),
+                                    [rotation](const GraphicPtr &g) { return g->rotation() == rotation; });
+    if (!shared || rotation == 0.0)
+        return {virtualGroupBounds(), 0.0};
+    // The graphics' corners, turned back, bound the frame; its centre is turned forward again.
+    QTransform back;
+    back.rotate(-rotation);
+    QPolygonF corners;
+    for (const GraphicPtr &g : graphics) {
+        const SelectionKnobs::Frame own = SelectionKnobs::Frame::ofGraphic(*g);
+        for (int corner : {1, 3, 5, 7})
+            corners << back.map(own.knobPoint(corner));
+    }
+    const QRectF unturned = corners.boundingRect();
+    const QPointF centre = back.inverted().map(unturned.center());
+    return {unturned.translated(centre - unturned.center()), rotation};
+}
+
 GraphicList GraphicView::movableSelectedGraphics() const
 {
     GraphicList movable;
@@ -149,6 +175,18 @@ GraphicList GraphicView::movableSelectedGraphics() const
             movable.push_back(g);
     }
     return movable;
+}
+
+bool GraphicView::shouldDrawSelectionHighlights() const
+{
+    if (presentationMode() || hasAnimatingGraphics())
+        return false;
+    if (const VTModeController *modes = VTModeController::forView(this);
+        modes && modes->currentTool() && modes->currentTool()->type() == ToolType::Hand)
+        return false;
+    if (dynamic_cast<const MoveGesture *>(m_gesture.get()) && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier))
+        return false;
+    return TavloView::shouldDrawSelectionHighlights();
 }
 
 bool GraphicView::graphicHasSelectionHighlight(const Graphic &graphic) const
@@ -164,8 +202,17 @@ bool GraphicView::graphicHasSelectionHighlight(const Graphic &graphic) const
     return m_selectedSet.count(&graphic) > 0;
 }
 
+bool GraphicView::isOwnSelectionNotice(const Notification &notification) const
+{
+    const VTSelection *own = selection();
+    return own && notification.sender == own;
+}
+
 void GraphicView::selectionWillChange(const Notification &notification)
 {
+    // Other windows' selections post through the same centres.
+    if (!isOwnSelectionNotice(notification))
+        return;
     m_selectedSetStale = true;
     m_nudgeRun->clear();
     cancelTouchpadRotation();
@@ -174,6 +221,8 @@ void GraphicView::selectionWillChange(const Notification &notification)
 
 void GraphicView::selectionDidChange(const Notification &notification)
 {
+    if (!isOwnSelectionNotice(notification))
+        return;
     m_selectedSetStale = true;
     m_selectionActuallyChanged = VTSelection::notificationIncludesActualChange(notification);
     TavloView::selectionDidChange(notification);
@@ -220,6 +269,9 @@ void GraphicView::invalidateSelectionFrame()
     QRectF frame;
     for (const GraphicPtr &g : selectedGraphics())
         frame = frame.isNull() ? g->geometricBounds() : frame.united(g->geometricBounds());
+    // A turned frame of several graphics reaches past their bounds at its corners.
+    if (const SelectionKnobs::Frame group = virtualGroupFrame(); group.rotation != 0.0)
+        frame = frame.united(group.transform().mapRect(group.rect));
     if (!frame.isNull()) {
         const double reach = (SelectionKnobs::RotationKnobDistance + SelectionKnobs::knobSize()) * knobScale();
         frame.adjust(-reach, -reach, reach, reach);
@@ -664,7 +716,10 @@ bool GraphicView::startKnobGesture(const QPointF &point, Qt::KeyboardModifiers m
     const GraphicList movable = movableSelectedGraphics();
     if (movable.empty())
         return false;
-    const SelectionKnobs::Frame frame {virtualGroupBounds(), 0.0};
+    // The frame's rotation knob turns them together (Ctrl moves them instead).
+    if (!(modifiers & Qt::ControlModifier) && startFrameRotation(point))
+        return true;
+    const SelectionKnobs::Frame frame = virtualGroupFrame();
     if (const int knob = SelectionKnobs::frameKnobUnderPoint(frame, point, scale)) {
         m_gesture = std::make_unique<ResizeGesture>(*model, movable, frame, knob);
         return true;
@@ -1195,7 +1250,7 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
     drawCropKnobs(painter);
     // A read-only window shows no handles, not even lock marks.
     const GraphicList graphics = selectedGraphics();
-    if (graphics.empty() || presentationMode() || isReadOnly())
+    if (graphics.empty() || isReadOnly() || !shouldDrawSelectionHighlights())
         return;
     // A target the pointer or a drag aims at shows its highlight instead of handles.
     const GraphicPtr target = overlayView() ? overlayView()->highlightedTarget() : nullptr;
@@ -1249,10 +1304,19 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
     }
     if (target)
         return;
-    const SelectionKnobs::Frame frame {virtualGroupBounds(), 0.0};
+    const SelectionKnobs::Frame frame = virtualGroupFrame();
     painter.setPen(QPen(color, 1.0, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(documentToView(frame.rect));
+    QPolygonF outline;
+    for (int corner : {1, 3, 5, 7})
+        outline << documentToView(frame.knobPoint(corner));
+    painter.drawPolygon(outline);
     for (int n = 1; n <= 8; ++n)
         drawKnob(frame.knobPoint(n));
+    if (const GraphicPtr standIn = frameRotationStandIn()) {
+        painter.save();
+        painter.setTransform(documentTransform(), true);
+        standIn->drawRotationControl(painter, knobScale(), color);
+        painter.restore();
+    }
 }

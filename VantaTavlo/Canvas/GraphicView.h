@@ -86,6 +86,17 @@ public:
     void resetOpenGroups(const Graphic *graphic);
     /// The frame standing for a multiple selection (empty for fewer than two graphics).
     QRectF virtualGroupBounds() const;
+    /// No highlights or handles while presenting, while the hand tool is current, while the
+    /// selection is dragged with Ctrl held, and while graphics fly to new places.
+    bool shouldDrawSelectionHighlights() const override;
+    /// That frame as it is drawn and its knobs are dragged: turned like the graphics when they
+    /// all share one rotation, else upright around them.
+    SelectionKnobs::Frame virtualGroupFrame() const;
+    /// Remembers `canvasPoint` as the place of the next paste, until the canvas loses focus.
+    void saveMouseClickPoint(const QPointF &canvasPoint) { emit mouseClickPointSaved(canvasPoint); }
+    /// A graphic standing for several graphics' frame, to place and draw its rotation knob;
+    /// null when the rotation control is hidden or fewer than two graphics can turn.
+    GraphicPtr frameRotationStandIn() const;
     /// The selected graphics a move or resize acts on: unlocked, geometry not locked.
     GraphicList movableSelectedGraphics() const;
     /// The selected graphics a move moves: neither locked nor geometry-locked, a line label
@@ -254,8 +265,10 @@ public:
     /// Before a tool creates a graphic: a focused window opens its focused group; false (create
     /// nothing) while a table is the open group there.
     bool prepareToCreateGraphic();
-    /// After a tool created `graphic`: a focused window moves it into the open group.
-    void placeCreatedGraphic(const GraphicPtr &graphic);
+    /// After a tool created `graphic` with a press at `pressPoint` (canvas points): it joins the
+    /// open group (a focused window's focused group), unless that is a table; a press outside the
+    /// open group, or a locked one, closes the groups instead when the preference says so.
+    void placeCreatedGraphic(const GraphicPtr &graphic, const QPointF &pressPoint);
     using TavloView::graphicsIntersectingRect;
     /// In a focused window, the visible members of the focused groups that meet `rect`.
     GraphicList graphicsIntersectingRect(const QRectF &rect, unsigned options) override;
@@ -283,6 +296,9 @@ public:
     /// Edits the next (or previous) text of the canvas after the one being edited, wrapping
     /// round; the first (or last) when none is.
     bool selectAdjacentText(bool next);
+    /// A new text graphic reading "<%" `tagString` "%>" in the text tool's style, its far corner
+    /// on the middle of the visible area, selected alone; one undo step. Null without a canvas.
+    GraphicPtr insertTextTagGraphic(const QString &tagString);
     /// Edits the text of `graphic`, all of it selected.
     bool editText(const GraphicPtr &graphic) { return editTextOf(graphic); }
     /// The graphic whose text the editor is open on, or null.
@@ -329,6 +345,8 @@ public:
 
     void selectionWillChange(const Notification &notification) override;
     void selectionDidChange(const Notification &notification) override;
+    /// Whether a selection notice comes from this view's own selection.
+    bool isOwnSelectionNotice(const Notification &notification) const;
     /// The graphic whose crop is edited is hit wherever its whole image is, also outside the crop.
     bool isGraphicHitByPoint(const Graphic &graphic, const QPointF &point, double padding,
                              bool clickThrough) const override;
@@ -353,6 +371,8 @@ signals:
     void canvasChanged();
     /// A drag moved the selection by `totalMove` (canvas points), as one "Move".
     void selectionMoved(const QPointF &totalMove);
+    /// A click at `canvasPoint` chose the place of the next paste (the paste cascade listens).
+    void mouseClickPointSaved(const QPointF &canvasPoint);
 
 protected:
     /// Text editing ends before the canvas changes.
@@ -436,6 +456,8 @@ private:
     void showRotationGuide(double degrees);
     void leftMouseDown(QMouseEvent *event, int clickCount);
     bool startKnobGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
+    /// Starts turning several graphics when `point` is on their frame's rotation knob.
+    bool startFrameRotation(const QPointF &point);
     bool startGuideGesture(const QPointF &point, Qt::KeyboardModifiers modifiers);
     /// A press on the shown ruler-origin marker drags the origin.
     bool startOriginDrag(const QPointF &point, const QPointF &viewPoint, Qt::KeyboardModifiers modifiers);
@@ -485,6 +507,7 @@ private:
     void beep();
     void installCommands();
     void installTargetAndStyleCommands();
+    void installTextTagCommand();
     /// Asks for a name and saves the single copied graphic's style, as a text style or not.
     void saveStyleOfGraphicToCopy(bool textStyle);
     /// What Remove Points straightens: the selection, or the context menu's graphic when that

@@ -268,6 +268,7 @@ void GraphicView::installCommands()
     installLayoutCommands();
     installMoveCommands();
     installTargetAndStyleCommands();
+    installTextTagCommand();
     // Last: the forwarded names stand for the commands above.
     installForwardedNames();
 }

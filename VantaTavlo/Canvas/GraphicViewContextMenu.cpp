@@ -13,6 +13,7 @@
 #include "Window/WindowCommandIds.h"
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -137,6 +138,16 @@ MenuItem inspector(const char *title, PaletteType kind)
     return {CommandIds::ShowPalette, title, Adding::Always, PaletteTypes::rawValue(kind)};
 }
 
+/// The items a graphic offers of its own, for the Transform submenu.
+void addGraphicContextualItems(QMenu &menu, const ContextMenuBuilder &builder, const Graphic &graphic)
+{
+    namespace Ids = EditingCommandIds;
+    if (dynamic_cast<const LineGraphic *>(&graphic))
+        builder.add(&menu, {Ids::RemovePoints, "Remove Points", Adding::IfValid});
+    else if (dynamic_cast<const ShapedGraphic *>(&graphic) || dynamic_cast<const Group *>(&graphic))
+        builder.add(&menu, {Ids::ToggleShapePointsEditable, "Make Points Editable", Adding::IfValid});
+}
+
 } // namespace
 
 std::optional<CommandState> GraphicView::contextCommandState(const QString &command, const QVariant &argument) const
@@ -195,6 +206,7 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
         builder.fill(menu, {{Delete, "Delete", Adding::Always},
                             {Ids::ResetGuideColor, "Use Default Color", Adding::Always},
                             {Ids::AlignGuidesToGrid, "Align to Grid", Adding::Always},
+                            {WindowCommandIds::InspectGuides, "Inspect", Adding::Always},
                             separator,
                             {CanvasCommandIds::ToggleManualGuides, "Hide Guides", Adding::Always},
                             {Ids::LockGuides, "Lock Guides", Adding::Always},
@@ -207,6 +219,8 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
         return menu;
     }
 
+    // Paste and Paste Above of the menu put the pasted graphics at the click.
+    saveMouseClickPoint(point);
     if (!graphic) {
         addCanvasMenuItems(*menu, builder);
         return menu;
@@ -265,7 +279,8 @@ void GraphicView::addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &buil
                      {Window::ToggleNotesVisible, "Notes", Adding::Always},
                      {Window::ToggleOriginVisible, "Origin", Adding::Always},
                      {QStringLiteral("view.togglePageBreaks"), "Page Breaks", Adding::Always},
-                     {Window::ToggleRulers, "Rulers", Adding::Always}});
+                     {Window::ToggleRulers, "Rulers", Adding::Always},
+                     {Window::ToggleReferenceGraphicsBadgesVisible, "Reference Graphics", Adding::Always}});
     // The canvas's display units, the current ones checked.
     auto *units = new QMenu(tr("Ruler Units"), &menu);
     const DistanceUnit current = canvas->displayScale()->displayUnits();
@@ -285,6 +300,11 @@ void GraphicView::addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &buil
         }
     }
     menu.addMenu(units);
+    // The layer items act on the active layer, which the window's commands take by its place.
+    const std::vector<VTLayerPtr> layers = canvas->combinedLayers();
+    const auto active = std::find_if(layers.begin(), layers.end(),
+                                     [canvas](const VTLayerPtr &layer) { return layer.get() == canvas->activeLayer(); });
+    const QVariant activeIndex = QVariant(active == layers.end() ? -1 : int(active - layers.begin()));
     submenu("Layers", {{Window::NewLayer, "New Layer", Adding::IfValid},
                                        {Window::NewSharedLayer, "New Shared Layer", Adding::IfValid},
                                        separator,
@@ -293,6 +313,7 @@ void GraphicView::addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &buil
                                        {Window::DeleteAllClones, "Delete Active Layer from All Canvases", Adding::IfValid},
                                        separator,
                                        {Window::SelectAllInLayer, "Select All in Active Layer", Adding::IfValid},
+                                       {Window::MoveToLayer, "Move Selection to Active Layer", Adding::IfValid, activeIndex},
                                        {Window::MergeLayerDown, "Merge Active Layer Down", Adding::IfValid}});
     submenu("Guides", {{Ids::SmartGuides, "Smart Alignment Guides", Adding::Always},
                        {Ids::DistanceGuides, "Smart Distance Guides", Adding::Always},
@@ -399,8 +420,14 @@ void GraphicView::addGraphicMenuItems(QMenu &menu, const ContextMenuBuilder &bui
                              separator,
                              {Ids::ConvertTextToShapes, "Convert Text to Shapes", Adding::IfValid},
                              {Ids::ConvertLineToShape, "Convert Line to Shape", Adding::IfValid},
-                             {Ids::FlattenTransforms, "Flatten all Transformations", Adding::IfValid},
-                             separator,
+                             {Ids::FlattenTransforms, "Flatten all Transformations", Adding::IfValid}});
+    // The graphic's own items, unless it is locked or belongs to a symbol being edited in place.
+    const Group *openGroup = innermostOpenGroup();
+    if (!graphic->isLocked() && !(openGroup && openGroup->referenceInstanceGroup())) {
+        ContextMenuBuilder::separatorIfNotEmpty(transform);
+        addGraphicContextualItems(*transform, builder, *graphic);
+    }
+    builder.fill(transform, {separator,
                              {FlipHorizontally, "Flip Horizontally", Adding::IfValid},
                              {FlipVertically, "Flip Vertically", Adding::IfValid},
                              separator,
@@ -439,10 +466,20 @@ void GraphicView::addGraphicMenuItems(QMenu &menu, const ContextMenuBuilder &bui
         ContextMenuBuilder::attach(&menu, toCanvas);
         builder.add(&menu, {Ids::CreateReferenceObjects, "Create Symbol\u2026", Adding::IfValid});
     }
-    if (sel->count() == 1 && sel->selectedGraphics().front()->isReferenceInstance())
+    if (sel->count() == 1 && sel->selectedGraphics().front()->isReferenceInstance()) {
         submenu("Symbol", {{Ids::EditReferenceOfSelection, "Edit Symbol", Adding::IfValid},
                            {Ids::CopyInstanceStyleToReference, "Copy Style to Symbol", Adding::IfValid}});
-    Q_UNUSED(graphic);
+    } else if (sel->count() == 1 && !canvas->isMasterModel()) {
+        // The canvas styles the one graphic can take.
+        auto *styles = new QMenu(tr("Theme"), &menu);
+        builder.add(styles, {Ids::ResetThemeVariantToBase, "Base Style", Adding::Always});
+        for (size_t i = 0; i < variants; ++i)
+            builder.add(styles, {Ids::ChangeThemeVariant, "Variant %1", Adding::Always, int(i)}, tr("Variant %1").arg(i + 1));
+        builder.fill(styles, {separator,
+                              {Ids::ClearThemeOverrides, "Clear Local Changes", Adding::Always},
+                              {Ids::ClearTheme, "Don't Use Canvas Styles", Adding::Always}});
+        ContextMenuBuilder::attach(&menu, styles);
+    }
     builder.fill(&menu, {separator,
                          {WindowCommandIds::InspectSelection, "Inspect", Adding::Always},
                          {WindowCommandIds::AlignSelection, "Align\u2026", Adding::Always},

@@ -7,8 +7,10 @@
 
 #include "GraphicView.h"
 
+#include "CanvasGestures.h"
 #include "Overlay/SelectionHudPresenter.h"
 
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/VTLabelConnection.h>
 #include <TavloShapes/Graphics/VirtualGroup.h>
@@ -22,6 +24,7 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QLineF>
+#include <QtCore/QtMath>
 #include <QtCore/QLocale>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
@@ -29,6 +32,7 @@
 #include <QtWidgets/QToolTip>
 
 #include <cmath>
+#include <functional>
 #include <unordered_set>
 
 namespace {
@@ -121,6 +125,86 @@ bool GraphicView::nativeGesture(QNativeGestureEvent &event)
         return true;
     default: return false;
     }
+}
+
+namespace {
+
+/// A drag of the rotation knob of several graphics' frame: the turn is the angle swept about
+/// the frame's centre since the press.
+class FrameRotationGesture : public CanvasGesture
+{
+public:
+    using Turn = std::function<void(double degrees, Qt::KeyboardModifiers modifiers)>;
+
+    FrameRotationGesture(const QPointF &centre, const QPointF &press, Turn turn, std::function<void()> end)
+        : m_centre(centre), m_start(angleOf(press)), m_turn(std::move(turn)), m_end(std::move(end))
+    {
+        m_last = press;
+    }
+    void move(const QPointF &point, Qt::KeyboardModifiers modifiers) override
+    {
+        m_last = point;
+        m_turn(angleOf(point) - m_start, modifiers);
+    }
+    bool release(const QPointF &point, Qt::KeyboardModifiers modifiers) override
+    {
+        move(point, modifiers);
+        m_end();
+        return true;
+    }
+    void cancel() override
+    {
+        m_turn(0.0, {});
+        m_end();
+    }
+
+private:
+    double angleOf(const QPointF &point) const
+    {
+        return qRadiansToDegrees(std::atan2(point.y() - m_centre.y(), point.x() - m_centre.x()));
+    }
+
+    QPointF m_centre;
+    double m_start;
+    Turn m_turn;
+    std::function<void()> m_end;
+};
+
+} // namespace
+
+GraphicPtr GraphicView::frameRotationStandIn() const
+{
+    if (!displayRotationControl() || groupableSelectedGraphics().size() < 2)
+        return nullptr;
+    const SelectionKnobs::Frame frame = virtualGroupFrame();
+    if (frame.rect.isNull())
+        return nullptr;
+    GraphicPtr standIn = ShapedGraphic::make(frame.rect);
+    VFWithoutUndo(standIn->undoManager(), [&] { standIn->setRotation(frame.rotation); });
+    return standIn;
+}
+
+bool GraphicView::startFrameRotation(const QPointF &point)
+{
+    const GraphicPtr standIn = frameRotationStandIn();
+    if (!standIn || !standIn->rotationKnobUnderPoint(point, knobScale()))
+        return false;
+    const GraphicList graphics = movableSelectedGraphics();
+    startRotation(graphics);
+    const double starting = m_rotation.startingRotation;
+    m_gesture = std::make_unique<FrameRotationGesture>(
+        standIn->bounds().center(), point,
+        [this, starting](double degrees, Qt::KeyboardModifiers modifiers) {
+            double angle = std::fmod(starting + degrees, 360.0);
+            if (angle < 0)
+                angle += 360.0;
+            updateRotation(angle, m_rotation.graphics, modifiers);
+        },
+        [this] {
+            if (m_rotation.active)
+                endRotation(m_rotation.graphics);
+        });
+    return true;
 }
 
 GraphicList GraphicView::groupableSelectedGraphics() const

@@ -19,17 +19,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool selectionPinned(const GraphicList &graphics)
-{
-    return std::any_of(graphics.begin(), graphics.end(), [](const GraphicPtr &g) {
-        return (g->layer() && g->layer()->isLocked()) || g->group();
-    });
-}
-
-} // namespace
-
 void GraphicView::installMoveCommands()
 {
     auto layerAt = [this](const QVariant &argument) -> VTLayer * {
@@ -60,7 +49,7 @@ void GraphicView::installMoveCommands()
             state.state = there == 0                             ? CommandState::Check::Off
                           : there == qsizetype(graphics.size()) ? CommandState::Check::On
                                                                 : CommandState::Check::Mixed;
-            state.enabled = !graphics.empty() && !selectionPinned(graphics);
+            state.enabled = !graphics.empty() && !CanvasValidation::selectionPinned(canvas);
         };
     };
     m_commands->addCommand(

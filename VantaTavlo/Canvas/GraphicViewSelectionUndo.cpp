@@ -1,20 +1,26 @@
 // Undo and redo put the selection back: every outermost undo group of the canvas's undo
 // manager starts with a record of the selection as the group opened and ends with one of the
-// selection as it closed. Undo restores the first, redo the last; a record of another canvas
-// is never restored into this one.
+// selection as it closed (its graphics, selected points and guides). Undo restores the first,
+// redo the last; a record of another canvas is never restored into this one. Groups closed
+// while a text is being typed record nothing: the editor keeps its own selection.
 
 #include "GraphicView.h"
 
+#include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
 
+#include <algorithm>
+
 struct GraphicView::SelectionRestorer
 {
     const VTModel *model = nullptr;
     std::vector<std::weak_ptr<Graphic>> graphics;
+    std::vector<VTKnob> knobs;
+    std::vector<std::shared_ptr<VTManualGuide>> guides;
 };
 
 void GraphicView::observeUndoGroups()
@@ -40,18 +46,22 @@ std::shared_ptr<GraphicView::SelectionRestorer> GraphicView::currentSelectionRes
     restorer->model = graphModel();
     for (const GraphicPtr &g : selectedGraphics())
         restorer->graphics.push_back(g);
+    if (const VTSelection *sel = selection()) {
+        restorer->knobs = sel->selectedKnobs();
+        restorer->guides = sel->selectedGuides();
+    }
     return restorer;
 }
 
 void GraphicView::undoGroupDidOpen(UndoManager &undo)
 {
-    if (undo.groupingLevel() == 1)
+    if (undo.groupingLevel() == 1 && !editingGraphic())
         registerSelectionRestorer(undo, currentSelectionRestorer(), true);
 }
 
 void GraphicView::undoGroupWillClose(UndoManager &undo)
 {
-    if (undo.groupingLevel() == 1)
+    if (undo.groupingLevel() == 1 && !editingGraphic())
         registerSelectionRestorer(undo, currentSelectionRestorer(), false);
 }
 
@@ -79,5 +89,17 @@ void GraphicView::restoreSelection(const SelectionRestorer &restorer)
         if (GraphicPtr g = weak.lock(); g && g->model() == restorer.model)
             graphics.push_back(g);
     }
+    // One change: the graphics, then the points of the one graphic, then the guides.
+    sel->beginSelectionChange();
     sel->clearAndSelectGraphics(graphics);
+    sel->clearKnobSelection();
+    for (const VTKnob &knob : restorer.knobs)
+        sel->addSelectedKnob(knob);
+    // Guides removed since are left out.
+    const std::vector<std::shared_ptr<VTManualGuide>> present =
+        restorer.model ? restorer.model->allGuides() : std::vector<std::shared_ptr<VTManualGuide>> {};
+    for (const auto &guide : restorer.guides)
+        if (std::find(present.begin(), present.end(), guide) != present.end())
+            sel->selectGuide(guide);
+    sel->endSelectionChange();
 }

@@ -131,7 +131,8 @@ void GraphicView::installTargetAndStyleCommands()
         },
         [this](CommandState &state, const QVariant &) {
             VTPortfolio *portfolio = graphModel() ? graphModel()->portfolio() : nullptr;
-            state.enabled = portfolio && !presentationMode();
+            // Showing or hiding guides changes the document: not while it is read-only.
+            state.enabled = portfolio && !presentationMode() && !isReadOnly();
             state.title = portfolio && portfolio->showGuides() ? tr("Hide Guides") : tr("Show Guides");
         });
 }

@@ -15,9 +15,12 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QWidget>
+
+#include <cmath>
 
 CascadeWatcher::CascadeWatcher(EditingHost &host, CanvasClipboard &clipboard, QWidget *view, NotificationCenter &center)
     : QObject(view), m_host(host), m_clipboard(clipboard)
@@ -25,9 +28,12 @@ CascadeWatcher::CascadeWatcher(EditingHost &host, CanvasClipboard &clipboard, QW
     if (view)
         view->installEventFilter(this);
     // A drag of the selection carries the cascades along, as a nudge does.
-    if (auto *canvas = qobject_cast<GraphicView *>(view))
+    if (auto *canvas = qobject_cast<GraphicView *>(view)) {
         connect(canvas, &GraphicView::selectionMoved, this,
                 [this](const QPointF &totalMove) { m_clipboard.cascade().nudged(totalMove); });
+        connect(canvas, &GraphicView::mouseClickPointSaved, this,
+                [this](const QPointF &point) { m_clipboard.cascade().recordClick(point); });
+    }
     m_selectionToken = center.addObserver(
         QString::fromLatin1(ModelNotifications::GraphicsSelectionDidChangeNotification), nullptr, [this](const Notification &notification) {
             if (notification.sender != m_host.selection() || m_clipboard.isDuplicating()
@@ -60,7 +66,9 @@ bool CascadeWatcher::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_pressed && (mouse->position() - m_pressAt).manhattanLength() < ClickSlop)
+        // A click, or a band smaller than the slop both ways.
+        const QPointF travel = mouse->position() - m_pressAt;
+        if (m_pressed && std::abs(travel.x()) < ClickSlop && std::abs(travel.y()) < ClickSlop)
             m_clipboard.cascade().recordClick(m_host.viewToCanvas(m_pressAt));
         m_pressed = false;
         break;
@@ -69,7 +77,9 @@ bool CascadeWatcher::eventFilter(QObject *watched, QEvent *event)
         m_clipboard.cascade().recordClick(m_host.viewToCanvas(static_cast<QContextMenuEvent *>(event)->pos()));
         break;
     case QEvent::FocusOut:
-        m_clipboard.cascade().clearClick();
+        // The context menu taking the focus for a moment keeps the click for its Paste.
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            m_clipboard.cascade().clearClick();
         break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -22,7 +22,7 @@ class VANTATAVLOAPP_EXPORT CascadeWatcher : public QObject
     Q_OBJECT
 
 public:
-    /// The most a press may move (view pixels) and still count as a click.
+    /// A press that moves less than this (view pixels) along each axis counts as a click.
     static constexpr double ClickSlop = 5.0;
 
     CascadeWatcher(EditingHost &host, CanvasClipboard &clipboard, QWidget *view, NotificationCenter &center);

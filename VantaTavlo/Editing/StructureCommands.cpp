@@ -17,6 +17,7 @@
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -226,6 +227,10 @@ void install(CommandContext &context, EditingHost &host)
             VTModel *model = target->graphModel();
             state.enabled = model && !target->isReadOnly() && model->activeLayer() && model->layers().size() > 1
                             && target->validateCommand(Ids::DeleteActiveLayer) != CommandAnswer::Disabled;
+            // A shared layer's instance goes from this canvas only.
+            if (model)
+                state.title = dynamic_cast<const VTLayerClone *>(model->activeLayer()) ? tr("Delete Active Layer from This Canvas")
+                                                                                       : tr("Delete Active Layer");
         });
     // Delete: the selected guides and graphics; a refusal beeps, and says why when it would
     // empty a symbol.

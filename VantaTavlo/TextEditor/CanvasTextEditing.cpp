@@ -2,6 +2,8 @@
 
 #include "Fonts/FontPanel.h"
 #include "Tools/ToolOverlay.h"
+#include "Tools/VTGraphicTool.h"
+#include "Tools/VTModeController.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
 
@@ -59,6 +61,13 @@ void CanvasTextEditing::setEditingGraphic(SolidGraphic *graphic, VSStyledTextVie
     m_dragAnchor = -1;
     if (!graphic)
         m_owner.reset();
+    // An empty text typed into with a creation tool current takes that tool's text style.
+    if (graphic && editor && editor->textStorage().length() == 0) {
+        const VTModeController *modes = VTModeController::forView(&m_view);
+        if (const auto *tool = modes ? dynamic_cast<const VTGraphicTool *>(modes->currentTool()) : nullptr)
+            if (const auto attributes = tool->typingAttributesForGraphic(*graphic))
+                editor->setTypingAttributes(*attributes);
+    }
     if (ended && endedEditor) {
         const VTPortfolio *portfolio = ended->portfolio();
         NotificationCenter &centre = portfolio && portfolio->notificationCenter() ? *portfolio->notificationCenter()

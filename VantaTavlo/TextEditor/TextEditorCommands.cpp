@@ -23,19 +23,30 @@ GraphTextView *editorOf(const GraphicList &graphics)
     return nullptr;
 }
 
+bool tagApplies(const GraphTextView &editor, const QString &tagString)
+{
+    // A tag goes only into a graphic it applies to.
+    const std::shared_ptr<const TextTag> tag = TextTag::tagWithString(tagString);
+    return tag && editor.textArea() && tag->appliesToGraphic(editor.textArea()->solidGraphic());
+}
+
+void insertTag(GraphTextView &editor, const QString &tagString)
+{
+    if (!tagString.isEmpty())
+        editor.insertTextTag(tagString);
+}
+
 void install(CommandContext &context, std::function<GraphicList()> graphics)
 {
     context.addCommand(
         CommandIds::InsertTextTag,
         [graphics](const QVariant &argument) {
-            if (GraphTextView *editor = editorOf(graphics()); editor && !argument.toString().isEmpty())
-                editor->insertTextTag(argument.toString());
+            if (GraphTextView *editor = editorOf(graphics()))
+                insertTag(*editor, argument.toString());
         },
         [graphics](CommandState &state, const QVariant &argument) {
-            // A tag goes only into a graphic it applies to.
             GraphTextView *editor = editorOf(graphics());
-            const std::shared_ptr<const TextTag> tag = TextTag::tagWithString(argument.toString());
-            state.enabled = editor && tag && editor->textArea() && tag->appliesToGraphic(editor->textArea()->solidGraphic());
+            state.enabled = editor && tagApplies(*editor, argument.toString());
         });
 
     const std::pair<QString, void (GraphTextView::*)()> baseline[] = {

@@ -17,6 +17,10 @@ namespace TextEditorCommands {
 /// The editor typing the text of one of `graphics`, or null.
 VANTATAVLOAPP_EXPORT GraphTextView *editorOf(const GraphicList &graphics);
 
+/// Whether the tag named `tagString` can go into the text `editor` types.
+VANTATAVLOAPP_EXPORT bool tagApplies(const GraphTextView &editor, const QString &tagString);
+/// Inserts the tag named `tagString` at the editor's selection.
+VANTATAVLOAPP_EXPORT void insertTag(GraphTextView &editor, const QString &tagString);
 /// Adds the commands to `context`; `graphics` answers the front window's selected graphics.
 VANTATAVLOAPP_EXPORT void install(CommandContext &context, std::function<GraphicList()> graphics);
 

@@ -8,6 +8,7 @@
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -179,7 +180,7 @@ void VTGraphicTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
     editCreatedGraphic(graphic, view);
     undo->registerUndo(model, [model, graphic] { model->removeGraphic(graphic); });
     if (auto *canvas = qobject_cast<GraphicView *>(&view))
-        canvas->placeCreatedGraphic(graphic);
+        canvas->placeCreatedGraphic(graphic, m_pressPoint);
     undo->setActionName(UndoStrings::tr("Create"));
     undo->endUndoGrouping();
     // A graphic whose text is being edited stays in the editor rather than becoming selected.
@@ -263,6 +264,22 @@ QCursor VTGraphicTool::cursor(TavloView &view, const QPointF &point, Qt::Keyboar
     if (allowSelectionAndKnobs() && pressHitsSelection(probe, view))
         return QCursor(Qt::SizeAllCursor);
     return QCursor(Qt::CrossCursor);
+}
+
+std::optional<CharacterAttributes> VTGraphicTool::typingAttributesForGraphic(const Graphic &graphic) const
+{
+    const auto firstCharacter = [](const Graphic *g) -> std::optional<CharacterAttributes> {
+        const auto *solid = dynamic_cast<const SolidGraphic *>(g);
+        if (!solid || solid->textArea()->contents().length() == 0)
+            return std::nullopt;
+        return solid->textArea()->contents().attributesAt(0).character;
+    };
+    if (!dynamic_cast<const SolidGraphic *>(&graphic))
+        return std::nullopt;
+    if (const auto own = firstCharacter(&graphic))
+        return own;
+    const GraphicPtr prototype = prototypeInModel(graphic.model());
+    return firstCharacter(prototype.get());
 }
 
 void VTGraphicTool::clearStringFromContentsOfGraphic(Graphic &graphic)

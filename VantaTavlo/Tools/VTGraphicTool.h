@@ -9,7 +9,11 @@
 
 #include "VTTool.h"
 
+#include <TavloShapes/Text/TextAttributes.h>
+
 #include <QtCore/QRectF>
+
+#include <optional>
 
 class VTLayer;
 
@@ -33,6 +37,9 @@ public:
 
     /// Empties a solid graphic's text without undo (a new graphic starts with no text).
     static void clearStringFromContentsOfGraphic(Graphic &graphic);
+    /// What typing into `graphic` starts with: the attributes of its first character, or, for
+    /// a text emptied at its creation, of this tool's prototype's; none for other graphics.
+    std::optional<CharacterAttributes> typingAttributesForGraphic(const Graphic &graphic) const;
 
 protected:
     /// Where new graphics go: the canvas's layer for new graphics.

@@ -327,8 +327,13 @@ void VTModeController::selectedToolDidChange()
             tool->setInspectTool(true);
     }
     setTargetGraphic(nullptr);
-    if (auto *canvas = qobject_cast<GraphicView *>(m_view.data()))
+    if (auto *canvas = qobject_cast<GraphicView *>(m_view.data())) {
         canvas->clearCenteringGradient(); // a new tool ends adjusting a gradient centre
+        // The hand tool shows no highlights or handles; other tools bring them back.
+        canvas->invalidateAll();
+        if (OverlayView *overlay = canvas->overlayView())
+            overlay->update();
+    }
     if (m_view && m_currentTool)
         m_currentTool->becomeActiveTool(*m_view);
     if (m_view && m_currentTool && m_currentTool->prototypeInModel(m_view->graphModel())) {

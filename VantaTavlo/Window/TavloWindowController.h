@@ -340,6 +340,8 @@ public:
     /// Opens the palette of `type` in a popover at the right side of the graphics (canvas
     /// menu's Inspect and Align); answers the popover.
     QWidget *openPalettePopoverBeside(const GraphicList &graphics, PaletteType type);
+    /// The smart palette in a popover at the first selected guide.
+    QWidget *openPalettePopoverAtGuide();
     /// Sounds the beep (tests count them).
     void beep();
     int beepCount() const { return m_beeps; }

@@ -46,6 +46,7 @@
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -97,6 +98,10 @@ void TavloWindowController::installToolbarAndFindBar()
     m_toolbar = new WindowToolbar(m_router, m_window);
     m_window->addToolBar(Qt::TopToolBarArea, m_toolbar);
     m_toolbar->setCombineShapesValidator([this] { return combineShapesEnabled(); });
+    m_toolbar->setReadOnlyTest([this] {
+        const VTModel *canvas = currentModel();
+        return canvas && canvas->portfolio() && canvas->portfolio()->readOnly();
+    });
     m_styleTray = std::make_unique<WindowStyleTray>(*this);
     m_toolbar->setStyleTray(m_styleTray->view());
     connect(m_toolbar->searchField(), &ToolbarSearchField::searchRequested, this,
@@ -321,6 +326,13 @@ void TavloWindowController::installWindowCommands()
                 state.enabled = m_paletteSidebars && m_viewModel && currentModel() && !selectedGraphics().empty();
             });
     }
+    commands.addCommand(
+        InspectGuides, [this](const QVariant &) { openPalettePopoverAtGuide(); },
+        [this](CommandState &state, const QVariant &) {
+            TavloView *view = tavloView();
+            state.enabled = m_paletteSidebars && m_viewModel && view && view->selection()
+                            && !view->selection()->selectedGuides().empty();
+        });
     // The toolbar's palette popovers: only a toolbar item has a place to open them.
     for (const auto &[command, identifier, type] :
          {std::tuple {DisplayAlignmentPopover, u"AlignmentPopover"_qs, PaletteType::align},
@@ -1027,6 +1039,22 @@ QWidget *TavloWindowController::openPalettePopoverBeside(const GraphicList &grap
     const QPointF topLeft = view->mapTo(m_window.data(), view->documentToView(bounds.topLeft()).toPoint());
     const QPointF bottomRight = view->mapTo(m_window.data(), view->documentToView(bounds.bottomRight()).toPoint());
     return m_paletteSidebars->openPalettePopover(type, QRectF(topLeft, bottomRight).toAlignedRect());
+}
+
+QWidget *TavloWindowController::openPalettePopoverAtGuide()
+{
+    TavloView *view = tavloView();
+    if (!view || !m_window || !m_paletteSidebars || !m_viewModel || !view->selection())
+        return nullptr;
+    const auto &guides = view->selection()->selectedGuides();
+    if (guides.empty())
+        return nullptr;
+    // On the guide, level with the middle of what the canvas shows.
+    const VTManualGuide &guide = *guides.front();
+    const QPointF centre = view->visibleDocumentRect().center();
+    const QPointF at = guide.isVertical() ? QPointF(guide.position(), centre.y()) : QPointF(centre.x(), guide.position());
+    const QPoint inWindow = view->mapTo(m_window.data(), view->documentToView(at).toPoint());
+    return m_paletteSidebars->openPalettePopover(PaletteType::smart, QRect(inWindow, QSize(0, 0)));
 }
 
 bool TavloWindowController::followLinkAtPoint(const QPointF &canvasPoint)

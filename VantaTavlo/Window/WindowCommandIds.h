@@ -63,6 +63,8 @@ inline const QString SelectLayer = QStringLiteral("layer.selectLayer");
 /// The palette of the selection, and the align palette, in a popover beside the selection.
 inline const QString InspectSelection = QStringLiteral("window.inspectSelection");
 inline const QString AlignSelection = QStringLiteral("window.alignSelection");
+/// The palette of the selected guides, in a popover at the first of them.
+inline const QString InspectGuides = QStringLiteral("window.inspectGuides");
 
 inline const QString ShowFind = QStringLiteral("find.show");
 inline const QString FindNext = QStringLiteral("find.next");

@@ -116,6 +116,9 @@ const QList<WindowToolbar::Item> &WindowToolbar::configuration()
         {QStringLiteral("Ungroup"), QObject::tr("Ungroup"), CanvasCommands::id(u"ungroup"_qs), QStringLiteral("object-ungroup")},
         {QStringLiteral("Lock"), QObject::tr("Lock"), CanvasCommands::id(u"lock"_qs), QStringLiteral("object-locked")},
         {QStringLiteral("Unlock"), QObject::tr("Unlock"), CanvasCommands::id(u"unlock"_qs), QStringLiteral("object-unlocked")},
+        {QStringLiteral("SnapToGrid"), QObject::tr("Snap to Grid"), CanvasCommands::id(u"toggleSnapsToGrid"_qs), QStringLiteral("snap-to-grid")},
+        {QStringLiteral("SmartGuides"), QObject::tr("Smart Guides"), CanvasCommands::id(u"toggleSmartAndDistanceGuides"_qs),
+         QStringLiteral("snap-nodes-center")},
         {QStringLiteral("CombineShapes"), QObject::tr("Combine"), {}, QStringLiteral("path-combine")},
         {QStringLiteral("LayoutGraph"), QObject::tr("Layout"), CanvasCommands::id(u"autoLayout"_qs), QStringLiteral("view-grid")},
         {QStringLiteral("LayoutSelection"), QObject::tr("Layout Selection"), CanvasCommands::id(u"autoLayoutSelection"_qs), {}},
@@ -172,6 +175,13 @@ WindowToolbar::WindowToolbar(CommandRouter &router, QWidget *parent) : QToolBar(
             action->setMenu(m_combineMenu);
             if (auto *button = qobject_cast<QToolButton *>(widgetForAction(action)))
                 button->setPopupMode(QToolButton::InstantPopup);
+        } else if (isPairedItem(item.identifier)) {
+            // The command changes with what the item shows; validation records it.
+            action = addAction(itemPicture(item), item.label);
+            action->setProperty(PairedCommandProperty, item.command);
+            connect(action, &QAction::triggered, this, [this, action] {
+                m_router.perform(action->property(PairedCommandProperty).toString());
+            });
         } else {
             action = addAction(itemPicture(item), item.label);
             m_router.bindAction(action, item.command);
@@ -185,6 +195,65 @@ WindowToolbar::WindowToolbar(CommandRouter &router, QWidget *parent) : QToolBar(
     for (const char *identifier : {"BringToFront", "SendToBack", "Lock", "Unlock", "Group", "Ungroup", "LayoutGraph",
                                    "LayoutSelection"})
         m_items.value(QString::fromLatin1(identifier))->setEnabled(false);
+}
+
+bool WindowToolbar::isPairedItem(const QString &identifier)
+{
+    return identifier == u"Group" || identifier == u"Ungroup" || identifier == u"Lock" || identifier == u"Unlock";
+}
+
+void WindowToolbar::showPairedCommand(const QString &identifier, bool other, bool canPlain, bool canOther)
+{
+    // The item of the first of a pair stands for its plain command (tag 0), the second for the other (tag 1).
+    static const QHash<QString, QString> partner = {{u"Group"_qs, u"Ungroup"_qs}, {u"Ungroup"_qs, u"Group"_qs},
+                                                    {u"Lock"_qs, u"Unlock"_qs}, {u"Unlock"_qs, u"Lock"_qs}};
+    QAction *action = m_items.value(identifier);
+    if (!action)
+        return;
+    const bool plainItem = identifier == u"Group" || identifier == u"Lock";
+    const QString shown = plainItem == !other ? identifier : partner.value(identifier);
+    for (const Item &item : configuration()) {
+        if (item.identifier != shown)
+            continue;
+        action->setProperty(PairedCommandProperty, item.command);
+        action->setData(other ? 1 : 0);
+        if (action->property("imageName").toString() != shown) {
+            action->setProperty("imageName", shown);
+            action->setIcon(itemPicture(item));
+        }
+        action->setText(item.label);
+        action->setToolTip(item.label);
+    }
+    action->setEnabled(other ? canOther : canPlain);
+}
+
+void WindowToolbar::validatePairedItems()
+{
+    const bool readOnly = m_readOnlyTest && m_readOnlyTest();
+    const bool canGroup = m_router.validate(CanvasCommands::id(u"group"_qs)).enabled;
+    const bool canUngroup = m_router.validate(CanvasCommands::id(u"ungroup"_qs)).enabled;
+    const bool canLock = m_router.validate(CanvasCommands::id(u"lock"_qs)).enabled;
+    const bool canUnlock = m_router.validate(CanvasCommands::id(u"unlock"_qs)).enabled;
+    if (readOnly) {
+        for (const QString &identifier : {u"Group"_qs, u"Ungroup"_qs, u"Lock"_qs, u"Unlock"_qs})
+            if (QAction *action = m_items.value(identifier))
+                action->setEnabled(false);
+        return;
+    }
+    // Ungroup comes first only when grouping is not possible and ungrouping is.
+    const bool firstUngroups = !canGroup && canUngroup;
+    showPairedCommand(u"Group"_qs, firstUngroups, canGroup, canUngroup);
+    showPairedCommand(u"Ungroup"_qs, !firstUngroups, canGroup, canUngroup);
+    // Nothing to lock or unlock (or a group open) leaves both items as they were, disabled.
+    if (!canLock && !canUnlock) {
+        for (const QString &identifier : {u"Lock"_qs, u"Unlock"_qs})
+            if (QAction *action = m_items.value(identifier))
+                action->setEnabled(false);
+        return;
+    }
+    // Unlock comes first when a selected graphic is locked.
+    showPairedCommand(u"Lock"_qs, canUnlock, canLock, canUnlock);
+    showPairedCommand(u"Unlock"_qs, !canUnlock, canLock, canUnlock);
 }
 
 QAction *WindowToolbar::itemAction(const QString &identifier) const
@@ -216,6 +285,18 @@ void WindowToolbar::validateItems()
             item->setIcon(itemImage(name));
         }
     };
+    validatePairedItems();
+    // The grid and guide switches show whether they are on; a read-only document offers neither.
+    const auto isOn = [this](const QString &name) {
+        return m_router.validate(CanvasCommands::id(name)).state == CommandState::Check::On;
+    };
+    if (QAction *snap = m_items.value(QStringLiteral("SnapToGrid"))) {
+        setImage(snap, isOn(u"toggleSnapsToGrid"_qs) ? u"SnapToGrid"_qs : u"DontSnapToGrid"_qs);
+        if (m_readOnlyTest && m_readOnlyTest())
+            snap->setEnabled(false);
+    }
+    setImage(m_items.value(QStringLiteral("SmartGuides")),
+             isOn(u"toggleSmartGuides"_qs) || isOn(u"toggleDistanceGuides"_qs) ? u"SmartGuidesOn"_qs : u"SmartGuidesOff"_qs);
     const bool rulers = m_router.validate(WindowCommandIds::ToggleRulers).state == CommandState::Check::On;
     setImage(m_items.value(QStringLiteral("ToggleRulers")), rulers ? u"ShowRulers"_qs : u"HideRulers"_qs);
     const bool extras = m_router.validate(WindowCommandIds::ToggleExtras).title == tr("Hide Extras");
@@ -224,6 +305,8 @@ void WindowToolbar::validateItems()
 
 QIcon WindowToolbar::itemImage(const QString &name)
 {
+    if (const QIcon own = InkedPicture::icon(QStringLiteral(":/toolbar/%1.svg").arg(name)); !own.isNull())
+        return own;
     const bool rulers = name.endsWith(u"Rulers");
     const bool shown = name.startsWith(u"Show");
     const QIcon themed = QIcon::fromTheme(rulers ? u"measure"_qs : (shown ? u"view-visible"_qs : u"view-hidden"_qs));

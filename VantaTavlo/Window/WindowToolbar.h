@@ -77,10 +77,13 @@ public:
     /// Puts the style tray into the toolbar as its "StyleTray" item, before the search field
     /// (it replaces an earlier one).
     void setStyleTray(QWidget *tray);
-    /// The toolbar image of that name ("ShowRulers", "HideRulers", "ShowExtras", "HideExtras").
+    /// The toolbar image of that name ("ShowRulers", "HideRulers", "ShowExtras", "HideExtras",
+    /// "SnapToGrid", "DontSnapToGrid", "SmartGuidesOn", "SmartGuidesOff").
     static QIcon itemImage(const QString &name);
     /// Decides the Combine Shapes item (the window knows the selection).
     void setCombineShapesValidator(std::function<bool()> validator) { m_combineValidator = std::move(validator); }
+    /// Tells whether the window's document is read-only (the switches and pairs are then off).
+    void setReadOnlyTest(std::function<bool()> test) { m_readOnlyTest = std::move(test); }
     /// The menu of a context click on the toolbar: its two display modes, icon and label or
     /// icon only (the current one checked), then the item that hides the toolbar.
     QMenu *displayModeMenu();
@@ -89,6 +92,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    /// The property of a paired item holding the command its next click performs.
+    static constexpr const char *PairedCommandProperty = "pairedCommand";
+    /// Group and Ungroup, Lock and Unlock: each pair shows both commands, the one that is
+    /// possible first.
+    static bool isPairedItem(const QString &identifier);
+    /// Makes the paired item `identifier` show its pair's other command (tag 1) or the plain one
+    /// (tag 0), enabled when the command it shows can run.
+    void showPairedCommand(const QString &identifier, bool other, bool canPlain, bool canOther);
+    void validatePairedItems();
+
     CommandRouter &m_router;
     QPointer<ToolbarSearchField> m_search;
     QHash<QString, QAction *> m_items;
@@ -97,4 +110,5 @@ private:
     QMenu *m_displayModeMenu = nullptr;
     QAction *m_searchSeparator = nullptr;
     std::function<bool()> m_combineValidator;
+    std::function<bool()> m_readOnlyTest;
 };

@@ -26,6 +26,17 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+/// The text area of the one selected graphic while its text is typed, else null.
+TextArea *typedTextArea(const GraphicList &selected)
+{
+    auto *solid = selected.size() == 1 ? dynamic_cast<SolidGraphic *>(selected.front().get()) : nullptr;
+    return solid && solid->textArea()->personalEditor() ? solid->textArea() : nullptr;
+}
+
+} // namespace
+
 SelectionHudPresenter::SelectionHudPresenter(GraphicView *view, QAbstractScrollArea *scrollArea, QObject *parent)
     : QObject(parent), m_view(view), m_scrollArea(scrollArea)
 {
@@ -122,7 +133,21 @@ void SelectionHudPresenter::showSelectionHud()
     if (!m_view || !m_scrollArea || m_suppressVisibilityChanges || (activation() == Never && !m_forceDisplay))
         return;
     const GraphicList selected = m_view->selectedGraphics();
-    const bool wanted = std::any_of(selected.begin(), selected.end(), [](const GraphicPtr &g) { return g && g->isVisible(); });
+    bool wanted = std::any_of(selected.begin(), selected.end(), [](const GraphicPtr &g) { return g && g->isVisible(); });
+    m_textSelectionChanged = {};
+    m_textChanged = {};
+    TextArea *typed = typedTextArea(selected);
+    NotificationCenter *centre = typed && typed->solidGraphic()->portfolio()
+                                     ? typed->solidGraphic()->portfolio()->notificationCenter()
+                                     : nullptr;
+    // Shown on a click, while a text is typed the HUD follows its text selection.
+    if (typed && activation() == WhenSelectionIsClicked) {
+        wanted = !typed->editableTextRanges().isEmpty();
+        if (centre)
+            m_textSelectionChanged = centre->addObserver(
+                QString::fromLatin1(ModelNotifications::TextAreaDidChangeSelectionNotification), typed,
+                [this](const Notification &) { QTimer::singleShot(0, this, &SelectionHudPresenter::showSelectionHud); });
+    }
     if (!wanted) {
         hideSelectionHud();
         return;
@@ -135,6 +160,12 @@ void SelectionHudPresenter::showSelectionHud()
         m_controller->view()->setParent(m_scrollArea);
         m_controller->view()->setGeometry(m_scrollArea->rect());
     }
+    // A typed text that grows or shrinks takes the HUD along.
+    if (typed && centre)
+        m_textChanged = centre->addObserver(QString::fromLatin1(ModelNotifications::TextAreaTextDidChangeNotification), typed,
+                                            [this](const Notification &) {
+                                                QTimer::singleShot(0, this, &SelectionHudPresenter::positionSelectionHud);
+                                            });
     m_controller->view()->show();
     m_controller->view()->raise();
     positionSelectionHud();

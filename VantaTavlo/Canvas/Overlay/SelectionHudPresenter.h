@@ -71,6 +71,9 @@ private:
     std::unique_ptr<SelectionHudController> m_controller;
     VTPortfolio *m_observedPortfolio = nullptr;
     NotificationToken m_graphicsChanged;
+    /// While the one selected graphic's text is typed: its text selection and its text.
+    NotificationToken m_textSelectionChanged;
+    NotificationToken m_textChanged;
     bool m_temporarilyHiding = false;
     bool m_pressHeldAlt = false;
     bool m_givingWay = false;

@@ -133,11 +133,16 @@ bool GraphicView::prepareToCreateGraphic()
     return !dynamic_cast<const TableGroup *>(innermostOpenGroup());
 }
 
-void GraphicView::placeCreatedGraphic(const GraphicPtr &graphic)
+void GraphicView::placeCreatedGraphic(const GraphicPtr &graphic, const QPointF &pressPoint)
 {
-    TavloWindowController *window = focusedGraphics().empty() ? nullptr : windowOf(*this);
-    if (!window || !graphic)
+    // Into the open group, else the edited symbol; never into a table's cells.
+    const Group *open = innermostOpenGroup();
+    if (!graphic || (focusedGraphics().empty() && (!open || dynamic_cast<const TableGroup *>(open))))
         return;
+    TavloWindowController *window = windowOf(*this);
+    if (!window)
+        return;
+    // A focused window's group takes whatever is drawn in it, wherever.
     WindowEditingHost host(*window);
-    OpenGroupPlacement::place(host, {graphic});
+    OpenGroupPlacement::place(host, {graphic}, focusedGraphics().empty() ? &pressPoint : nullptr);
 }

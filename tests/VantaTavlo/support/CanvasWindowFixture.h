@@ -1,0 +1,94 @@
+#pragma once
+// A document window shown with one empty canvas, its canvas view and mode controller wired as
+// in the application, and mouse events sent to the canvas at canvas points.
+
+#include "AppTestSupport.h"
+
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Tools/VTModeController.h>
+#include <VantaTavlo/Tools/VTToolManager.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+class CanvasWindowFixture : public ::testing::Test
+{
+protected:
+    CanvasWindowFixture() : windows(documents, router)
+    {
+        AppTestSupport::ensureApplication();
+        document = std::make_shared<VTTavloDocument>();
+        VFWithoutUndo(document->undoManager(), [&] { document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas 1")); });
+        documents.addDocument(document);
+        windows.showDocument(*document);
+        controller = windows.controllersFor(document.get()).front();
+        view = qobject_cast<GraphicView *>(controller->tavloView());
+        modes = controller->modeController();
+        controller->window()->resize(1400, 1000);
+        view->setZoom(1.0);
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    VTModel *model() const { return view->graphModel(); }
+    UndoManager *undo() const { return model()->undoManager(); }
+    VTTool *tool(const char *className) const
+    {
+        return VTToolManager::sharedToolManager().toolNamed(QString::fromLatin1(className));
+    }
+
+    /// A rectangle on the canvas's first layer, added without undo.
+    std::shared_ptr<ShapedGraphic> addShape(const QRectF &bounds)
+    {
+        auto shape = ShapedGraphic::make(bounds);
+        VFWithoutUndo(undo(), [&] { model()->addGraphic(shape, model()->layerAtIndex(0)); });
+        return shape;
+    }
+
+    void mouse(QEvent::Type type, const QPointF &canvasPoint, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QPointF local = view->documentToView(canvasPoint);
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, local, view->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, modifiers);
+        QApplication::sendEvent(view, &event);
+    }
+
+    void drag(const QPointF &from, const QPointF &to, Qt::KeyboardModifiers modifiers = {})
+    {
+        mouse(QEvent::MouseButtonPress, from, modifiers);
+        mouse(QEvent::MouseMove, (from + to) / 2, modifiers);
+        mouse(QEvent::MouseMove, to, modifiers);
+        mouse(QEvent::MouseButtonRelease, to, modifiers);
+    }
+
+    AppTestSupport::CanvasSandbox sandbox;
+    VTDocumentController documents;
+    CommandRouter router;
+    DocumentWindows windows;
+    std::shared_ptr<VTTavloDocument> document;
+    TavloWindowController *controller = nullptr;
+    GraphicView *view = nullptr;
+    VTModeController *modes = nullptr;
+};

@@ -153,6 +153,20 @@ void VTPenTool::selectPointKnob(TavloView &view, int number)
         selection->setSelectedKnob(VTKnob::knobWithNumber(number, VTKnob::PathPoint));
 }
 
+void VTPenTool::drawOverlay(QPainter &painter, TavloView &view)
+{
+    // The pen edits points as the point editor does: the shape being drawn and the selected
+    // shapes show their vector points and handles.
+    const VTSelection *selection = view.selection();
+    if (const auto creating = std::dynamic_pointer_cast<ShapedGraphic>(graphicBeingCreated()))
+        VTBezierPointsTool::drawVectorPoints(painter, view, *creating, selection);
+    if (!selection)
+        return;
+    for (const GraphicPtr &graphic : selection->selectedGraphics())
+        if (const auto shaped = std::dynamic_pointer_cast<ShapedGraphic>(graphic); shaped && graphic != graphicBeingCreated())
+            VTBezierPointsTool::drawVectorPoints(painter, view, *shaped, nullptr);
+}
+
 void VTPenTool::clearKnob(TavloView &view)
 {
     if (VTSelection *selection = view.selection())
@@ -525,38 +539,41 @@ void VTBezierPointsTool::cancelTracking(TavloView &view)
     view.update();
 }
 
+void VTBezierPointsTool::drawVectorPoints(QPainter &painter, const TavloView &view, const ShapedGraphic &shaped,
+                                          const VTSelection *chosenIn)
+{
+    // The vector points of the outline, their handles on stalks; a chosen point is filled.
+    const VTSubpathPoints outline = outlineOf(shaped);
+    const QColor pointColor(0, 100, 230);
+    const QColor handleColor = OverlayView::bezierControlHandlesColor();
+    for (int i = 0; i < outline.count(); ++i) {
+        const VTSubpathPoints::Point p = outline.pointAtIndex(i);
+        const QPointF anchor = view.documentToView(p.anchor);
+        painter.setPen(QPen(handleColor, 1));
+        for (const QPointF &control : {p.controlIn, p.controlOut}) {
+            if (control == p.anchor)
+                continue;
+            const QPointF at = view.documentToView(control);
+            painter.drawLine(anchor, at);
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(at, 3, 3);
+        }
+        const bool chosen = chosenIn && chosenIn->isKnobSelected(VTKnob::knobWithNumber(i, VTKnob::PathPoint));
+        painter.setPen(QPen(pointColor, 1));
+        painter.setBrush(chosen ? pointColor : QColor(Qt::white));
+        painter.drawRect(QRectF(anchor - QPointF(3, 3), QSizeF(6, 6)));
+    }
+}
+
 void VTBezierPointsTool::drawOverlay(QPainter &painter, TavloView &view)
 {
     VTSelection *selection = view.selection();
     if (!selection)
         return;
-    // The vector points of the selected shapes, their handles on stalks.
-    for (const GraphicPtr &graphic : selection->selectedGraphics()) {
-        const auto shaped = std::dynamic_pointer_cast<ShapedGraphic>(graphic);
-        if (!shaped)
-            continue;
-        const VTSubpathPoints outline = outlineOf(*shaped);
-        const bool single = selection->selectedGraphics().size() == 1;
-        const QColor pointColor(0, 100, 230);
-        const QColor handleColor = OverlayView::bezierControlHandlesColor();
-        for (int i = 0; i < outline.count(); ++i) {
-            const VTSubpathPoints::Point p = outline.pointAtIndex(i);
-            const QPointF anchor = view.documentToView(p.anchor);
-            painter.setPen(QPen(handleColor, 1));
-            for (const QPointF &control : {p.controlIn, p.controlOut}) {
-                if (control == p.anchor)
-                    continue;
-                const QPointF at = view.documentToView(control);
-                painter.drawLine(anchor, at);
-                painter.setBrush(Qt::white);
-                painter.drawEllipse(at, 3, 3);
-            }
-            const bool chosen = single && selection->isKnobSelected(VTKnob::knobWithNumber(i, VTKnob::PathPoint));
-            painter.setPen(QPen(pointColor, 1));
-            painter.setBrush(chosen ? pointColor : QColor(Qt::white));
-            painter.drawRect(QRectF(anchor - QPointF(3, 3), QSizeF(6, 6)));
-        }
-    }
+    const GraphicList selected = selection->selectedGraphics();
+    for (const GraphicPtr &graphic : selected)
+        if (const auto shaped = std::dynamic_pointer_cast<ShapedGraphic>(graphic))
+            drawVectorPoints(painter, view, *shaped, selected.size() == 1 ? selection : nullptr);
 }
 
 // Style brush -----------------------------------------------------------------------------------

@@ -59,6 +59,8 @@ public:
     void cancelTracking(TavloView &view) override;
     void resignActiveTool(TavloView &view) override { cancelTracking(view); }
     bool isConstructing() const override { return graphicBeingCreated() != nullptr; }
+    /// The points and handles of the shape being drawn and of the selected shapes.
+    void drawOverlay(QPainter &painter, TavloView &view) override;
     /// The outline's points in threes, as above (empty while no shape is being drawn).
     const std::vector<QPointF> &constructionPoints() const { return m_points; }
 
@@ -122,6 +124,10 @@ public:
 
     /// The outline of a shape as vector points in canvas coordinates.
     static VTSubpathPoints outlineOf(const ShapedGraphic &graphic);
+    /// Draws `shaped`'s vector points and their handles in `view`'s coordinates; the points
+    /// whose knobs `chosenIn` has selected are filled (none without it).
+    static void drawVectorPoints(QPainter &painter, const TavloView &view, const ShapedGraphic &shaped,
+                                 const VTSelection *chosenIn);
     /// Makes `graphic` a free-form shape through `outline` (canvas coordinates) as its first
     /// outline, keeping its other outlines.
     static void setOutline(ShapedGraphic &graphic, const VTSubpathPoints &outline);

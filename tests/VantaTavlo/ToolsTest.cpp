@@ -1149,6 +1149,30 @@ TEST_F(CanvasToolsTest, ThePenClosesItsPreviewNearTheFirstAnchor)
     tap(view, Qt::Key_Escape, QStringLiteral("\x1b"));
 }
 
+TEST_F(CanvasToolsTest, ThePenShowsThePointsOfTheShapeItDraws)
+{
+    modes->switchToTool(tool("VTPenTool"), false);
+    penClick(QPointF(100, 100));
+    penClick(QPointF(300, 100));
+    hover(QPointF(200, 250));
+    settle();
+    // The anchors are drawn as the point editor draws them, in its blue.
+    const auto pointShownAt = [&](const QPointF &canvasPoint) {
+        const QImage image = view->grab().toImage();
+        const QPoint at = view->documentToView(canvasPoint).toPoint();
+        for (int dx = -4; dx <= 4; ++dx)
+            for (int dy = -4; dy <= 4; ++dy)
+                if (const QColor c = image.pixelColor(at + QPoint(dx, dy)); c.blue() - c.red() > 90)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(pointShownAt(QPointF(100, 100)));
+    EXPECT_TRUE(pointShownAt(QPointF(300, 100)));
+    tap(view, Qt::Key_Escape, QStringLiteral("\x1b"));
+    settle();
+    EXPECT_FALSE(pointShownAt(QPointF(300, 100))) << "nothing is left once the shape is abandoned";
+}
+
 TEST_F(CanvasToolsTest, ThePenSnapsToTheGridAndKeepsItsShapeThroughKeysOfHeldOrOtherTools)
 {
     auto grid = GridInfo::make();

@@ -103,7 +103,7 @@ OutlineNamedStyles OutlineStyle::namedStylesFromElement(const OutlineXMLNode &li
     // Once all are known, so that a style may inherit one listed after it.
     for (const auto &[element, style] : read) {
         style->m_named = inherited(*element, named);
-        std::erase_if(style->m_named, [&](const OutlineStylePtr &other) { return other == style; });
+        std::erase_if(style->m_named, [self = style](const OutlineStylePtr &other) { return other == self; });
     }
     return named;
 }

@@ -152,10 +152,11 @@ TEST_F(DocumentExportTest, TheSelectionAreaExportsTheFrontWindowsSelection)
         front.currentlyActiveSelection = {right};
         return front;
     });
+    // As the export writes a selection: its own area, only the selected square in it.
     const QImage image = png();
     ASSERT_FALSE(image.isNull());
-    EXPECT_FALSE(isRed(image, 30, 30));
-    EXPECT_TRUE(isRed(image, 130, 30));
+    EXPECT_LT(image.width(), 100);
+    EXPECT_TRUE(isRed(image, image.width() / 2, image.height() / 2));
 }
 
 TEST_F(DocumentExportTest, NonPrintingLayersShowOnlyWhenAskedFor)
@@ -199,20 +200,46 @@ TEST_F(DocumentExportTest, EveryCanvasIsOnePdfPageEach)
     }
 }
 
-TEST_F(DocumentExportTest, TypesWithoutARendererFailWithAnError)
+// The data of a type is what its export writes: of a folder its main file.
+TEST_F(DocumentExportTest, EveryTypeOfTheExportSheetHasData)
 {
     setArea(VTExportAreaType::CurrentCanvas);
-    for (const qint64 type : {qint64(ExportType::OutlinerXML), qint64(99)}) {
+    const struct
+    {
+        ExportType type;
+        QByteArray holds;
+    } cases[] = {
+        {ExportType::EPS, "%!PS"},
+        {ExportType::BMP, "BM"},
+        {ExportType::GIF, "GIF8"},
+        {ExportType::PSD, "8BPS"},
+        {ExportType::VisioXML, "<VisioDocument"},
+        {ExportType::HTMLImageMap, "<map"},
+        {ExportType::OutlinerXML, "<outline"},
+        {ExportType::Native, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(ExportTypes::typeIdentifier(c.type).toStdString());
         Error error;
-        EXPECT_FALSE(document.dataOfType(type, 1.0, &error));
-        EXPECT_FALSE(error.isNull());
-        EXPECT_FALSE(error.localizedDescription().isEmpty());
+        const std::optional<QByteArray> data = document.dataOfType(qint64(c.type), 1.0, &error);
+        ASSERT_TRUE(data) << error.toString().toStdString();
+        EXPECT_FALSE(data->isEmpty());
+        EXPECT_TRUE(data->contains(c.holds));
     }
+    EXPECT_FALSE(document.undoManager()->canUndo());
 
-    Error imageMap;
-    EXPECT_FALSE(document.dataOfType(qint64(ExportType::HTMLImageMap), 1.0, &imageMap));
-    EXPECT_EQ(imageMap.code(), 1);
-    EXPECT_FALSE(imageMap.localizedDescription().isEmpty());
+    Error unknown;
+    EXPECT_FALSE(document.dataOfType(99, 1.0, &unknown));
+    EXPECT_EQ(unknown.code(), 1);
+    EXPECT_FALSE(unknown.localizedDescription().isEmpty());
+}
+
+TEST_F(DocumentExportTest, TheScaleSizesTheImage)
+{
+    setArea(VTExportAreaType::CurrentCanvas);
+    const std::optional<QByteArray> data = document.dataOfType(qint64(ExportType::PNG), 2.0, nullptr);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(QImage::fromData(*data, "PNG").size(), QSize(400, 200));
 }
 
 TEST_F(DocumentExportTest, ScriptedSavesExportOneCanvasWhateverTheSettings)

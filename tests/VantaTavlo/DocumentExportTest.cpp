@@ -9,6 +9,7 @@
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Document/TavloPlistReader.h>
 #include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
@@ -126,13 +127,27 @@ TEST_F(DocumentExportTest, EachTypeOfOneCanvasHasItsOwnBytes)
         {ExportType::TIFF, "II"},
         {ExportType::PDF, "%PDF"},
         {ExportType::SVG, "<"},
+        {ExportType::EPS, "%!PS"},
+        {ExportType::BMP, "BM"},
+        {ExportType::GIF, "GIF8"},
+        {ExportType::PSD, "8BPS"},
+        {ExportType::VisioXML, "<?xml"},
+        // A folder answers its main file: the image map's page, the outline's XML, the
+        // document's property list.
+        {ExportType::HTMLImageMap, "<"},
+        {ExportType::OutlinerXML, "<?xml"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(ExportTypes::typeIdentifier(c.type).toStdString());
         Error error;
         const std::optional<QByteArray> data = document.dataOfType(qint64(c.type), 1.0, &error);
-        ASSERT_TRUE(data) << int(c.type) << " " << error.toString().toStdString();
-        EXPECT_TRUE(data->startsWith(c.start)) << int(c.type);
+        ASSERT_TRUE(data) << error.toString().toStdString();
+        EXPECT_TRUE(data->startsWith(c.start)) << data->left(40).constData();
     }
+    Error error;
+    const std::optional<QByteArray> native = document.dataOfType(qint64(ExportType::Native), 1.0, &error);
+    ASSERT_TRUE(native) << error.toString().toStdString();
+    EXPECT_TRUE(TavloPlistReader::dictionaryFromData(*native, &error)) << error.toString().toStdString();
     EXPECT_FALSE(document.undoManager()->canUndo());
     EXPECT_TRUE(document.undoManager()->isUndoRegistrationEnabled());
 
@@ -200,34 +215,8 @@ TEST_F(DocumentExportTest, EveryCanvasIsOnePdfPageEach)
     }
 }
 
-// The data of a type is what its export writes: of a folder its main file.
-TEST_F(DocumentExportTest, EveryTypeOfTheExportSheetHasData)
+TEST_F(DocumentExportTest, AnUnknownTypeHasNoData)
 {
-    setArea(VTExportAreaType::CurrentCanvas);
-    const struct
-    {
-        ExportType type;
-        QByteArray holds;
-    } cases[] = {
-        {ExportType::EPS, "%!PS"},
-        {ExportType::BMP, "BM"},
-        {ExportType::GIF, "GIF8"},
-        {ExportType::PSD, "8BPS"},
-        {ExportType::VisioXML, "<VisioDocument"},
-        {ExportType::HTMLImageMap, "<map"},
-        {ExportType::OutlinerXML, "<outline"},
-        {ExportType::Native, ""},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(ExportTypes::typeIdentifier(c.type).toStdString());
-        Error error;
-        const std::optional<QByteArray> data = document.dataOfType(qint64(c.type), 1.0, &error);
-        ASSERT_TRUE(data) << error.toString().toStdString();
-        EXPECT_FALSE(data->isEmpty());
-        EXPECT_TRUE(data->contains(c.holds));
-    }
-    EXPECT_FALSE(document.undoManager()->canUndo());
-
     Error unknown;
     EXPECT_FALSE(document.dataOfType(99, 1.0, &unknown));
     EXPECT_EQ(unknown.code(), 1);

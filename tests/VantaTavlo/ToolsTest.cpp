@@ -4,6 +4,7 @@
 // canvas follows.
 
 #include "support/AppTestSupport.h"
+#include "support/CanvasWindowFixture.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
@@ -458,70 +459,12 @@ TEST_F(ModeControllerTest, PresentationModeAllowsOnlyTheViewTools)
 
 // Drawing on a canvas ---------------------------------------------------------------------------
 
-class CanvasToolsTest : public ::testing::Test
+class CanvasToolsTest : public CanvasWindowFixture
 {
 protected:
-    CanvasToolsTest() : windows(documents, router)
-    {
-        AppTestSupport::ensureApplication();
-        setSticky(1);
-        document = std::make_shared<VTTavloDocument>();
-        VFWithoutUndo(document->undoManager(), [&] { document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas 1")); });
-        documents.addDocument(document);
-        windows.showDocument(*document);
-        controller = windows.controllersFor(document.get()).front();
-        view = controller->tavloView();
-        modes = controller->modeController();
-        controller->window()->resize(1400, 1000);
-        view->setZoom(1.0);
-        settle();
-    }
+    CanvasToolsTest() { setSticky(1); }
 
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    VTModel *model() const { return view->graphModel(); }
-    UndoManager *undo() const { return model()->undoManager(); }
     GraphicList graphics() const { return model()->layerToAddGraphics()->graphics(); }
-    VTTool *tool(const char *className) const
-    {
-        return VTToolManager::sharedToolManager().toolNamed(QString::fromLatin1(className));
-    }
-
-    void mouse(QEvent::Type type, const QPointF &canvasPoint, Qt::KeyboardModifiers modifiers = {},
-               Qt::MouseButton button = Qt::LeftButton)
-    {
-        const QPointF local = view->documentToView(canvasPoint);
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, local, view->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
-                          buttons, modifiers);
-        QApplication::sendEvent(view, &event);
-    }
-
-    /// The pointer moving with no button held.
-    void hover(const QPointF &canvasPoint)
-    {
-        const QPointF local = view->documentToView(canvasPoint);
-        QMouseEvent event(QEvent::MouseMove, local, view->mapToGlobal(local), Qt::NoButton, Qt::NoButton, {});
-        QApplication::sendEvent(view, &event);
-    }
-
-    void drag(const QPointF &from, const QPointF &to, Qt::KeyboardModifiers modifiers = {})
-    {
-        mouse(QEvent::MouseButtonPress, from, modifiers);
-        mouse(QEvent::MouseMove, (from + to) / 2, modifiers);
-        mouse(QEvent::MouseMove, to, modifiers);
-        mouse(QEvent::MouseButtonRelease, to, modifiers);
-    }
-
-    void click(const QPointF &at, Qt::KeyboardModifiers modifiers = {})
-    {
-        mouse(QEvent::MouseButtonPress, at, modifiers);
-        mouse(QEvent::MouseButtonRelease, at, modifiers);
-    }
 
     /// A click where the pointer has just moved to, as a person makes one.
     void penClick(const QPointF &at)
@@ -548,15 +491,6 @@ protected:
         drag(from, to);
         return std::dynamic_pointer_cast<ShapedGraphic>(graphics().front());
     }
-
-    Sandbox sandbox;
-    VTDocumentController documents;
-    CommandRouter router;
-    DocumentWindows windows;
-    std::shared_ptr<VTTavloDocument> document;
-    TavloWindowController *controller = nullptr;
-    TavloView *view = nullptr;
-    VTModeController *modes = nullptr;
 };
 
 TEST_F(CanvasToolsTest, AShapeDragMakesOneUndoableCreateAndTheWindowReturnsToSelection)

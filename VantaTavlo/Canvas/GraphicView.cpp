@@ -8,6 +8,7 @@
 #include "GraphicViewAccessibility.h"
 #include "GraphicViewController.h"
 #include "LabelGesture.h"
+#include "LineDoubleClick.h"
 #include "NudgeRun.h"
 #include "TextOnPathGesture.h"
 #include "Overlay/OverlayView.h"
@@ -661,6 +662,10 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
         if (!isToggle(modifiers) && startCroppingByDoubleClick(target))
             return;
         if (!isToggle(modifiers) && editTextByDoubleClick(target, point))
+            return;
+        // On a line: a label or a point, as the tools page says.
+        if (auto *line = dynamic_cast<LineGraphic *>(target.get());
+            line && !isToggle(modifiers) && LineDoubleClick::perform(*this, *line, point, modifiers))
             return;
     }
     if (!target) {

@@ -23,6 +23,7 @@
 
 #include "Stencils/StencilViewDataSource.h"
 #include "UndoCanvasReveal.h"
+#include "Documents/CanvasAdditions.h"
 #include "WindowZoomValues.h"
 
 #include "Canvas/GraphicView.h"
@@ -41,11 +42,13 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Model/VTSelection.h>
 
+#include <TavloUI/CanvasPalette/CanvasListIcons.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -113,6 +116,18 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
     : QObject(parent), m_router(router), m_commands(std::make_unique<CommandContext>())
 {
     VFPreference::registerDefaults({{DefuzzPreferenceKey, false}});
+    // The canvases palette shows each canvas's sidebar icon: its graphics on visible layers.
+    static const bool iconsInstalled = [] {
+        CanvasListIcons::setRenderer([](VTModel &canvas, const QSize &size) {
+            GraphicList shown;
+            for (const GraphicPtr &graphic : canvas.graphics())
+                if (!graphic->layer() || graphic->layer()->isVisible())
+                    shown.push_back(graphic);
+            return CanvasAdditions::drawCanvasSidebarIcon(canvas, QSizeF(size), shown);
+        });
+        return true;
+    }();
+    (void)iconsInstalled;
     m_defuzzPreference = VFPreference::preferenceForKey(DefuzzPreferenceKey);
     m_window = new VTWindow(router);
     m_window->setObjectName(QStringLiteral("documentWindow"));

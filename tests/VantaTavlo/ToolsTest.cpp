@@ -893,6 +893,61 @@ TEST_F(CanvasToolsTest, TheLineToolDrawsByDragOrThroughClickedPoints)
     EXPECT_EQ(graphics().size(), 3u);
 }
 
+TEST_F(CanvasToolsTest, WithDoubleClickEndsLineOffAClickEndsTheLineAndAltClickAddsAPoint)
+{
+    VFPreference *ends = VFPreference::preferenceForKey(VTModePreferences::DoubleClickEndsLineKey);
+    ends->setBoolValue(false);
+    modes->switchToTool(tool("VTLineTool"), true);
+    click(QPointF(200, 300));
+    click(QPointF(300, 300), Qt::AltModifier);
+    EXPECT_TRUE(graphics().empty()) << "Alt-click adds a point";
+    click(QPointF(300, 400));
+    ASSERT_EQ(graphics().size(), 1u) << "a plain click ends the line there";
+    auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->points(), (std::vector<QPointF>{{200, 300}, {300, 300}, {300, 400}}));
+    ends->restoreDefaultValue();
+}
+
+TEST_F(CanvasToolsTest, ADoubleClickOnALineAddsALabelOrAPointAsTheToolsPageSays)
+{
+    VFPreference *labels = VFPreference::preferenceForKey(VTModePreferences::DoubleClickCreatesLabelKey);
+    struct Row
+    {
+        const char *name;
+        bool createsLabel;
+        size_t labels;
+        size_t points;
+        double x; // apart, so that the double-clicks do not count as one run of clicks
+    };
+    const Row rows[] = {{"label", true, 1, 2, 150}, {"point", false, 0, 3, 250}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        labels->setBoolValue(row.createsLabel);
+        modes->switchToTool(tool("VTLineTool"), false);
+        drag(QPointF(100, 100), QPointF(300, 100));
+        auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+        ASSERT_TRUE(line);
+        modes->switchToSelectionMode();
+        const QPointF at(row.x, 101);
+        click(at);
+        mouse(QEvent::MouseButtonDblClick, at);
+        mouse(QEvent::MouseButtonRelease, at);
+        EXPECT_EQ(line->labels().size(), row.labels);
+        ASSERT_EQ(line->points().size(), row.points);
+        if (row.createsLabel) {
+            EXPECT_TRUE(modes->activeTextEditor()) << "the new label is open for typing";
+            tap(view, Qt::Key_Escape, QString());
+        } else {
+            EXPECT_NEAR(line->points()[1].x(), row.x, 1.0) << "where it was clicked";
+            EXPECT_NEAR(line->points()[1].y(), 100, 0.01) << "on the line";
+            EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Add Point"));
+        }
+        VFWithoutUndo(undo(), [&] { model()->removeGraphic(line); });
+    }
+    labels->restoreDefaultValue();
+}
+
 TEST_F(CanvasToolsTest, TheTextToolCreatesATextShapeAndTypingGoesIntoIt)
 {
     tap(view, Qt::Key_T, QStringLiteral("t"));

@@ -854,6 +854,8 @@ void GraphicView::openGroupAt(const GraphicPtr &groupGraphic, const QPointF &poi
 
 void GraphicView::startBandAt(const QPointF &viewPoint, Qt::KeyboardModifiers modifiers)
 {
+    // A HUD that a drag hid for the moment comes back when a band starts.
+    reshowSelectionHudAfterGesture();
     // A band works at the top level: the open groups close, and what was selected inside them
     // gives way to the top-level groups holding it, which Shift or Ctrl then toggles against.
     if (VTSelection *sel = selection()) {

@@ -724,16 +724,33 @@ QIcon VTStyleTool::image() const
     return QIcon(QPixmap::fromImage(brushImage()));
 }
 
+namespace {
+
+/// A cursor from one of the brush's pictures at one pixel per point: the X11 cursor takes a
+/// picture's pixels and its hot spot as they are, so a picture drawn for dense screens would
+/// show at twice its size with the hot spot away from the bristles' tip.
+QCursor brushCursorFrom(const QImage &picture)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    QImage cursorImage = ratio == 1.0 ? picture
+                                      : picture.scaled((QSizeF(picture.size()) / ratio).toSize(), Qt::IgnoreAspectRatio,
+                                                       Qt::SmoothTransformation);
+    cursorImage.setDevicePixelRatio(1.0);
+    return QCursor(QPixmap::fromImage(cursorImage), VTStyleTool::BrushHotSpot.x(), VTStyleTool::BrushHotSpot.y());
+}
+
+} // namespace
+
 QCursor VTStyleTool::brushCursor() const
 {
     if (!m_brushCursor)
-        m_brushCursor = QCursor(QPixmap::fromImage(brushImage()), BrushHotSpot.x(), BrushHotSpot.y());
+        m_brushCursor = brushCursorFrom(brushImage());
     return *m_brushCursor;
 }
 
 QCursor VTStyleTool::plainBrushCursor()
 {
-    static const QCursor cursor(QPixmap::fromImage(plainBrushImage()), BrushHotSpot.x(), BrushHotSpot.y());
+    static const QCursor cursor = brushCursorFrom(plainBrushImage());
     return cursor;
 }
 

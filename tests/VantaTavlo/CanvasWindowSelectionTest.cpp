@@ -4,6 +4,9 @@
 
 #include "support/CanvasWindowFixture.h"
 
+#include <VantaTavlo/Canvas/GraphicViewController.h>
+#include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
+#include <VantaTavlo/Preferences/PreferencesController.h>
 #include <VantaTavlo/Window/CanvasCommandForwarding.h>
 #include <VantaTavlo/Canvas/FirstLayoutPass.h>
 #include <VantaTavlo/Window/AutomaticLayout.h>
@@ -70,6 +73,25 @@ TEST_F(CanvasWindowSelection, ABandStartedInAnOpenGroupWorksOnTheTopLevelGroups)
             EXPECT_TRUE(selection()->graphicIsSelected(g.get())) << int(c.modifiers);
         EXPECT_FALSE(selection()->graphicIsSelected(inner.get()));
     }
+}
+
+TEST_F(CanvasWindowSelection, StartingABandBringsBackAHudThatADragHid)
+{
+    PreferencesController::inspectorHUDActivationPreference()->setEnumeratedValue(SelectionHudPresenter::OnSelection);
+    const auto shape = addShape(QRectF(100, 100, 60, 40));
+    selection()->clearAndSelectGraphic(shape);
+    settle();
+    SelectionHudPresenter *hud = controller->window()->graphicViewController()->selectionHud();
+    ASSERT_TRUE(hud);
+    ASSERT_TRUE(hud->isShown());
+    hud->temporarilyHideSelectionHud();
+    ASSERT_FALSE(hud->isShown());
+    // A Shift-Alt click on empty canvas is a band of no size that keeps the selection; the
+    // release after an Alt press does not bring the HUD back, the band's start does.
+    click(QPointF(600, 500), Qt::ShiftModifier | Qt::AltModifier);
+    settle();
+    EXPECT_TRUE(selection()->graphicIsSelected(shape.get()));
+    EXPECT_TRUE(hud->isShown());
 }
 
 // Typing on the canvas ------------------------------------------------------------------------

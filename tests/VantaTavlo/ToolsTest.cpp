@@ -1491,7 +1491,14 @@ TEST_F(CanvasToolsTest, TheBrushShowsTheStyleItHoldsInItsPictureItsCursorAndTheT
     // Painting shows the brush; Alt (copying) and an empty brush show the plain one.
     const QCursor painting = brush->cursor(*view, QPointF(300, 300), {});
     EXPECT_EQ(painting.hotSpot(), VTStyleTool::BrushHotSpot);
-    EXPECT_EQ(paint(painting.pixmap().toImage()), red);
+    // X11 takes a cursor's pixels and hot spot as they are: one pixel per point.
+    EXPECT_EQ(painting.pixmap().size(), QSize(18, 18));
+    EXPECT_EQ(painting.pixmap().devicePixelRatio(), 1.0);
+    EXPECT_EQ(VTStyleTool::plainBrushCursor().pixmap().size(), QSize(16, 16));
+    // The cursor is the picture brought down to one pixel per point: the tip blends at its edge.
+    const QColor cursorPaint = paint(painting.pixmap().toImage());
+    EXPECT_GT(cursorPaint.alpha(), 200);
+    EXPECT_GT(cursorPaint.red(), 2 * cursorPaint.green() + 50);
     EXPECT_EQ(brush->cursor(*view, QPointF(300, 300), Qt::AltModifier).pixmap().toImage(),
               VTStyleTool::plainBrushCursor().pixmap().toImage());
 

@@ -13,7 +13,7 @@
 #include <TavloShapes/Shapes/Shape.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 
-#include <TavloUI/ViewModel/ColorPanelRelay.h>
+#include <TavloUI/ColorPicker/ColorEnvironment.h>
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
@@ -42,60 +42,45 @@ bool shapeInspectorDisabled(const TavloViewModel *model)
 
 } // namespace
 
-SmartFillColorWell::SmartFillColorWell(TavloViewModel *model, QWidget *parent) : QToolButton(parent), m_model(model)
+SmartFillColorWell::SmartFillColorWell(TavloViewModel *model, QWidget *parent)
+    : ColorWell(fillColor(model), model, true, parent)
 {
     setObjectName(QStringLiteral("shapeAndFillColorWell"));
     setToolTip(tr("Fill color"));
-    setFixedSize(38, 22);
-    connect(this, &QToolButton::clicked, this, [this] { openColorPanel(); });
+    ColorEnvironment::setCustomColorList(this, StyleType::Fill);
     auto *menu = new QMenu(this);
     QAction *clear = menu->addAction(tr("Clear"));
     clear->setObjectName(QStringLiteral("clearFill"));
-    connect(clear, &QAction::triggered, this, [this] {
-        if (const auto fill = fillModel())
+    std::weak_ptr<FillStyleViewModel> weak = model ? model->fillStyleViewModel.get() : nullptr;
+    connect(clear, &QAction::triggered, this, [weak] {
+        if (const auto fill = weak.lock())
             fill->clearFill();
     });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint &at) { menu->popup(mapToGlobal(at)); });
-    if (const auto fill = fillModel())
-        m_refreshToken = fill->observeRefresh([this](int) { update(); });
 }
 
-std::shared_ptr<FillStyleViewModel> SmartFillColorWell::fillModel() const
+ColorWell::ColorBinding SmartFillColorWell::fillColor(TavloViewModel *model)
 {
-    return m_model ? m_model->fillStyleViewModel.get() : nullptr;
-}
-
-void SmartFillColorWell::openColorPanel()
-{
-    if (!m_model || !fillModel())
-        return;
-    const MultipleValues<VTColor> color = fillModel()->solidFillColor();
-    m_model->colorPanel().show(color.isOne() ? color.singleValue()->toQColor() : QColor());
-    std::weak_ptr<FillStyleViewModel> weak = fillModel();
-    m_model->setColorPanelListener(std::make_shared<ColorPanelListener>([weak](const QColor &picked) {
-        const auto fill = weak.lock();
-        const std::optional<VTColor> chosen = VTColor::fromQColor(picked);
-        if (fill && chosen)
-            fill->setSolidFillColor(*chosen);
-    }));
-}
-
-void SmartFillColorWell::paintEvent(QPaintEvent *event)
-{
-    QToolButton::paintEvent(event);
-    QPainter painter(this);
-    const QRect swatch = rect().adjusted(5, 5, -5, -5);
-    const auto fill = fillModel();
-    const MultipleValues<VTColor> color = fill ? fill->solidFillColor() : MultipleValues<VTColor>();
-    if (color.isOne() && color.singleValue()->alphaComponent() > 0)
-        painter.fillRect(swatch, color.singleValue()->toQColor());
-    else if (color.isMultiple())
-        painter.drawText(swatch, Qt::AlignCenter, QStringLiteral("\u2013")); // mixed
-    else
-        painter.drawLine(swatch.bottomLeft(), swatch.topRight()); // no fill
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(swatch);
+    std::weak_ptr<FillStyleViewModel> weak = model ? model->fillStyleViewModel.get() : nullptr;
+    return ColorBinding(
+        [weak] {
+            const auto fill = weak.lock();
+            return fill ? fill->solidFillColor() : MultipleValues<VTColor>();
+        },
+        [weak](const MultipleValues<VTColor> &color) {
+            if (const auto fill = weak.lock(); fill && color.singleValue())
+                fill->setSolidFillColor(*color.singleValue());
+        },
+        [weak](ColorBinding::Observer observer) {
+            const auto fill = weak.lock();
+            if (!fill)
+                return NotificationToken();
+            return fill->observeRefresh([weak, observer](int) {
+                if (const auto now = weak.lock())
+                    observer(now->solidFillColor());
+            });
+        });
 }
 
 bool ShapeAndFillRules::fillColorDisabled(const SmartPaletteDisplays &displays)

@@ -228,6 +228,7 @@ public:
     void selectionDidChange(const Notification &notification) override;
     GraphicPtr currentPrototypeIn(VTModel *model) override;
     void closePopover(const QString &paletteType) override;
+    QImage stampToolDraggedImage() const override;
     /// What the tool palettes ask of the window about its tools; null before the tools are made.
     WindowToolServices *toolServices() const;
     /// Whether the tool palette floats on the canvas.
@@ -236,6 +237,9 @@ public:
     void setCanvasTools(bool onCanvas);
     /// Shows or removes the canvas tool palette as the palette layout says.
     void updateCanvasToolView();
+    /// Tells the view model whether the right sidebar shows inspectors (posting its notice
+    /// when that changed).
+    void updateInspectorSidebarShown();
     const PrintInfo *printInfo() const override;
     Graphic *centerGradientTarget() const override;
     void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics) override;

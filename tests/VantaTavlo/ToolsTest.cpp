@@ -4,6 +4,7 @@
 // canvas follows.
 
 #include "support/AppTestSupport.h"
+#include "support/CanvasWindowFixture.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
@@ -23,6 +24,7 @@
 #include <VantaTavlo/Tools/EditingTools.h>
 #include <VantaTavlo/Tools/ToolBar.h>
 #include <VantaTavlo/Tools/ToolCatalogue.h>
+#include <VantaTavlo/Tools/ToolStrings.h>
 #include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Tools/VTToolManager.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
@@ -34,14 +36,18 @@
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
+#include <VantaTavlo/Window/SidebarToolPalette.h>
 #include <VantaTavlo/Window/ToolPaletteHostingView.h>
 #include <VantaTavlo/Window/WindowCommandIds.h>
 #include <VantaTavlo/Window/WindowToolServices.h>
 
 #include <TavloUI/DrawingViews/DrawingViewPreferences.h>
+#include <TavloUI/PaletteChrome/StampToolPalette.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -70,6 +76,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -458,70 +465,12 @@ TEST_F(ModeControllerTest, PresentationModeAllowsOnlyTheViewTools)
 
 // Drawing on a canvas ---------------------------------------------------------------------------
 
-class CanvasToolsTest : public ::testing::Test
+class CanvasToolsTest : public CanvasWindowFixture
 {
 protected:
-    CanvasToolsTest() : windows(documents, router)
-    {
-        AppTestSupport::ensureApplication();
-        setSticky(1);
-        document = std::make_shared<VTTavloDocument>();
-        VFWithoutUndo(document->undoManager(), [&] { document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas 1")); });
-        documents.addDocument(document);
-        windows.showDocument(*document);
-        controller = windows.controllersFor(document.get()).front();
-        view = controller->tavloView();
-        modes = controller->modeController();
-        controller->window()->resize(1400, 1000);
-        view->setZoom(1.0);
-        settle();
-    }
+    CanvasToolsTest() { setSticky(1); }
 
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    VTModel *model() const { return view->graphModel(); }
-    UndoManager *undo() const { return model()->undoManager(); }
     GraphicList graphics() const { return model()->layerToAddGraphics()->graphics(); }
-    VTTool *tool(const char *className) const
-    {
-        return VTToolManager::sharedToolManager().toolNamed(QString::fromLatin1(className));
-    }
-
-    void mouse(QEvent::Type type, const QPointF &canvasPoint, Qt::KeyboardModifiers modifiers = {},
-               Qt::MouseButton button = Qt::LeftButton)
-    {
-        const QPointF local = view->documentToView(canvasPoint);
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, local, view->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
-                          buttons, modifiers);
-        QApplication::sendEvent(view, &event);
-    }
-
-    /// The pointer moving with no button held.
-    void hover(const QPointF &canvasPoint)
-    {
-        const QPointF local = view->documentToView(canvasPoint);
-        QMouseEvent event(QEvent::MouseMove, local, view->mapToGlobal(local), Qt::NoButton, Qt::NoButton, {});
-        QApplication::sendEvent(view, &event);
-    }
-
-    void drag(const QPointF &from, const QPointF &to, Qt::KeyboardModifiers modifiers = {})
-    {
-        mouse(QEvent::MouseButtonPress, from, modifiers);
-        mouse(QEvent::MouseMove, (from + to) / 2, modifiers);
-        mouse(QEvent::MouseMove, to, modifiers);
-        mouse(QEvent::MouseButtonRelease, to, modifiers);
-    }
-
-    void click(const QPointF &at, Qt::KeyboardModifiers modifiers = {})
-    {
-        mouse(QEvent::MouseButtonPress, at, modifiers);
-        mouse(QEvent::MouseButtonRelease, at, modifiers);
-    }
 
     /// A click where the pointer has just moved to, as a person makes one.
     void penClick(const QPointF &at)
@@ -548,15 +497,6 @@ protected:
         drag(from, to);
         return std::dynamic_pointer_cast<ShapedGraphic>(graphics().front());
     }
-
-    Sandbox sandbox;
-    VTDocumentController documents;
-    CommandRouter router;
-    DocumentWindows windows;
-    std::shared_ptr<VTTavloDocument> document;
-    TavloWindowController *controller = nullptr;
-    TavloView *view = nullptr;
-    VTModeController *modes = nullptr;
 };
 
 TEST_F(CanvasToolsTest, AShapeDragMakesOneUndoableCreateAndTheWindowReturnsToSelection)
@@ -951,6 +891,61 @@ TEST_F(CanvasToolsTest, TheLineToolDrawsByDragOrThroughClickedPoints)
     tap(view, Qt::Key_Escape, QString());
     EXPECT_FALSE(tool("VTLineTool")->isConstructing());
     EXPECT_EQ(graphics().size(), 3u);
+}
+
+TEST_F(CanvasToolsTest, WithDoubleClickEndsLineOffAClickEndsTheLineAndAltClickAddsAPoint)
+{
+    VFPreference *ends = VFPreference::preferenceForKey(VTModePreferences::DoubleClickEndsLineKey);
+    ends->setBoolValue(false);
+    modes->switchToTool(tool("VTLineTool"), true);
+    click(QPointF(200, 300));
+    click(QPointF(300, 300), Qt::AltModifier);
+    EXPECT_TRUE(graphics().empty()) << "Alt-click adds a point";
+    click(QPointF(300, 400));
+    ASSERT_EQ(graphics().size(), 1u) << "a plain click ends the line there";
+    auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->points(), (std::vector<QPointF>{{200, 300}, {300, 300}, {300, 400}}));
+    ends->restoreDefaultValue();
+}
+
+TEST_F(CanvasToolsTest, ADoubleClickOnALineAddsALabelOrAPointAsTheToolsPageSays)
+{
+    VFPreference *labels = VFPreference::preferenceForKey(VTModePreferences::DoubleClickCreatesLabelKey);
+    struct Row
+    {
+        const char *name;
+        bool createsLabel;
+        size_t labels;
+        size_t points;
+        double x; // apart, so that the double-clicks do not count as one run of clicks
+    };
+    const Row rows[] = {{"label", true, 1, 2, 150}, {"point", false, 0, 3, 250}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        labels->setBoolValue(row.createsLabel);
+        modes->switchToTool(tool("VTLineTool"), false);
+        drag(QPointF(100, 100), QPointF(300, 100));
+        auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+        ASSERT_TRUE(line);
+        modes->switchToSelectionMode();
+        const QPointF at(row.x, 101);
+        click(at);
+        mouse(QEvent::MouseButtonDblClick, at);
+        mouse(QEvent::MouseButtonRelease, at);
+        EXPECT_EQ(line->labels().size(), row.labels);
+        ASSERT_EQ(line->points().size(), row.points);
+        if (row.createsLabel) {
+            EXPECT_TRUE(modes->activeTextEditor()) << "the new label is open for typing";
+            tap(view, Qt::Key_Escape, QString());
+        } else {
+            EXPECT_NEAR(line->points()[1].x(), row.x, 1.0) << "where it was clicked";
+            EXPECT_NEAR(line->points()[1].y(), 100, 0.01) << "on the line";
+            EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Add Point"));
+        }
+        VFWithoutUndo(undo(), [&] { model()->removeGraphic(line); });
+    }
+    labels->restoreDefaultValue();
 }
 
 TEST_F(CanvasToolsTest, TheTextToolCreatesATextShapeAndTypingGoesIntoIt)
@@ -1464,6 +1459,49 @@ TEST_F(CanvasToolsTest, TheStyleBrushMenuEditsTheMaskAndEmptiesTheBrush)
     EXPECT_EQ(brush->allowedStyles(), VTStyleTool::AllStyles);
 }
 
+TEST_F(CanvasToolsTest, TheBrushShowsTheStyleItHoldsInItsPictureItsCursorAndTheToolPalette)
+{
+    auto *brush = dynamic_cast<VTStyleTool *>(tool("VTStyleTool"));
+    brush->setAllowedStyles(VTStyleTool::AllStyles);
+    brush->clearContents();
+    const auto source = drawShape(QPointF(50, 50), QPointF(150, 150));
+    VFWithoutUndo(undo(), [&] { source->setFillStyle(source->fillStyle()->styleWithColor(VTColor::srgb(1, 0, 0))); });
+    modes->switchToTool(brush, true);
+    QAction *button = controller->window()->findChild<ToolBar *>()->actionForTool(brush);
+    ASSERT_TRUE(button);
+    // The paint sits on the bristles' tip, in the brush picture's own points.
+    const auto paint = [](const QImage &picture) {
+        return picture.pixelColor((QPointF(6, 12) * picture.devicePixelRatio()).toPoint());
+    };
+    const auto iconPicture = [&] { return button->icon().pixmap(QSize(18, 18), 2.0).toImage(); };
+    ASSERT_EQ(brush->brushImage().deviceIndependentSize(), QSizeF(18, 18));
+    EXPECT_LT(paint(brush->brushImage()).alpha(), 64) << "an empty brush carries no paint";
+    const QImage emptyIcon = iconPicture();
+
+    int notices = 0;
+    const NotificationToken token = NotificationCenter::defaultCenter().addObserver(
+        ToolStrings::ToolIconDidChange, brush, [&](const Notification &) { ++notices; });
+    click(QPointF(100, 100), Qt::AltModifier);
+    EXPECT_EQ(notices, 1);
+    const QColor red = paint(brush->brushImage());
+    brush->brushImage().scaled(180, 180).save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-brush.png"));
+    EXPECT_GT(red.red(), 200);
+    EXPECT_LT(red.green(), 60);
+    EXPECT_NE(iconPicture(), emptyIcon) << "the tool palette shows the brush's new picture";
+    // Painting shows the brush; Alt (copying) and an empty brush show the plain one.
+    const QCursor painting = brush->cursor(*view, QPointF(300, 300), {});
+    EXPECT_EQ(painting.hotSpot(), VTStyleTool::BrushHotSpot);
+    EXPECT_EQ(paint(painting.pixmap().toImage()), red);
+    EXPECT_EQ(brush->cursor(*view, QPointF(300, 300), Qt::AltModifier).pixmap().toImage(),
+              VTStyleTool::plainBrushCursor().pixmap().toImage());
+
+    brush->clearContents();
+    EXPECT_EQ(notices, 2);
+    EXPECT_LT(paint(brush->brushImage()).alpha(), 64);
+    EXPECT_EQ(iconPicture(), emptyIcon);
+    EXPECT_EQ(brush->cursor(*view, QPointF(300, 300), {}).pixmap().toImage(), VTStyleTool::plainBrushCursor().pixmap().toImage());
+}
+
 TEST_F(CanvasToolsTest, TheStampPreviewsWhereItWouldStampAndClearsFromItsMenu)
 {
     auto *stamp = dynamic_cast<VTStampTool *>(tool("VTStampTool"));
@@ -1491,6 +1529,44 @@ TEST_F(CanvasToolsTest, TheStampPreviewsWhereItWouldStampAndClearsFromItsMenu)
     full.actions().front()->trigger();
     EXPECT_FALSE(stamp->hasContents());
     EXPECT_TRUE(stamp->toolDraggedImage().isNull());
+}
+
+TEST_F(CanvasToolsTest, TheStampsOptionsShowTheGraphicItHolds)
+{
+    auto *stamp = dynamic_cast<VTStampTool *>(tool("VTStampTool"));
+    stamp->clearContents();
+    drawShape(QPointF(50, 50), QPointF(150, 150));
+    auto *palette = controller->window()->findChild<SidebarToolPalette *>();
+    ASSERT_TRUE(palette && palette->toolBar());
+    AppTestSupport::settleEvents();
+    QToolButton *button = nullptr;
+    for (QToolButton *candidate : palette->toolButtons())
+        if (candidate->defaultAction() == palette->toolBar()->actionForTool(stamp))
+            button = candidate;
+    ASSERT_TRUE(button);
+    QPointer<QWidget> popover;
+    const auto options = [&]() -> StampToolPalette * {
+        AppTestSupport::settleEvents();
+        return popover ? popover->findChild<StampToolPalette *>() : nullptr;
+    };
+    popover = palette->openToolOptions(button);
+    ASSERT_TRUE(options());
+    EXPECT_EQ(modes->currentTool(), stamp);
+    EXPECT_TRUE(options()->previewImage().isNull()) << "the stamp is empty";
+    popover->close();
+
+    click(QPointF(100, 100), Qt::AltModifier);
+    ASSERT_TRUE(stamp->hasContents());
+    popover = palette->openToolOptions(button);
+    ASSERT_TRUE(options());
+    EXPECT_FALSE(options()->previewImage().isNull());
+    EXPECT_EQ(options()->previewImage(), stamp->toolDraggedImage());
+    options()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-stamp-options.png"));
+
+    // Cleared from the tool's menu while the options show, the picture goes at once.
+    stamp->clearContents();
+    ASSERT_TRUE(options());
+    EXPECT_TRUE(options()->previewImage().isNull());
 }
 
 TEST_F(CanvasToolsTest, MagnetsAreAddedMovedAndDeleted)

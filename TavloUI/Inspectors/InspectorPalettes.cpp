@@ -1,5 +1,6 @@
 #include "InspectorPalettes.h"
 
+#include "Autoresizing/AutoresizingPalette.h"
 #include "FillPalette.h"
 #include "Geometry/GeometryPalette.h"
 #include "Shape/ShapePalette.h"
@@ -8,6 +9,7 @@ namespace InspectorPalettes {
 
 void registerContent()
 {
+    AutoresizingPalette::registerContent();
     FillPalette::registerContent();
     GeometryPalette::registerContent();
     ShapePalette::registerContent();

@@ -3,6 +3,7 @@
 // window's view model makes them. Each refreshes through its base here; the palettes' own
 // values and refreshes are added with the palettes themselves.
 
+#include <TavloUI/Inspectors/Autoresizing/AutoresizingViewModel.h>
 #include <TavloUI/Inspectors/Geometry/GeometryViewModel.h>
 #include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
@@ -156,6 +157,5 @@ VT_INSPECTOR_VIEW_MODEL(ShadowViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(LabelViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(SelectionViewModel, InspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(ReferenceViewModel, InspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(AutoresizingViewModel, GraphicInspectorViewModel);
 
 #undef VT_INSPECTOR_VIEW_MODEL

@@ -17,6 +17,7 @@
 #include <TavloUI/Inspectors/Geometry/GeometryAnchorControl.h>
 #include <TavloUI/Inspectors/Geometry/GeometryPalette.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/PaletteControls/PaletteTextField.h>
 #include <TavloUI/PaletteControls/UnitTextField.h>
 #include <TavloUI/Palettes/Palette.h>
@@ -290,6 +291,11 @@ TEST_F(GeometryPaletteTest, EachDisplayModeShowsItsRows)
         EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("rulerPaletteButton"))), c.button);
         content->grab().save(QStringLiteral("geometry-palette-%1.png").arg(DisplayModes::rawValue(c.mode)));
     }
+
+    const QPalette original = QApplication::palette();
+    QApplication::setPalette(PaletteColors::darkPalette());
+    palette(DisplayMode::full)->grab().save(QStringLiteral("geometry-palette-full-dark.png"));
+    QApplication::setPalette(original);
 
     // The ruler bar's strip too narrow for the rows shows the button alone.
     auto ruler = palette(DisplayMode::ruler);

@@ -8,6 +8,7 @@
 #include <TavloUI/Inspectors/Shape/ShapePalette.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -17,6 +18,7 @@
 #include <TavloShapes/Shapes/AdjustableShapes.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
 namespace {
@@ -186,6 +188,16 @@ TEST_F(ShapePaletteTest, EachDisplayModeShowsItsLayout)
         EXPECT_FALSE(content->findChild<QWidget *>(QString::fromLatin1(c.absent)));
         content->grab().save(QStringLiteral("shape-palette-%1.png").arg(DisplayModes::rawValue(c.mode)));
     }
+    // Previews follow a change between light and dark.
+    const ShapePtr rectangle = Shape::shapeWithShapeName(QStringLiteral("Rectangle"));
+    const QImage light = shapes->largePreview(*rectangle, false);
+    const QPalette original = QApplication::palette();
+    QApplication::setPalette(PaletteColors::darkPalette());
+    const QImage dark = shapes->largePreview(*rectangle, false);
+    palette(DisplayMode::full)->grab().save(QStringLiteral("shape-palette-full-dark.png"));
+    QApplication::setPalette(original);
+    EXPECT_NE(light, dark) << "the outline is drawn in the text colour of the appearance";
+
     // The shape button opens the picker, and stays down while it is open.
     auto medium = palette(DisplayMode::medium);
     auto *button = medium->findChild<ShapeButton *>();

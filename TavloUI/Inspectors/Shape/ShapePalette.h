@@ -1,5 +1,5 @@
 #pragma once
-// The shape palette and its pieces.
+// The shape palette and the controls it is made of.
 //
 //   full     the shape button (its preview opens the shape picker), the shape's name, the
 //            corner radius, the combine buttons; then whether lines may connect, and the

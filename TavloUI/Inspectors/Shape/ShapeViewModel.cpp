@@ -260,8 +260,23 @@ void ShapeViewModel::sortBuiltInShapes()
     }
 }
 
-void ShapeViewModel::updateDocumentShapes()
+const ShapeList &ShapeViewModel::documentShapes() const
 {
+    workOutDocumentShapes();
+    return m_document;
+}
+
+const ShapeList &ShapeViewModel::allShapes() const
+{
+    workOutDocumentShapes();
+    return m_all;
+}
+
+void ShapeViewModel::workOutDocumentShapes() const
+{
+    if (!m_documentShapesStale)
+        return;
+    m_documentShapesStale = false;
     ShapeList shapes = m_builtInDocument;
     VTModel *canvas = viewModel() ? viewModel()->currentModel() : nullptr;
     VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
@@ -283,7 +298,7 @@ void ShapeViewModel::updateDocumentShapes()
     take(true);
     m_document = std::move(shapes);
     m_all.clear();
-    for (const ShapeList *list : {&m_common, &m_adjustable, &m_uncommon, &m_document})
+    for (const ShapeList *list : {&m_common, &m_adjustable, &m_uncommon, static_cast<const ShapeList *>(&m_document)})
         m_all.insert(m_all.end(), list->begin(), list->end());
 }
 

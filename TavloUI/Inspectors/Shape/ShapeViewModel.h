@@ -94,11 +94,13 @@ public:
     const ShapeList &commonShapes() const { return m_common; }
     const ShapeList &adjustableShapes() const { return m_adjustable; }
     const ShapeList &uncommonShapes() const { return m_uncommon; }
-    const ShapeList &documentShapes() const { return m_document; }
-    const ShapeList &allShapes() const { return m_all; }
-    /// Recomputes the document's shapes: the built-in ones that belong with them, then the
-    /// free-form and library shapes the document's graphics use, each once.
-    void updateDocumentShapes();
+    /// The built-in shapes that belong with the document's, then the free-form and library
+    /// shapes the document's graphics use, each once; worked out again when first asked for
+    /// after a refresh, as it walks every graphic of the document.
+    const ShapeList &documentShapes() const;
+    const ShapeList &allShapes() const;
+    /// Marks the document's shapes for working out again.
+    void updateDocumentShapes() { m_documentShapesStale = true; }
 
     const std::shared_ptr<FlattenedShapeViewModel> &flattened() const { return m_flattened; }
     const std::shared_ptr<MagnetViewModel> &magnetModel() const { return m_magnets; }
@@ -134,9 +136,12 @@ public:
 
 private:
     void sortBuiltInShapes();
+    void workOutDocumentShapes() const;
     void runOnSelection(bool (VTModel::*command)(VTSelection &));
 
-    ShapeList m_common, m_adjustable, m_uncommon, m_document, m_all, m_builtInDocument;
+    ShapeList m_common, m_adjustable, m_uncommon, m_builtInDocument;
+    mutable ShapeList m_document, m_all;
+    mutable bool m_documentShapesStale = true;
     std::shared_ptr<FlattenedShapeViewModel> m_flattened;
     std::shared_ptr<MagnetViewModel> m_magnets;
     ViewModelInspectedValue<Graphic, bool> m_connectToMembers;

@@ -4,6 +4,7 @@
 #include "SmartPaletteAlignment.h"
 #include "SmartPaletteButton.h"
 
+#include <TavloUI/Inspectors/CanvasInspectorPalettes.h>
 #include <TavloUI/Inspectors/FillPalette.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
@@ -411,6 +412,7 @@ void ContextPalette::registerContent()
 {
     ShapeAndFillPalette::registerContent();
     FillPalette::registerContent();
+    CanvasInspectorPalettes::registerContent();
     PaletteContentRegistry::registerMaker(PaletteType::smart, [](const Palette &, const PaletteEnvironment &environment) {
         return static_cast<QWidget *>(new ContextPalette(environment));
     });

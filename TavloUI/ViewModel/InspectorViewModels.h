@@ -150,13 +150,8 @@ VT_INSPECTOR_VIEW_MODEL(LineStyleViewModel, LineGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(GeometryViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(TextStyleViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(TextPositionViewModel, SolidGraphicInspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(GridViewModel, ModelInspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(UnitsViewModel, InspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(MarginsViewModel, InspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(DocumentLayoutViewModel, ModelInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(ShapeViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(CanvasAppearanceViewModel, InspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(CanvasSizeViewModel, ModelInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(ActionViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(ShadowViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(LabelViewModel, GraphicInspectorViewModel);
@@ -165,3 +160,10 @@ VT_INSPECTOR_VIEW_MODEL(ReferenceViewModel, InspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(AutoresizingViewModel, GraphicInspectorViewModel);
 
 #undef VT_INSPECTOR_VIEW_MODEL
+
+// The canvas and document inspectors' view models.
+#include <TavloUI/Inspectors/CanvasSize/CanvasSizeViewModel.h>
+#include <TavloUI/Inspectors/Layout/DocumentLayoutViewModel.h>
+#include <TavloUI/Inspectors/Grid/GridViewModel.h>
+#include <TavloUI/Inspectors/Margins/MarginsViewModel.h>
+#include <TavloUI/Inspectors/Units/UnitsViewModel.h>

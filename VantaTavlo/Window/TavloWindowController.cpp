@@ -489,6 +489,11 @@ const PrintInfo *TavloWindowController::printInfo() const
     return m_document ? &static_cast<const GraphDocument &>(*m_document).printInfo() : nullptr;
 }
 
+bool TavloWindowController::setPrintInfo(const PrintInfo &info)
+{
+    return m_document && static_cast<GraphDocument &>(*m_document).setPrintInfo(info);
+}
+
 void TavloWindowController::setupWindowAfterDocumentIsLoaded()
 {
     TavloView *view = tavloView();

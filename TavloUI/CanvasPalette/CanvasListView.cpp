@@ -1,6 +1,7 @@
 #include "CanvasListView.h"
 
 #include "CanvasDocumentObserver.h"
+#include "CanvasIcon.h"
 #include "CanvasInfo.h"
 
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
@@ -27,6 +28,8 @@
 #include <QtGui/QMouseEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -257,14 +260,36 @@ void CanvasListView::reload()
     m_list->clear();
     m_rows.clear();
     VTModel *current = m_viewModel.currentModel();
+    // Pictures of canvases no longer shown go.
+    std::unordered_map<const VTModel *, std::unique_ptr<CanvasIcon>> kept;
+    for (const VTModelPtr &model : canvases())
+        if (auto found = m_icons.find(model.get()); found != m_icons.end() && found->second->canvasModel() == model.get())
+            kept.emplace(model.get(), std::move(found->second));
+    m_icons.swap(kept);
     for (const VTModelPtr &model : canvases()) {
         auto *item = new QListWidgetItem(m_list);
         m_rows.push_back(model);
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("canvasRow"));
-        auto *column = new QVBoxLayout(row);
-        column->setContentsMargins(int(SpacingConstants::small) * 2, int(SpacingConstants::small),
-                                   int(SpacingConstants::small), int(SpacingConstants::small));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(int(SpacingConstants::small) * 2, int(SpacingConstants::small),
+                                 int(SpacingConstants::small), int(SpacingConstants::small));
+        line->setSpacing(int(SpacingConstants::small) * 2);
+        {
+            // The picture arrives from the canvas's icon (drawn off the main thread).
+            CanvasIcon &canvasIcon = iconFor(model);
+            auto *icon = new QLabel(row);
+            icon->setObjectName(QStringLiteral("canvasIcon"));
+            icon->setFixedSize(IconSide, IconSide);
+            icon->setAlignment(Qt::AlignCenter);
+            if (!canvasIcon.icon().isNull())
+                icon->setPixmap(QPixmap::fromImage(canvasIcon.icon()));
+            line->addWidget(icon, 0, Qt::AlignVCenter);
+            canvasIcon.requestIcon(PaletteConstants::shared().controlSize.get());
+        }
+        auto *column = new QVBoxLayout;
+        column->setContentsMargins(0, 0, 0, 0);
+        line->addLayout(column, 1);
         column->setSpacing(0);
         auto *name = new PaletteOutlineRowTextView(
             canvasTitleBinding(*model), tr("Canvas"), model.get() == current,
@@ -306,6 +331,33 @@ void CanvasListView::refreshRowsOf(const VTModel *model)
                 name->refresh();
         if (auto *info = widget->findChild<CanvasInfo *>())
             info->refresh();
+    }
+}
+
+CanvasIcon &CanvasListView::iconFor(const VTModelPtr &model)
+{
+    std::unique_ptr<CanvasIcon> &icon = m_icons[model.get()];
+    if (!icon) {
+        icon = std::make_unique<CanvasIcon>(model, QSizeF(IconSide, IconSide));
+        const VTModel *shown = model.get();
+        connect(icon.get(), &CanvasIcon::iconChanged, this, [this, shown](const QImage &picture) { showIconOf(*shown, picture); });
+    }
+    return *icon;
+}
+
+CanvasIcon *CanvasListView::iconOf(const VTModel &model) const
+{
+    const auto found = m_icons.find(&model);
+    return found != m_icons.end() ? found->second.get() : nullptr;
+}
+
+void CanvasListView::showIconOf(const VTModel &model, const QImage &picture)
+{
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (canvasAt(row).get() != &model)
+            continue;
+        if (auto *icon = m_list->itemWidget(m_list->item(row))->findChild<QLabel *>(QStringLiteral("canvasIcon")))
+            icon->setPixmap(QPixmap::fromImage(picture));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The canvases palette's list: one row per canvas of the document, in document order, each with
-// the canvas's editable name and its page and size line. The list's selection and the window's
+// the canvas's picture, its editable name and its page and size line. The list's selection and the window's
 // selected canvases follow each other; canvases are dragged out of it and into it (from this
 // document to reorder them, from another one to copy them in), and with the keyboard in
 // the list the arrows move between canvases, Return renames, Delete deletes the selected
@@ -18,9 +18,11 @@
 #include <QtWidgets/QWidget>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CanvasDocumentObserver;
+class CanvasIcon;
 class QListWidget;
 class QMimeData;
 class VTPortfolio;
@@ -54,6 +56,11 @@ public:
     /// document move there, those of another document are copied in there. One undo step.
     bool dropCanvases(const QMimeData &data, int row);
     QListWidget *listWidget() const { return m_list; }
+    /// The rows' canvas pictures (drawn when the application installed a renderer).
+    /// The side of a row's picture, in points.
+    static constexpr int IconSide = 32;
+    /// The picture of a row's canvas, or null for a canvas the list does not show.
+    CanvasIcon *iconOf(const VTModel &model) const;
     PaletteFocusView *focusView() const { return m_focusView; }
     PaletteFocusState &focusState() { return m_focusState; }
 
@@ -72,6 +79,8 @@ public:
 private:
     void listSelectionChanged();
     void refreshRowsOf(const VTModel *model);
+    void showIconOf(const VTModel &model, const QImage &picture);
+    CanvasIcon &iconFor(const VTModelPtr &model);
     void selectRowOffsetBy(int offset);
     void editCurrentRowName();
 
@@ -85,5 +94,7 @@ private:
     std::vector<std::weak_ptr<VTModel>> m_rows;
     bool m_ignoreSelectionChange = false;
     std::vector<NotificationToken> m_tokens;
+    /// One picture per canvas shown, kept across reloads (compared by address only).
+    std::unordered_map<const VTModel *, std::unique_ptr<CanvasIcon>> m_icons;
     std::unique_ptr<CanvasDocumentObserver> m_document;
 };

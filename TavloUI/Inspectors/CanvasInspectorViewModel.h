@@ -29,21 +29,12 @@ public:
     std::vector<VTModelPtr> editableCanvases() const;
     /// Disabled while nothing can be written.
     void updatePalette() override;
-    /// Told after every refresh (of the subclass too: it calls didRefresh() last).
-    [[nodiscard]] NotificationToken observeRefreshes(std::function<void(int)> observer)
-    {
-        return m_refreshes.observe(std::move(observer));
-    }
 
     /// The canvas's grid, given one first when it has none (with undo).
     static GridInfo &ensureGridInfo(VTModel &canvas);
     /// The canvas's layout settings, given them first when it has none (with undo).
     static LayoutInfo &ensureLayoutInfo(VTModel &canvas);
 
-protected:
-    void didRefresh() { m_refreshes.set(m_refreshes.get() + 1); }
-
 private:
     bool m_fallBack;
-    ObservableValue<int> m_refreshes {0};
 };

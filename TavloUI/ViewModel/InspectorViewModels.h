@@ -3,6 +3,12 @@
 // window's view model makes them. Each refreshes through its base here; the palettes' own
 // values and refreshes are added with the palettes themselves.
 
+#include <TavloUI/Inspectors/CanvasSize/CanvasSizeViewModel.h>
+#include <TavloUI/Inspectors/Geometry/GeometryViewModel.h>
+#include <TavloUI/Inspectors/Grid/GridViewModel.h>
+#include <TavloUI/Inspectors/Layout/DocumentLayoutViewModel.h>
+#include <TavloUI/Inspectors/Margins/MarginsViewModel.h>
+#include <TavloUI/Inspectors/Units/UnitsViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/MultipleValues.h>
 
@@ -81,15 +87,9 @@ public:
     void setSolidFillColor(const VTColor &color);
     /// Turns off the fill of every editable solid graphic.
     void clearFill();
-    /// Told after every refresh.
-    [[nodiscard]] NotificationToken observeRefresh(std::function<void(int)> observer)
-    {
-        return m_refreshes.observe(std::move(observer));
-    }
 
 private:
     ObservableValue<bool> m_centeringGradient {false};
-    ObservableValue<int> m_refreshes {0};
     bool m_updatingPalette = false;
 };
 
@@ -147,7 +147,6 @@ public:
 VT_INSPECTOR_VIEW_MODEL(AlignmentViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(StrokeStyleViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(LineStyleViewModel, LineGraphicInspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(GeometryViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(TextStyleViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(TextPositionViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(ShapeViewModel, SolidGraphicInspectorViewModel);
@@ -160,10 +159,3 @@ VT_INSPECTOR_VIEW_MODEL(ReferenceViewModel, InspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(AutoresizingViewModel, GraphicInspectorViewModel);
 
 #undef VT_INSPECTOR_VIEW_MODEL
-
-// The canvas and document inspectors' view models.
-#include <TavloUI/Inspectors/CanvasSize/CanvasSizeViewModel.h>
-#include <TavloUI/Inspectors/Layout/DocumentLayoutViewModel.h>
-#include <TavloUI/Inspectors/Grid/GridViewModel.h>
-#include <TavloUI/Inspectors/Margins/MarginsViewModel.h>
-#include <TavloUI/Inspectors/Units/UnitsViewModel.h>

@@ -40,6 +40,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
@@ -139,6 +140,8 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
         [this] { return WindowStencilViews::stencilBrowserView(m_viewModel); },
         [this](const QUrl &url) { return WindowStencilViews::singleStencilView(m_viewModel, url); });
     m_paletteSidebars->setCanvasToolPaletteHandler([this] { updateCanvasToolView(); });
+    connect(m_paletteSidebars.get(), &PaletteSidebars::inspectorSidebarShownChanged, this,
+            [this] { updateInspectorSidebarShown(); });
     m_undoCanvasReveal = std::make_unique<UndoCanvasReveal>(
         [this](VTModel *canvas) {
             if (canvas != currentModel())
@@ -248,6 +251,14 @@ void TavloWindowController::setCanvasTools(bool onCanvas)
         return;
     m_paletteSidebars->paletteModel().setToolSetting(PaletteToolSetting::canvas);
     updateCanvasToolView();
+}
+
+void TavloWindowController::updateInspectorSidebarShown()
+{
+    if (!m_viewModel || !m_paletteSidebars)
+        return;
+    if (m_viewModel->isShowingInspectorSidebar.set(m_paletteSidebars->inspectorSidebarShown()))
+        m_viewModel->notificationCenter().post(TavloViewModel::InspectorIsShowingDidChange, m_viewModel.get());
 }
 
 void TavloWindowController::updateCanvasToolView()
@@ -417,6 +428,7 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
     // The view model holds the window's palette arrangement for the palettes it feeds.
     if (m_paletteSidebars)
         viewModel->paletteModel.set(m_paletteSidebars->sharedPaletteModel());
+    updateInspectorSidebarShown();
     // The view model decides what the window shows: the canvas and its zoom, and the title.
     NotificationCenter &center = viewModel->notificationCenter();
     TavloViewModel *model = viewModel.get();

@@ -558,6 +558,22 @@ TEST_F(CanvasInspectorsTest, PalettesShowAndEditTheirViewModels)
             content->grab().save(QStringLiteral("palette-%1-%2.png").arg(PaletteTypes::rawValue(type), DisplayModes::rawValue(mode)));
         }
     }
+    // And in a dark appearance.
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    for (auto [role, colour] : {std::pair {QPalette::Window, QColor(43, 43, 43)}, {QPalette::WindowText, QColor(230, 230, 230)},
+                                {QPalette::Base, QColor(30, 30, 30)}, {QPalette::Text, QColor(230, 230, 230)},
+                                {QPalette::Button, QColor(55, 55, 55)}, {QPalette::ButtonText, QColor(230, 230, 230)}})
+        dark.setColor(role, colour);
+    QApplication::setPalette(dark);
+    for (PaletteType type : types) {
+        std::unique_ptr<QWidget> content(Palette(type, DisplayMode::full, false).contentView(environment));
+        content->resize(320, content->sizeHint().height());
+        content->show();
+        settle();
+        content->grab().save(QStringLiteral("palette-%1-dark.png").arg(PaletteTypes::rawValue(type)));
+    }
+    QApplication::setPalette(light);
 
     // Typing a grid spacing writes it, one undo step.
     std::unique_ptr<QWidget> grid(Palette(PaletteType::grid, DisplayMode::full, false).contentView(environment));

@@ -3,6 +3,7 @@
 #include "CanvasSizeViewModel.h"
 
 #include <TavloUI/Inspectors/CanvasInspectorBinding.h>
+#include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
 #include <TavloUI/PaletteControls/TextFieldWithSteppers.h>
@@ -93,13 +94,13 @@ CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, Disp
     VTModel *current = m_window->currentModel();
     options.currentScale = current ? current->displayScale() : nullptr;
     options.allowZero = true;
-    auto *padding = NewUnitValuesTextField::forLengths(options, cell(m_viewModel, model.canvasPadding), std::nullopt, tr("mixed"), this);
+    auto *padding = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, model.canvasPadding), std::nullopt, tr("mixed"), this);
     padding->setObjectName(QStringLiteral("canvasSizePadding"));
     padding->setToolTip(tr("The amount of empty canvas space to leave around the content"));
     m_grid->addWidget(label(tr("Padding:"), this), 3, 0);
     m_grid->addWidget(padding, 3, 1);
 
-    auto *pages = new PaletteCheckBox(tr("Size uses printer pages"), cell(m_viewModel, model.usePrinterPages), this);
+    auto *pages = new PaletteCheckBox(tr("Size uses printer pages"), inspectorBinding(m_viewModel, model.usePrinterPages), this);
     pages->setObjectName(QStringLiteral("canvasSizePrinterPages"));
     pages->setToolTip(tr("Define the canvas size in terms of printer pages, and update the canvas size when either the paper "
                          "size or the page margins change"));
@@ -108,7 +109,7 @@ CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, Disp
     if (m_mode == DisplayMode::full) {
         using Orientation = MultipleValuesPickerExtended<int>;
         auto *orientation = new Orientation({Orientation::Item::main(tr("Portrait"), 0), Orientation::Item::main(tr("Landscape"), 1)},
-                                            cell(m_viewModel, model.pageOrientation), {}, this);
+                                            inspectorBinding(m_viewModel, model.pageOrientation), {}, this);
         orientation->setObjectName(QStringLiteral("canvasSizeOrientation"));
         orientation->setToolTip(tr("Determines the orientation of the canvas relative to the printer paper. If the canvas size "
                                    "uses printer pages, print orientation affects the size of the canvas."));
@@ -118,7 +119,7 @@ CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, Disp
         auto *zoom = new Zoom({Zoom::Item::main(tr("1 point = 1 screen point"), VTBaseZoomSetting::Points),
                                Zoom::Item::main(tr("Actual size"), VTBaseZoomSetting::PhysicalSize),
                                Zoom::Item::main(tr("1 point = 1 screen pixel"), VTBaseZoomSetting::DevicePixels)},
-                              cell(m_viewModel, model.zoomSetting), {}, this);
+                              inspectorBinding(m_viewModel, model.zoomSetting), {}, this);
         zoom->setObjectName(QStringLiteral("canvasSizeZoom"));
         zoom->setToolTip(tr("Control how the canvas units map to the screen for display."));
         m_grid->addWidget(label(tr("100% Zoom:"), this), 6, 0);
@@ -136,7 +137,7 @@ CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, Disp
         m_printScale->setForegroundRole(QPalette::PlaceholderText);
         m_grid->addWidget(m_printScale, 8, 0, 1, 4);
     }
-    m_tokens.push_back(model.observeRefreshes([this](int) { refresh(); }));
+    m_tokens.push_back(model.observeRefresh([this](int) { refresh(); }));
     refresh();
 }
 
@@ -169,14 +170,14 @@ void CanvasSizePalette::buildSizeRows()
             settings.multipleValuesPlaceholder = tr("mixed");
             settings.allowNegative = false;
             settings.allowZero = false;
-            field = ValuesTextFieldWithSteppers::forValues(cell(m_viewModel, *side.cell), settings, m_sizeRows);
+            field = ValuesTextFieldWithSteppers::forValues(inspectorBinding(m_viewModel, *side.cell), settings, m_sizeRows);
         } else {
             UnitFieldOptions options;
             options.includeSteppers = true;
             VTModel *current = m_window->currentModel();
             options.currentScale = current ? current->displayScale() : nullptr;
             options.paperUnits = true;
-            field = NewUnitValuesTextField::forLengths(options, cell(m_viewModel, *side.cell), std::nullopt, tr("mixed"), m_sizeRows);
+            field = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, *side.cell), std::nullopt, tr("mixed"), m_sizeRows);
         }
         field->setObjectName(QString::fromLatin1(side.name));
         field->setToolTip(side.tip);

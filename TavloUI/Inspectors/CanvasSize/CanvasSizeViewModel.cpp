@@ -166,10 +166,12 @@ bool CanvasSizeViewModel::autosizesVertically() const
 void CanvasSizeViewModel::setAutosizingDirections(int directions)
 {
     m_cachedDirections = directions;
-    for (const VTModelPtr &canvas : editableCanvases()) {
-        canvas->setCanvasSizingMode(directions != 0 ? VTCanvasSizingMode::Autosizing : VTCanvasSizingMode::Fixed);
-        canvas->setAutosizingBehavior(directions);
-    }
+    performEdit([&] {
+        for (const VTModelPtr &canvas : editableCanvases()) {
+            canvas->setCanvasSizingMode(directions != 0 ? VTCanvasSizingMode::Autosizing : VTCanvasSizingMode::Fixed);
+            canvas->setAutosizingBehavior(directions);
+        }
+    });
 }
 
 bool CanvasSizeViewModel::pageBreaksVisible() const
@@ -180,8 +182,9 @@ bool CanvasSizeViewModel::pageBreaksVisible() const
 
 void CanvasSizeViewModel::setPageBreaksVisible(bool visible)
 {
-    if (VTPortfolio *portfolio = viewModel() ? viewModel()->portfolio.get() : nullptr)
-        portfolio->setPageBreaksVisible(visible);
+    VTPortfolio *portfolio = viewModel() ? viewModel()->portfolio.get() : nullptr;
+    if (portfolio && !viewModel()->readOnly())
+        performEdit([&] { portfolio->setPageBreaksVisible(visible); });
 }
 
 bool CanvasSizeViewModel::printScaleIsCustom() const

@@ -3,6 +3,7 @@
 #include "GridViewModel.h"
 
 #include <TavloUI/Inspectors/CanvasInspectorBinding.h>
+#include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
 #include <TavloUI/PaletteControls/TextFieldWithSteppers.h>
@@ -31,10 +32,10 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
     QGridLayout *grid = paletteGrid(this);
     GridViewModel &model = *m_viewModel;
 
-    auto *snap = new PaletteCheckBox(tr("Snap to grid"), cell(m_viewModel, model.snapsToGrid), this);
+    auto *snap = new PaletteCheckBox(tr("Snap to grid"), inspectorBinding(m_viewModel, model.snapsToGrid), this);
     snap->setObjectName(QStringLiteral("gridSnap"));
     snap->setToolTip(tr("Align objects to the grid when they are moved or resized"));
-    auto *show = new PaletteCheckBox(tr("Show grid lines"), cell(m_viewModel, model.showsGridLines), this);
+    auto *show = new PaletteCheckBox(tr("Show grid lines"), inspectorBinding(m_viewModel, model.showsGridLines), this);
     show->setObjectName(QStringLiteral("gridShow"));
     show->setToolTip(tr("Display the grid on the canvas"));
     grid->addWidget(snap, 0, 0, 1, 2);
@@ -45,7 +46,7 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
     VTModel *current = window->currentModel();
     options.currentScale = current ? current->displayScale() : nullptr;
     options.usePartialDecrements = true;
-    auto *spacing = NewUnitValuesTextField::forLengths(options, cell(m_viewModel, model.majorGridSpacing), std::nullopt, tr("mixed"), this);
+    auto *spacing = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, model.majorGridSpacing), std::nullopt, tr("mixed"), this);
     spacing->setObjectName(QStringLiteral("gridSpacing"));
     spacing->setToolTip(tr("The distance between each primary grid line"));
     spacing->setMaximumWidth(100);
@@ -55,7 +56,7 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
     stepSettings.allowZero = false;
     stepSettings.maximumTextFieldWidth = 51;
     auto *steps = ValuesTextFieldWithSteppers::forIntegerValues(
-        cell(m_viewModel, model.minorGridSteps).map<MultipleValues<qint64>>(
+        inspectorBinding(m_viewModel, model.minorGridSteps).map<MultipleValues<qint64>>(
             [](const MultipleValues<int> &values) {
                 if (values.isOne())
                     return MultipleValues<qint64>::one(*values.singleValue());
@@ -112,10 +113,10 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
         lines->setObjectName(QStringLiteral("gridLines"));
         grid->addWidget(label(tr("Lines:"), this), 4, 0);
         grid->addWidget(lines, 4, 1);
-        auto *front = new PaletteCheckBox(tr("Grid in front"), cell(m_viewModel, model.gridInFront), this);
+        auto *front = new PaletteCheckBox(tr("Grid in front"), inspectorBinding(m_viewModel, model.gridInFront), this);
         front->setObjectName(QStringLiteral("gridInFront"));
         front->setToolTip(tr("Display the grid in front of the canvas content instead of behind it"));
-        auto *print = new PaletteCheckBox(tr("Print grid"), cell(m_viewModel, model.printsGrid), this);
+        auto *print = new PaletteCheckBox(tr("Print grid"), inspectorBinding(m_viewModel, model.printsGrid), this);
         print->setObjectName(QStringLiteral("gridPrint"));
         print->setToolTip(tr("Include the grid when printing and exporting"));
         grid->addWidget(front, 5, 0, 1, 2);

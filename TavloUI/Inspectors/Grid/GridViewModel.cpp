@@ -136,22 +136,18 @@ GridViewDisplay GridViewModel::gridViewDisplay() const
 
 void GridViewModel::setGridViewDisplay(GridViewDisplay display)
 {
-    switch (display) {
-    case GridViewDisplay::mixed:
+    if (display == GridViewDisplay::mixed)
         return;
-    case GridViewDisplay::major:
-        showsMajor.setWrappedValue(MultipleValues<bool>::one(true));
-        minorGridColorAlpha.setWrappedValue(MultipleValues<double>::one(0.0));
-        return;
-    case GridViewDisplay::minor:
-        showsMajor.setWrappedValue(MultipleValues<bool>::one(false));
-        minorGridColorAlpha.setWrappedValue(MultipleValues<double>::one(defaultMinorGridAlpha()));
-        return;
-    case GridViewDisplay::both:
-        showsMajor.setWrappedValue(MultipleValues<bool>::one(true));
-        minorGridColorAlpha.setWrappedValue(MultipleValues<double>::one(defaultMinorGridAlpha()));
-        return;
-    }
+    // The minor lines hide behind a clear colour and come back at the default alpha.
+    const bool major = display != GridViewDisplay::minor;
+    const double alpha = display == GridViewDisplay::major ? 0.0 : defaultMinorGridAlpha();
+    performEdit([&] {
+        for (const VTModelPtr &canvas : editableCanvases()) {
+            GridInfo &grid = ensureGridInfo(*canvas);
+            grid.setDrawMajorGrid(major);
+            grid.setGridColor(withAlpha(grid.gridColor(), alpha));
+        }
+    });
 }
 
 void GridViewModel::setCustomMinorGridColor(const MultipleValues<bool> &custom)

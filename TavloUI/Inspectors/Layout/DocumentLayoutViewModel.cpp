@@ -220,12 +220,14 @@ void DocumentLayoutViewModel::setLayoutTargetToggle(VTModel &canvas, bool on)
 void DocumentLayoutViewModel::layOutNow()
 {
     const double delay = VFPreference::preferenceForKey(QString::fromLatin1(DelayPreferenceKey))->doubleValue();
-    for (const VTModelPtr &canvas : editableCanvases()) {
-        if (LayoutManager::layoutOperationInQueue(canvas.get()))
-            continue;
-        ensureLayoutInfo(*canvas).setLayoutNow(true);
-        scheduleLayout(canvas, std::isfinite(delay) && delay > 0 ? delay : 0.0);
-    }
+    performEdit([&] {
+        for (const VTModelPtr &canvas : editableCanvases()) {
+            if (LayoutManager::layoutOperationInQueue(canvas.get()))
+                continue;
+            ensureLayoutInfo(*canvas).setLayoutNow(true);
+            scheduleLayout(canvas, std::isfinite(delay) && delay > 0 ? delay : 0.0);
+        }
+    });
 }
 
 void DocumentLayoutViewModel::scheduleLayout(const VTModelPtr &canvas, double seconds)

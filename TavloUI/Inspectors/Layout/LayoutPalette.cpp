@@ -4,6 +4,7 @@
 #include "RelativeScaleFormatter.h"
 
 #include <TavloUI/Inspectors/CanvasInspectorBinding.h>
+#include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
 #include <TavloUI/PaletteControls/PaletteSlider.h>
@@ -35,7 +36,7 @@ LayoutPalette::LayoutPalette(const PaletteEnvironment &environment, DisplayMode,
     auto *type = new TypePicker(
         {TypePicker::Item::main(tr("Hierarchical"), LayoutType::hierarchical), TypePicker::Item::main(tr("Force-Directed"), LayoutType::forceDirected),
          TypePicker::Item::main(tr("Circular"), LayoutType::circular), TypePicker::Item::main(tr("Radial"), LayoutType::radial)},
-        cell(m_viewModel, model.layoutType), {}, this);
+        inspectorBinding(m_viewModel, model.layoutType), {}, this);
     type->setObjectName(QStringLiteral("layoutType"));
     grid->addWidget(label(tr("Type:"), this), 0, 0);
     grid->addWidget(type, 0, 1);
@@ -49,7 +50,7 @@ LayoutPalette::LayoutPalette(const PaletteEnvironment &environment, DisplayMode,
                                        RankPicker::Item::main(tr("Minimum Rank"), LayoutRankSetting::Min),
                                        RankPicker::Item::main(tr("Maximum Rank"), LayoutRankSetting::Max),
                                        RankPicker::Item::main(tr("Same Rank"), LayoutRankSetting::Same)},
-                                      cell(rank, rank->objectRank), {}, this);
+                                      inspectorBinding(rank, rank->objectRank), {}, this);
     objectRank->setObjectName(QStringLiteral("layoutObjectRank"));
     objectRank->setToolTip(tr("Object rank is only used by the Hierarchical layout type"));
     grid->addWidget(label(tr("Object Rank:"), this), 2, 0);
@@ -57,10 +58,10 @@ LayoutPalette::LayoutPalette(const PaletteEnvironment &environment, DisplayMode,
     m_tokens.push_back(rank->observeDisabled([objectRank](bool disabled) { objectRank->setDisabled(disabled); }));
     objectRank->setDisabled(rank->disabled());
 
-    auto *autoLayout = new PaletteCheckBox(tr("Auto-Layout"), cell(m_viewModel, model.autoLayout), this);
+    auto *autoLayout = new PaletteCheckBox(tr("Auto-Layout"), inspectorBinding(m_viewModel, model.autoLayout), this);
     autoLayout->setObjectName(QStringLiteral("layoutAutoLayout"));
     autoLayout->setToolTip(tr("Automatically relayout the canvas whenever a change is made"));
-    auto *unconnected = new PaletteCheckBox(tr("Include unconnected objects"), cell(m_viewModel, model.includeUnconnected), this);
+    auto *unconnected = new PaletteCheckBox(tr("Include unconnected objects"), inspectorBinding(m_viewModel, model.includeUnconnected), this);
     unconnected->setObjectName(QStringLiteral("layoutIncludeUnconnected"));
     unconnected->setToolTip(tr("With this on, you must lock any standalone objects (such as logos and headers) that shouldn't "
                                "be moved when the diagram is laid out"));
@@ -75,7 +76,7 @@ LayoutPalette::LayoutPalette(const PaletteEnvironment &environment, DisplayMode,
     });
     grid->addWidget(now, 5, 0, 1, 2, Qt::AlignRight);
 
-    m_tokens.push_back(model.observeRefreshes([this](int) {
+    m_tokens.push_back(model.observeRefresh([this](int) {
         // The section of another type comes on a later turn, not inside the write that changed it.
         QTimer::singleShot(0, this, [this] { buildSection(); });
         setDisabled(m_viewModel->disabled());
@@ -108,13 +109,13 @@ void LayoutPalette::buildSection()
     const auto length = [&](const QString &name, ViewModelInspectedValue<VTModel, double> &cellValue, double minimum, double maximum,
                             const QString &tip) {
         SliderRowLabels labels;
-        auto *row = new SliderWithUnitValuesTextField(labels, cell(m_viewModel, cellValue), 0, {minimum, maximum}, 60, QString(), m_section);
+        auto *row = new SliderWithUnitValuesTextField(labels, inspectorBinding(m_viewModel, cellValue), 0, {minimum, maximum}, 60, QString(), m_section);
         row->setObjectName(name);
         row->setToolTip(tip);
         column->addWidget(row);
     };
     const auto factor = [&](const QString &name, ViewModelInspectedValue<VTModel, double> &cellValue, const QString &tip) {
-        auto *row = new SliderWithValuesTextField(SliderRowLabels(), cell(m_viewModel, cellValue), 0, {0.1, 4.0},
+        auto *row = new SliderWithValuesTextField(SliderRowLabels(), inspectorBinding(m_viewModel, cellValue), 0, {0.1, 4.0},
                                                   std::make_shared<RelativeScaleFormatter>(), 0.1, 60, QString(), m_section);
         row->setObjectName(name);
         row->setToolTip(tip);
@@ -128,7 +129,7 @@ void LayoutPalette::buildSection()
                                          Direction::Item::main(tr("Bottom to Top"), LayoutOrientation::bottomToTop),
                                          Direction::Item::main(tr("Left to Right"), LayoutOrientation::leftToRight),
                                          Direction::Item::main(tr("Right to Left"), LayoutOrientation::rightToLeft)},
-                                        cell(m_viewModel, model.layoutOrientation), {}, m_section);
+                                        inspectorBinding(m_viewModel, model.layoutOrientation), {}, m_section);
         direction->setObjectName(QStringLiteral("layoutDirection"));
         direction->setToolTip(tr("Lay out top-to-bottom, bottom-to-top, left-to-right, or right-to-left"));
         column->addWidget(new QLabel(tr("Direction:"), m_section));
@@ -143,7 +144,7 @@ void LayoutPalette::buildSection()
         heading(tr("Rank Offset"));
         length(QStringLiteral("layoutLineLength"), model.forceDirectedLineLength, 0, 360,
                tr("The distance to offset the centers of connected shapes from each other"));
-        auto *prevent = new PaletteCheckBox(tr("Prevent Overlapping"), cell(m_viewModel, model.forceDirectedPreventOverlap), m_section);
+        auto *prevent = new PaletteCheckBox(tr("Prevent Overlapping"), inspectorBinding(m_viewModel, model.forceDirectedPreventOverlap), m_section);
         prevent->setObjectName(QStringLiteral("layoutPreventOverlap"));
         column->addWidget(prevent);
         QWidget *separation = factor(QStringLiteral("layoutSeparation"), model.forceDirectedSeparationLength,
@@ -163,7 +164,7 @@ void LayoutPalette::buildSection()
         heading(tr("Rank Offset"));
         length(QStringLiteral("layoutRadialLength"), model.radialLineLength, 0.02, 360,
                tr("The radial separation of concentric circles on which the shapes are positioned"));
-        auto *prevent = new PaletteCheckBox(tr("Prevent Overlapping"), cell(m_viewModel, model.radialPreventOverlap), m_section);
+        auto *prevent = new PaletteCheckBox(tr("Prevent Overlapping"), inspectorBinding(m_viewModel, model.radialPreventOverlap), m_section);
         prevent->setObjectName(QStringLiteral("layoutPreventOverlap"));
         prevent->setToolTip(tr("Prevent shapes from overlapping each other even if the rank offset would allow it"));
         column->addWidget(prevent);

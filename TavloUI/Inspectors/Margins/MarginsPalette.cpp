@@ -3,6 +3,7 @@
 #include "MarginsViewModel.h"
 
 #include <TavloUI/Inspectors/CanvasInspectorBinding.h>
+#include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/UnitTextField.h>
 #include <TavloUI/Palettes/Palette.h>
@@ -33,7 +34,7 @@ MarginsPalette::MarginsPalette(const PaletteEnvironment &environment, DisplayMod
     using Picker = MultipleValuesPickerExtended<bool>;
     auto *custom = new Picker({Picker::Item::main(tr("Use Document’s Page Margins"), false),
                                Picker::Item::main(tr("Use Custom Page Margins"), true)},
-                              cell(m_viewModel, model.useCustomMargins), {}, this);
+                              inspectorBinding(m_viewModel, model.useCustomMargins), {}, this);
     custom->setObjectName(QStringLiteral("marginsCustom"));
     custom->setAccessibleName(tr("Page margins"));
     grid->addWidget(custom, 0, 0, 1, 4);
@@ -58,7 +59,7 @@ MarginsPalette::MarginsPalette(const PaletteEnvironment &environment, DisplayMod
                       {"Left:", "marginsLeft", &model.leftMargin, 2, 0},
                       {"Right:", "marginsRight", &model.rightMargin, 2, 2}};
         for (const auto &field : fields) {
-            auto *edit = NewUnitValuesTextField::forLengths(options, cell(m_viewModel, *field.margin), std::nullopt, tr("mixed"), this);
+            auto *edit = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, *field.margin), std::nullopt, tr("mixed"), this);
             edit->setObjectName(QString::fromLatin1(field.name));
             grid->addWidget(label(tr(field.title), this), field.row, field.column);
             grid->addWidget(edit, field.row, field.column + 1);
@@ -78,7 +79,7 @@ MarginsPalette::MarginsPalette(const PaletteEnvironment &environment, DisplayMod
             controller->runPageLayout();
     });
     grid->addWidget(m_paperSize, 4, 0, 1, 4);
-    m_tokens.push_back(model.observeRefreshes([this](int) { refresh(); }));
+    m_tokens.push_back(model.observeRefresh([this](int) { refresh(); }));
     refresh();
 }
 

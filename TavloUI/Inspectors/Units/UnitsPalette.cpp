@@ -3,6 +3,7 @@
 #include "UnitsViewModel.h"
 
 #include <TavloUI/Inspectors/CanvasInspectorBinding.h>
+#include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/UnitTextField.h>
 #include <TavloUI/Palettes/Palette.h>
@@ -74,7 +75,7 @@ UnitsPalette::UnitsPalette(const PaletteEnvironment &environment, DisplayMode di
             units.push_back(UnitPicker::Item::main(DistanceUnits::menuName(unit), unit));
     UnitPicker::Item footnote = UnitPicker::Item::header(tr("* Used for canvas size and unit scales"));
     units.push_back(footnote);
-    auto *unitPicker = new UnitPicker(units, cell(m_viewModel, model.displayUnits), {}, this);
+    auto *unitPicker = new UnitPicker(units, inspectorBinding(m_viewModel, model.displayUnits), {}, this);
     unitPicker->setObjectName(QStringLiteral("unitsDisplayUnits"));
     unitPicker->setToolTip(tr("The measurement units used by the current canvas"));
     grid->addWidget(label(tr("Units:"), this), 0, 0);
@@ -87,7 +88,7 @@ UnitsPalette::UnitsPalette(const PaletteEnvironment &environment, DisplayMode di
     using BoolPicker = MultipleValuesPickerExtended<bool>;
     auto *objects = new BoolPicker({BoolPicker::Item::main(tr("Keep Apparent Size"), false),
                                     BoolPicker::Item::main(tr("Rescale Automatically"), true)},
-                                   cell(m_viewModel, model.enforceScale), {}, this);
+                                   inspectorBinding(m_viewModel, model.enforceScale), {}, this);
     objects->setObjectName(QStringLiteral("unitsEnforceScale"));
     objects->setToolTip(tr("When the scale changes, objects can keep their apparent size (same size on screen; different size "
                            "on ruler) or rescale (same size on ruler but different size on screen). This also affects objects "
@@ -103,10 +104,10 @@ UnitsPalette::UnitsPalette(const PaletteEnvironment &environment, DisplayMode di
         options.allowZero = true;
         options.incrementByTinyUnits = true;
         options.usePartialDecrements = true;
-        auto *x = NewUnitValuesTextField::forLengths(options, cell(m_viewModel, model.xOrigin), std::nullopt, tr("mixed"), this);
+        auto *x = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, model.xOrigin), std::nullopt, tr("mixed"), this);
         x->setObjectName(QStringLiteral("unitsOriginX"));
         x->setToolTip(tr("The ruler’s horizontal offset from the base canvas origin"));
-        auto *y = NewUnitValuesTextField::forLengths(options, cell(m_viewModel, model.yOrigin), std::nullopt, tr("mixed"), this);
+        auto *y = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, model.yOrigin), std::nullopt, tr("mixed"), this);
         y->setObjectName(QStringLiteral("unitsOriginY"));
         y->setToolTip(tr("The ruler’s vertical offset from the base canvas origin"));
         auto *actions = new QToolButton(this);
@@ -149,7 +150,7 @@ UnitsPalette::UnitsPalette(const PaletteEnvironment &environment, DisplayMode di
         grid->addLayout(origin, 3, 1, 1, 3);
     }
     // The scale text and the presets are shown anew on every refresh.
-    m_tokens.push_back(model.observeRefreshes([this](int) {
+    m_tokens.push_back(model.observeRefresh([this](int) {
         // Not under the person typing a scale.
         if (!m_scale->lineEdit()->hasFocus())
             m_scale->refresh();

@@ -118,8 +118,10 @@ void UnitsViewModel::updatePalette()
 
 void UnitsViewModel::setScaleString(const QString &text)
 {
-    for (const VTModelPtr &canvas : editableCanvases())
-        canvas->displayScale()->setScaleString(text, true);
+    performEdit([&] {
+        for (const VTModelPtr &canvas : editableCanvases())
+            canvas->displayScale()->setScaleString(text, true);
+    });
     if (VTModel *current = viewModel() ? viewModel()->currentModel() : nullptr) {
         const QString scale = current->displayScale()->scaleString();
         m_cachedScale = scale.isNull() ? std::nullopt : std::optional(scale);
@@ -130,7 +132,7 @@ void UnitsViewModel::resetRulerOrigin()
 {
     if (viewModel() && !viewModel()->readOnly())
         if (VTModel *current = viewModel()->currentModel())
-            current->resetRulerOrigin();
+            performEdit([current] { current->resetRulerOrigin(); });
 }
 
 void UnitsViewModel::setRulerOriginToSelection()
@@ -143,7 +145,7 @@ void UnitsViewModel::setRulerOriginToSelection()
     // An empty selection has no corner to move the origin to.
     if (graphics.empty() || contentBounds(graphics).isNull())
         return;
-    current->setRulerOrigin(contentBounds(graphics).topLeft());
+    performEdit([&] { current->setRulerOrigin(contentBounds(graphics).topLeft()); });
 }
 
 void UnitsViewModel::setRulerOriginToContent()
@@ -154,7 +156,7 @@ void UnitsViewModel::setRulerOriginToContent()
     const GraphicList graphics = current->graphics();
     if (graphics.empty() || contentBounds(graphics).isNull())
         return;
-    current->setRulerOrigin(contentBounds(graphics).topLeft());
+    performEdit([&] { current->setRulerOrigin(contentBounds(graphics).topLeft()); });
 }
 
 QString UnitsViewModel::measurementText(double value, DistanceUnit unit, bool shortStyle)

@@ -3,6 +3,7 @@
 #include "CanvasInspectorPalettes.h"
 #include "FillPalette.h"
 #include "Geometry/GeometryPalette.h"
+#include "Shape/ShapePalette.h"
 
 namespace InspectorPalettes {
 
@@ -11,6 +12,7 @@ void registerContent()
     CanvasInspectorPalettes::registerContent();
     FillPalette::registerContent();
     GeometryPalette::registerContent();
+    ShapePalette::registerContent();
 }
 
 } // namespace InspectorPalettes

@@ -1,5 +1,7 @@
 #include "ShapeAndFillPalette.h"
 
+#include <TavloUI/Inspectors/Shape/ShapePalette.h>
+
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContent.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
@@ -11,7 +13,7 @@
 #include <TavloShapes/Shapes/Shape.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 
-#include <TavloUI/ViewModel/ColorPanelRelay.h>
+#include <TavloUI/ColorPicker/ColorEnvironment.h>
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
@@ -40,60 +42,45 @@ bool shapeInspectorDisabled(const TavloViewModel *model)
 
 } // namespace
 
-SmartFillColorWell::SmartFillColorWell(TavloViewModel *model, QWidget *parent) : QToolButton(parent), m_model(model)
+SmartFillColorWell::SmartFillColorWell(TavloViewModel *model, QWidget *parent)
+    : ColorWell(fillColor(model), model, true, parent)
 {
     setObjectName(QStringLiteral("shapeAndFillColorWell"));
     setToolTip(tr("Fill color"));
-    setFixedSize(38, 22);
-    connect(this, &QToolButton::clicked, this, [this] { openColorPanel(); });
+    ColorEnvironment::setCustomColorList(this, StyleType::Fill);
     auto *menu = new QMenu(this);
     QAction *clear = menu->addAction(tr("Clear"));
     clear->setObjectName(QStringLiteral("clearFill"));
-    connect(clear, &QAction::triggered, this, [this] {
-        if (const auto fill = fillModel())
+    std::weak_ptr<FillStyleViewModel> weak = model ? model->fillStyleViewModel.get() : nullptr;
+    connect(clear, &QAction::triggered, this, [weak] {
+        if (const auto fill = weak.lock())
             fill->clearFill();
     });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint &at) { menu->popup(mapToGlobal(at)); });
-    if (const auto fill = fillModel())
-        m_refreshToken = fill->observeRefresh([this](int) { update(); });
 }
 
-std::shared_ptr<FillStyleViewModel> SmartFillColorWell::fillModel() const
+ColorWell::ColorBinding SmartFillColorWell::fillColor(TavloViewModel *model)
 {
-    return m_model ? m_model->fillStyleViewModel.get() : nullptr;
-}
-
-void SmartFillColorWell::openColorPanel()
-{
-    if (!m_model || !fillModel())
-        return;
-    const MultipleValues<VTColor> color = fillModel()->solidFillColor();
-    m_model->colorPanel().show(color.isOne() ? color.singleValue()->toQColor() : QColor());
-    std::weak_ptr<FillStyleViewModel> weak = fillModel();
-    m_model->setColorPanelListener(std::make_shared<ColorPanelListener>([weak](const QColor &picked) {
-        const auto fill = weak.lock();
-        const std::optional<VTColor> chosen = VTColor::fromQColor(picked);
-        if (fill && chosen)
-            fill->setSolidFillColor(*chosen);
-    }));
-}
-
-void SmartFillColorWell::paintEvent(QPaintEvent *event)
-{
-    QToolButton::paintEvent(event);
-    QPainter painter(this);
-    const QRect swatch = rect().adjusted(5, 5, -5, -5);
-    const auto fill = fillModel();
-    const MultipleValues<VTColor> color = fill ? fill->solidFillColor() : MultipleValues<VTColor>();
-    if (color.isOne() && color.singleValue()->alphaComponent() > 0)
-        painter.fillRect(swatch, color.singleValue()->toQColor());
-    else if (color.isMultiple())
-        painter.drawText(swatch, Qt::AlignCenter, QStringLiteral("\u2013")); // mixed
-    else
-        painter.drawLine(swatch.bottomLeft(), swatch.topRight()); // no fill
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(swatch);
+    std::weak_ptr<FillStyleViewModel> weak = model ? model->fillStyleViewModel.get() : nullptr;
+    return ColorBinding(
+        [weak] {
+            const auto fill = weak.lock();
+            return fill ? fill->solidFillColor() : MultipleValues<VTColor>();
+        },
+        [weak](const MultipleValues<VTColor> &color) {
+            if (const auto fill = weak.lock(); fill && color.singleValue())
+                fill->setSolidFillColor(*color.singleValue());
+        },
+        [weak](ColorBinding::Observer observer) {
+            const auto fill = weak.lock();
+            if (!fill)
+                return NotificationToken();
+            return fill->observeRefresh([weak, observer](int) {
+                if (const auto now = weak.lock())
+                    observer(now->solidFillColor());
+            });
+        });
 }
 
 bool ShapeAndFillRules::fillColorDisabled(const SmartPaletteDisplays &displays)
@@ -156,21 +143,7 @@ void SmartPaletteShapePopoverButton::refresh()
 void SmartPaletteShapePopoverButton::showShapePicker()
 {
     // The picker opens below the button; picking a shape is the picker's business.
-    auto *picker = new QFrame(window(), Qt::Popup);
-    picker->setObjectName(QStringLiteral("shapePickerPopover"));
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->setFrameShape(QFrame::StyledPanel);
-    auto *layout = new QVBoxLayout(picker);
-    if (m_viewModel) {
-        const Palette shapePalette(PaletteType::shape, DisplayMode::smart, false);
-        PaletteEnvironment env;
-        env.viewModel = m_viewModel;
-        layout->addWidget(shapePalette.contentView(env));
-    }
-    picker->adjustSize();
-    picker->move(mapToGlobal(QPoint(0, height())));
-    picker->show();
-    m_picker = picker;
+    m_picker = ShapePicker::popUpBelow(this, m_viewModel ? m_viewModel->shapeViewModel.get() : nullptr);
 }
 
 ShapeAndFillPalette::ShapeAndFillPalette(const PaletteEnvironment &environment, DisplayMode displaySize,
@@ -193,11 +166,12 @@ ShapeAndFillPalette::ShapeAndFillPalette(const PaletteEnvironment &environment, 
         shape->setEnabled(!ShapeAndFillRules::shapeButtonDisabled(display, shapeDisabled, theme));
         row->addWidget(shape);
         // The corner radius is the shape palette's own control, in its context form.
-        const Palette cornerRadius(PaletteType::shape, DisplayMode::smart, false);
-        QWidget *radius = cornerRadius.contentView(environment);
-        radius->setObjectName(QStringLiteral("shapeAndFillCornerRadius"));
-        radius->setEnabled(!shapeDisabled);
-        row->addWidget(radius, 1);
+        if (model && model->shapeViewModel.get()) {
+            QWidget *radius = ShapePalette::cornerRadiusField(model->shapeViewModel.get(), true);
+            radius->setObjectName(QStringLiteral("shapeAndFillCornerRadius"));
+            radius->setEnabled(!shapeDisabled);
+            row->addWidget(radius, 1);
+        }
         return;
     }
     auto *stack = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 // off for canvases alone and the artboard tool, the shape button for the pen tool and while the
 // theme editor's styles are inspected.
 
+#include <TavloUI/ColorPicker/ColorWell.h>
 #include <TavloUI/PaletteChrome/SmartPaletteDisplays.h>
 #include <TavloUI/Palettes/DisplayMode.h>
 #include <TavloUI/Palettes/PaletteEnvironment.h>
@@ -30,25 +31,18 @@ TAVLOUI_EXPORT bool shapeButtonDisabled(const SmartPaletteDisplays &displays, bo
                                         bool themeEditorSource);
 } // namespace ShapeAndFillRules
 
-/// The solid fill colour of the inspected graphics as a swatch ("Fill color"): a click opens the
-/// colour panel, whose colours fill the editable graphics; its menu's Clear turns their fill off.
-class TAVLOUI_EXPORT SmartFillColorWell : public QToolButton
+/// The solid fill colour of the inspected graphics as a colour well ("Fill color"): its swatches,
+/// picker and the shared colour panel fill the editable graphics; its menu's Clear turns their
+/// fill off.
+class TAVLOUI_EXPORT SmartFillColorWell : public ColorWell
 {
     Q_OBJECT
 
 public:
     explicit SmartFillColorWell(TavloViewModel *model, QWidget *parent = nullptr);
-    /// Sends the shared colour panel's colours to the fill, starting from the shown colour.
-    void openColorPanel();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::shared_ptr<FillStyleViewModel> fillModel() const;
-
-    TavloViewModel *m_model;
-    NotificationToken m_refreshToken;
+    static ColorBinding fillColor(TavloViewModel *model);
 };
 
 class TAVLOUI_EXPORT SmartPaletteShapePopoverButton : public QToolButton

@@ -8,6 +8,7 @@
 #include <TavloUI/Inspectors/Grid/GridViewModel.h>
 #include <TavloUI/Inspectors/Layout/DocumentLayoutViewModel.h>
 #include <TavloUI/Inspectors/Margins/MarginsViewModel.h>
+#include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
 #include <TavloUI/Inspectors/Units/UnitsViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/MultipleValues.h>
@@ -149,7 +150,6 @@ VT_INSPECTOR_VIEW_MODEL(StrokeStyleViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(LineStyleViewModel, LineGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(TextStyleViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(TextPositionViewModel, SolidGraphicInspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(ShapeViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(CanvasAppearanceViewModel, InspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(ActionViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(ShadowViewModel, GraphicInspectorViewModel);

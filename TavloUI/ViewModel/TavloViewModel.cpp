@@ -248,6 +248,7 @@ void TavloViewModel::setColorPanelListener(const std::shared_ptr<ColorPanelListe
 {
     m_colorPanelListener = listener;
     wireColorPanel();
+    ColorPanelHandOff::announce(this);
 }
 
 SharedColorPanel &TavloViewModel::colorPanel() const

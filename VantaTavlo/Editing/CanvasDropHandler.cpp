@@ -11,6 +11,7 @@
 #include "Canvas/Overlay/OverlayView.h"
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/ColorPicker/ColorDrag.h>
 #include <TavloUI/ViewModel/ColorPanelRelay.h>
 
 #include <TavloShapes/Actions/Link.h>
@@ -429,13 +430,14 @@ CanvasDropHandler::ColorPart CanvasDropHandler::colorPartAt(const Graphic &graph
 bool CanvasDropHandler::dropColor(const QMimeData &data, ColorPart part)
 {
     const GraphicList graphics = receivers();
-    QColor qcolor = qvariant_cast<QColor>(data.colorData());
+    // Our own drags carry the whole colour (CMYK, grey); others a plain RGB one.
+    std::optional<VTColor> color = ColorDrag::color(data);
     // While the colour panel hides opacity the user cannot see or undo it: the colour lands opaque.
-    if (qcolor.isValid() && !SharedColorPanel::shared().showsAlpha())
-        qcolor.setAlphaF(1.0);
-    const auto color = VTColor::fromQColor(qcolor);
+    if (color && !SharedColorPanel::shared().showsAlpha())
+        color = color->colorWithAlphaComponent(1.0);
     if (graphics.empty() || !color)
         return false;
+    const QColor qcolor = color->toQColor();
     bool changed = false;
     for (const GraphicPtr &graphic : graphics) {
         if (part == ColorPart::Text) {

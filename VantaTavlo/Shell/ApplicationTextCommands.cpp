@@ -11,6 +11,7 @@
 #include "TextEditor/TextEditorCommands.h"
 
 #include <TavloUI/Styles/FontHelper.h>
+#include <TavloUI/ViewModel/ColorPanelRelay.h>
 
 #include <TavloShapes/FileFormat/GeometryCoding.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
@@ -28,13 +29,11 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QColorDialog>
 
 namespace {
 
 const QString MagnetsKey = QStringLiteral("magnets");
 /// The name the colour panel's frame is saved under.
-const QString ColorPanelFrameName = QStringLiteral("VTColorPanel");
 
 CommandState::Check checkFor(bool on)
 {
@@ -76,19 +75,6 @@ void setMagnetsOfGraphics(const GraphicList &graphics, const std::vector<Connect
     }
 }
 
-/// The shared colour panel: made on first use, hidden rather than deleted.
-QPointer<QColorDialog> &colorPanel()
-{
-    static QPointer<QColorDialog> panel;
-    return panel;
-}
-
-void bringToFront(QWidget *panel)
-{
-    panel->show();
-    panel->raise();
-    panel->activateWindow();
-}
 
 } // namespace
 
@@ -240,26 +226,15 @@ void TavloAppDelegate::registerTextCommands()
     m_commands.addCommand(
         CommandIds::ShowColorPanel,
         [this](const QVariant &) {
-            if (!colorPanel()) {
-                colorPanel() = new QColorDialog;
-                colorPanel()->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog |
-                                         QColorDialog::ShowAlphaChannel);
-                colorPanel()->setWindowTitle(tr("Colors"));
-                // One frame for the panel, whoever shows it, kept from one run to the next.
-                VFPreference *frame = VFPreference::preferenceForKey(ColorPanelFrameName);
-                colorPanel()->restoreGeometry(frame->objectValue().toByteArray());
-                connect(colorPanel(), &QDialog::finished, this,
-                        [frame] { frame->setObjectValue(colorPanel()->saveGeometry()); });
-                connect(qApp, &QCoreApplication::aboutToQuit, colorPanel(), [frame] {
-                    if (colorPanel()->isVisible())
-                        frame->setObjectValue(colorPanel()->saveGeometry());
-                });
-                connect(colorPanel(), &QColorDialog::currentColorChanged, this,
-                        [this](const QColor &colour) { m_router.perform(CommandIds::ChangeFontColor, colour); });
-            }
-            bringToFront(colorPanel());
+            // While no colour control holds the shared panel, its colours colour the text.
+            SharedColorPanel &panel = SharedColorPanel::shared();
+            panel.setDefaultAction([self = QPointer<TavloAppDelegate>(this)](const VTColor &colour) {
+                if (self)
+                    self->m_router.perform(CommandIds::ChangeFontColor, colour.toQColor());
+            });
+            panel.show(std::nullopt);
         },
-        [](CommandState &state, const QVariant &) { state.state = checkFor(colorPanel() && colorPanel()->isVisible()); });
+        [](CommandState &state, const QVariant &) { state.state = checkFor(SharedColorPanel::shared().isVisible()); });
 
     m_commands.addCommand(CommandIds::CopyMagnets, [this](const QVariant &) { copyMagnets(); },
                           [graphics](CommandState &state, const QVariant &) { state.enabled = hasMagneticGraphic(graphics()); });

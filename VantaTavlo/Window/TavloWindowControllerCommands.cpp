@@ -53,6 +53,7 @@
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/ViewModel/ColorPanelRelay.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/Error.h>
@@ -62,7 +63,6 @@
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollArea>
@@ -162,9 +162,7 @@ void TavloWindowController::installToolbarAndFindBar()
             m_router.perform(CommandIds::ShowColorPanel);
             return;
         }
-        for (QWidget *panel : QApplication::topLevelWidgets())
-            if (qobject_cast<QColorDialog *>(panel) && panel->isVisible())
-                panel->hide();
+        SharedColorPanel::shared().hide();
     };
     chrome.nextArtboard = [this] {
         if (m_canvasCommands)

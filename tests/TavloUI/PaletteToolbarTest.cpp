@@ -2,9 +2,12 @@
 // status, and the style tray with its chits; and the context palette's rows following the
 // inspectors' disabled flags.
 
+#include "support/FakeColorPanel.h"
 #include "support/ViewModelTestSupport.h"
 #include "support/ViewTestSupport.h"
 
+#include <TavloUI/ColorPicker/ColorPickerPopover.h>
+#include <TavloUI/ColorPicker/ColorWell.h>
 #include <TavloUI/PaletteChrome/ContextPalette.h>
 #include <TavloUI/PaletteChrome/PaletteToolbar.h>
 #include <TavloUI/PaletteChrome/PaletteColumnSelection.h>
@@ -42,27 +45,6 @@
 namespace {
 
 using SD = SmartPaletteDisplay;
-
-/// A colour panel that shows on request and hands out the colour the test picks.
-class FakeColorPanel : public SharedColorPanel
-{
-public:
-    bool isVisible() const override { return shown; }
-    QColor color() const override { return current; }
-    void show(const QColor &) override { shown = true; }
-    void setAction(std::function<void()> newAction) override { action = std::move(newAction); }
-    NotificationToken observeWillClose(std::function<void()> observer) override { return closing.add(std::move(observer)); }
-    void pick(const QColor &color)
-    {
-        current = color;
-        if (action)
-            action();
-    }
-    bool shown = false;
-    QColor current;
-    std::function<void()> action;
-    CallbackList<> closing;
-};
 
 class PaletteToolbarTest : public ::testing::Test, protected WindowFixture
 {
@@ -375,18 +357,22 @@ TEST_F(PaletteToolbarTest, ShapeAndFillRowsFollowTheToolsAndTheShapeInspector)
     EXPECT_FALSE(shapeButton->isEnabled());
     EXPECT_EQ(shapeButton->width(), 50);
 
-    // The fill well fills the selection with the colour panel's colours; Clear turns the fill off.
+    // The fill well fills the selection with the colour panel's colours (handed over from its
+    // picker); Clear turns the fill off.
     viewModel->updateGraphicPalettes();
     scheduler.advance(1);
     ShapeAndFillPalette row(env, DisplayMode::smart, {shape});
-    auto *well = row.findChild<QToolButton *>(QStringLiteral("shapeAndFillColorWell"));
+    auto *well = row.findChild<ColorWell *>(QStringLiteral("shapeAndFillColorWell"));
     ASSERT_TRUE(well);
     FakeColorPanel panel;
     viewModel->setColorPanel(&panel);
-    well->click();
+    well->clickButton();
+    ASSERT_TRUE(well->isPickerPopoverShown());
+    well->pickerPopover()->openSystemColorPanel();
     ASSERT_TRUE(panel.shown);
+    EXPECT_TRUE(well->isSystemColorPanelTarget());
     ASSERT_TRUE(viewModel->colorPanelListener());
-    panel.pick(QColor(200, 20, 20));
+    panel.pick(*VTColor::fromQColor(QColor(200, 20, 20)));
     for (const GraphicPtr &graphic : {square, circle}) {
         ASSERT_TRUE(graphic->fillStyle() && graphic->fillStyle()->draws());
         EXPECT_EQ(graphic->fillStyle()->firstSwatchColor().toQColor().rgb(), QColor(200, 20, 20).rgb());

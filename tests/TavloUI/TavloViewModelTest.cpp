@@ -301,7 +301,7 @@ TEST_F(TavloViewModelTest, ColourPanelServesItsListenerWhileShown)
     {
     public:
         bool isVisible() const override { return visible; }
-        QColor color() const override { return Qt::red; }
+        VTColor color() const override { return VTColor::redColor(); }
         void setAction(std::function<void()> newAction) override { action = std::move(newAction); }
         NotificationToken observeWillClose(std::function<void()> observer) override { return closing.add(std::move(observer)); }
         bool visible = false;
@@ -309,8 +309,8 @@ TEST_F(TavloViewModelTest, ColourPanelServesItsListenerWhileShown)
         CallbackList<> closing;
     } panel;
     viewModel->setColorPanel(&panel);
-    QList<QColor> received;
-    auto listener = std::make_shared<ColorPanelListener>([&](const QColor &color) { received << color; });
+    QList<VTColor> received;
+    auto listener = std::make_shared<ColorPanelListener>([&](const VTColor &color) { received << color; });
 
     viewModel->setColorPanelListener(listener);
     EXPECT_EQ(viewModel->colorPanelListener(), nullptr); // hidden panel: not wired
@@ -320,7 +320,7 @@ TEST_F(TavloViewModelTest, ColourPanelServesItsListenerWhileShown)
     viewModel->setColorPanelListener(listener);
     ASSERT_TRUE(panel.action);
     panel.action();
-    EXPECT_EQ(received, QList<QColor>({QColor(Qt::red)}));
+    EXPECT_EQ(received, QList<VTColor>({VTColor::redColor()}));
     panel.closing.notify();
     EXPECT_EQ(viewModel->colorPanelListener(), nullptr);
     EXPECT_FALSE(panel.action);

@@ -19,7 +19,9 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
+#include <TavloUI/ColorPicker/ComponentPickers.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/ViewModel/ColorPanelRelay.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
@@ -30,7 +32,6 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QColorDialog>
 
 #include <gtest/gtest.h>
 
@@ -183,13 +184,13 @@ TEST_F(ApplicationCommandsTest, TextCommandsNeedASelectionWhilePanelsAlwaysWork)
         ASSERT_TRUE(router.perform(panel));
         EXPECT_EQ(router.validate(panel).state, CommandState::Check::On) << "the panel is visible";
     }
-    // The colour panel offers opacity and keeps its frame under one name.
-    QColorDialog *colours = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        colours = colours ? colours : qobject_cast<QColorDialog *>(window);
+    // The colour panel is the picker in a window of its own; it offers opacity and keeps its
+    // frame under one name.
+    QWidget *colours = SharedColorPanel::shared().window();
     ASSERT_TRUE(colours);
-    EXPECT_TRUE(colours->testOption(QColorDialog::ShowAlphaChannel));
-    colours->reject();
+    EXPECT_EQ(colours->objectName(), QStringLiteral("colorPanel"));
+    EXPECT_TRUE(colours->findChild<AlphaPicker *>());
+    colours->close();
     EXPECT_FALSE(VFPreference::preferenceForKey(QStringLiteral("VTColorPanel"))->objectValue().toByteArray().isEmpty());
     EXPECT_EQ(router.validate(CommandIds::ShowColorPanel).state, CommandState::Check::Off);
 

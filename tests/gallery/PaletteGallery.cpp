@@ -2,6 +2,7 @@
 // and appearance: palette-controls-<size>-<light|dark>.png in the folder given as argument.
 
 #include "CanvasPaletteGallery.h"
+#include "ColorPickerGallery.h"
 #include "GallerySheet.h"
 #include "PaletteChromeGallery.h"
 
@@ -232,5 +233,6 @@ int main(int argc, char **argv)
     }
     ok = renderChromeSheets(folder) && ok;
     ok = renderCanvasPaletteSheets(folder) && ok;
+    ok = renderColorPickerSheets(folder) && ok;
     return ok ? 0 : 1;
 }

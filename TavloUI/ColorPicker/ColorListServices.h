@@ -1,0 +1,18 @@
+#pragma once
+// Adding, renaming and removing the user's colour lists, on the lists of ColorList.
+
+#include "ColorList.h"
+
+#include <TavloUI/TavloUIExport.h>
+
+namespace ColorListServices {
+/// A new, empty, saved list under the first free name of "Unnamed", "Unnamed 1", "Unnamed 2"...
+TAVLOUI_EXPORT ColorListPtr newList(Error *error = nullptr);
+/// Renames and saves `list`; refuses (null) an empty name, a name some list already has (its
+/// own included) and a list that is not editable.
+TAVLOUI_EXPORT ColorListPtr rename(const ColorListPtr &list, const QString &name, Error *error = nullptr);
+/// Whether the list of that name is one of the user's (editable) lists.
+TAVLOUI_EXPORT bool isEditable(const QString &name);
+/// Removes the user's list of that name and its file; false when there is none.
+TAVLOUI_EXPORT bool deleteList(const QString &name);
+} // namespace ColorListServices

@@ -1,7 +1,7 @@
 #include "CanvasListView.h"
 
 #include "CanvasDocumentObserver.h"
-#include "CanvasListIcons.h"
+#include "CanvasIcon.h"
 #include "CanvasInfo.h"
 
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
@@ -133,17 +133,6 @@ CanvasListView::CanvasListView(TavloViewModel &viewModel, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_focusView);
 
-    // The rows' canvases as the list holds them (weakly): the document may be gone by the time
-    // the pictures are drawn again.
-    m_icons = std::make_unique<CanvasListIcons>(
-        [this] {
-            std::vector<VTModelPtr> shown;
-            for (const std::weak_ptr<VTModel> &row : m_rows)
-                if (VTModelPtr canvas = row.lock(); canvas && !canvas->isInvalid())
-                    shown.push_back(canvas);
-            return shown;
-        },
-        [this](VTModel &model) { showIconOf(model); });
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { listSelectionChanged(); });
     NotificationCenter &center = m_viewModel.notificationCenter();
     m_tokens.push_back(center.addObserver(TavloViewModel::CurrentModelDidChangeNotification, &m_viewModel,
@@ -271,7 +260,12 @@ void CanvasListView::reload()
     m_list->clear();
     m_rows.clear();
     VTModel *current = m_viewModel.currentModel();
-    m_icons->setPortfolio(m_viewModel.portfolio.get());
+    // Pictures of canvases no longer shown go.
+    std::unordered_map<const VTModel *, std::unique_ptr<CanvasIcon>> kept;
+    for (const VTModelPtr &model : canvases())
+        if (auto found = m_icons.find(model.get()); found != m_icons.end() && found->second->canvasModel() == model.get())
+            kept.emplace(model.get(), std::move(found->second));
+    m_icons.swap(kept);
     for (const VTModelPtr &model : canvases()) {
         auto *item = new QListWidgetItem(m_list);
         m_rows.push_back(model);
@@ -281,13 +275,17 @@ void CanvasListView::reload()
         line->setContentsMargins(int(SpacingConstants::small) * 2, int(SpacingConstants::small),
                                  int(SpacingConstants::small), int(SpacingConstants::small));
         line->setSpacing(int(SpacingConstants::small) * 2);
-        if (const QImage picture = m_icons->icon(*model); !picture.isNull()) {
+        {
+            // The picture arrives from the canvas's icon (drawn off the main thread).
+            CanvasIcon &canvasIcon = iconFor(model);
             auto *icon = new QLabel(row);
             icon->setObjectName(QStringLiteral("canvasIcon"));
-            icon->setFixedSize(CanvasListIcons::IconSide, CanvasListIcons::IconSide);
+            icon->setFixedSize(IconSide, IconSide);
             icon->setAlignment(Qt::AlignCenter);
-            icon->setPixmap(QPixmap::fromImage(picture));
+            if (!canvasIcon.icon().isNull())
+                icon->setPixmap(QPixmap::fromImage(canvasIcon.icon()));
             line->addWidget(icon, 0, Qt::AlignVCenter);
+            canvasIcon.requestIcon(PaletteConstants::shared().controlSize.get());
         }
         auto *column = new QVBoxLayout;
         column->setContentsMargins(0, 0, 0, 0);
@@ -336,13 +334,30 @@ void CanvasListView::refreshRowsOf(const VTModel *model)
     }
 }
 
-void CanvasListView::showIconOf(VTModel &model)
+CanvasIcon &CanvasListView::iconFor(const VTModelPtr &model)
+{
+    std::unique_ptr<CanvasIcon> &icon = m_icons[model.get()];
+    if (!icon) {
+        icon = std::make_unique<CanvasIcon>(model, QSizeF(IconSide, IconSide));
+        const VTModel *shown = model.get();
+        connect(icon.get(), &CanvasIcon::iconChanged, this, [this, shown](const QImage &picture) { showIconOf(*shown, picture); });
+    }
+    return *icon;
+}
+
+CanvasIcon *CanvasListView::iconOf(const VTModel &model) const
+{
+    const auto found = m_icons.find(&model);
+    return found != m_icons.end() ? found->second.get() : nullptr;
+}
+
+void CanvasListView::showIconOf(const VTModel &model, const QImage &picture)
 {
     for (int row = 0; row < m_list->count(); ++row) {
         if (canvasAt(row).get() != &model)
             continue;
         if (auto *icon = m_list->itemWidget(m_list->item(row))->findChild<QLabel *>(QStringLiteral("canvasIcon")))
-            icon->setPixmap(QPixmap::fromImage(m_icons->icon(model)));
+            icon->setPixmap(QPixmap::fromImage(picture));
     }
 }
 

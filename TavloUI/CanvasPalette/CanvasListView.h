@@ -18,10 +18,11 @@
 #include <QtWidgets/QWidget>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CanvasDocumentObserver;
-class CanvasListIcons;
+class CanvasIcon;
 class QListWidget;
 class QMimeData;
 class VTPortfolio;
@@ -56,7 +57,10 @@ public:
     bool dropCanvases(const QMimeData &data, int row);
     QListWidget *listWidget() const { return m_list; }
     /// The rows' canvas pictures (drawn when the application installed a renderer).
-    CanvasListIcons &icons() const { return *m_icons; }
+    /// The side of a row's picture, in points.
+    static constexpr int IconSide = 32;
+    /// The picture of a row's canvas, or null for a canvas the list does not show.
+    CanvasIcon *iconOf(const VTModel &model) const;
     PaletteFocusView *focusView() const { return m_focusView; }
     PaletteFocusState &focusState() { return m_focusState; }
 
@@ -75,7 +79,8 @@ public:
 private:
     void listSelectionChanged();
     void refreshRowsOf(const VTModel *model);
-    void showIconOf(VTModel &model);
+    void showIconOf(const VTModel &model, const QImage &picture);
+    CanvasIcon &iconFor(const VTModelPtr &model);
     void selectRowOffsetBy(int offset);
     void editCurrentRowName();
 
@@ -89,6 +94,7 @@ private:
     std::vector<std::weak_ptr<VTModel>> m_rows;
     bool m_ignoreSelectionChange = false;
     std::vector<NotificationToken> m_tokens;
-    std::unique_ptr<CanvasListIcons> m_icons;
+    /// One picture per canvas shown, kept across reloads (compared by address only).
+    std::unordered_map<const VTModel *, std::unique_ptr<CanvasIcon>> m_icons;
     std::unique_ptr<CanvasDocumentObserver> m_document;
 };

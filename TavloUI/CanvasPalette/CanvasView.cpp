@@ -1,6 +1,7 @@
 #include "CanvasView.h"
 
 #include "CanvasDocumentObserver.h"
+#include "CanvasIcon.h"
 #include "CanvasListView.h"
 
 #include <TavloUI/PaletteControls/PaletteFocusView.h>
@@ -15,12 +16,15 @@
 
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QStyleOptionComboBox>
+#include <QtWidgets/QStylePainter>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -54,41 +58,158 @@ CanvasPicker::CanvasPicker(TavloViewModel &viewModel, QWidget *parent)
     : QComboBox(parent), m_viewModel(viewModel), m_viewModelLifetime(viewModel.lifetime())
 {
     setObjectName(QStringLiteral("canvasPicker"));
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(this, &QComboBox::activated, this, [this](int index) {
-        if (!TavloViewModel::isAlive(m_viewModelLifetime))
-            return;
-        VTPortfolio *portfolio = m_viewModel.portfolio.get();
-        if (!portfolio || index < 0 || index >= int(portfolio->models().size()))
-            return;
-        m_viewModel.setCurrentModel(portfolio->models()[std::size_t(index)].get());
-    });
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QComboBox::activated, this, [this](int index) { chooseCanvas(itemData(index).toInt()); });
     NotificationCenter &center = m_viewModel.notificationCenter();
     m_tokens.push_back(center.addObserver(TavloViewModel::CurrentModelDidChangeNotification, &m_viewModel,
                                           [this](const Notification &) { reload(); }));
+    m_tokens.push_back(VFPreference::addObserverForPreference(
+        VFPreference::preferenceForKey(CanvasViewDisplayThumbnailsPreference, true), [this](VFPreference *) {
+            // Made again at once, also while the first thumbnail is still on its way.
+            clear();
+            reload();
+        }));
+    m_tokens.push_back(PaletteConstants::shared().controlSize.observe([this](const PaletteControlSize &) {
+        // Thumbnails of the new size come with the next menu.
+        clear();
+        reload();
+    }));
     m_document = std::make_unique<CanvasDocumentObserver>(
-        m_viewModel, [this] { reload(); }, [this](const VTModel *) { reload(); });
+        m_viewModel, [this] { reload(); },
+        [this](const VTModel *model) {
+            // A renamed canvas keeps its item (and its thumbnail) under the new title.
+            const int index = findData(model->uniqueID());
+            if (index >= 0 && itemText(index) != titleFor(*model))
+                setItemText(index, titleFor(*model));
+            update();
+        });
     reload();
 }
 
 CanvasPicker::~CanvasPicker() = default;
 
+bool CanvasPicker::showThumbnails() const
+{
+    return VFPreference::preferenceForKey(CanvasViewDisplayThumbnailsPreference, true)->boolValue();
+}
+
+QString CanvasPicker::titleFor(const VTModel &model)
+{
+    return model.isReferenceModel() ? tr("Symbols") : model.sheetTitle();
+}
+
+QString CanvasPicker::faceTitle() const
+{
+    if (!TavloViewModel::isAlive(m_viewModelLifetime))
+        return {};
+    const VTModel *current = m_viewModel.currentModel();
+    return current ? titleFor(*current) : QString();
+}
+
+CanvasIcon *CanvasPicker::iconAt(int index) const
+{
+    return index >= 0 && index < int(m_icons.size()) ? m_icons[std::size_t(index)].get() : nullptr;
+}
+
 void CanvasPicker::reload()
 {
     if (m_reloading || !TavloViewModel::isAlive(m_viewModelLifetime))
         return;
+    const VTModel *current = m_viewModel.currentModel();
+    if (!current)
+        return;
     m_reloading = true;
+    const VTPortfolio *portfolio = current->portfolio();
+    bool rebuild;
+    if (!portfolio) {
+        rebuild = count() > 0;
+    } else {
+        // Canvases added, removed or moved.
+        const std::vector<VTModelPtr> &models = portfolio->models();
+        rebuild = count() != int(models.size());
+        for (int i = 0; !rebuild && i < count(); ++i)
+            rebuild = itemData(i).toInt() != models[std::size_t(i)]->uniqueID();
+    }
+    if (!rebuild && count() > 0)
+        rebuild = itemIcon(0).isNull() == showThumbnails();
+    if (rebuild)
+        rebuildMenu();
+    setCurrentIndex(findData(current->uniqueID()));
+    const double fontSize = PaletteConstants::shared().controlFontSize();
+    if (font().pointSizeF() != fontSize) {
+        QFont sized = font();
+        sized.setPointSizeF(fontSize);
+        setFont(sized);
+    }
+    update();
+    m_reloading = false;
+}
+
+void CanvasPicker::rebuildMenu()
+{
+    ++m_rebuilds;
     clear();
-    int current = -1;
-    if (VTPortfolio *portfolio = m_viewModel.portfolio.get()) {
-        for (const VTModelPtr &model : portfolio->models()) {
-            if (model.get() == m_viewModel.currentModel())
-                current = count();
-            addItem(model->sheetTitle());
+    m_icons.clear();
+    const VTModel *current = m_viewModel.currentModel();
+    const VTPortfolio *portfolio = current ? current->portfolio() : nullptr;
+    if (!portfolio)
+        return;
+    const PaletteControlSize controlSize = PaletteConstants::shared().controlSize.get();
+    const double side = canvasThumbnailSize(controlSize);
+    setIconSize(QSize(int(side), int(side)));
+    for (const VTModelPtr &model : portfolio->models()) {
+        const int index = count();
+        addItem(titleFor(*model), model->uniqueID());
+        auto icon = std::make_unique<CanvasIcon>(model, QSizeF(side, side));
+        if (showThumbnails()) {
+            connect(icon.get(), &CanvasIcon::iconChanged, this,
+                    [this, index](const QImage &image) { setItemIcon(index, QIcon(QPixmap::fromImage(image))); });
+            icon->requestIcon(controlSize);
+        }
+        m_icons.push_back(std::move(icon));
+    }
+}
+
+void CanvasPicker::chooseCanvas(int tag)
+{
+    if (!TavloViewModel::isAlive(m_viewModelLifetime))
+        return;
+    const VTModel *current = m_viewModel.currentModel();
+    const VTPortfolio *portfolio = current ? current->portfolio() : nullptr;
+    if (!portfolio)
+        return;
+    for (const VTModelPtr &model : portfolio->models()) {
+        if (model->uniqueID() == tag) {
+            m_viewModel.setCurrentModel(model.get());
+            update();
+            return;
         }
     }
-    setCurrentIndex(current);
-    m_reloading = false;
+}
+
+void CanvasPicker::paintEvent(QPaintEvent *)
+{
+    // The face is the current canvas's title alone: no thumbnail, and a renamed canvas shows
+    // its new name before the menu is made again.
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = faceTitle();
+    option.currentIcon = QIcon();
+    option.iconSize = QSize();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+QSize CanvasPicker::sizeHint() const
+{
+    // No width of its own: it takes the width its row gives it.
+    return QSize(0, QComboBox::sizeHint().height());
+}
+
+QSize CanvasPicker::minimumSizeHint() const
+{
+    return QSize(0, QComboBox::minimumSizeHint().height());
 }
 
 // CanvasPaletteMenu -------------------------------------------------------------------------------

@@ -16,11 +16,18 @@
 #include <vector>
 
 class CanvasDocumentObserver;
+class CanvasIcon;
 class CanvasListView;
 class TavloViewModel;
+class VTModel;
 class VTPortfolio;
 
-/// The canvases of the document in a pop-up; the chosen one becomes the window's canvas.
+/// The canvases of the document in a pop-up, each with a live thumbnail while the
+/// "CanvasViewDisplayThumbnails" preference is on; the chosen one becomes the window's canvas.
+/// The face shows the current canvas's title ("Symbols" for the symbols canvas) without a
+/// picture. Items are tagged with their canvases' unique IDs; the menu is made again only when
+/// canvases are added, removed or moved or its pictures no longer match the preference (a
+/// renamed canvas only retitles its item).
 class TAVLOUI_EXPORT CanvasPicker : public QComboBox
 {
     Q_OBJECT
@@ -28,14 +35,36 @@ class TAVLOUI_EXPORT CanvasPicker : public QComboBox
 public:
     explicit CanvasPicker(TavloViewModel &viewModel, QWidget *parent = nullptr);
     ~CanvasPicker() override;
+
+    /// Re-selects the current canvas, making the menu again when the rule asks for it.
     void reload();
+    /// The title an item and the face show for `model`.
+    static QString titleFor(const VTModel &model);
+    /// The title the face shows now.
+    QString faceTitle() const;
+    /// How often the menu was made (for tests).
+    int rebuilds() const { return m_rebuilds; }
+    /// The thumbnail of the item at `index`, or null before its picture arrived.
+    CanvasIcon *iconAt(int index) const;
+    /// Makes the canvas with the unique ID `tag` the window's canvas; an unknown tag does nothing.
+    void chooseCanvas(int tag);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
+    bool showThumbnails() const;
+    void rebuildMenu();
+
     TavloViewModel &m_viewModel;
     std::weak_ptr<const bool> m_viewModelLifetime;
     std::vector<NotificationToken> m_tokens;
     std::unique_ptr<CanvasDocumentObserver> m_document;
+    std::vector<std::unique_ptr<CanvasIcon>> m_icons;
     bool m_reloading = false;
+    int m_rebuilds = 0;
 };
 
 /// The "info.circle" button whose menu opens one of the canvas inspectors in a popover.

@@ -1,6 +1,7 @@
 #include "InspectorPalettes.h"
 
 #include "Autoresizing/AutoresizingPalette.h"
+#include "CanvasInspectorPalettes.h"
 #include "FillPalette.h"
 #include "Geometry/GeometryPalette.h"
 #include "Shape/ShapePalette.h"
@@ -10,6 +11,7 @@ namespace InspectorPalettes {
 void registerContent()
 {
     AutoresizingPalette::registerContent();
+    CanvasInspectorPalettes::registerContent();
     FillPalette::registerContent();
     GeometryPalette::registerContent();
     ShapePalette::registerContent();

@@ -228,6 +228,9 @@ GraphicList LineGraphicInspectorViewModel::inspectablePrototypeGraphics() const
 std::vector<InspectedObject> ModelInspectorViewModel::editableObjects() const
 {
     std::vector<InspectedObject> objects;
+    // A read-only document is shown, never written.
+    if (viewModel() && viewModel()->readOnly())
+        return objects;
     for (const VTModelPtr &model : inspectedModels())
         objects.emplace_back(model);
     return objects;

@@ -4,8 +4,13 @@
 // values and refreshes are added with the palettes themselves.
 
 #include <TavloUI/Inspectors/Autoresizing/AutoresizingViewModel.h>
+#include <TavloUI/Inspectors/CanvasSize/CanvasSizeViewModel.h>
 #include <TavloUI/Inspectors/Geometry/GeometryViewModel.h>
+#include <TavloUI/Inspectors/Grid/GridViewModel.h>
+#include <TavloUI/Inspectors/Layout/DocumentLayoutViewModel.h>
+#include <TavloUI/Inspectors/Margins/MarginsViewModel.h>
 #include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
+#include <TavloUI/Inspectors/Units/UnitsViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/MultipleValues.h>
 
@@ -146,12 +151,7 @@ VT_INSPECTOR_VIEW_MODEL(StrokeStyleViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(LineStyleViewModel, LineGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(TextStyleViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(TextPositionViewModel, SolidGraphicInspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(GridViewModel, ModelInspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(UnitsViewModel, InspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(MarginsViewModel, InspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(DocumentLayoutViewModel, ModelInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(CanvasAppearanceViewModel, InspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(CanvasSizeViewModel, ModelInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(ActionViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(ShadowViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(LabelViewModel, GraphicInspectorViewModel);

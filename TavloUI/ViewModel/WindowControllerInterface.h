@@ -47,6 +47,11 @@ public:
     virtual GraphicPtr currentPrototypeIn(VTModel *model) = 0;
     /// The page setup of the window's document, or null without a document.
     virtual const PrintInfo *printInfo() const = 0;
+    /// Gives the window's document the page setup `info` (with undo); false when it has no
+    /// document or refuses the page setup.
+    virtual bool setPrintInfo(const PrintInfo &info) { (void)info; return false; }
+    /// Shows the page layout panel for the window's document.
+    virtual void runPageLayout() {}
 
     // Adjusting the centre of a radial gradient on the canvas ---------------------------------
     /// The graphic whose gradient centre the canvas's handle edits, or null.

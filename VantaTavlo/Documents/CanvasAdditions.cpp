@@ -4,9 +4,7 @@
 #include "DocumentReading.h"
 
 #include <TavloShapes/Document/GraphDocument.h>
-#include <TavloShapes/FileFormat/GraphicCoding.h>
 #include <TavloShapes/FileFormat/ModelCoding.h>
-#include <TavloShapes/FileFormat/PlistKeys.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -26,38 +24,6 @@
 namespace CanvasAdditions {
 
 namespace {
-
-/// Switches the portfolio's change notices off for a scope, and on again however it is left.
-class QuietPortfolio
-{
-public:
-    explicit QuietPortfolio(VTPortfolio *portfolio) : m_portfolio(portfolio)
-    {
-        if (m_portfolio)
-            m_portfolio->disallowNotifications();
-    }
-    ~QuietPortfolio()
-    {
-        if (m_portfolio)
-            m_portfolio->allowNotifications();
-    }
-    QuietPortfolio(const QuietPortfolio &) = delete;
-    QuietPortfolio &operator=(const QuietPortfolio &) = delete;
-
-private:
-    VTPortfolio *m_portfolio;
-};
-
-double iconScale(const VTModel &canvas, const QSizeF &size)
-{
-    const QRectF rect = canvas.finiteCanvasRect();
-    double scale = 1.0;
-    if (rect.width() > 0)
-        scale = std::min(scale, size.width() / rect.width());
-    if (rect.height() > 0)
-        scale = std::min(scale, size.height() / rect.height());
-    return scale;
-}
 
 GraphDocument *documentOf(const VTModel &canvas)
 {
@@ -124,63 +90,6 @@ QImage generateImageWithSides(VTModel &canvas, const QSizeF &sides, bool capScal
     renderer.setBounds(bounds);
     renderer.setThinnestPossibleLine(0.5);
     return renderer.newImage();
-}
-
-QImage drawCanvasSidebarIcon(VTModel &canvas, const QSizeF &size, const GraphicList &graphics, bool drawBackground)
-{
-    VTGraphic2Image renderer(graphics, &canvas);
-    renderer.setUseChitImages(true);
-    renderer.setDrawBackground(drawBackground);
-    renderer.setScale(iconScale(canvas, size));
-    renderer.setBounds(canvas.finiteCanvasRect());
-    renderer.setThinnestPossibleLine(SidebarIconThinnestLine);
-    if (canvas.isMasterModel()) {
-        renderer.setGrid(canvas.gridInfo());
-        if (const std::optional<CanvasScaleSettings> settings = PasteboardHelper::scaleSettings(canvas))
-            renderer.setRulerOrigin(settings->rulerOrigin);
-    }
-    renderer.setBackgroundGraphic(canvas.canvasBackgroundGraphic());
-    renderer.setBorderType(drawBackground ? 1 : 0);
-    return renderer.screenImage(1.0);
-}
-
-PlistDictionary graphicsDictionaryForIconDrawing(VTModel &canvas, const QSizeF &size)
-{
-    QuietPortfolio quiet(canvas.portfolio());
-    const QRectF rect = canvas.finiteCanvasRect();
-    const double scale = iconScale(canvas, size);
-    PlistArray list;
-    if (scale * rect.width() >= MinimumIconExtent && scale * rect.height() >= MinimumIconExtent) {
-        PropertyListExportContext context(canvas.portfolio());
-        for (const GraphicPtr &graphic : canvas.graphics()) {
-            // Graphics too small to leave a mark at the icon's scale are left out.
-            const QRectF drawn = graphic->drawingBounds();
-            if (std::max(drawn.width(), drawn.height()) * scale < 0.25)
-                continue;
-            if (graphic->layer() && !graphic->layer()->isVisible())
-                continue;
-            list.push_back(GraphicCoding::propertyListRepresentation(*graphic, context));
-        }
-    }
-    PlistDictionary icon;
-    icon.insert(PlistKeys::GraphicsList, std::move(list));
-    return icon;
-}
-
-GraphicList restoreIconDrawingGraphicsFromDictionary(VTModel &canvas, const PlistDictionary &icon)
-{
-    PropertyListImportContext context(icon);
-    GraphicList graphics;
-    for (const Plist &entry : icon.arrayValue(PlistKeys::GraphicsList)) {
-        if (!entry.isDictionary())
-            continue;
-        Error error;
-        if (GraphicPtr graphic =
-                GraphicCoding::graphicWithPropertyListRepresentation(entry.toDictionary(), context, false, &error))
-            graphics.push_back(std::move(graphic));
-    }
-    context.resolveDeferred(canvas);
-    return graphics;
 }
 
 VTModelPtr styleModelForURL(const QString &path, Error *error)

@@ -1,8 +1,8 @@
 #pragma once
 // What the application offers on a canvas for scripts, plug-ins and the model: its graphics as
-// property lists and clipboard data and back, an image of the whole canvas at a given size, the
-// small sidebar icon, the icon's graphics carried as a plain dictionary, and the first canvas
-// of a diagram-style file loaded as a free-standing canvas. Main thread only.
+// property lists and clipboard data and back, an image of the whole canvas at a given size, and
+// the first canvas of a diagram-style file loaded as a free-standing canvas (the sidebar icon
+// and its graphics are TavloUI's CanvasIconDrawing). Main thread only.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -23,11 +23,6 @@ class VTLayer;
 
 namespace CanvasAdditions {
 
-/// Icon sizes that shrink the canvas below this many points either way draw no graphics.
-inline constexpr double MinimumIconExtent = 5.0;
-/// The thinnest line of a sidebar icon: 0.4 in single precision.
-inline constexpr double SidebarIconThinnestLine = double(0.4f);
-
 /// The graphics list of `graphics` on `canvas`, as the clipboard carries it.
 VANTATAVLOAPP_EXPORT PlistDictionary propertyListForGraphics(const VTModel &canvas, const GraphicList &graphics);
 VANTATAVLOAPP_EXPORT PlistDictionary propertyListForLayers(const std::vector<const VTLayer *> &layers);
@@ -42,16 +37,6 @@ VANTATAVLOAPP_EXPORT GraphicList unloadGraphicsFromPasteboard(VTModel &canvas, c
 /// when its stroke draws, else the graphics' bounds grown by 8 points; never enlarged when
 /// `capScale`; on the canvas background when `background`.
 VANTATAVLOAPP_EXPORT QImage generateImageWithSides(VTModel &canvas, const QSizeF &sides, bool capScale, bool background);
-/// The sidebar icon of the canvas showing `graphics`, at most `size` (and never enlarged).
-VANTATAVLOAPP_EXPORT QImage drawCanvasSidebarIcon(VTModel &canvas, const QSizeF &size, const GraphicList &graphics,
-                                                  bool drawBackground = true);
-
-/// {"GraphicsList": [...]} of the graphics an icon of `size` draws: graphics on visible
-/// layers, none at all when the canvas would shrink below 5 points.
-VANTATAVLOAPP_EXPORT PlistDictionary graphicsDictionaryForIconDrawing(VTModel &canvas, const QSizeF &size);
-/// The graphics of such a dictionary, made back as free-standing graphics of `canvas`.
-VANTATAVLOAPP_EXPORT GraphicList restoreIconDrawingGraphicsFromDictionary(VTModel &canvas, const PlistDictionary &icon);
-
 /// The first canvas of the document at `path`, free-standing (belonging to no document); null
 /// with `error` set when the file's type cannot be told or the file cannot be read.
 VANTATAVLOAPP_EXPORT VTModelPtr styleModelForURL(const QString &path, Error *error);

@@ -23,7 +23,6 @@
 
 #include "Stencils/StencilViewDataSource.h"
 #include "UndoCanvasReveal.h"
-#include "Documents/CanvasAdditions.h"
 #include "WindowZoomValues.h"
 
 #include "Canvas/GraphicView.h"
@@ -48,7 +47,6 @@
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Model/VTSelection.h>
 
-#include <TavloUI/CanvasPalette/CanvasListIcons.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -116,18 +114,6 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
     : QObject(parent), m_router(router), m_commands(std::make_unique<CommandContext>())
 {
     VFPreference::registerDefaults({{DefuzzPreferenceKey, false}});
-    // The canvases palette shows each canvas's sidebar icon: its graphics on visible layers.
-    static const bool iconsInstalled = [] {
-        CanvasListIcons::setRenderer([](VTModel &canvas, const QSize &size) {
-            GraphicList shown;
-            for (const GraphicPtr &graphic : canvas.graphics())
-                if (!graphic->layer() || graphic->layer()->isVisible())
-                    shown.push_back(graphic);
-            return CanvasAdditions::drawCanvasSidebarIcon(canvas, QSizeF(size), shown);
-        });
-        return true;
-    }();
-    (void)iconsInstalled;
     m_defuzzPreference = VFPreference::preferenceForKey(DefuzzPreferenceKey);
     m_window = new VTWindow(router);
     m_window->setObjectName(QStringLiteral("documentWindow"));
@@ -520,6 +506,11 @@ const PrintInfo *TavloWindowController::printInfo() const
 {
     // The page setup printing uses, as the model document keeps it.
     return m_document ? &static_cast<const GraphDocument &>(*m_document).printInfo() : nullptr;
+}
+
+bool TavloWindowController::setPrintInfo(const PrintInfo &info)
+{
+    return m_document && static_cast<GraphDocument &>(*m_document).setPrintInfo(info);
 }
 
 void TavloWindowController::setupWindowAfterDocumentIsLoaded()

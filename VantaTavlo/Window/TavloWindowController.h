@@ -241,6 +241,7 @@ public:
     /// when that changed).
     void updateInspectorSidebarShown();
     const PrintInfo *printInfo() const override;
+    bool setPrintInfo(const PrintInfo &info) override;
     Graphic *centerGradientTarget() const override;
     void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics) override;
     void clearCenteringGradient() override;
@@ -356,7 +357,7 @@ public:
     /// on the window on a later turn. Nothing without a single theme or a fallback template.
     void saveThemeAs(const QString &name, const QString &folder);
     /// Opens the document's page layout panel on the window; nothing without a document.
-    void runPageLayout();
+    void runPageLayout() override;
     /// Copies a link to `graphics` of the window's document to the clipboard on a later turn,
     /// then calls `completion` with the failure (null on success). The clipboard is emptied
     /// first in every case.

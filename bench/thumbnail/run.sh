@@ -45,3 +45,7 @@ for graphics in 1000 10000; do
         "$(( $(stat -c %s "$work/doc$graphics.svg") / 1024 ))" >&2
 done
 printf 'thumbnail: ours %.3f s, gdk-pixbuf-thumbnailer %.3f s, ratio %.2f\n' "$mine" "$theirs" "$(echo "$mine / $theirs" | bc -l)"
+# The canvases palette's live icon of the 10,000-graphic canvas: a moved shape's cost on the
+# main thread per batch, and how soon the new picture is shown.
+[ -x "$build/bin/tavlo-canvas-icon-bench" ] || cmake --build "$build" --target tavlo-canvas-icon-bench >&2
+"$build/bin/tavlo-canvas-icon-bench" 10000

@@ -4,6 +4,8 @@
 #include <VantaTavlo/Documents/CanvasAdditions.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 
+#include <TavloUI/Rendering/CanvasIconDrawing.h>
+
 #include <TavloShapes/FileFormat/PlistKeys.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -21,6 +23,7 @@
 
 using namespace AppTestSupport;
 using namespace CanvasAdditions;
+using namespace CanvasIconDrawing;
 
 namespace {
 

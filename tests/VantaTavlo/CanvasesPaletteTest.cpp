@@ -15,7 +15,7 @@
 #include <VantaTavlo/Window/VTWindow.h>
 
 #include <TavloUI/CanvasPalette/CanvasInfo.h>
-#include <TavloUI/CanvasPalette/CanvasListIcons.h>
+#include <TavloUI/CanvasPalette/CanvasIcon.h>
 #include <TavloUI/CanvasPalette/CanvasListView.h>
 #include <TavloUI/CanvasPalette/CanvasView.h>
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -434,23 +434,27 @@ TEST_F(CanvasesPaletteTest, EachRowShowsItsCanvasIconWhichFollowsTheCanvasOnceCh
         auto *label = list()->itemWidget(list()->item(row))->findChild<QLabel *>(QStringLiteral("canvasIcon"));
         return label ? label->pixmap().toImage() : QImage();
     };
+    // The pictures are drawn off the main thread and arrive a little later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !iconOf(0).isNull() && !iconOf(1).isNull(); }, 5000));
     const QImage drawn = iconOf(0);
-    ASSERT_FALSE(drawn.isNull());
-    EXPECT_LE(drawn.width(), CanvasListIcons::IconSide * drawn.devicePixelRatio());
+    EXPECT_LE(drawn.width(), CanvasListView::IconSide * drawn.devicePixelRatio());
     const QImage empty = iconOf(1);
-    EXPECT_FALSE(empty.isNull());
     EXPECT_NE(drawn, empty) << "the canvas with a shape looks different from an empty one";
 
     // Many changes in a row: one new picture once they settle, of the changed canvas only.
-    CanvasListIcons &icons = palette->listView()->icons();
-    const int before = icons.drawCount();
+    CanvasIcon *first = palette->listView()->iconOf(*canvas(0));
+    CanvasIcon *second = palette->listView()->iconOf(*canvas(1));
+    ASSERT_TRUE(first && second);
+    const int firstRenders = first->rendersStarted();
+    const int before = second->rendersStarted();
     for (int step = 0; step < 5; ++step)
         VFWithoutUndo(document->undoManager(),
                       [&] { canvas(1)->addGraphic(ShapedGraphic::make(QRectF(10 + 20 * step, 10, 15, 15))); });
-    EXPECT_EQ(icons.drawCount(), before) << "nothing is drawn while the changes go on";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return icons.drawCount() > before; }, 2000));
-    EXPECT_EQ(icons.drawCount(), before + 1);
+    EXPECT_EQ(second->rendersStarted(), before) << "nothing is drawn while the changes go on";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second->rendersStarted() > before && iconOf(1) != empty; }, 5000));
+    EXPECT_EQ(second->rendersStarted(), before + 1);
     EXPECT_NE(iconOf(1), empty) << "the row shows the new picture";
+    EXPECT_EQ(first->rendersStarted(), firstRenders);
     EXPECT_EQ(iconOf(0), drawn);
 }
 

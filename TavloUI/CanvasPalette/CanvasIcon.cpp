@@ -1,0 +1,369 @@
+#include "CanvasIcon.h"
+
+#include <TavloUI/Rendering/CanvasIconDrawing.h>
+#include <TavloUI/Rendering/VTGraphic2Image.h>
+
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/Model/VTLayerClone.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/TextStyles/TextCommands.h>
+
+#include <Vanta/NotificationCenter.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QThreadPool>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
+
+#include <mutex>
+
+namespace {
+
+QString name(const char *notification) { return QString::fromLatin1(notification); }
+
+// The graphics a graphics notice names.
+GraphicList namedGraphics(const Notification &notification, bool *named)
+{
+    GraphicList graphics;
+    *named = false;
+    const QVariant many = notification.userInfo.value(name(ModelNotifications::GraphicsKey));
+    if (many.canConvert<GraphicList>()) {
+        *named = true;
+        graphics = many.value<GraphicList>();
+    }
+    const QVariant one = notification.userInfo.value(name(ModelNotifications::GraphicKey));
+    if (one.canConvert<Graphic *>()) {
+        if (Graphic *graphic = one.value<Graphic *>()) {
+            *named = true;
+            graphics.push_back(graphic->shared_from_this());
+        }
+    }
+    return graphics;
+}
+
+bool isTyped(Graphic &graphic)
+{
+    std::vector<SolidGraphic *> texts;
+    TextCommands::addText(graphic, texts);
+    return std::any_of(texts.begin(), texts.end(),
+                       [](SolidGraphic *text) { return text->textArea()->personalEditor() != nullptr; });
+}
+
+} // namespace
+
+double canvasThumbnailSize(PaletteControlSize controlSize)
+{
+    switch (controlSize) {
+    case PaletteControlSize::mini:
+        return 24;
+    case PaletteControlSize::small:
+        return 48;
+    default:
+        return 72;
+    }
+}
+
+// The main thread's side of the worker's hand-over: cleared when the icon goes, so that a
+// render finishing afterwards delivers nowhere.
+struct CanvasIcon::Delivery
+{
+    std::mutex mutex;
+    CanvasIcon *icon = nullptr;
+};
+
+struct CanvasIcon::Job
+{
+    std::unique_ptr<VTGraphic2Image> renderer;
+    QSizeF wanted;
+    double devicePixelRatio = 1.0;
+};
+
+CanvasIcon::CanvasIcon(Target target, std::optional<QSizeF> size, std::optional<IconBackgroundType> type, QObject *parent)
+    : QObject(parent), m_target(std::move(target)), m_size(size), m_type(type), m_delivery(std::make_shared<Delivery>())
+{
+    m_delivery->icon = this;
+    m_batchTimer.setSingleShot(true);
+    m_batchTimer.setInterval(BatchMilliseconds);
+    connect(&m_batchTimer, &QTimer::timeout, this, [this] { handleBatch(); });
+    observeCanvasChanges();
+}
+
+CanvasIcon::~CanvasIcon()
+{
+    std::lock_guard lock(m_delivery->mutex);
+    m_delivery->icon = nullptr;
+}
+
+void CanvasIcon::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (enabled) {
+        observeCanvasChanges();
+    } else {
+        m_tokens.clear();
+        m_batch.clear();
+        m_batchTimer.stop();
+        m_deferred = false;
+    }
+}
+
+VTModel *CanvasIcon::canvasModel() const
+{
+    if (const auto *canvas = std::get_if<VTModelPtr>(&m_target))
+        return canvas->get();
+    if (const auto *layer = std::get_if<VTLayerPtr>(&m_target))
+        return *layer ? (*layer)->model() : nullptr;
+    return nullptr;
+}
+
+void CanvasIcon::invalidateIcon()
+{
+    m_cachedSize.reset();
+}
+
+void CanvasIcon::requestIcon(PaletteControlSize controlSize)
+{
+    if (!m_size)
+        return;
+    if (m_cachedSize == controlSize && !m_icon.isNull() && m_icon.deviceIndependentSize() == *m_size)
+        return;
+    std::unique_ptr<Job> job = makeJob();
+    if (!job)
+        return;
+    m_cachedSize = controlSize;
+    startJob(std::move(job));
+}
+
+std::unique_ptr<CanvasIcon::Job> CanvasIcon::makeJob() const
+{
+    VTModel *canvas = canvasModel();
+    if (!canvas)
+        return nullptr;
+    const QSizeF wanted = *m_size;
+    IconBackgroundType kind = IconBackgroundType::canvas;
+    GraphicList graphics;
+    const VTLayer *layer = nullptr;
+    if (const auto *layerTarget = std::get_if<VTLayerPtr>(&m_target)) {
+        layer = layerTarget->get();
+        graphics = layer->graphics();
+        if (dynamic_cast<const VTLayerClone *>(layer))
+            kind = IconBackgroundType::layerClone;
+        else if (layer->isArtboardLayer())
+            kind = IconBackgroundType::layerArtboard;
+        else
+            kind = IconBackgroundType::layer;
+    } else {
+        graphics = CanvasIconDrawing::iconDrawableGraphics(*canvas, CanvasIconDrawing::iconScale(*canvas, wanted));
+    }
+    if (m_type)
+        kind = *m_type;
+
+    auto job = std::make_unique<Job>();
+    job->wanted = wanted;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        job->devicePixelRatio = screen->devicePixelRatio();
+    job->renderer = CanvasIconDrawing::sidebarIconRenderer(*canvas, wanted, graphics, true);
+    VTGraphic2Image &renderer = *job->renderer;
+    const auto tinted = [&](QColor color) {
+        if (!color.isValid())
+            color = Qt::white;
+        color.setAlphaF(0.3f);
+        renderer.setBackgroundGraphic(nullptr);
+        renderer.setBackgroundColor(color);
+    };
+    switch (kind) {
+    case IconBackgroundType::canvas:
+        renderer.setBorderType(1);
+        break;
+    case IconBackgroundType::layer:
+        renderer.setIgnoreVisibility(true);
+        tinted(QColor(Qt::white));
+        renderer.setBorderType(1);
+        break;
+    case IconBackgroundType::layerClone:
+        renderer.setIgnoreVisibility(true);
+        tinted(VTLayerClone::masterLayerColor());
+        renderer.setBorderType(3);
+        break;
+    case IconBackgroundType::layerArtboard:
+        renderer.setIgnoreVisibility(true);
+        tinted(VTLayer::artboardLayerColor());
+        renderer.setBorderType(2);
+        break;
+    case IconBackgroundType::preview: {
+        QRectF bounds = canvas->finiteCanvasRect();
+        if (!graphics.empty())
+            bounds = bounds.united(VTGraphic2Image::integralDrawingBoundsForGraphics(graphics));
+        renderer.setBounds(bounds);
+        double scale = 1.0;
+        if (bounds.width() > 0)
+            scale = std::min(scale, wanted.width() / bounds.width());
+        if (bounds.height() > 0)
+            scale = std::min(scale, wanted.height() / bounds.height());
+        renderer.setScale(scale);
+        renderer.setBorderType(0);
+        break;
+    }
+    }
+    return job;
+}
+
+void CanvasIcon::startJob(std::unique_ptr<Job> job)
+{
+    // Renders of one icon never overlap: a request made while one runs waits for it, and only
+    // the latest waiting request is drawn.
+    if (m_rendering) {
+        m_pending = std::move(job);
+        return;
+    }
+    m_rendering = true;
+    ++m_rendersStarted;
+    std::shared_ptr<Job> shared(std::move(job));
+    std::shared_ptr<Delivery> delivery = m_delivery;
+    QThreadPool::globalInstance()->start([shared, delivery] {
+        std::optional<Rendered> rendered = render(*shared->renderer, shared->wanted, shared->devicePixelRatio);
+        std::lock_guard lock(delivery->mutex);
+        if (CanvasIcon *icon = delivery->icon)
+            QMetaObject::invokeMethod(icon, [icon, rendered = std::move(rendered)] { icon->deliver(rendered); },
+                                      Qt::QueuedConnection);
+    });
+}
+
+std::optional<CanvasIcon::Rendered> CanvasIcon::render(VTGraphic2Image &renderer, const QSizeF &wanted,
+                                                       double devicePixelRatio)
+{
+    QImage image = renderer.screenImage(devicePixelRatio);
+    if (image.isNull())
+        return std::nullopt;
+    const double backingScale = renderer.backingScale() > 0 ? renderer.backingScale() : 1.0;
+    image.setDevicePixelRatio(1.0);
+    const QSize wantedPixels(qRound(wanted.width() * backingScale), qRound(wanted.height() * backingScale));
+    if (wantedPixels.width() > image.width() && wantedPixels.height() > 0) {
+        QImage framed(wantedPixels, QImage::Format_ARGB32_Premultiplied);
+        framed.fill(Qt::transparent);
+        QPainter painter(&framed);
+        painter.drawImage(QPointF((framed.width() - image.width()) / 2.0, (framed.height() - image.height()) / 2.0), image);
+        painter.end();
+        image = framed;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return std::nullopt;
+    return Rendered {png, backingScale};
+}
+
+void CanvasIcon::deliver(std::optional<Rendered> rendered)
+{
+    m_rendering = false;
+    if (rendered) {
+        QImage image;
+        if (image.loadFromData(rendered->png, "PNG")) {
+            image.setDevicePixelRatio(rendered->backingScale);
+            m_icon = image;
+            emit iconChanged(m_icon);
+        }
+    }
+    if (m_pending)
+        startJob(std::move(m_pending));
+}
+
+// Following changes -----------------------------------------------------------------------------
+
+void CanvasIcon::observeCanvasChanges()
+{
+    m_tokens.clear();
+    VTModel *canvas = canvasModel();
+    if (!canvas)
+        return;
+    VTPortfolio *portfolio = canvas->portfolio();
+    NotificationCenter *center = portfolio ? portfolio->notificationCenter() : &NotificationCenter::defaultCenter();
+    const auto note = [this](const Notification &notification) { noteChange(notification); };
+    const bool isLayer = std::holds_alternative<VTLayerPtr>(m_target);
+    if (isLayer) {
+        m_tokens.push_back(center->addObserver(name(ModelNotifications::LayerDidChangeInModelNotification), nullptr, note));
+    } else {
+        for (const char *canvasNotice : {ModelNotifications::ModelDidChangeNotification, ModelNotifications::ModelAddedGraphicsNotification,
+                                         ModelNotifications::ModelRemovedGraphicsNotification,
+                                         ModelNotifications::LayerDidChangeInModelNotification})
+            m_tokens.push_back(center->addObserver(name(canvasNotice), canvas, note));
+    }
+    if (portfolio)
+        m_tokens.push_back(center->addObserver(name(ModelNotifications::GraphicsDidChangeNotification), portfolio, note));
+}
+
+void CanvasIcon::noteChange(const Notification &notification)
+{
+    m_batch.push_back(notification);
+    if (!m_batchTimer.isActive())
+        m_batchTimer.start();
+}
+
+bool CanvasIcon::counts(const Notification &notification) const
+{
+    const VTModel *canvas = canvasModel();
+    if (!canvas)
+        return false;
+    if (const auto *layer = std::get_if<VTLayerPtr>(&m_target)) {
+        if (notification.name != name(ModelNotifications::LayerDidChangeInModelNotification))
+            return false;
+        const QVariant changed = notification.userInfo.value(name(ModelNotifications::VTNotificationUserInfoDictionaryLayerKey));
+        return changed.canConvert<VTLayer *>() && changed.value<VTLayer *>() == layer->get();
+    }
+    if (notification.name == name(ModelNotifications::GraphicsDidChangeNotification)) {
+        bool named = false;
+        namedGraphics(notification, &named);
+        return !named || GraphicsDidChangeNotificationAffectsModel(notification, *canvas);
+    }
+    return notification.sender == canvas;
+}
+
+bool CanvasIcon::isTypingIn(const Notification &notification) const
+{
+    if (notification.name != name(ModelNotifications::GraphicsDidChangeNotification))
+        return false;
+    bool named = false;
+    for (const GraphicPtr &graphic : namedGraphics(notification, &named))
+        if (graphic && isTyped(*graphic))
+            return true;
+    return false;
+}
+
+void CanvasIcon::handleBatch()
+{
+    std::vector<Notification> batch;
+    batch.swap(m_batch);
+    bool changed = m_deferred;
+    for (const Notification &notification : batch) {
+        if (!counts(notification))
+            continue;
+        changed = true;
+        if (isTypingIn(notification)) {
+            bool named = false;
+            for (const GraphicPtr &graphic : namedGraphics(notification, &named))
+                if (graphic && isTyped(*graphic))
+                    m_typedGraphics.push_back(graphic);
+        }
+    }
+    // While a changed graphic's text is being typed the picture waits, and looks again a batch
+    // later, until the typing has ended.
+    std::erase_if(m_typedGraphics, [](const std::weak_ptr<Graphic> &weak) {
+        const GraphicPtr graphic = weak.lock();
+        return !graphic || !isTyped(*graphic);
+    });
+    if (!m_typedGraphics.empty()) {
+        m_deferred = changed;
+        m_batchTimer.start();
+        return;
+    }
+    m_deferred = false;
+    if (!changed)
+        return;
+    invalidateIcon();
+    requestIcon(PaletteConstants::shared().controlSize.get());
+}

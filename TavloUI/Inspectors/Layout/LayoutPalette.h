@@ -1,0 +1,37 @@
+#pragma once
+// The diagram layout palette: the layout type and, for it, the direction, spacings, line
+// lengths, separations and overlap; the selected graphics' rank; automatic layout, whether
+// unconnected graphics take part, and Lay Out Now.
+
+#include <TavloUI/Palettes/DisplayMode.h>
+#include <TavloUI/Palettes/PaletteEnvironment.h>
+#include <TavloUI/TavloUIExport.h>
+
+#include <Vanta/NotificationToken.h>
+
+#include <QtWidgets/QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class DocumentLayoutViewModel;
+class QVBoxLayout;
+enum class LayoutType;
+
+class TAVLOUI_EXPORT LayoutPalette : public QWidget
+{
+    Q_OBJECT
+
+public:
+    LayoutPalette(const PaletteEnvironment &environment, DisplayMode displayMode, QWidget *parent = nullptr);
+    static void registerContent();
+
+private:
+    void buildSection();
+
+    std::shared_ptr<DocumentLayoutViewModel> m_viewModel;
+    QWidget *m_section = nullptr;
+    std::optional<std::optional<LayoutType>> m_builtFor;
+    std::vector<NotificationToken> m_tokens;
+};

@@ -1,0 +1,99 @@
+#include "MarginsPalette.h"
+
+#include "MarginsViewModel.h"
+
+#include <TavloUI/Inspectors/CanvasInspectorBinding.h>
+#include <TavloUI/Inspectors/InspectorBinding.h>
+#include <TavloUI/PaletteControls/MultipleValuesPicker.h>
+#include <TavloUI/PaletteControls/UnitTextField.h>
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Palettes/PaletteContent.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+#include <TavloUI/ViewModel/WindowControllerInterface.h>
+
+#include <TavloShapes/Scale/VTScale.h>
+
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+using namespace CanvasInspectorBinding;
+
+MarginsPalette::MarginsPalette(const PaletteEnvironment &environment, DisplayMode, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("marginsPalette"));
+    m_window = windowViewModel(environment);
+    if (!m_window)
+        return;
+    m_viewModel = m_window->marginsViewModel.get();
+    m_viewModel->updatePalette();
+    MarginsViewModel &model = *m_viewModel;
+    QGridLayout *grid = paletteGrid(this);
+    grid->setColumnStretch(3, 1);
+
+    using Picker = MultipleValuesPickerExtended<bool>;
+    auto *custom = new Picker({Picker::Item::main(tr("Use Document’s Page Margins"), false),
+                               Picker::Item::main(tr("Use Custom Page Margins"), true)},
+                              inspectorBinding(m_viewModel, model.useCustomMargins), {}, this);
+    custom->setObjectName(QStringLiteral("marginsCustom"));
+    custom->setAccessibleName(tr("Page margins"));
+    grid->addWidget(custom, 0, 0, 1, 4);
+
+    if (VTModel *current = m_window->currentModel()) {
+        UnitFieldOptions options;
+        options.includeSteppers = true;
+        options.currentScale = current->displayScale();
+        options.paperUnits = true;
+        options.allowNegatives = true;
+        options.allowZero = true;
+        options.incrementByTinyUnits = true;
+        const struct
+        {
+            const char *title;
+            const char *name;
+            ViewModelInspectedValue<VTModel, double> *margin;
+            int row;
+            int column;
+        } fields[] = {{"Top:", "marginsTop", &model.topMargin, 1, 0},
+                      {"Bottom:", "marginsBottom", &model.bottomMargin, 1, 2},
+                      {"Left:", "marginsLeft", &model.leftMargin, 2, 0},
+                      {"Right:", "marginsRight", &model.rightMargin, 2, 2}};
+        for (const auto &field : fields) {
+            auto *edit = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, *field.margin), std::nullopt, tr("mixed"), this);
+            edit->setObjectName(QString::fromLatin1(field.name));
+            grid->addWidget(label(tr(field.title), this), field.row, field.column);
+            grid->addWidget(edit, field.row, field.column + 1);
+        }
+    }
+    m_printableArea = new QLabel(this);
+    m_printableArea->setObjectName(QStringLiteral("marginsPrintableArea"));
+    m_printableArea->setForegroundRole(QPalette::PlaceholderText);
+    m_printableArea->setAlignment(Qt::AlignCenter);
+    grid->addWidget(m_printableArea, 3, 0, 1, 4);
+    m_paperSize = new QPushButton(this);
+    m_paperSize->setObjectName(QStringLiteral("marginsPaperSize"));
+    m_paperSize->setFlat(true);
+    m_paperSize->setCursor(Qt::PointingHandCursor);
+    connect(m_paperSize, &QPushButton::clicked, this, [this] {
+        if (WindowControllerInterface *controller = m_window->tavloWindowController())
+            controller->runPageLayout();
+    });
+    grid->addWidget(m_paperSize, 4, 0, 1, 4);
+    m_tokens.push_back(model.observeRefresh([this](int) { refresh(); }));
+    refresh();
+}
+
+void MarginsPalette::refresh()
+{
+    m_printableArea->setText(m_viewModel->printableAreaText());
+    m_paperSize->setText(m_viewModel->paperSizeText());
+    m_paperSize->setAccessibleName(m_viewModel->paperSizeAccessibilityText());
+    setDisabled(m_viewModel->disabled() || m_window->isEditingReferenceGraphics());
+}
+
+void MarginsPalette::registerContent()
+{
+    PaletteContentRegistry::registerMaker(PaletteType::margins, [](const Palette &palette, const PaletteEnvironment &environment) -> QWidget * {
+        return new MarginsPalette(environment, palette.userDisplayMode());
+    });
+}

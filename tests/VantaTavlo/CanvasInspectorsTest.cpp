@@ -1,0 +1,612 @@
+// The canvas and document inspectors' view models, driven through a real document window:
+// grid, units and scale, canvas size, margins, automatic layout and the document's metadata.
+#include "support/CanvasWindowFixture.h"
+
+#include <TavloUI/Inspectors/DocumentData/DocumentMetadata.h>
+#include <TavloUI/Inspectors/Layout/RelativeScaleFormatter.h>
+#include <TavloUI/PaletteControls/PaletteTextField.h>
+#include <TavloUI/PaletteControls/UnitTextField.h>
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Palettes/PaletteEnvironment.h>
+#include <TavloUI/ViewModel/InspectorViewModels.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Document/PrintInfo.h>
+#include <TavloShapes/FileFormat/ModelCoding.h>
+#include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Layout/LayoutManager.h>
+#include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Scale/VTScale.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+
+namespace {
+
+// The keys whose values differ, for messages.
+QString differingKeys(const PlistDictionary &a, const PlistDictionary &b)
+{
+    QStringList keys;
+    for (const QString &key : a.keys() + b.keys())
+        if (!keys.contains(key) && !(a.value(key) == b.value(key)))
+            keys << key;
+    return keys.join(QLatin1Char(' '));
+}
+
+class CanvasInspectorsTest : public CanvasWindowFixture
+{
+protected:
+    TavloViewModel &windowModel() const { return *controller->viewModel(); }
+
+    VTModel *addCanvas(const QString &title)
+    {
+        VTModel *canvas = nullptr;
+        VFWithoutUndo(undo(), [&] {
+            canvas = document->portfolio()->addModel();
+            canvas->setSheetTitle(title);
+        });
+        return canvas;
+    }
+    void select(const std::vector<VTModel *> &canvases)
+    {
+        std::vector<VTModelPtr> shared;
+        for (VTModel *canvas : canvases)
+            shared.push_back(canvas->shared_from_this());
+        windowModel().setSelectedCanvases(shared);
+        settle();
+    }
+    PlistDictionary saved(VTModel &canvas) const
+    {
+        PropertyListExportContext context(document->portfolio());
+        return ModelCoding::propertyListRepresentation(canvas, context);
+    }
+    const PrintInfo &pageSetup() const { return static_cast<const GraphDocument &>(*document).printInfo(); }
+    /// Ends the event turn's undo step, as the end of a user's edit does.
+    void endEdit()
+    {
+        settle();
+        undo()->closeAutomaticGroup();
+    }
+};
+
+// Grid -------------------------------------------------------------------------------------------
+
+TEST_F(CanvasInspectorsTest, GridDisplayAndTheMinorColourFollowingTheMajorOne)
+{
+    VTModel *second = addCanvas(QStringLiteral("Canvas 2"));
+    select({model(), second});
+    GridViewModel &grid = *windowModel().gridViewModel.get();
+    grid.updatePalette();
+    ASSERT_FALSE(grid.disabled());
+
+    // Canvases without a grid of their own show the default one, and a write gives them one.
+    EXPECT_EQ(grid.gridViewDisplay(), GridViewDisplay::both);
+    grid.setGridViewDisplay(GridViewDisplay::major);
+    grid.updatePalette();
+    for (VTModel *canvas : {model(), second}) {
+        ASSERT_TRUE(canvas->gridInfo());
+        EXPECT_EQ(canvas->gridInfo()->gridColor().alphaF(), 0.0);
+        EXPECT_TRUE(canvas->gridInfo()->drawMajorGrid());
+    }
+    EXPECT_EQ(grid.gridViewDisplay(), GridViewDisplay::major);
+    EXPECT_EQ(grid.customMinorGridColor(), MultipleValues<bool>::one(false)) << "only major lines: never custom";
+
+    // Major lines off read as minor even with a clear minor colour; both restores the default alpha.
+    grid.showsMajor.setWrappedValue(MultipleValues<bool>::one(false));
+    grid.updatePalette();
+    EXPECT_EQ(grid.gridViewDisplay(), GridViewDisplay::minor);
+    VFWithoutUndo(undo(), [&] { model()->gridInfo()->setGridColor(GridViewModel::withAlpha(Qt::blue, 0.3)); });
+    grid.setGridViewDisplay(GridViewDisplay::both);
+    grid.updatePalette();
+    EXPECT_DOUBLE_EQ(model()->gridInfo()->gridColor().alphaF(), GridViewModel::defaultMinorGridAlpha());
+    grid.setGridViewDisplay(GridViewDisplay::mixed);
+
+    // A minor colour following the major one follows a new major colour; one of its own stays.
+    VFWithoutUndo(undo(), [&] {
+        model()->gridInfo()->setGridColor(GridViewModel::withAlpha(model()->gridInfo()->majorGridColor(), GridViewModel::defaultMinorGridAlpha()));
+        second->gridInfo()->setGridColor(QColor(0, 200, 0, 90));
+    });
+    grid.updatePalette();
+    EXPECT_TRUE(grid.customMinorGridColor().isMultiple());
+    grid.majorGridColor.setWrappedValue(MultipleValues<QColor>::one(QColor(Qt::red)));
+    EXPECT_TRUE(GridViewModel::isSimilar(model()->gridInfo()->gridColor(), GridViewModel::withAlpha(Qt::red, GridViewModel::defaultMinorGridAlpha())));
+    EXPECT_TRUE(GridViewModel::isSimilar(second->gridInfo()->gridColor(), QColor(0, 200, 0, 90)));
+    grid.updatePalette();
+    EXPECT_FALSE(grid.isDefaultMajorGridColor());
+}
+
+TEST_F(CanvasInspectorsTest, EachInspectorEditIsOneUndoStepAndReadOnlyDocumentsChangeNothing)
+{
+    select({model()});
+    TavloViewModel &window = windowModel();
+    for (auto *inspector : std::initializer_list<InspectorViewModel *> {window.gridViewModel.get().get(), window.unitsViewModel.get().get(),
+                                                                          window.canvasSizeViewModel.get().get(), window.marginsViewModel.get().get(),
+                                                                          window.layoutViewModel.get().get()})
+        inspector->updatePalette();
+    const PlistDictionary before = saved(*model());
+    const std::vector<std::function<void()>> edits = {
+        [&] { window.gridViewModel.get()->majorGridSpacing.setWrappedValue(MultipleValues<double>::one(50)); },
+        [&] { window.gridViewModel.get()->setGridViewDisplay(GridViewDisplay::minor); },
+        [&] { window.unitsViewModel.get()->setScaleString(QStringLiteral("1 in = 12 ft")); },
+        [&] { window.unitsViewModel.get()->xOrigin.setWrappedValue(MultipleValues<double>::one(30)); },
+        [&] { window.canvasSizeViewModel.get()->canvasWidth.setWrappedValue(MultipleValues<double>::one(900)); },
+        [&] { window.marginsViewModel.get()->useCustomMargins.setWrappedValue(MultipleValues<bool>::one(true)); },
+        [&] { window.layoutViewModel.get()->layoutType.setWrappedValue(MultipleValues<LayoutType>::one(LayoutType::radial)); },
+        [&] { window.layoutViewModel.get()->horizontalSpacing.setWrappedValue(MultipleValues<double>::one(72)); },
+    };
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const PlistDictionary start = saved(*model());
+        edits[i]();
+        endEdit();
+        EXPECT_NE(saved(*model()), start) << "edit " << i << " changed nothing";
+        undo()->undo();
+        EXPECT_TRUE(saved(*model()) == start) << "edit " << i << " is not one undo step that restores exactly: "
+                                              << qPrintable(differingKeys(saved(*model()), start));
+        undo()->redo();
+        endEdit();
+    }
+    while (undo()->canUndo())
+        undo()->undo();
+    EXPECT_EQ(saved(*model()), before);
+
+    // Growing towards an edge: one step gives the sizing back (the size the canvas grew to is
+    // the canvas's own affair).
+    const int behaviour = model()->autosizingBehavior();
+    window.canvasSizeViewModel.get()->setAutosizingDirections(VTModel::AutosizeRight);
+    endEdit();
+    EXPECT_EQ(model()->canvasSizingMode(), VTCanvasSizingMode::Autosizing);
+    undo()->undo();
+    EXPECT_EQ(model()->canvasSizingMode(), VTCanvasSizingMode::Fixed);
+    EXPECT_EQ(model()->autosizingBehavior(), behaviour);
+    while (undo()->canUndo())
+        undo()->undo();
+
+    const PlistDictionary unchanged = saved(*model());
+    window.setReadOnly(true);
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        window.updateCanvasPalettes();
+        EXPECT_TRUE(window.gridViewModel.get()->disabled());
+        edits[i]();
+        endEdit();
+        EXPECT_TRUE(saved(*model()) == unchanged) << "edit " << i << " wrote into a read-only document";
+    }
+    window.unitsViewModel.get()->setRulerOriginToContent();
+    window.layoutViewModel.get()->layOutNow();
+    endEdit();
+    EXPECT_TRUE(saved(*model()) == unchanged);
+    EXPECT_FALSE(undo()->canUndo());
+}
+
+// Units and scale ---------------------------------------------------------------------------------
+
+TEST_F(CanvasInspectorsTest, ScalePresetsFollowTheGridAndTheUnits)
+{
+    select({model()});
+    UnitsViewModel &units = *windowModel().unitsViewModel.get();
+    VFWithoutUndo(undo(), [&] { model()->setGridInfo(GridInfo::make()); });
+    const struct
+    {
+        int steps;
+        QStringList ratios;
+    } cases[] = {
+        {5, {"1:1", "1:5", "1:10", "1:100", "2:1", "2:3"}},
+        {50, {"1:1", "1:10", "1:50", "1:100", "2:1", "2:3"}},
+        {500, {"1:1", "1:10", "1:100", "1:500", "2:1", "2:3"}},
+        {1, {"1:1", "1:1", "1:10", "1:100", "2:1", "2:3"}},
+    };
+    for (const auto &c : cases) {
+        VFWithoutUndo(undo(), [&] { model()->gridInfo()->setMinorGridSteps(c.steps); });
+        const QStringList presets = units.scaleStrings(DistanceUnit::Centimeters);
+        EXPECT_EQ(presets.mid(0, 6), c.ratios) << c.steps;
+        EXPECT_EQ(presets.mid(6), (QStringList {"1 cm = 1 m", "1 cm = 1 km"}));
+    }
+    // Inches: the foot and yard presets, and two made from the grid.
+    VFWithoutUndo(undo(), [&] { model()->gridInfo()->setMinorGridSteps(4); });
+    const QStringList inches = units.scaleStrings(DistanceUnit::DecimalInches);
+    EXPECT_EQ(inches.mid(6), (QStringList {"1 in = 12 in", "1 in = 1 ft", "1 in = 36 in", "1 in = 1 yd", "72 in = 4 ft", "72 in = 4 yd"}));
+    // Yards on paper: no grid presets. Every preset reads back as a scale.
+    for (DistanceUnit unit : {DistanceUnit::Yards, DistanceUnit::Miles}) {
+        if (VTScale::paperUnitForDisplayUnit(unit) == DistanceUnit::Yards) {
+            EXPECT_EQ(units.scaleStrings(unit).mid(6).join(QLatin1Char('|')), QStringLiteral("1 yd = 1760 yd|1 yd = 1 mi"));
+        }
+    }
+    for (DistanceUnit unit : {DistanceUnit::Inches, DistanceUnit::InchesShort, DistanceUnit::Feet, DistanceUnit::FeetAndInches,
+                              DistanceUnit::Yards, DistanceUnit::Points, DistanceUnit::Picas, DistanceUnit::Millimeters,
+                              DistanceUnit::Centimeters, DistanceUnit::Meters})
+        for (const QString &preset : units.scaleStrings(unit))
+            EXPECT_TRUE(VTScale::validateScaleString(preset)) << qPrintable(preset);
+
+    // The combo box: the presets of the shared units; a text that prints back as a preset finds it.
+    units.updatePalette();
+    VFWithoutUndo(undo(), [&] { model()->displayScale()->setRepresentativeFractionUnits(DistanceUnit::Centimeters); });
+    units.updatePalette();
+    units.scaleStrings(DistanceUnit::Centimeters);
+    EXPECT_EQ(units.numberOfItems(), 8);
+    EXPECT_EQ(units.itemAt(7), QStringLiteral("1 cm = 1 km"));
+    EXPECT_EQ(units.indexOfItem(QStringLiteral("1 cm = 1 m")), 6);
+    EXPECT_EQ(units.indexOfItem(QStringLiteral("nonsense")), -1);
+    EXPECT_EQ(units.itemAt(99), QString());
+}
+
+TEST_F(CanvasInspectorsTest, UnitsEditTheSelectedCanvasesAndRefuseBadScales)
+{
+    VTModel *second = addCanvas(QStringLiteral("Canvas 2"));
+    select({model()});
+    UnitsViewModel &units = *windowModel().unitsViewModel.get();
+    units.updatePalette();
+    ASSERT_FALSE(units.disabled());
+    units.setScaleString(QStringLiteral("1:100"));
+    endEdit();
+    EXPECT_EQ(model()->displayScale()->scaleString(), QStringLiteral("1:100"));
+    EXPECT_EQ(units.scaleString(), QStringLiteral("1:100"));
+
+    const PlistDictionary before = saved(*model());
+    units.setScaleString(QStringLiteral("one to many"));
+    endEdit();
+    EXPECT_EQ(saved(*model()), before) << "a text that is no scale is refused";
+
+    select({model(), second});
+    units.updatePalette();
+    EXPECT_EQ(units.scaleString(), QStringLiteral("Mixed"));
+    VFWithoutUndo(undo(), [&] { second->displayScale()->setScaleString(QStringLiteral("1:100")); });
+    units.updatePalette();
+    EXPECT_EQ(units.scaleString(), QStringLiteral("1:100"));
+
+    // The ruler origin is measured from the canvas's finite rectangle; the other side stays.
+    select({model()});
+    VFWithoutUndo(undo(), [&] { model()->setRulerOrigin(QPointF(20, 30)); });
+    units.updatePalette();
+    units.xOrigin.setWrappedValue(MultipleValues<double>::one(0));
+    EXPECT_EQ(model()->rulerOrigin(), QPointF(model()->finiteCanvasRect().left(), 30));
+
+    // To an empty selection the origin does not move; to a selection its top left.
+    endEdit();
+    const QPointF origin = model()->rulerOrigin();
+    windowModel().selectionForModel(model())->clearSelection();
+    units.setRulerOriginToSelection();
+    EXPECT_EQ(model()->rulerOrigin(), origin);
+    auto shape = addShape(QRectF(100, 120, 50, 50));
+    windowModel().selectionForModel(model())->clearAndSelectGraphics({shape});
+    units.setRulerOriginToSelection();
+    EXPECT_EQ(model()->rulerOrigin(), shape->drawingBoundsWithoutShadow().topLeft());
+}
+
+// Canvas size --------------------------------------------------------------------------------------
+
+TEST_F(CanvasInspectorsTest, CanvasSizesInPagesAndUnitsAcceptOnlyTheirRange)
+{
+    VTModel *second = addCanvas(QStringLiteral("Canvas 2"));
+    VFWithoutUndo(undo(), [&] {
+        for (VTModel *canvas : {model(), second}) {
+            canvas->setCanvasSizeIsMeasuredInPages(true);
+            canvas->setAutosizingBehavior(VTModel::AutosizeLeft | VTModel::AutosizeRight | VTModel::AutosizeTop);
+        }
+        model()->setHorizontalPages(3, 1);
+        second->setHorizontalPages(4, 1);
+    });
+    select({model(), second});
+    CanvasSizeViewModel &size = *windowModel().canvasSizeViewModel.get();
+    size.updatePalette();
+    EXPECT_EQ(size.canvasWidth.currentValue(), MultipleValues<double>::multiple(MultipleValues<double>::Set {3.0, 4.0}));
+    const struct
+    {
+        double typed;
+        int pages;
+    } pageCases[] = {{5, 5}, {2.7, 2}, {0.5, 2}, {10001, 2}, {std::nan(""), 2}, {10000, 10000}};
+    for (const auto &c : pageCases) {
+        size.canvasWidth.setWrappedValue(MultipleValues<double>::one(c.typed));
+        EXPECT_EQ(model()->horizontalPages(), c.pages) << c.typed;
+        EXPECT_EQ(second->horizontalPages(), c.pages) << c.typed;
+    }
+    EXPECT_EQ(model()->autosizingBehavior(), int(VTModel::AutosizeTop)) << "a width set stops growing sideways";
+
+    select({model()});
+    VFWithoutUndo(undo(), [&] { model()->setCanvasSizeIsMeasuredInPages(false); });
+    size.updatePalette();
+    const double height = model()->finiteCanvasRect().height() * model()->scale();
+    for (double refused : {1000001.0, 0.0, -5.0, std::numeric_limits<double>::infinity()}) {
+        const PlistDictionary before = saved(*model());
+        size.canvasWidth.setWrappedValue(MultipleValues<double>::one(refused));
+        EXPECT_EQ(saved(*model()), before) << refused;
+    }
+    size.canvasWidth.setWrappedValue(MultipleValues<double>::one(1000000));
+    EXPECT_DOUBLE_EQ(model()->canvasSize().width() * model()->scale(), 1000000);
+    EXPECT_DOUBLE_EQ(model()->finiteCanvasRect().height() * model()->scale(), height);
+
+    size.canvasPadding.setWrappedValue(MultipleValues<double>::one(12.9));
+    EXPECT_EQ(model()->autosizingMargin(), 12);
+
+    // Directions: writing them makes the canvas grow there; none makes it fixed.
+    size.setAutosizingDirections(VTModel::AutosizeRight);
+    EXPECT_EQ(model()->canvasSizingMode(), VTCanvasSizingMode::Autosizing);
+    size.updatePalette();
+    EXPECT_TRUE(size.autosizesHorizontally());
+    EXPECT_FALSE(size.autosizesVertically());
+    size.setAutosizingDirections(0);
+    EXPECT_EQ(model()->canvasSizingMode(), VTCanvasSizingMode::Fixed);
+    size.setIsInfinite(MultipleValues<bool>::one(true));
+    EXPECT_EQ(size.isInfinite(), MultipleValues<bool>::one(true));
+    EXPECT_FALSE(size.autosizesHorizontally());
+}
+
+// Margins -----------------------------------------------------------------------------------------
+
+TEST_F(CanvasInspectorsTest, DocumentMarginsAreThePageSetupsWithUndoAndCanvasMarginsStartFromThem)
+{
+    select({model()});
+    MarginsViewModel &margins = *windowModel().marginsViewModel.get();
+    margins.updatePalette();
+    const PrintInfo original = pageSetup();
+    EXPECT_EQ(margins.leftMargin.currentValue(), MultipleValues<double>::one(original.leftMargin));
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    margins.leftMargin.setWrappedValue(MultipleValues<double>::one(40));
+    endEdit();
+    EXPECT_EQ(pageSetup().leftMargin, 40);
+    EXPECT_TRUE(document->isDocumentEdited()) << "the document counts the change";
+    undo()->undo();
+    EXPECT_EQ(pageSetup(), original);
+
+    // Margins that leave no paper are refused by the page setup.
+    margins.leftMargin.setWrappedValue(MultipleValues<double>::one(5000));
+    EXPECT_EQ(pageSetup(), original);
+
+    margins.leftMargin.setWrappedValue(MultipleValues<double>::one(33));
+    margins.useCustomMargins.setWrappedValue(MultipleValues<bool>::one(true));
+    EXPECT_TRUE(model()->customMargins());
+    EXPECT_EQ(model()->leftMargin(), 33) << "the canvas starts from the margins it showed";
+    EXPECT_EQ(model()->topMargin(), original.topMargin);
+    margins.updatePalette();
+    margins.rightMargin.setWrappedValue(MultipleValues<double>::one(0));
+    EXPECT_EQ(model()->rightMargin(), 0);
+    EXPECT_EQ(pageSetup().rightMargin, original.rightMargin);
+
+    VTModel *second = addCanvas(QStringLiteral("Canvas 2"));
+    select({model(), second});
+    margins.updatePalette();
+    EXPECT_TRUE(margins.useCustomMargins.currentValue().isMultiple());
+    EXPECT_TRUE(margins.printableAreaText().startsWith(QStringLiteral("Printable Area:")));
+    EXPECT_TRUE(margins.paperSizeText().startsWith(QStringLiteral("Paper Size: ")));
+}
+
+// Automatic layout ---------------------------------------------------------------------------------
+
+TEST_F(CanvasInspectorsTest, LayoutLengthsShowInPointsAndFollowTheDirection)
+{
+    VTModel *second = addCanvas(QStringLiteral("Canvas 2"));
+    VFWithoutUndo(undo(), [&] {
+        auto info = LayoutInfo::make();
+        info->setHierarchicalOrientation(1);
+        info->setDotRankSep(0.5);
+        info->setDotNodeSep(0.25);
+        info->setCircoMinDist(30);
+        model()->setLayoutInfo(info);
+    });
+    select({model()});
+    DocumentLayoutViewModel &layout = *windowModel().layoutViewModel.get();
+    layout.updatePalette();
+    EXPECT_EQ(layout.verticalSpacing.currentValue(), MultipleValues<double>::one(36));
+    EXPECT_EQ(layout.horizontalSpacing.currentValue(), MultipleValues<double>::one(18));
+    EXPECT_EQ(layout.circularLineLength.currentValue(), MultipleValues<double>::one(30)) << "kept in points";
+    layout.horizontalSpacing.setWrappedValue(MultipleValues<double>::one(72));
+    EXPECT_DOUBLE_EQ(model()->layoutInfo()->dotNodeSep(), 1.0);
+    layout.layoutOrientation.setWrappedValue(MultipleValues<LayoutOrientation>::one(LayoutOrientation::leftToRight));
+    layout.updatePalette();
+    EXPECT_EQ(layout.verticalSpacing.currentValue(), MultipleValues<double>::one(72));
+    EXPECT_EQ(layout.horizontalSpacing.currentValue(), MultipleValues<double>::one(36));
+    for (double refused : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        layout.horizontalSpacing.setWrappedValue(MultipleValues<double>::one(refused));
+        EXPECT_DOUBLE_EQ(model()->layoutInfo()->dotRankSep(), 0.5) << refused;
+    }
+
+    // A canvas without settings adds the defaults of the circular and radial lengths only.
+    select({model(), second});
+    layout.updatePalette();
+    EXPECT_EQ(layout.circularLineLength.currentValue(), MultipleValues<double>::multiple(MultipleValues<double>::Set {30.0, 2.0}));
+    EXPECT_EQ(layout.radialSeparationLength.currentValue(), MultipleValues<double>::one(0.0));
+    EXPECT_EQ(layout.horizontalSpacing.currentValue(), MultipleValues<double>::one(36));
+    VFWithoutUndo(undo(), [&] { model()->layoutInfo()->setLayoutEngine(QStringLiteral("sfdp")); });
+    layout.updatePalette();
+    EXPECT_EQ(layout.layoutType.currentValue(), MultipleValues<LayoutType>::one(LayoutType::hierarchical));
+
+    // The toggles give a canvas without settings its own.
+    layout.autoLayout.setWrappedValue(MultipleValues<bool>::one(true));
+    ASSERT_TRUE(second->layoutInfo());
+    EXPECT_EQ(second->layoutInfo()->autoLayout(), 2);
+    layout.includeUnconnected.setWrappedValue(MultipleValues<bool>::one(false));
+    EXPECT_EQ(second->layoutInfo()->layoutTarget(), 1);
+}
+
+TEST_F(CanvasInspectorsTest, LayOutNowRanksAChainTopToBottom)
+{
+    auto a = addShape(QRectF(300, 300, 60, 40));
+    auto b = addShape(QRectF(20, 20, 60, 40));
+    auto c = addShape(QRectF(500, 40, 60, 40));
+    VFWithoutUndo(undo(), [&] {
+        model()->addNewLineFromTail(a, b, nullptr);
+        model()->addNewLineFromTail(b, c, nullptr);
+    });
+    select({model()});
+    DocumentLayoutViewModel &layout = *windowModel().layoutViewModel.get();
+    layout.updatePalette();
+    layout.layoutOrientation.setWrappedValue(MultipleValues<LayoutOrientation>::one(LayoutOrientation::topToBottom));
+    layout.layOutNow();
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] {
+        QCoreApplication::processEvents();
+        LayoutManager *manager = LayoutManager::layoutManagerForModel(model());
+        return manager && !manager->isLayingOut() && a->geometricBounds().top() < b->geometricBounds().top() &&
+               b->geometricBounds().top() < c->geometricBounds().top();
+    }));
+    EXPECT_LT(a->geometricBounds().bottom(), b->geometricBounds().top());
+}
+
+TEST(RelativeScaleFormatterTest, OneDecimalAndTheTimesSign)
+{
+    const RelativeScaleFormatter formatter;
+    const QString x = RelativeScaleFormatter::timesSign();
+    const struct
+    {
+        double value;
+        QString text;
+    } shown[] = {{1, "1.0" + x}, {0.1, "0.1" + x}, {4, "4.0" + x}, {1.25, "1.2" + x}, {1.35, "1.4" + x}};
+    for (const auto &c : shown)
+        EXPECT_EQ(formatter.stringFromNumber(c.value), c.text) << c.value;
+    EXPECT_EQ(formatter.stringFromNumber(std::nan("")), QString());
+    for (const QString &typed : {"2.5" + x, QStringLiteral("2.5"), x + "2.5"})
+        EXPECT_EQ(formatter.numberFromString(typed), 2.5) << qPrintable(typed);
+    EXPECT_FALSE(formatter.numberFromString(x));
+    EXPECT_FALSE(formatter.numberFromString(QStringLiteral("abc")));
+}
+
+// Document metadata ----------------------------------------------------------------------------------
+
+TEST_F(CanvasInspectorsTest, MetadataKeepsUnknownKeysAndEachEditIsOneStep)
+{
+    DocumentMetadata metadata(windowModel());
+    metadata.setValue(QStringLiteral("A"), DocumentMetadata::SubjectKey);
+    endEdit();
+    EXPECT_EQ(document->portfolio()->userData().keys(), QStringList {DocumentMetadata::SubjectKey});
+    EXPECT_EQ(document->portfolio()->userData().stringValue(DocumentMetadata::SubjectKey), QStringLiteral("A"));
+
+    VFWithoutUndo(undo(), [&] {
+        PlistDictionary data = document->portfolio()->userData();
+        data.insert(QStringLiteral("somebodyElse"), Plist(qint64(7)));
+        data.insert(DocumentMetadata::KeywordsKey, Plist(QStringLiteral("not a list")));
+        document->portfolio()->setUserData(data);
+    });
+    metadata.setValue(QString(), DocumentMetadata::SubjectKey);
+    endEdit();
+    EXPECT_TRUE(document->portfolio()->userData().contains(DocumentMetadata::SubjectKey)) << "a cleared field keeps its key";
+    EXPECT_EQ(document->portfolio()->userData().integerValue(QStringLiteral("somebodyElse")), 7);
+    undo()->undo();
+    EXPECT_EQ(metadata.value(DocumentMetadata::SubjectKey), QStringLiteral("A")) << "one undo step per field edit";
+
+    // A list stored as something else reads as none; adding replaces it.
+    metadata.setPickerSelection(DocumentMetadata::KeywordsKey);
+    EXPECT_TRUE(metadata.metadataList().empty());
+    metadata.addNewItem(DocumentMetadata::KeywordsKey);
+    metadata.addNewItem(DocumentMetadata::KeywordsKey);
+    ASSERT_EQ(metadata.metadataList().size(), 2u);
+    EXPECT_EQ(metadata.metadataList().back().value, DocumentMetadata::NewValue);
+
+    // A committed row is stored on the next turn; an emptied one goes.
+    metadata.metadataList().front().value = QStringLiteral("maps");
+    metadata.metadataItemChanged(metadata.metadataList().front());
+    settle();
+    metadata.metadataList().back().value.clear();
+    metadata.metadataItemChanged(metadata.metadataList().back());
+    settle();
+    EXPECT_EQ(metadata.metadataItems(DocumentMetadata::KeywordsKey)->size(), 1u);
+    EXPECT_EQ(metadata.metadataItems(DocumentMetadata::KeywordsKey)->front().value, QStringLiteral("maps"));
+
+    // Deleting rows no longer shown does nothing.
+    metadata.metadataItemsDeleted({MetadataItem {QUuid::createUuid(), QStringLiteral("maps")}});
+    settle();
+    EXPECT_EQ(metadata.metadataItems(DocumentMetadata::KeywordsKey)->size(), 1u);
+    metadata.metadataItemsDeleted(metadata.metadataList());
+    settle();
+    EXPECT_TRUE(metadata.metadataItems(DocumentMetadata::KeywordsKey)->empty());
+
+    // Read-only: nothing is written.
+    windowModel().setReadOnly(true);
+    const PlistDictionary data = document->portfolio()->userData();
+    metadata.setValue(QStringLiteral("B"), DocumentMetadata::VersionKey);
+    metadata.addNewItem(DocumentMetadata::AuthorsKey);
+    EXPECT_EQ(document->portfolio()->userData(), data);
+}
+
+TEST(DocumentMetadataTest, PastedTextMakesOneRowPerLine)
+{
+    const struct
+    {
+        QString text;
+        QStringList rows;
+    } cases[] = {
+        {QStringLiteral("Ann\nBob\n\n  Carl  \n"), {"Ann", "Bob", "Carl"}},
+        {QStringLiteral("Ann\n   \nBob"), {"Ann", "", "Bob"}},
+        {QStringLiteral(" Ann\r\nBob \r\n"), {"Ann\r\nBob"}},
+        {QString(), {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DocumentMetadata::pastedValues(c.text), c.rows) << qPrintable(c.text);
+}
+
+} // namespace
+
+namespace {
+
+// The palettes as the window builds them, typed into as a person does; pictures of each in
+// the build folder.
+TEST_F(CanvasInspectorsTest, PalettesShowAndEditTheirViewModels)
+{
+    select({model()});
+    PaletteEnvironment environment;
+    environment.viewModel = &windowModel();
+    const PaletteType types[] = {PaletteType::grid, PaletteType::unit, PaletteType::margins,
+                                 PaletteType::canvasSize, PaletteType::layout, PaletteType::documentData};
+    for (PaletteType type : types) {
+        for (DisplayMode mode : {DisplayMode::full, DisplayMode::medium}) {
+            std::unique_ptr<QWidget> content(Palette(type, mode, false).contentView(environment));
+            ASSERT_TRUE(content);
+            content->resize(320, content->sizeHint().height());
+            content->show();
+            settle();
+            EXPECT_TRUE(content->isEnabled()) << qPrintable(PaletteTypes::rawValue(type));
+            content->grab().save(QStringLiteral("palette-%1-%2.png").arg(PaletteTypes::rawValue(type), DisplayModes::rawValue(mode)));
+        }
+    }
+    // And in a dark appearance.
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    for (auto [role, colour] : {std::pair {QPalette::Window, QColor(43, 43, 43)}, {QPalette::WindowText, QColor(230, 230, 230)},
+                                {QPalette::Base, QColor(30, 30, 30)}, {QPalette::Text, QColor(230, 230, 230)},
+                                {QPalette::Button, QColor(55, 55, 55)}, {QPalette::ButtonText, QColor(230, 230, 230)}})
+        dark.setColor(role, colour);
+    QApplication::setPalette(dark);
+    for (PaletteType type : types) {
+        std::unique_ptr<QWidget> content(Palette(type, DisplayMode::full, false).contentView(environment));
+        content->resize(320, content->sizeHint().height());
+        content->show();
+        settle();
+        content->grab().save(QStringLiteral("palette-%1-dark.png").arg(PaletteTypes::rawValue(type)));
+    }
+    QApplication::setPalette(light);
+
+    // Typing a grid spacing writes it, one undo step.
+    std::unique_ptr<QWidget> grid(Palette(PaletteType::grid, DisplayMode::full, false).contentView(environment));
+    grid->show();
+    auto *spacing = grid->findChild<NewUnitTextField *>(QStringLiteral("gridSpacing"));
+    ASSERT_TRUE(spacing);
+    spacing->textField()->setFocus();
+    spacing->textField()->selectAll();
+    QTest::keyClicks(spacing->textField(), QStringLiteral("50 pt"));
+    QTest::keyClick(spacing->textField(), Qt::Key_Return);
+    endEdit();
+    ASSERT_TRUE(model()->gridInfo());
+    EXPECT_DOUBLE_EQ(model()->gridInfo()->majorGridSpacing(), 50);
+    undo()->undo();
+    EXPECT_FALSE(model()->gridInfo() && model()->gridInfo()->majorGridSpacing() == 50);
+
+    // A document data field is stored when its edit ends.
+    std::unique_ptr<QWidget> data(Palette(PaletteType::documentData, DisplayMode::full, false).contentView(environment));
+    data->show();
+    auto *subject = data->findChild<QLineEdit *>(QStringLiteral("documentDataSubject"));
+    ASSERT_TRUE(subject);
+    subject->setFocus();
+    QTest::keyClicks(subject, QStringLiteral("Plans"));
+    EXPECT_FALSE(document->portfolio()->userData().contains(DocumentMetadata::SubjectKey)) << "not while typing";
+    QTest::keyClick(subject, Qt::Key_Return);
+    EXPECT_EQ(document->portfolio()->userData().stringValue(DocumentMetadata::SubjectKey), QStringLiteral("Plans"));
+
+    // Read-only: the palettes are disabled.
+    windowModel().setReadOnly(true);
+    windowModel().updateCanvasPalettes();
+    settle();
+    EXPECT_FALSE(grid->isEnabled());
+    EXPECT_FALSE(data->isEnabled());
+}
+
+} // namespace

@@ -58,6 +58,39 @@ QTransform targetToLine(const Graphic &target, const Graphic &line)
     return invertible ? from * back : from;
 }
 
+/// `area` less `cut`, whose subpaths are closed outlines (the round insets at a line's ends).
+/// While the outlines keep apart, `area` with them added and filled odd-even is the same region
+/// inside `area`, and it costs a fraction of a subtraction to build, to clip with and to write
+/// out (SVG keeps the clip outline). Outlines that overlap are subtracted.
+QPainterPath areaWithout(const QRectF &area, const QPainterPath &cut)
+{
+    struct Extent
+    {
+        double left, top, right, bottom;
+    };
+    std::vector<Extent> pieces; // each subpath's control points
+    for (int i = 0; i < cut.elementCount(); ++i) {
+        const QPainterPath::Element element = cut.elementAt(i);
+        if (element.isMoveTo() || pieces.empty()) {
+            pieces.push_back({element.x, element.y, element.x, element.y});
+            continue;
+        }
+        Extent &piece = pieces.back();
+        piece = {std::min(piece.left, element.x), std::min(piece.top, element.y), std::max(piece.right, element.x),
+                 std::max(piece.bottom, element.y)};
+    }
+    QPainterPath result;
+    result.addRect(area);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t j = i + 1; j < pieces.size(); ++j)
+            if (pieces[i].left <= pieces[j].right && pieces[j].left <= pieces[i].right
+                && pieces[i].top <= pieces[j].bottom && pieces[j].top <= pieces[i].bottom)
+                return result.subtracted(cut);
+    result.addPath(cut);
+    result.setFillRule(Qt::OddEvenFill);
+    return result;
+}
+
 } // namespace
 
 LineGraphic::DeferredEndUpdates::DeferredEndUpdates()
@@ -804,6 +837,7 @@ QPainterPath LineGraphic::endPath(bool head) const
 QPainterPath LineGraphic::endInsetArea() const
 {
     QPainterPath area;
+    area.setFillRule(Qt::WindingFill); // both ends' insets, where they overlap too
     if (m_points.size() < 2)
         return area;
     const auto style = lineStyle();
@@ -892,9 +926,8 @@ void LineGraphic::draw(QPainter &painter, const VTDrawingViewProperties &propert
         const bool clipsEnds = !cut.isEmpty();
         if (clipsEnds) {
             painter.save();
-            QPainterPath clip;
-            clip.addRect(drawingBoundsWithoutShadow().adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF()));
-            painter.setClipPath(clip.subtracted(cut), Qt::IntersectClip);
+            const QRectF area = drawingBoundsWithoutShadow().adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF());
+            painter.setClipPath(areaWithout(area, cut), Qt::IntersectClip);
         }
         painter.drawPath(path);
         const QPen gap = StylePainting::gapPenForStroke(*stroke);

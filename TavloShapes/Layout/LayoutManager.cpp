@@ -306,9 +306,8 @@ void LayoutManager::apply(const Request &request, LayoutResult result)
         }
         graphic->setCenterPoint(placement->center);
     }
-    deferLines.reset();
-    for (const std::shared_ptr<Subgraph> &subgraph : request.subgraphs)
-        subgraph->fitBackground();
+    // A rerouted line follows its ends as it takes its route, which settles it: only the
+    // lines left without a route follow their moved ends when the deferral ends.
     const LayoutManagerLineAccess &access = LayoutManagerLineAccess::current();
     if (access.reroute) {
         for (qsizetype i = 0; i < qsizetype(request.lines.size()); ++i) {
@@ -321,6 +320,9 @@ void LayoutManager::apply(const Request &request, LayoutResult result)
             access.reroute(*request.lines.at(i), points);
         }
     }
+    deferLines.reset();
+    for (const std::shared_ptr<Subgraph> &subgraph : request.subgraphs)
+        subgraph->fitBackground();
     // After the lines moved (members refit their subgraphs); inner subgraphs come first, so an
     // outer frame set here is the last word.
     QSet<QString> framed;

@@ -100,9 +100,19 @@ QString describeCharacter(const CharacterAttributes &a)
     if (a.italic)
         parts << QStringLiteral("italic");
     if (a.underline)
-        parts << QStringLiteral("underline");
+        parts << QStringLiteral("underline 0x%1").arg(a.underline, 0, 16);
+    if (a.underlineColor)
+        parts << QStringLiteral("underline colour ") + a.underlineColor->name(QColor::HexArgb);
     if (a.strikethrough)
-        parts << QStringLiteral("strike");
+        parts << QStringLiteral("strike 0x%1").arg(a.strikethrough, 0, 16);
+    if (a.strikethroughColor)
+        parts << QStringLiteral("strike colour ") + a.strikethroughColor->name(QColor::HexArgb);
+    if (a.shadow)
+        parts << QStringLiteral("shadow %1 %2,%3 blur %4")
+                     .arg(a.shadow->color.name(QColor::HexArgb))
+                     .arg(a.shadow->offset.x())
+                     .arg(a.shadow->offset.y())
+                     .arg(a.shadow->blurRadius);
     if (a.outline)
         parts << QStringLiteral("outline");
     parts << a.foregroundColor.name(QColor::HexArgb);

@@ -5,8 +5,13 @@
 #include "TextDocumentConversion.h"
 #include "TextFormats_p.h"
 
+#include <TavloShapes/Drawing/ShadowPainter.h>
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+
 #include <QtCore/QLineF>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QGlyphRun>
+#include <QtGui/QPaintEngine>
 #include <QtGui/QImage>
 #include <QtGui/QPainterPath>
 #include <QtGui/QRawFont>
@@ -49,12 +54,81 @@ QTextCharFormat greySmoothed(QTextCharFormat format)
     return format;
 }
 
+namespace {
+
+Qt::PenStyle penStyle(int lineStyle)
+{
+    switch (TextLineStyle::pattern(lineStyle)) {
+    case TextLineStyle::PatternDot: return Qt::DotLine;
+    case TextLineStyle::PatternDash: return Qt::DashLine;
+    case TextLineStyle::PatternDashDot: return Qt::DashDotLine;
+    case TextLineStyle::PatternDashDotDot: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+/// Draws a line of `style` from x1 to x2 at `y`, `width` being the font's line thickness;
+/// a double line adds its second line `direction` (1: below, -1: above) of the first.
+void drawTextLine(QPainter *painter, qreal x1, qreal x2, qreal y, int style, const QColor &color, qreal width,
+                  int direction)
+{
+    const qreal thickness = style & TextLineStyle::Thick ? 2 * width : width;
+    painter->setPen(QPen(color, thickness, penStyle(style), Qt::FlatCap));
+    painter->drawLine(QPointF(x1, y), QPointF(x2, y));
+    if (TextLineStyle::isDouble(style))
+        painter->drawLine(QPointF(x1, y + direction * 2 * thickness), QPointF(x2, y + direction * 2 * thickness));
+}
+
+/// The stretches of [from, to) a line covers: all of it, or only its words.
+QList<std::pair<int, int>> lineStretches(const QString &text, int from, int to, bool byWord)
+{
+    if (!byWord)
+        return {{from, to}};
+    QList<std::pair<int, int>> stretches;
+    for (int i = from; i < to;) {
+        while (i < to && text.at(i).isSpace())
+            ++i;
+        const int start = i;
+        while (i < to && !text.at(i).isSpace())
+            ++i;
+        if (i > start)
+            stretches.append({start, i});
+    }
+    return stretches;
+}
+
+bool drawsVectors(const QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine)
+        return false;
+    switch (engine->type()) {
+    case QPaintEngine::Raster:
+    case QPaintEngine::OpenGL:
+    case QPaintEngine::OpenGL2:
+    case QPaintEngine::X11: return false;
+    default: return true;
+    }
+}
+
+} // namespace
+
 } // namespace detail
 
 struct AttributedTextLayout::Paragraph
 {
     ParagraphAttributes attributes;
     std::unique_ptr<QTextLayout> layout;
+    /// A run whose lines and shadow the layout draws itself (Qt draws neither double nor
+    /// thick lines, nor coloured strikethroughs, nor shadows); its start is in the paragraph.
+    struct Decorated
+    {
+        int start = 0;
+        int length = 0;
+        CharacterAttributes attributes;
+        QFont font;
+    };
+    std::vector<Decorated> decorated;
     /// Index of the paragraph's first character in the text, and its characters without the '\n'.
     int start = 0;
     int length = 0;
@@ -88,7 +162,13 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal w
             int runLength = 0;
             const CharacterAttributes attributes = text.attributesAt(at, &runStart, &runLength).character;
             const int pieceEnd = std::min(contentEnd, runStart + runLength);
-            formats.append({at - start, pieceEnd - at, detail::greySmoothed(textCharFormat(attributes))});
+            QTextCharFormat format = detail::greySmoothed(textCharFormat(attributes));
+            if (attributes.underline || attributes.strikethrough || attributes.shadow) {
+                format.setFontUnderline(false);
+                format.setFontStrikeOut(false);
+                paragraph->decorated.push_back({at - start, pieceEnd - at, attributes, format.font()});
+            }
+            formats.append({at - start, pieceEnd - at, format});
             at = pieceEnd;
         }
         paragraph->layout->setFormats(formats);
@@ -159,16 +239,73 @@ int AttributedTextLayout::lineCount() const
 
 void AttributedTextLayout::draw(QPainter *painter, const QPointF &topLeft, const std::optional<QRectF> &clip) const
 {
-    if (!clip) {
-        for (const auto &paragraph : m_paragraphs)
-            paragraph->layout->draw(painter, topLeft);
-        return;
+    if (clip) {
+        painter->save();
+        painter->setClipRect(*clip, Qt::IntersectClip);
     }
-    painter->save();
-    painter->setClipRect(*clip, Qt::IntersectClip);
-    for (const auto &paragraph : m_paragraphs)
+    for (const auto &paragraph : m_paragraphs) {
+        drawShadows(painter, *paragraph, topLeft);
         paragraph->layout->draw(painter, topLeft);
-    painter->restore();
+        drawLines(painter, *paragraph, topLeft);
+    }
+    if (clip)
+        painter->restore();
+}
+
+void AttributedTextLayout::drawShadows(QPainter *painter, const Paragraph &paragraph, const QPointF &topLeft) const
+{
+    VTDrawingViewProperties properties;
+    properties.vector = detail::drawsVectors(*painter);
+    for (const Paragraph::Decorated &run : paragraph.decorated) {
+        if (!run.attributes.shadow)
+            continue;
+        QPainterPath glyphs;
+        for (const QGlyphRun &glyphRun : paragraph.layout->glyphRuns(run.start, run.length)) {
+            const QRawFont font = glyphRun.rawFont();
+            const QList<quint32> indexes = glyphRun.glyphIndexes();
+            const QList<QPointF> positions = glyphRun.positions();
+            for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+                glyphs.addPath(font.pathForGlyph(indexes.at(i)).translated(positions.at(i) + topLeft));
+        }
+        const TextShadow &shadow = *run.attributes.shadow;
+        ShadowPainter::drawShadow(*painter, glyphs, shadow.color, shadow.offset, shadow.blurRadius, properties);
+    }
+}
+
+void AttributedTextLayout::drawLines(QPainter *painter, const Paragraph &paragraph, const QPointF &topLeft) const
+{
+    const QTextLayout &layout = *paragraph.layout;
+    const QString &text = layout.text();
+    for (const Paragraph::Decorated &run : paragraph.decorated) {
+        const CharacterAttributes &a = run.attributes;
+        if (!a.underline && !a.strikethrough)
+            continue;
+        const QFontMetricsF metrics(run.font, detail::pointDevice());
+        const qreal width = std::max<qreal>(metrics.lineWidth(), 0.5);
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            int from = std::max(run.start, line.textStart());
+            int to = std::min(run.start + run.length, line.textStart() + line.textLength());
+            // Spaces that end a wrapped line are not underlined.
+            while (to > from && text.at(to - 1).isSpace() && to == line.textStart() + line.textLength())
+                --to;
+            if (from >= to)
+                continue;
+            const qreal baseline = topLeft.y() + line.y() + line.ascent() - a.baselineOffset;
+            const auto drawOne = [&](int style, const std::optional<QColor> &color, qreal y, int direction) {
+                for (const auto &[start, end] : detail::lineStretches(text, from, to, style & TextLineStyle::ByWord)) {
+                    const qreal x1 = topLeft.x() + line.cursorToX(start);
+                    const qreal x2 = topLeft.x() + line.cursorToX(end);
+                    detail::drawTextLine(painter, std::min(x1, x2), std::max(x1, x2), y, style,
+                                         color.value_or(a.foregroundColor), width, direction);
+                }
+            };
+            if (a.underline)
+                drawOne(a.underline, a.underlineColor, baseline + metrics.underlinePos(), 1);
+            if (a.strikethrough)
+                drawOne(a.strikethrough, a.strikethroughColor, baseline - metrics.strikeOutPos(), -1);
+        }
+    }
 }
 
 int AttributedTextLayout::characterIndexAt(const QPointF &point) const

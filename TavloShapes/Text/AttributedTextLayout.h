@@ -65,7 +65,10 @@ public:
     QList<std::pair<QPainterPath, QColor>> glyphOutlines() const;
 
 private:
+    struct Paragraph;
     qreal layOut(qreal width, bool wrap);
+    void drawShadows(QPainter *painter, const Paragraph &paragraph, const QPointF &topLeft) const;
+    void drawLines(QPainter *painter, const Paragraph &paragraph, const QPointF &topLeft) const;
 
     /// A glyph placed on a path: drawn at `position` through `transform`, covering `box`.
     struct GlyphOnPath
@@ -79,7 +82,6 @@ private:
     };
     std::vector<GlyphOnPath> glyphsAlongPath(const QPainterPath &path, std::optional<qreal> anchor) const;
 
-    struct Paragraph;
     std::vector<std::unique_ptr<Paragraph>> m_paragraphs;
     QSizeF m_size;
 };

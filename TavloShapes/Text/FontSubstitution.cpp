@@ -112,8 +112,8 @@ QFont fontForAttributes(const CharacterAttributes &attributes)
     font.setPointSizeF(attributes.fontSize > 0 ? attributes.fontSize : 12.0);
     font.setWeight(QFont::Weight(std::clamp(attributes.fontWeight, 1, 1000)));
     font.setItalic(attributes.italic);
-    font.setUnderline(attributes.underline);
-    font.setStrikeOut(attributes.strikethrough);
+    font.setUnderline(attributes.underline != TextLineStyle::None);
+    font.setStrikeOut(attributes.strikethrough != TextLineStyle::None);
     switch (attributes.forcedCase) {
     case ForcedCase::None: font.setCapitalization(QFont::MixedCase); break;
     case ForcedCase::Uppercase: font.setCapitalization(QFont::AllUppercase); break;

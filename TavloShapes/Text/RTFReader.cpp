@@ -28,7 +28,9 @@ enum class Keyword {
     FontTable, ColorTable, FieldInstruction, FieldResult, FontName,
     Ansi, Mac, Pc, Pca, AnsiCodePage, DefaultFont, UnicodeSkip, Unicode, Binary,
     Font, FontCharset, FontCodePage, Red, Green, Blue,
-    Plain, Bold, Italic, Underline, UnderlineNone, Strike, Outline, FontSize, ForegroundColor, BackgroundColor,
+    Plain, Bold, Italic, Underline, UnderlineNone, UnderlineColor, UnderlineExact, Strike, StrikeDouble, StrikeColor,
+    StrikeExact,
+    Shadow, ShadowX, ShadowY, ShadowBlur, ShadowColor, ShadowAlpha, Outline, FontSize, ForegroundColor, BackgroundColor,
     Up, Down, Super, Sub, NoSuperSub, Expand, ExpandTwips, Caps, SmallCaps,
     ParagraphDefault, AlignLeft, AlignRight, AlignCenter, AlignJustify, FirstIndent, LeftIndent,
     RightIndent, LineEnd, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, LineLeading, TabStop,
@@ -40,6 +42,7 @@ struct KeywordInfo
 {
     Keyword keyword;
     char16_t character = 0; // for Keyword::Character
+    int lineStyle = 0;      // for Keyword::Underline
 };
 
 const std::unordered_map<std::string_view, KeywordInfo> &keywords()
@@ -67,12 +70,12 @@ const std::unordered_map<std::string_view, KeywordInfo> &keywords()
             {"f", Keyword::Font}, {"fcharset", Keyword::FontCharset}, {"cpg", Keyword::FontCodePage},
             {"red", Keyword::Red}, {"green", Keyword::Green}, {"blue", Keyword::Blue},
             {"plain", Keyword::Plain}, {"b", Keyword::Bold}, {"i", Keyword::Italic},
-            {"ul", Keyword::Underline}, {"uld", Keyword::Underline}, {"uldb", Keyword::Underline},
-            {"ulw", Keyword::Underline}, {"ulth", Keyword::Underline}, {"uldash", Keyword::Underline},
-            {"uldashd", Keyword::Underline}, {"uldashdd", Keyword::Underline}, {"ulwave", Keyword::Underline},
-            {"ulhwave", Keyword::Underline}, {"ululdbwave", Keyword::Underline}, {"ulthd", Keyword::Underline},
-            {"ulthdash", Keyword::Underline}, {"ulldash", Keyword::Underline}, {"ulnone", Keyword::UnderlineNone},
-            {"strike", Keyword::Strike}, {"striked", Keyword::Strike}, {"outl", Keyword::Outline}, {"fs", Keyword::FontSize},
+            {"ulnone", Keyword::UnderlineNone}, {"ulc", Keyword::UnderlineColor},
+            {"strike", Keyword::Strike}, {"striked", Keyword::StrikeDouble}, {"strikec", Keyword::StrikeColor},
+            {"vtul", Keyword::UnderlineExact}, {"vtstrike", Keyword::StrikeExact},
+            {"shad", Keyword::Shadow}, {"shadx", Keyword::ShadowX}, {"shady", Keyword::ShadowY},
+            {"shadr", Keyword::ShadowBlur}, {"shadc", Keyword::ShadowColor}, {"shada", Keyword::ShadowAlpha},
+            {"outl", Keyword::Outline}, {"fs", Keyword::FontSize},
             {"cf", Keyword::ForegroundColor}, {"cb", Keyword::BackgroundColor},
             {"highlight", Keyword::BackgroundColor}, {"chcbpat", Keyword::BackgroundColor},
             {"up", Keyword::Up}, {"dn", Keyword::Down}, {"super", Keyword::Super}, {"sub", Keyword::Sub},
@@ -92,6 +95,18 @@ const std::unordered_map<std::string_view, KeywordInfo> &keywords()
         };
         for (const auto &[word, keyword] : plain)
             t.emplace(word, KeywordInfo{keyword});
+        // Waves have no style of their own: they keep their weight and count.
+        using namespace TextLineStyle;
+        const std::pair<const char *, int> underlines[] = {
+            {"ul", Single}, {"uld", Single | PatternDot}, {"uldash", Single | PatternDash},
+            {"uldashd", Single | PatternDashDot}, {"uldashdd", Single | PatternDashDotDot},
+            {"ulldash", Single | PatternDash}, {"uldb", Double}, {"ulw", Single | ByWord}, {"ulwave", Single},
+            {"ulth", Thick}, {"ulthd", Thick | PatternDot}, {"ulthdash", Thick | PatternDash},
+            {"ulthdashd", Thick | PatternDashDot}, {"ulthdashdd", Thick | PatternDashDotDot},
+            {"ulthldash", Thick | PatternDash}, {"ulhwave", Thick}, {"ululdbwave", Double},
+        };
+        for (const auto &[word, style] : underlines)
+            t.emplace(word, KeywordInfo{Keyword::Underline, 0, style});
         const std::pair<const char *, char16_t> characters[] = {
             {"emdash", 0x2014}, {"endash", 0x2013}, {"lquote", 0x2018}, {"rquote", 0x2019},
             {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"bullet", 0x2022}, {"emspace", 0x2003},
@@ -502,9 +517,35 @@ private:
         }
         case Keyword::Bold: s.character.setBold(on); break;
         case Keyword::Italic: s.character.italic = on; break;
-        case Keyword::Underline: s.character.underline = on; break;
-        case Keyword::UnderlineNone: s.character.underline = false; break;
-        case Keyword::Strike: s.character.strikethrough = on; break;
+        case Keyword::Underline: s.character.underline = on ? info.lineStyle : TextLineStyle::None; break;
+        case Keyword::UnderlineNone: s.character.underline = TextLineStyle::None; break;
+        case Keyword::UnderlineColor: s.character.underlineColor = optionalColorAt(parameter); break;
+        case Keyword::Strike: s.character.strikethrough = on ? TextLineStyle::Single : TextLineStyle::None; break;
+        case Keyword::StrikeDouble: s.character.strikethrough = on ? TextLineStyle::Double : TextLineStyle::None; break;
+        case Keyword::StrikeColor: s.character.strikethroughColor = optionalColorAt(parameter); break;
+        case Keyword::UnderlineExact:
+        case Keyword::StrikeExact: {
+            // Exactly the style the standard word before it came close to.
+            int &style = info.keyword == Keyword::UnderlineExact ? s.character.underline : s.character.strikethrough;
+            if (style != TextLineStyle::None && hasParameter)
+                style = TextLineStyle::valid(parameter);
+            break;
+        }
+        case Keyword::Shadow:
+            if (!on)
+                s.character.shadow.reset();
+            else if (!s.character.shadow)
+                s.character.shadow = TextShadow();
+            break;
+        case Keyword::ShadowX:
+        case Keyword::ShadowY:
+        case Keyword::ShadowBlur:
+        case Keyword::ShadowColor:
+        case Keyword::ShadowAlpha:
+            // The shadow's values follow the word that turns it on.
+            if (s.character.shadow)
+                setShadowValue(&*s.character.shadow, info.keyword, parameter);
+            break;
         case Keyword::Outline: s.character.outline = on; break;
         case Keyword::FontSize:
             if (hasParameter && parameter > 0)
@@ -765,6 +806,31 @@ private:
             return;
         s->character.fontFamily = it->second.family;
         s->character.fontName = it->second.fontName;
+    }
+
+    std::optional<QColor> optionalColorAt(int index) const
+    {
+        const QColor color = colorAt(index);
+        return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
+    }
+
+    void setShadowValue(TextShadow *shadow, Keyword keyword, int parameter) const
+    {
+        constexpr int LargestOffsetTwips = 20 * 1000;
+        const qreal points = std::clamp(parameter, -LargestOffsetTwips, LargestOffsetTwips) / 20.0;
+        switch (keyword) {
+        case Keyword::ShadowX: shadow->offset.setX(points); break;
+        case Keyword::ShadowY: shadow->offset.setY(points); break;
+        case Keyword::ShadowBlur: shadow->blurRadius = std::max<qreal>(0, points); break;
+        case Keyword::ShadowColor: {
+            const QColor color = colorAt(parameter);
+            if (color.isValid())
+                shadow->color = QColor(color.red(), color.green(), color.blue(), shadow->color.alpha());
+            break;
+        }
+        case Keyword::ShadowAlpha: shadow->color.setAlpha(std::clamp(parameter, 0, 255)); break;
+        default: break;
+        }
     }
 
     QColor colorAt(int index) const

@@ -116,6 +116,31 @@ qint64 twips(qreal points)
     return std::llround(points * 20.0);
 }
 
+/// The RTF word closest to an underline style, and the style that word reads back as.
+std::pair<const char *, int> underlineWord(int style)
+{
+    using namespace TextLineStyle;
+    const int pattern = TextLineStyle::pattern(style);
+    if (isDouble(style))
+        return {"uldb", Double};
+    if (style & Thick) {
+        switch (pattern) {
+        case PatternDot: return {"ulthd", Thick | PatternDot};
+        case PatternDash: return {"ulthdash", Thick | PatternDash};
+        case PatternDashDot: return {"ulthdashd", Thick | PatternDashDot};
+        case PatternDashDotDot: return {"ulthdashdd", Thick | PatternDashDotDot};
+        default: return {"ulth", Thick};
+        }
+    }
+    switch (pattern) {
+    case PatternDot: return {"uld", Single | PatternDot};
+    case PatternDash: return {"uldash", Single | PatternDash};
+    case PatternDashDot: return {"uldashd", Single | PatternDashDot};
+    case PatternDashDotDot: return {"uldashdd", Single | PatternDashDotDot};
+    default: return style & ByWord ? std::pair {"ulw", Single | ByWord} : std::pair {"ul", Single};
+    }
+}
+
 class RTFWriterImpl
 {
 public:
@@ -127,8 +152,12 @@ public:
             fontIndex(run.value);
             if (run.value.foregroundColor != CharacterAttributes().foregroundColor)
                 colorIndex(run.value.foregroundColor);
-            if (run.value.backgroundColor)
-                colorIndex(*run.value.backgroundColor);
+            for (const std::optional<QColor> &color :
+                 {run.value.backgroundColor, run.value.underlineColor, run.value.strikethroughColor})
+                if (color)
+                    colorIndex(*color);
+            if (run.value.shadow)
+                colorIndex(run.value.shadow->color);
         }
     }
 
@@ -336,10 +365,7 @@ private:
             m_out.controlWord("b");
         if (a.italic)
             m_out.controlWord("i");
-        if (a.underline)
-            m_out.controlWord("ul");
-        if (a.strikethrough)
-            m_out.controlWord("strike");
+        writeLines(a);
         if (a.outline)
             m_out.controlWord("outl");
         if (a.foregroundColor != plain.foregroundColor)
@@ -363,6 +389,36 @@ private:
             m_out.controlWord("caps");
         else if (a.forcedCase == ForcedCase::SmallCaps)
             m_out.controlWord("scaps");
+    }
+
+    /// Underline and strikethrough, with their colours, and the shadow. A style RTF has no word
+    /// for is written as the nearest one, then exactly in a word of ours.
+    void writeLines(const CharacterAttributes &a)
+    {
+        if (a.underline) {
+            const auto [word, written] = underlineWord(a.underline);
+            m_out.controlWord(word);
+            if (written != a.underline)
+                m_out.controlWord("vtul", a.underline);
+            if (a.underlineColor)
+                m_out.controlWord("ulc", colorIndex(*a.underlineColor));
+        }
+        if (a.strikethrough) {
+            const bool isDouble = TextLineStyle::isDouble(a.strikethrough);
+            m_out.controlWord(isDouble ? "striked" : "strike", 1);
+            if (a.strikethrough != (isDouble ? TextLineStyle::Double : TextLineStyle::Single))
+                m_out.controlWord("vtstrike", a.strikethrough);
+            if (a.strikethroughColor)
+                m_out.controlWord("strikec", colorIndex(*a.strikethroughColor));
+        }
+        if (const std::optional<TextShadow> &shadow = a.shadow) {
+            m_out.controlWord("shad");
+            m_out.controlWord("shadx", twips(shadow->offset.x()));
+            m_out.controlWord("shady", twips(shadow->offset.y()));
+            m_out.controlWord("shadr", twips(shadow->blurRadius));
+            m_out.controlWord("shadc", colorIndex(shadow->color));
+            m_out.controlWord("shada", shadow->color.alpha());
+        }
     }
 
     const AttributedString &m_text;

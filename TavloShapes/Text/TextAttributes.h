@@ -4,6 +4,7 @@
 #include <TavloShapes/TavloShapesExport.h>
 
 #include <QtCore/QList>
+#include <QtCore/QPointF>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 
@@ -26,6 +27,42 @@ inline constexpr int Bold = 700;
 inline constexpr int BoldThreshold = 600;
 }
 
+/// How a line under or through a run is drawn: a style, optionally a pattern, optionally under
+/// (or through) the words only. The values combine as bits; 0 draws no line.
+namespace TextLineStyle {
+inline constexpr int None = 0;
+inline constexpr int Single = 0x01;
+inline constexpr int Thick = 0x02;
+/// Two thin lines (both bits of `DoubleBits`).
+inline constexpr int Double = 0x09;
+inline constexpr int DoubleBits = 0x08;
+inline constexpr int StyleMask = 0x0f;
+inline constexpr int PatternDot = 0x0100;
+inline constexpr int PatternDash = 0x0200;
+inline constexpr int PatternDashDot = 0x0300;
+inline constexpr int PatternDashDotDot = 0x0400;
+inline constexpr int PatternMask = 0x0700;
+inline constexpr int ByWord = 0x8000;
+
+inline constexpr bool isDouble(int style) { return (style & Double) == Double; }
+inline constexpr int pattern(int style) { return style & PatternMask; }
+/// A line turned on or off: a line that is on keeps its style, one turned on is single.
+inline constexpr int turned(int style, bool on) { return !on ? None : style ? style : Single; }
+/// `style` without bits that mean nothing here.
+inline constexpr int valid(int style) { return style & (StyleMask | PatternMask | ByWord); }
+}
+
+/// A soft shadow behind a run's glyphs. The offset is in points, x to the right and y
+/// downwards; the blur radius is in points too (0: a sharp shadow).
+struct TAVLOSHAPES_EXPORT TextShadow
+{
+    QColor color = QColor(0, 0, 0, 85);
+    QPointF offset;
+    qreal blurRadius = 0.0;
+
+    friend bool operator==(const TextShadow &, const TextShadow &) = default;
+};
+
 /// Attributes of a run of characters. Sizes and offsets are in points.
 struct TAVLOSHAPES_EXPORT CharacterAttributes
 {
@@ -36,8 +73,12 @@ struct TAVLOSHAPES_EXPORT CharacterAttributes
     qreal fontSize = 12.0;
     int fontWeight = FontWeight::Normal;
     bool italic = false;
-    bool underline = false;
-    bool strikethrough = false;
+    /// `TextLineStyle` values; 0 = no line.
+    int underline = TextLineStyle::None;
+    int strikethrough = TextLineStyle::None;
+    /// The colour of the lines; absent = the foreground colour.
+    std::optional<QColor> underlineColor;
+    std::optional<QColor> strikethroughColor;
     /// Drawn as outlined glyphs (a stroke in the foreground colour, no fill).
     bool outline = false;
     QColor foregroundColor = QColor(0, 0, 0);
@@ -52,6 +93,7 @@ struct TAVLOSHAPES_EXPORT CharacterAttributes
     ForcedCase forcedCase = ForcedCase::None;
     /// Target of a link (a URL as text); empty = no link.
     QString link;
+    std::optional<TextShadow> shadow;
 
     bool isBold() const { return fontWeight >= FontWeight::BoldThreshold; }
     void setBold(bool bold) { fontWeight = bold ? FontWeight::Bold : FontWeight::Normal; }

@@ -82,6 +82,17 @@ TextAlignment textAlignment(Qt::Alignment alignment)
     return TextAlignment::Natural;
 }
 
+QTextCharFormat::UnderlineStyle qtUnderlineStyle(int style)
+{
+    switch (TextLineStyle::pattern(style)) {
+    case TextLineStyle::PatternDot: return QTextCharFormat::DotLine;
+    case TextLineStyle::PatternDash: return QTextCharFormat::DashUnderline;
+    case TextLineStyle::PatternDashDot: return QTextCharFormat::DashDotLine;
+    case TextLineStyle::PatternDashDotDot: return QTextCharFormat::DashDotDotLine;
+    default: return QTextCharFormat::SingleUnderline;
+    }
+}
+
 void appendFragment(QTextCursor *cursor, const QString &text, const QTextCharFormat &format)
 {
     if (!text.isEmpty())
@@ -94,6 +105,23 @@ QTextCharFormat textCharFormat(const CharacterAttributes &a)
 {
     QTextCharFormat format;
     format.setFont(fontForAttributes(a), QTextCharFormat::FontPropertiesAll);
+    if (a.underline) {
+        // A document draws the pattern and the colour; the exact style (thickness, double,
+        // by word) rides along in a property.
+        format.setUnderlineStyle(detail::qtUnderlineStyle(a.underline));
+        format.setProperty(TextFormatProperty::UnderlineStyleValue, a.underline);
+        if (a.underlineColor)
+            format.setUnderlineColor(*a.underlineColor);
+    }
+    if (a.strikethrough)
+        format.setProperty(TextFormatProperty::StrikethroughStyleValue, a.strikethrough);
+    if (a.strikethroughColor)
+        format.setProperty(TextFormatProperty::StrikethroughColorValue, *a.strikethroughColor);
+    if (a.shadow) {
+        format.setProperty(TextFormatProperty::ShadowColorValue, a.shadow->color);
+        format.setProperty(TextFormatProperty::ShadowOffsetPoints, a.shadow->offset);
+        format.setProperty(TextFormatProperty::ShadowBlurPoints, a.shadow->blurRadius);
+    }
     format.setProperty(TextFormatProperty::StoredFontFamily, a.fontFamily);
     format.setProperty(TextFormatProperty::StoredFontName, a.fontName);
     if (a.outline) {
@@ -139,8 +167,26 @@ CharacterAttributes characterAttributes(const QTextCharFormat &format)
     if (format.hasProperty(QTextFormat::FontWeight))
         a.fontWeight = format.fontWeight();
     a.italic = format.fontItalic();
-    a.underline = format.fontUnderline();
-    a.strikethrough = format.fontStrikeOut();
+    // The editor turns lines on and off through the font; the properties keep their style.
+    const auto lineStyle = [&format](bool on, int property) {
+        return TextLineStyle::turned(TextLineStyle::valid(format.intProperty(property)), on);
+    };
+    // A broken underline is not Qt's "font underline", but an underline all the same.
+    const QTextCharFormat::UnderlineStyle underline = format.underlineStyle();
+    a.underline = lineStyle(underline != QTextCharFormat::NoUnderline && underline != QTextCharFormat::SpellCheckUnderline,
+                            TextFormatProperty::UnderlineStyleValue);
+    a.strikethrough = lineStyle(format.fontStrikeOut(), TextFormatProperty::StrikethroughStyleValue);
+    if (a.underline && format.hasProperty(QTextFormat::TextUnderlineColor))
+        a.underlineColor = format.underlineColor();
+    if (format.hasProperty(TextFormatProperty::StrikethroughColorValue))
+        a.strikethroughColor = format.colorProperty(TextFormatProperty::StrikethroughColorValue);
+    if (format.hasProperty(TextFormatProperty::ShadowColorValue)) {
+        TextShadow shadow;
+        shadow.color = format.colorProperty(TextFormatProperty::ShadowColorValue);
+        shadow.offset = format.property(TextFormatProperty::ShadowOffsetPoints).toPointF();
+        shadow.blurRadius = format.doubleProperty(TextFormatProperty::ShadowBlurPoints);
+        a.shadow = shadow;
+    }
     if (format.hasProperty(TextFormatProperty::OutlineValue)) {
         a.outline = true;
         a.foregroundColor = format.colorProperty(TextFormatProperty::OutlineValue);

@@ -26,6 +26,12 @@ inline constexpr int OutlineValue = StoredFontFamily + 7;
 inline constexpr int TailIndentPoints = StoredFontFamily + 8;
 inline constexpr int ExtraLineSpacingPoints = StoredFontFamily + 9;
 inline constexpr int DefaultTabIntervalPoints = StoredFontFamily + 10;
+inline constexpr int UnderlineStyleValue = StoredFontFamily + 11;
+inline constexpr int StrikethroughStyleValue = StoredFontFamily + 12;
+inline constexpr int StrikethroughColorValue = StoredFontFamily + 13;
+inline constexpr int ShadowColorValue = StoredFontFamily + 14;
+inline constexpr int ShadowOffsetPoints = StoredFontFamily + 15;
+inline constexpr int ShadowBlurPoints = StoredFontFamily + 16;
 }
 
 /// Formats for a run and a paragraph; units are points (the document's unit).

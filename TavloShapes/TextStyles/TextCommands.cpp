@@ -108,12 +108,13 @@ void outline(Graphic &graphic)
 
 void strikeThrough(Graphic &graphic)
 {
-    toggle(graphic, &CharacterAttributes::strikethrough);
+    const bool on = !firstCharacterHas(graphic, [](const CharacterAttributes &a) { return a.strikethrough != 0; });
+    changeCharacterAttributes(graphic, [&](CharacterAttributes &a) { a.strikethrough = TextLineStyle::turned(a.strikethrough, on); });
 }
 
 void setUnderline(Graphic &graphic, bool underline)
 {
-    changeCharacterAttributes(graphic, [&](CharacterAttributes &a) { a.underline = underline; });
+    changeCharacterAttributes(graphic, [&](CharacterAttributes &a) { a.underline = TextLineStyle::turned(a.underline, underline); });
 }
 
 void increaseFontSize(Graphic &graphic)

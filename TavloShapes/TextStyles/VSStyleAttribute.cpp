@@ -49,14 +49,16 @@ struct Attributes
         QStringLiteral("fontOutline"), Kind::Boolean, c.outline,
         [](const TextAttributes &a) { return QVariant(a.character.outline); },
         [](TextAttributes &a, const QVariant &v) { a.character.outline = v.toBool(); }};
+    // A style says whether there is a line; a run keeps how its line is drawn.
     VSStyleAttribute underline {
-        QStringLiteral("underlineStyle"), Kind::Enum, int(c.underline),
-        [](const TextAttributes &a) { return QVariant(int(a.character.underline)); },
-        [](TextAttributes &a, const QVariant &v) { a.character.underline = v.toInt() != 0; }, lineStyleNames};
+        QStringLiteral("underlineStyle"), Kind::Enum, int(c.underline != 0),
+        [](const TextAttributes &a) { return QVariant(int(a.character.underline != 0)); },
+        [](TextAttributes &a, const QVariant &v) { a.character.underline = TextLineStyle::turned(a.character.underline, v.toInt() != 0); }, lineStyleNames};
     VSStyleAttribute strikethrough {
-        QStringLiteral("strikethroughStyle"), Kind::Enum, int(c.strikethrough),
-        [](const TextAttributes &a) { return QVariant(int(a.character.strikethrough)); },
-        [](TextAttributes &a, const QVariant &v) { a.character.strikethrough = v.toInt() != 0; }, lineStyleNames};
+        QStringLiteral("strikethroughStyle"), Kind::Enum, int(c.strikethrough != 0),
+        [](const TextAttributes &a) { return QVariant(int(a.character.strikethrough != 0)); },
+        [](TextAttributes &a, const QVariant &v) { a.character.strikethrough = TextLineStyle::turned(a.character.strikethrough, v.toInt() != 0); },
+        lineStyleNames};
     VSStyleAttribute forcedCase {
         QStringLiteral("forcedCase"), Kind::Enum, int(c.forcedCase),
         [](const TextAttributes &a) { return QVariant(int(a.character.forcedCase)); },

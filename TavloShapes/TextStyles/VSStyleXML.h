@@ -7,10 +7,15 @@
 // elements naming their "id", nearest first; what none of them sets comes from the cascade the
 // reader gives the style. A "style-attribute-registry" element lists named styles the same way.
 
+#include <TavloShapes/Text/TextAttributes.h>
+
+#include <QtCore/QSizeF>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace VSStyleXML {
 
@@ -41,6 +46,71 @@ inline int textWeight(double value)
         return 400;
     const double weight = value >= 9.0 ? 700 + (value - 9.0) * 200 : value >= 0 ? 400 + value / 9.0 * 300 : 400 + value / 10.0 * 300;
     return int(std::lround(std::clamp(weight, 100.0, 900.0)));
+}
+
+/// A line's "-style" value: "double", "single" or "thick" (a style of neither: empty).
+inline QString lineStyleName(int style)
+{
+    if (TextLineStyle::isDouble(style))
+        return QStringLiteral("double");
+    if (style & TextLineStyle::Single)
+        return QStringLiteral("single");
+    if (style & TextLineStyle::Thick)
+        return QStringLiteral("thick");
+    return QString();
+}
+
+/// A line's "-pattern" value: "dot", "dash", "dash dot", "dash dot dot" (solid: empty).
+inline QString linePatternName(int style)
+{
+    switch (TextLineStyle::pattern(style)) {
+    case TextLineStyle::PatternDot: return QStringLiteral("dot");
+    case TextLineStyle::PatternDash: return QStringLiteral("dash");
+    case TextLineStyle::PatternDashDot: return QStringLiteral("dash dot");
+    case TextLineStyle::PatternDashDotDot: return QStringLiteral("dash dot dot");
+    default: return QString();
+    }
+}
+
+/// The line of a "-style", "-pattern" and "-affinity" value; a style that is "none", "no"
+/// or "0" (or empty) draws none, one not named above a single line.
+inline int lineStyle(const QString &style, const QString &pattern, const QString &affinity)
+{
+    if (style.isEmpty() || style == u"none" || style == u"no" || style == u"0")
+        return TextLineStyle::None;
+    int line = style == u"double" ? TextLineStyle::Double : style == u"thick" ? TextLineStyle::Thick : TextLineStyle::Single;
+    if (pattern == u"dot")
+        line |= TextLineStyle::PatternDot;
+    else if (pattern == u"dash")
+        line |= TextLineStyle::PatternDash;
+    else if (pattern == u"dash dot")
+        line |= TextLineStyle::PatternDashDot;
+    else if (pattern == u"dash dot dot")
+        line |= TextLineStyle::PatternDashDotDot;
+    if (affinity == u"by word")
+        line |= TextLineStyle::ByWord;
+    return line;
+}
+
+/// A size as "{width, height}".
+inline QString sizeText(const QSizeF &size)
+{
+    return QStringLiteral("{%1, %2}").arg(QString::number(size.width()), QString::number(size.height()));
+}
+inline std::optional<QSizeF> sizeFromText(QString text)
+{
+    text = text.trimmed();
+    if (!text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1Char('}')))
+        return std::nullopt;
+    const QStringList parts = text.mid(1, text.size() - 2).split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool okWidth = false, okHeight = false;
+    const double width = parts[0].trimmed().toDouble(&okWidth);
+    const double height = parts[1].trimmed().toDouble(&okHeight);
+    if (!okWidth || !okHeight || !std::isfinite(width) || !std::isfinite(height))
+        return std::nullopt;
+    return QSizeF(width, height);
 }
 
 } // namespace VSStyleXML

@@ -1,6 +1,7 @@
 #include "CanvasListView.h"
 
 #include "CanvasDocumentObserver.h"
+#include "CanvasListIcons.h"
 #include "CanvasInfo.h"
 
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
@@ -27,6 +28,8 @@
 #include <QtGui/QMouseEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -130,6 +133,17 @@ CanvasListView::CanvasListView(TavloViewModel &viewModel, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_focusView);
 
+    // The rows' canvases as the list holds them (weakly): the document may be gone by the time
+    // the pictures are drawn again.
+    m_icons = std::make_unique<CanvasListIcons>(
+        [this] {
+            std::vector<VTModelPtr> shown;
+            for (const std::weak_ptr<VTModel> &row : m_rows)
+                if (VTModelPtr canvas = row.lock(); canvas && !canvas->isInvalid())
+                    shown.push_back(canvas);
+            return shown;
+        },
+        [this](VTModel &model) { showIconOf(model); });
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { listSelectionChanged(); });
     NotificationCenter &center = m_viewModel.notificationCenter();
     m_tokens.push_back(center.addObserver(TavloViewModel::CurrentModelDidChangeNotification, &m_viewModel,
@@ -257,14 +271,27 @@ void CanvasListView::reload()
     m_list->clear();
     m_rows.clear();
     VTModel *current = m_viewModel.currentModel();
+    m_icons->setPortfolio(m_viewModel.portfolio.get());
     for (const VTModelPtr &model : canvases()) {
         auto *item = new QListWidgetItem(m_list);
         m_rows.push_back(model);
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("canvasRow"));
-        auto *column = new QVBoxLayout(row);
-        column->setContentsMargins(int(SpacingConstants::small) * 2, int(SpacingConstants::small),
-                                   int(SpacingConstants::small), int(SpacingConstants::small));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(int(SpacingConstants::small) * 2, int(SpacingConstants::small),
+                                 int(SpacingConstants::small), int(SpacingConstants::small));
+        line->setSpacing(int(SpacingConstants::small) * 2);
+        if (const QImage picture = m_icons->icon(*model); !picture.isNull()) {
+            auto *icon = new QLabel(row);
+            icon->setObjectName(QStringLiteral("canvasIcon"));
+            icon->setFixedSize(CanvasListIcons::IconSide, CanvasListIcons::IconSide);
+            icon->setAlignment(Qt::AlignCenter);
+            icon->setPixmap(QPixmap::fromImage(picture));
+            line->addWidget(icon, 0, Qt::AlignVCenter);
+        }
+        auto *column = new QVBoxLayout;
+        column->setContentsMargins(0, 0, 0, 0);
+        line->addLayout(column, 1);
         column->setSpacing(0);
         auto *name = new PaletteOutlineRowTextView(
             canvasTitleBinding(*model), tr("Canvas"), model.get() == current,
@@ -306,6 +333,16 @@ void CanvasListView::refreshRowsOf(const VTModel *model)
                 name->refresh();
         if (auto *info = widget->findChild<CanvasInfo *>())
             info->refresh();
+    }
+}
+
+void CanvasListView::showIconOf(VTModel &model)
+{
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (canvasAt(row).get() != &model)
+            continue;
+        if (auto *icon = m_list->itemWidget(m_list->item(row))->findChild<QLabel *>(QStringLiteral("canvasIcon")))
+            icon->setPixmap(QPixmap::fromImage(m_icons->icon(model)));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The canvases palette's list: one row per canvas of the document, in document order, each with
-// the canvas's editable name and its page and size line. The list's selection and the window's
+// the canvas's picture, its editable name and its page and size line. The list's selection and the window's
 // selected canvases follow each other; canvases are dragged out of it and into it (from this
 // document to reorder them, from another one to copy them in), and with the keyboard in
 // the list the arrows move between canvases, Return renames, Delete deletes the selected
@@ -21,6 +21,7 @@
 #include <vector>
 
 class CanvasDocumentObserver;
+class CanvasListIcons;
 class QListWidget;
 class QMimeData;
 class VTPortfolio;
@@ -54,6 +55,8 @@ public:
     /// document move there, those of another document are copied in there. One undo step.
     bool dropCanvases(const QMimeData &data, int row);
     QListWidget *listWidget() const { return m_list; }
+    /// The rows' canvas pictures (drawn when the application installed a renderer).
+    CanvasListIcons &icons() const { return *m_icons; }
     PaletteFocusView *focusView() const { return m_focusView; }
     PaletteFocusState &focusState() { return m_focusState; }
 
@@ -72,6 +75,7 @@ public:
 private:
     void listSelectionChanged();
     void refreshRowsOf(const VTModel *model);
+    void showIconOf(VTModel &model);
     void selectRowOffsetBy(int offset);
     void editCurrentRowName();
 
@@ -85,5 +89,6 @@ private:
     std::vector<std::weak_ptr<VTModel>> m_rows;
     bool m_ignoreSelectionChange = false;
     std::vector<NotificationToken> m_tokens;
+    std::unique_ptr<CanvasListIcons> m_icons;
     std::unique_ptr<CanvasDocumentObserver> m_document;
 };

@@ -11,11 +11,16 @@ namespace InkedPicture {
 
 QIcon icon(const QString &resourcePath)
 {
+    return icon(resourcePath, QGuiApplication::palette().color(QPalette::WindowText));
+}
+
+QIcon icon(const QString &resourcePath, const QColor &ink)
+{
     QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QByteArray svg = file.readAll();
-    svg.replace("currentColor", QGuiApplication::palette().color(QPalette::WindowText).name().toLatin1());
+    svg.replace("currentColor", ink.name().toLatin1());
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64}) {
         QBuffer buffer(&svg);

@@ -4,6 +4,7 @@
 
 #include <QtGui/QIcon>
 
+class QColor;
 class QString;
 
 /// Icons drawn as SVG pictures in "currentColor", inked with the palette's text colour so that
@@ -13,5 +14,7 @@ namespace InkedPicture {
 /// The picture at `resourcePath` (":/…/Name.svg") as an icon of the usual small sizes; a null
 /// icon when the resources do not hold it.
 TAVLOUI_EXPORT QIcon icon(const QString &resourcePath);
+/// The same inked with `ink` (an accent colour, say) instead of the text colour.
+TAVLOUI_EXPORT QIcon icon(const QString &resourcePath, const QColor &ink);
 
 } // namespace InkedPicture

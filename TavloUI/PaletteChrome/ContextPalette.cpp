@@ -4,7 +4,7 @@
 #include "SmartPaletteAlignment.h"
 #include "SmartPaletteButton.h"
 
-#include <TavloUI/Inspectors/FillPalette.h>
+#include <TavloUI/Inspectors/InspectorPalettes.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/Palettes/PaletteContent.h>
@@ -410,7 +410,7 @@ void ContextPalette::applyRowStates()
 void ContextPalette::registerContent()
 {
     ShapeAndFillPalette::registerContent();
-    FillPalette::registerContent();
+    InspectorPalettes::registerContent();
     PaletteContentRegistry::registerMaker(PaletteType::smart, [](const Palette &, const PaletteEnvironment &environment) {
         return static_cast<QWidget *>(new ContextPalette(environment));
     });

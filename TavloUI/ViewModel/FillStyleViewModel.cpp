@@ -53,7 +53,7 @@ void FillStyleViewModel::updatePalette()
         m_centeringGradient.set(!graphics.empty() && graphics.front().get() == window->centerGradientTarget());
     }
     m_updatingPalette = false;
-    m_refreshes.set(m_refreshes.get() + 1);
+    didRefresh();
 }
 
 void FillStyleViewModel::setIsCenteringGradient(bool centering)

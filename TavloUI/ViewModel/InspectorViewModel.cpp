@@ -11,6 +11,7 @@
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTSelection.h>
 
+#include <Vanta/UndoManager.h>
 #include <Vanta/VBAssertions.h>
 
 #include <algorithm>
@@ -45,6 +46,22 @@ void InspectorViewModel::updatePalette()
     const bool allLocked = std::all_of(editable.begin(), editable.end(),
                                        [](const GraphicPtr &graphic) { return graphic->locked(); });
     setDisabled(editable.empty() || allLocked);
+}
+
+void InspectorViewModel::performEdit(const std::function<void()> &edit) const
+{
+    VTModel *canvas = viewModel() ? viewModel()->currentModel() : nullptr;
+    UndoManager *undo = canvas ? canvas->undoManager() : nullptr;
+    // The edit's changes gather in an automatic group of their own, closed before and after:
+    // an edit that changes nothing (a refused value) leaves no step behind. Inside a group
+    // someone else opened, the edit joins that group.
+    auto closeTurn = [undo] {
+        if (undo && undo->groupingLevel() <= 1)
+            undo->closeAutomaticGroup();
+    };
+    closeTurn();
+    edit();
+    closeTurn();
 }
 
 std::vector<VTModelPtr> InspectorViewModel::inspectedModels() const

@@ -10,7 +10,8 @@
 //
 // An inspector view model refers to its window's view model weakly: the view model clears the
 // link when it goes, and invalidate() clears it before. Without it every list is empty. Nothing
-// here registers undo: the model's setters do. Main thread only.
+// here registers undo: the model's setters do; performEdit() makes one user edit, however many
+// objects it changes, one undo step. Main thread only.
 
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/ViewModel/ObservableValue.h>
@@ -56,6 +57,16 @@ public:
         return m_disabled.observe(std::move(observer));
     }
 
+    /// Told after each refresh of an inspector whose refresh ends with didRefresh(); the count
+    /// of refreshes so far.
+    [[nodiscard]] NotificationToken observeRefresh(std::function<void(int)> observer)
+    {
+        return m_refreshes.observe(std::move(observer));
+    }
+    /// Runs `edit` as one step of the window's undo, apart from the changes made before and
+    /// after it in the same event; an edit that changes nothing leaves no step.
+    void performEdit(const std::function<void()> &edit) const;
+
     /// Drops the link to the window: from then on nothing is inspected or written.
     virtual void invalidate();
     /// The base refresh: disabled when nothing is editable or every editable graphic is locked.
@@ -87,9 +98,14 @@ public:
     /// Whether one canvas is inspected and every inspected graphic is an artboard.
     bool isInspectingArtboards() const;
 
+protected:
+    /// Tells the refresh observers; the last step of a subclass's updatePalette().
+    void didRefresh() { m_refreshes.set(m_refreshes.get() + 1); }
+
 private:
     ObservableValue<TavloViewModel *> m_viewModel;
     ObservableValue<bool> m_disabled {true};
+    ObservableValue<int> m_refreshes {0};
 };
 
 class TAVLOUI_EXPORT GraphicInspectorViewModel : public InspectorViewModel

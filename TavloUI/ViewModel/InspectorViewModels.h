@@ -3,6 +3,7 @@
 // window's view model makes them. Each refreshes through its base here; the palettes' own
 // values and refreshes are added with the palettes themselves.
 
+#include <TavloUI/Inspectors/Geometry/GeometryViewModel.h>
 #include <TavloUI/Inspectors/Label/LabelViewModel.h>
 #include <TavloUI/Inspectors/Line/LineStyleViewModel.h>
 #include <TavloUI/Inspectors/Reference/ReferenceViewModel.h>
@@ -82,15 +83,9 @@ public:
     void setSolidFillColor(const VTColor &color);
     /// Turns off the fill of every editable solid graphic.
     void clearFill();
-    /// Told after every refresh.
-    [[nodiscard]] NotificationToken observeRefresh(std::function<void(int)> observer)
-    {
-        return m_refreshes.observe(std::move(observer));
-    }
 
 private:
     ObservableValue<bool> m_centeringGradient {false};
-    ObservableValue<int> m_refreshes {0};
     bool m_updatingPalette = false;
 };
 
@@ -146,7 +141,6 @@ public:
     }
 
 VT_INSPECTOR_VIEW_MODEL(AlignmentViewModel, GraphicInspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(GeometryViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(TextStyleViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(TextPositionViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(GridViewModel, ModelInspectorViewModel);

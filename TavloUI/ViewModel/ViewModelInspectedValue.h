@@ -12,7 +12,8 @@
 //
 // Objects are read through shared or plain pointers; an object of another class than `Object`
 // is skipped when reading and when writing. Nothing is read back after a write: the model's
-// change notice brings the next refresh. No undo is registered here (the setters do that).
+// change notice brings the next refresh. No undo is registered here (the setters do that); one
+// write is one undo step, whatever number of objects it reaches.
 
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/MultipleValues.h>
@@ -132,14 +133,17 @@ public:
     const MultipleValues<Value> &currentValue() const { return m_currentValue.get(); }
     const MultipleValues<Value> &wrappedValue() const { return m_currentValue.get(); }
     /// `one` of a value is written to every editable object of the model (equal to the shown
-    /// value or not); `multiple` and `none` write nothing. The shown value follows.
+    /// value or not), as one undo step; `multiple` and `none` write nothing. The shown value
+    /// follows.
     void setWrappedValue(const MultipleValues<Value> &value)
     {
         if (value.isOne()) {
             if (std::shared_ptr<InspectorViewModel> model = m_model.lock()) {
-                for (const InspectedObject &editable : model->editableObjects())
-                    if (Object *object = detail::editableObjectAs<Object>(editable))
-                        m_setter(*object, *value.singleValue());
+                model->performEdit([&] {
+                    for (const InspectedObject &editable : model->editableObjects())
+                        if (Object *object = detail::editableObjectAs<Object>(editable))
+                            m_setter(*object, *value.singleValue());
+                });
             }
         }
         m_currentValue.set(value);

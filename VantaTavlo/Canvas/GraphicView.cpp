@@ -8,6 +8,7 @@
 #include "GraphicViewAccessibility.h"
 #include "GraphicViewController.h"
 #include "LabelGesture.h"
+#include "LineDoubleClick.h"
 #include "NudgeRun.h"
 #include "TextOnPathGesture.h"
 #include "Overlay/OverlayView.h"
@@ -70,6 +71,15 @@ constexpr unsigned BodyHit = CanvasQuery::SearchMasterLayers | CanvasQuery::Allo
 bool isToggle(Qt::KeyboardModifiers modifiers)
 {
     return modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
+}
+
+/// A key that types a character: printable text, with no modifier but Shift.
+bool typesText(const QKeyEvent &event)
+{
+    const QString text = event.text();
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    return !(event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
 }
 
 GraphicPtr sharedGraphic(Graphic *graphic)
@@ -653,6 +663,10 @@ void GraphicView::leftMouseDown(QMouseEvent *event, int clickCount)
             return;
         if (!isToggle(modifiers) && editTextByDoubleClick(target, point))
             return;
+        // On a line: a label or a point, as the tools page says.
+        if (auto *line = dynamic_cast<LineGraphic *>(target.get());
+            line && !isToggle(modifiers) && LineDoubleClick::perform(*this, *line, point, modifiers))
+            return;
     }
     if (!target) {
         // Empty canvas: the band selects (Shift or Ctrl adds to the selection).
@@ -840,8 +854,16 @@ void GraphicView::openGroupAt(const GraphicPtr &groupGraphic, const QPointF &poi
 
 void GraphicView::startBandAt(const QPointF &viewPoint, Qt::KeyboardModifiers modifiers)
 {
-    if (!isToggle(modifiers))
+    // A band works at the top level: the open groups close, and what was selected inside them
+    // gives way to the top-level groups holding it, which Shift or Ctrl then toggles against.
+    if (VTSelection *sel = selection()) {
+        const GraphicList previous = sel->selectedGraphics();
+        sel->beginSelectionChange();
+        sel->clearSelection();
         resetOpenGroups(nullptr);
+        selectOpenGroupsForPreviousSelection(previous);
+        sel->endSelectionChange();
+    }
     QMouseEvent press = pressAt(viewPoint, *this, modifiers);
     TavloView::mousePressEvent(&press);
 }
@@ -1109,6 +1131,11 @@ void GraphicView::keyPressEvent(QKeyEvent *event)
             beep();
         return;
     default: break;
+    }
+    // The canvas itself takes no text: a typed character that no tool or command answered beeps.
+    if (typesText(*event)) {
+        beep();
+        return;
     }
     if (!event->isAutoRepeat())
         TavloView::keyPressEvent(event); // a held key that nothing answered does not run on

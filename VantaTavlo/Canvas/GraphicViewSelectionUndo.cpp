@@ -2,9 +2,12 @@
 // manager starts with a record of the selection as the group opened and ends with one of the
 // selection as it closed (its graphics, selected points and guides). Undo restores the first,
 // redo the last; a record of another canvas is never restored into this one. Groups closed
-// while a text is being typed record nothing: the editor keeps its own selection.
+// while a text is being typed record nothing: the editor keeps its own selection. The first
+// group closed on a canvas that lays itself out also takes that layout back (FirstLayoutPass.h).
 
 #include "GraphicView.h"
+
+#include "FirstLayoutPass.h"
 
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -55,14 +58,22 @@ std::shared_ptr<GraphicView::SelectionRestorer> GraphicView::currentSelectionRes
 
 void GraphicView::undoGroupDidOpen(UndoManager &undo)
 {
-    if (undo.groupingLevel() == 1 && !editingGraphic())
+    if (undo.groupingLevel() != 1)
+        return;
+    if (VTModel *canvas = graphModel())
+        FirstLayoutPass::undoGroupDidOpen(*canvas, undo);
+    if (!editingGraphic())
         registerSelectionRestorer(undo, currentSelectionRestorer(), true);
 }
 
 void GraphicView::undoGroupWillClose(UndoManager &undo)
 {
-    if (undo.groupingLevel() == 1 && !editingGraphic())
-        registerSelectionRestorer(undo, currentSelectionRestorer(), false);
+    if (undo.groupingLevel() != 1 || editingGraphic())
+        return;
+    registerSelectionRestorer(undo, currentSelectionRestorer(), false);
+    // Undoing this group may have to take the canvas's first automatic layout back too.
+    if (VTModel *canvas = graphModel())
+        FirstLayoutPass::registerFirstAutoLayoutUndoIfNeeded(*canvas, undo);
 }
 
 void GraphicView::registerSelectionRestorer(UndoManager &undo, std::shared_ptr<SelectionRestorer> restorer, bool initial)

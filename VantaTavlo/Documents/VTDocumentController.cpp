@@ -552,6 +552,36 @@ VTDocumentController::FormatItemState VTDocumentController::upgradeItemState(std
     return state;
 }
 
+QMessageBox *VTDocumentController::upgradeTopDocumentFormat(QWidget *window)
+{
+    const DocumentPtr document = topmostDocument();
+    if (!document || !upgradeItemState(document->documentFormat()).enabled)
+        return nullptr;
+    auto *box = new QMessageBox(window);
+    box->setIcon(QMessageBox::Question);
+    box->setText(tr("\"%1\" is stored in an older document format.").arg(document->displayName()));
+    box->setInformativeText(document->fileURL().isEmpty()
+                                ? tr("Upgrade it to store it in the current format when it is saved?")
+                                : tr("Upgrade it to store it in the current format when it is saved? A copy of the "
+                                     "file as it is now goes to the trash."));
+    QPushButton *upgrade = box->addButton(tr("Upgrade"), QMessageBox::AcceptRole);
+    box->addButton(tr("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(upgrade);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    const std::weak_ptr<VTAbstractDocument> weak = document;
+    connect(box, &QMessageBox::buttonClicked, this, [this, weak, upgrade](QAbstractButton *clicked) {
+        const DocumentPtr chosen = weak.lock();
+        if (clicked != upgrade || !chosen)
+            return;
+        Error error;
+        if (!changeDocumentFormat(*chosen, UpgradedDocumentFormat, &error))
+            present(error);
+    });
+    box->open();
+    return box;
+}
+
 QMessageBox *VTDocumentController::moveTopDocumentToTrash(QWidget *window)
 {
     const DocumentPtr document = topmostDocument();

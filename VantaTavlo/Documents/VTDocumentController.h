@@ -148,6 +148,13 @@ public:
     /// The upgrade item: shown and enabled only for the older formats 0 and 1.
     static FormatItemState upgradeItemState(std::optional<int> format);
 
+    /// The format an upgraded document is stored in ("Automatic").
+    static constexpr int UpgradedDocumentFormat = 3;
+    /// Asks on `window` whether to store the topmost document, of an older format, in the
+    /// current one (its file as it was goes to the trash first); answers the question (null
+    /// when the topmost document has no older format).
+    QMessageBox *upgradeTopDocumentFormat(QWidget *window);
+
     /// Asks on `window` whether to close the topmost document and put its file in the trash;
     /// answers the question (null when the topmost document has no file).
     QMessageBox *moveTopDocumentToTrash(QWidget *window);

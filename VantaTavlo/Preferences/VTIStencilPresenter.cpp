@@ -73,6 +73,7 @@ void VTIStencilPresenter::invalidate()
     }
     m_didUpdate = nullptr;
     m_didMove = nullptr;
+    m_willChange = nullptr;
     m_document.reset();
 }
 
@@ -101,8 +102,10 @@ void VTIStencilPresenter::readDocument(bool notify)
     std::unique_ptr<GraphDocument> document = GraphDocument::themelessDocumentWithContentsOfURL(m_path, fileType(), &error);
     if (!document) {
         logReadError(error, m_path);
+        m_readProblem = error.localizedDescription();
         return;
     }
+    m_readProblem.clear();
     std::optional<VTStencilWarning> warning;
     if (!accepted && policy().containsScriptActions && policy().containsScriptActions(*document))
         warning = VTStencilWarning {m_path, document.get()};
@@ -110,6 +113,8 @@ void VTIStencilPresenter::readDocument(bool notify)
     m_actionsAllowed = accepted;
     m_conflictingChange = false;
 
+    if (m_document && m_willChange)
+        m_willChange(*this);
     m_document = std::move(document);
     m_warning = warning;
     if (notify && m_didUpdate)
@@ -139,9 +144,14 @@ void VTIStencilPresenter::documentDidChange()
         m_modificationDate = date;
         return;
     }
+    if (m_willChange)
+        m_willChange(*this);
     Error error;
     if (!m_document->revertToContentsOfURL(m_path, fileType(), &error)) {
         logReadError(error, m_path);
+        // The document is as it was; views that let it go show it again.
+        if (m_willChange && m_didUpdate)
+            m_didUpdate(*this);
         return;
     }
     // The reverted content is that of this date: a later notice without a newer date is no change.
@@ -170,9 +180,11 @@ void VTIStencilPresenter::accommodatePresentedItemDeletion()
 
 void VTIStencilPresenter::didMoveToURL(const QString &path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (m_document && m_willChange)
+            m_willChange(*this);
         m_document.reset();
-    else if (m_document)
+    } else if (m_document)
         m_document->setFileURL(path);
     if (m_didMove)
         m_didMove(*this);

@@ -53,6 +53,11 @@ public:
 
     /// Stops following the file and drops the callbacks and the document.
     void invalidate();
+    /// Called just before the document is reverted, replaced or closed, while its content is
+    /// still there, so that views showing it can let go.
+    void setWillChange(Callback willChange) { m_willChange = std::move(willChange); }
+    /// Why the last full read failed (empty after a successful one).
+    const QString &readProblem() const { return m_readProblem; }
     bool isRegisteredAsFilePresenter() const { return m_registered; }
 
     GraphDocument *document() const { return m_document.get(); }
@@ -87,6 +92,8 @@ private:
     QString m_path;
     Callback m_didUpdate;
     Callback m_didMove;
+    Callback m_willChange;
+    QString m_readProblem;
     std::unique_ptr<GraphDocument> m_document;
     std::optional<VTStencilWarning> m_warning;
     std::optional<QDateTime> m_modificationDate;

@@ -183,6 +183,11 @@ void TavloAppDelegate::registerCommands()
 {
     VTDocumentController *documents = &m_documents;
     auto front = [documents] { return documents->topmostDocument(); };
+    // Where a question about the topmost document is asked: the front document window.
+    auto frontWindow = [this]() -> QWidget * {
+        TavloWindowController *window = m_hooks.frontWindowController ? m_hooks.frontWindowController() : nullptr;
+        return window ? window->window() : nullptr;
+    };
     auto withError = [this](auto &&action) {
         Error error;
         if (!action(&error) && !error.isNull())
@@ -268,10 +273,7 @@ void TavloAppDelegate::registerCommands()
         });
     m_commands.addCommand(
         CommandIds::MoveDocumentToTrash,
-        [this, documents](const QVariant &) {
-            TavloWindowController *window = m_hooks.frontWindowController ? m_hooks.frontWindowController() : nullptr;
-            documents->moveTopDocumentToTrash(window ? window->window() : nullptr);
-        },
+        [=](const QVariant &) { documents->moveTopDocumentToTrash(frontWindow()); },
         [=](CommandState &state, const QVariant &) {
             auto document = front();
             state.enabled = document && !document->fileURL().isEmpty();
@@ -325,6 +327,16 @@ void TavloAppDelegate::registerCommands()
             state.visible = item.visible;
             state.enabled = item.enabled;
             state.state = checkFor(item.checked);
+        });
+    m_commands.addCommand(
+        CommandIds::UpgradeDocumentFormat,
+        [=](const QVariant &) { documents->upgradeTopDocumentFormat(frontWindow()); },
+        [=](CommandState &state, const QVariant &) {
+            auto document = front();
+            const VTDocumentController::FormatItemState item = VTDocumentController::upgradeItemState(
+                document ? std::optional<int>(document->documentFormat()) : std::nullopt);
+            state.visible = item.visible;
+            state.enabled = item.enabled;
         });
     m_commands.addCommand(
         CommandIds::Undo,

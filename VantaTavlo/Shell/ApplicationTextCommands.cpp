@@ -216,8 +216,8 @@ void TavloAppDelegate::registerTextCommands()
         const QFont effects = argument.value<QFont>();
         fonts.changeAttributes(
             [effects](CharacterAttributes &a) {
-                a.underline = effects.underline();
-                a.strikethrough = effects.strikeOut();
+                a.underline = TextLineStyle::turned(a.underline, effects.underline());
+                a.strikethrough = TextLineStyle::turned(a.strikethrough, effects.strikeOut());
             },
             graphics());
     });

@@ -27,6 +27,8 @@ inline const QString ClearRecentDocuments = QStringLiteral("file.clearRecent");
 inline const QString OpenRecentDocument = QStringLiteral("file.openRecent");
 /// The argument is the document format number (0 to 4).
 inline const QString ChangeDocumentFormat = QStringLiteral("file.documentFormat");
+/// Offers to store a document of an older format in the current one.
+inline const QString UpgradeDocumentFormat = QStringLiteral("file.upgradeDocumentFormat");
 
 inline const QString Undo = QStringLiteral("edit.undo");
 inline const QString Redo = QStringLiteral("edit.redo");

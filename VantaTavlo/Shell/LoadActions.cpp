@@ -3,6 +3,7 @@
 #include "LinkBackHelper.h"
 
 #include <Vanta/VFPreference.h>
+#include <Vanta/VFVersionNumber.h>
 
 void LoadActionRegistry::add(const char *file, int line, int kind, std::function<void()> block)
 {
@@ -24,6 +25,22 @@ int LoadActionRegistry::runAll()
 
 namespace ShellLoadActions {
 
+namespace {
+
+/// What the colour panel's load action read: whether the panel offers its pencil swatches.
+bool &colorPanelPencils()
+{
+    static bool included = true;
+    return included;
+}
+
+} // namespace
+
+bool colorPanelIncludesPencils()
+{
+    return colorPanelPencils();
+}
+
 void writeStartupDefaults()
 {
     // Text is anti-aliased down to the smallest sizes.
@@ -38,9 +55,12 @@ void registerAll(LoadActionRegistry &registry)
         VFPreference::preferenceForKey(QStringLiteral("AppleSmoothFontsSizeThreshold"))->restoreDefaultValue();
         VFPreference::preferenceForKey(QStringLiteral("AppleScreenAdvanceSizeThreshold"))->restoreDefaultValue();
     });
-    // The colour picker offers its pencil swatches unless the user switched them off.
+    // The colour panel offers its pencil swatches unless the user switched them off (or the
+    // system is known to crash with them).
     VT_ADD_LOAD_ACTION(registry, 1, [] {
-        VFPreference::registerDefaults({{QStringLiteral("ColorPaletteShouldIncludePencils"), true}});
+        const QString key = QStringLiteral("ColorPaletteShouldIncludePencils");
+        VFPreference::registerDefaults({{key, !VFVersionNumber::isOperatingSystemLikelyToPanicWithCrayonColorPicker()}});
+        colorPanelPencils() = VFPreference::preferenceForKey(key)->boolValue();
     });
     LinkBackHelper::registerLoadAction(registry);
 }

@@ -35,8 +35,11 @@ private:
 
 namespace ShellLoadActions {
 /// The shell's own actions: clearing obsolete font-rendering settings and registering the
-/// colour picker's "include pencils" default.
+/// colour panel's pencil swatches ("ColorPaletteShouldIncludePencils").
 VANTATAVLOAPP_EXPORT void registerAll(LoadActionRegistry &registry);
+/// Whether the colour panel offers its pencil swatches, as "ColorPaletteShouldIncludePencils"
+/// said when the load actions ran (on until then).
+VANTATAVLOAPP_EXPORT bool colorPanelIncludesPencils();
 /// Written on every start, before the load actions: "AppleAntiAliasingThreshold" = 0.01.
 VANTATAVLOAPP_EXPORT void writeStartupDefaults();
 } // namespace ShellLoadActions

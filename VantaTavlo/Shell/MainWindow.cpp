@@ -85,6 +85,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
         action->setData(format);
         m_router.bindAction(action, CommandIds::ChangeDocumentFormat);
     }
+    formats->addSeparator();
+    m_router.bindAction(formats->addAction(tr("Upgrade Document Format\u2026")), CommandIds::UpgradeDocumentFormat);
     m_router.attachMenu(formats);
     QMenu *edit = addCommandMenu(tr("&Edit"), {{CommandIds::Undo, tr("Undo")},
                                                {CommandIds::Redo, tr("Redo")},

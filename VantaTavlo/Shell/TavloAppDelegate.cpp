@@ -105,12 +105,6 @@ void TavloAppDelegate::initialize()
     });
 }
 
-const DefaultTextStyle &TavloAppDelegate::defaultTextStyle()
-{
-    static const DefaultTextStyle style;
-    return style;
-}
-
 TavloAppDelegate::TavloAppDelegate(VTDocumentController &documents, QObject *parent)
     : QObject(parent), m_documents(documents)
 {
@@ -400,6 +394,16 @@ VFColorValue TavloAppDelegate::cachedColor(std::optional<VFColorValue> &cache, c
     if (!cache)
         cache = VFPreference::preferenceForKey(key)->colorValue();
     return *cache;
+}
+
+QString TavloAppDelegate::applicationSupportDirectoryName() const
+{
+    return VFPreference::preferenceForKey(ApplicationSupportDirectoryNameKey)->stringValue();
+}
+
+bool TavloAppDelegate::willDisplayStencils() const
+{
+    return VFPreference::preferenceForKey(IsPaletteVisibleKey)->boolValue();
 }
 
 VFColorValue TavloAppDelegate::guidesColor()

@@ -41,15 +41,6 @@ class VTStylesDocument;
 class VTTavloDocument;
 struct VantaLinkTarget;
 
-/// The text style new text starts with.
-struct VANTATAVLOAPP_EXPORT DefaultTextStyle
-{
-    Qt::Alignment alignment = Qt::AlignHCenter;
-    QString family = QStringLiteral("Helvetica Neue");
-    QString fontName = QStringLiteral("HelveticaNeue");
-    double size = 16;
-};
-
 class VANTATAVLOAPP_EXPORT TavloAppDelegate : public QObject, public TemplatePickerDelegate
 {
     Q_OBJECT
@@ -115,7 +106,6 @@ public:
     static void initialize();
     /// The type identifiers cached by the class set-up, in their fixed order.
     static const QStringList &cachedTypeIdentifiers();
-    static const DefaultTextStyle &defaultTextStyle();
     /// "Inches" or "Centimeters" for the user's measurement system (the stored
     /// "AppleMeasurementUnits" when it is one of those, else the locale's).
     static QString userMeasurementUnits();
@@ -212,6 +202,14 @@ public:
     // Status bar -------------------------------------------------------------------------------------
     /// Negates the user default and answers the new value.
     static bool toggleStatusBarElement(const QString &key);
+
+    // Resource browser answers -------------------------------------------------------------------------
+    /// The user default "ApplicationSupportDirectoryName"; empty when unset.
+    static inline const QString ApplicationSupportDirectoryNameKey = QStringLiteral("ApplicationSupportDirectoryName");
+    static inline const QString IsPaletteVisibleKey = QStringLiteral("IsPaletteVisible");
+    QString applicationSupportDirectoryName() const;
+    /// Whether stencils are to be shown: the user default "IsPaletteVisible".
+    bool willDisplayStencils() const;
 
     // Colours --------------------------------------------------------------------------------------------
     VFColorValue guidesColor();

@@ -4,12 +4,14 @@
 #include "ResourceNames.h"
 #include "ThemeScan.h"
 
+#include "Documents/ResourceDetails.h"
 #include "Documents/ResourceFolders.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -89,6 +91,9 @@ TemplatePicker::TemplatePicker(TemplatePickerDelegate &delegate, QWidget *parent
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_folders = new QPushButton(tr("Connected Folders…"), this);
     m_choose->setDefault(true);
+    m_details = new QLabel(this);
+    m_details->setObjectName(QStringLiteral("templateDetails"));
+    m_details->setWordWrap(true);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_folders);
@@ -97,6 +102,7 @@ TemplatePicker::TemplatePicker(TemplatePickerDelegate &delegate, QWidget *parent
     buttons->addWidget(m_choose);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
+    layout->addWidget(m_details);
     layout->addLayout(buttons);
     resize(520, 420);
 
@@ -105,7 +111,11 @@ TemplatePicker::TemplatePicker(TemplatePickerDelegate &delegate, QWidget *parent
     connect(m_folders, &QPushButton::clicked, this, [this] { m_delegate.openConnectedFolders(); });
     connect(m_list, &QListWidget::itemActivated, this, &TemplatePicker::chooseSelected);
     connect(m_list, &QListWidget::currentItemChanged, this,
-            [this](QListWidgetItem *current) { m_choose->setEnabled(current != nullptr); });
+            [this](QListWidgetItem *current) {
+                m_choose->setEnabled(current != nullptr);
+                const std::optional<ResourceDetails> details = ResourceDetailsReader::inspect(selectedTemplate());
+                m_details->setText(details ? details->summary() : QString());
+            });
     reloadTemplates();
 }
 

@@ -11,6 +11,7 @@
 #include <QtCore/QVariantMap>
 #include <QtWidgets/QWidget>
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -68,6 +69,8 @@ public:
     QPushButton *chooseButton() const { return m_choose; }
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *connectedFoldersButton() const { return m_folders; }
+    /// The chosen template's details (layout, size, units, grid, notes).
+    QLabel *detailsLabel() const { return m_details; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -81,4 +84,5 @@ private:
     QPushButton *m_choose = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_folders = nullptr;
+    QLabel *m_details = nullptr;
 };

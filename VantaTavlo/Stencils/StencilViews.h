@@ -5,6 +5,8 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <Vanta/NotificationToken.h>
+
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtWidgets/QWidget>
@@ -18,6 +20,8 @@ class StencilPaletteWindowHost;
 class StencilViewDataSource;
 class TavloViewModel;
 
+/// Follows its stencil file: shown again when the file changes on disk, under the new name
+/// when it is renamed, and saying so when it is deleted.
 class VANTATAVLOAPP_EXPORT StencilPalette : public QWidget
 {
     Q_OBJECT
@@ -34,8 +38,14 @@ public:
     QString problem() const;
 
 private:
+    void load();
+    void clear();
+    void showProblem(const QString &problem);
+
     QUrl m_url;
+    std::weak_ptr<TavloViewModel> m_viewModel;
     std::shared_ptr<StencilViewDataSource> m_dataSource;
+    NotificationToken m_stencilChanges;
     std::unique_ptr<StencilPaletteWindowHost> m_host;
     PaletteView *m_view = nullptr;
     QLabel *m_problem = nullptr;

@@ -6,6 +6,7 @@
 #include "VTModeController.h"
 
 #include "Canvas/GraphicView.h"
+#include "Preferences/VTModePreferences.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
 
@@ -23,6 +24,7 @@
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtGui/QKeyEvent>
 
@@ -238,9 +240,12 @@ VTTool::Press VTLineTool::mouseDown(const ToolMouseEvent &event, TavloView &view
 {
     if (m_points.empty())
         return VTGraphicTool::mouseDown(event, view);
+    // Either a double-click ends the line, or a plain click does and Alt-click adds a point.
+    const bool doubleClickEnds = VFPreference::preferenceForKey(VTModePreferences::DoubleClickEndsLineKey)->boolValue();
+    const bool ends = doubleClickEnds ? event.clickCount >= 2 : !(event.modifiers & Qt::AltModifier);
     if (event.clickCount < 2 || m_points.back() != event.point)
         m_points.push_back(event.point);
-    if (event.clickCount >= 2)
+    if (ends)
         finishConstruction(view);
     view.update();
     return Press::Handled;

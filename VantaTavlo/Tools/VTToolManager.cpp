@@ -1,5 +1,7 @@
 #include "VTToolManager.h"
 
+#include "Preferences/VTModePreferences.h"
+
 #include "ToolCatalogue.h"
 #include "ToolStrings.h"
 
@@ -47,6 +49,8 @@ void VTToolManager::registerDefaults()
     VFPreference::registerDefaults({
         {ToolStrings::ToolOrderingKey, ToolCatalogue::defaultOrdering()},
         {ToolStrings::StickyBehaviorKey, 1},
+        {VTModePreferences::DoubleClickEndsLineKey, true},
+        {VTModePreferences::DoubleClickCreatesLabelKey, true},
     });
 }
 

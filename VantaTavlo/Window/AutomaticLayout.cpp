@@ -1,5 +1,7 @@
 #include "AutomaticLayout.h"
 
+#include "Canvas/FirstLayoutPass.h"
+
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -7,6 +9,7 @@
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
 #include <algorithm>
@@ -47,8 +50,23 @@ bool AutomaticLayout::wantsLayout() const
     return canvas && canvas->layoutInfo() && canvas->layoutInfo()->autoLayout() == 2;
 }
 
+bool AutomaticLayout::holdsBack(const VTModel &canvas)
+{
+    // Undo and redo replay the layouts recorded with the changes; a new one would wipe redo.
+    const UndoManager *undo = canvas.undoManager();
+    return (undo && (undo->isUndoing() || undo->isRedoing())) || FirstLayoutPass::isUndoingFirstLayoutPass(canvas);
+}
+
 void AutomaticLayout::canvasChanged(const Notification &notification)
 {
+    const std::shared_ptr<VTModel> canvas = m_canvas.lock();
+    if (!canvas)
+        return;
+    // A layout asked for by the change that undo takes back is not wanted any more.
+    if (holdsBack(*canvas)) {
+        cancel();
+        return;
+    }
     // A new size or a view setting is no reason to lay the canvas out again.
     if (notification.name == QLatin1String(ModelNotifications::ModelDidChangeNotification)
         && (notification.userInfo.contains(QLatin1String(ModelNotifications::ModelDidChangeCanvasSizeNotification))
@@ -77,7 +95,7 @@ void AutomaticLayout::layoutCanvas()
 void AutomaticLayout::startDelayedLayout()
 {
     const std::shared_ptr<VTModel> canvas = m_canvas.lock();
-    if (!canvas || !wantsLayout())
+    if (!canvas || !wantsLayout() || holdsBack(*canvas))
         return;
     LayoutManager *manager = LayoutManager::layoutManagerForModel(canvas.get());
     if (!manager)

@@ -3,7 +3,9 @@
 // settings ask for it, every change of the canvas (its graphics added or removed, or anything
 // else it announces, but its size and view settings) asks for a layout. The requests of one
 // event-loop turn make one, and it starts "LMGraphVizLayoutDelay" seconds after the last of a
-// burst; one already running for the canvas covers new requests. Closing the window stops it.
+// burst; one already running for the canvas covers new requests. Changes that undo or redo
+// make ask for none: each layout is an undo step of its own, replayed as it was. Closing the
+// window stops it.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -40,6 +42,9 @@ public:
     int layoutsStarted() const { return m_started; }
 
 private:
+    /// Whether the canvas's changes ask for no layout now: while undo or redo runs, and for a
+    /// moment after its first layout was undone.
+    static bool holdsBack(const VTModel &canvas);
     bool wantsLayout() const;
     void canvasChanged(const Notification &notification);
     void layoutCanvas();

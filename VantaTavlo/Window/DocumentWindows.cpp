@@ -222,12 +222,21 @@ bool DocumentWindows::showCanvas(VTAbstractDocument &document, VTModel *canvas,
     TavloWindowController *controller = frontControllerFor(&document);
     if (!controller)
         return false;
-    if (QWidget *window = controller->window()) {
-        window->show();
-        window->raise();
-        window->activateWindow();
+    if (!canvas) {
+        if (QWidget *window = controller->window()) {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        }
+        return false;
     }
-    if (!canvas)
+    // The window that comes forward is the first, front one first, that shows the canvas; a
+    // canvas that is none of the document's brings nothing forward and is not shown.
+    QList<TavloWindowController *> frontFirst {controller};
+    for (TavloWindowController *other : controllersFor(&document))
+        if (other != controller)
+            frontFirst.append(other);
+    if (!TavloWindowController::displayWindowWithModel(frontFirst, canvas))
         return false;
     controller->displayModel(canvas);
     if (selection && controller->viewModel() && controller->viewModel()->currentSelection())

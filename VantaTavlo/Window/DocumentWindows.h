@@ -69,7 +69,8 @@ public:
     TavloWindowController *frontControllerFor(const VTAbstractDocument *document) const;
     /// Brings the document's front window forward and shows `canvas` there; with a selection
     /// given, exactly those graphics are selected (an empty one clears the selection). False
-    /// when the document has no window, or no canvas is given (the window still comes forward).
+    /// when the document has no window, when no canvas is given (the window still comes
+    /// forward), or when the canvas is none of the document's (nothing comes forward).
     bool showCanvas(VTAbstractDocument &document, VTModel *canvas, const std::optional<GraphicList> &selection);
 
     /// Whether the window may close: the save question for the last window of an edited

@@ -150,6 +150,8 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
     for (int index : {1, 2})
         m_splitter->handle(index)->installEventFilter(this);
     window.installEventFilter(this);
+    // The right sidebar folding away or coming back tells whether inspectors show beside the canvas.
+    m_rightPane->installEventFilter(this);
     m_model->setDelegate(this);
     // The stored floating windows open when the window first becomes key.
     windowOpener().modelDidAppear(*m_model, environmentFor(nullptr));
@@ -356,6 +358,7 @@ void PaletteSidebars::showSidebars()
     replace(m_leftPane, m_left, m_model->leftSidebar(), QStringLiteral("leftPaletteSidebar"));
     replace(m_rightPane, m_right, m_model->rightSidebar(), QStringLiteral("rightPaletteSidebar"));
     fitSidebars();
+    updateInspectorSidebarShown();
     if (m_fitPending)
         fitSidebarSoon(m_fitPending);
     if (m_canvasPane) {
@@ -384,9 +387,31 @@ bool PaletteSidebars::eventFilter(QObject *watched, QEvent *event)
             }
     if (event->type() == QEvent::LayoutRequest && m_fitPending && watched && (watched == m_left || watched == m_right))
         fitSidebarSoon(m_fitPending);
+    if ((watched == m_rightPane || watched == m_right)
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide
+            || event->type() == QEvent::LayoutRequest))
+        updateInspectorSidebarShown();
     if (watched == m_window && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
         fitSidebars();
     return QObject::eventFilter(watched, event);
+}
+
+bool PaletteSidebars::inspectorSidebarShown() const
+{
+    if (!m_rightPane || !m_right || m_rightPane->isHidden() || m_rightPane->width() <= 0)
+        return false;
+    const QList<PaletteContainerView *> columns = m_right->containerViews();
+    return std::any_of(columns.begin(), columns.end(),
+                       [](const PaletteContainerView *column) { return !column->isHidden() && !column->isToolContainer(); });
+}
+
+void PaletteSidebars::updateInspectorSidebarShown()
+{
+    const bool shown = inspectorSidebarShown();
+    if (shown == m_inspectorSidebarShown)
+        return;
+    m_inspectorSidebarShown = shown;
+    emit inspectorSidebarShownChanged(shown);
 }
 
 void PaletteSidebars::rememberSidebarWidths()

@@ -122,13 +122,20 @@ public:
     /// False while the sidebar has not laid itself out yet.
     bool fitSidebarBesideDivider(int index);
 
+    /// Whether the right sidebar shows beside the canvas with a column of inspector palettes.
+    bool inspectorSidebarShown() const;
+
     /// The narrowest canvas the sidebars leave beside them when they show.
     static constexpr int minimumCanvasWidth = 480;
+
+signals:
+    void inspectorSidebarShownChanged(bool shown);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void updateInspectorSidebarShown();
     void fitSidebars();
     void fitSidebarSoon(int index);
     /// Stores the sidebars' widths under the split view's autosave name.
@@ -154,6 +161,7 @@ private:
     QPointer<PaletteSidebarHost> m_left;
     QPointer<PaletteSidebarHost> m_right;
     bool m_userArranged = false;
+    bool m_inspectorSidebarShown = false;
     std::function<QWidget *()> m_stencilBrowser;
     std::function<QWidget *(const QUrl &)> m_singleStencil;
     std::function<void()> m_canvasToolPaletteChanged;

@@ -22,6 +22,7 @@
 
 #include "Stencils/StencilViewDataSource.h"
 #include "UndoCanvasReveal.h"
+#include "Documents/CanvasAdditions.h"
 #include "WindowZoomValues.h"
 
 #include "Canvas/GraphicView.h"
@@ -40,11 +41,13 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Model/VTSelection.h>
 
+#include <TavloUI/CanvasPalette/CanvasListIcons.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -112,6 +115,18 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
     : QObject(parent), m_router(router), m_commands(std::make_unique<CommandContext>())
 {
     VFPreference::registerDefaults({{DefuzzPreferenceKey, false}});
+    // The canvases palette shows each canvas's sidebar icon: its graphics on visible layers.
+    static const bool iconsInstalled = [] {
+        CanvasListIcons::setRenderer([](VTModel &canvas, const QSize &size) {
+            GraphicList shown;
+            for (const GraphicPtr &graphic : canvas.graphics())
+                if (!graphic->layer() || graphic->layer()->isVisible())
+                    shown.push_back(graphic);
+            return CanvasAdditions::drawCanvasSidebarIcon(canvas, QSizeF(size), shown);
+        });
+        return true;
+    }();
+    (void)iconsInstalled;
     m_defuzzPreference = VFPreference::preferenceForKey(DefuzzPreferenceKey);
     m_window = new VTWindow(router);
     m_window->setObjectName(QStringLiteral("documentWindow"));
@@ -139,6 +154,8 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
         [this] { return WindowStencilViews::stencilBrowserView(m_viewModel); },
         [this](const QUrl &url) { return WindowStencilViews::singleStencilView(m_viewModel, url); });
     m_paletteSidebars->setCanvasToolPaletteHandler([this] { updateCanvasToolView(); });
+    connect(m_paletteSidebars.get(), &PaletteSidebars::inspectorSidebarShownChanged, this,
+            [this] { updateInspectorSidebarShown(); });
     m_undoCanvasReveal = std::make_unique<UndoCanvasReveal>(
         [this](VTModel *canvas) {
             if (canvas != currentModel())
@@ -248,6 +265,14 @@ void TavloWindowController::setCanvasTools(bool onCanvas)
         return;
     m_paletteSidebars->paletteModel().setToolSetting(PaletteToolSetting::canvas);
     updateCanvasToolView();
+}
+
+void TavloWindowController::updateInspectorSidebarShown()
+{
+    if (!m_viewModel || !m_paletteSidebars)
+        return;
+    if (m_viewModel->isShowingInspectorSidebar.set(m_paletteSidebars->inspectorSidebarShown()))
+        m_viewModel->notificationCenter().post(TavloViewModel::InspectorIsShowingDidChange, m_viewModel.get());
 }
 
 void TavloWindowController::updateCanvasToolView()
@@ -417,6 +442,7 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
     // The view model holds the window's palette arrangement for the palettes it feeds.
     if (m_paletteSidebars)
         viewModel->paletteModel.set(m_paletteSidebars->sharedPaletteModel());
+    updateInspectorSidebarShown();
     // The view model decides what the window shows: the canvas and its zoom, and the title.
     NotificationCenter &center = viewModel->notificationCenter();
     TavloViewModel *model = viewModel.get();

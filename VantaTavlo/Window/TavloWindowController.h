@@ -236,6 +236,9 @@ public:
     void setCanvasTools(bool onCanvas);
     /// Shows or removes the canvas tool palette as the palette layout says.
     void updateCanvasToolView();
+    /// Tells the view model whether the right sidebar shows inspectors (posting its notice
+    /// when that changed).
+    void updateInspectorSidebarShown();
     const PrintInfo *printInfo() const override;
     Graphic *centerGradientTarget() const override;
     void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics) override;

@@ -55,7 +55,20 @@ void WindowStyleTray::setViewModel(const std::shared_ptr<TavloViewModel> &viewMo
         subscribe();
         graphicsDidChange();
     }));
+    // The inspectors beside the canvas show what the matrices would.
+    m_tokens.push_back(viewModel->notificationCenter().addObserver(TavloViewModel::InspectorIsShowingDidChange, viewModel.get(),
+                                                                   [this](const Notification &) { updateMatrixVisibility(); }));
     subscribe();
+    updateMatrixVisibility();
+}
+
+void WindowStyleTray::updateMatrixVisibility()
+{
+    const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock();
+    const bool hidden = viewModel && viewModel->isShowingInspectorSidebar.get();
+    for (QWidget *matrix : {m_widget->stylesMatrixView(), m_widget->allStylesMatrixView()})
+        if (matrix)
+            matrix->setHidden(hidden);
     graphicsDidChange();
 }
 
@@ -79,6 +92,9 @@ void WindowStyleTray::graphicsDidChange()
 {
     QWidget *widget = m_widget->view();
     if (!widget || !widget->window())
+        return;
+    // Hidden matrices wait: they are brought up to date when they show again.
+    if (QWidget *matrix = m_widget->stylesMatrixView(); matrix && matrix->isHidden())
         return;
     // The widget refreshes for its own window only; one in no window yet waits for its first.
     if (m_widget->styleMatrixWindow())

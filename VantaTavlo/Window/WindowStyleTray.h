@@ -34,8 +34,12 @@ public:
     QWidget *view() const;
     /// Follows this view model's selection and graphics (none: shows nothing more).
     void setViewModel(const std::shared_ptr<TavloViewModel> &viewModel);
-    /// Asks the widget to show what the window works on now.
+    /// Asks the widget to show what the window works on now (nothing while its matrices are
+    /// hidden).
     void graphicsDidChange();
+    /// Hides both style matrices while the window shows inspectors in its sidebar, shows and
+    /// refreshes them otherwise.
+    void updateMatrixVisibility();
 
     std::optional<QByteArray> dataForStyle(const PlistDictionary &style) override;
     int currentToolType() const override;

@@ -253,6 +253,35 @@ TEST(LineGraphic, DrawsWithItsStrokeStyleAndTheLineEndsOfItsLineStyle)
     }
 }
 
+TEST(LineGraphic, TheLineStopsShortOfItsHollowEndsHoweverCloseTheyCome)
+{
+    // Hollow balls at both ends: inside them only their outlines paint. On the short line
+    // the two insets overlap, and the middle lies inside both.
+    for (const double length : {150.0, 12.0}) {
+        SCOPED_TRACE(length);
+        auto line = LineGraphic::make({{10, 20}, {10 + length, 20}});
+        line->setStrokeStyle(line->strokeStyle()->styleWithLineWidth(3));
+        line->setLineStyle(line->lineStyle()
+                               ->styleWithHeadArrow(LineEnd::lineEndWithName(QStringLiteral("Ball")))
+                               ->styleWithTailArrow(LineEnd::lineEndWithName(QStringLiteral("Ball")))
+                               ->styleWithHeadScale(2)
+                               ->styleWithTailScale(2));
+        const double inset = line->lineStyle()->headArrow()->lineInset(3, 0, 2);
+        ASSERT_GT(inset, 8.0);
+        QImage image(180, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            line->draw(painter, VTDrawingViewProperties());
+        }
+        const double inside = length > 2 * inset ? 10 + length - inset / 2 : 10 + length / 2;
+        EXPECT_EQ(image.pixelColor(int(inside), 20).alpha(), 0);
+        if (length > 2 * inset) {
+            EXPECT_GT(image.pixelColor(int(10 + length / 2), 20).alpha(), 0); // the line between them
+        }
+    }
+}
+
 TEST(LineGraphic, DrawingBoundsHoldLineEndsAndLabels)
 {
     auto line = LineGraphic::make({{0, 0}, {100, 0}});

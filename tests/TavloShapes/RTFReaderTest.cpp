@@ -297,3 +297,52 @@ TEST(RTFReader, HostileInputIsBounded)
 
     EXPECT_LT(timer.elapsed(), 20000);
 }
+
+TEST(RTFReader, KeepsTheStyleColourAndShadowOfLines)
+{
+    struct Case
+    {
+        const char *words;
+        int underline;
+        int strikethrough;
+    };
+    const Case cases[] = {
+        {"\\ul", TextLineStyle::Single, 0},
+        {"\\uldb", TextLineStyle::Double, 0},
+        {"\\ulth", TextLineStyle::Thick, 0},
+        {"\\ulw", TextLineStyle::Single | TextLineStyle::ByWord, 0},
+        {"\\uldashd", TextLineStyle::Single | TextLineStyle::PatternDashDot, 0},
+        {"\\ulthdashdd", TextLineStyle::Thick | TextLineStyle::PatternDashDotDot, 0},
+        {"\\ululdbwave", TextLineStyle::Double, 0},
+        {"\\uldb\\ul0", 0, 0},
+        {"\\uldb\\ulnone", 0, 0},
+        {"\\strike", 0, TextLineStyle::Single},
+        {"\\striked1", 0, TextLineStyle::Double},
+        {"\\striked1\\striked0", 0, 0},
+        // An exact style of ours needs the standard word before it.
+        {"\\vtul770", 0, 0},
+        {"\\strike\\vtstrike514", 0, TextLineStyle::Thick | TextLineStyle::PatternDash},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.words);
+        const QByteArray rtf = QByteArray("{\\rtf1\\ansi ") + c.words + " word}";
+        const CharacterAttributes a = characterAt(readOrFail(rtf), QStringLiteral("word"));
+        EXPECT_EQ(a.underline, c.underline);
+        EXPECT_EQ(a.strikethrough, c.strikethrough);
+    }
+
+    const AttributedString text = readOrFail("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                                             "\\ul\\ulc1\\strike\\strikec2\\shad\\shadx40\\shady-20\\shadr60\\shadc2\\shada128 "
+                                             "lines\\plain  plain\\shadx40  after}");
+    const CharacterAttributes lines = characterAt(text, QStringLiteral("lines"));
+    EXPECT_EQ(lines.underlineColor, QColor(255, 0, 0));
+    EXPECT_EQ(lines.strikethroughColor, QColor(0, 0, 255));
+    ASSERT_TRUE(lines.shadow);
+    EXPECT_EQ(lines.shadow->offset, QPointF(2, -1));
+    EXPECT_EQ(lines.shadow->blurRadius, 3.0);
+    EXPECT_EQ(lines.shadow->color, QColor(0, 0, 255, 128));
+    const CharacterAttributes plain = characterAt(text, QStringLiteral("plain"));
+    EXPECT_FALSE(plain.underlineColor);
+    EXPECT_FALSE(plain.shadow) << "\\plain ends the shadow";
+    EXPECT_FALSE(characterAt(text, QStringLiteral("after")).shadow) << "a shadow's values alone start none";
+}

@@ -60,6 +60,33 @@ std::vector<RoundTripCase> roundTripCases()
         {"italic", [] { return styledWord([](CharacterAttributes *a) { a->italic = true; }); }},
         {"underline", [] { return styledWord([](CharacterAttributes *a) { a->underline = true; }); }},
         {"strikethrough", [] { return styledWord([](CharacterAttributes *a) { a->strikethrough = true; }); }},
+        {"double coloured underline",
+         [] {
+             return styledWord([](CharacterAttributes *a) {
+                 a->underline = TextLineStyle::Double;
+                 a->underlineColor = QColor(0, 128, 0);
+             });
+         }},
+        {"thick dashed underline", [] { return styledWord([](CharacterAttributes *a) { a->underline = TextLineStyle::Thick | TextLineStyle::PatternDash; }); }},
+        {"dotted underline by word",
+         [] {
+             return styledWord([](CharacterAttributes *a) {
+                 a->underline = TextLineStyle::Single | TextLineStyle::PatternDot | TextLineStyle::ByWord;
+             });
+         }},
+        {"double dash-dot underline", [] { return styledWord([](CharacterAttributes *a) { a->underline = TextLineStyle::Double | TextLineStyle::PatternDashDot; }); }},
+        {"double coloured strikethrough",
+         [] {
+             return styledWord([](CharacterAttributes *a) {
+                 a->strikethrough = TextLineStyle::Double;
+                 a->strikethroughColor = QColor(255, 0, 0);
+             });
+         }},
+        {"thick dotted strikethrough", [] { return styledWord([](CharacterAttributes *a) { a->strikethrough = TextLineStyle::Thick | TextLineStyle::PatternDot; }); }},
+        {"shadow",
+         [] {
+             return styledWord([](CharacterAttributes *a) { a->shadow = TextShadow {QColor(10, 20, 30, 100), QPointF(2.5, -1), 4}; });
+         }},
         {"font size", [] { return styledWord([](CharacterAttributes *a) { a->fontSize = 9.5; }); }},
         {"other family",
          [] {
@@ -102,7 +129,8 @@ std::vector<RoundTripCase> roundTripCases()
          [] {
              return styledWord([](CharacterAttributes *a) {
                  a->setBold(true);
-                 a->italic = a->underline = a->strikethrough = true;
+                 a->italic = true;
+                 a->underline = a->strikethrough = TextLineStyle::Single;
                  a->fontSize = 30;
                  a->foregroundColor = QColor(0, 0, 255);
                  a->backgroundColor = QColor(0, 255, 0);

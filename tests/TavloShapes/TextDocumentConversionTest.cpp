@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class TextDocumentConversion : public ::testing::Test
@@ -42,7 +44,8 @@ AttributedString richSample()
     text.append(QStringLiteral("Body with\ttab and \u2028break "), body);
     TextAttributes styled = body;
     styled.character.setBold(true);
-    styled.character.italic = styled.character.underline = styled.character.strikethrough = true;
+    styled.character.italic = true;
+    styled.character.underline = styled.character.strikethrough = TextLineStyle::Single;
     styled.character.foregroundColor = QColor(10, 100, 200);
     styled.character.backgroundColor = QColor(250, 250, 0);
     styled.character.superscript = 1;
@@ -51,6 +54,13 @@ AttributedString richSample()
     styled.character.forcedCase = ForcedCase::Lowercase;
     styled.character.link = QStringLiteral("https://example.com/");
     text.append(QStringLiteral("styled \U0001F600 e\u0301\n"), styled);
+    TextAttributes lines = body;
+    lines.character.underline = TextLineStyle::Double | TextLineStyle::PatternDash | TextLineStyle::ByWord;
+    lines.character.underlineColor = QColor(0, 128, 0);
+    lines.character.strikethrough = TextLineStyle::Thick;
+    lines.character.strikethroughColor = QColor(128, 0, 0, 200);
+    lines.character.shadow = TextShadow {QColor(0, 0, 0, 60), QPointF(1.5, 2), 3};
+    text.append(QStringLiteral("lined words\n"), lines);
     TextAttributes right = defaultTextAttributes();
     right.paragraph.alignment = TextAlignment::Right;
     right.character.kerning = 1.5;
@@ -75,6 +85,26 @@ TEST_F(TextDocumentConversion, DocumentRoundTripKeepsEveryAttribute)
         EXPECT_EQ(document.toPlainText(), original.plainText());
         EXPECT_EQ(attributedStringFromTextDocument(document), original);
     }
+}
+
+// The editor turns lines on and off through the font: off is off, and a line turned back on
+// keeps its style.
+TEST_F(TextDocumentConversion, EditorLineSwitchesKeepTheLineStyle)
+{
+    CharacterAttributes thick;
+    thick.underline = thick.strikethrough = TextLineStyle::Thick | TextLineStyle::PatternDot;
+    QTextCharFormat format = textCharFormat(thick);
+    format.setFontUnderline(false);
+    format.setFontStrikeOut(false);
+    EXPECT_EQ(characterAttributes(format).underline, TextLineStyle::None);
+    EXPECT_EQ(characterAttributes(format).strikethrough, TextLineStyle::None);
+    format.setFontUnderline(true);
+    format.setFontStrikeOut(true);
+    EXPECT_EQ(characterAttributes(format).underline, thick.underline);
+    EXPECT_EQ(characterAttributes(format).strikethrough, thick.strikethrough);
+    QTextCharFormat typed;
+    typed.setFontUnderline(true);
+    EXPECT_EQ(characterAttributes(typed).underline, TextLineStyle::Single);
 }
 
 TEST_F(TextDocumentConversion, FormatsUseTheSubstituteButKeepTheStoredName)
@@ -261,4 +291,113 @@ TEST_F(TextDocumentConversion, TextAnchoredOnAClosedPathGoesRoundItsEndAndIsHitW
     QPainterPath open(QPointF(50, 150));
     open.lineTo(250, 150);
     EXPECT_TRUE(layout.isOnGlyphsAlongPath(QPointF(55, 145), open, -20.0)) << "pushed back to the start";
+}
+
+namespace {
+
+/// `characters` in 40 points with the lines and shadow of `edit`, drawn at one pixel a point.
+QImage drawnText(const QString &characters, const std::function<void(CharacterAttributes &)> &edit)
+{
+    TextAttributes attributes = defaultTextAttributes();
+    attributes.paragraph.alignment = TextAlignment::Left;
+    attributes.character.fontSize = 40;
+    edit(attributes.character);
+    const AttributedTextLayout layout(AttributedString(characters, attributes), 0);
+    QImage image(400, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    layout.draw(&painter, QPointF(10, 10));
+    return image;
+}
+
+bool isColour(QRgb pixel, QRgb colour)
+{
+    return std::abs(qRed(pixel) - qRed(colour)) < 60 && std::abs(qGreen(pixel) - qGreen(colour)) < 60
+           && std::abs(qBlue(pixel) - qBlue(colour)) < 60;
+}
+
+/// The heights of the bands of rows holding a pixel of `colour`, top to bottom.
+QList<int> bands(const QImage &image, QRgb colour)
+{
+    QList<int> heights;
+    bool inBand = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool found = false;
+        for (int x = 0; x < image.width() && !found; ++x)
+            found = isColour(image.pixel(x, y), colour);
+        if (found && !inBand)
+            heights.append(0);
+        if (found)
+            ++heights.last();
+        inBand = found;
+    }
+    return heights;
+}
+
+/// How many stretches of columns row `y` has pixels of `colour` in.
+int stretches(const QImage &image, int y, QRgb colour)
+{
+    int count = 0;
+    bool inStretch = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const bool found = isColour(image.pixel(x, y), colour);
+        count += found && !inStretch;
+        inStretch = found;
+    }
+    return count;
+}
+
+} // namespace
+
+// Lines are drawn in their own colour, once or twice, thin or thick, solid or broken, and
+// under the words only when they say so; a shadow is drawn in its colour at its offset.
+TEST_F(TextDocumentConversion, LinesAndShadowsAreDrawnAsTheirStylesSay)
+{
+    using namespace TextLineStyle;
+    const QRgb red = qRgb(255, 0, 0);
+    const auto underlined = [&](int style) {
+        return drawnText(QStringLiteral("HH    HH"), [&](CharacterAttributes &a) {
+            a.underline = style;
+            a.underlineColor = QColor(red);
+        });
+    };
+    const QList<int> single = bands(underlined(Single), red);
+    ASSERT_EQ(single.size(), 1) << "one red line";
+    EXPECT_EQ(bands(underlined(Double), red).size(), 2) << "two red lines";
+    const QList<int> thick = bands(underlined(Thick), red);
+    ASSERT_EQ(thick.size(), 1);
+    EXPECT_GT(thick.first(), single.first());
+
+    const auto middleRow = [&](const QImage &image) {
+        for (int y = 0; y < image.height(); ++y)
+            if (stretches(image, y, red) > 0)
+                return y + 1 < image.height() && stretches(image, y + 1, red) > 0 ? y + 1 : y;
+        return -1;
+    };
+    const QImage solid = underlined(Single);
+    EXPECT_EQ(stretches(solid, middleRow(solid), red), 1) << "solid under the spaces too";
+    const QImage byWord = underlined(Single | ByWord);
+    EXPECT_EQ(stretches(byWord, middleRow(byWord), red), 2) << "a line under each word";
+    const QImage dashed = underlined(Thick | PatternDash);
+    EXPECT_GT(stretches(dashed, middleRow(dashed), red), 4) << "dashes";
+
+    const QRgb blue = qRgb(0, 0, 255);
+    const QImage struck = drawnText(QStringLiteral("HH"), [&](CharacterAttributes &a) {
+        a.strikethrough = Double;
+        a.strikethroughColor = QColor(blue);
+    });
+    EXPECT_EQ(bands(struck, blue).size(), 2) << "a double strikethrough in its colour";
+    EXPECT_TRUE(bands(struck, red).isEmpty());
+
+    const QRgb green = qRgb(0, 200, 0);
+    const QImage plain = drawnText(QStringLiteral("HH"), [](CharacterAttributes &) {});
+    EXPECT_TRUE(bands(plain, green).isEmpty());
+    const QImage shadowed = drawnText(QStringLiteral("HH"), [&](CharacterAttributes &a) {
+        a.shadow = TextShadow {QColor(green), QPointF(0, 50), 0};
+    });
+    const QList<int> black = bands(shadowed, qRgb(0, 0, 0));
+    const QList<int> shadow = bands(shadowed, green);
+    ASSERT_EQ(black.size(), 1);
+    ASSERT_EQ(shadow.size(), 1) << "the glyphs' shadow apart from them, 50 points down";
+    EXPECT_NEAR(shadow.first(), black.first(), 2);
 }

@@ -289,6 +289,28 @@ TEST(StartupDefaultsTest, TheAntiAliasingThresholdIsResetOnEveryStart)
     EXPECT_DOUBLE_EQ(threshold->doubleValue(), 0.01);
 }
 
+TEST(StartupDefaultsTest, TheColourPanelLoadActionReadsWhetherToOfferPencils)
+{
+    ensureApplication();
+    Sandbox sandbox;
+    VFPreference *pencils = VFPreference::preferenceForKey(QStringLiteral("ColorPaletteShouldIncludePencils"));
+    struct Row
+    {
+        const char *name;
+        QVariant stored;
+        bool offered;
+    };
+    const Row rows[] = {{"off", false, false}, {"on", true, true}, {"unset: the system decides", QVariant(), true}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        pencils->setObjectValue(row.stored);
+        LoadActionRegistry actions;
+        ShellLoadActions::registerAll(actions);
+        actions.runAll();
+        EXPECT_EQ(ShellLoadActions::colorPanelIncludesPencils(), row.offered);
+    }
+}
+
 } // namespace
 
 TEST_F(ApplicationCommandsTest, PrintAndExportCommandsNeedAFrontDocument)

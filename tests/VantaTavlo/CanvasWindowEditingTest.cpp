@@ -66,16 +66,6 @@ QAction *item(const QMenu *menu, const QString &title)
 
 class CanvasWindowEditing : public CanvasWindowFixture
 {
-protected:
-    VTSelection *selection() const { return view->selection(); }
-
-    /// Groups `members` as the window's Group command does; answers the group.
-    std::shared_ptr<Group> group(const GraphicList &members)
-    {
-        selection()->clearAndSelectGraphics(members);
-        EXPECT_TRUE(router.perform(CanvasCommands::id(u"group"_qs)));
-        return std::dynamic_pointer_cast<Group>(selection()->selectedGraphics().front());
-    }
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <VantaTavlo/Window/VTWindow.h>
 
 #include <TavloUI/CanvasPalette/CanvasInfo.h>
+#include <TavloUI/CanvasPalette/CanvasListIcons.h>
 #include <TavloUI/CanvasPalette/CanvasListView.h>
 #include <TavloUI/CanvasPalette/CanvasView.h>
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -41,6 +42,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
@@ -419,6 +421,37 @@ TEST_F(CanvasesPaletteTest, PasteIsTheWindowsUnlessTheFocusedPaletteTakesPastes)
     ASSERT_TRUE(taker->hasFocus());
     EXPECT_FALSE(router.validate(EditingCommandIds::Paste).enabled);
     delete taker;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasesPaletteTest, EachRowShowsItsCanvasIconWhichFollowsTheCanvasOnceChangesSettle)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    auto iconOf = [this](int row) {
+        auto *label = list()->itemWidget(list()->item(row))->findChild<QLabel *>(QStringLiteral("canvasIcon"));
+        return label ? label->pixmap().toImage() : QImage();
+    };
+    const QImage drawn = iconOf(0);
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_LE(drawn.width(), CanvasListIcons::IconSide * drawn.devicePixelRatio());
+    const QImage empty = iconOf(1);
+    EXPECT_FALSE(empty.isNull());
+    EXPECT_NE(drawn, empty) << "the canvas with a shape looks different from an empty one";
+
+    // Many changes in a row: one new picture once they settle, of the changed canvas only.
+    CanvasListIcons &icons = palette->listView()->icons();
+    const int before = icons.drawCount();
+    for (int step = 0; step < 5; ++step)
+        VFWithoutUndo(document->undoManager(),
+                      [&] { canvas(1)->addGraphic(ShapedGraphic::make(QRectF(10 + 20 * step, 10, 15, 15))); });
+    EXPECT_EQ(icons.drawCount(), before) << "nothing is drawn while the changes go on";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icons.drawCount() > before; }, 2000));
+    EXPECT_EQ(icons.drawCount(), before + 1);
+    EXPECT_NE(iconOf(1), empty) << "the row shows the new picture";
+    EXPECT_EQ(iconOf(0), drawn);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -514,6 +515,51 @@ TEST_F(DocumentEndToEndTest, TheFileMenusMoveToTrashAsksThenMovesTheDocumentsFil
     EXPECT_TRUE(QFileInfo::exists(trashed(QStringLiteral("original.tavlo"))));
     EXPECT_TRUE(controller.documents().empty());
     EXPECT_FALSE(router.validate(CommandIds::MoveDocumentToTrash).enabled);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentEndToEndTest, TheUpgradeItemOffersAnOlderFormatDocumentTheCurrentFormat)
+{
+    CommandRouter &router = delegate.router();
+    EXPECT_FALSE(router.validate(CommandIds::UpgradeDocumentFormat).enabled) << "no document";
+    Error error;
+    auto document = controller.openDocument(original, false, &error);
+    ASSERT_TRUE(document) << error.toString().toStdString();
+    EXPECT_FALSE(router.validate(CommandIds::UpgradeDocumentFormat).visible) << "already in a current format";
+    const QByteArray before = contents(original);
+
+    VFWithoutUndo(document->undoManager(), [&] { document->setDocumentFormat(1); });
+    const CommandState state = router.validate(CommandIds::UpgradeDocumentFormat);
+    EXPECT_TRUE(state.visible);
+    ASSERT_TRUE(state.enabled);
+    auto findQuestion = [] {
+        QMessageBox *box = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *candidate = qobject_cast<QMessageBox *>(top); candidate && candidate->isVisible())
+                box = candidate;
+        return box;
+    };
+    // Cancel keeps the older format; Return chooses Upgrade.
+    ASSERT_TRUE(router.perform(CommandIds::UpgradeDocumentFormat));
+    QMessageBox *box = findQuestion();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("\"original\" is stored in an older document format."));
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == QStringLiteral("Cancel"))
+            button->click();
+    EXPECT_EQ(document->documentFormat(), 1);
+    EXPECT_FALSE(QFileInfo::exists(trashed(QStringLiteral("original.tavlo"))));
+
+    ASSERT_TRUE(router.perform(CommandIds::UpgradeDocumentFormat));
+    box = findQuestion();
+    ASSERT_TRUE(box);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(document->documentFormat(), VTDocumentController::UpgradedDocumentFormat);
+    EXPECT_EQ(contents(trashed(QStringLiteral("original.tavlo"))), before) << "the file as it was is in the trash";
+    EXPECT_FALSE(router.validate(CommandIds::UpgradeDocumentFormat).visible);
 }
 
 } // namespace

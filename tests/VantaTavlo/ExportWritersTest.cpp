@@ -10,8 +10,11 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Export/ExportPaginationView.h>
 #include <VantaTavlo/Export/Writers/VTImageMapFilter.h>
+#include <VantaTavlo/Export/Writers/VTTreelaneExportFilter.h>
 
 #include <OutlineReader/Format/OutlineKeys.h>
+#include <OutlineReader/Format/OutlineStyle.h>
+#include <OutlineReader/Format/OutlineXMLTree.h>
 #include <OutlineReader/Format/VTOutlinerXMLConverter.h>
 #include <XML/VTVisioBinaryFilter.h>
 
@@ -22,6 +25,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Layout/VTOutlineNode.h>
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
@@ -351,6 +355,95 @@ TEST_F(ExportWritersTest, AnExportedOutlineReopensThroughOpenByItsExtension)
                 texts << solid->textArea()->contents().text();
     for (const char *expected : {"Plan A/B", "Site", "Start", "End"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << " in " << texts.join(u'|').toStdString();
+}
+
+// A run's lines and shadow go into its style as the outline names them, and our outline
+// import reads them back where it reads the run's font.
+TEST(OutlineWriterTest, RunStylesCarryTheirLinesAndShadow)
+{
+    using namespace TextLineStyle;
+    struct Case
+    {
+        const char *name;
+        std::function<void(CharacterAttributes &)> edit;
+        std::vector<std::pair<QString, QString>> values; // key, text (colours: "r g b a")
+        bool readsBack;
+    };
+    const std::vector<Case> cases = {
+        {"double", [](CharacterAttributes &a) { a.underline = Double; }, {{"underline-style", "double"}}, true},
+        {"single by word",
+         [](CharacterAttributes &a) { a.underline = Single | ByWord; },
+         {{"underline-style", "single"}, {"underline-affinity", "by word"}},
+         true},
+        {"thick dotted in a colour",
+         [](CharacterAttributes &a) {
+             a.underline = Thick | PatternDot;
+             a.underlineColor = QColor(255, 0, 0);
+         },
+         {{"underline-style", "thick"}, {"underline-color", "1 0 0 1"}, {"underline-pattern", "dot"}},
+         true},
+        // Each pattern its own name: dash-dot is not written as a dot.
+        {"dash dot",
+         [](CharacterAttributes &a) { a.underline = Single | PatternDashDot; },
+         {{"underline-style", "single"}, {"underline-pattern", "dash dot"}},
+         true},
+        {"dash dot dot",
+         [](CharacterAttributes &a) { a.underline = Single | PatternDashDotDot; },
+         {{"underline-pattern", "dash dot dot"}},
+         true},
+        {"strikethrough dashed in a colour, never by word",
+         [](CharacterAttributes &a) {
+             a.strikethrough = Double | PatternDash | ByWord;
+             a.strikethroughColor = QColor(0, 0, 255);
+         },
+         {{"strikethrough-style", "double"}, {"strikethrough-color", "0 0 1 1"}, {"strikethrough-pattern", "dash"}},
+         false},
+        {"shadow",
+         [](CharacterAttributes &a) { a.shadow = TextShadow {QColor(0, 0, 0, 51), QPointF(2, 3), 1.5}; },
+         {{"shadow-color", "0 0 0 0.2"}, {"shadow-offset", "{2, -3}"}, {"shadow-radius", "1.500000"}},
+         true},
+        {"an underline colour alone keeps the style", [](CharacterAttributes &a) { a.underlineColor = QColor(0, 255, 0); },
+         {{"font-family", "Helvetica"}, {"underline-color", ""}}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextAttributes plain;
+        plain.character.fontFamily = QStringLiteral("Helvetica");
+        plain.character.foregroundColor = QColor(255, 255, 255);
+        TextAttributes styled = plain;
+        c.edit(styled.character);
+        auto shape = std::make_shared<ShapedGraphic>(QRectF(0, 0, 100, 50));
+        AttributedString text(QStringLiteral("plain "), plain);
+        text.append(QStringLiteral("styled"), styled);
+        shape->setTextContents(text);
+
+        const std::optional<QByteArray> xml = VTTreelaneExportFilter().dataForNodes({VTOutlineNode::withGraphic(shape)});
+        ASSERT_TRUE(xml);
+        Error error;
+        const std::unique_ptr<OutlineXMLNode> root = OutlineXMLTree::parse(*xml, {QStringLiteral("lit")}, &error);
+        ASSERT_TRUE(root) << error.toString().toStdString();
+        const OutlineXMLNode *paragraph = root->firstChild(QStringLiteral("root"))
+                                              ->firstChild(QStringLiteral("item"))
+                                              ->firstChild(QStringLiteral("values"))
+                                              ->firstChild(QStringLiteral("text"))
+                                              ->firstChild(QStringLiteral("p"));
+        ASSERT_TRUE(paragraph);
+        ASSERT_EQ(paragraph->children.size(), 2u);
+        EXPECT_FALSE(paragraph->children[0]->firstChild(QStringLiteral("style"))) << "a plain run writes no style";
+        const OutlineXMLNode *style = paragraph->children[1]->firstChild(QStringLiteral("style"));
+        ASSERT_TRUE(style);
+        const PlistDictionary values = OutlineStyle::fromElement(*style)->propertyList();
+        for (const auto &[key, value] : c.values)
+            EXPECT_EQ(values.stringValue(key), value) << key.toStdString();
+
+        const CharacterAttributes read = OutlineStyle::characterAttributes(values, plain.character);
+        if (c.readsBack) {
+            EXPECT_EQ(read.underline, styled.character.underline);
+            EXPECT_EQ(read.underlineColor, styled.character.underlineColor);
+            EXPECT_EQ(read.strikethrough, styled.character.strikethrough);
+            EXPECT_EQ(read.shadow, styled.character.shadow);
+        }
+    }
 }
 
 // SVG ----------------------------------------------------------------------------------------

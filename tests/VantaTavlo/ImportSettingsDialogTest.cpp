@@ -2,12 +2,10 @@
 // built DotReader plug-in, with the application's settings dialog installed: the filter's
 // engine panel shows in the dialog before the graph is read; the engine picked there lays the
 // graph out, and Cancel ends the open with a clear error. The panel survives the dialog.
-#include "support/AppTestSupport.h"
+#include "support/PluginImportFixture.h"
 
-#include <VantaTavlo/Documents/ImportFilterRegistry.h>
 #include <VantaTavlo/Documents/ImportSettingsDialog.h>
 #include <VantaTavlo/Documents/VTAbstractDocument.h>
-#include <VantaTavlo/Documents/VTDocumentController.h>
 
 #include <TavloShapes/Import/VTImportFilter.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
@@ -15,11 +13,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
-#include <Vanta/VFBundleRegistry.h>
-#include <Vanta/VFTypeRegistry.h>
 
-#include <QtCore/QFile>
-#include <QtCore/QTimer>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QPushButton>
@@ -27,36 +21,16 @@
 
 #include <gtest/gtest.h>
 
-using namespace AppTestSupport;
-
 namespace {
 
-VFBundleRegistry &builtPlugins()
-{
-    static VFBundleRegistry *bundles = [] {
-        auto *registry = new VFBundleRegistry(VFTypeRegistry::shared());
-        registry->addSearchPath(QStringLiteral(VT_BINARY_DIR "/lib/vantatavlo/plugins"));
-        registry->scan();
-        return registry;
-    }();
-    return *bundles;
-}
-
-class ImportSettingsDialogTest : public ::testing::Test
+class ImportSettingsDialogTest : public PluginImportFixture
 {
 protected:
     void SetUp() override
     {
-        ensureApplication();
-        ASSERT_TRUE(sandbox.isValid());
-        ASSERT_GT(registry.registerBundles(builtPlugins()), 0);
-        controller.setImportFilterRegistry(&registry);
-        controller.setAutosaveFolder(sandbox.autosaveFolder());
+        PluginImportFixture::SetUp();
         ImportSettingsDialog::install();
-        graph = sandbox.path(QStringLiteral("pair.gv"));
-        QFile file(graph);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("digraph { a -> b; b -> c }\n");
+        graph = writeFile(QStringLiteral("pair.gv"), "digraph { a -> b; b -> c }\n");
     }
     void TearDown() override { VTImportFilter::setPanelPresenter({}); }
 
@@ -64,12 +38,10 @@ protected:
     /// presses Import, or Cancel.
     void answerDialog(const QString &engine, bool import)
     {
-        auto *watcher = new QTimer;
-        watcher->setInterval(30);
-        QObject::connect(watcher, &QTimer::timeout, [=, this] {
+        whenShown(30, [=, this] {
             QDialog *dialog = ImportSettingsDialog::current();
             if (!dialog || !dialog->isVisible())
-                return;
+                return false;
             shownTitle = dialog->windowTitle();
             for (QRadioButton *button : dialog->findChildren<QRadioButton *>()) {
                 engines << button->text();
@@ -78,15 +50,10 @@ protected:
             }
             auto *buttons = dialog->findChild<QDialogButtonBox *>();
             buttons->button(import ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
-            watcher->stop();
-            watcher->deleteLater();
+            return true;
         });
-        watcher->start();
     }
 
-    Sandbox sandbox;
-    ImportFilterRegistry registry;
-    VTDocumentController controller;
     QString graph;
     QString shownTitle;
     QStringList engines;

@@ -63,6 +63,16 @@ protected:
     TavloAppDelegate delegate {controller};
 };
 
+TEST_F(ShellTest, TheResourceBrowserAnswersComeFromTheUserDefaults)
+{
+    EXPECT_TRUE(delegate.applicationSupportDirectoryName().isEmpty()) << "none when unset";
+    EXPECT_FALSE(delegate.willDisplayStencils());
+    VFPreference::preferenceForKey(TavloAppDelegate::ApplicationSupportDirectoryNameKey)->setStringValue(QStringLiteral("Tavlo Beta"));
+    VFPreference::preferenceForKey(TavloAppDelegate::IsPaletteVisibleKey)->setBoolValue(true);
+    EXPECT_EQ(delegate.applicationSupportDirectoryName(), QStringLiteral("Tavlo Beta"));
+    EXPECT_TRUE(delegate.willDisplayStencils());
+}
+
 TEST_F(ShellTest, MenusAreValidatedBeforeTheyOpenAndDisabledCommandsNeverRun)
 {
     CommandRouter &router = delegate.router();

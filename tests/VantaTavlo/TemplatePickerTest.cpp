@@ -11,6 +11,14 @@
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Shell/TemplatePicker.h>
 
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/UndoManager.h>
+
 #include <Vanta/Error.h>
 #include <Vanta/VFPreference.h>
 
@@ -20,6 +28,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTranslator>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -299,3 +308,43 @@ TEST(TemplatePickerTest, StockTemplatesShowTheirNamesInTheUsersLanguage)
     EXPECT_TRUE(shown.contains(QStringLiteral("Team"))) << "a name the table lacks stays as it is";
     picker->close();
 }
+
+namespace {
+
+TEST(TemplatePickerTest, TheChosenTemplatesDetailsShowBelowTheList)
+{
+    PickerFixture fixture;
+    const QString detailed = fixture.sandbox.path(QStringLiteral("user/Templates/Detailed.ttemplate"));
+    QDir().mkpath(QFileInfo(detailed).absolutePath());
+    {
+        VTTavloDocument document;
+        VFWithoutUndo(document.undoManager(), [&] {
+            VTModel *canvas = document.portfolio()->addModel();
+            auto layout = LayoutInfo::make();
+            layout->setAutoLayout(2);
+            canvas->setLayoutInfo(layout);
+            auto grid = GridInfo::make();
+            grid->setSnapsToGrid(true);
+            canvas->setGridInfo(grid);
+        });
+        Error error;
+        ASSERT_TRUE(document.writeSafelyToURL(detailed, DocumentTypes::Template, SaveOperation::Save, &error))
+            << error.toString().toStdString();
+    }
+    const QString plain = writeTemplate(fixture.sandbox.path(QStringLiteral("user/Templates/Plain.ttemplate")), 1);
+    TemplatePicker *picker = fixture.showPicker();
+    ASSERT_TRUE(picker);
+
+    ASSERT_TRUE(picker->selectTemplate(QDir::cleanPath(detailed)));
+    const QString shown = picker->detailsLabel()->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Automatic layout: On \u00b7 Size: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral(" \u00b7 Units: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" \u00b7 Snap to grid: On"))) << shown.toStdString();
+
+    ASSERT_TRUE(picker->selectTemplate(plain));
+    const QString other = picker->detailsLabel()->text();
+    EXPECT_TRUE(other.startsWith(QStringLiteral("Automatic layout: Off"))) << other.toStdString();
+    EXPECT_TRUE(other.endsWith(QStringLiteral("Snap to grid: Off"))) << other.toStdString();
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 // canvas follows.
 
 #include "support/AppTestSupport.h"
+#include "support/CanvasWindowFixture.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
@@ -458,70 +459,12 @@ TEST_F(ModeControllerTest, PresentationModeAllowsOnlyTheViewTools)
 
 // Drawing on a canvas ---------------------------------------------------------------------------
 
-class CanvasToolsTest : public ::testing::Test
+class CanvasToolsTest : public CanvasWindowFixture
 {
 protected:
-    CanvasToolsTest() : windows(documents, router)
-    {
-        AppTestSupport::ensureApplication();
-        setSticky(1);
-        document = std::make_shared<VTTavloDocument>();
-        VFWithoutUndo(document->undoManager(), [&] { document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas 1")); });
-        documents.addDocument(document);
-        windows.showDocument(*document);
-        controller = windows.controllersFor(document.get()).front();
-        view = controller->tavloView();
-        modes = controller->modeController();
-        controller->window()->resize(1400, 1000);
-        view->setZoom(1.0);
-        settle();
-    }
+    CanvasToolsTest() { setSticky(1); }
 
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    VTModel *model() const { return view->graphModel(); }
-    UndoManager *undo() const { return model()->undoManager(); }
     GraphicList graphics() const { return model()->layerToAddGraphics()->graphics(); }
-    VTTool *tool(const char *className) const
-    {
-        return VTToolManager::sharedToolManager().toolNamed(QString::fromLatin1(className));
-    }
-
-    void mouse(QEvent::Type type, const QPointF &canvasPoint, Qt::KeyboardModifiers modifiers = {},
-               Qt::MouseButton button = Qt::LeftButton)
-    {
-        const QPointF local = view->documentToView(canvasPoint);
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, local, view->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
-                          buttons, modifiers);
-        QApplication::sendEvent(view, &event);
-    }
-
-    /// The pointer moving with no button held.
-    void hover(const QPointF &canvasPoint)
-    {
-        const QPointF local = view->documentToView(canvasPoint);
-        QMouseEvent event(QEvent::MouseMove, local, view->mapToGlobal(local), Qt::NoButton, Qt::NoButton, {});
-        QApplication::sendEvent(view, &event);
-    }
-
-    void drag(const QPointF &from, const QPointF &to, Qt::KeyboardModifiers modifiers = {})
-    {
-        mouse(QEvent::MouseButtonPress, from, modifiers);
-        mouse(QEvent::MouseMove, (from + to) / 2, modifiers);
-        mouse(QEvent::MouseMove, to, modifiers);
-        mouse(QEvent::MouseButtonRelease, to, modifiers);
-    }
-
-    void click(const QPointF &at, Qt::KeyboardModifiers modifiers = {})
-    {
-        mouse(QEvent::MouseButtonPress, at, modifiers);
-        mouse(QEvent::MouseButtonRelease, at, modifiers);
-    }
 
     /// A click where the pointer has just moved to, as a person makes one.
     void penClick(const QPointF &at)
@@ -548,15 +491,6 @@ protected:
         drag(from, to);
         return std::dynamic_pointer_cast<ShapedGraphic>(graphics().front());
     }
-
-    Sandbox sandbox;
-    VTDocumentController documents;
-    CommandRouter router;
-    DocumentWindows windows;
-    std::shared_ptr<VTTavloDocument> document;
-    TavloWindowController *controller = nullptr;
-    TavloView *view = nullptr;
-    VTModeController *modes = nullptr;
 };
 
 TEST_F(CanvasToolsTest, AShapeDragMakesOneUndoableCreateAndTheWindowReturnsToSelection)
@@ -951,6 +885,61 @@ TEST_F(CanvasToolsTest, TheLineToolDrawsByDragOrThroughClickedPoints)
     tap(view, Qt::Key_Escape, QString());
     EXPECT_FALSE(tool("VTLineTool")->isConstructing());
     EXPECT_EQ(graphics().size(), 3u);
+}
+
+TEST_F(CanvasToolsTest, WithDoubleClickEndsLineOffAClickEndsTheLineAndAltClickAddsAPoint)
+{
+    VFPreference *ends = VFPreference::preferenceForKey(VTModePreferences::DoubleClickEndsLineKey);
+    ends->setBoolValue(false);
+    modes->switchToTool(tool("VTLineTool"), true);
+    click(QPointF(200, 300));
+    click(QPointF(300, 300), Qt::AltModifier);
+    EXPECT_TRUE(graphics().empty()) << "Alt-click adds a point";
+    click(QPointF(300, 400));
+    ASSERT_EQ(graphics().size(), 1u) << "a plain click ends the line there";
+    auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->points(), (std::vector<QPointF>{{200, 300}, {300, 300}, {300, 400}}));
+    ends->restoreDefaultValue();
+}
+
+TEST_F(CanvasToolsTest, ADoubleClickOnALineAddsALabelOrAPointAsTheToolsPageSays)
+{
+    VFPreference *labels = VFPreference::preferenceForKey(VTModePreferences::DoubleClickCreatesLabelKey);
+    struct Row
+    {
+        const char *name;
+        bool createsLabel;
+        size_t labels;
+        size_t points;
+        double x; // apart, so that the double-clicks do not count as one run of clicks
+    };
+    const Row rows[] = {{"label", true, 1, 2, 150}, {"point", false, 0, 3, 250}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        labels->setBoolValue(row.createsLabel);
+        modes->switchToTool(tool("VTLineTool"), false);
+        drag(QPointF(100, 100), QPointF(300, 100));
+        auto line = std::dynamic_pointer_cast<LineGraphic>(graphics().front());
+        ASSERT_TRUE(line);
+        modes->switchToSelectionMode();
+        const QPointF at(row.x, 101);
+        click(at);
+        mouse(QEvent::MouseButtonDblClick, at);
+        mouse(QEvent::MouseButtonRelease, at);
+        EXPECT_EQ(line->labels().size(), row.labels);
+        ASSERT_EQ(line->points().size(), row.points);
+        if (row.createsLabel) {
+            EXPECT_TRUE(modes->activeTextEditor()) << "the new label is open for typing";
+            tap(view, Qt::Key_Escape, QString());
+        } else {
+            EXPECT_NEAR(line->points()[1].x(), row.x, 1.0) << "where it was clicked";
+            EXPECT_NEAR(line->points()[1].y(), 100, 0.01) << "on the line";
+            EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Add Point"));
+        }
+        VFWithoutUndo(undo(), [&] { model()->removeGraphic(line); });
+    }
+    labels->restoreDefaultValue();
 }
 
 TEST_F(CanvasToolsTest, TheTextToolCreatesATextShapeAndTypingGoesIntoIt)

@@ -585,6 +585,14 @@ TEST_F(WindowControllerTest, ALinkShowsItsCanvasAndSelectionInTheDocumentsFrontW
     EXPECT_EQ(other->viewModel()->currentSelection()->count(), 0) << "and nothing is selected";
     VTTavloDocument windowless;
     EXPECT_FALSE(windows.showCanvas(windowless, second, std::nullopt));
+
+    // A canvas of another document is never shown in this one's window.
+    auto stranger = showNew(1);
+    VTModel *foreign = stranger->portfolio()->models().front().get();
+    other->windowDidBecomeKey();
+    EXPECT_FALSE(windows.showCanvas(*document, foreign, GraphicList {}));
+    EXPECT_EQ(other->currentModel(), second);
+    EXPECT_EQ(windows.frontController(), other) << "and nothing came forward";
 }
 
 } // namespace

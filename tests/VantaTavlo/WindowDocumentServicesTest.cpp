@@ -58,6 +58,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTranslator>
 #include <QtCore/QPointer>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QClipboard>
@@ -599,6 +600,31 @@ TEST_F(StencilViewsTest, TheStencilsPaletteBrowsesTheStencilFolders)
     controller->window()->grab().save(QStringLiteral("stencil-browser.png"));
 }
 
+TEST_F(StencilViewsTest, TheStencilsPaletteNamesStencilsInTheUsersLanguage)
+{
+    // A translation of the stencil-names table, as a language pack brings it.
+    class StencilNames : public QTranslator
+    {
+    public:
+        QString translate(const char *context, const char *source, const char *, int) const override
+        {
+            return QByteArray(context) == "StencilNames" && QByteArray(source) == "Flowchart" ? QStringLiteral("Organigramme")
+                                                                                             : QString();
+        }
+    } names;
+    QCoreApplication::installTranslator(&names);
+    writeStencil(QStringLiteral("Flowchart"));
+    writeStencil(QStringLiteral("Shapes"));
+    TavloWindowController *controller = showNew(1);
+    auto *browser = controller->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    QStringList shown;
+    for (int row = 0; row < browser->stencilList()->count(); ++row)
+        shown << browser->stencilList()->item(row)->text();
+    QCoreApplication::removeTranslator(&names);
+    EXPECT_EQ(shown, (QStringList {QStringLiteral("Organigramme"), QStringLiteral("Shapes")})) << "untranslated names stay";
+}
+
 TEST_F(StencilViewsTest, ADoubleClickedStencilGraphicIsCopiedOntoTheWindowsCanvas)
 {
     const QString path = writeBoxStencil(QStringLiteral("Boxes"));
@@ -773,6 +799,49 @@ TEST_F(StencilViewsTest, EachStencilURLKeepsOneDataSource)
     // Without the window's own stencil data source the browser has nothing to show.
     viewModel.stencilViewDataSource.set(std::make_shared<Foreign>());
     EXPECT_FALSE(palettes.stencilBrowserView());
+}
+
+TEST_F(StencilViewsTest, AStencilPaletteFollowsItsFileWhenAnotherProgramChangesMovesOrDeletesIt)
+{
+    const QString path = writeBoxStencil(QStringLiteral("Followed"));
+    ASSERT_FALSE(path.isEmpty());
+    TavloWindowController *controller = showNew(1);
+    std::unique_ptr<QWidget> palette;
+    ASSERT_TRUE(showStencilPalette(*controller, path, palette));
+    auto &shown = static_cast<StencilPalette &>(*palette);
+    auto graphicsShown = [&shown]() -> size_t {
+        auto *view = qobject_cast<StencilPaletteView *>(shown.paletteView());
+        return view && view->graphModel() ? view->graphModel()->graphics().size() : 0;
+    };
+    ASSERT_EQ(graphicsShown(), 1u);
+
+    // Another program saves two shapes over it: the palette shows them.
+    {
+        VTTavloDocument theirs;
+        VFWithoutUndo(theirs.undoManager(), [&] {
+            VTModel *canvas = theirs.portfolio()->addModel();
+            canvas->addGraphic(ShapedGraphic::make(QRectF(10, 10, 80, 60)));
+            canvas->addGraphic(ShapedGraphic::make(QRectF(100, 10, 80, 60)));
+        });
+        Error error;
+        ASSERT_TRUE(theirs.writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+        QFile file(path);
+        if (file.open(QIODevice::ReadWrite))
+            file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return graphicsShown() == 2; }, 3000));
+
+    // Renamed: the palette stays, under the new name.
+    const QString renamed = QFileInfo(path).absoluteDir().filePath(QStringLiteral("Renamed.tstencil"));
+    ASSERT_TRUE(QFile::rename(path, renamed));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.url() == QUrl::fromLocalFile(renamed); }, 3000));
+    EXPECT_EQ(graphicsShown(), 2u);
+
+    // Deleted: it says so instead of showing a closed document.
+    ASSERT_TRUE(QFile::remove(renamed));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.problem().isEmpty(); }, 3000));
+    EXPECT_EQ(shown.problem(), QStringLiteral("The stencil \"Renamed\" was deleted."));
+    EXPECT_EQ(shown.paletteView(), nullptr);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // A document window follows its view model: switching canvases and selecting graphics update
 // the window's title, its status strip and its zoom, as a person sees them.
 
-#include "support/AppTestSupport.h"
+#include "support/CanvasWindowFixture.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
@@ -38,29 +38,27 @@
 
 namespace {
 
-class WindowViewModelTest : public ::testing::Test
+class WindowViewModelTest : public CanvasWindowFixture
 {
 protected:
-    WindowViewModelTest() : windows(documents, router)
+    WindowViewModelTest() : CanvasWindowFixture(&planAndElevation)
     {
-        VFPreference::registerDefaults({{TavloAppDelegate::StatusTextStatusBarElementShownKey, true},
-                                        {TavloAppDelegate::ZoomStatusBarElementShownKey, true}});
-        document = std::make_shared<VTTavloDocument>();
-        VFWithoutUndo(document->undoManager(), [&] {
-            for (const char *title : {"Plan", "Elevation"}) {
-                VTModel *canvas = document->portfolio()->addModel();
-                canvas->setSheetTitle(QString::fromLatin1(title));
-            }
-            VTModel *plan = document->portfolio()->models()[0].get();
-            for (int i = 0; i < 3; ++i)
-                plan->addGraphic(ShapedGraphic::make(QRectF(20 + 60 * i, 20, 40, 40)));
-        });
-        documents.addDocument(document);
-        controller = windows.showDocument(*document);
         window = controller->window();
         // The palette toolbar under the canvas is the window's status bar.
         status = window->findChild<QLabel *>(QStringLiteral("paletteSelectionStatus"));
         zoom = window->findChild<QLineEdit *>(QStringLiteral("zoomTextField"));
+    }
+
+    /// Two canvases, "Plan" with three shapes and "Elevation", in a window showing its status items.
+    static void planAndElevation(VTPortfolio &portfolio)
+    {
+        VFPreference::registerDefaults({{TavloAppDelegate::StatusTextStatusBarElementShownKey, true},
+                                        {TavloAppDelegate::ZoomStatusBarElementShownKey, true}});
+        for (const char *title : {"Plan", "Elevation"})
+            portfolio.addModel()->setSheetTitle(QString::fromLatin1(title));
+        VTModel *plan = portfolio.models()[0].get();
+        for (int i = 0; i < 3; ++i)
+            plan->addGraphic(ShapedGraphic::make(QRectF(20 + 60 * i, 20, 40, 40)));
     }
 
     /// Presses and releases the left button at `point` of `widget`, as the window system would.
@@ -74,20 +72,8 @@ protected:
         QApplication::sendEvent(widget, &release);
     }
 
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
     VTModel *canvas(int index) const { return document->portfolio()->models()[size_t(index)].get(); }
 
-    AppTestSupport::CanvasSandbox sandbox;
-    VTDocumentController documents;
-    CommandRouter router;
-    DocumentWindows windows;
-    std::shared_ptr<VTTavloDocument> document;
-    TavloWindowController *controller = nullptr;
     VTWindow *window = nullptr;
     QLabel *status = nullptr;
     QLineEdit *zoom = nullptr;

@@ -146,7 +146,7 @@ void LabelViewModel::updatePalette()
         m_customOrientationAngle.update(labels, *this);
     }
     m_inspectedLines = m_labeledLines->labeledLines();
-    m_refreshed.tell();
+    didRefresh();
 }
 
 bool LabelViewModel::hasLinesWithMultipleLabels() const
@@ -170,7 +170,9 @@ MultipleValues<bool> LabelViewModel::labelsClipDrawing() const
 
 void LabelViewModel::setLabelsClipDrawing(bool clip)
 {
-    for (const InspectedObject &object : m_labeledLines->editableObjects())
-        if (auto *line = detail::editableObjectAs<LineGraphic>(object))
-            line->setLabelsClipDrawing(clip);
+    performEdit([this, clip] {
+        for (const InspectedObject &object : m_labeledLines->editableObjects())
+            if (auto *line = detail::editableObjectAs<LineGraphic>(object))
+                line->setLabelsClipDrawing(clip);
+    });
 }

@@ -9,7 +9,6 @@
 // A label is edited only while its line is editable (unlocked, on an unlocked layer, in a
 // writable document); its rotation only while the label itself is unlocked too.
 
-#include <TavloUI/Inspectors/InspectorRefreshNotice.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/ViewModelInspectedValue.h>
 
@@ -81,7 +80,6 @@ public:
     MultipleValues<bool> labelsClipDrawing() const;
     void setLabelsClipDrawing(bool clip);
 
-    [[nodiscard]] NotificationToken observeRefresh(std::function<void(int)> observer) { return m_refreshed.observe(std::move(observer)); }
 
 private:
     std::shared_ptr<ConnectionInspectorViewModel> m_connections;
@@ -91,5 +89,4 @@ private:
     ViewModelInspectedValue<VTLabelConnection, double> m_position;
     ViewModelInspectedValue<VTLabelConnection, VTRotationType> m_orientation;
     ViewModelInspectedValue<Graphic, double> m_customOrientationAngle;
-    InspectorRefreshNotice m_refreshed;
 };

@@ -102,7 +102,7 @@ void LineStyleViewModel::updatePalette()
     m_linkEndScales.update(m_graphics, *this);
     m_cornerRadius.update(m_graphics, *this);
     m_hopType.update(m_graphics, *this);
-    m_refreshed.tell();
+    didRefresh();
 }
 
 void LineStyleViewModel::reverseLines()
@@ -110,8 +110,10 @@ void LineStyleViewModel::reverseLines()
     const GraphicList editable = editableGraphics();
     if (!std::all_of(editable.begin(), editable.end(), [](const GraphicPtr &g) { return dynamic_cast<LineGraphic *>(g.get()); }))
         return;
-    for (const GraphicPtr &graphic : editable)
-        static_cast<LineGraphic &>(*graphic).reverseLine();
+    performEdit([&editable] {
+        for (const GraphicPtr &graphic : editable)
+            static_cast<LineGraphic &>(*graphic).reverseLine();
+    });
 }
 
 std::vector<std::shared_ptr<LineGraphic>> LineStyleViewModel::editableLines() const
@@ -130,8 +132,10 @@ MultipleValues<bool> LineStyleViewModel::labelsClipDrawing() const
 
 void LineStyleViewModel::setLabelsClipDrawing(bool clip)
 {
-    for (const auto &line : editableLines())
-        line->setLabelsClipDrawing(clip);
+    performEdit([this, clip] {
+        for (const auto &line : editableLines())
+            line->setLabelsClipDrawing(clip);
+    });
 }
 
 MultipleValues<bool> LineStyleViewModel::useLegacyRouting() const
@@ -141,6 +145,8 @@ MultipleValues<bool> LineStyleViewModel::useLegacyRouting() const
 
 void LineStyleViewModel::setUseLegacyRouting(bool legacy)
 {
-    for (const auto &line : editableLines())
-        changeLineStyle(*line, [legacy](const LineStyleElement &s) { return s.styleWithLegacyStyle(legacy); });
+    performEdit([this, legacy] {
+        for (const auto &line : editableLines())
+            changeLineStyle(*line, [legacy](const LineStyleElement &s) { return s.styleWithLegacyStyle(legacy); });
+    });
 }

@@ -9,7 +9,6 @@
 // list does not hold reads as 0). Every edit rebuilds each editable line's line style with one
 // builder and stores it with setLineStyle(), which registers the undo.
 
-#include <TavloUI/Inspectors/InspectorRefreshNotice.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/ViewModelInspectedValue.h>
 
@@ -58,7 +57,6 @@ public:
     MultipleValues<bool> useLegacyRouting() const;
     void setUseLegacyRouting(bool legacy);
 
-    [[nodiscard]] NotificationToken observeRefresh(std::function<void(int)> observer) { return m_refreshed.observe(std::move(observer)); }
 
 private:
     std::vector<std::shared_ptr<LineGraphic>> editableLines() const;
@@ -73,5 +71,4 @@ private:
     ViewModelInspectedValue<Graphic, bool> m_linkEndScales;
     ViewModelInspectedValue<Graphic, double> m_cornerRadius;
     ViewModelInspectedValue<Graphic, VTHopType> m_hopType;
-    InspectorRefreshNotice m_refreshed;
 };

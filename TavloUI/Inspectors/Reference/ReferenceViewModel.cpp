@@ -75,7 +75,7 @@ void ReferenceViewModel::updatePalette()
     InspectorViewModel::updatePalette();
     const GraphicList graphics = inspectedGraphics();
     if (graphics.empty()) {
-        m_refreshed.tell();
+        didRefresh();
         return;
     }
     m_cachedTitle = nameOf(*graphics.front());
@@ -83,14 +83,16 @@ void ReferenceViewModel::updatePalette()
     for (auto it = graphics.begin() + 1; it != graphics.end() && m_cachedTitle; ++it)
         if (nameOf(**it) != *m_cachedTitle)
             m_cachedTitle.reset();
-    m_refreshed.tell();
+    didRefresh();
 }
 
 void ReferenceViewModel::setTitle(const QString &title)
 {
-    for (const GraphicPtr &graphic : editableGraphics())
-        if (graphic->isReference())
-            graphic->setGraphicName(title);
+    performEdit([&] {
+        for (const GraphicPtr &graphic : editableGraphics())
+            if (graphic->isReference())
+                graphic->setGraphicName(title);
+    });
 }
 
 std::vector<StyleOverride> ReferenceViewModel::overriddenAttributes() const
@@ -106,34 +108,39 @@ std::vector<StyleOverride> ReferenceViewModel::inheritedAttributes() const
 void ReferenceViewModel::resetOverride(StyleOverride attribute)
 {
     const GraphicList graphics = editableGraphics();
-    GraphicReferenceContext::performWithoutInheritanceUpdates([&] {
+    const VTModelPtr displayTheme = viewModel() ? viewModel()->displayTheme.get().lock() : nullptr;
+    auto reset = [&] {
         for (const GraphicPtr &graphic : graphics) {
             inheritAttribute(*graphic, attribute);
             VTModel *canvas = graphic->model();
             if (!canvas)
                 continue;
+            // Graphics of the reference canvas follow the theme the window shows.
             VTPortfolio *portfolio = canvas->portfolio();
             const bool onReferenceCanvas = portfolio && portfolio->referenceGraphicsModel().get() == canvas;
-            const VTModelPtr theme = onReferenceCanvas ? (viewModel() ? viewModel()->displayTheme.get().lock() : nullptr)
-                                                       : canvas->theme();
-            if (theme)
+            if (const VTModelPtr theme = onReferenceCanvas ? displayTheme : canvas->theme())
                 theme->applyToGraphic(*graphic);
         }
-    });
+    };
+    performEdit([&] { GraphicReferenceContext::performWithoutInheritanceUpdates(reset); });
 }
 
 void ReferenceViewModel::resetInheritance()
 {
-    for (const GraphicPtr &graphic : editableGraphics())
-        if (graphic->isReferenceInstance())
-            graphic->resetInheritance();
+    performEdit([this] {
+        for (const GraphicPtr &graphic : editableGraphics())
+            if (graphic->isReferenceInstance())
+                graphic->resetInheritance();
+    });
 }
 
 void ReferenceViewModel::breakReferenceLink()
 {
-    for (const GraphicPtr &graphic : editableGraphics())
-        if (graphic->isReferenceInstance())
-            graphic->breakReferenceGraphicLink();
+    performEdit([this] {
+        for (const GraphicPtr &graphic : editableGraphics())
+            if (graphic->isReferenceInstance())
+                graphic->breakReferenceGraphicLink();
+    });
 }
 
 void ReferenceViewModel::editReferenceGraphic()

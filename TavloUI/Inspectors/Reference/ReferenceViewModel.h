@@ -8,7 +8,6 @@
 // Every change goes to the editable graphics only (unlocked, on unlocked layers, in a writable
 // document); each is an undoable edit of its graphic.
 
-#include <TavloUI/Inspectors/InspectorRefreshNotice.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 
 #include <TavloShapes/Themes/StyleOverride.h>
@@ -47,10 +46,8 @@ public:
     /// Asks the window to update the reference from the selected instance, when one is selected.
     void updateReferenceFromInstance();
 
-    [[nodiscard]] NotificationToken observeRefresh(std::function<void(int)> observer) { return m_refreshed.observe(std::move(observer)); }
 
 private:
     std::optional<QString> m_cachedTitle;
     std::optional<StyleOverrideMask> m_cachedOverriddenAttributes;
-    InspectorRefreshNotice m_refreshed;
 };

@@ -76,7 +76,7 @@ void ShadowViewModel::updatePalette()
     m_shadowOffset.update(graphics, *this);
     m_xOffset.update(graphics, *this);
     m_yOffset.update(graphics, *this);
-    m_refreshed.tell();
+    didRefresh();
 }
 
 bool ShadowViewModel::hasShadow() const
@@ -87,8 +87,10 @@ bool ShadowViewModel::hasShadow() const
 
 void ShadowViewModel::clearShadow()
 {
-    for (const GraphicPtr &graphic : editableGraphics())
-        changeShadow(*graphic, [](const auto &s) { return s.styleWithDraws(false); });
+    performEdit([this] {
+        for (const GraphicPtr &graphic : editableGraphics())
+            changeShadow(*graphic, [](const auto &s) { return s.styleWithDraws(false); });
+    });
 }
 
 void ShadowViewModel::beginOffsetDrag()

@@ -10,7 +10,6 @@
 // one undo step. Blurs and offsets that are not finite, negative blurs and huge ones write
 // nothing.
 
-#include <TavloUI/Inspectors/InspectorRefreshNotice.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/VTColorHash.h>
 #include <TavloUI/ViewModel/ViewModelInspectedValue.h>
@@ -61,7 +60,6 @@ public:
     void endOffsetDrag();
     bool isDraggingOffset() const { return m_dragging; }
 
-    [[nodiscard]] NotificationToken observeRefresh(std::function<void(int)> observer) { return m_refreshed.observe(std::move(observer)); }
 
 private:
     ViewModelInspectedValue<Graphic, VTShadowType> m_shadowType;
@@ -70,7 +68,6 @@ private:
     ViewModelInspectedValue<Graphic, double> m_xOffset;
     ViewModelInspectedValue<Graphic, double> m_yOffset;
     ViewModelInspectedValue<Graphic, QPointF> m_shadowOffset;
-    InspectorRefreshNotice m_refreshed;
     std::weak_ptr<VTModel> m_dragCanvas; ///< whose undo manager holds the drag's open group
     bool m_dragging = false;
     bool m_dragGroupOpen = false;

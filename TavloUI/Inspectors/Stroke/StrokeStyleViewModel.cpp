@@ -189,7 +189,7 @@ void StrokeStyleViewModel::updatePalette()
         // Only guides take a guide colour: the editable objects are graphics here.
         m_guideColor.setWrappedValue(Colors::one(VTColor::clearColor()));
     }
-    m_refreshed.tell();
+    didRefresh();
 }
 
 bool StrokeStyleViewModel::hasUnstrokedGraphics() const
@@ -225,6 +225,8 @@ void StrokeStyleViewModel::clearStroke()
 {
     if (isInspectingGuides())
         return;
-    for (const GraphicPtr &graphic : editableGraphics())
-        changeStroke(*graphic, [](const auto &s) { return s.styleWithDraws(false); });
+    performEdit([this] {
+        for (const GraphicPtr &graphic : editableGraphics())
+            changeStroke(*graphic, [](const auto &s) { return s.styleWithDraws(false); });
+    });
 }

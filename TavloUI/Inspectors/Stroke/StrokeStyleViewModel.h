@@ -10,7 +10,6 @@
 // nothing at all in a read-only document. Widths and curves that are not numbers of their
 // range are refused.
 
-#include <TavloUI/Inspectors/InspectorRefreshNotice.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/ViewModelInspectedValue.h>
 
@@ -66,7 +65,6 @@ public:
     /// Turns the stroke of every editable graphic off; nothing while guides are inspected.
     void clearStroke();
 
-    [[nodiscard]] NotificationToken observeRefresh(std::function<void(int)> observer) { return m_refreshed.observe(std::move(observer)); }
 
 private:
     GraphicList inspectedGraphicsWithoutGroups() const;
@@ -83,5 +81,4 @@ private:
     ViewModelInspectedValue<Graphic, double> m_plasticCurve;
     ViewModelInspectedValue<Graphic, double> m_plasticHighlightAngle;
     ViewModelInspectedValue<VTManualGuide, VTColor> m_guideColor;
-    InspectorRefreshNotice m_refreshed;
 };

@@ -88,7 +88,23 @@ bool isPlain(const CharacterAttributes &a)
 {
     const bool whiteOrNone = !a.foregroundColor.isValid() || a.foregroundColor == QColor(255, 255, 255, 255);
     return a.fontFamily == QLatin1String("Helvetica") && a.fontSize == 12.0 && whiteOrNone && a.fontWeight == FontWeight::Normal
-           && !a.underline && !a.strikethrough && (!a.kerning || *a.kerning == 0.0);
+           && !a.underline && !a.underlineColor && !a.strikethrough && !a.strikethroughColor && !a.shadow
+           && (!a.kerning || *a.kerning == 0.0);
+}
+
+/// The outline's line values of an underline ("underline") or a strikethrough.
+void writeLineStyle(QXmlStreamWriter &xml, const QString &prefix, int style, const std::optional<QColor> &color,
+                    bool affinity)
+{
+    if (!style)
+        return;
+    writeValue(xml, prefix + QStringLiteral("-style"), VSStyleXML::lineStyleName(style));
+    if (color)
+        writeColorValue(xml, prefix + QStringLiteral("-color"), *color);
+    if (affinity && (style & TextLineStyle::ByWord))
+        writeValue(xml, prefix + QStringLiteral("-affinity"), QStringLiteral("by word"));
+    if (const QString pattern = VSStyleXML::linePatternName(style); !pattern.isEmpty())
+        writeValue(xml, prefix + QStringLiteral("-pattern"), pattern);
 }
 
 } // namespace
@@ -318,10 +334,15 @@ void VTTreelaneExportFilter::writeFontStyle(const CharacterAttributes &a, QXmlSt
         writeValue(xml, QStringLiteral("font-italic"), QStringLiteral("yes"));
     if (const double weight = VSStyleXML::weightValue(a.fontWeight); weight != 0)
         writeValue(xml, QStringLiteral("font-weight"), fixed(weight));
-    if (a.underline)
-        writeValue(xml, QStringLiteral("underline-style"), QStringLiteral("single"));
-    if (a.strikethrough)
-        writeValue(xml, QStringLiteral("strikethrough-style"), QStringLiteral("single"));
+    writeLineStyle(xml, QStringLiteral("underline"), a.underline, a.underlineColor, true);
+    writeLineStyle(xml, QStringLiteral("strikethrough"), a.strikethrough, a.strikethroughColor, false);
+    if (a.shadow) {
+        writeColorValue(xml, QStringLiteral("shadow-color"), a.shadow->color);
+        // The outline measures the height upwards; the text's offset goes down.
+        writeValue(xml, QStringLiteral("shadow-offset"),
+                   VSStyleXML::sizeText(QSizeF(a.shadow->offset.x(), -a.shadow->offset.y())));
+        writeValue(xml, QStringLiteral("shadow-radius"), fixed(a.shadow->blurRadius));
+    }
     if (a.kerning && *a.kerning != 0.0)
         writeValue(xml, QStringLiteral("kerning-adjust"), fixed(*a.kerning));
     xml.writeEndElement();

@@ -41,11 +41,6 @@ std::optional<QColor> colorFromText(const QString &text)
     return QColor::fromRgbF(float(c[0]), float(c[1]), float(c[2]), float(c[3]));
 }
 
-bool isOn(const QString &text)
-{
-    return !text.isEmpty() && text != u"none" && text != u"no" && text != u"0";
-}
-
 } // namespace
 
 OutlineStyle::OutlineStyle(QHash<QString, QString> values, std::vector<OutlineStylePtr> cascade)
@@ -166,10 +161,24 @@ CharacterAttributes OutlineStyle::characterAttributes(const PlistDictionary &sty
         base.italic = text("font-italic") == u"yes";
     if (const double weight = text("font-weight").toDouble(&ok); ok && std::isfinite(weight))
         base.fontWeight = VSStyleXML::textWeight(weight);
-    if (has("underline-style"))
-        base.underline = isOn(text("underline-style"));
-    if (has("strikethrough-style"))
-        base.strikethrough = isOn(text("strikethrough-style"));
+    if (has("underline-style")) {
+        base.underline = VSStyleXML::lineStyle(text("underline-style"), text("underline-pattern"), text("underline-affinity"));
+        base.underlineColor = base.underline ? colorFromText(text("underline-color")) : std::nullopt;
+    }
+    if (has("strikethrough-style")) {
+        base.strikethrough = VSStyleXML::lineStyle(text("strikethrough-style"), text("strikethrough-pattern"), QString());
+        base.strikethroughColor = base.strikethrough ? colorFromText(text("strikethrough-color")) : std::nullopt;
+    }
+    if (const std::optional<QColor> color = colorFromText(text("shadow-color"))) {
+        TextShadow shadow;
+        shadow.color = *color;
+        // The outline measures the height upwards; the text's offset goes down.
+        if (const std::optional<QSizeF> offset = VSStyleXML::sizeFromText(text("shadow-offset")))
+            shadow.offset = QPointF(std::clamp(offset->width(), -1000.0, 1000.0), -std::clamp(offset->height(), -1000.0, 1000.0));
+        if (const double radius = text("shadow-radius").toDouble(&ok); ok && std::isfinite(radius))
+            shadow.blurRadius = std::clamp(radius, 0.0, 1000.0);
+        base.shadow = shadow;
+    }
     if (const double kerning = text("kerning-adjust").toDouble(&ok); ok && std::isfinite(kerning) && std::abs(kerning) < 1000)
         base.kerning = kerning;
     return base;

@@ -246,7 +246,7 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
                 c.fontSize = float(float(c.fontSize) / 1.5f);
             c.setBold(row->style & 1);
             c.italic = row->style & 2;
-            c.underline = row->style & 4;
+            c.underline = row->style & 4 ? TextLineStyle::Single : TextLineStyle::None;
             if (row->style & 8)
                 c.forcedCase = ForcedCase::SmallCaps;
             c.superscript = row->pos == 1 ? 1 : row->pos == 2 ? -1 : 0;

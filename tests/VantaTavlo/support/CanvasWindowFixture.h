@@ -1,6 +1,7 @@
 #pragma once
-// A document window shown with one empty canvas, its canvas view and mode controller wired as
-// in the application, and mouse events sent to the canvas at canvas points.
+// A document window shown with one empty canvas (or the canvases a test makes), its canvas view
+// and mode controller wired as in the application, and mouse events sent to the canvas at
+// canvas points.
 
 #include "AppTestSupport.h"
 
@@ -10,14 +11,17 @@
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Tools/VTToolManager.h>
+#include <VantaTavlo/Window/CanvasCommandForwarding.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/UndoManager.h>
 
@@ -27,14 +31,23 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 class CanvasWindowFixture : public ::testing::Test
 {
 protected:
-    CanvasWindowFixture() : windows(documents, router)
+    /// `fillDocument` makes the document's canvases and graphics (without undo) before the
+    /// window shows; by default one empty canvas titled "Canvas 1".
+    explicit CanvasWindowFixture(const std::function<void(VTPortfolio &)> &fillDocument = {}) : windows(documents, router)
     {
         AppTestSupport::ensureApplication();
         document = std::make_shared<VTTavloDocument>();
-        VFWithoutUndo(document->undoManager(), [&] { document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas 1")); });
+        VFWithoutUndo(document->undoManager(), [&] {
+            if (fillDocument)
+                fillDocument(*document->portfolio());
+            else
+                document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas 1"));
+        });
         documents.addDocument(document);
         windows.showDocument(*document);
         controller = windows.controllersFor(document.get()).front();
@@ -52,6 +65,7 @@ protected:
     }
 
     VTModel *model() const { return view->graphModel(); }
+    VTSelection *selection() const { return view->selection(); }
     UndoManager *undo() const { return model()->undoManager(); }
     VTTool *tool(const char *className) const
     {
@@ -66,13 +80,36 @@ protected:
         return shape;
     }
 
-    void mouse(QEvent::Type type, const QPointF &canvasPoint, Qt::KeyboardModifiers modifiers = {})
+    /// Groups `members` as the window's Group command does; answers the group.
+    std::shared_ptr<Group> group(const GraphicList &members)
+    {
+        selection()->clearAndSelectGraphics(members);
+        EXPECT_TRUE(router.perform(CanvasCommands::id(u"group"_qs)));
+        return std::dynamic_pointer_cast<Group>(selection()->selectedGraphics().front());
+    }
+
+    void mouse(QEvent::Type type, const QPointF &canvasPoint, Qt::KeyboardModifiers modifiers = {},
+               Qt::MouseButton button = Qt::LeftButton)
     {
         const QPointF local = view->documentToView(canvasPoint);
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-        QMouseEvent event(type, local, view->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, local, view->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
                           buttons, modifiers);
         QApplication::sendEvent(view, &event);
+    }
+
+    /// The pointer moving with no button held.
+    void hover(const QPointF &canvasPoint)
+    {
+        const QPointF local = view->documentToView(canvasPoint);
+        QMouseEvent event(QEvent::MouseMove, local, view->mapToGlobal(local), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(view, &event);
+    }
+
+    void click(const QPointF &at, Qt::KeyboardModifiers modifiers = {})
+    {
+        mouse(QEvent::MouseButtonPress, at, modifiers);
+        mouse(QEvent::MouseButtonRelease, at, modifiers);
     }
 
     void drag(const QPointF &from, const QPointF &to, Qt::KeyboardModifiers modifiers = {})

@@ -92,7 +92,9 @@ PlistDictionary describeCanvas(const VTModel &canvas)
             {QStringLiteral("Graphics"), described}};
 }
 
-/// The SVG of a canvas's graphics over their drawing bounds, widened to whole points.
+/// The SVG of a canvas's graphics over their drawing bounds, widened to whole points. Nothing
+/// else changes the document while it is written, so the graphics draw as they are, without
+/// the copies a snapshot makes for other threads.
 QByteArray svgOf(const VTModel &canvas)
 {
     const GraphicList graphics = canvas.graphics();
@@ -101,7 +103,7 @@ QByteArray svgOf(const VTModel &canvas)
         united = united.united(graphic->drawingBounds());
     const QRectF area(QPointF(std::floor(united.left()), std::floor(united.top())),
                       QPointF(std::ceil(united.right()), std::ceil(united.bottom())));
-    return SVGWriter::svgDataFor(RenderSnapshot::take(graphics), &canvas, area);
+    return SVGWriter::svgDataFor(RenderSnapshot::wrap(graphics), &canvas, area);
 }
 
 int fail(int status, const QString &message)

@@ -1,0 +1,412 @@
+// The geometry palette in a document window as a person uses it: what the view model gathers
+// for each kind of selection, typing a value into the palette's fields (one undo step that
+// puts the saved document back exactly), the anchor buttons and grid, refused input, locks and
+// read-only documents, and the palette in each display mode.
+
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/InspectorsMenu.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+
+#include <TavloUI/Inspectors/Geometry/GeometryAnchorControl.h>
+#include <TavloUI/Inspectors/Geometry/GeometryPalette.h>
+#include <TavloUI/PaletteControls/PaletteCheckBox.h>
+#include <TavloUI/PaletteControls/PaletteTextField.h>
+#include <TavloUI/PaletteControls/UnitTextField.h>
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/ViewModel/InspectorViewModels.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/FileFormat/ModelCoding.h>
+#include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using MV = MultipleValues<double>;
+
+// A saved document with two shapes, opened in its window.
+class GeometryPaletteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString path = sandbox.path(QStringLiteral("Geometry.tavlo"));
+        {
+            auto made = std::make_shared<VTTavloDocument>();
+            VFWithoutUndo(made->undoManager(), [&] {
+                VTModel *canvas = made->portfolio()->addModel();
+                canvas->addGraphic(ShapedGraphic::make(QRectF(100, 100, 200, 100)), canvas->layerAtIndex(0));
+                canvas->addGraphic(ShapedGraphic::make(QRectF(400, 120, 50, 80)), canvas->layerAtIndex(0));
+            });
+            Error error;
+            ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error));
+        }
+        Error error;
+        document = documents.openDocument(path, true, &error);
+        ASSERT_TRUE(document) << error.toString().toStdString();
+        controller = windows.controllersFor(document.get()).front();
+        controller->window()->resize(1400, 800);
+        controller->window()->show();
+        view = qobject_cast<GraphicView *>(controller->tavloView());
+        ASSERT_TRUE(view);
+        settle();
+        canvas = view->graphModel();
+        wide = findShape(200);
+        narrow = findShape(50);
+        ASSERT_TRUE(wide && narrow);
+        window = controller->viewModel();
+        geometry = window->geometryViewModel.get();
+    }
+
+    GraphicPtr findShape(double width) const
+    {
+        for (const GraphicPtr &graphic : canvas->allGraphics())
+            if (graphic->geometricBounds().width() == width)
+                return graphic;
+        return nullptr;
+    }
+    static void settle() { AppTestSupport::settleEvents(); }
+    void select(const GraphicList &graphics)
+    {
+        view->selection()->clearAndSelectGraphics(graphics);
+        settle();
+    }
+    PlistDictionary savedCanvas() const
+    {
+        PropertyListExportContext context(document->portfolio());
+        return ModelCoding::propertyListRepresentation(*canvas, context);
+    }
+    UndoManager *undo() const { return canvas->undoManager(); }
+    /// The palette of `mode` as the window's palettes make it.
+    std::unique_ptr<QWidget> palette(DisplayMode mode) const
+    {
+        PaletteEnvironment environment;
+        environment.viewModel = window.get();
+        std::unique_ptr<QWidget> content(Palette(PaletteType::geometry, mode, false).contentView(environment));
+        content->resize(content->sizeHint().expandedTo(QSize(360, 0)));
+        content->show();
+        settle();
+        return content;
+    }
+    /// Types `text` into the field named `name` of `content` and presses Return.
+    static void type(QWidget &content, const char *name, const QString &text)
+    {
+        auto *field = content.findChild<NewUnitTextField *>(QString::fromLatin1(name));
+        ASSERT_TRUE(field) << name;
+        PaletteTextField *edit = field->textField();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        settle();
+    }
+    static QString shown(QWidget &content, const char *name)
+    {
+        auto *field = content.findChild<NewUnitTextField *>(QString::fromLatin1(name));
+        return field ? field->text() : QStringLiteral("<no field>");
+    }
+
+    AppTestSupport::CanvasSandbox sandbox;
+    VTDocumentController documents;
+    TavloAppDelegate delegate {documents};
+    DocumentWindows windows {documents, delegate.router()};
+    std::shared_ptr<VTAbstractDocument> document;
+    TavloWindowController *controller = nullptr;
+    GraphicView *view = nullptr;
+    VTModel *canvas = nullptr;
+    GraphicPtr wide;
+    GraphicPtr narrow;
+    std::shared_ptr<TavloViewModel> window;
+    std::shared_ptr<GeometryViewModel> geometry;
+};
+
+TEST_F(GeometryPaletteTest, TheViewModelGathersEachKindOfSelection)
+{
+    const QPointF origin = canvas->rulerOrigin();
+    select({wide});
+    EXPECT_EQ(geometry->inspectedType(), GeometryInspectedType::graphics);
+    EXPECT_FALSE(geometry->disabled());
+    EXPECT_EQ(geometry->graphicXPosition().wrappedValue(), MV::one(100 - origin.x()));
+    EXPECT_EQ(geometry->width().wrappedValue(), MultipleValues<UnitValue>::one(UnitValue::length(200)));
+
+    // The anchor steps left, centre, right: x follows the chosen point, the shape stays.
+    const double xs[] = {200, 300, 100};
+    for (double x : xs) {
+        geometry->setRelativeXPosition(nextPosition(geometry->relativeXPosition()));
+        EXPECT_EQ(geometry->graphicXPosition().wrappedValue(), MV::one(x - origin.x()));
+    }
+    EXPECT_EQ(wide->geometricBounds(), QRectF(100, 100, 200, 100));
+    for (auto anchor : {Graphic::AnchorPoint::Center, Graphic::AnchorPoint::BottomRight, Graphic::AnchorPoint::TopMid}) {
+        geometry->setAnchorPoint(anchor);
+        EXPECT_EQ(geometry->anchorPoint(), anchor) << "the anchor reads back as written";
+    }
+    geometry->setAnchorPoint(Graphic::AnchorPoint::TopLeft);
+
+    select({wide, narrow});
+    EXPECT_TRUE(geometry->width().wrappedValue().isMultiple());
+    EXPECT_FALSE(geometry->width().wrappedValue().multipleSet()) << "the gathering stops at the first difference";
+
+    // A group is one graphic here; the scale options look through it.
+    GraphicPtr group;
+    VFWithoutUndo(undo(), [&] { group = canvas->groupGraphics({wide, narrow}, *view->selection()); });
+    ASSERT_TRUE(group);
+    select({group});
+    EXPECT_EQ(geometry->width().wrappedValue(), MultipleValues<UnitValue>::one(UnitValue::length(350)));
+    EXPECT_EQ(geometry->scaleOptionsViewModel()->graphics().size(), 2u);
+
+    // Guides win over graphics and stay editable when every graphic is locked.
+    VFWithoutUndo(undo(), [&] { group->setIsLocked(true); });
+    auto vertical = canvas->addVerticalGuide(250);
+    view->selection()->selectGuide(vertical);
+    settle();
+    EXPECT_EQ(geometry->inspectedType(), GeometryInspectedType::guides);
+    EXPECT_FALSE(geometry->disabled());
+    EXPECT_TRUE(geometry->hasVerticalGuides());
+    EXPECT_FALSE(geometry->hasHorizontalGuides());
+    EXPECT_EQ(geometry->guideXPosition().wrappedValue(), MV::one(250 - origin.x()));
+    EXPECT_TRUE(geometry->width().wrappedValue().isNone());
+    geometry->guideXPosition().setWrappedValue(MV::one(40));
+    EXPECT_EQ(vertical->position(), origin.x() + 40);
+    undo()->undo();
+    EXPECT_EQ(vertical->position(), 250) << "moving a guide is one undo step";
+
+    // In a read-only document guides stay where they are.
+    window->setReadOnly(true);
+    geometry->updatePalette();
+    EXPECT_TRUE(geometry->disabled());
+    geometry->guideXPosition().setWrappedValue(MV::one(10));
+    EXPECT_EQ(vertical->position(), 250);
+    window->setReadOnly(false);
+}
+
+TEST_F(GeometryPaletteTest, TypingASizeIsOneUndoStepThatRestoresTheSavedDocument)
+{
+    select({wide, narrow});
+    const PlistDictionary before = savedCanvas();
+    auto content = palette(DisplayMode::full);
+    EXPECT_EQ(shown(*content, "geometryWidthField"), QString()) << "mixed widths show the placeholder";
+    type(*content, "geometryWidthField", QStringLiteral("120 pt"));
+    EXPECT_EQ(wide->geometricBounds().width(), 120);
+    EXPECT_EQ(narrow->geometricBounds().width(), 120);
+    EXPECT_EQ(wide->geometricBounds().x(), 100) << "anchored at the left";
+    EXPECT_EQ(narrow->geometricBounds().height(), 80) << "without proportional scaling the height stays";
+    ASSERT_TRUE(undo()->canUndo());
+    undo()->undo();
+    EXPECT_EQ(savedCanvas(), before) << "one undo puts both shapes back as saved";
+
+    // A percentage scales each shape's own width, here about the right edge.
+    geometry->setRelativeXPosition(RelativeXPosition::right);
+    geometry->width().setWrappedValue(MultipleValues<UnitValue>::one(UnitValue::percentage(0.5)));
+    EXPECT_EQ(wide->geometricBounds(), QRectF(200, 100, 100, 100));
+    EXPECT_EQ(narrow->geometricBounds(), QRectF(425, 120, 25, 80));
+    undo()->undo();
+    EXPECT_EQ(savedCanvas(), before);
+}
+
+TEST_F(GeometryPaletteTest, PositionsRotationAndFlipsFollowTheAnchorAndUndo)
+{
+    select({wide});
+    const QPointF origin = canvas->rulerOrigin();
+    const PlistDictionary before = savedCanvas();
+    auto content = palette(DisplayMode::full);
+    auto *xAnchor = content->findChild<QToolButton *>(QStringLiteral("geometryXAnchor"));
+    ASSERT_TRUE(xAnchor);
+    xAnchor->click();
+    settle();
+    EXPECT_EQ(xAnchor->property("imageName").toString(), QStringLiteral("positionX1"));
+    EXPECT_EQ(geometry->relativeXPosition(), RelativeXPosition::center);
+    geometry->graphicXPosition().setWrappedValue(MV::one(50));
+    EXPECT_EQ(wide->knobPoint(Graphic::AnchorPoint::TopMid).x(), origin.x() + 50) << "the centre lands on x";
+    EXPECT_EQ(wide->geometricBounds().size(), QSizeF(200, 100));
+
+    geometry->rotation().setWrappedValue(MV::one(30));
+    EXPECT_DOUBLE_EQ(wide->rotation(), 30);
+    auto *grid = content->findChild<GeometryAnchorControl *>();
+    ASSERT_TRUE(grid);
+    EXPECT_DOUBLE_EQ(grid->gridAngle(), 30) << "the anchor grid turns with the selection";
+    // A click on the grid's centre dot makes the centre the anchor.
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->dotCentre(Graphic::AnchorPoint::Center).toPoint());
+    EXPECT_EQ(geometry->anchorPoint(), Graphic::AnchorPoint::Center);
+
+    auto *flip = content->findChild<QToolButton *>(QStringLiteral("geometry.flipHorizontal"));
+    ASSERT_TRUE(flip);
+    flip->click();
+    EXPECT_TRUE(wide->isFlippedHorizontally());
+    for (int step = 0; step < 3; ++step)
+        undo()->undo();
+    EXPECT_EQ(savedCanvas(), before) << "move, rotation and flip were one step each";
+}
+
+TEST_F(GeometryPaletteTest, BadSizesLockedAndReadOnlyGraphicsChangeNothing)
+{
+    select({wide});
+    const PlistDictionary before = savedCanvas();
+    using UV = MultipleValues<UnitValue>;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const UnitValue &bad : {UnitValue::length(nan), UnitValue::length(inf), UnitValue::length(-5),
+                                 UnitValue::length(0), UnitValue::length(1e12), UnitValue::percentage(1e9)}) {
+        geometry->width().setWrappedValue(UV::one(bad));
+        geometry->height().setWrappedValue(UV::one(bad));
+    }
+    for (double bad : {nan, inf, 1e12})
+        geometry->graphicXPosition().setWrappedValue(MV::one(bad));
+    EXPECT_EQ(savedCanvas(), before);
+    EXPECT_FALSE(undo()->canUndo()) << "a refused value leaves no undo step";
+
+    // Typed into the field, a refused value shows the width again.
+    auto content = palette(DisplayMode::medium);
+    const QString width = shown(*content, "geometryWidthField");
+    type(*content, "geometryWidthField", QStringLiteral("-20"));
+    EXPECT_EQ(shown(*content, "geometryWidthField"), width);
+    EXPECT_EQ(savedCanvas(), before);
+
+    // A zero-high line scaled proportionally keeps its height instead of dividing by zero.
+    GraphicPtr line;
+    VFWithoutUndo(undo(), [&] {
+        line = LineGraphic::make({QPointF(10, 300), QPointF(110, 300)});
+        line->setMaintainAspectRatio(true);
+        canvas->addGraphic(line, canvas->layerAtIndex(0));
+    });
+    select({line});
+    geometry->height().setWrappedValue(UV::one(UnitValue::length(40)));
+    const QRectF bounds = line->geometricBounds();
+    EXPECT_TRUE(std::isfinite(bounds.width()) && std::isfinite(bounds.height()));
+
+    select({wide});
+    VFWithoutUndo(undo(), [&] { wide->setIsLocked(true); });
+    geometry->updatePalette();
+    EXPECT_TRUE(geometry->disabled());
+    geometry->width().setWrappedValue(UV::one(UnitValue::length(30)));
+    geometry->scaleOptionsViewModel()->scaleStroke().setWrappedValue(MultipleValues<bool>::one(true));
+    EXPECT_EQ(wide->geometricBounds().width(), 200);
+    EXPECT_FALSE(wide->scaleStroke()) << "scale options reach editable graphics only";
+    VFWithoutUndo(undo(), [&] { wide->setIsLocked(false); });
+
+    window->setReadOnly(true);
+    geometry->updatePalette();
+    geometry->width().setWrappedValue(UV::one(UnitValue::length(30)));
+    geometry->flipVertically();
+    EXPECT_EQ(wide->geometricBounds().width(), 200);
+    EXPECT_FALSE(wide->isFlippedVertically());
+    window->setReadOnly(false);
+}
+
+TEST_F(GeometryPaletteTest, ProportionsAndScaleOptions)
+{
+    select({wide, narrow});
+    auto content = palette(DisplayMode::full);
+    auto *constrain = content->findChild<PaletteCheckBox *>(QStringLiteral("geometryConstrainProportions"));
+    auto *scaleLine = content->findChild<QWidget *>(QStringLiteral("geometryScaleLine"));
+    ASSERT_TRUE(constrain && scaleLine);
+    EXPECT_EQ(constrain->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(scaleLine->isEnabled()) << "the scale options wait for proportional scaling";
+    constrain->click();
+    settle();
+    EXPECT_TRUE(wide->maintainAspectRatio() && narrow->maintainAspectRatio());
+    EXPECT_TRUE(scaleLine->isEnabled());
+
+    // Proportional: about the centre both sides grow, around the centre.
+    geometry->setAnchorPoint(Graphic::AnchorPoint::Center);
+    select({wide});
+    geometry->width().setWrappedValue(MultipleValues<UnitValue>::one(UnitValue::length(400)));
+    EXPECT_EQ(wide->geometricBounds(), QRectF(0, 50, 400, 200));
+
+    VFWithoutUndo(undo(), [&] { narrow->setMaintainAspectRatio(false); });
+    select({wide, narrow});
+    EXPECT_EQ(constrain->checkState(), Qt::PartiallyChecked);
+}
+
+TEST_F(GeometryPaletteTest, EachDisplayModeShowsItsRows)
+{
+    select({wide});
+    struct Case
+    {
+        DisplayMode mode;
+        bool options, anchorGrid, rotation, toggle, button;
+    };
+    const Case cases[] = {
+        {DisplayMode::full, true, true, true, true, false},    {DisplayMode::medium, false, false, false, false, false},
+        {DisplayMode::hud, false, false, false, false, false}, {DisplayMode::smart, false, false, false, true, false},
+        {DisplayMode::ruler, false, false, true, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(DisplayModes::rawValue(c.mode).toStdString());
+        auto content = palette(c.mode);
+        ASSERT_TRUE(qobject_cast<GeometryPalette *>(content.get()));
+        EXPECT_TRUE(content->findChild<QWidget *>(QStringLiteral("geometryXField")));
+        EXPECT_TRUE(content->findChild<QWidget *>(QStringLiteral("geometryWidthField")));
+        EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("geometryOptions"))), c.options);
+        EXPECT_EQ(bool(content->findChild<GeometryAnchorControl *>()), c.anchorGrid);
+        EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("geometryRotation"))), c.rotation);
+        EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("geometryConstrainProportions"))), c.toggle);
+        EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("geometryPaletteButton"))), c.button);
+        content->grab().save(QStringLiteral("geometry-palette-%1.png").arg(DisplayModes::rawValue(c.mode)));
+    }
+
+    // The ruler bar's strip too narrow for the rows shows the button alone.
+    auto ruler = palette(DisplayMode::ruler);
+    auto *details = ruler->findChild<GeometryPaletteDetails *>();
+    ASSERT_TRUE(details);
+    ruler->resize(40, ruler->height());
+    EXPECT_FALSE(details->isVisibleTo(ruler.get()));
+    ruler->resize(1200, ruler->height());
+    EXPECT_TRUE(details->isVisibleTo(ruler.get()));
+
+    // Knobs: the point rows and the count; the size row is shown but disabled.
+    view->selection()->setSelectedKnob(VTKnob::knobWithNumber(0, VTKnob::PathPoint));
+    view->selection()->addSelectedKnob(VTKnob::knobWithNumber(1, VTKnob::PathPoint));
+    settle();
+    ASSERT_EQ(geometry->inspectedType(), GeometryInspectedType::points);
+    auto full = palette(DisplayMode::full);
+    auto *count = full->findChild<QLabel *>(QStringLiteral("geometryPointCount"));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->text(), QStringLiteral("2 points selected"));
+    EXPECT_FALSE(full->findChild<QWidget *>(QStringLiteral("geometryWidthRow"))->isEnabled());
+    EXPECT_FALSE(full->findChild<QWidget *>(QStringLiteral("geometryOptions"))->isEnabled());
+    auto smart = palette(DisplayMode::smart);
+    EXPECT_FALSE(smart->findChild<QWidget *>(QStringLiteral("geometryWidthField")));
+}
+
+TEST_F(GeometryPaletteTest, OpeningTheGeometryPaletteShowsItInTheRightSidebar)
+{
+    select({wide});
+    InspectorsMenu::openPalette(*controller, PaletteType::geometry);
+    settle();
+    GeometryPalette *shownPalette = nullptr;
+    for (GeometryPalette *candidate : controller->window()->findChildren<GeometryPalette *>())
+        if (candidate->isVisible())
+            shownPalette = candidate;
+    ASSERT_TRUE(shownPalette) << "the right sidebar's geometry tab";
+    EXPECT_EQ(shown(*shownPalette, "geometryWidthField").isEmpty(), false);
+    controller->window()->grab().save(QStringLiteral("geometry-window.png"));
+}
+
+} // namespace

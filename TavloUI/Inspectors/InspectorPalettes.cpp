@@ -4,7 +4,11 @@
 #include "CanvasInspectorPalettes.h"
 #include "FillPalette.h"
 #include "Geometry/GeometryPalette.h"
+#include "Label/LabelPalette.h"
+#include "Line/LinePalette.h"
+#include "Shadow/ShadowPalette.h"
 #include "Shape/ShapePalette.h"
+#include "Stroke/StrokePalette.h"
 
 namespace InspectorPalettes {
 
@@ -14,7 +18,11 @@ void registerContent()
     CanvasInspectorPalettes::registerContent();
     FillPalette::registerContent();
     GeometryPalette::registerContent();
+    LabelPalette::registerContent();
+    LinePalette::registerContent();
+    ShadowPalette::registerContent();
     ShapePalette::registerContent();
+    StrokePalette::registerContent();
 }
 
 } // namespace InspectorPalettes

@@ -7,12 +7,18 @@
 #include <TavloUI/Inspectors/CanvasSize/CanvasSizeViewModel.h>
 #include <TavloUI/Inspectors/Geometry/GeometryViewModel.h>
 #include <TavloUI/Inspectors/Grid/GridViewModel.h>
+#include <TavloUI/Inspectors/Label/LabelViewModel.h>
 #include <TavloUI/Inspectors/Layout/DocumentLayoutViewModel.h>
+#include <TavloUI/Inspectors/Line/LineStyleViewModel.h>
 #include <TavloUI/Inspectors/Margins/MarginsViewModel.h>
+#include <TavloUI/Inspectors/Reference/ReferenceViewModel.h>
+#include <TavloUI/Inspectors/Shadow/ShadowViewModel.h>
 #include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
+#include <TavloUI/Inspectors/Stroke/StrokeStyleViewModel.h>
 #include <TavloUI/Inspectors/Units/UnitsViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/MultipleValues.h>
+#include <TavloUI/ViewModel/VTColorHash.h>
 
 #include <TavloShapes/Color/VTColor.h>
 
@@ -57,11 +63,6 @@ private:
 /// The fill palette's view model. Of the fill it so far answers the radial gradient's centre:
 /// which graphics' centres can move, starting and stopping the canvas's centre handle, and
 /// putting the centre back in the middle.
-/// Colours gathered over a selection are told apart by what they show.
-inline size_t qHash(const VTColor &color, size_t seed = 0)
-{
-    return qHash(quint64(color.toQColor().rgba64()), seed);
-}
 
 class TAVLOUI_EXPORT FillStyleViewModel : public CanvasGraphicInspectorViewModel
 {
@@ -147,15 +148,10 @@ public:
     }
 
 VT_INSPECTOR_VIEW_MODEL(AlignmentViewModel, GraphicInspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(StrokeStyleViewModel, GraphicInspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(LineStyleViewModel, LineGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(TextStyleViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(TextPositionViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(CanvasAppearanceViewModel, InspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(ActionViewModel, GraphicInspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(ShadowViewModel, GraphicInspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(LabelViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(SelectionViewModel, InspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(ReferenceViewModel, InspectorViewModel);
 
 #undef VT_INSPECTOR_VIEW_MODEL

@@ -71,6 +71,11 @@ public:
     // Documents -------------------------------------------------------------------------------
     /// Whether the window shows a drawing document (not a stencil or a closed window).
     virtual bool documentExists() const { return false; }
+    /// Opens the document's reference-graphics canvas in this window with `reference` focused.
+    virtual void editReferenceGraphic(const GraphicPtr &reference) { (void)reference; }
+    /// Asks whether the first selected instance is to replace its reference graphic, and
+    /// replaces it when the user agrees.
+    virtual void updateReferenceFromSelectedInstance() {}
 
     // Selection and text editing on the canvas ---------------------------------------------------
     /// The canvas's selected graphics; empty without a canvas view.

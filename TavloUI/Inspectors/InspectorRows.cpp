@@ -1,0 +1,48 @@
+#include "InspectorRows.h"
+
+#include <TavloUI/Controls/InkedPicture.h>
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+
+namespace InspectorRows {
+
+QIcon picture(const QString &name)
+{
+    return InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name));
+}
+
+QLabel *pictureLabel(const QString &name, const QString &prefix)
+{
+    auto *label = new QLabel;
+    label->setObjectName(prefix + QLatin1Char('.') + name);
+    label->setPixmap(picture(name).pixmap(16, 16));
+    return label;
+}
+
+QHBoxLayout *row(double spacing)
+{
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(int(spacing));
+    layout->setAlignment(Qt::AlignVCenter);
+    return layout;
+}
+
+QVBoxLayout *column(double spacing)
+{
+    auto *layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(int(spacing));
+    return layout;
+}
+
+QWidget *holder(QLayout *layout, const QString &name)
+{
+    auto *widget = new QWidget;
+    widget->setObjectName(name);
+    widget->setLayout(layout);
+    return widget;
+}
+
+} // namespace InspectorRows

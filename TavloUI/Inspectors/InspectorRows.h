@@ -1,0 +1,27 @@
+#pragma once
+// Small pieces the line, stroke, shadow and label palettes lay their rows out with.
+
+#include <TavloUI/TavloUIExport.h>
+
+#include <QtCore/QString>
+#include <QtGui/QIcon>
+
+class QHBoxLayout;
+class QLabel;
+class QLayout;
+class QVBoxLayout;
+class QWidget;
+
+namespace InspectorRows {
+
+/// A bundled palette picture (":/TavloUI/palettes/<name>.svg") inked for the window.
+TAVLOUI_EXPORT QIcon picture(const QString &name);
+/// A label showing a picture at 16 points, named "<prefix>.<picture name>".
+TAVLOUI_EXPORT QLabel *pictureLabel(const QString &name, const QString &prefix);
+/// A row without margins, vertically centred.
+TAVLOUI_EXPORT QHBoxLayout *row(double spacing);
+TAVLOUI_EXPORT QVBoxLayout *column(double spacing);
+/// A widget holding `layout`, so that the row can be enabled and disabled as one.
+TAVLOUI_EXPORT QWidget *holder(QLayout *layout, const QString &name);
+
+} // namespace InspectorRows

@@ -1,8 +1,6 @@
 #include "ColorPanelWindow.h"
 
-#include "ColorList.h"
 #include "ColorPicker.h"
-#include "ColorSwatchesPopover.h"
 
 #include <Vanta/VFPreference.h>
 
@@ -47,56 +45,7 @@ private:
     std::function<void()> m_willClose;
 };
 
-bool &pencilsOffered()
-{
-    static bool offered = true;
-    return offered;
-}
-
 } // namespace
-
-void ColorPanelWindow::setOffersPencils(bool offers)
-{
-    pencilsOffered() = offers;
-    shared().showPencils();
-}
-
-bool ColorPanelWindow::offersPencils()
-{
-    return pencilsOffered();
-}
-
-QWidget *ColorPanelWindow::pencils() const
-{
-    QWidget *grid = m_window ? m_window->findChild<QWidget *>(QStringLiteral("pencils")) : nullptr;
-    return grid && !grid->isHidden() ? grid : nullptr;
-}
-
-void ColorPanelWindow::showPencils()
-{
-    if (!m_window)
-        return;
-    QWidget *grid = m_window->findChild<QWidget *>(QStringLiteral("pencils"));
-    if (!grid && offersPencils()) {
-        static const ColorListPtr pencils = ColorList::fromFile(QStringLiteral(":/TavloUI/pencils/Pencils.vtcolors"));
-        if (!pencils)
-            return;
-        const ControlBinding<std::optional<VTColor>> chosen(
-            [this] { return m_color.value().singleValue(); },
-            [this](const std::optional<VTColor> &color) {
-                if (color)
-                    userChose(*color);
-            },
-            [this](auto observer) {
-                return m_color.observe([observer](const MultipleValues<VTColor> &c) { observer(c.singleValue()); });
-            });
-        grid = new ColorSwatchesPopoverGrid(pencils, chosen, {}, m_window);
-        grid->setObjectName(QStringLiteral("pencils"));
-        m_window->layout()->addWidget(grid);
-    }
-    if (grid)
-        grid->setVisible(offersPencils());
-}
 
 ColorPanelWindow &ColorPanelWindow::shared()
 {
@@ -133,7 +82,6 @@ QWidget *ColorPanelWindow::ensureWindow()
     window->restoreGeometry(
         VFPreference::preferenceForKey(QString::fromLatin1(FrameKey))->objectValue().toByteArray());
     m_window = window;
-    showPencils();
     return window;
 }
 

@@ -2,8 +2,7 @@
 // The shared colour panel: one window per process holding the colour picker over a colour of
 // its own. Each colour the user makes in it goes to the control that holds the panel (through
 // the window view model's hand-off), or, while none does, to the panel's default action.
-// Showing it with a colour sends nothing. Its frame is kept from one run to the next. Under the
-// picker it may offer a row of pencils, named colours a click picks.
+// Showing it with a colour sends nothing. Its frame is kept from one run to the next.
 
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/ViewModel/ColorPanelRelay.h>
@@ -38,13 +37,6 @@ public:
     NotificationToken observeWillClose(std::function<void()> observer) override { return m_willClose.add(std::move(observer)); }
     QWidget *window() const override { return m_window; }
 
-    /// Whether the panel offers its pencils, a row of named colours under the picker (the
-    /// application sets it at launch from the user's settings; on until then).
-    static void setOffersPencils(bool offers);
-    static bool offersPencils();
-    /// The pencils' grid, while the panel's window exists and offers them.
-    QWidget *pencils() const;
-
     /// The picker inside the panel, once shown.
     ColorPicker *picker() const;
     /// A colour made in the panel, as the picker writes it.
@@ -52,7 +44,6 @@ public:
 
 private:
     QWidget *ensureWindow();
-    void showPencils();
 
     Property<MultipleValues<VTColor>> m_color{MultipleValues<VTColor>::one(VTColor::whiteColor())};
     QPointer<QWidget> m_window;

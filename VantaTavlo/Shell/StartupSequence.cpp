@@ -21,7 +21,6 @@
 #include "Window/TavloWindowController.h"
 #include "Window/VTWindow.h"
 #include "Window/WindowRestoration.h"
-#include <TavloUI/ColorPicker/ColorPanelWindow.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTSelection.h>
@@ -256,7 +255,6 @@ int run(int argc, char **argv)
     LoadActionRegistry loadActions;
     ShellLoadActions::registerAll(loadActions);
     loadActions.runAll();
-    ColorPanelWindow::setOffersPencils(ShellLoadActions::colorPanelIncludesPencils());
     registerImportFilters();
 
     VTDocumentController &documents = VTDocumentController::shared();

@@ -287,11 +287,10 @@ TEST_F(ColorWellTest, AMixedValueLeavesThePanelsColourAndTheFirstChangeWritesOne
     EXPECT_EQ(value.value(), Colors::one(cmyk)); // the panel's colour as it is, CMYK kept
 }
 
-TEST(ColorPanelWindowTest, SendsTheUsersColoursToItsHolderElseToItsDefaultAndOffersPencilsWhenAsked)
+TEST(ColorPanelWindowTest, SendsTheUsersColoursToItsHolderElseToItsDefault)
 {
     ensureApplication();
     ScopedPreferences preferences;
-    ColorPanelWindow::setOffersPencils(true);
     ColorPanelWindow panel;
     QList<VTColor> toText;
     int toHolder = 0;
@@ -308,12 +307,6 @@ TEST(ColorPanelWindowTest, SendsTheUsersColoursToItsHolderElseToItsDefaultAndOff
     panel.picker()->applySampledColor(VTColor::greenColor());
     EXPECT_EQ(toHolder, 1);
     EXPECT_EQ(toText.size(), 1);
-    // The pencils: a click picks one.
-    auto *pencils = qobject_cast<ColorSwatchesPopoverGrid *>(panel.pencils());
-    ASSERT_TRUE(pencils);
-    EXPECT_EQ(pencils->list()->count(), 48);
-    pencils->chooseChit(0);
-    EXPECT_EQ(panel.color(), VTColor::srgb(0, 0, 0));
     // Without opacity the colours arrive opaque; closing is told.
     panel.setShowsAlpha(false);
     EXPECT_FALSE(panel.picker()->alphaPicker());
@@ -324,11 +317,6 @@ TEST(ColorPanelWindowTest, SendsTheUsersColoursToItsHolderElseToItsDefaultAndOff
     auto token = panel.observeWillClose([&] { ++closings; });
     panel.window()->close();
     EXPECT_EQ(closings, 1);
-    ColorPanelWindow::setOffersPencils(false);
-    ColorPanelWindow plain;
-    plain.show(std::nullopt);
-    EXPECT_FALSE(plain.pencils());
-    ColorPanelWindow::setOffersPencils(true);
 }
 
 TEST_F(ColorWellTest, ASwapExchangesWholeValuesAsOneUndoStepAndWaitsWhileASideIsMixed)

@@ -374,9 +374,9 @@ struct PlistDictionary::Impl
             if (!indexed.load(std::memory_order_relaxed))
                 buildIndex();
         }
-        // QHash<QString> lookups take a QString; wrapping the view shares no data but is cheap
-        // for the short keys property lists use.
-        auto it = index.constFind(key.toString());
+        // QHash<QString> lookups take a QString: one over the view's characters, without
+        // copying them (the lookup ends before the view does).
+        auto it = index.constFind(QString::fromRawData(key.data(), key.size()));
         return it == index.cend() ? -1 : it.value();
     }
 
@@ -409,28 +409,52 @@ struct PlistDictionary::Impl
     }
 };
 
-PlistDictionary::PlistDictionary() : d(new Impl) {}
+namespace {
 
-PlistDictionary::PlistDictionary(std::initializer_list<Entry> entries) : d(new Impl)
+// Empty dictionaries (most graphics' user data, values moved from) hold no storage until
+// something is added: they read as one shared empty dictionary.
+template<typename Impl>
+const Impl &readable(const Impl *d)
+{
+    static const Impl empty;
+    return d ? *d : empty;
+}
+
+template<typename Impl>
+Impl &writable(Impl *&d)
+{
+    if (!d)
+        d = new Impl;
+    return *d;
+}
+
+} // namespace
+
+PlistDictionary::PlistDictionary() : d(nullptr) {}
+
+PlistDictionary::PlistDictionary(std::initializer_list<Entry> entries) : d(nullptr)
 {
     for (const Entry &entry : entries)
         insert(entry.first, entry.second);
 }
 
-PlistDictionary::PlistDictionary(const PlistDictionary &other) : d(new Impl)
+PlistDictionary::PlistDictionary(const PlistDictionary &other) : d(nullptr)
 {
-    d->entries = other.d->entries;
+    if (!other.isEmpty())
+        writable(d).entries = other.d->entries;
 }
 
 PlistDictionary::PlistDictionary(PlistDictionary &&other) noexcept : d(other.d)
 {
-    other.d = new Impl;
+    other.d = nullptr;
 }
 
 PlistDictionary &PlistDictionary::operator=(const PlistDictionary &other)
 {
     if (this != &other) {
-        d->entries = other.d->entries;
+        if (other.isEmpty() && !d)
+            return *this;
+        writable(d).entries = readable(other.d).entries;
         d->invalidateIndex();
     }
     return *this;
@@ -449,23 +473,23 @@ PlistDictionary::~PlistDictionary()
 
 qsizetype PlistDictionary::size() const
 {
-    return qsizetype(d->entries.size());
+    return qsizetype(readable(d).entries.size());
 }
 
 bool PlistDictionary::contains(QStringView key) const
 {
-    return d->indexOf(key) >= 0;
+    return readable(d).indexOf(key) >= 0;
 }
 
 const Plist &PlistDictionary::value(QStringView key) const
 {
-    const qsizetype i = d->indexOf(key);
+    const qsizetype i = readable(d).indexOf(key);
     return i < 0 ? Plist::null() : d->entries[size_t(i)].second;
 }
 
 Plist *PlistDictionary::find(QStringView key)
 {
-    const qsizetype i = d->indexOf(key);
+    const qsizetype i = readable(d).indexOf(key);
     return i < 0 ? nullptr : &d->entries[size_t(i)].second;
 }
 
@@ -480,13 +504,13 @@ void PlistDictionary::insert(const QString &key, Plist value)
 
 void PlistDictionary::append(QString key, Plist value)
 {
-    d->entries.emplace_back(std::move(key), std::move(value));
+    writable(d).entries.emplace_back(std::move(key), std::move(value));
     d->noteAppended();
 }
 
 bool PlistDictionary::remove(QStringView key)
 {
-    const qsizetype i = d->indexOf(key);
+    const qsizetype i = readable(d).indexOf(key);
     if (i < 0)
         return false;
     d->entries.erase(d->entries.begin() + i);
@@ -496,6 +520,8 @@ bool PlistDictionary::remove(QStringView key)
 
 void PlistDictionary::clear()
 {
+    if (!d)
+        return;
     d->entries.clear();
     d->invalidateIndex();
 }
@@ -503,20 +529,22 @@ void PlistDictionary::clear()
 void PlistDictionary::reserve(qsizetype count)
 {
     if (count > 0)
-        d->entries.reserve(size_t(count));
+        writable(d).entries.reserve(size_t(count));
 }
 
 QStringList PlistDictionary::keys() const
 {
     QStringList result;
     result.reserve(size());
-    for (const Entry &entry : d->entries)
+    for (const Entry &entry : readable(d).entries)
         result.append(entry.first);
     return result;
 }
 
 void PlistDictionary::sortKeys()
 {
+    if (!d)
+        return;
     std::stable_sort(d->entries.begin(), d->entries.end(),
                      [](const Entry &a, const Entry &b) { return detail::codePointLess(a.first, b.first); });
     d->invalidateIndex();
@@ -524,6 +552,8 @@ void PlistDictionary::sortKeys()
 
 void PlistDictionary::deduplicate()
 {
+    if (!d)
+        return;
     auto &entries = d->entries;
     const qsizetype n = qsizetype(entries.size());
     if (n < 2)
@@ -575,32 +605,32 @@ void PlistDictionary::deduplicate()
 
 PlistDictionary::const_iterator PlistDictionary::begin() const
 {
-    return d->entries.cbegin();
+    return readable(d).entries.cbegin();
 }
 
 PlistDictionary::const_iterator PlistDictionary::end() const
 {
-    return d->entries.cend();
+    return readable(d).entries.cend();
 }
 
 PlistDictionary::iterator PlistDictionary::begin()
 {
     // Callers may rewrite keys through the iterator.
-    d->invalidateIndex();
+    writable(d).invalidateIndex();
     return d->entries.begin();
 }
 
 PlistDictionary::iterator PlistDictionary::end()
 {
-    return d->entries.end();
+    return writable(d).entries.end();
 }
 
 bool PlistDictionary::operator==(const PlistDictionary &other) const
 {
     if (size() != other.size())
         return false;
-    for (const Entry &entry : d->entries) {
-        const qsizetype i = other.d->indexOf(entry.first);
+    for (const Entry &entry : readable(d).entries) {
+        const qsizetype i = readable(other.d).indexOf(entry.first);
         if (i < 0 || other.d->entries[size_t(i)].second != entry.second)
             return false;
     }

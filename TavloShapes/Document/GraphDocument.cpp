@@ -16,6 +16,7 @@
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFCompression.h>
 #include <Vanta/VFGzipStream.h>
+#include <Vanta/VFReleaseInBackground.h>
 #include <Vanta/VFFileUtilities.h>
 
 #include <QtCore/QCoreApplication>
@@ -399,6 +400,8 @@ std::optional<GraphDocument::SaveContent> GraphDocument::contentForSave(bool pac
     if (!data)
         return std::nullopt;
     content.data = std::move(*data);
+    // Nothing reads the tree once it is encoded, and freeing a large one takes a while.
+    VFReleaseInBackground(std::exchange(content.plist, PlistDictionary()));
     return content;
 }
 

@@ -94,13 +94,13 @@ SolidGraphic::SolidGraphic(const SolidGraphic &other)
     : Graphic(other)
     , VTMagneticGraphic(other)
     , m_textArea(other.m_textArea)
-    , m_horizontalAlignment(other.m_horizontalAlignment)
-    , m_textUseRelativeRotation(other.m_textUseRelativeRotation)
     , m_textRotation(other.m_textRotation)
-    , m_textUseDefaults(other.m_textUseDefaults)
-    , m_imageFill(other.m_imageFill)
+    , m_imageFill(other.m_imageFill ? std::make_unique<const ImageFill>(*other.m_imageFill) : nullptr)
     , m_textStyle(other.m_textStyle ? std::make_unique<GraphicTextStyle>(this, *other.m_textStyle) : nullptr)
     , m_keptDisplayText(other.m_keptDisplayText)
+    , m_horizontalAlignment(other.m_horizontalAlignment)
+    , m_textUseRelativeRotation(other.m_textUseRelativeRotation)
+    , m_textUseDefaults(other.m_textUseDefaults)
 {
     m_textArea.m_graphic = this;
 }
@@ -454,8 +454,13 @@ void SolidGraphic::setIsResizingImageCrop(bool resizing)
 
 void SolidGraphic::setImageFill(const std::optional<ImageFill> &fill)
 {
-    changeValue(m_imageFill, fill, [](Graphic &g, const std::optional<ImageFill> &v) { solid(g).setImageFill(v); },
-                GraphicChangeKind::Style, UndoStrings::tr("Change Image"));
+    const std::optional<ImageFill> old = imageFill();
+    if (old == fill)
+        return;
+    willChange();
+    m_imageFill = fill ? std::make_unique<const ImageFill>(*fill) : nullptr;
+    registerUndo([old](Graphic &g) { solid(g).setImageFill(old); }, UndoStrings::tr("Change Image"));
+    didChange(GraphicChangeKind::Style);
 }
 
 void SolidGraphic::setImageReference(const ImageReferencePtr &image)
@@ -475,7 +480,11 @@ const SolidGraphic::PaintValues &SolidGraphic::paintValues() const
     if (!m_paintValues || !(m_paintValues->stamp == stamp)) {
         QPainterPath area = solidPath();
         const std::optional<QRectF> rect = axisAlignedRect(area);
-        m_paintValues = PaintValues {stamp, effectivePaint(), std::move(area), unrotatedStrokePath(), rect};
+        PaintValues values {stamp, effectivePaint(), std::move(area), unrotatedStrokePath(), rect};
+        if (m_paintValues)
+            *m_paintValues = std::move(values);
+        else
+            m_paintValues = std::make_unique<PaintValues>(std::move(values));
     }
     return *m_paintValues;
 }

@@ -149,7 +149,7 @@ public:
     std::optional<double> textOnPathAnchor() const;
 
     // Image --------------------------------------------------------------------------------
-    const std::optional<ImageFill> &imageFill() const { return m_imageFill; }
+    std::optional<ImageFill> imageFill() const { return m_imageFill ? std::optional<ImageFill>(*m_imageFill) : std::nullopt; }
     void setImageFill(const std::optional<ImageFill> &fill); // W
     /// While an image corner is dragged the whole image shows, faintly outside the graphic, so
     /// that the user sees what the crop leaves out. Not saved, not undone.
@@ -225,7 +225,7 @@ private:
         std::optional<QRectF> rect;
     };
     const PaintValues &paintValues() const;
-    mutable std::optional<PaintValues> m_paintValues;
+    void postProcessStyle();
 
     struct LaidOutText
     {
@@ -233,20 +233,23 @@ private:
         qreal width = 0;
         std::shared_ptr<const AttributedTextLayout> layout;
     };
+
+    // Larger members first and the flags together at the end: a document holds many of these,
+    // and what only some graphics use (the paint values once drawn, an image) is kept apart.
+    mutable std::unique_ptr<PaintValues> m_paintValues;
     mutable std::optional<LaidOutText> m_laidOutText;
     TextArea m_textArea;
-    VTTextHorizontalAlignment m_horizontalAlignment = VTTextHorizontalAlignment::Center;
-    bool m_textUseRelativeRotation = true;
     double m_textRotation = 0.0;
-    bool m_textUseDefaults = true;
-    std::optional<ImageFill> m_imageFill;
-    bool m_resizingImageCrop = false;
+    std::unique_ptr<const ImageFill> m_imageFill;
     mutable std::unique_ptr<GraphicTextStyle> m_textStyle;
-    bool m_needsStylePostProcessing = false;
-    void postProcessStyle();
-    int m_autosizing = 0;
-    /// Set while the text is measured as stored (tokens kept).
-    mutable bool m_measureStoredText = false;
     /// The text drawn instead of the contents' tokens resolved (see keepDisplayTextOf()).
     std::optional<AttributedString> m_keptDisplayText;
+    VTTextHorizontalAlignment m_horizontalAlignment = VTTextHorizontalAlignment::Center;
+    int m_autosizing = 0;
+    bool m_textUseRelativeRotation = true;
+    bool m_textUseDefaults = true;
+    bool m_resizingImageCrop = false;
+    bool m_needsStylePostProcessing = false;
+    /// Set while the text is measured as stored (tokens kept).
+    mutable bool m_measureStoredText = false;
 };

@@ -2,6 +2,7 @@
 
 #include "FillPalette.h"
 #include "Geometry/GeometryPalette.h"
+#include "Shape/ShapePalette.h"
 
 namespace InspectorPalettes {
 
@@ -9,6 +10,7 @@ void registerContent()
 {
     FillPalette::registerContent();
     GeometryPalette::registerContent();
+    ShapePalette::registerContent();
 }
 
 } // namespace InspectorPalettes

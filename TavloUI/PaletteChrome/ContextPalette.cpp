@@ -3,6 +3,7 @@
 #include "ShapeAndFillPalette.h"
 #include "SmartPaletteAlignment.h"
 #include "SmartPaletteButton.h"
+#include "StampToolPalette.h"
 
 #include <TavloUI/Inspectors/InspectorPalettes.h>
 #include <TavloUI/Palettes/Palette.h>
@@ -326,6 +327,9 @@ void ContextPalette::refreshNow()
             header->setAlignment(Qt::AlignTop | Qt::AlignLeft);
             header->setFixedHeight(int(ContextPaletteRules::toolHeaderHeight(tool)));
             column->addWidget(header);
+            // The rubber stamp shows what it stamps.
+            if (ContextPaletteRules::toolOptions(tool) == ToolOptionsPalette::stamp)
+                column->addWidget(new StampToolPalette(viewModel()));
             if (ContextPaletteRules::toolDivider(in.displays)) {
                 auto *line = new QFrame;
                 line->setObjectName(QStringLiteral("contextToolDivider"));

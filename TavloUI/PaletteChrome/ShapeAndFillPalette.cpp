@@ -1,5 +1,7 @@
 #include "ShapeAndFillPalette.h"
 
+#include <TavloUI/Inspectors/Shape/ShapePalette.h>
+
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContent.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
@@ -141,21 +143,7 @@ void SmartPaletteShapePopoverButton::refresh()
 void SmartPaletteShapePopoverButton::showShapePicker()
 {
     // The picker opens below the button; picking a shape is the picker's business.
-    auto *picker = new QFrame(window(), Qt::Popup);
-    picker->setObjectName(QStringLiteral("shapePickerPopover"));
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->setFrameShape(QFrame::StyledPanel);
-    auto *layout = new QVBoxLayout(picker);
-    if (m_viewModel) {
-        const Palette shapePalette(PaletteType::shape, DisplayMode::smart, false);
-        PaletteEnvironment env;
-        env.viewModel = m_viewModel;
-        layout->addWidget(shapePalette.contentView(env));
-    }
-    picker->adjustSize();
-    picker->move(mapToGlobal(QPoint(0, height())));
-    picker->show();
-    m_picker = picker;
+    m_picker = ShapePicker::popUpBelow(this, m_viewModel ? m_viewModel->shapeViewModel.get() : nullptr);
 }
 
 ShapeAndFillPalette::ShapeAndFillPalette(const PaletteEnvironment &environment, DisplayMode displaySize,
@@ -178,11 +166,12 @@ ShapeAndFillPalette::ShapeAndFillPalette(const PaletteEnvironment &environment, 
         shape->setEnabled(!ShapeAndFillRules::shapeButtonDisabled(display, shapeDisabled, theme));
         row->addWidget(shape);
         // The corner radius is the shape palette's own control, in its context form.
-        const Palette cornerRadius(PaletteType::shape, DisplayMode::smart, false);
-        QWidget *radius = cornerRadius.contentView(environment);
-        radius->setObjectName(QStringLiteral("shapeAndFillCornerRadius"));
-        radius->setEnabled(!shapeDisabled);
-        row->addWidget(radius, 1);
+        if (model && model->shapeViewModel.get()) {
+            QWidget *radius = ShapePalette::cornerRadiusField(model->shapeViewModel.get(), true);
+            radius->setObjectName(QStringLiteral("shapeAndFillCornerRadius"));
+            radius->setEnabled(!shapeDisabled);
+            row->addWidget(radius, 1);
+        }
         return;
     }
     auto *stack = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 // values and refreshes are added with the palettes themselves.
 
 #include <TavloUI/Inspectors/Geometry/GeometryViewModel.h>
+#include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/MultipleValues.h>
 
@@ -148,7 +149,6 @@ VT_INSPECTOR_VIEW_MODEL(GridViewModel, ModelInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(UnitsViewModel, InspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(MarginsViewModel, InspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(DocumentLayoutViewModel, ModelInspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(ShapeViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(CanvasAppearanceViewModel, InspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(CanvasSizeViewModel, ModelInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(ActionViewModel, GraphicInspectorViewModel);

@@ -11,6 +11,7 @@
 
 #include <QtCore/QRectF>
 #include <QtCore/QString>
+#include <QtGui/QImage>
 
 #include <functional>
 
@@ -55,6 +56,9 @@ public:
     virtual void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics) {}
     /// Takes the handle away.
     virtual void clearCenteringGradient() {}
+
+    /// A picture of the graphics the rubber stamp holds; null while it holds none.
+    virtual QImage stampToolDraggedImage() const { return {}; }
 
     /// Closes every popover of the window that shows a palette of this type (its raw value).
     virtual void closePopover(const QString &paletteType) { (void)paletteType; }

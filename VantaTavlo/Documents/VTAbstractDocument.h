@@ -174,9 +174,10 @@ public:
 
     // Export data, preview icon and scripted saves (VTAbstractDocumentExport.cpp) ----------------
     using GraphDocument::dataOfType;
-    /// The data of export type `type` (raw value) at `scale`: the area of the export settings
-    /// (selection, one canvas, or a multi-page PDF of every canvas), with shared layers shown,
-    /// non-printing layers as the settings say, and undo registration off meanwhile.
+    /// The data of export type `type` (raw value) at `scale`, as the export writes it for the
+    /// area of the export settings (selection, one canvas, or every canvas where one file holds
+    /// them all), with undo registration off meanwhile. Types whose export is a folder answer
+    /// its main file (an image map's page, an outline's XML).
     std::optional<QByteArray> dataOfType(qint64 type, double scale, Error *error);
 
     /// The three miniatures of the first canvas (128, 32 and 16 pixels square).

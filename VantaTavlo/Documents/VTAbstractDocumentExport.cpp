@@ -3,7 +3,7 @@
 
 #include "VTAbstractDocument.h"
 
-#include "DocumentPDF.h"
+#include "Export/ExportHelper.h"
 
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
@@ -65,11 +65,6 @@ GraphicList inCanvasOrder(const VTModel &canvas, const GraphicList &graphics)
         return (ra == rank.end() ? last : ra->second) < (rb == rank.end() ? last : rb->second);
     });
     return ordered;
-}
-
-bool layerShows(const VTLayer *layer, bool includeNonPrinting)
-{
-    return layer && layer->isVisible() && (layer->isPrintable() || includeNonPrinting);
 }
 
 /// `rect` moved (and shrunk where it is larger) to lie inside `bounds`.
@@ -144,88 +139,45 @@ std::optional<QByteArray> VTAbstractDocument::dataOfType(qint64 type, double sca
 std::optional<QByteArray> VTAbstractDocument::dataOfType(qint64 type, double scale, const VTExportSettings &settings,
                                                           Error *error)
 {
-    const bool includeNonPrinting = settings.exportNonPrintingLayers;
-    VTExportAreaType area = settings.exportAreaType;
+    const std::optional<ExportType> exportType = ExportTypes::fromRawValue(type);
+    if (!exportType) {
+        setError(error, producingFailed(type));
+        return std::nullopt;
+    }
+    VTExportSettings used = settings;
     const std::vector<VTModelPtr> canvases = portfolio() ? portfolio()->models() : std::vector<VTModelPtr>();
-
-    if (area == VTExportAreaType::EntireDocument) {
-        if (canvases.size() != 1) {
-            if (type == qint64(ExportType::PDF)) {
-                std::optional<QByteArray> pdf =
-                    DocumentPDF::pdfRepresentationOfDocument(*this, canvases, includeNonPrinting, true, false, true,
-                                                             float(scale), settings.exportNotes);
-                if (!pdf) {
-                    const QString text =
-                        tr("Failure when trying to produce data of type %1 - check the console for messages")
-                            .arg(ExportTypeTypeIdentifier(ExportType::PDF));
-                    setError(error, Error(TavloErrors::Domain, TavloErrors::ReadOrConvertFailed, text, text));
-                }
-                return pdf;
-            }
-            qWarning("Export of every canvas in type %lld was asked for; only PDF holds several canvases",
-                     static_cast<long long>(type));
-            setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed,
-                                  tr("Only PDF can hold every canvas of a document."),
-                                  tr("Export the canvases one at a time, or choose PDF.")));
-            return std::nullopt;
-        }
-        // One canvas: the same as exporting that canvas.
+    if (used.exportAreaType == VTExportAreaType::EntireDocument && canvases.size() == 1) {
         qInfo("Export of every canvas of a document with one canvas: exporting that canvas");
-        area = VTExportAreaType::CurrentCanvas;
+        used.exportAreaType = VTExportAreaType::CurrentCanvas;
     }
 
-    // The canvas and its graphics.
+    // The canvas: the front window's for a selection (with its selection), else the one being
+    // saved when there is one; the export takes the shown one otherwise.
     const std::optional<ActiveWindow> front = activeWindow();
     VTModelPtr canvas;
-    GraphicList graphics;
-    auto owningPointer = [&canvases](const VTModel *model) -> VTModelPtr {
+    GraphicList selection;
+    const auto owningPointer = [&canvases](const VTModel *model) -> VTModelPtr {
         for (const VTModelPtr &candidate : canvases)
             if (candidate.get() == model)
                 return candidate;
         return nullptr;
     };
-    if (area == VTExportAreaType::Selection) {
+    if (used.exportAreaType == VTExportAreaType::Selection) {
         if (front && front->currentCanvas) {
             canvas = owningPointer(front->currentCanvas);
-            graphics = inCanvasOrder(*front->currentCanvas, front->currentlyActiveSelection);
+            selection = inCanvasOrder(*front->currentCanvas, front->currentlyActiveSelection);
         }
     } else {
         canvas = savingModel();
-        if (!canvas && front)
-            canvas = owningPointer(front->currentCanvas);
-        if (!canvas && !canvases.empty()) {
-            const int index = currentModelIndex();
-            canvas = canvases[index >= 0 && size_t(index) < canvases.size() ? size_t(index) : 0];
-        }
-        if (canvas)
-            graphics = shownGraphics(*canvas);
     }
-
-    // What shows: visible graphics on visible layers that print (or all layers when asked).
-    GraphicList kept;
-    for (const GraphicPtr &graphic : graphics)
-        if (graphic && graphic->isVisible() && layerShows(graphic->layer(), includeNonPrinting))
-            kept.push_back(graphic);
 
     std::optional<QByteArray> data;
     Error problem;
     try {
         VFWithoutUndo(undoManager(), [&] {
-            if (type == qint64(ExportType::HTMLImageMap)) {
-                qWarning("HTML image maps cannot be made: there is no image map writer");
-                problem = Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed,
-                                tr("HTML image maps cannot be exported."),
-                                tr("This version of VantaTavlo has no image map writer."));
-                return;
-            }
-            VTGraphic2Image renderer(kept, canvas.get(), true);
-            const GraphicPtr background = canvas ? canvas->canvasBackgroundGraphic() : nullptr;
-            renderer.setExportSettings(settings);
-            renderer.setBackgroundGraphic(background);
-            renderer.setIgnorePrintableSetting(includeNonPrinting);
-            renderer.setUseOldGradients(type == qint64(ExportType::PDF) || type == qint64(ExportType::EPS));
-            const QRectF bounds = canvas ? canvas->finiteCanvasRect() : QRectF();
-            data = renderer.dataRepresentationOfType(type, kept, bounds, background, &problem);
+            ExportHelper driver(*this);
+            driver.setExportSettings(used);
+            data = driver.exportData(*exportType, scale, canvas, selection, &problem);
         });
     } catch (const std::exception &exception) {
         qWarning("Failure when trying to produce data of type %s: %s", qPrintable(typeIdentifierOf(type)),

@@ -9,16 +9,21 @@
 #include "Documents/VTAbstractDocument.h"
 
 #include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/FileFormat/PlistKeys.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/VFFileUtilities.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QPointer>
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 
 namespace {
@@ -72,6 +77,8 @@ VTModelPtr ExportHelper::currentModel() const
     if (!portfolio || portfolio->models().empty())
         return nullptr;
     const auto &models = portfolio->models();
+    if (const VTModelPtr given = m_canvas.lock(); given && std::find(models.begin(), models.end(), given) != models.end())
+        return given;
     if (const std::optional<VTAbstractDocument::ActiveWindow> front = m_document->activeWindow())
         for (const VTModelPtr &canvas : models)
             if (canvas.get() == front->currentCanvas)
@@ -116,17 +123,84 @@ bool ExportHelper::exportWithSelectedModels(const std::vector<VTModelPtr> &model
     Request request;
     if (!requestFor(path, typeIdentifier, request, error))
         return false;
-    if (const VTPortfolio *portfolio = m_document->portfolio()) {
-        request.selectedModelsExportDescriptor =
-            CanvasDescriptors::exportDescriptorWithSelectedModels(*portfolio, models, selection);
-        // The chosen canvases first: the builders read the first descriptor.
-        std::stable_partition(request.selectedModelsExportDescriptor->begin(),
-                              request.selectedModelsExportDescriptor->end(),
-                              [](const CanvasDescriptor &d) { return d.isSelectedCanvas; });
-        request.portfolioExportDescriptor =
-            CanvasDescriptors::exportDescriptorWithSelectedModels(*portfolio, models, selection);
-    }
+    describeSelection(request, models, selection);
     return enqueueExport(request, {}, error);
+}
+
+void ExportHelper::describeSelection(Request &request, const std::vector<VTModelPtr> &models,
+                                     const GraphicList &selection) const
+{
+    const VTPortfolio *portfolio = m_document->portfolio();
+    if (!portfolio)
+        return;
+    request.selectedModelsExportDescriptor = CanvasDescriptors::exportDescriptorWithSelectedModels(*portfolio, models, selection);
+    // The chosen canvases first: the builders read the first descriptor.
+    std::stable_partition(request.selectedModelsExportDescriptor->begin(), request.selectedModelsExportDescriptor->end(),
+                          [](const CanvasDescriptor &d) { return d.isSelectedCanvas; });
+    request.portfolioExportDescriptor = CanvasDescriptors::exportDescriptorWithSelectedModels(*portfolio, models, selection);
+}
+
+std::optional<QByteArray> ExportHelper::exportData(ExportType type, double scale, const VTModelPtr &canvas,
+                                                   const GraphicList &selection, Error *error)
+{
+    // A private folder: no other document or user can collide with (or plant) the file.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed, tr("No temporary folder could be made."),
+                              folder.errorString()));
+        return std::nullopt;
+    }
+    const std::optional<QString> extension = ExportTypes::preferredFileExtension(type);
+    Request request;
+    request.path = folder.filePath(QStringLiteral("export") + (extension ? QLatin1Char('.') + *extension : QString()));
+    request.type = type;
+    ScaledExport size;
+    size.storedScale = float(scale);
+    size.storedSuffix = QString();
+    request.sizes = {size};
+    describeSelection(request, canvas ? std::vector<VTModelPtr> {canvas} : std::vector<VTModelPtr>(), selection);
+
+    const std::weak_ptr<VTModel> keptCanvas = std::exchange(m_canvas, canvas);
+    Built built = makeExportOperation(request);
+    m_canvas = keptCanvas;
+    if (!built.operation) {
+        setError(error, nothingToExport(type, built.reason.value_or(tr("There is nothing to export."))));
+        return std::nullopt;
+    }
+    ExportOperation &operation = *built.operation;
+    operation.exportMainOperation();
+    if (operation.exportError()) {
+        setError(error, *operation.exportError());
+        return std::nullopt;
+    }
+    const QString written = operation.url().value_or(QString());
+    QString main = written;
+    if (QFileInfo(written).isDir()) {
+        const QDir contents(written);
+        const QStringList files = contents.entryList(QDir::Files);
+        const QString page = extension ? QStringLiteral("*.") + *extension : QString();
+        const QStringList pages = page.isEmpty() ? QStringList() : contents.entryList({page}, QDir::Files);
+        // A package's own file: an outline's "contents.xml", a document's property list.
+        const QString packageFile = type == ExportType::OutlinerXML ? QStringLiteral("contents.xml")
+                                    : type == ExportType::Native  ? PlistKeys::PackageDataFile
+                                                                  : QString();
+        if (type == ExportType::HTMLImageMap && pages.size() == 1)
+            main = contents.filePath(pages.front());
+        else if (!packageFile.isEmpty() && files.contains(packageFile))
+            main = contents.filePath(packageFile);
+        else {
+            setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed,
+                                  tr("This export makes several files, not one."),
+                                  tr("Export the canvases one at a time, or choose PDF.")));
+            return std::nullopt;
+        }
+    }
+    QFile file(main);
+    if (!QFileInfo(main).isFile() || !file.open(QIODevice::ReadOnly)) {
+        setError(error, nothingToExport(type, tr("Nothing was written.")));
+        return std::nullopt;
+    }
+    return file.readAll();
 }
 
 bool ExportHelper::enqueueExport(const Request &request, ExportCompletion completion, Error *error)

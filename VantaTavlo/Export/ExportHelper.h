@@ -70,6 +70,13 @@ public:
     /// The given canvases and selection, queued after what is queued (or run here, as above).
     bool exportWithSelectedModels(const std::vector<VTModelPtr> &models, const GraphicList &selection,
                                   const QString &path, const QString &typeIdentifier, Error *error);
+    /// The bytes an export of `type` at `scale` writes, of `canvas` (and, for a selection
+    /// export, `selection`), run to its end here into a private temporary folder: a file's own
+    /// bytes; of a folder its main file (an image map's page, an outline package's
+    /// "contents.xml"). An export that writes several files of one kind (an image of each
+    /// canvas) has no one data and fails.
+    std::optional<QByteArray> exportData(ExportType type, double scale, const VTModelPtr &canvas,
+                                         const GraphicList &selection, Error *error);
 
     struct Request
     {
@@ -123,8 +130,10 @@ public:
     static QRectF canvasBounds(const VTModel &canvas);
     QRectF graphicsBounds(const GraphicList &graphics) const;
 
-    /// The canvas the document shows: the front window's, else the current one.
+    /// The canvas exports take: the one given to `setCanvas`, else the one the document shows
+    /// (the front window's, else the current one).
     VTModelPtr currentModel() const;
+    void setCanvas(const VTModelPtr &canvas) { m_canvas = canvas; }
 
     /// What the document class's save-to of a foreign type runs: this driver, to its end.
     static bool exportCopy(VTAbstractDocument &document, const QString &path, const QString &typeIdentifier,
@@ -132,6 +141,7 @@ public:
 
 private:
     bool runExport(const Request &request, ExportCompletion completion, bool replace, Error *error);
+    void describeSelection(Request &request, const std::vector<VTModelPtr> &models, const GraphicList &selection) const;
     std::shared_ptr<ExportOperation> imageOperation(ExportType type, const std::vector<ExportImageSpecifier> &specifiers,
                                                     bool artboards);
     void clearFlags();
@@ -141,6 +151,7 @@ private:
     VTAbstractDocument *m_document;
     VTExportSettings m_settings;
     ErrorPresenter m_errorPresenter;
+    std::weak_ptr<VTModel> m_canvas;
     /// Expires with the driver: completions queued for later check it.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };

@@ -12,6 +12,7 @@
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
+#include <TavloUI/Controls/InkedPicture.h>
 #include <TavloUI/Styles/VTStyleMatrix.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -26,6 +27,8 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Shapes/BezierShape.h>
 #include <TavloShapes/Shapes/VTSubpathPoints.h>
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+#include <TavloShapes/Styles/GraphicReferenceContext.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/Error.h>
@@ -635,7 +638,103 @@ void VTStyleTool::clearContents()
 
 void VTStyleTool::brushChanged()
 {
+    redrawTheStyleBrush();
+}
+
+namespace {
+
+/// Pictures are drawn at twice their size in points, for screens of high density.
+constexpr qreal BrushPictureScale = 2.0;
+
+QImage emptyPicture(int points)
+{
+    QImage image(QSize(points, points) * BrushPictureScale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(BrushPictureScale);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+/// One of the brush's named pictures, 16 × 16 points, with its top left at `origin`.
+void drawBrushPart(QPainter &painter, const char *name, const QPointF &origin)
+{
+    const QIcon picture = InkedPicture::icon(QStringLiteral(":/tools/%1.svg").arg(QLatin1String(name)));
+    painter.drawPixmap(QRectF(origin, QSizeF(16, 16)), picture.pixmap(QSize(16, 16), BrushPictureScale),
+                       QRectF(QPointF(), QSizeF(16, 16) * BrushPictureScale));
+}
+
+} // namespace
+
+QImage VTStyleTool::plainBrushImage()
+{
+    QImage image = emptyPicture(16);
+    QPainter painter(&image);
+    for (const char *part : {"BrushBristles", "BrushHandle", "BrushArrows"})
+        drawBrushPart(painter, part, QPointF());
+    return image;
+}
+
+QImage VTStyleTool::brushImage() const
+{
+    if (m_brushImage.isNull()) {
+        m_brushImage = emptyPicture(18);
+        redrawTheStyleBrush();
+    }
+    return m_brushImage;
+}
+
+std::shared_ptr<ShapedGraphic> VTStyleTool::polygonWithStyleFromBrushPasteboard() const
+{
+    const std::optional<PlistDictionary> style = brushStyle();
+    if (!style)
+        return nullptr;
+    auto polygon = ShapedGraphic::make(QRectF(0, 0, 18, 18));
+    GraphicReferenceContext::performWithoutInheritanceUpdates([&] { polygon->applyStyle(*style); });
+    // The paint on the bristles' tip, in the picture's coordinates.
+    const std::vector<QPointF> points = {{6, 16}, {9, 14}, {11, 12}, {9, 10}, {7, 8}, {6, 9}, {4.5, 8}, {1, 10}};
+    QRectF bounds;
+    const auto shape = BezierShape::bezierShapeWithPolygonPoints(points, polygon.get(), &bounds);
+    polygon->setShape(shape, bounds);
+    return polygon;
+}
+
+void VTStyleTool::redrawTheStyleBrush() const
+{
+    // Nothing to draw on before the picture is first asked for.
+    if (m_brushImage.isNull())
+        return;
+    m_brushImage.fill(Qt::transparent);
+    {
+        QPainter painter(&m_brushImage);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (const std::shared_ptr<ShapedGraphic> polygon = polygonWithStyleFromBrushPasteboard()) {
+            polygon->setStrokeStyleDraws(false);
+            polygon->setShadowStyleDraws(false);
+            polygon->draw(painter, VTDrawingViewProperties {});
+        }
+        // The 16-point bristles and handle sit at the bottom left of the 18-point picture.
+        for (const char *part : {"BrushBristles", "BrushHandle"})
+            drawBrushPart(painter, part, QPointF(0, 2));
+    }
+    m_brushCursor.reset();
     NotificationCenter::defaultCenter().post(ToolStrings::ToolIconDidChange, this);
+}
+
+QIcon VTStyleTool::image() const
+{
+    return QIcon(QPixmap::fromImage(brushImage()));
+}
+
+QCursor VTStyleTool::brushCursor() const
+{
+    if (!m_brushCursor)
+        m_brushCursor = QCursor(QPixmap::fromImage(brushImage()), BrushHotSpot.x(), BrushHotSpot.y());
+    return *m_brushCursor;
+}
+
+QCursor VTStyleTool::plainBrushCursor()
+{
+    static const QCursor cursor(QPixmap::fromImage(plainBrushImage()), BrushHotSpot.x(), BrushHotSpot.y());
+    return cursor;
 }
 
 std::optional<PlistDictionary> VTStyleTool::readStylePlistFromPasteboard(const QMimeData &pasteboard)
@@ -726,7 +825,14 @@ QCursor VTStyleTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardM
     if (sampleMode())
         return sampleModeCursor();
     const bool full = styleBrushPasteboard().hasFormat(VTStyleMatrix::GraphicStyleType);
-    return (modifiers & Qt::AltModifier) || !full ? sampleModeCursor() : QCursor(Qt::PointingHandCursor);
+    return (modifiers & Qt::AltModifier) || !full ? plainBrushCursor() : brushCursor();
+}
+
+void VTStyleTool::flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view)
+{
+    // Alt pressed or let go switches between copying and painting at once.
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setCurrentCursor(view.viewToDocument(QPointF(view.mapFromGlobal(QCursor::pos()))), modifiers);
 }
 
 void VTStyleTool::popupMenu(QMenu &menu)

@@ -169,6 +169,7 @@ public:
     Press mouseDown(const ToolMouseEvent &event, TavloView &view) override;
     void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
+    void flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view) override;
     /// The attributes to copy (each checked when copied), then All Styles, No Styles and Clear
     /// Contents where they would change something.
     void popupMenu(QMenu &menu) override;
@@ -190,8 +191,28 @@ public:
     static void writeStylePlist(const PlistDictionary &style, QMimeData &pasteboard);
     static QMimeData &styleBrushPasteboard();
 
+    /// The brush's picture in the tool palettes: its brush image.
+    QIcon image() const override;
+    /// The brush's style painted under its bristles and handle (18 × 18 points), made on first
+    /// use and drawn again whenever the brush changes.
+    QImage brushImage() const;
+    /// Bristles, handle and the arrows of copying (16 × 16 points).
+    static QImage plainBrushImage();
+    /// The cursor that paints: the brush image, until the brush changes.
+    QCursor brushCursor() const;
+    /// The cursor that copies, one for the whole application.
+    static QCursor plainBrushCursor();
+    static constexpr QPoint BrushHotSpot {4, 14};
+
 private:
+    /// Draws the brush image anew from the brush and tells the tool palettes its icon changed.
     void brushChanged();
+    void redrawTheStyleBrush() const;
+    /// A small polygon in the brush's style, or null when the brush is empty.
+    std::shared_ptr<ShapedGraphic> polygonWithStyleFromBrushPasteboard() const;
+
+    mutable QImage m_brushImage;
+    mutable std::optional<QCursor> m_brushCursor;
 };
 
 /// The rubber stamp: Alt-click (or any click while it is empty) picks up the graphic under the

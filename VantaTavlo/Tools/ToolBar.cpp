@@ -42,7 +42,19 @@ ToolBar::ToolBar(VTModeController &modes, QWidget *parent) : QToolBar(parent), m
     connect(&modes, &VTModeController::currentToolChanged, this, &ToolBar::showCurrentTool);
     m_toolsToken = NotificationCenter::defaultCenter().addObserver(ToolStrings::ActiveToolPreferencesChanged, nullptr,
                                                                    [this](const Notification &) { reload(); });
+    // A tool whose picture changed (the style brush taking up a style) is shown anew.
+    m_iconToken = NotificationCenter::defaultCenter().addObserver(ToolStrings::ToolIconDidChange, nullptr,
+                                                                  [this](const Notification &notification) {
+                                                                      toolIconChanged(notification.sender);
+                                                                  });
     reload();
+}
+
+void ToolBar::toolIconChanged(const void *sender)
+{
+    for (const auto &[tool, action] : m_actions)
+        if (tool == sender)
+            action->setIcon(iconFor(*tool));
 }
 
 QAction *ToolBar::actionForTool(const VTTool *tool) const

@@ -1,6 +1,7 @@
 #pragma once
 // A plain tool bar of the window's tools: one button per enabled tool in palette order, the
-// current tool checked, each with its tool tip (which names its hot key).
+// current tool checked, each with its tool tip (which names its hot key) and its picture, drawn
+// again when the tool announces a new one ("VTToolIconDidChange").
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -32,9 +33,11 @@ public:
 
 private:
     void showCurrentTool();
+    void toolIconChanged(const void *sender);
 
     VTModeController &m_modes;
     QActionGroup *m_group = nullptr;
     std::unordered_map<const VTTool *, QAction *> m_actions;
     NotificationToken m_toolsToken;
+    NotificationToken m_iconToken;
 };

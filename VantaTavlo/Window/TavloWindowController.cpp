@@ -1,5 +1,6 @@
 #include "TavloWindowController.h"
 
+#include "Tools/EditingTools.h"
 #include "Tools/VTModeController.h"
 #include "Tools/WindowTools.h"
 
@@ -265,6 +266,12 @@ void TavloWindowController::setCanvasTools(bool onCanvas)
         return;
     m_paletteSidebars->paletteModel().setToolSetting(PaletteToolSetting::canvas);
     updateCanvasToolView();
+}
+
+QImage TavloWindowController::stampToolDraggedImage() const
+{
+    const auto *stamp = dynamic_cast<const VTStampTool *>(WindowToolServices::toolOfType(int(ToolType::RubberStamp)));
+    return stamp ? stamp->toolDraggedImage() : QImage();
 }
 
 void TavloWindowController::updateInspectorSidebarShown()

@@ -228,6 +228,7 @@ public:
     void selectionDidChange(const Notification &notification) override;
     GraphicPtr currentPrototypeIn(VTModel *model) override;
     void closePopover(const QString &paletteType) override;
+    QImage stampToolDraggedImage() const override;
     /// What the tool palettes ask of the window about its tools; null before the tools are made.
     WindowToolServices *toolServices() const;
     /// Whether the tool palette floats on the canvas.

@@ -44,6 +44,14 @@ ToolPaletteHostingView::ToolPaletteHostingView(std::shared_ptr<PaletteModel> pal
                                                                        resize(sizeHint());
                                                                        fitIntoScrollView();
                                                                    });
+    // A tool whose picture changed (the style brush taking up a style) is shown anew.
+    m_iconToken = NotificationCenter::defaultCenter().addObserver(
+        ToolStrings::ToolIconDidChange, nullptr, [this](const Notification &notification) {
+            for (QToolButton *button : std::as_const(m_buttons))
+                if (const QVariant type = button->property("toolType"); type.isValid())
+                    if (VTTool *tool = WindowToolServices::toolOfType(type.toInt()); tool && tool == notification.sender)
+                        button->setIcon(ToolBar::iconFor(*tool));
+        });
     rebuild();
     resize(sizeHint());
     if (parent)

@@ -84,6 +84,7 @@ private:
     QList<QToolButton *> m_buttons;
     QList<int> m_hidden;
     NotificationToken m_toolsToken;
+    NotificationToken m_iconToken;
     bool m_dragging = false;
     bool m_pressed = false;
     QPoint m_pressOrigin;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <limits>
 #include <thread>
+#include <utility>
 #include <vector>
 
 TEST(Plist, TypedReadsAnswerFallbackForOtherTypes)
@@ -107,6 +108,34 @@ TEST(PlistDictionary, DeduplicateKeepsLastValueAtFirstPosition)
         EXPECT_EQ(dictionary.integerValue(u"k"), 3);
         EXPECT_EQ(dictionary.integerValue(u"other"), 2);
     }
+}
+
+TEST(PlistDictionary, EmptyAndMovedFromDictionariesBehaveAsEmptyAndTakeEntries)
+{
+    PlistDictionary full{{QStringLiteral("a"), Plist(1)}};
+    PlistDictionary moved(std::move(full));
+    PlistDictionary empty;
+    const PlistDictionary copyOfEmpty(empty);
+    PlistDictionary assigned{{QStringLiteral("x"), Plist(9)}};
+    assigned = empty;
+    for (PlistDictionary *dictionary : {&full, &empty, &assigned}) {
+        EXPECT_TRUE(dictionary->isEmpty());
+        EXPECT_FALSE(dictionary->contains(u"a"));
+        EXPECT_TRUE(dictionary->value(u"a").isNull());
+        EXPECT_EQ(dictionary->find(u"a"), nullptr);
+        EXPECT_FALSE(dictionary->remove(u"a"));
+        EXPECT_TRUE(std::as_const(*dictionary).begin() == std::as_const(*dictionary).end());
+        EXPECT_TRUE(dictionary->begin() == dictionary->end());
+        EXPECT_EQ(*dictionary, copyOfEmpty);
+        EXPECT_NE(*dictionary, moved);
+        dictionary->sortKeys();
+        dictionary->deduplicate();
+        dictionary->clear();
+        dictionary->insert(QStringLiteral("a"), Plist(2));
+        EXPECT_EQ(dictionary->integerValue(u"a"), 2);
+    }
+    EXPECT_EQ(moved.integerValue(u"a"), 1);
+    EXPECT_TRUE(copyOfEmpty.isEmpty());
 }
 
 TEST(PlistDictionary, SortsInCodePointOrder)

@@ -9,6 +9,7 @@
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Document/TavloPlistReader.h>
 #include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
@@ -126,13 +127,27 @@ TEST_F(DocumentExportTest, EachTypeOfOneCanvasHasItsOwnBytes)
         {ExportType::TIFF, "II"},
         {ExportType::PDF, "%PDF"},
         {ExportType::SVG, "<"},
+        {ExportType::EPS, "%!PS"},
+        {ExportType::BMP, "BM"},
+        {ExportType::GIF, "GIF8"},
+        {ExportType::PSD, "8BPS"},
+        {ExportType::VisioXML, "<?xml"},
+        // A folder answers its main file: the image map's page, the outline's XML, the
+        // document's property list.
+        {ExportType::HTMLImageMap, "<"},
+        {ExportType::OutlinerXML, "<?xml"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(ExportTypes::typeIdentifier(c.type).toStdString());
         Error error;
         const std::optional<QByteArray> data = document.dataOfType(qint64(c.type), 1.0, &error);
-        ASSERT_TRUE(data) << int(c.type) << " " << error.toString().toStdString();
-        EXPECT_TRUE(data->startsWith(c.start)) << int(c.type);
+        ASSERT_TRUE(data) << error.toString().toStdString();
+        EXPECT_TRUE(data->startsWith(c.start)) << data->left(40).constData();
     }
+    Error error;
+    const std::optional<QByteArray> native = document.dataOfType(qint64(ExportType::Native), 1.0, &error);
+    ASSERT_TRUE(native) << error.toString().toStdString();
+    EXPECT_TRUE(TavloPlistReader::dictionaryFromData(*native, &error)) << error.toString().toStdString();
     EXPECT_FALSE(document.undoManager()->canUndo());
     EXPECT_TRUE(document.undoManager()->isUndoRegistrationEnabled());
 
@@ -152,10 +167,11 @@ TEST_F(DocumentExportTest, TheSelectionAreaExportsTheFrontWindowsSelection)
         front.currentlyActiveSelection = {right};
         return front;
     });
+    // As the export writes a selection: its own area, only the selected square in it.
     const QImage image = png();
     ASSERT_FALSE(image.isNull());
-    EXPECT_FALSE(isRed(image, 30, 30));
-    EXPECT_TRUE(isRed(image, 130, 30));
+    EXPECT_LT(image.width(), 100);
+    EXPECT_TRUE(isRed(image, image.width() / 2, image.height() / 2));
 }
 
 TEST_F(DocumentExportTest, NonPrintingLayersShowOnlyWhenAskedFor)
@@ -199,20 +215,20 @@ TEST_F(DocumentExportTest, EveryCanvasIsOnePdfPageEach)
     }
 }
 
-TEST_F(DocumentExportTest, TypesWithoutARendererFailWithAnError)
+TEST_F(DocumentExportTest, AnUnknownTypeHasNoData)
+{
+    Error unknown;
+    EXPECT_FALSE(document.dataOfType(99, 1.0, &unknown));
+    EXPECT_EQ(unknown.code(), 1);
+    EXPECT_FALSE(unknown.localizedDescription().isEmpty());
+}
+
+TEST_F(DocumentExportTest, TheScaleSizesTheImage)
 {
     setArea(VTExportAreaType::CurrentCanvas);
-    for (const qint64 type : {qint64(ExportType::OutlinerXML), qint64(99)}) {
-        Error error;
-        EXPECT_FALSE(document.dataOfType(type, 1.0, &error));
-        EXPECT_FALSE(error.isNull());
-        EXPECT_FALSE(error.localizedDescription().isEmpty());
-    }
-
-    Error imageMap;
-    EXPECT_FALSE(document.dataOfType(qint64(ExportType::HTMLImageMap), 1.0, &imageMap));
-    EXPECT_EQ(imageMap.code(), 1);
-    EXPECT_FALSE(imageMap.localizedDescription().isEmpty());
+    const std::optional<QByteArray> data = document.dataOfType(qint64(ExportType::PNG), 2.0, nullptr);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(QImage::fromData(*data, "PNG").size(), QSize(400, 200));
 }
 
 TEST_F(DocumentExportTest, ScriptedSavesExportOneCanvasWhateverTheSettings)

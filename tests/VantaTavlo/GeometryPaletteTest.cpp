@@ -3,7 +3,7 @@
 // puts the saved document back exactly), the anchor buttons and grid, refused input, locks and
 // read-only documents, and the palette in each display mode.
 
-#include "support/AppTestSupport.h"
+#include "support/InspectorWindowFixture.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
@@ -51,99 +51,19 @@ namespace {
 
 using MV = MultipleValues<double>;
 
-// A saved document with two shapes, opened in its window.
-class GeometryPaletteTest : public ::testing::Test
+class GeometryPaletteTest : public InspectorWindowFixture
 {
 protected:
     void SetUp() override
     {
-        const QString path = sandbox.path(QStringLiteral("Geometry.tavlo"));
-        {
-            auto made = std::make_shared<VTTavloDocument>();
-            VFWithoutUndo(made->undoManager(), [&] {
-                VTModel *canvas = made->portfolio()->addModel();
-                canvas->addGraphic(ShapedGraphic::make(QRectF(100, 100, 200, 100)), canvas->layerAtIndex(0));
-                canvas->addGraphic(ShapedGraphic::make(QRectF(400, 120, 50, 80)), canvas->layerAtIndex(0));
-            });
-            Error error;
-            ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error));
-        }
-        Error error;
-        document = documents.openDocument(path, true, &error);
-        ASSERT_TRUE(document) << error.toString().toStdString();
-        controller = windows.controllersFor(document.get()).front();
-        controller->window()->resize(1400, 800);
-        controller->window()->show();
-        view = qobject_cast<GraphicView *>(controller->tavloView());
-        ASSERT_TRUE(view);
-        settle();
-        canvas = view->graphModel();
-        wide = findShape(200);
-        narrow = findShape(50);
-        ASSERT_TRUE(wide && narrow);
-        window = controller->viewModel();
+        InspectorWindowFixture::SetUp();
         geometry = window->geometryViewModel.get();
     }
-
-    GraphicPtr findShape(double width) const
-    {
-        for (const GraphicPtr &graphic : canvas->allGraphics())
-            if (graphic->geometricBounds().width() == width)
-                return graphic;
-        return nullptr;
-    }
-    static void settle() { AppTestSupport::settleEvents(); }
-    void select(const GraphicList &graphics)
-    {
-        view->selection()->clearAndSelectGraphics(graphics);
-        settle();
-    }
-    PlistDictionary savedCanvas() const
-    {
-        PropertyListExportContext context(document->portfolio());
-        return ModelCoding::propertyListRepresentation(*canvas, context);
-    }
-    UndoManager *undo() const { return canvas->undoManager(); }
-    /// The palette of `mode` as the window's palettes make it.
     std::unique_ptr<QWidget> palette(DisplayMode mode) const
     {
-        PaletteEnvironment environment;
-        environment.viewModel = window.get();
-        std::unique_ptr<QWidget> content(Palette(PaletteType::geometry, mode, false).contentView(environment));
-        content->resize(content->sizeHint().expandedTo(QSize(360, 0)));
-        content->show();
-        settle();
-        return content;
-    }
-    /// Types `text` into the field named `name` of `content` and presses Return.
-    static void type(QWidget &content, const char *name, const QString &text)
-    {
-        auto *field = content.findChild<NewUnitTextField *>(QString::fromLatin1(name));
-        ASSERT_TRUE(field) << name;
-        PaletteTextField *edit = field->textField();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-        settle();
-    }
-    static QString shown(QWidget &content, const char *name)
-    {
-        auto *field = content.findChild<NewUnitTextField *>(QString::fromLatin1(name));
-        return field ? field->text() : QStringLiteral("<no field>");
+        return InspectorWindowFixture::palette(PaletteType::geometry, mode);
     }
 
-    AppTestSupport::CanvasSandbox sandbox;
-    VTDocumentController documents;
-    TavloAppDelegate delegate {documents};
-    DocumentWindows windows {documents, delegate.router()};
-    std::shared_ptr<VTAbstractDocument> document;
-    TavloWindowController *controller = nullptr;
-    GraphicView *view = nullptr;
-    VTModel *canvas = nullptr;
-    GraphicPtr wide;
-    GraphicPtr narrow;
-    std::shared_ptr<TavloViewModel> window;
     std::shared_ptr<GeometryViewModel> geometry;
 };
 
@@ -367,7 +287,7 @@ TEST_F(GeometryPaletteTest, EachDisplayModeShowsItsRows)
         EXPECT_EQ(bool(content->findChild<GeometryAnchorControl *>()), c.anchorGrid);
         EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("geometryRotation"))), c.rotation);
         EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("geometryConstrainProportions"))), c.toggle);
-        EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("geometryPaletteButton"))), c.button);
+        EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("rulerPaletteButton"))), c.button);
         content->grab().save(QStringLiteral("geometry-palette-%1.png").arg(DisplayModes::rawValue(c.mode)));
     }
 
@@ -375,6 +295,7 @@ TEST_F(GeometryPaletteTest, EachDisplayModeShowsItsRows)
     auto ruler = palette(DisplayMode::ruler);
     auto *details = ruler->findChild<GeometryPaletteDetails *>();
     ASSERT_TRUE(details);
+    EXPECT_LE(ruler->minimumSizeHint().width(), 40);
     ruler->resize(40, ruler->height());
     EXPECT_FALSE(details->isVisibleTo(ruler.get()));
     ruler->resize(1200, ruler->height());

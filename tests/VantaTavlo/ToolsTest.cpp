@@ -24,6 +24,7 @@
 #include <VantaTavlo/Tools/EditingTools.h>
 #include <VantaTavlo/Tools/ToolBar.h>
 #include <VantaTavlo/Tools/ToolCatalogue.h>
+#include <VantaTavlo/Tools/ToolStrings.h>
 #include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Tools/VTToolManager.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
@@ -35,14 +36,18 @@
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
+#include <VantaTavlo/Window/SidebarToolPalette.h>
 #include <VantaTavlo/Window/ToolPaletteHostingView.h>
 #include <VantaTavlo/Window/WindowCommandIds.h>
 #include <VantaTavlo/Window/WindowToolServices.h>
 
 #include <TavloUI/DrawingViews/DrawingViewPreferences.h>
+#include <TavloUI/PaletteChrome/StampToolPalette.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -71,6 +76,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -1453,6 +1459,49 @@ TEST_F(CanvasToolsTest, TheStyleBrushMenuEditsTheMaskAndEmptiesTheBrush)
     EXPECT_EQ(brush->allowedStyles(), VTStyleTool::AllStyles);
 }
 
+TEST_F(CanvasToolsTest, TheBrushShowsTheStyleItHoldsInItsPictureItsCursorAndTheToolPalette)
+{
+    auto *brush = dynamic_cast<VTStyleTool *>(tool("VTStyleTool"));
+    brush->setAllowedStyles(VTStyleTool::AllStyles);
+    brush->clearContents();
+    const auto source = drawShape(QPointF(50, 50), QPointF(150, 150));
+    VFWithoutUndo(undo(), [&] { source->setFillStyle(source->fillStyle()->styleWithColor(VTColor::srgb(1, 0, 0))); });
+    modes->switchToTool(brush, true);
+    QAction *button = controller->window()->findChild<ToolBar *>()->actionForTool(brush);
+    ASSERT_TRUE(button);
+    // The paint sits on the bristles' tip, in the brush picture's own points.
+    const auto paint = [](const QImage &picture) {
+        return picture.pixelColor((QPointF(6, 12) * picture.devicePixelRatio()).toPoint());
+    };
+    const auto iconPicture = [&] { return button->icon().pixmap(QSize(18, 18), 2.0).toImage(); };
+    ASSERT_EQ(brush->brushImage().deviceIndependentSize(), QSizeF(18, 18));
+    EXPECT_LT(paint(brush->brushImage()).alpha(), 64) << "an empty brush carries no paint";
+    const QImage emptyIcon = iconPicture();
+
+    int notices = 0;
+    const NotificationToken token = NotificationCenter::defaultCenter().addObserver(
+        ToolStrings::ToolIconDidChange, brush, [&](const Notification &) { ++notices; });
+    click(QPointF(100, 100), Qt::AltModifier);
+    EXPECT_EQ(notices, 1);
+    const QColor red = paint(brush->brushImage());
+    brush->brushImage().scaled(180, 180).save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-brush.png"));
+    EXPECT_GT(red.red(), 200);
+    EXPECT_LT(red.green(), 60);
+    EXPECT_NE(iconPicture(), emptyIcon) << "the tool palette shows the brush's new picture";
+    // Painting shows the brush; Alt (copying) and an empty brush show the plain one.
+    const QCursor painting = brush->cursor(*view, QPointF(300, 300), {});
+    EXPECT_EQ(painting.hotSpot(), VTStyleTool::BrushHotSpot);
+    EXPECT_EQ(paint(painting.pixmap().toImage()), red);
+    EXPECT_EQ(brush->cursor(*view, QPointF(300, 300), Qt::AltModifier).pixmap().toImage(),
+              VTStyleTool::plainBrushCursor().pixmap().toImage());
+
+    brush->clearContents();
+    EXPECT_EQ(notices, 2);
+    EXPECT_LT(paint(brush->brushImage()).alpha(), 64);
+    EXPECT_EQ(iconPicture(), emptyIcon);
+    EXPECT_EQ(brush->cursor(*view, QPointF(300, 300), {}).pixmap().toImage(), VTStyleTool::plainBrushCursor().pixmap().toImage());
+}
+
 TEST_F(CanvasToolsTest, TheStampPreviewsWhereItWouldStampAndClearsFromItsMenu)
 {
     auto *stamp = dynamic_cast<VTStampTool *>(tool("VTStampTool"));
@@ -1480,6 +1529,44 @@ TEST_F(CanvasToolsTest, TheStampPreviewsWhereItWouldStampAndClearsFromItsMenu)
     full.actions().front()->trigger();
     EXPECT_FALSE(stamp->hasContents());
     EXPECT_TRUE(stamp->toolDraggedImage().isNull());
+}
+
+TEST_F(CanvasToolsTest, TheStampsOptionsShowTheGraphicItHolds)
+{
+    auto *stamp = dynamic_cast<VTStampTool *>(tool("VTStampTool"));
+    stamp->clearContents();
+    drawShape(QPointF(50, 50), QPointF(150, 150));
+    auto *palette = controller->window()->findChild<SidebarToolPalette *>();
+    ASSERT_TRUE(palette && palette->toolBar());
+    AppTestSupport::settleEvents();
+    QToolButton *button = nullptr;
+    for (QToolButton *candidate : palette->toolButtons())
+        if (candidate->defaultAction() == palette->toolBar()->actionForTool(stamp))
+            button = candidate;
+    ASSERT_TRUE(button);
+    QPointer<QWidget> popover;
+    const auto options = [&]() -> StampToolPalette * {
+        AppTestSupport::settleEvents();
+        return popover ? popover->findChild<StampToolPalette *>() : nullptr;
+    };
+    popover = palette->openToolOptions(button);
+    ASSERT_TRUE(options());
+    EXPECT_EQ(modes->currentTool(), stamp);
+    EXPECT_TRUE(options()->previewImage().isNull()) << "the stamp is empty";
+    popover->close();
+
+    click(QPointF(100, 100), Qt::AltModifier);
+    ASSERT_TRUE(stamp->hasContents());
+    popover = palette->openToolOptions(button);
+    ASSERT_TRUE(options());
+    EXPECT_FALSE(options()->previewImage().isNull());
+    EXPECT_EQ(options()->previewImage(), stamp->toolDraggedImage());
+    options()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-stamp-options.png"));
+
+    // Cleared from the tool's menu while the options show, the picture goes at once.
+    stamp->clearContents();
+    ASSERT_TRUE(options());
+    EXPECT_TRUE(options()->previewImage().isNull());
 }
 
 TEST_F(CanvasToolsTest, MagnetsAreAddedMovedAndDeleted)

@@ -4,8 +4,8 @@
 
 #include <TavloUI/Controls/InkedPicture.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
+#include <TavloUI/Inspectors/InspectorRulerRow.h>
 #include <TavloUI/PaletteChrome/SmartPaletteAlignment.h>
-#include <TavloUI/PaletteChrome/SmartPaletteButton.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/PaletteControls/PaletteLabel.h>
@@ -410,43 +410,13 @@ GeometryPalette::GeometryPalette(const PaletteEnvironment &environment, DisplayM
     setObjectName(QStringLiteral("geometryPalette"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(int(SpacingConstants::normal));
     auto *window = dynamic_cast<TavloViewModel *>(environment.viewModel);
-    if (mode == DisplayMode::ruler) {
-        m_button = new SmartPaletteButton(PaletteType::geometry, environment, Qt::BottomEdge);
-        m_button->setObjectName(QStringLiteral("geometryPaletteButton"));
-        layout->addWidget(m_button, 0, Qt::AlignVCenter);
-        setFixedHeight(int(PaletteConstants::rulerControlHeight));
-    }
-    if (!window || !window->geometryViewModel.get()) {
-        layout->addStretch(1);
-        return;
-    }
-    m_details = new GeometryPaletteDetails(environment, mode);
-    layout->addWidget(m_details, 1, mode == DisplayMode::ruler ? Qt::AlignVCenter : Qt::Alignment());
-}
-
-QSize GeometryPalette::minimumSizeHint() const
-{
-    // The ruler bar may narrow the palette to its button.
-    if (m_button)
-        return m_button->sizeHint();
-    return QWidget::minimumSizeHint();
-}
-
-void GeometryPalette::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (m_button)
-        fitRulerWidth(width());
-}
-
-void GeometryPalette::fitRulerWidth(int width)
-{
-    if (!m_details)
-        return;
-    const int needed = m_button->sizeHint().width() + int(SpacingConstants::normal) + m_details->sizeHint().width();
-    m_details->setVisible(width >= needed);
+    if (window && window->geometryViewModel.get())
+        m_details = new GeometryPaletteDetails(environment, mode);
+    if (mode == DisplayMode::ruler)
+        layout->addWidget(new InspectorRulerRow(PaletteType::geometry, environment, m_details));
+    else if (m_details)
+        layout->addWidget(m_details);
 }
 
 void GeometryPalette::registerContent()

@@ -92,21 +92,10 @@ public:
 
     /// The rows, or null without a window view model.
     GeometryPaletteDetails *details() const { return m_details; }
-    /// The ruler form's button, or null in the other modes.
-    QWidget *paletteButton() const { return m_button; }
 
-    QSize minimumSizeHint() const override;
     /// Makes it the content of every geometry palette.
     static void registerContent();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    /// In the ruler bar: the rows only when the offered width holds them beside the button.
-    void fitRulerWidth(int width);
-
     GeometryPaletteDetails *m_details = nullptr;
-    QWidget *m_button = nullptr;
-    NotificationToken m_canvasToken;
 };

@@ -1,0 +1,422 @@
+#include "ShapeViewModel.h"
+
+#include <TavloUI/PaletteControls/PaletteAlert.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Graphics/CombinedShapes.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/VTMagneticGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Shapes/AdjustableShapes.h>
+#include <TavloShapes/Shapes/BezierShape.h>
+#include <TavloShapes/Shapes/LoadableShape.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+
+#include <QtCore/QPointer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtGui/QPalette>
+#include <QtWidgets/QSpinBox>
+
+#include <algorithm>
+#include <cmath>
+
+size_t qHash(const InspectedShape &shape, size_t seed)
+{
+    return qHash(shape.shape ? shape.shape->shapeName() : QString(), seed);
+}
+
+bool isCustomShape(const Shape &shape)
+{
+    if (dynamic_cast<const BezierShape *>(&shape))
+        return true;
+    return CombinedShapes::parts(shape.unitFillPath()).size() > 1;
+}
+
+namespace {
+
+/// `chosen` fitted to the graphic it goes to: an arrow's head no longer than a third of the
+/// width or the height, a star or wedge keeping the parameters of the one it replaces.
+ShapePtr adjustedShape(const Shape &chosen, const ShapedGraphic &graphic, const QRectF &bounds)
+{
+    std::shared_ptr<Shape> copy = chosen.copy();
+    if (!copy)
+        return nullptr;
+    if (const auto *arrow = dynamic_cast<const VTAdjustableArrowShape *>(copy.get())) {
+        if (bounds.width() > 0) {
+            const double head = std::ceil(std::min(bounds.width() * 0.3333, bounds.height()));
+            return arrow->withArrowWidth(head / bounds.width(), arrow->shaftHeightRatio());
+        }
+        return copy;
+    }
+    const ShapePtr current = graphic.shape();
+    const bool sameAdjustableKind =
+        current
+        && ((dynamic_cast<const VTAdjustableWedgeShape *>(copy.get()) && dynamic_cast<const VTAdjustableWedgeShape *>(current.get()))
+            || (dynamic_cast<const VTAdjustableStarShape *>(copy.get()) && dynamic_cast<const VTAdjustableStarShape *>(current.get())));
+    if (sameAdjustableKind && !current->shapeData().isEmpty())
+        return copy->shapeWithShapeData(current->shapeData());
+    return copy;
+}
+
+} // namespace
+
+// FlattenedShapeViewModel --------------------------------------------------------------------------
+
+FlattenedShapeViewModel::FlattenedShapeViewModel(TavloViewModel *viewModel)
+    : SolidGraphicInspectorViewModel(viewModel),
+      m_radius(
+          [](Graphic &graphic) -> std::optional<double> {
+              const auto stroke = graphic.strokeStyle();
+              return stroke ? std::optional(stroke->cornerRadius()) : std::optional(0.0);
+          },
+          [](Graphic &graphic, const double &radius) {
+              if (!std::isfinite(radius) || radius < 0 || radius > 1.0e7)
+                  return;
+              auto stroke = graphic.strokeStyle() ? graphic.strokeStyle() : std::make_shared<const StrokeStyleElement>();
+              graphic.setStrokeStyle(stroke->styleWithCornerRadius(radius));
+          }),
+      m_shape(
+          [](Graphic &graphic) -> std::optional<InspectedShape> {
+              const auto *shaped = dynamic_cast<const ShapedGraphic *>(&graphic);
+              if (!shaped || !shaped->shape())
+                  return std::nullopt;
+              return InspectedShape {shaped->shape()};
+          },
+          [](Graphic &graphic, const InspectedShape &chosen) {
+              auto *shaped = dynamic_cast<ShapedGraphic *>(&graphic);
+              if (!shaped || !chosen.shape)
+                  return;
+              const QRectF bounds = shaped->geometricBounds();
+              if (const ShapePtr shape = adjustedShape(*chosen.shape, *shaped, bounds))
+                  shaped->setShape(shape, bounds);
+          })
+{
+}
+
+GraphicList FlattenedShapeViewModel::inspectedGraphics() const
+{
+    GraphicList graphics = SolidGraphicInspectorViewModel::inspectedGraphics();
+    std::erase_if(graphics, [](const GraphicPtr &graphic) { return !dynamic_cast<const ShapedGraphic *>(graphic.get()); });
+    return graphics;
+}
+
+void FlattenedShapeViewModel::updatePalette()
+{
+    SolidGraphicInspectorViewModel::updatePalette();
+    const GraphicList graphics = inspectedGraphics();
+    m_shape.update(graphics, *this);
+    m_radius.update(graphics, *this);
+    didRefresh();
+}
+
+// MagnetViewModel -------------------------------------------------------------------------------------
+
+namespace {
+int &defaultMagnetCount()
+{
+    static int count = 10;
+    return count;
+}
+} // namespace
+
+MagnetViewModel::MagnetViewModel(TavloViewModel *viewModel)
+    : SolidGraphicInspectorViewModel(viewModel),
+      m_magnetSet(
+          [](Graphic &graphic) -> std::optional<int> {
+              if (const auto *group = dynamic_cast<const Group *>(&graphic))
+                  return group->onlyConnectToTheGroup() ? std::optional(0) : std::nullopt;
+              const auto *magnetic = dynamic_cast<const VTMagneticGraphic *>(&graphic);
+              return magnetic ? std::optional(magnetic->magnetTag()) : std::nullopt;
+          },
+          [](Graphic &graphic, const int &code) {
+              if (auto *group = dynamic_cast<Group *>(&graphic)) {
+                  group->setOnlyConnectToTheGroup(true);
+                  return;
+              }
+              if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(&graphic))
+                  magnetic->setMagnetTag(code);
+          })
+{
+}
+
+int MagnetViewModel::defaultNumberOfMagnets()
+{
+    return defaultMagnetCount();
+}
+
+bool MagnetViewModel::assignMagnetsPerSide(int count)
+{
+    if (count < 0 || count > 20)
+        return false;
+    defaultMagnetCount() = count;
+    const GraphicList graphics = editableGraphics();
+    const bool allMagnetic = !graphics.empty() && std::all_of(graphics.begin(), graphics.end(), [](const GraphicPtr &g) {
+        return dynamic_cast<VTMagneticGraphic *>(g.get()) != nullptr;
+    });
+    if (!allMagnetic)
+        return false;
+    performEdit([&] {
+        for (const GraphicPtr &graphic : graphics)
+            dynamic_cast<VTMagneticGraphic *>(graphic.get())->setSpacedMagnets(count);
+    });
+    return true;
+}
+
+void MagnetViewModel::runCustomMagnetsAlert(QWidget *parent)
+{
+    if (!parent)
+        return;
+    auto *field = new QSpinBox;
+    field->setObjectName(QStringLiteral("customMagnetsField"));
+    field->setRange(0, 20);
+    field->setValue(defaultNumberOfMagnets());
+    field->setFixedSize(60, 22);
+    const std::weak_ptr<InspectorViewModel> weak = weak_from_this();
+    // The alert and its field go once it is answered.
+    auto alert = std::make_shared<QPointer<AlertWithAccessory>>();
+    auto done = [alert, field] {
+        field->deleteLater();
+        if (*alert)
+            (*alert)->deleteLater();
+    };
+    auto presented = ControlBinding<bool>::constant(false);
+    *alert = new AlertWithAccessory(parent, QObject::tr("Number of magnets per side"), presented,
+                                    {{QObject::tr("Assign Magnets"),
+                                      [weak, field, done] {
+                                          if (auto self = std::static_pointer_cast<MagnetViewModel>(weak.lock()))
+                                              self->assignMagnetsPerSide(field->value());
+                                          done();
+                                      }},
+                                     {QObject::tr("Cancel"), done}},
+                                    QString(), field);
+    presented.setValue(true);
+}
+
+void MagnetViewModel::updatePalette()
+{
+    SolidGraphicInspectorViewModel::updatePalette();
+    const GraphicList graphics = inspectedGraphics();
+    const bool allMagnetic = std::all_of(graphics.begin(), graphics.end(), [](const GraphicPtr &graphic) {
+        return dynamic_cast<const VTMagneticGraphic *>(graphic.get()) || dynamic_cast<const Group *>(graphic.get());
+    });
+    m_magnetSet.update(allMagnetic ? graphics : GraphicList(), *this);
+    didRefresh();
+}
+
+// ShapeViewModel --------------------------------------------------------------------------------------
+
+ShapeViewModel::ShapeViewModel(TavloViewModel *viewModel)
+    : SolidGraphicInspectorViewModel(viewModel),
+      m_flattened(std::make_shared<FlattenedShapeViewModel>(viewModel)),
+      m_magnets(std::make_shared<MagnetViewModel>(viewModel)),
+      m_connectToMembers(
+          [](Graphic &graphic) -> std::optional<bool> {
+              const auto *group = dynamic_cast<const Group *>(&graphic);
+              return group ? !group->onlyConnectToTheGroup() : false;
+          },
+          [](Graphic &graphic, const bool &toMembers) {
+              if (auto *group = dynamic_cast<Group *>(&graphic))
+                  group->setOnlyConnectToTheGroup(!toMembers);
+          }),
+      m_allowsConnections(
+          [](Graphic &graphic) -> std::optional<bool> {
+              const auto *magnetic = dynamic_cast<const VTMagneticGraphic *>(&graphic);
+              return magnetic ? std::optional(magnetic->allowConnections()) : std::nullopt;
+          },
+          [](Graphic &graphic, const bool &allow) {
+              if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(&graphic))
+                  magnetic->setAllowConnections(allow);
+          })
+{
+    sortBuiltInShapes();
+    updateDocumentShapes();
+}
+
+void ShapeViewModel::invalidate()
+{
+    m_flattened->invalidate();
+    m_magnets->invalidate();
+    SolidGraphicInspectorViewModel::invalidate();
+}
+
+void ShapeViewModel::sortBuiltInShapes()
+{
+    for (const QString &name : Shape::allShapeNames()) {
+        const ShapePtr shape = Shape::shapeWithShapeName(name);
+        if (!shape)
+            continue;
+        const double position = shape->inspectorPosition();
+        if (dynamic_cast<const BezierShape *>(shape.get()) || shape->shouldExport() || isCustomShape(*shape))
+            m_builtInDocument.push_back(shape);
+        else if (position <= 10.0)
+            m_common.push_back(shape);
+        else if (position < 10.4)
+            m_adjustable.push_back(shape);
+        else
+            m_uncommon.push_back(shape);
+    }
+}
+
+void ShapeViewModel::updateDocumentShapes()
+{
+    ShapeList shapes = m_builtInDocument;
+    VTModel *canvas = viewModel() ? viewModel()->currentModel() : nullptr;
+    VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
+    auto take = [&](bool bezier) {
+        ShapeList taken;
+        for (const VTModelPtr &model : portfolio ? portfolio->models() : std::vector<VTModelPtr>())
+            for (const GraphicPtr &graphic : model->allGraphics()) {
+                const auto *shaped = dynamic_cast<const ShapedGraphic *>(graphic.get());
+                const ShapePtr shape = shaped ? shaped->shape() : nullptr;
+                if (!shape || bool(dynamic_cast<const BezierShape *>(shape.get())) != bezier || (!bezier && !shape->canExport()))
+                    continue;
+                auto similar = [&](const ShapePtr &other) { return other->isSimilarToShape(*shape); };
+                if (std::none_of(shapes.begin(), shapes.end(), similar) && std::none_of(taken.begin(), taken.end(), similar))
+                    taken.push_back(shape);
+            }
+        shapes.insert(shapes.end(), taken.begin(), taken.end());
+    };
+    take(false);
+    take(true);
+    m_document = std::move(shapes);
+    m_all.clear();
+    for (const ShapeList *list : {&m_common, &m_adjustable, &m_uncommon, &m_document})
+        m_all.insert(m_all.end(), list->begin(), list->end());
+}
+
+std::vector<VTMagneticGraphic *> ShapeViewModel::inspectedMagneticGraphics() const
+{
+    std::vector<VTMagneticGraphic *> magnetic;
+    for (const GraphicPtr &graphic : inspectedGraphics())
+        if (auto *m = dynamic_cast<VTMagneticGraphic *>(graphic.get()))
+            magnetic.push_back(m);
+    return magnetic;
+}
+
+void ShapeViewModel::runOnSelection(bool (VTModel::*command)(VTSelection &))
+{
+    TavloViewModel *window = viewModel();
+    VTModel *canvas = window ? window->currentModel() : nullptr;
+    VTSelection *selection = window ? window->currentSelection() : nullptr;
+    if (canvas && selection && !window->readOnly())
+        (canvas->*command)(*selection);
+}
+
+void ShapeViewModel::unionShapes()
+{
+    runOnSelection(&VTModel::unionShapesInSelection);
+}
+
+void ShapeViewModel::intersectShapes()
+{
+    runOnSelection(&VTModel::intersectShapesInSelection);
+}
+
+void ShapeViewModel::subtractShapes()
+{
+    runOnSelection(&VTModel::subtractShapesInSelection);
+}
+
+void ShapeViewModel::uncombineShapes()
+{
+    runOnSelection(&VTModel::uncombineShapesInSelection);
+}
+
+bool ShapeViewModel::canCombineShapes() const
+{
+    const GraphicList graphics = inspectedGraphics();
+    return graphics.size() >= 2 && std::none_of(graphics.begin(), graphics.end(), [](const GraphicPtr &graphic) {
+               return dynamic_cast<const Group *>(graphic.get());
+           });
+}
+
+bool ShapeViewModel::hasCombinedShapes() const
+{
+    const GraphicList graphics = editableGraphics();
+    return std::any_of(graphics.begin(), graphics.end(), [](const GraphicPtr &graphic) {
+        const auto *shaped = dynamic_cast<const ShapedGraphic *>(graphic.get());
+        return shaped && !CombinedShapes::combinedShapes(*shaped).empty();
+    });
+}
+
+bool ShapeViewModel::editableGraphicsAreAllGroups() const
+{
+    const GraphicList graphics = editableGraphics();
+    return std::all_of(graphics.begin(), graphics.end(),
+                       [](const GraphicPtr &graphic) { return dynamic_cast<const Group *>(graphic.get()); });
+}
+
+QImage ShapeViewModel::renderPreview(const Shape &shape, bool selected, bool hollow, int size) const
+{
+    if (size <= 0)
+        return {};
+    const QPalette colours = QGuiApplication::palette();
+    const QColor ink = colours.color(selected ? QPalette::HighlightedText : QPalette::WindowText);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(shape.shapeName(), QString::number(qHash(shape.shapeData().size())))
+                            .arg(size)
+                            .arg(int(selected))
+                            .arg(int(hollow))
+                            .arg(ink.rgba());
+    // Adjustable shapes of one name differ by their parameters: those are not cached.
+    const bool cacheable = shape.shapeData().isEmpty();
+    if (cacheable)
+        if (const auto found = m_previews.find(key); found != m_previews.end())
+            return found->second;
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QImage image(QSize(size, size) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(1.5, 1.5, size - 3, size - 3);
+    if (!hollow) {
+        QColor fill = ink;
+        fill.setAlphaF(0.18f);
+        painter.fillPath(shape.fillPathInRect(box), fill);
+    }
+    painter.setPen(QPen(ink, 1.0));
+    painter.drawPath(shape.strokePathInRect(box));
+    painter.end();
+    if (cacheable)
+        m_previews[key] = image;
+    return image;
+}
+
+QImage ShapeViewModel::preview(const Shape &shape) const
+{
+    return renderPreview(shape, false, false, previewSize);
+}
+
+QImage ShapeViewModel::largePreview(const Shape &shape, bool selected) const
+{
+    return renderPreview(shape, selected, false, largePreviewSize);
+}
+
+QImage ShapeViewModel::hudPreview() const
+{
+    const MultipleValues<InspectedShape> &shape = m_flattened->shape().wrappedValue();
+    return shape.isOne() && shape.singleValue()->shape ? preview(*shape.singleValue()->shape) : QImage();
+}
+
+void ShapeViewModel::updatePalette()
+{
+    SolidGraphicInspectorViewModel::updatePalette();
+    updateDocumentShapes();
+    const GraphicList graphics = inspectedGraphics();
+    GraphicList groups, magnetic;
+    for (const GraphicPtr &graphic : graphics) {
+        if (dynamic_cast<const Group *>(graphic.get()))
+            groups.push_back(graphic);
+        if (dynamic_cast<const VTMagneticGraphic *>(graphic.get()))
+            magnetic.push_back(graphic);
+    }
+    m_allowsConnections.update(magnetic, *this);
+    m_connectToMembers.update(groups, *this);
+    m_flattened->updatePalette();
+    m_magnets->updatePalette();
+    didRefresh();
+}

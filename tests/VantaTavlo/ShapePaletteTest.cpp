@@ -1,0 +1,203 @@
+// The shape palette in a document window as a person uses it: the picker's categories and the
+// shape a click gives the selection (one undo step), the name label, combining and taking
+// apart shapes, the corner radius, the connections toggle and the magnets, and the palette in
+// each display mode.
+
+#include "support/InspectorWindowFixture.h"
+
+#include <TavloUI/Inspectors/Shape/ShapePalette.h>
+#include <TavloUI/PaletteControls/MultipleValuesPicker.h>
+#include <TavloUI/PaletteControls/PaletteCheckBox.h>
+#include <TavloUI/ViewModel/InspectorViewModels.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/VTMagnetSet.h>
+#include <TavloShapes/Graphics/VTMagneticGraphic.h>
+#include <TavloShapes/Shapes/AdjustableShapes.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+
+#include <QtWidgets/QLabel>
+
+namespace {
+
+class ShapePaletteTest : public InspectorWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        InspectorWindowFixture::SetUp();
+        shapes = window->shapeViewModel.get();
+    }
+    std::unique_ptr<QWidget> palette(DisplayMode mode) const { return InspectorWindowFixture::palette(PaletteType::shape, mode); }
+    static QString shapeOf(const GraphicPtr &graphic)
+    {
+        const auto *shaped = dynamic_cast<const ShapedGraphic *>(graphic.get());
+        return shaped && shaped->shape() ? shaped->shape()->shapeName() : QString();
+    }
+
+    std::shared_ptr<ShapeViewModel> shapes;
+};
+
+TEST_F(ShapePaletteTest, ThePickerGivesTheSelectionAShapeInOneUndoStep)
+{
+    ASSERT_FALSE(shapes->commonShapes().empty());
+    ASSERT_FALSE(shapes->adjustableShapes().empty());
+    select({wide, narrow});
+    const PlistDictionary before = savedCanvas();
+    ShapePicker picker(shapes);
+    picker.show();
+    settle();
+    ASSERT_EQ(picker.markedCells().size(), 1u) << "both are rectangles: that cell is marked";
+    const ShapePtr other = shapes->commonShapes().size() > 1 ? shapes->commonShapes()[1] : nullptr;
+    ASSERT_TRUE(other);
+    QToolButton *cell = picker.cell(ShapeCategory::common, other->shapeName());
+    ASSERT_TRUE(cell);
+    cell->click();
+    settle();
+    EXPECT_EQ(shapeOf(wide), other->shapeName());
+    EXPECT_EQ(shapeOf(narrow), other->shapeName());
+    EXPECT_EQ(wide->geometricBounds(), QRectF(100, 100, 200, 100)) << "the graphic keeps its place and size";
+    ASSERT_EQ(picker.markedCells().size(), 1u);
+    EXPECT_EQ(picker.markedCells().front(), cell);
+    undo()->undo();
+    EXPECT_EQ(savedCanvas(), before);
+
+    // An arrow's head is at most a third of the width, and no longer than the graphic is high.
+    ShapePtr arrow;
+    for (const ShapePtr &shape : shapes->allShapes())
+        if (dynamic_cast<const VTAdjustableArrowShape *>(shape.get()))
+            arrow = shape;
+    ASSERT_TRUE(arrow);
+    select({narrow});
+    shapes->flattened()->shape().setWrappedValue(MultipleValues<InspectedShape>::one({arrow}));
+    const auto *given = dynamic_cast<const VTAdjustableArrowShape *>(dynamic_cast<ShapedGraphic *>(narrow.get())->shape().get());
+    ASSERT_TRUE(given);
+    EXPECT_DOUBLE_EQ(given->arrowWidth() * 50, 17) << "50 wide: ceil(16.665)";
+}
+
+TEST_F(ShapePaletteTest, NameLabelAndCombineButtonsFollowTheSelection)
+{
+    struct Case
+    {
+        const char *what;
+        MultipleValues<InspectedShape> shape;
+        const char *label;
+    };
+    const ShapePtr rectangle = Shape::shapeWithShapeName(QStringLiteral("Rectangle"));
+    const Case cases[] = {
+        {"none", MultipleValues<InspectedShape>::none(), "no shapes selected"},
+        {"mixed", MultipleValues<InspectedShape>::multiple(), "mixed selection"},
+        {"one", MultipleValues<InspectedShape>::one({rectangle}), nullptr},
+    };
+    for (const Case &c : cases) {
+        const QString text = shapeNameLabelText(c.shape);
+        if (c.label)
+            EXPECT_EQ(text, QString::fromLatin1(c.label)) << c.what;
+        else
+            EXPECT_EQ(text, Shape::shortHumanReadableDescriptionForShapeName(QStringLiteral("Rectangle")));
+    }
+
+    VFWithoutUndo(undo(), [&] { narrow->moveBy(QPointF(-260, 0)); }); // overlapping the wide one
+    select({wide, narrow});
+    auto content = palette(DisplayMode::full);
+    auto *unite = content->findChild<QToolButton *>(QStringLiteral("shape.UniteTemplate"));
+    auto *uncombine = content->findChild<QToolButton *>(QStringLiteral("shape.UncombineTemplate"));
+    ASSERT_TRUE(unite && uncombine);
+    EXPECT_TRUE(unite->isEnabled());
+    EXPECT_FALSE(uncombine->isEnabled());
+    select({wide});
+    EXPECT_FALSE(unite->isEnabled()) << "one shape cannot be united";
+
+    // Two apart shapes united make one shape of two outlines, which uncombines again.
+    VFWithoutUndo(undo(), [&] { narrow->moveBy(QPointF(260, 0)); });
+    select({wide, narrow});
+    unite->click();
+    settle();
+    ASSERT_EQ(canvas->allGraphics().size(), 1u);
+    select({canvas->allGraphics().front()});
+    EXPECT_EQ(content->findChild<QLabel *>(QStringLiteral("shapeName"))->text(), QStringLiteral("custom shape"));
+    EXPECT_TRUE(uncombine->isEnabled());
+    uncombine->click();
+    settle();
+    EXPECT_EQ(canvas->allGraphics().size(), 2u);
+}
+
+TEST_F(ShapePaletteTest, CornerRadiusConnectionsAndMagnets)
+{
+    select({wide, narrow});
+    auto content = palette(DisplayMode::full);
+    type(*content, "shapeCornerRadiusField", QStringLiteral("12 pt"));
+    EXPECT_EQ(wide->strokeStyle()->cornerRadius(), 12);
+    EXPECT_EQ(narrow->strokeStyle()->cornerRadius(), 12);
+    shapes->flattened()->radius().setWrappedValue(MultipleValues<double>::one(-3));
+    EXPECT_EQ(wide->strokeStyle()->cornerRadius(), 12) << "a negative radius is refused";
+
+    auto *magnets = content->findChild<MultipleValuesPickerExtended<int, bool> *>(QStringLiteral("shapeMagnets"));
+    ASSERT_TRUE(magnets);
+    EXPECT_TRUE(magnets->isEnabled());
+    QAction *cardinal = nullptr;
+    for (QAction *item : magnets->popUpMenu()->actions())
+        if (item->text().endsWith(VTMagnetSet(1).name()))
+            cardinal = item;
+    ASSERT_TRUE(cardinal);
+    cardinal->trigger();
+    settle();
+    EXPECT_EQ(dynamic_cast<VTMagneticGraphic *>(wide.get())->magnetTag(), 1);
+    EXPECT_EQ(dynamic_cast<VTMagneticGraphic *>(narrow.get())->magnetTag(), 1);
+
+    EXPECT_TRUE(shapes->magnetModel()->assignMagnetsPerSide(4));
+    EXPECT_EQ(MagnetViewModel::defaultNumberOfMagnets(), 4);
+    EXPECT_FALSE(shapes->magnetModel()->assignMagnetsPerSide(25)) << "0 to 20 per side";
+    EXPECT_EQ(MagnetViewModel::defaultNumberOfMagnets(), 4);
+
+    auto *connections = content->findChild<PaletteCheckBox *>(QStringLiteral("shapeAllowConnections"));
+    ASSERT_TRUE(connections);
+    EXPECT_EQ(connections->checkState(), Qt::Checked);
+    connections->click();
+    settle();
+    EXPECT_FALSE(dynamic_cast<VTMagneticGraphic *>(wide.get())->allowConnections());
+    magnets = content->findChild<MultipleValuesPickerExtended<int, bool> *>(QStringLiteral("shapeMagnets"));
+    ASSERT_TRUE(magnets);
+    EXPECT_FALSE(magnets->isEnabled()) << "no magnets for graphics that refuse lines";
+}
+
+TEST_F(ShapePaletteTest, EachDisplayModeShowsItsLayout)
+{
+    select({wide});
+    struct Case
+    {
+        DisplayMode mode;
+        const char *present;
+        const char *absent;
+    };
+    const Case cases[] = {
+        {DisplayMode::full, "shapeMagnets", "shapePicker"},
+        {DisplayMode::medium, "shapeButton", "shapeMagnets"},
+        {DisplayMode::hud, "shapePicker", "shapeButton"},
+        {DisplayMode::ruler, "rulerPaletteButton", "shapeButton"},
+        {DisplayMode::smart, "smartPaletteShapeButton", "shapeMagnets"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(DisplayModes::rawValue(c.mode).toStdString());
+        auto content = palette(c.mode);
+        ASSERT_TRUE(qobject_cast<ShapePalette *>(content.get()));
+        EXPECT_TRUE(content->findChild<QWidget *>(QString::fromLatin1(c.present)));
+        EXPECT_FALSE(content->findChild<QWidget *>(QString::fromLatin1(c.absent)));
+        content->grab().save(QStringLiteral("shape-palette-%1.png").arg(DisplayModes::rawValue(c.mode)));
+    }
+    // The shape button opens the picker, and stays down while it is open.
+    auto medium = palette(DisplayMode::medium);
+    auto *button = medium->findChild<ShapeButton *>();
+    ASSERT_TRUE(button);
+    button->click();
+    settle();
+    ASSERT_TRUE(button->picker());
+    EXPECT_TRUE(button->isDown());
+    button->picker()->window()->grab().save(QStringLiteral("shape-picker.png"));
+    button->picker()->window()->close();
+    settle();
+    EXPECT_FALSE(button->isDown());
+}
+
+} // namespace

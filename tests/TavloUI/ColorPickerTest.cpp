@@ -12,6 +12,7 @@
 #include <TavloUI/ColorPicker/ColorSlider.h>
 #include <TavloUI/ColorPicker/ColorSmear.h>
 #include <TavloUI/ColorPicker/ComponentPickers.h>
+#include <TavloUI/ColorPicker/ScreenColorSampler.h>
 #include <TavloUI/PaletteChrome/ShapeAndFillPalette.h>
 #include <TavloUI/PaletteControls/NumberFormatter.h>
 #include <TavloUI/PaletteControls/PaletteTextField.h>
@@ -322,6 +323,15 @@ TEST_F(ColorPickerTest, TheSpectrumPicksThePixelUnderThePointerAndKeepsItsMarker
     EXPECT_EQ(ColorSmear::popoverSize(QSize(900, 300)), QSize(450, 150));
     EXPECT_EQ(ColorSmear::popoverSize(QSize(500, 1000)), QSize(225, 450));
     EXPECT_EQ(ColorSmear::popoverSize(QSize(200, 100)), QSize(200, 100));
+}
+
+TEST_F(ColorPickerTest, TheDesktopPortalsAnswerGivesAColourOnlyWhenTheUserPicked)
+{
+    const QVariantMap picked{{QStringLiteral("color"), QVariantList{1.0, 0.5, 0.0}}};
+    EXPECT_EQ(ScreenColorSampler::colorFromPortalResponse(0, picked), VTColor::srgb(1, 0.5, 0));
+    EXPECT_FALSE(ScreenColorSampler::colorFromPortalResponse(1, picked)); // cancelled
+    EXPECT_FALSE(ScreenColorSampler::colorFromPortalResponse(0, {}));
+    EXPECT_FALSE(ScreenColorSampler::colorFromPortalResponse(0, {{QStringLiteral("color"), QVariantList{1.0}}}));
 }
 
 class ColorPickerUndoTest : public ::testing::Test, protected WindowFixture

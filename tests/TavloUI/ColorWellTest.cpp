@@ -8,6 +8,7 @@
 
 #include <TavloUI/ColorPicker/ColorDrag.h>
 #include <TavloUI/ColorPicker/ColorList.h>
+#include <TavloUI/ColorPicker/ColorPanelWindow.h>
 #include <TavloUI/ColorPicker/ColorPicker.h>
 #include <TavloUI/ColorPicker/ColorPickerPopover.h>
 #include <TavloUI/ColorPicker/ColorSwatch.h>
@@ -284,6 +285,38 @@ TEST_F(ColorWellTest, AMixedValueLeavesThePanelsColourAndTheFirstChangeWritesOne
     const VTColor cmyk = VTColor::cmyk(0, 1, 0, 0.2);
     panel.pick(cmyk);
     EXPECT_EQ(value.value(), Colors::one(cmyk)); // the panel's colour as it is, CMYK kept
+}
+
+TEST(ColorPanelWindowTest, SendsTheUsersColoursToItsHolderElseToItsDefault)
+{
+    ensureApplication();
+    ScopedPreferences preferences;
+    ColorPanelWindow panel;
+    QList<VTColor> toText;
+    int toHolder = 0;
+    panel.setDefaultAction([&](const VTColor &color) { toText << color; });
+    panel.show(VTColor::redColor()); // showing with a colour sends nothing
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.color(), VTColor::redColor());
+    EXPECT_TRUE(toText.isEmpty());
+    ASSERT_TRUE(panel.picker());
+    EXPECT_TRUE(panel.picker()->colorPanelButton()->isHidden()); // it is the panel
+    panel.picker()->applySampledColor(VTColor::blueColor());
+    EXPECT_EQ(toText, QList<VTColor>({VTColor::blueColor()}));
+    panel.setAction([&] { ++toHolder; });
+    panel.picker()->applySampledColor(VTColor::greenColor());
+    EXPECT_EQ(toHolder, 1);
+    EXPECT_EQ(toText.size(), 1);
+    // Without opacity the colours arrive opaque; closing is told.
+    panel.setShowsAlpha(false);
+    EXPECT_FALSE(panel.picker()->alphaPicker());
+    panel.setAction(nullptr);
+    panel.picker()->applySampledColor(VTColor::srgb(1, 0, 0, 0.5));
+    EXPECT_DOUBLE_EQ(toText.last().alphaComponent(), 1.0);
+    int closings = 0;
+    auto token = panel.observeWillClose([&] { ++closings; });
+    panel.window()->close();
+    EXPECT_EQ(closings, 1);
 }
 
 TEST_F(ColorWellTest, ASwapExchangesWholeValuesAsOneUndoStepAndWaitsWhileASideIsMixed)

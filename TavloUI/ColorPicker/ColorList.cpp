@@ -28,6 +28,7 @@ struct Registry
     std::vector<std::pair<QString, QString>> problems;
     QString userFolder;    // empty: the standard one
     QString generalFolder; // empty: the built-in lists
+    bool offersPencils = true;
 };
 
 Registry &registry()
@@ -150,8 +151,23 @@ std::vector<ColorListPtr> ColorList::availableColorLists()
     std::vector<ColorListPtr> result;
     result.reserve(r.lists->size());
     for (const auto &entry : *r.lists)
-        result.push_back(entry.second);
+        if (r.offersPencils || entry.second->isEditable() || entry.first != QLatin1String(PencilsListName))
+            result.push_back(entry.second);
     return result;
+}
+
+bool ColorList::offersPencils()
+{
+    Registry &r = registry();
+    std::lock_guard guard(r.lock);
+    return r.offersPencils;
+}
+
+void ColorList::setOffersPencils(bool offers)
+{
+    Registry &r = registry();
+    std::lock_guard guard(r.lock);
+    r.offersPencils = offers;
 }
 
 std::vector<ColorListPtr> ColorList::sortedAvailableColorLists()

@@ -52,6 +52,13 @@ public:
     /// The files that could not be read while the registry was built: (path, reason).
     static std::vector<std::pair<QString, QString>> loadProblems();
 
+    /// The name of the shipped list of pencil colours.
+    static constexpr const char *PencilsListName = "Pencils";
+    /// Whether the shipped pencils are among the available lists (on unless switched off); a
+    /// user's list of that name is always offered.
+    static bool offersPencils();
+    static void setOffersPencils(bool offers);
+
     /// Where the user's lists live, and a list's file there.
     static QString userListsFolder();
     static QString userFilePath(const QString &name);

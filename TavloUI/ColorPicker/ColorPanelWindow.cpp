@@ -1,6 +1,8 @@
 #include "ColorPanelWindow.h"
 
+#include "ColorList.h"
 #include "ColorPicker.h"
+#include "ColorSwatchLists.h"
 
 #include <Vanta/VFPreference.h>
 
@@ -121,6 +123,21 @@ void ColorPanelWindow::setShowsAlpha(bool shows)
     m_showsAlpha = shows;
     if (ColorPicker *p = picker())
         p->setShowsAlpha(shows);
+}
+
+bool ColorPanelWindow::includesPencils() const
+{
+    return ColorList::offersPencils();
+}
+
+void ColorPanelWindow::setIncludesPencils(bool includes)
+{
+    if (includes == ColorList::offersPencils())
+        return;
+    ColorList::setOffersPencils(includes);
+    if (m_window)
+        for (ColorSwatchLists *lists : m_window->findChildren<ColorSwatchLists *>())
+            lists->rebuild();
 }
 
 void ColorPanelWindow::userChose(const VTColor &chosen)

@@ -37,6 +37,11 @@ public:
     NotificationToken observeWillClose(std::function<void()> observer) override { return m_willClose.add(std::move(observer)); }
     QWidget *window() const override { return m_window; }
 
+    /// Whether the panel's swatches (and every picker's list of colour lists) offer the
+    /// shipped pencil colours; the application sets it at launch.
+    bool includesPencils() const;
+    void setIncludesPencils(bool includes);
+
     /// The picker inside the panel, once shown.
     ColorPicker *picker() const;
     /// A colour made in the panel, as the picker writes it.

@@ -22,9 +22,10 @@ public:
     /// The header buttons of the shown lists, in order.
     QList<QToolButton *> headers() const;
     void setExpanded(const QString &name, bool expanded);
+    /// Shows the available lists again (after the set of lists changed).
+    void rebuild();
 
 private:
-    void rebuild();
 
     OptionalColorBinding m_color;
     ColorPickerViewState &m_viewState;

@@ -2,6 +2,8 @@
 
 #include "LinkBackHelper.h"
 
+#include <TavloUI/ColorPicker/ColorPanelWindow.h>
+
 #include <Vanta/VFPreference.h>
 #include <Vanta/VFVersionNumber.h>
 
@@ -61,6 +63,7 @@ void registerAll(LoadActionRegistry &registry)
         const QString key = QStringLiteral("ColorPaletteShouldIncludePencils");
         VFPreference::registerDefaults({{key, !VFVersionNumber::isOperatingSystemLikelyToPanicWithCrayonColorPicker()}});
         colorPanelPencils() = VFPreference::preferenceForKey(key)->boolValue();
+        ColorPanelWindow::shared().setIncludesPencils(colorPanelPencils());
     });
     LinkBackHelper::registerLoadAction(registry);
 }

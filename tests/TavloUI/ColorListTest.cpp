@@ -30,7 +30,11 @@ protected:
         ensureApplication();
         ColorList::resetRegistryForTesting(user.path(), general.path());
     }
-    void TearDown() override { ColorList::resetRegistryForTesting({}); }
+    void TearDown() override
+    {
+        ColorList::setOffersPencils(true);
+        ColorList::resetRegistryForTesting({});
+    }
     void writeFile(const QString &name, const QByteArray &bytes)
     {
         QFile file(QDir(user.path()).filePath(name));
@@ -93,6 +97,24 @@ TEST_F(ColorListTest, TheRegistryOffersShippedAndUserListsByNameAndFollowsWrites
     ColorList::named(QStringLiteral("Moss"))->removeFile();
     EXPECT_FALSE(ColorList::named(QStringLiteral("Moss")));
     EXPECT_FALSE(QFile::exists(ColorList::userFilePath(QStringLiteral("Moss"))));
+}
+
+TEST_F(ColorListTest, TheShippedPencilsCanBeLeftOutButAUsersListOfThatNameStays)
+{
+    ColorList::resetRegistryForTesting(user.path()); // the lists the application ships
+    const ColorListPtr pencils = ColorList::named(QString::fromLatin1(ColorList::PencilsListName));
+    ASSERT_TRUE(pencils);
+    EXPECT_FALSE(pencils->isEditable());
+    EXPECT_GE(pencils->allKeys().size(), 12);
+
+    ColorList::setOffersPencils(false);
+    EXPECT_FALSE(ColorList::named(QStringLiteral("Pencils")));
+    EXPECT_TRUE(ColorList::named(QStringLiteral("Basic")));
+    auto mine = std::make_shared<ColorList>(QStringLiteral("Pencils"));
+    mine->setColor(VTColor::redColor(), QStringLiteral("Red"));
+    ASSERT_TRUE(mine->write());
+    ASSERT_TRUE(ColorList::named(QStringLiteral("Pencils")));
+    EXPECT_TRUE(ColorList::named(QStringLiteral("Pencils"))->isEditable());
 }
 
 TEST_F(ColorListTest, AnUnreadableListFileIsReportedAndStaysOnDisk)

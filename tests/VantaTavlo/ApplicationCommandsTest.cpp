@@ -19,6 +19,10 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
+#include <TavloUI/ColorPicker/ColorPanelWindow.h>
+#include <TavloUI/ColorPicker/ColorPicker.h>
+#include <TavloUI/ColorPicker/ColorPickerViewState.h>
+#include <TavloUI/ColorPicker/ColorSwatchLists.h>
 #include <TavloUI/ColorPicker/ComponentPickers.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/ViewModel/ColorPanelRelay.h>
@@ -32,6 +36,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +314,19 @@ TEST(StartupDefaultsTest, TheColourPanelLoadActionReadsWhetherToOfferPencils)
         ShellLoadActions::registerAll(actions);
         actions.runAll();
         EXPECT_EQ(ShellLoadActions::colorPanelIncludesPencils(), row.offered);
+        // What the person sees: the panel's swatches list the pencils or not.
+        ColorPanelWindow &panel = ColorPanelWindow::shared();
+        panel.show(std::nullopt);
+        ASSERT_TRUE(panel.picker());
+        panel.picker()->selectTab(ColorFormat::Swatches);
+        auto *swatches = panel.window()->findChild<ColorSwatchLists *>();
+        ASSERT_TRUE(swatches);
+        QStringList names;
+        for (const QToolButton *header : swatches->headers())
+            names.append(header->text());
+        EXPECT_EQ(names.contains(QStringLiteral("Pencils")), row.offered) << names.join(u',').toStdString();
+        EXPECT_TRUE(names.contains(QStringLiteral("Basic")));
+        panel.hide();
     }
 }
 

@@ -402,6 +402,8 @@ TEST(OutlineWriterTest, RunStylesCarryTheirLinesAndShadow)
          [](CharacterAttributes &a) { a.shadow = TextShadow {QColor(0, 0, 0, 51), QPointF(2, 3), 1.5}; },
          {{"shadow-color", "0 0 0 0.2"}, {"shadow-offset", "{2, -3}"}, {"shadow-radius", "1.500000"}},
          true},
+        // Helvetica italic is another face than Helvetica: the run is not plain.
+        {"italic", [](CharacterAttributes &a) { a.italic = true; }, {{"font-italic", "yes"}}, false},
         {"an underline colour alone keeps the style", [](CharacterAttributes &a) { a.underlineColor = QColor(0, 255, 0); },
          {{"font-family", "Helvetica"}, {"underline-color", ""}}, false},
     };
@@ -437,6 +439,7 @@ TEST(OutlineWriterTest, RunStylesCarryTheirLinesAndShadow)
             EXPECT_EQ(values.stringValue(key), value) << key.toStdString();
 
         const CharacterAttributes read = OutlineStyle::characterAttributes(values, plain.character);
+        EXPECT_EQ(read.italic, styled.character.italic);
         if (c.readsBack) {
             EXPECT_EQ(read.underline, styled.character.underline);
             EXPECT_EQ(read.underlineColor, styled.character.underlineColor);

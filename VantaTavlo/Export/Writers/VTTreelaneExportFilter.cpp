@@ -87,7 +87,8 @@ QString fixed(double value)
 bool isPlain(const CharacterAttributes &a)
 {
     const bool whiteOrNone = !a.foregroundColor.isValid() || a.foregroundColor == QColor(255, 255, 255, 255);
-    return a.fontFamily == QLatin1String("Helvetica") && a.fontSize == 12.0 && whiteOrNone && a.fontWeight == FontWeight::Normal
+    return a.fontFamily == QLatin1String("Helvetica") && !a.italic && a.fontSize == 12.0 && whiteOrNone
+           && a.fontWeight == FontWeight::Normal
            && !a.underline && !a.underlineColor && !a.strikethrough && !a.strikethroughColor && !a.shadow
            && (!a.kerning || *a.kerning == 0.0);
 }

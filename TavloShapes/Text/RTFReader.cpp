@@ -163,6 +163,16 @@ struct StyleEntry
 constexpr qsizetype MaximumStyleEntries = 10000;
 constexpr qsizetype MaximumStyleNameLength = 256;
 
+/// The largest offset of a run (its baseline, its spacing, its shadow) in points; larger values
+/// are taken as this.
+constexpr int LargestOffsetPoints = 1000;
+
+/// `parameter` in points (`perPoint` units to the point), within the largest offset.
+qreal offsetPoints(int parameter, int perPoint)
+{
+    return std::clamp(parameter, -LargestOffsetPoints * perPoint, LargestOffsetPoints * perPoint) / qreal(perPoint);
+}
+
 /// The most tab stops a paragraph keeps.
 constexpr qsizetype MaximumTabStops = 256;
 constexpr int MaximumUnicodeSkip = 16;
@@ -569,13 +579,13 @@ private:
             s.character.backgroundColor = color.isValid() ? std::optional<QColor>(color) : std::nullopt;
             break;
         }
-        case Keyword::Up: s.character.baselineOffset = (hasParameter ? parameter : 6) / 2.0; break;
-        case Keyword::Down: s.character.baselineOffset = -(hasParameter ? parameter : 6) / 2.0; break;
+        case Keyword::Up: s.character.baselineOffset = offsetPoints(hasParameter ? parameter : 6, 2); break;
+        case Keyword::Down: s.character.baselineOffset = -offsetPoints(hasParameter ? parameter : 6, 2); break;
         case Keyword::Super: s.character.superscript = 1; break;
         case Keyword::Sub: s.character.superscript = -1; break;
         case Keyword::NoSuperSub: s.character.superscript = 0; break;
-        case Keyword::Expand: s.character.kerning = parameter / 4.0; break;
-        case Keyword::ExpandTwips: s.character.kerning = parameter / 20.0; break;
+        case Keyword::Expand: s.character.kerning = offsetPoints(parameter, 4); break;
+        case Keyword::ExpandTwips: s.character.kerning = offsetPoints(parameter, 20); break;
         case Keyword::Caps: s.character.forcedCase = on ? ForcedCase::Uppercase : ForcedCase::None; break;
         case Keyword::SmallCaps: s.character.forcedCase = on ? ForcedCase::SmallCaps : ForcedCase::None; break;
         case Keyword::ParagraphDefault:
@@ -856,8 +866,7 @@ private:
 
     void setShadowValue(TextShadow *shadow, Keyword keyword, int parameter) const
     {
-        constexpr int LargestOffsetTwips = 20 * 1000;
-        const qreal points = std::clamp(parameter, -LargestOffsetTwips, LargestOffsetTwips) / 20.0;
+        const qreal points = offsetPoints(parameter, 20);
         switch (keyword) {
         case Keyword::ShadowX: shadow->offset.setX(points); break;
         case Keyword::ShadowY: shadow->offset.setY(points); break;

@@ -342,6 +342,35 @@ TEST(RTFReader, MarksTheCellsTheirRowGoesOnAfter)
     }
 }
 
+// Spacing and baseline offsets are bounded as font sizes are: a huge parameter is not a run
+// 250 million points wide.
+TEST(RTFReader, BoundsSpacingAndBaselineOffsets)
+{
+    struct Case
+    {
+        const char *words;
+        qreal kerning;
+        qreal baselineOffset;
+    };
+    const Case cases[] = {
+        {"\\expnd8", 2, 0},
+        {"\\expndtw-30", -1.5, 0},
+        {"\\up6", 0, 3},
+        {"\\dn4", 0, -2},
+        {"\\expnd999999999", 1000, 0},
+        {"\\expnd-999999999", -1000, 0},
+        {"\\expndtw999999999", 1000, 0},
+        {"\\up999999999", 0, 1000},
+        {"\\dn999999999", 0, -1000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.words);
+        const CharacterAttributes a = characterAt(readOrFail(QByteArray("{\\rtf1 ") + c.words + " word}"), QStringLiteral("word"));
+        EXPECT_DOUBLE_EQ(a.kerning.value_or(0), c.kerning);
+        EXPECT_DOUBLE_EQ(a.baselineOffset, c.baselineOffset);
+    }
+}
+
 TEST(RTFReader, KeepsTheStyleColourAndShadowOfLines)
 {
     struct Case

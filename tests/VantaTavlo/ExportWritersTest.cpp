@@ -469,6 +469,46 @@ TEST(OutlineWriterTest, RunStylesCarryTheirLinesAndShadow)
     }
 }
 
+// A line of only a pattern, or only by word, is drawn single, and one with both the single and
+// the thick bit thick: the outline names the line drawn, and reads back as that line, not none.
+TEST(OutlineWriterTest, ALineReadsBackAsTheLineDrawn)
+{
+    using namespace TextLineStyle;
+    struct Case
+    {
+        int underline;
+        int strikethrough;
+        const char *styleName;
+        int underlineRead;
+        int strikethroughRead;
+    };
+    const Case cases[] = {
+        {PatternDot, 0, "single", Single | PatternDot, 0},
+        {ByWord, 0, "single", Single | ByWord, 0},
+        {Single | Thick, 0, "thick", Thick, 0},
+        {DoubleBits, 0, "single", Single, 0},
+        {0, PatternDashDotDot, "single", 0, Single | PatternDashDotDot},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.underline ? c.underline : c.strikethrough);
+        const TextAttributes plain = plainRun();
+        TextAttributes styled = plain;
+        styled.character.underline = c.underline;
+        styled.character.strikethrough = c.strikethrough;
+        const OutlineXMLNode *paragraph = nullptr;
+        const std::unique_ptr<OutlineXMLNode> root = outlineOfText(AttributedString(QStringLiteral("lined"), styled), &paragraph);
+        ASSERT_TRUE(paragraph);
+        const OutlineXMLNode *style = paragraph->children.at(0)->firstChild(QStringLiteral("style"));
+        ASSERT_TRUE(style);
+        const PlistDictionary values = OutlineStyle::fromElement(*style)->propertyList();
+        EXPECT_EQ(values.stringValue(c.underline ? u"underline-style" : u"strikethrough-style"),
+                  QString::fromLatin1(c.styleName));
+        const CharacterAttributes read = OutlineStyle::characterAttributes(values, plain.character);
+        EXPECT_EQ(read.underline, c.underlineRead);
+        EXPECT_EQ(read.strikethrough, c.strikethroughRead);
+    }
+}
+
 // Text pasted from a table: the outline writes each row as one line, its cells separated by
 // tabs; a cell's own runs and line breaks inside it stay as they are.
 TEST(OutlineWriterTest, ATableRowIsOneLineOfTabSeparatedCells)

@@ -7,6 +7,8 @@
 #include "support/InspectorWindowFixture.h"
 
 #include <VantaTavlo/Shell/InspectorsMenu.h>
+#include <VantaTavlo/Tools/VTModeController.h>
+#include <VantaTavlo/Tools/VTToolManager.h>
 
 #include <TavloUI/ColorPicker/ColorEnvironment.h>
 #include <TavloUI/ColorPicker/ColorWell.h>
@@ -15,6 +17,7 @@
 #include <TavloUI/Inspectors/Line/LinePalette.h>
 #include <TavloUI/Inspectors/Shadow/ShadowPalette.h>
 #include <TavloUI/Inspectors/Stroke/StrokePalette.h>
+#include <TavloUI/PaletteControls/PaletteCheckBox.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -80,6 +83,73 @@ TEST_F(LineStrokePalettesTest, PickingAnArrowheadAndTypingAScaleAreOneStepEach)
         EXPECT_EQ(savedCanvas(), saved) << bad;
         EXPECT_FALSE(undo()->canUndo()) << bad;
     }
+}
+
+TEST_F(LineStrokePalettesTest, ALineAllowingConnectionsTakesAnotherLinesEndAtItsPointAndKeepsTheFlagSaved)
+{
+    select({line});
+    auto content = palette(PaletteType::line, DisplayMode::full);
+    auto *box = content->findChild<PaletteCheckBox *>(QStringLiteral("lineAllowConnections"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->checkState(), Qt::Unchecked) << "lines take no connections unless told";
+    const PlistDictionary saved = savedCanvas();
+    box->click();
+    settle();
+    EXPECT_TRUE(line->allowConnections());
+    expectOneStepBackTo(saved);
+
+    // The connection tool drawn onto the line: glued only while the line allows it.
+    VTModeController *modes = controller->modeController();
+    auto drawConnection = [&](const QPointF &from, const QPointF &to) {
+        modes->switchToTool(VTToolManager::sharedToolManager().toolNamed(QStringLiteral("VTConnectionTool")), false);
+        auto send = [&](QEvent::Type type, const QPointF &at) {
+            const QPointF local = view->documentToView(at);
+            QMouseEvent event(type, local, view->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton), {});
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, from);
+        send(QEvent::MouseMove, (from + to) / 2);
+        send(QEvent::MouseMove, to);
+        send(QEvent::MouseButtonRelease, to);
+        settle();
+        for (const GraphicPtr &graphic : canvas->allGraphics())
+            if (auto made = std::dynamic_pointer_cast<LineGraphic>(graphic); made && made != line)
+                return made;
+        return std::shared_ptr<LineGraphic>();
+    };
+    auto loose = drawConnection(QPointF(600, 500), QPointF(399, 300));
+    ASSERT_TRUE(loose);
+    EXPECT_FALSE(loose->head().isConnected());
+    undo()->undo();
+    select({line});
+    box = content->findChild<PaletteCheckBox *>(QStringLiteral("lineAllowConnections"));
+    ASSERT_TRUE(box);
+    box->click();
+    settle();
+    ASSERT_TRUE(line->allowConnections());
+    auto glued = drawConnection(QPointF(600, 500), QPointF(399, 300));
+    ASSERT_TRUE(glued);
+    EXPECT_EQ(glued->head().target(), line);
+    EXPECT_EQ(glued->head().targetInfo(), 1) << "the line's point nearest to the drop";
+    EXPECT_EQ(glued->points().back(), QPointF(400, 300));
+
+    // Saved and read again: the flag and the connection stay.
+    const QString copy = sandbox.path(QStringLiteral("Connected.tavlo"));
+    Error error;
+    ASSERT_TRUE(documents.saveDocumentAs(*document, copy, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    VTDocumentController reader;
+    auto reopened = reader.openDocument(copy, false, &error);
+    ASSERT_TRUE(reopened) << error.toString().toStdString();
+    std::shared_ptr<LineGraphic> target;
+    std::shared_ptr<LineGraphic> end;
+    for (const GraphicPtr &graphic : reopened->portfolio()->models().front()->allGraphics()) {
+        if (auto found = std::dynamic_pointer_cast<LineGraphic>(graphic))
+            (found->allowConnections() ? target : end) = found;
+    }
+    ASSERT_TRUE(target && end);
+    EXPECT_EQ(end->head().target(), target);
+    EXPECT_EQ(end->head().targetInfo(), 1);
 }
 
 TEST_F(LineStrokePalettesTest, AStrokeWidthTypedIsOneStepAndBadWidthsAreRefused)

@@ -175,6 +175,10 @@ void LinePaletteContents::rebuild()
             box->setObjectName(name);
             options_->addWidget(box);
         };
+        lineOption(QStringLiteral("lineAllowConnections"), tr("Allow connections from lines"),
+                   &LineStyleViewModel::allowConnections, &LineStyleViewModel::setAllowConnections);
+        static_cast<QWidget *>(options_->itemAt(options_->count() - 1)->widget())
+            ->setToolTip(tr("Allow other lines to connect to the selected line"));
         lineOption(QStringLiteral("lineLabelsClipStroke"), tr("Line stroke is clipped by labels"),
                    &LineStyleViewModel::labelsClipDrawing, &LineStyleViewModel::setLabelsClipDrawing);
         lineOption(QStringLiteral("lineLegacyRouting"), tr("Use legacy (VantaTavlo 1) routing"),

@@ -13,6 +13,7 @@
 #include <TavloUI/ViewModel/ViewModelInspectedValue.h>
 
 #include <memory>
+#include <type_traits>
 
 template<typename Inspector, typename Object, typename Value>
 ControlBinding<MultipleValues<Value>> inspectorBinding(const std::shared_ptr<Inspector> &inspector,
@@ -28,4 +29,22 @@ ControlBinding<MultipleValues<Value>> inspectorBinding(const std::shared_ptr<Ins
             owner->updatePalette();
         },
         [owner, cell](typename ControlBinding<Values>::Observer observer) { return cell->observe(std::move(observer)); });
+}
+
+/// Ties a control to a value the inspector works out itself rather than gathers in a cell:
+/// `read` and `write` take the inspector; the control hears each refresh of the inspector,
+/// and a write is followed by a gathering, as above.
+template<typename Inspector, typename Read, typename Write>
+auto inspectorBinding(const std::shared_ptr<Inspector> &inspector, Read read, Write write)
+{
+    using Value = std::decay_t<decltype(read(*inspector))>;
+    return ControlBinding<Value>(
+        [inspector, read] { return Value(read(*inspector)); },
+        [inspector, write](const Value &written) {
+            write(*inspector, written);
+            inspector->updatePalette();
+        },
+        [inspector, read](typename ControlBinding<Value>::Observer observer) {
+            return inspector->observeRefresh([inspector, read, observer](int) { observer(Value(read(*inspector))); });
+        });
 }

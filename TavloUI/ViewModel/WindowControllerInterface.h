@@ -76,6 +76,10 @@ public:
     /// Asks whether the first selected instance is to replace its reference graphic, and
     /// replaces it when the user agrees.
     virtual void updateReferenceFromSelectedInstance() {}
+    /// Whether the canvas styles editor shows above the canvas.
+    virtual bool isThemeEditorVisible() const { return false; }
+    /// Shows the canvas styles editor, or closes it.
+    virtual void toggleThemeEditor() {}
 
     // Selection and text editing on the canvas ---------------------------------------------------
     /// The canvas's selected graphics; empty without a canvas view.

@@ -59,7 +59,9 @@ ColorPanelWindow::ColorPanelWindow() = default;
 
 ColorPanelWindow::~ColorPanelWindow()
 {
-    if (m_window)
+    // The shared panel goes with the process's statics, after the application: its window is
+    // then gone or no longer deletable, and is left to the process's end.
+    if (m_window && QCoreApplication::instance())
         delete m_window.data();
 }
 

@@ -379,7 +379,7 @@ TEST_F(PaletteToolbarTest, ShapeAndFillRowsFollowTheToolsAndTheShapeInspector)
     }
     viewModel->updateGraphicPalettes();
     scheduler.advance(1);
-    EXPECT_TRUE(viewModel->fillStyleViewModel.get()->solidFillColor().isOne());
+    EXPECT_TRUE(viewModel->fillStyleViewModel.get()->solidFillColor().wrappedValue().isOne());
     auto *clear = well->findChild<QAction *>(QStringLiteral("clearFill"));
     ASSERT_TRUE(clear);
     clear->trigger();

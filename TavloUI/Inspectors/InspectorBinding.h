@@ -7,11 +7,16 @@
 //     auto *field = new NewUnitValuesTextField(options, inspectorBinding(viewModel, viewModel->width()));
 //
 // The binding keeps the view model, and with it the value, alive.
+//
+// A value the inspector works out itself rather than gathers into a cell (which lines of the
+// grid show, whether canvases are infinite) binds through its reading and writing functions;
+// the control hears it anew after each refresh of the inspector.
 
 #include <TavloUI/PaletteControls/ControlBinding.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/ViewModelInspectedValue.h>
 
+#include <functional>
 #include <memory>
 
 template<typename Inspector, typename Object, typename Value>
@@ -28,4 +33,26 @@ ControlBinding<MultipleValues<Value>> inspectorBinding(const std::shared_ptr<Ins
             owner->updatePalette();
         },
         [owner, cell](typename ControlBinding<Values>::Observer observer) { return cell->observe(std::move(observer)); });
+}
+
+template<typename Value, typename Inspector>
+ControlBinding<Value> inspectorBinding(const std::shared_ptr<Inspector> &inspector, std::function<Value(Inspector &)> read,
+                                       std::function<void(Inspector &, const Value &)> write)
+{
+    const std::shared_ptr<Inspector> owner = inspector;
+    const std::weak_ptr<Inspector> weak = inspector;
+    return ControlBinding<Value>(
+        [owner, read] { return read(*owner); },
+        [owner, write](const Value &written) {
+            write(*owner, written);
+            owner->updatePalette();
+        },
+        [weak, read](typename ControlBinding<Value>::Observer observer) {
+            const std::shared_ptr<Inspector> live = weak.lock();
+            return live ? live->observeRefresh([weak, read, observer](int) {
+                if (const std::shared_ptr<Inspector> shown = weak.lock())
+                    observer(read(*shown));
+            })
+                        : NotificationToken();
+        });
 }

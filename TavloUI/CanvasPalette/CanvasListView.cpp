@@ -10,6 +10,7 @@
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/ViewModel/CanvasDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
+#include <TavloUI/ViewModel/WindowControllerInterface.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -27,7 +28,6 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtCore/QTimer>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
@@ -469,23 +469,11 @@ void CanvasListView::perform(PaletteNSViewAction action)
 
 void CanvasListView::deleteSelectedCanvases()
 {
-    if (!viewModelAlive())
+    if (!viewModelAlive() || m_viewModel.readOnly())
         return;
-    VTPortfolio *portfolio = m_viewModel.portfolio.get();
-    if (!portfolio || m_viewModel.readOnly())
-        return;
-    const std::vector<VTModelPtr> doomed = selectedRowCanvases();
-    if (doomed.empty())
-        return;
-    // Deleting every canvas deletes none of them.
-    if (doomed.size() >= portfolio->models().size()) {
-        QApplication::beep();
-        return;
-    }
-    std::vector<VTModel *> models;
-    for (const VTModelPtr &model : doomed)
-        models.push_back(model.get());
-    portfolio->deleteModels(models, {});
+    // The window's rule: never the last canvas.
+    if (WindowControllerInterface *window = m_viewModel.tavloWindowController())
+        window->removeCanvasesAction(selectedRowCanvases());
 }
 
 void CanvasListView::copySelectedCanvases() const

@@ -1074,6 +1074,12 @@ bool TavloWindowController::documentExists() const
     return shown && dynamic_cast<const VTTavloDocument *>(m_document.get());
 }
 
+void TavloWindowController::removeCanvasesAction(const std::vector<VTModelPtr> &canvases)
+{
+    if (m_canvasCommands)
+        m_canvasCommands->removeCanvases(canvases);
+}
+
 GraphicList TavloWindowController::selectedGraphics() const
 {
     const TavloView *view = tavloView();

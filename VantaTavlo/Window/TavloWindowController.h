@@ -248,6 +248,7 @@ public:
 
     // The canvas services palettes and sidebars use (WindowControllerInterface) ---------------------
     bool documentExists() const override;
+    void removeCanvasesAction(const std::vector<VTModelPtr> &canvases) override;
     GraphicList selectedGraphics() const override;
     void clearAndSelectGraphics(const GraphicList &graphics) override;
     /// Ends the canvas's text editing and takes the focus from any field.

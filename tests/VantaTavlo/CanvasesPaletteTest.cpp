@@ -196,8 +196,10 @@ TEST_F(CanvasesPaletteTest, DeletingEveryCanvasFromTheListDeletesNone)
     settle();
     ASSERT_EQ(palette->listView()->selectedRowCanvases().size(), count);
     EXPECT_FALSE(router.validate(CommandIds::Delete).enabled);
+    const int beeps = controller->beepCount();
     palette->listView()->deleteSelectedCanvases();
     EXPECT_EQ(document->portfolio()->models().size(), count) << "not even the first ones";
+    EXPECT_EQ(controller->beepCount(), beeps + 1) << "the window refuses, with a beep";
 
     // All but one go in one undo step.
     clickRow(0);

@@ -7,7 +7,6 @@
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
-#include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/ViewModel/CanvasDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
@@ -22,10 +21,8 @@
 #include <QtCore/QDebug>
 #include <QtCore/QMimeData>
 #include <QtCore/QUuid>
-#include <QtGui/QClipboard>
 #include <QtGui/QDrag>
 #include <QtGui/QDropEvent>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
@@ -478,13 +475,9 @@ void CanvasListView::deleteSelectedCanvases()
 
 void CanvasListView::copySelectedCanvases() const
 {
-    const std::vector<VTModelPtr> models = selectedRowCanvases();
-    if (models.empty())
+    if (!viewModelAlive() || selectedRowCanvases().empty())
         return;
-    std::vector<const VTModel *> list;
-    for (const VTModelPtr &model : models)
-        list.push_back(model.get());
-    auto *data = new QMimeData;
-    PasteboardHelper::sharedPasteboardHelper()->loadModels(list, *data);
-    QGuiApplication::clipboard()->setMimeData(data);
+    // The window copies the selection the list shares with it.
+    if (WindowControllerInterface *window = m_viewModel.tavloWindowController())
+        window->copyCanvasPaletteSelection();
 }

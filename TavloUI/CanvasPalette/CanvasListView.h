@@ -73,7 +73,8 @@ public:
     void perform(PaletteNSViewAction action);
     /// Asks the window to delete the selected rows' canvases (it keeps the last one).
     void deleteSelectedCanvases();
-    /// Puts the selected rows' canvases on the clipboard.
+    /// Asks the window to copy the selected canvases (with the selected layers and the graphics of
+    /// the canvas shown).
     void copySelectedCanvases() const;
 
 private:

@@ -1080,6 +1080,12 @@ void TavloWindowController::removeCanvasesAction(const std::vector<VTModelPtr> &
         m_canvasCommands->removeCanvases(canvases);
 }
 
+void TavloWindowController::copyCanvasPaletteSelection()
+{
+    if (m_canvasCommands)
+        m_canvasCommands->copyCanvasListSelection();
+}
+
 GraphicList TavloWindowController::selectedGraphics() const
 {
     const TavloView *view = tavloView();

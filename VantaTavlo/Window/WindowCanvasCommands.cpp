@@ -17,11 +17,16 @@
 
 #include <TavloUI/CanvasPalette/CanvasListView.h>
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Pasteboard/PasteboardMimeData.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/NotificationCenter.h>
 
 #include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -173,6 +178,28 @@ void WindowCanvasCommands::removeCanvases(const std::vector<VTModelPtr> &canvase
     // The model deletes none when every canvas would go.
     if (!portfolio->deleteModels(plain, masters))
         m_controller.beep();
+}
+
+void WindowCanvasCommands::copyCanvasListSelection()
+{
+    TavloView *view = m_controller.tavloView();
+    const std::shared_ptr<TavloViewModel> viewModel = m_controller.viewModel();
+    VTModel *model = viewModel ? viewModel->currentModel() : nullptr;
+    if (!view || !model)
+        return;
+    std::vector<const VTModel *> canvases;
+    for (const VTModelPtr &canvas : viewModel->selectedCanvases())
+        canvases.push_back(canvas.get());
+    std::vector<const VTLayer *> layers;
+    for (const VTLayerPtr &layer : viewModel->selectedLayers.get())
+        layers.push_back(layer.get());
+    auto *data = new PasteboardMimeData;
+    view->copyGraphics(model->graphics(),
+                       {PasteboardTypes::GraphicsPasteboardType, PasteboardTypes::PDF, PasteboardTypes::PNG,
+                        PasteboardTypes::TIFF},
+                       view->pixelsPerPoint(), *data, false);
+    PasteboardHelper().loadModelsAndLayers(canvases, layers, *data);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void WindowCanvasCommands::showArtboard(VTModel *target, const GraphicPtr &artboard)

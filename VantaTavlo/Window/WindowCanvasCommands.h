@@ -41,6 +41,9 @@ public:
     /// Deletes `canvases` (those carrying shared layers as such) in one undo step; beeps and
     /// deletes none when every canvas of the document would go.
     void removeCanvases(const std::vector<std::shared_ptr<VTModel>> &canvases);
+    /// Copies the canvases list's selection: the graphics of the canvas shown (as graphics and
+    /// as PDF, PNG and TIFF pictures), the selected canvases and the selected layers.
+    void copyCanvasListSelection();
     /// Selects the artboard after the one selected on this canvas, or the first one of the
     /// next canvas that has any (shown then); nothing after the last.
     void nextArtboard();

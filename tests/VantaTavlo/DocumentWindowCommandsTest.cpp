@@ -348,6 +348,60 @@ TEST_F(DocumentWindowCommandsTest, InspectAndAlignOfTheCanvasMenuOpenTheirPalett
     }
 }
 
+TEST_F(DocumentWindowCommandsTest, TheCanvasMenusLayoutAndInspectItemsOpenTheirPaletteAtTheClick)
+{
+    TavloWindowController *controller = showNew(1);
+    auto *view = qobject_cast<GraphicView *>(controller->tavloView());
+    ASSERT_TRUE(view);
+    const auto find = [](QMenu &menu, const QString &title) -> QAction * {
+        for (QAction *action : menu.actions())
+            if (action->text() == title)
+                return action;
+        return nullptr;
+    };
+    const struct
+    {
+        const char *submenu;
+        const char *title;
+        PaletteType type;
+    } cases[] = {
+        {nullptr, "Configure Diagram Layout", PaletteType::layout},
+        {"Inspect", "Canvas Appearance", PaletteType::canvasAppearance},
+        {"Inspect", "Canvas Data", PaletteType::canvasMetadata},
+        {"Inspect", "Canvas Size", PaletteType::canvasSize},
+        {"Inspect", "Document", PaletteType::documentData},
+        {"Inspect", "Units", PaletteType::unit},
+    };
+    const QPointF click(150, 120);
+    for (const auto &c : cases) {
+        std::unique_ptr<QMenu> menu(view->contextMenuForPoint(click));
+        QMenu *holder = menu.get();
+        if (c.submenu) {
+            QAction *sub = find(*menu, QString::fromLatin1(c.submenu));
+            ASSERT_TRUE(sub && sub->menu()) << c.submenu;
+            holder = sub->menu();
+        }
+        QAction *item = find(*holder, QString::fromLatin1(c.title));
+        ASSERT_TRUE(item) << c.title;
+        ASSERT_TRUE(item->isEnabled()) << c.title;
+        item->trigger();
+        settle();
+        QWidget *popover = nullptr;
+        for (QWidget *open : PalettePopovers::openPopovers())
+            if (open->property("paletteType").toString() == PaletteTypes::rawValue(c.type))
+                popover = open;
+        ASSERT_TRUE(popover) << c.title << ": a popover, not a sidebar palette";
+        // Its left side at the click on the screen.
+        const QPoint at = view->mapToGlobal(view->documentToView(click).toPoint());
+        EXPECT_NEAR(popover->pos().x(), at.x() + 1, 3) << c.title;
+        EXPECT_LE(std::abs(popover->geometry().top() - at.y()), popover->height()) << c.title;
+        popover->close();
+        settle();
+    }
+    EXPECT_EQ(TavloWindowController::canvasInspectorType(8), PaletteType::none);
+    EXPECT_EQ(TavloWindowController::canvasInspectorType(-1), PaletteType::none);
+}
+
 TEST_F(DocumentWindowCommandsTest, TheCombineItemServesTwoShapesOrOneCombinedShape)
 {
     TavloWindowController *controller = showNew(1);

@@ -1,5 +1,6 @@
 #include "InspectorPalettes.h"
 
+#include "Alignment/AlignmentPalette.h"
 #include "Autoresizing/AutoresizingPalette.h"
 #include "CanvasInspectorPalettes.h"
 #include "FillPalette.h"
@@ -14,6 +15,7 @@ namespace InspectorPalettes {
 
 void registerContent()
 {
+    AlignmentPalette::registerContent();
     AutoresizingPalette::registerContent();
     CanvasInspectorPalettes::registerContent();
     FillPalette::registerContent();

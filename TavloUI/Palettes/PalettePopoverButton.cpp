@@ -22,9 +22,23 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QStyleOptionToolButton>
 #include <QtWidgets/QStylePainter>
+
+#include <algorithm>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
+
+/// Where a popover of `size` wanted at `at` goes so that it stays on the anchor's screen: moved
+/// up or aside as far as needed, never past the screen's top left.
+QPoint keptOnScreen(QPoint at, const QSize &size, const QScreen *screen)
+{
+    if (!screen)
+        return at;
+    const QRect room = screen->availableGeometry();
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
+    return at;
+}
 
 QList<QPointer<QWidget>> &popovers()
 {
@@ -99,7 +113,7 @@ QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container
             at = QPoint(a.right(), a.top());
             break;
         }
-        frame->move(at);
+        frame->move(keptOnScreen(at, frame->size(), anchor->screen()));
     }
     QObject::connect(frame, &QObject::destroyed, frame, [didClose = std::move(didClose)] {
         if (didClose)
@@ -107,6 +121,9 @@ QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container
     });
     popovers().append(frame);
     frame->show();
+    // Shown, the palette may have taken more room than its first size.
+    if (anchor)
+        frame->move(keptOnScreen(frame->pos(), frame->frameGeometry().size(), anchor->screen()));
     host->setAcceptsFirstResponderOverride(true);
     return frame;
 }

@@ -28,14 +28,13 @@
 
 namespace {
 
-/// Where a popover of `size` wanted at `at` goes so that it stays on the anchor's screen: moved
-/// up or aside as far as needed, never past the screen's top left.
+/// Where a popover of `size` wanted at `at` goes so that its bottom stays on the anchor's
+/// screen: moved up as far as needed, never past the screen's top. It stays beside its anchor.
 QPoint keptOnScreen(QPoint at, const QSize &size, const QScreen *screen)
 {
     if (!screen)
         return at;
     const QRect room = screen->availableGeometry();
-    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())));
     at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
     return at;
 }

@@ -1,5 +1,6 @@
 #include "InspectorPalettes.h"
 
+#include "Alignment/AlignmentPalette.h"
 #include "Autoresizing/AutoresizingPalette.h"
 #include "CanvasInspectorPalettes.h"
 #include "Fill/FillPalette.h"
@@ -15,6 +16,7 @@ namespace InspectorPalettes {
 
 void registerContent()
 {
+    AlignmentPalette::registerContent();
     AutoresizingPalette::registerContent();
     CanvasInspectorPalettes::registerContent();
     FillPalette::registerContent();

@@ -22,9 +22,22 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QStyleOptionToolButton>
 #include <QtWidgets/QStylePainter>
+
+#include <algorithm>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
+
+/// Where a popover of `size` wanted at `at` goes so that its bottom stays on the anchor's
+/// screen: moved up as far as needed, never past the screen's top. It stays beside its anchor.
+QPoint keptOnScreen(QPoint at, const QSize &size, const QScreen *screen)
+{
+    if (!screen)
+        return at;
+    const QRect room = screen->availableGeometry();
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
+    return at;
+}
 
 QList<QPointer<QWidget>> &popovers()
 {
@@ -99,7 +112,7 @@ QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container
             at = QPoint(a.right(), a.top());
             break;
         }
-        frame->move(at);
+        frame->move(keptOnScreen(at, frame->size(), anchor->screen()));
     }
     QObject::connect(frame, &QObject::destroyed, frame, [didClose = std::move(didClose)] {
         if (didClose)
@@ -107,6 +120,9 @@ QWidget *popover(const PalettePtr &palette, const PaletteContainerPtr &container
     });
     popovers().append(frame);
     frame->show();
+    // Shown, the palette may have taken more room than its first size.
+    if (anchor)
+        frame->move(keptOnScreen(frame->pos(), frame->frameGeometry().size(), anchor->screen()));
     host->setAcceptsFirstResponderOverride(true);
     return frame;
 }

@@ -3,6 +3,7 @@
 // window's view model makes them. Each refreshes through its base here; the palettes' own
 // values and refreshes are added with the palettes themselves.
 
+#include <TavloUI/Inspectors/Alignment/AlignmentViewModel.h>
 #include <TavloUI/Inspectors/Autoresizing/AutoresizingViewModel.h>
 #include <TavloUI/Inspectors/CanvasSize/CanvasSizeViewModel.h>
 #include <TavloUI/Inspectors/Fill/FillStyleViewModel.h>
@@ -104,7 +105,6 @@ public:
         using Base::Base;                                                                                           \
     }
 
-VT_INSPECTOR_VIEW_MODEL(AlignmentViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(TextStyleViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(TextPositionViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(CanvasAppearanceViewModel, InspectorViewModel);

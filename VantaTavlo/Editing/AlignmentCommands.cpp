@@ -54,23 +54,7 @@ GraphicList selected(const EditingHost &host)
 
 const QList<ObjectCommand> &objectCommands()
 {
-    static const QList<ObjectCommand> commands = {
-        {QStringLiteral("arrange.alignLeftEdges"), false, 0, 0},
-        {QStringLiteral("arrange.alignVerticalCenters"), false, 1, 0},
-        {QStringLiteral("arrange.alignRightEdges"), false, 2, 0},
-        {QStringLiteral("arrange.alignTopEdges"), true, 0, 0},
-        {QStringLiteral("arrange.alignHorizontalCenters"), true, 1, 0},
-        {QStringLiteral("arrange.alignBottomEdges"), true, 2, 0},
-        {QStringLiteral("arrange.distributeColumn"), false, 1, 1},
-        {QStringLiteral("arrange.distributeRow"), true, 1, 1},
-        {QStringLiteral("arrange.alignColumn"), false, CanvasAlignment, 0},
-        {QStringLiteral("arrange.alignRow"), true, CanvasAlignment, 0},
-        {QStringLiteral("arrange.offsetVertically"), false, -1, 1},
-        {QStringLiteral("arrange.offsetHorizontally"), true, -1, 1},
-        {QStringLiteral("arrange.spreadColumn"), false, -1, 2},
-        {QStringLiteral("arrange.spreadRow"), true, -1, 2},
-    };
-    return commands;
+    return AlignmentCommandTable::commands();
 }
 
 /// The offset commands name the canvas's current spacing between objects, in its units.
@@ -89,14 +73,7 @@ bool run(const ObjectCommand &command, EditingHost &host)
     VTModel *model = host.graphModel();
     if (!model || host.isReadOnly())
         return false;
-    int alignment = command.alignment;
-    if (alignment == CanvasAlignment)
-        alignment = command.row ? model->rowAlignment() : model->columnAlignment();
-    const auto spacing = VTSpacingType(command.spacing);
-    const GraphicList graphics = selected(host);
-    AlignHelper &helper = AlignHelper::alignHelper();
-    return command.row ? helper.makeRow(alignment, spacing, graphics, *model)
-                       : helper.makeColumn(alignment, spacing, graphics, *model);
+    return AlignmentCommandTable::run(command, selected(host), *model, AlignHelper::alignHelper());
 }
 
 void install(CommandContext &commands, EditingHost &host)

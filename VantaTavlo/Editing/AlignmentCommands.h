@@ -5,6 +5,8 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <TavloUI/Inspectors/Alignment/AlignmentCommandTable.h>
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -15,17 +17,11 @@ class QMenu;
 
 namespace AlignmentCommands {
 
-/// An object command: a row or a column with an alignment (-1 keeps it; 3 the canvas's
-/// remembered alignment) and a spacing (0 none, 1 offset, 2 spread).
-struct ObjectCommand
-{
-    QString identifier;
-    bool row;
-    int alignment;
-    int spacing;
-};
+/// An object command: the alignment palette's table (a row or a column, an alignment and a
+/// spacing).
+using ObjectCommand = AlignmentCommand;
 /// Stands for the canvas's own remembered column or row alignment.
-constexpr int CanvasAlignment = 3;
+constexpr int CanvasAlignment = AlignmentCommand::CanvasAlignment;
 
 VANTATAVLOAPP_EXPORT const QList<ObjectCommand> &objectCommands();
 

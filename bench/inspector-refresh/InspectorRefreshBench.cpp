@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     environment.viewModel = viewModel.get();
     QWidget column;
     auto *layout = new QVBoxLayout(&column);
-    for (PaletteType type : {PaletteType::geometry, PaletteType::shape, PaletteType::autoresizing, PaletteType::fill})
+    for (PaletteType type : {PaletteType::geometry, PaletteType::shape, PaletteType::autoresizing, PaletteType::fill, PaletteType::align})
         layout->addWidget(Palette(type, DisplayMode::full, false).contentView(environment));
     column.resize(320, 900);
     column.show();

@@ -12,9 +12,11 @@
 #include <TavloUI/Rendering/CanvasIconDrawing.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 #include <TavloUI/PaletteControls/PaletteTextField.h>
+#include <TavloUI/PaletteControls/TextFieldWithSteppers.h>
 #include <TavloUI/PaletteControls/UnitTextField.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteEnvironment.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -271,6 +273,36 @@ TEST_F(CanvasInspectorsTest, GridColourWellsPickInOneStepAndTheMinorWellFollowsT
     EXPECT_EQ(grid.customMinorGridColor(), MultipleValues<bool>::one(true));
     undo()->undo();
     EXPECT_TRUE(saved(*model()) == following) << qPrintable(differingKeys(saved(*model()), following));
+}
+
+// Steps at the default show it as the placeholder, with no reset and no minor spacing; steps of
+// their own show themselves, the minor spacing under them, and a reset back to the default.
+TEST_F(CanvasInspectorsTest, GridStepsOfTheirOwnShowTheMinorSpacingAndAReset)
+{
+    select({model()});
+    const std::unique_ptr<QWidget> palette = shownPalette(PaletteType::grid);
+    const auto steps = [&] { return palette->findChild<TextFieldWithSteppers *>(QStringLiteral("gridSteps")); };
+    auto *caption = palette->findChild<QLabel *>(QStringLiteral("gridMinorSpacing"));
+    ASSERT_TRUE(steps() && caption);
+    EXPECT_TRUE(steps()->settings().forcePlaceholderUse);
+    EXPECT_EQ(steps()->textField()->placeholderText(), QStringLiteral("4"));
+    EXPECT_FALSE(steps()->resetButton() && steps()->resetButton()->isVisible());
+    EXPECT_FALSE(caption->isVisible());
+
+    GridViewModel &grid = *windowModel().gridViewModel.get();
+    grid.minorGridSteps.setWrappedValue(MultipleValues<int>::one(8));
+    grid.updatePalette();
+    endEdit();
+    ASSERT_TRUE(steps());
+    EXPECT_FALSE(steps()->settings().forcePlaceholderUse);
+    EXPECT_EQ(steps()->textField()->text(), QStringLiteral("8"));
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_FALSE(caption->text().isEmpty());
+    ASSERT_TRUE(steps()->resetButton());
+    steps()->resetButton()->click();
+    endEdit();
+    EXPECT_EQ(model()->gridInfo()->minorGridSteps(), GridInfo::defaultMinorGridSteps());
+    EXPECT_FALSE(caption->isVisible());
 }
 
 // A refused grid value on a canvas without grid settings gives it none: nothing to save, nothing
@@ -669,6 +701,27 @@ TEST_F(CanvasInspectorsTest, TheHoveredMetadataRowDeletesItselfAlone)
     EXPECT_FALSE(rowDelete->isVisible()) << "the rows were shown anew";
 }
 
+// A tall palette's popover opened low in the window moves up to stay on the screen.
+TEST_F(CanvasInspectorsTest, APopoverOpenedLowStaysOnTheScreen)
+{
+    QWidget *window = controller->window();
+    auto *anchor = new QWidget(window);
+    anchor->setGeometry(20, window->height() - 30, 20, 20);
+    anchor->show();
+    PaletteEnvironment environment;
+    environment.viewModel = &windowModel();
+    QWidget *popover = PalettePopovers::present(PaletteType::documentData, anchor, environment, Qt::BottomEdge);
+    ASSERT_TRUE(popover);
+    settle();
+    const QRect room = anchor->screen()->availableGeometry();
+    if (popover->height() <= room.height())
+        EXPECT_LE(popover->frameGeometry().bottom(), room.bottom()) << popover->frameGeometry().top();
+    else
+        EXPECT_EQ(popover->frameGeometry().top(), room.top());
+    popover->close();
+    settle();
+}
+
 TEST(DocumentMetadataTest, PastedTextMakesOneRowPerLine)
 {
     const struct
@@ -789,6 +842,22 @@ TEST_F(CanvasInspectorsTest, CanvasSizeOpensTheMarginsInAPopover)
     EXPECT_FALSE(printable->icon().isNull() && !printable->text().endsWith(CanvasSizeViewModel::pageSizeSymbol()))
         << "the symbol shows, as a glyph or as our picture";
     EXPECT_FALSE(printScale->isVisible()) << "a print scale of 100%";
+
+    // A canvas growing to the right is at least as wide as it says.
+    auto *widthLabel = palette->findChild<QLabel *>(QStringLiteral("canvasSizeWidthLabel"));
+    auto *heightLabel = palette->findChild<QLabel *>(QStringLiteral("canvasSizeHeightLabel"));
+    ASSERT_TRUE(widthLabel && heightLabel);
+    windowModel().canvasSizeViewModel.get()->setAutosizingDirections(0);
+    windowModel().canvasSizeViewModel.get()->updatePalette();
+    settle();
+    EXPECT_EQ(widthLabel->text(), QStringLiteral("Width:"));
+    windowModel().canvasSizeViewModel.get()->setAutosizingDirections(VTModel::AutosizeRight);
+    windowModel().canvasSizeViewModel.get()->updatePalette();
+    settle();
+    EXPECT_EQ(widthLabel->text(), QStringLiteral("Width ≥"));
+    EXPECT_EQ(heightLabel->text(), QStringLiteral("Height:"));
+    undo()->undo();
+    undo()->undo();
 
     printable->click();
     settle();

@@ -182,8 +182,10 @@ void CanvasSizePalette::buildSizeRows()
         QString title;
         QString tip;
         const char *name;
-    } sides[] = {{&model.canvasWidth, inPages ? tr("Width ≥") : tr("Width:"), model.widthHelpText(), "canvasSizeWidth"},
-                 {&model.canvasHeight, inPages ? tr("Height ≥") : tr("Height:"), model.heightHelpText(), "canvasSizeHeight"}};
+        QPointer<QLabel> *label;
+        QPointer<QWidget> *field;
+    } sides[] = {{&model.canvasWidth, QString(), QString(), "canvasSizeWidth", &m_widthLabel, &m_widthField},
+                 {&model.canvasHeight, QString(), QString(), "canvasSizeHeight", &m_heightLabel, &m_heightField}};
     int row = 0;
     for (const auto &side : sides) {
         QWidget *field;
@@ -201,10 +203,26 @@ void CanvasSizePalette::buildSizeRows()
             field = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, *side.cell), std::nullopt, tr("mixed"), m_sizeRows);
         }
         field->setObjectName(QString::fromLatin1(side.name));
-        field->setToolTip(side.tip);
-        rows->addWidget(InspectorRows::rowLabel(side.title, m_sizeRows), row, 0);
+        *side.field = field;
+        *side.label = InspectorRows::rowLabel(QString(), m_sizeRows);
+        (*side.label)->setObjectName(QString::fromLatin1(side.name) + QStringLiteral("Label"));
+        rows->addWidget(*side.label, row, 0);
         rows->addWidget(field, row, 1);
         ++row;
+    }
+    showSizeLabels();
+}
+
+void CanvasSizePalette::showSizeLabels()
+{
+    // "≥": the canvas grows beyond that size along the axis.
+    if (m_widthLabel && m_widthField) {
+        m_widthLabel->setText(m_viewModel->autosizesHorizontally() ? tr("Width ≥") : tr("Width:"));
+        m_widthField->setToolTip(m_viewModel->widthHelpText());
+    }
+    if (m_heightLabel && m_heightField) {
+        m_heightLabel->setText(m_viewModel->autosizesVertically() ? tr("Height ≥") : tr("Height:"));
+        m_heightField->setToolTip(m_viewModel->heightHelpText());
     }
 }
 
@@ -213,6 +231,7 @@ void CanvasSizePalette::refresh()
     // Fields of the other kind come on a later turn: the field that wrote is not deleted
     // inside its own commit.
     QTimer::singleShot(0, this, [this] { buildSizeRows(); });
+    showSizeLabels();
     const MultipleValues<bool> infinite = m_viewModel->isInfinite();
     const bool isInfinite = infinite.isOne() && *infinite.singleValue();
     const int directions = m_viewModel->autosizingDirections();

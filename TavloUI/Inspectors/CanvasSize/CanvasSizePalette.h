@@ -39,6 +39,7 @@ private:
     void buildSizeRows();
     void refresh();
     void toggleMarginsPopover();
+    void showSizeLabels();
 
     TavloViewModel *m_window = nullptr;
     PaletteEnvironment m_environment;
@@ -51,6 +52,10 @@ private:
     QToolButton *m_printScale = nullptr;
     QPushButton *m_printableSize = nullptr;
     QPointer<QWidget> m_marginsPopover;
+    QPointer<QLabel> m_widthLabel;
+    QPointer<QLabel> m_heightLabel;
+    QPointer<QWidget> m_widthField;
+    QPointer<QWidget> m_heightField;
     QCheckBox *m_pageBreaks = nullptr;
     std::vector<NotificationToken> m_tokens;
 };

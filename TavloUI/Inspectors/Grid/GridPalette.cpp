@@ -17,11 +17,13 @@
 
 #include <TavloShapes/Model/GridInfo.h>
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
@@ -94,26 +96,10 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
     spacing->setObjectName(QStringLiteral("gridSpacing"));
     spacing->setToolTip(tr("The distance between each primary grid line"));
     spacing->setMaximumWidth(100);
-    NumberFieldSettings stepSettings;
-    stepSettings.multipleValuesPlaceholder = tr("mixed");
-    stepSettings.allowNegative = false;
-    stepSettings.allowZero = false;
-    stepSettings.maximumTextFieldWidth = 51;
-    auto *steps = ValuesTextFieldWithSteppers::forIntegerValues(
-        inspectorBinding(m_viewModel, model.minorGridSteps).map<MultipleValues<qint64>>(
-            [](const MultipleValues<int> &values) {
-                if (values.isOne())
-                    return MultipleValues<qint64>::one(*values.singleValue());
-                return values.isMultiple() ? MultipleValues<qint64>::multiple() : MultipleValues<qint64>::none();
-            },
-            [](const MultipleValues<qint64> &values) -> std::optional<MultipleValues<int>> {
-                if (!values.isOne() || *values.singleValue() < 1 || *values.singleValue() > 1000)
-                    return std::nullopt;
-                return MultipleValues<int>::one(int(*values.singleValue()));
-            }),
-        stepSettings, this);
-    steps->setObjectName(QStringLiteral("gridSteps"));
-    steps->setToolTip(tr("The number of grid subdivisions for each primary grid line (1 means no subdivisions)"));
+    m_steps = new QWidget(this);
+    auto *stepsLayout = new QVBoxLayout(m_steps);
+    stepsLayout->setContentsMargins(0, 0, 0, 0);
+    buildStepsField();
     auto *majorColor = new ColorWell(
         inspectorBinding(m_viewModel, model.majorGridColor).map<MultipleValues<VTColor>>(wellColors, gridColors), window, false, this);
     majorColor->setObjectName(QStringLiteral("gridMajorColor"));
@@ -139,7 +125,7 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
     grid->addWidget(InspectorRows::rowLabel(tr("Spacing:"), this), 1, 0);
     grid->addLayout(spacingRow, 1, 1);
     grid->addWidget(InspectorRows::rowLabel(tr("Steps:"), this), 1, 2);
-    grid->addWidget(steps, 1, 3);
+    grid->addWidget(m_steps, 1, 3);
     m_minorSpacing = new QLabel(this);
     m_minorSpacing->setObjectName(QStringLiteral("gridMinorSpacing"));
     m_minorSpacing->setForegroundRole(QPalette::PlaceholderText);
@@ -208,12 +194,68 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
     refresh();
 }
 
+bool GridPalette::hasOwnSteps() const
+{
+    const MultipleValues<int> &steps = m_viewModel->minorGridSteps.currentValue();
+    return steps.isOne() && *steps.singleValue() != GridInfo::defaultMinorGridSteps();
+}
+
+void GridPalette::buildStepsField()
+{
+    // Steps other than the default show themselves and can go back to it; the default shows
+    // as the placeholder.
+    const bool own = hasOwnSteps();
+    m_stepsBuiltOwn = own;
+    qDeleteAll(m_steps->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    NumberFieldSettings settings;
+    settings.multipleValuesPlaceholder = tr("mixed");
+    settings.placeholder = QString::number(GridInfo::defaultMinorGridSteps());
+    settings.forcePlaceholderUse = !own;
+    settings.allowNegative = false;
+    settings.allowZero = false;
+    settings.maximumTextFieldWidth = 51;
+    if (own) {
+        const std::weak_ptr<GridViewModel> weak = m_viewModel;
+        settings.reset = [weak] {
+            if (const std::shared_ptr<GridViewModel> vm = weak.lock()) {
+                vm->minorGridSteps.setWrappedValue(MultipleValues<int>::one(GridInfo::defaultMinorGridSteps()));
+                vm->updatePalette();
+            }
+        };
+    }
+    auto *steps = ValuesTextFieldWithSteppers::forIntegerValues(
+        inspectorBinding(m_viewModel, m_viewModel->minorGridSteps).map<MultipleValues<qint64>>(
+            [](const MultipleValues<int> &values) {
+                if (values.isOne())
+                    return MultipleValues<qint64>::one(*values.singleValue());
+                return values.isMultiple() ? MultipleValues<qint64>::multiple() : MultipleValues<qint64>::none();
+            },
+            [](const MultipleValues<qint64> &values) -> std::optional<MultipleValues<int>> {
+                if (!values.isOne() || *values.singleValue() < 1 || *values.singleValue() > 1000)
+                    return std::nullopt;
+                return MultipleValues<int>::one(int(*values.singleValue()));
+            }),
+        settings, m_steps);
+    steps->setObjectName(QStringLiteral("gridSteps"));
+    steps->setToolTip(tr("The number of grid subdivisions for each primary grid line (1 means no subdivisions)"));
+    m_steps->layout()->addWidget(steps);
+}
+
 void GridPalette::refresh()
 {
     if (!m_viewModel || !m_minorSpacing)
         return;
     const MultipleValues<double> &minor = m_viewModel->minorGridSpacing.currentValue();
     m_minorSpacing->setText(minor.isOne() ? m_viewModel->currentLengthText(*minor.singleValue()) : QString());
+    // The minor spacing shows under steps of their own.
+    const bool own = hasOwnSteps();
+    m_minorSpacing->setVisible(own);
+    // The field of the other kind comes on a later turn, not inside the write that changed it.
+    if (own != m_stepsBuiltOwn)
+        QTimer::singleShot(0, this, [this] {
+            if (hasOwnSteps() != m_stepsBuiltOwn)
+                buildStepsField();
+        });
     m_resetMajorColor->setVisible(!m_viewModel->isDefaultMajorGridColor());
     if (m_minorRow) {
         m_minorRow->setEnabled(m_viewModel->gridViewDisplay() != GridViewDisplay::major);

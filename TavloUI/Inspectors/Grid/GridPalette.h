@@ -29,9 +29,14 @@ public:
 
 private:
     void refresh();
+    /// Whether the steps are one value other than the default.
+    bool hasOwnSteps() const;
+    void buildStepsField();
 
     std::shared_ptr<GridViewModel> m_viewModel;
     QLabel *m_minorSpacing = nullptr;
+    QWidget *m_steps = nullptr;
+    bool m_stepsBuiltOwn = false;
     QToolButton *m_resetMajorColor = nullptr;
     QWidget *m_minorRow = nullptr;
     ColorWell *m_minorColor = nullptr;

@@ -212,16 +212,16 @@ void ConnectionEndCoding::decode(Graphic &graphic, const PlistDictionary &plist,
         }
         const qint64 id = end.integerValue(IDKey);
         const qint64 info = end.integerValue(MagnetKey, 0);
-        context.addDeferredResolution([weakLine, head, id, info, &context, connect](VTModel &model) {
+        context.addDeferredResolution([weakLine, head, id, info, connect](VTModel &model, PropertyListImportContext &reporter) {
             GraphicPtr glued = weakLine.lock();
             if (!glued)
                 return;
             Graphic *target = (id > 0 && id <= std::numeric_limits<int>::max()) ? model.getGraphicForUniqueID(int(id))
                                                                                  : nullptr;
             if (!target || target == glued.get()) {
-                context.addWarning(tr("A line end is connected to graphic %1, which does not exist; the end was "
-                                      "left unconnected.")
-                                       .arg(id));
+                reporter.addWarning(tr("A line end is connected to graphic %1, which does not exist; the end was "
+                                       "left unconnected.")
+                                        .arg(id));
                 return;
             }
             GraphicPtr targetPtr = target->weak_from_this().lock();
@@ -240,10 +240,10 @@ void ConnectionEndCoding::decode(Graphic &graphic, const PlistDictionary &plist,
             } else if (targetInfo > 0) {
                 auto *host = dynamic_cast<MagnetHost *>(target);
                 if (!host || size_t(targetInfo) > host->magnets().size()) {
-                    context.addWarning(tr("A line end uses magnet %1 of graphic %2, which has no such magnet; it "
-                                          "was connected to the whole graphic.")
-                                           .arg(targetInfo)
-                                           .arg(id));
+                    reporter.addWarning(tr("A line end uses magnet %1 of graphic %2, which has no such magnet; it "
+                                           "was connected to the whole graphic.")
+                                            .arg(targetInfo)
+                                            .arg(id));
                     targetInfo = 0;
                 }
             }

@@ -2,7 +2,7 @@
 
 #include "Autoresizing/AutoresizingPalette.h"
 #include "CanvasInspectorPalettes.h"
-#include "FillPalette.h"
+#include "Fill/FillPalette.h"
 #include "Geometry/GeometryPalette.h"
 #include "Label/LabelPalette.h"
 #include "Line/LinePalette.h"

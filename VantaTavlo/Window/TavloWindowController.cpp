@@ -1086,6 +1086,18 @@ bool TavloWindowController::documentExists() const
     return shown && dynamic_cast<const VTTavloDocument *>(m_document.get());
 }
 
+void TavloWindowController::removeCanvasesAction(const std::vector<VTModelPtr> &canvases)
+{
+    if (m_canvasCommands)
+        m_canvasCommands->removeCanvases(canvases);
+}
+
+void TavloWindowController::copyCanvasPaletteSelection()
+{
+    if (m_canvasCommands)
+        m_canvasCommands->copyCanvasListSelection();
+}
+
 GraphicList TavloWindowController::selectedGraphics() const
 {
     const TavloView *view = tavloView();

@@ -31,7 +31,7 @@
 #include <VantaTavlo/Tools/VTToolManager.h>
 #include <VantaTavlo/Canvas/Drawing/CanvasDrawingPass.h>
 #include <VantaTavlo/Canvas/Overlay/OverlayCueImages.h>
-#include <TavloUI/Inspectors/FillPalette.h>
+#include <TavloUI/Inspectors/Fill/FillPalette.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
@@ -677,11 +677,11 @@ TEST_F(CanvasWindow, TheFillPaletteStartsAndStopsTheGradientHandle)
 
     QMenu menu;
     palette->fillOptionsMenu(menu);
-    ASSERT_EQ(menu.actions().size(), 2);
-    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Stop Adjusting the Gradient Center"));
-    menu.actions()[1]->trigger();
+    ASSERT_EQ(menu.actions().size(), 4);
+    EXPECT_EQ(menu.actions()[2]->text(), QStringLiteral("Stop Adjusting the Gradient Center"));
+    menu.actions()[3]->trigger();
     EXPECT_EQ(shape->fillStyle()->gradientCenter(), QPointF(0, 0)) << "Reset the Gradient Center";
-    menu.actions()[0]->trigger();
+    menu.actions()[2]->trigger();
     EXPECT_FALSE(view->isCenteringGradient());
     EXPECT_FALSE(toggle->isChecked()) << "the toggle follows the handle";
 
@@ -694,7 +694,9 @@ TEST_F(CanvasWindow, TheFillPaletteStartsAndStopsTheGradientHandle)
         shape->setFillStyle(shape->fillStyle()->styleWithLinearGradientType(true));
     });
     viewModel->fillStyleViewModel.get()->updatePalette();
-    EXPECT_FALSE(toggle->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(content->findChild<QToolButton *>(QStringLiteral("gradientCenterToggle")))
+        << "a linear gradient has an angle instead";
 }
 
 TEST_F(CanvasWindow, ARulerOriginDraggedFromTheCornerShowsAFaintCrossHair)

@@ -6,11 +6,12 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-NamePanelController::NamePanelController(QWidget *parent) : QDialog(parent), m_field(new QLineEdit(this))
+NamePanelController::NamePanelController(QWidget *parent)
+    : QDialog(parent), m_label(new QLabel(tr("Style Name:"), this)), m_field(new QLineEdit(this))
 {
     setWindowTitle(tr("Name"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Name:"), this));
+    layout->addWidget(m_label);
     layout->addWidget(m_field);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QDialogButtonBox::Cancel);
@@ -28,6 +29,16 @@ NamePanelController::NamePanelController(QWidget *parent) : QDialog(parent), m_f
 QString NamePanelController::name() const
 {
     return m_field->text().trimmed();
+}
+
+QString NamePanelController::label() const
+{
+    return m_label->text();
+}
+
+void NamePanelController::setLabel(const QString &label)
+{
+    m_label->setText(label);
 }
 
 void NamePanelController::setName(const QString &name)

@@ -1,6 +1,6 @@
 #pragma once
-// A small sheet that asks for a name: a text field with Cancel and Save. It ends with
-// response 1 when the user saves and 0 otherwise.
+// A small sheet that asks for a name: a prompt ("Style Name:" unless set otherwise), a text
+// field, Cancel and Save. It ends with response 1 when the user saves and 0 otherwise.
 
 #include <TavloUI/TavloUIExport.h>
 
@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -23,6 +24,8 @@ public:
     /// The entered name, trimmed.
     QString name() const;
     void setName(const QString &name);
+    QString label() const;
+    void setLabel(const QString &label);
     QLineEdit *nameField() const { return m_field; }
     QPushButton *saveButton() const { return m_save; }
 
@@ -31,6 +34,7 @@ public:
     void beginSheetModalForWindow(QWidget *window, std::function<void(int response)> completion);
 
 private:
+    QLabel *m_label;
     QLineEdit *m_field;
     QPushButton *m_save;
 };

@@ -16,8 +16,8 @@
 #include <TavloUI/Inspectors/Reference/ReferenceViewModel.h>
 #include <TavloUI/Inspectors/Shadow/ShadowViewModel.h>
 #include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
-#include <TavloUI/Inspectors/Themes/GraphicThemeViewModel.h>
 #include <TavloUI/Inspectors/Stroke/StrokeStyleViewModel.h>
+#include <TavloUI/Inspectors/Themes/GraphicThemeViewModel.h>
 #include <TavloUI/Inspectors/Units/UnitsViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/MultipleValues.h>

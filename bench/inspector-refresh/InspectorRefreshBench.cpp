@@ -1,10 +1,11 @@
 // Times what a person waits for in the inspector palettes: with the geometry, shape,
-// autoresizing and fill palettes shown (full size), the window's inspectors refreshed and the
+// autoresizing, fill, line, stroke, shadow and styles palettes shown (full size), or with only
+// the first four when a fifth argument "four" is given, the window's inspectors refreshed and the
 // palettes brought up to date after the selection changes between two sets of 1,000 of the
 // canvas's graphics; the first opening of the shape picker, every preview drawn afresh; and a
 // drag of a gradient stop in the fill palette with SELECTED gradient shapes selected: each
 // move of the drag, and its end, which writes the stops to every shape.
-// Usage: vantatavlo-inspector-refresh-bench SHAPES SELECTED ROUNDS
+// Usage: vantatavlo-inspector-refresh-bench SHAPES SELECTED ROUNDS [four]
 // Prints: "refresh MEDIAN_MS WORST_MS picker MS stopdrag MOVE_MEDIAN_MS MOVE_WORST_MS END_MS".
 
 #include "BenchWindow.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 int main(int argc, char **argv)
@@ -42,7 +44,11 @@ int main(int argc, char **argv)
     environment.viewModel = viewModel.get();
     QWidget column;
     auto *layout = new QVBoxLayout(&column);
-    for (PaletteType type : {PaletteType::geometry, PaletteType::shape, PaletteType::autoresizing, PaletteType::fill, PaletteType::align})
+    std::vector<PaletteType> shownTypes {PaletteType::geometry, PaletteType::shape, PaletteType::autoresizing, PaletteType::fill,
+                                         PaletteType::align};
+    if (argc <= 4 || std::string(argv[4]) != "four")
+        shownTypes.insert(shownTypes.end(), {PaletteType::line, PaletteType::stroke, PaletteType::shadow, PaletteType::styles});
+    for (PaletteType type : shownTypes)
         layout->addWidget(Palette(type, DisplayMode::full, false).contentView(environment));
     column.resize(320, 900);
     column.show();

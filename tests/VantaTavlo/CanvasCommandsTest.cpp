@@ -604,6 +604,7 @@ TEST_F(CanvasCommands, SaveStyleAsksForANameAndCancelSavesNothing)
     EXPECT_FALSE(formatItem(*menu, "Save to Favorite Text Styles")) << "the shape holds no text";
     save->trigger();
     ASSERT_TRUE(panel());
+    EXPECT_EQ(panel()->label(), QStringLiteral("Style Name:"));
     EXPECT_FALSE(panel()->saveButton()->isEnabled()) << "a style needs a name";
     panel()->nameField()->setText(QStringLiteral("Cancelled Style"));
     panel()->reject();

@@ -415,6 +415,11 @@ TEST_F(EditingWindowTest, ThemeVariantsFromTheArrangeMenu)
     ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::ChangeThemeVariant + QStringLiteral("1")));
     EXPECT_EQ(shape->themeVariantIndex(), 1);
     EXPECT_EQ(shape->referenceGraphic(), theme->variants().at(1));
+    QCoreApplication::processEvents();
+    router.validateAllActions();
+    EXPECT_TRUE(menuItem(QStringLiteral("Arrange"), Ids::ChangeThemeVariant + QStringLiteral("1"))->isChecked())
+        << "the item of the selection's variant is checked";
+    EXPECT_FALSE(menuItem(QStringLiteral("Arrange"), Ids::ResetThemeVariantToBase)->isChecked());
     expectUndoAndRedo(before);
 
     ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::ResetThemeVariantToBase));

@@ -473,8 +473,7 @@ FillPalette::FillPalette(const PaletteEnvironment &environment, DisplayMode mode
     std::shared_ptr<FillStyleViewModel> model;
     if (window)
         model = editCanvas ? window->canvasFillStyleViewModel.get() : window->fillStyleViewModel.get();
-    if (model)
-        m_contents = new FillPaletteContents(window, model, mode, editCanvas);
+    m_contents = model ? new FillPaletteContents(window, model, mode, editCanvas) : nullptr;
     InspectorRulerRow::placeContent(this, PaletteType::fill, environment, mode, m_contents);
 }
 

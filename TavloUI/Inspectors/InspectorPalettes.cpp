@@ -9,6 +9,8 @@
 #include "Shadow/ShadowPalette.h"
 #include "Shape/ShapePalette.h"
 #include "Stroke/StrokePalette.h"
+#include "TextPosition/TextPositionPalette.h"
+#include "TextStyle/FontPalette.h"
 
 namespace InspectorPalettes {
 
@@ -23,6 +25,8 @@ void registerContent()
     ShadowPalette::registerContent();
     ShapePalette::registerContent();
     StrokePalette::registerContent();
+    FontPalette::registerContent();
+    TextPositionPalette::registerContent();
 }
 
 } // namespace InspectorPalettes

@@ -1,10 +1,8 @@
 #include "TextRunStyles.h"
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
-#include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/TextStyles/VSStyleAttribute.h>
-#include <TavloShapes/TextStyles/VSStyledTextStorage.h>
 
 namespace {
 
@@ -27,9 +25,19 @@ TextRunStyles::TextRunStyles(const GraphicPtr &graphic) : m_graphic(graphic)
         return;
     const AttributedString &contents = solid->textContents();
     if (!contents.isEmpty()) {
-        const VSStyledTextStorage &storage = solid->textArea()->editableContents();
+        // Each run's style cascades on the text style and sets what the run has otherwise.
+        const VSStylePtr base = solid->textStyle();
+        const TextAttributes inherited = base ? base->textAttributes() : TextAttributes();
         for (const CharacterRun &run : contents.characterRuns()) {
-            VSStylePtr style = storage.styleAtIndex(run.start);
+            const TextAttributes attributes = contents.attributesAt(run.start);
+            VSStylePtr style = VSStyle::create();
+            if (base)
+                style->setCascadeStyles({base});
+            for (const VSStyleAttribute *attribute : VSStyleAttribute::attributes()) {
+                const QVariant value = attribute->valueIn(attributes);
+                if (value != attribute->valueIn(inherited))
+                    style->setValue(value, attribute, false);
+            }
             m_runs.push_back({style, run.start, run.length, style->textAttributes()});
         }
     }

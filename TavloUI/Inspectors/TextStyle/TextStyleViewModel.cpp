@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -51,6 +53,28 @@ QString faceName(const VSStyle &style)
 {
     const VAFontDescriptor descriptor = style.fontDescriptor();
     return QFontDatabase::styleString(descriptor.font());
+}
+
+/// One style of each look (the effective attributes) among `styles`, in the order first met.
+std::vector<VSStylePtr> distinctLooks(const std::vector<VSStylePtr> &styles)
+{
+    std::vector<VSStylePtr> looks;
+    std::vector<TextAttributes> seen;
+    // Looks are told apart by family and size first, which most often differ.
+    std::unordered_multimap<size_t, size_t> byKey;
+    for (const VSStylePtr &style : styles) {
+        const TextAttributes attributes = style->textAttributes();
+        const size_t key = qHash(attributes.character.fontFamily) ^ qHash(attributes.character.fontSize);
+        bool known = false;
+        for (auto [at, end] = byKey.equal_range(key); at != end && !known; ++at)
+            known = seen[at->second] == attributes;
+        if (known)
+            continue;
+        byKey.emplace(key, seen.size());
+        seen.push_back(attributes);
+        looks.push_back(style);
+    }
+    return looks;
 }
 
 } // namespace
@@ -263,12 +287,14 @@ std::vector<InspectedObject> TextStyleViewModel::editableObjects() const
 
 void TextStyleViewModel::gatherFromGraphics(const GraphicList &graphics)
 {
-    const GraphicList editable = editableGraphics();
+    std::unordered_set<const Graphic *> editable;
+    for (const GraphicPtr &graphic : editableGraphics())
+        editable.insert(graphic.get());
     for (const GraphicPtr &graphic : graphics) {
         if (std::dynamic_pointer_cast<Group>(graphic))
             continue;
         auto runs = std::make_unique<TextRunStyles>(graphic);
-        const bool canEdit = std::find(editable.begin(), editable.end(), graphic) != editable.end();
+        const bool canEdit = editable.count(graphic.get()) > 0;
         for (const VSStylePtr &style : runs->styles()) {
             m_effectiveStyles.push_back(style);
             if (canEdit)
@@ -292,19 +318,21 @@ void TextStyleViewModel::updateEffectiveSelectedStyles()
         gatherFromGraphics(effectiveInspectorSource() == GraphicInspectorSource::ThemeEditor ? themeStyleGraphics()
                                                                                             : inspectedGraphics());
 
-    m_fontSize.update(m_effectiveStyles, *this);
-    m_fontColor.update(m_effectiveStyles, *this);
-    m_forcedCase.update(m_effectiveStyles, *this);
-    m_fontFace.update(m_effectiveStyles, *this);
-    m_kerning.update(m_effectiveStyles, *this);
-    m_automaticKerning.update(m_effectiveStyles, *this);
-    m_lineSpacing.update(m_effectiveStyles, *this);
-    m_customLineSpacing.update(m_effectiveStyles, *this);
-    m_underline.update(m_effectiveStyles, *this);
-    m_strikethrough.update(m_effectiveStyles, *this);
-    m_bold.update(m_effectiveStyles, *this);
-    m_italic.update(m_effectiveStyles, *this);
-    m_alignment.update(m_effectiveStyles, *this);
+    // Styles that look alike give the same values: each look is read once.
+    const std::vector<VSStylePtr> looks = distinctLooks(m_effectiveStyles);
+    m_fontSize.update(looks, *this);
+    m_fontColor.update(looks, *this);
+    m_forcedCase.update(looks, *this);
+    m_fontFace.update(looks, *this);
+    m_kerning.update(looks, *this);
+    m_automaticKerning.update(looks, *this);
+    m_lineSpacing.update(looks, *this);
+    m_customLineSpacing.update(looks, *this);
+    m_underline.update(looks, *this);
+    m_strikethrough.update(looks, *this);
+    m_bold.update(looks, *this);
+    m_italic.update(looks, *this);
+    m_alignment.update(looks, *this);
 
     // Text being edited is shown, not written here (its editor has its own commands); without
     // styles there is nothing to write either.

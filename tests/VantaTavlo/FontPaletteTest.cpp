@@ -211,6 +211,9 @@ TEST_F(FontPaletteTest, FamiliesFacesCaseAndColourReachTheText)
     settle();
     EXPECT_EQ(solid(wide)->textContents().characterAttributesAt(0).fontFamily, QStringLiteral("Courier"));
     EXPECT_EQ(solid(narrow)->textContents().characterAttributesAt(0).fontFamily, QStringLiteral("Courier"));
+    // One family offers faces: the rows are made again with them.
+    family = content->findChild<FontFamilyButton *>();
+    ASSERT_TRUE(family);
     EXPECT_EQ(family->text(), QStringLiteral("Courier"));
 
     text->forcedCase().setWrappedValue(MultipleValues<ForcedCase>::one(ForcedCase::Uppercase));

@@ -2,7 +2,7 @@
 
 #include "Autoresizing/AutoresizingPalette.h"
 #include "CanvasInspectorPalettes.h"
-#include "FillPalette.h"
+#include "Fill/FillPalette.h"
 #include "Geometry/GeometryPalette.h"
 #include "Label/LabelPalette.h"
 #include "Line/LinePalette.h"
@@ -11,6 +11,7 @@
 #include "Stroke/StrokePalette.h"
 #include "TextPosition/TextPositionPalette.h"
 #include "TextStyle/FontPalette.h"
+#include "Themes/StylesPalette.h"
 
 namespace InspectorPalettes {
 
@@ -27,6 +28,7 @@ void registerContent()
     StrokePalette::registerContent();
     FontPalette::registerContent();
     TextPositionPalette::registerContent();
+    StylesPalette::registerContent();
 }
 
 } // namespace InspectorPalettes

@@ -460,6 +460,21 @@ private:
             return;
         const bool on = !hasParameter || parameter != 0;
         switch (info.keyword) {
+        case Keyword::FirstIndent:
+        case Keyword::LeftIndent:
+        case Keyword::RightIndent:
+        case Keyword::LineEnd:
+        case Keyword::LineLeading:
+        case Keyword::SpaceBefore:
+        case Keyword::SpaceAfter:
+        case Keyword::LineSpacing:
+        case Keyword::TabStop:
+            // Lengths of a paragraph, in twips, are bounded as a run's offsets are.
+            parameter = std::clamp(parameter, -LargestOffsetPoints * 20, LargestOffsetPoints * 20);
+            break;
+        default: break;
+        }
+        switch (info.keyword) {
         case Keyword::Unknown:
             if (ignorable)
                 s.destination = Destination::Skip;
@@ -656,8 +671,12 @@ private:
         case Keyword::Cell:
         case Keyword::NestedCell: cellBreak(info.keyword == Keyword::NestedCell); break;
         case Keyword::Row:
-            if (m_text.size() > m_paragraphStart || m_text.isEmpty())
+            if (m_text.size() > m_paragraphStart || m_text.isEmpty()) {
+                // The row's last cell was left open: it ends here, and the cell before it
+                // keeps its mark.
                 paragraphBreak();
+                m_lastCell = -1;
+            }
             rowEnd(false);
             break;
         case Keyword::NestedRow: rowEnd(true); break;

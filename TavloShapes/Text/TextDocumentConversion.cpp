@@ -8,6 +8,7 @@
 #include <QtGui/QPen>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
+#include <QtGui/QTextTable>
 #include <QtGui/QTextDocument>
 
 namespace detail {
@@ -325,6 +326,22 @@ void setTextDocumentContents(QTextDocument *document, const AttributedString &te
     cursor.endEditBlock();
 }
 
+namespace {
+
+/// Whether `block` is the last paragraph of a table cell (a document read from HTML has
+/// tables) that does not reach its row's last column.
+bool endsCellBeforeRowEnd(const QTextBlock &block)
+{
+    const QTextTable *table = QTextCursor(block).currentTable();
+    if (!table)
+        return false;
+    const QTextTableCell cell = table->cellAt(block.position());
+    return cell.isValid() && cell.lastCursorPosition().block() == block
+        && cell.column() + cell.columnSpan() < table->columns();
+}
+
+} // namespace
+
 AttributedString attributedStringFromTextDocument(const QTextDocument &document)
 {
     QString text;
@@ -345,8 +362,12 @@ AttributedString attributedStringFromTextDocument(const QTextDocument &document)
             runs.append({int(text.size()), 1, characterAttributes(next.charFormat())});
             text += QLatin1Char('\n');
         }
-        if (text.size() > paragraphStart)
-            paragraphs.append({paragraphStart, int(text.size()) - paragraphStart, paragraphAttributes(block.blockFormat())});
+        if (text.size() > paragraphStart) {
+            ParagraphAttributes attributes = paragraphAttributes(block.blockFormat());
+            if (endsCellBeforeRowEnd(block))
+                attributes.endsCellBeforeRowEnd = true;
+            paragraphs.append({paragraphStart, int(text.size()) - paragraphStart, attributes});
+        }
     }
     return AttributedString::fromRuns(text, runs, paragraphs);
 }

@@ -185,11 +185,29 @@ void VSStyledTextView::insertText(const QString &text)
     const bool ownStep = std::exchange(m_breakCoalescing, false);
     if (ownStep)
         m_cursor.beginEditBlock();
+    const QTextBlock first = m_cursor.document()->findBlock(m_cursor.selectionStart());
     m_cursor.insertText(text, textCharFormat(attributes));
     if (ownStep)
         m_cursor.endEditBlock();
+    keepCellMarkOnLastBlock(first);
     m_typingAttributes.reset();
     edited();
+}
+
+void VSStyledTextView::keepCellMarkOnLastBlock(const QTextBlock &first)
+{
+    // A paragraph split from one that ends a table cell does not end it: only the last part does.
+    if (!first.isValid() || first == m_cursor.block())
+        return;
+    m_cursor.joinPreviousEditBlock();
+    for (QTextBlock block = first; block.isValid() && block != m_cursor.block(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (!format.hasProperty(TextFormatProperty::EndsCellBeforeRowEnd))
+            continue;
+        format.clearProperty(TextFormatProperty::EndsCellBeforeRowEnd);
+        QTextCursor(block).setBlockFormat(format);
+    }
+    m_cursor.endEditBlock();
 }
 
 void VSStyledTextView::insertUnlessFieldEditor(const QString &text)
@@ -314,8 +332,25 @@ void VSStyledTextView::insertAttributedText(const AttributedString &text)
         return;
     m_cursor.beginEditBlock();
     m_cursor.removeSelectedText();
-    for (const CharacterRun &run : text.characterRuns())
-        m_cursor.insertText(text.text().mid(run.start, run.length), textCharFormat(run.value));
+    // Each paragraph the text ends takes its own attributes; what follows the last of them
+    // keeps the paragraph it was pasted into.
+    const QTextBlockFormat destination = m_cursor.blockFormat();
+    const QString &characters = text.text();
+    for (const CharacterRun &run : text.characterRuns()) {
+        const QTextCharFormat format = textCharFormat(run.value);
+        int from = run.start;
+        for (int at = run.start; at <= run.end(); ++at) {
+            if (at < run.end() && characters.at(at) != u'\n')
+                continue;
+            if (at > from)
+                m_cursor.insertText(characters.mid(from, at - from), format);
+            if (at < run.end()) {
+                m_cursor.setBlockFormat(textBlockFormat(text.paragraphAttributesAt(at)));
+                m_cursor.insertBlock(destination, format);
+            }
+            from = at + 1;
+        }
+    }
     m_cursor.endEditBlock();
     m_typingAttributes.reset();
     m_breakCoalescing = true;

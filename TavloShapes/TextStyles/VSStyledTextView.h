@@ -15,6 +15,7 @@
 
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
+#include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 
 #include <functional>
@@ -145,6 +146,9 @@ protected:
 
 private:
     void moveCursor(QTextCursor::MoveOperation operation, bool extend);
+    /// After an insertion that began in `first`: only the block the caret ends in may keep a
+    /// table cell's mark.
+    void keepCellMarkOnLastBlock(const QTextBlock &first);
     /// Return and Tab: `text`, or as a field editor the end of editing.
     void insertUnlessFieldEditor(const QString &text);
     /// After a change of the text: lays out again and tells the delegate.

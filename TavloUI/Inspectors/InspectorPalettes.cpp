@@ -10,6 +10,8 @@
 #include "Shadow/ShadowPalette.h"
 #include "Shape/ShapePalette.h"
 #include "Stroke/StrokePalette.h"
+#include "TextPosition/TextPositionPalette.h"
+#include "TextStyle/FontPalette.h"
 #include "Themes/StylesPalette.h"
 
 namespace InspectorPalettes {
@@ -26,6 +28,8 @@ void registerContent()
     ShadowPalette::registerContent();
     ShapePalette::registerContent();
     StrokePalette::registerContent();
+    FontPalette::registerContent();
+    TextPositionPalette::registerContent();
     StylesPalette::registerContent();
 }
 

@@ -18,6 +18,8 @@
 #include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
 #include <TavloUI/Inspectors/Stroke/StrokeStyleViewModel.h>
 #include <TavloUI/Inspectors/Themes/GraphicThemeViewModel.h>
+#include <TavloUI/Inspectors/TextPosition/TextPositionViewModel.h>
+#include <TavloUI/Inspectors/TextStyle/TextStyleViewModel.h>
 #include <TavloUI/Inspectors/Units/UnitsViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/MultipleValues.h>
@@ -105,8 +107,6 @@ public:
         using Base::Base;                                                                                           \
     }
 
-VT_INSPECTOR_VIEW_MODEL(TextStyleViewModel, SolidGraphicInspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(TextPositionViewModel, SolidGraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(CanvasAppearanceViewModel, InspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(ActionViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(SelectionViewModel, InspectorViewModel);

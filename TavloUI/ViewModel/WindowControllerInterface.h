@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class VSStyle;
 class VTModel;
 struct Notification;
 struct PrintInfo;
@@ -100,6 +101,9 @@ public:
     virtual void endEditing() {}
     /// Whether a graphic's text is being edited on the canvas.
     virtual bool isCanvasEditingText() const { return false; }
+    /// The text styles at the selection of the text being edited on the canvas (one per run
+    /// the selection touches, or the caret's); none while no text is edited.
+    virtual std::vector<std::shared_ptr<VSStyle>> effectiveSelectedStyles() const { return {}; }
     /// Gives the canvas view the keyboard focus again after the text editing was interrupted.
     virtual void resumeEditingTextArea() {}
     /// Puts the keyboard focus on the canvas view; without one, takes it from every field.

@@ -48,6 +48,7 @@
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Inspectors/TextStyle/EditorSelectionStyles.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -1114,6 +1115,13 @@ bool TavloWindowController::isCanvasEditingText() const
 {
     const VTModeController *modes = m_viewModel ? modeController() : nullptr;
     return modes && modes->textEditing() && modes->textEditing()->editor();
+}
+
+std::vector<std::shared_ptr<VSStyle>> TavloWindowController::effectiveSelectedStyles() const
+{
+    const VTModeController *modes = m_viewModel ? modeController() : nullptr;
+    const VSStyledTextView *editor = modes && modes->textEditing() ? modes->textEditing()->editor() : nullptr;
+    return editor ? editorSelectionStyles(*editor) : std::vector<std::shared_ptr<VSStyle>>();
 }
 
 void TavloWindowController::resumeEditingTextArea()

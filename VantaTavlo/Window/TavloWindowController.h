@@ -259,6 +259,7 @@ public:
     /// The canvas view's in-place text editing, when the window has a canvas.
     CanvasTextEditing *canvasTextEditing() const;
     bool isCanvasEditingText() const override;
+    std::vector<std::shared_ptr<VSStyle>> effectiveSelectedStyles() const override;
     void resumeEditingTextArea() override;
     void makeCanvasFirstResponderOrClear() override;
     Graphic *openGroup() const override;

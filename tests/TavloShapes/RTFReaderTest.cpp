@@ -323,6 +323,7 @@ TEST(RTFReader, MarksTheCellsTheirRowGoesOnAfter)
          "{\\rtf1 \\intbl outer\\cell \\intbl\\itap2 x\\nestcell y\\nestcell"
          "{\\*\\nesttableprops\\trowd\\cellx1\\cellx2 z\\nestrow}{\\nonesttables x\\tab y\\par}\\intbl\\itap1 \\cell\\row}",
          QStringLiteral("outer\nx\ny\n\n"), {true, true, false, false}},
+        {"a last cell left open", "{\\rtf1 \\intbl a\\cell b\\row}", QStringLiteral("a\nb\n"), {true, false}},
         {"no table", "{\\rtf1 a\\par b\\par}", QStringLiteral("a\nb\n"), {false, false}},
         {"our own word", "{\\rtf1 \\pard\\vtcell a\\par\\pard b}", QStringLiteral("a\nb"), {true, false}},
     };
@@ -369,6 +370,20 @@ TEST(RTFReader, BoundsSpacingAndBaselineOffsets)
         EXPECT_DOUBLE_EQ(a.kerning.value_or(0), c.kerning);
         EXPECT_DOUBLE_EQ(a.baselineOffset, c.baselineOffset);
     }
+
+    // A paragraph's lengths too.
+    const ParagraphAttributes p = paragraphAt(
+        readOrFail("{\\rtf1 \\li999999999\\fi-999999999\\ri999999999\\sb999999999\\sa-999999999\\slleading999999999"
+                   "\\tx999999999\\sl999999999\\slmult1 word}"),
+        QStringLiteral("word"));
+    EXPECT_DOUBLE_EQ(p.headIndent, 1000);
+    EXPECT_DOUBLE_EQ(p.firstLineHeadIndent, 0);
+    EXPECT_DOUBLE_EQ(p.tailIndent, -1000);
+    EXPECT_DOUBLE_EQ(p.paragraphSpacingBefore, 1000);
+    EXPECT_DOUBLE_EQ(p.paragraphSpacingAfter, -1000);
+    EXPECT_DOUBLE_EQ(p.extraLineSpacing, 1000);
+    EXPECT_EQ(p.tabStops, QList<qreal>({1000}));
+    EXPECT_DOUBLE_EQ(p.lineSpacing, 20000 / 240.0);
 }
 
 TEST(RTFReader, KeepsTheStyleColourAndShadowOfLines)

@@ -404,3 +404,17 @@ TEST_F(TextDocumentConversion, LinesAndShadowsAreDrawnAsTheirStylesSay)
     ASSERT_EQ(shadow.size(), 1) << "the glyphs' shadow apart from them, 50 points down";
     EXPECT_NEAR(shadow.first(), black.first(), 2);
 }
+
+// HTML tables (what browsers put on the clipboard) arrive as paragraphs that know where their
+// row goes on after a cell.
+TEST_F(TextDocumentConversion, HTMLTableCellsKeepWhereTheirRowGoesOn)
+{
+    QTextDocument document;
+    document.setHtml(QStringLiteral("<table><tr><td>Name</td><td>Value</td></tr><tr><td>A</td><td>B</td></tr></table>"));
+    const AttributedString text = attributedStringFromTextDocument(document);
+    for (const auto &[needle, marked] : {std::pair {"Name", true}, {"Value", false}, {"A", true}, {"B", false}}) {
+        const qsizetype at = text.text().indexOf(QString::fromLatin1(needle));
+        ASSERT_GE(at, 0) << needle;
+        EXPECT_EQ(text.paragraphAttributesAt(int(at)).endsCellBeforeRowEnd, marked) << needle;
+    }
+}

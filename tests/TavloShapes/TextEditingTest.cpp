@@ -237,3 +237,53 @@ TEST_F(TextEditingTest, TheEditorDrawsTheTextWhereTheGraphicDoesAndSizesFollowTh
 }
 
 } // namespace
+
+namespace {
+
+/// Whether each paragraph of `text` ends a table cell its row goes on after.
+std::vector<bool> cellMarks(const AttributedString &text)
+{
+    std::vector<bool> marks;
+    for (int at = 0; at < text.length();) {
+        int start = 0;
+        int length = 0;
+        text.paragraphRangeAt(at, &start, &length);
+        marks.push_back(text.paragraphAttributesAt(start).endsCellBeforeRowEnd);
+        at = start + length;
+    }
+    return marks;
+}
+
+} // namespace
+
+// Table cells in the editor: a paragraph split from a cell leaves the mark to the part that
+// ends the cell, and pasted text keeps its paragraphs' attributes, cell marks included.
+TEST(TextEditorCells, ReturnAndPasteKeepTheCellMarksWhereTheCellsEnd)
+{
+    ensureGuiApplication();
+    TextAttributes cell = defaultTextAttributes();
+    cell.paragraph.endsCellBeforeRowEnd = true;
+    AttributedString text(QStringLiteral("ab\n"), cell);
+    text.append(QStringLiteral("c"), defaultTextAttributes());
+    VSStyledTextView editor;
+    editor.setContents(text);
+    editor.setSelectedRange({1, 0});
+    editor.insertNewline();
+    EXPECT_EQ(editor.contents().text(), QStringLiteral("a\nb\nc"));
+    EXPECT_EQ(cellMarks(editor.contents()), std::vector<bool>({false, true, false}));
+    editor.undo();
+    EXPECT_EQ(editor.contents(), text) << "the split was one step";
+
+    TextAttributes right = defaultTextAttributes();
+    right.paragraph.alignment = TextAlignment::Right;
+    AttributedString pasted(QStringLiteral("x\n"), cell);
+    pasted.append(QStringLiteral("y\n"), right);
+    pasted.append(QStringLiteral("z"), defaultTextAttributes());
+    editor.setContents(AttributedString(QStringLiteral("end"), defaultTextAttributes()));
+    editor.setSelectedRange({3, 0});
+    editor.insertAttributedText(pasted);
+    const AttributedString result = editor.contents();
+    EXPECT_EQ(result.text(), QStringLiteral("endx\ny\nz"));
+    EXPECT_EQ(cellMarks(result), std::vector<bool>({true, false, false}));
+    EXPECT_EQ(result.paragraphAttributesAt(5).alignment, TextAlignment::Right) << "a pasted paragraph keeps its alignment";
+}

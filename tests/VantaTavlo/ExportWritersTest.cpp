@@ -525,6 +525,28 @@ TEST(OutlineWriterTest, ATableRowIsOneLineOfTabSeparatedCells)
     for (const auto &run : paragraph->children)
         runs << run->firstChild(QStringLiteral("lit"))->firstChildText();
     EXPECT_EQ(runs, QStringList({QStringLiteral("Na"), QStringLiteral("me\tValue\nA\tB\nb\nx\t\tz\n")}));
+
+    // A cell of many runs: only the run that ends it takes the tab.
+    TextAttributes cell;
+    cell.paragraph.endsCellBeforeRowEnd = true;
+    TextAttributes boldCell = cell;
+    boldCell.character.setBold(true);
+    AttributedString many;
+    QString expected;
+    for (int i = 0; i < 4000; ++i) {
+        many.append(QStringLiteral("w"), i % 2 ? boldCell : cell);
+        expected += u'w';
+    }
+    many.append(QStringLiteral("\n"), cell);
+    many.append(QStringLiteral("last"), TextAttributes());
+    expected += QStringLiteral("\tlast");
+    const std::unique_ptr<OutlineXMLNode> longRoot = outlineOfText(many, &paragraph);
+    ASSERT_TRUE(paragraph);
+    QString written;
+    for (const auto &run : paragraph->children)
+        written += run->firstChild(QStringLiteral("lit"))->firstChildText();
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(paragraph->children.size(), 4001u);
 }
 
 // SVG ----------------------------------------------------------------------------------------

@@ -113,31 +113,46 @@ bool isLineBreak(QChar c)
     return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == u'\x85';
 }
 
-/// The characters of `run` (of `plain`, the plain text of `text`) as the outline writes them: where a table cell that its row goes on
-/// after ends, the cell's text loses its line breaks at both ends and takes a tab, so a row of
-/// cells reads as one line of tab-separated text.
-QString runCharacters(const AttributedString &text, const QString &plain, const CharacterRun &run)
+/// Where the paragraphs that end a table cell its row goes on after end, in text order: one
+/// walk over the text.
+std::vector<int> cellEnds(const AttributedString &text)
+{
+    std::vector<int> ends;
+    const QString &characters = text.text();
+    for (const ParagraphRun &run : text.paragraphRuns()) {
+        if (!run.value.endsCellBeforeRowEnd)
+            continue;
+        const int end = std::min(run.end(), int(characters.size()));
+        for (int at = run.start; at < end; ++at)
+            if (characters.at(at) == u'\n')
+                ends.push_back(at + 1);
+        if (end > run.start && characters.at(end - 1) != u'\n')
+            ends.push_back(end);
+    }
+    return ends;
+}
+
+/// The characters of `run` (of `plain`, the plain text) as the outline writes them: where a
+/// table cell that its row goes on after ends (`ends`, from `*next` on), the cell's text loses
+/// its line breaks at both ends and takes a tab, so a row of cells reads as one line of
+/// tab-separated text.
+QString runCharacters(const QString &plain, const CharacterRun &run, const std::vector<int> &ends, size_t *next)
 {
     QString written;
-    for (int at = run.start; at < run.end();) {
-        int paragraphStart = 0;
-        int paragraphLength = 0;
-        text.paragraphRangeAt(at, &paragraphStart, &paragraphLength);
-        const int paragraphEnd = paragraphStart + paragraphLength;
-        const int end = paragraphEnd > at ? std::min(run.end(), paragraphEnd) : run.end();
-        QStringView piece = QStringView(plain).mid(at, end - at);
-        if (end == paragraphEnd && text.paragraphAttributesAt(paragraphStart).endsCellBeforeRowEnd) {
-            while (!piece.isEmpty() && isLineBreak(piece.front()))
-                piece = piece.mid(1);
-            while (!piece.isEmpty() && isLineBreak(piece.back()))
-                piece.chop(1);
-            written += piece;
-            written += u'\t';
-        } else {
-            written += piece;
-        }
-        at = end;
+    int at = run.start;
+    while (*next < ends.size() && ends[*next] <= at)
+        ++*next;
+    for (; *next < ends.size() && ends[*next] <= run.end(); ++*next) {
+        QStringView piece = QStringView(plain).mid(at, ends[*next] - at);
+        while (!piece.isEmpty() && isLineBreak(piece.front()))
+            piece = piece.mid(1);
+        while (!piece.isEmpty() && isLineBreak(piece.back()))
+            piece.chop(1);
+        written += piece;
+        written += u'\t';
+        at = ends[*next];
     }
+    written += QStringView(plain).mid(at, run.end() - at);
     return written;
 }
 
@@ -347,9 +362,11 @@ void VTTreelaneExportFilter::writeRunElement(const AttributedString &text, QXmlS
         if (!plain.isEmpty())
             writeRun(plain, nullptr);
     } else {
+        const std::vector<int> ends = cellEnds(text);
+        size_t next = 0;
         for (const CharacterRun &run : runs)
             if (run.length > 0)
-                writeRun(runCharacters(text, plain, run), &run.value);
+                writeRun(runCharacters(plain, run, ends, &next), &run.value);
     }
     xml.writeEndElement();
     xml.writeEndElement();

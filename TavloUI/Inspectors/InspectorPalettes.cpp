@@ -2,6 +2,7 @@
 
 #include "Autoresizing/AutoresizingPalette.h"
 #include "CanvasInspectorPalettes.h"
+#include "Color/ColorPalette.h"
 #include "Fill/FillPalette.h"
 #include "Geometry/GeometryPalette.h"
 #include "Label/LabelPalette.h"
@@ -16,6 +17,7 @@ void registerContent()
 {
     AutoresizingPalette::registerContent();
     CanvasInspectorPalettes::registerContent();
+    ColorPalette::registerContent();
     FillPalette::registerContent();
     GeometryPalette::registerContent();
     LabelPalette::registerContent();

@@ -9,6 +9,7 @@
 
 #include <TavloUI/ColorPicker/ColorEnvironment.h>
 #include <TavloUI/ColorPicker/ColorPicker.h>
+#include <TavloUI/ColorPicker/ColorSwatchesPopover.h>
 #include <TavloUI/Inspectors/Color/ColorPalette.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/PaletteControls/PalettePickers.h>
@@ -194,6 +195,22 @@ TEST_F(ColorPaletteTest, AReadOnlyDocumentAndLockedShapesKeepTheirColours)
     colors->forceDisplay(VTColor::srgb(1, 0, 0, 1));
     EXPECT_EQ(savedCanvas(), shown);
     window->setReadOnly(false);
+}
+
+TEST_F(ColorPaletteTest, InTheHudThePaletteIsTheSwatchesOfTheSelectionsColour)
+{
+    select({line});
+    auto content = palette(DisplayMode::hud);
+    auto *swatches = content->findChild<ColorSwatchesPopoverContent *>();
+    ASSERT_TRUE(swatches);
+    EXPECT_FALSE(content->findChild<ColorPicker *>());
+    const PlistDictionary before = savedCanvas();
+    swatches->applySampledColor(VTColor::srgb(0, 0.5, 1, 1));
+    settle();
+    EXPECT_EQ(line->strokeStyle()->color(), VTColor::srgb(0, 0.5, 1, 1)) << "a line is about its stroke";
+    EXPECT_EQ(colors->displayMode(), ColorDisplaySetting::fill) << "the palette's own mode is left alone";
+    undo()->undo();
+    EXPECT_EQ(savedCanvas(), before);
 }
 
 TEST_F(ColorPaletteTest, OpeningTheColourPaletteShowsItInTheRightSidebar)

@@ -217,7 +217,12 @@ Colors ColorInspectorViewModel::color() const
 
 void ColorInspectorViewModel::setColor(const Colors &color)
 {
-    switch (displayMode()) {
+    setColorFor(displayMode(), color);
+}
+
+void ColorInspectorViewModel::setColorFor(ColorDisplaySetting setting, const Colors &color)
+{
+    switch (setting) {
     case ColorDisplaySetting::fill:
         if (color.singleValue())
             m_fillColor.setWrappedValue(MultipleValues<FillElement>::one(FillStyleElement::defaultElement()->styleWithColor(*color.singleValue())));

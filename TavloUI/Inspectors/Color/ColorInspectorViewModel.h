@@ -65,6 +65,8 @@ public:
     Colors color() const;
     /// Writes one colour for the mode to every editable graphic; several or none write nothing.
     void setColor(const Colors &color);
+    /// Writes one colour for `setting`, whatever the mode (the HUD's colour button).
+    void setColorFor(ColorDisplaySetting setting, const Colors &color);
     /// The text colour; none until text styles can be inspected.
     Colors textColor() const;
     /// The colour of `setting`, whatever the mode.

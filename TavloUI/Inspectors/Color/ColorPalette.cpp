@@ -160,6 +160,10 @@ ColorPalette::ColorPalette(const PaletteEnvironment &environment, DisplayMode mo
         return;
     m_listener = std::make_shared<ColorPanelListener>([](const VTColor &) {});
     const std::shared_ptr<ColorInspectorViewModel> model = m_viewModel;
+    if (mode == DisplayMode::hud) {
+        buildHud();
+        return;
+    }
 
     auto *stack = column(SpacingConstants::normal);
     auto *controls = row(SpacingConstants::normal);
@@ -214,7 +218,6 @@ ColorPalette::ColorPalette(const PaletteEnvironment &environment, DisplayMode mo
     stack->addWidget(m_picker);
     m_content = holder(stack, QStringLiteral("colorPaletteContent"));
     outer->addWidget(m_content);
-    (void)mode;
 
     m_refreshToken = model->observeRefresh([this](int) { refresh(); });
     m_modeToken = model->observeDisplayMode([this](ColorDisplaySetting now) {
@@ -225,9 +228,30 @@ ColorPalette::ColorPalette(const PaletteEnvironment &environment, DisplayMode mo
 
 ColorPalette::~ColorPalette() = default;
 
+void ColorPalette::buildHud()
+{
+    // The HUD edits the colour the selection is about, with the swatches of its purpose.
+    const std::shared_ptr<ColorInspectorViewModel> model = m_viewModel;
+    const ColorDisplaySetting setting = model->colorDisplaySettingFromSelection();
+    const ControlBinding<std::optional<VTColor>> hudColor(
+        [model, setting] { return plainSingle(model->colorFor(setting)); },
+        [model, setting](const std::optional<VTColor> &color) {
+            if (!color)
+                return;
+            model->setColorFor(setting, Colors::one(*color));
+            model->updatePalette();
+        },
+        [model, setting](ControlBinding<std::optional<VTColor>>::Observer observer) {
+            return model->observeRefresh([model, setting, observer](int) { observer(plainSingle(model->colorFor(setting))); });
+        });
+    m_content = new ColorSwatchesPopoverContent(hudColor, [] {}, colorListPurpose(setting), m_window, true);
+    m_content->setObjectName(QStringLiteral("colorPaletteHudSwatches"));
+    layout()->addWidget(m_content);
+}
+
 void ColorPalette::refresh()
 {
-    if (!m_viewModel)
+    if (!m_viewModel || !m_quick)
         return;
     m_content->setEnabled(!m_viewModel->disabled());
     const bool editable = !m_viewModel->editableObjects().empty();

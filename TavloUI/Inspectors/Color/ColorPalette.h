@@ -2,7 +2,8 @@
 // The colour palette: one colour of the selection at a time, chosen with the mode picker (fill,
 // stroke, text). A row of quick buttons (clear, white, black) and the current colour, whose
 // swatch opens the swatch lists; below it the full colour picker, which can hand the editing to
-// the shared colour panel. The picker offers the swatch list of the mode.
+// the shared colour panel. The picker offers the swatch list of the mode. In the HUD the palette
+// is the swatch lists alone, over the colour the selection is about.
 
 #include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
 #include <TavloUI/PaletteControls/ControlBinding.h>
@@ -59,6 +60,7 @@ public:
     static void registerContent();
 
 private:
+    void buildHud();
     void refresh();
 
     TavloViewModel *m_window = nullptr;

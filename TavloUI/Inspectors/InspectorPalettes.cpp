@@ -10,6 +10,7 @@
 #include "Shadow/ShadowPalette.h"
 #include "Shape/ShapePalette.h"
 #include "Stroke/StrokePalette.h"
+#include "Themes/StylesPalette.h"
 
 namespace InspectorPalettes {
 
@@ -25,6 +26,7 @@ void registerContent()
     ShadowPalette::registerContent();
     ShapePalette::registerContent();
     StrokePalette::registerContent();
+    StylesPalette::registerContent();
 }
 
 } // namespace InspectorPalettes

@@ -16,6 +16,7 @@
 #include <TavloUI/Inspectors/Reference/ReferenceViewModel.h>
 #include <TavloUI/Inspectors/Shadow/ShadowViewModel.h>
 #include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
+#include <TavloUI/Inspectors/Themes/GraphicThemeViewModel.h>
 #include <TavloUI/Inspectors/Stroke/StrokeStyleViewModel.h>
 #include <TavloUI/Inspectors/Units/UnitsViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
@@ -82,15 +83,6 @@ public:
     virtual GraphicList inspectedThemeGraphics() const { return {}; }
     /// The name of the theme editor's selected style; empty while no style is selected.
     virtual QString inspectedThemeGraphicTitle() const { return {}; }
-};
-
-/// The theme role and style of the selected graphics.
-class TAVLOUI_EXPORT GraphicThemeViewModel : public GraphicInspectorViewModel
-{
-public:
-    using GraphicInspectorViewModel::GraphicInspectorViewModel;
-    /// Empties the cache of rendered theme-style previews.
-    virtual void clearCachedPreviews() {}
 };
 
 #define VT_INSPECTOR_VIEW_MODEL(Name, Base)                                                                        \

@@ -1,7 +1,7 @@
 // Times what a person waits for in the inspector palettes: with the geometry, shape,
-// autoresizing and fill palettes shown (full size), the window's inspectors refreshed and the
-// palettes brought up to date after the selection changes between two sets of 1,000 of the
-// canvas's graphics; the first opening of the shape picker, every preview drawn afresh; and a
+// autoresizing, fill and colour palettes shown (full size), the window's inspectors refreshed
+// and the palettes brought up to date after the selection changes between two sets of 1,000 of
+// the canvas's graphics; the first opening of the shape picker, every preview drawn afresh; and a
 // drag of a gradient stop in the fill palette with SELECTED gradient shapes selected: each
 // move of the drag, and its end, which writes the stops to every shape.
 // Usage: vantatavlo-inspector-refresh-bench SHAPES SELECTED ROUNDS
@@ -42,7 +42,8 @@ int main(int argc, char **argv)
     environment.viewModel = viewModel.get();
     QWidget column;
     auto *layout = new QVBoxLayout(&column);
-    for (PaletteType type : {PaletteType::geometry, PaletteType::shape, PaletteType::autoresizing, PaletteType::fill})
+    for (PaletteType type :
+         {PaletteType::geometry, PaletteType::shape, PaletteType::autoresizing, PaletteType::fill, PaletteType::color})
         layout->addWidget(Palette(type, DisplayMode::full, false).contentView(environment));
     column.resize(320, 900);
     column.show();

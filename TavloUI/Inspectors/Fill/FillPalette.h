@@ -17,6 +17,7 @@
 #include <TavloUI/Inspectors/InspectorRebuild.h>
 #include <TavloUI/Palettes/DisplayMode.h>
 #include <TavloUI/Palettes/PaletteEnvironment.h>
+#include <TavloUI/TavloUIExport.h>
 
 #include <Vanta/NotificationToken.h>
 

@@ -3,6 +3,7 @@
 #include "Alignment/AlignmentPalette.h"
 #include "Autoresizing/AutoresizingPalette.h"
 #include "CanvasInspectorPalettes.h"
+#include "Color/ColorPalette.h"
 #include "Fill/FillPalette.h"
 #include "Geometry/GeometryPalette.h"
 #include "Label/LabelPalette.h"
@@ -21,6 +22,7 @@ void registerContent()
     AlignmentPalette::registerContent();
     AutoresizingPalette::registerContent();
     CanvasInspectorPalettes::registerContent();
+    ColorPalette::registerContent();
     FillPalette::registerContent();
     GeometryPalette::registerContent();
     LabelPalette::registerContent();

@@ -6,6 +6,7 @@
 #include <TavloUI/Inspectors/Alignment/AlignmentViewModel.h>
 #include <TavloUI/Inspectors/Autoresizing/AutoresizingViewModel.h>
 #include <TavloUI/Inspectors/CanvasSize/CanvasSizeViewModel.h>
+#include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
 #include <TavloUI/Inspectors/Fill/FillStyleViewModel.h>
 #include <TavloUI/Inspectors/Geometry/GeometryViewModel.h>
 #include <TavloUI/Inspectors/Grid/GridViewModel.h>
@@ -35,19 +36,6 @@
 #include <optional>
 
 class TextStyleViewModel;
-
-class TAVLOUI_EXPORT ColorInspectorViewModel : public GraphicInspectorViewModel
-{
-public:
-    ColorInspectorViewModel(TavloViewModel *viewModel, std::shared_ptr<TextStyleViewModel> textStyleViewModel)
-        : GraphicInspectorViewModel(viewModel), m_textStyleViewModel(std::move(textStyleViewModel))
-    {
-    }
-    const std::shared_ptr<TextStyleViewModel> &textStyleViewModel() const { return m_textStyleViewModel; }
-
-private:
-    std::shared_ptr<TextStyleViewModel> m_textStyleViewModel;
-};
 
 /// Inspects the selection, or with `inspectingCanvasGraphic` the current canvas's background.
 class TAVLOUI_EXPORT CanvasGraphicInspectorViewModel : public SolidGraphicInspectorViewModel

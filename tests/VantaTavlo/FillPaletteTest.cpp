@@ -90,15 +90,6 @@ protected:
                 result << (action->isSeparator() ? QStringLiteral("-") : action->text());
         return result;
     }
-    /// One undo puts the canvas back as `before`, and nothing more is left to undo.
-    void expectOneUndoStep(const PlistDictionary &before)
-    {
-        ASSERT_TRUE(undo()->canUndo());
-        undo()->undo();
-        settle();
-        EXPECT_EQ(savedCanvas(), before);
-        EXPECT_FALSE(undo()->canUndo()) << "the edit was a single step";
-    }
 
     std::shared_ptr<FillStyleViewModel> fill;
 };
@@ -197,7 +188,7 @@ TEST_F(FillPaletteTest, APersonFillsTwoShapesWithAGradientOneUndoStepPerEdit)
     undo()->undo();
     settle();
     EXPECT_EQ(savedCanvas(), gradient);
-    expectOneUndoStep(before);
+    expectOneStepBackTo(before);
 }
 
 TEST_F(FillPaletteTest, TheGradientEditorEditsCopiesAndEscapeCancels)
@@ -230,7 +221,7 @@ TEST_F(FillPaletteTest, TheGradientEditorEditsCopiesAndEscapeCancels)
     ASSERT_EQ(locations(wide).size(), 4u);
     EXPECT_NEAR(locations(wide)[2], 0.6, 0.05);
     EXPECT_EQ(wide->fillStyle()->gradientColorStops()[2]->color(), VTColor::srgb(1, 0, 0, 1));
-    expectOneUndoStep(before);
+    expectOneStepBackTo(before);
 
     // Delete is offered while more than two stops remain.
     editor = content->findChild<GradientColorPicker *>();
@@ -241,7 +232,7 @@ TEST_F(FillPaletteTest, TheGradientEditorEditsCopiesAndEscapeCancels)
     remove->trigger();
     settle();
     EXPECT_EQ(locations(wide), (std::vector<double> {0, 1}));
-    expectOneUndoStep(before);
+    expectOneStepBackTo(before);
     giveGradient(narrow, {{0, 1}, {1, 0}});
     select({narrow});
     editor = content->findChild<GradientColorPicker *>();
@@ -291,14 +282,14 @@ TEST_F(FillPaletteTest, GradientCommandsWriteNewStopsAsOneStep)
     EXPECT_NEAR(locations(wide)[2], 1.0, 1e-12);
     EXPECT_EQ(wide->fillStyle()->gradientColorStops()[0]->color(), VTColor::srgb(0, 0, 1, 1)) << "the former last stop";
     EXPECT_NEAR(wide->fillStyle()->gradientColorStops()[1]->midpoint(), 0.2, 1e-12);
-    expectOneUndoStep(before);
+    expectOneStepBackTo(before);
 
     fill->updatePalette();
     fill->distributeColorsEvenly();
     settle();
     EXPECT_EQ(locations(wide), (std::vector<double> {0, 0.5, 1}));
     EXPECT_EQ(wide->fillStyle()->gradientColorStops()[0]->midpoint(), 0.5);
-    expectOneUndoStep(before);
+    expectOneStepBackTo(before);
 
     // A single stop has nowhere to spread: nothing changes, no step.
     giveGradient(narrow, {{0.4, 1}});
@@ -364,7 +355,7 @@ TEST_F(FillPaletteTest, ColoursTypesAndPatternValuesAreOneStepEach)
         c.edit();
         settle();
         EXPECT_TRUE(c.done());
-        expectOneUndoStep(before);
+        expectOneStepBackTo(before);
     }
 
     // A clear colour picked for a shape without fill is made opaque; on a filled one it stays.

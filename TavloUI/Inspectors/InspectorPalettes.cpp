@@ -4,6 +4,7 @@
 #include "CanvasInspectorPalettes.h"
 #include "FillPalette.h"
 #include "Geometry/GeometryPalette.h"
+#include "Image/ImagePalette.h"
 #include "Label/LabelPalette.h"
 #include "Line/LinePalette.h"
 #include "Shadow/ShadowPalette.h"
@@ -18,6 +19,7 @@ void registerContent()
     CanvasInspectorPalettes::registerContent();
     FillPalette::registerContent();
     GeometryPalette::registerContent();
+    ImagePalette::registerContent();
     LabelPalette::registerContent();
     LinePalette::registerContent();
     ShadowPalette::registerContent();

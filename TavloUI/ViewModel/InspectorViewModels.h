@@ -7,6 +7,7 @@
 #include <TavloUI/Inspectors/CanvasSize/CanvasSizeViewModel.h>
 #include <TavloUI/Inspectors/Geometry/GeometryViewModel.h>
 #include <TavloUI/Inspectors/Grid/GridViewModel.h>
+#include <TavloUI/Inspectors/Image/ImageViewModel.h>
 #include <TavloUI/Inspectors/Label/LabelViewModel.h>
 #include <TavloUI/Inspectors/Layout/DocumentLayoutViewModel.h>
 #include <TavloUI/Inspectors/Line/LineStyleViewModel.h>
@@ -94,15 +95,6 @@ public:
 private:
     ObservableValue<bool> m_centeringGradient {false};
     bool m_updatingPalette = false;
-};
-
-class TAVLOUI_EXPORT ImageViewModel : public CanvasGraphicInspectorViewModel
-{
-public:
-    explicit ImageViewModel(TavloViewModel *viewModel, bool inspectingCanvasGraphic = false)
-        : CanvasGraphicInspectorViewModel(viewModel, inspectingCanvasGraphic)
-    {
-    }
 };
 
 class TAVLOUI_EXPORT MetadataViewModel : public GraphicInspectorViewModel

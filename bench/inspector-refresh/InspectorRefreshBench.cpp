@@ -1,4 +1,4 @@
-// Times what a person waits for in the inspector palettes: with the geometry, shape,
+// Times what a person waits for in the inspector palettes: with the geometry, shape, image,
 // autoresizing and fill palettes shown (full size), the window's inspectors refreshed and the
 // palettes brought up to date after the selection changes between two sets of 1,000 of the
 // canvas's graphics; and the first opening of the shape picker, every preview drawn afresh.
@@ -37,7 +37,8 @@ int main(int argc, char **argv)
     environment.viewModel = viewModel.get();
     QWidget column;
     auto *layout = new QVBoxLayout(&column);
-    for (PaletteType type : {PaletteType::geometry, PaletteType::shape, PaletteType::autoresizing, PaletteType::fill})
+    for (PaletteType type : {PaletteType::geometry, PaletteType::shape, PaletteType::autoresizing, PaletteType::fill,
+                             PaletteType::image})
         layout->addWidget(Palette(type, DisplayMode::full, false).contentView(environment));
     column.resize(320, 900);
     column.show();

@@ -31,7 +31,9 @@
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 
+#include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,19 @@ protected:
         content->show();
         settle();
         return content;
+    }
+    /// The item of the menu named `menuName` in `content` whose title starts with `title`, the
+    /// menu filled as when it opens; null when there is none.
+    static QAction *menuItem(QWidget &content, const char *menuName, const QString &title)
+    {
+        auto *menu = content.findChild<QMenu *>(QString::fromLatin1(menuName));
+        if (!menu)
+            return nullptr;
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        for (QAction *action : menu->actions())
+            if (action->text().startsWith(title))
+                return action;
+        return nullptr;
     }
     /// Types `text` into the field named `name` of `content` and presses Return.
     static void type(QWidget &content, const char *name, const QString &text)

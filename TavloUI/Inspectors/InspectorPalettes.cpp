@@ -7,6 +7,8 @@
 #include "Image/ImagePalette.h"
 #include "Label/LabelPalette.h"
 #include "Line/LinePalette.h"
+#include "Metadata/DataPalette.h"
+#include "Reference/ReferencePalette.h"
 #include "Shadow/ShadowPalette.h"
 #include "Shape/ShapePalette.h"
 #include "Stroke/StrokePalette.h"
@@ -22,6 +24,8 @@ void registerContent()
     ImagePalette::registerContent();
     LabelPalette::registerContent();
     LinePalette::registerContent();
+    DataPalette::registerContent();
+    ReferencePalette::registerContent();
     ShadowPalette::registerContent();
     ShapePalette::registerContent();
     StrokePalette::registerContent();

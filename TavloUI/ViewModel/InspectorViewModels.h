@@ -12,6 +12,7 @@
 #include <TavloUI/Inspectors/Layout/DocumentLayoutViewModel.h>
 #include <TavloUI/Inspectors/Line/LineStyleViewModel.h>
 #include <TavloUI/Inspectors/Margins/MarginsViewModel.h>
+#include <TavloUI/Inspectors/Metadata/MetadataViewModel.h>
 #include <TavloUI/Inspectors/Reference/ReferenceViewModel.h>
 #include <TavloUI/Inspectors/Shadow/ShadowViewModel.h>
 #include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
@@ -95,19 +96,6 @@ public:
 private:
     ObservableValue<bool> m_centeringGradient {false};
     bool m_updatingPalette = false;
-};
-
-class TAVLOUI_EXPORT MetadataViewModel : public GraphicInspectorViewModel
-{
-public:
-    explicit MetadataViewModel(TavloViewModel *viewModel, bool inspectingCanvas = false)
-        : GraphicInspectorViewModel(viewModel), m_inspectingCanvas(inspectingCanvas)
-    {
-    }
-    bool inspectingCanvas() const { return m_inspectingCanvas; }
-
-private:
-    bool m_inspectingCanvas;
 };
 
 /// The theme palette: the canvas's theme and the theme editor's style selection.

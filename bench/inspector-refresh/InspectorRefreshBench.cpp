@@ -1,7 +1,8 @@
 // Times what a person waits for in the inspector palettes: with the geometry, shape, image,
-// autoresizing and fill palettes shown (full size), the window's inspectors refreshed and the
-// palettes brought up to date after the selection changes between two sets of 1,000 of the
-// canvas's graphics; and the first opening of the shape picker, every preview drawn afresh.
+// object data, autoresizing and fill palettes shown (full size), the window's inspectors
+// refreshed and the palettes brought up to date after the selection changes between two sets
+// of 1,000 of the canvas's graphics; and the first opening of the shape picker, every preview
+// drawn afresh.
 // Usage: vantatavlo-inspector-refresh-bench SHAPES SELECTED ROUNDS
 // Prints: "refresh MEDIAN_MS WORST_MS picker MS".
 
@@ -38,7 +39,7 @@ int main(int argc, char **argv)
     QWidget column;
     auto *layout = new QVBoxLayout(&column);
     for (PaletteType type : {PaletteType::geometry, PaletteType::shape, PaletteType::autoresizing, PaletteType::fill,
-                             PaletteType::image})
+                             PaletteType::image, PaletteType::metadata})
         layout->addWidget(Palette(type, DisplayMode::full, false).contentView(environment));
     column.resize(320, 900);
     column.show();

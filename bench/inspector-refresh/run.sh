@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # bench/inspector-refresh/run.sh: 10,000 generated shapes, 1,000 of them selected, the
-# selection switched between two such sets with the geometry, shape, autoresizing, fill and image
-# palettes shown; then the shape picker opened for the first time (every preview drawn).
+# selection switched between two such sets with the geometry, shape, autoresizing, fill, image
+# and object data palettes shown; then the shape picker opened for the first time (every
+# preview drawn).
 # Goals: a refresh in at most 16 ms, the first picker in at most 100 ms.
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"

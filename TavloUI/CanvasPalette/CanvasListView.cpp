@@ -7,9 +7,9 @@
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
-#include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/ViewModel/CanvasDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
+#include <TavloUI/ViewModel/WindowControllerInterface.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -21,13 +21,10 @@
 #include <QtCore/QDebug>
 #include <QtCore/QMimeData>
 #include <QtCore/QUuid>
-#include <QtGui/QClipboard>
 #include <QtGui/QDrag>
 #include <QtGui/QDropEvent>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtCore/QTimer>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
@@ -469,34 +466,18 @@ void CanvasListView::perform(PaletteNSViewAction action)
 
 void CanvasListView::deleteSelectedCanvases()
 {
-    if (!viewModelAlive())
+    if (!viewModelAlive() || m_viewModel.readOnly())
         return;
-    VTPortfolio *portfolio = m_viewModel.portfolio.get();
-    if (!portfolio || m_viewModel.readOnly())
-        return;
-    const std::vector<VTModelPtr> doomed = selectedRowCanvases();
-    if (doomed.empty())
-        return;
-    // Deleting every canvas deletes none of them.
-    if (doomed.size() >= portfolio->models().size()) {
-        QApplication::beep();
-        return;
-    }
-    std::vector<VTModel *> models;
-    for (const VTModelPtr &model : doomed)
-        models.push_back(model.get());
-    portfolio->deleteModels(models, {});
+    // The window's rule: never the last canvas.
+    if (WindowControllerInterface *window = m_viewModel.tavloWindowController())
+        window->removeCanvasesAction(selectedRowCanvases());
 }
 
 void CanvasListView::copySelectedCanvases() const
 {
-    const std::vector<VTModelPtr> models = selectedRowCanvases();
-    if (models.empty())
+    if (!viewModelAlive() || selectedRowCanvases().empty())
         return;
-    std::vector<const VTModel *> list;
-    for (const VTModelPtr &model : models)
-        list.push_back(model.get());
-    auto *data = new QMimeData;
-    PasteboardHelper::sharedPasteboardHelper()->loadModels(list, *data);
-    QGuiApplication::clipboard()->setMimeData(data);
+    // The window copies the selection the list shares with it.
+    if (WindowControllerInterface *window = m_viewModel.tavloWindowController())
+        window->copyCanvasPaletteSelection();
 }

@@ -71,9 +71,10 @@ public:
 
     bool validate(PaletteNSViewAction action) const;
     void perform(PaletteNSViewAction action);
-    /// Deletes the selected rows' canvases, unless the document has fewer than two.
+    /// Asks the window to delete the selected rows' canvases (it keeps the last one).
     void deleteSelectedCanvases();
-    /// Puts the selected rows' canvases on the clipboard.
+    /// Asks the window to copy the selected canvases (with the selected layers and the graphics of
+    /// the canvas shown).
     void copySelectedCanvases() const;
 
 private:

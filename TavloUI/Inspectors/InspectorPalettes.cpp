@@ -2,7 +2,7 @@
 
 #include "Autoresizing/AutoresizingPalette.h"
 #include "CanvasInspectorPalettes.h"
-#include "FillPalette.h"
+#include "Fill/FillPalette.h"
 #include "Geometry/GeometryPalette.h"
 #include "Image/ImagePalette.h"
 #include "Label/LabelPalette.h"
@@ -12,6 +12,7 @@
 #include "Shadow/ShadowPalette.h"
 #include "Shape/ShapePalette.h"
 #include "Stroke/StrokePalette.h"
+#include "Themes/StylesPalette.h"
 
 namespace InspectorPalettes {
 
@@ -29,6 +30,7 @@ void registerContent()
     ShadowPalette::registerContent();
     ShapePalette::registerContent();
     StrokePalette::registerContent();
+    StylesPalette::registerContent();
 }
 
 } // namespace InspectorPalettes

@@ -1,8 +1,12 @@
 #include "InspectorRows.h"
 
+#include <TavloUI/Controls/ApplicationHelp.h>
 #include <TavloUI/Controls/InkedPicture.h>
+#include <TavloUI/PaletteControls/PaletteButtons.h>
+#include <TavloUI/Palettes/PaletteConstants.h>
 
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
@@ -58,6 +62,34 @@ QToolButton *gearButton(const QString &name, std::function<void(QMenu &)> fill)
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, fill = std::move(fill)] { fill(*menu); });
     gear->setMenu(menu);
     return gear;
+}
+
+QLabel *rowLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QHBoxLayout *rowWithHelp(QWidget *control, const QString &helpAnchor, const QString &helpName)
+{
+    QHBoxLayout *layout = row(SpacingConstants::small);
+    layout->addWidget(control, 1);
+    HelpButton *help = ApplicationHelp::button(helpAnchor, control->parentWidget());
+    help->setObjectName(helpName);
+    layout->addWidget(help);
+    return layout;
+}
+
+QGridLayout *paletteGrid(QWidget *palette)
+{
+    auto *grid = new QGridLayout(palette);
+    const int padding = int(PaletteConstants::paletteContentPadding);
+    grid->setContentsMargins(padding, int(SpacingConstants::normal), padding, int(SpacingConstants::normal));
+    grid->setHorizontalSpacing(int(SpacingConstants::normal));
+    grid->setVerticalSpacing(int(SpacingConstants::normal));
+    grid->setColumnStretch(1, 1);
+    return grid;
 }
 
 } // namespace InspectorRows

@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the line, stroke, shadow and label palettes lay their rows out with.
+// Small pieces the inspector palettes lay their rows out with.
 
 #include <TavloUI/TavloUIExport.h>
 
@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
@@ -30,5 +31,12 @@ TAVLOUI_EXPORT QWidget *holder(QLayout *layout, const QString &name);
 /// A palette's gear button named `name`: its menu, named `name` + "Menu", is filled by `fill`
 /// each time it opens.
 TAVLOUI_EXPORT QToolButton *gearButton(const QString &name, std::function<void(QMenu &)> fill);
+/// A right-aligned label of a row.
+TAVLOUI_EXPORT QLabel *rowLabel(const QString &text, QWidget *parent);
+/// A row of `control` followed by a help button (named `helpName`) that opens the help at
+/// `helpAnchor`.
+TAVLOUI_EXPORT QHBoxLayout *rowWithHelp(QWidget *control, const QString &helpAnchor, const QString &helpName);
+/// The layout of a palette made of labelled rows: a label column, then the controls.
+TAVLOUI_EXPORT QGridLayout *paletteGrid(QWidget *palette);
 
 } // namespace InspectorRows

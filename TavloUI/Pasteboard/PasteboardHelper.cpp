@@ -270,14 +270,21 @@ void PasteboardHelper::addImageTypes(QMimeData &data, const GraphicList &graphic
 
 void PasteboardHelper::loadModels(const std::vector<const VTModel *> &models, QMimeData &data) const
 {
-    data.setData(PasteboardTypes::ModelPasteboardType, binary(propertyListForModels(models)));
-    data.setData(PasteboardTypes::LayerPasteboardType, binary(PlistDictionary()));
+    loadModelsAndLayers(models, {}, data);
 }
 
 void PasteboardHelper::loadLayers(const std::vector<const VTLayer *> &layers, QMimeData &data) const
 {
-    data.setData(PasteboardTypes::LayerPasteboardType, binary(propertyListForLayers(layers)));
-    data.setData(PasteboardTypes::ModelPasteboardType, binary(PlistDictionary()));
+    loadModelsAndLayers({}, layers, data);
+}
+
+void PasteboardHelper::loadModelsAndLayers(const std::vector<const VTModel *> &models,
+                                           const std::vector<const VTLayer *> &layers, QMimeData &data) const
+{
+    data.setData(PasteboardTypes::ModelPasteboardType,
+                 binary(models.empty() ? PlistDictionary() : propertyListForModels(models)));
+    data.setData(PasteboardTypes::LayerPasteboardType,
+                 binary(layers.empty() ? PlistDictionary() : propertyListForLayers(layers)));
 }
 
 void PasteboardHelper::loadGuides(const std::vector<std::shared_ptr<VTManualGuide>> &guides, QMimeData &data) const

@@ -114,6 +114,9 @@ public:
     void loadModels(const std::vector<const VTModel *> &models, QMimeData &data) const;
     /// Layers; also an empty canvases list.
     void loadLayers(const std::vector<const VTLayer *> &layers, QMimeData &data) const;
+    /// Both lists at once (either may be empty); a paste takes the canvases first.
+    void loadModelsAndLayers(const std::vector<const VTModel *> &models, const std::vector<const VTLayer *> &layers,
+                             QMimeData &data) const;
     void loadGuides(const std::vector<std::shared_ptr<VTManualGuide>> &guides, QMimeData &data) const;
 
     // Reading graphics ---------------------------------------------------------------------------

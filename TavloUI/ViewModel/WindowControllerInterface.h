@@ -14,6 +14,8 @@
 #include <QtGui/QImage>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class VTModel;
 struct Notification;
@@ -85,6 +87,18 @@ public:
     /// Asks whether the first selected instance is to replace its reference graphic, and
     /// replaces it when the user agrees.
     virtual void updateReferenceFromSelectedInstance() {}
+    /// Whether the canvas styles editor shows above the canvas.
+    virtual bool isThemeEditorVisible() const { return false; }
+    /// Shows the canvas styles editor, or closes it.
+    virtual void toggleThemeEditor() {}
+
+    // Canvases ---------------------------------------------------------------------------------
+    /// Deletes `canvases` in one undo step, those carrying shared layers as such; beeps and
+    /// deletes none when every canvas of the document would go.
+    virtual void removeCanvasesAction(const std::vector<std::shared_ptr<VTModel>> &canvases) { (void)canvases; }
+    /// Puts the canvases list's selection on the clipboard: the selected canvases and layers,
+    /// with the graphics of the canvas shown (as graphics and as pictures).
+    virtual void copyCanvasPaletteSelection() {}
 
     // Selection and text editing on the canvas ---------------------------------------------------
     /// The canvas's selected graphics; empty without a canvas view.

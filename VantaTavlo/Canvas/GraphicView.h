@@ -500,7 +500,7 @@ private:
     /// A command's state for the context menu: none when nothing answers it.
     std::optional<CommandState> contextCommandState(const QString &command, const QVariant &argument) const;
     void performContextCommand(const QString &command, const QVariant &argument);
-    void addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &builder);
+    void addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &builder, const QPointF &point);
     void addGraphicMenuItems(QMenu &menu, const ContextMenuBuilder &builder, const GraphicPtr &graphic,
                              const QPointF &point);
     void installMoveCommands();

@@ -222,7 +222,7 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
     // Paste and Paste Above of the menu put the pasted graphics at the click.
     saveMouseClickPoint(point);
     if (!graphic) {
-        addCanvasMenuItems(*menu, builder);
+        addCanvasMenuItems(*menu, builder, point);
         return menu;
     }
 
@@ -245,7 +245,7 @@ QMenu *GraphicView::contextMenuForPoint(const QPointF &point)
     return menu;
 }
 
-void GraphicView::addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &builder)
+void GraphicView::addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &builder, const QPointF &point)
 {
     using namespace CommandIds;
     namespace Ids = EditingCommandIds;
@@ -257,7 +257,7 @@ void GraphicView::addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &buil
                          {Ids::EditCropping, "Mask Image", Adding::IfValid},
                          separator,
                          {CanvasCommandIds::AutoLayout, "Lay Out Diagram", Adding::IfValid},
-                         inspector("Configure Diagram Layout", PaletteType::layout),
+                         {Window::ConfigureDiagramLayout, "Configure Diagram Layout", Adding::Always, point},
                          {CanvasCommandIds::EditCanvasTheme, "Edit Canvas Styles", Adding::Always},
                          separator,
                          {QStringLiteral("arrange.toggleSnapsToGrid"), "Snap to Grid", Adding::Always},
@@ -325,14 +325,14 @@ void GraphicView::addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &buil
                        {Ids::NewHorizontalGuide, "New Horizontal Guide", Adding::IfValid},
                        {Ids::NewVerticalGuide, "New Vertical Guide", Adding::IfValid},
                        {Ids::ClearUnreachableGuides, "Delete Unreachable Guides", Adding::IfValid}});
-    submenu("Inspect", {inspector("Canvas Appearance", PaletteType::canvasAppearance),
-                        inspector("Canvas Data", PaletteType::canvasMetadata),
-                        inspector("Canvas Image", PaletteType::canvasImage),
-                        inspector("Canvas Size", PaletteType::canvasSize),
-                        inspector("Document", PaletteType::documentData),
-                        inspector("Grid", PaletteType::grid),
-                        inspector("Margins", PaletteType::margins),
-                        inspector("Units", PaletteType::unit)});
+    // Each item opens its canvas inspector in a popover at the click.
+    const auto canvasInspector = [&point](const char *title, int index) {
+        return MenuItem {Window::InspectCanvas, title, Adding::Always, QVariantList {index, point}};
+    };
+    submenu("Inspect", {canvasInspector("Canvas Appearance", 0), canvasInspector("Canvas Data", 1),
+                        canvasInspector("Canvas Image", 2), canvasInspector("Canvas Size", 3),
+                        canvasInspector("Document", 4), canvasInspector("Grid", 5), canvasInspector("Margins", 6),
+                        canvasInspector("Units", 7)});
     ContextMenuBuilder::separatorIfNotEmpty(&menu);
     auto *canvases = new QMenu(tr("Canvases"), &menu);
     builder.fill(canvases, {{NewCanvas, "New Canvas", Adding::IfValid},

@@ -960,6 +960,18 @@ void TavloWindowController::centerGradientWithTarget(const GraphicPtr &target, c
         view->centerGradientWithTarget(target, graphics);
 }
 
+bool TavloWindowController::isThemeEditorVisible() const
+{
+    GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr;
+    return canvasArea && canvasArea->isThemeEditorVisible();
+}
+
+void TavloWindowController::toggleThemeEditor()
+{
+    if (GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr)
+        canvasArea->toggleThemeEditor();
+}
+
 void TavloWindowController::clearCenteringGradient()
 {
     if (auto *view = qobject_cast<GraphicView *>(tavloView()))
@@ -1084,6 +1096,18 @@ bool TavloWindowController::documentExists() const
 {
     const VTPortfolio *shown = portfolio();
     return shown && dynamic_cast<const VTTavloDocument *>(m_document.get());
+}
+
+void TavloWindowController::removeCanvasesAction(const std::vector<VTModelPtr> &canvases)
+{
+    if (m_canvasCommands)
+        m_canvasCommands->removeCanvases(canvases);
+}
+
+void TavloWindowController::copyCanvasPaletteSelection()
+{
+    if (m_canvasCommands)
+        m_canvasCommands->copyCanvasListSelection();
 }
 
 GraphicList TavloWindowController::selectedGraphics() const

@@ -247,9 +247,13 @@ public:
     void clearCenteringGradient() override;
     bool isCropping() const override;
     void setIsCropping(bool cropping) override;
+    bool isThemeEditorVisible() const override;
+    void toggleThemeEditor() override;
 
     // The canvas services palettes and sidebars use (WindowControllerInterface) ---------------------
     bool documentExists() const override;
+    void removeCanvasesAction(const std::vector<VTModelPtr> &canvases) override;
+    void copyCanvasPaletteSelection() override;
     GraphicList selectedGraphics() const override;
     void clearAndSelectGraphics(const GraphicList &graphics) override;
     /// Ends the canvas's text editing and takes the focus from any field.
@@ -349,6 +353,12 @@ public:
     QWidget *openPalettePopoverBeside(const GraphicList &graphics, PaletteType type);
     /// The smart palette in a popover at the first selected guide.
     QWidget *openPalettePopoverAtGuide();
+    /// The palette of `type` in a popover at `canvasPoint` (the canvas menu's Configure Diagram
+    /// Layout and Inspect items); answers the popover.
+    QWidget *openPalettePopoverAt(const QPointF &canvasPoint, PaletteType type);
+    /// The canvas inspector of the canvas menu's Inspect items, by index: canvas appearance,
+    /// canvas data, canvas image, canvas size, document, grid, margins, units; none otherwise.
+    static PaletteType canvasInspectorType(int index);
     /// Sounds the beep (tests count them).
     void beep();
     int beepCount() const { return m_beeps; }

@@ -70,6 +70,7 @@
 #include <QtWidgets/QStatusBar>
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 namespace {
@@ -331,6 +332,21 @@ void TavloWindowController::installWindowCommands()
             state.enabled = m_paletteSidebars && m_viewModel && view && view->selection()
                             && !view->selection()->selectedGuides().empty();
         });
+    const auto mayOpenAtPoint = [this](CommandState &state, const QVariant &) {
+        state.enabled = m_paletteSidebars && m_viewModel && tavloView();
+    };
+    commands.addCommand(
+        ConfigureDiagramLayout,
+        [this](const QVariant &argument) { openPalettePopoverAt(argument.toPointF(), PaletteType::layout); },
+        mayOpenAtPoint);
+    commands.addCommand(
+        InspectCanvas,
+        [this](const QVariant &argument) {
+            const QVariantList indexAndPoint = argument.toList();
+            if (indexAndPoint.size() == 2)
+                openPalettePopoverAt(indexAndPoint[1].toPointF(), canvasInspectorType(indexAndPoint[0].toInt()));
+        },
+        mayOpenAtPoint);
     // The toolbar's palette popovers: only a toolbar item has a place to open them.
     for (const auto &[command, identifier, type] :
          {std::tuple {DisplayAlignmentPopover, u"AlignmentPopover"_qs, PaletteType::align},
@@ -1053,6 +1069,24 @@ QWidget *TavloWindowController::openPalettePopoverAtGuide()
     const QPointF at = guide.isVertical() ? QPointF(guide.position(), centre.y()) : QPointF(centre.x(), guide.position());
     const QPoint inWindow = view->mapTo(m_window.data(), view->documentToView(at).toPoint());
     return m_paletteSidebars->openPalettePopover(PaletteType::smart, QRect(inWindow, QSize(0, 0)));
+}
+
+QWidget *TavloWindowController::openPalettePopoverAt(const QPointF &canvasPoint, PaletteType type)
+{
+    TavloView *view = tavloView();
+    if (!view || !m_window || !m_paletteSidebars || !m_viewModel || type == PaletteType::none)
+        return nullptr;
+    const QPoint inWindow = view->mapTo(m_window.data(), view->documentToView(canvasPoint).toPoint());
+    return m_paletteSidebars->openPalettePopover(type, QRect(inWindow, QSize(1, 1)));
+}
+
+PaletteType TavloWindowController::canvasInspectorType(int index)
+{
+    static constexpr PaletteType types[] = {PaletteType::canvasAppearance, PaletteType::canvasMetadata,
+                                            PaletteType::canvasImage,      PaletteType::canvasSize,
+                                            PaletteType::documentData,     PaletteType::grid,
+                                            PaletteType::margins,          PaletteType::unit};
+    return index >= 0 && index < int(std::size(types)) ? types[index] : PaletteType::none;
 }
 
 bool TavloWindowController::followLinkAtPoint(const QPointF &canvasPoint)

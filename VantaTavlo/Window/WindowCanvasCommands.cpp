@@ -17,11 +17,16 @@
 
 #include <TavloUI/CanvasPalette/CanvasListView.h>
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Pasteboard/PasteboardMimeData.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/NotificationCenter.h>
 
 #include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -84,18 +89,33 @@ bool WindowCanvasCommands::editable() const
 
 std::vector<VTLayer *> WindowCanvasCommands::targetLayers() const
 {
-    // The layers selected in the layers palette, else the canvas's active layer.
-    if (const std::shared_ptr<TavloViewModel> viewModel = m_controller.viewModel()) {
+    // The selected layers, else the canvas's active layer. A selected layer that is no longer
+    // on the canvas shown (deleted, undone, or another canvas's) is no target.
+    VTModel *model = canvas();
+    if (const std::shared_ptr<TavloViewModel> viewModel = m_controller.viewModel(); viewModel && model) {
+        const std::vector<VTLayerPtr> shown = model->combinedLayers();
         std::vector<VTLayer *> selected;
         for (const VTLayerPtr &layer : viewModel->selectedLayers.get())
-            if (layer)
+            if (layer && std::find(shown.begin(), shown.end(), layer) != shown.end())
                 selected.push_back(layer.get());
         if (!selected.empty())
             return selected;
     }
-    VTModel *model = canvas();
     VTLayer *active = model ? model->activeLayer() : nullptr;
     return active ? std::vector<VTLayer *> {active} : std::vector<VTLayer *> {};
+}
+
+void WindowCanvasCommands::selectLayer(VTLayer &layer)
+{
+    const std::shared_ptr<TavloViewModel> viewModel = m_controller.viewModel();
+    VTModel *model = layer.model();
+    if (!viewModel || !model)
+        return;
+    for (const VTLayerPtr &shown : model->combinedLayers())
+        if (shown.get() == &layer) {
+            viewModel->selectedLayers.set({shown});
+            return;
+        }
 }
 
 void WindowCanvasCommands::newCanvas()
@@ -139,6 +159,47 @@ void WindowCanvasCommands::deleteCanvas()
     // The neighbour shows first, so the window never shows a canvas that is gone.
     m_controller.displayModel(portfolio->models()[size_t(index == 0 ? 1 : index - 1)].get());
     performUndoableChange(portfolio->undoManager(), QObject::tr("Delete Canvas"), [&] { portfolio->deleteModel(current); });
+}
+
+void WindowCanvasCommands::removeCanvases(const std::vector<VTModelPtr> &canvases)
+{
+    VTPortfolio *portfolio = m_controller.portfolio();
+    if (!portfolio || canvases.empty() || !editable())
+        return;
+    std::vector<VTModel *> plain;
+    std::vector<VTModel *> masters;
+    for (const VTModelPtr &model : canvases) {
+        if (!model)
+            continue;
+        const std::vector<VTModelPtr> &shared = portfolio->masterModels();
+        const bool isMaster = std::any_of(shared.begin(), shared.end(), [&](const VTModelPtr &m) { return m == model; });
+        (isMaster ? masters : plain).push_back(model.get());
+    }
+    // The model deletes none when every canvas would go.
+    if (!portfolio->deleteModels(plain, masters))
+        m_controller.beep();
+}
+
+void WindowCanvasCommands::copyCanvasListSelection()
+{
+    TavloView *view = m_controller.tavloView();
+    const std::shared_ptr<TavloViewModel> viewModel = m_controller.viewModel();
+    VTModel *model = viewModel ? viewModel->currentModel() : nullptr;
+    if (!view || !model)
+        return;
+    std::vector<const VTModel *> canvases;
+    for (const VTModelPtr &canvas : viewModel->selectedCanvases())
+        canvases.push_back(canvas.get());
+    std::vector<const VTLayer *> layers;
+    for (const VTLayerPtr &layer : viewModel->selectedLayers.get())
+        layers.push_back(layer.get());
+    auto *data = new PasteboardMimeData;
+    view->copyGraphics(model->graphics(),
+                       {PasteboardTypes::GraphicsPasteboardType, PasteboardTypes::PDF, PasteboardTypes::PNG,
+                        PasteboardTypes::TIFF},
+                       view->pixelsPerPoint(), *data, false);
+    PasteboardHelper().loadModelsAndLayers(canvases, layers, *data);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void WindowCanvasCommands::showArtboard(VTModel *target, const GraphicPtr &artboard)
@@ -266,8 +327,14 @@ void WindowCanvasCommands::installCommands()
                                                                                      : CommandState::Check::Off;
         });
 
+    // The new layer becomes the active and the selected layer, so the layer commands act on it.
     commands.addCommand(NewLayer, [this](const QVariant &) {
-        if (VTModel *model = canvas(); model && model->newLayer() && m_controller.tavloView())
+        VTModel *model = canvas();
+        VTLayer *added = model ? model->newLayer() : nullptr;
+        if (!added)
+            return;
+        selectLayer(*added);
+        if (m_controller.tavloView())
             m_controller.tavloView()->update();
     }, layersMayBeAdded);
     // An artboard layer may be added to any canvas the document lets change.
@@ -403,8 +470,12 @@ void WindowCanvasCommands::installCommands()
     commands.addCommand(
         SelectLayer,
         [this, layerAt](const QVariant &argument) {
-            if (VTLayer *layer = layerAt(argument))
+            // The layer chosen is what "Active Layer" commands act on next, not an earlier
+            // selection.
+            if (VTLayer *layer = layerAt(argument)) {
                 canvas()->setActiveLayer(layer);
+                selectLayer(*layer);
+            }
         },
         [this, layerAt](CommandState &state, const QVariant &argument) {
             VTLayer *layer = layerAt(argument);

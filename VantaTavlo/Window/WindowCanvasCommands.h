@@ -9,6 +9,7 @@
 
 #include <TavloShapes/Graphics/Graphic.h>
 
+#include <memory>
 #include <vector>
 
 class CommandRouter;
@@ -26,14 +27,23 @@ public:
     /// Adds the Canvas and Layer menus to the window's menu bar.
     void installMenus(QMainWindow &window, CommandRouter &router);
 
-    /// The layers a layer command acts on: the active layer of the canvas shown.
+    /// The layers a layer command acts on: the selected layers of the canvas shown, else its
+    /// active layer.
     std::vector<VTLayer *> targetLayers() const;
+    /// Makes `layer` the one selected layer of the window (the layers list follows it).
+    void selectLayer(VTLayer &layer);
     /// Shows the canvas after (`offset` 1) or before (-1) the current one.
     void newCanvas();
     void duplicateCanvas();
     /// Shows the canvas before the current one (the second when it is the first), then deletes
     /// the one that was shown; nothing with a single canvas.
     void deleteCanvas();
+    /// Deletes `canvases` (those carrying shared layers as such) in one undo step; beeps and
+    /// deletes none when every canvas of the document would go.
+    void removeCanvases(const std::vector<std::shared_ptr<VTModel>> &canvases);
+    /// Copies the canvases list's selection: the graphics of the canvas shown (as graphics and
+    /// as PDF, PNG and TIFF pictures), the selected canvases and the selected layers.
+    void copyCanvasListSelection();
     /// Selects the artboard after the one selected on this canvas, or the first one of the
     /// next canvas that has any (shown then); nothing after the last.
     void nextArtboard();

@@ -65,6 +65,12 @@ inline const QString InspectSelection = QStringLiteral("window.inspectSelection"
 inline const QString AlignSelection = QStringLiteral("window.alignSelection");
 /// The palette of the selected guides, in a popover at the first of them.
 inline const QString InspectGuides = QStringLiteral("window.inspectGuides");
+/// The layout palette in a popover at a point of the canvas. Argument: the point (canvas
+/// coordinates).
+inline const QString ConfigureDiagramLayout = QStringLiteral("window.diagramLayout");
+/// One of the canvas inspectors in a popover at a point of the canvas. Argument: a list of
+/// the inspector's index (see TavloWindowController::canvasInspectorType) and the point.
+inline const QString InspectCanvas = QStringLiteral("window.inspectCanvas");
 
 inline const QString ShowFind = QStringLiteral("find.show");
 inline const QString FindNext = QStringLiteral("find.next");

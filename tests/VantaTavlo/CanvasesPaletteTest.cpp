@@ -13,6 +13,7 @@
 #include <VantaTavlo/Window/PaletteSidebars.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Window/WindowCommandIds.h>
 
 #include <TavloUI/CanvasPalette/CanvasInfo.h>
 #include <TavloUI/CanvasPalette/CanvasIcon.h>
@@ -196,8 +197,10 @@ TEST_F(CanvasesPaletteTest, DeletingEveryCanvasFromTheListDeletesNone)
     settle();
     ASSERT_EQ(palette->listView()->selectedRowCanvases().size(), count);
     EXPECT_FALSE(router.validate(CommandIds::Delete).enabled);
+    const int beeps = controller->beepCount();
     palette->listView()->deleteSelectedCanvases();
     EXPECT_EQ(document->portfolio()->models().size(), count) << "not even the first ones";
+    EXPECT_EQ(controller->beepCount(), beeps + 1) << "the window refuses, with a beep";
 
     // All but one go in one undo step.
     clickRow(0);
@@ -220,7 +223,7 @@ TEST_F(CanvasesPaletteTest, EditCommandsWithTheKeyboardInTheListActOnCanvases)
     TavloViewModel &viewModel = *controller->viewModel();
     viewModel.currentSelection()->selectGraphics(canvas(0)->graphics());
 
-    // In the list, Copy puts the canvas (not its graphics) on the clipboard.
+    // In the list, Copy puts the canvas on the clipboard.
     clickRow(1);
     ASSERT_TRUE(palette->listView()->focusView()->hasFocus());
     EXPECT_TRUE(router.validate(CommandIds::Copy).enabled);
@@ -254,6 +257,31 @@ TEST_F(CanvasesPaletteTest, EditCommandsWithTheKeyboardInTheListActOnCanvases)
     EXPECT_FALSE(list()->itemWidget(list()->item(0))->findChild<PaletteOutlineRowTextView *>()->isEnabled());
     EXPECT_FALSE(palette->addCanvasButton()->isEnabled());
     viewModel.setReadOnly(false);
+}
+
+TEST_F(CanvasesPaletteTest, CopyInTheListCarriesTheCanvasesTheLayersAndThePictureOfTheCanvasShown)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    // The layer just made is the selected layer: Copy carries it beside the canvas.
+    controller->tavloView()->setFocus();
+    ASSERT_TRUE(router.perform(WindowCommandIds::NewLayer));
+    clickRow(0);
+    ASSERT_TRUE(palette->listView()->focusView()->hasFocus());
+    ASSERT_TRUE(router.perform(CommandIds::Copy));
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    for (const QString &type : {PasteboardTypes::ModelPasteboardType, PasteboardTypes::LayerPasteboardType,
+                                PasteboardTypes::GraphicsPasteboardType, PasteboardTypes::PNG})
+        EXPECT_TRUE(copied->hasFormat(type)) << type.toStdString();
+    EXPECT_FALSE(QImage::fromData(copied->data(PasteboardTypes::PNG)).isNull()) << "other programs get a picture";
+
+    // Paste on the canvas takes the canvas first.
+    controller->tavloView()->setFocus();
+    ASSERT_TRUE(router.perform(CommandIds::Paste));
+    settle();
+    ASSERT_EQ(document->portfolio()->models().size(), 4u);
+    EXPECT_EQ(rowNames().size(), 4);
+    EXPECT_EQ(canvas(0)->layers().size(), 2u) << "no layer pasted onto the canvas shown";
 }
 
 TEST_F(CanvasesPaletteTest, DraggedRowsCarryTheirCanvasesAndTheCompactFormPicksOne)

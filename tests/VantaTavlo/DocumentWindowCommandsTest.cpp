@@ -352,6 +352,60 @@ TEST_F(DocumentWindowCommandsTest, InspectAndAlignOfTheCanvasMenuOpenTheirPalett
     }
 }
 
+TEST_F(DocumentWindowCommandsTest, TheCanvasMenusLayoutAndInspectItemsOpenTheirPaletteAtTheClick)
+{
+    TavloWindowController *controller = showNew(1);
+    auto *view = qobject_cast<GraphicView *>(controller->tavloView());
+    ASSERT_TRUE(view);
+    const auto find = [](QMenu &menu, const QString &title) -> QAction * {
+        for (QAction *action : menu.actions())
+            if (action->text() == title)
+                return action;
+        return nullptr;
+    };
+    const struct
+    {
+        const char *submenu;
+        const char *title;
+        PaletteType type;
+    } cases[] = {
+        {nullptr, "Configure Diagram Layout", PaletteType::layout},
+        {"Inspect", "Canvas Appearance", PaletteType::canvasAppearance},
+        {"Inspect", "Canvas Data", PaletteType::canvasMetadata},
+        {"Inspect", "Canvas Size", PaletteType::canvasSize},
+        {"Inspect", "Document", PaletteType::documentData},
+        {"Inspect", "Units", PaletteType::unit},
+    };
+    const QPointF click(150, 120);
+    for (const auto &c : cases) {
+        std::unique_ptr<QMenu> menu(view->contextMenuForPoint(click));
+        QMenu *holder = menu.get();
+        if (c.submenu) {
+            QAction *sub = find(*menu, QString::fromLatin1(c.submenu));
+            ASSERT_TRUE(sub && sub->menu()) << c.submenu;
+            holder = sub->menu();
+        }
+        QAction *item = find(*holder, QString::fromLatin1(c.title));
+        ASSERT_TRUE(item) << c.title;
+        ASSERT_TRUE(item->isEnabled()) << c.title;
+        item->trigger();
+        settle();
+        QWidget *popover = nullptr;
+        for (QWidget *open : PalettePopovers::openPopovers())
+            if (open->property("paletteType").toString() == PaletteTypes::rawValue(c.type))
+                popover = open;
+        ASSERT_TRUE(popover) << c.title << ": a popover, not a sidebar palette";
+        // Its left side at the click on the screen.
+        const QPoint at = view->mapToGlobal(view->documentToView(click).toPoint());
+        EXPECT_NEAR(popover->pos().x(), at.x() + 1, 3) << c.title;
+        EXPECT_LE(std::abs(popover->geometry().top() - at.y()), popover->height()) << c.title;
+        popover->close();
+        settle();
+    }
+    EXPECT_EQ(TavloWindowController::canvasInspectorType(8), PaletteType::none);
+    EXPECT_EQ(TavloWindowController::canvasInspectorType(-1), PaletteType::none);
+}
+
 TEST_F(DocumentWindowCommandsTest, TheCombineItemServesTwoShapesOrOneCombinedShape)
 {
     TavloWindowController *controller = showNew(1);
@@ -1152,8 +1206,10 @@ TEST_F(DocumentWindowCommandsTest, LayerCommandsChangeTheActiveLayerAndTheMenuLi
 
     // Back to the first layer from the list; a shape moved to the new layer.
     const auto shape = ShapedGraphic::make(QRectF(10, 10, 50, 50));
+    openMenu(*menu);
+    itemTitled(*menu, model->layers().front()->name())->trigger();
+    ASSERT_EQ(model->activeLayer(), model->layers().front().get());
     VFWithoutUndo(document->undoManager(), [&] {
-        model->setActiveLayer(model->layers().front().get());
         model->addGraphics({shape});
         added->setLocked(false);
     });
@@ -1185,6 +1241,65 @@ TEST_F(DocumentWindowCommandsTest, LayerCommandsChangeTheActiveLayerAndTheMenuLi
     EXPECT_EQ(model->layers().size(), 1u);
     EXPECT_FALSE(router.validate(WindowCommandIds::DeleteLayer).enabled) << "the last layer stays";
     EXPECT_FALSE(router.validate(WindowCommandIds::MergeLayerDown).enabled) << "no layer below to merge into";
+}
+
+TEST_F(DocumentWindowCommandsTest, TheLayerCommandsActOnTheLayerJustMadeOrChosen)
+{
+    TavloWindowController *controller = showNew(2);
+    TavloViewModel &viewModel = *controller->viewModel();
+    VTModel *model = canvas(0);
+    VTLayer *first = model->layers().front().get();
+    QMenu *menu = windowMenu(*controller, "layerMenu");
+    ASSERT_TRUE(menu);
+    const auto selectedLayers = [&] {
+        std::vector<VTLayer *> layers;
+        for (const VTLayerPtr &layer : viewModel.selectedLayers.get())
+            layers.push_back(layer.get());
+        return layers;
+    };
+
+    // New Layer selects the new layer; Delete Layer then deletes it.
+    ASSERT_TRUE(router.perform(WindowCommandIds::NewLayer));
+    VTLayer *added = model->activeLayer();
+    ASSERT_NE(added, first);
+    EXPECT_EQ(selectedLayers(), std::vector<VTLayer *> {added});
+    openMenu(*menu);
+    itemTitled(*menu, first->name())->trigger();
+    EXPECT_EQ(model->activeLayer(), first);
+    EXPECT_EQ(selectedLayers(), std::vector<VTLayer *> {first}) << "the layer chosen in the list";
+    ASSERT_TRUE(router.perform(WindowCommandIds::NewLayer));
+    VTLayer *newest = model->activeLayer();
+    EXPECT_EQ(selectedLayers(), std::vector<VTLayer *> {newest});
+    const int beeps = controller->beepCount();
+    ASSERT_TRUE(router.perform(WindowCommandIds::DeleteLayer));
+    const auto hasLayer = [&](VTLayer *layer) {
+        return std::any_of(model->layers().begin(), model->layers().end(), [&](const VTLayerPtr &l) { return l.get() == layer; });
+    };
+    EXPECT_EQ(model->layers().size(), 2u);
+    EXPECT_FALSE(hasLayer(newest)) << "the new layer went";
+    EXPECT_TRUE(hasLayer(first) && hasLayer(added)) << "the others stay";
+    EXPECT_EQ(controller->beepCount(), beeps);
+
+    // A selected layer that is gone is no target: the commands act on the active layer again.
+    document->undoManager()->closeAutomaticGroup();
+    ASSERT_TRUE(router.perform(WindowCommandIds::NewLayer));
+    document->undoManager()->closeAutomaticGroup();
+    ASSERT_TRUE(document->undoManager()->undo());
+    ASSERT_EQ(model->layers().size(), 2u);
+    VTLayer *active = model->activeLayer();
+    ASSERT_TRUE(router.perform(WindowCommandIds::ToggleLayerVisible));
+    EXPECT_FALSE(active->isVisible()) << "the active layer, not the undone one";
+    EXPECT_EQ(controller->beepCount(), beeps);
+
+    // Nor is the layer of another canvas.
+    ASSERT_TRUE(router.perform(NextCanvas));
+    ASSERT_TRUE(router.perform(WindowCommandIds::NewLayer));
+    VTLayer *otherNew = canvas(1)->activeLayer();
+    ASSERT_TRUE(router.perform(PreviousCanvas));
+    const bool wasVisible = model->activeLayer()->isVisible();
+    ASSERT_TRUE(router.perform(WindowCommandIds::ToggleLayerVisible));
+    EXPECT_NE(model->activeLayer()->isVisible(), wasVisible) << "this canvas's active layer";
+    EXPECT_TRUE(otherNew->isVisible());
 }
 
 TEST_F(DocumentWindowCommandsTest, UndoAndRedoBringTheChangedCanvasIntoView)
@@ -1272,6 +1387,38 @@ TEST_F(DocumentWindowCommandsTest, ANewSharedLayerShowsOnEveryCanvasSelectedInTh
     EXPECT_TRUE(document->undoManager()->undo());
     EXPECT_TRUE(document->portfolio()->masterModels().empty());
     EXPECT_TRUE(canvas(2)->layerClones().empty());
+}
+
+TEST_F(DocumentWindowCommandsTest, RemovingCanvasesDeletesSharedLayerCanvasesAsSuchAndNeverEveryCanvas)
+{
+    TavloWindowController *controller = showNew(3);
+    controller->displayModel(canvas(0));
+    settle();
+    controller->viewModel()->setSelectedCanvases({canvas(0)->shared_from_this(), canvas(1)->shared_from_this()});
+    ASSERT_TRUE(router.perform(WindowCommandIds::NewSharedLayer));
+    ASSERT_EQ(document->portfolio()->masterModels().size(), 1u);
+    const VTModelPtr master = document->portfolio()->masterModels().front();
+    document->undoManager()->closeAutomaticGroup();
+
+    // Every plain canvas named: nothing goes, with a beep.
+    const int beeps = controller->beepCount();
+    controller->removeCanvasesAction({canvas(0)->shared_from_this(), canvas(1)->shared_from_this(),
+                                      canvas(2)->shared_from_this(), master});
+    EXPECT_EQ(document->portfolio()->models().size(), 3u);
+    EXPECT_EQ(document->portfolio()->masterModels().size(), 1u);
+    EXPECT_EQ(controller->beepCount(), beeps + 1);
+
+    // A plain canvas and the shared layer's canvas, named twice: both go, in one undo step.
+    VTModel *kept = canvas(1);
+    const VTModelPtr doomed = canvas(0)->shared_from_this();
+    controller->removeCanvasesAction({doomed, master, doomed, canvas(2)->shared_from_this()});
+    EXPECT_EQ(document->portfolio()->models().size(), 1u);
+    EXPECT_EQ(canvas(0), kept);
+    EXPECT_TRUE(document->portfolio()->masterModels().empty());
+    EXPECT_EQ(controller->beepCount(), beeps + 1);
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(document->portfolio()->models().size(), 3u);
+    EXPECT_EQ(document->portfolio()->masterModels().size(), 1u);
 }
 
 TEST_F(DocumentWindowCommandsTest, TheStatusBarsCanvasPopUpNamesTheCanvasShownAndShowsTheOneChosen)

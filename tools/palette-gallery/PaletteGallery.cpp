@@ -1,8 +1,12 @@
-// Renders every palette control with fixture values to PNG files, one sheet per control size
-// and appearance: palette-controls-<size>-<light|dark>.png in the folder given as argument.
+// vantatavlo-palette-gallery [FOLDER]: renders the UI framework's controls with fixture values
+// to PNG files in FOLDER ("gallery" when none is given), one sheet per control family and
+// appearance, the palette controls also per control size: palette-controls-<size>-<light|dark>.png,
+// palette-chrome-*, canvases-palette-*, color-picker-*, selection-view-*, small-controls-* and
+// image-filter-controls-*. It prints the path of each sheet it writes.
 
 #include "CanvasPaletteGallery.h"
 #include "ColorPickerGallery.h"
+#include "ControlFamilyGallery.h"
 #include "GallerySheet.h"
 #include "PaletteChromeGallery.h"
 
@@ -234,5 +238,8 @@ int main(int argc, char **argv)
     ok = renderChromeSheets(folder) && ok;
     ok = renderCanvasPaletteSheets(folder) && ok;
     ok = renderColorPickerSheets(folder) && ok;
+    ok = renderSelectionViewSheets(folder) && ok;
+    ok = renderSmallControlSheets(folder) && ok;
+    ok = renderImageFilterControlSheets(folder) && ok;
     return ok ? 0 : 1;
 }

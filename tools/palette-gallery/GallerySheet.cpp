@@ -5,13 +5,15 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 
-GallerySheet::GallerySheet(const QString &title) : m_grid(new QGridLayout(this))
+GallerySheet::GallerySheet(const QString &title, bool stateColumns) : m_grid(new QGridLayout(this))
 {
     setAutoFillBackground(true);
     m_grid->setHorizontalSpacing(16);
     m_grid->setVerticalSpacing(10);
     auto *heading = new QLabel(QStringLiteral("<b>%1</b>").arg(title), this);
     m_grid->addWidget(heading, 0, 0);
+    if (!stateColumns)
+        return;
     const char *states[] = {"one value", "mixed", "nothing inspected"};
     for (int column = 0; column < 3; ++column)
         m_grid->addWidget(new QLabel(QString::fromLatin1(states[column]), this), 0, column + 1);

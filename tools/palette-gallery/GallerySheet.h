@@ -17,7 +17,9 @@ class GallerySheet : public QWidget
 public:
     using Maker = std::function<QWidget *(InspectedState)>;
 
-    explicit GallerySheet(const QString &title);
+    /// With `stateColumns` the sheet heads a column per inspected state; without, its rows are
+    /// all wide.
+    explicit GallerySheet(const QString &title, bool stateColumns = true);
     /// Adds a row showing `make` for each state.
     void addRow(const QString &name, const Maker &make);
     /// Adds a row with one widget spanning the state columns.

@@ -6,8 +6,11 @@
 #include "Color/ColorPalette.h"
 #include "Fill/FillPalette.h"
 #include "Geometry/GeometryPalette.h"
+#include "Image/ImagePalette.h"
 #include "Label/LabelPalette.h"
 #include "Line/LinePalette.h"
+#include "Metadata/DataPalette.h"
+#include "Reference/ReferencePalette.h"
 #include "Shadow/ShadowPalette.h"
 #include "Shape/ShapePalette.h"
 #include "Stroke/StrokePalette.h"
@@ -25,8 +28,11 @@ void registerContent()
     ColorPalette::registerContent();
     FillPalette::registerContent();
     GeometryPalette::registerContent();
+    ImagePalette::registerContent();
     LabelPalette::registerContent();
     LinePalette::registerContent();
+    DataPalette::registerContent();
+    ReferencePalette::registerContent();
     ShadowPalette::registerContent();
     ShapePalette::registerContent();
     StrokePalette::registerContent();

@@ -8,6 +8,8 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
 namespace InspectorRows {
 
@@ -47,6 +49,19 @@ QWidget *holder(QLayout *layout, const QString &name)
     widget->setObjectName(name);
     widget->setLayout(layout);
     return widget;
+}
+
+QToolButton *gearButton(const QString &name, std::function<void(QMenu &)> fill)
+{
+    auto *gear = new QToolButton;
+    gear->setObjectName(name);
+    gear->setIcon(picture(QStringLiteral("gearshape.fill")));
+    gear->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(gear);
+    menu->setObjectName(name + QStringLiteral("Menu"));
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, fill = std::move(fill)] { fill(*menu); });
+    gear->setMenu(menu);
+    return gear;
 }
 
 QLabel *rowLabel(const QString &text, QWidget *parent)

@@ -6,10 +6,14 @@
 #include <QtCore/QString>
 #include <QtGui/QIcon>
 
+#include <functional>
+
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
+class QMenu;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -24,6 +28,9 @@ TAVLOUI_EXPORT QHBoxLayout *row(double spacing);
 TAVLOUI_EXPORT QVBoxLayout *column(double spacing);
 /// A widget holding `layout`, so that the row can be enabled and disabled as one.
 TAVLOUI_EXPORT QWidget *holder(QLayout *layout, const QString &name);
+/// A palette's gear button named `name`: its menu, named `name` + "Menu", is filled by `fill`
+/// each time it opens.
+TAVLOUI_EXPORT QToolButton *gearButton(const QString &name, std::function<void(QMenu &)> fill);
 /// A right-aligned label of a row.
 TAVLOUI_EXPORT QLabel *rowLabel(const QString &text, QWidget *parent);
 /// A row of `control` followed by a help button (named `helpName`) that opens the help at

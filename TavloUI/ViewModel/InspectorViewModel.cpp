@@ -78,8 +78,9 @@ GraphicList InspectorViewModel::inspectedGraphics() const
     if (!shouldSelectionRecurseIntoGroupContents())
         return selected;
     GraphicList result;
+    result.reserve(selected.size());
     for (const GraphicPtr &graphic : selected) {
-        if (const auto *group = dynamic_cast<const Group *>(graphic.get())) {
+        if (const Group *group = graphic->asGroup()) {
             const GraphicList members = group->flattenedGraphics();
             result.insert(result.end(), members.begin(), members.end());
         } else {
@@ -93,8 +94,10 @@ GraphicList InspectorViewModel::editableGraphics() const
 {
     if (!viewModel() || viewModel()->readOnly())
         return {};
+    const GraphicList inspected = inspectedGraphics();
     GraphicList editable;
-    for (const GraphicPtr &graphic : inspectedGraphics()) {
+    editable.reserve(inspected.size());
+    for (const GraphicPtr &graphic : inspected) {
         const VTLayer *layer = graphic->layer();
         if (!graphic->isLocked() && layer && !layer->isLocked())
             editable.push_back(graphic);

@@ -10,10 +10,12 @@
 #include <TavloUI/Inspectors/Fill/FillStyleViewModel.h>
 #include <TavloUI/Inspectors/Geometry/GeometryViewModel.h>
 #include <TavloUI/Inspectors/Grid/GridViewModel.h>
+#include <TavloUI/Inspectors/Image/ImageViewModel.h>
 #include <TavloUI/Inspectors/Label/LabelViewModel.h>
 #include <TavloUI/Inspectors/Layout/DocumentLayoutViewModel.h>
 #include <TavloUI/Inspectors/Line/LineStyleViewModel.h>
 #include <TavloUI/Inspectors/Margins/MarginsViewModel.h>
+#include <TavloUI/Inspectors/Metadata/MetadataViewModel.h>
 #include <TavloUI/Inspectors/Reference/ReferenceViewModel.h>
 #include <TavloUI/Inspectors/Shadow/ShadowViewModel.h>
 #include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
@@ -51,28 +53,6 @@ public:
 
 private:
     bool m_inspectingCanvasGraphic;
-};
-
-class TAVLOUI_EXPORT ImageViewModel : public CanvasGraphicInspectorViewModel
-{
-public:
-    explicit ImageViewModel(TavloViewModel *viewModel, bool inspectingCanvasGraphic = false)
-        : CanvasGraphicInspectorViewModel(viewModel, inspectingCanvasGraphic)
-    {
-    }
-};
-
-class TAVLOUI_EXPORT MetadataViewModel : public GraphicInspectorViewModel
-{
-public:
-    explicit MetadataViewModel(TavloViewModel *viewModel, bool inspectingCanvas = false)
-        : GraphicInspectorViewModel(viewModel), m_inspectingCanvas(inspectingCanvas)
-    {
-    }
-    bool inspectingCanvas() const { return m_inspectingCanvas; }
-
-private:
-    bool m_inspectingCanvas;
 };
 
 /// The theme palette: the canvas's theme and the theme editor's style selection.

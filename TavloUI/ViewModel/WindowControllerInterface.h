@@ -65,6 +65,15 @@ public:
     /// Takes the handle away.
     virtual void clearCenteringGradient() {}
 
+    // Cropping an image on the canvas -------------------------------------------------------
+    /// Posted on the default centre whenever the canvas starts or ends cropping an image.
+    static inline const QString CroppingDidChange = QStringLiteral("CropEditingStateChanged");
+    /// Whether the canvas crops an image: its corners scale it, a drag moves it in its graphic.
+    virtual bool isCropping() const { return false; }
+    /// Starts cropping the image of the selected graphic (of the canvas background when nothing
+    /// is selected), or ends it.
+    virtual void setIsCropping(bool cropping) { (void)cropping; }
+
     /// A picture of the graphics the rubber stamp holds; null while it holds none.
     virtual QImage stampToolDraggedImage() const { return {}; }
 

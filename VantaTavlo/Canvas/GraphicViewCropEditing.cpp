@@ -9,6 +9,8 @@
 #include "GraphicViewController.h"
 #include "Overlay/SelectionHudPresenter.h"
 
+#include <TavloUI/ViewModel/WindowControllerInterface.h>
+
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Interaction/ImageCropTracking.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -19,8 +21,6 @@
 #include <QtGui/QPainter>
 
 namespace {
-
-const QString CropEditingStateChanged = QStringLiteral("CropEditingStateChanged");
 
 std::shared_ptr<SolidGraphic> asSolid(const GraphicPtr &graphic)
 {
@@ -77,7 +77,7 @@ void GraphicView::setCropEditingGraphic(const GraphicPtr &graphic)
         return;
     m_cropEditingGraphic = graphic;
     invalidateAll();
-    NotificationCenter::defaultCenter().post(CropEditingStateChanged);
+    NotificationCenter::defaultCenter().post(WindowControllerInterface::CroppingDidChange);
     if (graphic) {
         ensureDocumentRectVisible(selectedDrawingBounds());
         clearCenteringGradient();

@@ -979,6 +979,18 @@ void TavloWindowController::clearCenteringGradient()
         view->clearCenteringGradient();
 }
 
+bool TavloWindowController::isCropping() const
+{
+    const auto *view = qobject_cast<const GraphicView *>(tavloView());
+    return view && view->isCropping();
+}
+
+void TavloWindowController::setIsCropping(bool cropping)
+{
+    if (auto *view = qobject_cast<GraphicView *>(tavloView()))
+        view->setIsCropping(cropping);
+}
+
 void TavloWindowController::updateForResize()
 {
     applyZoom();

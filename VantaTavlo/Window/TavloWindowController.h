@@ -245,6 +245,8 @@ public:
     Graphic *centerGradientTarget() const override;
     void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics) override;
     void clearCenteringGradient() override;
+    bool isCropping() const override;
+    void setIsCropping(bool cropping) override;
     bool isThemeEditorVisible() const override;
     void toggleThemeEditor() override;
 

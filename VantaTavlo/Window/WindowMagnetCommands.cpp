@@ -9,6 +9,9 @@
 #include "Shell/CommandRouter.h"
 #include "Tools/EditingTools.h"
 
+#include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
 #include <TavloShapes/Graphics/VTMagnetSet.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
@@ -18,7 +21,6 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -153,40 +155,25 @@ void WindowMagnetCommands::setMagnetPosition(int tag)
         return;
     performUndoableChange(m_controller.undoManager(), tr("Set Magnets"), [&] {
         for (const auto &[graphic, magnetic] : graphics) {
+            if (!graphic->isEditable())
+                continue;
             // The cardinal sets are the same for every outline; the others follow the graphic's.
             magnetic->setMagnets(tag < 8 ? VTMagnetSet::cardinalMagnetsForTag(tag) : magnetic->magnetsWithTag(tag));
         }
     });
 }
 
-void WindowMagnetCommands::setCustomMagnets(int count)
-{
-    const auto graphics = selectedMagneticGraphics();
-    if (graphics.empty() || !editable())
-        return;
-    performUndoableChange(m_controller.undoManager(), tr("Custom Magnets"), [&] {
-        for (const auto &[graphic, magnetic] : graphics)
-            magnetic->setSpacedMagnets(count);
-    });
-}
-
 void WindowMagnetCommands::runCustomMagnetsAlert()
 {
+    // One question for the menu and the shape palette: it shows and remembers the last number.
     VTWindow *window = m_controller.window();
-    if (!window || m_alert)
+    const std::shared_ptr<TavloViewModel> viewModel = m_controller.viewModel();
+    const std::shared_ptr<ShapeViewModel> shapes = viewModel ? viewModel->shapeViewModel.get() : nullptr;
+    if (!window || !shapes || !editable())
         return;
-    auto *alert = new QInputDialog(window);
-    alert->setObjectName(QStringLiteral("customMagnetsAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setWindowTitle(tr("Custom Magnets"));
-    alert->setLabelText(tr("Magnets on each side:"));
-    alert->setInputMode(QInputDialog::IntInput);
-    alert->setIntRange(0, VTMagnetSet::maximumSpacedMagnets);
-    alert->setIntValue(1);
-    connect(alert, &QInputDialog::intValueSelected, this, [this](int count) { setCustomMagnets(count); });
-    m_alert = alert;
-    alert->open();
+    const std::shared_ptr<MagnetViewModel> &magnets = shapes->magnetModel();
+    magnets->updatePalette();
+    magnets->runCustomMagnetsAlert(window);
 }
 
 void WindowMagnetCommands::setObjectRank(int tag)

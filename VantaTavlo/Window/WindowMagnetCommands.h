@@ -1,6 +1,6 @@
 #pragma once
 // The Arrange menu's Magnets and Rank submenus of a document window. A magnet item gives every
-// selected magnetic graphic one of the predefined magnet sets (the item's tag is the set's
+// selected editable magnetic graphic one of the predefined magnet sets (the item's tag is the set's
 // code), "Custom Magnets…" asks for a number of magnets per side; a rank item puts the selected
 // shapes on the first, last, same or any rank of a hierarchical layout. Each item is checked
 // when the selection already has its magnets or its rank, and shows a picture of them.
@@ -10,9 +10,7 @@
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <QtCore/QObject>
-#include <QtCore/QPointer>
 #include <QtGui/QIcon>
-#include <QtWidgets/QInputDialog>
 
 #include <vector>
 
@@ -39,14 +37,11 @@ public:
 
     /// Gives the selected magnetic graphics the magnet set `tag` (one undo step).
     void setMagnetPosition(int tag);
-    /// Asks for a number of magnets per side, then gives them to the selected magnetic graphics.
+    /// Asks (a sheet on the window) for a number of magnets per side, then gives them to the
+    /// selected editable magnetic graphics: the shape palette's question.
     void runCustomMagnetsAlert();
-    /// Gives the selected magnetic graphics `count` magnets on every side (one undo step).
-    void setCustomMagnets(int count);
     /// Sets the layout rank of the selected editable magnetic graphics from `tag`.
     void setObjectRank(int tag);
-    /// The question of `runCustomMagnetsAlert` while it is open.
-    QInputDialog *customMagnetsAlert() const { return m_alert; }
 
     /// The picture of magnet set `tag`: the set's magnets on a square; null for sets without one.
     static QIcon magnetImage(int tag);
@@ -59,5 +54,4 @@ private:
     std::vector<std::pair<GraphicPtr, VTMagneticGraphic *>> selectedMagneticGraphics() const;
 
     TavloWindowController &m_controller;
-    QPointer<QInputDialog> m_alert;
 };

@@ -1,7 +1,7 @@
 // Times what a person waits for in the inspector palettes: with the geometry, shape,
-// autoresizing, fill, colour, alignment, line, stroke, shadow, styles, font and text position
-// palettes shown (full size), or with only the first six when a fifth argument "four" is given,
-// the window's inspectors refreshed and the
+// autoresizing, fill, colour, image, object data, alignment, line, stroke, shadow, styles, font
+// and text position palettes shown (full size), or with only the first eight when a fifth
+// argument "four" is given, the window's inspectors refreshed and the
 // palettes brought up to date after the selection changes between two sets of 1,000 of the
 // canvas's graphics; the first opening of the shape picker, every preview drawn afresh; and a
 // drag of a gradient stop in the fill palette with SELECTED gradient shapes selected: each
@@ -46,7 +46,8 @@ int main(int argc, char **argv)
     QWidget column;
     auto *layout = new QVBoxLayout(&column);
     std::vector<PaletteType> shownTypes {PaletteType::geometry, PaletteType::shape, PaletteType::autoresizing, PaletteType::fill,
-                                         PaletteType::color, PaletteType::align};
+                                         PaletteType::color, PaletteType::image, PaletteType::metadata,
+                                         PaletteType::align};
     if (argc <= 4 || std::string(argv[4]) != "four")
         shownTypes.insert(shownTypes.end(), {PaletteType::line, PaletteType::stroke, PaletteType::shadow, PaletteType::styles,
                                              PaletteType::font, PaletteType::position});

@@ -29,6 +29,8 @@
 #include <VantaTavlo/Window/WindowCommandIds.h>
 #include <VantaTavlo/Window/WindowFindBar.h>
 #include <VantaTavlo/Window/WindowMagnetCommands.h>
+
+#include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
 #include <VantaTavlo/Window/WindowMenus.h>
 #include <VantaTavlo/Window/WindowRestoration.h>
 #include <VantaTavlo/Window/WindowStatusBar.h>
@@ -79,6 +81,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QInputDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenuBar>
@@ -1559,6 +1563,23 @@ QAction *taggedItem(QMenu &menu, const QString &command, int tag)
 
 } // namespace
 
+/// The custom magnets question shown on the controller's window, or null.
+QMessageBox *customMagnetsAlert(TavloWindowController &controller)
+{
+    for (QMessageBox *box : controller.window()->findChildren<QMessageBox *>(Qt::FindDirectChildrenOnly))
+        if (box->isVisible() && box->findChild<QSpinBox *>(QStringLiteral("customMagnetsField")))
+            return box;
+    return nullptr;
+}
+
+QAbstractButton *assignButton(QMessageBox &alert)
+{
+    for (QAbstractButton *button : alert.buttons())
+        if (button->text() == QStringLiteral("Assign Magnets"))
+            return button;
+    return nullptr;
+}
+
 TEST_F(DocumentWindowCommandsTest, MagnetItemsGiveTheSelectionASetAndShowWhichSetItHas)
 {
     TavloWindowController *controller = showNew(1);
@@ -1594,15 +1615,18 @@ TEST_F(DocumentWindowCommandsTest, MagnetItemsGiveTheSelectionASetAndShowWhichSe
     EXPECT_EQ(square->magnetTag(), 1);
     EXPECT_EQ(wide->magnetTag(), 1);
 
-    // Custom magnets: the question on the window, then so many magnets on each side.
+    // Custom magnets: the shape palette's question on the window, showing the number given
+    // last, then so many magnets on each side.
     custom->trigger();
     settle();
-    auto *alert = controller->window()->findChild<QInputDialog *>(QStringLiteral("customMagnetsAlert"));
+    QMessageBox *alert = customMagnetsAlert(*controller);
     ASSERT_TRUE(alert);
-    EXPECT_TRUE(alert->isVisible());
-    alert->setIntValue(7);
-    alert->accept();
+    auto *count = alert->findChild<QSpinBox *>(QStringLiteral("customMagnetsField"));
+    EXPECT_EQ(count->value(), MagnetViewModel::defaultNumberOfMagnets());
+    count->setValue(7);
+    assignButton(*alert)->click();
     settle();
+    EXPECT_EQ(MagnetViewModel::defaultNumberOfMagnets(), 7);
     EXPECT_EQ(square->magnets().size(), 28u);
     EXPECT_EQ(square->magnetTag(), VTMagnetSet::Custom);
     controller->window()->activateWindow(); // the focus comes back from the question
@@ -1611,6 +1635,13 @@ TEST_F(DocumentWindowCommandsTest, MagnetItemsGiveTheSelectionASetAndShowWhichSe
     openMenu(*menu);
     EXPECT_TRUE(custom->isChecked()) << QApplication::focusWidget();
     EXPECT_FALSE(sides->isChecked());
+
+    // A locked shape keeps its magnets.
+    square->setIsLocked(true);
+    perSegment->trigger();
+    EXPECT_EQ(square->magnetTag(), VTMagnetSet::Custom) << "locked";
+    EXPECT_EQ(wide->magnets(), wide->magnetsWithTag(9));
+    square->setIsLocked(false);
 
     // A read-only document keeps its magnets.
     document->setReadOnly(true);
@@ -1877,7 +1908,7 @@ TEST_F(DocumentWindowCommandsTest, WhileASheetIsOpenOnTheWindowNoneOfItsCommands
         EXPECT_TRUE(router.validate(command, 1).enabled) << command.toStdString();
     ASSERT_TRUE(router.perform(CustomMagnetPosition)); // its question is a sheet on the window
     settle();
-    QInputDialog *alert = controller->window()->findChild<QInputDialog *>(QStringLiteral("customMagnetsAlert"));
+    QMessageBox *alert = customMagnetsAlert(*controller);
     ASSERT_TRUE(alert && alert->isVisible());
     EXPECT_TRUE(controller->hasAttachedSheet());
     for (const QString &command : {ToggleRulers, NextCanvas, ChangeSearchParameters, CustomMagnetPosition})

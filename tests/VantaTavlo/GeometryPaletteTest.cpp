@@ -320,6 +320,14 @@ TEST_F(GeometryPaletteTest, EachDisplayModeShowsItsRows)
     EXPECT_FALSE(full->findChild<QWidget *>(QStringLiteral("geometryOptions"))->isEnabled());
     auto smart = palette(DisplayMode::smart);
     EXPECT_FALSE(smart->findChild<QWidget *>(QStringLiteral("geometryWidthField")));
+
+    // A read-only document keeps its points but still counts them.
+    window->setReadOnly(true);
+    geometry->updatePalette();
+    settle();
+    EXPECT_EQ(palette(DisplayMode::full)->findChild<QLabel *>(QStringLiteral("geometryPointCount"))->text(),
+              QStringLiteral("2 points selected"));
+    window->setReadOnly(false);
 }
 
 TEST_F(GeometryPaletteTest, OpeningTheGeometryPaletteShowsItInTheRightSidebar)

@@ -188,15 +188,43 @@ TEST_F(ShapePaletteTest, EachDisplayModeShowsItsLayout)
         EXPECT_FALSE(content->findChild<QWidget *>(QString::fromLatin1(c.absent)));
         content->grab().save(QStringLiteral("shape-palette-%1.png").arg(DisplayModes::rawValue(c.mode)));
     }
-    // Previews follow a change between light and dark.
+    // Previews follow a change between light and dark, also on a shape button already shown.
     const ShapePtr rectangle = Shape::shapeWithShapeName(QStringLiteral("Rectangle"));
     const QImage light = shapes->largePreview(*rectangle, false);
+    auto shown = palette(DisplayMode::medium);
+    auto *shownButton = shown->findChild<ShapeButton *>();
+    ASSERT_TRUE(shownButton);
+    const QImage shownLight = shownButton->icon().pixmap(QSize(60, 60)).toImage();
     const QPalette original = QApplication::palette();
     QApplication::setPalette(PaletteColors::darkPalette());
+    settle();
     const QImage dark = shapes->largePreview(*rectangle, false);
+    EXPECT_NE(shownButton->icon().pixmap(QSize(60, 60)).toImage(), shownLight) << "the shown button redrew";
     palette(DisplayMode::full)->grab().save(QStringLiteral("shape-palette-full-dark.png"));
     QApplication::setPalette(original);
+    settle();
     EXPECT_NE(light, dark) << "the outline is drawn in the text colour of the appearance";
+    EXPECT_EQ(shownButton->icon().pixmap(QSize(60, 60)).toImage(), shownLight);
+    // The preview is drawn by a shape graphic: its fill inside, a soft shadow below its outline.
+    const QImage large = shapes->largePreview(*rectangle, false);
+    const qreal ratio = large.devicePixelRatio();
+    EXPECT_GT(qAlpha(large.pixel(int(16 * ratio), int(16 * ratio))), 0) << "filled";
+    EXPECT_GT(qAlpha(large.pixel(int(16 * ratio), large.height() - 1)), 0) << "the shadow below the bottom edge";
+
+    // The selection HUD's picture: the shape, or a picture for mixed shapes and for none.
+    const QImage one = shapes->hudPreview();
+    VFWithoutUndo(undo(), [&] {
+        std::dynamic_pointer_cast<ShapedGraphic>(narrow)->setShape(Shape::shapeWithShapeName(QStringLiteral("Circle")));
+    });
+    select({wide, narrow});
+    const QImage mixed = shapes->hudPreview();
+    select({});
+    const QImage none = shapes->hudPreview();
+    for (const QImage *image : {&one, &mixed, &none})
+        EXPECT_FALSE(image->isNull());
+    EXPECT_NE(one, mixed);
+    EXPECT_NE(mixed, none);
+    select({wide});
 
     // The shape button opens the picker, and stays down while it is open.
     auto medium = palette(DisplayMode::medium);

@@ -182,8 +182,14 @@ void GeometryPaletteDetails::updateAnchorButton(QToolButton *button, bool horizo
     static const QString yNames[] = {QStringLiteral("positionY"), QStringLiteral("positionY1"), QStringLiteral("positionY2")};
     const QString name = horizontal ? xNames[int(m_viewModel->relativeXPosition())]
                                     : yNames[int(m_viewModel->relativeYPosition())];
+    // Drawing the picture costs more than a whole refresh of the rows: only a new anchor, or
+    // a new accent colour, draws it again.
+    const QRgb accent = PaletteColors::controlAccent(button->palette()).rgba();
+    if (button->property("imageName").toString() == name && button->property("imageAccent").toUInt() == accent)
+        return;
     button->setIcon(picture(name, *button, true));
     button->setProperty("imageName", name);
+    button->setProperty("imageAccent", accent);
 }
 
 QWidget *GeometryPaletteDetails::positionField(bool horizontal)
@@ -246,8 +252,7 @@ QLayout *GeometryPaletteDetails::positionSection()
     axis(true);
     axis(false);
     if (type == GeometryInspectedType::points) {
-        const size_t count = m_viewModel->editableObjects().size();
-        m_pointCount = new QLabel(count == 1 ? tr("1 point selected") : tr("%1 points selected").arg(count));
+        m_pointCount = new QLabel(pointCountText());
         m_pointCount->setObjectName(QStringLiteral("geometryPointCount"));
         QFont footnote = m_pointCount->font();
         footnote.setPointSizeF(footnote.pointSizeF() * 0.85);
@@ -396,10 +401,15 @@ void GeometryPaletteDetails::applyStates()
         updateAnchorButton(m_xAnchor, true);
     if (m_yAnchor)
         updateAnchorButton(m_yAnchor, false);
-    if (m_pointCount) {
-        const size_t count = m_viewModel->editableObjects().size();
-        m_pointCount->setText(count == 1 ? tr("1 point selected") : tr("%1 points selected").arg(count));
-    }
+    if (m_pointCount)
+        m_pointCount->setText(pointCountText());
+}
+
+QString GeometryPaletteDetails::pointCountText() const
+{
+    // The selected points, also those a read-only document keeps as they are.
+    const size_t count = m_viewModel->inspectedKnobs().size();
+    return count == 1 ? tr("1 point selected") : tr("%1 points selected").arg(count);
 }
 
 // GeometryPalette ---------------------------------------------------------------------------------

@@ -58,6 +58,8 @@ private:
     QWidget *rotationControl(bool narrow);
     QWidget *positionField(bool horizontal);
     void updateAnchorButton(QToolButton *button, bool horizontal) const;
+    /// "3 points selected" for the selected points.
+    QString pointCountText() const;
 
     TavloViewModel *m_window = nullptr;
     std::shared_ptr<GeometryViewModel> m_viewModel;

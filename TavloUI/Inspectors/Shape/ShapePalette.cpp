@@ -18,6 +18,7 @@
 #include <TavloShapes/Graphics/VTMagnetSet.h>
 #include <TavloShapes/Scale/VTScale.h>
 
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
@@ -228,6 +229,33 @@ void ShapePicker::showEvent(QShowEvent *event)
             }
     }
     verticalScrollBar()->setValue(0);
+}
+
+namespace {
+
+bool isAppearanceChange(const QEvent *event)
+{
+    return event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange;
+}
+
+} // namespace
+
+void ShapePicker::changeEvent(QEvent *event)
+{
+    QScrollArea::changeEvent(event);
+    if (m_model && isAppearanceChange(event)) {
+        m_model->resetPreviews();
+        refreshMarks();
+    }
+}
+
+void ShapeButton::changeEvent(QEvent *event)
+{
+    QToolButton::changeEvent(event);
+    if (m_model && isAppearanceChange(event)) {
+        m_model->resetPreviews();
+        refresh();
+    }
 }
 
 QWidget *ShapePicker::popUpBelow(QWidget *anchor, const std::shared_ptr<ShapeViewModel> &model)

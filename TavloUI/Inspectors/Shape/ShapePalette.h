@@ -61,6 +61,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    /// Draws the previews again after a change between light and dark.
+    void changeEvent(QEvent *event) override;
 
 private:
     struct Cell
@@ -86,6 +88,10 @@ public:
     void refresh();
     void showPicker();
     ShapePicker *picker() const;
+
+protected:
+    /// Draws the preview again after a change between light and dark.
+    void changeEvent(QEvent *event) override;
 
 private:
     std::shared_ptr<ShapeViewModel> m_model;

@@ -1,6 +1,8 @@
 #include "ShapeViewModel.h"
 
+#include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/PaletteAlert.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/CombinedShapes.h>
@@ -12,10 +14,14 @@
 #include <TavloShapes/Shapes/AdjustableShapes.h>
 #include <TavloShapes/Shapes/BezierShape.h>
 #include <TavloShapes/Shapes/LoadableShape.h>
+#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
 #include <QtGui/QPainter>
 #include <QtGui/QPalette>
 #include <QtWidgets/QSpinBox>
@@ -344,7 +350,7 @@ bool ShapeViewModel::canCombineShapes() const
 {
     const GraphicList graphics = inspectedGraphics();
     return graphics.size() >= 2 && std::none_of(graphics.begin(), graphics.end(), [](const GraphicPtr &graphic) {
-               return dynamic_cast<const Group *>(graphic.get());
+               return graphic->asGroup() != nullptr;
            });
 }
 
@@ -369,33 +375,55 @@ QImage ShapeViewModel::renderPreview(const Shape &shape, bool selected, bool hol
     if (size <= 0)
         return {};
     const QPalette colours = QGuiApplication::palette();
-    const QColor ink = colours.color(selected ? QPalette::HighlightedText : QPalette::WindowText);
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+    const QColor ink = selected ? colours.color(QPalette::HighlightedText) : PaletteColors::label(colours);
+    const QColor fill = PaletteColors::tertiarySystemFill(colours);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                             .arg(shape.shapeName(), QString::number(qHash(shape.shapeData().size())))
                             .arg(size)
                             .arg(int(selected))
                             .arg(int(hollow))
-                            .arg(ink.rgba());
+                            .arg(ink.rgba())
+                            .arg(fill.rgba());
     // Adjustable shapes of one name differ by their parameters: those are not cached.
     const bool cacheable = shape.shapeData().isEmpty();
     if (cacheable)
         if (const auto found = m_previews.find(key); found != m_previews.end())
             return found->second;
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QImage image(QSize(size, size) * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
+    // Drawn by a graphic of its own in device pixels, so the preview looks as the shape will
+    // on the canvas: filled, outlined and with a soft shadow below.
+    const qreal ratio = std::max<qreal>(1.0, qApp ? qApp->devicePixelRatio() : 1.0);
+    const double pixels = size * ratio;
+    const QRectF bounds(ratio, ratio, pixels - 2 * ratio, pixels - 2 * ratio);
+    ShapePtr drawn = shape.copy();
+    if (const auto *arrow = dynamic_cast<const VTAdjustableArrowShape *>(drawn.get()))
+        drawn = arrow->withArrowWidth(10.0 / bounds.width(), 0.5); // a head 10 pixels long
+    const std::shared_ptr<ShapedGraphic> graphic = ShapedGraphic::make(bounds);
+    graphic->setShape(drawn, bounds);
+    graphic->setFillStyle(graphic->fillStyle()
+                              ->styleWithDraws(!hollow)
+                              ->styleWithFillType(VTFillType::Solid)
+                              ->styleWithColor(VTColor::fromQColor(fill).value_or(VTColor::gray(0.5, 0.2))));
+    graphic->setShadowStyle(graphic->shadowStyle()
+                                ->styleWithDraws(true)
+                                ->styleWithShadowVector(0.0, 1.0)
+                                ->styleWithFuzziness(1.0)
+                                ->styleWithColor(VTColor::gray(0.0, 0.1)));
+    graphic->setStrokeStyle(graphic->strokeStyle()
+                                ->styleWithDraws(true)
+                                ->styleWithLineWidth(1.0)
+                                ->styleWithColor(VTColor::fromQColor(ink).value_or(VTColor::gray(0.0))));
+    graphic->disableInheritance();
+    const int side = int(std::ceil(pixels));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(1.5, 1.5, size - 3, size - 3);
-    if (!hollow) {
-        QColor fill = ink;
-        fill.setAlphaF(0.18f);
-        painter.fillPath(shape.fillPathInRect(box), fill);
-    }
-    painter.setPen(QPen(ink, 1.0));
-    painter.drawPath(shape.strokePathInRect(box));
+    VTDrawingViewProperties properties;
+    properties.showEditingMarks = false;
+    properties.drawBackground = false;
+    graphic->draw(painter, properties);
     painter.end();
+    image.setDevicePixelRatio(ratio);
     if (cacheable)
         m_previews[key] = image;
     return image;
@@ -414,7 +442,15 @@ QImage ShapeViewModel::largePreview(const Shape &shape, bool selected) const
 QImage ShapeViewModel::hudPreview() const
 {
     const MultipleValues<InspectedShape> &shape = m_flattened->shape().wrappedValue();
-    return shape.isOne() && shape.singleValue()->shape ? preview(*shape.singleValue()->shape) : QImage();
+    if (shape.isOne() && shape.singleValue()->shape)
+        if (QImage image = preview(*shape.singleValue()->shape); !image.isNull())
+            return image;
+    // Mixed shapes and no shape have pictures of their own.
+    const QString name = shape.isMultiple() ? QStringLiteral("square.on.circle") : QStringLiteral("circle.slash");
+    const qreal ratio = std::max<qreal>(1.0, qApp ? qApp->devicePixelRatio() : 1.0);
+    QImage image = InspectorRows::picture(name).pixmap(QSize(previewSize, previewSize), ratio).toImage();
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 void ShapeViewModel::updatePalette()
@@ -424,7 +460,7 @@ void ShapeViewModel::updatePalette()
     const GraphicList graphics = inspectedGraphics();
     GraphicList groups, magnetic;
     for (const GraphicPtr &graphic : graphics) {
-        if (dynamic_cast<const Group *>(graphic.get()))
+        if (graphic->asGroup())
             groups.push_back(graphic);
         if (dynamic_cast<const VTMagneticGraphic *>(graphic.get()))
             magnetic.push_back(graphic);

@@ -57,6 +57,19 @@ protected:
         settle();
         return content;
     }
+    /// The item of the menu named `menuName` in `content` whose title starts with `title`, the
+    /// menu filled as when it opens; null when there is none.
+    static QAction *menuItem(QWidget &content, const char *menuName, const QString &title)
+    {
+        auto *menu = content.findChild<QMenu *>(QString::fromLatin1(menuName));
+        if (!menu)
+            return nullptr;
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        for (QAction *action : menu->actions())
+            if (action->text().startsWith(title))
+                return action;
+        return nullptr;
+    }
     /// Types `text` into the field named `name` (a unit field, a number field, or a widget
     /// holding one) and presses Return.
     static void type(QWidget &content, const char *name, const QString &text)

@@ -231,10 +231,10 @@ void ConnectionEndCoding::decode(Graphic &graphic, const PlistDictionary &plist,
             if (const auto *targetLine = dynamic_cast<const LineGraphic *>(target)) {
                 // An end glued to a line names one of its points.
                 if (size_t(targetInfo) >= targetLine->points().size()) {
-                    context.addWarning(tr("A line end uses point %1 of line %2, which has no such point; it was "
-                                          "connected to its first point.")
-                                           .arg(targetInfo)
-                                           .arg(id));
+                    reporter.addWarning(tr("A line end uses point %1 of line %2, which has no such point; it was "
+                                           "connected to its first point.")
+                                            .arg(targetInfo)
+                                            .arg(id));
                     targetInfo = 0;
                 }
             } else if (targetInfo > 0) {

@@ -528,7 +528,7 @@ TEST_F(FillPaletteTest, EachFillTypeAndDisplayModeShowsItsRows)
 
     // The ruler form: the palette's button and the colour well.
     auto ruler = palette(DisplayMode::ruler);
-    EXPECT_TRUE(ruler->findChild<QWidget *>(QStringLiteral("fillPaletteButton")));
+    EXPECT_TRUE(ruler->findChild<QWidget *>(QStringLiteral("rulerPaletteButton")));
     EXPECT_TRUE(ruler->findChild<ColorWell *>(QStringLiteral("fillRulerColorWell")));
     ruler->grab().save(QStringLiteral("fill-palette-ruler.png"));
 }

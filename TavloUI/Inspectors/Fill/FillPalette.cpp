@@ -10,6 +10,7 @@
 #include <TavloUI/ColorPicker/SwitchableSwatches.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
+#include <TavloUI/Inspectors/InspectorRulerRow.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteLabel.h>
 #include <TavloUI/PaletteControls/PalettePickers.h>
@@ -465,14 +466,16 @@ void FillPaletteContents::applyStates()
 // FillPalette ------------------------------------------------------------------------------------
 
 FillPalette::FillPalette(const PaletteEnvironment &environment, DisplayMode mode, bool editCanvas, QWidget *parent)
-    : RulerFittingPalette(PaletteType::fill, environment, mode, parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("fillPalette"));
     auto *window = dynamic_cast<TavloViewModel *>(environment.viewModel);
     std::shared_ptr<FillStyleViewModel> model;
     if (window)
         model = editCanvas ? window->canvasFillStyleViewModel.get() : window->fillStyleViewModel.get();
-    setDetails(model ? new FillPaletteContents(window, model, mode, editCanvas) : nullptr, mode);
+    if (model)
+        m_contents = new FillPaletteContents(window, model, mode, editCanvas);
+    InspectorRulerRow::placeContent(this, PaletteType::fill, environment, mode, m_contents);
 }
 
 void FillPalette::fillOptionsMenu(QMenu &menu) const

@@ -15,9 +15,13 @@
 
 #include <TavloUI/Inspectors/Fill/FillStyleViewModel.h>
 #include <TavloUI/Inspectors/InspectorRebuild.h>
-#include <TavloUI/Inspectors/RulerFittingPalette.h>
+#include <TavloUI/Palettes/DisplayMode.h>
+#include <TavloUI/Palettes/PaletteEnvironment.h>
+#include <TavloUI/TavloUIExport.h>
 
 #include <Vanta/NotificationToken.h>
+
+#include <QtWidgets/QWidget>
 
 #include <memory>
 #include <optional>
@@ -84,7 +88,7 @@ private:
     QToolButton *m_centerToggle = nullptr;
 };
 
-class TAVLOUI_EXPORT FillPalette : public RulerFittingPalette
+class TAVLOUI_EXPORT FillPalette : public QWidget
 {
     Q_OBJECT
 
@@ -93,10 +97,13 @@ public:
     FillPalette(const PaletteEnvironment &environment, DisplayMode mode, bool editCanvas = false,
                 QWidget *parent = nullptr);
 
-    FillPaletteContents *contents() const { return qobject_cast<FillPaletteContents *>(details()); }
+    FillPaletteContents *contents() const { return m_contents; }
     /// The gradient options of the palette's contents.
     void fillOptionsMenu(QMenu &menu) const;
 
     /// Makes it the content of every fill palette.
     static void registerContent();
+
+private:
+    FillPaletteContents *m_contents = nullptr;
 };

@@ -97,7 +97,7 @@ public:
     /// The cached preview of a theme style; the base style's is drawn for the selection's
     /// single base style graphic, else it is the half-filled circle (not cached).
     QImage themePreview(const GraphicPtr &style);
-    void clearCachedPreviews();
+    virtual void clearCachedPreviews();
     /// The half-filled circle standing for several base styles.
     static QImage circleImage();
 

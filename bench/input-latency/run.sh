@@ -6,7 +6,8 @@
 # document of 10,000 graphics; then letters typed at 30 a second, timed from the last key to
 # the last letter on screen. Prints the details, then one line with the medians and 95th
 # percentiles of a nudge and a typed letter on the sample document and their medians on the
-# 10,000-graphic one (goals: 30 ms median and 50 ms 95th percentile; 50 ms median). A step
+# 10,000-graphic one (goals: 30 ms median and 50 ms 95th percentile; 50 ms median), and the
+# median of a nudge with all 10,000 graphics selected (no goal of its own). A step
 # that changed no pixel (a drag step the smart guides held still) is counted apart.
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -55,7 +56,8 @@ large="$(session "$work/Large.tavlo" \
     click '#e67373' nudge large-nudge "$samples" \
     select large-click '#e67373' '#e67373+10,10' "$samples" \
     drag large-drag '#e67373' "$samples" \
-    click '#e67373+10,10' click '#e67373' key Return type large-type "$samples")"
+    click '#e67373+10,10' click '#e67373' key Return type large-type "$samples" \
+    key Escape key ctrl+a nudge large-all-nudge "$samples")"
 echo "$large" >&2
 
 figure() { # NAME FIELD: the median (3) or 95th percentile (7) of a step
@@ -63,4 +65,5 @@ figure() { # NAME FIELD: the median (3) or 95th percentile (7) of a step
 }
 echo "input-latency: nudge $(figure sample-nudge 3) ms median, $(figure sample-nudge 7) ms 95th percentile;" \
     "typed letter $(figure sample-type 3) ms, $(figure sample-type 7) ms;" \
-    "10,000 graphics: nudge $(figure large-nudge 3) ms, typed letter $(figure large-type 3) ms median"
+    "10,000 graphics: nudge $(figure large-nudge 3) ms, typed letter $(figure large-type 3) ms median;" \
+    "all 10,000 selected: nudge $(figure large-all-nudge 3) ms median"

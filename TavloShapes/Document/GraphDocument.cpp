@@ -141,7 +141,11 @@ bool GraphDocument::readFromURL(const QString &path, const QString &type, Error 
     std::optional<PlistDictionary> plist = readTavloPlistFromPath(type, path, &package, &compression, error);
     if (!plist)
         return false;
-    if (!readPlist(*plist, package, int(compression), package ? path : QString(), error))
+    const bool read = readPlist(*plist, package, int(compression), package ? path : QString(), error);
+    // A large document's tree is millions of small blocks; the graphics are built from it, so a
+    // worker frees it.
+    VFReleaseInBackground(std::move(*plist));
+    if (!read)
         return false;
     m_fileURL = path;
     if (!type.isEmpty())

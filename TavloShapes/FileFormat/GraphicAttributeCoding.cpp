@@ -40,7 +40,7 @@ void decodeLink(Graphic &graphic, const PlistDictionary &plist, PropertyListImpo
     if (type != VTLinkType::Jump && type != VTLinkType::Layers)
         return;
     std::weak_ptr<Graphic> weak = graphic.weak_from_this();
-    context.addDeferredPortfolioResolution([weak, dictionary](VTPortfolio &document) {
+    context.addDeferredPortfolioResolution([weak, dictionary](VTPortfolio &document, PropertyListImportContext &) {
         const GraphicPtr target = weak.lock();
         if (!target)
             return;

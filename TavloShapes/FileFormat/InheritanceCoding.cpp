@@ -66,7 +66,7 @@ void decodeInheritance(Graphic &graphic, const PlistDictionary &plist, PropertyL
         return;
     const int id = int(reference.toInteger());
     const std::weak_ptr<Graphic> weak = graphic.weak_from_this();
-    context.addDeferredPortfolioResolution([weak, id, &context](VTPortfolio &portfolio) {
+    context.addDeferredPortfolioResolution([weak, id](VTPortfolio &portfolio, PropertyListImportContext &reporter) {
         const GraphicPtr instance = weak.lock();
         if (!instance)
             return;
@@ -74,10 +74,10 @@ void decodeInheritance(Graphic &graphic, const PlistDictionary &plist, PropertyL
         Graphic *master = symbols ? symbols->getGraphicForUniqueID(id) : nullptr;
         const GraphicPtr shared = master ? master->weak_from_this().lock() : nullptr;
         if (!shared || !instance->setReferenceGraphic(shared))
-            context.addWarning(QCoreApplication::translate("InheritanceCoding",
-                                                           "A graphic is an instance of symbol %1, which does not exist; "
-                                                           "it keeps its look on its own.")
-                                   .arg(id));
+            reporter.addWarning(QCoreApplication::translate("InheritanceCoding",
+                                                            "A graphic is an instance of symbol %1, which does not exist; "
+                                                            "it keeps its look on its own.")
+                                    .arg(id));
     });
 }
 

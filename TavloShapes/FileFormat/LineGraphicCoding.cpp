@@ -114,6 +114,8 @@ void LineGraphicCoding::encode(const LineGraphic &line, PlistDictionary &plist, 
     }
     if (line.labelsClipDrawing())
         plist.insert(LabelsClipDrawingKey, true);
+    if (line.allowConnections())
+        plist.insert(AllowConnectionsKey, true);
 }
 
 bool LineGraphicCoding::decode(LineGraphic &line, const PlistDictionary &plist, PropertyListImportContext &context,
@@ -150,6 +152,7 @@ bool LineGraphicCoding::decode(LineGraphic &line, const PlistDictionary &plist, 
         context.addWarning(tr("A line has fewer than two points."));
     line.setPointsRaw(points);
     line.m_labelsClipDrawing.set(plist.boolValue(LabelsClipDrawingKey, false));
+    line.m_allowConnections = plist.boolValue(AllowConnectionsKey, false);
     line.resetPath();
 
     for (const Plist &entry : labelList) {
@@ -209,29 +212,38 @@ void ConnectionEndCoding::decode(Graphic &graphic, const PlistDictionary &plist,
         }
         const qint64 id = end.integerValue(IDKey);
         const qint64 info = end.integerValue(MagnetKey, 0);
-        context.addDeferredResolution([weakLine, head, id, info, &context, connect](VTModel &model) {
+        context.addDeferredResolution([weakLine, head, id, info, connect](VTModel &model, PropertyListImportContext &reporter) {
             GraphicPtr glued = weakLine.lock();
             if (!glued)
                 return;
             Graphic *target = (id > 0 && id <= std::numeric_limits<int>::max()) ? model.getGraphicForUniqueID(int(id))
                                                                                  : nullptr;
             if (!target || target == glued.get()) {
-                context.addWarning(tr("A line end is connected to graphic %1, which does not exist; the end was "
-                                      "left unconnected.")
-                                       .arg(id));
+                reporter.addWarning(tr("A line end is connected to graphic %1, which does not exist; the end was "
+                                       "left unconnected.")
+                                        .arg(id));
                 return;
             }
             GraphicPtr targetPtr = target->weak_from_this().lock();
             if (!targetPtr)
                 return;
             int targetInfo = info < 0 || info > std::numeric_limits<int>::max() ? 0 : int(info);
-            if (targetInfo > 0) {
+            if (const auto *targetLine = dynamic_cast<const LineGraphic *>(target)) {
+                // An end glued to a line names one of its points.
+                if (size_t(targetInfo) >= targetLine->points().size()) {
+                    reporter.addWarning(tr("A line end uses point %1 of line %2, which has no such point; it was "
+                                           "connected to its first point.")
+                                            .arg(targetInfo)
+                                            .arg(id));
+                    targetInfo = 0;
+                }
+            } else if (targetInfo > 0) {
                 auto *host = dynamic_cast<MagnetHost *>(target);
                 if (!host || size_t(targetInfo) > host->magnets().size()) {
-                    context.addWarning(tr("A line end uses magnet %1 of graphic %2, which has no such magnet; it "
-                                          "was connected to the whole graphic.")
-                                           .arg(targetInfo)
-                                           .arg(id));
+                    reporter.addWarning(tr("A line end uses magnet %1 of graphic %2, which has no such magnet; it "
+                                           "was connected to the whole graphic.")
+                                            .arg(targetInfo)
+                                            .arg(id));
                     targetInfo = 0;
                 }
             }

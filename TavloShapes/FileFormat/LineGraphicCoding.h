@@ -9,7 +9,8 @@
 //              with a warning;
 //   (the line type, hops and line ends are the line style's, under "Style");
 //   "Labels"   array of {"Label": the label graphic, "Position", "Offset", "RotationType"};
-//   "LabelsClipDrawing"  boolean, written when true.
+//   "LabelsClipDrawing"  boolean, written when true;
+//   "AllowConnections"   true when ends of other lines may glue to the line's points.
 // A magnetic graphic keeps "Magnets": array of point strings in unit coordinates, or
 // {"Location": point string, "AtEdge": true} for magnets at the edge; and
 // "AllowConnections" false when lines may not glue to it.

@@ -6,6 +6,7 @@
 #include "CanvasUnitsCoding.h"
 #include "GeometryCoding.h"
 #include "GraphicCoding.h"
+#include "GraphicListBuilding.h"
 #include "LayerCoding.h"
 #include "PlistKeys.h"
 #include "PropertyListContexts.h"
@@ -88,7 +89,7 @@ void loadLayerClones(VTModel &model, const PlistArray &list, PropertyListImportC
         return;
     }
     std::weak_ptr<VTModel> weak = model.weak_from_this();
-    context.addDeferredPortfolioResolution([weak, list, &context](VTPortfolio &portfolio) {
+    context.addDeferredPortfolioResolution([weak, list](VTPortfolio &portfolio, PropertyListImportContext &reporter) {
         const VTModelPtr canvas = weak.lock();
         if (!canvas)
             return;
@@ -109,10 +110,10 @@ void loadLayerClones(VTModel &model, const PlistArray &list, PropertyListImportC
             }
         }
         if (missing)
-            context.addWarning(tr("%1 shared layers of the canvas \"%2\" name a master canvas layer that does not "
-                                  "exist; they were left out.")
-                                   .arg(missing)
-                                   .arg(canvas->sheetTitle()));
+            reporter.addWarning(tr("%1 shared layers of the canvas \"%2\" name a master canvas layer that does not "
+                                   "exist; they were left out.")
+                                    .arg(missing)
+                                    .arg(canvas->sheetTitle()));
     });
 }
 
@@ -217,19 +218,13 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
                                      tr("The canvas \"%1\" has too many graphics to be read.").arg(model.sheetTitle())));
     context.setLayersByIndex(layers, false);
     bool misplaced = false;
-    for (const Plist &entry : graphicList) {
-        if (!entry.isDictionary()) {
-            context.addWarning(tr("An entry of a graphics list was not a graphic and was skipped."));
+    const int threads = GraphicListBuilding::threadsFor(qsizetype(graphicList.size()), context);
+    const std::vector<GraphicPtr> built = GraphicListBuilding::build(graphicList, context, threads);
+    for (size_t i = 0; i < built.size(); ++i) {
+        const GraphicPtr &graphic = built[i];
+        if (!graphic)
             continue;
-        }
-        const PlistDictionary &dict = entry.toDictionary();
-        Error problem;
-        GraphicPtr graphic = GraphicCoding::graphicWithPropertyListRepresentation(dict, context, true, &problem);
-        if (!graphic) {
-            context.addWarning(problem.isNull() ? tr("A graphic could not be read and was skipped.")
-                                                : problem.localizedDescription());
-            continue;
-        }
+        const PlistDictionary &dict = graphicList[i].toDictionary();
         VTLayerPtr layer = context.layerFromIdentifier(dict.integerValue(PlistKeys::LayerIndex, 0), false);
         if (!layer) {
             misplaced = true;

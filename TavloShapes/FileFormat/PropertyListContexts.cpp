@@ -5,6 +5,8 @@
 #include <TavloShapes/Shapes/Shape.h>
 
 #include <algorithm>
+#include <iterator>
+#include <typeinfo>
 #include <utility>
 
 PropertyListExportContext::PropertyListExportContext(VTPortfolio *portfolio)
@@ -64,7 +66,7 @@ std::shared_ptr<ImageReference> PropertyListImportContext::imageReference(int id
     return m_images.value(identifier);
 }
 
-void PropertyListImportContext::addDeferredResolution(std::function<void(VTModel &)> resolve)
+void PropertyListImportContext::addDeferredResolution(Resolution resolve)
 {
     if (resolve)
         m_deferred.push_back(std::move(resolve));
@@ -72,24 +74,31 @@ void PropertyListImportContext::addDeferredResolution(std::function<void(VTModel
 
 namespace {
 // Resolutions may queue more work; runs until none is left.
-template<typename T>
-void runUntilEmpty(std::vector<std::function<void(T &)>> &queue, T &target)
+template<typename T, typename Resolve>
+void runUntilEmpty(std::vector<Resolve> &queue, T &target, PropertyListImportContext &context)
 {
     while (!queue.empty()) {
         auto pending = std::move(queue);
         queue.clear();
         for (auto &resolve : pending)
-            resolve(target);
+            resolve(target, context);
     }
+}
+
+template<typename T>
+void append(std::vector<T> &to, std::vector<T> &&from)
+{
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    from.clear();
 }
 } // namespace
 
 void PropertyListImportContext::resolveDeferred(VTModel &model)
 {
-    runUntilEmpty(m_deferred, model);
+    runUntilEmpty(m_deferred, model, *this);
 }
 
-void PropertyListImportContext::addDeferredPortfolioResolution(std::function<void(VTPortfolio &)> resolve)
+void PropertyListImportContext::addDeferredPortfolioResolution(PortfolioResolution resolve)
 {
     if (resolve)
         m_deferredPortfolio.push_back(std::move(resolve));
@@ -97,7 +106,7 @@ void PropertyListImportContext::addDeferredPortfolioResolution(std::function<voi
 
 void PropertyListImportContext::resolveDeferredPortfolio(VTPortfolio &portfolio)
 {
-    runUntilEmpty(m_deferredPortfolio, portfolio);
+    runUntilEmpty(m_deferredPortfolio, portfolio, *this);
 }
 
 void PropertyListImportContext::addWarning(const QString &warning)
@@ -111,6 +120,36 @@ void PropertyListImportContext::addWarning(const QString &warning)
 }
 
 void PropertyListImportContext::loadedGraphic(Graphic &, const PlistDictionary &) {}
+
+bool PropertyListImportContext::observesLoadedGraphics() const
+{
+    return typeid(*this) != typeid(PropertyListImportContext);
+}
+
+PropertyListImportContext PropertyListImportContext::workerCopy() const
+{
+    PropertyListImportContext copy;
+    copy.m_version = m_version;
+    copy.m_model = m_model;
+    // Looked up now: the canvas's document is not to be asked from another thread.
+    copy.m_styleContext = styleContext();
+    copy.m_layersByIndex = m_layersByIndex;
+    copy.m_sharedLayersByIndex = m_sharedLayersByIndex;
+    copy.m_layerImportModel = m_layerImportModel;
+    copy.m_images = m_images;
+    copy.m_carriedShapes = m_carriedShapes;
+    copy.m_nesting = m_nesting;
+    return copy;
+}
+
+void PropertyListImportContext::adoptWork(PropertyListImportContext &&worker)
+{
+    for (const QString &warning : std::as_const(worker.m_warnings))
+        addWarning(warning);
+    worker.m_warnings.clear();
+    append(m_deferred, std::move(worker.m_deferred));
+    append(m_deferredPortfolio, std::move(worker.m_deferredPortfolio));
+}
 
 bool PropertyListImportContext::enterNesting()
 {

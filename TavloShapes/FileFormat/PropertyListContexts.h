@@ -149,13 +149,17 @@ public:
     void setImageReference(int identifier, const std::shared_ptr<ImageReference> &image);
     std::shared_ptr<ImageReference> imageReference(int identifier) const;
 
-    /// Work to run once every graphic of the canvas exists (connections, labels, jumps).
-    void addDeferredResolution(std::function<void(VTModel &)> resolve);
+    /// Work to run once every graphic of the canvas exists (connections, labels, jumps). It is
+    /// given the context that runs it, to report its problems to: the graphic may have been
+    /// read by a context of its own (see workerCopy()).
+    using Resolution = std::function<void(VTModel &, PropertyListImportContext &)>;
+    void addDeferredResolution(Resolution resolve);
     /// Runs and clears the deferred work for `model`.
     void resolveDeferred(VTModel &model);
     /// Work to run once every canvas and master canvas of the document exists (jumps to
     /// other canvases, shared layers). Nothing runs it when graphics are read on their own.
-    void addDeferredPortfolioResolution(std::function<void(VTPortfolio &)> resolve);
+    using PortfolioResolution = std::function<void(VTPortfolio &, PropertyListImportContext &)>;
+    void addDeferredPortfolioResolution(PortfolioResolution resolve);
     /// Runs and clears the deferred document-wide work.
     void resolveDeferredPortfolio(VTPortfolio &portfolio);
 
@@ -173,6 +177,16 @@ public:
 
     /// Called once for every graphic made from a property list.
     virtual void loadedGraphic(Graphic &graphic, const PlistDictionary &propertyList);
+    /// Whether loadedGraphic() is this class's own, which does nothing: graphics may then be
+    /// read on other threads, each by a workerCopy().
+    bool observesLoadedGraphics() const;
+
+    /// A context for reading graphics on another thread: what this one looks up (version,
+    /// canvas, style context, layers, images, carried shapes), none of its warnings or
+    /// deferred work. Nothing it reads may change while the copy is in use.
+    PropertyListImportContext workerCopy() const;
+    /// Takes over the warnings and deferred work of `worker`, after its own.
+    void adoptWork(PropertyListImportContext &&worker);
 
     /// Nesting of groups being read; readers refuse input nested deeper than `maximumNesting`.
     int nesting() const { return m_nesting; }
@@ -188,8 +202,8 @@ private:
     std::vector<std::shared_ptr<VTLayer>> m_sharedLayersByIndex;
     VTModel *m_layerImportModel = nullptr;
     QHash<int, std::shared_ptr<ImageReference>> m_images;
-    std::vector<std::function<void(VTModel &)>> m_deferred;
-    std::vector<std::function<void(VTPortfolio &)>> m_deferredPortfolio;
+    std::vector<Resolution> m_deferred;
+    std::vector<PortfolioResolution> m_deferredPortfolio;
     QStringList m_warnings;
     QHash<QString, std::shared_ptr<const Shape>> m_carriedShapes;
     int m_nesting = 0;

@@ -509,6 +509,11 @@ Plist rememberedPlist(const Element &element, StyleTypeMask parts, Write write)
 StyleCodingMemo::StyleCodingMemo() : entries(std::make_unique<Entries>()) {}
 StyleCodingMemo::~StyleCodingMemo() = default;
 
+bool StyleCodingMemo::isOpen()
+{
+    return currentMemo != nullptr;
+}
+
 StyleCodingMemo::Scope::Scope(StyleCodingMemo *memo) : m_previous(currentMemo)
 {
     currentMemo = memo;

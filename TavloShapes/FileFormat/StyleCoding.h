@@ -50,6 +50,10 @@ public:
     StyleCodingMemo(const StyleCodingMemo &) = delete;
     StyleCodingMemo &operator=(const StyleCodingMemo &) = delete;
 
+    /// Whether this thread reads or writes within a memo's scope. The memo is the thread's own:
+    /// other threads building for the same read open scopes of their own.
+    static bool isOpen();
+
     class TAVLOSHAPES_EXPORT Scope
     {
     public:

@@ -6,6 +6,8 @@
 
 #include <Vanta/Error.h>
 
+#include <mutex>
+
 namespace {
 
 const QString CascadeKey = QStringLiteral("cascade");
@@ -68,6 +70,10 @@ void decodeGraphicTextStyle(SolidGraphic &graphic, const PlistDictionary &plist,
     binding.withoutFollowing([&] { identifiers = VSStyleContext::loadStyle(*binding.style(), plist, &warnings); });
     binding.setPendingCascade(identifiers.mid(0, VSStyleContext::maximumCascadeLength));
     if (context && !identifiers.isEmpty()) {
+        // The named styles are the document's: binding to one adds the graphic's style to its
+        // listeners, so graphics built on several threads bind one at a time.
+        static std::mutex namedStyles;
+        const std::lock_guard lock(namedStyles);
         QStringList missing;
         (void)context->resolveCascade(identifiers, &missing);
         warnings += missing;

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -123,6 +124,7 @@ LineGraphic::LineGraphic(const LineGraphic &other)
     : Graphic(other)
     , m_points(other.m_points)
     , m_labelsClipDrawing(other.m_labelsClipDrawing.get())
+    , m_allowConnections(other.m_allowConnections)
 {
     setBoundsRaw(other.bounds());
 }
@@ -491,6 +493,11 @@ namespace {
 /// Where an end glued to `target` lies, in `target`'s space, seen from `reference` (in the same space).
 QPointF endPointOn(const Graphic &target, const VTConnection &end, const QPointF &reference, bool orthogonal)
 {
+    // An end glued to a line sits on the point its target info names.
+    if (const auto *line = dynamic_cast<const LineGraphic *>(&target); line && !line->points().empty()) {
+        const auto &points = line->points();
+        return points[size_t(std::clamp(end.targetInfo(), 0, int(points.size()) - 1))];
+    }
     const auto *host = dynamic_cast<const MagnetHost *>(&target);
     if (host && end.magnetIndex() >= 0 && size_t(end.magnetIndex()) < host->magnets().size())
         return host->actualMagnetLocation(end.magnetIndex());
@@ -605,6 +612,15 @@ GraphicPtr LineGraphic::connectionUnderPoint(const QPointF &point, const Graphic
         }
         if (!overrideAllowConnections && !graphic->allowConnections())
             continue;
+        if (const auto *line = dynamic_cast<const LineGraphic *>(graphic.get())) {
+            const QPointF hit = line->group() ? line->enclosingTransform().inverted().map(point) : point;
+            if (line->isHitByPoint(hit, 0.0, false)) {
+                if (targetInfo)
+                    *targetInfo = line->nearestPointIndex(hit);
+                return graphic;
+            }
+            continue;
+        }
         if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(graphic.get())) {
             const int magnet = magnetic->magnetUnderPoint(point, knobScale);
             if (magnet >= 0) {
@@ -705,6 +721,31 @@ GraphicPtr LineGraphic::labelAtPoint(const QPointF &point, double padding) const
         if (label->isVisible() && label->isHitByPoint(point, padding, false))
             return label;
     return nullptr;
+}
+
+void LineGraphic::setAllowConnections(bool allow)
+{
+    if (allow == m_allowConnections)
+        return;
+    willChange();
+    m_allowConnections = allow;
+    registerUndo([old = !allow](Graphic &g) { static_cast<LineGraphic &>(g).setAllowConnections(old); },
+                 UndoStrings::tr("Change Connections"));
+    didChange(GraphicChangeKind::Style);
+}
+
+int LineGraphic::nearestPointIndex(const QPointF &point) const
+{
+    int nearest = 0;
+    double best = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < m_points.size(); ++i) {
+        const double distance = QLineF(point, m_points[i]).length();
+        if (distance < best) {
+            best = distance;
+            nearest = int(i);
+        }
+    }
+    return nearest;
 }
 
 void LineGraphic::setLabelsClipDrawing(bool clip)

@@ -127,8 +127,9 @@ public:
     void connectedTargetWillBeRemoved(Graphic *target) override;
     /// The front-most of `graphics` (front-most first) that an end dropped at `point` glues
     /// to, with the target info it would use: a magnet within reach (`knobScale` as for
-    /// magnetUnderPoint) gives its number, else a point on the graphic gives 0. Graphics that
-    /// refuse connections count only with `overrideAllowConnections`.
+    /// magnetUnderPoint) gives its number, else a point on the graphic gives 0; on a line that
+    /// takes connections, the index of its point nearest to `point`. Graphics that refuse
+    /// connections count only with `overrideAllowConnections`.
     GraphicPtr connectionUnderPoint(const QPointF &point, const GraphicList &graphics, int *targetInfo,
                                     double knobScale, bool overrideAllowConnections = false) const;
 
@@ -151,6 +152,12 @@ public:
     bool labelsClipDrawing() const { return m_labelsClipDrawing.get(); }
     void setLabelsClipDrawing(bool clip); // W
     AnyObservableValue<bool> &labelsClipDrawingProperty() { return m_labelsClipDrawing; }
+    /// Whether ends of other lines may glue to this line, each at one of its points (off
+    /// unless set).
+    bool allowConnections() const override { return m_allowConnections; }
+    void setAllowConnections(bool allow); // W
+    /// The index of the point nearest to `point`; 0 for a line without points.
+    int nearestPointIndex(const QPointF &point) const;
 
     // Hops -------------------------------------------------------------------------------
     /// Finds where this line crosses the lines drawn below it (over hops) or above it (under
@@ -204,6 +211,7 @@ private:
     VTConnection m_tail;
     GraphicList m_labels;
     Property<bool> m_labelsClipDrawing {false};
+    bool m_allowConnections = false;
     std::vector<double> m_hops;
     mutable std::optional<QPainterPath> m_path;
     mutable VTLineType m_pathLineType = VTLineType::Straight; // the type m_path was made for

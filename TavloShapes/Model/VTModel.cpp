@@ -4,6 +4,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/UniqueName.h>
+#include <TavloShapes/Notify/HeldInvalidations.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
@@ -472,7 +473,7 @@ std::vector<QRectF> VTModel::invalidationAreas(const GraphicList &graphics) cons
 
 void VTModel::invalidateGraphics(const GraphicList &graphics, const std::vector<QRectF> &areas)
 {
-    if (!allowsNotifications())
+    if (!allowsNotifications() || HeldInvalidations::hold(*this, graphics, areas))
         return;
     QVariantList rects;
     for (const QRectF &area : areas)

@@ -1,5 +1,7 @@
 #include "LineEnd.h"
 
+#include "SettledPath.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLineF>
 
@@ -218,6 +220,7 @@ LineEnd::LineEnd(QString name, QPainterPath unitPath, Filling filling, double un
     , m_filling(filling)
     , m_unitInset(positiveOr(unitLineInset, 0))
 {
+    settlePathBounds(m_unitPath);
 }
 
 const std::vector<std::shared_ptr<const LineEnd>> &LineEnd::allLineEnds() { return registry(); }

@@ -1,6 +1,7 @@
 #include "Shape.h"
 
 #include "BuiltinShapes_p.h"
+#include "SettledPath.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
@@ -39,6 +40,8 @@ Shape::Shape(QString name, QPainterPath unitStrokePath, QPainterPath unitFillPat
     , m_strokePath(std::move(unitStrokePath))
     , m_fillPath(std::move(unitFillPath))
 {
+    settlePathBounds(m_strokePath);
+    settlePathBounds(m_fillPath);
 }
 
 Shape::~Shape() = default;
@@ -47,6 +50,8 @@ void Shape::setPaths(QPainterPath stroke, QPainterPath fill)
 {
     m_strokePath = std::move(stroke);
     m_fillPath = std::move(fill);
+    settlePathBounds(m_strokePath);
+    settlePathBounds(m_fillPath);
 }
 
 QString Shape::shortHumanReadableDescription() const

@@ -20,7 +20,10 @@
 
 namespace detail {
 
-enum class Destination { Text, Skip, FontTable, FontName, ColorTable, FieldInstruction, StyleSheet, StyleEntry };
+/// `NestedRowProperties`: the properties of a row of a table inside a cell, which end the row.
+enum class Destination {
+    Text, Skip, FontTable, FontName, ColorTable, FieldInstruction, StyleSheet, StyleEntry, NestedRowProperties
+};
 
 enum class Keyword {
     Unknown,
@@ -35,7 +38,7 @@ enum class Keyword {
     ParagraphDefault, AlignLeft, AlignRight, AlignCenter, AlignJustify, FirstIndent, LeftIndent,
     RightIndent, LineEnd, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, LineLeading, TabStop,
     TabCenter, TabRight, TabDecimal, DefaultTab, StyleSheet, Style, StyleBasedOn,
-    Paragraph, Line, Tab, Cell, Row, Character,
+    Paragraph, Line, Tab, Cell, NestedCell, Row, NestedRow, NestedRowProperties, CellBeforeRowEnd, Character,
 };
 
 struct KeywordInfo
@@ -59,7 +62,9 @@ const std::unordered_map<std::string_view, KeywordInfo> &keywords()
               "mmathPr", "fchars", "lchars", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn",
               "bkmkstart", "bkmkend", "template", "objdata", "result", "do", "buptim", "creatim", "printim",
               "revtim", "title", "subject", "author", "operator", "keywords", "comment", "doccomm",
-              "company", "manager", "category", "hlinkbase", "falt", "panose", "fontemb", "fontfile"})
+              "company", "manager", "category", "hlinkbase", "falt", "panose", "fontemb", "fontfile",
+              // The text of nested tables once more, for readers that do not know them.
+              "nonesttables"})
             t.emplace(word, KeywordInfo{Keyword::SkipDestination});
         const std::pair<const char *, Keyword> plain[] = {
             {"fonttbl", Keyword::FontTable}, {"colortbl", Keyword::ColorTable},
@@ -91,7 +96,8 @@ const std::unordered_map<std::string_view, KeywordInfo> &keywords()
             {"sbasedon", Keyword::StyleBasedOn},
             {"par", Keyword::Paragraph}, {"sect", Keyword::Paragraph}, {"page", Keyword::Paragraph},
             {"line", Keyword::Line}, {"tab", Keyword::Tab}, {"cell", Keyword::Cell},
-            {"nestcell", Keyword::Cell}, {"row", Keyword::Row}, {"nestrow", Keyword::Row},
+            {"nestcell", Keyword::NestedCell}, {"row", Keyword::Row}, {"nestrow", Keyword::NestedRow},
+            {"nesttableprops", Keyword::NestedRowProperties}, {"vtcell", Keyword::CellBeforeRowEnd},
         };
         for (const auto &[word, keyword] : plain)
             t.emplace(word, KeywordInfo{keyword});
@@ -156,6 +162,16 @@ struct StyleEntry
 /// The most style sheet entries kept, and the longest name.
 constexpr qsizetype MaximumStyleEntries = 10000;
 constexpr qsizetype MaximumStyleNameLength = 256;
+
+/// The largest offset of a run (its baseline, its spacing, its shadow) in points; larger values
+/// are taken as this.
+constexpr int LargestOffsetPoints = 1000;
+
+/// `parameter` in points (`perPoint` units to the point), within the largest offset.
+qreal offsetPoints(int parameter, int perPoint)
+{
+    return std::clamp(parameter, -LargestOffsetPoints * perPoint, LargestOffsetPoints * perPoint) / qreal(perPoint);
+}
 
 /// The most tab stops a paragraph keeps.
 constexpr qsizetype MaximumTabStops = 256;
@@ -440,6 +456,8 @@ private:
             return;
         if (s.destination == Destination::Skip)
             return;
+        if (s.destination == Destination::NestedRowProperties && info.keyword != Keyword::NestedRow)
+            return;
         const bool on = !hasParameter || parameter != 0;
         switch (info.keyword) {
         case Keyword::Unknown:
@@ -561,13 +579,13 @@ private:
             s.character.backgroundColor = color.isValid() ? std::optional<QColor>(color) : std::nullopt;
             break;
         }
-        case Keyword::Up: s.character.baselineOffset = (hasParameter ? parameter : 6) / 2.0; break;
-        case Keyword::Down: s.character.baselineOffset = -(hasParameter ? parameter : 6) / 2.0; break;
+        case Keyword::Up: s.character.baselineOffset = offsetPoints(hasParameter ? parameter : 6, 2); break;
+        case Keyword::Down: s.character.baselineOffset = -offsetPoints(hasParameter ? parameter : 6, 2); break;
         case Keyword::Super: s.character.superscript = 1; break;
         case Keyword::Sub: s.character.superscript = -1; break;
         case Keyword::NoSuperSub: s.character.superscript = 0; break;
-        case Keyword::Expand: s.character.kerning = parameter / 4.0; break;
-        case Keyword::ExpandTwips: s.character.kerning = parameter / 20.0; break;
+        case Keyword::Expand: s.character.kerning = offsetPoints(parameter, 4); break;
+        case Keyword::ExpandTwips: s.character.kerning = offsetPoints(parameter, 20); break;
         case Keyword::Caps: s.character.forcedCase = on ? ForcedCase::Uppercase : ForcedCase::None; break;
         case Keyword::SmallCaps: s.character.forcedCase = on ? ForcedCase::SmallCaps : ForcedCase::None; break;
         case Keyword::ParagraphDefault:
@@ -635,11 +653,20 @@ private:
         case Keyword::Paragraph: paragraphBreak(); break;
         case Keyword::Line: text(QString(QChar::LineSeparator)); break;
         case Keyword::Tab: text(QStringLiteral("\t")); break;
-        case Keyword::Cell: paragraphBreak(); break;
+        case Keyword::Cell:
+        case Keyword::NestedCell: cellBreak(info.keyword == Keyword::NestedCell); break;
         case Keyword::Row:
             if (m_text.size() > m_paragraphStart || m_text.isEmpty())
                 paragraphBreak();
+            rowEnd(false);
             break;
+        case Keyword::NestedRow: rowEnd(true); break;
+        case Keyword::NestedRowProperties:
+            // Ignorable for readers without nested tables; here it ends the nested row.
+            if (s.destination == Destination::Text)
+                s.destination = Destination::NestedRowProperties;
+            break;
+        case Keyword::CellBeforeRowEnd: s.paragraph.endsCellBeforeRowEnd = on; break;
         case Keyword::Character: text(QString(QChar(info.character))); break;
         case Keyword::Binary: break;
         }
@@ -759,7 +786,8 @@ private:
             return;
         case Destination::Skip:
         case Destination::StyleSheet:
-        case Destination::ColorTable: return;
+        case Destination::ColorTable:
+        case Destination::NestedRowProperties: return;
         }
         if (m_firstParagraphStyle == -2)
             m_firstParagraphStyle = s.paragraphStyle;
@@ -772,13 +800,35 @@ private:
         m_lastParagraph = s.paragraph;
     }
 
-    void paragraphBreak()
+    void paragraphBreak() { paragraphBreak(state().paragraph); }
+
+    void paragraphBreak(const ParagraphAttributes &attributes)
     {
         if (state().destination != Destination::Text)
             return;
         text(QStringLiteral("\n"));
-        m_paragraphs.append({m_paragraphStart, int(m_text.size()) - m_paragraphStart, state().paragraph});
+        m_paragraphs.append({m_paragraphStart, int(m_text.size()) - m_paragraphStart, attributes});
         m_paragraphStart = int(m_text.size());
+    }
+
+    /// A cell ends its paragraph. Until its row ends it counts as one the row goes on after.
+    void cellBreak(bool nested)
+    {
+        if (state().destination != Destination::Text)
+            return;
+        ParagraphAttributes cell = state().paragraph;
+        cell.endsCellBeforeRowEnd = true;
+        paragraphBreak(cell);
+        (nested ? m_lastNestedCell : m_lastCell) = m_paragraphs.size() - 1;
+    }
+
+    /// The cell that ended last is the row's last.
+    void rowEnd(bool nested)
+    {
+        qsizetype &cell = nested ? m_lastNestedCell : m_lastCell;
+        if (cell >= 0 && cell < m_paragraphs.size())
+            m_paragraphs[cell].value.endsCellBeforeRowEnd = false;
+        cell = -1;
     }
 
     void finish(AttributedString *result)
@@ -816,8 +866,7 @@ private:
 
     void setShadowValue(TextShadow *shadow, Keyword keyword, int parameter) const
     {
-        constexpr int LargestOffsetTwips = 20 * 1000;
-        const qreal points = std::clamp(parameter, -LargestOffsetTwips, LargestOffsetTwips) / 20.0;
+        const qreal points = offsetPoints(parameter, 20);
         switch (keyword) {
         case Keyword::ShadowX: shadow->offset.setX(points); break;
         case Keyword::ShadowY: shadow->offset.setY(points); break;
@@ -876,6 +925,9 @@ private:
     QList<ParagraphRun> m_paragraphs;
     int m_paragraphStart = 0;
     ParagraphAttributes m_lastParagraph;
+    /// The paragraphs (indexes of `m_paragraphs`) of the cells that ended last, -1: none open.
+    qsizetype m_lastCell = -1;
+    qsizetype m_lastNestedCell = -1;
 };
 
 template<typename Text>

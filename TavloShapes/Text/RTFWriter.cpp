@@ -323,6 +323,9 @@ private:
             }
             m_out.controlWord("tx", twips(p.tabStops.at(i)));
         }
+        // The text keeps no table, only where a row goes on after a cell: a word of ours.
+        if (p.endsCellBeforeRowEnd)
+            m_out.controlWord("vtcell");
     }
 
     void writeRun(const CharacterAttributes &a, const QString &text)

@@ -124,6 +124,9 @@ struct TAVLOSHAPES_EXPORT ParagraphAttributes
     QList<TabStopType> tabStopTypes;
     /// The distance between the stops that follow the last of `tabStops`; 0 = the standard one.
     qreal defaultTabInterval = 0.0;
+    /// The paragraph ends a cell of a table row that is not the row's last (text read from a
+    /// table keeps its cells as paragraphs and knows where a row goes on).
+    bool endsCellBeforeRowEnd = false;
 
     TabStopType tabStopType(qsizetype index) const
     {

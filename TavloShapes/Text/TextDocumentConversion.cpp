@@ -250,6 +250,8 @@ QTextBlockFormat textBlockFormat(const ParagraphAttributes &p)
         format.setTabPositions(detail::qtTabs(p));
     if (p.defaultTabInterval > 0)
         format.setProperty(TextFormatProperty::DefaultTabIntervalPoints, p.defaultTabInterval);
+    if (p.endsCellBeforeRowEnd)
+        format.setProperty(TextFormatProperty::EndsCellBeforeRowEnd, true);
     return format;
 }
 
@@ -281,6 +283,7 @@ ParagraphAttributes paragraphAttributes(const QTextBlockFormat &format)
         p.appendTabStop(tab.position, detail::tabStopType(tab));
     if (format.hasProperty(TextFormatProperty::DefaultTabIntervalPoints))
         p.defaultTabInterval = format.doubleProperty(TextFormatProperty::DefaultTabIntervalPoints);
+    p.endsCellBeforeRowEnd = format.boolProperty(TextFormatProperty::EndsCellBeforeRowEnd);
     return p;
 }
 

@@ -32,6 +32,7 @@ inline constexpr int StrikethroughColorValue = StoredFontFamily + 13;
 inline constexpr int ShadowColorValue = StoredFontFamily + 14;
 inline constexpr int ShadowOffsetPoints = StoredFontFamily + 15;
 inline constexpr int ShadowBlurPoints = StoredFontFamily + 16;
+inline constexpr int EndsCellBeforeRowEnd = StoredFontFamily + 17;
 }
 
 /// Formats for a run and a paragraph; units are points (the document's unit).

@@ -48,16 +48,18 @@ inline int textWeight(double value)
     return int(std::lround(std::clamp(weight, 100.0, 900.0)));
 }
 
-/// A line's "-style" value: "double", "single" or "thick" (a style of neither: empty).
+/// A line's "-style" value: "double", "thick" or "single", the line the text layout draws for
+/// `style`: a thick bit makes any line but a double one thick, and a line of only a pattern or
+/// only by word is single (no line: empty).
 inline QString lineStyleName(int style)
 {
+    if (style == TextLineStyle::None)
+        return QString();
     if (TextLineStyle::isDouble(style))
         return QStringLiteral("double");
-    if (style & TextLineStyle::Single)
-        return QStringLiteral("single");
     if (style & TextLineStyle::Thick)
         return QStringLiteral("thick");
-    return QString();
+    return QStringLiteral("single");
 }
 
 /// A line's "-pattern" value: "dot", "dash", "dash dot", "dash dot dot" (solid: empty).

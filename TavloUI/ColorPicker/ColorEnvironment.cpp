@@ -5,7 +5,11 @@
 
 namespace {
 constexpr const char *PurposeProperty = "vtCustomColorList";
-}
+constexpr const char *ClearActionProperty = "vtClearColorAction";
+using ClearAction = std::function<void()>;
+} // namespace
+
+Q_DECLARE_METATYPE(ClearAction)
 
 void ColorEnvironment::setCustomColorList(QWidget *widget, StyleTypeMask purpose)
 {
@@ -21,6 +25,22 @@ StyleTypeMask ColorEnvironment::customColorList(const QWidget *widget)
             return value.value<StyleTypeMask>();
     }
     return StyleType::All;
+}
+
+void ColorEnvironment::setClearColorAction(QWidget *widget, std::function<void()> action)
+{
+    if (widget)
+        widget->setProperty(ClearActionProperty, QVariant::fromValue(ClearAction(std::move(action))));
+}
+
+std::function<void()> ColorEnvironment::clearColorAction(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        const QVariant value = w->property(ClearActionProperty);
+        if (value.isValid() && value.value<ClearAction>())
+            return value.value<ClearAction>();
+    }
+    return [] {};
 }
 
 QString ColorEnvironment::selectedColorListPreferenceSuffix(StyleTypeMask purpose)

@@ -261,9 +261,22 @@ void ColorList::removeColorWithKey(const QString &key)
     changed();
 }
 
+QString ColorList::unusedUserFilePath(const QString &name, const QString &ownPath)
+{
+    // Another file of the name's (an unreadable list, or a list whose name gives the same
+    // file name) is never overwritten: the list takes the next free "<name> 2", "<name> 3".
+    const QString first = userFilePath(name);
+    const QString suffix = FileSuffix;
+    const QString stem = first.left(first.size() - suffix.size());
+    QString candidate = first;
+    for (int number = 2; QFileInfo::exists(candidate) && QFileInfo(candidate) != QFileInfo(ownPath); ++number)
+        candidate = stem + QStringLiteral(" %1").arg(number) + suffix;
+    return candidate;
+}
+
 bool ColorList::write(const QString &path, Error *error)
 {
-    const QString target = path.isEmpty() ? userFilePath(m_name) : path;
+    const QString target = path.isEmpty() ? unusedUserFilePath(m_name, m_path) : path;
     QJsonArray colors;
     for (const Entry &entry : m_entries)
         colors.append(QJsonObject{{QStringLiteral("key"), entry.key},

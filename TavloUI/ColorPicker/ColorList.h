@@ -62,6 +62,9 @@ public:
     /// Where the user's lists live, and a list's file there.
     static QString userListsFolder();
     static QString userFilePath(const QString &name);
+    /// The file a list of `name` writes to: userFilePath(), or, when another file is there
+    /// already, the first free numbered name after it. `ownPath` is the list's own file.
+    static QString unusedUserFilePath(const QString &name, const QString &ownPath);
     /// Tests: read the user's lists from `folder` and the shipped lists from `generalFolder`
     /// (empty: the built-in ones) and forget the registry built so far.
     static void resetRegistryForTesting(const QString &folder, const QString &generalFolder = {});

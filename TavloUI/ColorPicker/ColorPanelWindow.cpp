@@ -2,6 +2,7 @@
 
 #include "ColorList.h"
 #include "ColorPicker.h"
+#include "ColorUndoGesture.h"
 #include "ColorSwatchLists.h"
 
 #include <Vanta/VFPreference.h>
@@ -59,7 +60,9 @@ ColorPanelWindow::ColorPanelWindow() = default;
 
 ColorPanelWindow::~ColorPanelWindow()
 {
-    if (m_window)
+    // The shared panel goes with the process's statics, after the application: its window is
+    // then gone or no longer deletable, and is left to the process's end.
+    if (m_window && QCoreApplication::instance())
         delete m_window.data();
 }
 
@@ -77,7 +80,8 @@ QWidget *ColorPanelWindow::ensureWindow()
         },
         [this](auto observer) { return m_color.observe(std::move(observer)); });
     // The panel is the colour panel: its picker has no panel button to hand over to.
-    auto *picker = new ColorPicker(color, false, {}, {}, nullptr, window);
+    // Each drag in the panel is one undo step of the window the panel is colouring for.
+    auto *picker = new ColorPicker(color, false, {}, {}, nullptr, window, ColorUndoGesture::forColorPanel(*this));
     picker->colorPanelButton()->hide();
     picker->setShowsAlpha(m_showsAlpha);
     layout->addWidget(picker);

@@ -72,10 +72,11 @@ QToolButton *headerButton(const QString &name, const QIcon &icon, QWidget *paren
 } // namespace
 
 ColorPicker::ColorPicker(ColorBinding color, bool fixedHeight, std::function<void()> systemColorPanelAction,
-                         std::function<void()> closeContainer, TavloViewModel *viewModel, QWidget *parent)
+                         std::function<void()> closeContainer, TavloViewModel *viewModel, QWidget *parent,
+                         ColorEditGesture editGesture)
     : QWidget(parent), m_color(std::move(color)), m_fixedHeight(fixedHeight),
       m_systemColorPanelAction(std::move(systemColorPanelAction)), m_closeContainer(std::move(closeContainer)),
-      m_viewModel(viewModel), m_viewState(std::make_unique<ColorPickerViewState>(std::nullopt, QString())),
+      m_viewModel(viewModel), m_editGesture(std::move(editGesture)), m_viewState(std::make_unique<ColorPickerViewState>(std::nullopt, QString())),
       m_showSpectrum(spectrumPreference()->boolValue()), m_lastColor(m_color.value())
 {
     setObjectName(QStringLiteral("colorPicker"));
@@ -231,6 +232,8 @@ void ColorPicker::fillTabChooser()
 
 ColorEditGesture ColorPicker::gesture() const
 {
+    if (m_editGesture.begin)
+        return m_editGesture;
     return ColorUndoGesture::forViewModel(TavloViewModel::isAlive(m_viewModelLifetime) ? m_viewModel : nullptr);
 }
 

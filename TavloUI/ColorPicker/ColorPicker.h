@@ -44,8 +44,12 @@ public:
 
     /// `fixedHeight` keeps the editor box 110 points high; `systemColorPanelAction` is the
     /// colour-panel button's; `closeContainer` closes the popover holding the picker, if any.
+    ///
+    /// `editGesture`, when given, opens and closes each drag's undo step instead of the view
+    /// model's (the shared panel's picker, whose colours go to whichever window holds it).
     ColorPicker(ColorBinding color, bool fixedHeight, std::function<void()> systemColorPanelAction,
-                std::function<void()> closeContainer, TavloViewModel *viewModel, QWidget *parent = nullptr);
+                std::function<void()> closeContainer, TavloViewModel *viewModel, QWidget *parent = nullptr,
+                ColorEditGesture editGesture = {});
     ~ColorPicker() override;
 
     ColorPickerViewState &viewState() const { return *m_viewState; }
@@ -94,6 +98,7 @@ private:
     std::function<void()> m_closeContainer;
     TavloViewModel *m_viewModel;
     std::weak_ptr<const bool> m_viewModelLifetime;
+    ColorEditGesture m_editGesture;
     std::unique_ptr<ColorPickerViewState> m_viewState;
     bool m_showSpectrum = true;
     bool m_showsAlpha = true;

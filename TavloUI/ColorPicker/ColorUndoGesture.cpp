@@ -1,5 +1,6 @@
 #include "ColorUndoGesture.h"
 
+#include <TavloUI/ViewModel/ColorPanelHolders.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -30,5 +31,24 @@ ColorEditGesture ColorUndoGesture::forViewModel(TavloViewModel *viewModel)
                 if (open->manager && TavloViewModel::isAlive(lifetime))
                     open->manager->endUndoGrouping();
                 open->manager = nullptr;
+            }};
+}
+
+ColorEditGesture ColorUndoGesture::forColorPanel(const SharedColorPanel &panel)
+{
+    // The holder is looked up at each drag's start: the panel changes hands between drags.
+    auto current = std::make_shared<ColorEditGesture>();
+    const SharedColorPanel *watched = &panel;
+    return {[current, watched] {
+                if (current->begin)
+                    return;
+                *current = forViewModel(ColorPanelHolders::holder(*watched));
+                if (current->begin)
+                    current->begin();
+            },
+            [current] {
+                if (current->end)
+                    current->end();
+                *current = {};
             }};
 }

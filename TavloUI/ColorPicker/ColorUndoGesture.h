@@ -8,9 +8,13 @@
 
 #include <TavloUI/TavloUIExport.h>
 
+class SharedColorPanel;
 class TavloViewModel;
 
 namespace ColorUndoGesture {
 /// The gesture for edits of the window of `viewModel` (none without a view model or document).
 TAVLOUI_EXPORT ColorEditGesture forViewModel(TavloViewModel *viewModel);
+/// The gesture for edits made in `panel`: of the window that holds the panel when the drag
+/// starts; none while no window holds it.
+TAVLOUI_EXPORT ColorEditGesture forColorPanel(const SharedColorPanel &panel);
 } // namespace ColorUndoGesture

@@ -45,7 +45,11 @@ ColorWell::ColorWell(ColorBinding color, TavloViewModel *dataSource, bool fixedW
     setMinimumWidth(minimumWidth);
     if (fixedWidth)
         setMaximumWidth(idealWidth);
-    m_picker = new ColorPickerPopover(this, m_color, dataSource, [this](const VTColor &c) { applyPanelColor(c); });
+    // The panel's colours go to the binding, not through the well: a well in a transient
+    // popover goes with it while the panel still edits its colour.
+    m_picker = new ColorPickerPopover(this, m_color, dataSource, [color = m_color](const VTColor &c) {
+        color.setValue(MultipleValues<VTColor>::one(c));
+    });
     m_pickerTokens[0] = m_picker->popover.observe([this](bool) { update(); });
     m_pickerTokens[1] = m_picker->systemColorPanelTarget.observe([this](bool) { update(); });
     m_colorToken = m_color.observe([this](const MultipleValues<VTColor> &) { update(); });
@@ -138,7 +142,10 @@ void ColorWell::clickButton()
 
 void ColorWell::releasePanelHandOff()
 {
-    // A well leaving the window ends the panel's editing of whichever well of the window has it.
+    // A well leaving the window ends the panel's editing of whichever well of the window has it;
+    // a transient popover closing (as it does at the first click in the panel) does not.
+    if (window() && window()->windowType() == Qt::Popup)
+        return;
     if (TavloViewModel::isAlive(m_dataSourceLifetime) && m_dataSource && m_dataSource->colorPanelListener())
         m_dataSource->setColorPanelListener(nullptr);
 }

@@ -4,14 +4,37 @@
 
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Scale/VTScale.h>
 
 std::vector<VTModelPtr> CanvasInspectorViewModel::inspectedCanvases() const
 {
     std::vector<VTModelPtr> canvases = inspectedModels();
-    if (canvases.empty() && m_fallBack && viewModel())
-        if (VTModel *current = viewModel()->currentModel())
+    if (canvases.empty() && m_withoutSelection == WithoutSelection::showsCurrentCanvas)
+        if (VTModel *current = currentCanvas())
             canvases.push_back(current->shared_from_this());
     return canvases;
+}
+
+VTModel *CanvasInspectorViewModel::currentCanvas() const
+{
+    return viewModel() ? viewModel()->currentModel() : nullptr;
+}
+
+VTModel *CanvasInspectorViewModel::writableCurrentCanvas() const
+{
+    return viewModel() && !viewModel()->readOnly() ? viewModel()->currentModel() : nullptr;
+}
+
+std::shared_ptr<VTScale> CanvasInspectorViewModel::currentDisplayScale() const
+{
+    VTModel *current = currentCanvas();
+    return current ? current->displayScale() : nullptr;
+}
+
+QString CanvasInspectorViewModel::currentLengthText(double points) const
+{
+    const std::shared_ptr<VTScale> scale = currentDisplayScale();
+    return scale ? scale->unitStringForValue(points, false) : QString();
 }
 
 std::vector<VTModelPtr> CanvasInspectorViewModel::editableCanvases() const

@@ -2,13 +2,14 @@
 
 #include "Autoresizing/AutoresizingPalette.h"
 #include "CanvasInspectorPalettes.h"
-#include "FillPalette.h"
+#include "Fill/FillPalette.h"
 #include "Geometry/GeometryPalette.h"
 #include "Label/LabelPalette.h"
 #include "Line/LinePalette.h"
 #include "Shadow/ShadowPalette.h"
 #include "Shape/ShapePalette.h"
 #include "Stroke/StrokePalette.h"
+#include "Themes/StylesPalette.h"
 
 namespace InspectorPalettes {
 
@@ -23,6 +24,7 @@ void registerContent()
     ShadowPalette::registerContent();
     ShapePalette::registerContent();
     StrokePalette::registerContent();
+    StylesPalette::registerContent();
 }
 
 } // namespace InspectorPalettes

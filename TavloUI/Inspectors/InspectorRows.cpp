@@ -1,8 +1,12 @@
 #include "InspectorRows.h"
 
+#include <TavloUI/Controls/ApplicationHelp.h>
 #include <TavloUI/Controls/InkedPicture.h>
+#include <TavloUI/PaletteControls/PaletteButtons.h>
+#include <TavloUI/Palettes/PaletteConstants.h>
 
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 
 namespace InspectorRows {
@@ -43,6 +47,34 @@ QWidget *holder(QLayout *layout, const QString &name)
     widget->setObjectName(name);
     widget->setLayout(layout);
     return widget;
+}
+
+QLabel *rowLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QHBoxLayout *rowWithHelp(QWidget *control, const QString &helpAnchor, const QString &helpName)
+{
+    QHBoxLayout *layout = row(SpacingConstants::small);
+    layout->addWidget(control, 1);
+    HelpButton *help = ApplicationHelp::button(helpAnchor, control->parentWidget());
+    help->setObjectName(helpName);
+    layout->addWidget(help);
+    return layout;
+}
+
+QGridLayout *paletteGrid(QWidget *palette)
+{
+    auto *grid = new QGridLayout(palette);
+    const int padding = int(PaletteConstants::paletteContentPadding);
+    grid->setContentsMargins(padding, int(SpacingConstants::normal), padding, int(SpacingConstants::normal));
+    grid->setHorizontalSpacing(int(SpacingConstants::normal));
+    grid->setVerticalSpacing(int(SpacingConstants::normal));
+    grid->setColumnStretch(1, 1);
+    return grid;
 }
 
 } // namespace InspectorRows

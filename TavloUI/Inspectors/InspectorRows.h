@@ -1,11 +1,12 @@
 #pragma once
-// Small pieces the line, stroke, shadow and label palettes lay their rows out with.
+// Small pieces the inspector palettes lay their rows out with.
 
 #include <TavloUI/TavloUIExport.h>
 
 #include <QtCore/QString>
 #include <QtGui/QIcon>
 
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
@@ -23,5 +24,12 @@ TAVLOUI_EXPORT QHBoxLayout *row(double spacing);
 TAVLOUI_EXPORT QVBoxLayout *column(double spacing);
 /// A widget holding `layout`, so that the row can be enabled and disabled as one.
 TAVLOUI_EXPORT QWidget *holder(QLayout *layout, const QString &name);
+/// A right-aligned label of a row.
+TAVLOUI_EXPORT QLabel *rowLabel(const QString &text, QWidget *parent);
+/// A row of `control` followed by a help button (named `helpName`) that opens the help at
+/// `helpAnchor`.
+TAVLOUI_EXPORT QHBoxLayout *rowWithHelp(QWidget *control, const QString &helpAnchor, const QString &helpName);
+/// The layout of a palette made of labelled rows: a label column, then the controls.
+TAVLOUI_EXPORT QGridLayout *paletteGrid(QWidget *palette);
 
 } // namespace InspectorRows

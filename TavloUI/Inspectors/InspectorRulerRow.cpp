@@ -24,6 +24,17 @@ InspectorRulerRow::InspectorRulerRow(PaletteType type, const PaletteEnvironment 
     setFixedHeight(int(PaletteConstants::rulerControlHeight));
 }
 
+void InspectorRulerRow::placeContent(QWidget *palette, PaletteType type, const PaletteEnvironment &environment,
+                                     DisplayMode mode, QWidget *controls)
+{
+    auto *layout = new QHBoxLayout(palette);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (mode == DisplayMode::ruler)
+        layout->addWidget(new InspectorRulerRow(type, environment, controls));
+    else if (controls)
+        layout->addWidget(controls);
+}
+
 QSize InspectorRulerRow::minimumSizeHint() const
 {
     return m_button->sizeHint();

@@ -2,7 +2,11 @@
 // The ruler-bar form of an inspector palette: the palette's own button, then its compact
 // controls on one line of the ruler control height. When the bar offers less width than the
 // controls need beside the button, the button stands alone.
+//
+// `placeContent` is the frame of a palette that also sits in the ruler bar: the row there, the
+// controls alone in the other display modes.
 
+#include <TavloUI/Palettes/DisplayMode.h>
 #include <TavloUI/Palettes/PaletteEnvironment.h>
 #include <TavloUI/Palettes/PaletteType.h>
 #include <TavloUI/TavloUIExport.h>
@@ -17,6 +21,11 @@ public:
     /// `controls` (which may be null) becomes a child of the row.
     InspectorRulerRow(PaletteType type, const PaletteEnvironment &environment, QWidget *controls,
                       QWidget *parent = nullptr);
+
+    /// Makes `controls` (which may be null) the whole content of `palette`, in a row after the
+    /// palette's button in the ruler mode.
+    static void placeContent(QWidget *palette, PaletteType type, const PaletteEnvironment &environment,
+                             DisplayMode mode, QWidget *controls);
 
     QWidget *paletteButton() const { return m_button; }
     QWidget *controls() const { return m_controls; }

@@ -66,11 +66,13 @@ ColorWell::ColorBinding SmartFillColorWell::fillColor(TavloViewModel *model)
     return ColorBinding(
         [weak] {
             const auto fill = weak.lock();
-            return fill ? fill->solidFillColor() : MultipleValues<VTColor>();
+            return fill ? fill->solidFillColor().wrappedValue() : MultipleValues<VTColor>();
         },
         [weak](const MultipleValues<VTColor> &color) {
-            if (const auto fill = weak.lock(); fill && color.singleValue())
-                fill->setSolidFillColor(*color.singleValue());
+            if (const auto fill = weak.lock(); fill && color.singleValue()) {
+                fill->solidFillColor().setWrappedValue(color);
+                fill->updatePalette();
+            }
         },
         [weak](ColorBinding::Observer observer) {
             const auto fill = weak.lock();
@@ -78,7 +80,7 @@ ColorWell::ColorBinding SmartFillColorWell::fillColor(TavloViewModel *model)
                 return NotificationToken();
             return fill->observeRefresh([weak, observer](int) {
                 if (const auto now = weak.lock())
-                    observer(now->solidFillColor());
+                    observer(now->solidFillColor().wrappedValue());
             });
         });
 }

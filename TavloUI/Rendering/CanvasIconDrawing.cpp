@@ -7,6 +7,7 @@
 #include <TavloShapes/FileFormat/GraphicCoding.h>
 #include <TavloShapes/FileFormat/PlistKeys.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -81,7 +82,8 @@ std::unique_ptr<VTGraphic2Image> sidebarIconRenderer(VTModel &canvas, const QSiz
     renderer->setBounds(canvas.finiteCanvasRect());
     renderer->setThinnestPossibleLine(SidebarIconThinnestLine);
     if (canvas.isMasterModel()) {
-        renderer->setGrid(canvas.gridInfo());
+        // The worker draws its own copy: the canvas's grid may change meanwhile.
+        renderer->setGrid(canvas.gridInfo() ? canvas.gridInfo()->copy() : nullptr);
         if (const std::optional<CanvasScaleSettings> settings = PasteboardHelper::scaleSettings(canvas))
             renderer->setRulerOrigin(settings->rulerOrigin);
     }

@@ -62,7 +62,7 @@ bool isEmptyArea(const QRectF &r)
 } // namespace
 
 VTGraphic2Image::VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport)
-    : VTGraphic2Image(snapshotShownOn(model, graphics), model, forExport)
+    : VTGraphic2Image(Snapshot {}, snapshotShownOn(model, graphics), model, forExport)
 {
     // The document's choices (resolutions, borders, notes), copied like the graphics on the
     // thread that owns them.
@@ -73,13 +73,20 @@ VTGraphic2Image::VTGraphic2Image(const GraphicList &graphics, const VTModel *mod
 }
 
 VTGraphic2Image::VTGraphic2Image(RenderItems items, const VTModel *model, bool forExport)
+    : VTGraphic2Image(Snapshot {}, std::move(items), model, forExport)
+{
+    if (!forExport)
+        m_bounds = integralDrawingBoundsForGraphics(graphics());
+}
+
+// The bounds are left to the public constructors: those of fresh copies cost a measuring of
+// every graphic again, where the originals have theirs at hand.
+VTGraphic2Image::VTGraphic2Image(Snapshot, RenderItems items, const VTModel *model, bool forExport)
     : m_items(std::move(items))
     , m_model(model)
     , m_forExport(forExport)
     , m_preferences(RenderPreferences::fromUserDefaults())
 {
-    if (!forExport)
-        m_bounds = integralDrawingBoundsForGraphics(graphics());
     if (forExport && model && model->gridInfo() && model->gridInfo()->printsGrid())
         m_grid = model->gridInfo()->copy();
     if (model) {

@@ -134,6 +134,12 @@ public:
                                                        const GraphicPtr &backgroundGraphic, Error *error = nullptr);
 
 private:
+    struct Snapshot
+    {
+    };
+    /// Everything but the bounds.
+    VTGraphic2Image(Snapshot, RenderItems items, const VTModel *model, bool forExport);
+
     std::optional<QByteArray> pdfData(double scale, bool forEPS, Error *error) const;
     std::optional<QByteArray> bitmapData(ExportType type, Error *error) const;
 

@@ -5,6 +5,7 @@
 
 #include <TavloUI/Inspectors/Autoresizing/AutoresizingViewModel.h>
 #include <TavloUI/Inspectors/CanvasSize/CanvasSizeViewModel.h>
+#include <TavloUI/Inspectors/Fill/FillStyleViewModel.h>
 #include <TavloUI/Inspectors/Geometry/GeometryViewModel.h>
 #include <TavloUI/Inspectors/Grid/GridViewModel.h>
 #include <TavloUI/Inspectors/Label/LabelViewModel.h>
@@ -14,6 +15,7 @@
 #include <TavloUI/Inspectors/Reference/ReferenceViewModel.h>
 #include <TavloUI/Inspectors/Shadow/ShadowViewModel.h>
 #include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
+#include <TavloUI/Inspectors/Themes/GraphicThemeViewModel.h>
 #include <TavloUI/Inspectors/Stroke/StrokeStyleViewModel.h>
 #include <TavloUI/Inspectors/Units/UnitsViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
@@ -60,42 +62,6 @@ private:
     bool m_inspectingCanvasGraphic;
 };
 
-/// The fill palette's view model. Of the fill it so far answers the radial gradient's centre:
-/// which graphics' centres can move, starting and stopping the canvas's centre handle, and
-/// putting the centre back in the middle.
-
-class TAVLOUI_EXPORT FillStyleViewModel : public CanvasGraphicInspectorViewModel
-{
-public:
-    using CanvasGraphicInspectorViewModel::CanvasGraphicInspectorViewModel;
-
-    /// The refresh also works out whether the canvas's handle edits these graphics' centre.
-    void updatePalette() override;
-    /// The inspected graphics with a gradient fill (fill types 3 and 8) that are not locked.
-    GraphicList gradientCenterGraphics() const;
-    /// Whether every inspected graphic has a gradient with stops, all radial (false), all linear
-    /// (true); none when they are mixed or nothing is inspected.
-    std::optional<bool> linearGradient() const;
-    bool isCenteringGradient() const { return m_centeringGradient.get(); }
-    /// Starts the canvas's centre handle on the first of gradientCenterGraphics() for all of
-    /// them, or takes it away.
-    void setIsCenteringGradient(bool centering);
-    /// Puts the gradient centre of every graphic of gradientCenterGraphics() in the middle.
-    void resetGradientCenter();
-    /// The solid colour of the inspected graphics' fills: the first swatch colour of a fill that
-    /// draws, the clear colour of one that does not.
-    MultipleValues<VTColor> solidFillColor() const;
-    /// Fills every editable graphic that is not locked with `color` (a fill that did not draw
-    /// starts drawing as a solid fill, and a fully clear colour is then made opaque).
-    void setSolidFillColor(const VTColor &color);
-    /// Turns off the fill of every editable solid graphic.
-    void clearFill();
-
-private:
-    ObservableValue<bool> m_centeringGradient {false};
-    bool m_updatingPalette = false;
-};
-
 class TAVLOUI_EXPORT ImageViewModel : public CanvasGraphicInspectorViewModel
 {
 public:
@@ -129,15 +95,6 @@ public:
     virtual GraphicList inspectedThemeGraphics() const { return {}; }
     /// The name of the theme editor's selected style; empty while no style is selected.
     virtual QString inspectedThemeGraphicTitle() const { return {}; }
-};
-
-/// The theme role and style of the selected graphics.
-class TAVLOUI_EXPORT GraphicThemeViewModel : public GraphicInspectorViewModel
-{
-public:
-    using GraphicInspectorViewModel::GraphicInspectorViewModel;
-    /// Empties the cache of rendered theme-style previews.
-    virtual void clearCachedPreviews() {}
 };
 
 #define VT_INSPECTOR_VIEW_MODEL(Name, Base)                                                                        \

@@ -2,6 +2,8 @@
 
 #include "TavloViewModel.h"
 
+#include "ColorPanelHolders.h"
+
 #include "ColorPanelRelay.h"
 #include "InspectorViewModels.h"
 #include "OutliningSidebarLogicProvider.h"
@@ -19,7 +21,27 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLoggingCategory>
 
+#include <map>
+
 Q_LOGGING_CATEGORY(paletteUpdating, "vantatavlo.palette-updating", QtWarningMsg)
+
+namespace {
+
+/// The view model each colour panel sends its colours to, one per panel (the process's, and
+/// the stand-ins of tests).
+std::map<const SharedColorPanel *, TavloViewModel *> &colorPanelHolders()
+{
+    static std::map<const SharedColorPanel *, TavloViewModel *> holders;
+    return holders;
+}
+
+} // namespace
+
+TavloViewModel *ColorPanelHolders::holder(const SharedColorPanel &panel)
+{
+    const auto held = colorPanelHolders().find(&panel);
+    return held != colorPanelHolders().end() ? held->second : nullptr;
+}
 
 namespace {
 
@@ -149,8 +171,10 @@ TavloViewModel::~TavloViewModel()
     m_modelTokens.clear();
     m_selectionToken.remove();
     m_colorPanelCloseToken.remove();
-    if (m_colorPanelListener)
+    if (const auto held = colorPanelHolders().find(&colorPanel()); held != colorPanelHolders().end() && held->second == this) {
+        colorPanelHolders().erase(held);
         colorPanel().setAction(nullptr);
+    }
     m_scheduler->cancelAllPerforms(this);
     // Inspector view models and records others may still hold no longer reach this one.
     InspectorViewModelList inspectors = invalidationOrder();
@@ -259,14 +283,26 @@ SharedColorPanel &TavloViewModel::colorPanel() const
 void TavloViewModel::wireColorPanel()
 {
     SharedColorPanel &panel = colorPanel();
+    auto &holders = colorPanelHolders();
     if (m_colorPanelListener && panel.isVisible()) {
+        // The panel changes hands: the window that had it lets go (its wells stop showing it)
+        // and leaves the panel's action to this one.
+        TavloViewModel *previous = holders[&panel];
+        holders[&panel] = this;
+        if (previous && previous != this)
+            previous->setColorPanelListener(nullptr);
         panel.setAction([this] { systemColorPanelAction(); });
         m_colorPanelCloseToken = panel.observeWillClose([this] { systemColorPanelWillClose(); });
         return;
     }
     m_colorPanelListener.reset();
-    panel.setAction(nullptr);
     m_colorPanelCloseToken.remove();
+    // Only the holder's letting go stops the panel: another window may have it now.
+    const auto held = holders.find(&panel);
+    if (held != holders.end() && held->second == this) {
+        holders.erase(held);
+        panel.setAction(nullptr);
+    }
 }
 
 void TavloViewModel::systemColorPanelAction()

@@ -150,6 +150,8 @@ public:
     }
     /// Back to `none`.
     void reset() { m_currentValue.set(MultipleValues<Value>::none()); }
+    /// Shows `value` without writing it to any object.
+    void show(const MultipleValues<Value> &value) { m_currentValue.set(value); }
 
     /// The inspector view model that last refreshed the value, or null.
     std::shared_ptr<InspectorViewModel> model() const { return m_model.lock(); }

@@ -78,6 +78,10 @@ public:
     /// Asks whether the first selected instance is to replace its reference graphic, and
     /// replaces it when the user agrees.
     virtual void updateReferenceFromSelectedInstance() {}
+    /// Whether the canvas styles editor shows above the canvas.
+    virtual bool isThemeEditorVisible() const { return false; }
+    /// Shows the canvas styles editor, or closes it.
+    virtual void toggleThemeEditor() {}
 
     // Canvases ---------------------------------------------------------------------------------
     /// Deletes `canvases` in one undo step, those carrying shared layers as such; beeps and

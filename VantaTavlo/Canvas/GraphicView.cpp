@@ -40,6 +40,7 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/HeldInvalidations.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
@@ -459,8 +460,12 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
                                              movable, delta, repeat, axis, pixelsPerPoint());
     if (undo)
         undo->beginUndoGrouping();
-    for (const GraphicPtr &g : movable)
-        g->moveBy(move);
+    {
+        // One repaint notice for all the moved graphics and the lines that follow them.
+        const HeldInvalidations held;
+        for (const GraphicPtr &g : movable)
+            g->moveBy(move);
+    }
     if (undo) {
         undo->setActionName(UndoStrings::tr("Nudge"));
         undo->endUndoGrouping();

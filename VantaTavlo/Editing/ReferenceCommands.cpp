@@ -7,6 +7,7 @@
 
 #include "Shell/CommandRouter.h"
 
+#include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -19,6 +20,8 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QCoreApplication>
+
+#include <tuple>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 
@@ -131,18 +134,29 @@ GraphicList ReferenceCommands::editableSelection() const
     return graphics;
 }
 
-bool ReferenceCommands::changeSelected(const QString &actionName, const std::function<bool(Graphic &)> &change)
+bool ReferenceCommands::changeThemes(const QString &actionName, const std::function<void(GraphicThemeViewModel &)> &change)
 {
     VTModel *model = m_host.graphModel();
+    TavloViewModel *window = m_host.viewModel();
+    const std::shared_ptr<GraphicThemeViewModel> themes = window ? window->graphicThemeViewModel.get() : nullptr;
     const GraphicList graphics = editableSelection();
-    if (!model || m_host.isReadOnly() || graphics.empty())
+    if (!model || !themes || m_host.isReadOnly() || graphics.empty())
         return false;
+    // What the theme commands change of a graphic, to tell whether the command did anything.
+    auto state = [&graphics] {
+        std::vector<std::tuple<bool, int, const Graphic *, StyleOverrideMask>> states;
+        for (const GraphicPtr &g : graphics)
+            states.emplace_back(g->followTheme(), g->themeVariantIndex(), g->referenceGraphic().get(), g->styleOverrides());
+        return states;
+    };
+    const auto before = state();
+    // The selection may have changed in this very turn, before the palettes' refresh.
+    themes->updatePalette();
     UndoManager *undo = model->undoManager();
     if (undo)
         undo->beginUndoGrouping();
-    bool changed = false;
-    for (const GraphicPtr &graphic : graphics)
-        changed = change(*graphic) || changed;
+    change(*themes);
+    const bool changed = state() != before;
     if (undo) {
         if (changed)
             undo->setActionName(actionName);
@@ -158,48 +172,23 @@ bool ReferenceCommands::changeThemeVariant(int index)
     const VTModelPtr theme = model ? model->theme() : nullptr;
     if (!theme || index < 0 || size_t(index) >= theme->variants().size())
         return false;
-    return changeSelected(UndoStrings::tr("Change Style Variant"), [&](Graphic &graphic) {
-        if (graphic.themeVariantIndex() == index)
-            return false;
-        graphic.setThemeVariantIndex(index);
-        theme->applyToGraphic(graphic);
-        return true;
-    });
+    return changeThemes(UndoStrings::tr("Change Style Variant"), [index](GraphicThemeViewModel &themes) { themes.variantMenuAction(index); });
 }
 
 bool ReferenceCommands::resetThemeVariantToBase()
 {
-    VTModel *model = m_host.graphModel();
-    const VTModelPtr theme = model ? model->theme() : nullptr;
-    return changeSelected(UndoStrings::tr("Change Style Variant"), [&](Graphic &graphic) {
-        if (graphic.themeVariantIndex() == Graphic::noThemeVariant)
-            return false;
-        graphic.setThemeVariantIndex(Graphic::noThemeVariant);
-        if (theme)
-            theme->applyToGraphic(graphic);
-        return true;
-    });
+    return changeThemes(UndoStrings::tr("Change Style Variant"), [](GraphicThemeViewModel &themes) { themes.baseStyleMenuAction(); });
 }
 
 bool ReferenceCommands::clearThemeOverrides()
 {
-    return changeSelected(UndoStrings::tr("Clear Theme Overrides"), [](Graphic &graphic) {
-        const GraphicPtr reference = graphic.referenceGraphic();
-        if (!reference || !reference->model() || !reference->model()->isTheme() || !graphic.hasStyleOverrides())
-            return false;
-        graphic.resetInheritance();
-        return true;
-    });
+    return changeThemes(UndoStrings::tr("Clear Theme Overrides"),
+                        [](GraphicThemeViewModel &themes) { themes.clearCanvasSelectionThemeStyleOverrides(); });
 }
 
 bool ReferenceCommands::clearTheme()
 {
-    return changeSelected(UndoStrings::tr("Clear Theme"), [](Graphic &graphic) {
-        if (!graphic.followTheme())
-            return false;
-        graphic.setFollowTheme(false);
-        return true;
-    });
+    return changeThemes(UndoStrings::tr("Clear Theme"), [](GraphicThemeViewModel &themes) { themes.clearTheme(); });
 }
 
 void ReferenceCommands::install(CommandContext &context)
@@ -213,6 +202,22 @@ void ReferenceCommands::install(CommandContext &context)
         };
     };
     auto hasEditable = [this] { return !editableSelection().empty(); };
+    // The check mark the window's theme view model gives a theme command.
+    auto themeCheck = [this](const std::function<ThemeMenuState(const GraphicThemeViewModel &)> &read) {
+        TavloViewModel *window = m_host.viewModel();
+        const std::shared_ptr<GraphicThemeViewModel> themes = window ? window->graphicThemeViewModel.get() : nullptr;
+        if (!themes)
+            return std::optional<CommandState::Check>();
+        switch (read(*themes)) {
+        case ThemeMenuState::on:
+            return std::optional(CommandState::Check::On);
+        case ThemeMenuState::mixed:
+            return std::optional(CommandState::Check::Mixed);
+        case ThemeMenuState::off:
+            break;
+        }
+        return std::optional(CommandState::Check::Off);
+    };
     auto selected = [this] { return m_host.selection() ? m_host.selection()->selectedGraphics() : GraphicList(); };
 
     context.addCommand(Ids::CreateReferenceObjects, [this, selected](const QVariant &) { createReferenceGraphics(selected()); },
@@ -237,7 +242,7 @@ void ReferenceCommands::install(CommandContext &context)
 
     context.addCommand(
         Ids::ChangeThemeVariant, [this](const QVariant &argument) { changeThemeVariant(argument.toInt()); },
-        [this, rule, hasEditable](CommandState &state, const QVariant &argument) {
+        [this, rule, hasEditable, themeCheck](CommandState &state, const QVariant &argument) {
             const int index = argument.toInt();
             VTModel *model = m_host.graphModel();
             const VTModelPtr theme = model ? model->theme() : nullptr;
@@ -245,11 +250,15 @@ void ReferenceCommands::install(CommandContext &context)
             rule(Ids::ChangeThemeVariant, [hasEditable, exists] { return exists && hasEditable(); })(state, argument);
             state.visible = exists || index == 0;
             state.title = tr("Variant %1").arg(index + 1);
+            state.state = themeCheck([index](const GraphicThemeViewModel &themes) { return themes.variantMenuState(index); });
         });
     context.addCommand(Ids::ResetThemeVariantToBase, [this](const QVariant &) { resetThemeVariantToBase(); },
-                       rule(Ids::ResetThemeVariantToBase, [this, hasEditable] {
-                           return hasEditable() && m_host.graphModel()->theme() != nullptr;
-                       }));
+                       [this, rule, hasEditable, themeCheck](CommandState &state, const QVariant &argument) {
+                           rule(Ids::ResetThemeVariantToBase, [this, hasEditable] {
+                               return hasEditable() && m_host.graphModel()->theme() != nullptr;
+                           })(state, argument);
+                           state.state = themeCheck([](const GraphicThemeViewModel &themes) { return themes.baseStyleMenuState(); });
+                       });
     context.addCommand(Ids::ClearThemeOverrides, [this](const QVariant &) { clearThemeOverrides(); },
                        rule(Ids::ClearThemeOverrides, [this] {
                            const GraphicList graphics = editableSelection();
@@ -259,10 +268,14 @@ void ReferenceCommands::install(CommandContext &context)
                            });
                        }));
     context.addCommand(Ids::ClearTheme, [this](const QVariant &) { clearTheme(); },
-                       rule(Ids::ClearTheme, [this] {
-                           const GraphicList graphics = editableSelection();
-                           return std::any_of(graphics.begin(), graphics.end(), [](const GraphicPtr &g) { return g->followTheme(); });
-                       }));
+                       [this, rule, themeCheck](CommandState &state, const QVariant &argument) {
+                           rule(Ids::ClearTheme, [this] {
+                               const GraphicList graphics = editableSelection();
+                               return std::any_of(graphics.begin(), graphics.end(),
+                                                  [](const GraphicPtr &g) { return g->followTheme(); });
+                           })(state, argument);
+                           state.state = themeCheck([](const GraphicThemeViewModel &themes) { return themes.ignoresThemeMenuState(); });
+                       });
 }
 
 void ReferenceCommands::addMenuItems(QMenu &menu, CommandRouter &router)

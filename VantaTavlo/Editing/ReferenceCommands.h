@@ -17,6 +17,7 @@
 class CommandContext;
 class CommandRouter;
 class EditingHost;
+class GraphicThemeViewModel;
 class QMenu;
 class ReferenceObjectNameAlert;
 
@@ -53,7 +54,9 @@ public:
 
 private:
     GraphicList editableSelection() const;
-    bool changeSelected(const QString &actionName, const std::function<bool(Graphic &)> &change);
+    /// Runs one of the window's theme view model's commands on the selection as one named undo
+    /// step; answers whether it changed a graphic.
+    bool changeThemes(const QString &actionName, const std::function<void(GraphicThemeViewModel &)> &change);
 
     EditingHost &m_host;
     QPointer<ReferenceObjectNameAlert> m_alert;

@@ -1,28 +1,48 @@
 #include "PreferenceControls.h"
 
+#include <TavloUI/ColorPicker/ColorWell.h>
+
 #include <Vanta/VFColorValue.h>
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QButtonGroup>
-#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QToolButton>
 
-ColorButton::ColorButton(QWidget *parent) : QPushButton(parent)
+ColorButton::ColorButton(QWidget *parent)
+    : QWidget(parent), m_color(Qt::black), m_shown(std::make_shared<Property<MultipleValues<VTColor>>>())
 {
-    setMinimumWidth(48);
-    connect(this, &QPushButton::clicked, this, &ColorButton::choose);
-    setSelectedColor(Qt::black);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    using Colors = MultipleValues<VTColor>;
+    // The shown colour is shared with the well, which may outlive this button's members while
+    // the widgets are taken down. A preference's colour is no document's: the well hands no
+    // colour panel to a window.
+    const std::shared_ptr<Property<Colors>> shown = m_shown;
+    const QPointer<ColorButton> self(this);
+    m_well = new ColorWell(ColorWell::ColorBinding([shown] { return shown->value(); },
+                                                   [self](const Colors &chosen) {
+                                                       if (self && chosen.singleValue())
+                                                           self->choose(chosen.singleValue()->toQColor());
+                                                   },
+                                                   [shown](ColorWell::ColorBinding::Observer observer) {
+                                                       return shown->observe(std::move(observer));
+                                                   }),
+                           nullptr, true, this);
+    m_well->setObjectName(QStringLiteral("preferenceColorWell"));
+    layout->addWidget(m_well);
+    layout->addStretch(1);
+    setSelectedColor(m_color);
 }
 
 void ColorButton::setSelectedColor(const QColor &color)
 {
     m_color = color;
-    setStyleSheet(QStringLiteral("background-color: %1;").arg(color.name(QColor::HexArgb)));
+    m_shown->setValue(MultipleValues<VTColor>::one(VTColor::fromQColor(color).value_or(VTColor::blackColor())));
 }
 
-void ColorButton::choose()
+void ColorButton::choose(const QColor &color)
 {
-    const QColor color = QColorDialog::getColor(m_color, this, QString(), QColorDialog::ShowAlphaChannel);
     if (!color.isValid() || color == m_color)
         return;
     setSelectedColor(color);

@@ -1,18 +1,28 @@
 #pragma once
-// Small controls the preference pages share: a colour button and a segmented control whose
-// segments carry tags. Both report only changes the user makes, never those set in code.
+// Small controls the preference pages share: a colour button (the palettes' colour well, with
+// its swatches and picker popovers) and a segmented control whose segments carry tags. Both
+// report only changes the user makes, never those set in code.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <TavloUI/ViewModel/MultipleValues.h>
+#include <TavloUI/ViewModel/VTColorHash.h>
+
+#include <TavloShapes/Color/VTColor.h>
+
+#include <Vanta/Property.h>
+
 #include <QtGui/QColor>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
+#include <memory>
+
+class ColorWell;
 class QButtonGroup;
 class QHBoxLayout;
 struct VFColorValue;
 
-class VANTATAVLOAPP_EXPORT ColorButton : public QPushButton
+class VANTATAVLOAPP_EXPORT ColorButton : public QWidget
 {
     Q_OBJECT
 
@@ -25,14 +35,18 @@ public:
     static QColor colorFromValue(const VFColorValue &value);
     static VFColorValue valueFromColor(const QColor &color);
 
+    ColorWell *well() const { return m_well; }
+
 signals:
     /// The user picked a colour.
     void colorChosen(const QColor &color);
 
 private:
-    void choose();
+    void choose(const QColor &color);
 
     QColor m_color;
+    ColorWell *m_well = nullptr;
+    std::shared_ptr<Property<MultipleValues<VTColor>>> m_shown;
 };
 
 class VANTATAVLOAPP_EXPORT SegmentedControl : public QWidget

@@ -960,6 +960,18 @@ void TavloWindowController::centerGradientWithTarget(const GraphicPtr &target, c
         view->centerGradientWithTarget(target, graphics);
 }
 
+bool TavloWindowController::isThemeEditorVisible() const
+{
+    GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr;
+    return canvasArea && canvasArea->isThemeEditorVisible();
+}
+
+void TavloWindowController::toggleThemeEditor()
+{
+    if (GraphicViewController *canvasArea = m_window ? m_window->graphicViewController() : nullptr)
+        canvasArea->toggleThemeEditor();
+}
+
 void TavloWindowController::clearCenteringGradient()
 {
     if (auto *view = qobject_cast<GraphicView *>(tavloView()))

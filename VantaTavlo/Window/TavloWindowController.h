@@ -245,6 +245,8 @@ public:
     Graphic *centerGradientTarget() const override;
     void centerGradientWithTarget(const GraphicPtr &target, const GraphicList &graphics) override;
     void clearCenteringGradient() override;
+    bool isThemeEditorVisible() const override;
+    void toggleThemeEditor() override;
 
     // The canvas services palettes and sidebars use (WindowControllerInterface) ---------------------
     bool documentExists() const override;

@@ -1,12 +1,15 @@
 // Times what a person waits for in the inspector palettes: with the geometry, shape,
 // autoresizing and fill palettes shown (full size), the window's inspectors refreshed and the
 // palettes brought up to date after the selection changes between two sets of 1,000 of the
-// canvas's graphics; and the first opening of the shape picker, every preview drawn afresh.
+// canvas's graphics; the first opening of the shape picker, every preview drawn afresh; and a
+// drag of a gradient stop in the fill palette with SELECTED gradient shapes selected: each
+// move of the drag, and its end, which writes the stops to every shape.
 // Usage: vantatavlo-inspector-refresh-bench SHAPES SELECTED ROUNDS
-// Prints: "refresh MEDIAN_MS WORST_MS picker MS".
+// Prints: "refresh MEDIAN_MS WORST_MS picker MS stopdrag MOVE_MEDIAN_MS MOVE_WORST_MS END_MS".
 
 #include "BenchWindow.h"
 
+#include <TavloUI/Inspectors/Fill/GradientColorPicker.h>
 #include <TavloUI/Inspectors/InspectorPalettes.h>
 #include <TavloUI/Inspectors/Shape/ShapePalette.h>
 #include <TavloUI/Palettes/Palette.h>
@@ -14,8 +17,10 @@
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
@@ -67,6 +72,47 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     const double pickerMs = double(picker.nsecsElapsed()) / 1e6;
 
-    std::printf("refresh %.2f %.2f picker %.2f\n", times[times.size() / 2], times.back(), pickerMs);
+    // A stop dragged across the fill palette's gradient editor over SELECTED gradient shapes.
+    const FillColorStops stops {ColorStop::create(VTColorStorage(VTColor::srgb(1, 0, 0, 1)), 0.0),
+                                ColorStop::create(VTColorStorage(VTColor::srgb(0, 1, 0, 1)), 0.5),
+                                ColorStop::create(VTColorStorage(VTColor::srgb(0, 0, 1, 1)), 1.0)};
+    for (const GraphicPtr &graphic : first)
+        if (const auto fill = graphic->fillStyle())
+            graphic->setFillStyle(
+                fill->styleWithDraws(true)->styleWithFillType(VTFillType::Gradient)->styleWithGradientColorStops(stops));
+    selection->clearAndSelectGraphics(first);
+    viewModel->updateGraphicPalettes();
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    auto *editor = column.findChild<GradientColorPicker *>();
+    if (!editor) {
+        std::fprintf(stderr, "no gradient editor shown\n");
+        return 1;
+    }
+    const auto send = [editor](QEvent::Type type, double x) {
+        const QPointF at(x, editor->height() / 2.0);
+        QMouseEvent event(type, at, editor->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &event);
+    };
+    const double start = editor->stopX(1);
+    send(QEvent::MouseButtonPress, start);
+    std::vector<double> moves;
+    for (int step = 1; step <= 40; ++step) {
+        QElapsedTimer timer;
+        timer.start();
+        send(QEvent::MouseMove, start + step * 2.0);
+        QCoreApplication::processEvents();
+        moves.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    QElapsedTimer ending;
+    ending.start();
+    send(QEvent::MouseButtonRelease, start + 80.0);
+    QCoreApplication::processEvents();
+    const double endMs = double(ending.nsecsElapsed()) / 1e6;
+    std::sort(moves.begin(), moves.end());
+
+    std::printf("refresh %.2f %.2f picker %.2f stopdrag %.2f %.2f %.2f\n", times[times.size() / 2], times.back(), pickerMs,
+                moves[moves.size() / 2], moves.back(), endMs);
     return 0;
 }

@@ -269,6 +269,33 @@ TEST(Connection, DisconnectingAndReconnectingIsUndoable)
     expectNear(f.line->headPoint(), QPointF(100, 10));
 }
 
+// A line that takes connections holds another line's end on one of its points, also after it
+// moves; a line that takes none is passed over.
+TEST(Connection, AnEndGluedToALineFollowsThePointItWasDroppedOn)
+{
+    CanvasFixture f;
+    auto target = LineGraphic::make({QPointF(0, 0), QPointF(100, 0), QPointF(100, 100)});
+    auto line = LineGraphic::make({QPointF(300, 300), QPointF(98, 2)});
+    VFWithoutUndo(&f.undo, [&] { f.canvas->addGraphics({target, line}); });
+    int info = -1;
+    EXPECT_FALSE(line->connectionUnderPoint(QPointF(99, 0), {target}, &info, 1.0)) << "lines take no connections by default";
+    VFWithoutUndo(&f.undo, [&] { target->setAllowConnections(true); });
+    ASSERT_EQ(line->connectionUnderPoint(QPointF(99, 0), {target}, &info, 1.0), target);
+    EXPECT_EQ(info, 1) << "the nearest of its points";
+    VFWithoutUndo(&f.undo, [&] { line->setHead(VTConnection(target, info)); });
+    EXPECT_EQ(line->points().back(), QPointF(100, 0));
+    VFWithoutUndo(&f.undo, [&] { target->setPoints({QPointF(0, 0), QPointF(150, 20), QPointF(100, 100)}); });
+    EXPECT_EQ(line->points().back(), QPointF(150, 20));
+
+    // The flag is one undo step and goes through the file.
+    f.step([&] { target->setAllowConnections(false); });
+    ASSERT_TRUE(f.undo.undo());
+    EXPECT_TRUE(target->allowConnections());
+    PropertyListExportContext out(nullptr);
+    const PlistDictionary plist = GraphicCoding::propertyListRepresentation(*target, out);
+    EXPECT_TRUE(plist.boolValue(QStringLiteral("AllowConnections"), false));
+}
+
 TEST(Connection, AThousandGluedLinesFollowAMoveQuicklyAndUndoTogether)
 {
     CanvasFixture f;

@@ -298,6 +298,79 @@ TEST(RTFReader, HostileInputIsBounded)
     EXPECT_LT(timer.elapsed(), 20000);
 }
 
+// A table's cells become paragraphs, and each knows whether its row goes on after it, so that
+// text written from it can keep a row on one line.
+TEST(RTFReader, MarksTheCellsTheirRowGoesOnAfter)
+{
+    struct Case
+    {
+        const char *name;
+        const char *rtf;
+        QString text;
+        std::vector<bool> goesOn; // per paragraph
+    };
+    const std::vector<Case> cases = {
+        {"two rows of two cells",
+         "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\pard\\intbl Name\\cell Value\\cell\\row "
+         "\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row\\pard after\\par}",
+         QStringLiteral("Name\nValue\nA\nB\nafter\n"), {true, false, true, false, false}},
+        {"row properties repeated before the row ends",
+         "{\\rtf1 \\pard\\intbl a\\cell b\\cell \\cell\\trowd\\cellx1\\cellx2\\cellx3\\row}",
+         QStringLiteral("a\nb\n\n"), {true, true, false}},
+        {"a cell of two paragraphs", "{\\rtf1 \\intbl a\\par b\\cell c\\cell\\row}", QStringLiteral("a\nb\nc\n"),
+         {false, true, false}},
+        {"a table in a cell",
+         "{\\rtf1 \\intbl outer\\cell \\intbl\\itap2 x\\nestcell y\\nestcell"
+         "{\\*\\nesttableprops\\trowd\\cellx1\\cellx2 z\\nestrow}{\\nonesttables x\\tab y\\par}\\intbl\\itap1 \\cell\\row}",
+         QStringLiteral("outer\nx\ny\n\n"), {true, true, false, false}},
+        {"no table", "{\\rtf1 a\\par b\\par}", QStringLiteral("a\nb\n"), {false, false}},
+        {"our own word", "{\\rtf1 \\pard\\vtcell a\\par\\pard b}", QStringLiteral("a\nb"), {true, false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const AttributedString text = readOrFail(QByteArray(c.rtf));
+        ASSERT_EQ(text.text(), c.text);
+        std::vector<bool> goesOn;
+        for (int at = 0; at < text.length();) {
+            int start = 0;
+            int length = 0;
+            text.paragraphRangeAt(at, &start, &length);
+            goesOn.push_back(text.paragraphAttributesAt(start).endsCellBeforeRowEnd);
+            at = start + length;
+        }
+        EXPECT_EQ(goesOn, c.goesOn);
+    }
+}
+
+// Spacing and baseline offsets are bounded as font sizes are: a huge parameter is not a run
+// 250 million points wide.
+TEST(RTFReader, BoundsSpacingAndBaselineOffsets)
+{
+    struct Case
+    {
+        const char *words;
+        qreal kerning;
+        qreal baselineOffset;
+    };
+    const Case cases[] = {
+        {"\\expnd8", 2, 0},
+        {"\\expndtw-30", -1.5, 0},
+        {"\\up6", 0, 3},
+        {"\\dn4", 0, -2},
+        {"\\expnd999999999", 1000, 0},
+        {"\\expnd-999999999", -1000, 0},
+        {"\\expndtw999999999", 1000, 0},
+        {"\\up999999999", 0, 1000},
+        {"\\dn999999999", 0, -1000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.words);
+        const CharacterAttributes a = characterAt(readOrFail(QByteArray("{\\rtf1 ") + c.words + " word}"), QStringLiteral("word"));
+        EXPECT_DOUBLE_EQ(a.kerning.value_or(0), c.kerning);
+        EXPECT_DOUBLE_EQ(a.baselineOffset, c.baselineOffset);
+    }
+}
+
 TEST(RTFReader, KeepsTheStyleColourAndShadowOfLines)
 {
     struct Case

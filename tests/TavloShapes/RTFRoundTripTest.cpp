@@ -185,6 +185,17 @@ std::vector<RoundTripCase> roundTripCases()
                  p->extraLineSpacing = 5;
              });
          }},
+        {"cells a row goes on after",
+         [] {
+             // Read from a table: "Name" and "A" end cells of rows with a cell after them.
+             TextAttributes cell = defaultTextAttributes();
+             cell.paragraph.endsCellBeforeRowEnd = true;
+             AttributedString text(QStringLiteral("Name\n"), cell);
+             text.append(QStringLiteral("Value\n"), defaultTextAttributes());
+             text.append(QStringLiteral("A\n"), cell);
+             text.append(QStringLiteral("B"), defaultTextAttributes());
+             return text;
+         }},
         {"line end from the leading edge",
          [] { return styledParagraph([](ParagraphAttributes *p) { p->tailIndent = 80.5; }); }},
         {"styled empty paragraphs",

@@ -61,6 +61,9 @@ AttributedString richSample()
     lines.character.strikethroughColor = QColor(128, 0, 0, 200);
     lines.character.shadow = TextShadow {QColor(0, 0, 0, 60), QPointF(1.5, 2), 3};
     text.append(QStringLiteral("lined words\n"), lines);
+    TextAttributes cell = defaultTextAttributes();
+    cell.paragraph.endsCellBeforeRowEnd = true;
+    text.append(QStringLiteral("cell\n"), cell);
     TextAttributes right = defaultTextAttributes();
     right.paragraph.alignment = TextAlignment::Right;
     right.character.kerning = 1.5;

@@ -135,6 +135,24 @@ TEST_F(ColorListTest, AnUnreadableListFileIsReportedAndStaysOnDisk)
     QFile kept(QDir(user.path()).filePath(QStringLiteral("Bad.vtcolors")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), broken);
+    kept.close();
+
+    // A new list of the unreadable file's name, or one whose name gives the same file name as
+    // another list's, gets a file of its own; nothing is overwritten and both read back.
+    auto named = std::make_shared<ColorList>(QStringLiteral("Bad"));
+    ASSERT_TRUE(named->write());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), broken) << "the unreadable file stays as it was";
+    EXPECT_NE(named->filePath(), kept.fileName());
+    auto slashed = std::make_shared<ColorList>(QStringLiteral("a/b"));
+    auto underscored = std::make_shared<ColorList>(QStringLiteral("x"));
+    ASSERT_TRUE(slashed->write() && underscored->write());
+    ASSERT_TRUE(ColorListServices::rename(underscored, QStringLiteral("a_b")));
+    EXPECT_NE(slashed->filePath(), underscored->filePath());
+    ColorList::resetRegistryForTesting(user.path(), general.path());
+    QStringList read = names(ColorList::availableColorLists());
+    read.sort();
+    EXPECT_EQ(read, QStringList({"Bad", "Good", "a/b", "a_b"}));
 }
 
 TEST_F(ColorListTest, NewListsCountUpAndRenamingRefusesTakenNames)

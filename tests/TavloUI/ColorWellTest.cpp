@@ -11,6 +11,8 @@
 #include <TavloUI/ColorPicker/ColorPanelWindow.h>
 #include <TavloUI/ColorPicker/ColorPicker.h>
 #include <TavloUI/ColorPicker/ColorPickerPopover.h>
+#include <TavloUI/ColorPicker/ColorSlider.h>
+#include <TavloUI/ColorPicker/ColorSmear.h>
 #include <TavloUI/ColorPicker/ColorSwatch.h>
 #include <TavloUI/ColorPicker/ColorSwatchesPopover.h>
 #include <TavloUI/ColorPicker/ColorWell.h>
@@ -18,6 +20,7 @@
 #include <TavloUI/PaletteControls/PaletteColors.h>
 
 #include <Vanta/Property.h>
+#include <Vanta/UndoManager.h>
 
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
@@ -285,6 +288,43 @@ TEST_F(ColorWellTest, AMixedValueLeavesThePanelsColourAndTheFirstChangeWritesOne
     const VTColor cmyk = VTColor::cmyk(0, 1, 0, 0.2);
     panel.pick(cmyk);
     EXPECT_EQ(value.value(), Colors::one(cmyk)); // the panel's colour as it is, CMYK kept
+}
+
+TEST_F(ColorWellTest, ADragInTheSharedPanelIsOneUndoStepOfTheWindowHoldingIt)
+{
+    ColorPanelWindow shared;
+    viewModel->setColorPanel(&shared);
+    UndoManager *manager = viewModel->portfolio.get()->undoManager();
+    ASSERT_TRUE(manager);
+    Property<Colors> value(Colors::one(VTColor::redColor()));
+    // Each colour the panel sends is one change to undo, as the inspectors' writes are.
+    auto listener = std::make_shared<ColorPanelListener>([&](const VTColor &color) {
+        const Colors before = value.value();
+        manager->registerUndo(&value, [&value, before] { value.setValue(before); });
+        value.setValue(Colors::one(color));
+    });
+    shared.show(VTColor::redColor());
+    viewModel->setColorPanelListener(listener);
+    QWidget *track = shared.window()->findChild<ColorSliderTrack *>();
+    if (!track)
+        track = shared.window()->findChild<ColorSmear *>();
+    ASSERT_TRUE(track);
+    const int y = track->height() / 2;
+    QTest::mousePress(track, Qt::LeftButton, {}, QPoint(2, y));
+    QApplication::processEvents();
+    for (int x = 10; x < track->width() - 10; x += 15) {
+        QTest::mouseMove(track, QPoint(x, y));
+        QApplication::processEvents();
+    }
+    QTest::mouseRelease(track, Qt::LeftButton, {}, QPoint(track->width() - 10, y));
+    QApplication::processEvents();
+    ASSERT_NE(value.value(), Colors::one(VTColor::redColor()));
+    ASSERT_TRUE(manager->canUndo());
+    manager->undo();
+    EXPECT_EQ(value.value(), Colors::one(VTColor::redColor()));
+    EXPECT_FALSE(manager->canUndo()) << "the whole drag is one step";
+    viewModel->setColorPanelListener(nullptr);
+    viewModel->setColorPanel(&panel);
 }
 
 TEST(ColorPanelWindowTest, SendsTheUsersColoursToItsHolderElseToItsDefault)

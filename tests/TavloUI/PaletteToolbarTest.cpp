@@ -379,12 +379,39 @@ TEST_F(PaletteToolbarTest, ShapeAndFillRowsFollowTheToolsAndTheShapeInspector)
     }
     viewModel->updateGraphicPalettes();
     scheduler.advance(1);
-    EXPECT_TRUE(viewModel->fillStyleViewModel.get()->solidFillColor().isOne());
+    EXPECT_TRUE(viewModel->fillStyleViewModel.get()->solidFillColor().wrappedValue().isOne());
     auto *clear = well->findChild<QAction *>(QStringLiteral("clearFill"));
     ASSERT_TRUE(clear);
     clear->trigger();
     EXPECT_FALSE(square->fillStyle()->draws());
     EXPECT_FALSE(circle->fillStyle()->draws());
+    viewModel->setColorPanelListener(nullptr);
+
+    // A well in a transient popover hands the panel over for good: the popover closing at the
+    // first click in the panel (and taking the well with it) leaves the panel filling the
+    // selection.
+    viewModel->updateGraphicPalettes();
+    scheduler.advance(1);
+    auto *popover = new QFrame(nullptr, Qt::Popup);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    auto *transientRow = new ShapeAndFillPalette(env, DisplayMode::smart, {shape}, popover);
+    (void)transientRow;
+    popover->show();
+    auto *transientWell = popover->findChild<ColorWell *>(QStringLiteral("shapeAndFillColorWell"));
+    ASSERT_TRUE(transientWell);
+    transientWell->clickButton();
+    transientWell->pickerPopover()->openSystemColorPanel();
+    ASSERT_TRUE(viewModel->colorPanelListener());
+    const QPointer<QFrame> closing(popover);
+    popover->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(closing) << "the popover is gone with its well";
+    EXPECT_TRUE(viewModel->colorPanelListener()) << "the hand-off outlives the transient popover";
+    panel.pick(*VTColor::fromQColor(QColor(20, 200, 20)));
+    for (const GraphicPtr &graphic : {square, circle}) {
+        ASSERT_TRUE(graphic->fillStyle()->draws());
+        EXPECT_EQ(graphic->fillStyle()->firstSwatchColor().toQColor().rgb(), QColor(20, 200, 20).rgb());
+    }
     viewModel->setColorPanelListener(nullptr);
     viewModel->setColorPanel(nullptr);
 }

@@ -325,6 +325,22 @@ TEST_F(TavloViewModelTest, ColourPanelServesItsListenerWhileShown)
     EXPECT_EQ(viewModel->colorPanelListener(), nullptr);
     EXPECT_FALSE(panel.action);
     EXPECT_TRUE(panel.closing.isEmpty());
+
+    // A second window takes the panel: the first lets go, and its letting go again later
+    // leaves the second's hand-off alone.
+    TavloViewModel other(&center, &scheduler);
+    other.setColorPanel(&panel);
+    QList<VTColor> otherReceived;
+    auto otherListener = std::make_shared<ColorPanelListener>([&](const VTColor &color) { otherReceived << color; });
+    viewModel->setColorPanelListener(listener);
+    other.setColorPanelListener(otherListener);
+    EXPECT_EQ(viewModel->colorPanelListener(), nullptr) << "the first window no longer shows the panel as its own";
+    viewModel->setColorPanelListener(nullptr);
+    ASSERT_TRUE(panel.action) << "the second window keeps the panel";
+    panel.action();
+    EXPECT_EQ(otherReceived, QList<VTColor>({VTColor::redColor()}));
+    other.setColorPanelListener(nullptr);
+    EXPECT_FALSE(panel.action);
 }
 
 TEST(TavloViewModelPreferencesTest, UnknownStoredNamesReadAsTheDefault)

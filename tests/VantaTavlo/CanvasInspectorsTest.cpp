@@ -2,8 +2,15 @@
 // grid, units and scale, canvas size, margins, automatic layout and the document's metadata.
 #include "support/CanvasWindowFixture.h"
 
+#include <TavloUI/ColorPicker/ColorWell.h>
+#include <TavloUI/Controls/ApplicationHelp.h>
+#include <TavloUI/Inspectors/CanvasSize/CanvasSizePalette.h>
 #include <TavloUI/Inspectors/DocumentData/DocumentMetadata.h>
+#include <TavloUI/Inspectors/DocumentData/MetadataListEditor.h>
 #include <TavloUI/Inspectors/Layout/RelativeScaleFormatter.h>
+#include <TavloUI/PaletteControls/PaletteButtons.h>
+#include <TavloUI/Rendering/CanvasIconDrawing.h>
+#include <TavloUI/Rendering/VTGraphic2Image.h>
 #include <TavloUI/PaletteControls/PaletteTextField.h>
 #include <TavloUI/PaletteControls/UnitTextField.h>
 #include <TavloUI/Palettes/Palette.h>
@@ -21,8 +28,17 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Scale/VTScale.h>
 
+#include <QtGui/QMouseEvent>
+
+#include <cmath>
+#include <limits>
 #include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -64,6 +80,17 @@ protected:
         return ModelCoding::propertyListRepresentation(canvas, context);
     }
     const PrintInfo &pageSetup() const { return static_cast<const GraphDocument &>(*document).printInfo(); }
+    /// The palette of `type` as the window builds it, shown.
+    std::unique_ptr<QWidget> shownPalette(PaletteType type, DisplayMode mode = DisplayMode::full)
+    {
+        PaletteEnvironment environment;
+        environment.viewModel = &windowModel();
+        std::unique_ptr<QWidget> content(Palette(type, mode, false).contentView(environment));
+        content->resize(320, content->sizeHint().height());
+        content->show();
+        settle();
+        return content;
+    }
     /// Ends the event turn's undo step, as the end of a user's edit does.
     void endEdit()
     {
@@ -178,6 +205,99 @@ TEST_F(CanvasInspectorsTest, EachInspectorEditIsOneUndoStepAndReadOnlyDocumentsC
     endEdit();
     EXPECT_TRUE(saved(*model()) == unchanged);
     EXPECT_FALSE(undo()->canUndo());
+}
+
+// A pick in a grid colour well is one undo step; the minor well takes picks only while the minor
+// lines show and their colour is the user's own.
+TEST_F(CanvasInspectorsTest, GridColourWellsPickInOneStepAndTheMinorWellFollowsTheLines)
+{
+    select({model()});
+    const std::unique_ptr<QWidget> palette = shownPalette(PaletteType::grid);
+    auto *major = palette->findChild<ColorWell *>(QStringLiteral("gridMajorColor"));
+    auto *reset = palette->findChild<QToolButton *>(QStringLiteral("gridResetMajorColor"));
+    auto *minor = palette->findChild<ColorWell *>(QStringLiteral("gridMinorColor"));
+    auto *minorRow = palette->findChild<QWidget *>(QStringLiteral("gridMinorColorRow"));
+    auto *custom = palette->findChild<QAbstractButton *>(QStringLiteral("gridCustomMinorColor"));
+    ASSERT_TRUE(major && reset && minor && minorRow && custom);
+    EXPECT_FALSE(reset->isVisible()) << "the default colour needs no reset";
+    EXPECT_FALSE(minor->isEnabled()) << "the minor colour follows the major one";
+
+    const PlistDictionary before = saved(*model());
+    major->setSwatchColor(VTColor::srgb(1, 0, 0));
+    endEdit();
+    ASSERT_TRUE(model()->gridInfo());
+    EXPECT_TRUE(GridViewModel::isSimilar(model()->gridInfo()->majorGridColor(), Qt::red));
+    EXPECT_TRUE(GridViewModel::isSimilar(model()->gridInfo()->gridColor(), GridViewModel::withAlpha(Qt::red, GridViewModel::defaultMinorGridAlpha())))
+        << "the following minor colour comes along";
+    EXPECT_TRUE(reset->isVisible());
+    undo()->undo();
+    EXPECT_TRUE(saved(*model()) == before) << qPrintable(differingKeys(saved(*model()), before));
+    EXPECT_FALSE(undo()->canUndo());
+
+    major->setSwatchColor(VTColor::srgb(0, 0, 1));
+    endEdit();
+    reset->click();
+    endEdit();
+    EXPECT_TRUE(GridViewModel::isSimilar(model()->gridInfo()->majorGridColor(), GridInfo::defaultMajorGridColor()));
+    EXPECT_FALSE(reset->isVisible());
+
+    // Only the major lines: the row is off, and its well shows the colour the minor lines come
+    // back in and drops a pick.
+    GridViewModel &grid = *windowModel().gridViewModel.get();
+    grid.setGridViewDisplay(GridViewDisplay::major);
+    grid.updatePalette();
+    endEdit();
+    EXPECT_FALSE(minorRow->isEnabled());
+    ASSERT_TRUE(minor->color().value().isOne());
+    EXPECT_NEAR(minor->color().value().singleValue()->alphaComponent(), GridViewModel::defaultMinorGridAlpha(), 0.01);
+    const PlistDictionary majorOnly = saved(*model());
+    minor->setSwatchColor(VTColor::srgb(0, 1, 0));
+    endEdit();
+    EXPECT_TRUE(saved(*model()) == majorOnly);
+
+    // Both lines: checking the box enables the well without changing a colour; a pick is one step.
+    grid.setGridViewDisplay(GridViewDisplay::both);
+    grid.updatePalette();
+    endEdit();
+    const PlistDictionary following = saved(*model());
+    custom->click();
+    settle();
+    EXPECT_TRUE(saved(*model()) == following);
+    EXPECT_TRUE(minorRow->isEnabled());
+    EXPECT_TRUE(minor->isEnabled());
+    minor->setSwatchColor(VTColor::srgb(0, 1, 0));
+    endEdit();
+    EXPECT_TRUE(GridViewModel::isSimilar(model()->gridInfo()->gridColor(), Qt::green));
+    EXPECT_EQ(grid.customMinorGridColor(), MultipleValues<bool>::one(true));
+    undo()->undo();
+    EXPECT_TRUE(saved(*model()) == following) << qPrintable(differingKeys(saved(*model()), following));
+}
+
+// A refused grid value on a canvas without grid settings gives it none: nothing to save, nothing
+// to undo. The icon's renderer draws a copy of the grid, never the canvas's own.
+TEST_F(CanvasInspectorsTest, RefusedGridValuesLeaveACanvasWithoutGridAlone)
+{
+    select({model()});
+    ASSERT_FALSE(model()->gridInfo());
+    GridViewModel &grid = *windowModel().gridViewModel.get();
+    grid.updatePalette();
+    const PlistDictionary before = saved(*model());
+    for (double spacing : {std::nan(""), std::numeric_limits<double>::infinity(), 0.0, -5.0}) {
+        grid.majorGridSpacing.setWrappedValue(MultipleValues<double>::one(spacing));
+        endEdit();
+        EXPECT_FALSE(model()->gridInfo()) << spacing;
+    }
+    EXPECT_TRUE(saved(*model()) == before);
+    EXPECT_FALSE(undo()->canUndo());
+
+    grid.majorGridSpacing.setWrappedValue(MultipleValues<double>::one(36));
+    endEdit();
+    ASSERT_TRUE(model()->gridInfo());
+    model()->setIsMasterModel(true);
+    const std::unique_ptr<VTGraphic2Image> renderer = CanvasIconDrawing::sidebarIconRenderer(*model(), QSizeF(72, 72), {}, true);
+    ASSERT_TRUE(renderer->grid());
+    EXPECT_NE(renderer->grid(), model()->gridInfo());
+    EXPECT_DOUBLE_EQ(renderer->grid()->majorGridSpacing(), 36);
 }
 
 // Units and scale ---------------------------------------------------------------------------------
@@ -518,6 +638,37 @@ TEST_F(CanvasInspectorsTest, MetadataKeepsUnknownKeysAndEachEditIsOneStep)
     EXPECT_EQ(document->portfolio()->userData(), data);
 }
 
+// The row under the pointer offers a delete button for that row alone, selected or not.
+TEST_F(CanvasInspectorsTest, TheHoveredMetadataRowDeletesItselfAlone)
+{
+    const std::unique_ptr<QWidget> palette = shownPalette(PaletteType::documentData);
+    auto *picker = palette->findChild<QComboBox *>(QStringLiteral("documentDataListPicker"));
+    auto *add = palette->findChild<QToolButton *>(QStringLiteral("documentDataAdd"));
+    auto *list = palette->findChild<MetadataListEditor *>(QStringLiteral("metadataList"));
+    ASSERT_TRUE(picker && add && list);
+    picker->setCurrentIndex(picker->findData(DocumentMetadata::KeywordsKey));
+    add->click();
+    add->click();
+    settle();
+    ASSERT_EQ(list->count(), 2);
+    list->item(0)->setSelected(true);
+    QToolButton *rowDelete = list->rowDeleteButton();
+    EXPECT_FALSE(rowDelete->isVisible());
+
+    const QPoint over = list->visualItemRect(list->item(1)).center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(over), QPointF(list->viewport()->mapToGlobal(over)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    settle();
+    ASSERT_TRUE(rowDelete->isVisible());
+    EXPECT_TRUE(list->visualItemRect(list->item(1)).contains(rowDelete->geometry().center()));
+    rowDelete->click();
+    settle();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(DocumentMetadata(windowModel()).metadataItems(DocumentMetadata::KeywordsKey)->size(), 1u);
+    EXPECT_FALSE(rowDelete->isVisible()) << "the rows were shown anew";
+}
+
 TEST(DocumentMetadataTest, PastedTextMakesOneRowPerLine)
 {
     const struct
@@ -532,6 +683,128 @@ TEST(DocumentMetadataTest, PastedTextMakesOneRowPerLine)
     };
     for (const auto &c : cases)
         EXPECT_EQ(DocumentMetadata::pastedValues(c.text), c.rows) << qPrintable(c.text);
+}
+
+// Help buttons ask for their topics; without a help viewer a note names the topic.
+TEST_F(CanvasInspectorsTest, HelpButtonsAskForTheirTopics)
+{
+    select({model()});
+    const struct
+    {
+        PaletteType palette;
+        const char *button;
+        const char *anchor;
+    } cases[] = {
+        {PaletteType::unit, "unitsHelp", "anchor:palette-units-scale"},
+        {PaletteType::canvasSize, "canvasSizeZoomHelp", "anchor:palette-canvas-size-zoom-setting"},
+        {PaletteType::layout, "layoutTypeHelp", "anchor:palette-diagram-layout-layout-type"},
+    };
+    QStringList asked;
+    ApplicationHelp::setPresenter([&](const QString &anchor, QWidget *) { asked << anchor; });
+    for (const auto &c : cases) {
+        const std::unique_ptr<QWidget> palette = shownPalette(c.palette);
+        auto *help = palette->findChild<HelpButton *>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(help) << c.button;
+        EXPECT_TRUE(help->isEnabled());
+        help->click();
+        EXPECT_EQ(asked.value(asked.size() - 1), QString::fromLatin1(c.anchor));
+    }
+    EXPECT_EQ(asked.size(), 3);
+
+    ApplicationHelp::setPresenter({});
+    const std::unique_ptr<QWidget> units = shownPalette(PaletteType::unit);
+    units->findChild<HelpButton *>(QStringLiteral("unitsHelp"))->click();
+    settle();
+    QMessageBox *note = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("applicationHelpNote") && top->isVisible())
+            note = qobject_cast<QMessageBox *>(top);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->informativeText().contains(QStringLiteral("palette-units-scale")));
+    note->close();
+
+    // The origin fields are marked with the position pictures.
+    EXPECT_TRUE(units->findChild<QLabel *>(QStringLiteral("unitsOrigin.positionX")));
+    EXPECT_TRUE(units->findChild<QLabel *>(QStringLiteral("unitsOrigin.positionY")));
+}
+
+// The layout palette: the rank note opens and closes below its button, the help texts follow
+// the values shown, and Lay Out Now is off while every canvas lays itself out.
+TEST_F(CanvasInspectorsTest, LayoutPaletteNoteHelpTextsAndLayOutNow)
+{
+    VTModel *second = addCanvas(QStringLiteral("Canvas 2"));
+    DocumentLayoutViewModel &layout = *windowModel().layoutViewModel.get();
+    select({model(), second});
+    layout.layoutType.setWrappedValue(MultipleValues<LayoutType>::one(LayoutType::radial));
+    endEdit();
+    const std::unique_ptr<QWidget> palette = shownPalette(PaletteType::layout);
+    auto *type = palette->findChild<QWidget *>(QStringLiteral("layoutType"));
+    auto *note = palette->findChild<QToolButton *>(QStringLiteral("layoutObjectRankNote"));
+    auto *now = palette->findChild<QPushButton *>(QStringLiteral("layoutNow"));
+    ASSERT_TRUE(type && note && now);
+    EXPECT_EQ(type->toolTip(), QStringLiteral("Attempts to position shapes on concentric circles radiating from the root"));
+    EXPECT_TRUE(palette->findChild<QWidget *>(QStringLiteral("layout.shortLines"))) << "the radial section's end pictures";
+
+    const auto openNotes = [] {
+        int open = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            open += top->objectName() == QLatin1String("layoutObjectRankPopover") && top->isVisible();
+        return open;
+    };
+    note->click();
+    settle();
+    EXPECT_EQ(openNotes(), 1);
+    note->click();
+    settle();
+    EXPECT_EQ(openNotes(), 0);
+
+    // One canvas laying itself out leaves the button on; both turn it off.
+    VFWithoutUndo(undo(), [&] { DocumentLayoutViewModel::setAutolayoutToggle(*model(), true); });
+    layout.updatePalette();
+    EXPECT_TRUE(now->isEnabled());
+    VFWithoutUndo(undo(), [&] { DocumentLayoutViewModel::setAutolayoutToggle(*second, true); });
+    layout.updatePalette();
+    EXPECT_FALSE(now->isEnabled());
+
+    // Mixed types: no help text, no section.
+    VFWithoutUndo(undo(), [&] { CanvasInspectorViewModel::ensureLayoutInfo(*second).setLayoutEngine(LayoutTypes::rawValue(LayoutType::circular)); });
+    layout.updatePalette();
+    settle();
+    EXPECT_TRUE(type->toolTip().isEmpty());
+    EXPECT_FALSE(palette->findChild<QWidget *>(QStringLiteral("layout.shortLines")));
+}
+
+// The page's printable size opens the margins palette in a popover and closes it again; the
+// print scale link shows only for a print scale of the canvas's own.
+TEST_F(CanvasInspectorsTest, CanvasSizeOpensTheMarginsInAPopover)
+{
+    select({model()});
+    const std::unique_ptr<QWidget> palette = shownPalette(PaletteType::canvasSize);
+    auto *canvasSize = qobject_cast<CanvasSizePalette *>(palette.get());
+    auto *printable = palette->findChild<QPushButton *>(QStringLiteral("canvasSizePrintableSize"));
+    auto *printScale = palette->findChild<QToolButton *>(QStringLiteral("canvasSizePrintScale"));
+    ASSERT_TRUE(canvasSize && printable && printScale);
+    EXPECT_TRUE(windowModel().canvasSizeViewModel.get()->printablePageSizeText().endsWith(QLatin1Char(' ') + CanvasSizeViewModel::pageSizeSymbol()));
+    EXPECT_FALSE(printable->text().isEmpty());
+    EXPECT_FALSE(printable->icon().isNull() && !printable->text().endsWith(CanvasSizeViewModel::pageSizeSymbol()))
+        << "the symbol shows, as a glyph or as our picture";
+    EXPECT_FALSE(printScale->isVisible()) << "a print scale of 100%";
+
+    printable->click();
+    settle();
+    ASSERT_TRUE(canvasSize->marginsPopover());
+    EXPECT_TRUE(canvasSize->marginsPopover()->isVisible());
+    EXPECT_TRUE(canvasSize->marginsPopover()->findChild<QWidget *>(QStringLiteral("marginsPalette")));
+    EXPECT_GE(canvasSize->marginsPopover()->width(), 300);
+    printable->click();
+    settle();
+    EXPECT_FALSE(canvasSize->marginsPopover());
+    printable->click();
+    settle();
+    ASSERT_TRUE(canvasSize->marginsPopover()) << "it opens again after closing";
+    canvasSize->marginsPopover()->close();
+    settle();
+    EXPECT_FALSE(canvasSize->marginsPopover());
 }
 
 } // namespace

@@ -311,6 +311,50 @@ TEST_F(CanvasSelection, ANudgeOfManyGraphicsPostsOneChangeNotice)
     EXPECT_EQ(named, moved);
 }
 
+// The canvas hears of the nudge's repaint once too: one notice naming the moved graphics and the
+// line that follows them, covering where they were and where they are.
+TEST_F(CanvasSelection, ANudgeOfManyGraphicsPostsOneRepaintNotice)
+{
+    LineGraphicPtr line = LineGraphic::make({{200, 125}, {300, 140}});
+    h.withoutUndo([&] {
+        h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
+        line->setTail(VTConnection(a));
+        line->setHead(VTConnection(b));
+    });
+    struct Notice
+    {
+        GraphicList graphics;
+        std::vector<QRectF> areas;
+    };
+    std::vector<Notice> notices;
+    const NotificationToken token = h.canvas->portfolio()->notificationCenter()->addObserver(
+        QString::fromLatin1(ModelNotifications::GraphicsInvalidationNotification), h.canvas, [&](const Notification &n) {
+            Notice notice {n.userInfo.value(QString::fromLatin1(ModelNotifications::GraphicsKey)).value<GraphicList>(), {}};
+            for (const QVariant &area : n.userInfo.value(QString::fromLatin1(ModelNotifications::DrawingBoundsKey)).toList())
+                notice.areas.push_back(area.toRectF());
+            notices.push_back(notice);
+        });
+    const QRectF before = a->drawingBounds().united(b->drawingBounds()).united(c->drawingBounds());
+    selection().clearAndSelectGraphics({a, b, c});
+    notices.clear();
+    h.key(Qt::Key_Right);
+    ASSERT_EQ(c->bounds().topLeft(), QPointF(101, 300));
+    ASSERT_EQ(notices.size(), 1u);
+    GraphicList named = notices.front().graphics;
+    std::sort(named.begin(), named.end());
+    GraphicList moved {a, b, c, line};
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(named, moved);
+    ASSERT_EQ(notices.front().areas.size(), 1u);
+    EXPECT_TRUE(notices.front().areas.front().contains(before));
+    EXPECT_TRUE(notices.front().areas.front().contains(c->drawingBounds()));
+
+    // The held notice is let go with the nudge: the next change is heard at once.
+    notices.clear();
+    h.withoutUndo([&] { c->moveBy(QPointF(5, 0)); });
+    EXPECT_EQ(notices.size(), 1u);
+}
+
 // A lone line label nudges on its line: Up and Down change its offset across the line
 // (never past 40 points), Left and Right slide it along by the step's share of the line's
 // length (never past an end). The selected points of a lone line move alone.

@@ -5,7 +5,7 @@
 // new places after a layout, a window focused on one group, locked guides, Zoom to Selection
 // and zoom steps over the canvases list, and badges whose clicks act in the window.
 
-#include "support/AppTestSupport.h"
+#include "support/DocumentWindowFixture.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
@@ -31,7 +31,7 @@
 #include <VantaTavlo/Tools/VTToolManager.h>
 #include <VantaTavlo/Canvas/Drawing/CanvasDrawingPass.h>
 #include <VantaTavlo/Canvas/Overlay/OverlayCueImages.h>
-#include <TavloUI/Inspectors/FillPalette.h>
+#include <TavloUI/Inspectors/Fill/FillPalette.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
@@ -77,40 +77,27 @@
 namespace {
 
 // One saved document with one shape, opened in its window.
-class CanvasWindow : public ::testing::Test
+class CanvasWindow : public DocumentWindowFixture
 {
 protected:
+    void fillCanvas(VTModel &canvas) override
+    {
+        auto made = ShapedGraphic::make(QRectF(100, 100, 200, 100));
+        auto fill = made->fillStyle() ? made->fillStyle() : std::make_shared<const FillStyleElement>();
+        made->setFillStyle(fill->styleWithFillType(VTFillType::RadialGradient));
+        canvas.addGraphic(made, canvas.layerAtIndex(0));
+    }
+    QSize windowSize() const override { return {900, 700}; }
     void SetUp() override
     {
-        const QString path = sandbox.path(QStringLiteral("Overlay.tavlo"));
-        {
-            auto made = std::make_shared<VTTavloDocument>();
-            VFWithoutUndo(made->undoManager(), [&] {
-                VTModel *canvas = made->portfolio()->addModel();
-                auto shape = ShapedGraphic::make(QRectF(100, 100, 200, 100));
-                auto fill = shape->fillStyle() ? shape->fillStyle() : std::make_shared<const FillStyleElement>();
-                shape->setFillStyle(fill->styleWithFillType(VTFillType::RadialGradient));
-                canvas->addGraphic(shape, canvas->layerAtIndex(0));
-            });
-            Error error;
-            ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error));
-        }
-        Error error;
-        document = documents.openDocument(path, true, &error);
-        ASSERT_TRUE(document) << error.toString().toStdString();
-        controller = windows.controllersFor(document.get()).front();
-        controller->window()->resize(900, 700);
+        DocumentWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         controller->window()->activateWindow();
-        view = qobject_cast<GraphicView *>(controller->tavloView());
-        ASSERT_TRUE(view);
         scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
         ASSERT_TRUE(scroll);
-        QCoreApplication::processEvents();
-        canvas = view->graphModel();
         shape = canvas->allGraphics().front();
     }
-
-    UndoManager *undo() const { return canvas->undoManager(); }
 
     /// What the overlay draws of the selection, on a clear picture of the canvas view's size.
     QImage drawnHandles() const
@@ -152,15 +139,7 @@ protected:
         return widget->mapFromGlobal(view->mapToGlobal(view->documentToView(point)));
     }
 
-    AppTestSupport::CanvasSandbox sandbox;
-    VTDocumentController documents;
-    TavloAppDelegate delegate {documents};
-    DocumentWindows windows {documents, delegate.router()};
-    std::shared_ptr<VTAbstractDocument> document;
-    TavloWindowController *controller = nullptr;
-    GraphicView *view = nullptr;
     ZoomScrollView *scroll = nullptr;
-    VTModel *canvas = nullptr;
     GraphicPtr shape;
 };
 
@@ -698,11 +677,11 @@ TEST_F(CanvasWindow, TheFillPaletteStartsAndStopsTheGradientHandle)
 
     QMenu menu;
     palette->fillOptionsMenu(menu);
-    ASSERT_EQ(menu.actions().size(), 2);
-    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Stop Adjusting the Gradient Center"));
-    menu.actions()[1]->trigger();
+    ASSERT_EQ(menu.actions().size(), 4);
+    EXPECT_EQ(menu.actions()[2]->text(), QStringLiteral("Stop Adjusting the Gradient Center"));
+    menu.actions()[3]->trigger();
     EXPECT_EQ(shape->fillStyle()->gradientCenter(), QPointF(0, 0)) << "Reset the Gradient Center";
-    menu.actions()[0]->trigger();
+    menu.actions()[2]->trigger();
     EXPECT_FALSE(view->isCenteringGradient());
     EXPECT_FALSE(toggle->isChecked()) << "the toggle follows the handle";
 
@@ -715,7 +694,9 @@ TEST_F(CanvasWindow, TheFillPaletteStartsAndStopsTheGradientHandle)
         shape->setFillStyle(shape->fillStyle()->styleWithLinearGradientType(true));
     });
     viewModel->fillStyleViewModel.get()->updatePalette();
-    EXPECT_FALSE(toggle->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(content->findChild<QToolButton *>(QStringLiteral("gradientCenterToggle")))
+        << "a linear gradient has an angle instead";
 }
 
 TEST_F(CanvasWindow, ARulerOriginDraggedFromTheCornerShowsAFaintCrossHair)

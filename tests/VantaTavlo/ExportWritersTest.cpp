@@ -29,6 +29,7 @@
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Text/RTFReader.h>
 #include <TavloShapes/Text/TextAttributes.h>
 #include <TavloShapes/TextStyles/VSNamedStyle.h>
 #include <TavloShapes/TextStyles/VSStyleAttribute.h>
@@ -357,6 +358,38 @@ TEST_F(ExportWritersTest, AnExportedOutlineReopensThroughOpenByItsExtension)
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << " in " << texts.join(u'|').toStdString();
 }
 
+namespace {
+
+/// The `p` of the text of the outline's first item, for a graphic of `text`.
+std::unique_ptr<OutlineXMLNode> outlineOfText(const AttributedString &text, const OutlineXMLNode **paragraph)
+{
+    auto shape = std::make_shared<ShapedGraphic>(QRectF(0, 0, 100, 50));
+    shape->setTextContents(text);
+    const std::optional<QByteArray> xml = VTTreelaneExportFilter().dataForNodes({VTOutlineNode::withGraphic(shape)});
+    EXPECT_TRUE(xml);
+    Error error;
+    std::unique_ptr<OutlineXMLNode> root = OutlineXMLTree::parse(xml.value_or(QByteArray()), {QStringLiteral("lit")}, &error);
+    EXPECT_TRUE(root) << error.toString().toStdString();
+    *paragraph = root ? root->firstChild(QStringLiteral("root"))
+                            ->firstChild(QStringLiteral("item"))
+                            ->firstChild(QStringLiteral("values"))
+                            ->firstChild(QStringLiteral("text"))
+                            ->firstChild(QStringLiteral("p"))
+                      : nullptr;
+    return root;
+}
+
+/// A plain white Helvetica run.
+TextAttributes plainRun()
+{
+    TextAttributes plain;
+    plain.character.fontFamily = QStringLiteral("Helvetica");
+    plain.character.foregroundColor = QColor(255, 255, 255);
+    return plain;
+}
+
+} // namespace
+
 // A run's lines and shadow go into its style as the outline names them, and our outline
 // import reads them back where it reads the run's font.
 TEST(OutlineWriterTest, RunStylesCarryTheirLinesAndShadow)
@@ -409,26 +442,13 @@ TEST(OutlineWriterTest, RunStylesCarryTheirLinesAndShadow)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TextAttributes plain;
-        plain.character.fontFamily = QStringLiteral("Helvetica");
-        plain.character.foregroundColor = QColor(255, 255, 255);
+        const TextAttributes plain = plainRun();
         TextAttributes styled = plain;
         c.edit(styled.character);
-        auto shape = std::make_shared<ShapedGraphic>(QRectF(0, 0, 100, 50));
         AttributedString text(QStringLiteral("plain "), plain);
         text.append(QStringLiteral("styled"), styled);
-        shape->setTextContents(text);
-
-        const std::optional<QByteArray> xml = VTTreelaneExportFilter().dataForNodes({VTOutlineNode::withGraphic(shape)});
-        ASSERT_TRUE(xml);
-        Error error;
-        const std::unique_ptr<OutlineXMLNode> root = OutlineXMLTree::parse(*xml, {QStringLiteral("lit")}, &error);
-        ASSERT_TRUE(root) << error.toString().toStdString();
-        const OutlineXMLNode *paragraph = root->firstChild(QStringLiteral("root"))
-                                              ->firstChild(QStringLiteral("item"))
-                                              ->firstChild(QStringLiteral("values"))
-                                              ->firstChild(QStringLiteral("text"))
-                                              ->firstChild(QStringLiteral("p"));
+        const OutlineXMLNode *paragraph = nullptr;
+        const std::unique_ptr<OutlineXMLNode> root = outlineOfText(text, &paragraph);
         ASSERT_TRUE(paragraph);
         ASSERT_EQ(paragraph->children.size(), 2u);
         EXPECT_FALSE(paragraph->children[0]->firstChild(QStringLiteral("style"))) << "a plain run writes no style";
@@ -447,6 +467,64 @@ TEST(OutlineWriterTest, RunStylesCarryTheirLinesAndShadow)
             EXPECT_EQ(read.shadow, styled.character.shadow);
         }
     }
+}
+
+// A line of only a pattern, or only by word, is drawn single, and one with both the single and
+// the thick bit thick: the outline names the line drawn, and reads back as that line, not none.
+TEST(OutlineWriterTest, ALineReadsBackAsTheLineDrawn)
+{
+    using namespace TextLineStyle;
+    struct Case
+    {
+        int underline;
+        int strikethrough;
+        const char *styleName;
+        int underlineRead;
+        int strikethroughRead;
+    };
+    const Case cases[] = {
+        {PatternDot, 0, "single", Single | PatternDot, 0},
+        {ByWord, 0, "single", Single | ByWord, 0},
+        {Single | Thick, 0, "thick", Thick, 0},
+        {DoubleBits, 0, "single", Single, 0},
+        {0, PatternDashDotDot, "single", 0, Single | PatternDashDotDot},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.underline ? c.underline : c.strikethrough);
+        const TextAttributes plain = plainRun();
+        TextAttributes styled = plain;
+        styled.character.underline = c.underline;
+        styled.character.strikethrough = c.strikethrough;
+        const OutlineXMLNode *paragraph = nullptr;
+        const std::unique_ptr<OutlineXMLNode> root = outlineOfText(AttributedString(QStringLiteral("lined"), styled), &paragraph);
+        ASSERT_TRUE(paragraph);
+        const OutlineXMLNode *style = paragraph->children.at(0)->firstChild(QStringLiteral("style"));
+        ASSERT_TRUE(style);
+        const PlistDictionary values = OutlineStyle::fromElement(*style)->propertyList();
+        EXPECT_EQ(values.stringValue(c.underline ? u"underline-style" : u"strikethrough-style"),
+                  QString::fromLatin1(c.styleName));
+        const CharacterAttributes read = OutlineStyle::characterAttributes(values, plain.character);
+        EXPECT_EQ(read.underline, c.underlineRead);
+        EXPECT_EQ(read.strikethrough, c.strikethroughRead);
+    }
+}
+
+// Text pasted from a table: the outline writes each row as one line, its cells separated by
+// tabs; a cell's own runs and line breaks inside it stay as they are.
+TEST(OutlineWriterTest, ATableRowIsOneLineOfTabSeparatedCells)
+{
+    AttributedString text;
+    ASSERT_TRUE(RTFReader::read(QByteArray("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl {\\b Na}me\\cell Value\\cell\\row"
+                                           "\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\line b\\cell\\row"
+                                           "\\trowd\\cellx1\\cellx2\\cellx3\\intbl x\\cell \\cell z\\cell\\row}"),
+                                &text));
+    const OutlineXMLNode *paragraph = nullptr;
+    const std::unique_ptr<OutlineXMLNode> root = outlineOfText(text, &paragraph);
+    ASSERT_TRUE(paragraph);
+    QStringList runs;
+    for (const auto &run : paragraph->children)
+        runs << run->firstChild(QStringLiteral("lit"))->firstChildText();
+    EXPECT_EQ(runs, QStringList({QStringLiteral("Na"), QStringLiteral("me\tValue\nA\tB\nb\nx\t\tz\n")}));
 }
 
 // SVG ----------------------------------------------------------------------------------------

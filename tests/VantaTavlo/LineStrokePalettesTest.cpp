@@ -4,167 +4,60 @@
 // are reached; and each palette in each display mode, light and dark (screenshots in the
 // build folder).
 
-#include "support/AppTestSupport.h"
+#include "support/InspectorWindowFixture.h"
 
-#include <VantaTavlo/Canvas/GraphicView.h>
-#include <VantaTavlo/Documents/VTDocumentController.h>
-#include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/InspectorsMenu.h>
-#include <VantaTavlo/Shell/TavloAppDelegate.h>
-#include <VantaTavlo/Window/DocumentWindows.h>
-#include <VantaTavlo/Window/TavloWindowController.h>
-#include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Tools/VTModeController.h>
+#include <VantaTavlo/Tools/VTToolManager.h>
 
+#include <TavloUI/ColorPicker/ColorEnvironment.h>
+#include <TavloUI/ColorPicker/ColorWell.h>
+#include <TavloUI/ColorPicker/SwitchableSwatches.h>
 #include <TavloUI/Inspectors/Label/LabelPalette.h>
 #include <TavloUI/Inspectors/Line/LinePalette.h>
 #include <TavloUI/Inspectors/Shadow/ShadowPalette.h>
 #include <TavloUI/Inspectors/Stroke/StrokePalette.h>
-#include <TavloUI/PaletteControls/MultipleValuesPicker.h>
-#include <TavloUI/PaletteControls/PaletteTextField.h>
-#include <TavloUI/PaletteControls/TextFieldWithSteppers.h>
-#include <TavloUI/PaletteControls/UnitTextField.h>
-#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/PaletteControls/PaletteCheckBox.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
-#include <TavloUI/ViewModel/TavloViewModel.h>
 
-#include <TavloShapes/FileFormat/ModelCoding.h>
-#include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
-#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/VTLabelConnection.h>
-#include <TavloShapes/Model/VTModel.h>
-#include <TavloShapes/Model/VTPortfolio.h>
-#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Shapes/LineEnd.h>
 #include <TavloShapes/Styles/LineStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
-#include <Vanta/Error.h>
-#include <Vanta/UndoManager.h>
-
-#include <QtGui/QAction>
 #include <QtGui/QPalette>
-#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
-
-#include <gtest/gtest.h>
 
 namespace {
 
-// A saved document with a shape and a labelled line, opened in its window.
-class LineStrokePalettesTest : public ::testing::Test
+// The two shapes and a labelled line under them, opened in the window.
+class LineStrokePalettesTest : public InspectorWindowFixture
 {
 protected:
+    void fillCanvas(VTModel &canvas) override
+    {
+        InspectorWindowFixture::fillCanvas(canvas);
+        auto made = LineGraphic::make({QPointF(100, 300), QPointF(400, 300)});
+        canvas.addGraphic(made, canvas.layerAtIndex(0));
+        made->addLabel(ShapedGraphic::make(QRectF(0, 0, 40, 20)), 0.5, 0);
+    }
     void SetUp() override
     {
-        const QString path = sandbox.path(QStringLiteral("Lines.tavlo"));
-        {
-            auto made = std::make_shared<VTTavloDocument>();
-            VFWithoutUndo(made->undoManager(), [&] {
-                VTModel *canvas = made->portfolio()->addModel();
-                canvas->addGraphic(ShapedGraphic::make(QRectF(100, 100, 200, 100)), canvas->layerAtIndex(0));
-                auto line = LineGraphic::make({QPointF(100, 300), QPointF(400, 300)});
-                canvas->addGraphic(line, canvas->layerAtIndex(0));
-                line->addLabel(ShapedGraphic::make(QRectF(0, 0, 40, 20)), 0.5, 0);
-            });
-            Error error;
-            ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error));
-        }
-        Error error;
-        document = documents.openDocument(path, true, &error);
-        ASSERT_TRUE(document) << error.toString().toStdString();
-        controller = windows.controllersFor(document.get()).front();
-        controller->window()->resize(1400, 800);
-        controller->window()->show();
-        view = qobject_cast<GraphicView *>(controller->tavloView());
-        ASSERT_TRUE(view);
-        settle();
-        canvas = view->graphModel();
-        for (const GraphicPtr &graphic : canvas->allGraphics()) {
+        InspectorWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const GraphicPtr &graphic : canvas->allGraphics())
             if (auto found = std::dynamic_pointer_cast<LineGraphic>(graphic))
                 line = found;
-            else if (!graphic->isLineLabel())
-                shape = graphic;
-        }
-        ASSERT_TRUE(line && shape && !line->labels().empty());
-        window = controller->viewModel();
+        ASSERT_TRUE(line && !line->labels().empty());
+        shape = wide;
     }
 
-    static void settle() { AppTestSupport::settleEvents(); }
-    void select(const GraphicList &graphics)
-    {
-        view->selection()->clearAndSelectGraphics(graphics);
-        settle();
-    }
-    PlistDictionary savedCanvas() const
-    {
-        PropertyListExportContext context(document->portfolio());
-        return ModelCoding::propertyListRepresentation(*canvas, context);
-    }
-    UndoManager *undo() const { return canvas->undoManager(); }
-    std::unique_ptr<QWidget> palette(PaletteType type, DisplayMode mode) const
-    {
-        PaletteEnvironment environment;
-        environment.viewModel = window.get();
-        std::unique_ptr<QWidget> content(Palette(type, mode, false).contentView(environment));
-        content->resize(content->sizeHint().expandedTo(QSize(320, 0)));
-        content->show();
-        settle();
-        return content;
-    }
-    /// Chooses the menu item of the picker `name` whose position in the menu is `index`.
-    static void pick(QWidget &content, const char *name, int index)
-    {
-        auto *picker = content.findChild<MultipleValuesPopUpButton *>(QString::fromLatin1(name));
-        ASSERT_TRUE(picker) << name;
-        QList<QAction *> items;
-        for (QAction *action : picker->popUpMenu()->actions())
-            if (!action->isSeparator() && action->isEnabled())
-                items.append(action);
-        ASSERT_LT(index, items.size());
-        items.at(index)->trigger();
-        settle();
-    }
-    /// Types `text` into the field `name` (a unit field, or a number field) and presses Return.
-    static void type(QWidget &content, const char *name, const QString &text)
-    {
-        PaletteTextField *edit = nullptr;
-        if (auto *unit = content.findChild<NewUnitTextField *>(QString::fromLatin1(name)))
-            edit = unit->textField();
-        else if (auto *number = content.findChild<TextFieldWithSteppers *>(QString::fromLatin1(name)))
-            edit = number->findChild<PaletteTextField *>();
-        else if (auto *holder = content.findChild<QWidget *>(QString::fromLatin1(name)))
-            edit = holder->findChild<PaletteTextField *>();
-        ASSERT_TRUE(edit) << name;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-        settle();
-    }
-    /// After an edit: one undo step puts the saved canvas back exactly.
-    void expectOneStepBackTo(const PlistDictionary &saved)
-    {
-        ASSERT_TRUE(undo()->canUndo());
-        undo()->undo();
-        settle();
-        EXPECT_EQ(savedCanvas(), saved);
-        EXPECT_FALSE(undo()->canUndo()) << "the edit was more than one step";
-    }
-
-    AppTestSupport::CanvasSandbox sandbox;
-    VTDocumentController documents;
-    TavloAppDelegate delegate {documents};
-    DocumentWindows windows {documents, delegate.router()};
-    std::shared_ptr<VTAbstractDocument> document;
-    TavloWindowController *controller = nullptr;
-    GraphicView *view = nullptr;
-    VTModel *canvas = nullptr;
     std::shared_ptr<LineGraphic> line;
     GraphicPtr shape;
-    std::shared_ptr<TavloViewModel> window;
 };
 
 TEST_F(LineStrokePalettesTest, PickingAnArrowheadAndTypingAScaleAreOneStepEach)
@@ -192,6 +85,73 @@ TEST_F(LineStrokePalettesTest, PickingAnArrowheadAndTypingAScaleAreOneStepEach)
     }
 }
 
+TEST_F(LineStrokePalettesTest, ALineAllowingConnectionsTakesAnotherLinesEndAtItsPointAndKeepsTheFlagSaved)
+{
+    select({line});
+    auto content = palette(PaletteType::line, DisplayMode::full);
+    auto *box = content->findChild<PaletteCheckBox *>(QStringLiteral("lineAllowConnections"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->checkState(), Qt::Unchecked) << "lines take no connections unless told";
+    const PlistDictionary saved = savedCanvas();
+    box->click();
+    settle();
+    EXPECT_TRUE(line->allowConnections());
+    expectOneStepBackTo(saved);
+
+    // The connection tool drawn onto the line: glued only while the line allows it.
+    VTModeController *modes = controller->modeController();
+    auto drawConnection = [&](const QPointF &from, const QPointF &to) {
+        modes->switchToTool(VTToolManager::sharedToolManager().toolNamed(QStringLiteral("VTConnectionTool")), false);
+        auto send = [&](QEvent::Type type, const QPointF &at) {
+            const QPointF local = view->documentToView(at);
+            QMouseEvent event(type, local, view->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton), {});
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, from);
+        send(QEvent::MouseMove, (from + to) / 2);
+        send(QEvent::MouseMove, to);
+        send(QEvent::MouseButtonRelease, to);
+        settle();
+        for (const GraphicPtr &graphic : canvas->allGraphics())
+            if (auto made = std::dynamic_pointer_cast<LineGraphic>(graphic); made && made != line)
+                return made;
+        return std::shared_ptr<LineGraphic>();
+    };
+    auto loose = drawConnection(QPointF(600, 500), QPointF(399, 300));
+    ASSERT_TRUE(loose);
+    EXPECT_FALSE(loose->head().isConnected());
+    undo()->undo();
+    select({line});
+    box = content->findChild<PaletteCheckBox *>(QStringLiteral("lineAllowConnections"));
+    ASSERT_TRUE(box);
+    box->click();
+    settle();
+    ASSERT_TRUE(line->allowConnections());
+    auto glued = drawConnection(QPointF(600, 500), QPointF(399, 300));
+    ASSERT_TRUE(glued);
+    EXPECT_EQ(glued->head().target(), line);
+    EXPECT_EQ(glued->head().targetInfo(), 1) << "the line's point nearest to the drop";
+    EXPECT_EQ(glued->points().back(), QPointF(400, 300));
+
+    // Saved and read again: the flag and the connection stay.
+    const QString copy = sandbox.path(QStringLiteral("Connected.tavlo"));
+    Error error;
+    ASSERT_TRUE(documents.saveDocumentAs(*document, copy, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    VTDocumentController reader;
+    auto reopened = reader.openDocument(copy, false, &error);
+    ASSERT_TRUE(reopened) << error.toString().toStdString();
+    std::shared_ptr<LineGraphic> target;
+    std::shared_ptr<LineGraphic> end;
+    for (const GraphicPtr &graphic : reopened->portfolio()->models().front()->allGraphics()) {
+        if (auto found = std::dynamic_pointer_cast<LineGraphic>(graphic))
+            (found->allowConnections() ? target : end) = found;
+    }
+    ASSERT_TRUE(target && end);
+    EXPECT_EQ(end->head().target(), target);
+    EXPECT_EQ(end->head().targetInfo(), 1);
+}
+
 TEST_F(LineStrokePalettesTest, AStrokeWidthTypedIsOneStepAndBadWidthsAreRefused)
 {
     select({shape, line});
@@ -214,6 +174,92 @@ TEST_F(LineStrokePalettesTest, AStrokeWidthTypedIsOneStepAndBadWidthsAreRefused)
     select({shape});
     settle();
     EXPECT_TRUE(content->findChild<QWidget *>(QStringLiteral("strokePositionControl"))->isEnabled());
+}
+
+TEST_F(LineStrokePalettesTest, AColourPickedInAWellIsOneStepAndTurnsTheStrokeOrShadowOn)
+{
+    // The shape's stroke and shadow are off: a pick turns them on within the same step.
+    VFWithoutUndo(undo(), [&] {
+        shape->setStrokeStyle(shape->strokeStyle()->styleWithDraws(false));
+        shape->setShadowStyle(shape->shadowStyle()->styleWithDraws(false));
+    });
+    select({shape, line});
+    const PlistDictionary saved = savedCanvas();
+    const VTColor red = VTColor::srgb(1, 0, 0);
+    for (DisplayMode mode : {DisplayMode::full, DisplayMode::hud, DisplayMode::smart, DisplayMode::ruler}) {
+        SCOPED_TRACE(DisplayModes::rawValue(mode).toStdString());
+        auto content = palette(PaletteType::stroke, mode);
+        auto *well = content->findChild<ColorWell *>(QStringLiteral("strokeColorWell"));
+        ASSERT_TRUE(well);
+        EXPECT_TRUE(well->isEnabled());
+        EXPECT_EQ(ColorEnvironment::customColorList(well), StyleType::Stroke);
+        well->setSwatchColor(red);
+        settle();
+        EXPECT_TRUE(shape->strokeStyle()->drawsStroke());
+        EXPECT_EQ(shape->strokeStyle()->color(), red);
+        EXPECT_EQ(line->strokeStyle()->color(), red);
+        expectOneStepBackTo(saved);
+    }
+    EXPECT_FALSE(palette(PaletteType::lineStroke, DisplayMode::full)->findChild<ColorWell *>()) << "width and pattern only";
+
+    auto shadow = palette(PaletteType::shadow, DisplayMode::full);
+    auto *well = shadow->findChild<ColorWell *>(QStringLiteral("shadowColorWell"));
+    ASSERT_TRUE(well);
+    EXPECT_EQ(ColorEnvironment::customColorList(well), StyleType::Shadow);
+    well->setSwatchColor(red);
+    settle();
+    EXPECT_TRUE(shape->shadowStyle()->draws());
+    EXPECT_EQ(shape->shadowStyle()->color(), red);
+    expectOneStepBackTo(saved);
+
+    // Nothing editable: the wells are disabled.
+    window->setReadOnly(true);
+    window->strokeStyleViewModel.get()->updatePalette();
+    window->shadowViewModel.get()->updatePalette();
+    settle();
+    EXPECT_FALSE(well->isEnabled());
+    auto readOnly = palette(PaletteType::stroke, DisplayMode::hud);
+    EXPECT_FALSE(readOnly->findChild<ColorWell *>(QStringLiteral("strokeColorWell"))->isEnabled());
+}
+
+TEST_F(LineStrokePalettesTest, GuidesTakeTheStrokeWellsColourAndPairedStrokesTheirSecondColour)
+{
+    std::shared_ptr<VTManualGuide> guide;
+    VFWithoutUndo(undo(), [&] { guide = canvas->addHorizontalGuide(40); });
+    view->selection()->clearAndSelectGraphics({});
+    view->selection()->selectGuide(guide);
+    settle();
+    PlistDictionary saved = savedCanvas();
+    const VTColor green = VTColor::srgb(0, 1, 0);
+    {
+        auto content = palette(PaletteType::stroke, DisplayMode::full);
+        auto *well = content->findChild<ColorWell *>(QStringLiteral("strokeColorWell"));
+        ASSERT_TRUE(well);
+        EXPECT_FALSE(content->findChild<QWidget *>(QStringLiteral("strokeTypePicker"))->isEnabled());
+        well->setSwatchColor(green);
+        settle();
+        EXPECT_EQ(guide->guideColor(), green.toQColor());
+        expectOneStepBackTo(saved);
+        auto hud = palette(PaletteType::stroke, DisplayMode::hud);
+        EXPECT_EQ(ColorEnvironment::customColorList(hud->findChild<ColorWell *>(QStringLiteral("strokeColorWell"))),
+                  ColorEnvironment::GridPurpose);
+    }
+
+    // A double stroke pairs its colour with the gap's, a plastic one with the highlight's.
+    for (VTStrokeType type : {VTStrokeType::Double, VTStrokeType::Plastic}) {
+        VFWithoutUndo(undo(), [&] { shape->setStrokeStyle(shape->strokeStyle()->styleWithStrokeType(type)); });
+        select({shape});
+        saved = savedCanvas();
+        auto content = palette(PaletteType::stroke, DisplayMode::full);
+        EXPECT_FALSE(content->findChild<ColorWell *>(QStringLiteral("strokeColorWell")));
+        auto *pair = content->findChild<TwoColorSwitchableSwatches *>(QStringLiteral("strokeColorPair"));
+        ASSERT_TRUE(pair) << int(type);
+        pair->secondWell()->setSwatchColor(green);
+        settle();
+        const auto stroke = shape->strokeStyle();
+        EXPECT_EQ(type == VTStrokeType::Double ? stroke->gapColor() : stroke->plasticHighlightColor(), green) << int(type);
+        expectOneStepBackTo(saved);
+    }
 }
 
 TEST_F(LineStrokePalettesTest, DraggingTheShadowSquareIsOneStep)
@@ -264,12 +310,12 @@ TEST_F(LineStrokePalettesTest, EachPaletteInEachDisplayModeLightAndDark)
         const char *absent;
     };
     const Case cases[] = {
-        {PaletteType::line, DisplayMode::full, "lineHopPicker", "linePaletteButton"},
+        {PaletteType::line, DisplayMode::full, "lineHopPicker", "rulerPaletteButton"},
         {PaletteType::line, DisplayMode::medium, "lineTailPicker", "lineHopPicker"},
         {PaletteType::line, DisplayMode::smart, "lineReverseButton", "lineHopPicker"},
         {PaletteType::line, DisplayMode::hud, "lineTypePicker", "lineTailScaleField"},
-        {PaletteType::line, DisplayMode::ruler, "linePaletteButton", "lineHopPicker"},
-        {PaletteType::stroke, DisplayMode::full, "strokeJoinControl", "strokePaletteButton"},
+        {PaletteType::line, DisplayMode::ruler, "rulerPaletteButton", "lineHopPicker"},
+        {PaletteType::stroke, DisplayMode::full, "strokeJoinControl", "rulerPaletteButton"},
         {PaletteType::stroke, DisplayMode::medium, "strokeTypePicker", "strokeRulerWidthField"},
         {PaletteType::stroke, DisplayMode::hud, "strokePositionPicker", "strokeTypePicker"},
         {PaletteType::stroke, DisplayMode::smart, "strokePatternPicker", "strokePositionPicker"},

@@ -27,6 +27,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 
+#include <TavloUI/ColorPicker/ColorWell.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,6 +80,13 @@ TEST(AppearancePreferencesTest, ControlsWriteTheirKeys)
         emit well->colorChosen(well->selectedColor());
         EXPECT_EQ(ColorButton::colorFromValue(VFPreference::preferenceForKey(key)->colorValue()), QColor(10, 200, 30));
     }
+    // A colour picked in the button's colour well (its swatches or picker) is stored.
+    ColorWell *well = page->guidesColorButton()->well();
+    ASSERT_TRUE(well);
+    EXPECT_EQ(well->swatchColor()->toQColor(), QColor(10, 200, 30));
+    well->setSwatchColor(VTColor::fromQColor(QColor(200, 10, 30)));
+    EXPECT_EQ(ColorButton::colorFromValue(VFPreference::preferenceForKey(AppearancePreferences::GuidesColorKey)->colorValue()),
+              QColor(200, 10, 30));
 
     AppearancePreferences::stencilPaletteImageSizeUpdate(3);
     EXPECT_EQ(defaults().stringForKey(AppearancePreferences::StencilPaletteImageSizeKey), QStringLiteral("large"));

@@ -2,8 +2,9 @@
 
 #include "CanvasSizeViewModel.h"
 
-#include <TavloUI/Inspectors/CanvasInspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
+#include <TavloUI/Inspectors/InspectorPopover.h>
+#include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
 #include <TavloUI/PaletteControls/TextFieldWithSteppers.h>
@@ -11,41 +12,37 @@
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteContent.h>
+#include <TavloUI/Inspectors/Margins/MarginsPalette.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
+#include <TavloUI/ViewModel/WindowControllerInterface.h>
 
 #include <TavloShapes/Scale/VTScale.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
-using namespace CanvasInspectorBinding;
-
 CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, DisplayMode displayMode, QWidget *parent)
-    : QWidget(parent), m_mode(displayMode)
+    : QWidget(parent), m_environment(environment), m_mode(displayMode)
 {
     setObjectName(QStringLiteral("canvasSizePalette"));
-    m_window = windowViewModel(environment);
+    m_window = dynamic_cast<TavloViewModel *>(environment.viewModel);
     if (!m_window)
         return;
     m_viewModel = m_window->canvasSizeViewModel.get();
     m_viewModel->updatePalette();
     CanvasSizeViewModel &model = *m_viewModel;
-    m_grid = paletteGrid(this);
+    m_grid = InspectorRows::paletteGrid(this);
     std::weak_ptr<CanvasSizeViewModel> weak = m_viewModel;
 
-    ControlBinding<MultipleValues<bool>> infinite(
-        [weak] {
-            const auto vm = weak.lock();
-            return vm ? vm->isInfinite() : MultipleValues<bool>::none();
-        },
-        [weak](const MultipleValues<bool> &value) {
-            if (const auto vm = weak.lock())
-                vm->setIsInfinite(value);
-        });
+    const auto infinite = inspectorBinding<MultipleValues<bool>, CanvasSizeViewModel>(
+        m_viewModel, [](CanvasSizeViewModel &vm) { return vm.isInfinite(); },
+        [](CanvasSizeViewModel &vm, const MultipleValues<bool> &value) { vm.setIsInfinite(value); });
     auto *infiniteBox = new PaletteCheckBox(tr("Infinite canvas"), infinite, this);
     infiniteBox->setObjectName(QStringLiteral("canvasSizeInfinite"));
     infiniteBox->setToolTip(tr("Unlimited canvas in all directions. The canvas scroll margin limits how far away you can "
@@ -86,18 +83,17 @@ CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, Disp
         m_edges.push_back(button);
     }
     edges->addStretch();
-    m_grid->addWidget(label(tr("Auto-size:"), this), 2, 0);
+    m_grid->addWidget(InspectorRows::rowLabel(tr("Auto-size:"), this), 2, 0);
     m_grid->addLayout(edges, 2, 1, 1, 3);
 
     UnitFieldOptions options;
     options.includeSteppers = true;
-    VTModel *current = m_window->currentModel();
-    options.currentScale = current ? current->displayScale() : nullptr;
+    options.currentScale = model.currentDisplayScale();
     options.allowZero = true;
     auto *padding = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, model.canvasPadding), std::nullopt, tr("mixed"), this);
     padding->setObjectName(QStringLiteral("canvasSizePadding"));
     padding->setToolTip(tr("The amount of empty canvas space to leave around the content"));
-    m_grid->addWidget(label(tr("Padding:"), this), 3, 0);
+    m_grid->addWidget(InspectorRows::rowLabel(tr("Padding:"), this), 3, 0);
     m_grid->addWidget(padding, 3, 1);
 
     auto *pages = new PaletteCheckBox(tr("Size uses printer pages"), inspectorBinding(m_viewModel, model.usePrinterPages), this);
@@ -113,7 +109,7 @@ CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, Disp
         orientation->setObjectName(QStringLiteral("canvasSizeOrientation"));
         orientation->setToolTip(tr("Determines the orientation of the canvas relative to the printer paper. If the canvas size "
                                    "uses printer pages, print orientation affects the size of the canvas."));
-        m_grid->addWidget(label(tr("Print Orientation:"), this), 5, 0);
+        m_grid->addWidget(InspectorRows::rowLabel(tr("Print Orientation:"), this), 5, 0);
         m_grid->addWidget(orientation, 5, 1, 1, 3);
         using Zoom = MultipleValuesPickerExtended<VTBaseZoomSetting>;
         auto *zoom = new Zoom({Zoom::Item::main(tr("1 point = 1 screen point"), VTBaseZoomSetting::Points),
@@ -122,8 +118,10 @@ CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, Disp
                               inspectorBinding(m_viewModel, model.zoomSetting), {}, this);
         zoom->setObjectName(QStringLiteral("canvasSizeZoom"));
         zoom->setToolTip(tr("Control how the canvas units map to the screen for display."));
-        m_grid->addWidget(label(tr("100% Zoom:"), this), 6, 0);
-        m_grid->addWidget(zoom, 6, 1, 1, 3);
+        m_grid->addWidget(InspectorRows::rowLabel(tr("100% Zoom:"), this), 6, 0);
+        m_grid->addLayout(InspectorRows::rowWithHelp(zoom, QStringLiteral("anchor:palette-canvas-size-zoom-setting"),
+                                                     QStringLiteral("canvasSizeZoomHelp")),
+                          6, 1, 1, 3);
         m_pageBreaks = new QCheckBox(tr("Show page breaks"), this);
         m_pageBreaks->setObjectName(QStringLiteral("canvasSizePageBreaks"));
         m_pageBreaks->setToolTip(tr("Show the page breaks for printing overlaid on the canvas"));
@@ -132,10 +130,34 @@ CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, Disp
                 vm->setPageBreaksVisible(on);
         });
         m_grid->addWidget(m_pageBreaks, 7, 0, 1, 4);
-        m_printScale = new QLabel(this);
+        // The page's printable size opens the margins; a print scale of its own, the page setup.
+        m_printableSize = new QPushButton(this);
+        m_printableSize->setObjectName(QStringLiteral("canvasSizePrintableSize"));
+        m_printableSize->setFlat(true);
+        m_printableSize->setCursor(Qt::PointingHandCursor);
+        m_printableSize->setForegroundRole(QPalette::PlaceholderText);
+        // Its symbol trails the text.
+        m_printableSize->setLayoutDirection(Qt::RightToLeft);
+        m_printableSize->setToolTip(tr("Page breaks are determined by subtracting the document margins from the paper size"));
+        connect(m_printableSize, &QPushButton::clicked, this, [this] { toggleMarginsPopover(); });
+        m_grid->addWidget(m_printableSize, 8, 0, 1, 4);
+        m_printScale = new QToolButton(this);
         m_printScale->setObjectName(QStringLiteral("canvasSizePrintScale"));
-        m_printScale->setForegroundRole(QPalette::PlaceholderText);
-        m_grid->addWidget(m_printScale, 8, 0, 1, 4);
+        m_printScale->setAutoRaise(true);
+        m_printScale->setCursor(Qt::PointingHandCursor);
+        m_printScale->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        // The symbol trails the text.
+        m_printScale->setLayoutDirection(Qt::RightToLeft);
+        m_printScale->setIcon(InspectorRows::picture(QStringLiteral("arrow.up.forward.square")));
+        QFont bold = m_printScale->font();
+        bold.setBold(true);
+        m_printScale->setFont(bold);
+        m_printScale->setToolTip(tr("Page margins are subtracted from the paper size to determine page breaks"));
+        connect(m_printScale, &QToolButton::clicked, this, [this] {
+            if (WindowControllerInterface *controller = m_window->tavloWindowController())
+                controller->runPageLayout();
+        });
+        m_grid->addWidget(m_printScale, 9, 0, 1, 4, Qt::AlignHCenter);
     }
     m_tokens.push_back(model.observeRefresh([this](int) { refresh(); }));
     refresh();
@@ -174,14 +196,13 @@ void CanvasSizePalette::buildSizeRows()
         } else {
             UnitFieldOptions options;
             options.includeSteppers = true;
-            VTModel *current = m_window->currentModel();
-            options.currentScale = current ? current->displayScale() : nullptr;
+            options.currentScale = model.currentDisplayScale();
             options.paperUnits = true;
             field = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, *side.cell), std::nullopt, tr("mixed"), m_sizeRows);
         }
         field->setObjectName(QString::fromLatin1(side.name));
         field->setToolTip(side.tip);
-        rows->addWidget(label(side.title, m_sizeRows), row, 0);
+        rows->addWidget(InspectorRows::rowLabel(side.title, m_sizeRows), row, 0);
         rows->addWidget(field, row, 1);
         ++row;
     }
@@ -203,10 +224,26 @@ void CanvasSizePalette::refresh()
     if (m_pageBreaks)
         m_pageBreaks->setChecked(m_viewModel->pageBreaksVisible());
     if (m_printScale) {
-        m_printScale->setVisible(m_viewModel->printScaleIsCustom());
+        const bool symbols = m_window->isEditingReferenceGraphics();
+        m_printScale->setVisible(m_viewModel->printScaleIsCustom() && !symbols);
         m_printScale->setText(m_viewModel->printScaleText());
+        m_printableSize->setVisible(!symbols);
+        // The symbol that ends the text comes from our pictures where the font has no glyph for it.
+        QString size = m_viewModel->printablePageSizeText();
+        const QString symbol = CanvasSizeViewModel::pageSizeSymbol();
+        const bool drawn = QFontMetrics(m_printableSize->font()).inFontUcs4(symbol.toUcs4().front());
+        if (!drawn && size.endsWith(symbol))
+            size = size.chopped(symbol.size()).trimmed();
+        m_printableSize->setText(size);
+        m_printableSize->setIcon(drawn ? QIcon() : InspectorRows::picture(QStringLiteral("chevron.down.circle")));
     }
     setDisabled(m_viewModel->disabled());
+}
+
+void CanvasSizePalette::toggleMarginsPopover()
+{
+    InspectorPopover::toggle(m_marginsPopover, m_printableSize, m_marginsPopover ? nullptr : new MarginsPalette(m_environment, DisplayMode::full),
+                             QStringLiteral("canvasSizeMarginsPopover"), int(PaletteConstants::paletteContentPadding), 300);
 }
 
 void CanvasSizePalette::registerContent()

@@ -36,7 +36,7 @@ double sizeOf(const VTModel &canvas, bool width)
 } // namespace
 
 CanvasSizeViewModel::CanvasSizeViewModel(TavloViewModel *viewModel)
-    : CanvasInspectorViewModel(viewModel, false)
+    : CanvasInspectorViewModel(viewModel, WithoutSelection::showsNothing)
     , canvasSizeMode(ViewModelInspectedValue<VTModel, VTCanvasSizingMode>::withAccessors(&VTModel::canvasSizingMode,
                                                                                           &VTModel::setCanvasSizingMode))
     , canvasWidth(ViewModelInspectedValue<VTModel, double>::withValueGetter(
@@ -231,8 +231,7 @@ QString CanvasSizeViewModel::heightHelpText() const
 QString CanvasSizeViewModel::printablePageSizeText() const
 {
     const PrintInfo *info = printInfo();
-    VTModel *current = viewModel() ? viewModel()->currentModel() : nullptr;
-    const std::shared_ptr<VTScale> scale = current ? current->displayScale() : nullptr;
+    const std::shared_ptr<VTScale> scale = currentDisplayScale();
     if (!info || !scale)
         return {};
     const QSizeF paper = info->orientedPaperSize();
@@ -241,5 +240,5 @@ QString CanvasSizeViewModel::printablePageSizeText() const
         return length.isNull() ? QStringLiteral(" ") : length;
     };
     return text(paper.width() - info->leftMargin - info->rightMargin) + QStringLiteral(" \u00D7 ") +
-           text(paper.height() - info->topMargin - info->bottomMargin);
+           text(paper.height() - info->topMargin - info->bottomMargin) + QLatin1Char(' ') + pageSizeSymbol();
 }

@@ -53,8 +53,10 @@ public:
     QString printScaleText() const;
     QString widthHelpText() const;
     QString heightHelpText() const;
-    /// "<width> × <height>" of one page's printable area in the current canvas's units.
+    /// "<width> × <height> <symbol>" of one page's printable area in the current canvas's units.
     QString printablePageSizeText() const;
+    /// The symbol that ends the printable size: it opens the margins.
+    static QString pageSizeSymbol() { return QString::fromUcs4(U"\U00100070", 1); }
 
     /// Sets the size of one canvas along the axes given, switching autosizing off along them.
     static void setCanvasSize(std::optional<double> width, std::optional<double> height, VTModel &canvas);

@@ -3,7 +3,7 @@
 #include "DocumentMetadata.h"
 #include "MetadataListEditor.h"
 
-#include <TavloUI/Inspectors/CanvasInspectorBinding.h>
+#include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContent.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -20,17 +20,15 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QToolButton>
 
-using namespace CanvasInspectorBinding;
-
 DocumentDataPalette::DocumentDataPalette(const PaletteEnvironment &environment, DisplayMode displayMode, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("documentDataPalette"));
-    m_window = windowViewModel(environment);
+    m_window = dynamic_cast<TavloViewModel *>(environment.viewModel);
     if (!m_window)
         return;
     m_metadata = new DocumentMetadata(*m_window, this);
-    QGridLayout *grid = paletteGrid(this);
+    QGridLayout *grid = InspectorRows::paletteGrid(this);
     const QString pdfHelp = tr("This value is used when exporting to PDF, and can also be used in Spotlight searches");
     const struct
     {
@@ -51,7 +49,7 @@ DocumentDataPalette::DocumentDataPalette(const PaletteEnvironment &environment, 
             if (edit->text() != m_metadata->value(key))
                 m_metadata->setValue(edit->text(), key);
         });
-        grid->addWidget(label(tr(field.title), this), row, 0);
+        grid->addWidget(InspectorRows::rowLabel(tr(field.title), this), row, 0);
         grid->addWidget(edit, row, 1, 1, 2);
         m_fields.emplace_back(edit, field.key);
         ++row;

@@ -4,8 +4,14 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtCore/QMimeData>
+
+#include <algorithm>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+
+#include <TavloUI/Inspectors/InspectorRows.h>
 
 namespace {
 constexpr int IdRole = Qt::UserRole + 1;
@@ -22,12 +28,58 @@ MetadataListEditor::MetadataListEditor(DocumentMetadata &metadata, QWidget *pare
     // is never lost to a reload.
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { commit(item); });
     connect(&metadata, &DocumentMetadata::metadataListChanged, this, [this] { reload(); });
+    viewport()->setMouseTracking(true);
+    m_rowDelete = new QToolButton(viewport());
+    m_rowDelete->setObjectName(QStringLiteral("metadataRowDelete"));
+    m_rowDelete->setAutoRaise(true);
+    m_rowDelete->setIcon(InspectorRows::picture(QStringLiteral("xmark.circle")));
+    m_rowDelete->setToolTip(tr("Delete"));
+    m_rowDelete->hide();
+    connect(m_rowDelete, &QToolButton::clicked, this, [this] {
+        for (const MetadataItem &entry : m_metadata.metadataList())
+            if (entry.id == m_hoveredRow) {
+                const MetadataItem row = entry;
+                m_metadata.metadataItemsDeleted({row});
+                return;
+            }
+    });
     reload();
+}
+
+void MetadataListEditor::showRowDelete(const QPoint &at)
+{
+    QListWidgetItem *row = itemAt(at);
+    if (!row) {
+        m_rowDelete->hide();
+        m_hoveredRow = QUuid();
+        return;
+    }
+    m_hoveredRow = row->data(IdRole).toUuid();
+    const QRect rect = visualItemRect(row);
+    const int side = std::min(rect.height(), 18);
+    m_rowDelete->setGeometry(rect.right() - side - 2, rect.center().y() - side / 2, side, side);
+    m_rowDelete->show();
+    m_rowDelete->raise();
+}
+
+void MetadataListEditor::mouseMoveEvent(QMouseEvent *event)
+{
+    showRowDelete(event->position().toPoint());
+    QListWidget::mouseMoveEvent(event);
+}
+
+void MetadataListEditor::leaveEvent(QEvent *event)
+{
+    m_rowDelete->hide();
+    m_hoveredRow = QUuid();
+    QListWidget::leaveEvent(event);
 }
 
 void MetadataListEditor::reload()
 {
     m_reloading = true;
+    if (m_rowDelete)
+        m_rowDelete->hide();
     clear();
     for (const MetadataItem &entry : m_metadata.metadataList()) {
         auto *item = new QListWidgetItem(entry.value, this);

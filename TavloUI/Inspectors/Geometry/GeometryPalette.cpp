@@ -408,15 +408,10 @@ GeometryPalette::GeometryPalette(const PaletteEnvironment &environment, DisplayM
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("geometryPalette"));
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     auto *window = dynamic_cast<TavloViewModel *>(environment.viewModel);
     if (window && window->geometryViewModel.get())
         m_details = new GeometryPaletteDetails(environment, mode);
-    if (mode == DisplayMode::ruler)
-        layout->addWidget(new InspectorRulerRow(PaletteType::geometry, environment, m_details));
-    else if (m_details)
-        layout->addWidget(m_details);
+    InspectorRulerRow::placeContent(this, PaletteType::geometry, environment, mode, m_details);
 }
 
 void GeometryPalette::registerContent()

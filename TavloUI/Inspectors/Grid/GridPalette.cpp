@@ -2,34 +2,79 @@
 
 #include "GridViewModel.h"
 
-#include <TavloUI/Inspectors/CanvasInspectorBinding.h>
+#include <TavloUI/ColorPicker/ColorEnvironment.h>
+#include <TavloUI/ColorPicker/ColorWell.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
+#include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
 #include <TavloUI/PaletteControls/TextFieldWithSteppers.h>
 #include <TavloUI/PaletteControls/UnitTextField.h>
 #include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteContent.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
-#include <TavloShapes/Scale/VTScale.h>
+#include <TavloShapes/Model/GridInfo.h>
 
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
 
-using namespace CanvasInspectorBinding;
+namespace {
+
+// The grid keeps its colours as QColors; the wells show and pick VTColors.
+MultipleValues<VTColor> wellColors(const MultipleValues<QColor> &colors)
+{
+    if (colors.isOne())
+        if (const std::optional<VTColor> color = VTColor::fromQColor(*colors.singleValue()))
+            return MultipleValues<VTColor>::one(*color);
+    return colors.isMultiple() ? MultipleValues<VTColor>::multiple() : MultipleValues<VTColor>::none();
+}
+
+std::optional<MultipleValues<QColor>> gridColors(const MultipleValues<VTColor> &picked)
+{
+    if (!picked.isOne())
+        return std::nullopt;
+    return MultipleValues<QColor>::one(picked.singleValue()->toQColor());
+}
+
+// The minor lines' well: while only the major lines show, it shows the colour the minor lines
+// would come back in and takes no pick.
+ColorWell::ColorBinding minorWellColor(const std::shared_ptr<GridViewModel> &viewModel)
+{
+    return inspectorBinding<MultipleValues<VTColor>, GridViewModel>(
+        viewModel,
+        [](GridViewModel &vm) {
+            const MultipleValues<QColor> &minor = vm.minorGridColor.currentValue();
+            if (vm.gridViewDisplay() != GridViewDisplay::major)
+                return wellColors(minor);
+            const QColor shown = minor.isOne() ? GridViewModel::withAlpha(*minor.singleValue(), GridViewModel::defaultMinorGridAlpha())
+                                               : QColor(Qt::white);
+            return wellColors(MultipleValues<QColor>::one(shown));
+        },
+        [](GridViewModel &vm, const MultipleValues<VTColor> &picked) {
+            if (vm.gridViewDisplay() == GridViewDisplay::major)
+                return;
+            if (const std::optional<MultipleValues<QColor>> colors = gridColors(picked))
+                vm.minorGridColor.setWrappedValue(*colors);
+        });
+}
+
+} // namespace
 
 GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode displayMode, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("gridPalette"));
-    TavloViewModel *window = windowViewModel(environment);
+    TavloViewModel *window = dynamic_cast<TavloViewModel *>(environment.viewModel);
     if (!window)
         return;
     m_viewModel = window->gridViewModel.get();
     m_viewModel->updatePalette();
-    QGridLayout *grid = paletteGrid(this);
+    QGridLayout *grid = InspectorRows::paletteGrid(this);
     GridViewModel &model = *m_viewModel;
 
     auto *snap = new PaletteCheckBox(tr("Snap to grid"), inspectorBinding(m_viewModel, model.snapsToGrid), this);
@@ -43,8 +88,7 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
 
     UnitFieldOptions options;
     options.includeSteppers = true;
-    VTModel *current = window->currentModel();
-    options.currentScale = current ? current->displayScale() : nullptr;
+    options.currentScale = model.currentDisplayScale();
     options.usePartialDecrements = true;
     auto *spacing = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, model.majorGridSpacing), std::nullopt, tr("mixed"), this);
     spacing->setObjectName(QStringLiteral("gridSpacing"));
@@ -70,9 +114,31 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
         stepSettings, this);
     steps->setObjectName(QStringLiteral("gridSteps"));
     steps->setToolTip(tr("The number of grid subdivisions for each primary grid line (1 means no subdivisions)"));
-    grid->addWidget(label(tr("Spacing:"), this), 1, 0);
-    grid->addWidget(spacing, 1, 1);
-    grid->addWidget(label(tr("Steps:"), this), 1, 2);
+    auto *majorColor = new ColorWell(
+        inspectorBinding(m_viewModel, model.majorGridColor).map<MultipleValues<VTColor>>(wellColors, gridColors), window, false, this);
+    majorColor->setObjectName(QStringLiteral("gridMajorColor"));
+    majorColor->setToolTip(tr("The color to use for grid lines"));
+    majorColor->setMaximumWidth(54);
+    m_resetMajorColor = new QToolButton(this);
+    m_resetMajorColor->setObjectName(QStringLiteral("gridResetMajorColor"));
+    m_resetMajorColor->setAutoRaise(true);
+    m_resetMajorColor->setIcon(InspectorRows::picture(QStringLiteral("arrowshape.turn.up.left")));
+    m_resetMajorColor->setToolTip(tr("Reset to the default grid color"));
+    // Hidden while the colour is the default one, it keeps its place.
+    QSizePolicy keepsPlace = m_resetMajorColor->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    m_resetMajorColor->setSizePolicy(keepsPlace);
+    connect(m_resetMajorColor, &QToolButton::clicked, this, [this] {
+        m_viewModel->majorGridColor.setWrappedValue(MultipleValues<QColor>::one(GridInfo::defaultMajorGridColor()));
+        m_viewModel->updatePalette();
+    });
+    auto *spacingRow = InspectorRows::row(SpacingConstants::normal);
+    spacingRow->addWidget(spacing, 1);
+    spacingRow->addWidget(majorColor);
+    spacingRow->addWidget(m_resetMajorColor);
+    grid->addWidget(InspectorRows::rowLabel(tr("Spacing:"), this), 1, 0);
+    grid->addLayout(spacingRow, 1, 1);
+    grid->addWidget(InspectorRows::rowLabel(tr("Steps:"), this), 1, 2);
     grid->addWidget(steps, 1, 3);
     m_minorSpacing = new QLabel(this);
     m_minorSpacing->setObjectName(QStringLiteral("gridMinorSpacing"));
@@ -83,27 +149,16 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
         auto *divider = new QFrame(this);
         divider->setFrameShape(QFrame::HLine);
         grid->addWidget(divider, 3, 0, 1, 4);
-        std::weak_ptr<GridViewModel> weak = m_viewModel;
-        ControlBinding<MultipleValues<GridViewDisplay>> display(
-            [weak] {
-                const std::shared_ptr<GridViewModel> vm = weak.lock();
-                const GridViewDisplay shown = vm ? vm->gridViewDisplay() : GridViewDisplay::mixed;
-                return shown == GridViewDisplay::mixed ? MultipleValues<GridViewDisplay>::multiple()
-                                                       : MultipleValues<GridViewDisplay>::one(shown);
+        using Display = MultipleValues<GridViewDisplay>;
+        const auto display = inspectorBinding<Display, GridViewModel>(
+            m_viewModel,
+            [](GridViewModel &vm) {
+                const GridViewDisplay shown = vm.gridViewDisplay();
+                return shown == GridViewDisplay::mixed ? Display::multiple() : Display::one(shown);
             },
-            [weak](const MultipleValues<GridViewDisplay> &value) {
-                if (const std::shared_ptr<GridViewModel> vm = weak.lock(); vm && value.isOne()) {
-                    vm->setGridViewDisplay(*value.singleValue());
-                    vm->updatePalette();
-                }
-            },
-            [weak](auto observer) {
-                const std::shared_ptr<GridViewModel> vm = weak.lock();
-                return vm ? vm->showsMajor.observe([weak, observer](const MultipleValues<bool> &) {
-                    if (const std::shared_ptr<GridViewModel> live = weak.lock())
-                        observer(MultipleValues<GridViewDisplay>::one(live->gridViewDisplay()));
-                })
-                          : NotificationToken();
+            [](GridViewModel &vm, const Display &value) {
+                if (value.isOne())
+                    vm.setGridViewDisplay(*value.singleValue());
             });
         using Picker = MultipleValuesPickerExtended<GridViewDisplay>;
         auto *lines = new Picker({Picker::Item::main(tr("Major"), GridViewDisplay::major),
@@ -111,7 +166,7 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
                                   Picker::Item::main(tr("Both"), GridViewDisplay::both)},
                                  display, {}, this);
         lines->setObjectName(QStringLiteral("gridLines"));
-        grid->addWidget(label(tr("Lines:"), this), 4, 0);
+        grid->addWidget(InspectorRows::rowLabel(tr("Lines:"), this), 4, 0);
         grid->addWidget(lines, 4, 1);
         auto *front = new PaletteCheckBox(tr("Grid in front"), inspectorBinding(m_viewModel, model.gridInFront), this);
         front->setObjectName(QStringLiteral("gridInFront"));
@@ -121,30 +176,33 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
         print->setToolTip(tr("Include the grid when printing and exporting"));
         grid->addWidget(front, 5, 0, 1, 2);
         grid->addWidget(print, 5, 2, 1, 2);
+        // Checking the box changes no colour, only lets the minor well take one: the view model
+        // is not gathered again, which would read the box back from the colours at once.
+        const std::shared_ptr<GridViewModel> vm = m_viewModel;
         ControlBinding<MultipleValues<bool>> custom(
-            [weak] {
-                const std::shared_ptr<GridViewModel> vm = weak.lock();
-                return vm ? vm->customMinorGridColor() : MultipleValues<bool>::none();
+            [vm] { return vm->customMinorGridColor(); },
+            [this, vm](const MultipleValues<bool> &value) {
+                vm->setCustomMinorGridColor(value);
+                refresh();
             },
-            [weak](const MultipleValues<bool> &value) {
-                if (const std::shared_ptr<GridViewModel> vm = weak.lock()) {
-                    vm->setCustomMinorGridColor(value);
-                    vm->updatePalette();
-                }
-            },
-            [weak](auto observer) {
-                const std::shared_ptr<GridViewModel> vm = weak.lock();
-                return vm ? vm->minorGridColor.observe([weak, observer](const MultipleValues<QColor> &) {
-                    if (const std::shared_ptr<GridViewModel> live = weak.lock())
-                        observer(live->customMinorGridColor());
-                })
-                          : NotificationToken();
+            [this](ControlBinding<MultipleValues<bool>>::Observer observer) {
+                return m_viewModel->observeRefresh([this, observer](int) { observer(m_viewModel->customMinorGridColor()); });
             });
-        auto *customMinor = new PaletteCheckBox(tr("Custom minor color:"), custom, this);
+        auto *customMinor = new PaletteCheckBox(tr("Custom minor color:"), custom);
         customMinor->setObjectName(QStringLiteral("gridCustomMinorColor"));
-        grid->addWidget(customMinor, 6, 0, 1, 4);
+        m_minorColor = new ColorWell(minorWellColor(m_viewModel), window, false);
+        m_minorColor->setObjectName(QStringLiteral("gridMinorColor"));
+        m_minorColor->setToolTip(tr("The color to use for minor grid lines"));
+        m_minorColor->setMaximumWidth(int(TextFieldMaxWidth));
+        auto *minorRow = InspectorRows::row(SpacingConstants::normal);
+        minorRow->addWidget(customMinor);
+        minorRow->addWidget(m_minorColor);
+        minorRow->addStretch(1);
+        m_minorRow = InspectorRows::holder(minorRow, QStringLiteral("gridMinorColorRow"));
+        grid->addWidget(m_minorRow, 6, 0, 1, 4);
     }
-    m_tokens.push_back(model.minorGridSpacing.observe([this](const MultipleValues<double> &) { refresh(); }));
+    ColorEnvironment::setCustomColorList(this, ColorEnvironment::GridPurpose);
+    m_tokens.push_back(model.observeRefresh([this](int) { refresh(); }));
     m_tokens.push_back(model.observeDisabled([this](bool disabled) { setDisabled(disabled); }));
     setDisabled(model.disabled());
     refresh();
@@ -155,12 +213,12 @@ void GridPalette::refresh()
     if (!m_viewModel || !m_minorSpacing)
         return;
     const MultipleValues<double> &minor = m_viewModel->minorGridSpacing.currentValue();
-    TavloViewModel *window = m_viewModel->viewModel();
-    VTModel *current = window ? window->currentModel() : nullptr;
-    if (minor.isOne() && current)
-        m_minorSpacing->setText(current->displayScale()->unitStringForValue(*minor.singleValue(), false));
-    else
-        m_minorSpacing->clear();
+    m_minorSpacing->setText(minor.isOne() ? m_viewModel->currentLengthText(*minor.singleValue()) : QString());
+    m_resetMajorColor->setVisible(!m_viewModel->isDefaultMajorGridColor());
+    if (m_minorRow) {
+        m_minorRow->setEnabled(m_viewModel->gridViewDisplay() != GridViewDisplay::major);
+        m_minorColor->setEnabled(m_viewModel->customMinorGridColor() == MultipleValues<bool>::one(true));
+    }
 }
 
 void GridPalette::registerContent()

@@ -1,7 +1,7 @@
 #pragma once
 // The grid palette: snapping and showing the grid, its spacing and steps (with the minor
 // spacing they give), and at full size which lines show, in front, printing and whether the
-// minor colour is one of its own.
+// minor colour is one of its own. The major and minor colours are picked in colour wells.
 
 #include <TavloUI/Palettes/DisplayMode.h>
 #include <TavloUI/Palettes/PaletteEnvironment.h>
@@ -14,8 +14,10 @@
 #include <memory>
 #include <vector>
 
+class ColorWell;
 class GridViewModel;
 class QLabel;
+class QToolButton;
 
 class TAVLOUI_EXPORT GridPalette : public QWidget
 {
@@ -30,5 +32,8 @@ private:
 
     std::shared_ptr<GridViewModel> m_viewModel;
     QLabel *m_minorSpacing = nullptr;
+    QToolButton *m_resetMajorColor = nullptr;
+    QWidget *m_minorRow = nullptr;
+    ColorWell *m_minorColor = nullptr;
     std::vector<NotificationToken> m_tokens;
 };

@@ -5,6 +5,21 @@
 
 namespace {
 
+// Writes a grid value. A canvas without grid settings gets them only when the value takes: a
+// refused value leaves it as it was, with no undo step.
+template<typename Value, typename Getter, typename Setter>
+void writeGridValue(VTModel &canvas, Getter getter, Setter setter, const Value &value)
+{
+    if (!canvas.gridInfo()) {
+        const std::shared_ptr<GridInfo> probe = GridInfo::make();
+        const Value before = ((*probe).*getter)();
+        ((*probe).*setter)(value);
+        if (((*probe).*getter)() == before)
+            return;
+    }
+    (CanvasInspectorViewModel::ensureGridInfo(canvas).*setter)(value);
+}
+
 // A grid value read from the canvas's grid (the default grid's when it has none) and written
 // to it (the canvas getting a grid of its own first).
 template<typename Value>
@@ -15,7 +30,7 @@ ViewModelInspectedValue<VTModel, Value> gridValue(Value (GridInfo::*getter)() co
             const std::shared_ptr<GridInfo> grid = canvas.gridInfo() ? canvas.gridInfo() : GridInfo::make();
             return ((*grid).*getter)();
         },
-        [setter](VTModel &canvas, const Value &value) { (CanvasInspectorViewModel::ensureGridInfo(canvas).*setter)(value); });
+        [getter, setter](VTModel &canvas, const Value &value) { writeGridValue(canvas, getter, setter, value); });
 }
 
 template<typename Value>
@@ -26,7 +41,7 @@ ViewModelInspectedValue<VTModel, Value> gridValue(Value (GridInfo::*getter)() co
             const std::shared_ptr<GridInfo> grid = canvas.gridInfo() ? canvas.gridInfo() : GridInfo::make();
             return ((*grid).*getter)();
         },
-        [setter](VTModel &canvas, const Value &value) { (CanvasInspectorViewModel::ensureGridInfo(canvas).*setter)(value); });
+        [getter, setter](VTModel &canvas, const Value &value) { writeGridValue(canvas, getter, setter, value); });
 }
 
 QColor minorColorOf(VTModel &canvas)
@@ -37,7 +52,7 @@ QColor minorColorOf(VTModel &canvas)
 } // namespace
 
 GridViewModel::GridViewModel(TavloViewModel *viewModel)
-    : CanvasInspectorViewModel(viewModel, false)
+    : CanvasInspectorViewModel(viewModel, WithoutSelection::showsNothing)
     , majorGridColor(gridValue(&GridInfo::majorGridColor, &GridInfo::setMajorGridColor))
     , minorGridColor(gridValue(&GridInfo::gridColor, &GridInfo::setGridColor))
     , minorGridColorAlpha(ViewModelInspectedValue<VTModel, double>::withValueGetter(

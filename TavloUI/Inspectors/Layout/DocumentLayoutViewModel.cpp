@@ -107,7 +107,7 @@ void LayoutObjectRankViewModel::updatePalette()
 // Layout settings ------------------------------------------------------------------------------------
 
 DocumentLayoutViewModel::DocumentLayoutViewModel(TavloViewModel *viewModel)
-    : CanvasInspectorViewModel(viewModel, false)
+    : CanvasInspectorViewModel(viewModel, WithoutSelection::showsNothing)
     , layoutType(layoutValue<LayoutType>(
           [](const LayoutInfo &info) { return std::optional(LayoutTypes::fromRawValue(info.layoutEngine()).value_or(LayoutType::hierarchical)); },
           [](LayoutInfo &info, const LayoutType &type) { info.setLayoutEngine(LayoutTypes::rawValue(type)); },

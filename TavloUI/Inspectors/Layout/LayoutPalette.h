@@ -1,7 +1,7 @@
 #pragma once
 // The diagram layout palette: the layout type and, for it, the direction, spacings, line
 // lengths, separations and overlap; the selected graphics' rank; automatic layout, whether
-// unconnected graphics take part, and Lay Out Now.
+// unconnected graphics take part, and Lay Out Now. Help texts follow the rank and type shown.
 
 #include <TavloUI/Palettes/DisplayMode.h>
 #include <TavloUI/Palettes/PaletteEnvironment.h>
@@ -9,6 +9,7 @@
 
 #include <Vanta/NotificationToken.h>
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -16,7 +17,9 @@
 #include <vector>
 
 class DocumentLayoutViewModel;
+class QPushButton;
 class QVBoxLayout;
+class TavloViewModel;
 enum class LayoutType;
 
 class TAVLOUI_EXPORT LayoutPalette : public QWidget
@@ -29,8 +32,14 @@ public:
 
 private:
     void buildSection();
+    void refresh();
 
+    TavloViewModel *m_window = nullptr;
     std::shared_ptr<DocumentLayoutViewModel> m_viewModel;
+    QWidget *m_objectRank = nullptr;
+    QWidget *m_type = nullptr;
+    QPushButton *m_layOutNow = nullptr;
+    QPointer<QWidget> m_rankNote;
     QWidget *m_section = nullptr;
     std::optional<std::optional<LayoutType>> m_builtFor;
     std::vector<NotificationToken> m_tokens;

@@ -4,6 +4,7 @@
 
 #include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorRebuild.h>
+#include <TavloUI/Inspectors/InspectorRulerRow.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/Inspectors/PercentFormatter.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
@@ -174,6 +175,10 @@ void LinePaletteContents::rebuild()
             box->setObjectName(name);
             options_->addWidget(box);
         };
+        lineOption(QStringLiteral("lineAllowConnections"), tr("Allow connections from lines"),
+                   &LineStyleViewModel::allowConnections, &LineStyleViewModel::setAllowConnections);
+        static_cast<QWidget *>(options_->itemAt(options_->count() - 1)->widget())
+            ->setToolTip(tr("Allow other lines to connect to the selected line"));
         lineOption(QStringLiteral("lineLabelsClipStroke"), tr("Line stroke is clipped by labels"),
                    &LineStyleViewModel::labelsClipDrawing, &LineStyleViewModel::setLabelsClipDrawing);
         lineOption(QStringLiteral("lineLegacyRouting"), tr("Use legacy (VantaTavlo 1) routing"),
@@ -286,12 +291,13 @@ QWidget *LinePaletteContents::hopPicker()
 // LinePalette --------------------------------------------------------------------------------------
 
 LinePalette::LinePalette(const PaletteEnvironment &environment, DisplayMode mode, QWidget *parent)
-    : RulerFittingPalette(PaletteType::line, environment, mode, parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("linePalette"));
     auto *window = dynamic_cast<TavloViewModel *>(environment.viewModel);
     std::shared_ptr<LineStyleViewModel> viewModel = window ? window->lineStyleViewModel.get() : nullptr;
-    setDetails(viewModel ? new LinePaletteContents(viewModel, mode) : nullptr, mode);
+    InspectorRulerRow::placeContent(this, PaletteType::line, environment, mode,
+                                    viewModel ? new LinePaletteContents(viewModel, mode) : nullptr);
 }
 
 void LinePalette::registerContent()

@@ -13,11 +13,15 @@
 // linked scales' placeholder changes, and otherwise follow the view model's refreshes.
 
 #include <TavloUI/Inspectors/Line/LineStyleViewModel.h>
-#include <TavloUI/Inspectors/RulerFittingPalette.h>
 
 #include <TavloUI/Inspectors/InspectorRebuild.h>
+#include <TavloUI/Palettes/DisplayMode.h>
+#include <TavloUI/Palettes/PaletteEnvironment.h>
+#include <TavloUI/TavloUIExport.h>
 
 #include <Vanta/NotificationToken.h>
+
+#include <QtWidgets/QWidget>
 
 #include <memory>
 #include <vector>
@@ -51,7 +55,7 @@ private:
     std::vector<QWidget *> m_disabledWithViewModel;
 };
 
-class TAVLOUI_EXPORT LinePalette : public RulerFittingPalette
+class TAVLOUI_EXPORT LinePalette : public QWidget
 {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include <TavloUI/Inspectors/InspectedNumbers.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Shapes/LineEnd.h>
 #include <TavloShapes/Styles/LineStyleElement.h>
 
@@ -123,6 +124,23 @@ std::vector<std::shared_ptr<LineGraphic>> LineStyleViewModel::editableLines() co
         if (auto line = std::dynamic_pointer_cast<LineGraphic>(graphic))
             lines.push_back(std::move(line));
     return lines;
+}
+
+MultipleValues<bool> LineStyleViewModel::allowConnections() const
+{
+    return MultipleValues<bool>(m_graphics, [](const GraphicPtr &graphic) { return std::optional(graphic->allowConnections()); });
+}
+
+void LineStyleViewModel::setAllowConnections(bool allow)
+{
+    performEdit([this, allow] {
+        for (const GraphicPtr &graphic : editableGraphics()) {
+            if (auto *line = dynamic_cast<LineGraphic *>(graphic.get()))
+                line->setAllowConnections(allow);
+            else if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(graphic.get()))
+                magnetic->setAllowConnections(allow);
+        }
+    });
 }
 
 MultipleValues<bool> LineStyleViewModel::labelsClipDrawing() const

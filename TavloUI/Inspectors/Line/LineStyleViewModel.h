@@ -51,6 +51,9 @@ public:
 
     /// Whether the inspected lines' labels clip their stroke (none without lines); writing
     /// sets it on the editable lines.
+    /// Whether other lines may glue to the inspected graphics; written to the editable ones.
+    MultipleValues<bool> allowConnections() const;
+    void setAllowConnections(bool allow);
     MultipleValues<bool> labelsClipDrawing() const;
     void setLabelsClipDrawing(bool clip);
     /// Whether the inspected lines route the older way; writing sets it on the editable lines.

@@ -2,8 +2,8 @@
 
 #include "MarginsViewModel.h"
 
-#include <TavloUI/Inspectors/CanvasInspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
+#include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/UnitTextField.h>
 #include <TavloUI/Palettes/Palette.h>
@@ -17,18 +17,16 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
-using namespace CanvasInspectorBinding;
-
 MarginsPalette::MarginsPalette(const PaletteEnvironment &environment, DisplayMode, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("marginsPalette"));
-    m_window = windowViewModel(environment);
+    m_window = dynamic_cast<TavloViewModel *>(environment.viewModel);
     if (!m_window)
         return;
     m_viewModel = m_window->marginsViewModel.get();
     m_viewModel->updatePalette();
     MarginsViewModel &model = *m_viewModel;
-    QGridLayout *grid = paletteGrid(this);
+    QGridLayout *grid = InspectorRows::paletteGrid(this);
     grid->setColumnStretch(3, 1);
 
     using Picker = MultipleValuesPickerExtended<bool>;
@@ -39,10 +37,10 @@ MarginsPalette::MarginsPalette(const PaletteEnvironment &environment, DisplayMod
     custom->setAccessibleName(tr("Page margins"));
     grid->addWidget(custom, 0, 0, 1, 4);
 
-    if (VTModel *current = m_window->currentModel()) {
+    if (const std::shared_ptr<VTScale> scale = model.currentDisplayScale()) {
         UnitFieldOptions options;
         options.includeSteppers = true;
-        options.currentScale = current->displayScale();
+        options.currentScale = scale;
         options.paperUnits = true;
         options.allowNegatives = true;
         options.allowZero = true;
@@ -61,7 +59,7 @@ MarginsPalette::MarginsPalette(const PaletteEnvironment &environment, DisplayMod
         for (const auto &field : fields) {
             auto *edit = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, *field.margin), std::nullopt, tr("mixed"), this);
             edit->setObjectName(QString::fromLatin1(field.name));
-            grid->addWidget(label(tr(field.title), this), field.row, field.column);
+            grid->addWidget(InspectorRows::rowLabel(tr(field.title), this), field.row, field.column);
             grid->addWidget(edit, field.row, field.column + 1);
         }
     }

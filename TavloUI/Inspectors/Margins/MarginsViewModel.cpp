@@ -17,7 +17,7 @@ const QString times = QStringLiteral(" \u00D7 ");
 } // namespace
 
 MarginsViewModel::MarginsViewModel(TavloViewModel *viewModel)
-    : CanvasInspectorViewModel(viewModel, true)
+    : CanvasInspectorViewModel(viewModel, WithoutSelection::showsCurrentCanvas)
     , leftMargin(margin(Edge::left))
     , rightMargin(margin(Edge::right))
     , topMargin(margin(Edge::top))
@@ -106,13 +106,6 @@ void MarginsViewModel::updatePalette()
     didRefresh();
 }
 
-QString MarginsViewModel::lengthText(double points) const
-{
-    VTModel *current = viewModel() ? viewModel()->currentModel() : nullptr;
-    const std::shared_ptr<VTScale> scale = current ? current->displayScale() : nullptr;
-    return scale ? scale->unitStringForValue(points, false) : QString();
-}
-
 QString MarginsViewModel::printableAreaText() const
 {
     const std::vector<VTModelPtr> canvases = inspectedCanvases();
@@ -122,15 +115,15 @@ QString MarginsViewModel::printableAreaText() const
     for (const VTModelPtr &canvas : canvases)
         if (canvas->pageSize() != size)
             return tr("Printable Area:") + tr(" mixed");
-    return tr("Printable Area:") + QLatin1Char(' ') + lengthText(size.width()) + times + lengthText(size.height());
+    return tr("Printable Area:") + QLatin1Char(' ') + currentLengthText(size.width()) + times + currentLengthText(size.height());
 }
 
 QString MarginsViewModel::paperSizeText() const
 {
     const PrintInfo *info = printInfo();
     const QSizeF paper = info ? info->orientedPaperSize() : QSizeF();
-    return tr("Paper Size: ") + (info ? lengthText(paper.width()) : QString()) + times +
-           (info ? lengthText(paper.height()) : QString());
+    return tr("Paper Size: ") + (info ? currentLengthText(paper.width()) : QString()) + times +
+           (info ? currentLengthText(paper.height()) : QString());
 }
 
 QString MarginsViewModel::paperSizeAccessibilityText() const

@@ -35,5 +35,4 @@ private:
     ViewModelInspectedValue<VTModel, double> margin(Edge edge);
     /// Gives the document the page setup with one margin changed.
     void setDocumentMargin(Edge edge, double points);
-    QString lengthText(double points) const;
 };

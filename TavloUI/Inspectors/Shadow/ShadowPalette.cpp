@@ -1,5 +1,7 @@
 #include "ShadowPalette.h"
 
+#include <TavloUI/ColorPicker/ColorEnvironment.h>
+#include <TavloUI/ColorPicker/ColorWell.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
@@ -146,6 +148,13 @@ ShadowPalette::ShadowPalette(const PaletteEnvironment &environment, DisplayMode,
     stack->addWidget(type);
 
     auto *colorRow = row(SpacingConstants::large);
+    auto *well = new ColorWell(inspectorBinding(m_viewModel, m_viewModel->shadowColor()), window);
+    well->setObjectName(QStringLiteral("shadowColorWell"));
+    well->setFixedWidth(ColorWell::idealWidth);
+    well->setToolTip(tr("Shadow color"));
+    ColorEnvironment::setCustomColorList(well, StyleType::Shadow);
+    m_color = well;
+    colorRow->addWidget(well);
     auto *blurRow = row(SpacingConstants::small);
     blurRow->addWidget(pictureLabel(QStringLiteral("shadowBlur"), QStringLiteral("shadowImage")));
     auto *blur = new SliderWithValuesTextField({}, inspectorBinding(m_viewModel, m_viewModel->fuzziness()), 1, {0, 20}, nullptr, 1,
@@ -213,6 +222,7 @@ void ShadowPalette::applyStates()
 {
     const bool shadow = m_viewModel->hasShadow();
     m_type->setEnabled(!m_viewModel->disabled());
+    m_color->setEnabled(!m_viewModel->disabled());
     m_type->setToolTip(typeHelp(m_viewModel->shadowType().wrappedValue()));
     m_blur->setEnabled(shadow);
     m_offsetRow->setEnabled(shadow);

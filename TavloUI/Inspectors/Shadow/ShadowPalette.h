@@ -1,7 +1,7 @@
 #pragma once
-// The shadow palette, the same in every display mode: the shadow type; the blur; and the
-// offset, as a square that previews the shadow and sets its offset by dragging (up to 10 points
-// either way, one undo step per drag) beside fields for the two components.
+// The shadow palette, the same in every display mode: the shadow type; the colour and the blur;
+// and the offset, as a square that previews the shadow and sets its offset by dragging (up to 10
+// points either way, one undo step per drag) beside fields for the two components.
 
 #include <TavloUI/Inspectors/Shadow/ShadowViewModel.h>
 #include <TavloUI/Palettes/DisplayMode.h>
@@ -53,6 +53,7 @@ private:
 
     std::shared_ptr<ShadowViewModel> m_viewModel;
     QWidget *m_type = nullptr;
+    QWidget *m_color = nullptr;
     QWidget *m_blur = nullptr;
     QWidget *m_offsetRow = nullptr;
     NotificationToken m_refreshToken;

@@ -99,7 +99,7 @@ void ShadowViewModel::beginOffsetDrag()
     VTModel *canvas = viewModel() ? viewModel()->currentModel() : nullptr;
     if (!canvas || !canvas->undoManager())
         return;
-    m_dragCanvas = canvas->shared_from_this();
+    m_dragUndo = canvas->undoManager();
     m_dragging = true;
 }
 
@@ -107,8 +107,7 @@ void ShadowViewModel::dragOffset(QPointF offset)
 {
     offset = QPointF(std::clamp(offset.x(), -maxDraggableOffset, maxDraggableOffset),
                      std::clamp(offset.y(), -maxDraggableOffset, maxDraggableOffset));
-    const std::shared_ptr<VTModel> canvas = m_dragging ? m_dragCanvas.lock() : nullptr;
-    UndoManager *undo = canvas ? canvas->undoManager() : nullptr;
+    UndoManager *undo = m_dragging ? m_dragUndo : nullptr;
     // The group opens with the first move: a click without a move leaves no step.
     if (undo && !m_dragGroupOpen) {
         undo->beginUndoGrouping();
@@ -121,9 +120,8 @@ void ShadowViewModel::endOffsetDrag()
 {
     if (!std::exchange(m_dragging, false))
         return;
-    const std::shared_ptr<VTModel> canvas = m_dragCanvas.lock();
-    m_dragCanvas.reset();
-    if (std::exchange(m_dragGroupOpen, false))
-        if (UndoManager *undo = canvas ? canvas->undoManager() : nullptr)
-            undo->endUndoGrouping();
+    UndoManager *undo = std::exchange(m_dragUndo, nullptr);
+    // The group closes even when the canvas went during the drag.
+    if (std::exchange(m_dragGroupOpen, false) && undo)
+        undo->endUndoGrouping();
 }

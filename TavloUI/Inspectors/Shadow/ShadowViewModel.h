@@ -25,6 +25,8 @@ struct MultipleValuesHasher<QPointF>
     std::size_t operator()(const QPointF &point) const { return qHashMulti(0, point.x(), point.y()); }
 };
 
+class UndoManager;
+
 class TAVLOUI_EXPORT ShadowViewModel : public GraphicInspectorViewModel
 {
 public:
@@ -68,7 +70,7 @@ private:
     ViewModelInspectedValue<Graphic, double> m_xOffset;
     ViewModelInspectedValue<Graphic, double> m_yOffset;
     ViewModelInspectedValue<Graphic, QPointF> m_shadowOffset;
-    std::weak_ptr<VTModel> m_dragCanvas; ///< whose undo manager holds the drag's open group
+    UndoManager *m_dragUndo = nullptr; ///< holds the drag's open group
     bool m_dragging = false;
     bool m_dragGroupOpen = false;
 };

@@ -1,5 +1,8 @@
 #include "StrokeOptionControls.h"
 
+#include <TavloUI/ColorPicker/ColorEnvironment.h>
+#include <TavloUI/ColorPicker/ColorWell.h>
+#include <TavloUI/ColorPicker/SwitchableSwatches.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
@@ -79,6 +82,32 @@ QWidget *widthControls(const std::shared_ptr<StrokeStyleViewModel> &viewModel, c
     QWidget *controls = holder(line, QStringLiteral("strokeWidthControls"));
     controls->setToolTip(tr("Stroke thickness"));
     return controls;
+}
+
+ColorWell *colorWell(const std::shared_ptr<StrokeStyleViewModel> &viewModel, TavloViewModel *window,
+                     const QString &helpString, StyleTypeMask purpose)
+{
+    auto color = inspectorBinding(
+        viewModel, [](StrokeStyleViewModel &model) { return model.strokeOrGuideColor(); },
+        [](StrokeStyleViewModel &model, const MultipleValues<VTColor> &written) { model.setStrokeOrGuideColor(written); });
+    auto *well = new ColorWell(std::move(color), window, true);
+    well->setObjectName(QStringLiteral("strokeColorWell"));
+    well->setToolTip(helpString);
+    ColorEnvironment::setCustomColorList(well, purpose);
+    return well;
+}
+
+QWidget *colorPair(const std::shared_ptr<StrokeStyleViewModel> &viewModel, TavloViewModel *window,
+                   ViewModelInspectedValue<Graphic, VTColor> &second, const QString &firstHelp, const QString &secondHelp)
+{
+    TwoColorSwitchableSwatches::Labels labels;
+    labels.firstHelpTag = firstHelp;
+    labels.secondHelpTag = secondHelp;
+    auto *pair = new TwoColorSwitchableSwatches(inspectorBinding(viewModel, viewModel->strokeColor()),
+                                                inspectorBinding(viewModel, second), labels, window);
+    pair->setObjectName(QStringLiteral("strokeColorPair"));
+    ColorEnvironment::setCustomColorList(pair, StyleType::Stroke);
+    return pair;
 }
 
 QWidget *typeOptions(const std::shared_ptr<StrokeStyleViewModel> &viewModel, DisplayMode mode)

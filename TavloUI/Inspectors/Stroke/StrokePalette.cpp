@@ -2,8 +2,11 @@
 
 #include "StrokeOptionControls.h"
 
+#include <TavloUI/ColorPicker/ColorEnvironment.h>
+#include <TavloUI/ColorPicker/ColorWell.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorRebuild.h>
+#include <TavloUI/Inspectors/InspectorRulerRow.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/PalettePickers.h>
 #include <TavloUI/PaletteControls/PaletteSlider.h>
@@ -36,8 +39,9 @@ VFPreference *canvasUnitsPreference()
 
 } // namespace
 
-StrokePaletteDetails::StrokePaletteDetails(TavloViewModel *window, DisplayMode mode, QWidget *parent)
-    : QWidget(parent), m_window(window), m_viewModel(window ? window->strokeStyleViewModel.get() : nullptr), m_mode(mode)
+StrokePaletteDetails::StrokePaletteDetails(TavloViewModel *window, DisplayMode mode, bool lineStroke, QWidget *parent)
+    : QWidget(parent), m_window(window), m_viewModel(window ? window->strokeStyleViewModel.get() : nullptr), m_mode(mode),
+      m_lineStroke(lineStroke)
 {
     setObjectName(QStringLiteral("strokePaletteDetails"));
     if (m_viewModel)
@@ -78,7 +82,9 @@ void StrokePaletteDetails::refresh()
 void StrokePaletteDetails::rebuild()
 {
     InspectorRebuild::clear(*this);
-    m_type = m_width = m_position = m_patternRow = m_pattern = m_plasticRow = nullptr;
+    m_type = m_width = m_position = m_patternRow = m_pattern = m_plasticRow = m_colorRow = nullptr;
+    m_colorWell = nullptr;
+    m_colorWellFollowsDisabled = true;
     m_built = currentShape();
     if (!m_viewModel)
         return;
@@ -94,6 +100,10 @@ void StrokePaletteDetails::rebuild()
     case DisplayMode::hud:
     case DisplayMode::smart: {
         auto *line = row(m_mode == DisplayMode::hud ? SpacingConstants::medium : SpacingConstants::normal);
+        if (!m_lineStroke) {
+            m_colorWell = sharedColorWell();
+            line->addWidget(m_colorWell);
+        }
         m_width = Controls::widthControls(m_viewModel, scale);
         line->addWidget(m_width);
         if (m_mode == DisplayMode::hud) {
@@ -102,6 +112,8 @@ void StrokePaletteDetails::rebuild()
             line->addWidget(m_position);
         }
         m_pattern = Controls::patternOptions(m_viewModel);
+        if (m_lineStroke)
+            m_pattern->setMaximumWidth(90);
         line->addWidget(m_pattern);
         line->addStretch(1);
         setLayout(line);
@@ -109,6 +121,8 @@ void StrokePaletteDetails::rebuild()
     }
     case DisplayMode::ruler: {
         auto *line = row(SpacingConstants::normal);
+        m_colorWell = sharedColorWell();
+        line->addWidget(m_colorWell);
         NumberFieldSettings settings;
         settings.multipleValuesPlaceholder = tr("mixed");
         settings.allowNegative = false;
@@ -136,20 +150,23 @@ void StrokePaletteDetails::buildRegular(QLayout *into)
     auto *typeRow = row(SpacingConstants::medium);
     m_width = Controls::widthControls(m_viewModel, scale);
     typeRow->addWidget(m_width);
-    const VTStrokeType type = m_built.guides ? VTStrokeType::Single : m_built.type.value_or(VTStrokeType::Single);
-    if (type == VTStrokeType::Plastic) {
+    const VTStrokeType type = rowType();
+    if (type == VTStrokeType::Double) {
+        m_colorRow = Controls::colorPair(m_viewModel, m_window, m_viewModel->gapColor(), tr("Stroke color"), tr("Gap color"));
+        typeRow->addWidget(m_colorRow);
+        typeRow->addStretch(1);
+        into->addItem(typeRow);
+    } else if (type == VTStrokeType::Plastic) {
+        m_colorRow = Controls::colorPair(m_viewModel, m_window, m_viewModel->plasticHighlightColor(), tr("Stroke color"),
+                                         tr("Highlight color"));
+        typeRow->addWidget(m_colorRow);
         typeRow->addStretch(1);
         into->addItem(typeRow);
         auto *sliders = row(SpacingConstants::medium);
         const std::shared_ptr<StrokeStyleViewModel> model = m_viewModel;
-        ControlBinding<double> curve([model] { return model->plasticCurveValue(); },
-                                     [model](const double &value) {
-                                         model->setPlasticCurveValue(value);
-                                         model->updatePalette();
-                                     },
-                                     [model](ControlBinding<double>::Observer observer) {
-                                         return model->observeRefresh([model, observer](int) { observer(model->plasticCurveValue()); });
-                                     });
+        auto curve = inspectorBinding(
+            model, [](StrokeStyleViewModel &m) { return m.plasticCurveValue(); },
+            [](StrokeStyleViewModel &m, const double &value) { m.setPlasticCurveValue(value); });
         auto less = new QLabel;
         less->setPixmap(picture(QStringLiteral("plasticLessSteep")).pixmap(16, 16));
         auto more = new QLabel;
@@ -165,7 +182,10 @@ void StrokePaletteDetails::buildRegular(QLayout *into)
         m_plasticRow = holder(sliders, QStringLiteral("strokePlasticRow"));
         into->addWidget(m_plasticRow);
     } else {
-        if (type != VTStrokeType::Freehand && type != VTStrokeType::Double) {
+        m_colorWell = Controls::colorWell(m_viewModel, m_window, tr("Stroke Color"), StyleType::Stroke);
+        typeRow->addWidget(m_colorWell);
+        m_colorWellFollowsDisabled = type != VTStrokeType::Freehand;
+        if (type != VTStrokeType::Freehand) {
             using Segmented = MultiValueSegmentedControl<VTStrokeType>;
             auto *position = new Segmented(inspectorBinding(m_viewModel, m_viewModel->strokePositionalType()), {VTStrokeType::None},
                                            {{QString(), picture(QStringLiteral("InnerStroke")), VTStrokeType::Inside,
@@ -194,6 +214,18 @@ void StrokePaletteDetails::buildRegular(QLayout *into)
     lower->addWidget(segmented(QStringLiteral("strokeCapControl"), false));
     m_patternRow = holder(lower, QStringLiteral("strokePatternRow"));
     into->addWidget(m_patternRow);
+}
+
+VTStrokeType StrokePaletteDetails::rowType() const
+{
+    // Guides have no stroke type: they show the default row, for their colour.
+    return m_built.guides ? VTStrokeType::Single : m_built.type.value_or(VTStrokeType::Single);
+}
+
+ColorWell *StrokePaletteDetails::sharedColorWell()
+{
+    return Controls::colorWell(m_viewModel, m_window, tr("Stroke color"),
+                               m_built.guides ? ColorEnvironment::GridPurpose : StyleType::Stroke);
 }
 
 QWidget *StrokePaletteDetails::segmented(const QString &name, bool join)
@@ -230,10 +262,27 @@ void StrokePaletteDetails::applyStates()
     const bool noType = m_viewModel->strokeType().wrappedValue().isNone();
     if (m_type)
         m_type->setEnabled(!disabled && !guides);
+    const bool artboards = m_viewModel->isInspectingArtboards();
     if (m_width) {
-        const bool regularDefault = m_type && !m_plasticRow;
-        m_width->setEnabled(!noWidth && !guides && !(regularDefault && (unstroked || disabled)));
+        bool off = noWidth || guides;
+        if (m_type) {
+            switch (rowType()) {
+            case VTStrokeType::Plastic:
+            case VTStrokeType::Double:
+            case VTStrokeType::Freehand:
+                off = off || artboards;
+                break;
+            default:
+                off = off || unstroked || disabled || artboards;
+                break;
+            }
+        }
+        m_width->setEnabled(!off);
     }
+    if (m_colorWell)
+        m_colorWell->setEnabled(!(m_colorWellFollowsDisabled && disabled));
+    if (m_colorRow)
+        m_colorRow->setEnabled(!guides && !artboards);
     if (m_plasticRow)
         m_plasticRow->setEnabled(!guides);
     if (m_position) {
@@ -248,11 +297,12 @@ void StrokePaletteDetails::applyStates()
 // StrokePalette ------------------------------------------------------------------------------------
 
 StrokePalette::StrokePalette(const PaletteEnvironment &environment, DisplayMode mode, QWidget *parent)
-    : RulerFittingPalette(PaletteType::stroke, environment, mode, parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("strokePalette"));
     auto *window = dynamic_cast<TavloViewModel *>(environment.viewModel);
-    setDetails(window && window->strokeStyleViewModel.get() ? new StrokePaletteDetails(window, mode) : nullptr, mode);
+    InspectorRulerRow::placeContent(this, PaletteType::stroke, environment, mode,
+                                    window && window->strokeStyleViewModel.get() ? new StrokePaletteDetails(window, mode) : nullptr);
 }
 
 void StrokePalette::registerContent()
@@ -262,8 +312,13 @@ void StrokePalette::registerContent()
     });
     // The line-and-stroke palette: the width and the pattern, as the context palette shows them.
     PaletteContentRegistry::registerMaker(PaletteType::lineStroke, [](const Palette &, const PaletteEnvironment &environment) {
-        auto *content = new StrokePalette(environment, DisplayMode::smart);
+        auto *content = new QWidget;
         content->setObjectName(QStringLiteral("lineStrokePalette"));
-        return static_cast<QWidget *>(content);
+        auto *window = dynamic_cast<TavloViewModel *>(environment.viewModel);
+        InspectorRulerRow::placeContent(content, PaletteType::lineStroke, environment, DisplayMode::smart,
+                                        window && window->strokeStyleViewModel.get()
+                                            ? new StrokePaletteDetails(window, DisplayMode::smart, true)
+                                            : nullptr);
+        return content;
     });
 }

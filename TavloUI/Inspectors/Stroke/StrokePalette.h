@@ -3,28 +3,37 @@
 // palette.
 //
 //   full, medium   the type picker; a row that depends on the single stroke type (plastic:
-//                  width, then the curve slider and the highlight angle; freehand and double:
-//                  width; otherwise width and the position control); then pattern, join, cap
-//   hud            width, position and pattern
-//   smart          width and pattern
-//   ruler          the palette's button and the width in points; the button alone when the
-//                  ruler bar is too narrow
+//                  width with the stroke and highlight colours, then the curve slider and the
+//                  highlight angle; double: width with the stroke and gap colours; freehand:
+//                  width and colour; otherwise width, colour and the position control); then
+//                  pattern, join, cap
+//   hud            colour, width, position and pattern
+//   smart          colour, width and pattern
+//   ruler          the palette's button, the colour and the width in points; the button alone
+//                  when the ruler bar is too narrow
+//   line-and-stroke  width and pattern
 //
 // Widths are shown in the current canvas's units while the preference "UseCanvasUnitsForStroke"
 // is on (except in the ruler), in points otherwise. With manual guides selected only the guide
-// colour can be changed, so the other controls are disabled.
+// colour can be changed, so the other controls are disabled; the colour wells then edit the
+// guides' colour, and those of the hud, smart and ruler forms offer the grid's colour list.
 
-#include <TavloUI/Inspectors/RulerFittingPalette.h>
 #include <TavloUI/Inspectors/Stroke/StrokeStyleViewModel.h>
 
 #include <TavloUI/Inspectors/InspectorRebuild.h>
+#include <TavloUI/Palettes/DisplayMode.h>
+#include <TavloUI/Palettes/PaletteEnvironment.h>
+#include <TavloUI/TavloUIExport.h>
 
 #include <Vanta/NotificationToken.h>
+
+#include <QtWidgets/QWidget>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
+class ColorWell;
 class TavloViewModel;
 class VTModel;
 class VTScale;
@@ -37,7 +46,9 @@ class TAVLOUI_EXPORT StrokePaletteDetails : public QWidget
     Q_OBJECT
 
 public:
-    StrokePaletteDetails(TavloViewModel *window, DisplayMode mode, QWidget *parent = nullptr);
+    /// `lineStroke`: the compact row of the line-and-stroke palette (width and pattern, no
+    /// colour), in the smart mode.
+    StrokePaletteDetails(TavloViewModel *window, DisplayMode mode, bool lineStroke = false, QWidget *parent = nullptr);
 
     /// The scale widths are shown in: the canvas's with the preference on, else points.
     static std::shared_ptr<VTScale> widthScale(TavloViewModel *window);
@@ -57,11 +68,16 @@ private:
     void rebuild();
     void applyStates();
     void buildRegular(QLayout *into);
+    /// The stroke type whose row the regular layout shows.
+    VTStrokeType rowType() const;
+    /// The colour well of the HUD, smart and ruler forms.
+    ColorWell *sharedColorWell();
     QWidget *segmented(const QString &name, bool join);
 
     TavloViewModel *m_window;
     std::shared_ptr<StrokeStyleViewModel> m_viewModel;
     DisplayMode m_mode;
+    bool m_lineStroke = false;
     Shape m_built;
     InspectorRebuild m_rebuild;
     NotificationToken m_refreshToken;
@@ -73,9 +89,12 @@ private:
     QWidget *m_patternRow = nullptr;
     QWidget *m_pattern = nullptr;
     QWidget *m_plasticRow = nullptr;
+    QWidget *m_colorRow = nullptr;
+    ColorWell *m_colorWell = nullptr;
+    bool m_colorWellFollowsDisabled = true;
 };
 
-class TAVLOUI_EXPORT StrokePalette : public RulerFittingPalette
+class TAVLOUI_EXPORT StrokePalette : public QWidget
 {
     Q_OBJECT
 

@@ -156,7 +156,7 @@ void StrokeStyleViewModel::updatePalette()
     if (isInspectingGuides()) {
         // Guides have only a colour; a read-only document keeps it.
         setDisabled(!viewModel() || viewModel()->readOnly());
-        m_strokeType.setWrappedValue(MultipleValues<VTStrokeType>::one(VTStrokeType::Single));
+        m_strokeType.show(MultipleValues<VTStrokeType>::one(VTStrokeType::Single));
         m_guideColor.update(inspectedGuides(), *this);
         m_strokeWidth.reset();
         m_strokePositionalType.reset();
@@ -186,8 +186,7 @@ void StrokeStyleViewModel::updatePalette()
         }
         m_plasticCurve.update(graphics, *this);
         m_plasticHighlightAngle.update(graphics, *this);
-        // Only guides take a guide colour: the editable objects are graphics here.
-        m_guideColor.setWrappedValue(Colors::one(VTColor::clearColor()));
+        m_guideColor.show(Colors::one(VTColor::clearColor()));
     }
     didRefresh();
 }

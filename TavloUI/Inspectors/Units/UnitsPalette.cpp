@@ -2,8 +2,8 @@
 
 #include "UnitsViewModel.h"
 
-#include <TavloUI/Inspectors/CanvasInspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
+#include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/UnitTextField.h>
 #include <TavloUI/Palettes/Palette.h>
@@ -21,14 +21,13 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
-using namespace CanvasInspectorBinding;
-
 ScaleComboBox::ScaleComboBox(std::shared_ptr<UnitsViewModel> viewModel, QWidget *parent)
     : QComboBox(parent), m_viewModel(std::move(viewModel))
 {
     setObjectName(QStringLiteral("unitsScale"));
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(14);
     connect(this, &QComboBox::activated, this, [this](int index) { commit(itemText(index)); });
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { commit(currentText()); });
     refresh();
@@ -60,13 +59,13 @@ UnitsPalette::UnitsPalette(const PaletteEnvironment &environment, DisplayMode di
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("unitsPalette"));
-    TavloViewModel *window = windowViewModel(environment);
+    TavloViewModel *window = dynamic_cast<TavloViewModel *>(environment.viewModel);
     if (!window)
         return;
     m_viewModel = window->unitsViewModel.get();
     m_viewModel->updatePalette();
     UnitsViewModel &model = *m_viewModel;
-    QGridLayout *grid = paletteGrid(this);
+    QGridLayout *grid = InspectorRows::paletteGrid(this);
 
     using UnitPicker = MultipleValuesPickerExtended<DistanceUnit>;
     std::vector<UnitPicker::Item> units;
@@ -78,11 +77,11 @@ UnitsPalette::UnitsPalette(const PaletteEnvironment &environment, DisplayMode di
     auto *unitPicker = new UnitPicker(units, inspectorBinding(m_viewModel, model.displayUnits), {}, this);
     unitPicker->setObjectName(QStringLiteral("unitsDisplayUnits"));
     unitPicker->setToolTip(tr("The measurement units used by the current canvas"));
-    grid->addWidget(label(tr("Units:"), this), 0, 0);
+    grid->addWidget(InspectorRows::rowLabel(tr("Units:"), this), 0, 0);
     grid->addWidget(unitPicker, 0, 1, 1, 3);
 
     m_scale = new ScaleComboBox(m_viewModel, this);
-    grid->addWidget(label(tr("Scale:"), this), 1, 0);
+    grid->addWidget(InspectorRows::rowLabel(tr("Scale:"), this), 1, 0);
     grid->addWidget(m_scale, 1, 1, 1, 3);
 
     using BoolPicker = MultipleValuesPickerExtended<bool>;
@@ -93,13 +92,12 @@ UnitsPalette::UnitsPalette(const PaletteEnvironment &environment, DisplayMode di
     objects->setToolTip(tr("When the scale changes, objects can keep their apparent size (same size on screen; different size "
                            "on ruler) or rescale (same size on ruler but different size on screen). This also affects objects "
                            "pasted or dragged in from elsewhere."));
-    grid->addWidget(label(tr("Objects:"), this), 2, 0);
-    grid->addWidget(objects, 2, 1, 1, 3);
+    grid->addWidget(InspectorRows::rowLabel(tr("Objects:"), this), 2, 0);
+    grid->addLayout(InspectorRows::rowWithHelp(objects, QStringLiteral("anchor:palette-units-scale"), QStringLiteral("unitsHelp")), 2, 1, 1, 3);
 
     if (displayMode != DisplayMode::ruler) {
         UnitFieldOptions options;
-        VTModel *current = window->currentModel();
-        options.currentScale = current ? current->displayScale() : nullptr;
+        options.currentScale = model.currentDisplayScale();
         options.allowNegatives = true;
         options.allowZero = true;
         options.incrementByTinyUnits = true;
@@ -130,23 +128,22 @@ UnitsPalette::UnitsPalette(const PaletteEnvironment &environment, DisplayMode di
                 vm->setRulerOriginToContent();
         });
         connect(menu, &QMenu::aboutToShow, this, [this, reset, toSelection, toContent] {
-            TavloViewModel *window = m_viewModel->viewModel();
-            VTModel *current = window ? window->currentModel() : nullptr;
-            const bool writable = current && !window->readOnly();
-            reset->setEnabled(writable && current->rulerOrigin() != QPointF());
-            const VTSelectionPtr selection = current ? window->selectionForModel(current) : nullptr;
-            toSelection->setEnabled(writable && selection && !selection->selectedGraphics().empty());
-            toContent->setEnabled(writable && !current->graphics().empty());
+            VTModel *current = m_viewModel->writableCurrentCanvas();
+            reset->setEnabled(current && current->rulerOrigin() != QPointF());
+            const VTSelectionPtr selection = current ? m_viewModel->viewModel()->selectionForModel(current) : nullptr;
+            toSelection->setEnabled(selection && !selection->selectedGraphics().empty());
+            toContent->setEnabled(current && !current->graphics().empty());
         });
         actions->setMenu(menu);
         auto *origin = new QHBoxLayout;
         origin->setSpacing(int(SpacingConstants::small));
-        origin->addWidget(new QLabel(QStringLiteral("X"), this));
+        origin->addWidget(InspectorRows::pictureLabel(QStringLiteral("positionX"), QStringLiteral("unitsOrigin")));
         origin->addWidget(x, 1);
-        origin->addWidget(new QLabel(QStringLiteral("Y"), this));
+        origin->addSpacing(int(SpacingConstants::normal) - int(SpacingConstants::small));
+        origin->addWidget(InspectorRows::pictureLabel(QStringLiteral("positionY"), QStringLiteral("unitsOrigin")));
         origin->addWidget(y, 1);
         origin->addWidget(actions);
-        grid->addWidget(label(tr("Origin:"), this), 3, 0);
+        grid->addWidget(InspectorRows::rowLabel(tr("Origin:"), this), 3, 0);
         grid->addLayout(origin, 3, 1, 1, 3);
     }
     // The scale text and the presets are shown anew on every refresh.
@@ -155,8 +152,11 @@ UnitsPalette::UnitsPalette(const PaletteEnvironment &environment, DisplayMode di
         if (!m_scale->lineEdit()->hasFocus())
             m_scale->refresh();
     }));
-    m_tokens.push_back(model.observeDisabled([this](bool disabled) { setDisabled(disabled); }));
-    setDisabled(model.disabled());
+    // Nothing here applies to the symbols canvas while its graphics are edited.
+    const auto applyDisabled = [this, window] { setDisabled(m_viewModel->disabled() || window->isEditingReferenceGraphics()); };
+    m_tokens.push_back(model.observeDisabled([applyDisabled](bool) { applyDisabled(); }));
+    m_tokens.push_back(model.observeRefresh([applyDisabled](int) { applyDisabled(); }));
+    applyDisabled();
 }
 
 void UnitsPalette::registerContent()

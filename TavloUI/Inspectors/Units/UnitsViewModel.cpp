@@ -69,7 +69,7 @@ QRectF contentBounds(const GraphicList &graphics)
 } // namespace
 
 UnitsViewModel::UnitsViewModel(TavloViewModel *viewModel)
-    : CanvasInspectorViewModel(viewModel, true)
+    : CanvasInspectorViewModel(viewModel, WithoutSelection::showsCurrentCanvas)
     , enforceScale(ViewModelInspectedValue<VTModel, bool>::withValueGetter(
           [](VTModel &canvas) { return canvas.displayScale()->scaleEnabled(); },
           [](VTModel &canvas, const bool &enabled) { canvas.displayScale()->setScaleEnabled(enabled); }))
@@ -122,7 +122,7 @@ void UnitsViewModel::setScaleString(const QString &text)
         for (const VTModelPtr &canvas : editableCanvases())
             canvas->displayScale()->setScaleString(text, true);
     });
-    if (VTModel *current = viewModel() ? viewModel()->currentModel() : nullptr) {
+    if (VTModel *current = currentCanvas()) {
         const QString scale = current->displayScale()->scaleString();
         m_cachedScale = scale.isNull() ? std::nullopt : std::optional(scale);
     }
@@ -130,14 +130,13 @@ void UnitsViewModel::setScaleString(const QString &text)
 
 void UnitsViewModel::resetRulerOrigin()
 {
-    if (viewModel() && !viewModel()->readOnly())
-        if (VTModel *current = viewModel()->currentModel())
-            performEdit([current] { current->resetRulerOrigin(); });
+    if (VTModel *current = writableCurrentCanvas())
+        performEdit([current] { current->resetRulerOrigin(); });
 }
 
 void UnitsViewModel::setRulerOriginToSelection()
 {
-    VTModel *current = viewModel() && !viewModel()->readOnly() ? viewModel()->currentModel() : nullptr;
+    VTModel *current = writableCurrentCanvas();
     if (!current)
         return;
     const VTSelectionPtr selection = viewModel()->selectionForModel(current);
@@ -150,7 +149,7 @@ void UnitsViewModel::setRulerOriginToSelection()
 
 void UnitsViewModel::setRulerOriginToContent()
 {
-    VTModel *current = viewModel() && !viewModel()->readOnly() ? viewModel()->currentModel() : nullptr;
+    VTModel *current = writableCurrentCanvas();
     if (!current)
         return;
     const GraphicList graphics = current->graphics();
@@ -176,7 +175,7 @@ QStringList UnitsViewModel::scaleStrings(DistanceUnit units)
     const std::shared_ptr<VTScale> fresh = freshScale(units);
     const DistanceUnit paper = fresh->paperUnits();
     QStringList presets {QStringLiteral("1:1"), QStringLiteral("1:10"), QStringLiteral("1:100")};
-    VTModel *current = viewModel() ? viewModel()->currentModel() : nullptr;
+    VTModel *current = currentCanvas();
     const std::shared_ptr<GridInfo> grid = current ? current->gridInfo() : nullptr;
     if (grid) {
         const int steps = grid->minorGridSteps();

@@ -108,6 +108,39 @@ void writeLineStyle(QXmlStreamWriter &xml, const QString &prefix, int style, con
         writeValue(xml, prefix + QStringLiteral("-pattern"), pattern);
 }
 
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == u'\x85';
+}
+
+/// The characters of `run` (of `plain`, the plain text of `text`) as the outline writes them: where a table cell that its row goes on
+/// after ends, the cell's text loses its line breaks at both ends and takes a tab, so a row of
+/// cells reads as one line of tab-separated text.
+QString runCharacters(const AttributedString &text, const QString &plain, const CharacterRun &run)
+{
+    QString written;
+    for (int at = run.start; at < run.end();) {
+        int paragraphStart = 0;
+        int paragraphLength = 0;
+        text.paragraphRangeAt(at, &paragraphStart, &paragraphLength);
+        const int paragraphEnd = paragraphStart + paragraphLength;
+        const int end = paragraphEnd > at ? std::min(run.end(), paragraphEnd) : run.end();
+        QStringView piece = QStringView(plain).mid(at, end - at);
+        if (end == paragraphEnd && text.paragraphAttributesAt(paragraphStart).endsCellBeforeRowEnd) {
+            while (!piece.isEmpty() && isLineBreak(piece.front()))
+                piece = piece.mid(1);
+            while (!piece.isEmpty() && isLineBreak(piece.back()))
+                piece.chop(1);
+            written += piece;
+            written += u'\t';
+        } else {
+            written += piece;
+        }
+        at = end;
+    }
+    return written;
+}
+
 } // namespace
 
 std::vector<VTTreelaneExportFilter::NamedStyle> VTTreelaneExportFilter::namedStylesOf(const VSStyleContext &context)
@@ -316,7 +349,7 @@ void VTTreelaneExportFilter::writeRunElement(const AttributedString &text, QXmlS
     } else {
         for (const CharacterRun &run : runs)
             if (run.length > 0)
-                writeRun(plain.mid(run.start, run.length), &run.value);
+                writeRun(runCharacters(text, plain, run), &run.value);
     }
     xml.writeEndElement();
     xml.writeEndElement();

@@ -1,92 +1,51 @@
 #pragma once
 // A document window for the inspector palettes' tests: a saved document with two shapes (200 by
 // 100 at (100, 100), 50 by 80 at (400, 120)), opened in its real window, and what the tests do
-// with it: select, build a palette as the window's palettes do, type into its fields, and
-// compare the saved form of the canvas.
+// with it: select, build a palette as the window's palettes do, type into its fields, choose
+// from its pop-up menus, and compare the saved form of the canvas.
 
-#include "AppTestSupport.h"
+#include "DocumentWindowFixture.h"
 
-#include <VantaTavlo/Canvas/GraphicView.h>
-#include <VantaTavlo/Documents/VTDocumentController.h>
-#include <VantaTavlo/Documents/VTTavloDocument.h>
-#include <VantaTavlo/Shell/TavloAppDelegate.h>
-#include <VantaTavlo/Window/DocumentWindows.h>
-#include <VantaTavlo/Window/TavloWindowController.h>
-#include <VantaTavlo/Window/VTWindow.h>
-
+#include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteTextField.h>
+#include <TavloUI/PaletteControls/TextFieldWithSteppers.h>
 #include <TavloUI/PaletteControls/UnitTextField.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteEnvironment.h>
-#include <TavloUI/ViewModel/TavloViewModel.h>
 
-#include <TavloShapes/Document/DocumentTypes.h>
-#include <TavloShapes/FileFormat/ModelCoding.h>
-#include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
-#include <TavloShapes/Model/VTModel.h>
-#include <TavloShapes/Model/VTPortfolio.h>
-#include <TavloShapes/Model/VTSelection.h>
 
-#include <Vanta/Error.h>
-#include <Vanta/UndoManager.h>
-
+#include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QMenu>
 
-#include <gtest/gtest.h>
-
-// A saved document with two shapes, opened in its window.
-class InspectorWindowFixture : public ::testing::Test
+class InspectorWindowFixture : public DocumentWindowFixture
 {
 protected:
+    /// The two shapes; a test that needs more graphics adds them after these.
+    void fillCanvas(VTModel &canvas) override
+    {
+        canvas.addGraphic(ShapedGraphic::make(QRectF(100, 100, 200, 100)), canvas.layerAtIndex(0));
+        canvas.addGraphic(ShapedGraphic::make(QRectF(400, 120, 50, 80)), canvas.layerAtIndex(0));
+    }
+
     void SetUp() override
     {
-        const QString path = sandbox.path(QStringLiteral("Geometry.tavlo"));
-        {
-            auto made = std::make_shared<VTTavloDocument>();
-            VFWithoutUndo(made->undoManager(), [&] {
-                VTModel *canvas = made->portfolio()->addModel();
-                canvas->addGraphic(ShapedGraphic::make(QRectF(100, 100, 200, 100)), canvas->layerAtIndex(0));
-                canvas->addGraphic(ShapedGraphic::make(QRectF(400, 120, 50, 80)), canvas->layerAtIndex(0));
-            });
-            Error error;
-            ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error));
-        }
-        Error error;
-        document = documents.openDocument(path, true, &error);
-        ASSERT_TRUE(document) << error.toString().toStdString();
-        controller = windows.controllersFor(document.get()).front();
-        controller->window()->resize(1400, 800);
-        controller->window()->show();
-        view = qobject_cast<GraphicView *>(controller->tavloView());
-        ASSERT_TRUE(view);
-        settle();
-        canvas = view->graphModel();
+        DocumentWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         wide = findShape(200);
         narrow = findShape(50);
         ASSERT_TRUE(wide && narrow);
-        window = controller->viewModel();
     }
 
     GraphicPtr findShape(double width) const
     {
         for (const GraphicPtr &graphic : canvas->allGraphics())
-            if (graphic->geometricBounds().width() == width)
+            if (!graphic->isLineLabel() && graphic->geometricBounds().width() == width)
                 return graphic;
         return nullptr;
     }
-    static void settle() { AppTestSupport::settleEvents(); }
-    void select(const GraphicList &graphics)
-    {
-        view->selection()->clearAndSelectGraphics(graphics);
-        settle();
-    }
-    PlistDictionary savedCanvas() const
-    {
-        PropertyListExportContext context(document->portfolio());
-        return ModelCoding::propertyListRepresentation(*canvas, context);
-    }
-    UndoManager *undo() const { return canvas->undoManager(); }
     /// The palette of `type` in `mode` as the window's palettes make it.
     std::unique_ptr<QWidget> palette(PaletteType type, DisplayMode mode) const
     {
@@ -98,12 +57,18 @@ protected:
         settle();
         return content;
     }
-    /// Types `text` into the field named `name` of `content` and presses Return.
+    /// Types `text` into the field named `name` (a unit field, a number field, or a widget
+    /// holding one) and presses Return.
     static void type(QWidget &content, const char *name, const QString &text)
     {
-        auto *field = content.findChild<NewUnitTextField *>(QString::fromLatin1(name));
-        ASSERT_TRUE(field) << name;
-        PaletteTextField *edit = field->textField();
+        PaletteTextField *edit = nullptr;
+        if (auto *unit = content.findChild<NewUnitTextField *>(QString::fromLatin1(name)))
+            edit = unit->textField();
+        else if (auto *number = content.findChild<TextFieldWithSteppers *>(QString::fromLatin1(name)))
+            edit = number->findChild<PaletteTextField *>();
+        else if (auto *holder = content.findChild<QWidget *>(QString::fromLatin1(name)))
+            edit = holder->findChild<PaletteTextField *>();
+        ASSERT_TRUE(edit) << name;
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
@@ -116,16 +81,29 @@ protected:
         auto *field = content.findChild<NewUnitTextField *>(QString::fromLatin1(name));
         return field ? field->text() : QStringLiteral("<no field>");
     }
+    /// Chooses the enabled menu item at `index` (separators not counted) of the picker `name`.
+    static void pick(QWidget &content, const char *name, int index)
+    {
+        auto *picker = content.findChild<MultipleValuesPopUpButton *>(QString::fromLatin1(name));
+        ASSERT_TRUE(picker) << name;
+        QList<QAction *> items;
+        for (QAction *action : picker->popUpMenu()->actions())
+            if (!action->isSeparator() && action->isEnabled())
+                items.append(action);
+        ASSERT_LT(index, items.size());
+        items.at(index)->trigger();
+        settle();
+    }
+    /// After an edit: one undo step puts the saved canvas back exactly.
+    void expectOneStepBackTo(const PlistDictionary &saved)
+    {
+        ASSERT_TRUE(undo()->canUndo());
+        undo()->undo();
+        settle();
+        EXPECT_EQ(savedCanvas(), saved);
+        EXPECT_FALSE(undo()->canUndo()) << "the edit was more than one step";
+    }
 
-    AppTestSupport::CanvasSandbox sandbox;
-    VTDocumentController documents;
-    TavloAppDelegate delegate {documents};
-    DocumentWindows windows {documents, delegate.router()};
-    std::shared_ptr<VTAbstractDocument> document;
-    TavloWindowController *controller = nullptr;
-    GraphicView *view = nullptr;
-    VTModel *canvas = nullptr;
     GraphicPtr wide;
     GraphicPtr narrow;
-    std::shared_ptr<TavloViewModel> window;
 };

@@ -1,0 +1,188 @@
+// Long graphics lists are built on several threads; what they build, warn of and connect is
+// what one thread builds, and documents of several canvases and layers reopen as they were saved.
+#include "support/DocumentTestSupport.h"
+#include "support/PlistPrinting.h"
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/FileFormat/GraphicCoding.h>
+#include <TavloShapes/FileFormat/GraphicListBuilding.h>
+#include <TavloShapes/FileFormat/ModelCoding.h>
+#include <TavloShapes/FileFormat/PlistKeys.h>
+#include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Text/AttributedString.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QColor>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int shapeCount = 3000;
+constexpr int lineCount = 1500;
+
+/// Shapes with text and one of three fills, lines glued between shapes that lie runs apart,
+/// and a group, spread over the canvas's layers.
+void fillCanvas(VTModel &canvas)
+{
+    const std::vector<QColor> fills {Qt::red, Qt::darkGreen, Qt::blue};
+    GraphicList shapes;
+    for (int i = 0; i < shapeCount; ++i) {
+        auto shape = ShapedGraphic::make(QRectF((i % 60) * 30, (i / 60) * 30, 20, 20),
+                                         i % 7 == 0 ? QStringLiteral("Circle") : QStringLiteral("Rectangle"));
+        shape->setFillStyle(shape->fillStyle()->styleWithColor(*VTColor::fromQColor(fills[size_t(i) % fills.size()])));
+        shape->setTextContents(AttributedString(QStringLiteral("Step %1").arg(i + 1)));
+        canvas.addGraphic(shape, canvas.layers()[size_t(i) % canvas.layers().size()].get());
+        shapes.push_back(shape);
+    }
+    for (int i = 0; i < lineCount; ++i) {
+        const GraphicPtr &from = shapes[size_t(i)];
+        const GraphicPtr &to = shapes[size_t(i + 1500) % shapes.size()];
+        auto line = LineGraphic::make({from->bounds().center(), to->bounds().center()});
+        line->setTail(VTConnection(from));
+        line->setHead(VTConnection(to));
+        canvas.addGraphic(line, canvas.layers().front().get());
+    }
+    auto group = std::make_shared<Group>(GraphicList {ShapedGraphic::make(QRectF(0, 0, 5, 5)),
+                                                      ShapedGraphic::make(QRectF(10, 0, 5, 5))});
+    canvas.addGraphic(group, canvas.layers().back().get());
+}
+
+struct Built
+{
+    PlistArray graphics;
+    QStringList warnings;
+};
+
+/// Builds `list` for a canvas on `threads` threads, as a canvas is read, resolves the line ends
+/// and answers each graphic's property list as written again.
+Built build(const PlistDictionary &canvasPlist, const PlistArray &list, int threads)
+{
+    GraphDocument document;
+    VTModel &canvas = *document.portfolio()->addModel();
+    PropertyListImportContext context;
+    context.beginModelImport(canvasPlist, &canvas);
+    std::vector<GraphicPtr> graphics;
+    VFWithoutUndo(document.undoManager(), [&] {
+        graphics = GraphicListBuilding::build(list, context, threads);
+        auto layer = std::make_shared<VTLayer>(nullptr);
+        for (const GraphicPtr &graphic : graphics)
+            if (graphic)
+                layer->insertGraphicRaw(graphic, layer->graphicCount());
+        canvas.insertLayer(layer, 1);
+        context.finishModelImport();
+    });
+    Built built;
+    PropertyListExportContext writing(document.portfolio());
+    for (const GraphicPtr &graphic : graphics)
+        built.graphics.emplace_back(graphic ? Plist(GraphicCoding::propertyListRepresentation(*graphic, writing)) : Plist());
+    built.warnings = context.warnings();
+    return built;
+}
+
+TEST(GraphicListBuilding, ThreadsBuildWarnAndConnectAsOneThreadDoes)
+{
+    GraphDocument source;
+    VTModel &canvas = *source.portfolio()->addModel();
+    canvas.addLayerAtIndex(1);
+    canvas.addLayerAtIndex(2);
+    VFWithoutUndo(source.undoManager(), [&] { fillCanvas(canvas); });
+    PropertyListExportContext writing(source.portfolio());
+    const PlistDictionary canvasPlist = ModelCoding::propertyListRepresentation(canvas, writing);
+    PlistArray list = canvasPlist.arrayValue(PlistKeys::GraphicsList);
+    ASSERT_EQ(list.size(), size_t(shapeCount + lineCount + 1));
+
+    // Faults in several runs: entries that are no graphic, an unknown class, unreadable bounds
+    // and a line glued to a graphic that does not exist (and the lines glued to the shapes
+    // these faults drop).
+    const auto firstOfClass = [&](const QString &className, size_t from) {
+        while (from < list.size()
+               && !(list[from].isDictionary() && list[from].toDictionary().stringValue(PlistKeys::Class) == className))
+            ++from;
+        return from;
+    };
+    const auto changed = [&](size_t at, const QString &key, const Plist &value) {
+        PlistDictionary entry = list[at].toDictionary();
+        entry.insert(key, value);
+        list[at] = entry;
+    };
+    list[10] = Plist(QStringLiteral("not a graphic"));
+    list[size_t(3 * GraphicListBuilding::runLength + 5)] = Plist(qint64(7));
+    changed(2050, PlistKeys::Class, QStringLiteral("NoSuchGraphic"));
+    changed(1100, PlistKeys::Bounds, QStringLiteral("{{x, y}, {1, 1}}"));
+    const size_t lostLine = firstOfClass(QStringLiteral("LineGraphic"), 0);
+    PlistDictionary head = list[lostLine].toDictionary().dictionaryValue(QStringLiteral("Head"));
+    head.insert(QStringLiteral("ID"), qint64(999999));
+    changed(lostLine, QStringLiteral("Head"), head);
+    const size_t keptLine = firstOfClass(QStringLiteral("LineGraphic"), lostLine + 1);
+    const size_t keptGroup = firstOfClass(QStringLiteral("Group"), 0);
+    ASSERT_LT(keptLine, list.size());
+    ASSERT_LT(keptGroup, list.size());
+
+    const Built serial = build(canvasPlist, list, 1);
+    const Built threaded = build(canvasPlist, list, 4);
+    const QString warnings = serial.warnings.join(QLatin1Char('\n'));
+    for (const char *expected : {"not a graphic", "unreadable bounds", "NoSuchGraphic", "graphic 999999"})
+        EXPECT_TRUE(warnings.contains(QLatin1String(expected))) << expected;
+    EXPECT_EQ(threaded.warnings, serial.warnings);
+    ASSERT_EQ(threaded.graphics.size(), serial.graphics.size());
+    for (size_t i = 0; i < serial.graphics.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(threaded.graphics[i], serial.graphics[i]);
+    }
+    // What no fault touched comes back as it was written, glued ends included.
+    for (const size_t kept : {keptLine, keptGroup}) {
+        PlistDictionary written = list[kept].toDictionary();
+        written.remove(PlistKeys::LayerIndex);
+        EXPECT_EQ(threaded.graphics[kept], Plist(written));
+    }
+}
+
+TEST(GraphicListBuilding, ADocumentOfManyCanvasesAndLayersReopensAsItWasSaved)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto document = DocumentTestSupport::makeSampleDocument(20);
+    VFWithoutUndo(document->undoManager(), [&] {
+        for (const VTModelPtr &canvas : document->portfolio()->models()) {
+            while (canvas->layers().size() < 3)
+                canvas->addLayerAtIndex(int(canvas->layers().size()));
+            fillCanvas(*canvas);
+        }
+    });
+    const QString path = folder.filePath(QStringLiteral("large.tavlo"));
+    Error error;
+    ASSERT_TRUE(document->writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+
+    const auto reopened = GraphDocument::documentWithContentsOfURL(path, {}, &error);
+    ASSERT_TRUE(reopened) << error.toString().toStdString();
+    EXPECT_TRUE(reopened->loadWarnings().isEmpty()) << reopened->loadWarnings().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(DocumentTestSupport::comparableContent(*reopened), DocumentTestSupport::comparableContent(*document));
+}
+
+TEST(GraphicListBuilding, ShortListsAndWatchingContextsBuildOnOneThread)
+{
+    struct WatchingContext : PropertyListImportContext
+    {
+        void loadedGraphic(Graphic &, const PlistDictionary &) override { ++seen; }
+        int seen = 0;
+    };
+    const PropertyListImportContext plain;
+    const WatchingContext watching;
+    EXPECT_EQ(GraphicListBuilding::threadsFor(100, plain), 1);
+    EXPECT_EQ(GraphicListBuilding::threadsFor(100000, watching), 1);
+    EXPECT_FALSE(plain.observesLoadedGraphics());
+    EXPECT_TRUE(watching.observesLoadedGraphics());
+}
+
+} // namespace

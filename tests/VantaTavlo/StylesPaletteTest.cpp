@@ -1,0 +1,307 @@
+// The styles palette in a document window whose canvas has a theme with three variants, as a
+// person uses it: the strip gives the selection a variant, the check box makes it follow or
+// ignore the canvas styles, a favourite style is applied by a click, renamed, deleted and
+// dragged to another place; each change to the canvas is one undo step that puts the saved
+// canvas back exactly, and nothing reaches locked graphics or a read-only document.
+
+#include "support/InspectorWindowFixture.h"
+
+#include <TavloUI/Inspectors/Themes/StylesPalette.h>
+#include <TavloUI/PaletteControls/PaletteAlert.h>
+#include <TavloUI/PaletteControls/PaletteCheckBox.h>
+#include <TavloUI/ViewModel/InspectorViewModels.h>
+
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/StylesManager.h>
+#include <TavloShapes/Themes/ThemeStyle.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QDragEnterEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+namespace {
+
+class StylesPaletteTest : public InspectorWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        clearSavedStyles();
+        InspectorWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        theme = std::make_shared<VTModel>();
+        VFWithoutUndo(undo(), [&] {
+            theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 40, 20)), ThemeStyle::shape());
+            for (int i = 0; i < 3; ++i)
+                theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 40 * (i + 1), 40, 20)), ThemeStyle::variant(i));
+            canvas->setThemeScope(1);
+            canvas->setTheme(theme);
+        });
+        undo()->removeAllActions();
+        themes = window->graphicThemeViewModel.get();
+    }
+    void TearDown() override { clearSavedStyles(); }
+    static void clearSavedStyles()
+    {
+        for (auto kind : {StylesManager::Kind::Shape, StylesManager::Kind::Line, StylesManager::Kind::Text})
+            StylesManager::shared().setStyles(kind, {});
+    }
+    /// The strip's tile numbered `number` ("1" is the first variant).
+    static ThemeStylePreview *preview(QWidget &content, const QString &number)
+    {
+        for (auto *tile : content.findChildren<ThemeStylePreview *>())
+            if (tile->numberText() == number)
+                return tile;
+        return nullptr;
+    }
+    static QString title(QWidget &content)
+    {
+        return content.findChild<QLabel *>(QStringLiteral("useCanvasStylesTitle"))->text();
+    }
+    static Qt::CheckState checkState(QWidget &content)
+    {
+        return content.findChild<PaletteCheckBox *>(QStringLiteral("useCanvasStylesCheckBox"))->checkState();
+    }
+
+    VTModelPtr theme;
+    std::shared_ptr<GraphicThemeViewModel> themes;
+};
+
+TEST_F(StylesPaletteTest, TwoShapesGivenVariantTwoFromTheStripInOneStep)
+{
+    select({wide, narrow});
+    auto content = palette(PaletteType::styles, DisplayMode::full);
+    EXPECT_EQ(title(*content), QStringLiteral("Use canvas styles: <b>Base Style (Shape)</b>"));
+    EXPECT_EQ(checkState(*content), Qt::Checked);
+    const PlistDictionary saved = savedCanvas();
+    ThemeStylePreview *second = preview(*content, QStringLiteral("2"));
+    ASSERT_TRUE(second);
+    second->button()->click();
+    settle();
+    for (const GraphicPtr &shape : {wide, narrow}) {
+        EXPECT_EQ(shape->themeVariantIndex(), 1);
+        EXPECT_EQ(shape->referenceGraphic(), theme->variants().at(1));
+    }
+    EXPECT_EQ(title(*content), QStringLiteral("Use canvas styles: <b>Variant 2</b>"));
+    EXPECT_TRUE(second->isMarkedSelected());
+    EXPECT_EQ(themes->variantMenuState(1), ThemeMenuState::on);
+    EXPECT_EQ(themes->baseStyleMenuState(), ThemeMenuState::off);
+    content->grab().save(QStringLiteral("styles-palette-variant.png"));
+    expectOneStepBackTo(saved);
+
+    // Indexes outside the theme's variants change nothing.
+    for (int index : {-1, 3}) {
+        themes->variantMenuAction(index);
+        EXPECT_FALSE(undo()->canUndo()) << index;
+    }
+}
+
+TEST_F(StylesPaletteTest, AMixedSelectionAndTheCheckBox)
+{
+    VFWithoutUndo(undo(), [&] {
+        wide->setThemeVariantIndex(1);
+        theme->applyToGraphic(*wide);
+        narrow->setFollowTheme(false);
+    });
+    select({wide, narrow});
+    auto content = palette(PaletteType::styles, DisplayMode::full);
+    const MultipleValues<GraphicPtr> &style = themes->style().wrappedValue();
+    ASSERT_TRUE(style.isMultiple());
+    EXPECT_EQ(*style.multipleSet(), (GraphicThemeViewModel::StyleSet {theme->variants().at(1), GraphicThemeViewModel::ignoreThemePlaceholder()}));
+    EXPECT_FALSE(themes->styleIsDisabled());
+    EXPECT_EQ(themes->baseStyleMenuState(), ThemeMenuState::off);
+    EXPECT_EQ(themes->variantMenuState(1), ThemeMenuState::mixed);
+    EXPECT_EQ(themes->ignoresThemeMenuState(), ThemeMenuState::mixed);
+    EXPECT_EQ(title(*content), QStringLiteral("Use canvas styles: <b>(mixed selection)</b>"));
+    EXPECT_EQ(checkState(*content), Qt::PartiallyChecked);
+
+    // A click on the mixed box makes both follow the base style, in one step.
+    const PlistDictionary saved = savedCanvas();
+    content->findChild<PaletteCheckBox *>(QStringLiteral("useCanvasStylesCheckBox"))->click();
+    settle();
+    for (const GraphicPtr &shape : {wide, narrow}) {
+        EXPECT_TRUE(shape->followTheme());
+        EXPECT_EQ(shape->referenceGraphic(), theme->solidGraphic());
+    }
+    EXPECT_EQ(checkState(*content), Qt::Checked);
+    expectOneStepBackTo(saved);
+
+    // Everything ignoring the theme: the strip is disabled and the box off.
+    select({narrow});
+    EXPECT_TRUE(themes->styleIsDisabled());
+    EXPECT_EQ(themes->ignoresThemeMenuState(), ThemeMenuState::on);
+    EXPECT_EQ(title(*content), QStringLiteral("Use canvas styles"));
+    EXPECT_EQ(checkState(*content), Qt::Unchecked);
+    EXPECT_FALSE(preview(*content, QStringLiteral("1"))->button()->isEnabled());
+}
+
+TEST_F(StylesPaletteTest, LockedGraphicsAndReadOnlyDocumentsKeepTheirStyle)
+{
+    VFWithoutUndo(undo(), [&] { narrow->setIsLocked(true); });
+    select({wide, narrow});
+    auto content = palette(PaletteType::styles, DisplayMode::full);
+    preview(*content, QStringLiteral("3"))->button()->click();
+    settle();
+    EXPECT_EQ(wide->themeVariantIndex(), 2);
+    EXPECT_EQ(narrow->themeVariantIndex(), Graphic::noThemeVariant);
+    themes->clearTheme();
+    EXPECT_FALSE(wide->followTheme());
+    EXPECT_TRUE(narrow->followTheme()) << "a locked graphic keeps following";
+    undo()->removeAllActions();
+
+    window->setReadOnly(true);
+    themes->updatePalette();
+    const PlistDictionary saved = savedCanvas();
+    themes->resetTheme();
+    themes->variantMenuAction(0);
+    themes->clearCanvasSelectionThemeStyleOverrides();
+    EXPECT_EQ(savedCanvas(), saved);
+    EXPECT_FALSE(undo()->canUndo());
+    EXPECT_TRUE(themes->disabled());
+}
+
+TEST_F(StylesPaletteTest, AFavouriteStyleIsAppliedRenamedDeletedAndReordered)
+{
+    VFWithoutUndo(undo(), [&] {
+        narrow->setFillStyle(narrow->fillStyle()->styleWithColor(VTColor::srgb(1, 0, 0)));
+    });
+    const GraphicPtr red = StylesManager::shared().copyStyleFrom(*narrow, QStringLiteral("Red"));
+    ASSERT_TRUE(red);
+    select({wide});
+    auto content = palette(PaletteType::styles, DisplayMode::medium);
+    EXPECT_EQ(content->findChild<QWidget *>(QStringLiteral("favoriteStylesList"))->height(), 146);
+    auto items = content->findChildren<SavedStyleItem *>();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.front()->toolTip(), QStringLiteral("Red"));
+
+    // A click applies it: one step, undone exactly.
+    const PlistDictionary saved = savedCanvas();
+    QTest::mouseClick(items.front(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(wide->fillStyle()->color(), VTColor::srgb(1, 0, 0));
+    expectOneStepBackTo(saved);
+
+    // Renamed through the sheet; the empty name is stored as typed.
+    items.front()->rename();
+    auto *sheet = content->window()->findChild<QDialog *>(QStringLiteral("styleNameSheet"));
+    ASSERT_TRUE(sheet);
+    auto *field = sheet->findChild<QLineEdit *>(QStringLiteral("styleNameField"));
+    EXPECT_EQ(field->text(), QStringLiteral("Red"));
+    field->clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(red->graphicName(), QStringLiteral("Red")) << "Return saves nothing";
+    sheet->findChild<QPushButton *>(QStringLiteral("saveStyleName"))->click();
+    settle();
+    EXPECT_EQ(red->graphicName(), QString());
+
+    // Dragging over the others moves the dragged style live; a line style's drag moves nothing.
+    GraphicList four;
+    for (const char *name : {"A", "B", "C", "D"})
+        four.push_back(StylesManager::shared().copyStyleFrom(*wide, QString::fromLatin1(name)));
+    StylesManager::shared().setShapeStyles(four);
+    settle();
+    auto tile = [&](const GraphicPtr &style) {
+        for (auto *item : content->findChildren<SavedStyleItem *>())
+            if (item->style() == style)
+                return item;
+        return static_cast<SavedStyleItem *>(nullptr);
+    };
+    auto enter = [&](const GraphicPtr &over, const QString &type) {
+        QMimeData data;
+        data.setData(type, QByteArray::number(42));
+        QDragEnterEvent event(QPoint(10, 10), Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(tile(over), &event);
+        settle();
+    };
+    auto *styles = content->findChild<StylesPalette *>(QString(), Qt::FindDirectChildrenOnly);
+    StylesPalette *shown = styles ? styles : qobject_cast<StylesPalette *>(content.get());
+    ASSERT_TRUE(shown);
+    shown->setDragging(four[0]);
+    enter(four[1], StyleDragTypes::forMode(StylesPaletteMode::shape));
+    EXPECT_EQ(StylesManager::shared().shapeStyles(), (GraphicList {four[1], four[0], four[2], four[3]}));
+    enter(four[2], StyleDragTypes::forMode(StylesPaletteMode::shape));
+    EXPECT_EQ(StylesManager::shared().shapeStyles(), (GraphicList {four[1], four[2], four[0], four[3]}));
+    enter(four[3], StyleDragTypes::forMode(StylesPaletteMode::line));
+    EXPECT_EQ(StylesManager::shared().shapeStyles(), (GraphicList {four[1], four[2], four[0], four[3]}));
+    EXPECT_EQ(relocatedStyles(four, 3, 1), (GraphicList {four[0], four[3], four[1], four[2]}));
+
+    // Delete from the tile's menu.
+    tile(four[1])->contextMenu()->findChild<QAction *>(QStringLiteral("deleteStyle"))->trigger();
+    settle();
+    EXPECT_EQ(StylesManager::shared().shapeStyles().size(), 3u);
+    EXPECT_EQ(content->findChildren<SavedStyleItem *>().size(), 3);
+}
+
+TEST_F(StylesPaletteTest, TheKindFollowsTheSelectionAndDeleteAllEmptiesOnlyItsKind)
+{
+    std::shared_ptr<LineGraphic> line;
+    VFWithoutUndo(undo(), [&] {
+        line = LineGraphic::make({QPointF(100, 300), QPointF(300, 300)});
+        canvas->addGraphic(line, canvas->layerAtIndex(0));
+    });
+    StylesManager::shared().copyStyleFrom(*line, QStringLiteral("Dashed"));
+    StylesManager::shared().copyStyleFrom(*wide, QStringLiteral("Plain"));
+    auto content = palette(PaletteType::styles, DisplayMode::full);
+    auto *shown = qobject_cast<StylesPalette *>(content.get());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(content->findChild<QWidget *>(QStringLiteral("favoriteStylesList"))->height(), 266);
+    select({line});
+    EXPECT_EQ(themes->stylesPaletteMode(), StylesPaletteMode::line);
+    EXPECT_EQ(shown->deleteAllAction()->text(), QStringLiteral("Delete All Favorite Line Styles"));
+    select({line, wide});
+    EXPECT_EQ(themes->stylesPaletteMode(), StylesPaletteMode::line) << "a mixed selection keeps the kind";
+
+    // The Role menu offers the roles of what is selected.
+    select({line});
+    GraphicThemeStylePicker *picker = content->findChild<GraphicThemeStylePicker *>();
+    emit picker->gearMenu()->aboutToShow();
+    QMenu *roles = picker->gearMenu()->findChild<QMenu *>(QStringLiteral("roleMenu"));
+    ASSERT_TRUE(roles);
+    for (QAction *action : roles->actions()) {
+        if (action->isSeparator())
+            continue;
+        const bool lineRole = action->text() == QStringLiteral("Line") || action->text() == QStringLiteral("Connection");
+        EXPECT_EQ(action->isEnabled(), lineRole) << action->text().toStdString();
+    }
+
+    // Delete All on the line kind leaves the shape styles.
+    shown->deleteAllAction()->trigger();
+    QMessageBox *alert = shown->deleteAllAlert()->alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), QStringLiteral("Delete All Favorite Line Styles"));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("This cannot be undone."));
+    for (QAbstractButton *button : alert->buttons())
+        if (button->text() == QStringLiteral("Delete All"))
+            button->click();
+    settle();
+    EXPECT_TRUE(StylesManager::shared().lineStyles().empty());
+    EXPECT_EQ(StylesManager::shared().shapeStyles().size(), 1u);
+    EXPECT_EQ(content->findChild<QLabel *>(QStringLiteral("noStylesSaved"))->text(), QStringLiteral("No line styles saved"));
+    EXPECT_FALSE(shown->deleteAllAction()->isEnabled());
+
+    // The kind picker switches every styles palette of the window.
+    auto other = palette(PaletteType::styles, DisplayMode::full);
+    themes->setStylesPaletteMode(StylesPaletteMode::text);
+    settle();
+    EXPECT_EQ(other->findChild<QLabel *>(QStringLiteral("noStylesSaved"))->text(), QStringLiteral("No text styles saved"));
+    content->grab().save(QStringLiteral("styles-palette-empty.png"));
+}
+
+TEST_F(StylesPaletteTest, TheThemeEditorAsSourceDisablesTheThemeStyles)
+{
+    select({wide});
+    window->setInspectorSource(GraphicInspectorSource::ThemeEditor);
+    themes->updatePalette();
+    EXPECT_TRUE(themes->style().wrappedValue().isNone());
+    EXPECT_TRUE(themes->role().wrappedValue().isNone());
+    EXPECT_TRUE(themes->disabled());
+}
+
+} // namespace

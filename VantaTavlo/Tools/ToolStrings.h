@@ -1,6 +1,7 @@
 #pragma once
 // The names the tools share: preference keys, notifications, pasteboards and the main-table
-// lookup their texts go through.
+// lookup their texts go through. The keys the tools page edits (the tool order, the sticky
+// behaviour, the double-click choices) are VTModePreferences'.
 
 #include <Vanta/VFLocalization.h>
 
@@ -19,9 +20,7 @@ inline QString filled(const char *format, const QString &argument)
     return localized(format).replace(QLatin1String("%@"), argument);
 }
 
-inline const QString ToolOrderingKey = QStringLiteral("Tool Ordering");
 inline const QString DisabledToolsKey = QStringLiteral("DisabledTools");
-inline const QString StickyBehaviorKey = QStringLiteral("Sticky Behavior");
 inline const QString StyleBrushStylesKey = QStringLiteral("Style Brush Styles");
 inline const QString ZoomHighlightBoxKey = QStringLiteral("VTZoomToolHighlightBoxEnabled");
 

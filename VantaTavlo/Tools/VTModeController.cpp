@@ -9,6 +9,7 @@
 
 #include "Canvas/GraphicView.h"
 #include "Canvas/Overlay/OverlayView.h"
+#include "Preferences/VTModePreferences.h"
 #include "TextEditor/CanvasTextEditing.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -270,7 +271,7 @@ void VTModeController::switchToTool(VTTool *tool, bool overrideSticky)
         m_snapBackTool = nullptr;
         return;
     }
-    const qint64 behaviour = VFPreference::preferenceForKey(ToolStrings::StickyBehaviorKey)->integerValue();
+    const qint64 behaviour = VFPreference::preferenceForKey(VTModePreferences::StickyBehaviorKey)->integerValue();
     if (overrideSticky || behaviour == 0)
         setCurrentTool(tool, true);
     else if (behaviour == 2)

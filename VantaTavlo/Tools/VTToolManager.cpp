@@ -47,8 +47,8 @@ VTToolManager &VTToolManager::sharedToolManager()
 void VTToolManager::registerDefaults()
 {
     VFPreference::registerDefaults({
-        {ToolStrings::ToolOrderingKey, ToolCatalogue::defaultOrdering()},
-        {ToolStrings::StickyBehaviorKey, 1},
+        {VTModePreferences::ToolOrderingKey, ToolCatalogue::defaultOrdering()},
+        {VTModePreferences::StickyBehaviorKey, 1},
         {VTModePreferences::DoubleClickEndsLineKey, true},
         {VTModePreferences::DoubleClickCreatesLabelKey, true},
     });
@@ -58,7 +58,7 @@ VTToolManager::VTToolManager()
 {
     registerDefaults();
     const QStringList disabled = stringList(ToolStrings::DisabledToolsKey);
-    for (const QString &name : stringList(ToolStrings::ToolOrderingKey)) {
+    for (const QString &name : stringList(VTModePreferences::ToolOrderingKey)) {
         VTTool *tool = obtain(name, true);
         if (!tool)
             continue;
@@ -106,12 +106,12 @@ VTTool *VTToolManager::toolNamed(const QString &className) const
 void VTToolManager::reloadTools(bool reset)
 {
     if (reset)
-        VFPreference::preferenceForKey(ToolStrings::ToolOrderingKey)->restoreDefaultValue();
+        VFPreference::preferenceForKey(VTModePreferences::ToolOrderingKey)->restoreDefaultValue();
     // A tool the reload makes anew is switched on unless the user switched its class off, so a
     // tool that comes back into the order (a reset, say) is not left out unseen.
     const QStringList disabled = stringList(ToolStrings::DisabledToolsKey);
     std::vector<VTTool *> order;
-    for (const QString &name : stringList(ToolStrings::ToolOrderingKey)) {
+    for (const QString &name : stringList(VTModePreferences::ToolOrderingKey)) {
         const bool known = std::any_of(m_owned.begin(), m_owned.end(),
                                        [&](const std::unique_ptr<VTTool> &owned) { return owned->className() == name; });
         VTTool *tool = obtain(name, false);
@@ -128,14 +128,14 @@ void VTToolManager::reloadTools(bool reset)
 
 void VTToolManager::setAllTools(const std::vector<VTTool *> &tools)
 {
-    QStringList remaining = stringList(ToolStrings::ToolOrderingKey);
+    QStringList remaining = stringList(VTModePreferences::ToolOrderingKey);
     QStringList order;
     for (const VTTool *tool : tools) {
         order << tool->className();
         remaining.removeAll(tool->className());
     }
     order << remaining;
-    setStringList(ToolStrings::ToolOrderingKey, order);
+    setStringList(VTModePreferences::ToolOrderingKey, order);
     m_order = tools;
     refreshDescriptions();
 }

@@ -182,7 +182,10 @@ TEST_F(DocumentWindowCommandsTest, ChangesOfOneTurnGiveOneAutomaticLayoutOnlyWhi
     settle();
     const int before = layout->layoutsStarted();
     addThree(0);
-    QTest::qWait(50);
+    // However slowly the machine runs: wait for the layout to start and to end.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layout->layoutsStarted() > before; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !layout->currentLayoutManager(); }, 10000));
+    settle();
     EXPECT_EQ(layout->layoutsStarted(), before + 1) << "three additions in one turn make one layout";
     // Changes of a canvas the window does not show start nothing.
     VFWithoutUndo(document->undoManager(), [&] { canvas(1)->setLayoutInfo(layoutSettings(2)); });

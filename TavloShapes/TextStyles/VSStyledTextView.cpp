@@ -418,6 +418,9 @@ std::optional<AttributedString> VSStyledTextView::readTextStorageFromPasteboard(
     const AttributedString current = contents();
     if (!current.isEmpty())
         attributes.paragraph = current.attributesAt(std::min(m_cursor.position(), current.length() - 1)).paragraph;
+    // The paragraphs plain text ends do not end a table cell; the text after them keeps the
+    // paragraph it was pasted into, and with it the cell's end.
+    attributes.paragraph.endsCellBeforeRowEnd = false;
     return AttributedString(data.text(), attributes);
 }
 

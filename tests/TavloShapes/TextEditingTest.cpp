@@ -6,6 +6,9 @@
 #include <TavloShapes/TextStyles/VSLayoutManager.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -286,4 +289,14 @@ TEST(TextEditorCells, ReturnAndPasteKeepTheCellMarksWhereTheCellsEnd)
     EXPECT_EQ(result.text(), QStringLiteral("endx\ny\nz"));
     EXPECT_EQ(cellMarks(result), std::vector<bool>({true, false, false}));
     EXPECT_EQ(result.paragraphAttributesAt(5).alignment, TextAlignment::Right) << "a pasted paragraph keeps its alignment";
+
+    // Plain text pasted inside a cell: only the paragraph that ends the cell keeps its mark.
+    editor.setContents(text);
+    editor.setSelectedRange({1, 0});
+    auto *plain = new QMimeData;
+    plain->setText(QStringLiteral("x\ny"));
+    QGuiApplication::clipboard()->setMimeData(plain);
+    ASSERT_TRUE(editor.paste());
+    EXPECT_EQ(editor.contents().text(), QStringLiteral("ax\nyb\nc"));
+    EXPECT_EQ(cellMarks(editor.contents()), std::vector<bool>({false, true, false}));
 }

@@ -60,14 +60,19 @@ ImageReferencePtr addImageFile(VTPortfolio &portfolio, const QString &path, bool
     if (!link)
         return portfolio.addImageFromReference(embedded);
 
-    const QString absolute = info.absoluteFilePath();
-    QString relative = absolute;
-    if (GraphDocument *document = portfolio.document(); document && !document->fileURL().isEmpty())
-        relative = QFileInfo(document->fileURL()).absoluteDir().relativeFilePath(absolute);
-    const ImageReferencePtr linked = ImageReference::linkedImage(relative, absolute);
+    const ImageReferencePtr linked = linkTo(portfolio, path);
     if (!decodes(*linked, path, error))
         return nullptr;
     return portfolio.addImageFromReference(linked);
+}
+
+ImageReferencePtr linkTo(const VTPortfolio &portfolio, const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QString relative = absolute;
+    if (GraphDocument *document = portfolio.document(); document && !document->fileURL().isEmpty())
+        relative = QFileInfo(document->fileURL()).absoluteDir().relativeFilePath(absolute);
+    return ImageReference::linkedImage(relative, absolute);
 }
 
 } // namespace ImageFiles

@@ -20,4 +20,9 @@ namespace ImageFiles {
 TAVLOSHAPES_EXPORT ImageReferencePtr addImageFile(VTPortfolio &portfolio, const QString &path, bool link,
                                                   Error *error = nullptr);
 
+/// A link to the file at `path` as the portfolio keeps it: its place relative to the folder of
+/// the portfolio's saved document (absolute while the document is unsaved), with the absolute
+/// path beside it. Not yet added to the portfolio.
+TAVLOSHAPES_EXPORT ImageReferencePtr linkTo(const VTPortfolio &portfolio, const QString &path);
+
 } // namespace ImageFiles

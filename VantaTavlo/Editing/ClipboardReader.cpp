@@ -6,8 +6,8 @@
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
-#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Images/ImageFiles.h>
 #include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Import/SVG/AsynchronousGraphicsAccumulator.h>
 #include <TavloShapes/Import/SVG/SVGImporter.h>
@@ -25,7 +25,6 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
@@ -287,11 +286,7 @@ GraphicPtr ClipboardReader::linkedImageGraphic(const QByteArray &data, const QSt
             *refusal = tr("The picture could not be added.");
         return nullptr;
     }
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    QString relative = absolute;
-    if (GraphDocument *document = portfolio->document(); document && !document->fileURL().isEmpty())
-        relative = QFileInfo(document->fileURL()).absoluteDir().relativeFilePath(absolute);
-    ImageReferencePtr reference = portfolio->addImageFromReference(ImageReference::linkedImage(relative, absolute));
+    ImageReferencePtr reference = portfolio->addImageFromReference(ImageFiles::linkTo(*portfolio, path));
     if (!reference) {
         if (refusal)
             *refusal = tr("The picture could not be added.");

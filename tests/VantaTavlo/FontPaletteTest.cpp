@@ -279,26 +279,15 @@ TEST_F(FontPaletteTest, ALineIsInspectedThroughItsLabels)
 TEST_F(FontPaletteTest, EachDisplayModeShowsItsRows)
 {
     select({wide});
-    struct Case
-    {
-        DisplayMode mode;
-        const char *present;
-        const char *absent;
-    };
-    const Case cases[] = {
-        {DisplayMode::full, "fontKerningField", "fontControlGroup"},
-        {DisplayMode::medium, "fontFaceOptions", "fontKerningField"},
-        {DisplayMode::smart, "fontControlGroup", "fontFaceOptions"},
-        {DisplayMode::ruler, "fontRulerSizeField", "fontFamilyButton"},
-        {DisplayMode::hud, "horizontalAlignmentSegments", "fontKerningField"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(DisplayModes::rawValue(c.mode).toStdString());
-        auto content = palette(c.mode);
-        EXPECT_TRUE(content->findChild<QWidget *>(QString::fromLatin1(c.present)));
-        EXPECT_FALSE(content->findChild<QWidget *>(QString::fromLatin1(c.absent)));
-        content->grab().save(QStringLiteral("font-palette-%1.png").arg(DisplayModes::rawValue(c.mode)));
-    }
+    expectModeLayouts(PaletteType::font,
+                      {
+                          {DisplayMode::full, "fontKerningField", "fontControlGroup"},
+                          {DisplayMode::medium, "fontFaceOptions", "fontKerningField"},
+                          {DisplayMode::smart, "fontControlGroup", "fontFaceOptions"},
+                          {DisplayMode::ruler, "fontRulerSizeField", "fontFamilyButton"},
+                          {DisplayMode::hud, "horizontalAlignmentSegments", "fontKerningField"},
+                      },
+                      QStringLiteral("font-palette"));
     const QPalette original = QApplication::palette();
     QApplication::setPalette(PaletteColors::darkPalette());
     palette(DisplayMode::full)->grab().save(QStringLiteral("font-palette-full-dark.png"));

@@ -167,27 +167,18 @@ TEST_F(ShapePaletteTest, CornerRadiusConnectionsAndMagnets)
 TEST_F(ShapePaletteTest, EachDisplayModeShowsItsLayout)
 {
     select({wide});
-    struct Case
-    {
-        DisplayMode mode;
-        const char *present;
-        const char *absent;
-    };
-    const Case cases[] = {
-        {DisplayMode::full, "shapeMagnets", "shapePicker"},
-        {DisplayMode::medium, "shapeButton", "shapeMagnets"},
-        {DisplayMode::hud, "shapePicker", "shapeButton"},
-        {DisplayMode::ruler, "rulerPaletteButton", "shapeButton"},
-        {DisplayMode::smart, "smartPaletteShapeButton", "shapeMagnets"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(DisplayModes::rawValue(c.mode).toStdString());
-        auto content = palette(c.mode);
-        ASSERT_TRUE(qobject_cast<ShapePalette *>(content.get()));
-        EXPECT_TRUE(content->findChild<QWidget *>(QString::fromLatin1(c.present)));
-        EXPECT_FALSE(content->findChild<QWidget *>(QString::fromLatin1(c.absent)));
-        content->grab().save(QStringLiteral("shape-palette-%1.png").arg(DisplayModes::rawValue(c.mode)));
-    }
+    expectModeLayouts(
+        PaletteType::shape,
+        {
+            {DisplayMode::full, "shapeMagnets", "shapePicker"},
+            {DisplayMode::medium, "shapeButton", "shapeMagnets"},
+            {DisplayMode::hud, "shapePicker", "shapeButton"},
+            {DisplayMode::ruler, "rulerPaletteButton", "shapeButton"},
+            {DisplayMode::smart, "smartPaletteShapeButton", "shapeMagnets"},
+        },
+        QStringLiteral("shape-palette"), [](QWidget &content) { ASSERT_TRUE(qobject_cast<ShapePalette *>(&content)); });
+    if (HasFatalFailure())
+        return;
     // Previews follow a change between light and dark, also on a shape button already shown.
     const ShapePtr rectangle = Shape::shapeWithShapeName(QStringLiteral("Rectangle"));
     const QImage light = shapes->largePreview(*rectangle, false);

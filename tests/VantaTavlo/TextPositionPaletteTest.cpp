@@ -191,26 +191,15 @@ TEST_F(TextPositionPaletteTest, TextThatFollowsItsPathTakesNoWrappingMarginsRota
 TEST_F(TextPositionPaletteTest, EachDisplayModeShowsItsRows)
 {
     select({wide});
-    struct Case
-    {
-        DisplayMode mode;
-        const char *present;
-        const char *absent;
-    };
-    const Case cases[] = {
-        {DisplayMode::full, "textPositionAreaGroup", "horizontalAlignmentPicker"},
-        {DisplayMode::medium, "textPositionWrap", "textPositionMarginsGroup"},
-        {DisplayMode::hud, "textFlowPicker", "textPositionRotationGroup"},
-        {DisplayMode::smart, "horizontalAlignmentPicker", "textPositionWrap"},
-        {DisplayMode::ruler, "verticalAlignmentSegments", "textFlowPicker"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(DisplayModes::rawValue(c.mode).toStdString());
-        auto content = palette(c.mode);
-        EXPECT_TRUE(content->findChild<QWidget *>(QString::fromLatin1(c.present)));
-        EXPECT_FALSE(content->findChild<QWidget *>(QString::fromLatin1(c.absent)));
-        content->grab().save(QStringLiteral("text-position-palette-%1.png").arg(DisplayModes::rawValue(c.mode)));
-    }
+    expectModeLayouts(PaletteType::position,
+                      {
+                          {DisplayMode::full, "textPositionAreaGroup", "horizontalAlignmentPicker"},
+                          {DisplayMode::medium, "textPositionWrap", "textPositionMarginsGroup"},
+                          {DisplayMode::hud, "textFlowPicker", "textPositionRotationGroup"},
+                          {DisplayMode::smart, "horizontalAlignmentPicker", "textPositionWrap"},
+                          {DisplayMode::ruler, "verticalAlignmentSegments", "textFlowPicker"},
+                      },
+                      QStringLiteral("text-position-palette"));
     const QPalette original = QApplication::palette();
     QApplication::setPalette(PaletteColors::darkPalette());
     palette(DisplayMode::full)->grab().save(QStringLiteral("text-position-palette-full-dark.png"));

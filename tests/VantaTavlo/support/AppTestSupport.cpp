@@ -66,15 +66,25 @@ Sandbox::~Sandbox()
     ResourceFolders::setInstalledRootsForTesting({});
 }
 
+std::shared_ptr<VTTavloDocument> newDocument(const std::function<void(VTPortfolio &)> &fill)
+{
+    auto document = std::make_shared<VTTavloDocument>();
+    VFWithoutUndo(document->undoManager(), [&] { fill(*document->portfolio()); });
+    return document;
+}
+
+std::function<void(VTPortfolio &)> titledCanvases(int canvases)
+{
+    return [canvases](VTPortfolio &portfolio) {
+        for (int i = 0; i < canvases; ++i)
+            portfolio.addModel()->setSheetTitle(QStringLiteral("Canvas %1").arg(i + 1));
+    };
+}
+
 bool writeDocument(const QString &path, int canvases)
 {
-    VTTavloDocument document;
-    VFWithoutUndo(document.undoManager(), [&] {
-        for (int i = 0; i < canvases; ++i)
-            document.portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas %1").arg(i + 1));
-    });
     Error error;
-    return document.writeSafelyToURL(path, {}, SaveOperation::Save, &error);
+    return newDocument(titledCanvases(canvases))->writeSafelyToURL(path, {}, SaveOperation::Save, &error);
 }
 
 QStringList canvasTitles(const GraphDocument &document)
@@ -93,18 +103,21 @@ void settleEvents()
     }
 }
 
+TavloWindowController *showWindowOf(DocumentWindows &windows, const VTAbstractDocument &document, const QSize &size)
+{
+    TavloWindowController *controller = windows.controllersFor(&document).front();
+    controller->window()->resize(size);
+    controller->window()->show();
+    return controller;
+}
+
 TavloWindowController *showNewDocument(VTDocumentController &documents, DocumentWindows &windows,
                                        std::shared_ptr<VTTavloDocument> &document, int canvases)
 {
-    document = std::make_shared<VTTavloDocument>();
-    VFWithoutUndo(document->undoManager(), [&] {
-        for (int i = 0; i < canvases; ++i)
-            document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas %1").arg(i + 1));
-    });
+    document = newDocument(titledCanvases(canvases));
     documents.addDocument(document);
     windows.showDocument(*document);
-    TavloWindowController *controller = windows.controllersFor(document.get()).front();
-    controller->window()->resize(1000, 700);
+    TavloWindowController *controller = showWindowOf(windows, *document, QSize(1000, 700));
     controller->window()->activateWindow();
     controller->tavloView()->setFocus();
     settleEvents();

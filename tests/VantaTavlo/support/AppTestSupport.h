@@ -2,6 +2,7 @@
 // What the application's tests share: one QApplication for the process, and a sandbox that
 // keeps preferences, resource folders and autosaves of a test in a temporary folder.
 
+#include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 
@@ -11,7 +12,9 @@
 class DocumentWindows;
 class GraphDocument;
 class TavloWindowController;
+class VTAbstractDocument;
 class VTDocumentController;
+class VTPortfolio;
 class VTTavloDocument;
 
 namespace AppTestSupport {
@@ -55,6 +58,14 @@ QStringList canvasTitles(const GraphDocument &document);
 
 /// Runs the posted events and deferred deletions a few rounds.
 void settleEvents();
+
+/// A new document whose canvases and graphics `fill` makes, with undo off.
+std::shared_ptr<VTTavloDocument> newDocument(const std::function<void(VTPortfolio &)> &fill);
+/// Fills a portfolio with `canvases` canvases titled "Canvas 1" ...
+std::function<void(VTPortfolio &)> titledCanvases(int canvases);
+
+/// The first window of `document` in `windows`, resized to `size` and shown.
+TavloWindowController *showWindowOf(DocumentWindows &windows, const VTAbstractDocument &document, const QSize &size);
 
 /// Makes `document` a new writable document with `canvases` canvases titled "Canvas 1" ...,
 /// shows it in a 1000 x 700 window with the canvas focused, and answers that window.

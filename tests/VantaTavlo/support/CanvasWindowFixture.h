@@ -41,19 +41,12 @@ protected:
     explicit CanvasWindowFixture(const std::function<void(VTPortfolio &)> &fillDocument = {}) : windows(documents, router)
     {
         AppTestSupport::ensureApplication();
-        document = std::make_shared<VTTavloDocument>();
-        VFWithoutUndo(document->undoManager(), [&] {
-            if (fillDocument)
-                fillDocument(*document->portfolio());
-            else
-                document->portfolio()->addModel()->setSheetTitle(QStringLiteral("Canvas 1"));
-        });
+        document = AppTestSupport::newDocument(fillDocument ? fillDocument : AppTestSupport::titledCanvases(1));
         documents.addDocument(document);
         windows.showDocument(*document);
-        controller = windows.controllersFor(document.get()).front();
+        controller = AppTestSupport::showWindowOf(windows, *document, QSize(1400, 1000));
         view = qobject_cast<GraphicView *>(controller->tavloView());
         modes = controller->modeController();
-        controller->window()->resize(1400, 1000);
         view->setZoom(1.0);
         settle();
     }

@@ -38,17 +38,14 @@ protected:
     {
         const QString path = sandbox.path(QStringLiteral("Window.tavlo"));
         {
-            auto made = std::make_shared<VTTavloDocument>();
-            VFWithoutUndo(made->undoManager(), [&] { fillCanvas(*made->portfolio()->addModel()); });
+            auto made = AppTestSupport::newDocument([this](VTPortfolio &portfolio) { fillCanvas(*portfolio.addModel()); });
             Error error;
             ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error));
         }
         Error error;
         document = documents.openDocument(path, true, &error);
         ASSERT_TRUE(document) << error.toString().toStdString();
-        controller = windows.controllersFor(document.get()).front();
-        controller->window()->resize(windowSize());
-        controller->window()->show();
+        controller = AppTestSupport::showWindowOf(windows, *document, windowSize());
         view = qobject_cast<GraphicView *>(controller->tavloView());
         ASSERT_TRUE(view);
         settle();

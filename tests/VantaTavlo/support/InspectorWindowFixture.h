@@ -19,6 +19,9 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 
+#include <functional>
+#include <initializer_list>
+
 class InspectorWindowFixture : public DocumentWindowFixture
 {
 protected:
@@ -56,6 +59,31 @@ protected:
         content->show();
         settle();
         return content;
+    }
+    /// One display mode's layout: a widget it shows and one it leaves out, by object name.
+    struct ModeLayout
+    {
+        DisplayMode mode;
+        const char *present;
+        const char *absent;
+    };
+    /// Builds the palette of `type` in each mode of `layouts`, checks what each shows and leaves
+    /// out, runs `check` on it, and saves its picture as "<picturePrefix>-<mode>.png".
+    void expectModeLayouts(PaletteType type, std::initializer_list<ModeLayout> layouts, const QString &picturePrefix,
+                           const std::function<void(QWidget &)> &check = {}) const
+    {
+        for (const ModeLayout &layout : layouts) {
+            SCOPED_TRACE(DisplayModes::rawValue(layout.mode).toStdString());
+            auto content = palette(type, layout.mode);
+            if (check) {
+                check(*content);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+            EXPECT_TRUE(content->findChild<QWidget *>(QString::fromLatin1(layout.present)));
+            EXPECT_FALSE(content->findChild<QWidget *>(QString::fromLatin1(layout.absent)));
+            content->grab().save(QStringLiteral("%1-%2.png").arg(picturePrefix, DisplayModes::rawValue(layout.mode)));
+        }
     }
     /// The item of the menu named `menuName` in `content` whose title starts with `title`, the
     /// menu filled as when it opens; null when there is none.

@@ -38,7 +38,7 @@ TEST(PaletteGallery, OneRunWritesASheetOfEachControlFamilyInBothAppearances)
     const QString printed = QString::fromLocal8Bit(gallery.readAllStandardOutput());
 
     for (const char *family : {"palette-controls-regular", "palette-chrome-full", "canvases-palette", "color-picker",
-                               "selection-view", "small-controls", "image-filter-controls"}) {
+                               "selection-view", "small-controls", "scale-controls", "image-filter-controls"}) {
         for (const char *appearance : {"light", "dark"}) {
             const QString name = QStringLiteral("%1-%2.png").arg(QLatin1String(family), QLatin1String(appearance));
             const QString path = QDir(folder).filePath(name);

@@ -7,12 +7,14 @@
 #include <TavloUI/Controls/SmallControls.h>
 #include <TavloUI/Controls/VTNotesTextView.h>
 #include <TavloUI/Controls/VTPopUpButton.h>
+#include <TavloUI/Controls/VTScaleUIController.h>
 #include <TavloUI/DrawingViews/CanvasSelectionView.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Scale/VTScale.h>
 
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
@@ -173,6 +175,49 @@ void addImageFilterRows(GallerySheet &sheet)
     sheet.addWideRow(QStringLiteral("Slider row"), slider);
 }
 
+std::shared_ptr<VTScale> scaleOf(const QString &text, DistanceUnit units, bool enabled)
+{
+    auto scale = VTScale::create();
+    scale->setRepresentativeFractionUnits(units);
+    scale->setScaleString(text);
+    scale->setScaleEnabled(enabled);
+    return scale;
+}
+
+/// The scale controls editing `scales` (one per canvas); `prepare` may act on them first.
+QWidget *scaleControls(const std::vector<std::shared_ptr<VTScale>> &scales,
+                       const std::function<void(VTScaleUIController &)> &prepare = {})
+{
+    auto *row = new QWidget;
+    (new QVBoxLayout(row))->setContentsMargins(0, 0, 0, 0);
+    auto *controller = new VTScaleUIController(row); // goes with the row
+    row->layout()->addWidget(controller->controlView());
+    std::vector<ScaleCanvas> canvases;
+    for (const auto &scale : scales)
+        canvases.push_back({scale, nullptr});
+    controller->setModels(std::move(canvases));
+    if (prepare)
+        prepare(*controller);
+    return row;
+}
+
+void addScaleControlRows(GallerySheet &sheet)
+{
+    const auto feet = [](const char *text, bool enabled = true) {
+        return scaleOf(QString::fromUtf8(text), DistanceUnit::Feet, enabled);
+    };
+    sheet.addWideRow(QStringLiteral("One canvas"), scaleControls({feet("1 in = 8 ft")}));
+    sheet.addWideRow(QStringLiteral("Scale off"), scaleControls({feet("1 in = 8 ft", false)}));
+    sheet.addWideRow(QStringLiteral("Mixed scales"), scaleControls({feet("1 in = 8 ft"), feet("1 in = 12 ft")}));
+    sheet.addWideRow(QStringLiteral("Mixed units"),
+                     scaleControls({feet("1 in = 8 ft"), scaleOf(QStringLiteral("1 cm = 1 m"), DistanceUnit::Meters, true)}));
+    sheet.addWideRow(QStringLiteral("On and off"), scaleControls({feet("1 in = 8 ft"), feet("1 in = 8 ft", false)}));
+    sheet.addWideRow(QStringLiteral("Custom scale"), scaleControls({feet("1 in = 8 ft")}, [](VTScaleUIController &controller) {
+                         controller.editCustomScale();
+                     }));
+    sheet.addWideRow(QStringLiteral("No canvas"), scaleControls({}));
+}
+
 } // namespace
 
 bool renderSelectionViewSheets(const QDir &folder)
@@ -194,6 +239,11 @@ bool renderSelectionViewSheets(const QDir &folder)
 bool renderSmallControlSheets(const QDir &folder)
 {
     return renderInBothAppearances(folder, QStringLiteral("small-controls"), addSmallControlRows);
+}
+
+bool renderScaleControlSheets(const QDir &folder)
+{
+    return renderInBothAppearances(folder, QStringLiteral("scale-controls"), addScaleControlRows);
 }
 
 bool renderImageFilterControlSheets(const QDir &folder)

@@ -240,6 +240,7 @@ int main(int argc, char **argv)
     ok = renderColorPickerSheets(folder) && ok;
     ok = renderSelectionViewSheets(folder) && ok;
     ok = renderSmallControlSheets(folder) && ok;
+    ok = renderScaleControlSheets(folder) && ok;
     ok = renderImageFilterControlSheets(folder) && ok;
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "VTStyleMatrix.h"
 #include "VTStyleToolDelegate.h"
 
+#include <TavloUI/Controls/ControlHelpers.h>
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
@@ -17,21 +18,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 
-#include <limits>
+#include <cmath>
 
 namespace {
-
-VTStyleWidgetController::ScriptCommandClock &scriptCommandClock()
-{
-    static VTStyleWidgetController::ScriptCommandClock clock;
-    return clock;
-}
-
-double timeSinceLastScriptCommand()
-{
-    const auto &clock = scriptCommandClock();
-    return clock ? clock() : std::numeric_limits<double>::infinity();
-}
 
 // The order in which the kinds are compared and their chits shown.
 constexpr StyleTypeMask comparedKinds[] = {StyleType::Fill, StyleType::Stroke, StyleType::Image,
@@ -247,7 +236,7 @@ void VTStyleWidgetController::updateGraphics(QWidget *window)
 {
     if (m_invalidated || !m_view || m_allStylesMatrixView->isHidden() || !window || styleMatrixWindow() != window)
         return;
-    const double wait = ScriptCommandDelay - timeSinceLastScriptCommand();
+    const double wait = ScriptCommandDelay - ControlHelpers::timeSinceLastScriptCommand();
     if (wait > 0) {
         m_deferredUpdateTimer->start(int(std::ceil(wait * 1000)));
         return;
@@ -301,7 +290,3 @@ StyleTypeMask VTStyleWidgetController::stylesForGraphics(const GraphicList &grap
     return bits;
 }
 
-void VTStyleWidgetController::setScriptCommandClock(ScriptCommandClock clock)
-{
-    scriptCommandClock() = std::move(clock);
-}

@@ -18,7 +18,6 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,8 +37,6 @@ public:
     static constexpr const char *NibName = "StyleWidget";
     /// How long after the last script command began a refresh waits, in seconds.
     static constexpr double ScriptCommandDelay = 0.2;
-    /// Seconds since the last script command began (the scripting layer installs it).
-    using ScriptCommandClock = std::function<double()>;
 
     /// A controller with its view built.
     static std::unique_ptr<VTStyleWidgetController> styleWidgetController();
@@ -91,7 +88,6 @@ public:
     /// (else `shownCanvas`, for graphics on no canvas such as the canvas background itself)
     /// tells whether it is the canvas background, which offers fill, stroke and image only.
     static StyleTypeMask stylesForGraphics(const GraphicList &graphics, VTModel *shownCanvas = nullptr);
-    static void setScriptCommandClock(ScriptCommandClock clock);
 
 private:
     QPointer<QWidget> m_view;

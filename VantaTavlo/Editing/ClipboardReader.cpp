@@ -45,13 +45,6 @@ bool isBulletCharacter(QChar c)
     return c == u' ' || c == u'\t' || c == u'-' || c == u'*' || c == QChar(0x2022);
 }
 
-// Picture formats by clipboard type, in the order they are preferred.
-const std::pair<QString, QString> pictureTypes[] = {
-    {PasteboardTypes::PNG, QStringLiteral("png")},   {QStringLiteral("image/jpeg"), QStringLiteral("jpg")},
-    {PasteboardTypes::TIFF, QStringLiteral("tiff")}, {QStringLiteral("image/gif"), QStringLiteral("gif")},
-    {QStringLiteral("image/bmp"), QStringLiteral("bmp")}, {QStringLiteral("image/webp"), QStringLiteral("webp")},
-};
-
 bool isSVGFile(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -220,19 +213,22 @@ ClipboardReader::Result ClipboardReader::readSVG(const QByteArray &svg)
 
 ClipboardReader::Result ClipboardReader::readPicture(const QMimeData &data)
 {
-    for (const auto &[type, extension] : pictureTypes) {
-        if (!data.hasFormat(type))
+    // The first picture type in the clipboard's own order.
+    for (const QString &type : data.formats()) {
+        if (!DropDecision::isPictureType(type))
             continue;
         QString refusal;
-        GraphicPtr graphic = imageGraphic(data.data(type), extension, &refusal);
+        GraphicPtr graphic = imageGraphic(data.data(type), DropDecision::pictureExtension(type), &refusal);
         if (!graphic)
             return {{}, refusal};
         return {{graphic}, {}};
     }
-    if (data.hasFormat(PasteboardTypes::PDF)) {
+    // Otherwise a picture the clipboard still gives: a program's own image, or a PDF's page.
+    if (data.hasFormat(PasteboardTypes::PDF) || data.hasImage()) {
         const QImage page = PasteboardHelper::newImageFromPasteboard(data);
         if (page.isNull())
-            return {{}, tr("The PDF on the clipboard could not be read.")};
+            return {{}, data.hasFormat(PasteboardTypes::PDF) ? tr("The PDF on the clipboard could not be read.")
+                                                              : tr("The picture on the clipboard could not be read.")};
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);

@@ -1,9 +1,11 @@
 #include "DropDecision.h"
 
+#include <TavloUI/Controls/ControlHelpers.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
+#include <QtCore/QMimeDatabase>
 
 namespace {
 
@@ -13,6 +15,12 @@ bool hasAny(const QMimeData &data, const QStringList &types)
         if (data.hasFormat(type))
             return true;
     return false;
+}
+
+/// SVG drawings, also compressed: read as drawings, never as pictures.
+bool isSVGType(const QString &type)
+{
+    return type.startsWith(QLatin1String("image/svg+xml"));
 }
 
 bool isGraphicsType(const QString &type)
@@ -34,16 +42,49 @@ DropDecision::Operation fallback(const QMimeData &data)
 
 QStringList DropDecision::acceptedImageTypes()
 {
-    return {PasteboardTypes::PNG,          QStringLiteral("image/jpeg"), PasteboardTypes::TIFF,
-            QStringLiteral("image/gif"),   QStringLiteral("image/bmp"),  QStringLiteral("image/webp"),
-            QStringLiteral("image/svg+xml"), PasteboardTypes::PDF};
+    QStringList types;
+    for (const QString &type : ControlHelpers::allowedImageTypes())
+        if (!isSVGType(type))
+            types.append(type);
+    // Drawings, read apart from pictures.
+    types << QStringLiteral("image/svg+xml") << PasteboardTypes::PDF;
+    return types;
+}
+
+bool DropDecision::isPictureType(const QString &type)
+{
+    return !isSVGType(type) && ControlHelpers::allowedImageTypes().contains(type);
+}
+
+QString DropDecision::pictureExtension(const QString &type)
+{
+    // The names pictures have always been kept under, then what the type itself prefers.
+    static const std::pair<QString, QString> known[] = {
+        {PasteboardTypes::PNG, QStringLiteral("png")},   {QStringLiteral("image/jpeg"), QStringLiteral("jpg")},
+        {PasteboardTypes::TIFF, QStringLiteral("tiff")}, {QStringLiteral("image/gif"), QStringLiteral("gif")},
+        {QStringLiteral("image/bmp"), QStringLiteral("bmp")}, {QStringLiteral("image/webp"), QStringLiteral("webp")},
+    };
+    for (const auto &[name, extension] : known)
+        if (name == type)
+            return extension;
+    const QString preferred = QMimeDatabase().mimeTypeForName(type).preferredSuffix();
+    return preferred.isEmpty() ? type.section(u'/', -1) : preferred;
 }
 
 const QStringList &DropDecision::acceptedImageExtensions()
 {
-    static const QStringList extensions = {QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-                                           QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("gif"),
-                                           QStringLiteral("bmp"), QStringLiteral("webp")};
+    static const QStringList extensions = [] {
+        QStringList all;
+        const QMimeDatabase mimeTypes;
+        for (const QString &type : ControlHelpers::allowedImageTypes()) {
+            if (isSVGType(type))
+                continue;
+            for (const QString &suffix : mimeTypes.mimeTypeForName(type).suffixes())
+                if (!all.contains(suffix.toLower()))
+                    all.append(suffix.toLower());
+        }
+        return all;
+    }();
     return extensions;
 }
 

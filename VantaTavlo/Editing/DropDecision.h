@@ -38,9 +38,15 @@ public:
     static Operation operation(const QMimeData &data, const Context &context);
     static Payload payload(const QMimeData &data);
 
-    /// The image formats a drop or paste accepts.
+    /// The image formats a drop or paste accepts: those images can be read from, SVG drawings
+    /// and PDF.
     static QStringList acceptedImageTypes();
-    /// The file extensions of pictures a drop accepts.
+    /// Whether a picture can be read from data of the MIME `type` (SVG drawings are not pictures).
+    static bool isPictureType(const QString &type);
+    /// The file extension a picture of the MIME `type` is kept under ("png" for image/png).
+    static QString pictureExtension(const QString &type);
+    /// The file extensions of pictures a drop accepts: those of the types images can be read
+    /// from, without SVG (drawings, read apart).
     static const QStringList &acceptedImageExtensions();
     static bool isAcceptedImageFile(const QString &path);
     /// The local files among the drag's addresses, and the rest.

@@ -4,6 +4,7 @@
 #include "support/TestStyles.h"
 #include "support/ViewTestSupport.h"
 
+#include <TavloUI/Controls/ControlHelpers.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Styles/VTStyleMatrix.h>
 #include <TavloUI/Styles/VTStyleToolDelegate.h>
@@ -18,6 +19,7 @@
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
 
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
@@ -26,6 +28,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -240,7 +244,6 @@ struct StyleWidgetTest : ::testing::Test
         QApplication::setActiveWindow(&window);
         plain->setFocus();
     }
-    void TearDown() override { VTStyleWidgetController::setScriptCommandClock({}); }
 
     std::vector<int> shownKinds() const
     {
@@ -413,14 +416,17 @@ TEST_F(StyleWidgetTest, RefreshRequestsAreFilteredAndMerged)
 
 TEST_F(StyleWidgetTest, RefreshWaitsForRunningScripts)
 {
-    double sinceScript = 0.05;
-    VTStyleWidgetController::setScriptCommandClock([&] { return sinceScript; });
+    // A script command starts: the refresh waits out the rest of the delay.
+    ControlHelpers::noteScriptCommandStarted();
     widget->updateGraphics(&window);
     EXPECT_FALSE(widget->updateQueued());
     ASSERT_TRUE(widget->deferredUpdateTimer()->isActive());
-    EXPECT_NEAR(widget->deferredUpdateTimer()->interval(), 150, 1);
+    const int delay = int(std::ceil(VTStyleWidgetController::ScriptCommandDelay * 1000));
+    EXPECT_LE(widget->deferredUpdateTimer()->interval(), delay);
+    EXPECT_GT(widget->deferredUpdateTimer()->interval(), delay - 100);
 
-    sinceScript = 1.0;
+    // Once the delay has passed, the refresh runs at once.
+    QThread::msleep(unsigned(delay + 20));
     widget->updateGraphics(&window);
     EXPECT_TRUE(widget->updateQueued());
 

@@ -251,9 +251,11 @@ TEST_F(ClipboardFixture, PicturesAndSVGFromOtherProgramsBecomeGraphics)
         QSizeF size;
         bool picture;
     };
-    // SVG becomes shapes of the canvas; other pictures stay pictures.
+    // SVG becomes shapes of the canvas; other pictures, of any type images are read from, stay
+    // pictures.
     const Case cases[] = {
         {"PNG", PasteboardTypes::PNG, pngOf(32, 16), {32, 16}, true},
+        {"PPM", QStringLiteral("image/x-portable-pixmap"), pictureOf(12, 20, "PPM"), {12, 20}, true},
         {"SVG", QStringLiteral("image/svg+xml"), smallSVG, {40, 30}, false},
         {"SVG as text", QStringLiteral("text/plain"), smallSVG, {40, 30}, false},
     };
@@ -275,6 +277,33 @@ TEST_F(ClipboardFixture, PicturesAndSVGFromOtherProgramsBecomeGraphics)
         }
         EXPECT_TRUE(host.messages.isEmpty());
     }
+}
+
+TEST_F(ClipboardFixture, APictureIsReadFromTheFirstPictureTypeTheClipboardOffers)
+{
+    // The clipboard's own order decides; a type no image is read from is passed over.
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("image/x-eps"), "%!PS-Adobe-3.0 EPSF-3.0");
+    data->setData(QStringLiteral("image/bmp"), pictureOf(8, 6, "BMP"));
+    data->setData(PasteboardTypes::PNG, pngOf(30, 10));
+    setClipboard(data);
+    const GraphicList pasted = pasteStep();
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(pasted.front()->geometricBounds().size(), QSizeF(8, 6));
+    auto *solid = dynamic_cast<SolidGraphic *>(pasted.front().get());
+    ASSERT_TRUE(solid && solid->image());
+    EXPECT_EQ(solid->image()->originalExtension(), QStringLiteral("bmp"));
+
+    // A program's own image, offered in no picture type of its own.
+    auto *image = new QMimeData;
+    QImage picture(14, 9, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    image->setImageData(picture);
+    setClipboard(image);
+    const GraphicList own = pasteStep();
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own.front()->geometricBounds().size(), QSizeF(14, 9));
+    EXPECT_TRUE(host.messages.isEmpty());
 }
 
 TEST_F(ClipboardFixture, PastedSVGKeepsItsStackingAndGroups)

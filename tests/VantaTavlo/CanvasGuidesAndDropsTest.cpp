@@ -191,6 +191,7 @@ struct DropFixture : ::testing::Test, WithApplication
 TEST_F(DropFixture, TheOperationFollowsWhatIsDraggedAndWhereTo)
 {
     const QString png = file(QStringLiteral("p.png"), pngOf(4, 4));
+    const QString ppm = file(QStringLiteral("p.ppm"), pictureOf(4, 4, "PPM"));
     const QString eps = file(QStringLiteral("p.eps"), "%!PS");
     const QString svg = file(QStringLiteral("p.svg"), "<svg xmlns='http://www.w3.org/2000/svg'/>");
     const QString other = file(QStringLiteral("notes.txt"), "hello");
@@ -216,9 +217,13 @@ TEST_F(DropFixture, TheOperationFollowsWhatIsDraggedAndWhereTo)
         {"SVG file", urls({QUrl::fromLocalFile(svg)}), false, {}, Op::Copy},
         {"picture file", urls({QUrl::fromLocalFile(png)}), false, {}, Op::Copy},
         {"picture file with Control", urls({QUrl::fromLocalFile(png)}), false, Qt::MetaModifier, Op::Link},
+        {"picture file of another readable type", urls({QUrl::fromLocalFile(ppm)}), false, {}, Op::Copy},
         {"other file on nothing", urls({QUrl::fromLocalFile(other)}), false, {}, Op::None},
         {"other file on a graphic", urls({QUrl::fromLocalFile(other)}), true, {}, Op::Link},
         {"picture data", [](QMimeData &d) { d.setData(PasteboardTypes::PNG, "x"); }, false, {}, Op::Copy},
+        {"picture data of another readable type",
+         [](QMimeData &d) { d.setData(QStringLiteral("image/x-portable-pixmap"), "x"); }, false, {}, Op::Copy},
+        {"EPS data", [](QMimeData &d) { d.setData(QStringLiteral("image/x-eps"), "%!PS"); }, false, {}, Op::None},
         {"text", [](QMimeData &d) { d.setText("hello"); }, false, {}, Op::Copy},
         {"unknown", [](QMimeData &d) { d.setData("application/x-unknown", "x"); }, false, {}, Op::None},
     };

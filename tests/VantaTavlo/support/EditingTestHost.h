@@ -23,16 +23,22 @@ struct WithApplication
     WithApplication() { AppTestSupport::ensureApplication(); }
 };
 
-/// A PNG of one colour.
-inline QByteArray pngOf(int width, int height, Qt::GlobalColor colour = Qt::red)
+/// A picture of one colour in `format` ("PNG", "PPM"...).
+inline QByteArray pictureOf(int width, int height, const char *format, Qt::GlobalColor colour = Qt::red)
 {
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+/// A PNG of one colour.
+inline QByteArray pngOf(int width, int height, Qt::GlobalColor colour = Qt::red)
+{
+    return pictureOf(width, height, "PNG", colour);
 }
 
 struct EditingTestHost : ModelFixture, EditingHost

@@ -153,6 +153,7 @@ void VTModel::insertLayer(const VTLayerPtr &layer, int index)
     if (!layer)
         return;
     index = std::clamp(index, 0, int(m_layers.size()));
+    VTLayer *wasActive = activeLayer();
     layer->setModel(this);
     if (m_portfolio) {
         if (layer->identifier() == 0)
@@ -166,6 +167,9 @@ void VTModel::insertLayer(const VTLayerPtr &layer, int index)
     registerUndo([layer](VTModel &m) { m.removeLayer(layer.get()); }, UndoStrings::tr("New Layer"));
     post(ModelNotifications::StructuralChangeNotification);
     postModelDidChange();
+    // Without a layer made active, the front layer is: a new front layer is the active one.
+    if (activeLayer() != wasActive)
+        post(ModelNotifications::ActiveLayerDidChangeNotification);
 }
 
 bool VTModel::removeLayer(VTLayer *layer)
@@ -175,6 +179,7 @@ bool VTModel::removeLayer(VTLayer *layer)
         return false;
     VTLayerPtr kept = *it;
     const int index = int(it - m_layers.begin());
+    VTLayer *wasActive = activeLayer();
     for (const GraphicPtr &graphic : kept->graphics())
         graphic->willBeRemovedFromModel(kept->graphics());
     for (const GraphicPtr &graphic : kept->graphics())
@@ -183,6 +188,8 @@ bool VTModel::removeLayer(VTLayer *layer)
     registerUndo([kept, index](VTModel &m) { m.insertLayer(kept, index); }, UndoStrings::tr("Delete Layer"));
     post(ModelNotifications::StructuralChangeNotification);
     postModelDidChange();
+    if (activeLayer() != wasActive)
+        post(ModelNotifications::ActiveLayerDidChangeNotification);
     return true;
 }
 

@@ -119,6 +119,8 @@ VTLayerClone *VTModel::newSharedLayers(const std::vector<VTModel *> &canvases)
                 other->addLayerClone(shared, 0);
                 showing.push_back(other);
             }
+        // As a new layer, the shared layer is made active here.
+        changeActiveLayer(*this, clone);
     });
     return clone;
 }

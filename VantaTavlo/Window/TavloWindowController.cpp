@@ -365,10 +365,19 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
             windowDidReload();
             updateDocumentIcon();
         }));
-    if (VTPortfolio *portfolio = document->portfolio(); portfolio && portfolio->notificationCenter())
+    if (VTPortfolio *portfolio = document->portfolio(); portfolio && portfolio->notificationCenter()) {
         m_documentTokens.push_back(portfolio->notificationCenter()->addObserver(
             QString::fromLatin1(ModelNotifications::DocumentDidChangeNotification), portfolio,
             [this](const Notification &notification) { documentChanged(notification); }));
+        // Whatever changes a canvas's active layer (a command, undo, the canvas view), the
+        // window's selected layers follow it.
+        m_documentTokens.push_back(portfolio->notificationCenter()->addObserver(
+            QString::fromLatin1(ModelNotifications::ActiveLayerDidChangeNotification), nullptr,
+            [this](const Notification &notification) {
+                if (m_canvasCommands)
+                    m_canvasCommands->activeLayerChanged(static_cast<const VTModel *>(notification.sender));
+            }));
+    }
     m_documentTokens.push_back(NotificationCenter::defaultCenter().addObserver(
         VTAbstractDocument::DocumentNameDidChangeNotification, document.get(), [this](const Notification &) {
             synchronizeWindowTitleWithDocumentName();

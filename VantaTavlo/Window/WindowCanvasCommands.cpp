@@ -118,6 +118,19 @@ void WindowCanvasCommands::selectLayer(VTLayer &layer)
         }
 }
 
+void WindowCanvasCommands::activeLayerChanged(const VTModel *changed)
+{
+    VTModel *model = canvas();
+    const std::shared_ptr<TavloViewModel> viewModel = m_controller.viewModel();
+    VTLayer *active = model ? model->activeLayer() : nullptr;
+    if (!viewModel || !active || model != changed)
+        return;
+    for (const VTLayerPtr &layer : viewModel->selectedLayers.get())
+        if (layer.get() == active)
+            return;
+    selectLayer(*active);
+}
+
 void WindowCanvasCommands::newCanvas()
 {
     VTPortfolio *portfolio = m_controller.portfolio();
@@ -327,14 +340,9 @@ void WindowCanvasCommands::installCommands()
                                                                                      : CommandState::Check::Off;
         });
 
-    // The new layer becomes the active and the selected layer, so the layer commands act on it.
+    // The new layer becomes the active and so the selected layer, and the layer commands act on it.
     commands.addCommand(NewLayer, [this](const QVariant &) {
-        VTModel *model = canvas();
-        VTLayer *added = model ? model->newLayer() : nullptr;
-        if (!added)
-            return;
-        selectLayer(*added);
-        if (m_controller.tavloView())
+        if (VTModel *model = canvas(); model && model->newLayer() && m_controller.tavloView())
             m_controller.tavloView()->update();
     }, layersMayBeAdded);
     // An artboard layer may be added to any canvas the document lets change.
@@ -354,7 +362,8 @@ void WindowCanvasCommands::installCommands()
         if (!canvas() || !canvas()->deleteLayers(targetLayers()))
             m_controller.beep();
     }, mayDeleteLayers);
-    // Shown on every canvas selected in the canvases list as well as on the current one.
+    // Shown on every canvas selected in the canvases list as well as on the current one; like a
+    // new layer, it becomes the active and the selected layer.
     commands.addCommand(NewSharedLayer, [this](const QVariant &) {
         std::vector<VTModel *> selected;
         if (const std::shared_ptr<TavloViewModel> viewModel = m_controller.viewModel())
@@ -362,6 +371,8 @@ void WindowCanvasCommands::installCommands()
                 selected.push_back(model.get());
         if (VTModel *model = canvas(); model && !model->newSharedLayers(selected))
             m_controller.beep();
+        else if (m_controller.tavloView())
+            m_controller.tavloView()->update();
     }, [this](CommandState &state, const QVariant &) {
         VTModel *model = canvas();
         VTPortfolio *portfolio = m_controller.portfolio();

@@ -32,6 +32,9 @@ public:
     std::vector<VTLayer *> targetLayers() const;
     /// Makes `layer` the one selected layer of the window (the layers list follows it).
     void selectLayer(VTLayer &layer);
+    /// After the active layer of `canvas` changed: when it is the canvas shown, its active layer
+    /// becomes the selected layer, unless it is among the selected layers already.
+    void activeLayerChanged(const VTModel *canvas);
     /// Shows the canvas after (`offset` 1) or before (-1) the current one.
     void newCanvas();
     void duplicateCanvas();

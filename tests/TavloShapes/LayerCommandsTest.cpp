@@ -9,9 +9,11 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -181,6 +183,38 @@ std::vector<CommandCase> commandCases()
 TEST(LayerCommands, EachIsOneNamedUndoStepThatRestoresTheDocument)
 {
     expectEachCommandIsOneUndoStep<LayerFixture>(commandCases());
+}
+
+TEST(LayerCommands, EveryChangeOfTheActiveLayerIsAnnounced)
+{
+    // A canvas no layer was made active on: its front layer is the active one.
+    ModelFixture f;
+    const auto notices = [&f] {
+        return std::count_if(f.received.begin(), f.received.end(), [&f](const Notification &n) {
+            return n.sender == f.canvas && n.name == QLatin1String(ModelNotifications::ActiveLayerDidChangeNotification);
+        });
+    };
+    VTLayer *first = f.canvas->activeLayer();
+    ASSERT_TRUE(first);
+    VTLayer *added = f.canvas->newLayer();
+    ASSERT_TRUE(added);
+    EXPECT_EQ(f.canvas->activeLayer(), added);
+    EXPECT_EQ(notices(), 1) << "the new front layer is active";
+    ASSERT_TRUE(f.undo.undo());
+    EXPECT_EQ(f.canvas->activeLayer(), first);
+    EXPECT_EQ(notices(), 2) << "undo brings the first layer back as active";
+    ASSERT_TRUE(f.undo.redo());
+    EXPECT_EQ(f.canvas->activeLayer(), added);
+    EXPECT_EQ(notices(), 3);
+
+    // A new shared layer is made active like a new layer, and undo gives the active one back.
+    VTLayerClone *shared = f.canvas->newSharedLayer();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(f.canvas->activeLayer(), shared);
+    EXPECT_EQ(notices(), 4);
+    ASSERT_TRUE(f.undo.undo());
+    EXPECT_EQ(f.canvas->activeLayer(), added);
+    EXPECT_EQ(notices(), 5);
 }
 
 TEST(CanvasCommands, DeletingSeveralCanvasesIsOneStepAndTheActiveCanvasIsRemembered)

@@ -60,6 +60,7 @@
 #include <QtWidgets/QMenu>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Text/AttributedString.h>
@@ -140,6 +141,13 @@ protected:
     }
 
     VTModel *canvas(int index) const { return document->portfolio()->models()[size_t(index)].get(); }
+    static std::vector<VTLayer *> selectedLayers(const TavloWindowController &controller)
+    {
+        std::vector<VTLayer *> layers;
+        for (const VTLayerPtr &layer : controller.viewModel()->selectedLayers.get())
+            layers.push_back(layer.get());
+        return layers;
+    }
 
     void add(int canvasIndex, const GraphicList &graphics)
     {
@@ -1249,17 +1257,11 @@ TEST_F(DocumentWindowCommandsTest, LayerCommandsChangeTheActiveLayerAndTheMenuLi
 TEST_F(DocumentWindowCommandsTest, TheLayerCommandsActOnTheLayerJustMadeOrChosen)
 {
     TavloWindowController *controller = showNew(2);
-    TavloViewModel &viewModel = *controller->viewModel();
     VTModel *model = canvas(0);
     VTLayer *first = model->layers().front().get();
     QMenu *menu = windowMenu(*controller, "layerMenu");
     ASSERT_TRUE(menu);
-    const auto selectedLayers = [&] {
-        std::vector<VTLayer *> layers;
-        for (const VTLayerPtr &layer : viewModel.selectedLayers.get())
-            layers.push_back(layer.get());
-        return layers;
-    };
+    const auto selectedLayers = [&] { return DocumentWindowCommandsTest::selectedLayers(*controller); };
 
     // New Layer selects the new layer; Delete Layer then deletes it.
     ASSERT_TRUE(router.perform(WindowCommandIds::NewLayer));
@@ -1290,6 +1292,7 @@ TEST_F(DocumentWindowCommandsTest, TheLayerCommandsActOnTheLayerJustMadeOrChosen
     ASSERT_TRUE(document->undoManager()->undo());
     ASSERT_EQ(model->layers().size(), 2u);
     VTLayer *active = model->activeLayer();
+    EXPECT_EQ(selectedLayers(), std::vector<VTLayer *> {active}) << "undo made it active again";
     ASSERT_TRUE(router.perform(WindowCommandIds::ToggleLayerVisible));
     EXPECT_FALSE(active->isVisible()) << "the active layer, not the undone one";
     EXPECT_EQ(controller->beepCount(), beeps);
@@ -1382,14 +1385,34 @@ TEST_F(DocumentWindowCommandsTest, ANewSharedLayerShowsOnEveryCanvasSelectedInTh
     controller->displayModel(canvas(0));
     settle();
     controller->viewModel()->setSelectedCanvases({canvas(0)->shared_from_this(), canvas(2)->shared_from_this()});
+    VTLayer *before = canvas(0)->activeLayer();
     ASSERT_TRUE(router.perform(WindowCommandIds::NewSharedLayer));
     ASSERT_EQ(document->portfolio()->masterModels().size(), 1u);
-    EXPECT_EQ(canvas(0)->layerClones().size(), 1u);
+    ASSERT_EQ(canvas(0)->layerClones().size(), 1u);
     EXPECT_TRUE(canvas(1)->layerClones().empty()) << "not selected";
     EXPECT_EQ(canvas(2)->layerClones().size(), 1u);
+    // As a new layer, the shared layer is the active and the selected one.
+    VTLayer *shared = canvas(0)->layerClones().front().get();
+    EXPECT_EQ(canvas(0)->activeLayer(), shared);
+    EXPECT_EQ(selectedLayers(*controller), std::vector<VTLayer *> {shared});
     EXPECT_TRUE(document->undoManager()->undo());
     EXPECT_TRUE(document->portfolio()->masterModels().empty());
     EXPECT_TRUE(canvas(2)->layerClones().empty());
+    EXPECT_EQ(canvas(0)->activeLayer(), before);
+    EXPECT_EQ(selectedLayers(*controller), std::vector<VTLayer *> {before});
+
+    // The canvas's own change of its active layer is followed too; a change on a canvas not
+    // shown is not.
+    VTLayer *second = canvas(0)->newLayer();
+    ASSERT_TRUE(second);
+    canvas(0)->setActiveLayer(before);
+    EXPECT_EQ(selectedLayers(*controller), std::vector<VTLayer *> {before});
+    canvas(1)->setActiveLayer(canvas(1)->newLayer());
+    EXPECT_EQ(selectedLayers(*controller), std::vector<VTLayer *> {before});
+    // A layer already among several selected leaves them selected.
+    controller->viewModel()->selectedLayers.set({before->shared_from_this(), second->shared_from_this()});
+    canvas(0)->setActiveLayer(second);
+    EXPECT_EQ(selectedLayers(*controller), (std::vector<VTLayer *> {before, second}));
 }
 
 TEST_F(DocumentWindowCommandsTest, RemovingCanvasesDeletesSharedLayerCanvasesAsSuchAndNeverEveryCanvas)

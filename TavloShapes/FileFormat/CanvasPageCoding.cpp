@@ -1,6 +1,8 @@
 #include "CanvasPageCoding.h"
 
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Graphics/VTMagnetSet.h>
+#include <TavloShapes/Styles/CanvasAppearanceSettings.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,8 @@ const QString CustomMarginsKey = QStringLiteral("CustomMargins");
 const QString AutosizingBehaviorKey = QStringLiteral("AutosizingBehavior");
 const QString AutosizingMarginKey = QStringLiteral("AutosizingMargin");
 const QString SizeInPagesKey = QStringLiteral("SizeInPages");
+const QString PrintOnOnePageKey = QStringLiteral("PrintOnOnePage");
+const QString DefaultMagnetSetKey = QStringLiteral("DefaultMagnetSet");
 const QString RowAlignmentKey = QStringLiteral("RowAlignment");
 const QString ColumnAlignmentKey = QStringLiteral("ColumnAlignment");
 const QString RowSpacingKey = QStringLiteral("RowSpacing");
@@ -63,6 +67,12 @@ void encode(const VTModel &model, PlistDictionary &plist)
         plist.insert(AutosizingMarginKey, model.autosizingMargin());
     if (model.canvasSizeIsMeasuredInPages())
         plist.insert(SizeInPagesKey, true);
+    if (const auto settings = model.appearanceSettings()) {
+        if (settings->printCanvasOnOnePage())
+            plist.insert(PrintOnOnePageKey, true);
+        if (settings->defaultMagnetSet() != 0)
+            plist.insert(DefaultMagnetSetKey, settings->defaultMagnetSet());
+    }
     if (model.rowAlignment() != VTModel::defaultAlignment)
         plist.insert(RowAlignmentKey, model.rowAlignment());
     if (model.columnAlignment() != VTModel::defaultAlignment)
@@ -89,6 +99,16 @@ void decode(VTModel &model, const PlistDictionary &plist)
         model.setAutosizingMargin(int(*margin));
     if (const Plist &flag = plist.value(SizeInPagesKey); flag.isBoolean() || flag.isInteger())
         model.setCanvasSizeIsMeasuredInPages(flag.toBool());
+    if (const auto settings = model.appearanceSettings()) {
+        if (const Plist &flag = plist.value(PrintOnOnePageKey); flag.isBoolean() || flag.isInteger())
+            settings->setPrintCanvasOnOnePage(flag.toBool());
+        // Only the sets a picker offers; anything else reads as none.
+        if (auto code = numberValue(plist, DefaultMagnetSetKey)) {
+            const auto &offered = VTMagnetSet::offeredCodes();
+            if (std::find(offered.begin(), offered.end(), int(*code)) != offered.end() && double(int(*code)) == *code)
+                settings->setDefaultMagnetSet(int(*code));
+        }
+    }
     if (auto alignment = numberValue(plist, RowAlignmentKey))
         model.setRowAlignment(int(std::clamp(*alignment, -1.0, 3.0)));
     if (auto alignment = numberValue(plist, ColumnAlignmentKey))

@@ -274,15 +274,20 @@ void Group::setBounds(const QRectF &newBounds)
 {
     const QRectF old = bounds();
     m_turnPivot.reset();
-    if (old == newBounds || old.width() <= 0 || old.height() <= 0) {
-        if (old.size() == newBounds.size())
-            moveBy(newBounds.topLeft() - old.topLeft());
+    if (old == newBounds)
+        return;
+    // A side of no length has nothing to stretch: along it the members only move, as a line's
+    // points do. Every other side scales.
+    const bool flatX = old.width() <= 0;
+    const bool flatY = old.height() <= 0;
+    if (old.size() == newBounds.size() || (flatX && flatY)) {
+        moveBy(newBounds.topLeft() - old.topLeft());
         return;
     }
     // Scale every member's frame from the old bounds into the new ones; each member
     // registers its own undo, so the whole resize undoes as one group.
-    const double sx = newBounds.width() / old.width();
-    const double sy = newBounds.height() / old.height();
+    const double sx = flatX ? 1.0 : newBounds.width() / old.width();
+    const double sy = flatY ? 1.0 : newBounds.height() / old.height();
     willChange();
     m_settingMembers = true;
     for (const GraphicPtr &member : m_graphics) {

@@ -14,6 +14,7 @@
 namespace {
 constexpr const char *DefaultMagnetSetKey = "defaultMagnetSet";
 constexpr const char *CanvasFillKey = "canvasFill";
+constexpr const char *PrintOnOnePageKey = "printCanvasOnOnePage";
 } // namespace
 
 std::shared_ptr<CanvasAppearanceSettings> CanvasAppearanceSettings::make()
@@ -32,6 +33,18 @@ void CanvasAppearanceSettings::setDefaultMagnetSet(int code)
         registerUndo([self, old] { self->setDefaultMagnetSet(old); },
                      UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Default Magnets")));
     didChange(DefaultMagnetSetKey);
+}
+
+void CanvasAppearanceSettings::setPrintCanvasOnOnePage(bool onePage)
+{
+    if (onePage == m_printOnOnePage)
+        return;
+    m_printOnOnePage = onePage;
+    auto self = std::static_pointer_cast<CanvasAppearanceSettings>(weak_from_this().lock());
+    if (self)
+        registerUndo([self, onePage] { self->setPrintCanvasOnOnePage(!onePage); },
+                     UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Print on One Page")));
+    didChange(PrintOnOnePageKey);
 }
 
 std::shared_ptr<const FillStyleElement> CanvasAppearanceSettings::canvasFillStyle() const
@@ -64,6 +77,7 @@ void CanvasAppearanceSettings::copyFrom(const CanvasAppearanceSettings &other)
 {
     setDefaultMagnetSet(other.m_defaultMagnetSet);
     setCanvasFillStyle(other.m_canvasFill);
+    setPrintCanvasOnOnePage(other.m_printOnOnePage);
 }
 
 void CanvasAppearanceSettings::didChange(const char *key)

@@ -1,6 +1,6 @@
 #pragma once
-// Settings of a canvas's look that new graphics and the canvas background take: the magnet
-// set new shapes get and the canvas fill. Observable; every change registers its undo with
+// Settings of a canvas's look that new graphics, the canvas background and printing take: the
+// magnet set new shapes get, the canvas fill, and whether the canvas prints on one page. Observable; every change registers its undo with
 // the canvas, posts CanvasAppearanceSettingsDidChange (sender: the settings) and then runs
 // the canvas's after-change operation, if one is set.
 
@@ -25,6 +25,10 @@ public:
     std::shared_ptr<const FillStyleElement> canvasFillStyle() const;
     void setCanvasFillStyle(std::shared_ptr<const FillStyleElement> fill); // W
 
+    /// Whether printing shrinks the canvas onto one page.
+    bool printCanvasOnOnePage() const { return m_printOnOnePage; }
+    void setPrintCanvasOnOnePage(bool onePage); // W
+
     /// Gives `graphic` the magnets of the default set (none leaves its magnets alone).
     void updateMagneticGraphic(VTMagneticGraphic &graphic) const;
 
@@ -39,6 +43,7 @@ private:
     void didChange(const char *key);
 
     int m_defaultMagnetSet = 0;
+    bool m_printOnOnePage = false;
     std::shared_ptr<const FillStyleElement> m_canvasFill;
     std::function<void(VTModel &)> m_afterChange;
 };

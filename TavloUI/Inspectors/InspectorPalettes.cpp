@@ -2,6 +2,7 @@
 
 #include "Alignment/AlignmentPalette.h"
 #include "Autoresizing/AutoresizingPalette.h"
+#include "CanvasAppearance/CanvasAppearancePalette.h"
 #include "CanvasInspectorPalettes.h"
 #include "Color/ColorPalette.h"
 #include "Fill/FillPalette.h"
@@ -24,6 +25,7 @@ void registerContent()
 {
     AlignmentPalette::registerContent();
     AutoresizingPalette::registerContent();
+    CanvasAppearancePalette::registerContent();
     CanvasInspectorPalettes::registerContent();
     ColorPalette::registerContent();
     FillPalette::registerContent();

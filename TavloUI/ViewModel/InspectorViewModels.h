@@ -5,6 +5,7 @@
 
 #include <TavloUI/Inspectors/Alignment/AlignmentViewModel.h>
 #include <TavloUI/Inspectors/Autoresizing/AutoresizingViewModel.h>
+#include <TavloUI/Inspectors/CanvasAppearance/CanvasAppearanceViewModel.h>
 #include <TavloUI/Inspectors/CanvasSize/CanvasSizeViewModel.h>
 #include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
 #include <TavloUI/Inspectors/Fill/FillStyleViewModel.h>
@@ -75,7 +76,6 @@ public:
         using Base::Base;                                                                                           \
     }
 
-VT_INSPECTOR_VIEW_MODEL(CanvasAppearanceViewModel, InspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(ActionViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(SelectionViewModel, InspectorViewModel);
 

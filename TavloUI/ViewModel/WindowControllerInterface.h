@@ -73,6 +73,12 @@ public:
     /// Starts cropping the image of the selected graphic (of the canvas background when nothing
     /// is selected), or ends it.
     virtual void setIsCropping(bool cropping) { (void)cropping; }
+    /// The graphic whose image the canvas crops, or null.
+    virtual GraphicPtr cropEditingGraphic() const { return nullptr; }
+    /// Starts cropping the image of `graphic`: a graphic of the canvas shown, which becomes the
+    /// selection, or that canvas's background, for which the selection is emptied. Nothing for
+    /// another graphic or one without an image.
+    virtual void cropImageOf(const GraphicPtr &graphic) { (void)graphic; }
 
     /// A picture of the graphics the rubber stamp holds; null while it holds none.
     virtual QImage stampToolDraggedImage() const { return {}; }

@@ -319,6 +319,10 @@ public:
     /// Starts cropping the last selected solid graphic (else the canvas background) with the
     /// selection HUD hidden, or ends it and brings the HUD back.
     void setIsCropping(bool cropping);
+    /// Starts cropping the image of `graphic`, a graphic of this canvas, made the selection, or
+    /// its background, with the selection emptied; false (nothing changes) for another graphic
+    /// or one without an image.
+    bool cropImageOf(const GraphicPtr &graphic);
 
     // Drops --------------------------------------------------------------------------------------
     /// Where dragged graphics would land (canvas points), drawn as a dashed outline with the
@@ -468,6 +472,8 @@ private:
     /// The crop handles and image drags of the graphic being cropped; may end crop editing.
     bool startBackgroundCropGesture(const QPointF &point);
     bool startCropGesture(const QPointF &point);
+    /// Makes `graphic` the crop-editing graphic with the selection HUD hidden meanwhile.
+    void startCropEditing(const GraphicPtr &graphic);
     bool startCroppingByDoubleClick(const GraphicPtr &target);
     void cropSelectionDidChange();
     void drawCropKnobs(QPainter &painter) const;

@@ -1,5 +1,6 @@
 // Cropping an image on the canvas: Mask Image (or a double click on a picture) turns it on for
-// the selected graphic, or for the canvas background when nothing is selected. While it is on
+// the selected graphic, or for the canvas background when nothing is selected; an image palette
+// turns it on for the graphic it inspects. While it is on
 // the image's corners scale the image, a drag inside the image moves it within the graphic,
 // and the graphic's own handles resize the frame that masks it. Each drag is one undo step.
 
@@ -115,11 +116,40 @@ void GraphicView::setIsCropping(bool cropping)
     GraphicPtr target = ordered.empty() ? nullptr : ordered.back();
     if (!asSolid(target))
         target = model->canvasBackgroundGraphic();
+    startCropEditing(target);
+}
+
+void GraphicView::startCropEditing(const GraphicPtr &graphic)
+{
+    SelectionHudPresenter *hud = m_controller ? m_controller->selectionHud() : nullptr;
     if (hud && !isCropping()) {
         m_hudShownBeforeCropping = hud->isShown();
         hud->hideSelectionHud();
     }
-    setCropEditingGraphic(target);
+    setCropEditingGraphic(graphic);
+}
+
+bool GraphicView::cropImageOf(const GraphicPtr &graphic)
+{
+    VTModel *model = graphModel();
+    VTSelection *sel = selection();
+    if (!model || !sel || !hasImageFill(graphic))
+        return false;
+    // The crop lasts while its graphic is the selection, or while nothing is selected for the
+    // background: the selection is made to fit first.
+    if (graphic == model->canvasBackgroundGraphic()) {
+        if (sel->count() > 0)
+            sel->clearSelection();
+    } else {
+        if (graphic->model() != model)
+            return false;
+        if (sel->orderedSelectedGraphics() != GraphicList {graphic})
+            sel->clearAndSelectGraphic(graphic);
+        if (sel->orderedSelectedGraphics() != GraphicList {graphic})
+            return false;
+    }
+    startCropEditing(graphic);
+    return true;
 }
 
 void GraphicView::cropSelectionDidChange()

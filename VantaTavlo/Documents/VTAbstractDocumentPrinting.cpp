@@ -11,6 +11,7 @@
 #include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Styles/CanvasAppearanceSettings.h>
 
 #include <Vanta/Error.h>
 
@@ -65,6 +66,12 @@ PrintCanvas printCanvas(VTModel &canvas, const PrintInfo &info)
 {
     const int orientation = int(info.orientation);
     PrintCanvas printed = PrintCanvas::fromModel(canvas, orientation);
+    // Printed on one page, the whole canvas is shrunk onto the first page's sheet.
+    if (const auto settings = canvas.appearanceSettings(); settings && settings->printCanvasOnOnePage()) {
+        printed.printOnOnePage = true;
+        printed.horizontalPages = 1;
+        printed.printingPages = 1;
+    }
     PrintSheet sheet;
     sheet.paperSize = info.paperSize;
     sheet.landscape = info.orientation == PrintInfo::Orientation::Landscape;

@@ -1000,6 +1000,18 @@ void TavloWindowController::setIsCropping(bool cropping)
         view->setIsCropping(cropping);
 }
 
+GraphicPtr TavloWindowController::cropEditingGraphic() const
+{
+    const auto *view = qobject_cast<const GraphicView *>(tavloView());
+    return view ? view->cropEditingGraphic() : nullptr;
+}
+
+void TavloWindowController::cropImageOf(const GraphicPtr &graphic)
+{
+    if (auto *view = qobject_cast<GraphicView *>(tavloView()))
+        view->cropImageOf(graphic);
+}
+
 void TavloWindowController::updateForResize()
 {
     applyZoom();

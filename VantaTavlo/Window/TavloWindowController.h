@@ -247,6 +247,8 @@ public:
     void clearCenteringGradient() override;
     bool isCropping() const override;
     void setIsCropping(bool cropping) override;
+    GraphicPtr cropEditingGraphic() const override;
+    void cropImageOf(const GraphicPtr &graphic) override;
     bool isThemeEditorVisible() const override;
     void toggleThemeEditor() override;
 

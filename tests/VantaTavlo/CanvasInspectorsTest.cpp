@@ -9,6 +9,7 @@
 #include <TavloUI/Inspectors/DocumentData/MetadataListEditor.h>
 #include <TavloUI/Inspectors/Layout/RelativeScaleFormatter.h>
 #include <TavloUI/PaletteControls/PaletteButtons.h>
+#include <TavloUI/PaletteControls/PaletteCheckBox.h>
 #include <TavloUI/Rendering/CanvasIconDrawing.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 #include <TavloUI/PaletteControls/PaletteTextField.h>
@@ -21,6 +22,7 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/PrintInfo.h>
+#include <TavloShapes/FileFormat/CanvasPageCoding.h>
 #include <TavloShapes/FileFormat/ModelCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -29,6 +31,7 @@
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Scale/VTScale.h>
+#include <TavloShapes/Styles/CanvasAppearanceSettings.h>
 
 #include <QtGui/QMouseEvent>
 
@@ -874,6 +877,93 @@ TEST_F(CanvasInspectorsTest, CanvasSizeOpensTheMarginsInAPopover)
     canvasSize->marginsPopover()->close();
     settle();
     EXPECT_FALSE(canvasSize->marginsPopover());
+}
+
+// Padding and printing on one page act on every selected canvas, each click one undo step;
+// padding is measured on paper, the width through the drawing scale; the compact layouts show
+// only the canvas kinds and the size rows.
+TEST_F(CanvasInspectorsTest, CanvasSizePaddingPrintingOnOnePageAndUnits)
+{
+    VTModel *first = model();
+    VTModel *second = addCanvas(QStringLiteral("Canvas 2"));
+    VFWithoutUndo(undo(), [&] { second->setAutosizingMargin(4); });
+    select({first, second});
+    const std::unique_ptr<QWidget> palette = shownPalette(PaletteType::canvasSize);
+    auto *padded = palette->findChild<PaletteCheckBox *>(QStringLiteral("canvasSizeUsesPadding"));
+    auto *padding = palette->findChild<NewUnitTextField *>(QStringLiteral("canvasSizePadding"));
+    ASSERT_TRUE(padded && padding);
+    EXPECT_EQ(padded->checkState(), Qt::PartiallyChecked) << "one canvas keeps padding, the other none";
+    const PlistDictionary firstSaved = saved(*first);
+    const PlistDictionary secondSaved = saved(*second);
+    padded->click();
+    endEdit();
+    EXPECT_EQ(first->autosizingMargin(), CanvasSizeViewModel::defaultPadding);
+    EXPECT_EQ(second->autosizingMargin(), CanvasSizeViewModel::defaultPadding);
+    EXPECT_EQ(padded->checkState(), Qt::Checked);
+    padded->click();
+    endEdit();
+    EXPECT_EQ(first->autosizingMargin(), 0);
+    EXPECT_EQ(second->autosizingMargin(), 0);
+    EXPECT_TRUE(padding->isEnabled()) << "the padding field stays enabled with the box off";
+    undo()->undo();
+    undo()->undo();
+    EXPECT_EQ(saved(*first), firstSaved) << qPrintable(differingKeys(saved(*first), firstSaved));
+    EXPECT_EQ(saved(*second), secondSaved);
+
+    // Printing on one page: both canvases, one undo step, kept in the file with the default magnets.
+    auto *onePage = palette->findChild<PaletteCheckBox *>(QStringLiteral("canvasSizePrintOnOnePage"));
+    ASSERT_TRUE(onePage);
+    EXPECT_EQ(onePage->checkState(), Qt::Unchecked);
+    onePage->click();
+    endEdit();
+    EXPECT_TRUE(first->appearanceSettings()->printCanvasOnOnePage());
+    EXPECT_TRUE(second->appearanceSettings()->printCanvasOnOnePage());
+    VFWithoutUndo(undo(), [&] { first->appearanceSettings()->setDefaultMagnetSet(9); });
+    const PlistDictionary stored = saved(*first);
+    auto reread = std::make_shared<VTModel>();
+    CanvasPageCoding::decode(*reread, stored);
+    EXPECT_TRUE(reread->appearanceSettings()->printCanvasOnOnePage());
+    EXPECT_EQ(reread->appearanceSettings()->defaultMagnetSet(), 9);
+    PlistDictionary odd = stored;
+    odd.insert(QStringLiteral("DefaultMagnetSet"), 7);
+    auto refused = std::make_shared<VTModel>();
+    CanvasPageCoding::decode(*refused, odd);
+    EXPECT_EQ(refused->appearanceSettings()->defaultMagnetSet(), 0) << "a set no picker offers reads as none";
+    VFWithoutUndo(undo(), [&] { first->appearanceSettings()->setDefaultMagnetSet(0); });
+    undo()->undo();
+    EXPECT_EQ(saved(*first), firstSaved) << qPrintable(differingKeys(saved(*first), firstSaved));
+    EXPECT_EQ(saved(*second), secondSaved);
+
+    // At 1:100 the padding is what is typed on paper; the width is typed in drawing units.
+    select({model()});
+    VFWithoutUndo(undo(), [&] { model()->displayScale()->setScaleString(QStringLiteral("1:100")); });
+    const std::unique_ptr<QWidget> scaled = shownPalette(PaletteType::canvasSize);
+    const auto typeInto = [&](const char *name, const QString &text) {
+        auto *field = scaled->findChild<NewUnitTextField *>(QString::fromLatin1(name));
+        ASSERT_TRUE(field) << name;
+        field->textField()->setFocus();
+        field->textField()->selectAll();
+        QTest::keyClicks(field->textField(), text);
+        QTest::keyClick(field->textField(), Qt::Key_Return);
+        endEdit();
+    };
+    typeInto("canvasSizePadding", QStringLiteral("12 pt"));
+    EXPECT_EQ(model()->autosizingMargin(), 12);
+    typeInto("canvasSizeWidth", QStringLiteral("3000 pt"));
+    EXPECT_DOUBLE_EQ(model()->canvasSize().width() * model()->scale(), 30) << "3000 drawing points at 1:100";
+
+// Compact layouts: the canvas kinds and the size rows only.
+    for (DisplayMode mode : {DisplayMode::medium, DisplayMode::hud, DisplayMode::smart}) {
+        SCOPED_TRACE(DisplayModes::rawValue(mode).toStdString());
+        const std::unique_ptr<QWidget> compact = shownPalette(PaletteType::canvasSize, mode);
+        EXPECT_TRUE(compact->findChild<QWidget *>(QStringLiteral("canvasSizeInfinite")));
+        EXPECT_TRUE(compact->findChild<QWidget *>(QStringLiteral("canvasSizePrinterPages")));
+        EXPECT_TRUE(compact->findChild<QWidget *>(QStringLiteral("canvasSizeWidth")));
+        EXPECT_TRUE(compact->findChild<QWidget *>(QStringLiteral("canvasSizeEdge8")));
+        for (const char *absent : {"canvasSizeUsesPadding", "canvasSizePadding", "canvasSizePrintOnOnePage", "canvasSizeOrientation",
+                                   "canvasSizeZoom", "canvasSizePageBreaks", "canvasSizePrintableSize"})
+            EXPECT_FALSE(compact->findChild<QWidget *>(QString::fromLatin1(absent))) << absent;
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Styles/CanvasAppearanceSettings.h>
 
 #include <Vanta/UndoManager.h>
 
@@ -112,6 +113,16 @@ TEST_F(DocumentPrintTest, EveryCanvasPrintsOnItsOwnSheet)
     EXPECT_EQ(document.printDocument(), nullptr);
     // The paper of the page setup (US Letter until Page Setup chooses another).
     EXPECT_EQ(printed(), (QStringList {QStringLiteral("612 x 792"), QStringLiteral("612 x 792")}));
+}
+
+TEST_F(DocumentPrintTest, ACanvasPrintedOnOnePageTakesOneSheet)
+{
+    VFWithoutUndo(document.undoManager(), [&] { canvases[0]->setHorizontalPages(2, 2); });
+    EXPECT_EQ(document.printDocument(), nullptr);
+    EXPECT_EQ(printed().size(), 5) << "four pages, then the other canvas";
+    VFWithoutUndo(document.undoManager(), [&] { canvases[0]->appearanceSettings()->setPrintCanvasOnOnePage(true); });
+    EXPECT_EQ(document.printDocument(), nullptr);
+    EXPECT_EQ(printed().size(), 2);
 }
 
 TEST_F(DocumentPrintTest, ThePaperMarginsAndScaleOfPageSetupReachThePrinter)

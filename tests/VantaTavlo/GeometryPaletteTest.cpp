@@ -240,6 +240,74 @@ TEST_F(GeometryPaletteTest, BadSizesLockedAndReadOnlyGraphicsChangeNothing)
     window->setReadOnly(false);
 }
 
+TEST_F(GeometryPaletteTest, AGroupTakesANewSizeAlongEverySideItHas)
+{
+    // Two vertical lines make a group 0 wide and 200 high.
+    std::shared_ptr<LineGraphic> upper;
+    std::shared_ptr<LineGraphic> lower;
+    VFWithoutUndo(undo(), [&] {
+        upper = LineGraphic::make({QPointF(50, 300), QPointF(50, 400)});
+        lower = LineGraphic::make({QPointF(50, 420), QPointF(50, 500)});
+        canvas->addGraphic(upper, canvas->layerAtIndex(0));
+        canvas->addGraphic(lower, canvas->layerAtIndex(0));
+    });
+    std::shared_ptr<Group> shapes;
+    std::shared_ptr<Group> flat;
+    VFWithoutUndo(undo(), [&] {
+        shapes = canvas->groupGraphics({wide, narrow}, *view->selection());
+        flat = canvas->groupGraphics({upper, lower}, *view->selection());
+    });
+    ASSERT_TRUE(shapes && flat);
+    ASSERT_EQ(shapes->geometricBounds(), QRectF(100, 100, 350, 100));
+    ASSERT_EQ(flat->geometricBounds(), QRectF(50, 300, 0, 200));
+
+    struct Case
+    {
+        const char *name;
+        GraphicPtr group;
+        const char *field;
+        QString typed;
+        QRectF bounds;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"a group's members scale across", shapes, "geometryWidthField", QStringLiteral("175 pt"), QRectF(100, 100, 175, 100),
+         [&] {
+             EXPECT_EQ(wide->geometricBounds(), QRectF(100, 100, 100, 100));
+             EXPECT_EQ(narrow->geometricBounds(), QRectF(250, 120, 25, 80));
+         }},
+        {"a group's members scale down", shapes, "geometryHeightField", QStringLiteral("50 pt"), QRectF(100, 100, 350, 50),
+         [&] { EXPECT_EQ(narrow->geometricBounds(), QRectF(400, 110, 50, 40)); }},
+        {"a group of no width still takes a height", flat, "geometryHeightField", QStringLiteral("100 pt"), QRectF(50, 300, 0, 100),
+         [&] {
+             EXPECT_EQ(upper->points(), (std::vector<QPointF> {QPointF(50, 300), QPointF(50, 350)}));
+             EXPECT_EQ(lower->points(), (std::vector<QPointF> {QPointF(50, 360), QPointF(50, 400)}));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        select({c.group});
+        const PlistDictionary before = savedCanvas();
+        auto content = palette(DisplayMode::full);
+        type(*content, c.field, c.typed);
+        EXPECT_EQ(c.group->geometricBounds(), c.bounds);
+        c.check();
+        expectOneStepBackTo(before);
+    }
+
+    // Along a side of no length there is nothing to stretch: the width is refused and shows 0 again.
+    select({flat});
+    const PlistDictionary before = savedCanvas();
+    auto content = palette(DisplayMode::full);
+    const QString width = shown(*content, "geometryWidthField");
+    geometry->setRelativeXPosition(RelativeXPosition::center);
+    type(*content, "geometryWidthField", QStringLiteral("80 pt"));
+    EXPECT_EQ(flat->geometricBounds(), QRectF(50, 300, 0, 200));
+    EXPECT_EQ(shown(*content, "geometryWidthField"), width);
+    EXPECT_EQ(savedCanvas(), before);
+    EXPECT_FALSE(undo()->canUndo());
+}
+
 TEST_F(GeometryPaletteTest, ProportionsAndScaleOptions)
 {
     select({wide, narrow});

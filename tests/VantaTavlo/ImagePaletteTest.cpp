@@ -487,6 +487,48 @@ TEST_F(ImagePaletteTest, TheMaskToggleStartsAndFollowsTheCanvasCropping)
     EXPECT_FALSE(gearItem(*content, QStringLiteral("Mask Image")));
 }
 
+TEST_F(ImagePaletteTest, EachPalettesMaskCropsTheImageThatPaletteShows)
+{
+    giveImage(wide, widePicture);
+    const GraphicPtr background = canvas->canvasBackgroundGraphic();
+    giveImage(background, squarePicture);
+    window->updateCanvasPalettes();
+    select({narrow});
+    auto canvasImage = palette(DisplayMode::full, PaletteType::canvasImage);
+    auto images = palette(DisplayMode::full);
+    auto *canvasMask = canvasImage->findChild<QToolButton *>(QStringLiteral("imageMask"));
+    auto *mask = images->findChild<QToolButton *>(QStringLiteral("imageMask"));
+    ASSERT_TRUE(canvasMask && mask);
+    EXPECT_FALSE(mask->isEnabled()) << "the selected shape has no image to mask";
+
+    // With a shape selected, the canvas image palette crops the background, not the shape.
+    ASSERT_TRUE(canvasMask->isEnabled());
+    canvasMask->click();
+    settle();
+    EXPECT_EQ(view->cropEditingGraphic(), background);
+    EXPECT_TRUE(view->selection()->selectedGraphics().empty()) << "the background's crop lasts while nothing is selected";
+    EXPECT_TRUE(canvasMask->isChecked());
+
+    // The image palette crops its own graphic, and the canvas image palette shows it is not masking.
+    select({wide});
+    ASSERT_TRUE(mask->isEnabled());
+    mask->click();
+    settle();
+    EXPECT_EQ(view->cropEditingGraphic(), wide);
+    EXPECT_TRUE(mask->isChecked());
+    EXPECT_FALSE(canvasMask->isChecked());
+    QAction *item = menuItem(*canvasImage, "imageGearMenu", QStringLiteral("Mask Image"));
+    ASSERT_TRUE(item) << "the canvas image palette offers to mask its own image";
+    item->trigger();
+    settle();
+    EXPECT_EQ(view->cropEditingGraphic(), background);
+    EXPECT_FALSE(mask->isChecked());
+    QTest::keyClick(view, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(view->isCropping());
+    EXPECT_FALSE(canvasMask->isChecked()) << "ending the crop on the canvas shows in the palette";
+}
+
 TEST_F(ImagePaletteTest, ShowInFileManagerOpensTheFolderWhenNoFileManagerAnswers)
 {
     // The file manager is reached over the session bus; the test's bus has none, so the folder opens.

@@ -1,8 +1,13 @@
 #pragma once
 // The canvas size palette: infinite or sized canvases, width and height in pages or units,
-// the edges a canvas grows at and the space it keeps, printer pages, the print orientation,
-// what 100 % zoom means, and the page breaks; the page's printable size opens the margins in a
-// popover.
+// the edges a canvas grows at and the space it keeps, printer pages, the page breaks, printing
+// on one page, the print orientation and what 100 % zoom means; the page's printable size opens
+// the margins in a popover.
+//
+//   full           print scale link; infinite, printer pages; width and height with their
+//                  edges; padding, page breaks, printable size; print on one page; print
+//                  orientation; 100 % zoom
+//   other modes    print scale link; infinite, printer pages; width and height with their edges
 
 #include <TavloUI/Palettes/DisplayMode.h>
 #include <TavloUI/Palettes/PaletteEnvironment.h>
@@ -36,8 +41,13 @@ public:
     QWidget *marginsPopover() const { return m_marginsPopover; }
 
 private:
+    static constexpr int maximumSizeFieldWidth = 116;
+    static constexpr int maximumPaddingWidth = 100;
+    static constexpr int printableSizeIndent = 20;
+
     void buildSizeRows();
     void refresh();
+    void applyStates();
     void toggleMarginsPopover();
     void showSizeLabels();
 
@@ -45,8 +55,12 @@ private:
     PaletteEnvironment m_environment;
     DisplayMode m_mode;
     std::shared_ptr<CanvasSizeViewModel> m_viewModel;
-    QGridLayout *m_grid = nullptr;
+    QWidget *m_canvasKinds = nullptr;
     QWidget *m_sizeRows = nullptr;
+    QWidget *m_margins = nullptr;
+    QWidget *m_onePage = nullptr;
+    QWidget *m_orientation = nullptr;
+    QWidget *m_zoom = nullptr;
     std::optional<bool> m_builtInPages;
     std::vector<QToolButton *> m_edges;
     QToolButton *m_printScale = nullptr;

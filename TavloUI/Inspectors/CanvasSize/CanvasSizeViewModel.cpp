@@ -5,6 +5,7 @@
 #include <TavloShapes/Document/PrintInfo.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Scale/VTScale.h>
+#include <TavloShapes/Styles/CanvasAppearanceSettings.h>
 
 #include <QtCore/QCoreApplication>
 
@@ -62,6 +63,12 @@ CanvasSizeViewModel::CanvasSizeViewModel(TavloViewModel *viewModel)
     , zoomSetting(ViewModelInspectedValue<VTModel, VTBaseZoomSetting>::withAccessors(&VTModel::zoomWYSIWYG, &VTModel::setZoomWYSIWYG))
     , usePrinterPages(ViewModelInspectedValue<VTModel, bool>::withAccessors(&VTModel::canvasSizeIsMeasuredInPages,
                                                                             &VTModel::setCanvasSizeIsMeasuredInPages))
+    , usesPadding(ViewModelInspectedValue<VTModel, bool>::withValueGetter(
+          [](VTModel &canvas) { return canvas.usesAutosizingMargin(); },
+          [](VTModel &canvas, const bool &padded) { canvas.setAutosizingMargin(padded ? defaultPadding : 0); }))
+    , printCanvasOnOnePage(ViewModelInspectedValue<VTModel, bool>::withValueGetter(
+          [](VTModel &canvas) { return canvas.appearanceSettings()->printCanvasOnOnePage(); },
+          [](VTModel &canvas, const bool &onePage) { canvas.appearanceSettings()->setPrintCanvasOnOnePage(onePage); }))
 {
 }
 
@@ -104,6 +111,8 @@ void CanvasSizeViewModel::updatePalette()
         canvasPadding.reset();
         pageOrientation.reset();
         usePrinterPages.reset();
+        usesPadding.reset();
+        printCanvasOnOnePage.reset();
         zoomSetting.update(m_models, *this);
         didRefresh();
         return;
@@ -125,6 +134,8 @@ void CanvasSizeViewModel::updatePalette()
     pageOrientation.update(m_models, *this);
     zoomSetting.update(m_models, *this);
     usePrinterPages.update(m_models, *this);
+    usesPadding.update(m_models, *this);
+    printCanvasOnOnePage.update(m_models, *this);
     didRefresh();
 }
 

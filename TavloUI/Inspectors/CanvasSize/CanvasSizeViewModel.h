@@ -33,6 +33,12 @@ public:
     ViewModelInspectedValue<VTModel, int> pageOrientation;
     ViewModelInspectedValue<VTModel, VTBaseZoomSetting> zoomSetting;
     ViewModelInspectedValue<VTModel, bool> usePrinterPages;
+    /// Whether a growing canvas keeps padding; turning it on gives it defaultPadding points,
+    /// off none.
+    ViewModelInspectedValue<VTModel, bool> usesPadding;
+    static constexpr int defaultPadding = 10;
+    /// Printing shrinks the canvas onto one page.
+    ViewModelInspectedValue<VTModel, bool> printCanvasOnOnePage;
 
     std::vector<VTModelPtr> models() const { return m_models; }
     /// The autosizing edges all canvases share, none when they differ or nothing is inspected.

@@ -3,6 +3,7 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/VTLabelConnection.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -85,7 +86,8 @@ void wrapTextToSize(Graphic &graphic)
 /// Gives `graphic` a new width (`horizontal`) or height from `value` with the anchor at `x`,
 /// `y`. With proportional scaling the other side follows, unless the graphic's side is 0 and
 /// gives no proportion. Lengths that are no positive finite number of sensible size are
-/// refused and change nothing.
+/// refused and change nothing, as is any length for a side of a group or line that is 0: it
+/// has nothing to stretch.
 void resize(Graphic &graphic, const UnitValue &value, bool horizontal, RelativeXPosition x, RelativeYPosition y)
 {
     const QRectF bounds = graphic.geometricBounds();
@@ -93,6 +95,8 @@ void resize(Graphic &graphic, const UnitValue &value, bool horizontal, RelativeX
     const double other = horizontal ? bounds.height() : bounds.width();
     const double length = value.isPercentage ? current * value.value : value.value;
     if (!acceptableLength(length))
+        return;
+    if (current <= 0 && (graphic.asGroup() || dynamic_cast<LineGraphic *>(&graphic)))
         return;
     const bool proportional = (graphic.scalingOptions() & Graphic::MaintainAspectRatio) && current > 0;
     const double factor = proportional ? length / current : 1.0;

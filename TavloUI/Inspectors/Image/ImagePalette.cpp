@@ -218,14 +218,20 @@ QWidget *ImagePalette::lowerSection(bool grid)
 
 bool ImagePalette::isMasked() const
 {
+    // On while the canvas crops the image this palette shows, not another one.
     WindowControllerInterface *controller = m_window ? m_window->tavloWindowController() : nullptr;
-    return controller && controller->isCropping();
+    const GraphicPtr masked = m_model ? m_model->maskedGraphic() : nullptr;
+    return controller && masked && controller->isCropping() && controller->cropEditingGraphic() == masked;
 }
 
 void ImagePalette::setIsMasked(bool masked)
 {
-    if (WindowControllerInterface *controller = m_window ? m_window->tavloWindowController() : nullptr)
-        controller->setIsCropping(masked);
+    if (WindowControllerInterface *controller = m_window ? m_window->tavloWindowController() : nullptr) {
+        if (!masked)
+            controller->setIsCropping(false);
+        else if (const GraphicPtr graphic = m_model ? m_model->maskedGraphic() : nullptr)
+            controller->cropImageOf(graphic);
+    }
     refresh();
 }
 

@@ -289,7 +289,7 @@ ImageViewModel::State ImageViewModel::stateOf(const GraphicList &inspected) cons
             break;
         }
     const bool one = editable.size() == 1 && fills.size() == 1;
-    state.maskingDisabled = !one;
+    state.maskingDisabled = !maskedGraphic();
     if (one) {
         const ImageFill fill = *fills.front()->imageFill();
         state.originalSizeDisabled = fill.imageOffset() == QPointF() && fill.computedScale() == QSizeF(1, 1);
@@ -303,6 +303,21 @@ ImageViewModel::State ImageViewModel::stateOf(const GraphicList &inspected) cons
         state.fitToShapeDisabled = fills.empty();
     }
     return state;
+}
+
+GraphicPtr ImageViewModel::maskedGraphic() const
+{
+    VTModel *canvas = viewModel() ? viewModel()->currentModel() : nullptr;
+    const GraphicList editable = editableGraphics();
+    if (!canvas || editable.size() != 1)
+        return nullptr;
+    const GraphicPtr &graphic = editable.front();
+    const auto *solid = dynamic_cast<SolidGraphic *>(graphic.get());
+    if (!solid || !solid->imageFill())
+        return nullptr;
+    // The canvas crops only what it shows: not a tool's prototype, a style or another canvas.
+    const bool shown = m_inspectingCanvasGraphic ? graphic == canvas->canvasBackgroundGraphic() : graphic->model() == canvas;
+    return shown ? graphic : nullptr;
 }
 
 std::optional<QPointF> ImageViewModel::offset() const

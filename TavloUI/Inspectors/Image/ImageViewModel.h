@@ -63,6 +63,9 @@ public:
     bool hasImage() const { return m_state.hasImage; }
     bool hasLinkedImage() const { return m_state.hasLinkedImage; }
     bool maskingDisabled() const { return m_state.maskingDisabled; }
+    /// The graphic whose image masking crops on the canvas: the one editable graphic with an
+    /// image, when it lies on the canvas shown (or is its background); null otherwise.
+    GraphicPtr maskedGraphic() const;
     bool originalSizeDisabled() const { return m_state.originalSizeDisabled; }
     bool fitToShapeDisabled() const { return m_state.fitToShapeDisabled; }
     /// Both offsets, or both scales, when each holds one value.

@@ -202,19 +202,28 @@ void LinePaletteContents::rebuild()
 
 QWidget *LinePaletteContents::typePicker()
 {
+    return lineTypePicker(m_viewModel, m_mode == DisplayMode::full || m_mode == DisplayMode::medium);
+}
+
+QWidget *LinePaletteContents::arrowPicker(bool head)
+{
+    return lineEndPicker(m_viewModel, head);
+}
+
+QWidget *LinePaletteContents::lineTypePicker(const std::shared_ptr<LineStyleViewModel> &viewModel, bool titled)
+{
     using Picker = MultipleValuesPickerExtended<VTLineType>;
     std::vector<Picker::Item> items;
     for (VTLineType type : allCases<VTLineType>())
         items.push_back(Picker::Item::main(name(type), type, QString(), LinePickerImages::lineTypeImage(type)));
     Picker::Options options;
-    options.imagePosition = m_mode == DisplayMode::full || m_mode == DisplayMode::medium ? Picker::ImagePosition::ImageLeft
-                                                                                          : Picker::ImagePosition::ImageOnly;
-    auto *picker = new Picker(std::move(items), inspectorBinding(m_viewModel, m_viewModel->lineType()), options);
+    options.imagePosition = titled ? Picker::ImagePosition::ImageLeft : Picker::ImagePosition::ImageOnly;
+    auto *picker = new Picker(std::move(items), inspectorBinding(viewModel, viewModel->lineType()), options);
     picker->setObjectName(QStringLiteral("lineTypePicker"));
     return picker;
 }
 
-QWidget *LinePaletteContents::arrowPicker(bool head)
+QWidget *LinePaletteContents::lineEndPicker(const std::shared_ptr<LineStyleViewModel> &viewModel, bool head)
 {
     using Picker = MultipleValuesPickerExtended<int>;
     std::vector<Picker::Item> items;
@@ -230,7 +239,7 @@ QWidget *LinePaletteContents::arrowPicker(bool head)
     Picker::Options options;
     options.imagePosition = Picker::ImagePosition::ImageOnly;
     options.multipleShortTitle = mixed();
-    auto *picker = new Picker(std::move(items), inspectorBinding(m_viewModel, head ? m_viewModel->headArrow() : m_viewModel->tailArrow()),
+    auto *picker = new Picker(std::move(items), inspectorBinding(viewModel, head ? viewModel->headArrow() : viewModel->tailArrow()),
                               options);
     picker->setObjectName(head ? QStringLiteral("lineHeadPicker") : QStringLiteral("lineTailPicker"));
     picker->setToolTip(head ? tr("line head endpoints") : tr("line tail endpoints"));

@@ -37,6 +37,12 @@ public:
     /// What the head scale field shows while the end scales are linked: the tail scale, "--"
     /// for several, nothing without one; nothing while they are not linked.
     static std::optional<QString> linkedHeadPlaceholder(LineStyleViewModel &viewModel);
+    /// The line type picker over `viewModel`: the types with their pictures, and their names
+    /// with `titled`.
+    static QWidget *lineTypePicker(const std::shared_ptr<LineStyleViewModel> &viewModel, bool titled);
+    /// The tail or head end picker over `viewModel`: no end first, then every line end, the
+    /// head's pictures drawn reversed.
+    static QWidget *lineEndPicker(const std::shared_ptr<LineStyleViewModel> &viewModel, bool head);
 
 private:
     void rebuild();

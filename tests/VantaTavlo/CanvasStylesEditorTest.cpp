@@ -14,6 +14,7 @@
 #include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include <TavloUI/Inspectors/Line/LineStyleViewModel.h>
 #include <TavloUI/PaletteControls/PaletteAlert.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -160,6 +161,11 @@ TEST_F(CanvasStylesTest, TheEditorSelectsStylesForTheInspectors)
     EXPECT_EQ(window->inspectorSource(), GraphicInspectorSource::ThemeEditor);
     ASSERT_EQ(editor->variantButtons()->buttons().size(), 3);
     controller->window()->grab().save(QStringLiteral("canvas-styles-editor.png"));
+    QApplication::setPalette(PaletteColors::darkPalette());
+    settle();
+    controller->window()->grab().save(QStringLiteral("canvas-styles-editor-dark.png"));
+    QApplication::setPalette(PaletteColors::lightPalette());
+    settle();
 
     ThemeStyleButton *lineTile = tile(ThemeStyle::line());
     ASSERT_TRUE(lineTile);

@@ -37,15 +37,24 @@
 
 namespace {
 
+/// A caption in the secondary label colour of the palette it is shown in (light or dark).
+class SecondaryCaption : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(PaletteColors::secondaryLabel(palette()));
+        painter.drawText(contentsRect(), int(alignment()), text());
+    }
+};
+
 QLabel *caption(const QString &text, bool secondary, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    if (secondary) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, PaletteColors::secondaryLabel(p));
-        label->setPalette(p);
-    }
-    return label;
+    return secondary ? new SecondaryCaption(text, parent) : new QLabel(text, parent);
 }
 
 /// The strip's frame: a rounded plate in the control background, outlined as a separator.

@@ -42,6 +42,8 @@ public:
     GraphicList selectedGraphics() const override { return m_viewModel.currentSelection()->orderedSelectedGraphics(); }
     void clearAndSelectGraphics(const GraphicList &graphics) override { m_viewModel.currentSelection()->clearAndSelectGraphics(graphics); }
     void endEditing() override { m_trace << QStringLiteral("endEditing"); }
+    bool isCanvasEditingText() const override { return editingText; }
+    bool editingText = false;
     void toggleThemeEditor() override { m_trace << QStringLiteral("toggleThemeEditor"); }
     void saveThemeAs(const QString &name, const QString &folder) override
     {
@@ -355,6 +357,7 @@ TEST_F(ThemeViewModelTest, TheEditorsTilesAndMenus)
         if (tile->style() == ThemeStyle::line())
             lineTile = tile;
     ASSERT_TRUE(lineTile);
+    selecting.editingText = true;
     QTest::mouseClick(lineTile, Qt::LeftButton);
     EXPECT_EQ(model->themeStyleSelection(), ThemeStyle::line());
     EXPECT_TRUE(lineTile->isMarkedSelected());

@@ -51,7 +51,10 @@ void ThemeEditorView::updateSelectionFromCanvas()
         return;
     const GraphicPtr first = selected.front();
     if (WindowControllerInterface *controller = window->tavloWindowController()) {
-        controller->endEditing();
+        // Only text being edited on the canvas ends: the canvas keeps the keyboard focus, and
+        // with it its commands (Close Canvas Styles Editor among them).
+        if (controller->isCanvasEditingText())
+            controller->endEditing();
         controller->clearAndSelectGraphics({});
     }
     std::optional<ThemeStyle> style;

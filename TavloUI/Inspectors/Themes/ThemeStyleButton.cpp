@@ -59,7 +59,10 @@ void ThemeStyleButton::select()
         return;
     window->updateGraphicPaletteDisabled.set(true);
     if (WindowControllerInterface *controller = window->tavloWindowController()) {
-        controller->endEditing();
+        // Only text being edited on the canvas ends: the canvas keeps the keyboard focus, and
+        // with it its commands (Close Canvas Styles Editor among them).
+        if (controller->isCanvasEditingText())
+            controller->endEditing();
         controller->clearAndSelectGraphics({});
     }
     m_model->setThemeStyleSelection(m_style);

@@ -49,6 +49,15 @@ VFType htmlImageMap()
     return type;
 }
 
+// What styles and theme variants travel as on drags and pasteboards: declared by this
+// application, without files of their own.
+VFType pasteboardType(const char *id, const char *description)
+{
+    VFType type{QString::fromLatin1(id), QString::fromLatin1(description), {}, {}, {QStringLiteral("public.data")}};
+    type.isNative = true;
+    return type;
+}
+
 QStringList l(std::initializer_list<const char *> items)
 {
     QStringList list;
@@ -124,6 +133,10 @@ std::vector<VFType> builtInTypes()
         nativeType("com.vantaworks.vantatavlo.tavlo-shortcuts", "VantaTavlo keyboard shortcuts",
                    l({"tavlo-shortcuts"}), "application/x-vantatavlo-shortcuts", propertyList, Form::File, Opens::Yes),
         htmlImageMap(),
+        pasteboardType("com.vantaworks.VantaTavlo.ShapeStyle", "VantaTavlo shape style"),
+        pasteboardType("com.vantaworks.VantaTavlo.LineStyle", "VantaTavlo line style"),
+        pasteboardType("com.vantaworks.VantaTavlo.TextStyle", "VantaTavlo text style"),
+        pasteboardType("com.vantaworks.VantaTavlo.ThemeVariant", "VantaTavlo theme variant"),
 
         // PDF reads as pages and is written by export.
         importType("com.adobe.pdf", "PDF document", l({"pdf"}), l({"application/pdf"}),

@@ -10,6 +10,7 @@
 #include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/Palettes/PaletteContent.h>
 #include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 

@@ -1,5 +1,6 @@
 #include "SmartPaletteDisplays.h"
 
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
@@ -63,7 +64,7 @@ SmartPaletteState SmartPalettes::stateOf(const TavloViewModel &viewModel)
     // While the inspectors show the theme editor's style graphics, its selected style decides.
     if (viewModel.inspectorSource() == GraphicInspectorSource::ThemeEditor)
         if (const std::shared_ptr<ThemeViewModel> theme = viewModel.themeViewModel.get())
-            for (const GraphicPtr &graphic : theme->inspectedThemeGraphics())
+            for (const GraphicPtr &graphic : theme->selectedStyleGraphics())
                 if (graphic)
                     state.themeStyleGraphics.push_back(SmartPaletteGraphic::of(*graphic));
     if (const VTSelection *selection = viewModel.currentSelection()) {

@@ -1,6 +1,8 @@
 #include "InspectorViewModel.h"
 
 #include "InspectorViewModels.h"
+
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include "TavloViewModel.h"
 #include "WindowControllerInterface.h"
 
@@ -185,7 +187,7 @@ GraphicList GraphicInspectorViewModel::themeStyleGraphics() const
     if (effectiveInspectorSource() != GraphicInspectorSource::ThemeEditor || !viewModel())
         return {};
     const std::shared_ptr<ThemeViewModel> theme = viewModel()->themeViewModel.get();
-    return theme ? theme->inspectedThemeGraphics() : GraphicList();
+    return theme ? theme->selectedStyleGraphics() : GraphicList();
 }
 
 GraphicList GraphicInspectorViewModel::inspectedGraphics() const

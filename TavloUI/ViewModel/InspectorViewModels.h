@@ -56,19 +56,6 @@ private:
     bool m_inspectingCanvasGraphic;
 };
 
-/// The theme palette: the canvas's theme and the theme editor's style selection.
-class TAVLOUI_EXPORT ThemeViewModel : public ModelInspectorViewModel
-{
-public:
-    using ModelInspectorViewModel::ModelInspectorViewModel;
-    /// Sets the theme palette's selected style back to none.
-    virtual void clearThemeStyleSelection() {}
-    /// The graphics of the theme editor's selected style: none while no style is selected.
-    virtual GraphicList inspectedThemeGraphics() const { return {}; }
-    /// The name of the theme editor's selected style; empty while no style is selected.
-    virtual QString inspectedThemeGraphicTitle() const { return {}; }
-};
-
 #define VT_INSPECTOR_VIEW_MODEL(Name, Base)                                                                        \
     class TAVLOUI_EXPORT Name : public Base                                                                         \
     {                                                                                                               \

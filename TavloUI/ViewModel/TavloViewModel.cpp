@@ -6,6 +6,8 @@
 
 #include "ColorPanelRelay.h"
 #include "InspectorViewModels.h"
+
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include "OutliningSidebarLogicProvider.h"
 #include "WindowControllerInterface.h"
 

@@ -4,6 +4,7 @@
 #include "TavloViewModel.h"
 
 #include "InspectorViewModels.h"
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include "ModelCalls.h"
 #include "OutliningSidebarLogicProvider.h"
 #include "StencilViewDataSourceProtocol.h"

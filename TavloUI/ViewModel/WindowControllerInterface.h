@@ -15,12 +15,22 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QWidget;
 class VSStyle;
 class VTModel;
 struct Notification;
 struct PrintInfo;
+
+/// A folder a theme can be saved to: what the user sees, and where it is.
+struct ThemeSaveFolder
+{
+    QString name;
+    QString folderURL;
+    friend bool operator==(const ThemeSaveFolder &, const ThemeSaveFolder &) = default;
+};
 
 class TAVLOUI_EXPORT WindowControllerInterface
 {
@@ -86,6 +96,9 @@ public:
     /// Closes every popover of the window that shows a palette of this type (its raw value).
     virtual void closePopover(const QString &paletteType) { (void)paletteType; }
 
+    /// The document window the controller manages (sheets go on it), or null.
+    virtual QWidget *documentWindow() const { return nullptr; }
+
     // Documents -------------------------------------------------------------------------------
     /// Whether the window shows a drawing document (not a stencil or a closed window).
     virtual bool documentExists() const { return false; }
@@ -98,6 +111,11 @@ public:
     virtual bool isThemeEditorVisible() const { return false; }
     /// Shows the canvas styles editor, or closes it.
     virtual void toggleThemeEditor() {}
+    /// The folders themes can be saved to, in order; none without a folder registry.
+    virtual std::optional<std::vector<ThemeSaveFolder>> themeSaveFolders() const { return std::nullopt; }
+    /// Saves the single theme of the inspected canvases as the theme file `name` in `folder`,
+    /// replacing a file of that name; a failure is reported on the window.
+    virtual void saveThemeAs(const QString &name, const QString &folder) { (void)name; (void)folder; }
 
     // Canvases ---------------------------------------------------------------------------------
     /// Deletes `canvases` in one undo step, those carrying shared layers as such; beeps and

@@ -1,7 +1,6 @@
 #include "GraphicViewController.h"
 
 #include "GraphicView.h"
-#include "ThemeEditorView.h"
 #include "Tools/VTModeController.h"
 #include "Tools/VTTool.h"
 #include "ScrollView/ZoomScrollView.h"
@@ -14,6 +13,8 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 
+#include <TavloUI/Inspectors/Themes/ThemeEditorView.h>
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <QtCore/QTimer>
@@ -64,16 +65,12 @@ GraphicViewController::GraphicViewController(QObject *parent) : QObject(parent)
     column->addLayout(status);
 
     // The canvas styles editor starts out of the column; toggleThemeEditor puts it on top.
-    m_themeEditor = new ThemeEditorView([view = m_graphicView] { return view->graphModel(); }, m_view);
+    m_themeEditor = new ThemeEditorView(m_view);
     m_themeEditor->hide();
     auto *separator = new QFrame(m_view);
     separator->setFrameShape(QFrame::HLine);
     separator->hide();
     m_themeEditorSeparator = separator;
-    connect(m_themeEditor, &ThemeEditorView::selectedStyleChanged, this, [this] {
-        if (auto model = std::dynamic_pointer_cast<TavloViewModel>(m_graphicView->viewModel()))
-            model->updateGraphicPalettes();
-    });
 
     connect(m_graphicView, &GraphicView::selectionChanged, this, &GraphicViewController::updateSelectionButtonText);
     connect(m_graphicView, &GraphicView::canvasChanged, this, &GraphicViewController::updateSelectionButtonText);
@@ -276,24 +273,29 @@ void GraphicViewController::toggleThemeEditor()
     auto *column = static_cast<QVBoxLayout *>(m_view->layout());
     const auto shared = std::dynamic_pointer_cast<TavloViewModel>(m_graphicView->viewModel());
     TavloViewModel *model = shared.get();
+    const std::shared_ptr<ThemeViewModel> themes = model ? model->themeViewModel.get() : nullptr;
     if (isThemeEditorVisible()) {
         column->removeWidget(m_themeEditor);
         column->removeWidget(m_themeEditorSeparator);
         m_themeEditor->hide();
         m_themeEditorSeparator->hide();
+        if (themes)
+            themes->setIsThemeEditorVisible(false);
         if (model)
             model->setInspectorSource(GraphicInspectorSource::CanvasSelection);
     } else {
         if (!m_themeEditor->isSetUp())
-            m_themeEditor->setupEditorWithModel(model);
+            m_themeEditor->setupEditorWithModel(themes);
         if (model)
             model->updateGraphicPaletteDisabled.set(true);
-        m_themeEditor->updateSelectionFromCanvas(m_graphicView->selection());
+        m_themeEditor->updateSelectionFromCanvas();
         // From the top: the editor, the separator, then the canvas.
         column->insertWidget(0, m_themeEditorSeparator);
         column->insertWidget(0, m_themeEditor);
         m_themeEditor->show();
         m_themeEditorSeparator->show();
+        if (themes)
+            themes->setIsThemeEditorVisible(true);
         if (model) {
             model->updateGraphicPaletteDisabled.set(false);
             model->setInspectorSource(GraphicInspectorSource::ThemeEditor);

@@ -7,6 +7,7 @@
 #include "Shell/TavloAppDelegate.h"
 #include "Window/TavloWindowController.h"
 
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 

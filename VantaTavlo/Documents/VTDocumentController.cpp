@@ -9,6 +9,8 @@
 #include "TemplateSource.h"
 #include "VTTavloDocument.h"
 
+#include <TavloUI/Inspectors/Themes/StyleTypeIdentifiers.h>
+
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Import/VTImportFilter.h>
 #include <TavloShapes/Export/VTExportSettings.h>
@@ -224,7 +226,7 @@ void VTDocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool d
     };
     const Route routes[] = {
         {DocumentTypeNames::ShortcutSet, &m_hooks.importShortcuts, tr("a set of keyboard shortcuts")},
-        {DocumentTypeNames::Theme, &m_hooks.importTheme, tr("a theme")},
+        {UTType::theme().identifier, &m_hooks.importTheme, tr("a theme")},
         {DocumentTypeNames::AutomationPlugin, &m_hooks.installAutomationPlugin, tr("an automation plug-in")},
     };
     for (const Route &route : routes) {

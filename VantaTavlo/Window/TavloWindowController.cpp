@@ -662,6 +662,11 @@ VTWindow *TavloWindowController::window() const
     return m_window.data();
 }
 
+QWidget *TavloWindowController::documentWindow() const
+{
+    return window();
+}
+
 QString TavloWindowController::linkBaseURL() const
 {
     return m_document ? m_document->fileURL() : QString();

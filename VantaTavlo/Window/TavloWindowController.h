@@ -122,6 +122,7 @@ public:
     UndoManager *undoManager() const;
     /// Null off the main thread, and after `close` while the window is not loaded.
     VTWindow *window() const;
+    QWidget *documentWindow() const override;
     bool isWindowLoaded() const { return !m_window.isNull(); }
     QString linkBaseURL() const;
     QString debugDescription() const;
@@ -370,7 +371,9 @@ public:
     /// Writes the theme the window's theme palette shows (one theme canvas) as the theme file
     /// `name` in `folder`, replacing a file of that name; a read or write failure is presented
     /// on the window on a later turn. Nothing without a single theme or a fallback template.
-    void saveThemeAs(const QString &name, const QString &folder);
+    void saveThemeAs(const QString &name, const QString &folder) override;
+    /// The connected folders that take themes.
+    std::optional<std::vector<ThemeSaveFolder>> themeSaveFolders() const override;
     /// Opens the document's page layout panel on the window; nothing without a document.
     void runPageLayout() override;
     /// Copies a link to `graphics` of the window's document to the clipboard on a later turn,

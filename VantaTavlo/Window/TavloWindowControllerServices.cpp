@@ -17,6 +17,7 @@
 #include <Vanta/Error.h>
 
 #include <QtCore/QDebug>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
@@ -39,6 +40,17 @@ void TavloWindowController::saveThemeAs(const QString &name, const QString &fold
         if (window)
             VTAbstractDocument::presentError(error, window);
     });
+}
+
+std::optional<std::vector<ThemeSaveFolder>> TavloWindowController::themeSaveFolders() const
+{
+    const ConnectedFolderRegistry *registry = ConnectedFolderRegistry::defaultRegistry();
+    if (!registry)
+        return std::nullopt;
+    std::vector<ThemeSaveFolder> folders;
+    for (const QString &path : registry->folderURLs(ConnectedFolderUse::Themes))
+        folders.push_back({QFileInfo(path).fileName(), path});
+    return folders;
 }
 
 void TavloWindowController::runPageLayout()

@@ -2,6 +2,8 @@
 
 #include "Documents/DocumentTypeNames.h"
 
+#include <TavloUI/Inspectors/Themes/StyleTypeIdentifiers.h>
+#include <TavloUI/Inspectors/Themes/ThemeFileNames.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
@@ -33,18 +35,12 @@ VTModel *singleTheme(const TavloViewModel &viewModel)
 
 bool isValidThemeName(const QString &name)
 {
-    const QString trimmed = name.trimmed();
-    return !trimmed.isEmpty() && trimmed != QLatin1String(".") && trimmed != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    return ThemeFileNames::isValidThemeName(name);
 }
 
 QString themeFilePath(const QString &name, const QString &folder)
 {
-    QString file = name;
-    const QString extension = VFTypeRegistry::shared().preferredExtension(DocumentTypeNames::Theme);
-    if (!extension.isEmpty() && !file.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
-        file += QLatin1Char('.') + extension;
-    return QDir(folder).filePath(file);
+    return ThemeFileNames::themeFilePath(name, folder);
 }
 
 bool writeThemeFile(VTModel &theme, const QString &name, const QString &folder, const QString &templatePath,
@@ -55,8 +51,8 @@ bool writeThemeFile(VTModel &theme, const QString &name, const QString &folder, 
                                      QCoreApplication::translate("ThemeSaving", "\u201c%1\u201d cannot name a theme file.")
                                          .arg(name)));
     GraphDocument document;
-    document.setFileType(DocumentTypeNames::Theme);
-    if (!document.readFromURL(templatePath, DocumentTypeNames::Theme, error))
+    document.setFileType(UTType::theme().identifier);
+    if (!document.readFromURL(templatePath, UTType::theme().identifier, error))
         return false;
     VTPortfolio *portfolio = document.portfolio();
     std::vector<VTModel *> templateCanvases;

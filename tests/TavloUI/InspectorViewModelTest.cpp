@@ -2,6 +2,7 @@
 
 #include "support/ViewModelTestSupport.h"
 
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/ViewModelInspectedValue.h>
 
@@ -22,7 +23,7 @@ class ShowingThemeViewModel : public ThemeViewModel
 {
 public:
     using ThemeViewModel::ThemeViewModel;
-    GraphicList inspectedThemeGraphics() const override { return shown; }
+    GraphicList selectedStyleGraphics() const override { return shown; }
     GraphicList shown;
 };
 

@@ -18,6 +18,7 @@
 #include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/PaletteChrome/StyleTray.h>
 #include <TavloUI/ViewModel/ColorPanelRelay.h>
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -442,7 +443,7 @@ TEST_F(PaletteToolbarTest, TheContextPaletteFollowsTheThemeEditorsStyle)
     {
     public:
         using ThemeViewModel::ThemeViewModel;
-        GraphicList inspectedThemeGraphics() const override { return shown; }
+        GraphicList selectedStyleGraphics() const override { return shown; }
         QString inspectedThemeGraphicTitle() const override { return title; }
         GraphicList shown;
         QString title;

@@ -5,6 +5,7 @@
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/ViewModel/ColorPanelRelay.h>
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/OutliningSidebarLogicProvider.h>
 #include <TavloUI/ViewModel/StencilViewDataSourceProtocol.h>

@@ -5,7 +5,7 @@
 
 #include <VantaTavlo/Canvas/CanvasCommandIds.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
-#include <VantaTavlo/Canvas/ThemeEditorView.h>
+#include <TavloUI/Inspectors/Themes/ThemeEditorView.h>
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>

@@ -1,5 +1,9 @@
 #include "StylesPalette.h"
 
+#include "StyleTypeIdentifiers.h"
+#include "ThemePicker.h"
+#include "ThemeViewModel.h"
+
 #include <TavloUI/Controls/InkedPicture.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/PaletteAlert.h>
@@ -52,14 +56,14 @@ struct KindInfo
 {
     StylesManager::Kind kind;
     const char *word;
-    const char *dragType;
+    const VFType &(*dragType)();
 };
 
 const KindInfo &kindInfo(StylesPaletteMode mode)
 {
-    static const KindInfo kinds[] = {{StylesManager::Kind::Shape, "Shape", "com.vantaworks.VantaTavlo.ShapeStyle"},
-                                     {StylesManager::Kind::Line, "Line", "com.vantaworks.VantaTavlo.LineStyle"},
-                                     {StylesManager::Kind::Text, "Text", "com.vantaworks.VantaTavlo.TextStyle"}};
+    static const KindInfo kinds[] = {{StylesManager::Kind::Shape, "Shape", &UTType::shapeStyle},
+                                     {StylesManager::Kind::Line, "Line", &UTType::lineStyle},
+                                     {StylesManager::Kind::Text, "Text", &UTType::textStyle}};
     return kinds[size_t(mode)];
 }
 
@@ -124,7 +128,7 @@ private:
 
 QString StyleDragTypes::forMode(StylesPaletteMode mode)
 {
-    return QString::fromLatin1(kindInfo(mode).dragType);
+    return kindInfo(mode).dragType().identifier;
 }
 
 GraphicList relocatedStyles(GraphicList list, size_t from, size_t to)
@@ -354,7 +358,15 @@ void GraphicThemeStylePicker::fillGearMenu()
     TavloViewModel *window = model->viewModel();
     WindowControllerInterface *controller = window ? window->tavloWindowController() : nullptr;
     if (window) {
-        const bool shown = controller && controller->isThemeEditorVisible();
+        QAction *choose = m_gearMenu->addAction(tr("Choose Theme\u2026"));
+        choose->setObjectName(QStringLiteral("chooseTheme"));
+        connect(choose, &QAction::triggered, this, [model] {
+            TavloViewModel *owner = model->viewModel();
+            if (const std::shared_ptr<ThemeViewModel> themes = owner ? owner->themeViewModel.get() : nullptr)
+                presentThemePickerSheet(*themes);
+        });
+        const std::shared_ptr<ThemeViewModel> themes = window->themeViewModel.get();
+        const bool shown = themes ? themes->isThemeEditorVisible() : controller && controller->isThemeEditorVisible();
         QAction *editor = m_gearMenu->addAction(shown ? tr("Close Canvas Styles Editor") : tr("Show Canvas Styles Editor"));
         editor->setObjectName(QStringLiteral("toggleThemeEditor"));
         connect(editor, &QAction::triggered, this, [model] {

@@ -1,0 +1,228 @@
+// The canvas styles: the window's theme view model driven through the real document window,
+// the canvas styles editor above the canvas, its tiles, menus and dialogs, and the theme picker.
+
+#include "support/InspectorWindowFixture.h"
+
+#include "Canvas/CanvasCommandIds.h"
+#include "Canvas/GraphicView.h"
+#include "Window/TavloWindowController.h"
+
+#include <TavloUI/Inspectors/Themes/ThemeEditor.h>
+#include <TavloUI/Inspectors/Themes/ThemeEditorView.h>
+#include <TavloUI/Inspectors/Themes/ThemePicker.h>
+#include <TavloUI/Inspectors/Themes/ThemeStyleButton.h>
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
+#include <TavloUI/Inspectors/Line/LineStyleViewModel.h>
+#include <TavloUI/PaletteControls/PaletteAlert.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
+
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+
+#include <Vanta/NotificationCenter.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+class CanvasStylesTest : public InspectorWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        InspectorWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        theme = std::make_shared<VTModel>();
+        VFWithoutUndo(undo(), [&] {
+            theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 40, 20)), ThemeStyle::shape());
+            theme->addThemeGraphic(LineGraphic::make({QPointF(0, 0), QPointF(40, 0)}), ThemeStyle::line());
+            theme->addThemeGraphic(LineGraphic::make({QPointF(0, 10), QPointF(40, 10)}), ThemeStyle::connection());
+            for (int i = 0; i < 3; ++i)
+                theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 40 * (i + 1), 40, 20)), ThemeStyle::variant(i));
+            canvas->setThemeScope(1);
+            canvas->setTheme(theme);
+        });
+        undo()->removeAllActions();
+        model = window->themeViewModel.get();
+        ASSERT_TRUE(model);
+        model->updatePalette();
+    }
+
+    void showEditor()
+    {
+        ASSERT_TRUE(view->performCommand(CanvasCommandIds::EditCanvasTheme));
+        settle();
+        auto *host = controller->window()->findChild<ThemeEditorView *>();
+        ASSERT_TRUE(host);
+        editor = host->themeEditor();
+        ASSERT_TRUE(editor);
+    }
+    ThemeStyleButton *tile(const ThemeStyle &style) const
+    {
+        for (ThemeStyleButton *button : editor->styleButtons())
+            if (button->style() == style)
+                return button;
+        return nullptr;
+    }
+    /// Clicks the alert's button added at `index`, as a person does.
+    static void clickAlertButton(QMessageBox *alert, int index)
+    {
+        for (QAbstractButton *button : alert->buttons())
+            if (button->property("alertButtonIndex").toInt() == index) {
+                button->click();
+                break;
+            }
+        settle();
+    }
+
+    VTModelPtr theme;
+    std::shared_ptr<ThemeViewModel> model;
+    ThemeEditor *editor = nullptr;
+};
+
+// Remove Overrides: the graphics of hidden layers only with the option; the option to make
+// unthemed graphics follow retitles the alert's button and is off again at every showing.
+TEST_F(CanvasStylesTest, RemovingOverridesOnTheCanvas)
+{
+    VTLayer *hidden = nullptr;
+    const GraphicPtr onHidden = ShapedGraphic::make(QRectF(10, 300, 30, 30));
+    VFWithoutUndo(undo(), [&] {
+        hidden = canvas->newLayer();
+        canvas->addGraphic(onHidden, hidden);
+        theme->applyToGraphic(*onHidden);
+        hidden->setVisible(false);
+        for (const GraphicPtr &g : {wide, onHidden})
+            g->setFillStyle(g->fillStyle()->styleWithColor(VTColor::srgb(1, 0, 0)));
+        narrow->setFollowTheme(false);
+    });
+    ASSERT_TRUE(wide->hasStyleOverrides() && onHidden->hasStyleOverrides());
+    showEditor();
+    editor->showRemoveOverridesAlert();
+    settle();
+    QMessageBox *alert = model->resetGraphicsAlert();
+    ASSERT_TRUE(alert);
+    auto firstButtonText = [&] {
+        for (QAbstractButton *button : alert->buttons())
+            if (button->property("alertButtonIndex").toInt() == 0)
+                return button->text();
+        return QString();
+    };
+    EXPECT_EQ(firstButtonText(), QStringLiteral("Reset Themed Graphics"));
+    auto *includeHidden = alert->findChild<QCheckBox *>(QStringLiteral("includeHiddenLayers"));
+    auto *unthemed = alert->findChild<QCheckBox *>(QStringLiteral("applyToUnthemed"));
+    ASSERT_TRUE(includeHidden && unthemed);
+    EXPECT_TRUE(includeHidden->isChecked());
+    unthemed->click();
+    EXPECT_EQ(firstButtonText(), QStringLiteral("Reset All Graphics"));
+    unthemed->click();
+    includeHidden->click();
+    alert->grab().save(QStringLiteral("remove-overrides-alert.png"));
+    const PlistDictionary saved = savedCanvas();
+    clickAlertButton(alert, 0);
+    EXPECT_FALSE(wide->hasStyleOverrides());
+    EXPECT_TRUE(onHidden->hasStyleOverrides()) << "hidden layers left out";
+    EXPECT_FALSE(narrow->followTheme()) << "unthemed graphics left out";
+    expectOneStepBackTo(saved);
+
+    // The next showing: hidden layers as left, the unthemed option off again.
+    unthemed->setChecked(true);
+    editor->showRemoveOverridesAlert();
+    settle();
+    alert = model->resetGraphicsAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_FALSE(includeHidden->isChecked());
+    EXPECT_FALSE(model->resetAppliesToUnthemedGraphics());
+    clickAlertButton(alert, 1);
+    EXPECT_FALSE(undo()->canUndo()) << "Cancel resets nothing";
+}
+
+// The editor as a person uses it: Edit Canvas Styles shows it with the selected graphic's style,
+// a click on a tile selects that style for the inspectors, a click beside the tiles selects
+// nothing, the close button takes it away.
+TEST_F(CanvasStylesTest, TheEditorSelectsStylesForTheInspectors)
+{
+    VFWithoutUndo(undo(), [&] {
+        narrow->setThemeVariantIndex(2);
+        theme->applyToGraphic(*narrow);
+    });
+    select({narrow, wide});
+    showEditor();
+    EXPECT_TRUE(model->isThemeEditorVisible());
+    EXPECT_EQ(model->themeStyleSelection(), ThemeStyle::variant(2)) << "the first selected graphic's style";
+    EXPECT_TRUE(view->selection()->selectedGraphics().empty());
+    EXPECT_EQ(window->inspectorSource(), GraphicInspectorSource::ThemeEditor);
+    ASSERT_EQ(editor->variantButtons()->buttons().size(), 3);
+    controller->window()->grab().save(QStringLiteral("canvas-styles-editor.png"));
+    QApplication::setPalette(PaletteColors::darkPalette());
+    settle();
+    controller->window()->grab().save(QStringLiteral("canvas-styles-editor-dark.png"));
+    QApplication::setPalette(PaletteColors::lightPalette());
+    settle();
+
+    ThemeStyleButton *lineTile = tile(ThemeStyle::line());
+    ASSERT_TRUE(lineTile);
+    QTest::mouseClick(lineTile, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model->themeStyleSelection(), ThemeStyle::line());
+    EXPECT_TRUE(lineTile->isMarkedSelected());
+    EXPECT_FALSE(tile(ThemeStyle::variant(2))->isMarkedSelected());
+    EXPECT_EQ(window->lineStyleViewModel.get()->inspectedGraphics(), GraphicList {theme->lineGraphic()});
+    QTest::mouseClick(lineTile, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model->themeStyleSelection(), ThemeStyle::line()) << "a second click keeps it";
+
+    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(editor->width() - 4, editor->height() - 4));
+    EXPECT_FALSE(model->themeStyleSelection());
+    EXPECT_FALSE(lineTile->isMarkedSelected());
+
+    editor->closeButton()->click();
+    settle();
+    EXPECT_FALSE(model->isThemeEditorVisible());
+    EXPECT_EQ(window->inspectorSource(), GraphicInspectorSource::CanvasSelection);
+}
+
+// The theme picker on the window: its sections, the preselected theme; Save with mixed scopes
+// says so and stays open.
+TEST_F(CanvasStylesTest, ThePickerAppliesTheChosenThemeToOneScope)
+{
+    auto other = std::make_shared<VTModel>();
+    VFWithoutUndo(undo(), [&] {
+        other->setSheetTitle(QStringLiteral("Other"));
+        other->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 40, 20)), ThemeStyle::shape());
+    });
+    ThemePicker *picker = presentThemePickerSheet(*model);
+    ASSERT_TRUE(picker);
+    settle();
+    EXPECT_EQ(picker->sectionTitles().front(), QStringLiteral("Themes Used in this Document"));
+    EXPECT_EQ(picker->sectionTitles().back(), QStringLiteral("Built-In Themes"));
+    EXPECT_EQ(picker->theme(), theme) << "the canvases' one theme is preselected";
+    picker->grab().save(QStringLiteral("theme-picker.png"));
+
+    // Canvases of both scopes: Save explains and stays open.
+    VTModel *second = nullptr;
+    VFWithoutUndo(undo(), [&] { second = document->portfolio()->addModel(); });
+    window->setSelectedCanvases({canvas->shared_from_this(), second->shared_from_this()});
+    model->updatePalette();
+    picker->setTheme(other);
+    picker->save();
+    settle();
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_FALSE(picker->note().isEmpty());
+    EXPECT_EQ(canvas->theme(), theme);
+
+    window->setSelectedCanvases({canvas->shared_from_this()});
+    model->updatePalette();
+    picker->save();
+    settle();
+    EXPECT_EQ(canvas->theme(), other);
+}
+
+} // namespace

@@ -256,8 +256,20 @@ TEST_F(FontPaletteTest, TextBeingEditedIsShownFromTheEditorsSelectionAndNotWritt
     EXPECT_FALSE(content->findChild<QWidget *>(QStringLiteral("fontFamilyRow"))->isEnabled());
     auto hud = palette(DisplayMode::hud);
     EXPECT_FALSE(hud->findChild<QWidget *>(QStringLiteral("fontHudRow"))->isEnabled());
+    // No size field takes typing it would not write, the Font Size palette's included.
+    auto smart = palette(DisplayMode::smart);
+    EXPECT_FALSE(smart->findChild<QWidget *>(QStringLiteral("fontSizeField"))->isEnabled());
+    EXPECT_FALSE(palette(DisplayMode::ruler)->findChild<QWidget *>(QStringLiteral("fontRulerSizeField"))->isEnabled());
+    auto size = InspectorWindowFixture::palette(PaletteType::fontSize, DisplayMode::full);
+    QWidget *sizeField = size->findChild<QWidget *>(QStringLiteral("fontSizeField"));
+    ASSERT_TRUE(sizeField);
+    EXPECT_FALSE(sizeField->isEnabled());
     controller->endEditing();
     settle();
+    EXPECT_TRUE(sizeField->isEnabled()) << "the shape's text is written again once its editing ends";
+    EXPECT_TRUE(content->findChild<QWidget *>(QStringLiteral("fontFamilyRow"))->isEnabled());
+    type(*size, "fontSizeField", QStringLiteral("30"));
+    EXPECT_EQ(text->fontSize().wrappedValue(), MultipleValues<double>::one(30));
 }
 
 TEST_F(FontPaletteTest, ALineIsInspectedThroughItsLabels)

@@ -60,6 +60,35 @@ QToolButton *resetButton(const QString &name, const QString &help)
     return button;
 }
 
+/// The font size field alone. Like the size fields of the other layouts it takes no typing while
+/// there is no text style to write to: nothing inspected, or text being edited on the canvas,
+/// which the editor's own commands change.
+class FontSizePalette : public QWidget
+{
+public:
+    explicit FontSizePalette(const std::shared_ptr<TextStyleViewModel> &viewModel) : m_viewModel(viewModel)
+    {
+        setObjectName(QStringLiteral("fontSizePalette"));
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_field = FontPaletteBody::fontSizeField(viewModel, FontPaletteBody::sizeControlWidth - FontPaletteBody::stepperWidth);
+        layout->addWidget(m_field);
+        m_refreshToken = viewModel->observeRefresh([this](int) { applyState(); });
+        applyState();
+    }
+
+private:
+    void applyState()
+    {
+        if (const std::shared_ptr<TextStyleViewModel> model = m_viewModel.lock())
+            m_field->setEnabled(!model->editableEffectiveSelectedStyles().empty());
+    }
+
+    std::weak_ptr<TextStyleViewModel> m_viewModel;
+    QWidget *m_field = nullptr;
+    NotificationToken m_refreshToken;
+};
+
 } // namespace
 
 // FontPaletteBody ---------------------------------------------------------------------------------
@@ -469,15 +498,12 @@ void FontPalette::registerContent()
         return static_cast<QWidget *>(new FontPalette(environment, palette.userDisplayMode()));
     });
     PaletteContentRegistry::registerMaker(PaletteType::fontSize, [](const Palette &, const PaletteEnvironment &environment) {
-        auto *content = new QWidget;
-        content->setObjectName(QStringLiteral("fontSizePalette"));
-        auto *layout = new QHBoxLayout(content);
-        layout->setContentsMargins(0, 0, 0, 0);
         auto *window = dynamic_cast<TavloViewModel *>(environment.viewModel);
         if (window && window->textStyleViewModel.get())
-            layout->addWidget(FontPaletteBody::fontSizeField(window->textStyleViewModel.get(),
-                                                             FontPaletteBody::sizeControlWidth - FontPaletteBody::stepperWidth));
-        return content;
+            return static_cast<QWidget *>(new FontSizePalette(window->textStyleViewModel.get()));
+        auto *empty = new QWidget;
+        empty->setObjectName(QStringLiteral("fontSizePalette"));
+        return empty;
     });
     // These two show nothing.
     for (PaletteType empty : {PaletteType::fontOnly, PaletteType::fontEmphasis})

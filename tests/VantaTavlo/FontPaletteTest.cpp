@@ -200,6 +200,34 @@ TEST_F(FontPaletteTest, KerningShowsDefaultUntilSetAndItsResetPutsTheDefaultBack
         << "the reset was one step";
 }
 
+TEST_F(FontPaletteTest, LineSpacingShowsTheStandardSpacingAsItsPlaceholderUntilSet)
+{
+    select({wide});
+    auto content = palette(DisplayMode::full);
+    auto *field = content->findChild<ValuesTextFieldWithSteppers *>(QStringLiteral("fontLineSpacingField"));
+    auto *reset = content->findChild<QToolButton *>(QStringLiteral("fontLineSpacingReset"));
+    ASSERT_TRUE(field && reset);
+    // Kept as a multiple of the line height: the standard spacing is 1.
+    EXPECT_EQ(text->customLineSpacing().wrappedValue(), MultipleValues<bool>::one(false));
+    EXPECT_TRUE(field->textField()->text().isEmpty());
+    EXPECT_EQ(field->textField()->placeholderText(), QStringLiteral("1"));
+
+    type(*content, "fontLineSpacingField", QStringLiteral("1.5"));
+    EXPECT_EQ(text->paragraphLineSpacing().wrappedValue(), MultipleValues<double>::one(1.5));
+    EXPECT_EQ(field->textField()->text(), QStringLiteral("1.5"));
+    EXPECT_TRUE(reset->isVisibleTo(content.get()));
+
+    // The arrows step from the value shown, and from the standard spacing once it is back.
+    reset->click();
+    settle();
+    EXPECT_EQ(text->customLineSpacing().wrappedValue(), MultipleValues<bool>::one(false));
+    EXPECT_TRUE(field->textField()->text().isEmpty());
+    field->increment();
+    settle();
+    EXPECT_EQ(text->paragraphLineSpacing().wrappedValue(), MultipleValues<double>::one(1.1));
+    EXPECT_EQ(field->textField()->text(), QStringLiteral("1.1"));
+}
+
 TEST_F(FontPaletteTest, FamiliesFacesCaseAndColourReachTheText)
 {
     select({wide, narrow});

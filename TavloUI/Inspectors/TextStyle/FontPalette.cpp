@@ -24,6 +24,7 @@
 
 #include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/Styles/StyleType.h>
+#include <TavloShapes/TextStyles/VSStyleAttribute.h>
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
@@ -102,7 +103,6 @@ FontPaletteBody::FontPaletteBody(const PaletteEnvironment &environment, DisplayM
     if (m_window)
         m_viewModel = m_window->textStyleViewModel.get();
     m_kerningFormatter = std::make_shared<PtNumberFormatter>(std::nullopt);
-    m_lineSpacingFormatter = std::make_shared<PtNumberFormatter>(0.0);
     if (m_viewModel) {
         m_refreshToken = m_viewModel->observeRefresh([this](int) { refresh(); });
         // Emptying the kerning field puts the font's standard spacing back.
@@ -130,7 +130,8 @@ void FontPaletteBody::rebuild()
     InspectorRebuild::clear(*this);
     m_disabledWithModel.clear();
     m_disabledWithoutEditable.clear();
-    m_faces = m_kerningReset = m_lineSpacingReset = m_lineSpacingField = nullptr;
+    m_faces = m_kerningReset = m_lineSpacingReset = nullptr;
+    m_lineSpacingField = nullptr;
     m_refreshers.clear();
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -271,10 +272,14 @@ QWidget *FontPaletteBody::kerningRow()
 QWidget *FontPaletteBody::lineSpacingRow()
 {
     const std::shared_ptr<TextStyleViewModel> model = m_viewModel;
+    // Our files keep line spacing as a multiple of the line height; while the standard spacing is
+    // in use the field shows it as its placeholder.
     NumberFieldSettings settings;
     settings.formatter = std::make_shared<NumberFormatter>();
     settings.formatter->setMaximumFractionDigits(1);
     settings.formatter->setMinimum(0.0);
+    settings.placeholder = settings.formatter->stringFromNumber(
+        VSStyleAttribute::paragraphLineSpacing()->defaultValue().toDouble());
     settings.delta = 0.1;
     settings.maximumTextFieldWidth = lineSpacingControlWidth - stepperWidth;
     settings.multipleValuesPlaceholder = mixed();
@@ -472,8 +477,10 @@ void FontPaletteBody::applyStates()
         m_kerningReset->setVisible(!disabled && !isOneOf(m_viewModel->automaticKerning().wrappedValue(), true));
     if (m_lineSpacingReset)
         m_lineSpacingReset->setVisible(!disabled && !isOneOf(m_viewModel->customLineSpacing().wrappedValue(), false));
-    if (m_lineSpacingField)
+    if (m_lineSpacingField) {
         m_lineSpacingField->setEnabled(m_viewModel->lineSpacingEnabled());
+        m_lineSpacingField->setForcesPlaceholder(isOneOf(m_viewModel->customLineSpacing().wrappedValue(), false));
+    }
     for (const auto &refresh : m_refreshers)
         refresh();
 }

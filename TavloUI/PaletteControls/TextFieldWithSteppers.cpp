@@ -118,6 +118,14 @@ void TextFieldWithSteppers::setShowsMultipleValuesPlaceholder(bool shows)
     refresh();
 }
 
+void TextFieldWithSteppers::setForcesPlaceholder(bool forces)
+{
+    if (m_settings.forcePlaceholderUse == forces)
+        return;
+    m_settings.forcePlaceholderUse = forces;
+    refresh();
+}
+
 QString TextFieldWithSteppers::text() const
 {
     const std::optional<double> value = m_value.value();

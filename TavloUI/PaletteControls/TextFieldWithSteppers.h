@@ -66,6 +66,9 @@ public:
     void setMaximumTextFieldWidth(double width);
     /// Shows the mixed placeholder or not (the values field follows its selection).
     void setShowsMultipleValuesPlaceholder(bool shows);
+    /// Shows the empty field with its placeholder while `forces`, whatever the value; the arrows
+    /// still step from the value.
+    void setForcesPlaceholder(bool forces);
 
     PaletteTextField *textField() const { return m_field; }
     PaletteStepper *stepper() const { return m_stepper; }

@@ -6,6 +6,7 @@
 #include "Tools/VTModeController.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -77,6 +78,11 @@ void CanvasTextEditing::setEditingGraphic(SolidGraphic *graphic, VSStyledTextVie
     FontPanel::sharedFontPanel().followEditing(graphic);
     if (m_viewGone)
         return;
+    // The inspectors showed the edited text's selection, written by the editor alone; once the
+    // editing ends they show, and write, the graphics again.
+    if (ended)
+        if (auto model = std::dynamic_pointer_cast<TavloViewModel>(m_view.viewModel()))
+            model->delayedUpdateGraphicPalettes();
     m_view.setAttribute(Qt::WA_InputMethodEnabled, graphic != nullptr);
     m_shownArea = shownArea();
     updateView({});

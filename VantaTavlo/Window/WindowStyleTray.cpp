@@ -138,7 +138,7 @@ void WindowStyleTray::presentInspectors(const QSet<QString> &identifiers)
         {"com.vantaworks.VantaTavlo.FillInspector", PaletteType::fill},
         {"com.vantaworks.VantaTavlo.ShadowInspector", PaletteType::shadow},
         {"com.vantaworks.VantaTavlo.ImageInspector", PaletteType::image},
-        {"com.vantaworks.VantaTavlo.TextPositionInspector", PaletteType::editingTextPosition},
+        {"com.vantaworks.VantaTavlo.TextPositionInspector", PaletteType::position},
         {"com.vantaworks.VantaTavlo.TypeFontInspector", PaletteType::font},
     };
     for (const auto &[identifier, type] : palettes)

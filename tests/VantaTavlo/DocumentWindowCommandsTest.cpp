@@ -2085,13 +2085,18 @@ TEST_F(DocumentWindowCommandsTest, TheToolbarsStyleWidgetShowsTheSelectionsStyle
     ASSERT_TRUE(data);
     EXPECT_FALSE(data->isEmpty());
 
-    // A double click on a fill chit brings up the fill palette of the active window.
+    // A double click on a chit brings up its palette in the active window: the fill chit the
+    // fill palette, the text position chit the text position palette.
     controller->window()->activateWindow();
     QApplication::setActiveWindow(controller->window());
     PaletteModel &palettes = controller->paletteSidebars()->paletteModel();
-    WindowStyleTray::presentInspectors({QStringLiteral("com.vantaworks.VantaTavlo.FillInspector")});
-    settle();
-    EXPECT_EQ(palettes.highlightedPalette.get(), PaletteType::fill);
+    for (const auto &[identifier, type] : {std::pair {"com.vantaworks.VantaTavlo.FillInspector", PaletteType::fill},
+                                           std::pair {"com.vantaworks.VantaTavlo.TextPositionInspector", PaletteType::position}}) {
+        SCOPED_TRACE(identifier);
+        WindowStyleTray::presentInspectors({QString::fromLatin1(identifier)});
+        settle();
+        EXPECT_EQ(palettes.highlightedPalette.get(), type);
+    }
 }
 
 TEST_F(DocumentWindowCommandsTest, TheToolbarsContextMenuSwitchesItsDisplayModeAndHidesIt)

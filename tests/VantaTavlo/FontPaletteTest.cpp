@@ -200,6 +200,34 @@ TEST_F(FontPaletteTest, KerningShowsDefaultUntilSetAndItsResetPutsTheDefaultBack
         << "the reset was one step";
 }
 
+TEST_F(FontPaletteTest, LineSpacingShowsTheStandardSpacingAsItsPlaceholderUntilSet)
+{
+    select({wide});
+    auto content = palette(DisplayMode::full);
+    auto *field = content->findChild<ValuesTextFieldWithSteppers *>(QStringLiteral("fontLineSpacingField"));
+    auto *reset = content->findChild<QToolButton *>(QStringLiteral("fontLineSpacingReset"));
+    ASSERT_TRUE(field && reset);
+    // Kept as a multiple of the line height: the standard spacing is 1.
+    EXPECT_EQ(text->customLineSpacing().wrappedValue(), MultipleValues<bool>::one(false));
+    EXPECT_TRUE(field->textField()->text().isEmpty());
+    EXPECT_EQ(field->textField()->placeholderText(), QStringLiteral("1"));
+
+    type(*content, "fontLineSpacingField", QStringLiteral("1.5"));
+    EXPECT_EQ(text->paragraphLineSpacing().wrappedValue(), MultipleValues<double>::one(1.5));
+    EXPECT_EQ(field->textField()->text(), QStringLiteral("1.5"));
+    EXPECT_TRUE(reset->isVisibleTo(content.get()));
+
+    // The arrows step from the value shown, and from the standard spacing once it is back.
+    reset->click();
+    settle();
+    EXPECT_EQ(text->customLineSpacing().wrappedValue(), MultipleValues<bool>::one(false));
+    EXPECT_TRUE(field->textField()->text().isEmpty());
+    field->increment();
+    settle();
+    EXPECT_EQ(text->paragraphLineSpacing().wrappedValue(), MultipleValues<double>::one(1.1));
+    EXPECT_EQ(field->textField()->text(), QStringLiteral("1.1"));
+}
+
 TEST_F(FontPaletteTest, FamiliesFacesCaseAndColourReachTheText)
 {
     select({wide, narrow});
@@ -256,8 +284,20 @@ TEST_F(FontPaletteTest, TextBeingEditedIsShownFromTheEditorsSelectionAndNotWritt
     EXPECT_FALSE(content->findChild<QWidget *>(QStringLiteral("fontFamilyRow"))->isEnabled());
     auto hud = palette(DisplayMode::hud);
     EXPECT_FALSE(hud->findChild<QWidget *>(QStringLiteral("fontHudRow"))->isEnabled());
+    // No size field takes typing it would not write, the Font Size palette's included.
+    auto smart = palette(DisplayMode::smart);
+    EXPECT_FALSE(smart->findChild<QWidget *>(QStringLiteral("fontSizeField"))->isEnabled());
+    EXPECT_FALSE(palette(DisplayMode::ruler)->findChild<QWidget *>(QStringLiteral("fontRulerSizeField"))->isEnabled());
+    auto size = InspectorWindowFixture::palette(PaletteType::fontSize, DisplayMode::full);
+    QWidget *sizeField = size->findChild<QWidget *>(QStringLiteral("fontSizeField"));
+    ASSERT_TRUE(sizeField);
+    EXPECT_FALSE(sizeField->isEnabled());
     controller->endEditing();
     settle();
+    EXPECT_TRUE(sizeField->isEnabled()) << "the shape's text is written again once its editing ends";
+    EXPECT_TRUE(content->findChild<QWidget *>(QStringLiteral("fontFamilyRow"))->isEnabled());
+    type(*size, "fontSizeField", QStringLiteral("30"));
+    EXPECT_EQ(text->fontSize().wrappedValue(), MultipleValues<double>::one(30));
 }
 
 TEST_F(FontPaletteTest, ALineIsInspectedThroughItsLabels)

@@ -24,6 +24,7 @@
 
 #include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/Styles/StyleType.h>
+#include <TavloShapes/TextStyles/VSStyleAttribute.h>
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
@@ -60,6 +61,35 @@ QToolButton *resetButton(const QString &name, const QString &help)
     return button;
 }
 
+/// The font size field alone. Like the size fields of the other layouts it takes no typing while
+/// there is no text style to write to: nothing inspected, or text being edited on the canvas,
+/// which the editor's own commands change.
+class FontSizePalette : public QWidget
+{
+public:
+    explicit FontSizePalette(const std::shared_ptr<TextStyleViewModel> &viewModel) : m_viewModel(viewModel)
+    {
+        setObjectName(QStringLiteral("fontSizePalette"));
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_field = FontPaletteBody::fontSizeField(viewModel, FontPaletteBody::sizeControlWidth - FontPaletteBody::stepperWidth);
+        layout->addWidget(m_field);
+        m_refreshToken = viewModel->observeRefresh([this](int) { applyState(); });
+        applyState();
+    }
+
+private:
+    void applyState()
+    {
+        if (const std::shared_ptr<TextStyleViewModel> model = m_viewModel.lock())
+            m_field->setEnabled(!model->editableEffectiveSelectedStyles().empty());
+    }
+
+    std::weak_ptr<TextStyleViewModel> m_viewModel;
+    QWidget *m_field = nullptr;
+    NotificationToken m_refreshToken;
+};
+
 } // namespace
 
 // FontPaletteBody ---------------------------------------------------------------------------------
@@ -73,7 +103,6 @@ FontPaletteBody::FontPaletteBody(const PaletteEnvironment &environment, DisplayM
     if (m_window)
         m_viewModel = m_window->textStyleViewModel.get();
     m_kerningFormatter = std::make_shared<PtNumberFormatter>(std::nullopt);
-    m_lineSpacingFormatter = std::make_shared<PtNumberFormatter>(0.0);
     if (m_viewModel) {
         m_refreshToken = m_viewModel->observeRefresh([this](int) { refresh(); });
         // Emptying the kerning field puts the font's standard spacing back.
@@ -101,7 +130,8 @@ void FontPaletteBody::rebuild()
     InspectorRebuild::clear(*this);
     m_disabledWithModel.clear();
     m_disabledWithoutEditable.clear();
-    m_faces = m_kerningReset = m_lineSpacingReset = m_lineSpacingField = nullptr;
+    m_faces = m_kerningReset = m_lineSpacingReset = nullptr;
+    m_lineSpacingField = nullptr;
     m_refreshers.clear();
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -242,10 +272,14 @@ QWidget *FontPaletteBody::kerningRow()
 QWidget *FontPaletteBody::lineSpacingRow()
 {
     const std::shared_ptr<TextStyleViewModel> model = m_viewModel;
+    // Our files keep line spacing as a multiple of the line height; while the standard spacing is
+    // in use the field shows it as its placeholder.
     NumberFieldSettings settings;
     settings.formatter = std::make_shared<NumberFormatter>();
     settings.formatter->setMaximumFractionDigits(1);
     settings.formatter->setMinimum(0.0);
+    settings.placeholder = settings.formatter->stringFromNumber(
+        VSStyleAttribute::paragraphLineSpacing()->defaultValue().toDouble());
     settings.delta = 0.1;
     settings.maximumTextFieldWidth = lineSpacingControlWidth - stepperWidth;
     settings.multipleValuesPlaceholder = mixed();
@@ -443,8 +477,10 @@ void FontPaletteBody::applyStates()
         m_kerningReset->setVisible(!disabled && !isOneOf(m_viewModel->automaticKerning().wrappedValue(), true));
     if (m_lineSpacingReset)
         m_lineSpacingReset->setVisible(!disabled && !isOneOf(m_viewModel->customLineSpacing().wrappedValue(), false));
-    if (m_lineSpacingField)
+    if (m_lineSpacingField) {
         m_lineSpacingField->setEnabled(m_viewModel->lineSpacingEnabled());
+        m_lineSpacingField->setForcesPlaceholder(isOneOf(m_viewModel->customLineSpacing().wrappedValue(), false));
+    }
     for (const auto &refresh : m_refreshers)
         refresh();
 }
@@ -469,15 +505,12 @@ void FontPalette::registerContent()
         return static_cast<QWidget *>(new FontPalette(environment, palette.userDisplayMode()));
     });
     PaletteContentRegistry::registerMaker(PaletteType::fontSize, [](const Palette &, const PaletteEnvironment &environment) {
-        auto *content = new QWidget;
-        content->setObjectName(QStringLiteral("fontSizePalette"));
-        auto *layout = new QHBoxLayout(content);
-        layout->setContentsMargins(0, 0, 0, 0);
         auto *window = dynamic_cast<TavloViewModel *>(environment.viewModel);
         if (window && window->textStyleViewModel.get())
-            layout->addWidget(FontPaletteBody::fontSizeField(window->textStyleViewModel.get(),
-                                                             FontPaletteBody::sizeControlWidth - FontPaletteBody::stepperWidth));
-        return content;
+            return static_cast<QWidget *>(new FontSizePalette(window->textStyleViewModel.get()));
+        auto *empty = new QWidget;
+        empty->setObjectName(QStringLiteral("fontSizePalette"));
+        return empty;
     });
     // These two show nothing.
     for (PaletteType empty : {PaletteType::fontOnly, PaletteType::fontEmphasis})

@@ -30,6 +30,7 @@
 #include <vector>
 
 class PtNumberFormatter;
+class TextFieldWithSteppers;
 class TavloViewModel;
 
 class TAVLOUI_EXPORT FontPaletteBody : public QWidget
@@ -80,7 +81,6 @@ private:
     InspectorRebuild m_rebuild;
     NotificationToken m_refreshToken;
     std::shared_ptr<PtNumberFormatter> m_kerningFormatter;
-    std::shared_ptr<PtNumberFormatter> m_lineSpacingFormatter;
 
     // What the states touch; remade with the rows.
     std::vector<QWidget *> m_disabledWithModel;
@@ -88,7 +88,7 @@ private:
     QWidget *m_faces = nullptr;
     QWidget *m_kerningReset = nullptr;
     QWidget *m_lineSpacingReset = nullptr;
-    QWidget *m_lineSpacingField = nullptr;
+    TextFieldWithSteppers *m_lineSpacingField = nullptr;
     std::vector<std::function<void()>> m_refreshers;
 };
 

@@ -1,5 +1,6 @@
 #include "InspectorPalettes.h"
 
+#include "Action/ActionPalette.h"
 #include "Alignment/AlignmentPalette.h"
 #include "Autoresizing/AutoresizingPalette.h"
 #include "CanvasInspectorPalettes.h"
@@ -22,6 +23,7 @@ namespace InspectorPalettes {
 
 void registerContent()
 {
+    ActionPalette::registerContent();
     AlignmentPalette::registerContent();
     AutoresizingPalette::registerContent();
     CanvasInspectorPalettes::registerContent();

@@ -3,6 +3,7 @@
 // window's view model makes them. Each refreshes through its base here; the palettes' own
 // values and refreshes are added with the palettes themselves.
 
+#include <TavloUI/Inspectors/Action/ActionViewModel.h>
 #include <TavloUI/Inspectors/Alignment/AlignmentViewModel.h>
 #include <TavloUI/Inspectors/Autoresizing/AutoresizingViewModel.h>
 #include <TavloUI/Inspectors/CanvasSize/CanvasSizeViewModel.h>
@@ -76,7 +77,6 @@ public:
     }
 
 VT_INSPECTOR_VIEW_MODEL(CanvasAppearanceViewModel, InspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(ActionViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(SelectionViewModel, InspectorViewModel);
 
 #undef VT_INSPECTOR_VIEW_MODEL

@@ -24,6 +24,12 @@ std::function<bool(const QUrl &)> &urlOpener()
     return opener;
 }
 
+Link::Confirmer &confirmer()
+{
+    static Link::Confirmer confirm;
+    return confirm;
+}
+
 Error cannotRun(const QString &reason)
 {
     return Error(QString::fromLatin1(TavloShapesErrors::Domain), TavloShapesErrors::LinkCannotRun,
@@ -107,7 +113,9 @@ Link Link::withPlaceholderType(VTLinkType type)
 
 QUrl Link::url() const
 {
-    return m_type == VTLinkType::URL ? QUrl::fromUserInput(m_urlString) : QUrl();
+    if (m_type != VTLinkType::URL)
+        return {};
+    return LinkTargets::parseURLText(m_urlString).value_or(QUrl());
 }
 
 std::optional<VTFileReference> Link::fileReference() const
@@ -132,10 +140,35 @@ void Link::setURLOpener(std::function<bool(const QUrl &)> opener)
     urlOpener() = std::move(opener);
 }
 
-bool Link::openURL(const QUrl &url)
+bool Link::launchURL(const QUrl &url)
 {
     const auto &opener = urlOpener();
     return opener ? opener(url) : QDesktopServices::openUrl(url);
+}
+
+void Link::setConfirmer(Confirmer confirm)
+{
+    confirmer() = std::move(confirm);
+}
+
+bool Link::openURL(const QUrl &url, Error *error)
+{
+    const LinkTargets::Assessment assessment = LinkTargets::assess(url);
+    switch (assessment.treatment) {
+    case LinkTargets::Treatment::Open: {
+        if (launchURL(url))
+            return true;
+        return setError(error, cannotRun(UndoStrings::tr("\"%1\" could not be opened.").arg(url.toDisplayString())));
+    }
+    case LinkTargets::Treatment::Ask:
+    case LinkTargets::Treatment::Program:
+        if (const Confirmer &confirm = confirmer())
+            return confirm(url, assessment, error);
+        break;
+    case LinkTargets::Treatment::Refuse:
+        break;
+    }
+    return setError(error, cannotRun(assessment.reason));
 }
 
 bool Link::followLinkForGraphic(Graphic *graphic, LinkWindowController *controller, Error *error) const
@@ -146,10 +179,21 @@ bool Link::followLinkForGraphic(Graphic *graphic, LinkWindowController *controll
         return setError(error, failure);
     };
     auto open = [&](const QUrl &target) {
+        if (m_type == VTLinkType::URL && target.isEmpty() && !m_urlString.trimmed().isEmpty())
+            return fail(cannotRun(UndoStrings::tr("\u201c%1\u201d is not a web address.").arg(m_urlString.left(200))));
         if (!target.isValid() || target.isEmpty())
             return fail(cannotRun(UndoStrings::tr("The action has no location to open.")));
-        const bool opened = controller ? controller->openURL(target) : openURL(target);
-        return opened ? true : fail(cannotRun(UndoStrings::tr("\"%1\" could not be opened.").arg(target.toString())));
+        Error failure;
+        if (controller ? controller->openURL(target) : openURL(target, &failure))
+            return true;
+        if (failure.isNull()) {
+            // A window opens through openURL() too: say why it did not.
+            const LinkTargets::Assessment assessment = LinkTargets::assess(target);
+            failure = cannotRun(assessment.treatment == LinkTargets::Treatment::Refuse
+                                    ? assessment.reason
+                                    : UndoStrings::tr("\"%1\" could not be opened.").arg(target.toDisplayString()));
+        }
+        return fail(failure);
     };
     if (controller)
         controller->setActivatedLinkGraphic(graphic);

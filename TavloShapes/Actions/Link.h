@@ -5,6 +5,7 @@
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Actions/DocumentJump.h>
 #include <TavloShapes/Actions/LayersActionLink.h>
+#include <TavloShapes/Actions/LinkTargets.h>
 #include <TavloShapes/Actions/VTFileReference.h>
 
 #include <Vanta/Plist.h>
@@ -45,6 +46,8 @@ public:
     static Link withPlaceholderType(VTLinkType type);
 
     VTLinkType linkType() const { return m_type; }
+    /// The URL of a URL link as LinkTargets::parseURLText() reads it; invalid for text that
+    /// is no URL.
     QUrl url() const;
     QString urlString() const { return m_urlString; }
     std::optional<VTFileReference> fileReference() const;
@@ -62,10 +65,19 @@ public:
     /// run (opened with the desktop's handler); the others answer false with `error`. With a
     /// controller failures are also shown through its displayError().
     bool followLinkForGraphic(Graphic *graphic, LinkWindowController *controller, Error *error = nullptr) const;
-    /// How URLs open (the desktop's handler by default); tests replace it.
+    /// How URLs open once allowed (the desktop's handler by default); tests replace it.
     static void setURLOpener(std::function<bool(const QUrl &)> opener);
-    /// Opens `url` the way set there; a window controller's openURL() comes here too.
-    static bool openURL(const QUrl &url);
+    /// Hands `url` to that opener without asking anything: for a target already allowed.
+    static bool launchURL(const QUrl &url);
+    /// Asks the person about a target LinkTargets treats as Ask or Program: answers false
+    /// only when it failed (with `error`); declining is no failure. The application installs
+    /// it; without one such targets are refused.
+    using Confirmer = std::function<bool(const QUrl &url, const LinkTargets::Assessment &assessment, Error *error)>;
+    static void setConfirmer(Confirmer confirmer);
+    /// Opens `url` as LinkTargets says: at once, after the confirmer agreed, or not at all
+    /// (false with `error`). Every click action's target comes here, a window controller's
+    /// openURL() too.
+    static bool openURL(const QUrl &url, Error *error = nullptr);
 
     PlistDictionary propertyListRepresentation() const;
     /// A link from its property list; unknown types answer nothing. Jumps and layer actions

@@ -44,6 +44,8 @@ public:
     void setSelectedGraphic(const GraphicPtr &graphic);
     /// Where the host centres its scroll view.
     QPointF centerPointOfSelection() const;
+    /// Fits the view to its canvas at its zoom (its host calls it after resizing it).
+    using TavloView::updateSize;
 
     void setCanvasDelegate(CanvasSelectionViewDelegate *delegate) { m_delegate = delegate; }
     CanvasSelectionViewDelegate *canvasDelegate() const { return m_delegate; }

@@ -1,5 +1,6 @@
 #include "InspectorPalettes.h"
 
+#include "Action/ActionPalette.h"
 #include "Alignment/AlignmentPalette.h"
 #include "Autoresizing/AutoresizingPalette.h"
 #include "CanvasAppearance/CanvasAppearancePalette.h"
@@ -23,6 +24,7 @@ namespace InspectorPalettes {
 
 void registerContent()
 {
+    ActionPalette::registerContent();
     AlignmentPalette::registerContent();
     AutoresizingPalette::registerContent();
     CanvasAppearancePalette::registerContent();

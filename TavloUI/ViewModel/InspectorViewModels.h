@@ -3,6 +3,7 @@
 // window's view model makes them. Each refreshes through its base here; the palettes' own
 // values and refreshes are added with the palettes themselves.
 
+#include <TavloUI/Inspectors/Action/ActionViewModel.h>
 #include <TavloUI/Inspectors/Alignment/AlignmentViewModel.h>
 #include <TavloUI/Inspectors/Autoresizing/AutoresizingViewModel.h>
 #include <TavloUI/Inspectors/CanvasAppearance/CanvasAppearanceViewModel.h>
@@ -63,7 +64,6 @@ private:
         using Base::Base;                                                                                           \
     }
 
-VT_INSPECTOR_VIEW_MODEL(ActionViewModel, GraphicInspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(SelectionViewModel, InspectorViewModel);
 
 #undef VT_INSPECTOR_VIEW_MODEL

@@ -4,6 +4,7 @@
 #include "InspectorsMenu.h"
 #include "CrashReporter.h"
 #include "LaunchOffers.h"
+#include "LinkOpening.h"
 #include "LoadActions.h"
 #include "MainWindow.h"
 #include "OpenPanel.h"
@@ -279,8 +280,11 @@ int run(int argc, char **argv)
     MainWindow window(delegate.router());
     // Without a display to ask on, every request that needs consent is refused.
     ConsentDialog consent(&window);
-    if (ConsentDialog::canAsk())
+    if (ConsentDialog::canAsk()) {
         delegate.urlHandler().setConsentProvider(&consent);
+        LinkOpening::install();
+    }
+    LinkOpening::installSupportMail();
     delegate.applicationDidFinishLaunching();
     if (options.quitAfterLaunch)
         delegate.openArguments(options.arguments);

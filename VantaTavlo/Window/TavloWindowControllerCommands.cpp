@@ -1020,7 +1020,7 @@ void TavloWindowController::performHideShowLayers(const LayersActionLink &layers
 
 bool TavloWindowController::openURL(const QUrl &url)
 {
-    return url.isValid() && Link::openURL(url);
+    return Link::openURL(url);
 }
 
 bool TavloWindowController::performPluginAction(const QString &, const QString &, Graphic *, Error *error)

@@ -1,6 +1,6 @@
 // Times what a person waits for in the inspector palettes: with the geometry, shape,
-// autoresizing, fill, colour, image, object data, alignment, line, stroke, shadow, styles, font
-// and text position palettes shown (full size), or with only the first eight when a fifth
+// autoresizing, fill, colour, image, object data, action, alignment, line, stroke, shadow, styles,
+// font and text position palettes shown (full size), or with only the first nine when a fifth
 // argument "four" is given, the window's inspectors refreshed and the
 // palettes brought up to date after the selection changes between two sets of 1,000 of the
 // canvas's graphics; the first opening of the shape picker, every preview drawn afresh; and a
@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     auto *layout = new QVBoxLayout(&column);
     std::vector<PaletteType> shownTypes {PaletteType::geometry, PaletteType::shape, PaletteType::autoresizing, PaletteType::fill,
                                          PaletteType::color, PaletteType::image, PaletteType::metadata,
-                                         PaletteType::align};
+                                         PaletteType::action, PaletteType::align};
     if (argc <= 4 || std::string(argv[4]) != "four")
         shownTypes.insert(shownTypes.end(), {PaletteType::line, PaletteType::stroke, PaletteType::shadow, PaletteType::styles,
                                              PaletteType::font, PaletteType::position});

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # bench/inspector-refresh/run.sh: 10,000 generated shapes, 1,000 of them selected, the
 # selection switched between two such sets with the inspector palettes shown (geometry, shape,
-# autoresizing, fill, colour, image, object data, alignment, line, stroke, shadow, styles, font,
+# autoresizing, fill, colour, image, object data, action, alignment, line, stroke, shadow, styles, font,
 # text position); then the shape picker opened for the first time (every preview drawn); then
 # a gradient stop dragged in the fill palette over 1,000 gradient shapes.
 # Goals: a refresh in at most 16 ms, the first picker in at most 100 ms, each move of the stop

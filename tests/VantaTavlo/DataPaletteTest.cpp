@@ -17,10 +17,13 @@
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
 
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -196,7 +199,10 @@ TEST_F(DataPaletteTest, TypingInThePaletteWritesOnlyWhatChangedAsOneUndoStep)
     EXPECT_EQ(savedCanvas(), before);
 
     // A value typed into a mixed row goes to both; a key typed onto one in use is refused.
-    table->item(0, DataPaletteTable::ValueColumn)->setText(QStringLiteral("7"));
+    // The edited cell stays while its change is reported; the rows are shown anew after.
+    QTableWidgetItem *edited = table->item(0, DataPaletteTable::ValueColumn);
+    edited->setText(QStringLiteral("7"));
+    EXPECT_EQ(table->item(0, DataPaletteTable::ValueColumn), edited);
     settle();
     EXPECT_EQ(wide->userData().stringValue(u"a"), QStringLiteral("7"));
     EXPECT_EQ(narrow->userData().stringValue(u"a"), QStringLiteral("7"));
@@ -268,6 +274,40 @@ TEST_F(DataPaletteTest, NotesKeepTheFormattingOfWhatWasNotRetyped)
     settle();
     EXPECT_EQ(narrow->notes().text(), QStringLiteral("Other"));
     EXPECT_FALSE(undo()->canUndo());
+}
+
+TEST_F(DataPaletteTest, TheLargerNotesEditorKeepsWhatWasTypedHoweverItCloses)
+{
+    select({wide});
+    auto content = palette(DisplayMode::full);
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Done");
+        const PlistDictionary before = savedCanvas();
+        auto *notes = content->findChild<NotesEditor *>(QStringLiteral("notesEditor"));
+        ASSERT_TRUE(notes);
+        notes->showZoomedEditor();
+        settle();
+        QPointer<QDialog> sheet;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (widget->objectName() == QStringLiteral("zoomedNotesEditor") && widget->isVisible())
+                sheet = qobject_cast<QDialog *>(widget);
+        ASSERT_TRUE(sheet);
+        auto *editor = sheet->findChild<NotesTextEdit *>(QStringLiteral("zoomedNotes"));
+        editor->setFocus();
+        const QString typed = escape ? QStringLiteral("typed, then Escape") : QStringLiteral("typed, then Done");
+        QTest::keyClicks(editor, typed);
+        if (escape)
+            QTest::keyClick(sheet, Qt::Key_Escape);
+        else
+            sheet->findChild<QPushButton *>(QStringLiteral("zoomedNotesDone"))->click();
+        settle();
+        EXPECT_FALSE(sheet) << "the sheet closed";
+        EXPECT_TRUE(wide->notes().text().contains(typed));
+        expectOneStepBackTo(before);
+        VFWithoutUndo(undo(), [&] { wide->setNotes(AttributedString(QStringLiteral("typed, then Escape"))); });
+        data->updatePalette();
+        settle();
+    }
 }
 
 TEST_F(DataPaletteTest, LockedGraphicsAndReadOnlyDocumentsKeepTheirData)

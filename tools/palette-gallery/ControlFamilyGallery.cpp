@@ -9,6 +9,7 @@
 #include <TavloUI/Controls/VTPopUpButton.h>
 #include <TavloUI/Controls/VTScaleUIController.h>
 #include <TavloUI/DrawingViews/CanvasSelectionView.h>
+#include <TavloUI/Inspectors/Action/CanvasJumpSelectionView.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -233,6 +234,16 @@ bool renderSelectionViewSheets(const QDir &folder)
         sheet.addWideRow(QStringLiteral("rectangle picked"), selectionView(document.canvas(), [](CanvasSelectionView &view) {
                              view.setSelectedRect(QRectF(120, 280, 280, 160));
                          }));
+        // The jump target view with no rectangle bound yet: the middle quarter, at zoom level 2.
+        CanvasJumpSelectionCoordinator::Bindings bindings {
+            ControlBinding<VTModel *>::constant(document.canvas()),
+            ControlBinding<DocumentJumpType>::constant(DocumentJumpType::ZoomToRect),
+            ControlBinding<GraphicPtr>::constant(nullptr), ControlBinding<std::optional<QPointF>>::constant(std::nullopt),
+            ControlBinding<std::optional<QRectF>>::constant(std::nullopt)};
+        auto *jump = new CanvasJumpSelectionView(document.canvas(), bindings, ControlBinding<double>::constant(2.0));
+        jump->setFixedSize(250, 200);
+        jump->updateView();
+        sheet.addWideRow(QStringLiteral("jump target"), jump);
     });
 }
 

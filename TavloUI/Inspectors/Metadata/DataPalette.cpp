@@ -162,11 +162,15 @@ void NotesEditor::showZoomedEditor()
     const QSizeF size = zoomedEditorSize();
     sheet->resize(QSize(int(size.width()) + 40, int(size.height()) + 40).expandedTo(sheet->minimumSize()));
     QPointer<NotesEditor> self(this);
-    connect(done, &QPushButton::clicked, sheet, [self, sheet, editor] {
+    // What was typed is kept however the sheet closes (Done, Escape, the window's close box);
+    // only Done keeps its size.
+    connect(sheet, &QDialog::finished, this, [self, editor] {
         if (self) {
             self->commit(editor);
             self->refresh();
         }
+    });
+    connect(done, &QPushButton::clicked, sheet, [sheet] {
         setZoomedEditorSize(QSizeF(sheet->width() - 40, sheet->height() - 40));
         sheet->accept();
     });

@@ -3,6 +3,8 @@
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMessageBox>
@@ -75,6 +77,14 @@ std::vector<Metadata> DataPaletteTable::sortedRows(const std::vector<Metadata> &
 
 void DataPaletteTable::reloadIfChanged()
 {
+    if (m_handlingEdit) {
+        if (!std::exchange(m_reloadQueued, true))
+            QTimer::singleShot(0, this, [this] {
+                m_reloadQueued = false;
+                reloadIfChanged();
+            });
+        return;
+    }
     if (m_model && !metadataListsMatch(m_model->metadata(), m_rows)) {
         if (state() == QAbstractItemView::EditingState)
             setFocus(); // ends the edit in a cell before the rows change under it
@@ -132,6 +142,9 @@ void DataPaletteTable::cellEdited(QTableWidgetItem *item)
         return;
     const Metadata row = m_rows[size_t(item->row())];
     const QString text = item->text();
+    // The model's refresh asks for a reload while this cell's change is being reported.
+    m_handlingEdit = true;
+    const auto handled = qScopeGuard([this] { m_handlingEdit = false; });
     if (item->column() == KeyColumn) {
         // A text that did not change is not written again.
         if (text == row.key)

@@ -27,7 +27,9 @@ public:
     /// their order).
     static std::vector<Metadata> sortedRows(const std::vector<Metadata> &rows);
     /// Shows the view model's rows again when they differ from those shown (an edit running
-    /// in a cell ends first), then starts editing the view model's editingKey.
+    /// in a cell ends first), then starts editing the view model's editingKey. Asked while a
+    /// cell's change is being handled, it reloads on the next turn of the event loop, so the
+    /// cell is not replaced under the signal that reports it.
     void reloadIfChanged();
     const std::vector<Metadata> &shownRows() const { return m_rows; }
     /// The button over an empty table that adds the first key.
@@ -45,4 +47,6 @@ private:
     std::vector<Metadata> m_rows;
     QPushButton *m_addFirst;
     bool m_reloading = false;
+    bool m_handlingEdit = false;
+    bool m_reloadQueued = false;
 };

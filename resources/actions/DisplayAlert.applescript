@@ -1,0 +1,1 @@
+display alert "Hello" message "This object was clicked with the Action tool."

@@ -11,6 +11,7 @@
 #include "Line/LinePalette.h"
 #include "Metadata/DataPalette.h"
 #include "Reference/ReferencePalette.h"
+#include "Selection/SelectionPalette.h"
 #include "Shadow/ShadowPalette.h"
 #include "Shape/ShapePalette.h"
 #include "Stroke/StrokePalette.h"
@@ -33,6 +34,7 @@ void registerContent()
     LinePalette::registerContent();
     DataPalette::registerContent();
     ReferencePalette::registerContent();
+    SelectionPalette::registerContent();
     ShadowPalette::registerContent();
     ShapePalette::registerContent();
     StrokePalette::registerContent();

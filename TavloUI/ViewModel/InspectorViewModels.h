@@ -17,6 +17,7 @@
 #include <TavloUI/Inspectors/Margins/MarginsViewModel.h>
 #include <TavloUI/Inspectors/Metadata/MetadataViewModel.h>
 #include <TavloUI/Inspectors/Reference/ReferenceViewModel.h>
+#include <TavloUI/Inspectors/Selection/SelectionViewModel.h>
 #include <TavloUI/Inspectors/Shadow/ShadowViewModel.h>
 #include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
 #include <TavloUI/Inspectors/Stroke/StrokeStyleViewModel.h>
@@ -77,6 +78,5 @@ public:
 
 VT_INSPECTOR_VIEW_MODEL(CanvasAppearanceViewModel, InspectorViewModel);
 VT_INSPECTOR_VIEW_MODEL(ActionViewModel, GraphicInspectorViewModel);
-VT_INSPECTOR_VIEW_MODEL(SelectionViewModel, InspectorViewModel);
 
 #undef VT_INSPECTOR_VIEW_MODEL

@@ -178,6 +178,8 @@ void SelectionHUDView::showPopover(PaletteType type, DisplayMode mode, std::opti
     const int generation = ++m_generation;
     if (m_popover)
         m_popover->close();
+    if (m_tip)
+        m_tip->close();
     m_shownPopover = {type, mode, presentedBy};
     QWidget *anchor = popoverAnchor();
     const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock();

@@ -2,12 +2,14 @@
 // Links to the application's own URL scheme ("vantatavlo:") opened from its windows (the
 // selection HUD's tip, say) come back to the application instead of going out to the desktop.
 
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
 
 #include <functional>
 
-class ApplicationLinks : public QObject
+class VANTATAVLOAPP_EXPORT ApplicationLinks : public QObject
 {
     Q_OBJECT
 

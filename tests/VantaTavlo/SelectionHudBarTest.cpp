@@ -3,10 +3,13 @@
 // the unlock button, and the text controls with mixed bold text, alignment and the flow picker.
 #include "support/InspectorWindowFixture.h"
 
+#include <VantaTavlo/Shell/ApplicationLinks.h>
+
 #include <TavloUI/Inspectors/TextPosition/TextPositionViewModel.h>
 #include <TavloUI/Inspectors/TextStyle/TextStyleViewModel.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/SelectionHud/HUDControls.h>
+#include <TavloUI/SelectionHud/SelectionHUDTip.h>
 #include <TavloUI/SelectionHud/SelectionHUDView.h>
 #include <TavloUI/SelectionHud/SelectionHUDViewControllerProtocol.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
@@ -15,7 +18,11 @@
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Text/AttributedString.h>
 
+#include <QtGui/QDesktopServices>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+
+#include <Vanta/VFPreference.h>
 
 namespace {
 
@@ -225,6 +232,59 @@ TEST_F(SelectionHudBarTest, TextControlsMakeMixedBoldBoldAndAlignTheText)
     window->updateGraphicPalettes();
     EXPECT_EQ(window->textPositionViewModel.get()->paragraphAlignment().currentValue(),
               MultipleValues<VTTextHorizontalAlignment>::one(VTTextHorizontalAlignment(3)));
+}
+
+// The font size and font palettes at HUD size, and the References palette from the symbol menu.
+TEST_F(SelectionHudBarTest, TheTextAndSymbolPalettesOpenFromTheBar)
+{
+    select({wide});
+    RecordingHost host({PaletteType::fontSize, PaletteType::font, PaletteType::references});
+    SelectionHUDView hud(&host, window);
+    hud.show();
+    settle();
+    for (PaletteType kind : {PaletteType::fontSize, PaletteType::font}) {
+        auto *button = qobject_cast<HUDButton *>(hud.control(kind));
+        ASSERT_TRUE(button) << qPrintable(PaletteTypes::rawValue(kind));
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(hud.openPopover()) << qPrintable(PaletteTypes::rawValue(kind));
+        EXPECT_EQ(hud.openPopover()->property("paletteType").toString(), PaletteTypes::rawValue(kind));
+    }
+    auto *symbols = qobject_cast<HUDMenuButton *>(hud.control(PaletteType::references));
+    ASSERT_TRUE(symbols);
+    symbols->refillMenu();
+    EXPECT_TRUE(symbols->hudMenu()->findChild<QAction *>(QStringLiteral("hudEditSymbol"))) << "one graphic selected";
+    item(*symbols->hudMenu(), PaletteTypes::title(PaletteType::references))->trigger();
+    settle();
+    EXPECT_TRUE(hud.shownPopover().showsFullPalette(PaletteType::references));
+    EXPECT_EQ(hud.popoverAnchor(), symbols);
+    ASSERT_TRUE(hud.openPopover());
+    EXPECT_EQ(hud.openPopover()->property("paletteType").toString(), QStringLiteral("references"));
+}
+
+TEST_F(SelectionHudBarTest, TheTipShowsOnceAndItsLinkComesBackToTheApplication)
+{
+    VFPreference *shown = SelectionHUDTip::shownPreference();
+    const bool before = shown->boolValue();
+    shown->setBoolValue(false);
+    QWidget anchor;
+    anchor.show();
+    SelectionHUDTip *tip = SelectionHUDTip::showOnce(&anchor);
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(shown->boolValue());
+    EXPECT_EQ(SelectionHUDTip::showOnce(&anchor), nullptr) << "once only";
+    auto *message = tip->findChild<QLabel *>(QStringLiteral("selectionHudTipMessage"));
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->text().contains(QStringLiteral("(vantatavlo:///open-canvas-settings)")));
+
+    QList<QUrl> opened;
+    {
+        ApplicationLinks links([&](const QUrl &url) { opened.append(url); });
+        emit message->linkActivated(QStringLiteral("vantatavlo:///open-canvas-settings"));
+        settle();
+    }
+    EXPECT_EQ(opened, QList<QUrl>({SelectionHUDTip::canvasSettingsURL()}));
+    shown->setBoolValue(before);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ SelectionHUDTip *SelectionHUDTip::showOnce(QWidget *anchor)
 }
 
 SelectionHUDTip::SelectionHUDTip(QWidget *anchor)
-    : QFrame(anchor, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : QFrame(anchor, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("selectionHudTip"));
     setAttribute(Qt::WA_DeleteOnClose);

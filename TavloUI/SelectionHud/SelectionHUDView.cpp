@@ -549,3 +549,11 @@ void SelectionHUDView::hideEvent(QHideEvent *event)
         m_tip->close();
     QWidget::hideEvent(event);
 }
+
+void SelectionHUDView::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // The tip stays under the bar wherever the selection takes it.
+    if (m_tip)
+        m_tip->move(mapToGlobal(QPoint(0, height())));
+}

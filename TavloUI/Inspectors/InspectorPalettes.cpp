@@ -13,6 +13,7 @@
 #include "Line/LinePalette.h"
 #include "Metadata/DataPalette.h"
 #include "Reference/ReferencePalette.h"
+#include "Selection/SelectionPalette.h"
 #include "Shadow/ShadowPalette.h"
 #include "Shape/ShapePalette.h"
 #include "Stroke/StrokePalette.h"
@@ -37,6 +38,7 @@ void registerContent()
     LinePalette::registerContent();
     DataPalette::registerContent();
     ReferencePalette::registerContent();
+    SelectionPalette::registerContent();
     ShadowPalette::registerContent();
     ShapePalette::registerContent();
     StrokePalette::registerContent();

@@ -19,6 +19,7 @@
 #include <TavloUI/Inspectors/Margins/MarginsViewModel.h>
 #include <TavloUI/Inspectors/Metadata/MetadataViewModel.h>
 #include <TavloUI/Inspectors/Reference/ReferenceViewModel.h>
+#include <TavloUI/Inspectors/Selection/SelectionViewModel.h>
 #include <TavloUI/Inspectors/Shadow/ShadowViewModel.h>
 #include <TavloUI/Inspectors/Shape/ShapeViewModel.h>
 #include <TavloUI/Inspectors/Stroke/StrokeStyleViewModel.h>
@@ -56,14 +57,3 @@ public:
 private:
     bool m_inspectingCanvasGraphic;
 };
-
-#define VT_INSPECTOR_VIEW_MODEL(Name, Base)                                                                        \
-    class TAVLOUI_EXPORT Name : public Base                                                                         \
-    {                                                                                                               \
-    public:                                                                                                         \
-        using Base::Base;                                                                                           \
-    }
-
-VT_INSPECTOR_VIEW_MODEL(SelectionViewModel, InspectorViewModel);
-
-#undef VT_INSPECTOR_VIEW_MODEL

@@ -33,9 +33,9 @@ const QList<PaletteType> &kinds()
 {
     using T = PaletteType;
     // The context palette ("Properties") comes last, after the palettes it gathers.
-    static const QList<PaletteType> list = {T::canvas, T::layers, T::stencils, T::styles,       T::fill,
-                                            T::stroke, T::shadow, T::font,     T::align, T::autoresizing,
-                                            T::smart};
+    static const QList<PaletteType> list = {T::canvas, T::layers, T::stencils, T::styles,    T::fill,
+                                            T::stroke, T::shadow, T::font,     T::align,     T::selection,
+                                            T::autoresizing, T::smart};
     return list;
 }
 

@@ -1,5 +1,7 @@
 #include "TavloAppDelegate.h"
 
+#include "ApplicationLinks.h"
+
 #include "StartupSequence.h"
 
 #include "ConnectedFolderRegistry.h"
@@ -216,6 +218,7 @@ void TavloAppDelegate::applicationDidFinishLaunching()
     }
     m_documents.setAutosaveEnabled(true);
     resetTips();
+    new ApplicationLinks([this](const QUrl &url) { openURL(url, {}, nullptr); }, this);
 }
 
 const QList<AutosaveEntry> &TavloAppDelegate::offeredRecoveries() const

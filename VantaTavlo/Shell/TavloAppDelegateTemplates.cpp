@@ -18,6 +18,7 @@
 #include <QtWidgets/QApplication>
 
 #include <TavloUI/DrawingViews/PaletteView.h>
+#include <TavloUI/SelectionHud/SelectionHUDTip.h>
 
 namespace {
 
@@ -163,8 +164,9 @@ QString TavloAppDelegate::fallbackTemplateURL()
 
 void TavloAppDelegate::resetTips()
 {
-    // Read for its registered default; there is no tips store to empty or configure here.
-    (void)VFPreference::preferenceForKey(ResetTipsDataStoreOnLaunchKey, false)->boolValue();
+    // The tips' one record: whether the selection HUD's tip has been shown.
+    if (VFPreference::preferenceForKey(ResetTipsDataStoreOnLaunchKey, false)->boolValue())
+        SelectionHUDTip::shownPreference()->setBoolValue(false);
 }
 
 void TavloAppDelegate::initializeAppIntentEnvironment() {}

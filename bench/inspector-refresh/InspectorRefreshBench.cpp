@@ -5,9 +5,10 @@
 // palettes brought up to date after the selection changes between two sets of 1,000 of the
 // canvas's graphics; the first opening of the shape picker, every preview drawn afresh; and a
 // drag of a gradient stop in the fill palette with SELECTED gradient shapes selected: each
-// move of the drag, and its end, which writes the stops to every shape.
+// move of the drag, and its end, which writes the stops to every shape; and a regrouping of the
+// selection palette's bins over every graphic.
 // Usage: vantatavlo-inspector-refresh-bench SHAPES SELECTED ROUNDS [four]
-// Prints: "refresh MEDIAN_MS WORST_MS picker MS stopdrag MOVE_MEDIAN_MS MOVE_WORST_MS END_MS".
+// Prints: "refresh MEDIAN_MS WORST_MS picker MS stopdrag MOVE_MEDIAN_MS MOVE_WORST_MS END_MS regroup MS".
 
 #include "BenchWindow.h"
 
@@ -50,7 +51,7 @@ int main(int argc, char **argv)
                                          PaletteType::action, PaletteType::align};
     if (argc <= 4 || std::string(argv[4]) != "four")
         shownTypes.insert(shownTypes.end(), {PaletteType::line, PaletteType::stroke, PaletteType::shadow, PaletteType::styles,
-                                             PaletteType::font, PaletteType::position});
+                                             PaletteType::font, PaletteType::position, PaletteType::selection});
     for (PaletteType type : shownTypes)
         layout->addWidget(Palette(type, DisplayMode::full, false).contentView(environment));
     column.resize(320, 900);
@@ -71,6 +72,14 @@ int main(int argc, char **argv)
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
+
+    // The selection palette's bins regrouped over every graphic of the canvas.
+    const std::shared_ptr<SelectionViewModel> bins = viewModel->selectionViewModel.get();
+    QElapsedTimer regroup;
+    regroup.start();
+    bins->applyFilter(bins->filter());
+    bins->updateSelectionHelper();
+    const double regroupMs = double(regroup.nsecsElapsed()) / 1e6;
 
     const std::shared_ptr<ShapeViewModel> shapeModel = viewModel->shapeViewModel.get();
     shapeModel->resetPreviews();
@@ -121,7 +130,7 @@ int main(int argc, char **argv)
     const double endMs = double(ending.nsecsElapsed()) / 1e6;
     std::sort(moves.begin(), moves.end());
 
-    std::printf("refresh %.2f %.2f picker %.2f stopdrag %.2f %.2f %.2f\n", times[times.size() / 2], times.back(), pickerMs,
-                moves[moves.size() / 2], moves.back(), endMs);
+    std::printf("refresh %.2f %.2f picker %.2f stopdrag %.2f %.2f %.2f regroup %.2f\n", times[times.size() / 2], times.back(),
+                pickerMs, moves[moves.size() / 2], moves.back(), endMs, regroupMs);
     return 0;
 }

@@ -10,6 +10,8 @@
 
 #include <TavloShapes/Layout/AlignHelper.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Scale/VTScale.h>
 
 #include <Vanta/VFPreference.h>
 
@@ -186,6 +188,25 @@ TEST_F(AlignmentPaletteTest, TheOffsetFieldSetsBothSpacings)
 
 // Full size has every section; medium only the align-to section; the ruler bar its button and
 // three strips. Pictures of each in the build folder.
+TEST_F(AlignmentPaletteTest, TheOffsetFieldFollowsTheUnitsOfTheCanvasShown)
+{
+    VTModel *other = nullptr;
+    VFWithoutUndo(undo(), [&] {
+        other = document->portfolio()->addModel();
+        const std::shared_ptr<VTScale> centimetres = other->displayScale()->clone();
+        centimetres->setDisplay(1, DistanceUnit::Centimeters, 1, DistanceUnit::Centimeters);
+        other->setDisplayScale(*centimetres);
+    });
+    const std::unique_ptr<QWidget> palette = this->palette(PaletteType::align, DisplayMode::full);
+    EXPECT_FALSE(shown(*palette, "alignOffset").endsWith(QStringLiteral("cm")));
+    window->setCurrentModel(other);
+    settle();
+    EXPECT_TRUE(shown(*palette, "alignOffset").endsWith(QStringLiteral("cm"))) << qPrintable(shown(*palette, "alignOffset"));
+    window->setCurrentModel(canvas);
+    settle();
+    EXPECT_FALSE(shown(*palette, "alignOffset").endsWith(QStringLiteral("cm")));
+}
+
 TEST_F(AlignmentPaletteTest, EachDisplayModeShowsItsSections)
 {
     select({wide, narrow, third});

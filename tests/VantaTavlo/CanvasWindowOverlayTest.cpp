@@ -33,6 +33,7 @@
 #include <VantaTavlo/Canvas/Overlay/OverlayCueImages.h>
 #include <TavloUI/Inspectors/Fill/FillPalette.h>
 #include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/SelectionHud/SelectionHUDView.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>

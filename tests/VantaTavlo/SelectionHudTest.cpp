@@ -9,6 +9,9 @@
 #include <VantaTavlo/Canvas/Overlay/SelectionHudPlacement.h>
 #include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
 
+#include <TavloUI/SelectionHud/HUDControls.h>
+#include <TavloUI/SelectionHud/SelectionHUDView.h>
+
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -122,7 +125,7 @@ TEST(SelectionHud, ControllerKeepsTheListAndMovesTheBar)
     std::swap(reordered[0], reordered[1]);
     hud.setHudPaletteTypes(reordered);
     EXPECT_EQ(notices, 1);
-    EXPECT_EQ(hud.hudView()->findChildren<QToolButton *>().size(), reordered.size());
+    EXPECT_EQ(hud.hudView()->findChildren<HUDButton *>().size(), reordered.size());
 
     // The frame's origin is its bottom left in the container, which counts y downwards.
     hud.view()->resize(600, 400);

@@ -22,18 +22,8 @@ constexpr double cornerRadius = 4;
 
 QSize alignmentButtonSize(PaletteControlSize controlSize)
 {
-    switch (controlSize) {
-    case PaletteControlSize::mini:
-        return {24, 16};
-    case PaletteControlSize::small:
-        return {26, 18};
-    case PaletteControlSize::regular:
-        return {28, 22};
-    case PaletteControlSize::large:
-        return {30, 24};
-    default:
-        return {26, 18};
-    }
+    // The size of every palette button group's buttons.
+    return {int(PaletteConstants::groupButtonWidth(controlSize)), int(PaletteConstants::groupButtonHeight(controlSize))};
 }
 
 AlignmentButtonGroup::AlignmentButtonGroup(ButtonRow buttons, std::shared_ptr<AlignmentViewModel> viewModel,

@@ -3,6 +3,7 @@
 #include "AlignmentButtonGroup.h"
 #include "AlignmentViewModel.h"
 
+#include <TavloUI/Inspectors/InspectorRebuild.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/Inspectors/InspectorRulerRow.h>
 #include <TavloUI/PaletteControls/ControlBinding.h>
@@ -190,33 +191,23 @@ void AlignmentPalette::addFullSections(QVBoxLayout *column)
     grid->addWidget(distribute, 0, 0);
     grid->addLayout(distribution, 0, 1);
 
-    // The spacing of offset arrangements, the canvas's own; a refused value shows the old one.
-    ControlBinding<std::optional<double>> spacing(
-        [weak] {
-            const std::shared_ptr<AlignmentViewModel> viewModel = weak.lock();
-            return viewModel ? viewModel->rowSpacing() : std::nullopt;
-        },
-        [weak](const std::optional<double> &points) {
-            if (const std::shared_ptr<AlignmentViewModel> viewModel = weak.lock(); viewModel && points)
-                viewModel->setRowSpacing(*points);
-        },
-        [weak](ControlBinding<std::optional<double>>::Observer observer) {
-            const std::shared_ptr<AlignmentViewModel> viewModel = weak.lock();
-            return viewModel ? viewModel->observeRefresh([weak, observer](int) {
-                if (const std::shared_ptr<AlignmentViewModel> shown = weak.lock())
-                    observer(shown->rowSpacing());
-            })
-                             : NotificationToken();
-        });
-    UnitFieldOptions options;
-    VTModel *current = m_window->currentModel();
-    options.currentScale = current ? current->displayScale() : nullptr;
-    auto *offset = NewUnitTextField::forValue(options, spacing, std::nullopt, QString(), this);
-    offset->setObjectName(QStringLiteral("alignOffset"));
-    offset->setMaximumWidth(75);
-    offset->setToolTip(tr("Graphic spacing: the space between graphics in a row/column"));
     auto *offsetRow = InspectorRows::row(SpacingConstants::small);
-    offsetRow->addWidget(offset);
+    // The field shows the units of the canvas shown: it is made again for each canvas.
+    m_offsetHolder = new QWidget(this);
+    auto *holderRow = InspectorRows::row(0);
+    m_offsetHolder->setLayout(holderRow);
+    holderRow->addWidget(offsetField());
+    m_tokens.push_back(m_window->observeCurrentModel([this](VTModel *) {
+        m_offsetRebuild.request(m_offsetHolder, [this] {
+            QLayout *row = m_offsetHolder->layout();
+            while (QLayoutItem *item = row->takeAt(0)) {
+                delete item->widget();
+                delete item;
+            }
+            row->addWidget(offsetField());
+        });
+    }));
+    offsetRow->addWidget(m_offsetHolder);
     offsetRow->addWidget(new AlignmentButtonGroup(AlignmentButtonRows::offset(), m_viewModel, {}, this));
     offsetRow->addStretch(1);
     grid->addWidget(InspectorRows::rowLabel(tr("Offset:"), this), 1, 0);
@@ -249,6 +240,37 @@ void AlignmentPalette::addFullSections(QVBoxLayout *column)
         m_needsOne.push_back(push);
     }
     column->addLayout(gridRow);
+}
+
+NewUnitTextField *AlignmentPalette::offsetField()
+{
+    // The spacing of offset arrangements, the canvas's own; a refused value shows the old one.
+    const std::weak_ptr<AlignmentViewModel> weak = m_viewModel;
+    ControlBinding<std::optional<double>> spacing(
+        [weak] {
+            const std::shared_ptr<AlignmentViewModel> viewModel = weak.lock();
+            return viewModel ? viewModel->rowSpacing() : std::nullopt;
+        },
+        [weak](const std::optional<double> &points) {
+            if (const std::shared_ptr<AlignmentViewModel> viewModel = weak.lock(); viewModel && points)
+                viewModel->setRowSpacing(*points);
+        },
+        [weak](ControlBinding<std::optional<double>>::Observer observer) {
+            const std::shared_ptr<AlignmentViewModel> viewModel = weak.lock();
+            return viewModel ? viewModel->observeRefresh([weak, observer](int) {
+                if (const std::shared_ptr<AlignmentViewModel> shown = weak.lock())
+                    observer(shown->rowSpacing());
+            })
+                             : NotificationToken();
+        });
+    UnitFieldOptions options;
+    VTModel *current = m_window->currentModel();
+    options.currentScale = current ? current->displayScale() : nullptr;
+    auto *offset = NewUnitTextField::forValue(options, spacing, std::nullopt, QString(), m_offsetHolder);
+    offset->setObjectName(QStringLiteral("alignOffset"));
+    offset->setMaximumWidth(75);
+    offset->setToolTip(tr("Graphic spacing: the space between graphics in a row/column"));
+    return offset;
 }
 
 std::function<bool()> AlignmentPalette::fewerAlignableThan(size_t count) const

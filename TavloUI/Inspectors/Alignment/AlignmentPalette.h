@@ -3,6 +3,7 @@
 // spreading); elsewhere the align-to section ("Align:" strips and the "to:" choice of what the
 // selection lines up with), and at full size also distribution, offset and the grid commands.
 
+#include <TavloUI/Inspectors/InspectorRebuild.h>
 #include <TavloUI/Palettes/DisplayMode.h>
 #include <TavloUI/Palettes/PaletteEnvironment.h>
 #include <TavloUI/TavloUIExport.h>
@@ -17,6 +18,7 @@
 
 class AlignmentButtonGroup;
 class AlignmentViewModel;
+class NewUnitTextField;
 class QComboBox;
 class QHBoxLayout;
 class TavloViewModel;
@@ -56,6 +58,8 @@ public:
 private:
     QWidget *rulerControls();
     void addFullSections(class QVBoxLayout *column);
+    /// The spacing field, in the units of the canvas shown now.
+    NewUnitTextField *offsetField();
     void refresh();
     /// A palette rule: the strip or button is off with fewer alignable graphics than `count`.
     std::function<bool()> fewerAlignableThan(size_t count) const;
@@ -63,5 +67,7 @@ private:
     TavloViewModel *m_window = nullptr;
     std::shared_ptr<AlignmentViewModel> m_viewModel;
     std::vector<QWidget *> m_needsOne;
+    QWidget *m_offsetHolder = nullptr;
+    InspectorRebuild m_offsetRebuild;
     std::vector<NotificationToken> m_tokens;
 };

@@ -12,12 +12,12 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
+#include <TavloUI/SelectionHud/SelectionHUDView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/NotificationCenter.h>
 
 #include <QtGui/QResizeEvent>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QToolButton>
 
 #include <cmath>
 
@@ -65,14 +65,7 @@ SelectionHudController::SelectionHudController(const std::shared_ptr<TavloViewMo
     : QObject(parent), m_viewModel(viewModel), m_hudPaletteTypes(HudPaletteChoice::fullList())
 {
     m_container = new HudContainerView;
-    m_bar = new QWidget(m_container);
-    m_bar->setObjectName(QStringLiteral("selectionHud"));
-    m_bar->setAutoFillBackground(true);
-    m_bar->setBackgroundRole(QPalette::Window);
-    m_buttons = new QHBoxLayout(m_bar);
-    m_buttons->setContentsMargins(6, 3, 6, 3);
-    m_buttons->setSpacing(2);
-    rebuildButtons();
+    m_bar = new SelectionHUDView(this, std::dynamic_pointer_cast<TavloViewModel>(viewModel), m_container);
     observePortfolio();
 }
 
@@ -154,21 +147,7 @@ void SelectionHudController::setPaletteTypes()
 
 void SelectionHudController::rebuildButtons()
 {
-    while (QLayoutItem *item = m_buttons->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (PaletteType type : m_hudPaletteTypes) {
-        auto *button = new QToolButton(m_bar);
-        button->setObjectName(PaletteTypes::rawValue(type));
-        button->setText(PaletteTypes::title(type));
-        button->setToolTip(PaletteTypes::title(type));
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        m_buttons->addWidget(button);
-    }
-    m_bar->setVisible(!m_hudPaletteTypes.isEmpty());
-    m_bar->adjustSize();
+    m_bar->rebuild();
 }
 
 void SelectionHudController::setHudFrame(const QRectF &frame)

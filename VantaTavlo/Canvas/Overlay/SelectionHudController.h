@@ -9,6 +9,7 @@
 
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloUI/Palettes/PaletteType.h>
+#include <TavloUI/SelectionHud/SelectionHUDViewControllerProtocol.h>
 
 #include <Vanta/NotificationToken.h>
 
@@ -19,7 +20,7 @@
 
 #include <memory>
 
-class QHBoxLayout;
+class SelectionHUDView;
 class TavloViewModelInterface;
 
 /// The transparent layer over the canvas that hosts the bar; only the bar takes the mouse.
@@ -39,7 +40,7 @@ protected:
     bool event(QEvent *event) override;
 };
 
-class VANTATAVLOAPP_EXPORT SelectionHudController : public QObject
+class VANTATAVLOAPP_EXPORT SelectionHudController : public QObject, public SelectionHUDViewControllerProtocol
 {
     Q_OBJECT
 
@@ -47,19 +48,19 @@ public:
     SelectionHudController(const std::shared_ptr<TavloViewModelInterface> &viewModel, QObject *parent = nullptr);
     ~SelectionHudController() override;
 
-    bool showingPopover() const { return m_showingPopover; }
-    void setShowingPopover(bool showing);
-    const QList<PaletteType> &hudPaletteTypes() const { return m_hudPaletteTypes; }
+    bool showingPopover() const override { return m_showingPopover; }
+    void setShowingPopover(bool showing) override;
+    const QList<PaletteType> &hudPaletteTypes() const override { return m_hudPaletteTypes; }
     /// Stores the list; tells readers only when it differs from the stored one.
     void setHudPaletteTypes(const QList<PaletteType> &types);
     /// Recomputes the list from the window's current selection (empty without a view model).
-    void setPaletteTypes();
+    void setPaletteTypes() override;
 
     /// Moves the bar: `frame` is in the container's coordinates with the origin at the bottom
     /// left and y growing upwards, as the placement arithmetic works.
     void setHudFrame(const QRectF &frame);
     /// The bar itself; callers read its size.
-    QWidget *hudView() const { return m_bar; }
+    SelectionHUDView *hudView() const { return m_bar; }
     /// The container covering the canvas area.
     HudContainerView *view() const { return m_container; }
 
@@ -76,8 +77,7 @@ private:
     std::weak_ptr<TavloViewModelInterface> m_viewModel;
     QList<PaletteType> m_hudPaletteTypes;
     QPointer<HudContainerView> m_container;
-    QWidget *m_bar = nullptr;
-    QHBoxLayout *m_buttons = nullptr;
+    SelectionHUDView *m_bar = nullptr;
     NotificationToken m_editingBegan;
     /// Only from the start of typing that has an editor to its end.
     NotificationToken m_editingEnded;

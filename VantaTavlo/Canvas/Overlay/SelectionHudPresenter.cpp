@@ -7,6 +7,9 @@
 #include <VantaTavlo/Preferences/PreferencesController.h>
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 
+#include <TavloUI/SelectionHud/SelectionHUDView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -272,6 +275,9 @@ void SelectionHudPresenter::positionSelectionHud()
         layer->raise();
     }
     m_arrowOnBottomEdge = placement.arrowOnBottomEdge();
+    // The bar's popovers open on the side away from the selection.
+    if (auto window = std::dynamic_pointer_cast<TavloViewModel>(m_view->viewModel()))
+        window->selectionHUDPopoverArrowOnBottomEdge.set(m_arrowOnBottomEdge);
     // The canvas under the bar's old place shows again: the see-through layer above it does
     // not make Qt repaint it there.
     const QRect before = bar->isVisible() ? QRect(m_view->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size()) : QRect();

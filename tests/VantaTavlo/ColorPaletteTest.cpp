@@ -416,6 +416,35 @@ TEST_F(ColorPaletteTest, TheSwatchListsTabAndTheListSheets)
     EXPECT_FALSE(QFile::exists(oldFile));
 }
 
+TEST_F(ColorPaletteTest, EqualStylesOfTwoShapesAreOneColourAndTheTextModeEditsTheTextColour)
+{
+    // Two squiggle fills made apart but alike are one fill: the pattern colour shows.
+    const VTColor red = VTColor::srgb(1, 0, 0, 1), blue = VTColor::srgb(0, 0, 1, 1), green = VTColor::srgb(0, 1, 0, 1);
+    fillWith(wide, red, VTFillType::Squiggle);
+    fillWith(narrow, red, VTFillType::Squiggle);
+    select({wide, narrow});
+    EXPECT_TRUE(colors->fillColor().wrappedValue().isOne());
+    EXPECT_EQ(colors->color(), Colors::one(red));
+    colors->setColor(Colors::one(blue));
+    colors->updatePalette();
+    EXPECT_EQ(colors->color(), Colors::one(blue)) << "one pick over two shapes leaves them alike";
+    undo()->undo();
+    settle();
+
+    // The text mode reads and writes the text style's colour, in one step.
+    colors->setDisplayMode(ColorDisplaySetting::text);
+    const PlistDictionary saved = savedCanvas();
+    colors->setColor(Colors::one(green));
+    settle();
+    window->textStyleViewModel.get()->updatePalette();
+    colors->updatePalette();
+    EXPECT_EQ(colors->textColor(), Colors::one(green));
+    EXPECT_EQ(colors->displayColor(), Colors::one(green));
+    EXPECT_EQ(window->textStyleViewModel.get()->fontColor().wrappedValue(), Colors::one(green));
+    expectOneStepBackTo(saved);
+    colors->setDisplayMode(ColorDisplaySetting::fill);
+}
+
 TEST_F(ColorPaletteTest, AReadOnlyDocumentAndLockedShapesKeepTheirColours)
 {
     select({wide});

@@ -69,12 +69,12 @@ void strokeGraphic(Graphic &graphic, const VTColor &color)
 }
 
 /// The colours of the elements that draw, each as `colorOf` reads it, as one value.
-template<typename Element, typename ColorOf>
-Colors drawnColors(const std::optional<std::unordered_set<Element, MultipleValuesHasher<Element>>> &elements, ColorOf colorOf)
+template<typename Elements, typename ColorOf>
+Colors drawnColors(const std::optional<Elements> &elements, ColorOf colorOf)
 {
     Colors::Set colors;
     if (elements)
-        for (const Element &element : *elements)
+        for (const auto &element : *elements)
             if (element && element->draws())
                 colors.insert(colorOf(*element));
     return Colors(std::move(colors));

@@ -11,8 +11,12 @@
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteContent.h>
+#include <TavloUI/Styles/StyleChit.h>
 #include <TavloUI/ViewModel/ColorPanelRelay.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -137,6 +141,7 @@ ColorPalette::ColorPalette(const PaletteEnvironment &environment, DisplayMode mo
                                   {QString(), picture(QStringLiteral("Stroke")), ColorDisplaySetting::stroke, tr("Stroke color")},
                                   {QString(), picture(QStringLiteral("textformat")), ColorDisplaySetting::text, tr("Text color")}});
     modes->setObjectName(QStringLiteral("colorPaletteModePicker"));
+    m_modes = modes;
     modes->setMaximumWidth(modePickerWidth);
     controls->addWidget(modes);
 
@@ -238,10 +243,32 @@ void ColorPalette::buildHud()
     layout()->addWidget(m_content);
 }
 
+void ColorPalette::showModeChits()
+{
+    // Each segment shows the fill, stroke or text of the first graphic inspected (a default
+    // shape when there is none).
+    GraphicPtr sample;
+    for (const GraphicPtr &graphic : m_viewModel->inspectedGraphics())
+        if (!dynamic_cast<const Group *>(graphic.get())) {
+            sample = graphic;
+            break;
+        }
+    if (!sample)
+        sample = StyleChit::protoShape();
+    const qint64 cellStyles[] = {0x1, 0x2, 0x8};
+    const auto &buttons = static_cast<MultiValueSegmentedControl<ColorDisplaySetting> *>(m_modes)->buttons();
+    for (size_t index = 0; index < buttons.size() && index < std::size(cellStyles); ++index) {
+        const QImage chit = StyleChit::styleChitImage(sample, cellStyles[index], false);
+        if (!chit.isNull())
+            buttons[index]->setIcon(QIcon(QPixmap::fromImage(chit)));
+    }
+}
+
 void ColorPalette::refresh()
 {
     if (!m_viewModel || !m_quick)
         return;
+    showModeChits();
     m_content->setEnabled(!m_viewModel->disabled());
     const bool editable = !m_viewModel->editableObjects().empty();
     m_quick->setEnabled(editable);

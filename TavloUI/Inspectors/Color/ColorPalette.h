@@ -46,6 +46,8 @@ public:
 private:
     void buildHud();
     QWidget *makeFavoritesStrip();
+    /// The mode picker's segments show the selection's fill, stroke and text as chits.
+    void showModeChits();
     void refresh();
 
     TavloViewModel *m_window = nullptr;
@@ -55,6 +57,7 @@ private:
     ColorGrid *m_favorites = nullptr;
     QWidget *m_swatch = nullptr;
     QWidget *m_quick = nullptr;
+    QWidget *m_modes = nullptr;
     QWidget *m_content = nullptr;
     NotificationToken m_refreshToken;
     NotificationToken m_modeToken;

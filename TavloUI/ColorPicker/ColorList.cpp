@@ -4,6 +4,7 @@
 
 #include <QtCore/QCollator>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -20,6 +21,7 @@ namespace {
 constexpr const char *FormatName = "vantatavlo-colors";
 constexpr int FormatVersion = 1;
 const QString FileSuffix = QStringLiteral(".vtcolors");
+const QString FavoritesFileName = QStringLiteral("Favorites.vtcolors");
 
 struct Registry
 {
@@ -122,6 +124,29 @@ ColorListPtr ColorList::fromFile(const QString &path, Error *error)
     return list;
 }
 
+ColorListPtr ColorList::shippedFromFile(const QString &path, Error *error)
+{
+    ColorListPtr list = fromFile(path, error);
+    if (list) {
+        list->m_editable = false;
+        list->m_offered = false;
+    }
+    return list;
+}
+
+QString ColorList::favoritesFilePath()
+{
+    return QDir(userListsFolder()).filePath(FavoritesFileName);
+}
+
+void ColorList::reportLoadProblem(const QString &path, const QString &reason)
+{
+    availableColorLists();
+    Registry &r = registry();
+    std::lock_guard guard(r.lock);
+    r.problems.emplace_back(path, reason);
+}
+
 std::vector<ColorListPtr> ColorList::availableColorLists()
 {
     Registry &r = registry();
@@ -140,6 +165,8 @@ std::vector<ColorListPtr> ColorList::availableColorLists()
             }
         }
         for (const QString &path : listFiles(userListsFolder())) {
+            if (QFileInfo(path).fileName() == FavoritesFileName)
+                continue;
             Error error;
             if (ColorListPtr list = fromFile(path, &error))
                 lists[list->name()] = list;
@@ -269,7 +296,12 @@ QString ColorList::unusedUserFilePath(const QString &name, const QString &ownPat
     const QString suffix = FileSuffix;
     const QString stem = first.left(first.size() - suffix.size());
     QString candidate = first;
-    for (int number = 2; QFileInfo::exists(candidate) && QFileInfo(candidate) != QFileInfo(ownPath); ++number)
+    const QString favorites = QFileInfo(favoritesFilePath()).absoluteFilePath();
+    const auto taken = [&](const QString &path) {
+        const bool favoritesFile = QFileInfo(path).absoluteFilePath() == favorites;
+        return (QFileInfo::exists(path) || favoritesFile) && (favoritesFile || QFileInfo(path) != QFileInfo(ownPath));
+    };
+    for (int number = 2; taken(candidate); ++number)
         candidate = stem + QStringLiteral(" %1").arg(number) + suffix;
     return candidate;
 }
@@ -298,7 +330,7 @@ bool ColorList::write(const QString &path, Error *error)
     m_editable = true;
     Registry &r = registry();
     std::lock_guard guard(r.lock);
-    if (r.lists) {
+    if (r.lists && m_offered) {
         for (auto it = r.lists->begin(); it != r.lists->end();)
             it = it->second.get() == this && it->first != m_name ? r.lists->erase(it) : std::next(it);
         if (ColorListPtr self = weak_from_this().lock())

@@ -6,7 +6,8 @@
 //
 // The registry of available lists is built on first use and then lives until the process ends;
 // writing a list enters it, removing its file takes it out. A list file that cannot be read is
-// left on disk untouched and reported through loadProblems().
+// left on disk untouched and reported through loadProblems(). The favourites' file in the same
+// folder belongs to the colour inspectors and is not one of the offered lists.
 //
 // File form (UTF-8 JSON): {"format": "vantatavlo-colors", "version": 1, "name": "...",
 // "colors": [{"key": "...", "color": <the colour's stored form>}, ...]}.
@@ -45,12 +46,16 @@ public:
     static ColorListPtr named(const QString &name);
     /// Reads a list file; null (with the reason) when it cannot be read.
     static ColorListPtr fromFile(const QString &path, Error *error = nullptr);
+    /// Reads a list shipped with the application: not editable, not among the offered lists.
+    static ColorListPtr shippedFromFile(const QString &path, Error *error = nullptr);
     /// The registry's lists in no defined order; built on first use.
     static std::vector<ColorListPtr> availableColorLists();
     /// The available lists, each once, sorted by name in the locale's collation.
     static std::vector<ColorListPtr> sortedAvailableColorLists();
     /// The files that could not be read while the registry was built: (path, reason).
     static std::vector<std::pair<QString, QString>> loadProblems();
+    /// Adds a file that could not be read (elsewhere than in the registry) to loadProblems().
+    static void reportLoadProblem(const QString &path, const QString &reason);
 
     /// The name of the shipped list of pencil colours.
     static constexpr const char *PencilsListName = "Pencils";
@@ -62,6 +67,8 @@ public:
     /// Where the user's lists live, and a list's file there.
     static QString userListsFolder();
     static QString userFilePath(const QString &name);
+    /// The favourites' file in the user's folder, which no other list takes.
+    static QString favoritesFilePath();
     /// The file a list of `name` writes to: userFilePath(), or, when another file is there
     /// already, the first free numbered name after it. `ownPath` is the list's own file.
     static QString unusedUserFilePath(const QString &name, const QString &ownPath);
@@ -73,6 +80,10 @@ public:
     /// Renames the list in memory (announced); the file keeps its place until written.
     void setName(const QString &name);
     bool isEditable() const { return m_editable; }
+    /// Whether writing the list enters it among the available lists (true unless switched off,
+    /// as for the favourites).
+    bool isOffered() const { return m_offered; }
+    void setOffered(bool offered) { m_offered = offered; }
     /// The file the list was read from or last written to; empty for a list never saved.
     QString filePath() const { return m_path; }
 
@@ -108,6 +119,7 @@ private:
 
     QString m_name;
     bool m_editable = true;
+    bool m_offered = true;
     QString m_path;
     std::vector<Entry> m_entries;
     CallbackList<> m_changed;

@@ -2,6 +2,7 @@
 
 #include "ColorIcons.h"
 #include "ColorListPreferences.h"
+#include "ColorPickerOptionsMenu.h"
 #include "ColorPickerViewState.h"
 #include "ColorPopover.h"
 #include "ColorSmear.h"
@@ -9,6 +10,7 @@
 #include "ColorUndoGesture.h"
 #include "ScreenColorSampler.h"
 
+#include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/VFPreference.h>
@@ -107,13 +109,20 @@ ColorPicker::ColorPicker(ColorBinding color, bool fixedHeight, std::function<voi
     m_body->setSpacing(8);
     layout->addLayout(m_body);
 
-    // The options menu: favourites and colour swaps come with the colour inspector; the
-    // spectrum toggle is the picker's own.
+    // The options menu: the favourites and colour swaps of the window's colour inspector, made
+    // anew at each opening; then the picker's own spectrum toggle.
     auto *menu = new QMenu(m_options);
+    QAction *divider = menu->addSeparator();
     QAction *toggle = menu->addAction(tr("Show Color Spectrum at Bottom"));
     toggle->setObjectName(QStringLiteral("showSpectrumAtBottom"));
     toggle->setCheckable(true);
-    connect(menu, &QMenu::aboutToShow, toggle, [this, toggle] { toggle->setChecked(m_showSpectrum); });
+    connect(menu, &QMenu::aboutToShow, toggle, [this, menu, divider, toggle] {
+        toggle->setChecked(m_showSpectrum);
+        qDeleteAll(m_inspectorItems);
+        const std::shared_ptr<ColorInspectorViewModel> inspector =
+            TavloViewModel::isAlive(m_viewModelLifetime) && m_viewModel ? m_viewModel->selectionColorViewModel.get() : nullptr;
+        m_inspectorItems = ColorPickerOptionsMenu::addInspectorItems(menu, divider, inspector, hasNoColor());
+    });
     connect(toggle, &QAction::triggered, this, [this](bool on) { setShowsColorSpectrumInPalette(on); });
     m_options->setMenu(menu);
 
@@ -264,7 +273,7 @@ void ColorPicker::rebuild()
         } else if (tab == ColorFormat::Spectrum) {
             m_editor = new ColorSmear(color, 110, false, gesture(), box);
         } else {
-            m_editor = new ColorSwatchLists(color, *m_viewState, box);
+            m_editor = new ColorSwatchLists(m_color, *m_viewState, TavloViewModel::isAlive(m_viewModelLifetime) ? m_viewModel : nullptr, box);
         }
         boxLayout->addWidget(m_editor);
         if (tab == ColorFormat::Rgb) {

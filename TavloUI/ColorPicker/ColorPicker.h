@@ -32,6 +32,7 @@ class QComboBox;
 
 class QToolButton;
 class QVBoxLayout;
+class QAction;
 class TavloViewModel;
 
 class TAVLOUI_EXPORT ColorPicker : public QWidget
@@ -106,6 +107,7 @@ private:
     QComboBox *m_tabChooser = nullptr;
     QToolButton *m_listPreferences = nullptr;
     QToolButton *m_options = nullptr;
+    QList<QAction *> m_inspectorItems;
     QToolButton *m_eyedropper = nullptr;
     QToolButton *m_panelButton = nullptr;
     QVBoxLayout *m_body = nullptr;

@@ -6,12 +6,15 @@
 #include "ColorPickerPopover.h"
 #include "ColorPickerViewState.h"
 #include "ColorPopover.h"
+#include "ColorQuickShotButtons.h"
 #include "ColorSwatch.h"
 #include "ColorUndoGesture.h"
 #include "ComponentPickers.h"
 #include "ScreenColorSampler.h"
 
+#include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <QtGui/QHelpEvent>
 #include <QtGui/QMouseEvent>
@@ -46,6 +49,8 @@ QFrame *ColorSwatchesPopover::open(QWidget *anchor, const ControlBinding<std::op
                 (*window)->close();
         },
         purpose, viewModel);
+    // The popover is a window of its own: its clear button does what the control's palette says.
+    ColorEnvironment::setClearColorAction(content, ColorEnvironment::clearColorAction(anchor));
     *window = ColorPopover::present(content, anchor, anchor->rect(), Qt::BottomEdge, std::move(didClose));
     return *window;
 }
@@ -172,10 +177,10 @@ ColorSwatchesPopoverContent::ColorSwatchesPopoverContent(ColorBinding color, std
       m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("colorSwatchesPopoverContent"));
-    // The purpose's own list comes with the colour inspector; until a purpose has one, the
-    // remembered name starts empty and the grid shows the first list.
-    m_viewState = std::make_unique<ColorPickerViewState>(QString(),
-                                                         ColorEnvironment::selectedColorListPreferenceSuffix(purpose));
+    // Where nothing is remembered for the purpose, its own list is shown.
+    const ColorListPtr own = purposeList();
+    m_viewState = std::make_unique<ColorPickerViewState>(own ? own->name() : QString(),
+                                                         ColorInspectorViewModel::selectedColorListPreferenceSuffix(purpose));
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(8);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -202,10 +207,12 @@ ColorSwatchesPopoverContent::ColorSwatchesPopoverContent(ColorBinding color, std
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
     layout->addWidget(divider);
-    // The bottom row: opacity and the eyedropper (the quick colours come with the colour
-    // inspector); in the selection HUD also the full picker.
+    // The bottom row: the quick colours, opacity and the eyedropper; in the selection HUD also
+    // the full picker.
     auto *bottom = new QHBoxLayout;
     bottom->setSpacing(8);
+    m_quickShots = new ColorQuickShotButtons(m_color, purpose != StyleType::Font, this);
+    bottom->addWidget(m_quickShots);
     m_alpha = new AlphaPicker(m_color, QString(), false, ColorUndoGesture::forViewModel(viewModel), this);
     bottom->addWidget(m_alpha, 1);
     m_eyedropper = new QToolButton(this);
@@ -228,9 +235,31 @@ ColorSwatchesPopoverContent::ColorSwatchesPopoverContent(ColorBinding color, std
 
 ColorSwatchesPopoverContent::~ColorSwatchesPopoverContent() = default;
 
+std::shared_ptr<ColorInspectorViewModel> ColorSwatchesPopoverContent::colorViewModel() const
+{
+    return m_viewModel ? m_viewModel->selectionColorViewModel.get() : nullptr;
+}
+
+ColorListPtr ColorSwatchesPopoverContent::favoritesList() const
+{
+    const auto colors = colorViewModel();
+    return colors ? colors->favoritesColorList() : nullptr;
+}
+
+ColorListPtr ColorSwatchesPopoverContent::purposeList() const
+{
+    const auto colors = colorViewModel();
+    return colors ? colors->list(m_purpose) : nullptr;
+}
+
 std::shared_ptr<ColorList> ColorSwatchesPopoverContent::shownList() const
 {
-    if (ColorListPtr list = ColorList::named(m_viewState->selectedPopoverColorList()))
+    // The favourites and the purpose's list are no general lists: they are found by name first.
+    const QString remembered = m_viewState->selectedPopoverColorList();
+    for (const ColorListPtr &own : {favoritesList(), purposeList()})
+        if (own && own->name() == remembered)
+            return own;
+    if (ColorListPtr list = ColorList::named(remembered))
         return list;
     const std::vector<ColorListPtr> lists = ColorList::sortedAvailableColorLists();
     return lists.empty() ? nullptr : lists.front();
@@ -238,7 +267,14 @@ std::shared_ptr<ColorList> ColorSwatchesPopoverContent::shownList() const
 
 std::vector<std::shared_ptr<ColorList>> ColorSwatchesPopoverContent::chooserLists() const
 {
-    return ColorList::sortedAvailableColorLists();
+    std::vector<ColorListPtr> lists;
+    if (ColorListPtr favorites = favoritesList())
+        lists.push_back(std::move(favorites));
+    if (ColorListPtr own = purposeList())
+        lists.push_back(std::move(own));
+    for (ColorListPtr &list : ColorList::sortedAvailableColorLists())
+        lists.push_back(std::move(list));
+    return lists;
 }
 
 void ColorSwatchesPopoverContent::chooseList(const std::shared_ptr<ColorList> &list)
@@ -283,7 +319,10 @@ QToolButton *ColorSwatchesPopoverContent::makePickerButton()
 
 void ColorSwatchesPopoverContent::rebuild()
 {
-    m_chooser->setText(QStringLiteral("\u2630 ") + m_viewState->selectedPopoverColorList());
+    const ColorListPtr favorites = favoritesList();
+    const ColorListPtr shown = shownList();
+    const bool showsFavorites = favorites && shown && favorites->sameListAs(*shown);
+    m_chooser->setText((showsFavorites ? QStringLiteral("\u2665 ") : QStringLiteral("\u2630 ")) + m_viewState->selectedPopoverColorList());
     QMenu *menu = m_chooser->menu();
     menu->clear();
     for (const ColorListPtr &list : chooserLists()) {
@@ -296,7 +335,7 @@ void ColorSwatchesPopoverContent::rebuild()
     m_problems->setText(problems.join(QLatin1Char('\n')));
     m_problems->setVisible(!problems.isEmpty());
     auto *scroll = static_cast<QScrollArea *>(m_gridArea);
-    const ColorListPtr list = shownList();
+    const ColorListPtr list = shown;
     scroll->setVisible(bool(list));
     if (!list) {
         m_grid = nullptr;

@@ -2,7 +2,8 @@
 // The swatches popover: a quick pick from a named colour list. A pull-down chooses the list
 // (remembered per purpose), a grid shows its colours as chits 40 by 20 points, 1 point apart,
 // eight to a row; a click on a chit sets the colour and closes the popover. The bottom row holds
-// the opacity slider and the eyedropper, which leave the popover open.
+// the quick colours (clear, white, black), the opacity slider and the eyedropper, which leave the
+// popover open. The clear button runs the clear action of the control that opened the popover.
 
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/PaletteControls/ControlBinding.h>
@@ -19,8 +20,10 @@
 #include <optional>
 
 class AlphaPicker;
+class ColorInspectorViewModel;
 class ColorList;
 class ColorPickerViewState;
+class ColorQuickShotButtons;
 class QLabel;
 class QToolButton;
 class TavloViewModel;
@@ -76,7 +79,8 @@ private:
     NotificationToken m_colorToken;
 };
 
-/// The popover's content.
+/// The popover's content. Its chooser offers the favourites, the list of the colour's purpose,
+/// then every available list.
 class TAVLOUI_EXPORT ColorSwatchesPopoverContent : public QWidget
 {
     Q_OBJECT
@@ -99,12 +103,17 @@ public:
     /// The eyedropper's result: a colour sets it, nothing (cancelled) changes nothing.
     void applySampledColor(const std::optional<VTColor> &color);
 
+    ColorQuickShotButtons *quickShotButtons() const { return m_quickShots; }
     AlphaPicker *alphaPicker() const { return m_alpha; }
     QToolButton *eyedropper() const { return m_eyedropper; }
 
 private:
     void rebuild();
     QToolButton *makePickerButton();
+    std::shared_ptr<ColorInspectorViewModel> colorViewModel() const;
+    std::shared_ptr<ColorList> favoritesList() const;
+    /// The list kept for the colour's purpose (fill, stroke...), if any.
+    std::shared_ptr<ColorList> purposeList() const;
 
     ColorBinding m_color;
     std::function<void()> m_closePopover;
@@ -115,6 +124,7 @@ private:
     QWidget *m_gridArea = nullptr;
     ColorSwatchesPopoverGrid *m_grid = nullptr;
     QLabel *m_problems = nullptr;
+    ColorQuickShotButtons *m_quickShots = nullptr;
     AlphaPicker *m_alpha = nullptr;
     QToolButton *m_eyedropper = nullptr;
 };

@@ -16,7 +16,6 @@
 #include <TavloUI/ColorPicker/ColorEnvironment.h>
 
 #include <QtGui/QPainter>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -48,16 +47,12 @@ SmartFillColorWell::SmartFillColorWell(TavloViewModel *model, QWidget *parent)
     setObjectName(QStringLiteral("shapeAndFillColorWell"));
     setToolTip(tr("Fill color"));
     ColorEnvironment::setCustomColorList(this, StyleType::Fill);
-    auto *menu = new QMenu(this);
-    QAction *clear = menu->addAction(tr("Clear"));
-    clear->setObjectName(QStringLiteral("clearFill"));
+    // Its clear button (in the swatches popover) turns the fill off.
     std::weak_ptr<FillStyleViewModel> weak = model ? model->fillStyleViewModel.get() : nullptr;
-    connect(clear, &QAction::triggered, this, [weak] {
+    ColorEnvironment::setClearColorAction(this, [weak] {
         if (const auto fill = weak.lock())
             fill->clearFill();
     });
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint &at) { menu->popup(mapToGlobal(at)); });
 }
 
 ColorWell::ColorBinding SmartFillColorWell::fillColor(TavloViewModel *model)

@@ -32,8 +32,8 @@ TAVLOUI_EXPORT bool shapeButtonDisabled(const SmartPaletteDisplays &displays, bo
 } // namespace ShapeAndFillRules
 
 /// The solid fill colour of the inspected graphics as a colour well ("Fill color"): its swatches,
-/// picker and the shared colour panel fill the editable graphics; its menu's Clear turns their
-/// fill off.
+/// picker and the shared colour panel fill the editable graphics; the clear button of its
+/// swatches popover turns their fill off.
 class TAVLOUI_EXPORT SmartFillColorWell : public ColorWell
 {
     Q_OBJECT

@@ -6,11 +6,14 @@
 // T needs equality and hashing (std::hash, or a qHash found by argument lookup), as the
 // distinct values are kept in a set.
 
+#include <TavloUI/ViewModel/VTColorHash.h>
+
 #include <QtCore/QHashFunctions>
 
 #include <concepts>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <unordered_set>
@@ -29,6 +32,37 @@ struct MultipleValuesHasher
     }
 };
 
+/// Tells values apart: with their ==, and shared immutable objects (style elements) by what
+/// they hold, not by which object they are, so two graphics with equal styles agree.
+template<typename T>
+struct MultipleValuesEqual
+{
+    bool operator()(const T &left, const T &right) const { return left == right; }
+};
+
+template<typename T>
+struct MultipleValuesEqual<std::shared_ptr<const T>>
+{
+    bool operator()(const std::shared_ptr<const T> &left, const std::shared_ptr<const T> &right) const
+    {
+        return left == right || (left && right && *left == *right);
+    }
+};
+
+/// Shared immutable objects hash alike when they are equal: by their colour when they have
+/// one (equal objects have equal colours), else all alike.
+template<typename T>
+struct MultipleValuesHasher<std::shared_ptr<const T>>
+{
+    std::size_t operator()(const std::shared_ptr<const T> &value) const
+    {
+        if constexpr (requires(const T &t) { qHash(t.color()); })
+            return value ? qHash(value->color()) : 0;
+        else
+            return value ? 1 : 0;
+    }
+};
+
 /// How gathering treats a selection that disagrees.
 enum class MultipleValuesGathering {
     StopAtFirstDifference, ///< the usual refresh: `multiple` without its set, later objects unasked
@@ -39,7 +73,7 @@ template<typename T>
 class MultipleValues
 {
 public:
-    using Set = std::unordered_set<T, MultipleValuesHasher<T>>;
+    using Set = std::unordered_set<T, MultipleValuesHasher<T>, MultipleValuesEqual<T>>;
 
     /// The cases, in their declaration order.
     enum class Case { Multiple, One, None };
@@ -101,7 +135,7 @@ public:
                 continue;
             if (!current) {
                 current = std::move(value);
-            } else if (!(*value == *current)) {
+            } else if (!MultipleValuesEqual<T>{}(*value, *current)) {
                 m_case = Case::Multiple;
                 return;
             }
@@ -150,7 +184,7 @@ public:
     {
         if (left.m_case != right.m_case)
             return false;
-        return left.m_case != Case::One || *left.m_single == *right.m_single;
+        return left.m_case != Case::One || MultipleValuesEqual<T>{}(*left.m_single, *right.m_single);
     }
 
     /// Hashes the case number (Multiple 2, One 1, None 0), and for `one` its value after it:

@@ -8,12 +8,14 @@
 #include <TavloUI/ColorPicker/ColorListPreferences.h>
 #include <TavloUI/ColorPicker/ColorListServices.h>
 #include <TavloUI/ColorPicker/ColorPickerViewState.h>
+#include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QToolButton>
@@ -29,11 +31,18 @@ protected:
     {
         ensureApplication();
         ColorList::resetRegistryForTesting(user.path(), general.path());
+        ColorInspectorViewModel::forgetFavoritesForTesting();
     }
     void TearDown() override
     {
         ColorList::setOffersPencils(true);
         ColorList::resetRegistryForTesting({});
+        ColorInspectorViewModel::forgetFavoritesForTesting();
+    }
+    QByteArray favoritesFile() const
+    {
+        QFile file(ColorList::favoritesFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     void writeFile(const QString &name, const QByteArray &bytes)
     {
@@ -282,3 +291,113 @@ TEST_F(ColorListTest, ListPreferencesHideRenameAndRemoveOnlyAfterAsking)
 }
 
 } // namespace
+
+TEST_F(ColorListTest, TheFavouritesAreMadeOnceInTheirOwnFileAndEachChangeIsSaved)
+{
+    ColorInspectorViewModel colors(nullptr, nullptr);
+    const ColorListPtr favorites = colors.favoritesColorList();
+    ASSERT_TRUE(favorites);
+    EXPECT_EQ(favorites->name(), QStringLiteral("Favorites"));
+    EXPECT_EQ(favorites->count(), 0);
+    EXPECT_TRUE(QFile::exists(ColorList::favoritesFilePath()));
+    EXPECT_EQ(colors.favoritesColorList(), favorites) << "one list for the process";
+    EXPECT_TRUE(names(ColorList::availableColorLists()).isEmpty()) << "not one of the offered lists";
+
+    // A colour without a name of its own is "Color", then "Color 1"; one like a listed colour
+    // takes that colour's name.
+    const VTColor odd = VTColor::srgb(0.123, 0.456, 0.789);
+    ASSERT_TRUE(colors.addToFavorites(odd));
+    ASSERT_TRUE(colors.addToFavorites(odd));
+    auto shipped = std::make_shared<ColorList>(QStringLiteral("Shipped"));
+    shipped->setColor(VTColor::srgb(1, 0.5, 0), QStringLiteral("Tangerine"));
+    ASSERT_TRUE(shipped->write());
+    ASSERT_TRUE(colors.addToFavorites(VTColor::srgb(1, 0.5, 0)));
+    EXPECT_EQ(favorites->allKeys(), QStringList({"Color", "Color 1", "Tangerine"}));
+    EXPECT_TRUE(colors.favoritesContain(VTColor::srgb(1, 0.5, 0.001))) << "a colour like it counts";
+
+    // Each change is in the file; removing a colour that is no favourite writes nothing.
+    ColorInspectorViewModel::forgetFavoritesForTesting();
+    EXPECT_EQ(colors.favoritesColorList()->allKeys(), QStringList({"Color", "Color 1", "Tangerine"}));
+    ASSERT_TRUE(colors.removeFromFavorites(VTColor::srgb(1, 0.5, 0)));
+    const QByteArray saved = favoritesFile();
+    EXPECT_FALSE(saved.contains("Tangerine"));
+    QFile::remove(ColorList::favoritesFilePath());
+    EXPECT_TRUE(colors.removeFromFavorites(VTColor::srgb(0, 1, 0)));
+    EXPECT_FALSE(QFile::exists(ColorList::favoritesFilePath()));
+}
+
+TEST_F(ColorListTest, AnUnreadableFavouritesFileIsKeptAndReported)
+{
+    QDir().mkpath(QFileInfo(ColorList::favoritesFilePath()).absolutePath());
+    QFile file(ColorList::favoritesFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ half a list");
+    file.close();
+    ColorInspectorViewModel colors(nullptr, nullptr);
+    EXPECT_FALSE(colors.favoritesColorList());
+    EXPECT_FALSE(colors.addToFavorites(VTColor::srgb(1, 0, 0)));
+    EXPECT_EQ(favoritesFile(), QByteArray("{ half a list"));
+    const auto problems = ColorList::loadProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems.front().first, ColorList::favoritesFilePath());
+
+    // A folder that cannot be written: the favourites are used all the same, and a failed
+    // save says so.
+    QTemporaryDir blocked;
+    QFile plain(QDir(blocked.path()).filePath(QStringLiteral("file")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ColorList::resetRegistryForTesting(QDir(blocked.path()).filePath(QStringLiteral("file/Colors")), general.path());
+    ColorInspectorViewModel::forgetFavoritesForTesting();
+    ASSERT_TRUE(colors.favoritesColorList());
+    Error error;
+    EXPECT_FALSE(colors.addToFavorites(VTColor::srgb(1, 0, 0), &error));
+    EXPECT_FALSE(error.localizedDescription().isEmpty());
+    auto list = std::make_shared<ColorList>(QStringLiteral("Mine"));
+    EXPECT_FALSE(colors.write(list, &error));
+}
+
+TEST_F(ColorListTest, ColoursGoInWhereTheyAreToldAndEachPurposeHasItsList)
+{
+    ColorInspectorViewModel colors(nullptr, nullptr);
+    auto list = std::make_shared<ColorList>(QStringLiteral("Mine"));
+    const VTColor red = VTColor::srgb(1, 0, 0), green = VTColor::srgb(0, 1, 0), blue = VTColor::srgb(0, 0, 1);
+    ASSERT_TRUE(colors.insert(red, QStringLiteral("R"), 5, list));
+    ASSERT_TRUE(colors.insert(green, QStringLiteral("G"), 99, list)); // past the end: appended
+    ASSERT_TRUE(colors.insert(blue, QStringLiteral("B"), 0, list));
+    EXPECT_EQ(list->allKeys(), QStringList({"B", "R", "G"}));
+    ASSERT_TRUE(colors.insert(green, QStringLiteral("R"), -1, list)); // negative: set in place
+    EXPECT_EQ(list->allKeys(), QStringList({"B", "R", "G"}));
+    EXPECT_EQ(list->colorWithKey(QStringLiteral("R")), green);
+    // Moving a colour on within its list: it lands in front of the colour at the index.
+    ASSERT_TRUE(colors.insert(blue, QStringLiteral("B"), 2, list));
+    EXPECT_EQ(list->allKeys(), QStringList({"R", "B", "G"}));
+    ASSERT_TRUE(colors.insert(red, QStringLiteral("B"), 3, list));
+    EXPECT_EQ(list->allKeys(), QStringList({"R", "G", "B"}));
+    ASSERT_TRUE(colors.insert(VTColor::srgb(0.5, 0.5, 0.5), QStringLiteral("G"), list));
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_EQ(list->allKeys().indexOf(QStringLiteral("G")), 2);
+    ColorList::resetRegistryForTesting(user.path(), general.path());
+    ASSERT_TRUE(ColorList::named(QStringLiteral("Mine")));
+    EXPECT_EQ(ColorList::named(QStringLiteral("Mine"))->count(), 4) << "each change saved";
+
+    const struct
+    {
+        StyleTypeMask purpose;
+        const char *list;
+        const char *suffix;
+    } purposes[] = {{1, "Fill", "Fill"}, {2, "Stroke", "Stroke"}, {4, "Shadow", "Shadow"}, {8, "Font", "Font"},
+                    {19, "Canvas", "CanvasBackground"}, {66, "Grid", "Grid"}, {3, nullptr, ""}};
+    for (const auto &p : purposes) {
+        SCOPED_TRACE(p.purpose);
+        const ColorListPtr own = colors.list(p.purpose);
+        EXPECT_EQ(own ? own->name() : QString(), QString::fromLatin1(p.list));
+        EXPECT_EQ(ColorInspectorViewModel::selectedColorListPreferenceSuffix(p.purpose), QString::fromLatin1(p.suffix));
+        if (own) {
+            EXPECT_GT(own->count(), 0);
+            EXPECT_FALSE(own->isEditable());
+            EXPECT_FALSE(ColorList::named(own->name())) << "not among the general lists";
+        }
+    }
+    EXPECT_EQ(colors.fillColorList(), colors.fillColorList()) << "found once, kept";
+}

@@ -359,7 +359,7 @@ TEST_F(PaletteToolbarTest, ShapeAndFillRowsFollowTheToolsAndTheShapeInspector)
     EXPECT_EQ(shapeButton->width(), 50);
 
     // The fill well fills the selection with the colour panel's colours (handed over from its
-    // picker); Clear turns the fill off.
+    // picker); the clear button of its swatches popover turns the fill off.
     viewModel->updateGraphicPalettes();
     scheduler.advance(1);
     ShapeAndFillPalette row(env, DisplayMode::smart, {shape});
@@ -381,9 +381,11 @@ TEST_F(PaletteToolbarTest, ShapeAndFillRowsFollowTheToolsAndTheShapeInspector)
     viewModel->updateGraphicPalettes();
     scheduler.advance(1);
     EXPECT_TRUE(viewModel->fillStyleViewModel.get()->solidFillColor().wrappedValue().isOne());
-    auto *clear = well->findChild<QAction *>(QStringLiteral("clearFill"));
+    well->openSwatchesPopover();
+    ASSERT_TRUE(well->swatchesPopover());
+    auto *clear = well->swatchesPopover()->findChild<QToolButton *>(QStringLiteral("colorClearButton"));
     ASSERT_TRUE(clear);
-    clear->trigger();
+    clear->click();
     EXPECT_FALSE(square->fillStyle()->draws());
     EXPECT_FALSE(circle->fillStyle()->draws());
     viewModel->setColorPanelListener(nullptr);

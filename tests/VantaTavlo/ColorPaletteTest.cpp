@@ -7,9 +7,17 @@
 
 #include <VantaTavlo/Shell/InspectorsMenu.h>
 
+#include <TavloUI/ColorPicker/ColorDrag.h>
 #include <TavloUI/ColorPicker/ColorEnvironment.h>
+#include <TavloUI/ColorPicker/ColorList.h>
 #include <TavloUI/ColorPicker/ColorPicker.h>
+#include <TavloUI/ColorPicker/ColorQuickShotButtons.h>
+#include <TavloUI/ColorPicker/ColorSwatchLists.h>
+#include <TavloUI/ColorPicker/ColorPickerViewState.h>
 #include <TavloUI/ColorPicker/ColorSwatchesPopover.h>
+#include <TavloUI/ColorSwatches/ColorGrid.h>
+#include <TavloUI/ColorSwatches/ColorGridList.h>
+#include <TavloUI/ColorSwatches/ColorListSheets.h>
 #include <TavloUI/Inspectors/Color/ColorPalette.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/PaletteControls/PalettePickers.h>
@@ -20,7 +28,15 @@
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
+#include <QtCore/QMimeData>
 #include <QtWidgets/QApplication>
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
 namespace {
@@ -172,6 +188,261 @@ TEST_F(ColorPaletteTest, QuickButtonsModesAndThePickerEditTheSelection)
     QApplication::setPalette(PaletteColors::darkPalette());
     palette(DisplayMode::full)->grab().save(QStringLiteral("color-palette-dark.png"));
     QApplication::setPalette(original);
+}
+
+TEST_F(ColorPaletteTest, TheFavouritesStripPicksAndItsGridMovesAddsAndRemovesColours)
+{
+    const VTColor red = VTColor::srgb(1, 0, 0, 1), blue = VTColor::srgb(0, 0, 1, 1), green = VTColor::srgb(0, 1, 0, 1);
+    fillWith(wide, red);
+    select({wide});
+    auto content = palette(DisplayMode::full);
+    auto *colorPalette = qobject_cast<ColorPalette *>(content.get());
+    ASSERT_TRUE(colorPalette && colorPalette->favoritesGrid());
+    const ColorListPtr favorites = colors->favoritesColorList();
+    ASSERT_TRUE(favorites && favorites->count() == 0);
+
+    // The picker's options menu adds the shown colour, then offers to remove it.
+    const auto optionsItem = [&](const char *name) -> QAction * {
+        QMenu *menu = colorPalette->picker()->optionsButton()->menu();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        return menu->findChild<QAction *>(QString::fromLatin1(name));
+    };
+    QAction *add = optionsItem("favoriteColorItem");
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->text(), QStringLiteral("Add to Favorite Colors"));
+    add->trigger();
+    ASSERT_TRUE(colors->addToFavorites(blue));
+    EXPECT_EQ(favorites->count(), 2);
+    EXPECT_EQ(optionsItem("favoriteColorItem")->text(), QStringLiteral("Remove from Favorite Colors"));
+    content->grab().save(QStringLiteral("color-palette-favorites.png"));
+    EXPECT_FALSE(undo()->canUndo()) << "favourites are no document edit";
+
+    // A click on a chit fills the selection with it: one step.
+    ColorGrid *grid = colorPalette->favoritesGrid();
+    grid->resize(200, grid->heightForWidth(200));
+    const PlistDictionary saved = savedCanvas();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(1).center());
+    settle();
+    EXPECT_EQ(wide->fillStyle()->color(), blue);
+    expectOneStepBackTo(saved);
+
+    // A chit dragged past its neighbour moves there under its own name.
+    const QString first = favorites->allKeys().front();
+    grid->beginDrag(0);
+    const QPoint pastBlue = grid->cellRect(1).topLeft() + QPoint(grid->cellPitch() - 2, 2);
+    ASSERT_TRUE(grid->dragMoved(pastBlue));
+    EXPECT_EQ(grid->dragState().destinationIndex, 2);
+    std::unique_ptr<QMimeData> dragged(ColorDrag::mimeData(red));
+    ASSERT_TRUE(grid->drop(pastBlue, *dragged));
+    grid->endDrag();
+    EXPECT_EQ(favorites->allKeys().back(), first);
+    EXPECT_EQ(favorites->count(), 2);
+
+    // A drag that ended elsewhere leaves no record: a later colour from outside is refused
+    // while hovering, and dropped it is a new colour, not a move of the old one.
+    grid->beginDrag(0);
+    grid->endDrag();
+    EXPECT_FALSE(grid->dragState().sourceList);
+    EXPECT_FALSE(grid->dragMoved(grid->cellRect(0).center()));
+    std::unique_ptr<QMimeData> outside(ColorDrag::mimeData(green));
+    ASSERT_TRUE(grid->drop(grid->cellRect(0).center(), *outside));
+    EXPECT_EQ(favorites->count(), 3);
+    EXPECT_EQ(favorites->colorWithKey(first), red);
+
+    // The favourites' menu has the colour items but cannot rename or delete the list.
+    std::unique_ptr<QMenu> menu(grid->contextMenu(favorites->allKeys().front()));
+    QStringList items;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            items << action->text();
+    EXPECT_TRUE(items.contains(QStringLiteral("Rename Color…")));
+    EXPECT_TRUE(items.contains(QStringLiteral("Remove Color")));
+    for (const QString &item : items)
+        EXPECT_FALSE(item.startsWith(QStringLiteral("Rename List")) || item.startsWith(QStringLiteral("Delete List")));
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("Remove Color"))
+            action->trigger();
+    EXPECT_EQ(favorites->count(), 2);
+    ColorInspectorViewModel::forgetFavoritesForTesting();
+    EXPECT_EQ(colors->favoritesColorList()->count(), 2) << "every change is saved";
+}
+
+TEST_F(ColorPaletteTest, TheSwatchesPopoverOffersFavouritesThenThePurposesListThenEveryList)
+{
+    select({wide});
+    QWidget anchor;
+    anchor.resize(40, 20);
+    anchor.show();
+    const ControlBinding<std::optional<VTColor>> color([] { return std::optional<VTColor>(); }, [](const std::optional<VTColor> &) {});
+    const auto open = [&](StyleTypeMask purpose) {
+        QFrame *popover = ColorSwatchesPopover::open(&anchor, color, purpose, window.get());
+        settle();
+        return popover;
+    };
+    QFrame *fill = open(StyleType::Fill);
+    auto *content = fill->findChild<ColorSwatchesPopoverContent *>();
+    ASSERT_TRUE(content);
+    QStringList offered;
+    for (const ColorListPtr &list : content->chooserLists())
+        offered << list->name();
+    ASSERT_GE(offered.size(), 3);
+    EXPECT_EQ(offered.mid(0, 2), QStringList({"Favorites", "Fill"}));
+    EXPECT_EQ(content->shownList()->name(), QStringLiteral("Fill")) << "nothing remembered: the purpose's own list";
+    EXPECT_TRUE(content->quickShotButtons()->clearButton());
+    content->chooseList(colors->favoritesColorList());
+    fill->close();
+    settle();
+
+    QFrame *stroke = open(StyleType::Stroke);
+    EXPECT_EQ(stroke->findChild<ColorSwatchesPopoverContent *>()->shownList()->name(), QStringLiteral("Stroke"));
+    stroke->close();
+    QFrame *again = open(StyleType::Fill);
+    EXPECT_EQ(again->findChild<ColorSwatchesPopoverContent *>()->shownList()->name(), QStringLiteral("Favorites"));
+    again->close();
+    QFrame *text = open(StyleType::Font);
+    EXPECT_FALSE(text->findChild<ColorSwatchesPopoverContent *>()->quickShotButtons()->clearButton()) << "text has no clear";
+    text->close();
+    settle();
+}
+
+TEST_F(ColorPaletteTest, SwapsExchangeTheFillAndStrokeColoursInOneStep)
+{
+    const VTColor red = VTColor::srgb(1, 0, 0, 1), blue = VTColor::srgb(0, 0, 1, 1);
+    fillWith(wide, red);
+    VFWithoutUndo(undo(), [&] { wide->setStrokeStyle(wide->strokeStyle()->styleWithDraws(true)->styleWithColor(blue)); });
+    select({wide});
+    auto content = palette(DisplayMode::full);
+    auto *picker = content->findChild<ColorPicker *>();
+    ASSERT_TRUE(picker);
+    const auto item = [&](const char *name) -> QAction * {
+        QMenu *menu = picker->optionsButton()->menu();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        return menu->findChild<QAction *>(QString::fromLatin1(name));
+    };
+    const PlistDictionary saved = savedCanvas();
+    // The text is black, unlike the stroke: the stroke and the font swaps are apart.
+    EXPECT_FALSE(item("swapColorsItem"));
+    ASSERT_TRUE(item("swapWithStrokeItem"));
+    EXPECT_TRUE(item("swapWithFontItem"));
+    item("swapWithStrokeItem")->trigger();
+    settle();
+    EXPECT_EQ(wide->fillStyle()->color(), blue);
+    EXPECT_EQ(wide->strokeStyle()->color(), red);
+    expectOneStepBackTo(saved);
+
+    // A fill that does not draw gives the stroke nothing: the stroke is turned off, the fill
+    // takes the stroke's colour.
+    VFWithoutUndo(undo(), [&] { wide->setFillStyle(wide->fillStyle()->styleWithDraws(false)); });
+    colors->updatePalette();
+    const PlistDictionary off = savedCanvas();
+    colors->swapFillAndStroke();
+    settle();
+    EXPECT_TRUE(wide->fillStyle()->draws());
+    EXPECT_EQ(wide->fillStyle()->color(), blue);
+    EXPECT_FALSE(wide->strokeStyle()->draws());
+    expectOneStepBackTo(off);
+
+    // In the stroke mode the fill and font swaps are offered.
+    colors->setDisplayMode(ColorDisplaySetting::stroke);
+    EXPECT_TRUE(item("swapWithFillItem"));
+    EXPECT_TRUE(item("swapWithFontItem"));
+    colors->setDisplayMode(ColorDisplaySetting::fill);
+}
+
+TEST_F(ColorPaletteTest, TheSwatchListsTabAndTheListSheets)
+{
+    select({wide});
+    auto content = palette(DisplayMode::full);
+    auto *picker = content->findChild<ColorPicker *>();
+    ASSERT_TRUE(picker);
+    picker->selectTab(ColorFormat::Swatches);
+    settle();
+    auto *tab = content->findChild<ColorSwatchLists *>();
+    ASSERT_TRUE(tab);
+    QStringList shown;
+    for (const ColorListPtr &list : tab->shownLists())
+        shown << list->name();
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_EQ(shown.mid(0, 2), QStringList({"Favorites", "Fill"})) << "the favourites, then the fill's own list";
+    EXPECT_TRUE(content->findChild<ColorGrid *>(QStringLiteral("colorGrid")));
+    tab->toggleExpanded(QStringLiteral("Fill"));
+    settle();
+    tab = content->findChild<ColorSwatchLists *>();
+    EXPECT_TRUE(tab->findChild<ColorGridList *>()) << "an open list shows rows of chit and name";
+    tab->toggleExpanded(QString()); // a list without a name cannot open
+
+    // "New List…": an empty name cancels, a taken one is refused with a message and the sheet
+    // stays; a new name makes the list, and the tab shows it.
+    const auto typeAndConfirm = [&](QDialog *sheet, const QString &text) {
+        auto *field = sheet->findChild<QLineEdit *>(QStringLiteral("colorSheetField"));
+        field->setText(text);
+        sheet->findChild<QPushButton *>(QStringLiteral("colorSheetAction"))->click();
+        settle();
+    };
+    QPointer<QDialog> sheet = ColorListSheets::newList(tab, colors);
+    typeAndConfirm(sheet, QStringLiteral("Basic"));
+    ASSERT_TRUE(sheet && sheet->isVisible()) << "a taken name keeps the sheet open";
+    EXPECT_TRUE(sheet->findChild<QMessageBox *>(QStringLiteral("colorSheetWarning")));
+    typeAndConfirm(sheet, QStringLiteral("Greens"));
+    EXPECT_FALSE(sheet && sheet->isVisible());
+    const ColorListPtr greens = ColorList::named(QStringLiteral("Greens"));
+    ASSERT_TRUE(greens && greens->isEditable());
+    tab = content->findChild<ColorSwatchLists *>();
+    QStringList headers;
+    for (const QToolButton *header : tab->headers())
+        headers << header->text();
+    EXPECT_TRUE(headers.contains(QStringLiteral("Greens")));
+
+    // "Rename Color…" keeps the colour's place and refuses the name of another colour.
+    ASSERT_TRUE(colors->add(VTColor::srgb(0, 0.5, 0, 1), greens));
+    ASSERT_TRUE(colors->add(VTColor::srgb(0, 0.8, 0, 1), greens));
+    const QStringList keys = greens->allKeys();
+    ASSERT_EQ(keys.size(), 2);
+    QPointer<QDialog> rename = ColorListSheets::renameColor(tab, greens, keys[0], colors);
+    typeAndConfirm(rename, keys[1]);
+    ASSERT_TRUE(rename && rename->isVisible());
+    EXPECT_EQ(greens->allKeys(), keys) << "no colour is replaced";
+    typeAndConfirm(rename, QStringLiteral("Forest"));
+    EXPECT_EQ(greens->allKeys(), QStringList({"Forest", keys[1]}));
+    EXPECT_EQ(greens->colorWithKey(QStringLiteral("Forest")), VTColor::srgb(0, 0.5, 0, 1));
+
+    // "Rename List…" moves the colours under the new name, its file with them.
+    const QString oldFile = greens->filePath();
+    QPointer<QDialog> renameList = ColorListSheets::renameList(tab, greens, colors);
+    typeAndConfirm(renameList, QStringLiteral("Forest Greens"));
+    EXPECT_FALSE(ColorList::named(QStringLiteral("Greens")));
+    ASSERT_TRUE(ColorList::named(QStringLiteral("Forest Greens")));
+    EXPECT_EQ(ColorList::named(QStringLiteral("Forest Greens"))->count(), 2);
+    EXPECT_FALSE(QFile::exists(oldFile));
+}
+
+TEST_F(ColorPaletteTest, EqualStylesOfTwoShapesAreOneColourAndTheTextModeEditsTheTextColour)
+{
+    // Two squiggle fills made apart but alike are one fill: the pattern colour shows.
+    const VTColor red = VTColor::srgb(1, 0, 0, 1), blue = VTColor::srgb(0, 0, 1, 1), green = VTColor::srgb(0, 1, 0, 1);
+    fillWith(wide, red, VTFillType::Squiggle);
+    fillWith(narrow, red, VTFillType::Squiggle);
+    select({wide, narrow});
+    EXPECT_TRUE(colors->fillColor().wrappedValue().isOne());
+    EXPECT_EQ(colors->color(), Colors::one(red));
+    colors->setColor(Colors::one(blue));
+    colors->updatePalette();
+    EXPECT_EQ(colors->color(), Colors::one(blue)) << "one pick over two shapes leaves them alike";
+    undo()->undo();
+    settle();
+
+    // The text mode reads and writes the text style's colour, in one step.
+    colors->setDisplayMode(ColorDisplaySetting::text);
+    const PlistDictionary saved = savedCanvas();
+    colors->setColor(Colors::one(green));
+    settle();
+    window->textStyleViewModel.get()->updatePalette();
+    colors->updatePalette();
+    EXPECT_EQ(colors->textColor(), Colors::one(green));
+    EXPECT_EQ(colors->displayColor(), Colors::one(green));
+    EXPECT_EQ(window->textStyleViewModel.get()->fontColor().wrappedValue(), Colors::one(green));
+    expectOneStepBackTo(saved);
+    colors->setDisplayMode(ColorDisplaySetting::fill);
 }
 
 TEST_F(ColorPaletteTest, AReadOnlyDocumentAndLockedShapesKeepTheirColours)

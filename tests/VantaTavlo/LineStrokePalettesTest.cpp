@@ -30,6 +30,7 @@
 
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -220,6 +221,44 @@ TEST_F(LineStrokePalettesTest, AColourPickedInAWellIsOneStepAndTurnsTheStrokeOrS
     EXPECT_FALSE(well->isEnabled());
     auto readOnly = palette(PaletteType::stroke, DisplayMode::hud);
     EXPECT_FALSE(readOnly->findChild<ColorWell *>(QStringLiteral("strokeColorWell"))->isEnabled());
+}
+
+TEST_F(LineStrokePalettesTest, TheClearButtonOfAWellsSwatchesPopoverTurnsTheStrokeOrShadowOffInOneStep)
+{
+    VFWithoutUndo(undo(), [&] { shape->setShadowStyle(shape->shadowStyle()->styleWithDraws(true)); });
+    select({shape, line});
+    const PlistDictionary saved = savedCanvas();
+    // Clicks the well's swatch, then the popover's clear button; the popover stays open.
+    const auto clearThroughPopover = [&](ColorWell *well) {
+        ASSERT_TRUE(well);
+        QTest::mouseClick(well, Qt::LeftButton, {}, well->swatchRect().center());
+        settle();
+        ASSERT_TRUE(well->swatchesPopover());
+        auto *clear = well->swatchesPopover()->findChild<QToolButton *>(QStringLiteral("colorClearButton"));
+        ASSERT_TRUE(clear);
+        clear->click();
+        settle();
+        EXPECT_TRUE(well->swatchesPopover()) << "the quick buttons leave the popover open";
+        well->swatchesPopover()->grab().save(QStringLiteral("well-swatches-popover.png"));
+        well->swatchesPopover()->close();
+        settle();
+    };
+    ASSERT_TRUE(shape->strokeStyle()->draws() && line->strokeStyle()->draws());
+    for (DisplayMode mode : {DisplayMode::full, DisplayMode::hud, DisplayMode::smart, DisplayMode::ruler}) {
+        SCOPED_TRACE(DisplayModes::rawValue(mode).toStdString());
+        auto content = palette(PaletteType::stroke, mode);
+        clearThroughPopover(content->findChild<ColorWell *>(QStringLiteral("strokeColorWell")));
+        EXPECT_FALSE(shape->strokeStyle()->draws());
+        EXPECT_FALSE(line->strokeStyle()->draws());
+        EXPECT_TRUE(shape->shadowStyle()->draws());
+        expectOneStepBackTo(saved);
+    }
+
+    auto shadow = palette(PaletteType::shadow, DisplayMode::full);
+    clearThroughPopover(shadow->findChild<ColorWell *>(QStringLiteral("shadowColorWell")));
+    EXPECT_FALSE(shape->shadowStyle()->draws());
+    EXPECT_TRUE(shape->strokeStyle()->draws());
+    expectOneStepBackTo(saved);
 }
 
 TEST_F(LineStrokePalettesTest, GuidesTakeTheStrokeWellsColourAndPairedStrokesTheirSecondColour)

@@ -2,6 +2,7 @@
 
 #include <TavloUI/Inspectors/Fill/FillStyleViewModel.h>
 #include <TavloUI/Inspectors/Stroke/StrokeStyleViewModel.h>
+#include <TavloUI/Inspectors/TextStyle/TextStyleViewModel.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
@@ -68,12 +69,12 @@ void strokeGraphic(Graphic &graphic, const VTColor &color)
 }
 
 /// The colours of the elements that draw, each as `colorOf` reads it, as one value.
-template<typename Element, typename ColorOf>
-Colors drawnColors(const std::optional<std::unordered_set<Element, MultipleValuesHasher<Element>>> &elements, ColorOf colorOf)
+template<typename Elements, typename ColorOf>
+Colors drawnColors(const std::optional<Elements> &elements, ColorOf colorOf)
 {
     Colors::Set colors;
     if (elements)
-        for (const Element &element : *elements)
+        for (const auto &element : *elements)
             if (element && element->draws())
                 colors.insert(colorOf(*element));
     return Colors(std::move(colors));
@@ -233,7 +234,8 @@ void ColorInspectorViewModel::setColorFor(ColorDisplaySetting setting, const Col
                 MultipleValues<StrokeElement>::one(StrokeStyleElement::defaultElement()->styleWithColor(*color.singleValue())));
         return;
     case ColorDisplaySetting::text:
-        // Text colours come with the text inspectors; until then there is nothing to write.
+        if (m_textStyleViewModel)
+            m_textStyleViewModel->fontColor().setWrappedValue(color);
         return;
     case ColorDisplaySetting::custom:
         unknownBehavior();
@@ -243,7 +245,13 @@ void ColorInspectorViewModel::setColorFor(ColorDisplaySetting setting, const Col
 
 Colors ColorInspectorViewModel::textColor() const
 {
-    return Colors::none();
+    if (!m_textStyleViewModel)
+        return Colors::none();
+    const Colors &font = m_textStyleViewModel->fontColor().wrappedValue();
+    if (font.isOne())
+        return font;
+    const auto all = font.allValues();
+    return all && !all->empty() ? Colors(*all) : Colors::none();
 }
 
 Colors ColorInspectorViewModel::colorFor(ColorDisplaySetting setting) const

@@ -4,13 +4,19 @@
 #include <TavloUI/ColorPicker/ColorPicker.h>
 #include <TavloUI/ColorPicker/ColorSwatch.h>
 #include <TavloUI/ColorPicker/ColorSwatchesPopover.h>
+#include <TavloUI/ColorPicker/ColorList.h>
+#include <TavloUI/ColorSwatches/ColorGrid.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/PalettePickers.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteContent.h>
+#include <TavloUI/Styles/StyleChit.h>
 #include <TavloUI/ViewModel/ColorPanelRelay.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -18,6 +24,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
 
 using namespace InspectorRows;
@@ -25,39 +32,9 @@ using namespace InspectorRows;
 namespace {
 
 using Colors = MultipleValues<VTColor>;
-constexpr int quickButtonSize = 13;
 constexpr int swatchWidth = 40;
 constexpr int modePickerWidth = 120;
-
-/// A 13-point square of one colour; the clear button is white, struck through in red.
-QIcon quickIcon(const QColor &fill, bool struck)
-{
-    QPixmap pixmap(QSize(quickButtonSize, quickButtonSize) * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF square(0.5, 0.5, quickButtonSize - 1, quickButtonSize - 1);
-    painter.setPen(QPen(QColor(128, 128, 128, 160), 1));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(square, 1, 1);
-    if (struck) {
-        painter.setPen(QPen(Qt::red, 1));
-        painter.drawLine(square.bottomLeft(), square.topRight());
-    }
-    return QIcon(pixmap);
-}
-
-QToolButton *quickButton(const QString &name, const QIcon &icon, const QString &help)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setIcon(icon);
-    button->setIconSize(QSize(quickButtonSize, quickButtonSize));
-    button->setAutoRaise(true);
-    button->setToolTip(help);
-    return button;
-}
+constexpr int favoritesStripHeight = 40;
 
 /// A colour for the quick buttons: none for a mixed value, nothing or a pattern.
 std::optional<VTColor> plainSingle(const Colors &color)
@@ -130,25 +107,6 @@ private:
 
 } // namespace
 
-ColorQuickShotButtons::ColorQuickShotButtons(OptionalColor color, bool offersClear, QWidget *parent)
-    : QWidget(parent), m_color(std::move(color))
-{
-    setObjectName(QStringLiteral("colorQuickShotButtons"));
-    auto *line = row(SpacingConstants::small);
-    if (offersClear) {
-        m_clear = quickButton(QStringLiteral("colorClearButton"), quickIcon(Qt::white, true), tr("No color"));
-        connect(m_clear, &QToolButton::clicked, this, [this] { ColorEnvironment::clearColorAction(this)(); });
-        line->addWidget(m_clear);
-    }
-    m_white = quickButton(QStringLiteral("colorWhiteButton"), quickIcon(Qt::white, false), tr("White"));
-    connect(m_white, &QToolButton::clicked, this, [this] { m_color.setValue(VTColor::srgb(1, 1, 1, 1)); });
-    line->addWidget(m_white);
-    m_black = quickButton(QStringLiteral("colorBlackButton"), quickIcon(Qt::black, false), tr("Black"));
-    connect(m_black, &QToolButton::clicked, this, [this] { m_color.setValue(VTColor::srgb(0, 0, 0, 1)); });
-    line->addWidget(m_black);
-    setLayout(line);
-}
-
 ColorPalette::ColorPalette(const PaletteEnvironment &environment, DisplayMode mode, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("colorPalette"));
@@ -183,6 +141,7 @@ ColorPalette::ColorPalette(const PaletteEnvironment &environment, DisplayMode mo
                                   {QString(), picture(QStringLiteral("Stroke")), ColorDisplaySetting::stroke, tr("Stroke color")},
                                   {QString(), picture(QStringLiteral("textformat")), ColorDisplaySetting::text, tr("Text color")}});
     modes->setObjectName(QStringLiteral("colorPaletteModePicker"));
+    m_modes = modes;
     modes->setMaximumWidth(modePickerWidth);
     controls->addWidget(modes);
 
@@ -216,6 +175,8 @@ ColorPalette::ColorPalette(const PaletteEnvironment &environment, DisplayMode mo
     m_picker->setObjectName(QStringLiteral("colorPalettePicker"));
     ColorEnvironment::setCustomColorList(m_picker, colorListPurpose(model->displayMode()));
     stack->addWidget(m_picker);
+    if (mode == DisplayMode::full)
+        stack->addWidget(makeFavoritesStrip());
     m_content = holder(stack, QStringLiteral("colorPaletteContent"));
     outer->addWidget(m_content);
 
@@ -227,6 +188,33 @@ ColorPalette::ColorPalette(const PaletteEnvironment &environment, DisplayMode mo
 }
 
 ColorPalette::~ColorPalette() = default;
+
+QWidget *ColorPalette::makeFavoritesStrip()
+{
+    // The favourites under the picker, a click away: a strip 40 points high that scrolls.
+    auto *strip = new QScrollArea;
+    strip->setObjectName(QStringLiteral("colorPaletteFavorites"));
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    strip->setWidgetResizable(true);
+    strip->setFixedHeight(favoritesStripHeight);
+    const std::shared_ptr<ColorInspectorViewModel> model = m_viewModel;
+    if (const std::shared_ptr<ColorList> favorites = model->favoritesColorList()) {
+        const ControlBinding<Colors> current([model] { return model->color(); },
+                                             [model](const Colors &color) {
+                                                 model->setColor(color);
+                                                 model->updatePalette();
+                                             },
+                                             [model](ControlBinding<Colors>::Observer observer) {
+                                                 return model->observeRefresh([model, observer](int) { observer(model->color()); });
+                                             });
+        m_favorites = new ColorGrid(favorites, current, false, m_window);
+        m_favorites->setObjectName(QStringLiteral("colorPaletteFavoritesGrid"));
+        strip->setWidget(m_favorites);
+    }
+    return strip;
+}
 
 void ColorPalette::buildHud()
 {
@@ -246,13 +234,41 @@ void ColorPalette::buildHud()
         });
     m_content = new ColorSwatchesPopoverContent(hudColor, [] {}, colorListPurpose(setting), m_window, true);
     m_content->setObjectName(QStringLiteral("colorPaletteHudSwatches"));
+    // Its clear button turns off the fill or stroke the selection is about.
+    const std::weak_ptr<ColorInspectorViewModel> weak = model;
+    ColorEnvironment::setClearColorAction(m_content, [weak] {
+        if (const auto now = weak.lock())
+            now->clearColor();
+    });
     layout()->addWidget(m_content);
+}
+
+void ColorPalette::showModeChits()
+{
+    // Each segment shows the fill, stroke or text of the first graphic inspected (a default
+    // shape when there is none).
+    GraphicPtr sample;
+    for (const GraphicPtr &graphic : m_viewModel->inspectedGraphics())
+        if (!dynamic_cast<const Group *>(graphic.get())) {
+            sample = graphic;
+            break;
+        }
+    if (!sample)
+        sample = StyleChit::protoShape();
+    const qint64 cellStyles[] = {0x1, 0x2, 0x8};
+    const auto &buttons = static_cast<MultiValueSegmentedControl<ColorDisplaySetting> *>(m_modes)->buttons();
+    for (size_t index = 0; index < buttons.size() && index < std::size(cellStyles); ++index) {
+        const QImage chit = StyleChit::styleChitImage(sample, cellStyles[index], false);
+        if (!chit.isNull())
+            buttons[index]->setIcon(QIcon(QPixmap::fromImage(chit)));
+    }
 }
 
 void ColorPalette::refresh()
 {
     if (!m_viewModel || !m_quick)
         return;
+    showModeChits();
     m_content->setEnabled(!m_viewModel->disabled());
     const bool editable = !m_viewModel->editableObjects().empty();
     m_quick->setEnabled(editable);

@@ -414,6 +414,9 @@ QWidget *FillPaletteContents::effectsBlock()
     m_warning = warning;
     effectRow->addWidget(warning);
     m_effectAmount = FillControls::effectValueControl(m_viewModel);
+    // The field's own help names the effect; without one, the row says what the amount is.
+    if (m_effectAmount->toolTip().isEmpty())
+        m_effectAmount->setToolTip(tr("Amount of distortion"));
     effectRow->addWidget(m_effectAmount);
     stack->addItem(effectRow);
     m_effects = holder(stack, QStringLiteral("fillEffectsBlock"));

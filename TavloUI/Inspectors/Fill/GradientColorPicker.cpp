@@ -1,5 +1,7 @@
 #include "GradientColorPicker.h"
 
+#include <TavloUI/Palettes/PaletteConstants.h>
+
 #include <TavloUI/ColorPicker/ColorPickerPopover.h>
 
 #include <QtGui/QContextMenuEvent>
@@ -31,11 +33,28 @@ QPolygonF diamond(QPointF centre, double half)
 
 } // namespace
 
+double GradientColorPicker::barHeight()
+{
+    return PaletteConstants::shared().colorWellSize();
+}
+
+double GradientColorPicker::markerSize()
+{
+    return PaletteConstants::shared().colorStopSize();
+}
+
+double GradientColorPicker::tickHeight()
+{
+    const PaletteControlSize size = PaletteConstants::shared().controlSize.get();
+    return size == PaletteControlSize::mini || size == PaletteControlSize::small ? 9 : 11;
+}
+
 GradientColorPicker::GradientColorPicker(StopsBinding stops, TavloViewModel *window, QWidget *parent)
     : QWidget(parent), m_binding(std::move(stops)), m_window(window)
 {
     setFocusPolicy(Qt::ClickFocus);
-    setMouseTracking(false);
+    // Tracked so that a midpoint tick under the pointer can show it moves left and right.
+    setMouseTracking(true);
     m_token = m_binding.observe([this](const MultipleValues<FillColorStops> &) {
         if (!m_dragTarget)
             readStops();
@@ -80,13 +99,13 @@ std::shared_ptr<const ColorStop> GradientColorPicker::shownStop(size_t index) co
 
 double GradientColorPicker::width01() const
 {
-    return std::max(0.0, double(width() - markerSize));
+    return std::max(0.0, double(width() - markerSize()));
 }
 
 double GradientColorPicker::stopX(size_t index) const
 {
     const double location = index < m_stops.size() ? std::clamp(m_stops[index]->location(), 0.0, 1.0) : 0.0;
-    return markerSize / 2.0 + width01() * location;
+    return markerSize() / 2.0 + width01() * location;
 }
 
 double GradientColorPicker::midpointX(size_t index) const
@@ -101,19 +120,19 @@ double GradientColorPicker::midpointX(size_t index) const
 
 QSize GradientColorPicker::sizeHint() const
 {
-    return QSize(200, barHeight + 2);
+    return QSize(200, int(barHeight()) + 2);
 }
 
 QSize GradientColorPicker::minimumSizeHint() const
 {
-    return QSize(4 * markerSize, barHeight + 2);
+    return QSize(int(4 * markerSize()), int(barHeight()) + 2);
 }
 
 void GradientColorPicker::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bar(markerSize / 2.0, 1, width01(), barHeight);
+    const QRectF bar(markerSize() / 2.0, 1, width01(), barHeight());
     QLinearGradient gradient(bar.topLeft(), bar.topRight());
     for (size_t i = 0; i < m_stops.size(); ++i) {
         const ColorStop &stop = *m_stops[i];
@@ -141,7 +160,13 @@ void GradientColorPicker::paintEvent(QPaintEvent *)
 
     const double centreY = bar.center().y();
     for (size_t i = 0; i + 1 < m_stops.size(); ++i) {
-        const QRectF tick(midpointX(i) - 1.5, centreY - tickHeight / 2.0, 3, tickHeight);
+        const QRectF tick(midpointX(i) - 1.5, centreY - tickHeight() / 2.0, 3, tickHeight());
+        // A soft grey shadow around the tick.
+        painter.setPen(Qt::NoPen);
+        for (int ring = 4; ring >= 1; --ring) {
+            painter.setBrush(QColor(128, 128, 128, 14));
+            painter.drawRoundedRect(tick.adjusted(-ring, -ring, ring, ring), 1.5 + ring, 1.5 + ring);
+        }
         painter.setPen(QPen(Qt::white, 1));
         painter.setBrush(Qt::gray);
         painter.drawRoundedRect(tick, 1.5, 1.5);
@@ -149,7 +174,7 @@ void GradientColorPicker::paintEvent(QPaintEvent *)
     for (size_t i = 0; i < m_stops.size(); ++i) {
         const bool active = m_picker && m_picker->popover.value() && m_pickerIndex == i;
         const QPointF centre(stopX(i), centreY);
-        const double half = markerSize / 2.0 - 1;
+        const double half = markerSize() / 2.0 - 1;
         painter.setPen(QPen(Qt::gray, active ? 2 : 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawPolygon(diamond(centre, half + (active ? 2 : 1)));
@@ -162,7 +187,7 @@ void GradientColorPicker::paintEvent(QPaintEvent *)
 std::optional<GradientColorPicker::Target> GradientColorPicker::targetAt(double x) const
 {
     // The nearest stop or tick within half the bar's height; a stop wins over its own tick.
-    const double reach = barHeight * 0.5;
+    const double reach = barHeight() * 0.5;
     std::optional<Target> best;
     double bestDistance = 0;
     for (size_t i = 0; i < m_stops.size(); ++i) {
@@ -197,8 +222,14 @@ void GradientColorPicker::mousePressEvent(QMouseEvent *event)
 
 void GradientColorPicker::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_pressAt || !m_dragTarget)
+    if (!m_pressAt || !m_dragTarget) {
+        const std::optional<Target> hovered = event->buttons() == Qt::NoButton ? targetAt(event->position().x()) : std::nullopt;
+        if (hovered && hovered->midpoint)
+            setCursor(Qt::SizeHorCursor);
+        else
+            unsetCursor();
         return;
+    }
     if (!m_dragMoved && std::fabs(event->position().x() - m_pressAt->x()) < dragThreshold)
         return;
     m_dragMoved = true;
@@ -214,7 +245,7 @@ void GradientColorPicker::applyDrag(double x)
     if (w <= 0)
         return;
     ColorStop &stop = *m_stops[target.index];
-    const double at = (x - markerSize / 2.0) / w;
+    const double at = (x - markerSize() / 2.0) / w;
     if (!target.midpoint) {
         stop.setLocation(std::clamp(at, 0.0, 1.0));
     } else if (target.index + 1 < m_stops.size()) {
@@ -250,7 +281,7 @@ void GradientColorPicker::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || targetAt(event->position().x()))
         return;
     const double w = width01();
-    addStop(w > 0 ? (event->position().x() - markerSize / 2.0) / w : 0.0);
+    addStop(w > 0 ? (event->position().x() - markerSize() / 2.0) / w : 0.0);
 }
 
 void GradientColorPicker::keyPressEvent(QKeyEvent *event)

@@ -32,10 +32,11 @@ class TAVLOUI_EXPORT GradientColorPicker : public QWidget
 
 public:
     using StopsBinding = ControlBinding<MultipleValues<FillColorStops>>;
-    /// Height of the bar.
-    static constexpr int barHeight = 22;
-    static constexpr int markerSize = 14;
-    static constexpr int tickHeight = 14;
+    /// The bar's height, a stop marker's side and a midpoint tick's height, by the palette
+    /// control size.
+    static double barHeight();
+    static double markerSize();
+    static double tickHeight();
 
     GradientColorPicker(StopsBinding stops, TavloViewModel *window, QWidget *parent = nullptr);
     ~GradientColorPicker() override;

@@ -153,6 +153,11 @@ ShadowPalette::ShadowPalette(const PaletteEnvironment &environment, DisplayMode,
     well->setFixedWidth(ColorWell::idealWidth);
     well->setToolTip(tr("Shadow color"));
     ColorEnvironment::setCustomColorList(well, StyleType::Shadow);
+    const std::weak_ptr<ShadowViewModel> weak = m_viewModel;
+    ColorEnvironment::setClearColorAction(well, [weak] {
+        if (const auto model = weak.lock())
+            model->clearShadow();
+    });
     m_color = well;
     colorRow->addWidget(well);
     auto *blurRow = row(SpacingConstants::small);

@@ -44,6 +44,15 @@ StrokePaletteDetails::StrokePaletteDetails(TavloViewModel *window, DisplayMode m
       m_lineStroke(lineStroke)
 {
     setObjectName(QStringLiteral("strokePaletteDetails"));
+    // The clear button of the colour controls inside turns the stroke off; the compact line
+    // layout has no colour control.
+    if (m_viewModel && !m_lineStroke) {
+        const std::weak_ptr<StrokeStyleViewModel> weak = m_viewModel;
+        ColorEnvironment::setClearColorAction(this, [weak] {
+            if (const auto model = weak.lock())
+                model->clearStroke();
+        });
+    }
     if (m_viewModel)
         m_refreshToken = m_viewModel->observeRefresh([this](int) { refresh(); });
     m_preferenceToken = VFPreference::addObserverForPreference(canvasUnitsPreference(), [this](VFPreference *) { refresh(); });

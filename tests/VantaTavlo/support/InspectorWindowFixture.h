@@ -6,6 +6,8 @@
 
 #include "DocumentWindowFixture.h"
 
+#include <TavloUI/ColorPicker/ColorList.h>
+#include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteTextField.h>
 #include <TavloUI/PaletteControls/TextFieldWithSteppers.h>
@@ -15,6 +17,7 @@
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
@@ -34,12 +37,21 @@ protected:
 
     void SetUp() override
     {
+        // The colour lists and favourites the palettes offer live in a folder of the test's.
+        ColorList::resetRegistryForTesting(colorLists.path());
+        ColorInspectorViewModel::forgetFavoritesForTesting();
         DocumentWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
         wide = findShape(200);
         narrow = findShape(50);
         ASSERT_TRUE(wide && narrow);
+    }
+
+    void TearDown() override
+    {
+        ColorList::resetRegistryForTesting({});
+        ColorInspectorViewModel::forgetFavoritesForTesting();
     }
 
     GraphicPtr findShape(double width) const
@@ -145,6 +157,7 @@ protected:
         EXPECT_FALSE(undo()->canUndo()) << "the edit was more than one step";
     }
 
+    QTemporaryDir colorLists;
     GraphicPtr wide;
     GraphicPtr narrow;
 };

@@ -4,6 +4,7 @@
 #include "LineGraphic.h"
 #include "VTLabelConnection.h"
 
+#include <TavloShapes/Model/CanvasBackgrounds.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -102,8 +103,13 @@ VTPortfolio *Graphic::portfolio() const
 
 UndoManager *Graphic::undoManager() const
 {
-    VTPortfolio *owner = portfolio();
-    return owner ? owner->undoManager() : nullptr;
+    if (VTPortfolio *owner = portfolio())
+        return owner->undoManager();
+    // A canvas background lies on no layer: its changes are its canvas's.
+    if (!m_layer)
+        if (const VTModel *canvas = CanvasBackgrounds::canvasOf(*this))
+            return canvas->undoManager();
+    return nullptr;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/TextStyles/TextTag.h>
 #include <TavloShapes/UndoStrings.h>
+#include <Vanta/UndoManager.h>
 
 #include <algorithm>
 #include <cmath>
@@ -271,8 +272,9 @@ void VTModel::updateGeometryForViewRect(const QRectF &viewRect)
         return;
     const QRectF wanted = isInfiniteCanvas() && viewRect.isValid() ? viewRect.united(finiteCanvasRect()) : finiteCanvasRect();
     if (background->bounds() != wanted) {
+        // Following the view is no edit of the canvas.
         background->disallowNotifications();
-        background->setBounds(wanted);
+        VFWithoutUndo(undoManager(), [&] { background->setBounds(wanted); });
         background->allowNotifications();
     }
 }

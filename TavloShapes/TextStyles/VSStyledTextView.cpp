@@ -3,6 +3,7 @@
 #include "VSLayoutManager.h"
 #include "VSNamedStyle.h"
 
+#include <TavloShapes/Text/PastedPlainText.h>
 #include <TavloShapes/Text/RTFReader.h>
 #include <TavloShapes/Text/RTFWriter.h>
 #include <TavloShapes/Text/TextDocumentConversion.h>
@@ -421,7 +422,7 @@ std::optional<AttributedString> VSStyledTextView::readTextStorageFromPasteboard(
     // The paragraphs plain text ends do not end a table cell; the text after them keeps the
     // paragraph it was pasted into, and with it the cell's end.
     attributes.paragraph.endsCellBeforeRowEnd = false;
-    return AttributedString(data.text(), attributes);
+    return AttributedString(PastedPlainText::withUnixLineBreaks(data.text()), attributes);
 }
 
 QRectF VSStyledTextView::caretRect() const

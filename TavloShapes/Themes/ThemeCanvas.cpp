@@ -7,6 +7,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphicPaint.h>
+#include <TavloShapes/Model/CanvasBackgrounds.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
@@ -21,6 +22,12 @@
 
 struct VTModelThemeState
 {
+    ~VTModelThemeState()
+    {
+        if (background)
+            CanvasBackgrounds::detach(*background);
+    }
+
     bool isTheme = false;
     bool isDocumentTheme = false;
     int scope = 0;
@@ -171,6 +178,7 @@ GraphicPtr VTModel::canvasBackgroundGraphic()
             background->setShadowStyle(background->shadowStyle()->styleWithDraws(false));
         });
         background->allowNotifications();
+        CanvasBackgrounds::attach(*background, *this);
         state.background = background;
     }
     return state.background;

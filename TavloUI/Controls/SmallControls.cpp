@@ -1,5 +1,7 @@
 #include "SmallControls.h"
 
+#include <TavloUI/PaletteControls/PaletteColors.h>
+
 #include <QtCore/QMimeData>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QPainter>
@@ -84,12 +86,12 @@ VTScrollingTabHeader::VTScrollingTabHeader(QWidget *parent) : QWidget(parent) {}
 
 void VTScrollingTabHeader::paintEvent(QPaintEvent *)
 {
-    static const QPixmap image(QStringLiteral(":/images/scrollingTabHeader.png"));
-    if (image.isNull())
-        return;
+    // The strip behind a row of tabs, as the palettes' tab headers draw theirs: the tab
+    // background, laid over what is below, with a hairline along its foot.
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawPixmap(rect(), image, image.rect());
+    painter.fillRect(rect(), PaletteColors::tabBackgroundColor());
+    painter.fillRect(QRect(0, height() - 1, width(), 1), PaletteColors::separatorColor());
 }
 
 // --- VTActionInspectorDropView --------------------------------------------------------------

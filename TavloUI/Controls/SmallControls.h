@@ -62,7 +62,7 @@ public:
     static QRect innerRectForFrame(const QRect &frame) { return frame.adjusted(0, 0, -stepperWidth, 0); }
 };
 
-/// Paints the image "scrollingTabHeader" stretched over the whole widget.
+/// The header strip of a row of tabs: the tab background over its whole width, a hairline at its foot.
 class TAVLOUI_EXPORT VTScrollingTabHeader : public QWidget
 {
     Q_OBJECT

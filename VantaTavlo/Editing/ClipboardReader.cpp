@@ -15,6 +15,7 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Text/PastedPlainText.h>
 #include <TavloShapes/Text/RTFReader.h>
 #include <TavloShapes/Text/TextDocumentConversion.h>
 #include <TavloShapes/TextStyles/GraphicTextStyle.h>
@@ -309,10 +310,7 @@ GraphicPtr ClipboardReader::addImageGraphic(const ImageReferencePtr &reference, 
 
 GraphicList ClipboardReader::textGraphics(const QString &text, bool onePerLine)
 {
-    QString normalised = text;
-    if (onePerLine)
-        normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return textGraphics(AttributedString(normalised), onePerLine);
+    return textGraphics(AttributedString(PastedPlainText::withUnixLineBreaks(text)), onePerLine);
 }
 
 bool ClipboardReader::richText(const QMimeData &data, AttributedString *text, QStringList *styleNames)

@@ -19,6 +19,7 @@
 #include "Documents/VTTavloDocument.h"
 #include "Preferences/GeneralPreferences.h"
 
+#include <TavloUI/Controls/ApplicationHelp.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
@@ -131,7 +132,8 @@ TavloAppDelegate::TavloAppDelegate(VTDocumentController &documents, QObject *par
 
     URLSchemeHandler::Actions &actions = m_urls.actions();
     actions.openVantaLink = [this](const QUrl &url) { handleOpenVantaLink(url); };
-    actions.showHelp = [](const QString &) {};
+    // The query names the topic, as help buttons do ("anchor:exporting").
+    actions.showHelp = [](const QString &topic) { ApplicationHelp::show(topic, QApplication::activeWindow()); };
     actions.changePreference = [](const QString &key, const QString &value, Error *) {
         VFPreference::preferenceForKey(key)->setObjectValue(value);
         return true;

@@ -263,6 +263,24 @@ TEST_F(ControlFixture, NotesAddButtonHasAGreyFrame)
     EXPECT_EQ(VTNotesAddButton::frameColor().red(), 179);
 }
 
+TEST_F(ControlFixture, TabHeaderDrawsItsStripOverWhatIsBelow)
+{
+    QWidget below;
+    below.setAutoFillBackground(true);
+    QPalette white = below.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    below.setPalette(white);
+    below.resize(120, 22);
+    auto *header = new VTScrollingTabHeader(&below);
+    header->resize(120, 22);
+    const QImage picture = below.grab().toImage();
+    const QColor inside = picture.pixelColor(60, 10);
+    const QColor foot = picture.pixelColor(60, 21);
+    EXPECT_LT(inside.lightness(), 255) << "the strip is drawn";
+    EXPECT_LT(foot.lightness(), inside.lightness()) << "with a hairline along its foot";
+    EXPECT_EQ(picture.pixelColor(0, 10), picture.pixelColor(119, 10)) << "over its whole width";
+}
+
 TEST_F(ControlFixture, Helpers)
 {
     const QStringList types = ControlHelpers::allowedImageTypes();

@@ -6,6 +6,10 @@
 
 #include "support/InspectorWindowFixture.h"
 
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+
+#include <TavloUI/ColorPicker/ColorWell.h>
 #include <TavloUI/Inspectors/CanvasAppearance/CanvasAppearancePalette.h>
 #include <TavloUI/Inspectors/CanvasAppearance/LineStyleSection.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
@@ -255,6 +259,70 @@ TEST_F(CanvasAppearancePaletteTest, TheCanvasFillComesBackFromTheCanvasStyles)
     EXPECT_EQ(canvas->canvasBackgroundGraphic()->fillStyle()->firstSwatchColor(), VTColor::srgb(0.8, 0.1, 0.1));
     EXPECT_FALSE(reset->isVisibleTo(content.get()));
     EXPECT_TRUE(content->findChild<QWidget *>(QStringLiteral("fillPaletteContents"))) << "the canvas fill is edited here";
+}
+
+TEST_F(CanvasAppearancePaletteTest, EachCanvasFillEditIsOneUndoStepOfTheDocument)
+{
+    const VTModelPtr theme = giveTheme(*canvas, VTLineType::Straight);
+    const GraphicPtr background = canvas->canvasBackgroundGraphic();
+    VFWithoutUndo(undo(), [&] {
+        theme->canvasBackgroundGraphic()->setFillStyle(FillStyleElement::defaultElement()->styleWithColor(VTColor::srgb(0.8, 0.1, 0.1)));
+        background->setFillStyle(FillStyleElement::defaultElement()->styleWithColor(VTColor::srgb(0.1, 0.1, 0.8)));
+    });
+    window->updateCanvasPalettes();
+    auto content = palette();
+    CommandRouter &router = delegate.router();
+    const auto before = background->fillStyle();
+    const QString gradient = fillName(VTFillType::Gradient);
+    // The canvas fill rows as they are shown now (they are made again as the fill changes).
+    const auto fillContents = [&] { return content->findChild<QWidget *>(QStringLiteral("fillPaletteContents")); };
+    const auto colorWell = [&] { return fillContents()->findChild<ColorWell *>(QStringLiteral("fillColorWell")); };
+
+    struct Case
+    {
+        const char *edit;
+        std::function<void()> perform;
+    };
+    const std::vector<Case> cases {
+        {"colour panel",
+         [&] {
+             ASSERT_TRUE(colorWell());
+             colorWell()->applyPanelColor(VTColor::srgb(0, 0.6, 0, 1));
+         }},
+        {"swatch",
+         [&] {
+             ASSERT_TRUE(colorWell());
+             colorWell()->setSwatchColor(VTColor::srgb(0.9, 0.9, 0, 1));
+         }},
+        {"fill type",
+         [&] {
+             auto *picker = fillContents()->findChild<MultipleValuesPopUpButton *>(QStringLiteral("fillTypePicker"));
+             ASSERT_TRUE(picker);
+             for (QAction *action : picker->popUpMenu()->actions())
+                 if (action->text() == gradient)
+                     action->trigger();
+         }},
+        {"back to the canvas styles' fill", [&] { content->findChild<QToolButton *>(QStringLiteral("canvasFillReset"))->click(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.edit);
+        ASSERT_FALSE(undo()->canUndo());
+        c.perform();
+        settle();
+        const auto changed = background->fillStyle();
+        ASSERT_FALSE(changed->isSimilarToStyleElement(*before, true)) << "the edit changed nothing";
+        ASSERT_TRUE(router.validate(CommandIds::Undo).enabled);
+        ASSERT_TRUE(router.perform(CommandIds::Undo));
+        settle();
+        EXPECT_TRUE(background->fillStyle()->isSimilarToStyleElement(*before, true));
+        EXPECT_FALSE(undo()->canUndo()) << "the edit was more than one step";
+        ASSERT_TRUE(router.perform(CommandIds::Redo));
+        settle();
+        EXPECT_TRUE(background->fillStyle()->isSimilarToStyleElement(*changed, true));
+        undo()->undo();
+        undo()->removeAllActions();
+        settle();
+    }
 }
 
 TEST_F(CanvasAppearancePaletteTest, ContinuousAutoLayoutOverSeveralCanvases)

@@ -379,6 +379,22 @@ TEST_F(ClipboardFixture, TextPastedAsOutlineMakesOneGraphicPerLine)
         EXPECT_EQ(graphic->geometricBounds().topLeft(), QPointF(0, 0));
 }
 
+TEST_F(ClipboardFixture, WindowsLineEndsBecomeSingleLineBreaks)
+{
+    for (const bool onePerLine : {false, true}) {
+        SCOPED_TRACE(onePerLine ? "one graphic per line" : "one graphic");
+        auto *data = new QMimeData;
+        data->setText(QStringLiteral("one\r\ntwo\r\n"));
+        setClipboard(data);
+        CanvasClipboard::PasteOptions options;
+        options.onePerLine = onePerLine;
+        QStringList texts;
+        for (const GraphicPtr &graphic : pasteStep(options))
+            texts.prepend(static_cast<SolidGraphic *>(graphic.get())->textContents().text());
+        EXPECT_EQ(texts, onePerLine ? (QStringList {"one", "two"}) : (QStringList {"one\ntwo\n"}));
+    }
+}
+
 TEST(ClipboardReaderTest, LeadingListMarkersAreStripped)
 {
     const std::pair<QString, QString> cases[] = {

@@ -18,6 +18,7 @@
 
 #include <TavloShapes/Export/ExportType.h>
 
+#include <TavloUI/Controls/ApplicationHelp.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -201,6 +202,18 @@ TEST_F(ExportSheetTest, AFailedPreviewSaysWhyOnTheSheet)
     ASSERT_TRUE(previewArrived(*sheet));
     EXPECT_FALSE(sheet->previewPane()->imageView()->image().isNull());
     EXPECT_TRUE(sheet->exportButton()->isEnabled());
+    sheet->reject();
+}
+
+TEST_F(ExportSheetTest, TheHelpButtonShowsTheApplicationsHelpOnExporting)
+{
+    ExportViewController *sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    QStringList asked;
+    ApplicationHelp::setPresenter([&](const QString &anchor, QWidget *) { asked << anchor; });
+    QTest::mouseClick(sheet->helpButton(), Qt::LeftButton);
+    ApplicationHelp::setPresenter({});
+    EXPECT_EQ(asked, QStringList {QStringLiteral("anchor:exporting")});
     sheet->reject();
 }
 

@@ -169,6 +169,17 @@ TEST(GraphTextViewPasteTest, CopyAndPasteKeepTheStylesAndUndoAsOneStep)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ab"));
 }
 
+TEST(GraphTextViewPasteTest, WindowsLineEndsPasteAsOneParagraphPerLine)
+{
+    ensureApplication();
+    GraphTextView editor;
+    editor.setContents(AttributedString(QStringLiteral("ab")));
+    editor.setSelectedRange({1, 0});
+    QGuiApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\r\n"));
+    ASSERT_TRUE(editor.paste());
+    EXPECT_EQ(editor.contents().text(), QStringLiteral("aone\ntwo\nb"));
+}
+
 class TextEditorCommandsTest : public ::testing::Test
 {
 protected:

@@ -9,6 +9,8 @@
 #include <VantaTavlo/Shell/URLSchemeHandler.h>
 #include <VantaTavlo/Shell/VantaLink.h>
 
+#include <TavloUI/Controls/ApplicationHelp.h>
+
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -167,6 +169,19 @@ TEST(URLSchemeTest, ConsentShowsWhatWillHappenAndHeadlessRefuses)
     EXPECT_FALSE(delegate.openURL(QUrl(QStringLiteral("vantatavlo:///change-preference?key=%1&value=9").arg(key)),
                                   {}, nullptr));
     EXPECT_FALSE(VFPreference::preferenceForKey(key)->hasNonDefaultValue());
+}
+
+TEST(URLSchemeTest, TheApplicationsHelpLinkShowsTheApplicationsHelp)
+{
+    Sandbox sandbox;
+    VTDocumentController controller;
+    TavloAppDelegate delegate(controller);
+    QStringList asked;
+    ApplicationHelp::setPresenter([&](const QString &anchor, QWidget *) { asked << anchor; });
+    EXPECT_TRUE(delegate.openURL(QUrl(QStringLiteral("vantatavlo:///help?anchor:exporting")), {}, nullptr));
+    EXPECT_TRUE(delegate.openURL(QUrl(QStringLiteral("vantatavlo:///help")), {}, nullptr));
+    ApplicationHelp::setPresenter({});
+    EXPECT_EQ(asked, (QStringList {QStringLiteral("anchor:exporting"), QString()}));
 }
 
 TEST(VantaLinkTest, LinksFindTheirDocumentInAConnectedFolderThatMoved)

@@ -11,6 +11,8 @@
 #include "Preferences/VTTextField.h"
 #include "Window/TavloWindowController.h"
 #include "Window/VTWindow.h"
+#include <TavloUI/Controls/ApplicationHelp.h>
+#include <TavloUI/PaletteControls/PaletteButtons.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTModel.h>
@@ -32,7 +34,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
@@ -46,12 +47,6 @@ ExportViewController::SavePanel &savePanel()
 {
     static ExportViewController::SavePanel panel;
     return panel;
-}
-
-ExportViewController::HelpPresenter &helpPresenter()
-{
-    static ExportViewController::HelpPresenter presenter;
-    return presenter;
 }
 
 /// The button image: the type's picture, 24 points square, centred on the bottom of 32.
@@ -100,11 +95,6 @@ void ExportViewController::setSavePanel(SavePanel panel)
     savePanel() = std::move(panel);
 }
 
-void ExportViewController::setHelpPresenter(HelpPresenter presenter)
-{
-    helpPresenter() = std::move(presenter);
-}
-
 ExportViewController::ExportViewController(QWidget *parent)
     : QDialog(parent)
     , m_exportTypeButtons(new QWidget(this))
@@ -115,7 +105,7 @@ ExportViewController::ExportViewController(QWidget *parent)
     , m_settingsPane(new ExportSettingsView)
     , m_exportButton(new QPushButton(tr("Export\u2026"), this))
     , m_cancelButton(new QPushButton(tr("Cancel"), this))
-    , m_helpButton(new QToolButton(this))
+    , m_helpButton(ApplicationHelp::button(HelpAnchor, this))
 {
     setObjectName(QStringLiteral("exportSheet"));
     setWindowTitle(tr("Export"));
@@ -123,7 +113,6 @@ ExportViewController::ExportViewController(QWidget *parent)
     m_exportButton->setObjectName(QStringLiteral("exportButton"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_helpButton->setObjectName(QStringLiteral("helpButton"));
-    m_helpButton->setText(QStringLiteral("?"));
     m_exportTypeButtonsLayout->setContentsMargins(0, 0, 0, 0);
     m_exportTypeButtonsLayout->setSpacing(2);
     m_exportButton->setDefault(true);
@@ -149,7 +138,6 @@ ExportViewController::ExportViewController(QWidget *parent)
 
     connect(m_exportButton, &QPushButton::clicked, this, [this] { finishExport(m_exportButton); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { closeExportWindow(m_cancelButton); });
-    connect(m_helpButton, &QToolButton::clicked, this, &ExportViewController::exportHelp);
 
     // Loading: the panes are arranged and stacked, and learn the canvas.
     m_settingsPane->arrangeViews();
@@ -618,18 +606,6 @@ void ExportViewController::closeExportWindow(QObject *sender)
 void ExportViewController::reject()
 {
     closeExportWindow(m_cancelButton);
-}
-
-void ExportViewController::exportHelp()
-{
-    if (helpPresenter()) {
-        helpPresenter()(HelpAnchor, this);
-        return;
-    }
-    QMessageBox::information(
-        this, tr("Exporting"),
-        tr("Pick a format above, then choose what to export and how on the left. The preview on the right "
-           "shows the file the export writes; Export saves that file where you choose."));
 }
 
 void ExportViewController::presentError(const Error &error)

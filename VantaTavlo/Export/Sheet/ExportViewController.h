@@ -50,9 +50,6 @@ public:
     using SavePanel = std::function<void(ExportViewController &sheet, const QString &suggestedName,
                                          const QStringList &filters, std::function<void(std::optional<QString>)> done)>;
     static void setSavePanel(SavePanel panel);
-    /// Shows help for an anchor. Without one: a short explanation on the sheet.
-    using HelpPresenter = std::function<void(const QString &anchor, QWidget *parent)>;
-    static void setHelpPresenter(HelpPresenter presenter);
 
     explicit ExportViewController(QWidget *parent = nullptr);
     ~ExportViewController() override;
@@ -98,7 +95,6 @@ public:
     QString temporaryFolder() const { return m_temporaryFolder.path(); }
 
     // Operations -------------------------------------------------------------------------------
-    void exportHelp();
     void closeExportWindow(QObject *sender);
     void finishExport(QObject *sender);
     void selectLastUsedExportType();

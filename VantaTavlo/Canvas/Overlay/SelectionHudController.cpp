@@ -15,6 +15,7 @@
 
 #include <Vanta/NotificationCenter.h>
 
+#include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QToolButton>
@@ -59,15 +60,36 @@ bool HudContainerView::event(QEvent *event)
     return QWidget::event(event);
 }
 
+// Bar ---------------------------------------------------------------------------------------------
+
+namespace {
+
+/// The bar paints its own background instead of having Qt fill it: Qt takes a widget that
+/// fills itself for opaque and cuts its frame out of the canvas beneath, and a canvas whose
+/// repaint is cut into several rectangles draws every fill through a complex clip.
+class HudBarView : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().brush(backgroundRole()));
+    }
+};
+
+} // namespace
+
 // Controller --------------------------------------------------------------------------------------
 
 SelectionHudController::SelectionHudController(const std::shared_ptr<TavloViewModelInterface> &viewModel, QObject *parent)
     : QObject(parent), m_viewModel(viewModel), m_hudPaletteTypes(HudPaletteChoice::fullList())
 {
     m_container = new HudContainerView;
-    m_bar = new QWidget(m_container);
+    m_bar = new HudBarView(m_container);
     m_bar->setObjectName(QStringLiteral("selectionHud"));
-    m_bar->setAutoFillBackground(true);
     m_bar->setBackgroundRole(QPalette::Window);
     m_buttons = new QHBoxLayout(m_bar);
     m_buttons->setContentsMargins(6, 3, 6, 3);

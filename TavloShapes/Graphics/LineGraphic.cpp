@@ -905,12 +905,16 @@ bool LineGraphic::endIsFilled(bool head) const
 
 QRectF LineGraphic::drawingBoundsWithoutShadow() const
 {
+    return drawingBoundsWithEnds(endPath(true), endPath(false));
+}
+
+QRectF LineGraphic::drawingBoundsWithEnds(const QPainterPath &headEnd, const QPainterPath &tailEnd) const
+{
     const double margin = lineWidth() / 2 + (m_hops.empty() ? 0.0 : hopRadius());
     QRectF result = geometricBounds().adjusted(-margin, -margin, margin, margin);
-    for (bool head : {true, false}) {
-        const QPainterPath end = endPath(head);
-        if (!end.isEmpty())
-            result = result.united(end.boundingRect());
+    for (const QPainterPath *end : {&headEnd, &tailEnd}) {
+        if (!end->isEmpty())
+            result = result.united(end->boundingRect());
     }
     for (const GraphicPtr &label : m_labels)
         result = result.united(label->drawingBounds());
@@ -962,12 +966,14 @@ void LineGraphic::draw(QPainter &painter, const VTDrawingViewProperties &propert
         painter.setBrush(Qt::NoBrush);
         painter.setPen(pen);
         const QPainterPath path = StylePainting::drawingCopy(drawnPath());
+        const QPainterPath ends[2] = {endPath(true), endPath(false)};
         // The line stops short of its ends' tips so that it does not show through them.
         const QPainterPath cut = endInsetArea();
         const bool clipsEnds = !cut.isEmpty();
         if (clipsEnds) {
             painter.save();
-            const QRectF area = drawingBoundsWithoutShadow().adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF());
+            const QRectF area =
+                drawingBoundsWithEnds(ends[0], ends[1]).adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF());
             painter.setClipPath(areaWithout(area, cut), Qt::IntersectClip);
         }
         painter.drawPath(path);
@@ -983,7 +989,7 @@ void LineGraphic::draw(QPainter &painter, const VTDrawingViewProperties &propert
         endPen.setStyle(Qt::SolidLine);
         endPen.setWidthF(std::max(pen.widthF(), 1.0) / 2);
         for (bool head : {true, false}) {
-            const QPainterPath end = endPath(head);
+            const QPainterPath &end = ends[head ? 0 : 1];
             if (end.isEmpty())
                 continue;
             if (endIsFilled(head)) {

@@ -202,6 +202,8 @@ private:
     void pathDidChange();
     bool undoIsReplaying() const;
     QPainterPath endPath(bool head) const;
+    /// drawingBoundsWithoutShadow() with the ends' paths already made.
+    QRectF drawingBoundsWithEnds(const QPainterPath &headEnd, const QPainterPath &tailEnd) const;
     bool endIsFilled(bool head) const;
     /// Discs around the tips of the ends within which the line itself is not drawn.
     QPainterPath endInsetArea() const;

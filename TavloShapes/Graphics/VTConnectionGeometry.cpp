@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace VTConnectionGeometry {
@@ -55,10 +56,78 @@ struct Polyline
     }
     double total() const { return lengths.empty() ? 0.0 : lengths.back(); }
 };
+
+/// The flattened points of the first element of `path` after its start (`last` false), or of
+/// its last element (`last` true), each with the point it starts from, repeats dropped; none
+/// where the path's polyline might not end in them (a lone move at that end).
+std::vector<QPointF> endPiece(const QPainterPath &path, bool last)
+{
+    const int count = path.elementCount();
+    if (count < 2)
+        return {};
+    int first = 1; // the element that starts the piece (a line or a curve)
+    if (last) {
+        const QPainterPath::Element &end = path.elementAt(count - 1);
+        if (end.type == QPainterPath::LineToElement)
+            first = count - 1;
+        else if (end.type == QPainterPath::CurveToDataElement && count >= 4
+                 && path.elementAt(count - 3).type == QPainterPath::CurveToElement)
+            first = count - 3;
+        else
+            return {};
+    }
+    const QPainterPath::Element &element = path.elementAt(first);
+    const QPointF start = path.elementAt(first - 1);
+    QPolygonF flattened;
+    if (element.type == QPainterPath::LineToElement) {
+        flattened << start << QPointF(element);
+    } else if (element.type == QPainterPath::CurveToElement && first + 2 < count) {
+        QPainterPath curve(start);
+        curve.cubicTo(element, path.elementAt(first + 1), path.elementAt(first + 2));
+        const QList<QPolygonF> polygons = curve.toSubpathPolygons();
+        if (polygons.size() != 1)
+            return {};
+        flattened = polygons.front();
+    } else {
+        return {};
+    }
+    std::vector<QPointF> points;
+    for (const QPointF &p : flattened)
+        if (points.empty() || points.back() != p)
+            points.push_back(p);
+    return points;
+}
+
+/// pointAtFraction() at 0 or 1 from the end element alone, where the whole polyline would
+/// find the same segment: the end element flattens to a segment long enough to count in the
+/// running length (which is at most the length of the path's control points).
+std::optional<PointOnPath> pointAtEnd(const QPainterPath &path, bool head)
+{
+    const std::vector<QPointF> piece = endPiece(path, head);
+    if (piece.size() < 2)
+        return std::nullopt;
+    const QPointF a = head ? piece[piece.size() - 2] : piece[0];
+    const QPointF b = head ? piece.back() : piece[1];
+    double controlLength = 0.0;
+    for (int i = 1; i < path.elementCount(); ++i)
+        controlLength += QLineF(path.elementAt(i - 1), path.elementAt(i)).length();
+    if (!(QLineF(a, b).length() * 1e9 > controlLength))
+        return std::nullopt;
+    const QLineF direction(a, b);
+    double angle = -direction.angle();
+    if (angle < 0)
+        angle += 360.0;
+    return PointOnPath {a + (b - a) * (head ? 1.0 : 0.0), angle};
+}
+
 } // namespace
 
 PointOnPath pointAtFraction(const QPainterPath &path, double fraction)
 {
+    // The ends, which every line end asks for, need only the end element flattened.
+    if (fraction <= 0.0 || fraction >= 1.0)
+        if (const std::optional<PointOnPath> end = pointAtEnd(path, fraction >= 1.0))
+            return *end;
     const Polyline line(path);
     if (line.points.empty())
         return {};

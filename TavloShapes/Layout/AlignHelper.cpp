@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -53,12 +54,13 @@ AlignHelperBehavior AlignHelper::behavior()
 GraphicList AlignHelper::alignableGraphics(const GraphicList &graphics) const
 {
     GraphicList alignable;
+    std::unordered_set<const Graphic *> taken; // a graphic listed twice is aligned once
     for (const GraphicPtr &graphic : graphics) {
         if (!graphic || !graphic->isEditable() || graphic->group() || graphic->isLineLabel() || !graphic->canSetBounds())
             continue;
         if (const auto *line = dynamic_cast<const LineGraphic *>(graphic.get()); line && (line->headGraphic() || line->tailGraphic()))
             continue;
-        if (std::find(alignable.begin(), alignable.end(), graphic) == alignable.end())
+        if (taken.insert(graphic.get()).second)
             alignable.push_back(graphic);
     }
     return alignable;

@@ -153,6 +153,7 @@ qsizetype VTSelection::countUpTo(qsizetype limit) const
 GraphicList VTSelection::selectedGraphics() const
 {
     GraphicList result;
+    result.reserve(m_graphics.size());
     for (const auto &weak : m_graphics)
         if (auto g = weak.lock())
             result.push_back(g);

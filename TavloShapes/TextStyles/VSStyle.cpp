@@ -4,6 +4,8 @@
 
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QVarLengthArray>
+
 #include <algorithm>
 
 // Passes the changes of the styles a style cascades on to that style's own listeners.
@@ -16,6 +18,39 @@ public:
 
 private:
     VSStyle *m_owner;
+};
+
+// The styles one lookup has asked. Most cascades are short: those are kept in place, without
+// an allocation for every attribute looked up; a long one moves to a hash set, so lookups stay
+// linear in the styles.
+class VSStyle::VisitedStyles
+{
+public:
+    explicit VisitedStyles(const VSStyle *first) { m_few.push_back(first); }
+
+    /// Adds `style`; false when it was there already.
+    bool insert(const VSStyle *style)
+    {
+        if (m_many.isEmpty()) {
+            if (std::find(m_few.begin(), m_few.end(), style) != m_few.end())
+                return false;
+            if (m_few.size() < FewStyles) {
+                m_few.push_back(style);
+                return true;
+            }
+            for (const VSStyle *few : m_few)
+                m_many.insert(few);
+        }
+        if (m_many.contains(style))
+            return false;
+        m_many.insert(style);
+        return true;
+    }
+
+private:
+    static constexpr qsizetype FewStyles = 16;
+    QVarLengthArray<const VSStyle *, FewStyles> m_few;
+    QSet<const VSStyle *> m_many;
 };
 
 VSStyleListener::~VSStyleListener()
@@ -40,7 +75,7 @@ VSStylePtr VSStyle::create()
     return VSStylePtr(new VSStyle);
 }
 
-QVariant VSStyle::lookUp(const VSStyleAttribute *attribute, int depth, QSet<const VSStyle *> *visited) const
+QVariant VSStyle::lookUp(const VSStyleAttribute *attribute, int depth, VisitedStyles *visited) const
 {
     if (const auto it = m_values.find(attribute); it != m_values.end())
         return it->second;
@@ -49,9 +84,8 @@ QVariant VSStyle::lookUp(const VSStyleAttribute *attribute, int depth, QSet<cons
     // A style reached twice (through two cascades) answers the same the second time, so each is
     // asked once: lookups stay linear in the styles however the cascades share them.
     for (const VSStylePtr &parent : m_cascade) {
-        if (visited->contains(parent.get()))
+        if (!visited->insert(parent.get()))
             continue;
-        visited->insert(parent.get());
         const QVariant value = parent->lookUp(attribute, depth + 1, visited);
         if (value.isValid())
             return value;
@@ -61,11 +95,10 @@ QVariant VSStyle::lookUp(const VSStyleAttribute *attribute, int depth, QSet<cons
 
 QVariant VSStyle::inheritedValue(const VSStyleAttribute *attribute) const
 {
-    QSet<const VSStyle *> visited {this};
+    VisitedStyles visited(this);
     for (const VSStylePtr &parent : m_cascade) {
-        if (visited.contains(parent.get()))
+        if (!visited.insert(parent.get()))
             continue;
-        visited.insert(parent.get());
         const QVariant value = parent->lookUp(attribute, 1, &visited);
         if (value.isValid())
             return value;

@@ -107,7 +107,8 @@ protected:
 
 private:
     class CascadeRelay;
-    QVariant lookUp(const VSStyleAttribute *attribute, int depth, QSet<const VSStyle *> *visited) const;
+    class VisitedStyles;
+    QVariant lookUp(const VSStyleAttribute *attribute, int depth, VisitedStyles *visited) const;
     /// What the style would answer without its own value.
     QVariant inheritedValue(const VSStyleAttribute *attribute) const;
     void replaceValues(std::map<const VSStyleAttribute *, QVariant> values, bool isExplicitUserAction);

@@ -10,8 +10,67 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace {
+
+// The common case of formatNumber(): a magnitude from 1e-4 up to 1e9, written in fixed form.
+// Scaled by an exact power of ten, its nine significant digits are the nearest integer,
+// unless the scaled value lies so near a half that the scaling's rounding could decide it:
+// then nothing is written and the answer is 0.
+int formatFixedNumber(double value, char (&buffer)[32])
+{
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-4 && magnitude < 1e9))
+        return 0;
+    int exponent = int(std::floor(std::log10(magnitude))); // of the first significant digit
+    double scaled = magnitude * powers[8 - exponent];
+    if (scaled < 1e8) {
+        --exponent;
+        scaled = magnitude * powers[8 - exponent];
+    } else if (scaled >= 1e9) {
+        ++exponent;
+        scaled = magnitude * powers[8 - exponent];
+    }
+    if (exponent < -4 || exponent > 8 || scaled < 1e8 || scaled >= 1e9)
+        return 0;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-5)
+        return 0;
+    auto digits = std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+    if (digits == 1000000000) {
+        if (++exponent > 8)
+            return 0; // 1e9 and more take the exponent form
+        digits = 100000000;
+    }
+    char text[9];
+    for (int i = 8; i >= 0; --i, digits /= 10)
+        text[i] = char('0' + digits % 10);
+    int count = 9;
+    while (count > 1 && text[count - 1] == '0')
+        --count;
+    const int integerDigits = exponent + 1;
+    int length = 0;
+    if (value < 0)
+        buffer[length++] = '-';
+    if (integerDigits <= 0) {
+        buffer[length++] = '0';
+        buffer[length++] = '.';
+        for (int i = integerDigits; i < 0; ++i)
+            buffer[length++] = '0';
+        for (int i = 0; i < count; ++i)
+            buffer[length++] = text[i];
+    } else {
+        for (int i = 0; i < std::max(count, integerDigits); ++i) {
+            if (i == integerDigits)
+                buffer[length++] = '.';
+            buffer[length++] = i < count ? text[i] : '0';
+        }
+    }
+    return length;
+}
 
 // Writes `value` with nine significant digits, in fixed or exponent form, whichever is
 // shorter; non-finite values and negative zero come out as 0. Answers the length. Exact
@@ -22,6 +81,8 @@ int formatNumber(double value, char (&buffer)[32])
         buffer[0] = '0';
         return 1;
     }
+    if (const int length = formatFixedNumber(value, buffer))
+        return length;
     char wide[32];
     std::to_chars(wide, wide + sizeof wide, value, std::chars_format::scientific, 16);
     const char *digits = wide + (wide[0] == '-' ? 1 : 0); // d.ddddddddddddddddde...
@@ -416,17 +477,20 @@ void SVGPaintDevice::endGroup()
 
 QByteArray SVGPaintDevice::data() const
 {
-    QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                                 "version=\"1.1\" width=\"%1pt\" height=\"%2pt\" viewBox=\"%3 %4 %5 %6\">\n")
-                      .arg(num(m_size.width()), num(m_size.height()), num(m_viewBox.x()), num(m_viewBox.y()),
-                           num(m_viewBox.width()), num(m_viewBox.height()));
+    // Each part is encoded on its own: the body of a large drawing is not copied once more
+    // to be put behind the header.
+    QByteArray svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                    "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                    "version=\"1.1\" width=\"%1pt\" height=\"%2pt\" viewBox=\"%3 %4 %5 %6\">\n")
+                         .arg(num(m_size.width()), num(m_size.height()), num(m_viewBox.x()), num(m_viewBox.y()),
+                              num(m_viewBox.width()), num(m_viewBox.height()))
+                         .toUtf8();
     const QString defs = m_engine->defs();
     if (!defs.isEmpty())
-        svg += QStringLiteral("<defs>\n") + defs + QStringLiteral("</defs>\n");
-    svg += m_engine->body();
-    svg += QStringLiteral("</svg>\n");
-    return svg.toUtf8();
+        svg += "<defs>\n" + defs.toUtf8() + "</defs>\n";
+    svg += m_engine->body().toUtf8();
+    svg += "</svg>\n";
+    return svg;
 }
 
 int SVGPaintDevice::metric(PaintDeviceMetric metric) const

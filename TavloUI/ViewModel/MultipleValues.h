@@ -170,6 +170,17 @@ public:
         return std::nullopt;
     }
 
+    /// The first of allValues() without copying them: the value of `one`, the first of the
+    /// set of `multiple` (null where it was not collected), null for `none`.
+    const T *firstValue() const
+    {
+        if (m_case == Case::One)
+            return &*m_single;
+        if (m_case == Case::Multiple && m_set && !m_set->empty())
+            return &*m_set->begin();
+        return nullptr;
+    }
+
     /// For optional element types: whether this is `one` of a present value.
     bool hasNonNilSingleValue() const
         requires requires(const T &t) {

@@ -6,8 +6,9 @@
 # document of 10,000 graphics; then letters typed at 30 a second, timed from the last key to
 # the last letter on screen. Prints the details, then one line with the medians and 95th
 # percentiles of a nudge and a typed letter on the sample document and their medians on the
-# 10,000-graphic one (goals: 30 ms median and 50 ms 95th percentile; 50 ms median), and the
-# median of a nudge with all 10,000 graphics selected (no goal of its own). A step
+# 10,000-graphic one (goals: 30 ms median and 50 ms 95th percentile; 50 ms median), the
+# median of a nudge with all 10,000 graphics selected (no goal of its own), and how long after
+# the last of 30 letters typed at 30 a second it shows, on both documents (goal: 50 ms). A step
 # that changed no pixel (a drag step the smart guides held still) is counted apart.
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -57,6 +58,7 @@ large="$(session "$work/Large.tavlo" \
     select large-click '#e67373' '#e67373+10,10' "$samples" \
     drag large-drag '#e67373' "$samples" \
     click '#e67373+10,10' click '#e67373' key Return type large-type "$samples" \
+    burst large-burst 30 30 \
     key Escape key ctrl+a nudge large-all-nudge "$samples")"
 echo "$large" >&2
 
@@ -66,4 +68,6 @@ figure() { # NAME FIELD: the median (3) or 95th percentile (7) of a step
 echo "input-latency: nudge $(figure sample-nudge 3) ms median, $(figure sample-nudge 7) ms 95th percentile;" \
     "typed letter $(figure sample-type 3) ms, $(figure sample-type 7) ms;" \
     "10,000 graphics: nudge $(figure large-nudge 3) ms, typed letter $(figure large-type 3) ms median;" \
-    "all 10,000 selected: nudge $(figure large-all-nudge 3) ms median"
+    "all 10,000 selected: nudge $(figure large-all-nudge 3) ms median;" \
+    "30 letters a second: the last on screen $(figure sample-burst 3) ms after the last key," \
+    "$(figure large-burst 3) ms with 10,000 graphics"

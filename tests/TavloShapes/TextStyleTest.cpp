@@ -102,6 +102,32 @@ TEST_F(TextStyleTest, ValuesComeFromTheStyleItsCascadeOrTheDefault)
     EXPECT_TRUE(style->fontDescriptor().bold());
 }
 
+TEST_F(TextStyleTest, AWideCascadeSharingAStyleAsksEachStyleOnce)
+{
+    // Twenty parents cascade onto one shared base: a lookup asks the base once, through the
+    // first parent, and goes on to the later parents; more styles than a lookup keeps in place.
+    VSStylePtr root = VSStyle::create();
+    root->setValue(true, A::fontItalic(), false);
+    VSStylePtr base = VSStyle::create();
+    base->setValue(QColor(Qt::blue), A::fontFillColor(), false);
+    ASSERT_TRUE(base->setCascadeStyles({root}));
+    std::vector<VSStylePtr> parents;
+    for (int i = 0; i < 20; ++i) {
+        VSStylePtr parent = VSStyle::create();
+        ASSERT_TRUE(parent->setCascadeStyles({base}));
+        parents.push_back(parent);
+    }
+    parents.back()->setValue(18.0, A::fontSize(), false);
+    VSStylePtr style = VSStyle::create();
+    ASSERT_TRUE(style->setCascadeStyles(parents));
+
+    EXPECT_EQ(style->valueForAttribute(A::fontSize()), 18.0);            // past the shared base
+    EXPECT_EQ(style->valueForAttribute(A::fontFillColor()), QColor(Qt::blue)); // the base's own
+    EXPECT_EQ(style->valueForAttribute(A::fontItalic()), true);          // below the base
+    EXPECT_EQ(style->valueForAttribute(A::fontFamilyName()), QStringLiteral("Helvetica Neue"));
+    EXPECT_EQ(style->textAttributes().character.fontSize, 18.0);
+}
+
 TEST_F(TextStyleTest, ListenersHearOfChangesDownTheCascadeAndLeaveWhenDestroyed)
 {
     struct Counter : VSStyleListener

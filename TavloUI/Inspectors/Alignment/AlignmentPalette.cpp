@@ -15,7 +15,6 @@
 
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Scale/VTScale.h>
-#include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/VFPreference.h>
 
@@ -36,12 +35,12 @@ QFrame *divider(QWidget *parent)
     return line;
 }
 
-/// The number of selected graphics that can be moved into line, counted afresh.
+/// The number of selected graphics that can be moved into line, as the view model's last
+/// refresh found them (the refresh that also refreshes the palette): each strip asks, and
+/// counting them afresh each time walks the whole selection again.
 size_t alignableCount(const AlignmentViewModel &viewModel)
 {
-    const TavloViewModel *window = viewModel.viewModel();
-    const VTSelection *selection = window ? window->currentSelection() : nullptr;
-    return selection ? viewModel.alignHelper().alignableGraphics(selection->selectedGraphics()).size() : 0;
+    return viewModel.viewModel() ? viewModel.alignableGraphics().size() : 0;
 }
 
 } // namespace

@@ -169,23 +169,17 @@ Colors ColorInspectorViewModel::displayColor() const
 {
     switch (displayMode()) {
     case ColorDisplaySetting::fill: {
-        const auto fills = m_fillColor.wrappedValue().allValues();
-        if (!fills || fills->empty())
-            return Colors::none();
-        const FillElement &first = *fills->begin();
-        return first && first->draws() ? Colors::one(colorOfFill(*first)) : Colors::none();
+        const FillElement *first = m_fillColor.wrappedValue().firstValue();
+        return first && *first && (*first)->draws() ? Colors::one(colorOfFill(**first)) : Colors::none();
     }
     case ColorDisplaySetting::stroke: {
-        const auto strokes = m_strokeColor.wrappedValue().allValues();
-        if (!strokes || strokes->empty())
-            return Colors::none();
-        const StrokeElement &first = *strokes->begin();
-        return first && first->draws() ? Colors::one(first->color()) : Colors::none();
+        const StrokeElement *first = m_strokeColor.wrappedValue().firstValue();
+        return first && *first && (*first)->draws() ? Colors::one((*first)->color()) : Colors::none();
     }
     case ColorDisplaySetting::text: {
         const Colors text = textColor();
-        const auto all = text.allValues();
-        return all && !all->empty() ? Colors::one(*all->begin()) : Colors::none();
+        const VTColor *first = text.firstValue();
+        return first ? Colors::one(*first) : Colors::none();
     }
     case ColorDisplaySetting::custom:
         break;
@@ -200,13 +194,14 @@ Colors ColorInspectorViewModel::color() const
         const std::optional<FillElement> single = m_fillColor.wrappedValue().singleValue();
         if (single && *single && (*single)->draws())
             return Colors::one(colorOfFill(**single));
-        return drawnColors(m_fillColor.wrappedValue().allValues(), [](const FillStyleElement &f) { return f.color(); });
+        // A single value that does not draw shows none, as an empty set does.
+        return drawnColors(m_fillColor.wrappedValue().multipleSet(), [](const FillStyleElement &f) { return f.color(); });
     }
     case ColorDisplaySetting::stroke: {
         const std::optional<StrokeElement> single = m_strokeColor.wrappedValue().singleValue();
         if (single && *single && (*single)->draws())
             return Colors::one((*single)->color());
-        return drawnColors(m_strokeColor.wrappedValue().allValues(), [](const StrokeStyleElement &s) { return s.color(); });
+        return drawnColors(m_strokeColor.wrappedValue().multipleSet(), [](const StrokeStyleElement &s) { return s.color(); });
     }
     case ColorDisplaySetting::text:
         return textColor();

@@ -87,6 +87,12 @@ bool StylesManager::removeStyle(const Graphic *style)
     return false;
 }
 
+void StylesManager::renameStyle(Graphic &style, const QString &name)
+{
+    style.setGraphicName(name);
+    changed();
+}
+
 void StylesManager::removeAllStyles(Kind kind)
 {
     GraphicList &styles = list(kind);

@@ -50,6 +50,9 @@ public:
     GraphicPtr styleNamed(Kind kind, const QString &name) const;
     /// Whether the style was among the saved ones (its preview image goes with it).
     bool removeStyle(const Graphic *style);
+    /// Gives a saved style a new name, taken as typed; the change is announced like any other,
+    /// so the styles document is written and every list shows it.
+    void renameStyle(Graphic &style, const QString &name);
     void removeAllStyles(Kind kind);
 
     /// Gives `target` every style kind of `style` it carries (the graphic's own undo and

@@ -20,15 +20,12 @@ NamePanelController::NamePanelController(QWidget *parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { done(SaveResponse); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(0); });
-    // A style needs a name to be found again.
-    const auto updateSave = [this] { m_save->setEnabled(!name().isEmpty()); };
-    connect(m_field, &QLineEdit::textChanged, this, updateSave);
-    updateSave();
 }
 
 QString NamePanelController::name() const
 {
-    return m_field->text().trimmed();
+    // Taken as typed: an empty or repeated name is the person's choice.
+    return m_field->text();
 }
 
 QString NamePanelController::label() const

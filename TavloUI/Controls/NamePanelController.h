@@ -21,7 +21,7 @@ public:
 
     explicit NamePanelController(QWidget *parent = nullptr);
 
-    /// The entered name, trimmed.
+    /// The entered name, as typed.
     QString name() const;
     void setName(const QString &name);
     QString label() const;

@@ -260,12 +260,11 @@ void ReferenceCommands::install(CommandContext &context)
                            state.state = themeCheck([](const GraphicThemeViewModel &themes) { return themes.baseStyleMenuState(); });
                        });
     context.addCommand(Ids::ClearThemeOverrides, [this](const QVariant &) { clearThemeOverrides(); },
-                       rule(Ids::ClearThemeOverrides, [this] {
-                           const GraphicList graphics = editableSelection();
-                           return std::any_of(graphics.begin(), graphics.end(), [](const GraphicPtr &g) {
-                               const GraphicPtr reference = g->referenceGraphic();
-                               return reference && reference->model() && reference->model()->isTheme() && g->hasStyleOverrides();
-                           });
+                       rule(Ids::ClearThemeOverrides, [this, hasEditable] {
+                           // The styles palette's gear menu offers the same command by the same rule.
+                           TavloViewModel *window = m_host.viewModel();
+                           const std::shared_ptr<GraphicThemeViewModel> themes = window ? window->graphicThemeViewModel.get() : nullptr;
+                           return themes && hasEditable() && themes->canvasSelectionHasThemeStyleOverrides();
                        }));
     context.addCommand(Ids::ClearTheme, [this](const QVariant &) { clearTheme(); },
                        [this, rule, themeCheck](CommandState &state, const QVariant &argument) {

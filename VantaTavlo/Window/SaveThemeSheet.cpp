@@ -4,6 +4,7 @@
 #include "ThemeSaving.h"
 #include "VTWindow.h"
 
+#include <TavloUI/Inspectors/Themes/ThemeFileNames.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <QtCore/QFileInfo>
@@ -41,6 +42,7 @@ SaveThemeSheet::SaveThemeSheet(TavloWindowController &controller, const QString 
     connect(choose, &QPushButton::clicked, this, &SaveThemeSheet::chooseFolder);
     connect(m_name, &QLineEdit::textChanged, this, &SaveThemeSheet::validate);
     connect(m_folder, &QLineEdit::textChanged, this, &SaveThemeSheet::validate);
+    confirmReplace = [this](const QString &path) { return ThemeFileNames::confirmReplacing(this, path); };
     validate();
 }
 
@@ -62,6 +64,9 @@ void SaveThemeSheet::accept()
         return;
     const QString name = m_name->text().trimmed();
     const QString folder = m_folder->text();
+    const QString path = ThemeSaving::themeFilePath(name, folder);
+    if (QFileInfo::exists(path) && !(confirmReplace && confirmReplace(path)))
+        return;
     QDialog::accept();
     m_controller.saveThemeAs(name, folder);
 }

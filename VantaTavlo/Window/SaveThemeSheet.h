@@ -1,11 +1,13 @@
 #pragma once
 // The "Save Theme As…" sheet of a document window: the theme's name and the folder it is
-// saved in. Save stays disabled until the name can name a file and the folder exists; then
-// the window controller writes the theme file.
+// saved in. Save stays disabled until the name can name a file and the folder exists; a file
+// of that name is replaced only when the person agrees; then the window controller writes it.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include <QtWidgets/QDialog>
+
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -27,6 +29,9 @@ public:
     static SaveThemeSheet *begin(TavloWindowController &controller);
 
     void accept() override;
+
+    /// Asked before an existing theme file is replaced; false keeps the file and the sheet.
+    std::function<bool(const QString &path)> confirmReplace;
 
 private:
     void chooseFolder();

@@ -605,7 +605,7 @@ TEST_F(CanvasCommands, SaveStyleAsksForANameAndCancelSavesNothing)
     save->trigger();
     ASSERT_TRUE(panel());
     EXPECT_EQ(panel()->label(), QStringLiteral("Style Name:"));
-    EXPECT_FALSE(panel()->saveButton()->isEnabled()) << "a style needs a name";
+    EXPECT_TRUE(panel()->saveButton()->isEnabled()) << "the name is not checked";
     panel()->nameField()->setText(QStringLiteral("Cancelled Style"));
     panel()->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -613,12 +613,12 @@ TEST_F(CanvasCommands, SaveStyleAsksForANameAndCancelSavesNothing)
 
     save->trigger();
     ASSERT_TRUE(panel());
-    panel()->nameField()->setText(QStringLiteral("Plain Box"));
+    panel()->nameField()->setText(QStringLiteral(" Plain Box"));
     if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty())
         panel()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/canvas-name-panel.png"));
     panel()->saveButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(StylesManager::shared().styleNamed(StylesManager::Kind::Shape, QStringLiteral("Plain Box")));
+    EXPECT_TRUE(StylesManager::shared().styleNamed(StylesManager::Kind::Shape, QStringLiteral(" Plain Box"))) << "saved as typed";
     EXPECT_FALSE(panel());
 
     LineGraphicPtr line = LineGraphic::make({QPointF(400, 400), QPointF(500, 400)});

@@ -37,12 +37,14 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Themes/StyleOverride.h>
 #include <TavloShapes/Themes/ThemeStyle.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Inspectors/Themes/GraphicThemeViewModel.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Styles/VTStyleMatrix.h>
@@ -428,6 +430,29 @@ TEST_F(EditingWindowTest, ThemeVariantsFromTheArrangeMenu)
     EXPECT_FALSE(shape->followTheme());
     EXPECT_FALSE(shape->referenceGraphic());
     EXPECT_FALSE(choose(QStringLiteral("Arrange"), Ids::ClearTheme)) << "it follows no theme any more";
+
+    // Clear Theme Overrides is enabled as the styles palette offers it: the first selected
+    // graphic with overrides decides, by whether it follows the theme.
+    auto following = ShapedGraphic::make(QRectF(100, 0, 40, 20));
+    VFWithoutUndo(document->undoManager(), [&] {
+        canvas->addGraphic(following);
+        following->setFollowTheme(true);
+        theme->applyToGraphic(*following);
+        for (const GraphicPtr &g : GraphicList {shape, following})
+            g->setStyleOverrides(StyleOverrides::bit(StyleOverride::Fill));
+    });
+    const auto themes = controller->viewModel()->graphicThemeViewModel.get();
+    ASSERT_TRUE(themes);
+    int disabled = 0;
+    for (const GraphicList &order : {GraphicList {shape, following}, GraphicList {following, shape}}) {
+        view->selection()->clearAndSelectGraphics(order);
+        themes->updatePalette();
+        router.validateAllActions();
+        const bool enabled = menuItem(QStringLiteral("Arrange"), Ids::ClearThemeOverrides)->isEnabled();
+        EXPECT_EQ(enabled, themes->canvasSelectionHasThemeStyleOverrides());
+        disabled += enabled ? 0 : 1;
+    }
+    EXPECT_EQ(disabled, 1) << "the graphic that ignores the theme decides when it comes first";
 }
 
 // Rich text keeps its bold run with Paste with Original Style; a plain Paste takes only the

@@ -17,6 +17,10 @@
 #include <TavloShapes/Themes/ThemeStyle.h>
 
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QDrag>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QDragEnterEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -197,9 +201,26 @@ TEST_F(StylesPaletteTest, AFavouriteStyleIsAppliedRenamedDeletedAndReordered)
     field->clear();
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(red->graphicName(), QStringLiteral("Red")) << "Return saves nothing";
+    // Save is announced as a change of the saved styles, which writes the styles document.
+    int announced = 0;
+    const int observer = StylesManager::shared().addChangeObserver([&](const StylesManager &) { ++announced; });
+    field->setText(QStringLiteral("Scarlet"));
     sheet->findChild<QPushButton *>(QStringLiteral("saveStyleName"))->click();
     settle();
+    EXPECT_EQ(red->graphicName(), QStringLiteral("Scarlet"));
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(content->findChildren<SavedStyleItem *>().front()->toolTip(), QStringLiteral("Scarlet"));
+    items.front()->rename();
+    sheet = content->window()->findChild<QDialog *>(QStringLiteral("styleNameSheet"));
+    ASSERT_TRUE(sheet);
+    field = sheet->findChild<QLineEdit *>(QStringLiteral("styleNameField"));
+    EXPECT_EQ(field->text(), QStringLiteral("Scarlet"));
+    field->clear();
+    sheet->findChild<QPushButton *>(QStringLiteral("saveStyleName"))->click();
+    settle();
+    StylesManager::shared().removeChangeObserver(observer);
     EXPECT_EQ(red->graphicName(), QString());
+    EXPECT_EQ(announced, 2);
 
     // Dragging over the others moves the dragged style live; a line style's drag moves nothing.
     GraphicList four;
@@ -223,14 +244,39 @@ TEST_F(StylesPaletteTest, AFavouriteStyleIsAppliedRenamedDeletedAndReordered)
     auto *styles = content->findChild<StylesPalette *>(QString(), Qt::FindDirectChildrenOnly);
     StylesPalette *shown = styles ? styles : qobject_cast<StylesPalette *>(content.get());
     ASSERT_TRUE(shown);
+    // The tiles stay the same widgets while the list is reordered under them: the dragged
+    // tile is still in its own mouse move, inside the drag, and the entered one in its event.
+    const QPointer<SavedStyleItem> dragged(tile(four[0]));
+    const QPointer<SavedStyleItem> entered(tile(four[1]));
     shown->setDragging(four[0]);
     enter(four[1], StyleDragTypes::forMode(StylesPaletteMode::shape));
     EXPECT_EQ(StylesManager::shared().shapeStyles(), (GraphicList {four[1], four[0], four[2], four[3]}));
+    EXPECT_TRUE(dragged && entered) << "a reorder keeps the tiles";
+    EXPECT_EQ(tile(four[0]), dragged.data());
+    ASSERT_TRUE(dragged && entered);
+    EXPECT_LT(entered->x(), dragged->x()) << "the tiles are laid out in the new order";
     enter(four[2], StyleDragTypes::forMode(StylesPaletteMode::shape));
     EXPECT_EQ(StylesManager::shared().shapeStyles(), (GraphicList {four[1], four[2], four[0], four[3]}));
     enter(four[3], StyleDragTypes::forMode(StylesPaletteMode::line));
     EXPECT_EQ(StylesManager::shared().shapeStyles(), (GraphicList {four[1], four[2], four[0], four[3]}));
     EXPECT_EQ(relocatedStyles(four, 3, 1), (GraphicList {four[0], four[3], four[1], four[2]}));
+
+    // A drag started by the mouse on C: passing over D moves C after it, and C's tile, which
+    // started the drag, lives on through it.
+    const QPointer<SavedStyleItem> source(tile(four[2]));
+    bool passed = false;
+    QTimer::singleShot(0, [&] {
+        enter(four[3], StyleDragTypes::forMode(StylesPaletteMode::shape));
+        passed = bool(source);
+        QDrag::cancel();
+    });
+    QTest::mousePress(source, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), source->mapToGlobal(QPointF(40, 40)), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(source, &move);
+    settle();
+    EXPECT_TRUE(passed);
+    EXPECT_EQ(StylesManager::shared().shapeStyles(), (GraphicList {four[1], four[0], four[3], four[2]}));
+    EXPECT_EQ(tile(four[2]), source.data());
 
     // Delete from the tile's menu.
     tile(four[1])->contextMenu()->findChild<QAction *>(QStringLiteral("deleteStyle"))->trigger();

@@ -55,6 +55,7 @@
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -196,10 +197,27 @@ TEST_F(WindowDocumentServicesTest, SavingAThemeThroughTheSheetWritesOneTitledCan
         sheet->folderField()->setText(folder);
         ASSERT_TRUE(sheet->saveButton()->isEnabled());
         sheet->grab().save(QStringLiteral("save-theme.png"));
+        // The second round is asked first: refused, the sheet stays and the file is kept.
+        QStringList asked;
+        bool replace = false;
+        sheet->confirmReplace = [&](const QString &path) {
+            asked << QFileInfo(path).fileName();
+            return replace;
+        };
+        const QString written = QDir(folder).filePath(QStringLiteral("Harbour.ttheme"));
+        if (round == 1) {
+            const QDateTime before = QFileInfo(written).lastModified();
+            QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+            settle();
+            EXPECT_EQ(asked, QStringList {QStringLiteral("Harbour.ttheme")});
+            EXPECT_TRUE(sheet->isVisible());
+            EXPECT_EQ(QFileInfo(written).lastModified(), before);
+            replace = true;
+        }
         QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
         settle();
+        EXPECT_EQ(asked.size(), round == 0 ? 0 : 2);
 
-        const QString written = QDir(folder).filePath(QStringLiteral("Harbour.ttheme"));
         ASSERT_TRUE(QFileInfo::exists(written));
         GraphDocument saved;
         Error error;

@@ -25,7 +25,6 @@
 #include <TavloShapes/Styles/StyleType.h>
 
 #include <QtCore/QMimeData>
-#include <QtCore/QPointer>
 #include <QtGui/QDrag>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -87,15 +86,36 @@ QToolButton *gearButton(QMenu *menu, const QString &name)
     return button;
 }
 
-/// Children laid out left to right in rows of equal cells, as many a row as the width holds.
+/// Tiles laid out left to right in rows of equal cells, as many a row as the width holds.
 class StyleGrid : public QWidget
 {
 public:
     using QWidget::QWidget;
-    void add(QWidget *item)
+    void add(SavedStyleItem *item)
     {
         item->setParent(this);
         m_items.push_back(item);
+    }
+    /// Puts the tiles in the order of `styles` when they show exactly those styles, so a list
+    /// reordered under a running drag keeps the tiles (the dragged one among them). Answers
+    /// false, changing nothing, when the styles differ.
+    bool reorder(const GraphicList &styles)
+    {
+        if (styles.size() != m_items.size())
+            return false;
+        std::vector<SavedStyleItem *> ordered;
+        ordered.reserve(styles.size());
+        for (const GraphicPtr &style : styles) {
+            const auto found = std::find_if(m_items.begin(), m_items.end(), [&](SavedStyleItem *item) { return item->style() == style; });
+            if (found == m_items.end())
+                return false;
+            ordered.push_back(*found);
+        }
+        m_items = std::move(ordered);
+        for (SavedStyleItem *item : m_items)
+            item->refresh();
+        layoutItems();
+        return true;
     }
     int columns(int width) const { return std::max(1, (width - 2 * gridSpacing + gridSpacing) / (tileSize + gridSpacing)); }
     int heightForWidth(int width) const override
@@ -108,7 +128,10 @@ public:
     QSize sizeHint() const override { return QSize(tileSize + 2 * gridSpacing, heightForWidth(width())); }
 
 protected:
-    void resizeEvent(QResizeEvent *) override
+    void resizeEvent(QResizeEvent *) override { layoutItems(); }
+
+private:
+    void layoutItems()
     {
         const int perRow = columns(width());
         for (size_t i = 0; i < m_items.size(); ++i) {
@@ -120,8 +143,7 @@ protected:
         setMinimumHeight(heightForWidth(width()));
     }
 
-private:
-    std::vector<QWidget *> m_items;
+    std::vector<SavedStyleItem *> m_items;
 };
 
 } // namespace
@@ -437,6 +459,12 @@ SavedStyleItem::SavedStyleItem(StylesPalette &palette, GraphicPtr style, QWidget
     });
 }
 
+void SavedStyleItem::refresh()
+{
+    setToolTip(m_style->graphicName());
+    update();
+}
+
 void SavedStyleItem::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -463,13 +491,8 @@ void SavedStyleItem::mouseMoveEvent(QMouseEvent *event)
     if (!m_pressAt || (event->position().toPoint() - *m_pressAt).manhattanLength() < QApplication::startDragDistance())
         return;
     m_pressAt.reset();
-    m_palette.setDragging(m_style);
-    auto *drag = new QDrag(this);
-    auto *data = new QMimeData;
-    data->setData(StyleDragTypes::forMode(m_palette.viewModel()->stylesPaletteMode()), QByteArray::number(m_style->uniqueID()));
-    drag->setMimeData(data);
-    drag->setPixmap(grab());
-    drag->exec(Qt::MoveAction);
+    // The palette runs the drag: this tile may be gone when it ends.
+    m_palette.dragStyle(*this);
 }
 
 void SavedStyleItem::mouseReleaseEvent(QMouseEvent *event)
@@ -545,11 +568,8 @@ void SavedStyleItem::rename()
     buttons->addWidget(cancel);
     form->addRow(buttons);
     const GraphicPtr style = m_style;
-    QPointer<SavedStyleItem> item(this);
-    connect(save, &QPushButton::clicked, sheet, [sheet, field, style, item] {
-        style->setGraphicName(field->text());
-        if (item)
-            item->setToolTip(field->text());
+    connect(save, &QPushButton::clicked, sheet, [sheet, field, style] {
+        StylesManager::shared().renameStyle(*style, field->text());
         sheet->close();
     });
     connect(cancel, &QPushButton::clicked, sheet, &QDialog::close);
@@ -643,6 +663,20 @@ void StylesPalette::setStyles(GraphicList styles)
     StylesManager::shared().setStyles(kindOf(m_viewModel->stylesPaletteMode()), std::move(styles));
 }
 
+void StylesPalette::dragStyle(SavedStyleItem &tile)
+{
+    const GraphicPtr style = tile.style();
+    setDragging(style);
+    // Owned by the palette, which outlives the tiles the drag reorders; Qt deletes it once
+    // the drag has ended.
+    auto *drag = new QDrag(this);
+    auto *data = new QMimeData;
+    data->setData(StyleDragTypes::forMode(m_viewModel->stylesPaletteMode()), QByteArray::number(style->uniqueID()));
+    drag->setMimeData(data);
+    drag->setPixmap(tile.grab());
+    drag->exec(Qt::MoveAction);
+}
+
 void StylesPalette::relocateDraggedStyle(const GraphicPtr &target)
 {
     if (!m_dragging || m_dragging == target)
@@ -687,6 +721,8 @@ void StylesPalette::rebuildList()
             StylesManager::shared().setPreviewImage(style.get(), StyleChit::styleChitImage(style, StyleType::All, true));
     m_renderingPreviews = false;
     const GraphicList &list = styles();
+    if (auto *shown = dynamic_cast<StyleGrid *>(m_list->widget()); shown && shown->reorder(list))
+        return;
     if (list.empty()) {
         auto *empty = new QWidget;
         auto *line = row(0);
@@ -697,14 +733,25 @@ void StylesPalette::rebuildList()
         line->addWidget(text);
         line->addStretch(1);
         empty->setLayout(line);
-        m_list->setWidget(empty);
+        showList(empty);
         return;
     }
     auto *grid = new StyleGrid;
     grid->setObjectName(QStringLiteral("favoriteStylesGrid"));
     for (const GraphicPtr &style : list)
         grid->add(new SavedStyleItem(*this, style));
-    m_list->setWidget(grid);
+    showList(grid);
+}
+
+void StylesPalette::showList(QWidget *content)
+{
+    // The tiles shown may be handling the event that changed the list (a drag over them, a
+    // menu of theirs): they go once it has returned.
+    if (QWidget *old = m_list->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_list->setWidget(content);
 }
 
 void StylesPalette::registerContent()

@@ -100,6 +100,8 @@ public:
     bool isMenuPresented() const { return m_menuPresented; }
     /// Opens the name sheet with the style's name.
     void rename();
+    /// Shows the style's current name and preview.
+    void refresh();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -134,6 +136,8 @@ public:
     /// The style being dragged inside the grid, if any.
     const GraphicPtr &dragging() const { return m_dragging; }
     void setDragging(GraphicPtr style) { m_dragging = std::move(style); }
+    /// Drags `tile`'s style until the drag ends (the tile's drag outside its press).
+    void dragStyle(SavedStyleItem &tile);
     /// Moves the dragged style to `target`'s place (a drag entering `target`'s tile).
     void relocateDraggedStyle(const GraphicPtr &target);
     /// The capitalised word of the kind shown ("Shape").
@@ -148,6 +152,7 @@ public:
 
 private:
     void rebuildList();
+    void showList(QWidget *content);
     void retitle();
 
     TavloViewModel *m_window = nullptr;

@@ -151,16 +151,7 @@ SaveThemeAsSheet::SaveThemeAsSheet(std::shared_ptr<ThemeViewModel> model, const 
     column->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
-    confirmReplace = [this](const QString &path) {
-        QMessageBox question(QMessageBox::Warning,
-                             tr("\u201c%1\u201d already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
-                             tr("A theme with the same name already exists in this folder. Replacing it will overwrite "
-                                "its current contents."),
-                             QMessageBox::Cancel, this);
-        QPushButton *replace = question.addButton(tr("Replace"), QMessageBox::DestructiveRole);
-        question.exec();
-        return question.clickedButton() == replace;
-    };
+    confirmReplace = [this](const QString &path) { return ThemeFileNames::confirmReplacing(this, path); };
 }
 
 QString SaveThemeAsSheet::error() const

@@ -36,6 +36,16 @@ bool postedBy(const Notification &notification, const VTModel *model)
     return model && notification.sender == model;
 }
 
+/// Queues one refresh of `inspector`, however many notices arrive before it runs.
+void queueRefresh(VFScheduler &scheduler, const std::shared_ptr<InspectorViewModel> &inspector)
+{
+    std::weak_ptr<InspectorViewModel> weak = inspector;
+    scheduler.queueOnce(inspector.get(), UpdatePaletteSelector, [weak] {
+        if (auto alive = weak.lock())
+            alive->updatePalette();
+    });
+}
+
 } // namespace
 
 void TavloViewModel::graphicsDidChange(const Notification &notification)
@@ -61,8 +71,11 @@ void TavloViewModel::graphicsDidChange(const Notification &notification)
         applyDisplayThemeToFocusedGraphics();
     VTModel *model = currentModel();
     const VTModelPtr canvasTheme = model ? model->theme() : nullptr;
-    if (canvasTheme && GraphicsDidChangeNotificationAffectsModel(notification, *canvasTheme))
+    if (canvasTheme && GraphicsDidChangeNotificationAffectsModel(notification, *canvasTheme)) {
         graphicThemeViewModel.get()->clearCachedPreviews();
+        // The canvas styles' default line and connection live in the theme canvas.
+        queueRefresh(*m_scheduler, canvasAppearanceViewModel.get());
+    }
 }
 
 void TavloViewModel::toolsChanged(const Notification &)
@@ -126,21 +139,13 @@ void TavloViewModel::modelDidChange(const Notification &notification)
         return;
     if (outliningData.get())
         outliningData.get()->invalidateCachedOutline(model);
-    // Each palette's refresh is queued once, however many notices arrive before it runs.
-    auto queueRefresh = [this](const std::shared_ptr<InspectorViewModel> &inspector) {
-        std::weak_ptr<InspectorViewModel> weak = inspector;
-        m_scheduler->queueOnce(inspector.get(), UpdatePaletteSelector, [weak] {
-            if (auto alive = weak.lock())
-                alive->updatePalette();
-        });
-    };
     for (const std::shared_ptr<InspectorViewModel> &palette : canvasPalettes.get())
         if (palette->viewModel() && palette->viewModel()->currentModel() == model)
-            queueRefresh(palette);
+            queueRefresh(*m_scheduler, palette);
     VTSelection *selection = currentSelection();
     if (selection && !selection->selectedGuides().empty()) {
-        queueRefresh(geometryViewModel.get());
-        queueRefresh(strokeStyleViewModel.get());
+        queueRefresh(*m_scheduler, geometryViewModel.get());
+        queueRefresh(*m_scheduler, strokeStyleViewModel.get());
     }
     if (notification.userInfo.contains(QString::fromLatin1(ModelNotifications::ModelWYSIWYGChangeKey)))
         m_center->post(ZoomLevelDidChange, this);

@@ -377,6 +377,13 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
                 if (m_canvasCommands)
                     m_canvasCommands->activeLayerChanged(static_cast<const VTModel *>(notification.sender));
             }));
+        // Page breaks are drawn over the canvas: whatever shows or hides them (the menu, the canvas
+        // size palette, undo) redraws it.
+        m_documentTokens.push_back(portfolio->observeViewFlags([this](const QString &name) {
+            if (name == VTPortfolio::viewFlagName(VTPortfolio::ViewFlag::PageBreaksVisible))
+                if (TavloView *view = tavloView())
+                    view->update();
+        }));
     }
     m_documentTokens.push_back(NotificationCenter::defaultCenter().addObserver(
         VTAbstractDocument::DocumentNameDidChangeNotification, document.get(), [this](const Notification &) {

@@ -240,6 +240,46 @@ TEST_F(CanvasAppearancePaletteTest, DefaultLinesAndConnectionsEditTheCanvasStyle
     window->setReadOnly(false);
 }
 
+TEST_F(CanvasAppearancePaletteTest, DefaultLineSectionsShowTheCanvasStylesLinesAfterUndo)
+{
+    const VTModelPtr theme = giveTheme(*canvas, VTLineType::Straight);
+    window->updateCanvasPalettes();
+    auto content = palette();
+    CommandRouter &router = delegate.router();
+    struct Case
+    {
+        const char *section;
+        GraphicPtr line;
+        std::shared_ptr<LineStyleViewModel> viewModel;
+    };
+    for (const Case &c : {Case {"defaultLinesSection", theme->lineGraphic(), appearance->lineViewModel()},
+                          Case {"defaultConnectionsSection", theme->connectionLineGraphic(), appearance->connectionViewModel()}}) {
+        SCOPED_TRACE(c.section);
+        auto *section = content->findChild<QWidget *>(QString::fromLatin1(c.section));
+        ASSERT_TRUE(section);
+        auto *picker = section->findChild<MultipleValuesPopUpButton *>(QStringLiteral("lineTypePicker"));
+        ASSERT_TRUE(picker);
+        const auto shownType = [&] { return picker->selectedItem() ? picker->selectedItem()->text() : QString(); };
+        const QString straight = shownType();
+        ASSERT_FALSE(straight.isEmpty());
+        pick(*section, "lineTypePicker", 1);
+        ASSERT_EQ(dynamic_cast<LineGraphic &>(*c.line).lineType(), allCases<VTLineType>().at(1));
+        const QString picked = shownType();
+        ASSERT_NE(picked, straight);
+        ASSERT_TRUE(router.perform(CommandIds::Undo));
+        settle();
+        EXPECT_EQ(dynamic_cast<LineGraphic &>(*c.line).lineType(), VTLineType::Straight);
+        EXPECT_EQ(c.viewModel->lineType().wrappedValue(), MultipleValues<VTLineType>::one(VTLineType::Straight));
+        EXPECT_EQ(shownType(), straight) << "the picker still shows the undone type";
+        ASSERT_TRUE(router.perform(CommandIds::Redo));
+        settle();
+        EXPECT_EQ(shownType(), picked);
+        undo()->undo();
+        undo()->removeAllActions();
+        settle();
+    }
+}
+
 TEST_F(CanvasAppearancePaletteTest, TheCanvasFillComesBackFromTheCanvasStyles)
 {
     const VTModelPtr theme = giveTheme(*canvas, VTLineType::Straight);

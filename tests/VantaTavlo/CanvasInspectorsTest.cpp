@@ -1,6 +1,7 @@
 // The canvas and document inspectors' view models, driven through a real document window:
 // grid, units and scale, canvas size, margins, automatic layout and the document's metadata.
 #include "support/CanvasWindowFixture.h"
+#include "support/PaintCounter.h"
 
 #include <TavloUI/ColorPicker/ColorWell.h>
 #include <TavloUI/Controls/ApplicationHelp.h>
@@ -38,6 +39,7 @@
 #include <cmath>
 #include <limits>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -882,6 +884,43 @@ TEST_F(CanvasInspectorsTest, CanvasSizeOpensTheMarginsInAPopover)
 // Padding and printing on one page act on every selected canvas, each click one undo step;
 // padding is measured on paper, the width through the drawing scale; the compact layouts show
 // only the canvas kinds and the size rows.
+TEST_F(CanvasInspectorsTest, ShowPageBreaksFollowsTheDocumentAndRedrawsTheCanvas)
+{
+    VTPortfolio *portfolio = document->portfolio();
+    const std::unique_ptr<QWidget> palette = shownPalette(PaletteType::canvasSize);
+    auto *box = palette->findChild<QCheckBox *>(QStringLiteral("canvasSizePageBreaks"));
+    ASSERT_TRUE(box);
+    PaintCounter counter;
+    view->installEventFilter(&counter);
+    const bool initially = portfolio->pageBreaksVisible();
+    ASSERT_EQ(box->isChecked(), initially);
+    struct Case
+    {
+        const char *change;
+        std::function<void()> perform;
+    };
+    const std::vector<Case> cases {
+        {"the box", [&] { box->click(); }},
+        {"View > Show Page Breaks", [&] { ASSERT_TRUE(router.perform(CanvasCommands::id(u"togglePageBreaks"_qs))); }},
+        {"undo", [&] { undo()->undo(); }},
+        {"redo", [&] { undo()->redo(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        const bool before = portfolio->pageBreaksVisible();
+        // The menus act on the document window, not on the palette shown beside it.
+        QApplication::setActiveWindow(view->window());
+        settle();
+        counter.paints = 0;
+        c.perform();
+        endEdit();
+        EXPECT_NE(portfolio->pageBreaksVisible(), before);
+        EXPECT_EQ(box->isChecked(), portfolio->pageBreaksVisible()) << "the box shows the document's flag";
+        EXPECT_GT(counter.paints, 0) << "the canvas draws its page breaks again";
+    }
+    view->removeEventFilter(&counter);
+}
+
 TEST_F(CanvasInspectorsTest, CanvasSizePaddingPrintingOnOnePageAndUnits)
 {
     VTModel *first = model();

@@ -2,6 +2,7 @@
 // arithmetic, and a pulsing highlight that leaves the canvas under it undrawn.
 
 #include "support/CanvasTestSupport.h"
+#include "support/PaintCounter.h"
 
 #include <VantaTavlo/Canvas/Overlay/GroupEditingBadge.h>
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
@@ -25,21 +26,6 @@
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-struct PaintCounter : QObject
-{
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-} // namespace
 
 TEST(Overlay, BadgesStandInARowAtScreenSize)
 {

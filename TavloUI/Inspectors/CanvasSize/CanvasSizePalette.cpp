@@ -16,6 +16,7 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Scale/VTScale.h>
 
 #include <QtCore/QCoreApplication>
@@ -135,6 +136,11 @@ CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, Disp
                     vm->setPageBreaksVisible(on);
             });
             pageRows->addWidget(m_pageBreaks);
+            // The box follows the document's flag whoever changes it: the menu, undo, another window.
+            m_tokens.push_back(m_window->portfolio.get()->observeViewFlags([this](const QString &name) {
+                if (name == VTPortfolio::viewFlagName(VTPortfolio::ViewFlag::PageBreaksVisible))
+                    m_pageBreaks->setChecked(m_viewModel->pageBreaksVisible());
+            }));
         }
         // The page's printable size opens the margins.
         m_printableSize = new QPushButton;

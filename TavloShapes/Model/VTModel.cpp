@@ -1,5 +1,6 @@
 #include "VTModel.h"
 
+#include "VTLayerClone.h"
 #include "VTPortfolio.h"
 
 #include <TavloShapes/Graphics/Group.h>
@@ -79,8 +80,13 @@ VTLayer *VTModel::layerAtIndex(int index) const
 
 VTLayer *VTModel::activeLayer() const
 {
+    // A layer taken off the canvas (undo keeps it alive, and it still names the canvas) is
+    // no longer the active one.
     VTLayerPtr layer = m_activeLayer.lock();
-    if (layer && layer->model() == this)
+    const auto isShown = [&](const auto &list) {
+        return std::any_of(list.begin(), list.end(), [&](const auto &shown) { return static_cast<const VTLayer *>(shown.get()) == layer.get(); });
+    };
+    if (layer && layer->model() == this && (isShown(m_layers) || isShown(m_layerClones)))
         return layer.get();
     return m_layers.empty() ? nullptr : m_layers.front().get();
 }

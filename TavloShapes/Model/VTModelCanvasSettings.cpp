@@ -54,6 +54,7 @@ bool VTModel::removeLayerClone(VTLayerClone *clone)
         return false;
     const size_t position = size_t(it - m_layerClones.begin());
     std::shared_ptr<VTLayerClone> kept = *it;
+    VTLayer *wasActive = activeLayer();
     const int combinedIndex = m_layerCloneIndexes[position];
     m_layerClones.erase(it);
     m_layerCloneIndexes.erase(m_layerCloneIndexes.begin() + qsizetype(position));
@@ -69,6 +70,8 @@ bool VTModel::removeLayerClone(VTLayerClone *clone)
         UndoStrings::tr("Delete Shared Layer"));
     post(ModelNotifications::StructuralChangeNotification);
     postModelDidChange();
+    if (activeLayer() != wasActive)
+        post(ModelNotifications::ActiveLayerDidChangeNotification);
     return true;
 }
 

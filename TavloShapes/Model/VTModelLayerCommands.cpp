@@ -5,6 +5,7 @@
 #include "VTModel.h"
 
 #include "CommandSupport.h"
+#include "SharedLayerCommands.h"
 #include "VTLayer.h"
 #include "VTLayerClone.h"
 #include "VTPortfolio.h"
@@ -183,6 +184,39 @@ bool VTModel::deleteLayers(const std::vector<VTLayer *> &layers)
                           for (VTLayer *layer : doomed)
                               removeLayer(layer);
                       });
+}
+
+bool SharedLayerCommands::deleteSharedLayer(VTModel &canvas, VTLayerClone *clone)
+{
+    const auto &clones = canvas.layerClones();
+    const bool shown = std::any_of(clones.begin(), clones.end(),
+                                   [&](const std::shared_ptr<VTLayerClone> &c) { return c.get() == clone; });
+    if (!clone || !shown)
+        return false;
+    const VTLayerPtr master = clone->masterLayer();
+    return runCommand(canvas.undoManager(), UndoStrings::tr("Delete Shared Layer"), [&] {
+        if (canvas.activeLayer() == clone && !canvas.layers().empty())
+            changeActiveLayer(canvas, canvas.layers().front().get());
+        canvas.removeLayerClone(clone);
+        VTModel *masterCanvas = master ? master->model() : nullptr;
+        if (VTPortfolio *portfolio = canvas.portfolio(); portfolio && masterCanvas && dependentModels(*masterCanvas).empty())
+            portfolio->deleteMasterModel(masterCanvas);
+    });
+}
+
+std::vector<VTModel *> SharedLayerCommands::dependentModels(const VTModel &master)
+{
+    std::vector<VTModel *> dependents;
+    if (!master.portfolio())
+        return dependents;
+    for (const VTModelPtr &canvas : master.portfolio()->models())
+        if (std::any_of(canvas->layerClones().begin(), canvas->layerClones().end(),
+                        [&](const std::shared_ptr<VTLayerClone> &clone) {
+                            const VTLayerPtr layer = clone->masterLayer();
+                            return layer && layer->model() == &master;
+                        }))
+            dependents.push_back(canvas.get());
+    return dependents;
 }
 
 bool VTModel::setLayersVisible(const std::vector<VTLayer *> &layers, bool visible)

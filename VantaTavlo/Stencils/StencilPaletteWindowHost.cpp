@@ -15,7 +15,6 @@
 
 #include <Vanta/Error.h>
 
-#include <QtCore/QDebug>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 
@@ -118,10 +117,15 @@ void StencilPaletteWindowHost::copyStencilGraphic(const GraphicPtr &graphic, boo
     bool copied = false;
     namedStep(canvas->undoManager(), UndoStrings::tr("Copy from Stencil"),
               [&] { copied = helper.copyGraphics({graphic}, canvas, resetInheritance, &error); });
+    WindowControllerInterface *window = viewModel->tavloWindowController();
     if (!copied) {
-        qWarning().noquote() << QStringLiteral("copyStencilGraphic: %1").arg(error.localizedDescription());
+        // The click must not seem to do nothing: the window tells why.
+        if (auto *tavloWindow = dynamic_cast<TavloWindowController *>(window))
+            tavloWindow->displayError(error);
+        else
+            QApplication::beep();
         return;
     }
-    if (WindowControllerInterface *window = viewModel->tavloWindowController())
+    if (window)
         window->clearAndSelectGraphics(helper.graphics());
 }

@@ -1,6 +1,7 @@
 #include "WindowCanvasCommands.h"
 
 #include "TavloWindowController.h"
+#include "VTWindow.h"
 #include "WindowCommandIds.h"
 
 #include "Documents/VTAbstractDocument.h"
@@ -9,6 +10,7 @@
 #include "Shell/CommandRouter.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Model/SharedLayerCommands.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -30,6 +32,8 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 #include <algorithm>
 
@@ -103,6 +107,64 @@ std::vector<VTLayer *> WindowCanvasCommands::targetLayers() const
     }
     VTLayer *active = model ? model->activeLayer() : nullptr;
     return active ? std::vector<VTLayer *> {active} : std::vector<VTLayer *> {};
+}
+
+void WindowCanvasCommands::removeLayers(const std::vector<VTLayer *> &layers)
+{
+    // Held weakly: the layers after a sheet may go away while it is shown.
+    std::vector<std::weak_ptr<VTLayer>> pending;
+    for (VTLayer *layer : layers)
+        if (layer)
+            pending.push_back(layer->weak_from_this());
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const VTLayerPtr layer = pending[i].lock();
+        if (!layer)
+            continue;
+        const auto *clone = dynamic_cast<const VTLayerClone *>(layer.get());
+        const VTLayerPtr master = clone ? clone->masterLayer() : nullptr;
+        VTModel *masterCanvas = master ? master->model() : nullptr;
+        VTPortfolio *portfolio = layer->model() ? layer->model()->portfolio() : nullptr;
+        const bool onlyCopy = masterCanvas && SharedLayerCommands::dependentModels(*masterCanvas).size() == 1 && portfolio
+                              && portfolio->models().size() >= 2;
+        if (!onlyCopy || !m_controller.window()) {
+            forceRemoveLayer(layer.get());
+            continue;
+        }
+        auto *alert = new QMessageBox(QMessageBox::Warning, QString(),
+                                      QObject::tr("This is the only copy of \"%1\".").arg(masterCanvas->sheetTitle()),
+                                      QMessageBox::NoButton, m_controller.window());
+        alert->setObjectName(QStringLiteral("onlyCopyOfSharedLayerAlert"));
+        alert->setInformativeText(QObject::tr("Deleting this shared layer will remove it from the document completely."));
+        QPushButton *remove = alert->addButton(QObject::tr("Delete"), QMessageBox::AcceptRole);
+        alert->addButton(QObject::tr("Cancel"), QMessageBox::RejectRole);
+        alert->setDefaultButton(remove);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setWindowModality(Qt::WindowModal);
+        const std::weak_ptr<VTLayer> confirmed = pending[i];
+        const std::vector<std::weak_ptr<VTLayer>> rest(pending.begin() + qsizetype(i) + 1, pending.end());
+        QObject::connect(alert, &QMessageBox::finished, &m_controller, [this, alert, remove, confirmed, rest] {
+            if (alert->clickedButton() == remove)
+                if (const VTLayerPtr layer = confirmed.lock())
+                    forceRemoveLayer(layer.get());
+            std::vector<VTLayer *> following;
+            for (const std::weak_ptr<VTLayer> &next : rest)
+                if (const VTLayerPtr layer = next.lock())
+                    following.push_back(layer.get());
+            if (!following.empty())
+                removeLayers(following);
+        });
+        alert->open();
+        return;
+    }
+}
+
+void WindowCanvasCommands::forceRemoveLayer(VTLayer *layer)
+{
+    VTModel *model = layer ? layer->model() : nullptr;
+    auto *clone = dynamic_cast<VTLayerClone *>(layer);
+    const bool removed = model && (clone ? SharedLayerCommands::deleteSharedLayer(*model, clone) : model->deleteLayers({layer}));
+    if (!removed)
+        m_controller.beep();
 }
 
 void WindowCanvasCommands::selectLayer(VTLayer &layer)
@@ -358,6 +420,14 @@ void WindowCanvasCommands::installCommands()
         if (const std::vector<VTLayer *> layers = targetLayers(); !layers.empty() && !canvas()->mergeLayerDown(layers.front()))
             m_controller.beep();
     }, mayMergeDown);
+    // Something can go: a shared layer, or a layer of a canvas that keeps another one.
+    commands.addCommand(RemoveLayers, [this](const QVariant &) { removeLayers(targetLayers()); },
+                        [this](CommandState &state, const QVariant &) {
+                            const std::vector<VTLayer *> layers = targetLayers();
+                            state.enabled = editable() && std::any_of(layers.begin(), layers.end(), [](VTLayer *layer) {
+                                return layer->isClone() || (layer->model() && layer->model()->layers().size() >= 2);
+                            });
+                        });
     commands.addCommand(DeleteLayer, [this](const QVariant &) {
         if (!canvas() || !canvas()->deleteLayers(targetLayers()))
             m_controller.beep();
@@ -441,7 +511,7 @@ void WindowCanvasCommands::installCommands()
         m_controller.tavloView()->setFocus();
     }, [this](CommandState &state, const QVariant &) {
         const std::vector<VTLayer *> layers = targetLayers();
-        state.enabled = !layers.empty() && !layers.front()->isLocked() && !layers.front()->graphics().empty();
+        state.enabled = editable() && !layers.empty() && !layers.front()->isLocked() && !layers.front()->graphics().empty();
     });
 
     const auto layerAt = [this](const QVariant &argument) -> VTLayer * {
@@ -560,6 +630,7 @@ void WindowCanvasCommands::installMenus(QMainWindow &window, CommandRouter &rout
     bind(*layers, DuplicateLayer, QObject::tr("Duplicate Layer"));
     bind(*layers, MergeLayerDown, QObject::tr("Merge Layer Down"));
     bind(*layers, DeleteLayer, QObject::tr("Delete Layer"));
+    bind(*layers, RemoveLayers, QObject::tr("Remove Layers…"));
     layers->addSeparator();
     bind(*layers, NewSharedLayer, QObject::tr("New Shared Layer"));
     bind(*layers, ConvertLayer, QObject::tr("Convert to Shared Layer"));

@@ -35,6 +35,13 @@ public:
     /// After the active layer of `canvas` changed: when it is the canvas shown, its active layer
     /// becomes the selected layer, unless it is among the selected layers already.
     void activeLayerChanged(const VTModel *canvas);
+    /// Removes `layers` in order, each one undo step. The only copy of a shared layer in a
+    /// document of several canvases is removed only once a sheet on the window confirms it;
+    /// the layers after it wait for that sheet.
+    void removeLayers(const std::vector<VTLayer *> &layers);
+    /// Removes `layer` (a layer of its canvas, or a shared layer shown there) at once; beeps
+    /// when the canvas refuses.
+    void forceRemoveLayer(VTLayer *layer);
     /// Shows the canvas after (`offset` 1) or before (-1) the current one.
     void newCanvas();
     void duplicateCanvas();

@@ -47,6 +47,9 @@ inline const QString NewArtboardLayer = QStringLiteral("layer.newArtboardLayer")
 inline const QString DuplicateLayer = QStringLiteral("layer.duplicateLayer");
 inline const QString MergeLayerDown = QStringLiteral("layer.mergeLayerDown");
 inline const QString DeleteLayer = QStringLiteral("layer.deleteLayer");
+/// Removes the target layers, shared layers included; the only copy of a shared layer goes
+/// after a confirmation.
+inline const QString RemoveLayers = QStringLiteral("layer.removeLayersAction");
 inline const QString NewSharedLayer = QStringLiteral("layer.newSharedLayer");
 inline const QString ConvertLayer = QStringLiteral("layer.convertLayer");
 inline const QString ConvertLayerToArtboards = QStringLiteral("layer.convertLayerToArtboards");

@@ -7,6 +7,7 @@
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/SharedLayerCommands.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
@@ -114,6 +115,31 @@ std::vector<CommandCase> commandCases()
         {"delete one", [](LayerFixture &f) { return f.canvas->deleteLayers({f.top}); }, QStringLiteral("Delete Layer"),
          [](LayerFixture &f) { EXPECT_EQ(f.canvas->activeLayer(), f.bottom); }},
         {"delete all", [](LayerFixture &f) { return f.canvas->deleteLayers({f.top, f.bottom}); }, {}},
+        {"delete the only copy of a shared layer",
+         [](LayerFixture &f) { return SharedLayerCommands::deleteSharedLayer(*f.canvas, f.canvas->layerClones().front().get()); },
+         QStringLiteral("Delete Shared Layer"),
+         [](LayerFixture &f) {
+             EXPECT_TRUE(f.canvas->layerClones().empty());
+             EXPECT_TRUE(f.portfolio.masterModels().empty()) << "nothing shows its master canvas any more";
+             EXPECT_EQ(f.canvas->activeLayer(), f.top) << "the active shared layer gives way to the front layer";
+         },
+         [](LayerFixture &f) { VFWithoutUndo(&f.undo, [&] { f.canvas->setActiveLayer(f.canvas->newSharedLayer()); }); }},
+        {"delete a shared layer shown elsewhere too",
+         [](LayerFixture &f) { return SharedLayerCommands::deleteSharedLayer(*f.canvas, f.canvas->layerClones().front().get()); },
+         QStringLiteral("Delete Shared Layer"),
+         [](LayerFixture &f) {
+             EXPECT_TRUE(f.canvas->layerClones().empty());
+             ASSERT_EQ(f.portfolio.masterModels().size(), 1u);
+             EXPECT_EQ(SharedLayerCommands::dependentModels(*f.portfolio.masterModels()[0]), std::vector<VTModel *> {f.portfolio.models()[1].get()});
+         },
+         [](LayerFixture &f) {
+             VFWithoutUndo(&f.undo, [&] { f.canvas->newSharedLayers({f.portfolio.addModel()}); });
+         }},
+        {"delete another canvas's shared layer",
+         [](LayerFixture &f) { return SharedLayerCommands::deleteSharedLayer(*f.canvas, f.portfolio.models()[1]->layerClones().front().get()); }, {}, {},
+         [](LayerFixture &f) {
+             VFWithoutUndo(&f.undo, [&] { f.portfolio.addModel()->newSharedLayer(); });
+         }},
         {"hide both", [](LayerFixture &f) { return f.canvas->setLayersVisible({f.top, f.bottom}, false); }, QStringLiteral("Hide Layers")},
         {"show shown", [](LayerFixture &f) { return f.canvas->setLayersVisible({f.top}, true); }, {}},
         {"lock", [](LayerFixture &f) { return f.canvas->setLayersLocked({f.bottom}, true); }, QStringLiteral("Lock Layers")},
@@ -215,6 +241,32 @@ TEST(LayerCommands, EveryChangeOfTheActiveLayerIsAnnounced)
     ASSERT_TRUE(f.undo.undo());
     EXPECT_EQ(f.canvas->activeLayer(), added);
     EXPECT_EQ(notices(), 5);
+}
+
+TEST(LayerCommands, ALayerTakenOffTheCanvasIsNeverTheActiveOne)
+{
+    // Taken off directly, not through the layer commands; undo keeps the layers alive.
+    LayerFixture f;
+    const auto notices = [&f] {
+        return std::count_if(f.received.begin(), f.received.end(), [&f](const Notification &n) {
+            return n.sender == f.canvas && n.name == QLatin1String(ModelNotifications::ActiveLayerDidChangeNotification);
+        });
+    };
+    f.canvas->setActiveLayer(f.bottom);
+    f.undo.beginUndoGrouping();
+    ASSERT_TRUE(f.canvas->removeLayer(f.bottom));
+    f.undo.endUndoGrouping();
+    EXPECT_EQ(f.canvas->activeLayer(), f.top);
+    ASSERT_TRUE(f.undo.undo());
+    EXPECT_EQ(f.canvas->activeLayer(), f.bottom) << "back on the canvas, it is the active layer again";
+
+    VTLayerClone *shared = f.canvas->newSharedLayer();
+    ASSERT_TRUE(shared);
+    ASSERT_EQ(f.canvas->activeLayer(), shared);
+    const auto before = notices();
+    ASSERT_TRUE(f.canvas->removeLayerClone(shared));
+    EXPECT_EQ(f.canvas->activeLayer(), f.top);
+    EXPECT_EQ(notices(), before + 1) << "the change of the active layer is announced";
 }
 
 TEST(CanvasCommands, DeletingSeveralCanvasesIsOneStepAndTheActiveCanvasIsRemembered)

@@ -1541,6 +1541,91 @@ TEST_F(DocumentWindowCommandsTest, SharedLayersAreMadeConvertedAndDeletedFromAll
     EXPECT_EQ(controller->beepCount(), 0);
 }
 
+TEST_F(DocumentWindowCommandsTest, RemoveLayersAsksBeforeTheOnlyCopyOfASharedLayerGoesAndThenGoesOn)
+{
+    TavloWindowController *controller = showNew(2);
+    controller->displayModel(canvas(0));
+    settle();
+    VTModel *model = canvas(0);
+    VTLayerPtr first, last;
+    VFWithoutUndo(document->undoManager(), [&] {
+        first = model->addLayerAtIndex(0)->shared_from_this();
+        last = model->addLayerAtIndex(0)->shared_from_this();
+    });
+    ASSERT_TRUE(router.perform(WindowCommandIds::NewSharedLayer));
+    ASSERT_EQ(model->layerClones().size(), 1u);
+    const VTLayerPtr shared = model->layerClones().front();
+    const QString masterTitle = document->portfolio()->masterModels().front()->sheetTitle();
+    document->undoManager()->closeAutomaticGroup();
+    const auto shown = [model](const VTLayerPtr &layer) {
+        const std::vector<VTLayerPtr> layers = model->combinedLayers();
+        return std::find(layers.begin(), layers.end(), layer) != layers.end();
+    };
+    const auto openAlert = [controller]() -> QMessageBox * {
+        for (QMessageBox *box : controller->window()->findChildren<QMessageBox *>(QStringLiteral("onlyCopyOfSharedLayerAlert")))
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    };
+    const auto answer = [](QMessageBox &box, const QString &title) {
+        for (QAbstractButton *button : box.buttons())
+            if (button->text() == title)
+                button->click();
+    };
+    QAction *item = controller->window()->findChild<QAction *>(WindowCommandIds::RemoveLayers);
+    ASSERT_TRUE(item) << "the Layer menu offers it";
+    EXPECT_EQ(item->text(), QStringLiteral("Remove Layers…"));
+
+    // [plain, only copy of the shared layer, plain]: the first goes at once, the sheet asks,
+    // and the third goes once it is answered, whatever the answer.
+    controller->viewModel()->selectedLayers.set({first, shared, last});
+    ASSERT_TRUE(router.perform(WindowCommandIds::RemoveLayers));
+    settle();
+    EXPECT_FALSE(shown(first));
+    EXPECT_TRUE(shown(last)) << "waits for the sheet";
+    QMessageBox *alert = openAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), QStringLiteral("This is the only copy of \"%1\".").arg(masterTitle));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("Deleting this shared layer will remove it from the document completely."));
+    answer(*alert, QStringLiteral("Cancel"));
+    settle();
+    EXPECT_TRUE(shown(shared));
+    EXPECT_FALSE(shown(last));
+    EXPECT_FALSE(openAlert());
+
+    // Confirmed: the shared layer and its canvas go, in one undo step.
+    controller->viewModel()->selectedLayers.set({shared});
+    controller->window()->activateWindow(); // the focus comes back from the sheet
+    settle();
+    ASSERT_TRUE(router.perform(WindowCommandIds::RemoveLayers));
+    settle();
+    alert = openAlert();
+    ASSERT_TRUE(alert);
+    answer(*alert, QStringLiteral("Delete"));
+    settle();
+    EXPECT_FALSE(shown(shared));
+    EXPECT_TRUE(document->portfolio()->masterModels().empty());
+    EXPECT_NE(model->activeLayer(), shared.get());
+    document->undoManager()->closeAutomaticGroup();
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_TRUE(shown(shared));
+    EXPECT_EQ(document->portfolio()->masterModels().size(), 1u);
+
+    // Shown on both canvases, it is no only copy: it goes without asking.
+    VFWithoutUndo(document->undoManager(),
+                  [&] { canvas(1)->addLayerClone(std::static_pointer_cast<VTLayerClone>(shared)->masterLayer()); });
+    controller->displayModel(model);
+    controller->window()->activateWindow();
+    settle();
+    controller->viewModel()->selectedLayers.set({shared});
+    ASSERT_TRUE(router.perform(WindowCommandIds::RemoveLayers));
+    settle();
+    EXPECT_FALSE(openAlert());
+    EXPECT_FALSE(shown(shared));
+    EXPECT_EQ(document->portfolio()->masterModels().size(), 1u) << "still shown on the other canvas";
+    EXPECT_EQ(controller->beepCount(), 0);
+}
+
 TEST_F(DocumentWindowCommandsTest, TheArrowKeysStepThroughTheArtboardsWhilePresenting)
 {
     TavloWindowController *controller = showNew(3);

@@ -72,6 +72,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 
@@ -573,16 +574,22 @@ protected:
         palette->show();
         return qobject_cast<StencilPaletteView *>(static_cast<StencilPalette &>(*palette).paletteView());
     }
-    /// A new window and the box stencil `name` in its palette, the box filled red; the
-    /// stencil's view, or null on failure.
-    StencilPaletteView *showRedBoxStencil(const QString &name, TavloWindowController *&controller,
-                                          std::unique_ptr<QWidget> &palette)
+    /// A new window and the box stencil `name` in its palette; the stencil's view, or null on
+    /// failure.
+    StencilPaletteView *showBoxStencil(const QString &name, TavloWindowController *&controller,
+                                       std::unique_ptr<QWidget> &palette)
     {
         const QString path = writeBoxStencil(name);
         if (path.isEmpty())
             return nullptr;
         controller = showNew(1);
-        StencilPaletteView *view = showStencilPalette(*controller, path, palette);
+        return showStencilPalette(*controller, path, palette);
+    }
+    /// The same with the box filled red.
+    StencilPaletteView *showRedBoxStencil(const QString &name, TavloWindowController *&controller,
+                                          std::unique_ptr<QWidget> &palette)
+    {
+        StencilPaletteView *view = showBoxStencil(name, controller, palette);
         if (!view)
             return nullptr;
         const GraphicPtr box = view->graphModel()->graphics().front();
@@ -668,6 +675,38 @@ TEST_F(StencilViewsTest, ADoubleClickedStencilGraphicIsCopiedOntoTheWindowsCanva
     EXPECT_EQ(undo->undoMenuItemTitle(), QStringLiteral("Undo Copy from Stencil"));
     undo->undo();
     EXPECT_EQ(canvas->graphics().size(), before);
+}
+
+TEST_F(StencilViewsTest, AStencilGraphicThatCannotBeCopiedSaysWhyOnTheWindow)
+{
+    // A graphic of a kind no reader knows: its copy cannot be read back onto the canvas.
+    struct UnknownKindGraphic : ShapedGraphic
+    {
+        using ShapedGraphic::ShapedGraphic;
+        QString className() const override { return QStringLiteral("NoSuchGraphic"); }
+    };
+    TavloWindowController *controller = nullptr;
+    std::unique_ptr<QWidget> palette;
+    StencilPaletteView *view = showBoxStencil(QStringLiteral("Unknown"), controller, palette);
+    ASSERT_TRUE(view);
+    VTModel *canvas = controller->viewModel()->currentModel();
+    const size_t before = canvas->graphics().size();
+    VFWithoutUndo(view->graphModel()->undoManager(),
+                  [&] { view->graphModel()->addGraphic(std::make_shared<UnknownKindGraphic>(QRectF(10, 10, 80, 60))); });
+    const QPoint at = view->documentToView(QPointF(50, 40)).toPoint();
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+
+    EXPECT_EQ(canvas->graphics().size(), before) << "nothing half-copied";
+    QMessageBox *shown = nullptr;
+    for (QMessageBox *box : controller->window()->findChildren<QMessageBox *>())
+        if (box->isVisible())
+            shown = box;
+    ASSERT_TRUE(shown) << "the failure is not silent";
+    EXPECT_TRUE(shown->text().contains(QStringLiteral("could not be pasted"))) << shown->text().toStdString();
+    shown->close();
 }
 
 TEST_F(StencilViewsTest, AFloatingStencilWindowCopiesOntoTheCanvasOfTheDocumentWindowInFront)

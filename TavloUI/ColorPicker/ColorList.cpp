@@ -308,6 +308,9 @@ QString ColorList::unusedUserFilePath(const QString &name, const QString &ownPat
 
 bool ColorList::write(const QString &path, Error *error)
 {
+    if (m_removed)
+        return setError(error, listError(ColorListErrors::Removed, QObject::tr("The colour list could not be saved."),
+                                         QObject::tr("The list \"%1\" has been deleted.").arg(m_name)));
     const QString target = path.isEmpty() ? unusedUserFilePath(m_name, m_path) : path;
     QJsonArray colors;
     for (const Entry &entry : m_entries)
@@ -350,4 +353,5 @@ void ColorList::removeFile()
     if (!m_path.isEmpty() && m_editable)
         QFile::remove(m_path);
     m_path.clear();
+    m_removed = true;
 }

@@ -32,7 +32,7 @@ using ColorListPtr = std::shared_ptr<ColorList>;
 
 namespace ColorListErrors {
 inline constexpr const char *Domain = "com.vantaworks.tavloui.colorlist";
-enum Code { Unreadable = 1, NotAList = 2, Unwritable = 3 };
+enum Code { Unreadable = 1, NotAList = 2, Unwritable = 3, Removed = 4 };
 } // namespace ColorListErrors
 
 class TAVLOUI_EXPORT ColorList : public std::enable_shared_from_this<ColorList>
@@ -79,7 +79,7 @@ public:
     QString name() const { return m_name; }
     /// Renames the list in memory (announced); the file keeps its place until written.
     void setName(const QString &name);
-    bool isEditable() const { return m_editable; }
+    bool isEditable() const { return m_editable && !m_removed; }
     /// Whether writing the list enters it among the available lists (true unless switched off,
     /// as for the favourites).
     bool isOffered() const { return m_offered; }
@@ -99,8 +99,10 @@ public:
     /// Saves the list (to its own file in the user's folder when `path` is empty) and enters it
     /// in the registry under its name.
     bool write(const QString &path = {}, Error *error = nullptr);
-    /// Takes the list out of the registry and deletes its file.
+    /// Takes the list out of the registry and deletes its file. The list is gone for good:
+    /// later writes are refused, so a control still showing it cannot bring it back.
     void removeFile();
+    bool isRemoved() const { return m_removed; }
 
     /// Calls `observer` after each change of the list until the token goes away.
     [[nodiscard]] NotificationToken observeChanges(std::function<void()> observer) { return m_changed.add(std::move(observer)); }
@@ -120,6 +122,7 @@ private:
     QString m_name;
     bool m_editable = true;
     bool m_offered = true;
+    bool m_removed = false;
     QString m_path;
     std::vector<Entry> m_entries;
     CallbackList<> m_changed;

@@ -1,14 +1,27 @@
 #include "ColorListServices.h"
 
+#include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
+
 #include <Vanta/Error.h>
 
 #include <QtCore/QObject>
+
+bool ColorListServices::isNameTaken(const QString &name)
+{
+    using Model = ColorInspectorViewModel;
+    for (const char *reserved : {Model::colorListFavoritesName, Model::fillColorListName, Model::strokeColorListName,
+                                 Model::fontColorListName, Model::shadowColorListName, Model::canvasColorListName,
+                                 Model::gridColorListName})
+        if (name == QLatin1String(reserved))
+            return true;
+    return bool(ColorList::named(name));
+}
 
 ColorListPtr ColorListServices::newList(Error *error)
 {
     const QString base = QObject::tr("Unnamed");
     QString name = base;
-    for (int n = 1; ColorList::named(name); ++n)
+    for (int n = 1; isNameTaken(name); ++n)
         name = base + QLatin1Char(' ') + QString::number(n);
     auto list = std::make_shared<ColorList>(name);
     if (!list->write({}, error))
@@ -18,7 +31,7 @@ ColorListPtr ColorListServices::newList(Error *error)
 
 ColorListPtr ColorListServices::rename(const ColorListPtr &list, const QString &name, Error *error)
 {
-    if (!list || !list->isEditable() || name.trimmed().isEmpty() || ColorList::named(name))
+    if (!list || !list->isEditable() || name.trimmed().isEmpty() || isNameTaken(name))
         return nullptr;
     const QString old = list->name();
     list->setName(name);

@@ -24,6 +24,9 @@
 
 namespace {
 
+/// The swatch lists' height where the picker does not fix its own (a well's popover).
+constexpr int swatchListsHeight = 250;
+
 VFPreference *spectrumPreference()
 {
     return VFPreference::preferenceForKey(QString::fromLatin1(ColorPicker::ShowColorSpectrumInPaletteKey), true);
@@ -282,6 +285,8 @@ void ColorPicker::rebuild()
             hexRow->addWidget(new HexField(color, box));
             boxLayout->addLayout(hexRow);
         }
+        if (!m_fixedHeight && tab == ColorFormat::Swatches)
+            m_editor->setFixedHeight(swatchListsHeight);
         if (m_fixedHeight) {
             boxLayout->addStretch(1);
             box->setFixedHeight(tab == ColorFormat::Swatches ? std::max(110, box->sizeHint().height()) : 110);

@@ -1,12 +1,16 @@
 #include "ColorPickerOptionsMenu.h"
 
+#include <TavloUI/ColorSwatches/ColorListSheets.h>
 #include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
 #include <TavloUI/Inspectors/TextStyle/TextStyleViewModel.h>
 
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
+#include <Vanta/Error.h>
+
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 
@@ -64,15 +68,16 @@ QList<QAction *> ColorPickerOptionsMenu::addInspectorItems(QMenu *menu, QAction 
     auto *favorite = new QAction(isFavorite ? tr("Remove from Favorite Colors") : tr("Add to Favorite Colors"), menu);
     favorite->setObjectName(QStringLiteral("favoriteColorItem"));
     favorite->setEnabled(isFavorite || !hasNoColor);
-    QObject::connect(favorite, &QAction::triggered, menu, [weak, isFavorite] {
+    // A failed save is told at the button the menu belongs to.
+    const QPointer<QWidget> owner = menu->parentWidget() ? menu->parentWidget() : menu;
+    QObject::connect(favorite, &QAction::triggered, menu, [weak, isFavorite, owner] {
         const auto model = weak.lock();
         const std::optional<VTColor> color = model ? model->color().singleValue() : std::nullopt;
         if (!color)
             return;
-        if (isFavorite)
-            model->removeFromFavorites(*color);
-        else
-            model->addToFavorites(*color);
+        Error error;
+        if (!(isFavorite ? model->removeFromFavorites(*color, &error) : model->addToFavorites(*color, &error)))
+            ColorListSheets::reportNotSaved(owner, error);
     });
     menu->insertAction(before, favorite);
     items.added.append(favorite);

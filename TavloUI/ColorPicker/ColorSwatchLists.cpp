@@ -10,12 +10,14 @@
 #include <TavloUI/ColorSwatches/ColorListSheets.h>
 #include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
+#include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/NotificationCenter.h>
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -24,26 +26,65 @@
 
 namespace {
 
-/// The header's icon: a heart for the favourites, lines for any other list.
-QIcon glyphIcon(const QString &glyph, const QPalette &palette)
+QLabel *secondaryLabel(const QString &text, const QString &name, QWidget *parent)
 {
-    QPixmap pixmap(QSize(12, 12) * 2);
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setPixelSize(11);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, PaletteColors::secondaryLabel(palette));
+    label->setPalette(palette);
+    return label;
+}
+
+/// The disclosure chevron: pointing down when the list is open, right when shut.
+QIcon chevronIcon(bool open, const QPalette &palette)
+{
+    const int side = int(PaletteConstants::expandButtonSize);
+    QPixmap pixmap(QSize(side, side) * 2);
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    painter.setFont(font);
-    painter.setPen(PaletteColors::secondaryLabel(palette));
-    painter.drawText(QRectF(0, 0, 12, 12), Qt::AlignCenter, glyph);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(PaletteColors::secondaryLabel(palette), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF c(side / 2.0, side / 2.0);
+    QPolygonF mark = open ? QPolygonF({c + QPointF(-3.5, -1.75), c + QPointF(0, 1.75), c + QPointF(3.5, -1.75)})
+                          : QPolygonF({c + QPointF(-1.75, -3.5), c + QPointF(1.75, 0), c + QPointF(-1.75, 3.5)});
+    painter.drawPolyline(mark);
     return QIcon(pixmap);
 }
 
-/// A list's header with its own context menu, the list's.
-class ListHeader : public QToolButton
+/// A list's header row: its icon (a heart for the favourites, lines for any other list), its
+/// name, and at the far end the chevron that opens or shuts it. The row's context menu is the
+/// list's.
+class ListHeader : public QWidget
 {
 public:
-    ListHeader(std::function<QMenu *()> menu, QWidget *parent) : QToolButton(parent), m_menu(std::move(menu)) {}
+    ListHeader(const QString &glyph, const QString &name, bool open, std::function<QMenu *()> menu, QWidget *parent)
+        : QWidget(parent), m_menu(std::move(menu))
+    {
+        setObjectName(QStringLiteral("colorListHeaderRow"));
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(int(SpacingConstants::small));
+        row->addWidget(secondaryLabel(glyph, QStringLiteral("colorListIcon"), this));
+        row->addWidget(secondaryLabel(name, QStringLiteral("colorListName"), this));
+        row->addStretch(1);
+        m_chevron = new QToolButton(this);
+        m_chevron->setObjectName(QStringLiteral("colorListHeader"));
+        m_chevron->setAutoRaise(true);
+        m_chevron->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        // The name is the button's text for assistive tools; only the chevron is drawn.
+        m_chevron->setText(name);
+        const int side = int(PaletteConstants::expandButtonSize);
+        m_chevron->setFixedSize(side, side);
+        m_chevron->setIconSize(QSize(side, side));
+        m_chevron->setIcon(chevronIcon(open, palette()));
+        row->addWidget(m_chevron);
+    }
+    QToolButton *chevron() const { return m_chevron; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override
@@ -55,6 +96,7 @@ protected:
 
 private:
     std::function<QMenu *()> m_menu;
+    QToolButton *m_chevron = nullptr;
 };
 
 } // namespace
@@ -66,7 +108,8 @@ ColorSwatchLists::ColorSwatchLists(ColorBinding color, ColorPickerViewState &vie
     if (m_viewModel)
         m_viewModelLifetime = m_viewModel->lifetime();
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Room for the 1 pt border (paintEvent).
+    layout->setContentsMargins(1, 1, 1, 1);
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -146,6 +189,13 @@ void ColorSwatchLists::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+void ColorSwatchLists::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(PaletteColors::separator(palette()));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
 void ColorSwatchLists::rebuild()
 {
     auto *layout = static_cast<QVBoxLayout *>(m_inside->layout());
@@ -162,15 +212,10 @@ void ColorSwatchLists::rebuild()
         const bool open = !name.isEmpty() && expanded.contains(name);
         const bool isFavorites = favorites && favorites->sameListAs(*list);
         const ColorBinding color = m_color;
-        auto *header = new ListHeader([this, list, color, model] { return ColorGridMenuItems::menu(this, list, QString(), color, model, true); },
-                                      m_inside);
-        header->setObjectName(QStringLiteral("colorListHeader"));
-        header->setAutoRaise(true);
-        header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        header->setIcon(glyphIcon(isFavorites ? QStringLiteral("\u2665") : QStringLiteral("\u2630"), header->palette()));
-        header->setText(name.isEmpty() ? tr("<unknown>") : name);
-        connect(header, &QToolButton::clicked, this, [this, name] {
+        auto *header = new ListHeader(
+            isFavorites ? QStringLiteral("\u2665") : QStringLiteral("\u2630"), name.isEmpty() ? tr("<unknown>") : name, open,
+            [this, list, color, model] { return ColorGridMenuItems::menu(this, list, QString(), color, model, true); }, m_inside);
+        connect(header->chevron(), &QToolButton::clicked, this, [this, name] {
             QMetaObject::invokeMethod(this, [this, name] { toggleExpanded(name); }, Qt::QueuedConnection);
         });
         layout->addWidget(header);

@@ -36,7 +36,7 @@ public:
 
     /// The lists shown, in order.
     std::vector<std::shared_ptr<ColorList>> shownLists() const;
-    /// The header buttons of the shown lists, in order.
+    /// The headers' chevrons of the shown lists, in order; each has its list's name as its text.
     QList<QToolButton *> headers() const;
     /// Opens or shuts the list of that name (a list without a name stays shut).
     void toggleExpanded(const QString &name);
@@ -46,6 +46,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     std::shared_ptr<ColorInspectorViewModel> colorViewModel() const;

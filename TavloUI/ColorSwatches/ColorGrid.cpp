@@ -229,7 +229,7 @@ void ColorGrid::addCurrentColor()
         return;
     Error error;
     if (!model->add(*color, m_list, &error))
-        QToolTip::showText(mapToGlobal(addButtonRect().center()), error.localizedDescription(), this);
+        ColorListSheets::reportNotSaved(this, error, mapToGlobal(addButtonRect().center()));
 }
 
 void ColorGrid::mousePressEvent(QMouseEvent *event)
@@ -314,7 +314,8 @@ bool ColorGrid::drop(const QPoint &point, const QMimeData &data)
     const int index = insertionIndex(point);
     const QString key = m_drag.sourceList && m_drag.sourceList->sameListAs(*m_list) ? m_drag.sourceColorName : QString();
     m_drag.reset();
-    model->insert(*color, key, index, m_list);
+    if (Error error; !model->insert(*color, key, index, m_list, &error))
+        ColorListSheets::reportNotSaved(this, error, mapToGlobal(point));
     updateGeometry();
     update();
     return true;
@@ -428,16 +429,18 @@ QMenu *ColorGridMenuItems::menu(QWidget *owner, const std::shared_ptr<ColorList>
         menu->addAction(QObject::tr("Rename Color…"), owner, [owner, list, key, model, refresh] {
             ColorListSheets::renameColor(owner, list, key, model, refresh);
         });
-        menu->addAction(QObject::tr("Remove Color"), owner, [list, key, weak] {
+        menu->addAction(QObject::tr("Remove Color"), owner, [owner, list, key, weak] {
             list->removeColorWithKey(key);
-            if (const auto now = weak.lock())
-                now->write(list);
+            Error error;
+            if (const auto now = weak.lock(); now && !now->write(list, &error))
+                ColorListSheets::reportNotSaved(owner, error);
         });
         if (const std::optional<VTColor> single = color.value().singleValue();
             single && !ColorInspectorViewModel::contains(list, *single))
-            menu->addAction(QObject::tr("Add Color"), owner, [list, key, weak, single] {
-                if (const auto now = weak.lock())
-                    now->insert(*single, key, list);
+            menu->addAction(QObject::tr("Add Color"), owner, [owner, list, key, weak, single] {
+                Error error;
+                if (const auto now = weak.lock(); now && !now->insert(*single, key, list, &error))
+                    ColorListSheets::reportNotSaved(owner, error);
             });
         menu->addSeparator();
     }

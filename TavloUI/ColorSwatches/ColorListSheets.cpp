@@ -15,6 +15,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolTip>
 
 namespace {
 
@@ -92,9 +93,19 @@ void warn(QDialog *sheet, const QString &title, const QString &message)
     box->open();
 }
 
-QString takenListMessage(const QString &name)
+/// Refuses, with a message over the sheet, a list name of only spaces or one that is taken.
+bool refuseListName(QDialog *sheet, const QString &name)
 {
-    return QObject::tr("You already have a list named '%1'. Choose a different name.").arg(name);
+    if (name.trimmed().isEmpty()) {
+        warn(sheet, QObject::tr("New List"), QObject::tr("A list name cannot be blank. Choose a different name."));
+        return true;
+    }
+    if (ColorListServices::isNameTaken(name)) {
+        warn(sheet, QObject::tr("New List"),
+             QObject::tr("You already have a list named '%1'. Choose a different name.").arg(name));
+        return true;
+    }
+    return false;
 }
 
 void announce(const ColorListPtr &list)
@@ -103,9 +114,14 @@ void announce(const ColorListPtr &list)
                                              {{QStringLiteral("name"), list->name()}});
 }
 
+QString notSavedMessage(const Error &error)
+{
+    return (error.localizedDescription() + QLatin1Char(' ') + error.localizedFailureReason()).trimmed();
+}
+
 void warnNotSaved(QDialog *sheet, const Error &error)
 {
-    warn(sheet, QObject::tr("Colors"), error.localizedDescription() + QLatin1Char(' ') + error.localizedFailureReason());
+    warn(sheet, QObject::tr("Colors"), notSavedMessage(error));
 }
 
 } // namespace
@@ -118,10 +134,8 @@ QDialog *ColorListSheets::newList(QWidget *from, std::shared_ptr<ColorInspectorV
             sheet.dialog->reject();
             return;
         }
-        if (ColorList::named(name)) {
-            warn(sheet.dialog, QObject::tr("New List"), takenListMessage(name));
+        if (refuseListName(sheet.dialog, name))
             return;
-        }
         auto list = std::make_shared<ColorList>(name);
         Error error;
         if (!(model ? model->write(list, &error) : list->write({}, &error))) {
@@ -143,10 +157,8 @@ QDialog *ColorListSheets::renameList(QWidget *from, std::shared_ptr<ColorList> l
         const QString name = sheet.field->text();
         if (!list || name.isEmpty() || name == list->name())
             return;
-        if (ColorList::named(name)) {
-            warn(sheet.dialog, QObject::tr("New List"), takenListMessage(name));
+        if (refuseListName(sheet.dialog, name))
             return;
-        }
         Error error;
         if (!ColorListServices::rename(list, name, &error)) {
             warnNotSaved(sheet.dialog, error);
@@ -191,6 +203,13 @@ QDialog *ColorListSheets::renameColor(QWidget *from, std::shared_ptr<ColorList> 
         .dialog;
 }
 
+void ColorListSheets::reportNotSaved(QWidget *at, const Error &error, std::optional<QPoint> where)
+{
+    if (!at)
+        return;
+    QToolTip::showText(where.value_or(at->mapToGlobal(at->rect().center())), notSavedMessage(error), at);
+}
+
 QDialog *ColorListSheets::confirmDeleteList(QWidget *from, std::shared_ptr<ColorList> list, Done done)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, QObject::tr("Delete \"%1\"?").arg(listName(list.get())),
@@ -205,8 +224,11 @@ QDialog *ColorListSheets::confirmDeleteList(QWidget *from, std::shared_ptr<Color
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     QObject::connect(box, &QMessageBox::buttonClicked, box, [list, remove, done](QAbstractButton *clicked) {
-        if (clicked == remove && list)
+        if (clicked == remove && list) {
             list->removeFile();
+            // The controls showing the list drop it.
+            announce(list);
+        }
         if (done)
             done();
     });

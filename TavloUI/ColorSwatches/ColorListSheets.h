@@ -7,19 +7,22 @@
 
 #include <TavloUI/TavloUIExport.h>
 
+#include <QtCore/QPoint>
 #include <QtCore/QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ColorInspectorViewModel;
 class ColorList;
+class Error;
 class QDialog;
 class QWidget;
 
 namespace ColorListSheets {
-/// Posted (default centre) when a sheet has made a list: the sender is the list, the user
-/// info's "name" its name.
+/// Posted (default centre) when a sheet has made, renamed or deleted a list: the sender is
+/// the list, the user info's "name" its name.
 inline constexpr const char *ColorListChangesNotification = "ColorListChanges";
 
 /// What runs when a sheet has ended, whatever its answer.
@@ -35,6 +38,9 @@ TAVLOUI_EXPORT QDialog *renameList(QWidget *from, std::shared_ptr<ColorList> lis
 /// list has is refused.
 TAVLOUI_EXPORT QDialog *renameColor(QWidget *from, std::shared_ptr<ColorList> list, const QString &key,
                                     std::shared_ptr<ColorInspectorViewModel> model, Done done = {});
+/// Tells the person a change to a list could not be saved: a tool tip at `where` (global;
+/// the centre of `at` when none) with what failed and why.
+TAVLOUI_EXPORT void reportNotSaved(QWidget *at, const Error &error, std::optional<QPoint> where = std::nullopt);
 /// "Delete “name”?": "Delete" removes the list and its file.
 TAVLOUI_EXPORT QDialog *confirmDeleteList(QWidget *from, std::shared_ptr<ColorList> list, Done done = {});
 } // namespace ColorListSheets

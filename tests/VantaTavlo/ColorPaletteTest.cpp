@@ -10,6 +10,7 @@
 #include <TavloUI/ColorPicker/ColorDrag.h>
 #include <TavloUI/ColorPicker/ColorEnvironment.h>
 #include <TavloUI/ColorPicker/ColorList.h>
+#include <TavloUI/ColorPicker/ColorListServices.h>
 #include <TavloUI/ColorPicker/ColorPicker.h>
 #include <TavloUI/ColorPicker/ColorQuickShotButtons.h>
 #include <TavloUI/ColorPicker/ColorSwatchLists.h>
@@ -28,6 +29,8 @@
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
+#include <Vanta/Error.h>
+
 #include <QtCore/QMimeData>
 #include <QtWidgets/QApplication>
 #include <QtCore/QFile>
@@ -38,6 +41,9 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
+#include <QtWidgets/QLabel>
+#include <QtCore/QDir>
 
 namespace {
 
@@ -63,6 +69,16 @@ protected:
         });
     }
     std::unique_ptr<QWidget> palette(DisplayMode mode) const { return InspectorWindowFixture::palette(PaletteType::color, mode); }
+    /// Turns the palette's picker to its swatches tab.
+    static ColorSwatchLists *showSwatchLists(QWidget &content)
+    {
+        auto *picker = content.findChild<ColorPicker *>();
+        if (!picker)
+            return nullptr;
+        picker->selectTab(ColorFormat::Swatches);
+        settle();
+        return content.findChild<ColorSwatchLists *>();
+    }
 
     std::shared_ptr<ColorInspectorViewModel> colors;
     GraphicPtr line;
@@ -353,11 +369,7 @@ TEST_F(ColorPaletteTest, TheSwatchListsTabAndTheListSheets)
 {
     select({wide});
     auto content = palette(DisplayMode::full);
-    auto *picker = content->findChild<ColorPicker *>();
-    ASSERT_TRUE(picker);
-    picker->selectTab(ColorFormat::Swatches);
-    settle();
-    auto *tab = content->findChild<ColorSwatchLists *>();
+    ColorSwatchLists *tab = showSwatchLists(*content);
     ASSERT_TRUE(tab);
     QStringList shown;
     for (const ColorListPtr &list : tab->shownLists())
@@ -414,6 +426,141 @@ TEST_F(ColorPaletteTest, TheSwatchListsTabAndTheListSheets)
     ASSERT_TRUE(ColorList::named(QStringLiteral("Forest Greens")));
     EXPECT_EQ(ColorList::named(QStringLiteral("Forest Greens"))->count(), 2);
     EXPECT_FALSE(QFile::exists(oldFile));
+}
+
+TEST_F(ColorPaletteTest, ListNamesOfTheShippedListsAndBlankNamesAreRefusedAndADeletedListStaysGone)
+{
+    select({wide});
+    auto content = palette(DisplayMode::full);
+    ColorSwatchLists *tab = showSwatchLists(*content);
+    ASSERT_TRUE(tab);
+    const auto headerNames = [&] {
+        QStringList names;
+        for (const QToolButton *header : content->findChild<ColorSwatchLists *>()->headers())
+            names << header->text();
+        return names;
+    };
+    const auto typeAndConfirm = [&](QDialog *sheet, const QString &text) {
+        sheet->findChild<QLineEdit *>(QStringLiteral("colorSheetField"))->setText(text);
+        sheet->findChild<QPushButton *>(QStringLiteral("colorSheetAction"))->click();
+        settle();
+    };
+    const auto warning = [](QDialog *sheet) {
+        auto *box = sheet->findChild<QMessageBox *>(QStringLiteral("colorSheetWarning"));
+        const QString text = box ? box->text() : QString();
+        delete box;
+        return text;
+    };
+
+    // Lists are told apart by name: the favourites' and the shipped lists' names are taken, and a
+    // name of only spaces is refused with a message, in both sheets.
+    QPointer<QDialog> sheet = ColorListSheets::newList(tab, colors);
+    for (const QString &name : {QStringLiteral("Favorites"), QStringLiteral("Fill"), QStringLiteral("Grid")}) {
+        typeAndConfirm(sheet, name);
+        ASSERT_TRUE(sheet && sheet->isVisible()) << name.toStdString();
+        EXPECT_TRUE(warning(sheet).contains(name)) << name.toStdString();
+        EXPECT_FALSE(ColorList::named(name)) << name.toStdString();
+    }
+    typeAndConfirm(sheet, QStringLiteral("   "));
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    EXPECT_FALSE(warning(sheet).isEmpty());
+    EXPECT_FALSE(ColorList::named(QStringLiteral("   ")));
+    typeAndConfirm(sheet, QStringLiteral("Greens"));
+    const ColorListPtr greens = ColorList::named(QStringLiteral("Greens"));
+    ASSERT_TRUE(greens);
+    QPointer<QDialog> rename = ColorListSheets::renameList(tab, greens, colors);
+    for (const QString &name : {QStringLiteral("Favorites"), QStringLiteral("Stroke"), QStringLiteral("  ")}) {
+        typeAndConfirm(rename, name);
+        ASSERT_TRUE(rename && rename->isVisible()) << name.toStdString();
+        EXPECT_FALSE(warning(rename).isEmpty()) << name.toStdString();
+        EXPECT_EQ(greens->name(), QStringLiteral("Greens"));
+    }
+    rename->reject();
+    settle();
+    EXPECT_FALSE(ColorListServices::rename(greens, QStringLiteral("Fill")));
+
+    // The header row: the list's icon and name, the chevron at the far end.
+    auto *row = content->findChild<ColorSwatchLists *>()->headers().constFirst()->parentWidget();
+    ASSERT_TRUE(row);
+    auto *icon = row->findChild<QLabel *>(QStringLiteral("colorListIcon"));
+    auto *name = row->findChild<QLabel *>(QStringLiteral("colorListName"));
+    ASSERT_TRUE(icon && name);
+    EXPECT_EQ(icon->text(), QStringLiteral("\u2665")) << "the favourites have the heart";
+    EXPECT_EQ(name->text(), QStringLiteral("Favorites"));
+    EXPECT_GT(content->findChild<ColorSwatchLists *>()->headers().constFirst()->x(), name->geometry().right());
+
+    // Deleting a list through its alert takes it out of the tab, and nothing writes it back.
+    ASSERT_TRUE(headerNames().contains(QStringLiteral("Greens")));
+    const QString file = greens->filePath();
+    ASSERT_TRUE(QFile::exists(file));
+    QPointer<QDialog> alert = ColorListSheets::confirmDeleteList(tab, greens);
+    alert->findChild<QPushButton *>(QStringLiteral("colorSheetAction"))->click();
+    settle();
+    EXPECT_FALSE(headerNames().contains(QStringLiteral("Greens")));
+    EXPECT_FALSE(greens->isEditable());
+    Error error;
+    EXPECT_FALSE(colors->add(VTColor::srgb(0, 1, 0, 1), greens, &error));
+    EXPECT_FALSE(error.localizedFailureReason().isEmpty());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(ColorList::named(QStringLiteral("Greens")));
+    for (ColorGrid *grid : content->findChildren<ColorGrid *>())
+        EXPECT_FALSE(grid->list()->sameListAs(*greens));
+}
+
+TEST_F(ColorPaletteTest, SaveFailuresOfTheGridMenuAreShown)
+{
+    // A list whose file cannot be written (a folder stands in its place).
+    auto reds = std::make_shared<ColorList>(QStringLiteral("Reds"));
+    reds->setColor(VTColor::srgb(1, 0, 0, 1), QStringLiteral("Red"));
+    ASSERT_TRUE(reds->write());
+    const QString file = reds->filePath();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    QWidget owner;
+    owner.show();
+    const auto run = [&](const QString &title) {
+        QToolTip::hideText();
+        std::unique_ptr<QMenu> menu(ColorGridMenuItems::menu(&owner, reds, QStringLiteral("Red"),
+                                                            ControlBinding<Colors>::constant(Colors::one(VTColor::srgb(0, 0, 1, 1))),
+                                                            colors, false));
+        for (QAction *action : menu->actions())
+            if (action->text() == title) {
+                // The report shows at once (a tool tip goes away by itself).
+                action->trigger();
+                return QToolTip::text();
+            }
+        ADD_FAILURE() << "no item " << title.toStdString();
+        return QString();
+    };
+    const QString added = run(QStringLiteral("Add Color"));
+    EXPECT_TRUE(added.contains(QStringLiteral("could not be saved"))) << added.toStdString();
+    const QString removed = run(QStringLiteral("Remove Color"));
+    EXPECT_TRUE(removed.contains(QStringLiteral("could not be saved"))) << removed.toStdString();
+    QDir(file).removeRecursively();
+}
+
+TEST_F(ColorPaletteTest, TheClearButtonOfTheCurrentColourSwatchTurnsTheColourOff)
+{
+    fillWith(wide, VTColor::srgb(1, 0, 0, 1));
+    select({wide});
+    const PlistDictionary saved = savedCanvas();
+    auto content = palette(DisplayMode::full);
+    auto *swatch = content->findChild<QWidget *>(QStringLiteral("colorPaletteCurrentColor"));
+    ASSERT_TRUE(swatch);
+    QTest::mouseClick(swatch, Qt::LeftButton, {}, swatch->rect().center());
+    settle();
+    ColorSwatchesPopoverContent *popover = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && !popover)
+            popover = top->findChild<ColorSwatchesPopoverContent *>();
+    ASSERT_TRUE(popover);
+    ASSERT_TRUE(popover->quickShotButtons()->clearButton());
+    popover->quickShotButtons()->clearButton()->click();
+    settle();
+    EXPECT_FALSE(wide->fillStyle()->draws());
+    expectOneStepBackTo(saved);
+    popover->window()->close();
+    settle();
 }
 
 TEST_F(ColorPaletteTest, EqualStylesOfTwoShapesAreOneColourAndTheTextModeEditsTheTextColour)

@@ -560,6 +560,31 @@ TEST_F(FillPaletteTest, TheEffectWarningShowsWhenTheFillHidesTheEffect)
     }
 }
 
+TEST_F(FillPaletteTest, ChoosingAnEffectRemakesTheAmountFieldForIt)
+{
+    // The amount field's format and help belong to the effect: choosing one in the picker
+    // must give the field of that effect, not keep the one made for the previous effect.
+    setFill(wide, [](const FillStyleElement &f) {
+        return f.styleWithDraws(true)->styleWithFillType(VTFillType::Solid)->styleWithFilterMode(VTFillFilterType::None);
+    });
+    select({wide});
+    auto content = palette(DisplayMode::full);
+    const auto amount = [&] { return content->findChild<ValuesTextFieldWithSteppers *>(QStringLiteral("fillEffectAmountField")); };
+    ASSERT_TRUE(amount());
+    EXPECT_EQ(amount()->toolTip(), QStringLiteral("Amount of distortion"));
+
+    pick(*content, "fillEffectPicker", filterName(VTFillFilterType::Magnify));
+    ASSERT_EQ(wide->fillStyle()->filterMode(), VTFillFilterType::Magnify);
+    ASSERT_TRUE(amount());
+    EXPECT_EQ(amount()->toolTip(), QStringLiteral("Magnify the background"));
+    EXPECT_TRUE(amount()->textField()->text().endsWith(QLatin1Char('%'))) << amount()->textField()->text().toStdString();
+
+    pick(*content, "fillEffectPicker", filterName(VTFillFilterType::Blur));
+    ASSERT_TRUE(amount());
+    EXPECT_EQ(amount()->toolTip(), QStringLiteral("Blur the background"));
+    EXPECT_FALSE(amount()->textField()->text().endsWith(QLatin1Char('%')));
+}
+
 TEST_F(FillPaletteTest, OpeningTheFillPaletteShowsItInTheRightSidebar)
 {
     select({wide});

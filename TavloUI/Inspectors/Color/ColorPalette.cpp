@@ -155,11 +155,14 @@ ColorPalette::ColorPalette(const PaletteEnvironment &environment, DisplayMode mo
             model->updatePalette();
         });
     auto *quickButtons = new ColorQuickShotButtons(quick, ColorEnvironment::customColorList(this) != StyleType::Font);
-    ColorEnvironment::setClearColorAction(quickButtons, [model] { model->turnOffColor(); });
+    const auto turnOff = [model] { model->turnOffColor(); };
+    ColorEnvironment::setClearColorAction(quickButtons, turnOff);
     m_quick = quickButtons;
     controls->addWidget(quickButtons);
     controls->addStretch(1);
     m_swatch = new CurrentColorSwatch(model, m_window);
+    // Its popover's clear button turns the colour off as the quick button does.
+    ColorEnvironment::setClearColorAction(m_swatch, turnOff);
     controls->addWidget(m_swatch);
     stack->addItem(controls);
 

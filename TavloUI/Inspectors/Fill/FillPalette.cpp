@@ -104,6 +104,7 @@ FillPaletteContents::Shape FillPaletteContents::currentShape() const
         return shape;
     shape.type = m_viewModel->fillType().wrappedValue().singleValue();
     shape.linear = m_viewModel->linearGradient().wrappedValue().singleValue();
+    shape.effect = m_viewModel->effect().wrappedValue().singleValue();
     shape.referenceGraphics = m_window && m_window->isEditingReferenceGraphics();
     return shape;
 }

@@ -52,6 +52,8 @@ private:
     {
         std::optional<VTFillType> type;
         std::optional<bool> linear;
+        /// The amount field's format and help follow the effect.
+        std::optional<VTFillFilterType> effect;
         bool referenceGraphics = false;
         bool operator==(const Shape &) const = default;
     };

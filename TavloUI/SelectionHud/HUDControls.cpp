@@ -273,7 +273,9 @@ HUDMenuButton::HUDMenuButton(const QIcon &label, std::function<void(QMenu &)> fi
 
 void HUDMenuButton::refillMenu()
 {
+    // Clearing drops the actions only: the submenus of the last filling go too.
     m_menu->clear();
+    qDeleteAll(m_menu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
     if (m_fill)
         m_fill(*m_menu);
 }

@@ -406,6 +406,13 @@ QWidget *SelectionHUDView::fontMenu()
         for (const QString &family : QFontDatabase::families())
             if (!QFontDatabase::isPrivateFamily(family))
                 addFamily(*all, family);
+        // The font panel changes nothing itself: it only opens.
+        QAction *panel = menu.addAction(tr("Show Fonts"));
+        panel->setObjectName(QStringLiteral("hudShowFonts"));
+        QObject::connect(panel, &QAction::triggered, &menu, [viewModel] {
+            if (WindowControllerInterface *window = viewModel ? viewModel->tavloWindowController() : nullptr)
+                window->showFontPanel();
+        });
         menu.addSeparator();
         self->addPaletteItems(menu, PaletteType::fontOnly);
     }, this);
@@ -464,12 +471,15 @@ QWidget *SelectionHUDView::alignmentMenu()
     button->setObjectName(QStringLiteral("hudAlignmentMenu"));
     button->setToolTip(PaletteTypes::title(PaletteType::editingTextPosition));
     row->addWidget(button);
-    // How the text flows in its shape, beside its alignment.
+    // How the text flows in its shape, beside its alignment: a picture-only pop-up the size of
+    // the bar's other controls.
     if (const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock())
         if (const std::shared_ptr<TextPositionViewModel> &position = viewModel->textPositionViewModel.get()) {
-            QWidget *flow = textFlowHudPicker(position);
+            auto *flow = new TextFlowPicker(position, true, holder);
             flow->setObjectName(QStringLiteral("hudTextFlow"));
-            flow->setFixedHeight(HUDHighlightSize);
+            flow->setAutoRaise(true);
+            flow->setFocusPolicy(Qt::NoFocus);
+            flow->setFixedSize(HUDButtonSize, HUDButtonSize);
             row->addWidget(flow);
         }
     return holder;

@@ -65,7 +65,7 @@ public:
     }
     /// Runs `edit` as one step of the window's undo, apart from the changes made before and
     /// after it in the same event; an edit that changes nothing leaves no step.
-    void performEdit(const std::function<void()> &edit) const;
+    virtual void performEdit(const std::function<void()> &edit) const;
 
     /// Drops the link to the window: from then on nothing is inspected or written.
     virtual void invalidate();

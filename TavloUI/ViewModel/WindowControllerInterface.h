@@ -20,6 +20,7 @@
 
 class QWidget;
 class VSStyle;
+struct CharacterAttributes;
 class VTModel;
 struct Notification;
 struct PrintInfo;
@@ -137,6 +138,12 @@ public:
     /// The text styles at the selection of the text being edited on the canvas (one per run
     /// the selection touches, or the caret's); none while no text is edited.
     virtual std::vector<std::shared_ptr<VSStyle>> effectiveSelectedStyles() const { return {}; }
+    /// Changes the character attributes at the selection of the text being edited on the
+    /// canvas (the typing attributes at a caret), as one edit of its editor; nothing while no
+    /// text is edited.
+    virtual void changeEditedTextAttributes(const std::function<void(CharacterAttributes &)> &change) { (void)change; }
+    /// Shows the application's font panel.
+    virtual void showFontPanel() {}
     /// Gives the canvas view the keyboard focus again after the text editing was interrupted.
     virtual void resumeEditingTextArea() {}
     /// Puts the keyboard focus on the canvas view; without one, takes it from every field.

@@ -62,7 +62,6 @@ GraphTextView::GraphTextView(TextArea *area) : m_area(area)
 
 void GraphTextView::setAlignmentOfSelectedParagraphs(TextAlignment alignment)
 {
-    qInfo("+++ set alignment +++");
     VSStyledTextView::setAlignmentOfSelectedParagraphs(alignment);
     updateTextPositionInheritance();
 }

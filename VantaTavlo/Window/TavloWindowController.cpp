@@ -49,6 +49,7 @@
 
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Inspectors/TextStyle/EditorSelectionStyles.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -1167,6 +1168,19 @@ std::vector<std::shared_ptr<VSStyle>> TavloWindowController::effectiveSelectedSt
     const VTModeController *modes = m_viewModel ? modeController() : nullptr;
     const VSStyledTextView *editor = modes && modes->textEditing() ? modes->textEditing()->editor() : nullptr;
     return editor ? editorSelectionStyles(*editor) : std::vector<std::shared_ptr<VSStyle>>();
+}
+
+void TavloWindowController::showFontPanel()
+{
+    FontPanel::sharedFontPanel().show();
+}
+
+void TavloWindowController::changeEditedTextAttributes(const std::function<void(CharacterAttributes &)> &change)
+{
+    const VTModeController *modes = m_viewModel ? modeController() : nullptr;
+    VSStyledTextView *editor = modes && modes->textEditing() ? modes->textEditing()->editor() : nullptr;
+    if (editor)
+        editor->changeSelectedAttributes(change);
 }
 
 void TavloWindowController::resumeEditingTextArea()

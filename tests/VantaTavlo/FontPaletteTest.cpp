@@ -266,7 +266,7 @@ TEST_F(FontPaletteTest, FamiliesFacesCaseAndColourReachTheText)
               QStringList({QStringLiteral("Bold Italic"), QStringLiteral("ITALIC")}));
 }
 
-TEST_F(FontPaletteTest, TextBeingEditedIsShownFromTheEditorsSelectionAndNotWrittenHere)
+TEST_F(FontPaletteTest, TextBeingEditedIsShownAndWrittenAtTheEditorsSelection)
 {
     select({narrow});
     TextArea *area = solid(narrow)->textArea();
@@ -279,25 +279,33 @@ TEST_F(FontPaletteTest, TextBeingEditedIsShownFromTheEditorsSelectionAndNotWritt
     settle();
     EXPECT_TRUE(text->isInspectingEditedText());
     EXPECT_EQ(text->bold().wrappedValue(), MultipleValues<bool>::one(true)) << "the edited selection's style";
-    EXPECT_TRUE(text->disabled()) << "the palette shows the edited text and leaves its editing to the editor";
-    auto content = palette(DisplayMode::full);
-    EXPECT_FALSE(content->findChild<QWidget *>(QStringLiteral("fontFamilyRow"))->isEnabled());
-    auto hud = palette(DisplayMode::hud);
-    EXPECT_FALSE(hud->findChild<QWidget *>(QStringLiteral("fontHudRow"))->isEnabled());
-    // No size field takes typing it would not write, the Font Size palette's included.
-    auto smart = palette(DisplayMode::smart);
-    EXPECT_FALSE(smart->findChild<QWidget *>(QStringLiteral("fontSizeField"))->isEnabled());
-    EXPECT_FALSE(palette(DisplayMode::ruler)->findChild<QWidget *>(QStringLiteral("fontRulerSizeField"))->isEnabled());
+    EXPECT_FALSE(text->disabled());
     auto size = InspectorWindowFixture::palette(PaletteType::fontSize, DisplayMode::full);
     QWidget *sizeField = size->findChild<QWidget *>(QStringLiteral("fontSizeField"));
     ASSERT_TRUE(sizeField);
-    EXPECT_FALSE(sizeField->isEnabled());
+    EXPECT_TRUE(sizeField->isEnabled());
+    EXPECT_TRUE(palette(DisplayMode::full)->findChild<QWidget *>(QStringLiteral("fontFamilyRow"))->isEnabled());
+
+    // The Font Size palette's field writes the selected word only, in one step of the editor.
+    type(*size, "fontSizeField", QStringLiteral("30"));
+    EXPECT_EQ(editor->contents().characterAttributesAt(7).fontSize, 30);
+    EXPECT_EQ(editor->contents().characterAttributesAt(0).fontSize, 14) << "outside the selection";
+    editor->undo();
+    EXPECT_EQ(editor->contents().characterAttributesAt(7).fontSize, 14);
+    editor->redo();
+    editor->setSelectedRange({7, 4});
+    QTest::qWait(TextStyleViewModel::editorDebounceMilliseconds + 100);
+    settle();
+    text->italic().setWrappedValue(MultipleValues<bool>::one(true));
+    EXPECT_TRUE(editor->contents().characterAttributesAt(8).italic);
+    EXPECT_FALSE(editor->contents().characterAttributesAt(0).italic);
+
     controller->endEditing();
     settle();
-    EXPECT_TRUE(sizeField->isEnabled()) << "the shape's text is written again once its editing ends";
-    EXPECT_TRUE(content->findChild<QWidget *>(QStringLiteral("fontFamilyRow"))->isEnabled());
-    type(*size, "fontSizeField", QStringLiteral("30"));
-    EXPECT_EQ(text->fontSize().wrappedValue(), MultipleValues<double>::one(30));
+    EXPECT_EQ(sizesOf(narrow), std::set<double>({14, 30})) << "the shape keeps what was written while editing";
+    select({narrow});
+    type(*size, "fontSizeField", QStringLiteral("20"));
+    EXPECT_EQ(sizesOf(narrow), std::set<double>({20})) << "the whole text once its editing ends";
 }
 
 TEST_F(FontPaletteTest, ALineIsInspectedThroughItsLabels)

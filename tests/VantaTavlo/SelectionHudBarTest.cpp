@@ -3,8 +3,11 @@
 // the unlock button, and the text controls with mixed bold text, alignment and the flow picker.
 #include "support/InspectorWindowFixture.h"
 
+#include <VantaTavlo/Fonts/FontPanel.h>
 #include <VantaTavlo/Shell/ApplicationLinks.h>
 
+#include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
+#include <TavloUI/Inspectors/TextPosition/TextPositionControls.h>
 #include <TavloUI/Inspectors/TextPosition/TextPositionViewModel.h>
 #include <TavloUI/Inspectors/TextStyle/TextStyleViewModel.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
@@ -16,7 +19,9 @@
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
 
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QLabel>
@@ -179,59 +184,95 @@ TEST_F(SelectionHudBarTest, TheUnlockButtonUnlocksTheSelectionInOneStep)
     EXPECT_TRUE(wide->isLocked());
 }
 
-TEST_F(SelectionHudBarTest, TextControlsMakeMixedBoldBoldAndAlignTheText)
+// The text controls show while a shape's text is edited, and write to the editor's selection.
+TEST_F(SelectionHudBarTest, TextControlsWriteTheSelectionOfTheTextBeingEdited)
 {
     VFWithoutUndo(undo(), [&] {
-        TextAttributes plain = defaultTextAttributes();
-        TextAttributes bold = plain;
-        bold.character.setBold(true);
-        AttributedString mixed(QStringLiteral("plain "), plain);
-        mixed.append(QStringLiteral("bold"), bold);
-        solid(wide)->setTextContents(mixed);
-        solid(narrow)->setTextContents(AttributedString(QStringLiteral("narrow"), plain));
+        solid(narrow)->setTextContents(AttributedString(QStringLiteral("narrow text"), defaultTextAttributes()));
     });
-    select({wide, narrow});
-    window->updateGraphicPalettes();
-    RecordingHost host({PaletteType::fontOnly, PaletteType::fontEmphasis, PaletteType::editingTextPosition});
-    SelectionHUDView hud(&host, window);
-    hud.show();
-    auto *emphasis = qobject_cast<HUDMenuButton *>(hud.control(PaletteType::fontEmphasis));
-    ASSERT_TRUE(emphasis && hud.control(PaletteType::fontOnly) && hud.control(PaletteType::editingTextPosition));
+    select({narrow});
+    ASSERT_TRUE(view->editText(narrow));
+    settle();
+    VSStyledTextView *editor = solid(narrow)->textArea()->personalEditor();
+    ASSERT_TRUE(editor);
+    editor->setSelectedRange({0, 6}); // "narrow"
+    QTest::qWait(TextStyleViewModel::editorDebounceMilliseconds + 100);
+    settle();
+    SelectionHUDView *hud = bar();
+    ASSERT_TRUE(hud && hud->isVisible());
+    auto *emphasis = qobject_cast<HUDMenuButton *>(hud->control(PaletteType::fontEmphasis));
+    auto *fonts = qobject_cast<HUDMenuButton *>(hud->control(PaletteType::fontOnly));
+    QWidget *position = hud->control(PaletteType::editingTextPosition);
+    ASSERT_TRUE(emphasis && fonts && position);
+    const std::shared_ptr<ColorInspectorViewModel> colours = window->selectionColorViewModel.get();
+    EXPECT_EQ(colours->colorDisplaySettingFromSelection(), ColorDisplaySetting::text) << "the colour control is the text's";
+
     emphasis->refillMenu();
     QAction *boldSwitch = item(*emphasis->hudMenu(), QStringLiteral("Bold"));
     ASSERT_TRUE(boldSwitch);
-    EXPECT_FALSE(boldSwitch->isChecked()) << "mixed bold shows off";
-    const PlistDictionary before = savedCanvas();
+    EXPECT_FALSE(boldSwitch->isChecked());
     boldSwitch->trigger();
     settle();
-    for (const GraphicPtr &shape : {wide, narrow})
-        for (const CharacterRun &run : solid(shape)->textContents().characterRuns())
-            EXPECT_TRUE(run.value.isBold());
-    expectOneStepBackTo(before);
+    EXPECT_TRUE(editor->contents().characterAttributesAt(0).isBold());
+    EXPECT_FALSE(editor->contents().characterAttributesAt(8).isBold()) << "only the selection";
 
-    // The Font palette item of the emphasis menu opens the full Font palette at that control.
-    emphasis->refillMenu();
-    item(*emphasis->hudMenu(), PaletteTypes::title(PaletteType::font))->trigger();
+    // A family of "All Fonts", built once however often the menu opens.
+    fonts->refillMenu();
+    fonts->refillMenu();
+    const QList<QMenu *> submenus = fonts->hudMenu()->findChildren<QMenu *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(submenus.size(), 1);
+    const QString current = editor->contents().characterAttributesAt(0).fontFamily;
+    QAction *family = nullptr;
+    for (QAction *action : submenus.front()->actions())
+        if (!family && action->text() != current)
+            family = action;
+    ASSERT_TRUE(family);
+    const QString chosen = family->text();
+    family->trigger();
     settle();
-    EXPECT_TRUE(hud.shownPopover().showsFullPalette(PaletteType::font));
-    EXPECT_EQ(hud.popoverAnchor(), emphasis);
-    EXPECT_EQ(host.reports, QList<bool>({true}));
-    hud.closePopover();
-    settle();
-    EXPECT_EQ(host.reports, QList<bool>({true, false}));
+    EXPECT_EQ(editor->contents().characterAttributesAt(0).fontFamily, chosen);
+    EXPECT_EQ(editor->contents().characterAttributesAt(8).fontFamily, current);
 
-    // "Align Justified" gives every shape justified text; the flow picker sits beside it.
-    auto *alignment = hud.control(PaletteType::editingTextPosition)->findChild<HUDMenuButton *>();
+    colours->setColorFor(ColorDisplaySetting::text, MultipleValues<VTColor>::one(VTColor::srgb(1, 0, 0)));
+    settle();
+    EXPECT_EQ(editor->contents().characterAttributesAt(0).foregroundColor, QColor(255, 0, 0));
+    EXPECT_EQ(editor->contents().characterAttributesAt(8).foregroundColor, QColor(0, 0, 0));
+
+    // "Align Justified" aligns the edited paragraph; the flow picker beside it writes the flow.
+    auto *alignment = position->findChild<HUDMenuButton *>();
     ASSERT_TRUE(alignment);
-    EXPECT_TRUE(hud.control(PaletteType::editingTextPosition)->findChild<QWidget *>(QStringLiteral("hudTextFlow")));
     alignment->refillMenu();
     QAction *justified = item(*alignment->hudMenu(), QStringLiteral("Align Justified"));
     ASSERT_TRUE(justified);
     justified->trigger();
     settle();
-    window->updateGraphicPalettes();
-    EXPECT_EQ(window->textPositionViewModel.get()->paragraphAlignment().currentValue(),
-              MultipleValues<VTTextHorizontalAlignment>::one(VTTextHorizontalAlignment(3)));
+    EXPECT_EQ(editor->contents().paragraphAttributesAt(0).alignment, TextAlignment::Justified);
+    auto *flow = position->findChild<TextFlowPicker *>(QStringLiteral("hudTextFlow"));
+    ASSERT_TRUE(flow);
+    EXPECT_LE(flow->width(), HUDButtonSize) << "as compact as the bar's other controls";
+    ASSERT_TRUE(flow->itemFor(VTTextFlow::ResizeToFit));
+    flow->itemFor(VTTextFlow::ResizeToFit)->trigger();
+    settle();
+    EXPECT_EQ(solid(narrow)->textFlow(), VTTextFlow::ResizeToFit);
+
+    // "Show Fonts" opens the font panel and changes nothing itself.
+    const PlistDictionary before = savedCanvas();
+    fonts->refillMenu();
+    QAction *showFonts = fonts->hudMenu()->findChild<QAction *>(QStringLiteral("hudShowFonts"));
+    ASSERT_TRUE(showFonts);
+    showFonts->trigger();
+    settle();
+    EXPECT_TRUE(FontPanel::sharedFontPanel().isVisible());
+    EXPECT_EQ(savedCanvas(), before);
+    FontPanel::sharedFontPanel().existingPanel()->hide();
+
+    controller->endEditing();
+    settle();
+    const CharacterAttributes written = solid(narrow)->textContents().characterAttributesAt(0);
+    EXPECT_TRUE(written.isBold());
+    EXPECT_EQ(written.fontFamily, chosen);
+    EXPECT_EQ(written.foregroundColor, QColor(255, 0, 0));
+    EXPECT_NE(colours->colorDisplaySettingFromSelection(), ColorDisplaySetting::text) << "editing ended";
 }
 
 // The font size and font palettes at HUD size, and the References palette from the symbol menu.

@@ -314,7 +314,10 @@ void TextStyleViewModel::updateEffectiveSelectedStyles()
     WindowControllerInterface *controller = viewModel()->tavloWindowController();
     m_effectiveStyles = controller ? controller->effectiveSelectedStyles() : std::vector<VSStylePtr>();
     m_inspectingEditor = !m_effectiveStyles.empty();
-    if (!m_inspectingEditor)
+    // The edited text's styles are written back through its editor (see performEdit).
+    if (m_inspectingEditor)
+        m_editableStyles = m_effectiveStyles;
+    else
         gatherFromGraphics(effectiveInspectorSource() == GraphicInspectorSource::ThemeEditor ? themeStyleGraphics()
                                                                                             : inspectedGraphics());
 
@@ -334,10 +337,43 @@ void TextStyleViewModel::updateEffectiveSelectedStyles()
     m_italic.update(looks, *this);
     m_alignment.update(looks, *this);
 
-    // Text being edited is shown, not written here (its editor has its own commands); without
-    // styles there is nothing to write either.
-    if (m_inspectingEditor || m_effectiveStyles.empty())
+    // Without styles there is nothing to write.
+    if (m_effectiveStyles.empty())
         setDisabled(true);
+}
+
+void TextStyleViewModel::performEdit(const std::function<void()> &edit) const
+{
+    if (!m_inspectingEditor) {
+        SolidGraphicInspectorViewModel::performEdit(edit);
+        return;
+    }
+    // The styles at the editor's selection stand for its runs: what the edit changes in them
+    // is then set on the selection, by its editor.
+    std::vector<TextAttributes> before;
+    for (const VSStylePtr &style : m_editableStyles)
+        before.push_back(style->textAttributes());
+    edit();
+    std::vector<std::pair<const VSStyleAttribute *, QVariant>> changes;
+    for (size_t i = 0; i < m_editableStyles.size(); ++i) {
+        const TextAttributes after = m_editableStyles[i]->textAttributes();
+        for (const VSStyleAttribute *attribute : VSStyleAttribute::attributes()) {
+            const QVariant value = attribute->valueIn(after);
+            const bool seen = std::any_of(changes.begin(), changes.end(), [&](const auto &c) { return c.first == attribute; });
+            if (!attribute->isParagraphAttribute() && !seen && value != attribute->valueIn(before[i]))
+                changes.emplace_back(attribute, value);
+        }
+    }
+    WindowControllerInterface *controller = viewModel() ? viewModel()->tavloWindowController() : nullptr;
+    if (changes.empty() || !controller)
+        return;
+    controller->changeEditedTextAttributes([&](CharacterAttributes &character) {
+        TextAttributes attributes;
+        attributes.character = character;
+        for (const auto &[attribute, value] : changes)
+            attribute->applyTo(attributes, value);
+        character = attributes.character;
+    });
 }
 
 QStringList TextStyleViewModel::fontFamilies() const

@@ -4,9 +4,9 @@
 // gives its text style; a line gives the styles of its labels), or, while text is edited on
 // the canvas, the styles at the editor's selection as the window reports them. Every value is
 // gathered over those styles with all values kept, and a value the user sets goes to the
-// styles of the editable graphics as one undo step. While text is edited the palette only
-// shows: its controls are disabled (the editor has the keyboard and its own commands), and
-// the values follow the editor's selection a quarter of a second after it last changed.
+// styles of the editable graphics as one undo step. While text is edited a value the user sets
+// goes to the editor's selection (its character attributes), and the values follow the
+// editor's selection a quarter of a second after it last changed.
 
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
@@ -51,6 +51,9 @@ public:
     GraphicList editableGraphics() const override;
     /// The editable styles.
     std::vector<InspectedObject> editableObjects() const override;
+    /// While text is edited, what `edit` changes in the styles of its selection goes to the
+    /// editor's selection, as one edit of the editor.
+    void performEdit(const std::function<void()> &edit) const override;
 
     const std::vector<VSStylePtr> &effectiveSelectedStyles() const { return m_effectiveStyles; }
     const std::vector<VSStylePtr> &editableEffectiveSelectedStyles() const { return m_editableStyles; }

@@ -17,6 +17,7 @@
 
 #include <Vanta/NotificationCenter.h>
 
+#include <QtCore/QTimer>
 #include <QtGui/QResizeEvent>
 
 #include <cmath>
@@ -94,6 +95,7 @@ void SelectionHudController::observePortfolio()
             if (!editor || !self)
                 return;
             self->setPaletteTypes();
+            self->refreshGraphicPalettes();
             self->m_editingEnded = center.addObserver(
                 QString::fromLatin1(CanvasTextEditing::TextDidEndEditingNotification), editor,
                 [self](const Notification &) {
@@ -101,6 +103,7 @@ void SelectionHudController::observePortfolio()
                         return;
                     self->m_editingEnded = {};
                     self->setPaletteTypes();
+                    self->refreshGraphicPalettes();
                 });
         });
     m_graphicsDidChange = center.addObserver(
@@ -110,6 +113,16 @@ void SelectionHudController::observePortfolio()
             if (GraphicsDidChangeNotificationAffectsAnyGraphic(n, self->selectedGraphics()))
                 self->setPaletteTypes();
         });
+}
+
+void SelectionHudController::refreshGraphicPalettes()
+{
+    // The colour control edits the text colour while text is edited, the fill otherwise: the
+    // palettes learn which when the editing begins and ends (once the editor has come or gone).
+    QTimer::singleShot(0, this, [this] {
+        if (auto viewModel = std::dynamic_pointer_cast<TavloViewModel>(m_viewModel.lock()))
+            viewModel->updateGraphicPalettes();
+    });
 }
 
 void SelectionHudController::setShowingPopover(bool showing)
@@ -147,12 +160,13 @@ void SelectionHudController::setPaletteTypes()
 
 void SelectionHudController::rebuildButtons()
 {
-    m_bar->rebuild();
+    if (m_bar)
+        m_bar->rebuild();
 }
 
 void SelectionHudController::setHudFrame(const QRectF &frame)
 {
-    if (!m_container)
+    if (!m_container || !m_bar)
         return;
     // The container is a widget (y down); the frame's origin is its bottom left corner.
     const double top = m_container->height() - frame.y() - frame.height();

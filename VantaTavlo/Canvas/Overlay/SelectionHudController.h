@@ -9,6 +9,7 @@
 
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloUI/Palettes/PaletteType.h>
+#include <TavloUI/SelectionHud/SelectionHUDView.h>
 #include <TavloUI/SelectionHud/SelectionHUDViewControllerProtocol.h>
 
 #include <Vanta/NotificationToken.h>
@@ -71,13 +72,15 @@ signals:
 private:
     void rebuildButtons();
     void observePortfolio();
+    /// Refreshes the window's graphic palettes (text editing began or ended).
+    void refreshGraphicPalettes();
     GraphicList selectedGraphics() const;
 
     bool m_showingPopover = false;
     std::weak_ptr<TavloViewModelInterface> m_viewModel;
     QList<PaletteType> m_hudPaletteTypes;
     QPointer<HudContainerView> m_container;
-    SelectionHUDView *m_bar = nullptr;
+    QPointer<SelectionHUDView> m_bar;
     NotificationToken m_editingBegan;
     /// Only from the start of typing that has an editor to its end.
     NotificationToken m_editingEnded;

@@ -15,6 +15,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
@@ -345,6 +346,18 @@ bool StencilPaletteView::styleBrushIsActive() const
     return window && window->currentToolType() == StencilPaletteHost::StyleBrushTool;
 }
 
+void StencilPaletteView::showLinkFailure(const Error &error)
+{
+    if (error.localizedDescription().isEmpty() && error.localizedFailureReason().isEmpty())
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, QString(), error.localizedDescription(), QMessageBox::Ok, window());
+    box->setObjectName(QStringLiteral("stencilLinkMessage"));
+    box->setInformativeText(error.localizedFailureReason());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
 void StencilPaletteView::clearLinkTarget()
 {
     if (targetGraphic()) {
@@ -467,8 +480,11 @@ GraphicPtr StencilPaletteView::handleClick(QMouseEvent *event)
         if (current)
             current->clearSelection();
         if (const std::shared_ptr<const Link> link = graphic->link()) {
-            link->followLinkForGraphic(graphic.get(), nullptr);
+            Error error;
+            const bool followed = link->followLinkForGraphic(graphic.get(), nullptr, &error);
             clearLinkTarget();
+            if (!followed)
+                showLinkFailure(error);
         } else {
             PaletteView::mousePressEvent(event);
         }

@@ -13,6 +13,7 @@
 #include <TavloUI/DrawingViews/PaletteView.h>
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
+#include <Vanta/Error.h>
 #include <Vanta/NotificationCenter.h>
 
 #include <QtCore/QUrl>
@@ -188,6 +189,8 @@ private:
     void drawFaded(QPainter &painter, const GraphicList &faded, const VTDrawingViewProperties &settings) const;
     void pointerMoved(const QPointF &viewPoint);
     void clearLinkTarget();
+    /// Says why a locked graphic's link could not be followed.
+    void showLinkFailure(const Error &error);
     /// The click logic for a press; answers the graphic clicked (null on empty canvas).
     GraphicPtr handleClick(QMouseEvent *event);
     void doubleClickCheck(const GraphicPtr &clicked);

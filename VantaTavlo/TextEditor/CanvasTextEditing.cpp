@@ -1,5 +1,6 @@
 #include "CanvasTextEditing.h"
 
+#include "Documents/VTAbstractDocument.h"
 #include "Fonts/FontPanel.h"
 #include "Tools/ToolOverlay.h"
 #include "Tools/VTGraphicTool.h"
@@ -8,15 +9,16 @@
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/TextStyles/VSLayoutManager.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
+#include <Vanta/Error.h>
 #include <Vanta/NotificationCenter.h>
 
 #include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 
@@ -176,8 +178,11 @@ bool CanvasTextEditing::mousePress(const QPointF &point, int clickCount, Qt::Key
     if (clickCount == 1 && !(modifiers & Qt::ShiftModifier)) {
         // A click on a link opens it; any other link (a word without a scheme) does nothing.
         if (const QString link = linkClicked(point, index); !link.isEmpty()) {
-            if (const QUrl url(link); url.isValid() && !url.scheme().isEmpty())
-                QDesktopServices::openUrl(url);
+            // Through the one opener, which asks before unusual links and never runs programs.
+            if (const QUrl url(link); url.isValid() && !url.scheme().isEmpty()) {
+                if (Error error; !Link::openURL(url, &error))
+                    VTAbstractDocument::presentError(error, m_view.window());
+            }
             return true;
         }
     }

@@ -28,6 +28,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -401,6 +402,24 @@ TEST_F(ActionPaletteTest, LayerActionsFollowTheCanvasLayers)
         EXPECT_EQ(action->layerActionBinding(layer).value(), MultipleValues<LayerActionType>::one(LayerActionType::Toggle));
     action->selectLayer(added, true);
     EXPECT_EQ(action->showHideSelectedLayers, std::set<int> {added->identifier()});
+    // Opening a row's pop-up chooses that row alone, and the list shows it.
+    int firstRow = -1;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, 0)->data(Qt::UserRole).toInt() == first->identifier())
+            firstRow = row;
+    ASSERT_GE(firstRow, 0);
+    auto *rowPicker = dynamic_cast<ActionPickers::LayerPicker *>(table->cellWidget(firstRow, 1));
+    ASSERT_TRUE(rowPicker);
+    QTimer::singleShot(0, [] {
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+    });
+    QTest::mouseClick(rowPicker, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(action->showHideSelectedLayers, std::set<int> {first->identifier()});
+    const QModelIndexList shown = table->selectionModel()->selectedRows();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.front().row(), firstRow);
     EXPECT_TRUE(action->actionConfigured()) << "layer actions are always ready";
 
     // Two objects: the zoom button is off, but Open Editor still opens the larger table.
@@ -469,6 +488,12 @@ TEST_F(ActionPaletteTest, ScriptsAreKeptAsWrittenAndSaySoWhenCheckedOrTested)
     EXPECT_TRUE(messages().front().contains(QStringLiteral("cannot be checked")));
     closeMessages();
     EXPECT_EQ(wide->link()->scriptSource(), QStringLiteral("beep"));
+    // Choosing "Run AppleScript" again, as the pop-up shows it, keeps the script as written.
+    const PlistDictionary written = savedCanvas();
+    pick(*content, "actionKindPicker", 3);
+    settle();
+    EXPECT_EQ(wide->link()->scriptSource(), QStringLiteral("beep"));
+    EXPECT_EQ(savedCanvas(), written);
     EXPECT_TRUE(ActionPalette::sampleScript(QStringLiteral("SetFill")).contains(QStringLiteral("fill")));
     EXPECT_TRUE(ActionPalette::sampleScript(QStringLiteral("Missing")).isEmpty());
 }
@@ -687,3 +712,58 @@ TEST_F(ActionPaletteTest, ThePaletteOpensInTheRightSidebarAtEverySize)
 }
 
 } // namespace
+
+namespace {
+
+/// A one-page PDF document whose page is `width` × `height` points.
+QByteArray pdfWithPage(double width, double height)
+{
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(width) + " " + QByteArray::number(height) +
+            "] >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype table = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(table) + "\n%%EOF\n";
+    return pdf;
+}
+
+} // namespace
+
+TEST_F(ActionPaletteTest, ThePreviewOfAPDFIsAtMost800PixelsWhateverItsPageSize)
+{
+    QTemporaryDir files;
+    struct Case
+    {
+        double width;
+        double height;
+    };
+    const std::vector<Case> cases = {{612, 792}, {100, 50}, {200000, 200000}, {5000000, 1000}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.width).arg(c.height).toStdString());
+        QLCoordinator preview;
+        preview.url = QUrl::fromLocalFile(writeFile(files, QStringLiteral("page.pdf"), pdfWithPage(c.width, c.height)));
+        QString error;
+        std::unique_ptr<QWidget> shown(preview.makePreview(nullptr, &error));
+        if (!shown) {
+            EXPECT_FALSE(error.isEmpty()) << "a page that cannot be drawn is reported";
+            continue;
+        }
+        auto *label = qobject_cast<QLabel *>(shown.get());
+        ASSERT_TRUE(label);
+        const QSize pixels = label->pixmap().size();
+        EXPECT_GT(pixels.width(), 0);
+        EXPECT_LE(std::max(pixels.width(), pixels.height()), 800);
+    }
+}

@@ -241,23 +241,23 @@ QTableWidget *ActionPalette::layerTable(bool zoomed)
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     table->setColumnWidth(1, ActionPickers::layerActionPopUpWidth());
     table->setAccessibleName(tr("The visibility change to the layer if any"));
+    auto showSelection = [table, model] {
+        const QSignalBlocker quiet(table);
+        table->setSelectionMode(QAbstractItemView::MultiSelection);
+        table->clearSelection();
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (model->showHideSelectedLayers.count(table->item(row, 0)->data(Qt::UserRole).toInt()))
+                table->selectRow(row);
+        table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    };
     for (int row = 0; row < int(layers.size()); ++row) {
         VTLayer *layer = layers[std::size_t(row)].get();
         auto *name = new QTableWidgetItem(layer->name());
         name->setData(Qt::UserRole, layer->identifier());
         table->setItem(row, 0, name);
-        table->setCellWidget(row, 1, ActionPickers::layerActionPicker(layer, model));
+        table->setCellWidget(row, 1, ActionPickers::layerActionPicker(layer, model, showSelection));
     }
-    auto showSelection = [table, model] {
-        const QSignalBlocker quiet(table);
-        table->clearSelection();
-        for (int row = 0; row < table->rowCount(); ++row)
-            if (model->showHideSelectedLayers.count(table->item(row, 0)->data(Qt::UserRole).toInt()))
-                table->selectRow(row);
-    };
-    table->setSelectionMode(QAbstractItemView::MultiSelection);
     showSelection();
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(table, &QTableWidget::itemSelectionChanged, table, [table, model] {
         model->showHideSelectedLayers.clear();
         for (const QModelIndex &index : table->selectionModel()->selectedRows())
@@ -272,9 +272,7 @@ QTableWidget *ActionPalette::layerTable(bool zoomed)
         // On an unselected row the click chooses that row alone; the larger table adds it.
         const bool exclusive = !zoomed && !model->showHideSelectedLayers.count(layer->identifier());
         model->selectLayer(layer, exclusive);
-        table->setSelectionMode(QAbstractItemView::MultiSelection);
         showSelection();
-        table->setSelectionMode(QAbstractItemView::ExtendedSelection);
         QMenu menu(table);
         menu.setObjectName(QStringLiteral("actionLayerMenu"));
         for (const auto &[title, type] : {std::pair {tr("None"), LayerActionType::NoChange},

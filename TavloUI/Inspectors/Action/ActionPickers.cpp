@@ -24,6 +24,7 @@
 #include <poppler/qt6/poppler-qt6.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -84,7 +85,7 @@ std::vector<LayerPicker::Item> layerActionPickerItems()
             LayerPicker::Item::main(QStringLiteral("Toggle"), LayerActionType::Toggle)};
 }
 
-LayerPicker *layerActionPicker(VTLayer *layer, const std::shared_ptr<ActionViewModel> &model)
+LayerPicker *layerActionPicker(VTLayer *layer, const std::shared_ptr<ActionViewModel> &model, std::function<void()> chosen)
 {
     LayerPicker::Options options;
     options.multipleTitle = tr("mixed");
@@ -93,9 +94,12 @@ LayerPicker *layerActionPicker(VTLayer *layer, const std::shared_ptr<ActionViewM
     picker->setAutoRaise(true);
     picker->setContentsMargins(0, 3, 0, 3);
     const std::weak_ptr<ActionViewModel> weak = model;
-    picker->setWillPopUpHandler([weak, layer] {
-        if (const std::shared_ptr<ActionViewModel> live = weak.lock())
+    picker->setWillPopUpHandler([weak, layer, chosen = std::move(chosen)] {
+        if (const std::shared_ptr<ActionViewModel> live = weak.lock()) {
             live->selectLayer(layer, true);
+            if (chosen)
+                chosen();
+        }
     });
     picker->setToolTip(tr("The action to be performed when clicking on this shape with the Action tool"));
     return picker;
@@ -233,10 +237,13 @@ QWidget *QLCoordinator::makePreview(QWidget *parent, QString *error) const
         if (page) {
             document->setRenderHint(Poppler::Document::Antialiasing);
             document->setRenderHint(Poppler::Document::TextAntialiasing);
+            // The picture is at most 800 pixels a side, however large the page claims to be.
             const QSizeF points = page->pageSizeF();
-            const double scale = std::clamp(std::min(800 / std::max(points.width(), 1.0), 800 / std::max(points.height(), 1.0)),
-                                            0.05, 4.0);
-            picture = page->renderToImage(72 * scale, 72 * scale);
+            if (std::isfinite(points.width()) && std::isfinite(points.height()) && points.width() > 0 && points.height() > 0) {
+                const double scale = std::min({800 / points.width(), 800 / points.height(), 4.0});
+                if (points.width() * scale >= 1 && points.height() * scale >= 1)
+                    picture = page->renderToImage(72 * scale, 72 * scale);
+            }
         }
     } else if (type.name().startsWith(QLatin1String("image/"))) {
         QImageReader reader(path);

@@ -9,6 +9,7 @@
 
 #include <QtCore/QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,8 +32,10 @@ TAVLOUI_EXPORT KindPicker *actionPicker(const std::shared_ptr<ActionViewModel> &
 
 /// "none" (grey when closed), "Show", "Hide", "Toggle".
 TAVLOUI_EXPORT std::vector<LayerPicker::Item> layerActionPickerItems();
-/// The pop-up of one layer's action; opening it makes that layer the only one chosen.
-TAVLOUI_EXPORT LayerPicker *layerActionPicker(VTLayer *layer, const std::shared_ptr<ActionViewModel> &model);
+/// The pop-up of one layer's action; opening it makes that layer the only one chosen, then calls
+/// `chosen` (the table shows the new choice).
+TAVLOUI_EXPORT LayerPicker *layerActionPicker(VTLayer *layer, const std::shared_ptr<ActionViewModel> &model,
+                                              std::function<void()> chosen = {});
 /// The width of a pop-up holding None, Show, Hide and Toggle.
 TAVLOUI_EXPORT int layerActionPopUpWidth();
 

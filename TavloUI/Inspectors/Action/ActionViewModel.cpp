@@ -83,7 +83,9 @@ ActionViewModel::ActionViewModel(TavloViewModel *viewModel) : GraphicInspectorVi
         },
         [this](Graphic &graphic, const VTLinkType &kind) {
             const Link *link = linkOf(graphic);
-            if (link && link->linkType() == kind)
+            // A script not yet checked is still a script: choosing the script kind again keeps its text.
+            const auto shownKind = [](VTLinkType type) { return type == VTLinkType::ScriptSource ? VTLinkType::Script : type; };
+            if (link && shownKind(link->linkType()) == shownKind(kind))
                 return;
             switch (kind) {
             case VTLinkType::None:

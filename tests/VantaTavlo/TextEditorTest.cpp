@@ -384,7 +384,8 @@ TEST(CanvasTextEditorLinkTest, AClickOnALinkInTheTextBeingTypedOpensIt)
     CommandRouter router;
     GraphTextView::install();
     TextAttributes linked = defaultTextAttributes();
-    linked.character.link = QStringLiteral("vttest://example/page");
+    // A web page: links open through the one opener, which opens web pages without asking.
+    linked.character.link = QStringLiteral("https://example.test/page");
     AttributedString text(QStringLiteral("see "), defaultTextAttributes());
     text.append(QStringLiteral("the page"), linked);
     TextWindow window {documents, router, QRectF(100, 100, 300, 60), text};
@@ -392,7 +393,7 @@ TEST(CanvasTextEditorLinkTest, AClickOnALinkInTheTextBeingTypedOpensIt)
     CanvasTextEditing *editing = window.startTyping();
     ASSERT_TRUE(editing);
     LinkCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("vttest"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
 
     // The middle of a character of the text, in view coordinates.
     const auto pointOn = [&](int index) {
@@ -404,9 +405,9 @@ TEST(CanvasTextEditorLinkTest, AClickOnALinkInTheTextBeingTypedOpensIt)
     EXPECT_TRUE(catcher.opened.isEmpty());
     EXPECT_EQ(editing->editor()->selectedRanges().front().location, 1) << "the caret goes where the click was";
     QTest::mouseClick(view, Qt::LeftButton, {}, pointOn(6));
-    EXPECT_EQ(catcher.opened, QList<QUrl> {QUrl(QStringLiteral("vttest://example/page"))});
+    EXPECT_EQ(catcher.opened, QList<QUrl> {QUrl(QStringLiteral("https://example.test/page"))});
     EXPECT_EQ(editing->editingGraphic(), window.shape.get()) << "typing goes on";
-    QDesktopServices::unsetUrlHandler(QStringLiteral("vttest"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     editing->endEditing();
 }
 

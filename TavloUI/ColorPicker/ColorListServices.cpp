@@ -1,8 +1,10 @@
 #include "ColorListServices.h"
 
+#include <TavloUI/ColorSwatches/ColorListSheets.h>
 #include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/NotificationCenter.h>
 
 #include <QtCore/QObject>
 
@@ -53,6 +55,21 @@ bool ColorListServices::deleteList(const QString &name)
     const ColorListPtr list = ColorList::named(name);
     if (!list || !list->isEditable())
         return false;
-    list->removeFile();
+    deleteList(list);
     return true;
+}
+
+void ColorListServices::deleteList(const ColorListPtr &list)
+{
+    if (!list)
+        return;
+    list->removeFile();
+    // The controls showing the list drop it.
+    announceChange(list);
+}
+
+void ColorListServices::announceChange(const ColorListPtr &list)
+{
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(ColorListSheets::ColorListChangesNotification), list.get(),
+                                             {{QStringLiteral("name"), list->name()}});
 }

@@ -18,4 +18,8 @@ TAVLOUI_EXPORT ColorListPtr rename(const ColorListPtr &list, const QString &name
 TAVLOUI_EXPORT bool isEditable(const QString &name);
 /// Removes the user's list of that name and its file; false when there is none.
 TAVLOUI_EXPORT bool deleteList(const QString &name);
+/// Removes the list's file and posts "ColorListChanges" for it.
+TAVLOUI_EXPORT void deleteList(const ColorListPtr &list);
+/// Posts "ColorListChanges" (default centre) for a list made, renamed or deleted.
+TAVLOUI_EXPORT void announceChange(const ColorListPtr &list);
 } // namespace ColorListServices

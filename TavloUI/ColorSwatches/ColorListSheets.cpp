@@ -5,7 +5,6 @@
 #include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
 
 #include <Vanta/Error.h>
-#include <Vanta/NotificationCenter.h>
 
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
@@ -108,12 +107,6 @@ bool refuseListName(QDialog *sheet, const QString &name)
     return false;
 }
 
-void announce(const ColorListPtr &list)
-{
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(ColorListSheets::ColorListChangesNotification), list.get(),
-                                             {{QStringLiteral("name"), list->name()}});
-}
-
 QString notSavedMessage(const Error &error)
 {
     return (error.localizedDescription() + QLatin1Char(' ') + error.localizedFailureReason()).trimmed();
@@ -143,7 +136,7 @@ QDialog *ColorListSheets::newList(QWidget *from, std::shared_ptr<ColorInspectorV
             return;
         }
         sheet.dialog->accept();
-        announce(list);
+        ColorListServices::announceChange(list);
     };
     return makeSheet(from, QStringLiteral("newColorListSheet"), QObject::tr("Provide a Name for this List"), QObject::tr("Create"),
                      QString(), create, std::move(done))
@@ -165,7 +158,7 @@ QDialog *ColorListSheets::renameList(QWidget *from, std::shared_ptr<ColorList> l
             return;
         }
         sheet.dialog->accept();
-        announce(list);
+        ColorListServices::announceChange(list);
     };
     return makeSheet(from, QStringLiteral("renameColorListSheet"), QObject::tr("Rename List"), QObject::tr("Rename"),
                      list ? list->name() : QString(), rename, std::move(done))
@@ -193,6 +186,9 @@ QDialog *ColorListSheets::renameColor(QWidget *from, std::shared_ptr<ColorList> 
         list->removeColorWithKey(key);
         Error error;
         if (!(model ? model->write(list, &error) : list->write({}, &error))) {
+            // The list keeps the name it has on disk.
+            list->removeColorWithKey(name);
+            list->insertColor(*color, key, index);
             warnNotSaved(sheet.dialog, error);
             return;
         }
@@ -225,9 +221,7 @@ QDialog *ColorListSheets::confirmDeleteList(QWidget *from, std::shared_ptr<Color
     box->setWindowModality(Qt::WindowModal);
     QObject::connect(box, &QMessageBox::buttonClicked, box, [list, remove, done](QAbstractButton *clicked) {
         if (clicked == remove && list) {
-            list->removeFile();
-            // The controls showing the list drop it.
-            announce(list);
+            ColorListServices::deleteList(list);
         }
         if (done)
             done();

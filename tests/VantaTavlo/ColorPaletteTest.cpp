@@ -113,9 +113,32 @@ TEST_F(ColorPaletteTest, EachSelectionShowsItsColours)
     select({wide, narrow});
     ASSERT_EQ(colors->displayMode(), ColorDisplaySetting::fill);
     EXPECT_EQ(colors->color(), Colors::multiple(Colors::Set {red, blue}));
-    ASSERT_TRUE(colors->displayColor().isOne());
-    EXPECT_TRUE(*colors->displayColor().singleValue() == red || *colors->displayColor().singleValue() == blue);
     EXPECT_TRUE(colors->colorFor(ColorDisplaySetting::fill).isMultiple());
+
+    // A mixed selection shows the colour of the graphic selected first, fill and stroke alike.
+    VFWithoutUndo(undo(), [&] {
+        wide->setStrokeStyle(wide->strokeStyle()->styleWithDraws(true)->styleWithColor(green));
+        narrow->setStrokeStyle(narrow->strokeStyle()->styleWithDraws(true)->styleWithColor(red));
+    });
+    struct Order
+    {
+        const char *what;
+        GraphicList selected;
+        VTColor fill, stroke;
+    };
+    const Order orders[] = {
+        {"wide first", {wide, narrow}, red, green},
+        {"narrow first", {narrow, wide}, blue, red},
+        {"wide first again", {wide, narrow}, red, green},
+    };
+    for (const Order &order : orders) {
+        SCOPED_TRACE(order.what);
+        select(order.selected);
+        EXPECT_EQ(colors->displayColor(), Colors::one(order.fill));
+        colors->setDisplayMode(ColorDisplaySetting::stroke);
+        EXPECT_EQ(colors->displayColor(), Colors::one(order.stroke));
+        colors->setDisplayMode(ColorDisplaySetting::fill);
+    }
 
     // A squiggle shows its pattern colour; several colours written at once change nothing.
     fillWith(wide, green, VTFillType::Squiggle);
@@ -505,6 +528,15 @@ TEST_F(ColorPaletteTest, ListNamesOfTheShippedListsAndBlankNamesAreRefusedAndADe
     EXPECT_FALSE(ColorList::named(QStringLiteral("Greens")));
     for (ColorGrid *grid : content->findChildren<ColorGrid *>())
         EXPECT_FALSE(grid->list()->sameListAs(*greens));
+
+    // Deleting by name, as the preferences do, tells the tab as well.
+    sheet = ColorListSheets::newList(tab, colors);
+    typeAndConfirm(sheet, QStringLiteral("Blues"));
+    ASSERT_TRUE(headerNames().contains(QStringLiteral("Blues")));
+    EXPECT_TRUE(ColorListServices::deleteList(QStringLiteral("Blues")));
+    settle();
+    EXPECT_FALSE(headerNames().contains(QStringLiteral("Blues")));
+    EXPECT_FALSE(ColorList::named(QStringLiteral("Blues")));
 }
 
 TEST_F(ColorPaletteTest, SaveFailuresOfTheGridMenuAreShown)
@@ -536,6 +568,18 @@ TEST_F(ColorPaletteTest, SaveFailuresOfTheGridMenuAreShown)
     EXPECT_TRUE(added.contains(QStringLiteral("could not be saved"))) << added.toStdString();
     const QString removed = run(QStringLiteral("Remove Color"));
     EXPECT_TRUE(removed.contains(QStringLiteral("could not be saved"))) << removed.toStdString();
+
+    // A rename that cannot be saved is reported and leaves the colour its old name.
+    const QStringList keys = reds->allKeys();
+    QPointer<QDialog> rename = ColorListSheets::renameColor(&owner, reds, keys.constFirst(), colors);
+    rename->findChild<QLineEdit *>(QStringLiteral("colorSheetField"))->setText(QStringLiteral("Crimson"));
+    rename->findChild<QPushButton *>(QStringLiteral("colorSheetAction"))->click();
+    settle();
+    ASSERT_TRUE(rename && rename->isVisible());
+    EXPECT_TRUE(rename->findChild<QMessageBox *>(QStringLiteral("colorSheetWarning")));
+    EXPECT_EQ(reds->allKeys(), keys);
+    EXPECT_FALSE(reds->colorWithKey(QStringLiteral("Crimson")));
+    delete rename;
     QDir(file).removeRecursively();
 }
 

@@ -47,6 +47,32 @@ bool isStroked(const Graphic &graphic)
     return dynamic_cast<const SolidGraphic *>(&graphic) || dynamic_cast<const LineGraphic *>(&graphic);
 }
 
+/// The fill the colour inspector reads of `g`: solid graphics off the artboard.
+std::optional<ColorInspectorViewModel::FillElement> inspectedFill(Graphic &g)
+{
+    if (!g.layer() || onArtboard(g) || !dynamic_cast<SolidGraphic *>(&g))
+        return std::nullopt;
+    return g.fillStyle();
+}
+
+std::optional<ColorInspectorViewModel::StrokeElement> inspectedStroke(Graphic &g)
+{
+    if (!g.layer() || !isStroked(g))
+        return std::nullopt;
+    return g.strokeStyle();
+}
+
+/// The element of the first graphic, in selection order, that has one.
+template<typename Element, typename Read>
+std::optional<Element> firstInOrder(const GraphicList &graphics, Read read)
+{
+    for (const GraphicPtr &graphic : graphics)
+        if (graphic && !dynamic_cast<const Group *>(graphic.get()))
+            if (std::optional<Element> element = read(*graphic))
+                return element;
+    return std::nullopt;
+}
+
 /// The drawing fill turned on with `color`.
 void fillGraphic(Graphic &graphic, const VTColor &color)
 {
@@ -114,21 +140,13 @@ StyleTypeMask colorListPurpose(ColorDisplaySetting setting)
 ColorInspectorViewModel::ColorInspectorViewModel(TavloViewModel *viewModel, std::shared_ptr<TextStyleViewModel> textStyleViewModel)
     : GraphicInspectorViewModel(viewModel), m_textStyleViewModel(std::move(textStyleViewModel)),
       m_fillColor(
-          [](Graphic &g) -> std::optional<FillElement> {
-              if (!g.layer() || onArtboard(g) || !dynamic_cast<SolidGraphic *>(&g))
-                  return std::nullopt;
-              return g.fillStyle();
-          },
+          inspectedFill,
           [](Graphic &g, const FillElement &element) {
               if (element && dynamic_cast<SolidGraphic *>(&g) && !onArtboard(g))
                   fillGraphic(g, element->color());
           }),
       m_strokeColor(
-          [](Graphic &g) -> std::optional<StrokeElement> {
-              if (!g.layer() || !isStroked(g))
-                  return std::nullopt;
-              return g.strokeStyle();
-          },
+          inspectedStroke,
           [](Graphic &g, const StrokeElement &element) {
               if (element && isStroked(g))
                   strokeGraphic(g, element->color());
@@ -168,17 +186,19 @@ void ColorInspectorViewModel::updatePalette()
 Colors ColorInspectorViewModel::displayColor() const
 {
     switch (displayMode()) {
+    // A mixed selection shows the colour of its first graphic in selection order.
     case ColorDisplaySetting::fill: {
-        const FillElement *first = m_fillColor.wrappedValue().firstValue();
+        const auto first = firstInOrder<FillElement>(editableGraphics(), inspectedFill);
         return first && *first && (*first)->draws() ? Colors::one(colorOfFill(**first)) : Colors::none();
     }
     case ColorDisplaySetting::stroke: {
-        const StrokeElement *first = m_strokeColor.wrappedValue().firstValue();
+        const auto first = firstInOrder<StrokeElement>(editableGraphics(), inspectedStroke);
         return first && *first && (*first)->draws() ? Colors::one((*first)->color()) : Colors::none();
     }
     case ColorDisplaySetting::text: {
-        const Colors text = textColor();
-        const VTColor *first = text.firstValue();
+        if (!m_textStyleViewModel)
+            return Colors::none();
+        const std::optional<VTColor> first = m_textStyleViewModel->firstFontColor();
         return first ? Colors::one(*first) : Colors::none();
     }
     case ColorDisplaySetting::custom:

@@ -56,6 +56,12 @@ QString faceName(const VSStyle &style)
 }
 
 /// One style of each look (the effective attributes) among `styles`, in the order first met.
+std::optional<VTColor> fontColorOf(VSStyle &s)
+{
+    const QVariant value = s.valueForAttribute(Attribute::fontFillColor());
+    return value.canConvert<QColor>() && value.value<QColor>().isValid() ? VTColor::fromQColor(value.value<QColor>()) : std::nullopt;
+}
+
 std::vector<VSStylePtr> distinctLooks(const std::vector<VSStylePtr> &styles)
 {
     std::vector<VSStylePtr> looks;
@@ -87,11 +93,7 @@ TextStyleViewModel::TextStyleViewModel(TavloViewModel *viewModel)
                      setExplicitly(s, Attribute::fontSize(), size);
                  }),
       m_fontColor(
-          [](VSStyle &s) -> std::optional<VTColor> {
-              const QVariant value = s.valueForAttribute(Attribute::fontFillColor());
-              return value.canConvert<QColor>() && value.value<QColor>().isValid() ? VTColor::fromQColor(value.value<QColor>())
-                                                                                   : std::nullopt;
-          },
+          fontColorOf,
           [](VSStyle &s, const VTColor &color) { setExplicitly(s, Attribute::fontFillColor(), color.toQColor()); }),
       m_forcedCase(
           [](VSStyle &s) {
@@ -302,6 +304,15 @@ void TextStyleViewModel::gatherFromGraphics(const GraphicList &graphics)
         }
         m_runStyles.push_back(std::move(runs));
     }
+}
+
+std::optional<VTColor> TextStyleViewModel::firstFontColor() const
+{
+    for (const VSStylePtr &style : m_effectiveStyles)
+        if (style)
+            if (const std::optional<VTColor> color = fontColorOf(*style))
+                return color;
+    return std::nullopt;
 }
 
 void TextStyleViewModel::updateEffectiveSelectedStyles()

@@ -62,6 +62,8 @@ public:
 
     ViewModelInspectedValue<VSStyle, double> &fontSize() { return m_fontSize; }
     ViewModelInspectedValue<VSStyle, VTColor> &fontColor() { return m_fontColor; }
+    /// The text colour of the first inspected style, in selection order.
+    std::optional<VTColor> firstFontColor() const;
     ViewModelInspectedValue<VSStyle, ForcedCase> &forcedCase() { return m_forcedCase; }
     ViewModelInspectedValue<VSStyle, QString> &fontFace() { return m_fontFace; }
     /// Nothing: the font's standard spacing.

@@ -285,25 +285,49 @@ void VSStyledTextView::breakUndoCoalescing()
 
 void VSStyledTextView::changeSelectedAttributes(const std::function<void(CharacterAttributes &)> &change)
 {
-    if (!m_cursor.hasSelection()) {
-        CharacterAttributes attributes = typingAttributes();
-        change(attributes);
-        m_typingAttributes = attributes;
-        return;
-    }
+    changeSelectedAttributes(change, nullptr);
+}
+
+void VSStyledTextView::changeSelectedAttributes(const std::function<void(CharacterAttributes &)> &character,
+                                                const std::function<void(ParagraphAttributes &)> &paragraph)
+{
     const int start = m_cursor.selectionStart(), end = m_cursor.selectionEnd();
-    const AttributedString text = contents();
+    if (character && !m_cursor.hasSelection()) {
+        // At a caret the characters typed next take the change.
+        CharacterAttributes attributes = typingAttributes();
+        character(attributes);
+        m_typingAttributes = attributes;
+        if (!paragraph)
+            return;
+    }
+    if (!character && !paragraph)
+        return;
     m_cursor.beginEditBlock();
-    for (const CharacterRun &run : text.characterRuns()) {
-        const int from = std::max(start, run.start), to = std::min(end, run.end());
-        if (from >= to)
-            continue;
-        CharacterAttributes attributes = run.value;
-        change(attributes);
-        QTextCursor piece(m_storage.document());
-        piece.setPosition(from);
-        piece.setPosition(to, QTextCursor::KeepAnchor);
-        piece.setCharFormat(textCharFormat(attributes));
+    if (character && m_cursor.hasSelection()) {
+        const AttributedString text = contents();
+        for (const CharacterRun &run : text.characterRuns()) {
+            const int from = std::max(start, run.start), to = std::min(end, run.end());
+            if (from >= to)
+                continue;
+            CharacterAttributes attributes = run.value;
+            character(attributes);
+            QTextCursor piece(m_storage.document());
+            piece.setPosition(from);
+            piece.setPosition(to, QTextCursor::KeepAnchor);
+            piece.setCharFormat(textCharFormat(attributes));
+        }
+    }
+    if (paragraph) {
+        // A selection that ends where a paragraph starts does not take that paragraph in.
+        const int last = std::max(start, end - 1);
+        for (QTextBlock block = m_storage.document()->findBlock(start); block.isValid(); block = block.next()) {
+            if (block.position() > last)
+                break;
+            ParagraphAttributes attributes = paragraphAttributes(block.blockFormat());
+            paragraph(attributes);
+            QTextCursor piece(block);
+            piece.setBlockFormat(textBlockFormat(attributes));
+        }
     }
     m_cursor.endEditBlock();
     edited();
@@ -311,20 +335,7 @@ void VSStyledTextView::changeSelectedAttributes(const std::function<void(Charact
 
 void VSStyledTextView::setAlignmentOfSelectedParagraphs(TextAlignment alignment)
 {
-    const int start = m_cursor.selectionStart();
-    // A selection that ends where a paragraph starts does not take that paragraph in.
-    const int last = std::max(start, m_cursor.selectionEnd() - 1);
-    m_cursor.beginEditBlock();
-    for (QTextBlock block = m_storage.document()->findBlock(start); block.isValid(); block = block.next()) {
-        if (block.position() > last)
-            break;
-        ParagraphAttributes attributes = paragraphAttributes(block.blockFormat());
-        attributes.alignment = alignment;
-        QTextCursor paragraph(block);
-        paragraph.setBlockFormat(textBlockFormat(attributes));
-    }
-    m_cursor.endEditBlock();
-    edited();
+    changeSelectedAttributes(nullptr, [alignment](ParagraphAttributes &attributes) { attributes.alignment = alignment; });
 }
 
 void VSStyledTextView::insertAttributedText(const AttributedString &text)

@@ -106,6 +106,11 @@ public:
     /// Changes the character attributes of the selected ranges (or, with a caret, the typing
     /// attributes), as one edit.
     void changeSelectedAttributes(const std::function<void(CharacterAttributes &)> &change);
+    /// Changes the character attributes as above and the attributes of the paragraphs the
+    /// selection touches (the caret's paragraph with a caret), together as one edit. Either
+    /// change may be empty.
+    void changeSelectedAttributes(const std::function<void(CharacterAttributes &)> &character,
+                                  const std::function<void(ParagraphAttributes &)> &paragraph);
     /// Aligns the paragraphs the selection touches (the caret's paragraph with a caret), as one edit.
     virtual void setAlignmentOfSelectedParagraphs(TextAlignment alignment);
     /// Puts styled text in place of the selection, as one undo step of its own.

@@ -308,6 +308,55 @@ TEST_F(FontPaletteTest, TextBeingEditedIsShownAndWrittenAtTheEditorsSelection)
     EXPECT_EQ(sizesOf(narrow), std::set<double>({20})) << "the whole text once its editing ends";
 }
 
+TEST_F(FontPaletteTest, LineSpacingSetWhileEditingReachesTheParagraphsOfTheEditorsSelection)
+{
+    VFWithoutUndo(undo(), [&] {
+        solid(narrow)->setTextContents(AttributedString(QStringLiteral("One\nTwo\nThree"), attributes(QStringLiteral("Times"), 14)));
+    });
+    select({narrow});
+    ASSERT_TRUE(view->editText(narrow));
+    settle();
+    VSStyledTextView *editor = solid(narrow)->textArea()->personalEditor();
+    ASSERT_TRUE(editor);
+    const auto spacings = [editor] {
+        const AttributedString text = editor->contents();
+        return std::vector<double>{text.paragraphAttributesAt(0).lineSpacing, text.paragraphAttributesAt(4).lineSpacing,
+                                   text.paragraphAttributesAt(8).lineSpacing};
+    };
+    const auto selectInEditor = [&](VTTextRange range) {
+        editor->setSelectedRange(range);
+        QTest::qWait(TextStyleViewModel::editorDebounceMilliseconds + 100);
+        settle();
+    };
+    const AttributedString before = editor->contents();
+
+    // "wo\nT": the second and third paragraphs take the spacing, their characters stay as they were.
+    selectInEditor({5, 4});
+    auto content = palette(DisplayMode::full);
+    auto *reset = content->findChild<QToolButton *>(QStringLiteral("fontLineSpacingReset"));
+    ASSERT_TRUE(reset);
+    EXPECT_FALSE(reset->isVisibleTo(content.get()));
+    type(*content, "fontLineSpacingField", QStringLiteral("2"));
+    EXPECT_EQ(spacings(), (std::vector<double>{1, 2, 2}));
+    EXPECT_EQ(editor->contents().characterRuns(), before.characterRuns());
+    editor->undo();
+    EXPECT_EQ(editor->contents(), before) << "one step of the editor";
+    editor->redo();
+    EXPECT_EQ(spacings(), (std::vector<double>{1, 2, 2}));
+
+    // At a caret: the palette shows the caret's paragraph, and its reset puts that one back.
+    selectInEditor({5, 0});
+    EXPECT_EQ(text->paragraphLineSpacing().wrappedValue(), MultipleValues<double>::one(2));
+    ASSERT_TRUE(reset->isVisibleTo(content.get()));
+    reset->click();
+    settle();
+    EXPECT_EQ(spacings(), (std::vector<double>{1, 1, 2}));
+
+    controller->endEditing();
+    settle();
+    EXPECT_EQ(solid(narrow)->textContents().paragraphAttributesAt(8).lineSpacing, 2) << "the shape keeps the spacing";
+}
+
 TEST_F(FontPaletteTest, ALineIsInspectedThroughItsLabels)
 {
     std::shared_ptr<LineGraphic> line;

@@ -224,6 +224,7 @@ void TextStyleViewModel::watchEditor(void *area)
     VTPortfolio *portfolio = textArea->solidGraphic()->portfolio();
     if (!portfolio)
         return;
+    m_editedGraphic = textArea->solidGraphic()->weak_from_this();
     if (!m_editorDebounce) {
         m_editorDebounce = std::make_unique<QTimer>();
         m_editorDebounce->setSingleShot(true);
@@ -359,32 +360,47 @@ void TextStyleViewModel::performEdit(const std::function<void()> &edit) const
         SolidGraphicInspectorViewModel::performEdit(edit);
         return;
     }
-    // The styles at the editor's selection stand for its runs: what the edit changes in them
-    // is then set on the selection, by its editor.
+    // The styles at the editor's selection stand for its runs and their paragraphs: what the
+    // edit changes in them is then set on the selection, by its editor.
     std::vector<TextAttributes> before;
     for (const VSStylePtr &style : m_editableStyles)
         before.push_back(style->textAttributes());
     edit();
-    std::vector<std::pair<const VSStyleAttribute *, QVariant>> changes;
+    using Change = std::pair<const VSStyleAttribute *, QVariant>;
+    std::vector<Change> characterChanges;
+    std::vector<Change> paragraphChanges;
     for (size_t i = 0; i < m_editableStyles.size(); ++i) {
         const TextAttributes after = m_editableStyles[i]->textAttributes();
         for (const VSStyleAttribute *attribute : VSStyleAttribute::attributes()) {
+            std::vector<Change> &changes = attribute->isParagraphAttribute() ? paragraphChanges : characterChanges;
             const QVariant value = attribute->valueIn(after);
-            const bool seen = std::any_of(changes.begin(), changes.end(), [&](const auto &c) { return c.first == attribute; });
-            if (!attribute->isParagraphAttribute() && !seen && value != attribute->valueIn(before[i]))
+            const bool seen = std::any_of(changes.begin(), changes.end(), [&](const Change &c) { return c.first == attribute; });
+            if (!seen && value != attribute->valueIn(before[i]))
                 changes.emplace_back(attribute, value);
         }
     }
     WindowControllerInterface *controller = viewModel() ? viewModel()->tavloWindowController() : nullptr;
-    if (changes.empty() || !controller)
-        return;
-    controller->changeEditedTextAttributes([&](CharacterAttributes &character) {
-        TextAttributes attributes;
-        attributes.character = character;
-        for (const auto &[attribute, value] : changes)
-            attribute->applyTo(attributes, value);
-        character = attributes.character;
-    });
+    if (!characterChanges.empty() && controller)
+        controller->changeEditedTextAttributes([&](CharacterAttributes &attributes) {
+            TextAttributes changed;
+            changed.character = attributes;
+            for (const auto &[attribute, value] : characterChanges)
+                attribute->applyTo(changed, value);
+            attributes = changed.character;
+        });
+    // Paragraph values go to the paragraphs the selection touches, from the editor itself (as
+    // the alignment commands do).
+    const GraphicPtr edited = m_editedGraphic.lock();
+    auto *solid = dynamic_cast<SolidGraphic *>(edited.get());
+    VSStyledTextView *editor = solid ? solid->textArea()->personalEditor() : nullptr;
+    if (!paragraphChanges.empty() && editor)
+        editor->changeSelectedAttributes(nullptr, [&](ParagraphAttributes &attributes) {
+            TextAttributes changed;
+            changed.paragraph = attributes;
+            for (const auto &[attribute, value] : paragraphChanges)
+                attribute->applyTo(changed, value);
+            attributes = changed.paragraph;
+        });
 }
 
 QStringList TextStyleViewModel::fontFamilies() const

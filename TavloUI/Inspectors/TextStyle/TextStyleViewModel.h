@@ -5,8 +5,9 @@
 // the canvas, the styles at the editor's selection as the window reports them. Every value is
 // gathered over those styles with all values kept, and a value the user sets goes to the
 // styles of the editable graphics as one undo step. While text is edited a value the user sets
-// goes to the editor's selection (its character attributes), and the values follow the
-// editor's selection a quarter of a second after it last changed.
+// goes to the editor's selection (its characters, or the paragraphs it touches for the paragraph
+// values), and the values follow the editor's selection a quarter of a second after it last
+// changed.
 
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
@@ -116,6 +117,8 @@ private:
     std::vector<std::unique_ptr<TextRunStyles>> m_runStyles;
     bool m_inspectingEditor = false;
     bool m_lineSpacingEnabled = true;
+    /// The graphic whose text editing began last.
+    std::weak_ptr<Graphic> m_editedGraphic;
     NotificationToken m_beginEditingToken;
     NotificationToken m_editorSelectionToken;
     NotificationToken m_editorTypingToken;

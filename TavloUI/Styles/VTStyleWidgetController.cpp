@@ -1,7 +1,6 @@
 #include "VTStyleWidgetController.h"
 
 #include "StyleFontInfo.h"
-#include "StyleSimilarity.h"
 #include "VTStyleMatrix.h"
 #include "VTStyleToolDelegate.h"
 
@@ -13,6 +12,7 @@
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Styles/GraphicSimilarity.h>
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -283,7 +283,7 @@ StyleTypeMask VTStyleWidgetController::stylesForGraphics(const GraphicList &grap
         if (!graphic)
             continue;
         for (StyleTypeMask kind : comparedKinds) {
-            if ((bits & kind) && !StyleSimilarity::isSimilarToGraphic(*graphic, first, kind))
+            if ((bits & kind) && !GraphicSimilarity::isSimilarToGraphic(*graphic, first, kind))
                 bits &= ~kind;
         }
     }

@@ -292,6 +292,8 @@ TEST_F(StyleWidgetTest, WhichChitsASelectionShows)
         {"plain groups only", {group(), group()}, {}},
         {"a group and a shape", {group(), shape()}, {all, 1, 2, 16, 4, 32, 8, 256}},
         {"a line without default font", {line()}, {all, 2, 4, 64, 128}},
+        // Graphics of different classes never look alike, whatever their styles.
+        {"a shape and a line", {shape(), line()}, {all}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include "MultipleValuesPicker.h"
 
+#include "PaletteColors.h"
+
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -9,6 +11,7 @@
 namespace {
 constexpr const char *titleProperty = "fullTitle";
 constexpr const char *stateProperty = "itemState";
+constexpr const char *placeholderShortTitleProperty = "shortTitleInPlaceholderColor";
 } // namespace
 
 MultipleValuesPopUpButton::MultipleValuesPopUpButton(ImagePosition imagePosition, QWidget *parent)
@@ -61,6 +64,22 @@ QString MultipleValuesPopUpButton::closedTitle() const
     return full.isValid() ? full.toString() : m_selected->text();
 }
 
+void MultipleValuesPopUpButton::setShortTitleInPlaceholderColor(QAction *item, bool placeholder)
+{
+    if (item)
+        item->setProperty(placeholderShortTitleProperty, placeholder);
+}
+
+QColor MultipleValuesPopUpButton::closedTitleColor() const
+{
+    if (!isEnabled())
+        return palette().color(QPalette::Disabled, QPalette::ButtonText);
+    const bool placeholder = m_customLabel.isEmpty() && m_selected
+        && m_selected->property(placeholderShortTitleProperty).toBool()
+        && !m_selected->property("shortTitle").toString().isEmpty();
+    return placeholder ? PaletteColors::placeholderText(palette()) : palette().color(QPalette::Active, QPalette::ButtonText);
+}
+
 QSize MultipleValuesPopUpButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
@@ -97,7 +116,7 @@ void MultipleValuesPopUpButton::paintEvent(QPaintEvent *)
         if (m_selected && m_selected->font().italic())
             f.setItalic(true);
         painter.setFont(f);
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.setPen(closedTitleColor());
         const QRect textRect(x, 0, content.right() - x, height());
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                          painter.fontMetrics().elidedText(closedTitle(), Qt::ElideRight, textRect.width()));

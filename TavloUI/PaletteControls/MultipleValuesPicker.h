@@ -16,6 +16,7 @@
 #include <Vanta/VFLocalization.h>
 
 #include <QtGui/QAction>
+#include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
@@ -49,6 +50,14 @@ public:
     void setCustomLabel(const QString &label);
     /// Runs before the menu opens.
     void setWillPopUpHandler(std::function<void()> handler) { m_willPopUp = std::move(handler); }
+    /// The title the closed button shows: the custom label, else the selected item's short
+    /// title, else its title.
+    QString closedTitle() const;
+    /// The colour of that title: the placeholder text colour for an item whose short title
+    /// asks for it, else the button text colour.
+    QColor closedTitleColor() const;
+    /// Marks an item whose short title the closed button shows in the placeholder text colour.
+    static void setShortTitleInPlaceholderColor(QAction *item, bool placeholder);
 
     /// The width of the widest item; the height measured the first time it was asked for.
     QSize sizeHint() const override;
@@ -62,7 +71,6 @@ protected:
 
 private:
     void popUp();
-    QString closedTitle() const;
 
     mutable int m_cachedHeight = 0;
 
@@ -99,6 +107,8 @@ public:
         Data data;
         bool enabled = true;
         QString help;
+        /// The closed button shows the short title in the placeholder text colour.
+        bool shortTitleInPlaceholderColor = false;
 
         static Item main(const QString &title, const T &value, const QString &shortTitle = QString(),
                          const QIcon &image = QIcon())
@@ -254,6 +264,7 @@ private:
         action->setEnabled(item.enabled && item.data.kind != Data::Kind::Header);
         action->setToolTip(item.help);
         action->setProperty(shortTitleProperty, item.shortTitle);
+        setShortTitleInPlaceholderColor(action, item.shortTitleInPlaceholderColor);
         const std::size_t index = m_actions.size();
         QObject::connect(action, &QAction::triggered, this, [this, index] { choose(index); });
         return action;

@@ -377,6 +377,35 @@ TEST_F(ActionPaletteTest, LayerActionsFollowTheCanvasLayers)
     ASSERT_TRUE(table);
     EXPECT_EQ(table->rowCount(), 2);
 
+    // A row whose layer has no action shows a grey "none" when closed, a plain one in its menu.
+    auto *nonePicker = dynamic_cast<ActionPickers::LayerPicker *>(table->cellWidget(0, 1));
+    ASSERT_TRUE(nonePicker);
+    EXPECT_EQ(nonePicker->closedTitle(), QStringLiteral("none"));
+    EXPECT_EQ(nonePicker->closedTitleColor(), PaletteColors::placeholderText(nonePicker->palette()));
+    EXPECT_NE(nonePicker->closedTitleColor(), nonePicker->palette().color(QPalette::Active, QPalette::ButtonText));
+    EXPECT_EQ(nonePicker->selectedItem()->text(), QStringLiteral("none")) << "the menu's item is plain";
+    // What is drawn: the grey title is lighter than the title of a row with an action.
+    const auto darkestTitlePixel = [](QWidget *picker) {
+        const QImage image = picker->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 6; x < image.width() - 18; ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        return darkest;
+    };
+    nonePicker->resize(80, 22);
+    const int greyTitle = darkestTitlePixel(nonePicker);
+    nonePicker->choose(1);
+    settle();
+    auto *showPicker = dynamic_cast<ActionPickers::LayerPicker *>(table->cellWidget(0, 1));
+    ASSERT_TRUE(showPicker);
+    EXPECT_EQ(showPicker->closedTitle(), QStringLiteral("Show"));
+    showPicker->resize(80, 22);
+    EXPECT_LT(darkestTitlePixel(showPicker), greyTitle - 40);
+    undo()->undo();
+    action->updatePalette();
+    settle();
+
     PlistDictionary saved = savedCanvas();
     action->layerActionBinding(added).setValue(MultipleValues<LayerActionType>::one(LayerActionType::Hide));
     action->updatePalette();

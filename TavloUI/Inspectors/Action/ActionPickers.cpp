@@ -79,7 +79,10 @@ KindPicker *actionPicker(const std::shared_ptr<ActionViewModel> &model)
 
 std::vector<LayerPicker::Item> layerActionPickerItems()
 {
-    return {LayerPicker::Item::main(QStringLiteral("none"), LayerActionType::NoChange, QStringLiteral("none")),
+    // A row whose layer has no action shows a grey "none" when closed, a plain one in the menu.
+    LayerPicker::Item none = LayerPicker::Item::main(QStringLiteral("none"), LayerActionType::NoChange, QStringLiteral("none"));
+    none.shortTitleInPlaceholderColor = true;
+    return {none,
             LayerPicker::Item::main(QStringLiteral("Show"), LayerActionType::Show),
             LayerPicker::Item::main(QStringLiteral("Hide"), LayerActionType::Hide),
             LayerPicker::Item::main(QStringLiteral("Toggle"), LayerActionType::Toggle)};

@@ -4,18 +4,12 @@
 
 #include <Vanta/VFTypeRegistry.h>
 
-#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
-#include <algorithm>
-
-OpenPanel::OpenPanel(QWidget *parent) : QFileDialog(parent, tr("Open"))
+OpenPanel::OpenPanel(QWidget *parent) : FileOrFolderDialog(parent, tr("Open"))
 {
     setObjectName(QStringLiteral("openPanel"));
-    // The desktop's own dialogs go into every folder: packages need this one.
-    setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFiles);
-    setAcceptMode(QFileDialog::AcceptOpen);
     connect(this, &QFileDialog::directoryEntered, this, &OpenPanel::directoryWasEntered);
 }
 
@@ -39,31 +33,9 @@ bool OpenPanel::isPackage(const QString &path)
     return type && type->isPackage;
 }
 
-void OpenPanel::accept()
-{
-    const QStringList selected = selectedFiles();
-    const bool hasFolder =
-        std::any_of(selected.begin(), selected.end(), [](const QString &path) { return QFileInfo(path).isDir(); });
-    if (!hasFolder) {
-        QFileDialog::accept();
-        return;
-    }
-    choose(selected);
-}
-
-void OpenPanel::choose(const QStringList &paths)
-{
-    if (m_choosing)
-        return;
-    m_choosing = true;
-    Q_EMIT filesSelected(paths);
-    done(QDialog::Accepted);
-    m_choosing = false;
-}
-
 void OpenPanel::directoryWasEntered(const QString &directory)
 {
-    if (m_choosing || !isPackage(directory))
+    if (!isPackage(directory))
         return;
     // A package was opened like a file: the panel stays where it was and chooses it.
     const QString package = QFileInfo(directory).absoluteFilePath();

@@ -6,11 +6,11 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
-#include <QtWidgets/QFileDialog>
+#include <TavloUI/Controls/FileOrFolderDialog.h>
 
 class TavloAppDelegate;
 
-class VANTATAVLOAPP_EXPORT OpenPanel : public QFileDialog
+class VANTATAVLOAPP_EXPORT OpenPanel : public FileOrFolderDialog
 {
     Q_OBJECT
 
@@ -25,12 +25,6 @@ public:
     /// package type), not a folder to look into.
     static bool isPackage(const QString &path);
 
-    /// Opens with the selected files and folders; a selection without folders goes the usual way.
-    void accept() override;
-
 private:
-    void choose(const QStringList &paths);
     void directoryWasEntered(const QString &directory);
-
-    bool m_choosing = false;
 };

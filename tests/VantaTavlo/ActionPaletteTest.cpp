@@ -10,6 +10,7 @@
 #include <VantaTavlo/Shell/InspectorsMenu.h>
 #include <VantaTavlo/Shell/LinkOpening.h>
 
+#include <TavloUI/Controls/FileOrFolderDialog.h>
 #include <TavloUI/Controls/SmallControls.h>
 #include <TavloUI/Inspectors/Action/ActionPalette.h>
 #include <TavloUI/Inspectors/Action/ActionPickers.h>
@@ -25,6 +26,7 @@
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
@@ -32,7 +34,9 @@
 #include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -307,6 +311,59 @@ TEST_F(ActionPaletteTest, DroppedFilesBecomeTheFileAndUnusableOnesChangeNothing)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), path);
 }
 
+TEST_F(ActionPaletteTest, ChooseFileTakesAFileOrAFolder)
+{
+    QTemporaryDir files;
+    const QString file = writeFile(files, QStringLiteral("plan.txt"), "plan");
+    const QString folder = files.filePath(QStringLiteral("drawings"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    give(wide, Link::withPlaceholderType(Kind::File));
+    select({wide});
+    auto content = palette();
+    struct Case
+    {
+        const char *name;
+        QString entry;
+        QString path;
+    };
+    for (const Case &c : {Case{"a folder", QStringLiteral("drawings"), folder}, Case{"a file", QStringLiteral("plan.txt"), file}}) {
+        SCOPED_TRACE(c.name);
+        QAction *choose = menuItem(*content, "actionGearMenu", QString::fromUtf8("Choose File\u2026"));
+        ASSERT_TRUE(choose && choose->isEnabled());
+        choose->trigger();
+        settle();
+        FileOrFolderDialog *dialog = nullptr;
+        for (auto *shown : content->window()->findChildren<FileOrFolderDialog *>(QStringLiteral("actionFileDialog")))
+            if (shown->isVisible())
+                dialog = shown;
+        ASSERT_TRUE(dialog);
+        dialog->setDirectory(files.path());
+        // Selected in the list as a click does; a double-click would go into the folder.
+        auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        ASSERT_TRUE(list);
+        QModelIndex entry;
+        for (int wait = 0; wait < 100 && !entry.isValid(); ++wait) {
+            QTest::qWait(20);
+            const QModelIndex root = list->rootIndex();
+            for (int row = 0; row < list->model()->rowCount(root); ++row)
+                if (list->model()->index(row, 0, root).data().toString() == c.entry)
+                    entry = list->model()->index(row, 0, root);
+        }
+        ASSERT_TRUE(entry.isValid());
+        list->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        settle();
+        QPushButton *select = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open);
+        ASSERT_TRUE(select && select->isEnabled());
+        EXPECT_EQ(select->text(), QStringLiteral("Select"));
+        const PlistDictionary saved = savedCanvas();
+        select->click();
+        settle();
+        EXPECT_EQ(wide->link()->fileURL(), QUrl::fromLocalFile(c.path));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        expectOneStepBackTo(saved);
+    }
+}
+
 TEST_F(ActionPaletteTest, JumpsChooseTheirCanvasAndViewAndOlderKindsAreNamed)
 {
     give(wide, Link::withPlaceholderType(Kind::Jump));
@@ -376,7 +433,6 @@ TEST_F(ActionPaletteTest, LayerActionsFollowTheCanvasLayers)
     auto *table = content->findChild<QTableWidget *>(QStringLiteral("actionLayerTable"));
     ASSERT_TRUE(table);
     EXPECT_EQ(table->rowCount(), 2);
-
     // A row whose layer has no action shows a grey "none" when closed, a plain one in its menu.
     auto *nonePicker = dynamic_cast<ActionPickers::LayerPicker *>(table->cellWidget(0, 1));
     ASSERT_TRUE(nonePicker);

@@ -1,5 +1,6 @@
 #include "ActionViewModel.h"
 
+#include <TavloUI/Controls/FileOrFolderDialog.h>
 #include <TavloUI/Platform/FileManager.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
@@ -17,7 +18,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QStandardPaths>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 
 #include <algorithm>
@@ -358,22 +358,22 @@ void ActionViewModel::chooseFile(QWidget *parent)
         if (!documents.isEmpty() && QFileInfo(documents).isDir())
             m_lastOpenFolder = QUrl::fromLocalFile(documents);
     }
-    auto *dialog = new QFileDialog(parent->window());
+    // One file or folder.
+    auto *dialog = new FileOrFolderDialog(parent->window());
     dialog->setObjectName(QStringLiteral("actionFileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setLabelText(QFileDialog::Accept,
-                         QCoreApplication::translate("ActionViewModel", "Select", "open a file action panel prompt"));
+    dialog->setAcceptLabel(QCoreApplication::translate("ActionViewModel", "Select", "open a file action panel prompt"));
     if (!m_lastOpenFolder.isEmpty())
         dialog->setDirectoryUrl(m_lastOpenFolder);
     const std::weak_ptr<ActionViewModel> weak = std::static_pointer_cast<ActionViewModel>(shared_from_this());
     QPointer<QWidget> window = parent->window();
-    QObject::connect(dialog, &QFileDialog::urlSelected, dialog, [weak, window](const QUrl &url) {
+    // The toolkit's own dialog tells its choice by path only (it sends no URL for files).
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [weak, window](const QString &path) {
         const std::shared_ptr<ActionViewModel> self = weak.lock();
         if (!self)
             return;
+        const QUrl url = QUrl::fromLocalFile(path);
         QString error;
         if (!self->setFile(url, &error) && window) {
             auto *box = new QMessageBox(QMessageBox::Warning, tr("Choose File"), error, QMessageBox::Ok, window);

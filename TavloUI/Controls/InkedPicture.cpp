@@ -16,21 +16,31 @@ QIcon icon(const QString &resourcePath)
 
 QIcon icon(const QString &resourcePath, const QColor &ink)
 {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64}) {
+        const QImage picture = image(resourcePath, QSize(size, size), ink);
+        if (!picture.isNull())
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    return icon;
+}
+
+QImage image(const QString &resourcePath, const QSize &pixelSize)
+{
+    return image(resourcePath, pixelSize, QGuiApplication::palette().color(QPalette::WindowText));
+}
+
+QImage image(const QString &resourcePath, const QSize &pixelSize, const QColor &ink)
+{
     QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QByteArray svg = file.readAll();
     svg.replace("currentColor", ink.name().toLatin1());
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64}) {
-        QBuffer buffer(&svg);
-        QImageReader reader(&buffer, "svg");
-        reader.setScaledSize(QSize(size, size));
-        const QImage picture = reader.read();
-        if (!picture.isNull())
-            icon.addPixmap(QPixmap::fromImage(picture));
-    }
-    return icon;
+    QBuffer buffer(&svg);
+    QImageReader reader(&buffer, "svg");
+    reader.setScaledSize(pixelSize);
+    return reader.read();
 }
 
 } // namespace InkedPicture

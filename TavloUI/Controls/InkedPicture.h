@@ -3,8 +3,10 @@
 #include <TavloUI/TavloUIExport.h>
 
 #include <QtGui/QIcon>
+#include <QtGui/QImage>
 
 class QColor;
+class QSize;
 class QString;
 
 /// Icons drawn as SVG pictures in "currentColor", inked with the palette's text colour so that
@@ -16,5 +18,9 @@ namespace InkedPicture {
 TAVLOUI_EXPORT QIcon icon(const QString &resourcePath);
 /// The same inked with `ink` (an accent colour, say) instead of the text colour.
 TAVLOUI_EXPORT QIcon icon(const QString &resourcePath, const QColor &ink);
+/// The picture drawn at `pixelSize`, inked with the text colour or with `ink`; a null image
+/// when the resources do not hold it.
+TAVLOUI_EXPORT QImage image(const QString &resourcePath, const QSize &pixelSize);
+TAVLOUI_EXPORT QImage image(const QString &resourcePath, const QSize &pixelSize, const QColor &ink);
 
 } // namespace InkedPicture

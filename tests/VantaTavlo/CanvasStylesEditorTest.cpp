@@ -190,7 +190,7 @@ TEST_F(CanvasStylesTest, TheEditorSelectsStylesForTheInspectors)
 }
 
 // The theme picker on the window: its sections, the preselected theme; Save with mixed scopes
-// says so and stays open.
+// says so and stays open; another theme redraws the whole canvas, its background too.
 TEST_F(CanvasStylesTest, ThePickerAppliesTheChosenThemeToOneScope)
 {
     auto other = std::make_shared<VTModel>();
@@ -220,9 +220,20 @@ TEST_F(CanvasStylesTest, ThePickerAppliesTheChosenThemeToOneScope)
 
     window->setSelectedCanvases({canvas->shared_from_this()});
     model->updatePalette();
+    settle();
+    settle();
     picker->save();
+    EXPECT_TRUE(view->pendingDirtyRegion().contains(view->rect())) << "save";
     settle();
     EXPECT_EQ(canvas->theme(), other);
+    // Undo and redo change the theme with the canvas in view: all of it is to be drawn again,
+    // the background too, not only around the graphics the theme restyles.
+    for (const bool undoing : {true, false}) {
+        settle();
+        undoing ? undo()->undo() : undo()->redo();
+        EXPECT_EQ(canvas->theme(), undoing ? theme : other);
+        EXPECT_TRUE(view->pendingDirtyRegion().contains(view->rect())) << (undoing ? "undo" : "redo");
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 
 #include "support/InspectorWindowFixture.h"
 
+#include <TavloUI/Inspectors/Themes/GraphicThemePickerPalette.h>
 #include <TavloUI/Inspectors/Themes/StylesPalette.h>
+#include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteAlert.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
@@ -169,6 +171,82 @@ TEST_F(StylesPaletteTest, LockedGraphicsAndReadOnlyDocumentsKeepTheirStyle)
     EXPECT_EQ(savedCanvas(), saved);
     EXPECT_FALSE(undo()->canUndo());
     EXPECT_TRUE(themes->disabled());
+}
+
+// The graphic theme picker: base style, the variants by number, "Ignore Theme"; it shows the
+// selection's theme style, writes the chosen one in one step, and reads the display theme.
+TEST_F(StylesPaletteTest, TheGraphicThemePickerOffersTheBaseStyleEachVariantAndIgnore)
+{
+    using Picker = MultipleValuesPickerExtended<GraphicPtr>;
+    GraphicThemePickerPalette view(themes);
+    auto picker = [&] { return static_cast<Picker *>(view.picker()); };
+    // An item's title without the dash of a mixed state.
+    auto plain = [](const QAction *action) {
+        QString title = action->text();
+        if (title.startsWith(MultipleValuesPopUpButton::mixedMark()))
+            title.remove(0, MultipleValuesPopUpButton::mixedMark().size());
+        return title;
+    };
+    auto titles = [&] {
+        QStringList shown;
+        for (QAction *action : picker()->itemActions())
+            shown << (action->isSeparator() ? QStringLiteral("-") : plain(action));
+        return shown;
+    };
+    auto choose = [&](const QString &title) {
+        for (QAction *action : picker()->itemActions())
+            if (plain(action) == title)
+                action->trigger();
+        settle();
+    };
+    EXPECT_EQ(titles(), (QStringList {u"Base Canvas Style"_qs, u"Variant 1"_qs, u"Variant 2"_qs, u"Variant 3"_qs,
+                                      u"-"_qs, u"Ignore Theme"_qs}));
+
+    VFWithoutUndo(undo(), [&] {
+        wide->setThemeVariantIndex(1);
+        theme->applyToGraphic(*wide);
+    });
+    select({wide});
+    ASSERT_TRUE(picker()->selectedItem());
+    EXPECT_EQ(picker()->selectedItem()->text(), QStringLiteral("Variant 2"));
+    EXPECT_TRUE(picker()->isEnabled());
+
+    // Variant 2 and a graphic ignoring the theme: mixed, still enabled; a choice writes both.
+    VFWithoutUndo(undo(), [&] { narrow->setFollowTheme(false); });
+    select({wide, narrow});
+    EXPECT_EQ(picker()->selectedItem(), picker()->mixedItem());
+    EXPECT_TRUE(picker()->isEnabled());
+    const PlistDictionary saved = savedCanvas();
+    choose(QStringLiteral("Variant 3"));
+    for (const GraphicPtr &shape : {wide, narrow}) {
+        EXPECT_TRUE(shape->followTheme());
+        EXPECT_EQ(shape->themeVariantIndex(), 2);
+    }
+    EXPECT_EQ(picker()->selectedItem()->text(), QStringLiteral("Variant 3"));
+    expectOneStepBackTo(saved);
+    ASSERT_EQ(picker()->selectedItem(), picker()->mixedItem()) << "undo shows the mixed selection again";
+    choose(QStringLiteral("Ignore Theme"));
+    EXPECT_FALSE(wide->followTheme());
+    EXPECT_FALSE(narrow->followTheme());
+    undo()->undo();
+
+    // The display theme's variants replace the canvas's.
+    auto shown = std::make_shared<VTModel>();
+    VFWithoutUndo(undo(), [&] {
+        shown->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 40, 20)), ThemeStyle::shape());
+        shown->addThemeGraphic(ShapedGraphic::make(QRectF(0, 40, 40, 20)), ThemeStyle::variant(0));
+    });
+    window->displayTheme.set(shown);
+    themes->updatePalette();
+    EXPECT_EQ(titles(), (QStringList {u"Base Canvas Style"_qs, u"Variant 1"_qs, u"-"_qs, u"Ignore Theme"_qs}));
+    window->displayTheme.set(std::weak_ptr<VTModel>());
+    themes->updatePalette();
+
+    // A read-only document shows the style but cannot change it.
+    window->setReadOnly(true);
+    themes->updatePalette();
+    EXPECT_FALSE(picker()->isEnabled());
+    view.grab().save(QStringLiteral("graphic-theme-picker.png"));
 }
 
 TEST_F(StylesPaletteTest, AFavouriteStyleIsAppliedRenamedDeletedAndReordered)

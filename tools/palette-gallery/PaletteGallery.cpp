@@ -1,14 +1,15 @@
 // vantatavlo-palette-gallery [FOLDER]: renders the UI framework's controls with fixture values
 // to PNG files in FOLDER ("gallery" when none is given), one sheet per control family and
 // appearance, the palette controls also per control size: palette-controls-<size>-<light|dark>.png,
-// palette-chrome-*, canvases-palette-*, color-picker-*, selection-view-*, small-controls-* and
-// image-filter-controls-*. It prints the path of each sheet it writes.
+// palette-chrome-*, canvases-palette-*, color-picker-*, selection-view-*, small-controls-*,
+// image-filter-controls-* and graphic-theme-picker-*. It prints the path of each sheet it writes.
 
 #include "CanvasPaletteGallery.h"
 #include "ColorPickerGallery.h"
 #include "ControlFamilyGallery.h"
 #include "GallerySheet.h"
 #include "PaletteChromeGallery.h"
+#include "ThemePickerGallery.h"
 
 #include <TavloUI/PaletteControls/KeyboardPopover.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
@@ -242,5 +243,6 @@ int main(int argc, char **argv)
     ok = renderSmallControlSheets(folder) && ok;
     ok = renderScaleControlSheets(folder) && ok;
     ok = renderImageFilterControlSheets(folder) && ok;
+    ok = renderGraphicThemePickerSheets(folder) && ok;
     return ok ? 0 : 1;
 }

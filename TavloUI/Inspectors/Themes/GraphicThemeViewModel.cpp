@@ -1,6 +1,6 @@
 #include "GraphicThemeViewModel.h"
 
-#include <TavloUI/Styles/StyleChit.h>
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -370,7 +370,7 @@ void GraphicThemeViewModel::applySavedStyle(const Graphic &style)
 QImage GraphicThemeViewModel::circleImage()
 {
     static const QImage image = [] {
-        QImage made(QSize(StyleChit::ImageSize, StyleChit::ImageSize), QImage::Format_ARGB32_Premultiplied);
+        QImage made(QSize(32, 32), QImage::Format_ARGB32_Premultiplied);
         made.fill(Qt::transparent);
         QPainter painter(&made);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -389,7 +389,9 @@ QImage GraphicThemeViewModel::themePreview(const GraphicPtr &style)
     if (auto cached = m_cachedThemePreviews.find(style); cached != m_cachedThemePreviews.end())
         return cached->second;
     if (style != baseStylePlaceholder()) {
-        const QImage image = StyleChit::styleChitImage(style, StyleType::All, true);
+        if (!style)
+            return {};
+        const QImage image = ThemeViewModel::generateStylePreview(*style);
         m_cachedThemePreviews.emplace(style, image);
         return image;
     }
@@ -407,7 +409,7 @@ QImage GraphicThemeViewModel::themePreview(const GraphicPtr &style)
     }
     if (bases.size() != 1)
         return circleImage();
-    const QImage image = StyleChit::styleChitImage(*bases.begin(), StyleType::All, true);
+    const QImage image = ThemeViewModel::generateStylePreview(**bases.begin());
     m_cachedThemePreviews.emplace(style, image);
     return image;
 }

@@ -14,7 +14,6 @@
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteContent.h>
-#include <TavloUI/Styles/StyleChit.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
@@ -718,7 +717,7 @@ void StylesPalette::rebuildList()
     m_renderingPreviews = true;
     for (const GraphicPtr &style : GraphicList(styles()))
         if (StylesManager::shared().previewImage(style.get()).isNull())
-            StylesManager::shared().setPreviewImage(style.get(), StyleChit::styleChitImage(style, StyleType::All, true));
+            StylesManager::shared().setPreviewImage(style.get(), ThemeViewModel::generateStylePreview(*style));
     m_renderingPreviews = false;
     const GraphicList &list = styles();
     if (auto *shown = dynamic_cast<StyleGrid *>(m_list->widget()); shown && shown->reorder(list))

@@ -128,6 +128,9 @@ public:
     static QImage generatePreview(const Graphic &graphic);
     /// A two-point copy of `line` with its stroke and line styles, drawn into an image.
     static QImage generatePreview(const LineGraphic &line, const VTModel &model);
+    /// The preview of a style graphic: lines in their look on a diagonal of their own, other
+    /// graphics at their own size.
+    static QImage generateStylePreview(const Graphic &style);
 
     // Variants and resets on the canvas ---------------------------------------------------------
     /// Selects on the current canvas every graphic that uses the style's theme graphic.

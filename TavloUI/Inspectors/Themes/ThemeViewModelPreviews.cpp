@@ -67,10 +67,7 @@ QImage ThemeViewModel::stylePreview(const ThemeStyle &style)
         if (!graphic)
             return questionMarkImage();
     }
-    // A line style drawn along its own, often flat, path reads as a bar once fitted into a
-    // tile: lines show their look on a diagonal of their own.
-    const auto *line = dynamic_cast<const LineGraphic *>(graphic.get());
-    const QImage image = line ? generatePreview(*line, *theme) : generatePreview(*graphic);
+    const QImage image = generateStylePreview(*graphic);
     PreviewCache previews = cachedThemePreviews();
     previews[style] = image;
     m_cachedThemePreviews.setAlways(std::move(previews));
@@ -99,15 +96,24 @@ QImage ThemeViewModel::generatePreview(const Graphic &graphic)
     return image;
 }
 
-QImage ThemeViewModel::generatePreview(const LineGraphic &line, const VTModel &)
+QImage ThemeViewModel::generateStylePreview(const Graphic &style)
 {
-    // A loose two-point copy in the line's look: the picture shows the style, not the path.
+    // A line style drawn along its own, often flat, path reads as a bar once fitted into a
+    // tile: lines show their look on a loose two-point copy across a square.
+    const auto *line = dynamic_cast<const LineGraphic *>(&style);
+    if (!line)
+        return generatePreview(style);
     const auto copy = LineGraphic::make({QPointF(0, 80), QPointF(80, 0)});
     copy->disallowNotifications();
-    copy->setStrokeStyle(line.strokeStyle());
-    copy->setLineStyle(line.lineStyle());
-    copy->setShadowStyle(line.shadowStyle());
+    copy->setStrokeStyle(line->strokeStyle());
+    copy->setLineStyle(line->lineStyle());
+    copy->setShadowStyle(line->shadowStyle());
     return generatePreview(*copy);
+}
+
+QImage ThemeViewModel::generatePreview(const LineGraphic &line, const VTModel &)
+{
+    return generateStylePreview(line);
 }
 
 void ThemeViewModel::configurePreviewModel()

@@ -15,6 +15,7 @@
 
 #include "Canvas/GraphicViewController.h"
 #include "Documents/ImportFilterRegistry.h"
+#include "Documents/ThemeFilter.h"
 #include "Documents/VTDocumentController.h"
 #include "Shortcuts/KeyboardShortcutsWindow.h"
 #include "Documents/VTTavloDocument.h"
@@ -81,6 +82,7 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
     delegate.hooks().presentError = presentError;
     delegate.documentController().hooks().presentError = presentError;
     KeyboardShortcutsWindow::installApplicationHooks(delegate.documentController());
+    ThemeFilter::install(delegate);
     delegate.hooks().inspectableGraphics = [&windows]() -> GraphicList {
         TavloWindowController *front = windows.frontController();
         GraphicViewController *canvasArea = front && front->window() ? front->window()->graphicViewController() : nullptr;

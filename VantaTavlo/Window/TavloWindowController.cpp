@@ -250,9 +250,12 @@ bool TavloWindowController::canvasTools() const
 
 void TavloWindowController::setCanvasTools(bool onCanvas)
 {
-    if (!onCanvas || !m_paletteSidebars)
+    if (!m_paletteSidebars)
         return;
-    m_paletteSidebars->paletteModel().setToolSetting(PaletteToolSetting::canvas);
+    if (onCanvas)
+        m_paletteSidebars->paletteModel().setToolSetting(PaletteToolSetting::canvas);
+    else if (m_paletteSidebars->paletteModel().toolPaletteOnCavas())
+        m_paletteSidebars->paletteModel().updateCanvasToolSetting(false);
     updateCanvasToolView();
 }
 

@@ -234,8 +234,37 @@ public:
     WindowToolServices *toolServices() const;
     /// Whether the tool palette floats on the canvas.
     bool canvasTools() const;
-    /// Puts the tool palette on the canvas; false changes nothing (another placement ends it).
+    /// Puts the tool palette on the canvas (the sidebar and floating placements end), or takes
+    /// it off the canvas without placing it elsewhere.
     void setCanvasTools(bool onCanvas);
+
+    // What the Palettes menu shows and switches for the window -----------------------------------
+    /// Every sidebar collapsed and no floating palette window visible.
+    bool palettesHidden() const;
+    void setPalettesHidden(bool hidden) { setPalettesShown(!hidden); }
+    /// The tool palette shows nowhere: neither its sidebar column nor its floating window.
+    bool toolsHidden() const;
+    void setToolsHidden(bool hidden);
+    /// The tool palette sits in a shown sidebar column, the layout placing it there.
+    bool sidebarTools() const;
+    /// Puts the tool palette into the sidebar (the other placements end), or takes it out.
+    void setSidebarTools(bool inSidebar);
+    /// The floating tool window is visible.
+    bool floatingTools() const;
+    /// Puts the tool palette into its floating window (the other placements end), or closes it.
+    void setFloatingTools(bool floating);
+    /// The palette model's automatic collapsing; reads as on (with a warning) without a view model.
+    bool autoCollapsePalettes() const;
+    void setAutoCollapsePalettes(bool collapse);
+    /// The kinds of the visible palettes of the left sidebar, then of the right one.
+    QList<PaletteType> visibleSidebarPaletteTypes() const;
+    /// The floating palette windows follow this window (the stored ones open once a run).
+    void updateFloatingPalettes();
+    /// Moves every visible floating palette window off the document windows.
+    void cascadeFloatingPalettes();
+    /// The window's palettes take the stored layout over anew ("Palettes"), as a model made
+    /// now would read it.
+    void reloadPaletteLayout();
     /// Shows or removes the canvas tool palette as the palette layout says.
     void updateCanvasToolView();
     /// Tells the view model whether the right sidebar shows inspectors (posting its notice

@@ -232,10 +232,22 @@ public:
     QImage stampToolDraggedImage() const override;
     /// What the tool palettes ask of the window about its tools; null before the tools are made.
     WindowToolServices *toolServices() const;
+    QList<int> allToolTypes() const override;
+    QList<int> visibleToolTypes() const override;
+    QString labelForTool(int type) const override;
+    QIcon imageForTool(int type) const override;
+    QString toolTipForTool(int type) const override;
+    bool isToolEnabled(int type) const override;
+    void switchToolTo(int type, bool overrideSticky) override;
+    bool sidebarTools() const override;
+    void setSidebarTools(bool shown) override;
+    bool floatingTools() const override;
+    void setFloatingTools(bool shown) override;
     /// Whether the tool palette floats on the canvas.
-    bool canvasTools() const;
+    bool canvasTools() const override;
     /// Puts the tool palette on the canvas; false changes nothing (another placement ends it).
-    void setCanvasTools(bool onCanvas);
+    void setCanvasTools(bool onCanvas) override;
+    void showToolPreferences() override;
     /// Shows or removes the canvas tool palette as the palette layout says.
     void updateCanvasToolView();
     /// Tells the view model whether the right sidebar shows inspectors (posting its notice

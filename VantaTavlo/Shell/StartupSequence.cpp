@@ -4,6 +4,7 @@
 #include "InspectorsMenu.h"
 #include "CrashReporter.h"
 #include "LaunchOffers.h"
+#include "WelcomeWindow.h"
 #include "LinkOpening.h"
 #include "LoadActions.h"
 #include "MainWindow.h"
@@ -292,6 +293,9 @@ int run(int argc, char **argv)
         delegate.openArguments(options.arguments);
     else
         handleRequest(delegate, options);
+    // The welcome pages greet the first launch that shows windows.
+    if (!options.quitAfterLaunch && ConsentDialog::canAsk())
+        WelcomeWindow::showAtFirstLaunch();
     // A launch that opens documents never shows the message of the day.
     if (!options.quitAfterLaunch && options.arguments.isEmpty())
         QTimer::singleShot(0, &delegate, [&delegate] { delegate.checkMessageOfTheDay(); });

@@ -287,7 +287,7 @@ void TavloWindowController::updateCanvasToolView()
     if (scroll->hasToolView())
         return;
     auto *strip = new ToolPaletteHostingView(m_paletteSidebars->sharedPaletteModel(), m_tools->services(),
-                                             m_tools->modeController(), scroll);
+                                             m_tools->modeController(), m_viewModel.get(), scroll);
     scroll->setToolViewLocation(ZoomScrollView::ToolViewLocation(int(strip->location())));
     scroll->setToolView(strip);
     strip->fitIntoScrollView();

@@ -232,11 +232,23 @@ public:
     QImage stampToolDraggedImage() const override;
     /// What the tool palettes ask of the window about its tools; null before the tools are made.
     WindowToolServices *toolServices() const;
+    QList<int> allToolTypes() const override;
+    QList<int> visibleToolTypes() const override;
+    QString labelForTool(int type) const override;
+    QIcon imageForTool(int type) const override;
+    QString toolTipForTool(int type) const override;
+    bool isToolEnabled(int type) const override;
+    void switchToolTo(int type, bool overrideSticky) override;
+    bool sidebarTools() const override;
+    void setSidebarTools(bool shown) override;
+    bool floatingTools() const override;
+    void setFloatingTools(bool shown) override;
     /// Whether the tool palette floats on the canvas.
-    bool canvasTools() const;
+    bool canvasTools() const override;
     /// Puts the tool palette on the canvas (the sidebar and floating placements end), or takes
     /// it off the canvas without placing it elsewhere.
-    void setCanvasTools(bool onCanvas);
+    void setCanvasTools(bool onCanvas) override;
+    void showToolPreferences() override;
 
     // What the Palettes menu shows and switches for the window -----------------------------------
     /// Every sidebar collapsed and no floating palette window visible.
@@ -245,14 +257,6 @@ public:
     /// The tool palette shows nowhere: neither its sidebar column nor its floating window.
     bool toolsHidden() const;
     void setToolsHidden(bool hidden);
-    /// The tool palette sits in a shown sidebar column, the layout placing it there.
-    bool sidebarTools() const;
-    /// Puts the tool palette into the sidebar (the other placements end), or takes it out.
-    void setSidebarTools(bool inSidebar);
-    /// The floating tool window is visible.
-    bool floatingTools() const;
-    /// Puts the tool palette into its floating window (the other placements end), or closes it.
-    void setFloatingTools(bool floating);
     /// The palette model's automatic collapsing; reads as on (with a warning) without a view model.
     bool autoCollapsePalettes() const;
     void setAutoCollapsePalettes(bool collapse);

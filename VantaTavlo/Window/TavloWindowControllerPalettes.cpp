@@ -4,7 +4,6 @@
 
 #include "TavloWindowController.h"
 
-#include "FloatingPalettes.h"
 #include "PaletteSidebars.h"
 #include "VTWindow.h"
 #include "WindowFrames.h"
@@ -36,39 +35,6 @@ void TavloWindowController::setToolsHidden(bool hidden)
 {
     if (m_paletteSidebars)
         m_paletteSidebars->setToolsHidden(hidden);
-}
-
-bool TavloWindowController::sidebarTools() const
-{
-    return m_paletteSidebars && m_paletteSidebars->paletteModel().toolSetting() == PaletteToolSetting::sidebar
-           && m_paletteSidebars->sidebarTools();
-}
-
-void TavloWindowController::setSidebarTools(bool inSidebar)
-{
-    if (!m_paletteSidebars)
-        return;
-    if (inSidebar && canvasTools())
-        setCanvasTools(false);
-    m_paletteSidebars->setSidebarTools(inSidebar);
-}
-
-bool TavloWindowController::floatingTools() const
-{
-    return FloatingPalettes::toolWindowShown();
-}
-
-void TavloWindowController::setFloatingTools(bool floating)
-{
-    if (!m_paletteSidebars)
-        return;
-    if (floating) {
-        if (canvasTools())
-            setCanvasTools(false);
-        if (m_paletteSidebars->sidebarTools())
-            m_paletteSidebars->setSidebarTools(false);
-    }
-    FloatingPalettes::setToolWindowShown(m_paletteSidebars->paletteModel(), m_viewModel.get(), floating);
 }
 
 bool TavloWindowController::autoCollapsePalettes() const

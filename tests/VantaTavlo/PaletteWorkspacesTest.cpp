@@ -52,7 +52,7 @@ PaletteWorkspace fullWorkspace()
     workspace.rulerBar = PaletteModel::minibarDefault();
     workspace.windows = QList<PaletteWindowData> {PaletteWindowData(PaletteModel::toolWindowDefault())};
     auto tools = std::make_shared<ToolPaletteViewModel>();
-    tools->inverted = true;
+    tools->setInverted(true);
     workspace.canvasToolPalette = tools;
     workspace.autocollapse = false;
     return workspace;

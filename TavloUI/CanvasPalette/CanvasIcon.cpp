@@ -188,7 +188,8 @@ std::unique_ptr<CanvasIcon::Job> CanvasIcon::makeJob() const
     case IconBackgroundType::layerClone:
         renderer.setIgnoreVisibility(true);
         tinted(VTLayerClone::masterLayerColor());
-        renderer.setBorderType(3);
+        // A shared artboard layer has a border of its own.
+        renderer.setBorderType(layer && layer->isArtboardLayer() ? 4 : 3);
         break;
     case IconBackgroundType::layerArtboard:
         renderer.setIgnoreVisibility(true);

@@ -3,6 +3,7 @@
 #include "PaletteColumnSelection.h"
 #include "PalettePopoverHeader.h"
 
+#include <TavloUI/Controls/FrameAutosave.h>
 #include <TavloUI/PaletteControls/PaletteTextField.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteHostingView.h>
@@ -20,25 +21,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-// "x y width height", as the panel saves its frame.
-std::optional<QRect> parseFrame(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char(' '));
-    if (parts.size() != 4)
-        return std::nullopt;
-    int values[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = parts[i].toInt(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    if (values[2] <= 0 || values[3] <= 0)
-        return std::nullopt;
-    return QRect(values[0], values[1], values[2], values[3]);
-}
-} // namespace
 
 PalettePanel::PalettePanel(const PalettePtr &palette, const PaletteContainerPtr &container,
                            const PaletteEnvironment &environment, const QRect &frame)
@@ -67,8 +49,7 @@ PalettePanel::PalettePanel(const PalettePtr &palette, const PaletteContainerPtr 
     if (!palette->flexibleHeight())
         layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     m_restoring = true;
-    const std::optional<QRect> savedFrame =
-        parseFrame(VFPreferenceWrapper::sharedPreferenceWrapper().stringForKey(frameAutosaveName()));
+    const std::optional<QRect> savedFrame = FrameAutosave::savedFrame(frameAutosaveName());
     setGeometry(savedFrame.value_or(frame));
     m_restoring = false;
 }
@@ -212,8 +193,5 @@ void PalettePanel::saveFrame()
 {
     if (m_restoring || !isVisible())
         return;
-    const QRect frame = geometry();
-    VFPreferenceWrapper::sharedPreferenceWrapper().setObject(
-        QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()),
-        frameAutosaveName());
+    FrameAutosave::saveFrame(frameAutosaveName(), geometry());
 }

@@ -164,7 +164,7 @@ void PaletteModel::updateAutoCollapsePalettes(bool value)
 void PaletteModel::toolExpansionAction()
 {
     ToolPaletteViewModel &tools = *m_canvasToolPalette;
-    tools.display = tools.display == DisplayMode::full ? DisplayMode::medium : DisplayMode::full;
+    tools.setDisplay(tools.display() == DisplayMode::full ? DisplayMode::medium : DisplayMode::full);
     writeAppropriateStorage();
     if (expansionAction)
         expansionAction();
@@ -173,9 +173,9 @@ void PaletteModel::toolExpansionAction()
 void PaletteModel::toolOrientationAction()
 {
     ToolPaletteViewModel &tools = *m_canvasToolPalette;
-    tools.orientation = tools.orientation == ToolPaletteViewModel::Orientation::horizontal
-                            ? ToolPaletteViewModel::Orientation::vertical
-                            : ToolPaletteViewModel::Orientation::horizontal;
+    tools.setOrientation(tools.orientation() == ToolPaletteViewModel::Orientation::horizontal
+                             ? ToolPaletteViewModel::Orientation::vertical
+                             : ToolPaletteViewModel::Orientation::horizontal);
     writeAppropriateStorage();
     if (expansionAction)
         expansionAction();

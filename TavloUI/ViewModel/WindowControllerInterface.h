@@ -9,8 +9,10 @@
 
 #include <Vanta/NotificationToken.h>
 
+#include <QtCore/QList>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
+#include <QtGui/QIcon>
 #include <QtGui/QImage>
 
 #include <functional>
@@ -165,6 +167,27 @@ public:
     virtual void scrollToGraphics(const GraphicList &graphics) {}
     /// Zooms the canvas to the graphics.
     virtual void zoomToGraphics(const GraphicList &graphics) {}
+
+    // Tools of the tool palettes (tool types by raw value) ------------------------------------------
+    /// Every tool's type in the user's order; the enabled ones alone.
+    virtual QList<int> allToolTypes() const { return {}; }
+    virtual QList<int> visibleToolTypes() const { return {}; }
+    /// The tool's name (empty for a type no tool has), picture and tool tip.
+    virtual QString labelForTool(int type) const { (void)type; return {}; }
+    virtual QIcon imageForTool(int type) const { (void)type; return {}; }
+    virtual QString toolTipForTool(int type) const { (void)type; return {}; }
+    /// Whether the tool is switched on in the tool preferences.
+    virtual bool isToolEnabled(int type) const { (void)type; return false; }
+    virtual void switchToolTo(int type, bool overrideSticky) { (void)type; (void)overrideSticky; }
+    /// Where the tool palette shows: in a sidebar, in the floating tool window, on the canvas.
+    virtual bool sidebarTools() const { return false; }
+    virtual void setSidebarTools(bool shown) { (void)shown; }
+    virtual bool floatingTools() const { return false; }
+    virtual void setFloatingTools(bool shown) { (void)shown; }
+    virtual bool canvasTools() const { return false; }
+    virtual void setCanvasTools(bool shown) { (void)shown; }
+    /// Brings up the preferences window at the tools page.
+    virtual void showToolPreferences() {}
 
     // Outline editing ----------------------------------------------------------------------------
     /// Makes sure `model`'s active layer can take the graphics an outline makes.

@@ -1,6 +1,7 @@
 #include "GraphicViewController.h"
 
 #include "GraphicView.h"
+#include "ReferenceObjectsToolbar.h"
 #include "Tools/VTModeController.h"
 #include "Tools/VTTool.h"
 #include "ScrollView/ZoomScrollView.h"
@@ -11,6 +12,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <TavloUI/Inspectors/Themes/ThemeEditorView.h>
@@ -74,6 +76,7 @@ GraphicViewController::GraphicViewController(QObject *parent) : QObject(parent)
 
     connect(m_graphicView, &GraphicView::selectionChanged, this, &GraphicViewController::updateSelectionButtonText);
     connect(m_graphicView, &GraphicView::canvasChanged, this, &GraphicViewController::updateSelectionButtonText);
+    connect(m_graphicView, &GraphicView::canvasChanged, this, &GraphicViewController::updateReferenceObjectToolbarVisibility);
     // While presenting, the view follows the selection (an artboard stepped to fills it) and
     // a canvas shown fits its content.
     connect(m_graphicView, &GraphicView::selectionChanged, this, [this] {
@@ -93,6 +96,44 @@ GraphicViewController::GraphicViewController(QObject *parent) : QObject(parent)
 GraphicViewController::~GraphicViewController()
 {
     delete m_view.data();
+}
+
+// Reference-objects toolbar ----------------------------------------------------------------------
+
+void GraphicViewController::updateReferenceObjectToolbarVisibility()
+{
+    const auto viewModel = std::dynamic_pointer_cast<TavloViewModel>(m_graphicView->viewModel());
+    VTModel *canvas = viewModel ? viewModel->currentModel() : nullptr;
+    VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
+    if (!portfolio)
+        return;
+    if (portfolio->referenceGraphicsModel().get() == canvas)
+        showReferenceObjectsToolbar();
+    else
+        hideReferenceObjectsToolbar();
+}
+
+QWidget *GraphicViewController::referenceObjectsToolbar() const
+{
+    return m_view ? m_view->findChild<ReferenceObjectsToolbar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void GraphicViewController::showReferenceObjectsToolbar()
+{
+    if (!m_view || referenceObjectsToolbar())
+        return;
+    auto *column = static_cast<QVBoxLayout *>(m_view->layout());
+    const int index = column->indexOf(m_scrollArea);
+    const auto viewModel = std::dynamic_pointer_cast<TavloViewModel>(m_graphicView->viewModel());
+    if (index < 0 || !viewModel)
+        return;
+    column->insertWidget(index, new ReferenceObjectsToolbar(viewModel, m_view));
+}
+
+void GraphicViewController::hideReferenceObjectsToolbar()
+{
+    if (QWidget *bar = referenceObjectsToolbar())
+        delete bar;
 }
 
 // Zoom -------------------------------------------------------------------------------------------

@@ -106,6 +106,16 @@ public:
     QString selectionButtonTextForGraphics() const;
     void updateSelectionButtonText();
 
+    // Reference-objects toolbar -------------------------------------------------------------------
+    /// Shows the bar above the canvas while the window shows its document's reference-objects
+    /// canvas, and removes it otherwise; without a view model or a current canvas nothing changes.
+    void updateReferenceObjectToolbarVisibility();
+    /// Inserts the bar directly above the canvas (never twice).
+    void showReferenceObjectsToolbar();
+    void hideReferenceObjectsToolbar();
+    /// The bar shown now, or null.
+    QWidget *referenceObjectsToolbar() const;
+
 signals:
     /// The editor was shown or hidden (the window's saved state records it).
     void themeEditorVisibilityChanged(bool visible);

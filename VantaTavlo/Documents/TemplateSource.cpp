@@ -6,6 +6,7 @@
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
@@ -96,6 +97,45 @@ void TemplateSource::installImportTemplates()
 bool TemplateSource::useDocumentTemplate()
 {
     return VFPreference::preferenceForKey(UseDefaultTemplateKey, false)->boolValue();
+}
+
+void TemplateSource::setUseDocumentTemplate(bool use)
+{
+    VFPreference::preferenceForKey(UseDefaultTemplateKey, false)->setBoolValue(use);
+}
+
+void TemplateSource::setDefaultTemplate(const QString &path)
+{
+    VFPreference *preference = VFPreference::preferenceForKey(DefaultTemplateKey, DefaultTemplateName);
+    if (path.isEmpty()) {
+        preference->restoreDefaultValue();
+        return;
+    }
+    const QString canonical = QFileInfo(path).absoluteFilePath();
+    QStringList folders{ResourceFolders::templatesURL()};
+    folders << ResourceFolders::installedFolders(ResourceFolders::ApplicationTemplatesName);
+    for (const QString &folder : std::as_const(folders)) {
+        if (folder.isEmpty())
+            continue;
+        const QString relative = QDir(folder).relativeFilePath(canonical);
+        if (!relative.startsWith(QLatin1String("..")) && !QDir::isAbsolutePath(relative)) {
+            preference->setStringValue(relative);
+            return;
+        }
+    }
+    preference->setStringValue(canonical);
+}
+
+void TemplateSource::makeDefaultTemplate(const QString &path)
+{
+    setDefaultTemplate(path);
+    setUseDocumentTemplate(!path.isEmpty());
+}
+
+QString TemplateSource::defaultTemplateName()
+{
+    const QString path = defaultDocumentTemplateURL();
+    return path.isEmpty() ? QCoreApplication::translate("TemplateNames", "Blank") : QFileInfo(path).completeBaseName();
 }
 
 QString TemplateSource::defaultDocumentTemplateURL()

@@ -16,6 +16,15 @@ public:
 
     /// Whether New makes the document from the default template instead of showing the picker.
     static bool useDocumentTemplate();
+    static void setUseDocumentTemplate(bool use);
+    /// Makes `path` the default template: stored relative to the template folder it lies in,
+    /// absolute elsewhere. Leaves whether New uses it as it was.
+    static void setDefaultTemplate(const QString &path);
+    /// Makes `path` the default template and New use it; an empty path: New shows the picker.
+    static void makeDefaultTemplate(const QString &path);
+    /// The default template's name as the user sees it: its file name without the extension,
+    /// "Blank" when there is none.
+    static QString defaultTemplateName();
     /// The template the preference names when reachable (a path relative to a template
     /// folder, or absolute), else the built-in default; empty when neither is reachable.
     static QString defaultDocumentTemplateURL();

@@ -5,6 +5,10 @@
 #include "OpenGroupPlacement.h"
 #include "EditingHost.h"
 
+#include "Preferences/CanvasPreferences.h"
+
+#include <Vanta/VFPreference.h>
+
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardMimeData.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
@@ -299,6 +303,13 @@ GraphicList CanvasClipboard::pasteData(const QMimeData &data, bool fromClipboard
         ClipboardReader::Options reading;
         reading.onePerLine = options.onePerLine;
         reading.keepTextStyle = options.keepTextStyle;
+        // What another application put on the clipboard comes in as the canvas page says.
+        if (fromClipboard && !options.keepTextStyle) {
+            using Kind = CanvasPreferenceView::PasteKind;
+            const auto kind = Kind(CanvasPreferenceView::pasteKindPreference()->enumeratedValue());
+            reading.keepTextStyle = kind == Kind::keepStyle;
+            reading.plainText = kind == Kind::plainText;
+        }
         ClipboardReader::Result result = reader.read(data, reading);
         if (!result.refusal.isEmpty() && result.graphics.empty()) {
             m_host.showMessage(result.refusal);

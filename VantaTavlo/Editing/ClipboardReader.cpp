@@ -85,10 +85,13 @@ ClipboardReader::Result ClipboardReader::read(const QMimeData &data, Options opt
         if (OutsideContent::looksLikeSVG(text))
             return readSVG(text);
     }
-    Result picture = readPicture(data);
-    if (!picture.graphics.empty() || !picture.refusal.isEmpty())
-        return picture;
-    if (options.keepTextStyle) {
+    const bool textFirst = options.plainText && (data.hasText() || data.hasHtml());
+    if (!textFirst) {
+        Result picture = readPicture(data);
+        if (!picture.graphics.empty() || !picture.refusal.isEmpty())
+            return picture;
+    }
+    if (options.keepTextStyle && !options.plainText) {
         AttributedString styled;
         QStringList styleNames;
         if (richText(data, &styled, &styleNames)) {

@@ -37,6 +37,8 @@ public:
         /// Rich text (RTF, HTML) keeps its own fonts and colours; otherwise only its
         /// characters are taken, in the canvas's text style.
         bool keepTextStyle = false;
+        /// Text comes in as plain text, before any picture of the same content.
+        bool plainText = false;
         /// Picture files are linked (the document refers to the file) instead of copied in.
         bool linkImages = false;
         /// Where the pictures of several files go: zero lays everything in a row, left to right;

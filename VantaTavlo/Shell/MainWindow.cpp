@@ -7,6 +7,7 @@
 
 #include "Documents/VTDocumentController.h"
 #include "Editing/EditingCommands.h"
+#include "Workspaces/PaletteMenuController.h"
 
 #include <QtCore/QFileInfo>
 
@@ -179,6 +180,7 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
     QMenu *inspectors = windows->addMenu(tr("Inspectors"));
     inspectors->setObjectName(QStringLiteral("inspectorsMenu"));
     InspectorsMenu::fill(*inspectors, m_router);
+    PaletteMenuController::shared().addPalettesMenu(*windows);
     addCommandMenu(tr("&Help"), {{CommandIds::About, tr("About VantaTavlo")},
                                  {CommandIds::ShowWelcome, tr("Welcome to VantaTavlo")},
                                  {CommandIds::ShowTutorial, tr("VantaTavlo Tutorial")},

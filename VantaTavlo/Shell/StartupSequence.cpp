@@ -4,6 +4,7 @@
 #include "InspectorsMenu.h"
 #include "CrashReporter.h"
 #include "LaunchOffers.h"
+#include "WelcomeWindow.h"
 #include "LinkOpening.h"
 #include "LoadActions.h"
 #include "MainWindow.h"
@@ -15,6 +16,7 @@
 
 #include "Canvas/GraphicViewController.h"
 #include "Documents/ImportFilterRegistry.h"
+#include "Documents/ThemeFilter.h"
 #include "Documents/VTDocumentController.h"
 #include "Shortcuts/KeyboardShortcutsWindow.h"
 #include "Documents/VTTavloDocument.h"
@@ -81,6 +83,7 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
     delegate.hooks().presentError = presentError;
     delegate.documentController().hooks().presentError = presentError;
     KeyboardShortcutsWindow::installApplicationHooks(delegate.documentController());
+    ThemeFilter::install(delegate);
     delegate.hooks().inspectableGraphics = [&windows]() -> GraphicList {
         TavloWindowController *front = windows.frontController();
         GraphicViewController *canvasArea = front && front->window() ? front->window()->graphicViewController() : nullptr;
@@ -290,6 +293,9 @@ int run(int argc, char **argv)
         delegate.openArguments(options.arguments);
     else
         handleRequest(delegate, options);
+    // The welcome pages greet the first launch that shows windows.
+    if (!options.quitAfterLaunch && ConsentDialog::canAsk())
+        WelcomeWindow::showAtFirstLaunch();
     // A launch that opens documents never shows the message of the day.
     if (!options.quitAfterLaunch && options.arguments.isEmpty())
         QTimer::singleShot(0, &delegate, [&delegate] { delegate.checkMessageOfTheDay(); });

@@ -1,5 +1,7 @@
 #include "DocumentWindows.h"
 
+#include "Workspaces/PaletteMenuController.h"
+
 #include "TavloWindowController.h"
 #include "VTWindow.h"
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -24,6 +26,8 @@
 DocumentWindows::DocumentWindows(VTDocumentController &documents, CommandRouter &router, QObject *parent)
     : QObject(parent), m_documents(documents), m_router(router)
 {
+    // The Palettes menu and the workspaces work on these windows.
+    PaletteMenuController::shared().setDocumentWindows(this);
     VTDocumentController::Hooks &hooks = m_documents.hooks();
     hooks.showDocument = [this](VTAbstractDocument &document) { showDocument(document); };
     hooks.documentClosed = [this](VTAbstractDocument &document) { closeWindowsOf(document); };

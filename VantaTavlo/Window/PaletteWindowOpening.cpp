@@ -7,6 +7,7 @@
 #include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/Palettes/PaletteContainerGroup.h>
 #include <TavloUI/Palettes/PaletteGroup.h>
+#include <TavloUI/Palettes/PaletteLocations.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -30,24 +31,16 @@ struct Location
     bool left = false; ///< the container is a column of the left sidebar
 };
 
-bool matches(const Palette &candidate, const Palette &wanted)
-{
-    if (candidate.type() != wanted.type())
-        return false;
-    return wanted.stencilURL().isEmpty() || candidate.stencilURL() == wanted.stencilURL();
-}
-
 std::optional<Location> locateIn(const PaletteContainerList &containers, const Palette &wanted, bool hiddenOnly)
 {
-    for (const PaletteContainerPtr &container : containers) {
-        if (!container || (hiddenOnly && !container->hidden()))
-            continue;
-        for (const PaletteGroupPtr &group : container->paletteGroups())
-            for (const PalettePtr &palette : group->palettes())
-                if (palette && matches(*palette, wanted))
-                    return Location {palette, group, container};
-    }
-    return std::nullopt;
+    PaletteContainerList searched;
+    for (const PaletteContainerPtr &container : containers)
+        if (container && (!hiddenOnly || container->hidden()))
+            searched.append(container);
+    const std::optional<PaletteLocation> found = PaletteLocations::paletteLocation(searched, wanted);
+    if (!found)
+        return std::nullopt;
+    return Location {found->palette, found->group, found->container};
 }
 
 /// Hidden columns of every place first, then the left sidebar, then the right.
@@ -89,21 +82,19 @@ PaletteModel *paletteModelOf(TavloWindowController &controller)
 /// The floating window whose place holds the palette's kind: reopened when closed, palette shown.
 bool openPaletteInFloatingWindow(TavloWindowController &controller, PaletteModel &model, const Palette &palette)
 {
-    for (const PaletteWindowData &record : PaletteWindowDataManager::shared().windows()) {
-        if (!record.group)
-            continue;
-        const std::optional<Location> found = locateIn(record.group->containers(), palette, false);
-        if (!found)
-            continue;
-        model.show({found->palette}, found->group->id(), found->container->id());
-        if (record.closed()) {
-            PaletteWindowData reopened(record.autosaveID, PaletteWindowState::open, record.group, record.frame);
-            PaletteWindowDataManager::shared().update(record.autosaveID, [&](PaletteWindowData &stored) { stored = reopened; });
-            openPaletteWindow(controller, reopened);
-        }
-        return true;
+    const std::optional<PaletteWindowLocation> found =
+        PaletteLocations::paletteLocation(PaletteWindowDataManager::shared().windows(), palette);
+    if (!found)
+        return false;
+    const PaletteLocation &where = found->location;
+    const PaletteWindowData &record = found->window;
+    model.show({where.palette}, where.group->id(), where.container->id());
+    if (record.closed()) {
+        PaletteWindowData reopened(record.autosaveID, PaletteWindowState::open, record.group, record.frame);
+        PaletteWindowDataManager::shared().update(record.autosaveID, [&](PaletteWindowData &stored) { stored = reopened; });
+        openPaletteWindow(controller, reopened);
     }
-    return false;
+    return true;
 }
 
 } // namespace

@@ -6,11 +6,16 @@
 
 #include <TavloUI/PaletteChrome/PaletteLayouts.h>
 #include <TavloUI/Palettes/PaletteContent.h>
+#include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/ToolPalette/CustomizePaletteToolsButton.h>
+#include <TavloUI/ToolPalette/ToolPaletteMetrics.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -22,6 +27,18 @@ SidebarToolPalette::SidebarToolPalette(const PaletteEnvironment &environment, QW
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Below the tools: a divider and the "…" button.
+    auto *divider = new QFrame(this);
+    divider->setObjectName(QStringLiteral("sidebarToolDivider"));
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    layout->addSpacing(2);
+    layout->addWidget(divider);
+    layout->addSpacing(2);
+    m_customize = new CustomizePaletteToolsButton(m_viewModel, ToolPaletteViewModel::Orientation::vertical, this);
+    layout->addWidget(m_customize, 0, Qt::AlignHCenter);
+    observeRecord();
     // A window builds its sidebars before its tools: take them once the window is made.
     attach();
     if (!m_bar)
@@ -63,6 +80,45 @@ void SidebarToolPalette::attach()
     fillColumn();
 }
 
+ToolPaletteViewModel *SidebarToolPalette::toolPaletteViewModel() const
+{
+    if (!m_viewModel || !TavloViewModel::isAlive(m_viewModelLifetime))
+        return nullptr;
+    const std::shared_ptr<PaletteModel> palettes = m_viewModel->paletteModel.get();
+    return palettes ? palettes->canvasToolPalette().get() : nullptr;
+}
+
+void SidebarToolPalette::observeRecord()
+{
+    // The palette model puts a new record in place when it reads a stored layout.
+    std::shared_ptr<ToolPaletteViewModel> record;
+    if (m_viewModel && TavloViewModel::isAlive(m_viewModelLifetime))
+        if (const std::shared_ptr<PaletteModel> palettes = m_viewModel->paletteModel.get())
+            record = palettes->canvasToolPalette();
+    if (record == m_observedRecord.lock())
+        return;
+    m_observedRecord = record;
+    m_recordToken = record ? record->observeWillChange([this] { queueFill(); }) : NotificationToken();
+}
+
+void SidebarToolPalette::queueFill()
+{
+    if (std::exchange(m_fillQueued, true))
+        return;
+    QTimer::singleShot(0, this, [this] { fillColumn(); });
+}
+
+void SidebarToolPalette::fitTools(double height)
+{
+    observeRecord();
+    ToolPaletteViewModel *record = toolPaletteViewModel();
+    if (!record)
+        return;
+    WindowControllerInterface *controller = m_viewModel->tavloWindowController();
+    if (const auto hidden = ToolTypes::overflow(controller, record->hiddenTools(), height))
+        record->setHiddenTools(*hidden);
+}
+
 void SidebarToolPalette::fillColumn()
 {
     m_fillQueued = false;
@@ -79,9 +135,12 @@ void SidebarToolPalette::fillColumn()
     const QList<QAction *> actions = m_bar->actions();
     LayoutSubview values;
     values.numberOfTools = int(actions.size());
+    observeRecord();
+    const ToolPaletteViewModel *record = toolPaletteViewModel();
+    const QList<ToolType> hidden = record ? record->hiddenTools() : QList<ToolType>();
     for (VTTool *tool : modes->tools()) {
         QAction *action = m_bar->actionForTool(tool);
-        if (!action)
+        if (!action || hidden.contains(tool->type()))
             continue;
         auto *button = new QToolButton(m_column);
         button->setObjectName(action->objectName());
@@ -94,6 +153,7 @@ void SidebarToolPalette::fillColumn()
         cells->addWidget(button, values);
     }
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_column, 1, Qt::AlignHCenter);
+    m_column->installEventFilter(this);
 }
 
 QList<QToolButton *> SidebarToolPalette::toolButtons() const
@@ -103,11 +163,17 @@ QList<QToolButton *> SidebarToolPalette::toolButtons() const
 
 bool SidebarToolPalette::eventFilter(QObject *watched, QEvent *event)
 {
+    // The first size of the column says nothing; each change of its height fits the tools anew.
+    if (watched == m_column && event->type() == QEvent::Resize) {
+        const double height = static_cast<QResizeEvent *>(event)->size().height();
+        if (m_fittedHeight >= 0 && height != m_fittedHeight)
+            fitTools(height);
+        m_fittedHeight = height;
+    }
     // The tools changed: the column is made again once the bar has its new actions.
     if (watched == m_bar && (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved)
         && !m_fillQueued) {
-        m_fillQueued = true;
-        QTimer::singleShot(0, this, [this] { fillColumn(); });
+        queueFill();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -250,9 +250,12 @@ bool TavloWindowController::canvasTools() const
 
 void TavloWindowController::setCanvasTools(bool onCanvas)
 {
-    if (!onCanvas || !m_paletteSidebars)
+    if (!m_paletteSidebars)
         return;
-    m_paletteSidebars->paletteModel().setToolSetting(PaletteToolSetting::canvas);
+    if (onCanvas)
+        m_paletteSidebars->paletteModel().setToolSetting(PaletteToolSetting::canvas);
+    else if (m_paletteSidebars->paletteModel().toolPaletteOnCavas())
+        m_paletteSidebars->paletteModel().updateCanvasToolSetting(false);
     updateCanvasToolView();
 }
 
@@ -284,7 +287,7 @@ void TavloWindowController::updateCanvasToolView()
     if (scroll->hasToolView())
         return;
     auto *strip = new ToolPaletteHostingView(m_paletteSidebars->sharedPaletteModel(), m_tools->services(),
-                                             m_tools->modeController(), scroll);
+                                             m_tools->modeController(), m_viewModel.get(), scroll);
     scroll->setToolViewLocation(ZoomScrollView::ToolViewLocation(int(strip->location())));
     scroll->setToolView(strip);
     strip->fitIntoScrollView();

@@ -232,10 +232,43 @@ public:
     QImage stampToolDraggedImage() const override;
     /// What the tool palettes ask of the window about its tools; null before the tools are made.
     WindowToolServices *toolServices() const;
+    QList<int> allToolTypes() const override;
+    QList<int> visibleToolTypes() const override;
+    QString labelForTool(int type) const override;
+    QIcon imageForTool(int type) const override;
+    QString toolTipForTool(int type) const override;
+    bool isToolEnabled(int type) const override;
+    void switchToolTo(int type, bool overrideSticky) override;
+    bool sidebarTools() const override;
+    void setSidebarTools(bool shown) override;
+    bool floatingTools() const override;
+    void setFloatingTools(bool shown) override;
     /// Whether the tool palette floats on the canvas.
-    bool canvasTools() const;
-    /// Puts the tool palette on the canvas; false changes nothing (another placement ends it).
-    void setCanvasTools(bool onCanvas);
+    bool canvasTools() const override;
+    /// Puts the tool palette on the canvas (the sidebar and floating placements end), or takes
+    /// it off the canvas without placing it elsewhere.
+    void setCanvasTools(bool onCanvas) override;
+    void showToolPreferences() override;
+
+    // What the Palettes menu shows and switches for the window -----------------------------------
+    /// Every sidebar collapsed and no floating palette window visible.
+    bool palettesHidden() const;
+    void setPalettesHidden(bool hidden) { setPalettesShown(!hidden); }
+    /// The tool palette shows nowhere: neither its sidebar column nor its floating window.
+    bool toolsHidden() const;
+    void setToolsHidden(bool hidden);
+    /// The palette model's automatic collapsing; reads as on (with a warning) without a view model.
+    bool autoCollapsePalettes() const;
+    void setAutoCollapsePalettes(bool collapse);
+    /// The kinds of the visible palettes of the left sidebar, then of the right one.
+    QList<PaletteType> visibleSidebarPaletteTypes() const;
+    /// The floating palette windows follow this window (the stored ones open once a run).
+    void updateFloatingPalettes();
+    /// Moves every visible floating palette window off the document windows.
+    void cascadeFloatingPalettes();
+    /// The window's palettes take the stored layout over anew ("Palettes"), as a model made
+    /// now would read it.
+    void reloadPaletteLayout();
     /// Shows or removes the canvas tool palette as the palette layout says.
     void updateCanvasToolView();
     /// Tells the view model whether the right sidebar shows inspectors (posting its notice

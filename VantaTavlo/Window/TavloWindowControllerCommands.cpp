@@ -294,11 +294,7 @@ void TavloWindowController::installWindowCommands()
         });
     commands.addCommand(
         FloatingTools,
-        [this](const QVariant &) {
-            if (m_paletteSidebars)
-                FloatingPalettes::setToolWindowShown(m_paletteSidebars->paletteModel(), m_viewModel.get(),
-                                                     !FloatingPalettes::toolWindowShown());
-        },
+        [this](const QVariant &) { setFloatingTools(!FloatingPalettes::toolWindowShown()); },
         [this](CommandState &state, const QVariant &) {
             state.enabled = m_paletteSidebars != nullptr && m_viewModel != nullptr;
             state.state = FloatingPalettes::toolWindowShown() ? CommandState::Check::On : CommandState::Check::Off;
@@ -402,10 +398,7 @@ void TavloWindowController::installWindowCommands()
         });
     // The tool palette, wherever the palette layout puts it. The tools count as in the sidebar
     // only while the layout places them there and their column shows.
-    auto toolsInSidebar = [this] {
-        return m_paletteSidebars && m_paletteSidebars->paletteModel().toolSetting() == PaletteToolSetting::sidebar
-               && m_paletteSidebars->sidebarTools();
-    };
+    auto toolsInSidebar = [this] { return sidebarTools(); };
     commands.addCommand(
         ToggleTools, [this](const QVariant &) { m_paletteSidebars->setToolsHidden(!m_paletteSidebars->toolsHidden()); },
         [this](CommandState &state, const QVariant &) {

@@ -9,6 +9,9 @@
 #include "Tools/VTTool.h"
 
 #include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/ToolPalette/CustomizePaletteToolsButton.h>
+
+#include <QtCore/QTimer>
 
 #include <Vanta/NotificationCenter.h>
 
@@ -22,16 +25,22 @@ namespace {
 
 constexpr int LastToolType = 15;
 
-/// The length of the strip before its first tool: the header with the turning button.
-constexpr int HeaderLength = 2 * ToolPaletteHostingView::Padding + ToolPaletteHostingView::ButtonSize + 1;
-/// What the strip adds after its tools.
-constexpr int TrailerLength = 2 * ToolPaletteHostingView::Padding + 15;
+/// The drag handle: a grip with 5 points free on either side along the strip.
+constexpr int HandleLength = 2 * 5 + 6;
+/// The length of the strip before its first tool: the padding and the handle.
+constexpr int HeaderLength = ToolPaletteHostingView::Padding + HandleLength;
+/// Between the last tool and the "…" button: a spacer, the divider line, a spacer.
+constexpr int DividerBlock = 2 + 1 + 2;
+/// What the strip adds after its tools: the divider block, the "…" button and the padding.
+constexpr int TrailerLength = DividerBlock + ToolPaletteHostingView::ButtonSize + ToolPaletteHostingView::Padding;
 
 } // namespace
 
+const int ToolPaletteHostingView::EndsLength = HeaderLength + TrailerLength;
+
 ToolPaletteHostingView::ToolPaletteHostingView(std::shared_ptr<PaletteModel> palettes, WindowToolServices &services,
-                                               VTModeController &modes, QWidget *parent)
-    : QWidget(parent), m_palettes(std::move(palettes)), m_services(services), m_modes(modes)
+                                               VTModeController &modes, TavloViewModel *viewModel, QWidget *parent)
+    : QWidget(parent), m_palettes(std::move(palettes)), m_services(services), m_modes(modes), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("toolPaletteHostingView"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -39,7 +48,7 @@ ToolPaletteHostingView::ToolPaletteHostingView(std::shared_ptr<PaletteModel> pal
     // Tools reordered, switched on or off in the preferences show at once.
     m_toolsToken = NotificationCenter::defaultCenter().addObserver(ToolStrings::ActiveToolPreferencesChanged, nullptr,
                                                                    [this](const Notification &) {
-                                                                       m_hidden.clear();
+                                                                       toolPaletteViewModel().setHiddenTools({});
                                                                        rebuild();
                                                                        resize(sizeHint());
                                                                        fitIntoScrollView();
@@ -52,10 +61,52 @@ ToolPaletteHostingView::ToolPaletteHostingView(std::shared_ptr<PaletteModel> pal
                     if (VTTool *tool = WindowToolServices::toolOfType(type.toInt()); tool && tool == notification.sender)
                         button->setIcon(ToolBar::iconFor(*tool));
         });
+    observeRecord();
+    m_laidOutOrientation = orientation();
     rebuild();
     resize(sizeHint());
     if (parent)
         parent->installEventFilter(this);
+}
+
+void ToolPaletteHostingView::observeRecord()
+{
+    // The record is told before it changes: the strip follows once the change is made. The
+    // palette model puts a new record in place when it reads a stored layout.
+    const std::shared_ptr<ToolPaletteViewModel> record = m_palettes->canvasToolPalette();
+    if (record == m_observedRecord.lock())
+        return;
+    m_observedRecord = record;
+    m_recordToken = record->observeWillChange([this] {
+        if (std::exchange(m_followQueued, true))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            m_followQueued = false;
+            followRecord();
+        });
+    });
+}
+
+void ToolPaletteHostingView::followRecord()
+{
+    if (m_dragging)
+        return;
+    if (orientation() != m_laidOutOrientation) {
+        // Turned by the menu: the buttons run from the corner's end again.
+        ToolPaletteViewModel &palette = toolPaletteViewModel();
+        palette.setInverted(ToolPaletteViewModel::inverted(palette.location, orientation()));
+        renewCustomizeButton();
+        resize(sizeHint());
+        layoutButtons();
+        if (ZoomScrollView *scroll = scrollView())
+            scroll->tileToolView();
+        fitIntoScrollView();
+        return;
+    }
+    if (shownToolTypes().size() != m_buttons.size()) {
+        rebuild();
+        resize(sizeHint());
+    }
 }
 
 void ToolPaletteHostingView::fitIntoScrollView()
@@ -79,44 +130,48 @@ ToolPaletteHostingView::Location ToolPaletteHostingView::location() const
     return toolPaletteViewModel().location;
 }
 
-bool ToolPaletteHostingView::invertedFor(Location location, Orientation orientation)
-{
-    // The header keeps to the corner: at the right end of a strip along an east edge, at the
-    // bottom of one standing on a south edge.
-    if (orientation == Orientation::horizontal)
-        return location == Location::northEast || location == Location::southEast;
-    return location == Location::southWest || location == Location::southEast;
-}
-
 void ToolPaletteHostingView::setLocation(Location location)
 {
     ToolPaletteViewModel &palette = toolPaletteViewModel();
     const bool changed = palette.location != location;
     palette.location = location;
-    palette.inverted = invertedFor(location, palette.orientation);
+    palette.setInverted(ToolPaletteViewModel::inverted(location, palette.orientation()));
     if (changed)
         layoutButtons();
 }
 
 ToolPaletteHostingView::Orientation ToolPaletteHostingView::orientation() const
 {
-    return toolPaletteViewModel().orientation;
+    return toolPaletteViewModel().orientation();
 }
 
 void ToolPaletteHostingView::applyOrientation(Orientation orientation)
 {
     ToolPaletteViewModel &palette = toolPaletteViewModel();
-    if (palette.orientation == orientation)
+    if (palette.orientation() == orientation)
         return;
-    palette.orientation = orientation;
-    palette.inverted = invertedFor(palette.location, orientation);
+    palette.setOrientation(orientation);
+    palette.setInverted(ToolPaletteViewModel::inverted(palette.location, orientation));
     resize(sizeHint());
     layoutButtons();
+}
+
+void ToolPaletteHostingView::renewCustomizeButton()
+{
+    // The menu's turning item names the other direction: a turned strip gets a new button.
+    m_laidOutOrientation = orientation();
+    if (m_customize)
+        m_customize->deleteLater();
+    m_customize = new CustomizePaletteToolsButton(m_viewModel, orientation(), this);
+    m_customize->installEventFilter(this);
+    m_customize->show();
 }
 
 void ToolPaletteHostingView::toggleOrientation()
 {
     applyOrientation(orientation() == Orientation::horizontal ? Orientation::vertical : Orientation::horizontal);
+    renewCustomizeButton();
+    layoutButtons();
     if (ZoomScrollView *scroll = scrollView())
         scroll->tileToolView();
     m_palettes->writeAppropriateStorage();
@@ -125,14 +180,22 @@ void ToolPaletteHostingView::toggleOrientation()
 QList<int> ToolPaletteHostingView::shownToolTypes() const
 {
     QList<int> types = m_services.visibleToolTypes();
-    for (int hidden : m_hidden)
-        types.removeOne(hidden);
+    for (ToolType hidden : toolPaletteViewModel().hiddenTools())
+        types.removeOne(int(hidden));
+    return types;
+}
+
+QList<int> ToolPaletteHostingView::hiddenTools() const
+{
+    QList<int> types;
+    for (ToolType hidden : toolPaletteViewModel().hiddenTools())
+        types.append(int(hidden));
     return types;
 }
 
 QSize ToolPaletteHostingView::sizeHint() const
 {
-    const int n = int(m_services.visibleToolTypes().size() - m_hidden.size());
+    const int n = int(m_services.visibleToolTypes().size() - toolPaletteViewModel().hiddenTools().size());
     const int length = HeaderLength + TrailerLength + n * ButtonSize;
     return orientation() == Orientation::horizontal ? QSize(length, Thickness) : QSize(Thickness, length);
 }
@@ -143,30 +206,29 @@ void ToolPaletteHostingView::updateSize(double width, double height)
     const int fit = int(std::floor((room - TrailerLength - HeaderLength) / ButtonSize));
     const QList<int> visible = m_services.visibleToolTypes();
     const int count = int(visible.size());
-    if (count <= fit && m_hidden.isEmpty())
+    const QList<ToolType> &shownHidden = toolPaletteViewModel().hiddenTools();
+    if (count <= fit && shownHidden.isEmpty())
         return;
-    if (count - fit == m_hidden.size())
+    if (count - fit == shownHidden.size())
         return;
-    m_hidden.clear();
+    QList<ToolType> hidden;
     for (int i = std::max(fit, 0); i < count; ++i) {
         if (visible[i] >= 0 && visible[i] <= LastToolType)
-            m_hidden.append(visible[i]);
+            hidden.append(ToolType(visible[i]));
     }
+    toolPaletteViewModel().setHiddenTools(hidden);
     rebuild();
     resize(sizeHint());
 }
 
 void ToolPaletteHostingView::rebuild()
 {
+    observeRecord();
     qDeleteAll(m_buttons);
     m_buttons.clear();
-    auto *turn = new QToolButton(this);
-    turn->setObjectName(QStringLiteral("toolPaletteOrientation"));
-    turn->setAutoRaise(true);
-    turn->setToolTip(tr("Turn the tool palette"));
-    connect(turn, &QToolButton::clicked, this, &ToolPaletteHostingView::toggleOrientation);
-    turn->installEventFilter(this);
-    m_buttons.append(turn);
+    // The "…" button and its menu stay while the strip keeps its direction.
+    if (!m_customize)
+        renewCustomizeButton();
     for (int type : shownToolTypes()) {
         auto *button = new QToolButton(this);
         button->setObjectName(QStringLiteral("toolPalette_%1").arg(type));
@@ -195,22 +257,22 @@ void ToolPaletteHostingView::layoutButtons()
 {
     // The buttons are kept (one may be under the pointer of a drag); only their places change.
     const bool horizontal = orientation() == Orientation::horizontal;
-    const bool inverted = invertedFor(location(), orientation());
+    const bool inverted = ToolPaletteViewModel::inverted(location(), orientation());
     const QSize size = sizeHint();
     const int length = horizontal ? size.width() : size.height();
     const int across = (Thickness - ButtonSize) / 2;
-    int along = 2 * Padding;
-    for (int i = 0; i < m_buttons.size(); ++i) {
-        QToolButton *button = m_buttons[i];
+    // From the corner's end when inverted: the handle keeps to the corner.
+    auto place = [&](QWidget *widget, int along) {
         const int at = inverted ? length - along - ButtonSize : along;
-        button->setGeometry(horizontal ? QRect(at, across, ButtonSize, ButtonSize) : QRect(across, at, ButtonSize, ButtonSize));
-        if (i == 0) {
-            button->setText(horizontal ? QStringLiteral("\u21C5") : QStringLiteral("\u21C4"));
-            along = HeaderLength + Padding;
-        } else {
-            along += ButtonSize;
-        }
+        widget->setGeometry(horizontal ? QRect(at, across, ButtonSize, ButtonSize) : QRect(across, at, ButtonSize, ButtonSize));
+    };
+    int along = HeaderLength;
+    for (QToolButton *button : std::as_const(m_buttons)) {
+        place(button, along);
+        along += ButtonSize;
     }
+    if (m_customize)
+        place(m_customize, along + DividerBlock);
     update();
 }
 
@@ -238,6 +300,24 @@ void ToolPaletteHostingView::paintEvent(QPaintEvent *event)
     painter.setPen(QPen(palette().color(QPalette::Mid), 1));
     painter.setBrush(QColor(base.red(), base.green(), base.blue(), 235));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+
+    // The grip of the handle and the divider before the "…" button, drawn across the strip.
+    const bool horizontal = orientation() == Orientation::horizontal;
+    const bool inverted = ToolPaletteViewModel::inverted(location(), orientation());
+    const int length = horizontal ? width() : height();
+    const auto across = [&](double along, double from, double to) {
+        const double at = inverted ? length - along : along;
+        if (horizontal)
+            painter.drawLine(QPointF(at, from), QPointF(at, to));
+        else
+            painter.drawLine(QPointF(from, at), QPointF(to, at));
+    };
+    painter.setPen(QPen(palette().color(QPalette::PlaceholderText), 1.2, Qt::SolidLine, Qt::RoundCap));
+    const double middle = Thickness / 2.0;
+    for (int line = 0; line < 3; ++line)
+        across(Padding + 5 + 0.5 + line * 2.5, middle - 6, middle + 6);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    across(HeaderLength + double(m_buttons.size()) * ButtonSize + 2.5, 6, Thickness - 6);
 }
 
 // Dragging ---------------------------------------------------------------------------------------
@@ -328,6 +408,10 @@ void ToolPaletteHostingView::mouseReleaseEvent(QMouseEvent *event)
 void ToolPaletteHostingView::endDrag()
 {
     m_dragging = false;
+    if (orientation() != m_laidOutOrientation) {
+        renewCustomizeButton();
+        layoutButtons();
+    }
     if (ZoomScrollView *scroll = scrollView()) {
         scroll->setToolViewDragging(false);
         resize(sizeHint());

@@ -1,9 +1,10 @@
 #pragma once
-// The tool palette as a floating strip of tool buttons in a corner of the visible canvas. Its
-// length follows the number of tools shown; tools that do not fit the room the scroll view
-// offers are left off from the end. A drag past a small hysteresis carries the strip to
-// another corner (Alt during the drag turns it the other way); the release lays it into its
-// corner and stores where it stands in the palette layout.
+// The tool palette as a floating strip in a corner of the visible canvas: a drag handle at the
+// end that lies at the corner, the tool buttons, a divider and the "…" button with the tool
+// palette's menu. Its length follows the number of tools shown; tools that do not fit the room
+// the scroll view offers are left off from the end (and offered by the menu). A drag past a
+// small hysteresis carries the strip to another corner (Alt during the drag turns it the other
+// way); the release lays it into its corner and stores where it stands in the palette layout.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -16,8 +17,10 @@
 
 #include <memory>
 
+class CustomizePaletteToolsButton;
 class PaletteModel;
 class QToolButton;
+class TavloViewModel;
 class VTModeController;
 class WindowToolServices;
 class ZoomScrollView;
@@ -37,8 +40,11 @@ public:
     /// Points the pointer must travel before a press on the strip drags it.
     static constexpr int Hysteresis = 8;
 
+    /// The length of the strip without its tools: handle, divider and the "…" button.
+    static const int EndsLength;
+
     ToolPaletteHostingView(std::shared_ptr<PaletteModel> palettes, WindowToolServices &services,
-                           VTModeController &modes, QWidget *parent = nullptr);
+                           VTModeController &modes, TavloViewModel *viewModel, QWidget *parent = nullptr);
 
     /// The palette layout's settings of the canvas tool palette.
     ToolPaletteViewModel &toolPaletteViewModel() const;
@@ -49,7 +55,7 @@ public:
     void toggleOrientation();
     bool isDragging() const { return m_dragging; }
     /// The tools left off for want of room.
-    const QList<int> &hiddenTools() const { return m_hidden; }
+    QList<int> hiddenTools() const;
     /// Fits the tools into `width` by `height` points of free canvas.
     void updateSize(double width, double height);
     QSize sizeHint() const override;
@@ -58,9 +64,8 @@ public:
     void fitIntoScrollView();
     /// The tool types of the buttons shown, in order.
     QList<int> shownToolTypes() const;
-
-    /// Whether the buttons run from the far end for a strip in `location` turned `orientation`.
-    static bool invertedFor(Location location, Orientation orientation);
+    /// The "…" button at the strip's far end from the handle.
+    CustomizePaletteToolsButton *customizeButton() const { return m_customize; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -75,14 +80,23 @@ private:
     void layoutButtons();
     void showCurrentTool();
     void applyOrientation(Orientation orientation);
+    /// Follows a change of the record made elsewhere (the menu turning the strip).
+    void followRecord();
+    void renewCustomizeButton();
+    void observeRecord();
     void dragTo(const QPointF &global);
     void endDrag();
 
     std::shared_ptr<PaletteModel> m_palettes;
     WindowToolServices &m_services;
     VTModeController &m_modes;
+    TavloViewModel *m_viewModel;
     QList<QToolButton *> m_buttons;
-    QList<int> m_hidden;
+    CustomizePaletteToolsButton *m_customize = nullptr;
+    Orientation m_laidOutOrientation = Orientation::vertical;
+    bool m_followQueued = false;
+    std::weak_ptr<ToolPaletteViewModel> m_observedRecord;
+    NotificationToken m_recordToken;
     NotificationToken m_toolsToken;
     NotificationToken m_iconToken;
     bool m_dragging = false;

@@ -108,40 +108,6 @@ WindowDocumentServices::WindowDocumentServices(TavloWindowController &controller
         addItem(references, nullptr, ReferenceObjectBack, tr("Back"), router);
         router.attachMenu(references);
     }
-    if (QMenu *windowMenu = WindowMenus::menuTitled(*window, tr("Window"))) {
-        QMenu *palettes = windowMenu->addMenu(tr("Palettes"));
-        palettes->setObjectName(QStringLiteral("palettesMenu"));
-        for (PaletteType type : PaletteTypes::allCases()) {
-            if (type == PaletteType::none || type == PaletteType::stencilURL)
-                continue;
-            QAction *action = palettes->addAction(PaletteTypes::title(type));
-            action->setObjectName(OpenPalette + QLatin1Char('.') + PaletteTypes::rawValue(type));
-            action->setData(PaletteTypes::rawValue(type));
-            router.bindAction(action, OpenPalette);
-        }
-        router.attachMenu(palettes);
-        // The closed floating windows, to open again as they were.
-        QAction *remembered = palettes->addSeparator();
-        connect(palettes, &QMenu::aboutToShow, palettes, [&controller, palettes, remembered] {
-            const QList<QAction *> items = palettes->actions();
-            for (qsizetype index = items.indexOf(remembered) + 1; index < items.size(); ++index)
-                delete items[index];
-            for (const PaletteWindowData &record : PaletteWindowDataManager::shared().windows()) {
-                if (!record.closed() || !record.group)
-                    continue;
-                QStringList titles;
-                for (const PaletteContainerPtr &container : record.group->containers())
-                    for (const PaletteGroupPtr &group : container->paletteGroups())
-                        for (const PalettePtr &palette : group->palettes())
-                            titles << PaletteTypes::title(palette->type());
-                if (titles.isEmpty())
-                    continue;
-                QAction *action = palettes->addAction(tr("%1 Window").arg(titles.join(QStringLiteral(", "))));
-                connect(action, &QAction::triggered, &controller,
-                        [&controller, record] { PaletteWindowOpening::openWith(controller, record); });
-            }
-        });
-    }
 }
 
 GraphicList WindowDocumentServices::selectedReferences(const TavloWindowController &controller)

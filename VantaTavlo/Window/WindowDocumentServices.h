@@ -1,7 +1,7 @@
 #pragma once
 // The document window's commands for its document's page setup, for saving the canvas theme
-// for editing reference objects and for opening palettes: File ▸ "Page Setup…", Format ▸
-// "Save Theme As…", View ▸ Reference Objects and Window ▸ Palettes, answered by the window.
+// for editing reference objects and for opening palettes by name: File ▸ "Page Setup…",
+// Format ▸ "Save Theme As…" and View ▸ Reference Objects, answered by the window.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 

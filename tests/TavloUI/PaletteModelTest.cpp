@@ -292,15 +292,15 @@ TEST_F(PaletteModelTest, StoredSettings)
     // A stored canvas tool palette that differs replaces the model's and is reported.
     delegate = {};
     ToolPaletteViewModel tools;
-    tools.orientation = ToolPaletteViewModel::Orientation::horizontal;
+    tools.setOrientation(ToolPaletteViewModel::Orientation::horizontal);
     tools.onCanvas = true;
     storeEntry("CanvasToolPalette", tools.toJson());
-    EXPECT_EQ(model->canvasToolPalette()->orientation, ToolPaletteViewModel::Orientation::horizontal);
+    EXPECT_EQ(model->canvasToolPalette()->orientation(), ToolPaletteViewModel::Orientation::horizontal);
     EXPECT_EQ(delegate.toolPaletteChanged, 1);
     QVariantMap withoutTools = stored();
     withoutTools.remove("CanvasToolPalette");
     palettes->setObjectValue(withoutTools);
-    EXPECT_EQ(model->canvasToolPalette()->orientation, ToolPaletteViewModel::Orientation::vertical);
+    EXPECT_EQ(model->canvasToolPalette()->orientation(), ToolPaletteViewModel::Orientation::vertical);
     EXPECT_EQ(delegate.toolPaletteChanged, 1);
     model->setDelegate(nullptr);
 }
@@ -385,13 +385,13 @@ TEST_F(PaletteModelTest, LayoutOperations)
     EXPECT_TRUE(model->add({Palette::make(T::label)}, QUuid::createUuid(), column->id(), 0).isEmpty());
     EXPECT_FALSE(palettes->hasNonDefaultValue());
 
-    model->canvasToolPalette()->display = DisplayMode::ruler;
+    model->canvasToolPalette()->setDisplay(DisplayMode::ruler);
     int expansions = 0;
     model->expansionAction = [&] { ++expansions; };
     model->toolExpansionAction();
-    EXPECT_EQ(model->canvasToolPalette()->display, DisplayMode::full);
+    EXPECT_EQ(model->canvasToolPalette()->display(), DisplayMode::full);
     model->toolExpansionAction();
-    EXPECT_EQ(model->canvasToolPalette()->display, DisplayMode::medium);
+    EXPECT_EQ(model->canvasToolPalette()->display(), DisplayMode::medium);
     EXPECT_EQ(expansions, 2);
 
     EXPECT_EQ(PaletteModel::insets(0, PaletteContainerGroupType::window).left(), 8);

@@ -3,6 +3,9 @@
 
 #include "Editing/CanvasClipboard.h"
 #include "Editing/ClipboardReader.h"
+#include "Preferences/CanvasPreferences.h"
+
+#include <Vanta/VFPreference.h>
 
 #include <TavloUI/Pasteboard/PasteboardMimeData.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
@@ -277,6 +280,28 @@ TEST_F(ClipboardFixture, PicturesAndSVGFromOtherProgramsBecomeGraphics)
         }
         EXPECT_TRUE(host.messages.isEmpty());
     }
+}
+
+// Another program offering a picture and its text: the canvas page's paste choice decides.
+TEST_F(ClipboardFixture, ThePasteChoiceOfTheCanvasPageDecidesBetweenPictureAndText)
+{
+    VFPreference *kind = CanvasPreferenceView::pasteKindPreference();
+    for (const auto &[choice, picture] : {std::pair{CanvasPreferenceView::PasteKind::matchStyle, true},
+                                          std::pair{CanvasPreferenceView::PasteKind::plainText, false}}) {
+        SCOPED_TRACE(int(choice));
+        kind->setEnumeratedValue(int(choice));
+        auto *data = new QMimeData;
+        data->setData(PasteboardTypes::PNG, pngOf(32, 16));
+        data->setText(QStringLiteral("Quarterly plan"));
+        setClipboard(data);
+        const GraphicList pasted = pasteStep();
+        ASSERT_EQ(pasted.size(), 1u);
+        auto *solid = dynamic_cast<SolidGraphic *>(pasted.front().get());
+        ASSERT_NE(solid, nullptr);
+        EXPECT_EQ(solid->image() != nullptr, picture);
+        EXPECT_EQ(solid->displayText().text() == QStringLiteral("Quarterly plan"), !picture);
+    }
+    kind->restoreDefaultValue();
 }
 
 TEST_F(ClipboardFixture, APictureIsReadFromTheFirstPictureTypeTheClipboardOffers)

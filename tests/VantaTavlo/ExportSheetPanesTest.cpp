@@ -10,6 +10,7 @@
 #include <VantaTavlo/Export/Sheet/ExportAreaView.h>
 #include <VantaTavlo/Export/Sheet/ExportFormatView.h>
 #include <VantaTavlo/Export/Sheet/ExportPreviewView.h>
+#include <VantaTavlo/Gadgets/UnitTextField.h>
 #include <VantaTavlo/Export/Sheet/ExportSettingsView.h>
 #include <VantaTavlo/Export/Sheet/ExportSizesView.h>
 #include <VantaTavlo/Export/Sheet/ExportViewController.h>

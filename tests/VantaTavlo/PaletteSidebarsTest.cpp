@@ -8,6 +8,8 @@
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Fonts/FontPanel.h>
 #include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Preferences/PreferencesController.h>
+#include <VantaTavlo/Preferences/PreferencesWindow.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Tools/ToolBar.h>
 #include <VantaTavlo/Tools/VTModeController.h>
@@ -34,6 +36,7 @@
 #include <TavloUI/Palettes/PaletteWindow.h>
 #include <TavloUI/PaletteControls/PaletteControlStyle.h>
 #include <TavloUI/PaletteControls/PaletteTextField.h>
+#include <TavloUI/ToolPalette/CustomizePaletteToolsButton.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/VFPreference.h>
@@ -54,6 +57,8 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QMenu>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using AppTestSupport::Sandbox;
 
@@ -390,6 +395,98 @@ TEST_F(PaletteSidebarsTest, TheSidebarsToolColumnShowsAndChoosesTheWindowsTools)
     EXPECT_EQ(options->sections().front(), ContextPaletteSection::tool);
     EXPECT_GE(popovers.first()->width(), 300);
     PalettePopovers::closePalettePopovers(nullptr);
+    ASSERT_TRUE(controller->window()->close());
+    settle();
+}
+
+// The column's height decides which tools it shows; the "…" menu offers the others, and its
+// placement and preference items reach the window.
+TEST_F(PaletteSidebarsTest, TheToolColumnHidesWhatItsHeightDoesNotHoldAndItsMenuOffersIt)
+{
+    const QString path = sandbox.path(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    TavloWindowController *controller = controllerOf(open(path));
+    controller->window()->show();
+    settle();
+    auto *palette = controller->paletteSidebars()->leftSidebar()->findChild<SidebarToolPalette *>();
+    ASSERT_TRUE(palette);
+    auto *column = palette->findChild<QWidget *>(QStringLiteral("sidebarToolColumn"));
+    ASSERT_TRUE(column);
+    ToolPaletteViewModel &record = *controller->paletteSidebars()->paletteModel().canvasToolPalette();
+    const QList<int> visible = controller->visibleToolTypes();
+    ASSERT_GT(visible.size(), 6);
+    QList<ToolType> expected;
+    for (int value : visible.mid(6))
+        expected.append(ToolType(value));
+
+    // 200 points hold six 32-point buttons, 400 points twelve.
+    column->resize(column->width(), 200);
+    EXPECT_EQ(record.hiddenTools(), expected);
+    column->resize(column->width(), 203);
+    EXPECT_EQ(record.hiddenTools(), expected) << "a few points more hold no further button";
+
+    // A window too short for every tool: the column shows those its height holds.
+    controller->window()->resize(controller->window()->width(), 360);
+    settle();
+    column = palette->findChild<QWidget *>(QStringLiteral("sidebarToolColumn"));
+    ASSERT_TRUE(column);
+    const int fit = std::min(int(visible.size()), column->height() / 32);
+    ASSERT_LT(fit, visible.size()) << "the window is short enough to leave tools out";
+    EXPECT_EQ(palette->toolButtons().size(), fit) << "the column leaves the hidden tools out";
+    expected.clear();
+    for (int value : visible.mid(fit))
+        expected.append(ToolType(value));
+    EXPECT_EQ(record.hiddenTools(), expected);
+
+    // The menu lists the hidden tools, ticks the current one among them, and chooses one.
+    const auto lastTool = ToolType(visible.last());
+    controller->switchToolTo(int(lastTool), false);
+    CustomizePaletteToolsButton *customize = palette->customizeButton();
+    ASSERT_TRUE(customize);
+    customize->validateMenu();
+    QStringList offered;
+    QAction *lastItem = nullptr;
+    for (QAction *item : customize->toolsMenu()->actions()) {
+        const QVariant type = item->property("toolType");
+        if (!type.isValid() || !item->isVisible())
+            continue;
+        offered << controller->labelForTool(type.toInt());
+        EXPECT_EQ(item->isChecked(), type.toInt() == int(lastTool)) << item->text().toStdString();
+        if (type.toInt() == int(lastTool))
+            lastItem = item;
+    }
+    QStringList hiddenLabels;
+    for (ToolType type : expected)
+        hiddenLabels << controller->labelForTool(int(type));
+    EXPECT_EQ(offered, hiddenLabels);
+    ASSERT_TRUE(lastItem);
+    controller->switchToolTo(visible.first(), false);
+    lastItem->trigger();
+    EXPECT_EQ(controller->currentToolType(), int(lastTool));
+
+    // No orientation item off the canvas; the sidebar placement is ticked.
+    QStringList titles;
+    for (QAction *item : customize->toolsMenu()->actions())
+        if (!item->isSeparator() && !item->property("toolType").isValid())
+            titles << item->text();
+    EXPECT_EQ(titles, QStringList({"Show as Sidebar", "Show as Floating", "Show in Canvas", "Configure Tool Set"}));
+    for (QAction *item : customize->toolsMenu()->actions()) {
+        if (item->text() == QStringLiteral("Show as Sidebar")) {
+            EXPECT_TRUE(item->isChecked());
+        }
+    }
+
+    column->resize(column->width(), 400);
+    EXPECT_TRUE(visible.size() > 12 || record.hiddenTools().isEmpty());
+
+    // Configure Tool Set brings up the tools page of the preferences.
+    customize->findChild<QAction *>(QStringLiteral("configureToolSet"))->trigger();
+    settle();
+    PreferencesController &preferences = PreferencesController::sharedPreferenceController();
+    EXPECT_EQ(preferences.currentClientIdentifier(), QStringLiteral("com.vantaworks.VantaTavlo.VTModePreferences.Basic"));
+    ASSERT_TRUE(preferences.hasPreferencesWindow());
+    EXPECT_TRUE(preferences.preferencesWindow()->isVisible());
+    preferences.preferencesWindow()->close();
     ASSERT_TRUE(controller->window()->close());
     settle();
 }

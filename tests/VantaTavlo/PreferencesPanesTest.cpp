@@ -2,6 +2,7 @@
 // the scroll-margin preferences, the general page's reset, and the tools table.
 #include "support/AppTestSupport.h"
 
+#include <VantaTavlo/Documents/TemplateSource.h>
 #include <VantaTavlo/Preferences/AppearancePreferences.h>
 #include <VantaTavlo/Preferences/CanvasPreferences.h>
 #include <VantaTavlo/Preferences/GeneralPreferences.h>
@@ -25,7 +26,14 @@
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtCore/QFile>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
 
 #include <TavloUI/ColorPicker/ColorWell.h>
 
@@ -160,10 +168,12 @@ TEST(CanvasPreferencesTest, ScrollMarginsAndTheCanvasSwitches)
     emit margin->activated(margin->currentIndex());
     EXPECT_EQ(defaults().stringForKey(CanvasPreferences::CanvasScrollMargin), QStringLiteral("none"));
 
+    CanvasPreferenceView *view = page->preferenceView();
     for (const QString &key : CanvasPreferenceView::booleanKeys()) {
         SCOPED_TRACE(key.toStdString());
-        QCheckBox *box = page->preferenceView()->checkBoxForKey(key);
-        ASSERT_NE(box, nullptr);
+        QCheckBox *box = view->checkBoxForKey(key);
+        if (!box)
+            continue; // a radio group, below
         // The rotation control and closing groups are on until switched off.
         const bool onByDefault = key == PreferencesController::DisplayRotationControlKey
             || key == PreferencesController::CloseGroupWhenEditingOutsideBoundsKey;
@@ -171,9 +181,146 @@ TEST(CanvasPreferencesTest, ScrollMarginsAndTheCanvasSwitches)
         box->click();
         EXPECT_EQ(defaults().boolForKey(key), !onByDefault);
         defaults().setObject(onByDefault, key);
-        EXPECT_EQ(box->isChecked(), onByDefault);
+        EXPECT_EQ(box->isChecked(), onByDefault) << "a change made elsewhere shows at once";
     }
+
+    // Return and Tab: a radio group each, with a hint that names the other key.
+    struct Radio { const char *key; bool byDefault; const char *onHint; const char *offHint; };
+    for (const Radio &radio : {Radio{"ReturnInsertsNewline", true, "Press Alt-Return to end editing",
+                                     "Press Alt-Return to begin a new line of text"},
+                               Radio{"TabInsertsTab", false, "Press Alt-Tab to edit the next shape",
+                                     "Press Alt-Tab to insert a tab character"}}) {
+        const QString key = QString::fromLatin1(radio.key);
+        SCOPED_TRACE(radio.key);
+        ASSERT_TRUE(view->radioButtonForKey(key, true) && view->radioButtonForKey(key, false));
+        EXPECT_TRUE(view->radioButtonForKey(key, radio.byDefault)->isChecked());
+        EXPECT_EQ(view->hintForKey(key)->text(), QString::fromLatin1(radio.byDefault ? radio.onHint : radio.offHint));
+        view->radioButtonForKey(key, !radio.byDefault)->click();
+        EXPECT_EQ(defaults().boolForKey(key), !radio.byDefault);
+        EXPECT_EQ(view->hintForKey(key)->text(), QString::fromLatin1(radio.byDefault ? radio.offHint : radio.onHint));
+        defaults().setObject(radio.byDefault, key);
+        EXPECT_TRUE(view->radioButtonForKey(key, radio.byDefault)->isChecked());
+    }
+
+    // The inspector HUD and the paste choice store names; a name changed elsewhere shows.
+    QComboBox *hud = view->inspectorHUDPopUp();
+    EXPECT_EQ(hud->currentText(), QStringLiteral("Show on Selection"));
+    hud->setCurrentIndex(0);
+    emit hud->activated(0);
+    EXPECT_EQ(defaults().stringForKey(PreferencesController::InspectorHUDActivationKey), QStringLiteral("never"));
+    defaults().setObject(QStringLiteral("whenSelectionIsClicked"), PreferencesController::InspectorHUDActivationKey);
+    EXPECT_EQ(hud->currentIndex(), 2);
+    QComboBox *paste = view->pasteKindPopUp();
+    EXPECT_EQ(paste->currentIndex(), 0);
+    paste->setCurrentIndex(2);
+    emit paste->activated(2);
+    EXPECT_EQ(defaults().stringForKey(CanvasPreferences::PasteFromOtherAppsKind), QStringLiteral("plainText"));
     EXPECT_TRUE(page->haveAnyDefaultsChanged());
+}
+
+TEST(GeneralPreferencesTest, EachSwitchStoresItsKeyAndThreeOfThemTellTheirReaders)
+{
+    Sandbox sandbox;
+    auto page = makePage<GeneralPreferences>();
+    QStringList posted;
+    std::vector<NotificationToken> tokens;
+    for (const QString &name : {GeneralPreferences::ListViewPreferencesDidChangeNotification,
+                                GeneralPreferences::ShowToolbarsInFullScreenDidChangeNotification,
+                                GeneralPreferences::UseCanvasScaleForStrokeDidChangeNotification})
+        tokens.push_back(NotificationCenter::defaultCenter().addObserver(
+            name, nullptr, [&posted](const Notification &n) { posted << n.name; }));
+    for (const auto &[key, byDefault] : GeneralPreferences::booleanKeys()) {
+        SCOPED_TRACE(key.toStdString());
+        QCheckBox *box = page->checkBoxForKey(key);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->isChecked(), byDefault);
+        box->click();
+        EXPECT_EQ(defaults().boolForKey(key), !byDefault);
+        defaults().setObject(byDefault, key);
+        EXPECT_EQ(box->isChecked(), byDefault) << "a change made elsewhere shows at once";
+    }
+    EXPECT_EQ(posted, QStringList({GeneralPreferences::ListViewPreferencesDidChangeNotification,
+                                   GeneralPreferences::ShowToolbarsInFullScreenDidChangeNotification,
+                                   GeneralPreferences::UseCanvasScaleForStrokeDidChangeNotification}));
+    posted.clear();
+    page->checkBoxForKey(QStringLiteral("ShowToolbarsInFullScreen"))->click();
+    page->checkBoxForKey(QStringLiteral("ShowToolbarsInFullScreen"))->click();
+    EXPECT_EQ(posted.size(), 2);
+}
+
+TEST(GeneralPreferencesTest, NewDocumentsUseThePickerOrTheChosenTemplate)
+{
+    Sandbox sandbox;
+    auto page = makePage<GeneralPreferences>();
+    EXPECT_TRUE(page->openPickerButton()->isChecked());
+    EXPECT_FALSE(page->chooseTemplateButton()->isEnabled());
+    EXPECT_EQ(page->useTemplateButton()->text(), QStringLiteral("Use Template: Blank"));
+    page->useTemplateButton()->click();
+    EXPECT_TRUE(TemplateSource::useDocumentTemplate());
+    EXPECT_TRUE(page->chooseTemplateButton()->isEnabled());
+
+    // A template elsewhere is named by its file name without folder or extension.
+    const QString chosen = sandbox.path(QStringLiteral("Org Chart.ttemplate"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(chosen, 1));
+    TemplateSource::setDefaultTemplate(chosen);
+    EXPECT_EQ(TemplateSource::defaultDocumentTemplateURL(), chosen);
+    EXPECT_EQ(page->useTemplateButton()->text(), QStringLiteral("Use Template: Org Chart"));
+    // The file gone, New falls back to the built-in blank template.
+    ASSERT_TRUE(QFile::remove(chosen));
+    EXPECT_EQ(TemplateSource::defaultDocumentTemplateURL(), TemplateSource::builtInDefaultTemplate());
+
+    page->openPickerButton()->click();
+    EXPECT_FALSE(TemplateSource::useDocumentTemplate());
+    EXPECT_FALSE(page->chooseTemplateButton()->isEnabled());
+    // Without a window to carry it, Choose... opens nothing.
+    page->useTemplateButton()->click();
+    page->chooseTemplateButton()->click();
+    EXPECT_EQ(page->templateSheet(), nullptr);
+    page->show();
+    page->chooseTemplateButton()->click();
+    ASSERT_TRUE(page->templateSheet());
+    EXPECT_EQ(page->templateSheet()->windowTitle(), QStringLiteral("Choose a Template"));
+    page->templateSheet()->reject();
+}
+
+TEST(GeneralPreferencesTest, ScriptActionsAreAllowedOnlyThroughTheConfirmation)
+{
+    Sandbox sandbox;
+    ScriptActionsTrust::setAllowRunningActionsOnObjects(false);
+    auto page = makePage<GeneralPreferences>();
+    page->show();
+    QCheckBox *box = page->scriptActionsCheckBox();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(page->resetTrustedScriptsButton()->isEnabled());
+
+    // Cancelled: the box goes off again and nothing is allowed.
+    box->click();
+    ASSERT_TRUE(page->scriptAlert());
+    EXPECT_EQ(page->scriptAlert()->text().left(36), QStringLiteral("Enabling this will allow running App"));
+    EXPECT_FALSE(ScriptActionsTrust::allowRunningActionsOnObjects());
+    EXPECT_TRUE(page->resetTrustedScriptsButton()->isEnabled()) << "the reset button follows the box";
+    page->scriptAlert()->button(QMessageBox::Cancel)->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(ScriptActionsTrust::allowRunningActionsOnObjects());
+
+    // Enabled through the alert's first button.
+    box->click();
+    ASSERT_TRUE(page->scriptAlert());
+    QAbstractButton *enable = nullptr;
+    for (QAbstractButton *button : page->scriptAlert()->buttons())
+        if (button->text() == QStringLiteral("Enable AppleScript Actions"))
+            enable = button;
+    ASSERT_TRUE(enable);
+    enable->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(ScriptActionsTrust::allowRunningActionsOnObjects());
+
+    // Off goes at once, without asking.
+    box->click();
+    EXPECT_FALSE(page->scriptAlert());
+    EXPECT_FALSE(ScriptActionsTrust::allowRunningActionsOnObjects());
 }
 
 TEST(GeneralPreferencesTest, RestoringSwitchesTheScriptTrustOffAndTellsTheListViews)

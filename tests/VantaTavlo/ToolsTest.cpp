@@ -1841,7 +1841,7 @@ TEST_F(CanvasToolsTest, TheToolPaletteFloatsOnTheCanvasAndMovesBetweenCorners)
     ASSERT_TRUE(strip);
     const QList<int> shown = controller->toolServices()->visibleToolTypes();
     EXPECT_EQ(strip->shownToolTypes(), shown);
-    EXPECT_EQ(strip->size(), QSize(ToolPaletteHostingView::Thickness, 32 * int(shown.size()) + 56));
+    EXPECT_EQ(strip->size(), QSize(ToolPaletteHostingView::Thickness, 32 * int(shown.size()) + ToolPaletteHostingView::EndsLength));
 
     // A click on a button chooses its tool.
     auto *shapeButton = strip->findChild<QToolButton *>(QStringLiteral("toolPalette_%1").arg(int(ToolType::Shape)));
@@ -1877,7 +1877,7 @@ TEST_F(CanvasToolsTest, TheToolPaletteFloatsOnTheCanvasAndMovesBetweenCorners)
     controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-canvas-tools-moved.png"));
 
     // Too little room: tools from the end are left off.
-    strip->updateSize(32 * 4 + 56, 32 * 4 + 56);
+    strip->updateSize(32 * 4 + ToolPaletteHostingView::EndsLength, 32 * 4 + ToolPaletteHostingView::EndsLength);
     EXPECT_EQ(strip->shownToolTypes(), shown.mid(0, 4));
     EXPECT_EQ(strip->hiddenTools(), shown.mid(4));
 

@@ -6,6 +6,7 @@
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
+#include <VantaTavlo/Canvas/ReferenceObjectsToolbar.h>
 #include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
 #include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
@@ -65,6 +66,8 @@
 #include <QtGui/QClipboard>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QDoubleSpinBox>
@@ -434,6 +437,45 @@ protected:
     GraphicPtr masters[2];
     GraphicPtr instances[2];
 };
+
+TEST_F(ReferenceEditorTest, TheToolbarShowsAboveTheCanvasWhileAReferenceObjectIsEdited)
+{
+    GraphicViewController *area = controller->window()->graphicViewController();
+    ASSERT_TRUE(area);
+    EXPECT_FALSE(area->referenceObjectsToolbar());
+    VFWithoutUndo(document->undoManager(), [&] { masters[0]->setGraphicName(QStringLiteral("Valve")); });
+    selectInstance(0);
+    ASSERT_TRUE(router.perform(EditReferenceObject));
+    settle();
+    auto *bar = qobject_cast<ReferenceObjectsToolbar *>(area->referenceObjectsToolbar());
+    ASSERT_TRUE(bar);
+    // Directly above the canvas, 38 points high, as wide as the canvas area.
+    auto *column = static_cast<QBoxLayout *>(area->view()->layout());
+    EXPECT_EQ(column->indexOf(bar) + 1, column->indexOf(area->scrollArea()));
+    EXPECT_EQ(bar->height(), ReferenceObjectsToolbar::Height);
+    EXPECT_EQ(bar->width(), area->view()->width());
+    area->showReferenceObjectsToolbar();
+    EXPECT_EQ(area->view()->findChildren<ReferenceObjectsToolbar *>().size(), 1);
+
+    EXPECT_EQ(bar->nameField()->text(), QStringLiteral("Valve"));
+    // Off at the first level (an empty stack of outer levels), on once a level lies outside.
+    EXPECT_FALSE(bar->backButton()->isEnabled());
+    controller->newReferenceGraphicsEditor({masters[1]}, false);
+    EXPECT_TRUE(bar->backButton()->isEnabled());
+    EXPECT_EQ(area->referenceObjectsToolbar(), bar);
+    router.perform(ReferenceObjectBack);
+    EXPECT_FALSE(bar->backButton()->isEnabled());
+    QTest::keyClicks(bar->nameField(), QStringLiteral("s"));
+    EXPECT_EQ(masters[0]->graphicName(), QStringLiteral("Valves"));
+    bar->setName(ReferenceObjectsToolbar::DefaultText);
+    EXPECT_EQ(masters[0]->graphicName(), QStringLiteral("Valves"));
+
+    // Closing returns to the canvas shown before, and the bar goes.
+    QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(viewModel->currentModel(), canvas);
+    EXPECT_FALSE(area->referenceObjectsToolbar());
+}
 
 TEST_F(ReferenceEditorTest, EditingAndGoingBackWalksTheFocusLevels)
 {

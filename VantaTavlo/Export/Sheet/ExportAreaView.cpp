@@ -1,6 +1,6 @@
 #include "ExportAreaView.h"
 
-#include "Preferences/VTTextField.h"
+#include "Gadgets/UnitTextField.h"
 
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -226,17 +226,18 @@ void AreaPopupView::validateMenuItems()
 // Margin row ---------------------------------------------------------------------------------
 
 MarginOptionView::MarginOptionView(QWidget *parent)
-    : QWidget(parent), m_checkbox(new QCheckBox(tr("Margin:"), this)), m_stepper(new VTTextField(this))
+    : QWidget(parent), m_checkbox(new QCheckBox(tr("Margin:"), this)), m_stepper(new UnitTextField(this))
 {
     m_checkbox->setObjectName(QStringLiteral("marginCheckbox"));
     m_stepper->setObjectName(QStringLiteral("marginField"));
-    m_stepper->setMinimumValue(0);
+    m_stepper->allowPercentages(false);
+    m_stepper->allowNegativeNumbers(false);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_checkbox);
     layout->addWidget(m_stepper, 1);
     connect(m_checkbox, &QCheckBox::clicked, this, [this] { ExportViews::notify(settingsDidChange); });
-    connect(m_stepper, &VTTextField::action, this, [this] {
+    connect(m_stepper, &UnitTextField::action, this, [this] {
         ExportViews::notify(settingsDidChange);
         setMarginPoints(marginPoints());
     });
@@ -257,25 +258,17 @@ void MarginOptionView::formatMarginString()
     // The canvas's own units; a canvas without a drawing scale counts in points.
     std::shared_ptr<VTScale> scale = m_canvas ? m_canvas->displayScale() : nullptr;
     m_scale = scale && !scale->isDisabled() ? scale : VTScale::unitPointScale();
-    m_stepper->setFormatter([scale = m_scale](const QString &text) -> std::optional<double> {
-        double points = 0;
-        if (scale && scale->pointsForUnitString(text, &points))
-            return points;
-        return std::nullopt;
-    });
+    m_stepper->setScale(m_scale);
 }
 
 double MarginOptionView::marginPoints() const
 {
-    double points = 0;
-    if (m_scale && m_scale->pointsForUnitString(m_stepper->stringValue(), &points))
-        return std::max(0.0, points);
-    return std::max(0.0, VTTextField::leadingNumber(m_stepper->stringValue()));
+    return std::max(0.0, m_stepper->doubleValue());
 }
 
 void MarginOptionView::setMarginPoints(double points)
 {
-    m_stepper->setStringValue(m_scale ? m_scale->unitStringForValue(points, true) : QString::number(points));
+    m_stepper->setDoubleValue(points);
 }
 
 // Area pane ----------------------------------------------------------------------------------

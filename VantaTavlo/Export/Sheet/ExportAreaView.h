@@ -23,7 +23,7 @@ class QCheckBox;
 class QLineEdit;
 class VTModel;
 class VTScale;
-class VTTextField;
+class UnitTextField;
 
 /// How many of something a canvas holds.
 enum class Plurality { None = 0, One = 1, Several = 2 };
@@ -82,7 +82,7 @@ public:
     explicit MarginOptionView(QWidget *parent = nullptr);
 
     QCheckBox *checkbox() const { return m_checkbox; }
-    VTTextField *stepper() const { return m_stepper; }
+    UnitTextField *stepper() const { return m_stepper; }
     std::function<void()> settingsDidChange = [] {};
 
     /// The field's value in points.
@@ -96,7 +96,7 @@ public:
 
 private:
     QCheckBox *m_checkbox;
-    VTTextField *m_stepper;
+    UnitTextField *m_stepper;
     std::shared_ptr<VTScale> m_scale;
     VTModel *m_canvas = nullptr;
 };

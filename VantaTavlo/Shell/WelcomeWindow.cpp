@@ -1,0 +1,36 @@
+#include "WelcomeWindow.h"
+
+#include <TavloUI/WelcomeView/WelcomeView.h>
+
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidget>
+
+namespace WelcomeWindow {
+
+QWidget *showAtFirstLaunch()
+{
+    VFPreference *seen = VFPreference::preferenceForKey(WelcomePagesSeenKey, false);
+    if (seen->boolValue())
+        return nullptr;
+    auto *window = new QWidget(nullptr, Qt::Window);
+    window->setObjectName(QStringLiteral("welcomeWindow"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QCoreApplication::translate("WelcomeWindow", "Welcome to VantaTavlo"));
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<QWidget> host = window;
+    layout->addWidget(new WelcomeView([host, seen](WelcomeActionChoice) {
+        seen->setBoolValue(true);
+        if (host)
+            host->close();
+    }));
+    window->resize(640, 560);
+    window->show();
+    return window;
+}
+
+} // namespace WelcomeWindow

@@ -102,6 +102,8 @@ void PaletteOutlineViewCoordinatorProtocol::didClickSelectedRow(PaletteNSOutline
 
 void PaletteOutlineViewCoordinatorProtocol::menuNeedsUpdate(QMenu &, const QModelIndex &) {}
 
+void PaletteOutlineViewCoordinatorProtocol::drawRowDecoration(QPainter &, const QRect &, const QModelIndex &, bool) const {}
+
 QString PaletteNSOutlineView::expandedItemsKey(const QString &autosaveName)
 {
     return QStringLiteral("NSOutlineView Items ") + autosaveName;
@@ -302,6 +304,20 @@ bool PaletteNSOutlineView::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
         if (QLineEdit *field = nameFieldOf(watched))
             return nameFieldPress(field, static_cast<QMouseEvent *>(event));
+    if (event->type() == QEvent::KeyPress)
+        if (auto *field = qobject_cast<QLineEdit *>(watched)) {
+            // A name that ends its editing gives the keys back to the list, unless its handler
+            // moved them elsewhere.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Tab
+                || key == Qt::Key_Backtab) {
+                const QPointer<QLineEdit> ended(field);
+                QTimer::singleShot(0, this, [this, ended] {
+                    if (ended && ended->hasFocus())
+                        takeFocus();
+                });
+            }
+        }
     return QTreeView::eventFilter(watched, event);
 }
 
@@ -340,8 +356,8 @@ void PaletteNSOutlineView::mouseDoubleClickEvent(QMouseEvent *event) { handleCli
 void PaletteNSOutlineView::handleClick(QMouseEvent *event, int clickCount)
 {
     const QPoint position = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::ControlModifier)
-        && showMenuAt(position))
+    // The menu key of a click (Control on a Mac keyboard, Meta here); Ctrl-click adds to the selection.
+    if (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::MetaModifier) && showMenuAt(position))
         return;
     QWidget *before = QApplication::focusWidget();
     if (before && before != this && isAncestorOf(before)) {
@@ -381,8 +397,7 @@ bool PaletteNSOutlineView::showMenuAt(const QPoint &position)
     if (!m_coordinator)
         return false;
     QMenu menu(this);
-    m_clickedIndex = indexAt(position);
-    m_coordinator->menuNeedsUpdate(menu, m_clickedIndex);
+    buildContextMenu(menu, indexAt(position));
     const bool shown = !menu.isEmpty();
     if (shown) {
         viewport()->update();
@@ -391,6 +406,13 @@ bool PaletteNSOutlineView::showMenuAt(const QPoint &position)
     m_clickedIndex = QPersistentModelIndex();
     viewport()->update();
     return shown;
+}
+
+void PaletteNSOutlineView::buildContextMenu(QMenu &menu, const QModelIndex &clicked)
+{
+    m_clickedIndex = clicked;
+    if (m_coordinator)
+        m_coordinator->menuNeedsUpdate(menu, clicked);
 }
 
 void PaletteNSOutlineView::contextMenuEvent(QContextMenuEvent *event)
@@ -648,6 +670,12 @@ void PaletteNSOutlineView::startDrag(Qt::DropActions supportedActions)
 void PaletteNSOutlineView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QTreeView::drawRow(painter, option, index);
+    if (m_coordinator) {
+        painter->save();
+        m_coordinator->drawRowDecoration(*painter, option.rect, index,
+                                         selectionModel() && selectionModel()->isRowSelected(index.row(), index.parent()));
+        painter->restore();
+    }
     // A right-clicked row is ringed while its menu is open.
     if (m_clickedIndex.isValid() && index.siblingAtColumn(0) == QModelIndex(m_clickedIndex).siblingAtColumn(0)) {
         painter->save();

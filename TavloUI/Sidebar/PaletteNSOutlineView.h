@@ -15,6 +15,7 @@
 #include <QtWidgets/QTreeView>
 
 class QLineEdit;
+class QMenu;
 class VTLayer;
 class VTModel;
 class VTOutlineNode;
@@ -58,6 +59,9 @@ public:
     void installVisibleRowViews();
     /// The row the context menu opened for, while it is built and shown.
     QModelIndex clickedIndex() const { return m_clickedIndex; }
+    /// Has the coordinator fill `menu` for a click on `clicked` (invalid: the empty area); the
+    /// clicked row stays until the menu that showed it closes.
+    void buildContextMenu(QMenu &menu, const QModelIndex &clicked);
 
     /// Starts renaming the row: the coordinator may refuse; answers whether a name field took the keys.
     bool beginEditing(QWidget *rowView);

@@ -12,6 +12,8 @@
 class PaletteNSOutlineView;
 class QAbstractItemModel;
 class QMenu;
+class QPainter;
+class QRect;
 class QObject;
 class QWidget;
 class TavloViewModel;
@@ -53,6 +55,8 @@ public:
     /// True when the row draws its own disclosure control (the outline draws none).
     virtual bool selfManagesExpansion(PaletteNSOutlineView &view, const QModelIndex &index);
     virtual void didClickSelectedRow(PaletteNSOutlineView &view, const QModelIndex &index, bool grabbingFocus);
+    /// Draws over a row after its background and selection (frames, marks).
+    virtual void drawRowDecoration(QPainter &painter, const QRect &rect, const QModelIndex &index, bool selected) const;
     /// Fills the outline's context menu as it opens (`clicked` is the row under the pointer, or invalid).
     virtual void menuNeedsUpdate(QMenu &menu, const QModelIndex &clicked);
 

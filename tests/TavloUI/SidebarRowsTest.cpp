@@ -6,6 +6,7 @@
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Sidebar/GraphicRowControls.h>
 #include <TavloUI/Sidebar/PaletteOutlineRows.h>
+#include <TavloUI/Sidebar/RowDropViews.h>
 #include <TavloUI/ViewModel/TavloViewModelTypes.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -16,7 +17,10 @@
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QMimeData>
+#include <QtGui/QDragEnterEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
@@ -161,6 +165,55 @@ TEST_F(SidebarRowsTest, GraphicAndLayerRowsShowAndWriteTheirNames)
     EXPECT_EQ(shown->displayName(), QStringLiteral("Ink"));
     VFPreference::preferenceForKey(LayerViewDisplayThumbnailsPreference)->setBoolValue(true);
     EXPECT_EQ(layerRow.leadingSquare()->size(), QSize(28, 28));
+}
+
+TEST_F(SidebarRowsTest, RowDropTargetsMarkTheRowTheDragIsOverAndHandTheDropOn)
+{
+    const QString type = QStringLiteral("application/x-vantatavlo-graphics");
+    RowDropIndex dropIndex;
+    int drops = 0;
+    bool copied = true;
+    std::unique_ptr<QWidget> row(RowDrops::onRowInsertAfter(new QWidget, {type}, {2}, dropIndex, 8,
+                                                            [&](const QMimeData &, bool copy) {
+                                                                ++drops;
+                                                                copied = copy;
+                                                            }));
+    auto *target = qobject_cast<RowDropView *>(row.get());
+    ASSERT_TRUE(target);
+    row->resize(200, 24);
+    QMimeData graphics;
+    graphics.setData(type, "x");
+    QMimeData text;
+    text.setText(QStringLiteral("x"));
+
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(row.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_EQ(dropIndex.value(), RowDropIndex::none());
+
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &graphics, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(row.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(target->mark()->isMarked());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(row.get(), &leave);
+    EXPECT_FALSE(target->mark()->isMarked());
+    QDragEnterEvent again(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &graphics, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(row.get(), &again);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &graphics, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(row.get(), &drop);
+    EXPECT_EQ(drops, 1);
+    EXPECT_FALSE(copied) << "no Alt held: a move";
+    EXPECT_EQ(dropIndex.value(), QList<int>{2});
+
+    // A last group row without types is no drop target; an outline without an action refuses drops.
+    auto *plain = new QWidget;
+    EXPECT_EQ(RowDrops::onLastGroupRowInsert(plain, {}, {0}, dropIndex, 0, {}), plain);
+    delete plain;
+    std::unique_ptr<QWidget> overlay(RowDrops::onRowDrop(new QWidget, {type}, false, 0, {}));
+    QDropEvent refusedDrop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &graphics, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(overlay.get(), &refusedDrop);
+    EXPECT_FALSE(refusedDrop.isAccepted());
 }
 
 } // namespace

@@ -4,13 +4,19 @@
 
 #include <TavloUI/CanvasPalette/CanvasView.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
+#include <TavloUI/ViewModel/TavloViewModelTypes.h>
 
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QElapsedTimer>
 
 #include <QtWidgets/QApplication>
 
@@ -31,6 +37,9 @@ struct CanvasDocument
         VFWithoutUndo(&undo, [&] {
             for (const char *title : {"Site plan", "Ground floor", "A rather long canvas name for the row"})
                 portfolio.addModel()->setSheetTitle(QString::fromLatin1(title));
+            // Something to see in the thumbnails.
+            portfolio.models()[0]->addGraphic(ShapedGraphic::make(QRectF(40, 40, 300, 200)));
+            portfolio.models()[1]->addGraphic(ShapedGraphic::make(QRectF(100, 60, 120, 400)));
         });
         viewModel = std::make_shared<TavloViewModel>(&center);
         viewModel->portfolio.set(&portfolio);
@@ -41,6 +50,19 @@ struct CanvasDocument
 QWidget *sized(QWidget *widget, int width, int height)
 {
     widget->setFixedSize(width, height);
+    return widget;
+}
+
+// The list makes its rows as they come into sight, and its thumbnails arrive from a worker.
+QWidget *shown(QWidget *widget)
+{
+    widget->show();
+    for (auto *list : widget->findChildren<PaletteNSOutlineView *>())
+        list->installVisibleRowViews();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return widget;
 }
 
@@ -56,7 +78,13 @@ bool renderCanvasPaletteSheets(const QDir &folder)
         PaletteEnvironment environment;
         environment.viewModel = document.viewModel.get();
         GallerySheet sheet(name);
-        sheet.addWideRow(QStringLiteral("list"), sized(new CanvasView(DisplayMode::full, environment), 260, 260));
+        VFPreference *thumbnails = VFPreference::preferenceForKey(CanvasViewDisplayThumbnailsPreference, true);
+        thumbnails->setBoolValue(true);
+        sheet.addWideRow(QStringLiteral("list"), shown(sized(new CanvasView(DisplayMode::full, environment), 260, 380)));
+        thumbnails->setBoolValue(false);
+        sheet.addWideRow(QStringLiteral("list, no thumbnails"),
+                         shown(sized(new CanvasView(DisplayMode::full, environment), 260, 160)));
+        thumbnails->setBoolValue(true);
         sheet.addWideRow(QStringLiteral("compact"), sized(new CanvasView(DisplayMode::medium, environment), 260, 30));
         ok = sheet.save(folder, name) && ok;
     }

@@ -9,6 +9,7 @@
 #include "ControlFamilyGallery.h"
 #include "GallerySheet.h"
 #include "PaletteChromeGallery.h"
+#include "SidebarGallery.h"
 
 #include <TavloUI/PaletteControls/KeyboardPopover.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
@@ -237,6 +238,7 @@ int main(int argc, char **argv)
     }
     ok = renderChromeSheets(folder) && ok;
     ok = renderCanvasPaletteSheets(folder) && ok;
+    ok = renderSidebarRowSheets(folder) && ok;
     ok = renderColorPickerSheets(folder) && ok;
     ok = renderSelectionViewSheets(folder) && ok;
     ok = renderSmallControlSheets(folder) && ok;

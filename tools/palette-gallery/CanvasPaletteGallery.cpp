@@ -78,13 +78,18 @@ bool renderCanvasPaletteSheets(const QDir &folder)
         PaletteEnvironment environment;
         environment.viewModel = document.viewModel.get();
         GallerySheet sheet(name);
+        // The rows follow the thumbnails preference at once, so each form has a sheet of its own.
         VFPreference *thumbnails = VFPreference::preferenceForKey(CanvasViewDisplayThumbnailsPreference, true);
+        thumbnails->setBoolValue(false);
+        {
+            const QString compactName = name + QStringLiteral("-no-thumbnails");
+            GallerySheet rows(compactName);
+            rows.addWideRow(QStringLiteral("list, no thumbnails"),
+                            shown(sized(new CanvasView(DisplayMode::full, environment), 260, 160)));
+            ok = rows.save(folder, compactName) && ok;
+        }
         thumbnails->setBoolValue(true);
         sheet.addWideRow(QStringLiteral("list"), shown(sized(new CanvasView(DisplayMode::full, environment), 260, 380)));
-        thumbnails->setBoolValue(false);
-        sheet.addWideRow(QStringLiteral("list, no thumbnails"),
-                         shown(sized(new CanvasView(DisplayMode::full, environment), 260, 160)));
-        thumbnails->setBoolValue(true);
         sheet.addWideRow(QStringLiteral("compact"), sized(new CanvasView(DisplayMode::medium, environment), 260, 30));
         ok = sheet.save(folder, name) && ok;
     }

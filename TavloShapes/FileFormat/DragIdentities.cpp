@@ -11,6 +11,8 @@
 #include <QtCore/QUuid>
 
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace DragIdentities {
 
@@ -21,7 +23,7 @@ void addBookmark(PlistDictionary &payload, const VTModel *canvas)
     const VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
     payload.insert(DragProcessKey, processToken());
     if (portfolio)
-        payload.insert(DragDocumentKey, portfolio->sessionID().toString(QUuid::WithoutBraces));
+        payload.insert(DragDocumentKey, documentToken(*portfolio));
     const GraphDocument *document = portfolio ? portfolio->document() : nullptr;
     if (!document || document->fileURL().isEmpty())
         return;
@@ -33,6 +35,17 @@ void addBookmark(PlistDictionary &payload, const VTModel *canvas)
 QString processToken()
 {
     static const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return token;
+}
+
+QString documentToken(const VTPortfolio &portfolio)
+{
+    // A portfolio made later at the same address is told apart by its own UUID; two documents
+    // made from one template share a UUID but not an address.
+    static std::map<std::pair<const VTPortfolio *, QUuid>, QString> tokens;
+    QString &token = tokens[{&portfolio, portfolio.UUID()}];
+    if (token.isEmpty())
+        token = QUuid::createUuid().toString(QUuid::WithoutBraces);
     return token;
 }
 
@@ -109,7 +122,7 @@ DragSource dragSource(const PlistDictionary &payload)
 bool comesFromDocument(const DragSource &source, const VTPortfolio *portfolio)
 {
     return portfolio && !source.process.isEmpty() && source.process == processToken() && !source.document.isEmpty()
-           && source.document == portfolio->sessionID().toString(QUuid::WithoutBraces);
+           && source.document == documentToken(*portfolio);
 }
 
 } // namespace DragIdentities

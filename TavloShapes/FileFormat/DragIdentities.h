@@ -40,6 +40,8 @@ inline const QString DragDocumentKey = QStringLiteral("ModelDragDocument");
 
 /// Names this run of the program.
 TAVLOSHAPES_EXPORT QString processToken();
+/// Names an open document within this run of the program (never saved).
+TAVLOSHAPES_EXPORT QString documentToken(const VTPortfolio &portfolio);
 
 /// The layer payload: where the layer comes from.
 TAVLOSHAPES_EXPORT PlistDictionary layerDragPropertyList(const VTLayer &layer);

@@ -10,6 +10,7 @@
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QEvent>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -167,6 +168,22 @@ void LayerRowRightControls::setDisplay(bool display)
         return;
     m_display = display;
     refresh();
+}
+
+bool LayerRowRightControls::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        parentWidget()->installEventFilter(this);
+    return QWidget::event(event);
+}
+
+bool LayerRowRightControls::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+        setDisplay(event->type() == QEvent::Enter);
+    return QWidget::eventFilter(watched, event);
 }
 
 LayerRowColumns LayerRowRightControls::columns() const

@@ -20,7 +20,7 @@ class TavloViewModel;
 class VTLayer;
 
 /// Which of the three columns show their button or a placeholder.
-struct LayerRowColumns
+struct TAVLOUI_EXPORT LayerRowColumns
 {
     enum Cell { Nothing, Button, Placeholder };
     Cell print = Nothing;
@@ -69,6 +69,11 @@ public:
     bool display() const { return m_display; }
     LayerRowColumns columns() const;
     QToolButton *button(LayerRowToggles::Toggle toggle) const;
+
+protected:
+    /// In a row, the pointer over the row shows all the toggles.
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();

@@ -9,18 +9,18 @@
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteContent.h>
+#include <TavloUI/Sidebar/PaletteOutlineView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <TavloShapes/Model/CommandSupport.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
 
 #include <QtWidgets/QFrame>
-#include <QtWidgets/QHeaderView>
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QToolButton>
-#include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
 
 LayerView::LayerView(TavloViewModel *viewModel, QWidget *parent)
@@ -29,7 +29,7 @@ LayerView::LayerView(TavloViewModel *viewModel, QWidget *parent)
           m_layerSelection = selected;
           updateToolbarState();
       }, this)),
-      m_outline(new QTreeView), m_toolbar(new BottomToolbar), m_opacityHolder(new QWidget)
+      m_toolbar(new BottomToolbar), m_opacityHolder(new QWidget)
 {
     setObjectName(QStringLiteral("layerView"));
     setMinimumHeight(150);
@@ -41,27 +41,12 @@ LayerView::LayerView(TavloViewModel *viewModel, QWidget *parent)
     divider->setFrameShadow(QFrame::Plain);
     column->addWidget(divider);
 
+    auto *host = new PaletteOutlineView(viewModel, *m_coordinator);
+    m_outline = host->outlineView();
     m_outline->setObjectName(QStringLiteral("layersOutline"));
-    m_outline->setModel(m_coordinator);
-    m_outline->setHeaderHidden(true);
-    m_outline->setTreePosition(PaletteOutlineViewCoordinator::NameColumn);
-    m_outline->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_outline->setDragDropMode(QAbstractItemView::DragDrop);
-    m_outline->setDefaultDropAction(Qt::MoveAction);
-    m_outline->setDropIndicatorShown(true);
-    m_outline->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    m_outline->setFrameShape(QFrame::NoFrame);
-    m_outline->setFocusPolicy(Qt::ClickFocus);
-    m_outline->header()->setStretchLastSection(false);
-    m_outline->header()->setSectionResizeMode(PaletteOutlineViewCoordinator::MarkColumn, QHeaderView::Fixed);
-    m_outline->header()->resizeSection(PaletteOutlineViewCoordinator::MarkColumn, 6);
-    m_outline->header()->setSectionResizeMode(PaletteOutlineViewCoordinator::NameColumn, QHeaderView::Stretch);
-    m_outline->header()->setSectionResizeMode(PaletteOutlineViewCoordinator::TogglesColumn, QHeaderView::ResizeToContents);
-    column->addWidget(m_outline, 1);
-    connect(m_coordinator, &PaletteOutlineViewCoordinator::reloaded, this, &LayerView::placeRowControls);
+    column->addWidget(host, 1);
     connect(m_outline->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        m_coordinator->selectionChanged(m_outline->selectionModel()->selectedRows(PaletteOutlineViewCoordinator::NameColumn));
-        placeRowControls();
+        m_coordinator->selectionChanged(m_outline->selectionModel()->selectedRows());
     });
 
     auto *opacityRow = new QHBoxLayout(m_opacityHolder);
@@ -98,7 +83,6 @@ LayerView::LayerView(TavloViewModel *viewModel, QWidget *parent)
                 [this](const Notification &) { rebuildToolbar(); });
     }
     rebuildToolbar();
-    placeRowControls();
 }
 
 LayerView::~LayerView() = default;
@@ -133,38 +117,18 @@ void LayerView::addLayer()
     VTModel *model = m_viewModel ? m_viewModel->currentModel() : nullptr;
     if (!model || !m_toolbar->isEnabled())
         return;
-    VTLayer *layer = model->newLayer();
+    VTLayer *layer = nullptr;
+    // One step: the new layer, made the active one.
+    CommandSupport::runCommand(model->undoManager(), tr("New Layer"), [&] {
+        layer = model->newLayer();
+        if (layer && model->activeLayer() != layer)
+            model->setActiveLayer(layer);
+    });
     if (!layer)
         return;
-    model->setActiveLayer(layer);
-    m_coordinator->reload();
-    const QModelIndex index = m_coordinator->indexOfLayer(layer);
-    m_outline->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_outline->setCurrentIndex(index);
-    m_outline->edit(index);
-}
-
-void LayerView::placeRowControls()
-{
-    const QModelIndexList selected = m_outline->selectionModel()
-                                         ? m_outline->selectionModel()->selectedRows(PaletteOutlineViewCoordinator::NameColumn)
-                                         : QModelIndexList();
-    for (int row = 0; row < m_coordinator->rowCount(); ++row) {
-        const QModelIndex name = m_coordinator->index(row, PaletteOutlineViewCoordinator::NameColumn);
-        const VTLayerPtr layer = m_coordinator->layerAt(name);
-        if (!layer)
-            continue;
-        const QModelIndex markIndex = name.siblingAtColumn(PaletteOutlineViewCoordinator::MarkColumn);
-        const QModelIndex togglesIndex = name.siblingAtColumn(PaletteOutlineViewCoordinator::TogglesColumn);
-        if (!m_outline->indexWidget(markIndex))
-            m_outline->setIndexWidget(markIndex, new LayerRowLeftControls(layer, m_viewModel));
-        auto *toggles = qobject_cast<LayerRowRightControls *>(m_outline->indexWidget(togglesIndex));
-        if (!toggles) {
-            toggles = new LayerRowRightControls(layer, m_viewModel);
-            m_outline->setIndexWidget(togglesIndex, toggles);
-        }
-        toggles->setDisplay(selected.contains(name));
-    }
+    // The list selects the new layer and starts editing its name.
+    NotificationCenter::defaultCenter().post(PaletteNSOutlineView::SelectAndEditLayerNotification, m_viewModel,
+                                             {{PaletteNSOutlineView::SelectAndEditLayerKey, QVariant::fromValue(layer)}});
 }
 
 void LayerView::registerContent()

@@ -16,7 +16,7 @@ class BottomToolbar;
 class OpacitySlider;
 class PaletteOutlineViewCoordinator;
 class QToolButton;
-class QTreeView;
+class PaletteNSOutlineView;
 class TavloViewModel;
 struct PaletteEnvironment;
 
@@ -28,7 +28,7 @@ public:
     explicit LayerView(TavloViewModel *viewModel, QWidget *parent = nullptr);
     ~LayerView() override;
 
-    QTreeView *outline() const { return m_outline; }
+    PaletteNSOutlineView *outline() const { return m_outline; }
     PaletteOutlineViewCoordinator *coordinator() const { return m_coordinator; }
     OpacitySlider *opacitySlider() const { return m_opacity; }
     QToolButton *addLayerButton() const { return m_addLayer; }
@@ -42,12 +42,11 @@ public:
 
 private:
     void rebuildToolbar();
-    void placeRowControls();
     void updateToolbarState();
 
     TavloViewModel *m_viewModel;
     PaletteOutlineViewCoordinator *m_coordinator;
-    QTreeView *m_outline;
+    PaletteNSOutlineView *m_outline;
     BottomToolbar *m_toolbar;
     OpacitySlider *m_opacity = nullptr;
     QToolButton *m_addLayer = nullptr;

@@ -2,7 +2,11 @@
 
 #include "SidebarDragPayload.h"
 
+#include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Sidebar/LayerRowControls.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
+#include <TavloUI/Sidebar/PaletteOutlineRows.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/GraphicDescription.h>
@@ -10,11 +14,14 @@
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
 
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QMimeData>
+#include <QtWidgets/QBoxLayout>
 #include <QtCore/QTimer>
 
 #include <algorithm>
@@ -59,6 +66,18 @@ PaletteOutlineViewCoordinator::PaletteOutlineViewCoordinator(TavloViewModel *vie
             scheduleReload();
         });
         m_focusToken = m_viewModel->observeFocusedGraphics([this](const auto &) { scheduleReload(); });
+        // A new layer (the add-layer button, the window's New Layer) is selected and renamed.
+        m_editToken = NotificationCenter::defaultCenter().addObserver(
+            PaletteNSOutlineView::SelectAndEditLayerNotification, m_viewModel, [this](const Notification &n) {
+                auto *layer = n.userInfo.value(PaletteNSOutlineView::SelectAndEditLayerKey).value<VTLayer *>();
+                if (m_reloadPending)
+                    reload();
+                const QModelIndex index = indexOfLayer(layer);
+                if (!index.isValid() || !outlineView())
+                    return;
+                outlineView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                outlineView()->delayedEdit(layer);
+            });
     }
     observeCanvas();
     build();
@@ -85,10 +104,17 @@ void PaletteOutlineViewCoordinator::observeCanvas()
     m_portfolioToken = {};
     if (!model)
         return;
-    // Every change of the canvas's structure, layers or groups reads the tree again.
+    // Every change of the canvas's structure or groups reads the tree again; the rows follow
+    // changes of their layers themselves.
     m_canvasToken = NotificationCenter::defaultCenter().addObserver({}, model, [this](const Notification &n) {
-        if (n.name != QLatin1String(ModelNotifications::GraphicsInvalidationNotification))
-            scheduleReload();
+        if (n.name == QLatin1String(ModelNotifications::GraphicsInvalidationNotification)
+            || n.name == QLatin1String(ModelNotifications::ActiveLayerDidChangeNotification))
+            return;
+        if (n.name == QLatin1String(ModelNotifications::LayerDidChangeInModelNotification)) {
+            refreshLayerRows();
+            return;
+        }
+        scheduleReload();
     });
     if (model->portfolio())
         m_portfolioToken = NotificationCenter::defaultCenter().addObserver(
@@ -110,10 +136,37 @@ void PaletteOutlineViewCoordinator::scheduleReload()
 void PaletteOutlineViewCoordinator::reload()
 {
     m_reloadPending = false;
+    // The rows chosen stay chosen across the new reading.
+    std::vector<const void *> chosen;
+    PaletteNSOutlineView *view = outlineView();
+    if (view && view->selectionModel())
+        for (const QModelIndex &index : view->selectionModel()->selectedRows()) {
+            const Node *node = nodeAt(index);
+            chosen.push_back(node->layer ? static_cast<const void *>(node->layer.get()) : node->graphic.get());
+        }
     beginResetModel();
     build();
     endResetModel();
+    if (view && view->selectionModel() && !chosen.empty()) {
+        QItemSelection rows;
+        for (const void *item : chosen)
+            if (const QModelIndex index = indexOfItem(item); index.isValid())
+                rows.select(index, index);
+        m_ignoreSelectionChange = true;
+        view->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_ignoreSelectionChange = false;
+    }
     emit reloaded();
+}
+
+void PaletteOutlineViewCoordinator::refreshLayerRows()
+{
+    PaletteNSOutlineView *view = outlineView();
+    if (!view)
+        return;
+    for (const auto &child : m_root->children)
+        if (auto *row = qobject_cast<PaletteOutlineRow *>(view->rowView(indexOfNode(child.get()))))
+            row->refresh();
 }
 
 void PaletteOutlineViewCoordinator::build()
@@ -141,11 +194,11 @@ PaletteOutlineViewCoordinator::Node *PaletteOutlineViewCoordinator::nodeAt(const
     return index.isValid() ? static_cast<Node *>(index.internalPointer()) : m_root.get();
 }
 
-QModelIndex PaletteOutlineViewCoordinator::indexOfNode(const Node *node, int column) const
+QModelIndex PaletteOutlineViewCoordinator::indexOfNode(const Node *node) const
 {
     if (!node || node == m_root.get())
         return {};
-    return createIndex(node->row, column, const_cast<Node *>(node));
+    return createIndex(node->row, 0, const_cast<Node *>(node));
 }
 
 VTLayerPtr PaletteOutlineViewCoordinator::layerAt(const QModelIndex &index) const
@@ -158,15 +211,15 @@ GraphicPtr PaletteOutlineViewCoordinator::graphicAt(const QModelIndex &index) co
     return index.isValid() ? nodeAt(index)->graphic : nullptr;
 }
 
-QModelIndex PaletteOutlineViewCoordinator::indexOfLayer(const VTLayer *layer, int column) const
+QModelIndex PaletteOutlineViewCoordinator::indexOfLayer(const VTLayer *layer) const
 {
     for (const auto &child : m_root->children)
         if (child->layer.get() == layer)
-            return indexOfNode(child.get(), column);
+            return indexOfNode(child.get());
     return {};
 }
 
-QModelIndex PaletteOutlineViewCoordinator::indexOfGraphic(const Graphic *graphic, int column) const
+QModelIndex PaletteOutlineViewCoordinator::indexOfGraphic(const Graphic *graphic) const
 {
     std::function<const Node *(const Node &)> find = [&](const Node &node) -> const Node * {
         for (const auto &child : node.children) {
@@ -177,32 +230,32 @@ QModelIndex PaletteOutlineViewCoordinator::indexOfGraphic(const Graphic *graphic
         }
         return nullptr;
     };
-    return indexOfNode(find(*m_root), column);
+    return indexOfNode(find(*m_root));
 }
 
 QModelIndex PaletteOutlineViewCoordinator::index(int row, int column, const QModelIndex &parent) const
 {
     const Node *node = nodeAt(parent);
-    if (row < 0 || row >= int(node->children.size()) || column < 0 || column > TogglesColumn)
+    if (row < 0 || row >= int(node->children.size()) || column != 0)
         return {};
     return createIndex(row, column, node->children[size_t(row)].get());
 }
 
 QModelIndex PaletteOutlineViewCoordinator::parent(const QModelIndex &child) const
 {
-    return child.isValid() ? indexOfNode(nodeAt(child)->parent, 0) : QModelIndex();
+    return child.isValid() ? indexOfNode(nodeAt(child)->parent) : QModelIndex();
 }
 
 int PaletteOutlineViewCoordinator::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() && parent.column() != 0 && parent.column() != NameColumn)
+    if (parent.isValid() && parent.column() != 0)
         return 0;
     return int(nodeAt(parent)->children.size());
 }
 
 int PaletteOutlineViewCoordinator::columnCount(const QModelIndex &) const
 {
-    return 3;
+    return 1;
 }
 
 bool PaletteOutlineViewCoordinator::hasChildren(const QModelIndex &parent) const
@@ -213,7 +266,7 @@ bool PaletteOutlineViewCoordinator::hasChildren(const QModelIndex &parent) const
 
 QVariant PaletteOutlineViewCoordinator::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.column() != NameColumn)
+    if (!index.isValid())
         return {};
     const Node *node = nodeAt(index);
     if (role == Qt::DisplayRole)
@@ -246,7 +299,7 @@ Qt::ItemFlags PaletteOutlineViewCoordinator::flags(const QModelIndex &index) con
     const Node *node = nodeAt(index);
     if (isWritable()) {
         flags |= Qt::ItemIsDropEnabled;
-        if (node->layer && index.column() == NameColumn)
+        if (node->layer)
             flags |= Qt::ItemIsEditable;
     }
     return flags;
@@ -262,8 +315,6 @@ QMimeData *PaletteOutlineViewCoordinator::mimeData(const QModelIndexList &indexe
     GraphicList graphics;
     VTLayerPtr layer;
     for (const QModelIndex &index : indexes) {
-        if (index.column() != NameColumn)
-            continue;
         const Node *node = nodeAt(index);
         if (node->layer && !layer)
             layer = node->layer;
@@ -312,7 +363,7 @@ bool PaletteOutlineViewCoordinator::canDropMimeData(const QMimeData *data, Qt::D
 {
     if (!data || !isWritable() || (action != Qt::MoveAction && action != Qt::CopyAction))
         return false;
-    const QModelIndex name = parent.isValid() ? parent.siblingAtColumn(NameColumn) : parent;
+    const QModelIndex &name = parent;
     bool below = false;
     Graphic *belowGraphic = nullptr;
     const SidebarDropTarget target = dropTarget(name, row, &below, &belowGraphic);
@@ -330,7 +381,7 @@ bool PaletteOutlineViewCoordinator::dropMimeData(const QMimeData *data, Qt::Drop
     if (!canDropMimeData(data, action, row, column, parent))
         return false;
     const bool copy = action == Qt::CopyAction;
-    const QModelIndex name = parent.isValid() ? parent.siblingAtColumn(NameColumn) : parent;
+    const QModelIndex &name = parent;
     bool below = false;
     Graphic *belowGraphic = nullptr;
     const SidebarDropTarget target = dropTarget(name, row, &below, &belowGraphic);
@@ -346,6 +397,8 @@ bool PaletteOutlineViewCoordinator::dropMimeData(const QMimeData *data, Qt::Drop
 
 void PaletteOutlineViewCoordinator::selectionChanged(const QModelIndexList &selected)
 {
+    if (m_ignoreSelectionChange)
+        return;
     VTLayerPtr layer;
     for (const QModelIndex &index : selected)
         if ((layer = layerAt(index)))
@@ -354,4 +407,70 @@ void PaletteOutlineViewCoordinator::selectionChanged(const QModelIndexList &sele
         canvas()->setActiveLayer(layer.get());
     if (m_layerSelection)
         m_layerSelection(bool(layer));
+}
+
+// The outline's coordinator -------------------------------------------------------------------------
+
+void PaletteOutlineViewCoordinator::refreshSelection()
+{
+    PaletteNSOutlineView *view = outlineView();
+    VTSelection *selection = m_viewModel ? m_viewModel->currentSelection() : nullptr;
+    if (!view || !view->selectionModel() || !selection)
+        return;
+    QItemSelection rows;
+    for (const GraphicPtr &graphic : selection->selectedGraphics())
+        if (const QModelIndex index = indexOfGraphic(graphic.get()); index.isValid())
+            rows.select(index, index);
+    if (rows.isEmpty())
+        return;
+    m_ignoreSelectionChange = true;
+    view->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_ignoreSelectionChange = false;
+}
+
+QString PaletteOutlineViewCoordinator::autosaveName() const
+{
+    const VTModel *model = canvas();
+    return model ? QStringLiteral("com.vantaworks.vantatavlo.palette.layers.%1").arg(model->uniqueID()) : QString();
+}
+
+QWidget *PaletteOutlineViewCoordinator::makeRowView(const QModelIndex &index, QWidget *parent)
+{
+    const Node *node = index.isValid() ? nodeAt(index) : nullptr;
+    if (!node)
+        return nullptr;
+    if (node->graphic)
+        return new PaletteGraphicOutlineRow(m_viewModel, node->graphic, outlineView(), parent);
+    auto *row = new PaletteLayerOutlineRow(m_viewModel, node->layer, nullptr, outlineView(),
+                                           new LayerRowRightControls(node->layer, m_viewModel), parent);
+    if (auto *line = qobject_cast<QBoxLayout *>(row->layout()))
+        line->insertWidget(0, new LayerRowLeftControls(node->layer, m_viewModel));
+    return row;
+}
+
+int PaletteOutlineViewCoordinator::rowHeight(const QModelIndex &index) const
+{
+    const Node *node = index.isValid() ? nodeAt(index) : nullptr;
+    if (!node)
+        return -1;
+    const int margins = int(2 * SpacingConstants::small);
+    return (node->layer ? PaletteOutlineRowMetrics::layerRowSize : PaletteOutlineRowMetrics::graphicRowHeight) + margins;
+}
+
+QString PaletteOutlineViewCoordinator::persistentIdentifier(const QModelIndex &index) const
+{
+    const Node *node = index.isValid() ? nodeAt(index) : nullptr;
+    if (!node)
+        return {};
+    if (node->layer)
+        return QStringLiteral("layer.%1").arg(node->layer->identifier());
+    return QStringLiteral("graphic.%1").arg(node->graphic->uniqueID());
+}
+
+QModelIndex PaletteOutlineViewCoordinator::indexOfItem(const void *item) const
+{
+    for (const auto &child : m_root->children)
+        if (child->layer.get() == item)
+            return indexOfNode(child.get());
+    return indexOfGraphic(static_cast<const Graphic *>(item));
 }

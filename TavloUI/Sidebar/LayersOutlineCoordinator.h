@@ -3,11 +3,12 @@
 // clones of shared layers, in the canvas's order), the graphics of each layer and the members
 // of each group; on the canvas of reference objects, the graphics being edited. The tree is
 // read afresh from the model after every change of the canvas. Rows drag out as layer or
-// graphics payloads and take drops through LayersSidebarLogicProvider; layer names are edited
-// in place. Column 0 holds the active-layer mark, column 1 the name (the tree), column 2 a
-// layer's toggles. Main thread only.
+// graphics payloads and take drops through LayersSidebarLogicProvider; each row's view is a
+// layer or graphic row of the sidebar (name field, toggles). The expansion of the rows is kept
+// per canvas. Main thread only.
 
 #include <TavloUI/Sidebar/LayersSidebarLogicProvider.h>
+#include <TavloUI/Sidebar/PaletteOutlineViewCoordinator.h>
 #include <TavloUI/TavloUIExport.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
@@ -24,18 +25,19 @@
 class TavloViewModel;
 class VTModel;
 
-class TAVLOUI_EXPORT PaletteOutlineViewCoordinator : public QAbstractItemModel
+class TAVLOUI_EXPORT PaletteOutlineViewCoordinator : public QAbstractItemModel,
+                                                     public PaletteOutlineViewCoordinatorProtocol
 {
     Q_OBJECT
 
 public:
-    enum Column { MarkColumn = 0, NameColumn = 1, TogglesColumn = 2 };
+    static constexpr int NameColumn = 0;
 
     PaletteOutlineViewCoordinator(TavloViewModel *viewModel, std::function<void(bool)> layerSelection = {},
                                   QObject *parent = nullptr);
     ~PaletteOutlineViewCoordinator() override;
 
-    TavloViewModel *viewModel() const { return m_viewModel; }
+    TavloViewModel *viewModel() const override { return m_viewModel; }
     LayersSidebarLogicProvider &logicProvider() { return m_logic; }
     /// The canvas whose layers are shown.
     VTModel *canvas() const;
@@ -43,8 +45,8 @@ public:
     /// The layer or graphic of a row (one of them is null).
     VTLayerPtr layerAt(const QModelIndex &index) const;
     GraphicPtr graphicAt(const QModelIndex &index) const;
-    QModelIndex indexOfLayer(const VTLayer *layer, int column = NameColumn) const;
-    QModelIndex indexOfGraphic(const Graphic *graphic, int column = NameColumn) const;
+    QModelIndex indexOfLayer(const VTLayer *layer) const;
+    QModelIndex indexOfGraphic(const Graphic *graphic) const;
     /// Where a drop on `parent` at `row` (-1: on the row itself) lands.
     SidebarDropTarget dropTarget(const QModelIndex &parent, int row, bool *below, Graphic **belowGraphic) const;
 
@@ -53,6 +55,18 @@ public:
     void selectionChanged(const QModelIndexList &selected);
     /// Reads the tree again now.
     void reload();
+
+    // The outline's coordinator
+    Kind coordinatorKind() const override { return Kind::Layers; }
+    QAbstractItemModel *outlineModel() const override { return const_cast<PaletteOutlineViewCoordinator *>(this); }
+    /// Selects the rows of the canvas's selected graphics.
+    void refreshSelection() override;
+    /// "com.vantaworks.vantatavlo.palette.layers.<canvas ID>"; empty without a canvas.
+    QString autosaveName() const override;
+    QWidget *makeRowView(const QModelIndex &index, QWidget *parent) override;
+    int rowHeight(const QModelIndex &index) const override;
+    QString persistentIdentifier(const QModelIndex &index) const override;
+    QModelIndex indexOfItem(const void *item) const override;
 
     // QAbstractItemModel
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
@@ -79,9 +93,10 @@ signals:
 private:
     struct Node;
     Node *nodeAt(const QModelIndex &index) const;
-    QModelIndex indexOfNode(const Node *node, int column) const;
+    QModelIndex indexOfNode(const Node *node) const;
     void build();
     void scheduleReload();
+    void refreshLayerRows();
     void observeCanvas();
     bool isWritable() const;
 
@@ -90,8 +105,10 @@ private:
     LayersSidebarLogicProvider m_logic;
     std::unique_ptr<Node> m_root;
     bool m_reloadPending = false;
+    bool m_ignoreSelectionChange = false;
     NotificationToken m_currentModelToken;
     NotificationToken m_canvasToken;
     NotificationToken m_portfolioToken;
     NotificationToken m_focusToken;
+    NotificationToken m_editToken;
 };

@@ -131,6 +131,48 @@ bool groupAccepts(const Group &group, const GraphicList &graphics)
            && !LayersSidebarLogicProvider::wouldNestInItself(graphics, group);
 }
 
+/// Moves a layer of `model` (its own or a clone) to `combinedIndex` among the combined layers,
+/// counted after the layer left its place.
+void moveCombinedLayer(VTModel &model, VTLayer *layer, int combinedIndex)
+{
+    std::vector<VTLayerPtr> combined = model.combinedLayers();
+    const int from = model.layerIndexInCombinedLayers(layer);
+    if (from < 0)
+        return;
+    const VTLayerPtr kept = combined[size_t(from)];
+    combined.erase(combined.begin() + from);
+    combinedIndex = std::clamp(combinedIndex, 0, int(combined.size()));
+    if (combinedIndex == from)
+        return;
+    if (auto *clone = dynamic_cast<VTLayerClone *>(layer)) {
+        // A clone is shown anew at its place, with the settings it had on this canvas.
+        const VTLayerPtr master = clone->masterLayer();
+        if (!master)
+            return;
+        const bool visible = clone->isVisible(), printable = clone->isPrintable(), locked = clone->isLocked();
+        const double opacity = clone->opacity();
+        model.removeLayerClone(clone);
+        if (const auto shown = model.addLayerClone(master, combinedIndex)) {
+            shown->setVisible(visible);
+            shown->setPrintable(printable);
+            shown->setLocked(locked);
+            shown->setOpacity(opacity);
+        }
+        return;
+    }
+    // An own layer goes among the own layers after those that stand before the place.
+    int ownIndex = 0;
+    for (int i = 0; i < combinedIndex; ++i)
+        if (!combined[size_t(i)]->isClone())
+            ++ownIndex;
+    VTLayer *active = model.activeLayer();
+    if (!model.removeLayer(layer))
+        return;
+    model.insertLayer(kept, ownIndex);
+    if (active == layer)
+        model.setActiveLayer(layer);
+}
+
 } // namespace
 
 bool LayersSidebarLogicProvider::wouldNestInItself(const GraphicList &graphics, const Group &group)
@@ -287,7 +329,7 @@ bool LayersSidebarLogicProvider::drop(const std::vector<VTLayer *> &layers, VTMo
         std::vector<VTLayer *> transfer;
         for (VTLayer *layer : layers) {
             if (move && layer->model() == &model)
-                model.moveCombinedLayer(layer, at);
+                moveCombinedLayer(model, layer, at);
             else
                 transfer.push_back(layer);
         }

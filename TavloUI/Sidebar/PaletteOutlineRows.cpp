@@ -217,7 +217,9 @@ PaletteLayerOutlineRow::PaletteLayerOutlineRow(TavloViewModel *viewModel, VTLaye
             return l ? l->displayName() : QString();
         },
         [weak](const QString &text) {
-            if (const VTLayerPtr l = weak.lock())
+            // An edit that ends without a change (also when its layer went away) writes nothing.
+            if (const VTLayerPtr l = weak.lock(); l && l->model() && l->model()->layerIndexInCombinedLayers(l.get()) >= 0
+                                                  && text != l->displayName())
                 l->setName(text);
         });
     setNameField(new PaletteOutlineRowTextView(name, QString(), isOutlineSelection(outlineView, layer.get()), {}, this));

@@ -10,12 +10,16 @@
 #include <TavloUI/Sidebar/LayerView.h>
 #include <TavloUI/Sidebar/OpacitySlider.h>
 #include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
+#include <TavloUI/Sidebar/PaletteOutlineRows.h>
+#include <TavloUI/PaletteControls/PaletteTextEditors.h>
 
 #include <TavloShapes/Model/VTLayer.h>
 
 #include <QtCore/QMimeData>
+#include <QtGui/QEnterEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QToolButton>
-#include <QtWidgets/QTreeView>
 
 namespace {
 
@@ -39,10 +43,20 @@ protected:
         view.outline()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         settle();
     }
+    PaletteLayerOutlineRow *layerRow(LayerView &view, int row)
+    {
+        view.outline()->installVisibleRowViews();
+        return qobject_cast<PaletteLayerOutlineRow *>(view.outline()->rowView(view.coordinator()->index(row, 0)));
+    }
     LayerRowRightControls *toggles(LayerView &view, int row)
     {
-        const QModelIndex index = view.coordinator()->index(row, PaletteOutlineViewCoordinator::TogglesColumn);
-        return qobject_cast<LayerRowRightControls *>(view.outline()->indexWidget(index));
+        PaletteLayerOutlineRow *line = layerRow(view, row);
+        return line ? qobject_cast<LayerRowRightControls *>(line->rightControls()) : nullptr;
+    }
+    static void hover(QWidget *row)
+    {
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+        QApplication::sendEvent(row, &enter);
     }
 };
 
@@ -52,12 +66,14 @@ TEST_F(LayersPaletteTest, ShowsTheCanvasLayersAndTheirGraphics)
     LayerView &view = layers(*content);
     PaletteOutlineViewCoordinator &tree = *view.coordinator();
     ASSERT_EQ(tree.rowCount(), 2);
-    const QModelIndex ink = tree.index(0, PaletteOutlineViewCoordinator::NameColumn);
+    const QModelIndex ink = tree.index(0, 0);
     EXPECT_EQ(tree.data(ink, Qt::DisplayRole).toString(), QStringLiteral("Ink"));
     EXPECT_EQ(tree.rowCount(ink), 2);
-    EXPECT_EQ(tree.graphicAt(tree.index(0, 1, ink)), canvas->layerAtIndex(0)->graphics().front());
-    EXPECT_EQ(tree.rowCount(tree.index(1, 1)), 0);
-    EXPECT_TRUE(tree.hasChildren(tree.index(1, 1))) << "an empty layer can still be opened";
+    EXPECT_EQ(tree.graphicAt(tree.index(0, 0, ink)), canvas->layerAtIndex(0)->graphics().front());
+    EXPECT_EQ(tree.rowCount(tree.index(1, 0)), 0);
+    EXPECT_TRUE(tree.hasChildren(tree.index(1, 0))) << "an empty layer can still be opened";
+    EXPECT_TRUE(layerRow(view, 0)) << "layer rows are the sidebar's layer rows";
+    EXPECT_EQ(tree.autosaveName(), QStringLiteral("com.vantaworks.vantatavlo.palette.layers.%1").arg(canvas->uniqueID()));
 
     // Renaming in place is one step.
     const PlistDictionary saved = savedCanvas();
@@ -98,8 +114,8 @@ TEST_F(LayersPaletteTest, TogglesShowWhereALayerDiffersAndAltInvertsTheOthers)
     LayerRowRightControls *row = toggles(view, 0);
     ASSERT_TRUE(row);
     EXPECT_FALSE(row->button(LayerRowToggles::Toggle::lock)->isVisible()) << "an ordinary layer shows no toggles";
-    selectRow(view, view.coordinator()->index(0, 1));
-    ASSERT_TRUE(row->button(LayerRowToggles::Toggle::lock)->isVisible()) << "a selected row shows them all";
+    hover(layerRow(view, 0));
+    ASSERT_TRUE(row->button(LayerRowToggles::Toggle::lock)->isVisible()) << "the pointer over the row shows them all";
 
     const PlistDictionary saved = savedCanvas();
     QTest::mouseClick(row->button(LayerRowToggles::Toggle::lock), Qt::LeftButton, Qt::AltModifier);
@@ -122,15 +138,15 @@ TEST_F(LayersPaletteTest, OpacityEditsTheActiveLayerOnceALayerIsChosen)
     settle();
     ASSERT_TRUE(view.opacitySlider()->hasLayer());
     EXPECT_FALSE(view.opacitySlider()->isEnabled()) << "no layer chosen in the list yet";
-    selectRow(view, view.coordinator()->index(1, 1));
+    selectRow(view, view.coordinator()->index(1, 0));
     EXPECT_EQ(canvas->activeLayer(), canvas->layerAtIndex(1)) << "the chosen layer becomes active";
     ASSERT_TRUE(view.opacitySlider()->isEnabled());
 
     const PlistDictionary saved = savedCanvas();
-    type(*view.opacitySlider(), "layerOpacitySlider", QStringLiteral("50%"));
+    type(view, "layerOpacitySlider", QStringLiteral("50%"));
     EXPECT_DOUBLE_EQ(canvas->layerAtIndex(1)->opacity(), 0.5);
     for (const QString &refused : {QStringLiteral("150"), QStringLiteral("-5 %"), QStringLiteral("half")}) {
-        type(*view.opacitySlider(), "layerOpacitySlider", refused);
+        type(view, "layerOpacitySlider", refused);
         EXPECT_DOUBLE_EQ(canvas->layerAtIndex(1)->opacity(), 0.5) << refused.toStdString();
     }
     expectOneStepBackTo(saved);
@@ -146,8 +162,15 @@ TEST_F(LayersPaletteTest, AddingALayerMakesItActiveAndEditsItsName)
     ASSERT_EQ(canvas->layers().size(), 3u);
     VTLayer *added = canvas->activeLayer();
     ASSERT_TRUE(added);
-    EXPECT_EQ(view.coordinator()->layerAt(view.outline()->currentIndex()).get(), added);
-    EXPECT_EQ(view.outline()->state(), QAbstractItemView::EditingState);
+    const QModelIndexList selected = view.outline()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(view.coordinator()->layerAt(selected.front()).get(), added) << "the new layer's row is selected";
+    PaletteLayerOutlineRow *row = nullptr;
+    for (int i = 0; i < view.coordinator()->rowCount() && !row; ++i)
+        if (view.coordinator()->layerAt(view.coordinator()->index(i, 0)).get() == added)
+            row = layerRow(view, i);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->nameField()->rowIsSelected() || row->nameField()->hasFocus()) << "its name is being edited";
     expectOneStepBackTo(saved);
 }
 
@@ -156,9 +179,9 @@ TEST_F(LayersPaletteTest, RowsDragBetweenLayers)
     auto content = palette(PaletteType::layers, DisplayMode::full);
     LayerView &view = layers(*content);
     PaletteOutlineViewCoordinator &tree = *view.coordinator();
-    const QModelIndex ink = tree.index(0, 1);
-    const QModelIndex paper = tree.index(1, 1);
-    std::unique_ptr<QMimeData> drag(tree.mimeData({tree.index(0, 1, ink)}));
+    const QModelIndex ink = tree.index(0, 0);
+    const QModelIndex paper = tree.index(1, 0);
+    std::unique_ptr<QMimeData> drag(tree.mimeData({tree.index(0, 0, ink)}));
     ASSERT_TRUE(drag);
     const PlistDictionary saved = savedCanvas();
     ASSERT_TRUE(tree.canDropMimeData(drag.get(), Qt::MoveAction, -1, 0, paper));
@@ -166,21 +189,23 @@ TEST_F(LayersPaletteTest, RowsDragBetweenLayers)
     settle();
     EXPECT_EQ(canvas->layerAtIndex(0)->graphicCount(), 1);
     EXPECT_EQ(canvas->layerAtIndex(1)->graphicCount(), 1);
-    EXPECT_EQ(tree.rowCount(tree.index(1, 1)), 1) << "the list reads the tree again";
+    EXPECT_EQ(tree.rowCount(tree.index(1, 0)), 1) << "the list reads the tree again";
     expectOneStepBackTo(saved);
 
     // A locked layer takes nothing.
     canvas->layerAtIndex(1)->setLocked(true);
     settle();
-    drag.reset(tree.mimeData({tree.index(0, 1, tree.index(0, 1))}));
-    EXPECT_FALSE(tree.canDropMimeData(drag.get(), Qt::MoveAction, -1, 0, tree.index(1, 1)));
+    drag.reset(tree.mimeData({tree.index(0, 0, tree.index(0, 0))}));
+    EXPECT_FALSE(tree.canDropMimeData(drag.get(), Qt::MoveAction, -1, 0, tree.index(1, 0)));
 }
 
 TEST_F(LayersPaletteTest, AReadOnlyWindowLeavesTheBarAndTogglesInert)
 {
     auto content = palette(PaletteType::layers, DisplayMode::full);
     LayerView &view = layers(*content);
-    selectRow(view, view.coordinator()->index(0, 1));
+    LayerRowRightControls *row = toggles(view, 0);
+    ASSERT_TRUE(row);
+    selectRow(view, view.coordinator()->index(0, 0));
     window->setReadOnly(true);
     document->portfolio()->setReadOnly(true);
     settle();
@@ -188,13 +213,11 @@ TEST_F(LayersPaletteTest, AReadOnlyWindowLeavesTheBarAndTogglesInert)
     const PlistDictionary saved = savedCanvas();
     QTest::mouseClick(view.addLayerButton(), Qt::LeftButton);
     view.addLayer();
-    LayerRowRightControls *row = toggles(view, 0);
-    ASSERT_TRUE(row);
     EXPECT_FALSE(row->button(LayerRowToggles::Toggle::lock)->isEnabled());
     QTest::mouseClick(row->button(LayerRowToggles::Toggle::lock), Qt::LeftButton);
     settle();
     EXPECT_EQ(savedCanvas(), saved);
-    EXPECT_FALSE(view.coordinator()->flags(view.coordinator()->index(0, 1)).testFlag(Qt::ItemIsEditable));
+    EXPECT_FALSE(view.coordinator()->flags(view.coordinator()->index(0, 0)).testFlag(Qt::ItemIsEditable));
 }
 
 } // namespace

@@ -181,6 +181,14 @@ void PaletteCanvasOutlineRow::refresh()
         m_info->setVisible(width() > InfoMinimumWidth);
 }
 
+void PaletteCanvasOutlineRow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Rebuilt later: the change arrives while the children are being told of it too.
+    if (event->type() == QEvent::PaletteChange && m_content)
+        QMetaObject::invokeMethod(this, [this] { build(); }, Qt::QueuedConnection);
+}
+
 void PaletteCanvasOutlineRow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -49,6 +49,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    /// The glyphs are drawn again in a new palette's colours.
+    void changeEvent(QEvent *event) override;
 
 private:
     void build();

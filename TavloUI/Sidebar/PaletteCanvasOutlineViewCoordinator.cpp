@@ -8,21 +8,18 @@
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/CanvasDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
-#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
-#include <Vanta/Error.h>
 #include <Vanta/NotificationCenter.h>
-#include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QDebug>
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
-#include <QtCore/QUuid>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -303,7 +300,8 @@ void PaletteCanvasOutlineViewCoordinator::selectAndEdit(VTModel *canvas)
 
 QStringList PaletteCanvasOutlineViewCoordinator::mimeTypes() const
 {
-    return {CanvasDragPayload::CanvasMimeType};
+    return {CanvasDragPayload::CanvasMimeType,     PasteboardTypes::ModelPasteboardType, PasteboardTypes::GraphicUTType,
+            PasteboardTypes::GraphicsPasteboardType, SidebarDragPayload::LayerMimeType,  PasteboardTypes::LayerPasteboardType};
 }
 
 QMimeData *PaletteCanvasOutlineViewCoordinator::mimeData(const QModelIndexList &indexes) const
@@ -320,28 +318,51 @@ QMimeData *PaletteCanvasOutlineViewCoordinator::mimeData(const QModelIndexList &
     return data;
 }
 
+namespace {
+
+bool offersCanvases(const QMimeData &data)
+{
+    return data.hasFormat(CanvasDragPayload::CanvasMimeType) || data.hasFormat(PasteboardTypes::ModelPasteboardType);
+}
+
+} // namespace
+
 bool PaletteCanvasOutlineViewCoordinator::acceptsCanvasDrop(const QMimeData &data) const
 {
-    return alive() && !m_viewModel.readOnly() && m_viewModel.portfolio.get()
-           && data.hasFormat(CanvasDragPayload::CanvasMimeType) && CanvasDragPayload::isFromThisProcess(data);
+    return alive() && !m_viewModel.readOnly() && m_viewModel.portfolio.get() && offersCanvases(data);
 }
 
 bool PaletteCanvasOutlineViewCoordinator::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int,
-                                                          const QModelIndex &) const
+                                                          const QModelIndex &parent) const
 {
-    return data && acceptsCanvasDrop(*data);
+    if (!data || !alive() || m_viewModel.readOnly() || !m_viewModel.portfolio.get())
+        return false;
+    if (offersCanvases(*data))
+        return true;
+    // Graphics and layers go onto the canvas under the pointer, or the canvas shown.
+    VTModel *canvas = parent.isValid() ? canvasAt(parent.row()).get() : m_viewModel.currentModel();
+    if (!canvas)
+        return false;
+    auto &logic = const_cast<LayersSidebarLogicProvider &>(m_logicProvider);
+    const QByteArray graphics = LayersSidebarLogicProvider::graphicPayload(*data);
+    if (!graphics.isEmpty())
+        return logic.canDropGraphics(graphics, SidebarDropTarget(canvas));
+    return !LayersSidebarLogicProvider::layerPayload(*data).isEmpty();
 }
 
-bool PaletteCanvasOutlineViewCoordinator::dropMimeData(const QMimeData *data, Qt::DropAction, int row, int,
+bool PaletteCanvasOutlineViewCoordinator::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int,
                                                        const QModelIndex &parent)
 {
-    if (!data || !acceptsCanvasDrop(*data))
+    if (!data || !canDropMimeData(data, action, row, 0, parent))
         return false;
-    // Canvases land between rows: on a row means after it, below the rows at the end.
-    int at = row;
-    if (parent.isValid())
-        at = parent.row() + 1;
-    const bool dropped = dropCanvases(*data, at);
+    bool dropped = false;
+    if (offersCanvases(*data)) {
+        // Canvases land between rows: on a row means after it, below the rows at the end.
+        dropped = dropCanvases(*data, parent.isValid() ? parent.row() + 1 : row);
+    } else {
+        VTModel *canvas = parent.isValid() ? canvasAt(parent.row()).get() : nullptr;
+        dropped = dropOntoCanvas(*data, canvas, action == Qt::CopyAction);
+    }
     QTimer::singleShot(0, this, [this] { reload(); });
     return dropped;
 }
@@ -351,50 +372,37 @@ bool PaletteCanvasOutlineViewCoordinator::dropCanvases(const QMimeData &data, in
     if (!acceptsCanvasDrop(data))
         return false;
     VTPortfolio *portfolio = m_viewModel.portfolio.get();
-    GraphDocument *document = portfolio->document();
-    const std::optional<Plist> read = PasteboardHelper::readPropertyList(data, {CanvasDragPayload::CanvasMimeType}, nullptr);
-    if (!read || !read->isDictionary() || !document)
+    const std::vector<VTModelPtr> before = portfolio->models();
+    const int count = int(before.size());
+    const int index = row < 0 || row > count ? count : row;
+    if (!m_logicProvider.canvasDrop(data, index, *portfolio))
         return false;
-    const PlistDictionary &plist = read->toDictionary();
-    const int count = int(portfolio->models().size());
-    int index = row < 0 || row > count ? count : row;
-
-    UndoManager *undo = document->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
-    std::vector<VTModel *> dropped;
-    bool done = false;
-    if (QUuid::fromString(plist.stringValue(PasteboardKeys::DocumentUUIDKey)) == portfolio->UUID()) {
-        // Canvases of this document move; those before the place shift it up as they leave.
-        std::vector<VTModel *> moving;
-        for (const Plist &id : plist.arrayValue(CanvasDragPayload::DragIDKey))
-            for (const VTModelPtr &model : portfolio->models())
-                if (model && model->uniqueID() == id.toInteger(-1))
-                    moving.push_back(model.get());
-        for (VTModel *model : moving)
-            if (portfolio->indexOfModel(model) < index)
-                --index;
-        for (VTModel *model : moving)
-            portfolio->moveModel(model, index++);
-        dropped = moving;
-        done = !moving.empty();
-    } else {
-        PasteboardHelper helper;
-        Error error;
-        done = helper.unloadModels(plist, *document, &error);
-        if (done) {
-            for (VTModel *model : helper.copiedModels())
-                portfolio->moveModel(model, index++);
-            dropped = helper.copiedModels();
-        } else if (!error.localizedDescription().isEmpty()) {
-            qWarning().noquote() << "The dropped canvases could not be added:" << error.localizedDescription();
+    // The first canvas copied in is shown, else the first one moved.
+    for (const VTModelPtr &model : portfolio->models())
+        if (std::find(before.begin(), before.end(), model) == before.end()) {
+            m_viewModel.setCurrentModel(model.get());
+            return true;
         }
+    if (const std::optional<Plist> read = PasteboardHelper::readPropertyList(data, {CanvasDragPayload::CanvasMimeType}, nullptr);
+        read && read->isDictionary()) {
+        const PlistArray ids = read->toDictionary().arrayValue(CanvasDragPayload::DragIDKey);
+        if (!ids.empty())
+            for (const VTModelPtr &model : portfolio->models())
+                if (model && model->uniqueID() == ids.front().toInteger(-1))
+                    m_viewModel.setCurrentModel(model.get());
     }
-    if (undo) {
-        undo->setActionName(tr("Drop Canvases"));
-        undo->endUndoGrouping();
-    }
-    if (!dropped.empty())
-        m_viewModel.setCurrentModel(dropped.front());
-    return done;
+    return true;
+}
+
+bool PaletteCanvasOutlineViewCoordinator::dropOntoCanvas(const QMimeData &data, VTModel *canvas, bool copy)
+{
+    if (!alive() || m_viewModel.readOnly())
+        return false;
+    if (!canvas)
+        canvas = m_viewModel.currentModel();
+    if (!canvas)
+        return false;
+    if (!LayersSidebarLogicProvider::graphicPayload(data).isEmpty())
+        return m_logicProvider.graphicDrop(data, SidebarDropTarget(canvas), copy);
+    return m_logicProvider.layerDrop(data, SidebarDropTarget(canvas), copy);
 }

@@ -5,6 +5,7 @@
 // menu carries the canvas commands and the list's display options.
 
 #include <TavloUI/Palettes/DisplayMode.h>
+#include <TavloUI/Sidebar/LayersSidebarLogicProvider.h>
 #include <TavloUI/Sidebar/PaletteOutlineViewCoordinator.h>
 #include <TavloUI/TavloUIExport.h>
 
@@ -81,12 +82,14 @@ public:
     /// The thumbnail of a row's canvas, or null for a canvas the list does not show.
     CanvasIcon *iconOf(const VTModel &model) const;
 
-    /// Whether canvases dropped in the list would land: canvases dragged in this process, into
-    /// a document that may be edited.
+    /// Whether canvases dropped in the list would land: canvases dragged into a document that
+    /// may be edited.
     bool acceptsCanvasDrop(const QMimeData &data) const;
     /// Canvases dropped before row `row` (the end for -1): those of this document move there,
-    /// those of another are copied in there. One undo step.
+    /// those of another are copied in there; the first of them is shown. One undo step.
     bool dropCanvases(const QMimeData &data, int row);
+    /// Graphics or layers dropped onto a canvas (null: the canvas shown); `copy` asks for copies.
+    bool dropOntoCanvas(const QMimeData &data, VTModel *canvas, bool copy);
 
     // Commands (the context menu's and the edit commands for the selected rows).
     void newCanvas();
@@ -130,4 +133,5 @@ private:
     QMetaObject::Connection m_selectionConnection;
     std::unordered_map<const VTModel *, std::unique_ptr<CanvasIcon>> m_icons;
     std::unique_ptr<CanvasDocumentObserver> m_document;
+    LayersSidebarLogicProvider m_logicProvider;
 };

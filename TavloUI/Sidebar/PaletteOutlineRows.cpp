@@ -110,6 +110,13 @@ void PaletteOutlineRow::enterEvent(QEnterEvent *event)
         setDisplayControls(true);
 }
 
+void PaletteOutlineRow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        refresh();
+}
+
 void PaletteOutlineRow::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
@@ -186,7 +193,7 @@ void PaletteGraphicOutlineRow::refresh()
 {
     PaletteOutlineRow::refresh();
     const GraphicPtr graphic = m_graphic.lock();
-    if (!graphic)
+    if (!graphic || !m_controls) // not made yet
         return;
     const QIcon icon = iconOf(*graphic, palette());
     m_icon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(QSize(16, 16)));
@@ -217,7 +224,9 @@ PaletteLayerOutlineRow::PaletteLayerOutlineRow(TavloViewModel *viewModel, VTLaye
             return l ? l->displayName() : QString();
         },
         [weak](const QString &text) {
-            if (const VTLayerPtr l = weak.lock())
+            // An edit that ends without a change (also when its layer went away) writes nothing.
+            if (const VTLayerPtr l = weak.lock(); l && l->model() && l->model()->layerIndexInCombinedLayers(l.get()) >= 0
+                                                  && text != l->displayName())
                 l->setName(text);
         });
     setNameField(new PaletteOutlineRowTextView(name, QString(), isOutlineSelection(outlineView, layer.get()), {}, this));
@@ -259,6 +268,8 @@ void PaletteLayerOutlineRow::updateThumbnailGenerator()
 void PaletteLayerOutlineRow::refresh()
 {
     PaletteOutlineRow::refresh();
+    if (!m_square) // not made yet
+        return;
     const VTLayerPtr layer = m_layer.lock();
     const int side = PaletteOutlineRowMetrics::layerThumbnailSide();
     m_square->setFixedSize(side, side);
@@ -347,6 +358,8 @@ QString PaletteNodeOutlineRow::outlineNodeLabel(const VTOutlineNode &node)
 void PaletteNodeOutlineRow::refresh()
 {
     PaletteOutlineRow::refresh();
+    if (!m_identifier) // not made yet
+        return;
     const auto node = m_node.lock();
     const GraphicPtr graphic = node ? node->graphic() : nullptr;
     const QIcon icon = graphic ? PaletteGraphicOutlineRow::iconOf(*graphic, palette()) : QIcon();

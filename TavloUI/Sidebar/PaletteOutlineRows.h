@@ -49,6 +49,8 @@ public:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    /// The glyphs are drawn again in a new palette's colours.
+    void changeEvent(QEvent *event) override;
     /// Whether the pointer may show the controls (the graphic and node rows: not while read-only
     /// or editing reference graphics).
     virtual bool hoverAllowed() const;
@@ -88,9 +90,9 @@ protected:
 
 private:
     std::weak_ptr<Graphic> m_graphic;
-    QLabel *m_icon;
-    QLabel *m_identifier;
-    GraphicRowControls *m_controls;
+    QLabel *m_icon = nullptr;
+    QLabel *m_identifier = nullptr;
+    GraphicRowControls *m_controls = nullptr;
 };
 
 class TAVLOUI_EXPORT PaletteLayerOutlineRow : public PaletteOutlineRow
@@ -117,7 +119,7 @@ private:
     void updateThumbnailGenerator();
     std::weak_ptr<VTLayer> m_layer;
     CanvasIcon *m_generator;
-    QLabel *m_square;
+    QLabel *m_square = nullptr;
     QWidget *m_rightControls = nullptr;
     NotificationToken m_thumbnailsToken;
 };
@@ -146,7 +148,7 @@ protected:
 
 private:
     std::weak_ptr<VTOutlineNode> m_node;
-    QLabel *m_icon;
-    QLabel *m_identifier;
+    QLabel *m_icon = nullptr;
+    QLabel *m_identifier = nullptr;
     GraphicRowControls *m_controls = nullptr;
 };

@@ -7,11 +7,13 @@
 #include <TavloUI/Sidebar/PaletteCanvasOutlineRow.h>
 #include <TavloUI/Sidebar/PaletteCanvasOutlineViewCoordinator.h>
 #include <TavloUI/Sidebar/PaletteOutlineView.h>
+#include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/CanvasDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/TavloViewModelTypes.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/UndoManager.h>
@@ -217,6 +219,29 @@ TEST_F(CanvasOutlineCoordinatorTest, CanvasesDroppedOnARowLandAfterItAndBelowThe
     EXPECT_FALSE(coordinator->canDropMimeData(&text, Qt::MoveAction, 0, 0, QModelIndex()));
     viewModel->setReadOnly(true);
     EXPECT_FALSE(coordinator->dropMimeData(data.get(), Qt::MoveAction, 0, 0, QModelIndex()));
+}
+
+TEST_F(CanvasOutlineCoordinatorTest, GraphicsDroppedOnACanvasRowMoveThereOrAreCopiedAndBelowTheRowsGoToTheCanvasShown)
+{
+    GraphicPtr shape = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    VFWithoutUndo(document.undoManager(), [&] { canvases[0]->addGraphic(shape); });
+    std::unique_ptr<QMimeData> data(SidebarDragPayload::graphicsItemProvider({shape}));
+    ASSERT_TRUE(data && coordinator->canDropMimeData(data.get(), Qt::MoveAction, -1, -1, row(2)));
+
+    ASSERT_TRUE(coordinator->dropMimeData(data.get(), Qt::MoveAction, -1, 0, row(2)));
+    EXPECT_TRUE(canvases[0]->graphics().empty());
+    EXPECT_EQ(canvases[2]->graphics().size(), 1u);
+    undo();
+    EXPECT_EQ(canvases[0]->graphics().size(), 1u) << "one undo step";
+    EXPECT_TRUE(canvases[2]->graphics().empty());
+
+    ASSERT_TRUE(coordinator->dropMimeData(data.get(), Qt::CopyAction, -1, 0, row(1)));
+    EXPECT_EQ(canvases[0]->graphics().size(), 1u) << "a copy leaves the original";
+    EXPECT_EQ(canvases[1]->graphics().size(), 1u);
+
+    viewModel->setCurrentModel(canvases[2]);
+    ASSERT_TRUE(coordinator->dropMimeData(data.get(), Qt::CopyAction, -1, 0, QModelIndex()));
+    EXPECT_EQ(canvases[2]->graphics().size(), 1u);
 }
 
 } // namespace

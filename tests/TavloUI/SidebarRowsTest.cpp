@@ -134,6 +134,14 @@ TEST_F(SidebarRowsTest, NodeTitlesFollowTheKindOfTheirGraphic)
     // Return in the node's text commits it, then runs the new-line action once.
     int newLines = 0;
     PaletteNodeOutlineRow row(nullptr, true, shapeNode, [&](VTOutlineNode *) { ++newLines; });
+    // The glyph follows a new palette (dark after light).
+    auto *glyph = row.findChildren<QLabel *>().value(0);
+    ASSERT_TRUE(glyph);
+    const QImage light = glyph->pixmap().toImage();
+    QPalette dark = row.palette();
+    dark.setColor(QPalette::WindowText, Qt::white);
+    row.setPalette(dark);
+    EXPECT_NE(glyph->pixmap().toImage(), light);
     row.nameField()->setText(QStringLiteral("Topic"));
     QTest::keyClick(row.nameField(), Qt::Key_Return);
     EXPECT_EQ(newLines, 1);

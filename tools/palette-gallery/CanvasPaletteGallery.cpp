@@ -4,11 +4,14 @@
 
 #include <TavloUI/CanvasPalette/CanvasView.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
+#include <TavloUI/Sidebar/LayerView.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/TavloViewModelTypes.h>
 
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -19,6 +22,7 @@
 #include <QtCore/QElapsedTimer>
 
 #include <QtWidgets/QApplication>
+
 
 namespace {
 
@@ -91,6 +95,58 @@ bool renderCanvasPaletteSheets(const QDir &folder)
         thumbnails->setBoolValue(true);
         sheet.addWideRow(QStringLiteral("list"), shown(sized(new CanvasView(DisplayMode::full, environment), 260, 380)));
         sheet.addWideRow(QStringLiteral("compact"), sized(new CanvasView(DisplayMode::medium, environment), 260, 30));
+        ok = sheet.save(folder, name) && ok;
+    }
+    return ok;
+}
+
+namespace {
+
+// A canvas of four layers in their four states (one of them a shared layer), with shapes and a
+// group in the first.
+struct LayersDocument : CanvasDocument
+{
+    LayersDocument()
+    {
+        VTModel *canvas = portfolio.models()[1].get();
+        VFWithoutUndo(&undo, [&] {
+            auto master = std::make_shared<VTModel>();
+            portfolio.insertMasterModel(master, 0);
+            master->addLayerAtIndex(0)->setName(QStringLiteral("Title block"));
+            canvas->layerAtIndex(0)->setName(QStringLiteral("Furniture"));
+            canvas->addLayerAtIndex(1)->setName(QStringLiteral("Walls"));
+            canvas->addLayerAtIndex(2)->setName(QStringLiteral("Notes"));
+            canvas->layerAtIndex(1)->setLocked(true);
+            canvas->layerAtIndex(2)->setVisible(false);
+            canvas->layerAtIndex(2)->setPrintable(false);
+            canvas->addLayerClone(master->layers().front(), 3);
+            auto table = ShapedGraphic::make(QRectF(10, 10, 80, 40));
+            auto chair = ShapedGraphic::make(QRectF(20, 60, 20, 20), QStringLiteral("Circle"));
+            canvas->addGraphic(std::make_shared<Group>(GraphicList {table, chair}), canvas->layerAtIndex(0));
+            canvas->addGraphic(ShapedGraphic::make(QRectF(120, 10, 40, 40)), canvas->layerAtIndex(0));
+            canvas->addGraphic(ShapedGraphic::make(QRectF(0, 0, 300, 5)), canvas->layerAtIndex(1));
+            canvas->setActiveLayer(canvas->layerAtIndex(0));
+        });
+    }
+};
+
+} // namespace
+
+bool renderLayersPaletteSheets(const QDir &folder)
+{
+    bool ok = true;
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? PaletteColors::darkPalette() : PaletteColors::lightPalette());
+        const QString name = QStringLiteral("layers-palette-%1").arg(QLatin1String(dark ? "dark" : "light"));
+        LayersDocument document;
+        auto *view = new LayerView(document.viewModel.get());
+        sized(view, 260, 300);
+        view->show();
+        QApplication::processEvents();
+        view->outline()->expandAll();
+        QApplication::processEvents();
+        GallerySheet sheet(name);
+        sheet.addWideRow(QStringLiteral("layers"), view);
         ok = sheet.save(folder, name) && ok;
     }
     return ok;

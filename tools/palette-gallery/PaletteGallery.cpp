@@ -239,6 +239,7 @@ int main(int argc, char **argv)
     ok = renderChromeSheets(folder) && ok;
     ok = renderCanvasPaletteSheets(folder) && ok;
     ok = renderSidebarRowSheets(folder) && ok;
+    ok = renderLayersPaletteSheets(folder) && ok;
     ok = renderColorPickerSheets(folder) && ok;
     ok = renderSelectionViewSheets(folder) && ok;
     ok = renderSmallControlSheets(folder) && ok;

@@ -1,5 +1,6 @@
 #include "PaletteOutlineRows.h"
 
+#include "GraphicObserver.h"
 #include "GraphicRowControls.h"
 #include "PaletteNSOutlineView.h"
 #include "SidebarGlyphs.h"
@@ -150,6 +151,8 @@ PaletteGraphicOutlineRow::PaletteGraphicOutlineRow(TavloViewModel *viewModel, Gr
     m_controls = new GraphicRowControls(graphic, this);
     line()->addWidget(m_controls);
     line()->setContentsMargins(leadingPadding(), Small, Small, Small);
+    // Names, icons and identifiers follow edits made elsewhere.
+    connect(new GraphicObserver(graphic.get(), this), &GraphicObserver::changed, this, [this] { refresh(); });
     refresh();
 }
 
@@ -326,6 +329,7 @@ PaletteNodeOutlineRow::PaletteNodeOutlineRow(TavloViewModel *viewModel, bool row
         m_controls = new GraphicRowControls(graphic, this);
         line()->addWidget(m_controls);
     }
+    connect(new GraphicObserver(node.get(), this), &GraphicObserver::changed, this, [this] { refresh(); });
     refresh();
 }
 

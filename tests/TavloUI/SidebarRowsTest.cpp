@@ -162,6 +162,7 @@ TEST_F(SidebarRowsTest, GraphicAndLayerRowsShowAndWriteTheirNames)
 
     fixture.withoutUndo([&] { shape->setGraphicName(QStringLiteral("Box")); });
     EXPECT_EQ(PaletteGraphicOutlineRow::nameOf(*shape), QStringLiteral("Box"));
+    EXPECT_EQ(row.nameField()->text(), QStringLiteral("Box")) << "the row follows a rename made elsewhere";
 
     VFPreference::preferenceForKey(LayerViewDisplayThumbnailsPreference)->setBoolValue(false);
     VTLayerPtr shown = fixture.canvas->layers().front();

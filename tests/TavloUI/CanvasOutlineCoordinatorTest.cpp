@@ -20,6 +20,7 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QMimeData>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 
@@ -137,6 +138,20 @@ TEST_F(CanvasOutlineCoordinatorTest, TheSelectionFollowsTheWindowAndTheWindowFol
     EXPECT_EQ(selectedCanvases(), (std::vector<VTModel *>{canvases[0], canvases[2]}));
     EXPECT_EQ(viewModel->currentModel(), canvases[0]);
     EXPECT_EQ(coordinator->selectedRowCanvases().size(), 2u);
+
+    // With several canvases selected the row of the one shown is framed in white; with one, none is.
+    const auto framed = [&](int r) {
+        QImage image(260, 105, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        coordinator->drawRowDecoration(painter, image.rect(), row(r), true);
+        painter.end();
+        return image.pixelColor(40, 2) != QColor(Qt::black);
+    };
+    EXPECT_TRUE(framed(0));
+    EXPECT_FALSE(framed(2)) << "selected, but not the canvas shown";
+    select({0});
+    EXPECT_FALSE(framed(0));
 
     // The list never goes empty while a canvas is shown.
     outline()->selectionModel()->clearSelection();

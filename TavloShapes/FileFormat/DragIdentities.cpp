@@ -1,14 +1,18 @@
 #include "DragIdentities.h"
 
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/GraphicDisplayModel.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
+#include <QtCore/QUuid>
 
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace DragIdentities {
 
@@ -17,6 +21,9 @@ namespace {
 void addBookmark(PlistDictionary &payload, const VTModel *canvas)
 {
     const VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
+    payload.insert(DragProcessKey, processToken());
+    if (portfolio)
+        payload.insert(DragDocumentKey, documentToken(*portfolio));
     const GraphDocument *document = portfolio ? portfolio->document() : nullptr;
     if (!document || document->fileURL().isEmpty())
         return;
@@ -24,6 +31,23 @@ void addBookmark(PlistDictionary &payload, const VTModel *canvas)
 }
 
 } // namespace
+
+QString processToken()
+{
+    static const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return token;
+}
+
+QString documentToken(const VTPortfolio &portfolio)
+{
+    // A portfolio made later at the same address is told apart by its own UUID; two documents
+    // made from one template share a UUID but not an address.
+    static std::map<std::pair<const VTPortfolio *, QUuid>, QString> tokens;
+    QString &token = tokens[{&portfolio, portfolio.UUID()}];
+    if (token.isEmpty())
+        token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return token;
+}
 
 PlistDictionary layerDragPropertyList(const VTLayer &layer)
 {
@@ -53,12 +77,19 @@ void addGraphicsDragIdentity(PlistDictionary &payload, const GraphicList &graphi
     if (graphics.empty() || !graphics.front())
         return;
     const VTModel *canvas = graphics.front()->model();
-    if (!canvas)
-        return;
-    payload.insert(DragIDKey, canvas->uniqueID());
-    if (canvas->isMasterModel())
+    const VTModel *display = GraphicDisplay::displayModel(*graphics.front());
+    if (!display)
+        display = canvas;
+    if (canvas && canvas->isMasterModel()) {
+        payload.insert(DragIDKey, canvas->uniqueID());
         payload.insert(DragSharedKey, true);
-    addBookmark(payload, canvas);
+    } else if (display) {
+        payload.insert(DragIDKey, display->uniqueID());
+    } else {
+        return;
+    }
+    // The document is the one the graphics are seen in.
+    addBookmark(payload, display);
 }
 
 DragSource dragSource(const PlistDictionary &payload)
@@ -81,7 +112,17 @@ DragSource dragSource(const PlistDictionary &payload)
     }
     const Plist &shared = payload.value(DragSharedKey);
     source.shared = shared.isBoolean() && shared.toBool();
+    if (const Plist &process = payload.value(DragProcessKey); process.isString())
+        source.process = process.toString();
+    if (const Plist &document = payload.value(DragDocumentKey); document.isString())
+        source.document = document.toString();
     return source;
+}
+
+bool comesFromDocument(const DragSource &source, const VTPortfolio *portfolio)
+{
+    return portfolio && !source.process.isEmpty() && source.process == processToken() && !source.document.isEmpty()
+           && source.document == documentToken(*portfolio);
 }
 
 } // namespace DragIdentities

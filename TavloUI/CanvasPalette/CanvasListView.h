@@ -1,31 +1,27 @@
 #pragma once
-// The canvases palette's list: one row per canvas of the document, in document order, each with
-// the canvas's picture, its editable name and its page and size line. The list's selection and the window's
-// selected canvases follow each other; canvases are dragged out of it and into it (from this
-// document to reorder them, from another one to copy them in), and with the keyboard in
-// the list the arrows move between canvases, Return renames, Delete deletes the selected
-// canvases (never the last one) and Copy copies them.
+// The canvases palette's list: the sidebar outline of the document's canvases (see
+// PaletteCanvasOutlineViewCoordinator), with the window's Copy and Delete acting on the
+// selected canvases while the list has the keyboard.
 
-#include <TavloUI/TavloUIExport.h>
-#include <TavloUI/PaletteControls/PaletteFocusView.h>
 #include <TavloUI/PaletteControls/PaletteNSViewAction.h>
-#include <TavloUI/ViewModel/TavloViewModel.h>
+#include <TavloUI/Palettes/DisplayMode.h>
+#include <TavloUI/Sidebar/PaletteCanvasOutlineViewCoordinator.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
+#include <TavloUI/TavloUIExport.h>
 
 #include <TavloShapes/Model/VTModel.h>
-
-#include <Vanta/NotificationToken.h>
 
 #include <QtWidgets/QWidget>
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
-class CanvasDocumentObserver;
 class CanvasIcon;
-class QListWidget;
+class PaletteFocusState;
+class PaletteFocusView;
+class PaletteOutlineView;
 class QMimeData;
-class VTPortfolio;
+class TavloViewModel;
 
 class TAVLOUI_EXPORT CanvasListView : public QWidget
 {
@@ -34,68 +30,45 @@ class TAVLOUI_EXPORT CanvasListView : public QWidget
 public:
     /// Posted (default centre) by a window's New Canvas, object the window's view model and
     /// "Canvas" the new canvas (a VTModel pointer): the list selects it and edits its name.
-    static inline const QString SelectAndEditCanvasNotification =
-        QStringLiteral("com.vantaworks.vantatavlo.PaletteNSOutlineView.SelectAndEditCanvas");
-    static inline const QString SelectAndEditCanvasKey = QStringLiteral("Canvas");
+    static inline const QString &SelectAndEditCanvasNotification = PaletteNSOutlineView::SelectAndEditCanvasNotification;
+    static inline const QString &SelectAndEditCanvasKey = PaletteNSOutlineView::SelectAndEditCanvasKey;
 
-    explicit CanvasListView(TavloViewModel &viewModel, QWidget *parent = nullptr);
+    CanvasListView(TavloViewModel &viewModel, DisplayMode displaySize = DisplayMode::full,
+                   PaletteCanvasOutlineViewCoordinator::DisplaySizeAction displaySizeAction = {},
+                   QWidget *parent = nullptr);
     ~CanvasListView() override;
 
-    /// The document's canvases, in document order: the rows of the list.
-    std::vector<VTModelPtr> canvases() const;
-    /// The canvas of a row; null past the rows or once the canvas went away.
-    VTModelPtr canvasAt(int row) const;
-    /// The canvases of the selected rows, in row order.
-    std::vector<VTModelPtr> selectedRowCanvases() const;
+    PaletteCanvasOutlineViewCoordinator &coordinator() const { return *m_coordinator; }
+    PaletteNSOutlineView *outlineView() const;
+
+    std::vector<VTModelPtr> canvases() const { return m_coordinator->canvases(); }
+    VTModelPtr canvasAt(int row) const { return m_coordinator->canvasAt(row); }
+    std::vector<VTModelPtr> selectedRowCanvases() const { return m_coordinator->selectedRowCanvases(); }
     /// What dragging the selected rows carries (null when no row is selected).
     QMimeData *dragData() const;
-    /// Whether the list takes `data` dropped on it: canvases dragged in this process, into a
-    /// document that may be edited.
-    bool acceptsDrop(const QMimeData &data) const;
-    /// Canvases dropped before row `row` (the end for -1 or past the rows): canvases of this
-    /// document move there, those of another document are copied in there. One undo step.
-    bool dropCanvases(const QMimeData &data, int row);
-    QListWidget *listWidget() const { return m_list; }
-    /// The rows' canvas pictures (drawn when the application installed a renderer).
-    /// The side of a row's picture, in points.
-    static constexpr int IconSide = 32;
-    /// The picture of a row's canvas, or null for a canvas the list does not show.
-    CanvasIcon *iconOf(const VTModel &model) const;
-    PaletteFocusView *focusView() const { return m_focusView; }
-    PaletteFocusState &focusState() { return m_focusState; }
+    bool acceptsDrop(const QMimeData &data) const { return m_coordinator->acceptsCanvasDrop(data); }
+    bool dropCanvases(const QMimeData &data, int row) { return m_coordinator->dropCanvases(data, row); }
+    CanvasIcon *iconOf(const VTModel &model) const { return m_coordinator->iconOf(model); }
+    /// The row view of a canvas's row, once the list made it.
+    QWidget *rowView(int row) const;
 
-    /// Selects the rows of the window's selected canvases.
-    void refreshSelection();
-    /// Builds the rows again from the document's canvases.
-    void reload();
+    void refreshSelection() { m_coordinator->refreshSelection(); }
+    void reload() { m_coordinator->reload(); }
 
+    /// The window's Copy and Delete while the list has the keyboard.
     bool validate(PaletteNSViewAction action) const;
     void perform(PaletteNSViewAction action);
-    /// Asks the window to delete the selected rows' canvases (it keeps the last one).
-    void deleteSelectedCanvases();
+    void deleteSelectedCanvases() { m_coordinator->deleteSelectedCanvases(); }
     /// Asks the window to copy the selected canvases (with the selected layers and the graphics of
     /// the canvas shown).
     void copySelectedCanvases() const;
 
 private:
-    void listSelectionChanged();
-    void refreshRowsOf(const VTModel *model);
-    void showIconOf(const VTModel &model, const QImage &picture);
-    CanvasIcon &iconFor(const VTModelPtr &model);
-    void selectRowOffsetBy(int offset);
-    void editCurrentRowName();
-
-    bool viewModelAlive() const { return TavloViewModel::isAlive(m_viewModelLifetime); }
+    bool viewModelAlive() const;
 
     TavloViewModel &m_viewModel;
     std::weak_ptr<const bool> m_viewModelLifetime;
-    QListWidget *m_list;
-    PaletteFocusState m_focusState;
-    PaletteFocusView *m_focusView;
-    std::vector<std::weak_ptr<VTModel>> m_rows;
-    bool m_ignoreSelectionChange = false;
-    std::vector<NotificationToken> m_tokens;
-    /// One picture per canvas shown, kept across reloads (compared by address only).
-    std::unordered_map<const VTModel *, std::unique_ptr<CanvasIcon>> m_icons;
-    std::unique_ptr<CanvasDocumentObserver> m_document;
+    std::unique_ptr<PaletteCanvasOutlineViewCoordinator> m_coordinator;
+    std::unique_ptr<PaletteFocusState> m_commandsState;
+    PaletteOutlineView *m_host;
 };

@@ -253,7 +253,8 @@ void CanvasPaletteMenu::displayPopover(const QString &rawType)
 
 // CanvasView --------------------------------------------------------------------------------------
 
-CanvasView::CanvasView(DisplayMode displaySize, const PaletteEnvironment &environment, QWidget *parent)
+CanvasView::CanvasView(DisplayMode displaySize, const PaletteEnvironment &environment, QWidget *parent,
+                       std::function<void(DisplayMode)> displaySizeAction)
     : QWidget(parent), m_viewModel(dynamic_cast<TavloViewModel *>(environment.viewModel))
 {
     setObjectName(QStringLiteral("canvasView"));
@@ -279,7 +280,7 @@ CanvasView::CanvasView(DisplayMode displaySize, const PaletteEnvironment &enviro
         divider->setFrameShadow(QFrame::Plain);
         column->addWidget(divider);
     }
-    m_list = new CanvasListView(*m_viewModel, this);
+    m_list = new CanvasListView(*m_viewModel, displaySize, std::move(displaySizeAction), this);
     column->addWidget(m_list, 1);
 
     auto *toolbar = new BottomToolbar(this);
@@ -292,7 +293,10 @@ CanvasView::CanvasView(DisplayMode displaySize, const PaletteEnvironment &enviro
     m_add->setToolTip(tr("New Canvas"));
     connect(m_add, &QToolButton::clicked, this, [this] { addCanvas(); });
     toolbar->addRightItem(m_add);
-    toolbar->addRightItem(new CanvasPaletteMenu(environment, toolbar));
+    auto *inspectors = new CanvasPaletteMenu(environment, toolbar);
+    toolbar->addRightItem(inspectors);
+    // The list's Inspect items open the same popovers.
+    m_list->coordinator().setInspectAction([inspectors](const QString &type) { inspectors->displayPopover(type); });
     auto *spacer = new QWidget(toolbar);
     spacer->setFixedWidth(int(SpacingConstants::small));
     toolbar->addRightItem(spacer);
@@ -321,4 +325,9 @@ void CanvasView::addCanvas()
         undo->endUndoGrouping();
     }
     m_viewModel->setCurrentModel(added);
+    // The list selects the new canvas and begins editing its name.
+    if (added)
+        NotificationCenter::defaultCenter().post(CanvasListView::SelectAndEditCanvasNotification, m_viewModel,
+                                                 {{CanvasListView::SelectAndEditCanvasKey,
+                                                   QVariant::fromValue(static_cast<void *>(added))}});
 }

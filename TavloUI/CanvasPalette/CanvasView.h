@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include <functional>
+
 class CanvasDocumentObserver;
 class CanvasIcon;
 class CanvasListView;
@@ -88,7 +90,9 @@ class TAVLOUI_EXPORT CanvasView : public QWidget
     Q_OBJECT
 
 public:
-    CanvasView(DisplayMode displaySize, const PaletteEnvironment &environment, QWidget *parent = nullptr);
+    /// `displaySizeAction` switches the palette to another display size (the list's Compact Mode).
+    CanvasView(DisplayMode displaySize, const PaletteEnvironment &environment, QWidget *parent = nullptr,
+               std::function<void(DisplayMode)> displaySizeAction = {});
 
     CanvasListView *listView() const { return m_list; }
     CanvasPicker *picker() const { return m_picker; }

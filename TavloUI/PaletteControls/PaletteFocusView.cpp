@@ -65,9 +65,21 @@ void PaletteFocusView::perform(PaletteNSViewAction action, QObject *sender)
         m_onCommand(action);
 }
 
-PaletteFocusView *PaletteFocusView::focusedView()
+PaletteFocusView *PaletteFocusView::focusedView() { return forWidget(QApplication::focusWidget()); }
+
+PaletteFocusView *PaletteFocusView::forWidget(QWidget *widget)
 {
-    return qobject_cast<PaletteFocusView *>(QApplication::focusWidget());
+    if (!widget)
+        return nullptr;
+    if (auto *view = qobject_cast<PaletteFocusView *>(widget))
+        return view;
+    return qobject_cast<PaletteFocusView *>(widget->property("paletteCommandsView").value<QObject *>());
+}
+
+void PaletteFocusView::setCommandsView(QWidget *widget, PaletteFocusView *view)
+{
+    if (widget)
+        widget->setProperty("paletteCommandsView", QVariant::fromValue(static_cast<QObject *>(view)));
 }
 
 bool PaletteFocusView::event(QEvent *event)

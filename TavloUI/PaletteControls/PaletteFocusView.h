@@ -60,6 +60,11 @@ public:
 
     /// The focused palette view of the application, if the keyboard is in one.
     static PaletteFocusView *focusedView();
+    /// The palette view that answers the commands while `widget` has the keyboard: the widget
+    /// itself, or the view it was handed to with setCommandsView(); null for any other.
+    static PaletteFocusView *forWidget(QWidget *widget);
+    /// Lets a list that takes the keyboard itself (a sidebar tree) answer the commands through `view`.
+    static void setCommandsView(QWidget *widget, PaletteFocusView *view);
 
 protected:
     bool event(QEvent *event) override;

@@ -1,11 +1,16 @@
 #include "PaletteContent.h"
+#include "PaletteContainer.h"
+#include "PaletteContainerGroup.h"
+#include "PaletteGroup.h"
 
 #include "PaletteStrings.h"
 #include "StencilPalettes.h"
 
 #include <TavloUI/CanvasPalette/CanvasView.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
+#include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -80,9 +85,26 @@ QWidget *Palette::contentView(const PaletteEnvironment &environment) const
         else
             view = new SingleStencilPalette(m_stencilURL, environment);
         break;
-    case PaletteType::canvas:
-        view = new CanvasView(m_userDisplayMode, environment);
+    case PaletteType::canvas: {
+        // Compact Mode in the canvas list switches this palette's display size, once the menu closed.
+        const QUuid id = m_id;
+        const std::weak_ptr<PaletteContainerGroup> places = environment.group;
+        view = new CanvasView(m_userDisplayMode, environment, nullptr, [id, places](DisplayMode mode) {
+            QTimer::singleShot(0, qApp, [id, places, mode] {
+                const PaletteContainerGroupPtr group = places.lock();
+                if (!group)
+                    return;
+                for (const PaletteContainerPtr &container : group->containers())
+                    for (const PaletteGroupPtr &paletteGroup : container->paletteGroups())
+                        for (const PalettePtr &palette : paletteGroup->palettes())
+                            if (palette->id() == id) {
+                                container->setPaletteDisplayMode(*palette, mode);
+                                return;
+                            }
+            });
+        });
         break;
+    }
     case PaletteType::documentStencil:
         view = new QWidget; // draws nothing; the host still pads it and gives it its width
         break;

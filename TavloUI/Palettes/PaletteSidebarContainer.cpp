@@ -115,6 +115,8 @@ void PaletteSidebarContainer::build()
     case Form::scroll: {
         auto *scroll = new QScrollArea;
         scroll->setObjectName(QStringLiteral("paletteScrollView"));
+        // A click in the palettes leaves the keys where they were (normally with the canvas).
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         auto *stack = new QWidget;

@@ -88,7 +88,7 @@ PaletteFocusCommands::~PaletteFocusCommands()
 
 void PaletteFocusCommands::focusChanged(QWidget *now)
 {
-    auto *view = qobject_cast<PaletteFocusView *>(now);
-    if (m_router && view && view->window() == m_window && !m_router->contextForWidget(view))
-        m_router->setContextForWidget(view, m_context.get());
+    PaletteFocusView *view = PaletteFocusView::forWidget(now);
+    if (m_router && view && now->window() == m_window && !m_router->contextForWidget(now))
+        m_router->setContextForWidget(now, m_context.get());
 }

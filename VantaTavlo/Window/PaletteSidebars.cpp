@@ -113,6 +113,8 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
     auto makePane = [](const QString &name) {
         auto *pane = new QScrollArea;
         pane->setObjectName(name);
+        // A click in the sidebar leaves the keys where they were (normally with the canvas).
+        pane->setFocusPolicy(Qt::NoFocus);
         pane->setWidgetResizable(true);
         pane->setFrameShape(QFrame::NoFrame);
         pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -22,6 +22,7 @@
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardMimeData.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -404,8 +405,14 @@ void WindowCanvasCommands::installCommands()
 
     // The new layer becomes the active and so the selected layer, and the layer commands act on it.
     commands.addCommand(NewLayer, [this](const QVariant &) {
-        if (VTModel *model = canvas(); model && model->newLayer() && m_controller.tavloView())
+        VTModel *model = canvas();
+        VTLayer *added = model ? model->newLayer() : nullptr;
+        if (added && m_controller.tavloView())
             m_controller.tavloView()->update();
+        // The layers palette selects the new layer and begins editing its name.
+        if (TavloViewModel *viewModel = m_controller.viewModel().get(); viewModel && added)
+            NotificationCenter::defaultCenter().post(PaletteNSOutlineView::SelectAndEditLayerNotification, viewModel,
+                                                     {{PaletteNSOutlineView::SelectAndEditLayerKey, QVariant::fromValue(added)}});
     }, layersMayBeAdded);
     // An artboard layer may be added to any canvas the document lets change.
     commands.addCommand(NewArtboardLayer, [this](const QVariant &) {

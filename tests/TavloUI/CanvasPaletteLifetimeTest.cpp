@@ -30,7 +30,7 @@ TEST(CanvasPaletteLifetimeTest, APaletteWhoseViewModelWentIgnoresTheDocument)
     CanvasView list(DisplayMode::full, environment);
     CanvasView compact(DisplayMode::medium, environment);
     ASSERT_TRUE(list.listView() && compact.picker());
-    EXPECT_EQ(list.listView()->listWidget()->count(), 3);
+    EXPECT_EQ(list.listView()->outlineView()->model()->rowCount(), 3);
 
     window.viewModel.reset();
     // The document goes on changing: a canvas added, one renamed, one removed.

@@ -24,6 +24,7 @@
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Sidebar/PaletteCanvasOutlineRow.h>
 #include <TavloUI/ViewModel/CanvasDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -44,7 +45,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
@@ -88,19 +88,40 @@ protected:
             QCoreApplication::processEvents();
     }
     VTModel *canvas(int index) const { return document->portfolio()->models()[size_t(index)].get(); }
-    QListWidget *list() const { return palette->listView()->listWidget(); }
+    PaletteNSOutlineView *list() const { return palette->listView()->outlineView(); }
+    int rowCount() const { return list()->model()->rowCount(); }
+    QRect rowRect(int row) const { return list()->visualRect(list()->model()->index(row, 0)); }
+    QWidget *rowView(int row) const
+    {
+        list()->installVisibleRowViews();
+        return palette->listView()->rowView(row);
+    }
     QStringList rowNames() const
     {
         QStringList names;
-        for (int row = 0; row < list()->count(); ++row)
-            names << list()->itemWidget(list()->item(row))->findChild<PaletteOutlineRowTextView *>()->text();
+        for (int row = 0; row < rowCount(); ++row)
+            names << rowView(row)->findChild<PaletteOutlineRowTextView *>()->text();
         return names;
     }
-    void clickRow(int row) const
+    std::vector<int> selectedRows() const
     {
-        const QRect rect = list()->visualItemRect(list()->item(row));
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.right() - 4, rect.center().y()));
+        std::vector<int> rows;
+        for (const QModelIndex &index : list()->selectionModel()->selectedRows())
+            rows.push_back(index.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        const QRect rect = rowRect(row);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, modifiers, QPoint(rect.right() - 4, rect.center().y()));
         settle();
+    }
+    // A click on a selected row gives the list the keyboard.
+    void clickRowTakingKeys(int row) const
+    {
+        clickRow(row);
+        clickRow(row);
     }
 
     AppTestSupport::Sandbox sandbox;
@@ -118,29 +139,31 @@ TEST_F(CanvasesPaletteTest, TheListShowsPicksAddsAndRenamesCanvases)
     ASSERT_TRUE(palette && palette->listView());
     TavloViewModel &viewModel = *controller->viewModel();
     EXPECT_EQ(rowNames(), QStringList({"Plan", "Elevation", "Section"}));
-    ASSERT_EQ(list()->selectedItems().size(), 1);
-    EXPECT_EQ(list()->row(list()->selectedItems().first()), 0);
+    EXPECT_EQ(selectedRows(), std::vector<int>{0});
 
-    // A click on a row shows its canvas; the window's title follows.
+    // A click on a row shows its canvas and leaves the keys with the canvas; the window's title follows.
+    QWidget *keys = QApplication::focusWidget();
     clickRow(2);
+    EXPECT_EQ(QApplication::focusWidget(), keys);
+    EXPECT_FALSE(list()->hasFocus());
     EXPECT_EQ(viewModel.currentModel(), canvas(2));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled: Section"));
     // The window switching canvases elsewhere moves the list's selection.
     viewModel.setCurrentModel(canvas(1));
     settle();
-    ASSERT_EQ(list()->selectedItems().size(), 1);
-    EXPECT_EQ(list()->row(list()->selectedItems().first()), 1);
+    EXPECT_EQ(selectedRows(), std::vector<int>{1});
 
-    // The arrows move between canvases while the list has the keyboard.
-    ASSERT_TRUE(palette->listView()->focusView()->hasFocus());
-    QTest::keyClick(palette->listView()->focusView(), Qt::Key_Down);
+    // A click on the selected row gives the list the keys: the arrows move between canvases.
+    clickRow(1);
+    ASSERT_TRUE(list()->hasFocus());
+    QTest::keyClick(list(), Qt::Key_Down);
     settle();
     EXPECT_EQ(viewModel.currentModel(), canvas(2));
-    QTest::keyClick(palette->listView()->focusView(), Qt::Key_Down); // already the last
+    QTest::keyClick(list(), Qt::Key_Down); // already the last
     EXPECT_EQ(viewModel.currentModel(), canvas(2));
 
     // Return renames the shown canvas in its row; the document takes the name, one undo step.
-    QTest::keyClick(palette->listView()->focusView(), Qt::Key_Return);
+    QTest::keyClick(list(), Qt::Key_Return);
     settle();
     auto *field = qobject_cast<PaletteOutlineRowTextView *>(QApplication::focusWidget());
     ASSERT_TRUE(field);
@@ -148,7 +171,7 @@ TEST_F(CanvasesPaletteTest, TheListShowsPicksAddsAndRenamesCanvases)
     QTest::keyClick(field, Qt::Key_Return);
     settle();
     EXPECT_EQ(canvas(2)->sheetTitle(), QStringLiteral("Roof"));
-    EXPECT_TRUE(palette->listView()->focusView()->hasFocus());
+    EXPECT_TRUE(list()->hasFocus()) << "the keys go back to the list";
     document->undoManager()->undo();
     settle();
     EXPECT_EQ(canvas(2)->sheetTitle(), QStringLiteral("Section"));
@@ -159,8 +182,8 @@ TEST_F(CanvasesPaletteTest, TheListShowsPicksAddsAndRenamesCanvases)
     settle();
     ASSERT_EQ(document->portfolio()->models().size(), 4u);
     EXPECT_EQ(viewModel.currentModel(), canvas(3));
-    EXPECT_EQ(list()->count(), 4);
-    EXPECT_EQ(list()->row(list()->selectedItems().first()), 3);
+    EXPECT_EQ(rowCount(), 4);
+    EXPECT_EQ(selectedRows(), std::vector<int>{3});
     window->grab().save(sandbox.path(QStringLiteral("canvases.png")));
 }
 
@@ -175,12 +198,11 @@ TEST_F(CanvasesPaletteTest, NewCanvasFromTheMenuIsSelectedInTheListWithItsNameBe
     settle();
     ASSERT_EQ(document->portfolio()->models().size(), 4u);
     EXPECT_EQ(controller->viewModel()->currentModel(), canvas(2)) << "after the canvas shown";
-    ASSERT_EQ(list()->selectedItems().size(), 1);
-    EXPECT_EQ(list()->row(list()->selectedItems().first()), 2);
+    EXPECT_EQ(selectedRows(), std::vector<int>{2});
     // The person types the new name straight away.
     auto *field = qobject_cast<PaletteOutlineRowTextView *>(QApplication::focusWidget());
     ASSERT_TRUE(field);
-    EXPECT_EQ(field, list()->itemWidget(list()->item(2))->findChild<PaletteOutlineRowTextView *>());
+    EXPECT_EQ(field, rowView(2)->findChild<PaletteOutlineRowTextView *>());
     QTest::keyClicks(field, QStringLiteral("Roof"));
     QTest::keyClick(field, Qt::Key_Return);
     settle();
@@ -204,9 +226,7 @@ TEST_F(CanvasesPaletteTest, DeletingEveryCanvasFromTheListDeletesNone)
 
     // All but one go in one undo step.
     clickRow(0);
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                      list()->visualItemRect(list()->item(int(count) - 2)).center());
-    settle();
+    clickRow(int(count) - 2, Qt::ShiftModifier);
     ASSERT_EQ(palette->listView()->selectedRowCanvases().size(), count - 1);
     VTModel *kept = canvas(int(count) - 1);
     ASSERT_TRUE(router.perform(CommandIds::Delete));
@@ -224,8 +244,8 @@ TEST_F(CanvasesPaletteTest, EditCommandsWithTheKeyboardInTheListActOnCanvases)
     viewModel.currentSelection()->selectGraphics(canvas(0)->graphics());
 
     // In the list, Copy puts the canvas on the clipboard.
-    clickRow(1);
-    ASSERT_TRUE(palette->listView()->focusView()->hasFocus());
+    clickRowTakingKeys(1);
+    ASSERT_TRUE(list()->hasFocus());
     EXPECT_TRUE(router.validate(CommandIds::Copy).enabled);
     EXPECT_FALSE(router.validate(CommandIds::Cut).enabled);
     ASSERT_TRUE(router.perform(CommandIds::Copy));
@@ -242,7 +262,7 @@ TEST_F(CanvasesPaletteTest, EditCommandsWithTheKeyboardInTheListActOnCanvases)
 
     // The last canvas is never deleted.
     VTModel *last = canvas(1);
-    clickRow(0);
+    clickRowTakingKeys(0);
     ASSERT_TRUE(router.perform(CommandIds::Delete));
     settle();
     ASSERT_EQ(document->portfolio()->models().size(), 1u);
@@ -254,7 +274,7 @@ TEST_F(CanvasesPaletteTest, EditCommandsWithTheKeyboardInTheListActOnCanvases)
     // A read-only document's canvases are neither renamed nor deleted from the list.
     viewModel.setReadOnly(true);
     settle();
-    EXPECT_FALSE(list()->itemWidget(list()->item(0))->findChild<PaletteOutlineRowTextView *>()->isEnabled());
+    EXPECT_FALSE(rowView(0)->findChild<PaletteOutlineRowTextView *>()->isEnabled());
     EXPECT_FALSE(palette->addCanvasButton()->isEnabled());
     viewModel.setReadOnly(false);
 }
@@ -265,8 +285,8 @@ TEST_F(CanvasesPaletteTest, CopyInTheListCarriesTheCanvasesTheLayersAndThePictur
     // The layer just made is the selected layer: Copy carries it beside the canvas.
     controller->tavloView()->setFocus();
     ASSERT_TRUE(router.perform(WindowCommandIds::NewLayer));
-    clickRow(0);
-    ASSERT_TRUE(palette->listView()->focusView()->hasFocus());
+    clickRowTakingKeys(0);
+    ASSERT_TRUE(list()->hasFocus());
     ASSERT_TRUE(router.perform(CommandIds::Copy));
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(copied);
@@ -291,9 +311,7 @@ TEST_F(CanvasesPaletteTest, DraggedRowsCarryTheirCanvasesAndTheCompactFormPicksO
 
     // A drag of two rows names both canvases, for drops in this application only.
     clickRow(0);
-    const QRect third = list()->visualItemRect(list()->item(2));
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(third.right() - 4, third.center().y()));
-    settle();
+    clickRow(2, Qt::ControlModifier);
     ASSERT_EQ(viewModel.selectedCanvases().size(), 2u);
     std::unique_ptr<QMimeData> drag(palette->listView()->dragData());
     ASSERT_TRUE(drag);
@@ -328,10 +346,11 @@ TEST_F(CanvasesPaletteTest, DraggedRowsCarryTheirCanvasesAndTheCompactFormPicksO
 TEST_F(CanvasesPaletteTest, DroppedRowsMoveWithinTheirDocumentAndAreCopiedIntoAnother)
 {
     ASSERT_TRUE(palette && palette->listView());
-    auto drop = [](QListWidget *target, const QMimeData &data, int beforeRow) {
-        const QRect rect = target->visualItemRect(target->item(std::min(beforeRow, target->count() - 1)));
-        const QPoint at = beforeRow < target->count() ? QPoint(rect.center().x(), rect.top() + 2)
-                                                      : QPoint(rect.center().x(), rect.bottom() - 2);
+    auto drop = [](PaletteNSOutlineView *target, const QMimeData &data, int beforeRow) {
+        const int count = target->model()->rowCount();
+        const QRect rect = target->visualRect(target->model()->index(std::min(beforeRow, count - 1), 0));
+        const QPoint at = beforeRow < count ? QPoint(rect.center().x(), rect.top() + 2)
+                                            : QPoint(rect.center().x(), rect.bottom() - 2);
         QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target->viewport(), &enter);
         QDropEvent event(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -367,7 +386,7 @@ TEST_F(CanvasesPaletteTest, DroppedRowsMoveWithinTheirDocumentAndAreCopiedIntoAn
     clickRow(0);
     std::unique_ptr<QMimeData> plan(palette->listView()->dragData());
     ASSERT_TRUE(plan);
-    EXPECT_TRUE(drop(otherPalette->listView()->listWidget(), *plan, 1));
+    EXPECT_TRUE(drop(otherPalette->listView()->outlineView(), *plan, 1));
     ASSERT_EQ(other->portfolio()->models().size(), 3u);
     const VTModel *copied = other->portfolio()->models()[1].get();
     EXPECT_EQ(copied->sheetTitle(), QStringLiteral("Plan"));
@@ -380,7 +399,7 @@ TEST_F(CanvasesPaletteTest, DroppedRowsMoveWithinTheirDocumentAndAreCopiedIntoAn
 
     // A read-only document takes nothing.
     otherController->viewModel()->setReadOnly(true);
-    EXPECT_FALSE(drop(otherPalette->listView()->listWidget(), *plan, 0));
+    EXPECT_FALSE(drop(otherPalette->listView()->outlineView(), *plan, 0));
     EXPECT_EQ(other->portfolio()->models().size(), 2u);
     otherWindow->close();
     settle();
@@ -389,7 +408,7 @@ TEST_F(CanvasesPaletteTest, DroppedRowsMoveWithinTheirDocumentAndAreCopiedIntoAn
 TEST_F(CanvasesPaletteTest, RowsFollowTheCanvasUnitsAndTheMenuOpensCanvasInspectors)
 {
     ASSERT_TRUE(palette && palette->listView());
-    auto *info = list()->itemWidget(list()->item(0))->findChild<CanvasInfo *>();
+    auto *info = rowView(0)->findChild<CanvasInfo *>();
     ASSERT_TRUE(info);
     EXPECT_EQ(info->pageSizeText(), canvas(0)->pageCountString());
     const QString inches = info->dimensionsText();
@@ -430,8 +449,8 @@ TEST_F(CanvasesPaletteTest, PasteIsTheWindowsUnlessTheFocusedPaletteTakesPastes)
     QImage picture(8, 8, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(picture);
-    clickRow(0);
-    ASSERT_TRUE(palette->listView()->focusView()->hasFocus());
+    clickRowTakingKeys(0);
+    ASSERT_TRUE(list()->hasFocus());
     const bool canvasPastes = router.validate(EditingCommandIds::Paste).enabled;
     EXPECT_TRUE(canvasPastes) << "the list takes no pastes: the window's paste answers";
     EXPECT_FALSE(router.validate(EditingCommandIds::PasteAsOutline).enabled);
@@ -459,13 +478,13 @@ TEST_F(CanvasesPaletteTest, EachRowShowsItsCanvasIconWhichFollowsTheCanvasOnceCh
 {
     ASSERT_TRUE(palette && palette->listView());
     auto iconOf = [this](int row) {
-        auto *label = list()->itemWidget(list()->item(row))->findChild<QLabel *>(QStringLiteral("canvasIcon"));
+        auto *label = rowView(row)->findChild<QLabel *>(QStringLiteral("canvasIcon"));
         return label ? label->pixmap().toImage() : QImage();
     };
     // The pictures are drawn off the main thread and arrive a little later.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !iconOf(0).isNull() && !iconOf(1).isNull(); }, 5000));
     const QImage drawn = iconOf(0);
-    EXPECT_LE(drawn.width(), CanvasListView::IconSide * drawn.devicePixelRatio());
+    EXPECT_LE(drawn.width(), PaletteCanvasOutlineRow::canvasThumbnailSize() * drawn.devicePixelRatio());
     const QImage empty = iconOf(1);
     EXPECT_NE(drawn, empty) << "the canvas with a shape looks different from an empty one";
 

@@ -145,12 +145,14 @@ TEST_F(FloatingPalettesTest, FloatingWindowsFollowTheKeyWindowAndShareOneRecordL
     EXPECT_EQ(floating->model(), &two->paletteSidebars()->paletteModel());
     auto *canvases = floating->findChild<CanvasView *>();
     ASSERT_TRUE(canvases && canvases->listView());
+    canvases->listView()->outlineView()->installVisibleRowViews();
     EXPECT_EQ(canvases->listView()->findChildren<QWidget *>(QStringLiteral("canvasRow")).size(), 3);
 
     ASSERT_TRUE(makeKey(one));
     EXPECT_EQ(floating->viewModel(), one->viewModel().get());
     canvases = floating->findChild<CanvasView *>();
     ASSERT_TRUE(canvases && canvases->listView());
+    canvases->listView()->outlineView()->installVisibleRowViews();
     EXPECT_EQ(canvases->listView()->findChildren<QWidget *>(QStringLiteral("canvasRow")).size(), 1);
 
     // Hiding the palette from the floating window changes the record the list keeps.
@@ -198,8 +200,8 @@ TEST_F(FloatingPalettesTest, AFieldInAnAttachedPopoverTakesTyping)
     auto *canvases = popover->findChild<CanvasView *>();
     ASSERT_TRUE(canvases && canvases->listView());
     // Return on the list renames the shown canvas in its row, with the keyboard in the popover.
-    canvases->listView()->focusView()->setFocus();
-    QTest::keyClick(canvases->listView()->focusView(), Qt::Key_Return);
+    canvases->listView()->outlineView()->takeFocus();
+    QTest::keyClick(canvases->listView()->outlineView(), Qt::Key_Return);
     settle();
     auto *field = qobject_cast<PaletteTextField *>(QApplication::focusWidget());
     ASSERT_TRUE(field) << "the name field took the keyboard";

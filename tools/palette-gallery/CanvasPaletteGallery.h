@@ -1,6 +1,8 @@
 #pragma once
-// Sheets of the canvases palette, in its list and compact forms, light and dark.
+// Sheets of the sidebar's canvases palette (its list and compact forms) and layers palette,
+// light and dark.
 
 #include <QtCore/QDir>
 
 bool renderCanvasPaletteSheets(const QDir &folder);
+bool renderLayersPaletteSheets(const QDir &folder);

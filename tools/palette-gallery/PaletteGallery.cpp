@@ -9,6 +9,7 @@
 #include "ControlFamilyGallery.h"
 #include "GallerySheet.h"
 #include "PaletteChromeGallery.h"
+#include "SidebarGallery.h"
 #include "ThemePickerGallery.h"
 
 #include <TavloUI/PaletteControls/KeyboardPopover.h>
@@ -238,6 +239,8 @@ int main(int argc, char **argv)
     }
     ok = renderChromeSheets(folder) && ok;
     ok = renderCanvasPaletteSheets(folder) && ok;
+    ok = renderSidebarRowSheets(folder) && ok;
+    ok = renderLayersPaletteSheets(folder) && ok;
     ok = renderColorPickerSheets(folder) && ok;
     ok = renderSelectionViewSheets(folder) && ok;
     ok = renderSmallControlSheets(folder) && ok;

@@ -1,5 +1,8 @@
 #include "CanvasNavigatorGeometry.h"
 
+#include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Model/VTModel.h>
+
 #include <cmath>
 #include <limits>
 
@@ -15,6 +18,14 @@ double ratio(double a, double b, double fallback = 0)
 } // namespace
 
 namespace CanvasNavigatorGeometry {
+
+QRectF canvasExtent(const VTModel &canvas)
+{
+    QRectF extent = canvas.finiteCanvasRect();
+    for (const GraphicPtr &graphic : canvas.graphics())
+        extent = extent.united(graphic->drawingBounds());
+    return extent;
+}
 
 QRectF visibleFrame(const QSizeF &preview, const QRectF &canvas, const QRectF &visible, const QRectF &drawing)
 {

@@ -9,7 +9,12 @@
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 
+class VTModel;
+
 namespace CanvasNavigatorGeometry {
+
+/// What the navigator shows of `canvas`: its finite rectangle and every graphic beyond it.
+TAVLOUI_EXPORT QRectF canvasExtent(const VTModel &canvas);
 
 /// The red frame in a preview of size `preview` of a canvas whose extent is `canvas`, for the
 /// visible rectangle `visible` of the drawing bounds `drawing`.

@@ -59,12 +59,7 @@ WindowControllerInterface *CanvasPreviewPalette::windowController() const
 
 QRectF CanvasPreviewPalette::canvasExtent() const
 {
-    if (!m_model)
-        return {};
-    QRectF extent = m_model->finiteCanvasRect();
-    for (const GraphicPtr &graphic : m_model->graphics())
-        extent = extent.united(graphic->drawingBounds());
-    return extent;
+    return m_model ? CanvasNavigatorGeometry::canvasExtent(*m_model) : QRectF();
 }
 
 void CanvasPreviewPalette::updateFrame()

@@ -31,6 +31,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <Vanta/VFPreference.h>
 
 namespace {
 
@@ -142,7 +143,9 @@ CanvasListView::CanvasListView(TavloViewModel &viewModel, QWidget *parent)
                 if (!viewModelAlive() || !canvas || canvas != m_viewModel.currentModel())
                     return;
                 refreshSelection();
-                editCurrentRowName();
+                // "Edit the names of canvases and layers when created" on the general page.
+                if (VFPreference::preferenceForKey(RenameUponCreationKey, true)->boolValue())
+                    editCurrentRowName();
             });
         }));
     m_tokens.push_back(m_viewModel.observeReadOnly([this](bool) { reload(); }));

@@ -28,6 +28,8 @@ class TAVLOUI_EXPORT CanvasListView : public QWidget
     Q_OBJECT
 
 public:
+    /// Whether a new canvas's name is edited at once (true unless switched off).
+    static inline const QString &RenameUponCreationKey = PaletteCanvasOutlineViewCoordinator::RenameUponCreationKey;
     /// Posted (default centre) by a window's New Canvas, object the window's view model and
     /// "Canvas" the new canvas (a VTModel pointer): the list selects it and edits its name.
     static inline const QString &SelectAndEditCanvasNotification = PaletteNSOutlineView::SelectAndEditCanvasNotification;

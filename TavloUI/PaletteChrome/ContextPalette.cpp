@@ -1,5 +1,9 @@
 #include "ContextPalette.h"
 
+#include <TavloUI/ToolPalette/StyleToolPalette.h>
+#include <TavloUI/ToolPalette/ToolHeaderView.h>
+#include <TavloUI/ToolPalette/ZoomToolPalette.h>
+
 #include "ShapeAndFillPalette.h"
 #include "SmartPaletteAlignment.h"
 #include "SmartPaletteButton.h"
@@ -48,22 +52,6 @@ bool hasTool(const SmartPaletteDisplays &displays, std::initializer_list<int> to
         if (display.kind == Kind::tool && std::find(tools.begin(), tools.end(), display.toolType) != tools.end())
             return true;
     return false;
-}
-
-QString toolTitle(int tool)
-{
-    static const char *const titles[] = {
-        QT_TRANSLATE_NOOP("ContextPalette", "Selection"), QT_TRANSLATE_NOOP("ContextPalette", "Shape"),
-        QT_TRANSLATE_NOOP("ContextPalette", "Connection"), QT_TRANSLATE_NOOP("ContextPalette", "Line"),
-        QT_TRANSLATE_NOOP("ContextPalette", "Text"), QT_TRANSLATE_NOOP("ContextPalette", "Pen"),
-        QT_TRANSLATE_NOOP("ContextPalette", "Point Editor"), QT_TRANSLATE_NOOP("ContextPalette", "Artboard"),
-        QT_TRANSLATE_NOOP("ContextPalette", "Diagramming"), QT_TRANSLATE_NOOP("ContextPalette", "Style Brush"),
-        QT_TRANSLATE_NOOP("ContextPalette", "Rubber Stamp"), QT_TRANSLATE_NOOP("ContextPalette", "Magnet"),
-        QT_TRANSLATE_NOOP("ContextPalette", "Zoom"), QT_TRANSLATE_NOOP("ContextPalette", "Hand"),
-        QT_TRANSLATE_NOOP("ContextPalette", "Browse"), QT_TRANSLATE_NOOP("ContextPalette", "Divider")};
-    if (tool < 0 || tool >= int(std::size(titles)))
-        return {};
-    return QCoreApplication::translate("ContextPalette", titles[tool]);
 }
 
 } // namespace
@@ -323,13 +311,15 @@ void ContextPalette::refreshNow()
     for (Section section : m_sections) {
         if (section == Section::tool) {
             const int tool = in.displays.front().toolType;
-            auto *header = new QLabel(toolTitle(tool));
-            header->setObjectName(QStringLiteral("contextToolHeader"));
-            header->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-            header->setFixedHeight(int(ContextPaletteRules::toolHeaderHeight(tool)));
+            auto *header = new ToolHeaderView(tool, viewModel());
+            header->setMinimumHeight(int(ContextPaletteRules::toolHeaderHeight(tool)));
             column->addWidget(header);
+            // The style brush lists the kinds of style it carries.
+            if (ContextPaletteRules::toolOptions(tool) == ToolOptionsPalette::style)
+                column->addWidget(new StyleToolPalette(viewModel()));
             // The rubber stamp shows what it stamps.
-            if (ContextPaletteRules::toolOptions(tool) == ToolOptionsPalette::stamp)
+            const ToolOptionsPalette options = ContextPaletteRules::toolOptions(tool);
+            if (options == ToolOptionsPalette::stamp)
                 column->addWidget(new StampToolPalette(viewModel()));
             if (ContextPaletteRules::toolDivider(in.displays)) {
                 auto *line = new QFrame;
@@ -337,6 +327,11 @@ void ContextPalette::refreshNow()
                 line->setFrameShape(QFrame::HLine);
                 column->addWidget(line);
             }
+            // The zoom and hand tools bring the canvas navigator.
+            if (options == ToolOptionsPalette::zoom)
+                column->addWidget(new ZoomToolPalette(viewModel()));
+            else if (options == ToolOptionsPalette::hand)
+                column->addWidget(new HandToolPalette(viewModel()));
             continue;
         }
         if (section == Section::themeHeader) {

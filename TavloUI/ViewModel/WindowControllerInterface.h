@@ -176,8 +176,27 @@ public:
     virtual QString labelForTool(int type) const { (void)type; return {}; }
     virtual QIcon imageForTool(int type) const { (void)type; return {}; }
     virtual QString toolTipForTool(int type) const { (void)type; return {}; }
+    /// The tool's name unlocalised (help anchors are made from it) and its long localised name.
+    virtual QString unlocalizedLabelForTool(int type) const { (void)type; return {}; }
+    virtual QString longLabelForTool(int type) const { (void)type; return {}; }
     /// Whether the tool is switched on in the tool preferences.
     virtual bool isToolEnabled(int type) const { (void)type; return false; }
+    /// The tool the current one gives way to after one use; whether a tool is a temporary one.
+    virtual int snapBackToolType() const { return 0; }
+    virtual bool isTemporaryTool(int type) const { (void)type; return false; }
+    /// The graphic the tool draws with on `canvas`, or null.
+    virtual GraphicPtr prototypeForTool(int type, VTModel *canvas) const { (void)type; (void)canvas; return {}; }
+    /// Whether the tool picks up a style from the graphic clicked (its eyedropper).
+    virtual bool sampleModeForTool(int type) const { (void)type; return false; }
+    virtual void setSampleModeForTool(int type, bool enabled) { (void)type; (void)enabled; }
+    /// The kinds of style the style brush carries (a mask of "Style Brush Styles"), and their
+    /// changes: one bit flipped, all on, all off.
+    virtual qint64 styleToolAllowedStyles() const { return 0; }
+    virtual void styleToolToggleStyle(qint64 bit) { (void)bit; }
+    virtual void styleToolSelectAllStyles() {}
+    virtual void styleToolSelectNoStyles() {}
+    /// Empties what the style brush or the rubber stamp holds.
+    virtual void clearToolContents(int type) { (void)type; }
     virtual void switchToolTo(int type, bool overrideSticky) { (void)type; (void)overrideSticky; }
     /// Where the tool palette shows: in a sidebar, in the floating tool window, on the canvas.
     virtual bool sidebarTools() const { return false; }

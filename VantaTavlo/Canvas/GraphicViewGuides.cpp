@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <Vanta/VFPreference.h>
 
 namespace {
 
@@ -115,6 +116,9 @@ GraphicList GraphicView::applicableGraphicsForGuides(bool includingSelection, bo
 
 void GraphicView::showMouseTip(std::optional<double> x, std::optional<double> y, bool editingX, bool editingY)
 {
+    // "Display position and size tags during object manipulation" on the general page.
+    if (!VFPreference::preferenceForKey(QStringLiteral("VADisplayMouseTips"), true)->boolValue())
+        return;
     VTModel *model = graphModel();
     const auto scale = model ? model->displayScale() : nullptr;
     if (!scale)

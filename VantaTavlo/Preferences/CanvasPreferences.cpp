@@ -34,6 +34,10 @@ VFPreference *scrollMarginPreference(const QString &key, int defaultValue)
 
 PreferenceGrid::PreferenceGrid(QWidget *page) : m_grid(new QGridLayout(page))
 {
+    // The pages' text is a little smaller than the window's.
+    QFont callout = page->font();
+    callout.setPointSizeF(callout.pointSizeF() * 0.9);
+    page->setFont(callout);
     m_grid->setHorizontalSpacing(PreferenceColumnSpacing);
     m_grid->setVerticalSpacing(PreferenceRowSpacing);
     m_grid->setColumnStretch(1, 1);

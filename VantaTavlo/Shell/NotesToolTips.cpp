@@ -6,6 +6,8 @@
 #include <TavloUI/DrawingViews/CanvasInterface.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 
+#include <Vanta/VFPreference.h>
+
 #include <QtGui/QCursor>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
@@ -244,6 +246,9 @@ void NotesToolTips::checkToolTips()
 
 bool NotesToolTips::checkToolTips(ToolTipCanvas &canvas)
 {
+    // The general page switches the note and metadata tags on.
+    if (!VFPreference::preferenceForKey(DisplayNoteMouseTipsKey, false)->boolValue())
+        return false;
     if (canvas.hasAttachedSheet())
         return false;
     const QPoint screenPoint = canvas.mouseLocationOnScreen();

@@ -103,6 +103,8 @@ private:
 class VANTATAVLOAPP_EXPORT NotesToolTips
 {
 public:
+    /// Whether the tips show at all ("Display note and metadata tags when mousing over objects").
+    static inline const QString DisplayNoteMouseTipsKey = QStringLiteral("VADisplayNoteMouseTips");
     enum State { Idle = 0, SwitchedOff = 1, PositionRecorded = 2, TipShown = 5, TipLostGraphic = 6 };
     static constexpr int TimerInterval = 500;
     static constexpr int MaximumTipWidth = 500;

@@ -295,7 +295,7 @@ int run(int argc, char **argv)
         handleRequest(delegate, options);
     // The welcome pages greet the first launch that shows windows.
     if (!options.quitAfterLaunch && ConsentDialog::canAsk())
-        WelcomeWindow::showAtFirstLaunch();
+        QTimer::singleShot(0, &delegate, [] { WelcomeWindow::showAtFirstLaunch(); });
     // A launch that opens documents never shows the message of the day.
     if (!options.quitAfterLaunch && options.arguments.isEmpty())
         QTimer::singleShot(0, &delegate, [&delegate] { delegate.checkMessageOfTheDay(); });

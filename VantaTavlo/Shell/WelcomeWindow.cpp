@@ -30,6 +30,9 @@ QWidget *showAtFirstLaunch()
     }));
     window->resize(640, 560);
     window->show();
+    // In front of the windows of the launch.
+    window->raise();
+    window->activateWindow();
     return window;
 }
 

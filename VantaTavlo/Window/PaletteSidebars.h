@@ -89,6 +89,8 @@ public:
     void setToolsHidden(bool hidden);
     /// Whether the tool palette shows in a sidebar column.
     bool sidebarTools() const;
+    /// What a tool button's options popover is shown with.
+    PaletteEnvironment toolOptionsEnvironment() { return environmentFor(nullptr); }
     /// Puts the tool palette into the sidebars (the floating and canvas placements end), or
     /// folds its column away.
     void setSidebarTools(bool inSidebar);

@@ -1,6 +1,7 @@
 #include "SidebarToolPalette.h"
 
 #include "TavloWindowController.h"
+#include "ToolOptionsPopover.h"
 #include "Tools/VTModeController.h"
 #include "Tools/VTTool.h"
 
@@ -10,6 +11,7 @@
 #include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/ToolPalette/CustomizePaletteToolsButton.h>
 #include <TavloUI/ToolPalette/ToolPaletteMetrics.h>
+#include <TavloUI/ToolPalette/ToolView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <QtCore/QTimer>
@@ -142,14 +144,16 @@ void SidebarToolPalette::fillColumn()
         QAction *action = m_bar->actionForTool(tool);
         if (!action || hidden.contains(tool->type()))
             continue;
-        auto *button = new QToolButton(m_column);
+        auto *button = new ToolView(tool->type(), m_viewModel, false, m_column);
         button->setObjectName(action->objectName());
         button->setDefaultAction(action);
-        button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setFixedSize(int(toolWidth), int(toolHeight));
-        if (tool->hasPopup())
-            ToolBar::attachPopup(button, *tool);
+        // A long press, a right click or the arrow opens the tool's options.
+        button->onShowOptions = [this](ToolView &view) {
+            PalettePopovers::closePalettePopovers(nullptr);
+            ToolOptionsPopover::open(view, m_environment);
+        };
         cells->addWidget(button, values);
     }
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_column, 1, Qt::AlignHCenter);
@@ -192,21 +196,10 @@ void SidebarToolPalette::contextMenuEvent(QContextMenuEvent *event)
 
 QWidget *SidebarToolPalette::openToolOptions(QWidget *button)
 {
-    auto *toolButton = qobject_cast<QToolButton *>(button);
-    if (!m_bar || !toolButton || !toolButton->defaultAction() || !TavloViewModel::isAlive(m_viewModelLifetime))
+    auto *tool = qobject_cast<ToolView *>(button);
+    if (!tool || !TavloViewModel::isAlive(m_viewModelLifetime))
         return nullptr;
-    auto *controller = dynamic_cast<TavloWindowController *>(m_viewModel->tavloWindowController());
-    VTModeController *modes = controller ? controller->modeController() : nullptr;
-    if (!modes)
-        return nullptr;
-    for (VTTool *tool : modes->tools()) {
-        if (m_bar->actionForTool(tool) != toolButton->defaultAction())
-            continue;
-        // The options show for the tool alone: it is made current and nothing stays selected.
-        modes->switchToTool(tool, false);
-        m_viewModel->deselectAllGraphics();
-        // The context palette in a popover is as wide as the options take.
-        return PalettePopovers::present(PaletteType::smart, toolButton, m_environment, Qt::RightEdge);
-    }
-    return nullptr;
+    tool->runOptionsAction();
+    const QList<QWidget *> open = PalettePopovers::openPopovers();
+    return open.isEmpty() ? nullptr : open.last();
 }

@@ -11,6 +11,7 @@
 #include "SidebarToolPalette.h"
 #include "WindowCommandIds.h"
 #include "WindowRestoration.h"
+#include "ToolOptionsPopover.h"
 #include "ToolPaletteHostingView.h"
 #include "WindowCanvasCommands.h"
 #include "WindowToolServices.h"
@@ -288,6 +289,10 @@ void TavloWindowController::updateCanvasToolView()
         return;
     auto *strip = new ToolPaletteHostingView(m_paletteSidebars->sharedPaletteModel(), m_tools->services(),
                                              m_tools->modeController(), m_viewModel.get(), scroll);
+    strip->showToolOptions = [this](ToolView &button) {
+        if (m_paletteSidebars)
+            ToolOptionsPopover::open(button, m_paletteSidebars->toolOptionsEnvironment());
+    };
     scroll->setToolViewLocation(ZoomScrollView::ToolViewLocation(int(strip->location())));
     scroll->setToolView(strip);
     strip->fitIntoScrollView();

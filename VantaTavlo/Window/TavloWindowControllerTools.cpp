@@ -6,6 +6,8 @@
 #include "PaletteSidebars.h"
 #include "WindowToolServices.h"
 
+#include "Tools/EditingTools.h"
+
 #include "Preferences/PreferenceClient.h"
 #include "Preferences/PreferencesController.h"
 
@@ -36,6 +38,43 @@ QIcon TavloWindowController::imageForTool(int type) const
 QString TavloWindowController::toolTipForTool(int type) const
 {
     return WindowToolServices::toolTipFor(type);
+}
+
+QString TavloWindowController::unlocalizedLabelForTool(int type) const
+{
+    return WindowToolServices::labelFor(type);
+}
+
+QString TavloWindowController::longLabelForTool(int type) const
+{
+    return WindowToolServices::localizedLongLabelFor(type);
+}
+
+int TavloWindowController::snapBackToolType() const
+{
+    const WindowToolServices *services = toolServices();
+    return services ? services->snapBackToolType() : 0;
+}
+
+bool TavloWindowController::isTemporaryTool(int type) const
+{
+    return WindowToolServices::isTemporaryTool(type);
+}
+
+GraphicPtr TavloWindowController::prototypeForTool(int type, VTModel *canvas) const
+{
+    return WindowToolServices::prototypeFor(type, canvas);
+}
+
+bool TavloWindowController::sampleModeForTool(int type) const
+{
+    return WindowToolServices::sampleModeFor(type);
+}
+
+void TavloWindowController::setSampleModeForTool(int type, bool enabled)
+{
+    if (WindowToolServices *services = toolServices())
+        services->setSampleModeFor(type, enabled);
 }
 
 bool TavloWindowController::isToolEnabled(int type) const
@@ -91,4 +130,46 @@ void TavloWindowController::showToolPreferences()
     preferences.setCurrentClientRecord(
         PreferenceClient::identifierForClassName(QStringLiteral("VTModePreferences")));
     preferences.showPreferencesPanel();
+}
+
+namespace {
+VTStyleTool *styleBrush()
+{
+    return dynamic_cast<VTStyleTool *>(WindowToolServices::toolOfType(int(ToolType::StyleBrush)));
+}
+} // namespace
+
+qint64 TavloWindowController::styleToolAllowedStyles() const
+{
+    const VTStyleTool *brush = styleBrush();
+    return brush ? brush->allowedStyles() : 0;
+}
+
+void TavloWindowController::styleToolToggleStyle(qint64 bit)
+{
+    if (VTStyleTool *brush = styleBrush())
+        brush->toggleStyle(bit);
+}
+
+void TavloWindowController::styleToolSelectAllStyles()
+{
+    if (VTStyleTool *brush = styleBrush())
+        brush->selectAllStyles();
+}
+
+void TavloWindowController::styleToolSelectNoStyles()
+{
+    if (VTStyleTool *brush = styleBrush())
+        brush->selectNoStyles();
+}
+
+void TavloWindowController::clearToolContents(int type)
+{
+    if (type == int(ToolType::StyleBrush)) {
+        if (VTStyleTool *brush = styleBrush())
+            brush->clearContents();
+    } else if (type == int(ToolType::RubberStamp)) {
+        if (auto *stamp = dynamic_cast<VTStampTool *>(WindowToolServices::toolOfType(type)))
+            stamp->clearContents();
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/ToolPalette/CustomizePaletteToolsButton.h>
+#include <TavloUI/ToolPalette/ToolView.h>
 
 #include <QtCore/QTimer>
 
@@ -230,21 +231,21 @@ void ToolPaletteHostingView::rebuild()
     if (!m_customize)
         renewCustomizeButton();
     for (int type : shownToolTypes()) {
-        auto *button = new QToolButton(this);
+        auto *button = new ToolView(ToolType(type), m_viewModel, true, this);
         button->setObjectName(QStringLiteral("toolPalette_%1").arg(type));
-        button->setProperty("toolType", type);
         button->setIcon(ToolBar::iconFor(*WindowToolServices::toolOfType(type)));
         button->setIconSize(QSize(24, 24));
         button->setToolTip(WindowToolServices::toolTipFor(type));
         button->setCheckable(true);
-        button->setAutoRaise(true);
-        connect(button, &QToolButton::clicked, this, [this, type] {
+        button->onTap = [this, type] {
             m_services.switchToolTo(type, false);
             showCurrentTool();
-        });
+        };
+        button->onShowOptions = [this](ToolView &view) {
+            if (showToolOptions)
+                showToolOptions(view);
+        };
         button->installEventFilter(this);
-        if (VTTool *tool = WindowToolServices::toolOfType(type); tool && tool->hasPopup())
-            ToolBar::attachPopup(button, *tool);
         m_buttons.append(button);
     }
     layoutButtons();
@@ -338,8 +339,11 @@ bool ToolPaletteHostingView::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::MouseMove:
         mouseMoveEvent(static_cast<QMouseEvent *>(event));
-        if (m_dragging)
+        if (m_dragging) {
             static_cast<QToolButton *>(watched)->setDown(false);
+            if (auto *tool = qobject_cast<ToolView *>(watched))
+                tool->cancelLongPress();
+        }
         return m_dragging;
     case QEvent::MouseButtonRelease: {
         const bool dragged = m_dragging;

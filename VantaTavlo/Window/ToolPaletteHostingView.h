@@ -15,12 +15,14 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <memory>
 
 class CustomizePaletteToolsButton;
 class PaletteModel;
 class QToolButton;
 class TavloViewModel;
+class ToolView;
 class VTModeController;
 class WindowToolServices;
 class ZoomScrollView;
@@ -64,6 +66,8 @@ public:
     void fitIntoScrollView();
     /// The tool types of the buttons shown, in order.
     QList<int> shownToolTypes() const;
+    /// Opens the options of a tool button's tool (the window installs it).
+    std::function<void(ToolView &)> showToolOptions;
     /// The "…" button at the strip's far end from the handle.
     CustomizePaletteToolsButton *customizeButton() const { return m_customize; }
 

@@ -302,6 +302,18 @@ TEST_F(PaletteModelTest, StoredSettings)
     palettes->setObjectValue(withoutTools);
     EXPECT_EQ(model->canvasToolPalette()->orientation(), ToolPaletteViewModel::Orientation::vertical);
     EXPECT_EQ(delegate.toolPaletteChanged, 1);
+    // A stored record that is garbled, or names a corner or display the palettes do not know,
+    // gives the default record.
+    for (const QByteArray &bad : {QByteArray("{\"orientation\":"), QByteArray("[1, 2]"),
+                                  QByteArray(R"({"orientation":{"vertical":{}},"display":"giant","inverted":false,)"
+                                             R"("onCanvas":true,"location":{"northWest":{}}})"),
+                                  QByteArray(R"({"orientation":{"vertical":{}},"display":"full","inverted":false,)"
+                                             R"("onCanvas":true,"location":{"middle":{}}})")}) {
+        storeEntry("CanvasToolPalette", tools.toJson());
+        ASSERT_TRUE(model->canvasToolPalette()->onCanvas);
+        storeEntry("CanvasToolPalette", bad);
+        EXPECT_EQ(*model->canvasToolPalette(), ToolPaletteViewModel()) << bad.toStdString();
+    }
     model->setDelegate(nullptr);
 }
 

@@ -29,6 +29,7 @@ TEST(WelcomeViewTest, ContinueWalksThroughThePagesAndSetUpHandsOverOnce)
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->text(), QStringLiteral("Welcome to VantaTavlo"));
 
+    view.grab().save(QStringLiteral("WelcomeViewTest-hero.png"));
     QTest::mouseClick(view.actionButton(), Qt::LeftButton);
     EXPECT_EQ(view.currentPage(), WelcomePage::newInV8);
     EXPECT_EQ(view.actionButton()->text(), QStringLiteral("Continue"));

@@ -207,6 +207,15 @@ TEST_F(CanvasesPaletteTest, NewCanvasFromTheMenuIsSelectedInTheListWithItsNameBe
     QTest::keyClick(field, Qt::Key_Return);
     settle();
     EXPECT_EQ(canvas(2)->sheetTitle(), QStringLiteral("Roof"));
+
+    // With the general page's switch off the new canvas is selected, its name left alone.
+    VFPreference *rename = VFPreference::preferenceForKey(CanvasListView::RenameUponCreationKey, true);
+    rename->setBoolValue(false);
+    controller->tavloView()->setFocus();
+    ASSERT_TRUE(router.perform(CommandIds::NewCanvas));
+    settle();
+    EXPECT_FALSE(qobject_cast<PaletteOutlineRowTextView *>(QApplication::focusWidget()));
+    rename->restoreDefaultValue();
 }
 
 TEST_F(CanvasesPaletteTest, DeletingEveryCanvasFromTheListDeletesNone)

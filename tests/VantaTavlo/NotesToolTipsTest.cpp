@@ -7,6 +7,8 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Text/AttributedString.h>
 
+#include <Vanta/VFPreference.h>
+
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -62,6 +64,7 @@ struct TipFixture
     TipFixture() : tips([this]() -> ToolTipCanvas * { return present ? &canvas : nullptr; })
     {
         ensureApplication();
+        VFPreference::preferenceForKey(NotesToolTips::DisplayNoteMouseTipsKey, false)->setBoolValue(true);
         tips.setPresenter([this](const QString *html, const QRect &rect) {
             shown = html ? *html : QString();
             activeRect = rect;
@@ -114,6 +117,21 @@ TEST(NotesToolTipsTest, TipText)
     EXPECT_EQ(tip.rows.front(), qMakePair(QStringLiteral("Owner"), QStringLiteral("Ann")));
     EXPECT_TRUE(tip.html().startsWith(QStringLiteral("&lt;b&gt;&amp;<br><br><table")));
     EXPECT_TRUE(tip.html().contains(QStringLiteral("<td align=\"right\"><b>Owner</b></td><td>Ann</td>")));
+}
+
+// The general page's "Display note and metadata tags when mousing over objects" decides.
+TEST(NotesToolTipsTest, NoTipsWhileTheGeneralPageSwitchesThemOff)
+{
+    TipFixture fixture;
+    VFPreference *tags = VFPreference::preferenceForKey(NotesToolTips::DisplayNoteMouseTipsKey, false);
+    tags->setBoolValue(false);
+    auto first = graphicWith(QStringLiteral("First"));
+    fixture.canvas.under = [&](const QPointF &) { return first.get(); };
+    fixture.tick(3);
+    EXPECT_TRUE(fixture.shown.isEmpty());
+    tags->setBoolValue(true);
+    fixture.tick(3);
+    EXPECT_EQ(fixture.shown, QStringLiteral("First"));
 }
 
 TEST(NotesToolTipsTest, ARestShowsTheTipWhichThenFollowsTheMouse)

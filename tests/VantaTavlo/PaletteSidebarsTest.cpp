@@ -422,6 +422,7 @@ TEST_F(PaletteSidebarsTest, TheToolColumnHidesWhatItsHeightDoesNotHoldAndItsMenu
     // 200 points hold six 32-point buttons, 400 points twelve.
     column->resize(column->width(), 200);
     EXPECT_EQ(record.hiddenTools(), expected);
+    controller->window()->grab().save(QStringLiteral("PaletteSidebarsTest-tool-column-hidden.png"));
     column->resize(column->width(), 203);
     EXPECT_EQ(record.hiddenTools(), expected) << "a few points more hold no further button";
 
@@ -459,6 +460,7 @@ TEST_F(PaletteSidebarsTest, TheToolColumnHidesWhatItsHeightDoesNotHoldAndItsMenu
     for (ToolType type : expected)
         hiddenLabels << controller->labelForTool(int(type));
     EXPECT_EQ(offered, hiddenLabels);
+    customize->toolsMenu()->grab().save(QStringLiteral("PaletteSidebarsTest-tool-menu.png"));
     ASSERT_TRUE(lastItem);
     controller->switchToolTo(visible.first(), false);
     lastItem->trigger();

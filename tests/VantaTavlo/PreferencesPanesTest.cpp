@@ -36,6 +36,7 @@
 #include <QtWidgets/QRadioButton>
 
 #include <TavloUI/ColorPicker/ColorWell.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,14 @@ TEST(CanvasPreferencesTest, ScrollMarginsAndTheCanvasSwitches)
     paste->setCurrentIndex(2);
     emit paste->activated(2);
     EXPECT_EQ(defaults().stringForKey(CanvasPreferences::PasteFromOtherAppsKind), QStringLiteral("plainText"));
+    page->grab().save(QStringLiteral("PreferencesPanesTest-canvas.png"));
+    {
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(PaletteColors::darkPalette());
+        QApplication::processEvents();
+        page->grab().save(QStringLiteral("PreferencesPanesTest-canvas-dark.png"));
+        QApplication::setPalette(before);
+    }
     EXPECT_TRUE(page->haveAnyDefaultsChanged());
 }
 
@@ -280,6 +289,14 @@ TEST(GeneralPreferencesTest, NewDocumentsUseThePickerOrTheChosenTemplate)
     page->chooseTemplateButton()->click();
     ASSERT_TRUE(page->templateSheet());
     EXPECT_EQ(page->templateSheet()->windowTitle(), QStringLiteral("Choose a Template"));
+    page->grab().save(QStringLiteral("PreferencesPanesTest-general.png"));
+    {
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(PaletteColors::darkPalette());
+        QApplication::processEvents();
+        page->grab().save(QStringLiteral("PreferencesPanesTest-general-dark.png"));
+        QApplication::setPalette(before);
+    }
     page->templateSheet()->reject();
 }
 

@@ -37,6 +37,14 @@
 #include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 #include <VantaTavlo/Window/SidebarToolPalette.h>
+
+#include <TavloUI/PaletteControls/PaletteColors.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/ToolPalette/StyleToolPalette.h>
+#include <TavloUI/ToolPalette/ToolHeaderView.h>
+#include <TavloUI/ToolPalette/CanvasPreviewPalette.h>
+#include <TavloUI/ToolPalette/ToolView.h>
+#include <TavloUI/ToolPalette/ZoomToolPalette.h>
 #include <VantaTavlo/Window/ToolPaletteHostingView.h>
 #include <VantaTavlo/Window/WindowCommandIds.h>
 #include <VantaTavlo/Window/WindowToolServices.h>
@@ -79,11 +87,15 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QKeySequenceEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+
+#include <cmath>
 #include <QtWidgets/QMenu>
 #include <QtTest/QTest>
 
@@ -1909,7 +1921,10 @@ TEST_F(CanvasToolsTest, ARightClickOnTheFloatingToolPaletteOpensNoCanvasMenu)
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
         QApplication::sendEvent(target, &menu);
         settle();
-        EXPECT_FALSE(QApplication::activePopupWidget());
+        // A right click on a tool opens that tool's options, never the canvas menu.
+        EXPECT_EQ(PalettePopovers::openPopovers().size(), target == button ? 1 : 0);
+        PalettePopovers::closePalettePopovers(nullptr);
+        settle();
     }
     EXPECT_EQ(counter.seen, 0);
     // The same click on the canvas does open its menu.
@@ -1919,6 +1934,156 @@ TEST_F(CanvasToolsTest, ARightClickOnTheFloatingToolPaletteOpensNoCanvasMenu)
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
     view->removeEventFilter(&counter);
+}
+
+// A tool button opens its tool's options on a right click, a long press or its arrow, with the
+// tool made current and nothing selected; a plain click only chooses the tool.
+TEST_F(CanvasToolsTest, AToolButtonOpensItsToolsOptionsAsAPersonAsksForThem)
+{
+    ToolPaletteHostingView *strip = showCanvasTools();
+    ASSERT_TRUE(strip);
+    auto button = [&](ToolType type) {
+        return strip->findChild<ToolView *>(QStringLiteral("toolPalette_%1").arg(int(type)));
+    };
+    auto shape = ShapedGraphic::make(QRectF(100, 100, 50, 50));
+    VFWithoutUndo(undo(), [&] { model()->addGraphic(shape); });
+    view->selection()->clearAndSelectGraphics({shape});
+    const auto optionsShown = [] {
+        const QList<QWidget *> open = PalettePopovers::openPopovers();
+        return open.isEmpty() ? nullptr : open.last()->findChild<ToolHeaderView *>();
+    };
+
+    // Right click on the zoom tool.
+    ToolView *zoom = button(ToolType::Zoom);
+    ASSERT_TRUE(zoom);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), zoom->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(zoom, &rightClick);
+    settle();
+    EXPECT_EQ(modes->currentTool(), tool("VTZoomTool"));
+    EXPECT_TRUE(view->selection()->selectedGraphics().empty());
+    ToolHeaderView *header = optionsShown();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->helpLabel()->text(), ToolHeaderView::helpText(int(ToolType::Zoom)));
+    EXPECT_TRUE(header->command(QStringLiteral("clear")));
+    PalettePopovers::closePalettePopovers(nullptr);
+    settle();
+
+    // A plain click chooses the tool and opens nothing.
+    ToolView *shapeTool = button(ToolType::Shape);
+    ASSERT_TRUE(shapeTool);
+    QTest::mouseClick(shapeTool, Qt::LeftButton, {}, QPoint(8, 8));
+    settle();
+    EXPECT_EQ(modes->currentTool(), tool("VTShapeTool"));
+    EXPECT_FALSE(optionsShown());
+
+    // A long press opens them; its release is no click.
+    modes->switchToTool(tool("VTSelectionTool"), true);
+    ToolView *text = button(ToolType::Text);
+    ASSERT_TRUE(text);
+    QTest::mousePress(text, Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::qWait(ToolView::LongPressMilliseconds + 150);
+    QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(8, 8));
+    settle();
+    EXPECT_EQ(modes->currentTool(), tool("VTTextTool"));
+    ASSERT_TRUE(optionsShown());
+    PalettePopovers::closePalettePopovers(nullptr);
+    settle();
+
+    // The options arrow of a tool with options.
+    modes->switchToTool(tool("VTSelectionTool"), true);
+    ToolView *brush = button(ToolType::StyleBrush);
+    ASSERT_TRUE(brush);
+    ASSERT_FALSE(brush->optionsArrowRect().isEmpty());
+    QTest::mouseClick(brush, Qt::LeftButton, {}, brush->optionsArrowRect().center());
+    settle();
+    EXPECT_EQ(modes->currentTool(), tool("VTStyleTool"));
+    header = optionsShown();
+    ASSERT_TRUE(header);
+    for (const bool dark : {false, true}) {
+        const QPalette before = QApplication::palette();
+        if (dark)
+            QApplication::setPalette(PaletteColors::darkPalette());
+        settle();
+        const QString suffix = dark ? QStringLiteral("-dark") : QString();
+        PalettePopovers::openPopovers().last()->grab().save(QStringLiteral("ToolsTest-style-brush-options%1.png").arg(suffix));
+        controller->window()->grab().save(QStringLiteral("ToolsTest-strip-with-options%1.png").arg(suffix));
+        QApplication::setPalette(before);
+    }
+    auto *styles = PalettePopovers::openPopovers().last()->findChild<StyleToolPalette *>();
+    ASSERT_TRUE(styles) << "the style brush lists the kinds of style it carries";
+    QTest::mouseClick(styles->findChild<QPushButton *>(QStringLiteral("styleToolSelectNone")), Qt::LeftButton);
+    settle();
+    for (qint64 bit : {1, 2, 4, 8, 16, 32, 64, 128, 256})
+        EXPECT_FALSE(styles->checkBoxForBit(bit)->isChecked()) << bit;
+    QTest::mouseClick(styles->findChild<QPushButton *>(QStringLiteral("styleToolSelectAll")), Qt::LeftButton);
+    settle();
+    for (qint64 bit : {1, 2, 4, 8, 16, 32, 64, 128, 256})
+        EXPECT_TRUE(styles->checkBoxForBit(bit)->isChecked()) << bit;
+    styles->checkBoxForBit(4)->click();
+    settle();
+    EXPECT_FALSE(styles->checkBoxForBit(4)->isChecked());
+    EXPECT_TRUE(styles->checkBoxForBit(1)->isChecked());
+    PalettePopovers::closePalettePopovers(nullptr);
+    settle();
+}
+
+// The zoom tool's options: the navigator's frame follows the window, a region drawn outside it
+// zooms the window to it, and the zoom controls work.
+TEST_F(CanvasToolsTest, TheZoomNavigatorFollowsTheWindowAndZoomsToADrawnRegion)
+{
+    ToolPaletteHostingView *strip = showCanvasTools();
+    ASSERT_TRUE(strip);
+    auto *zoomButton = strip->findChild<ToolView *>(QStringLiteral("toolPalette_%1").arg(int(ToolType::Zoom)));
+    ASSERT_TRUE(zoomButton);
+    zoomButton->runOptionsAction();
+    settle();
+    ASSERT_FALSE(PalettePopovers::openPopovers().isEmpty());
+    auto *palette = PalettePopovers::openPopovers().last()->findChild<ZoomToolPalette *>();
+    ASSERT_TRUE(palette);
+    CanvasPreviewPalette *navigator = palette->navigator();
+    ASSERT_TRUE(navigator);
+    navigator->updateFrame();
+    const QRectF frame = navigator->visibleFrame();
+    EXPECT_TRUE(std::isfinite(frame.width()) && std::isfinite(frame.x()));
+    EXPECT_GT(frame.width(), 0);
+
+    // A scroll of the canvas moves the frame.
+    auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
+    ASSERT_TRUE(scroll);
+    controller->setZoom(4.0);
+    settle();
+    const QRectF zoomed = navigator->visibleFrame();
+    EXPECT_LT(zoomed.width(), frame.width()) << "a closer look shows a smaller part";
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    settle();
+    EXPECT_GT(navigator->visibleFrame().x(), zoomed.x());
+
+    // Back to 100%, then a region drawn away from the frame zooms in.
+    QTest::mouseClick(palette->button(QStringLiteral("actualSize")), Qt::LeftButton);
+    settle();
+    EXPECT_DOUBLE_EQ(controller->zoomLevel(), 1.0);
+    navigator->updateFrame();
+    const QRectF start = navigator->visibleFrame();
+    QPointF from(start.right() + 4, start.bottom() - 4);
+    if (from.x() + 30 > navigator->width())
+        from = QPointF(2, 2);
+    ASSERT_FALSE(start.contains(from));
+    QTest::mousePress(navigator, Qt::LeftButton, {}, from.toPoint());
+    QTest::mouseMove(navigator, (from + QPointF(15, 5)).toPoint());
+    QTest::mouseMove(navigator, (from + QPointF(25, 8)).toPoint());
+    EXPECT_FALSE(navigator->selectRegion().isNull()) << "the dashed region is drawn";
+    QTest::mouseRelease(navigator, Qt::LeftButton, {}, (from + QPointF(25, 8)).toPoint());
+    settle();
+    EXPECT_GT(controller->zoomLevel(), 1.0);
+    EXPECT_LE(controller->zoomLevel(), 64.0);
+    EXPECT_TRUE(navigator->selectRegion().isNull());
+    QTest::mouseClick(palette->button(QStringLiteral("previous")), Qt::LeftButton);
+    settle();
+    EXPECT_DOUBLE_EQ(controller->zoomLevel(), 1.0);
+    navigator->updateFrame();
+    PalettePopovers::openPopovers().last()->grab().save(QStringLiteral("ToolsTest-zoom-options.png"));
+    PalettePopovers::closePalettePopovers(nullptr);
+    settle();
 }
 
 // Preferences the canvas follows --------------------------------------------------------------

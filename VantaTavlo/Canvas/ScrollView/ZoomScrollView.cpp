@@ -8,7 +8,10 @@
 
 #include <TavloUI/DrawingViews/TavloView.h>
 
+#include <TavloUI/ToolPalette/CanvasPreviewPalette.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <Vanta/NotificationCenter.h>
 
 #include <TavloShapes/Model/VTModel.h>
 
@@ -20,6 +23,10 @@
 
 ZoomScrollView::ZoomScrollView(QWidget *parent) : QScrollArea(parent)
 {
+    // Every canvas navigator follows the scrolling of every canvas view.
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this,
+                [] { NotificationCenter::defaultCenter().post(CanvasPreviewPalette::CanvasDidLiveScroll); });
 }
 
 ZoomScrollView::~ZoomScrollView() = default;

@@ -408,6 +408,9 @@ double VTColor::deltaE(const VTColor &other) const
 
 bool VTColor::isSimilarToColor(const VTColor &other) const
 {
+    // The same colour needs no measuring (the most common case: graphics of one style).
+    if (*this == other)
+        return true;
     if (m_alpha < TransparentAlpha && other.m_alpha < TransparentAlpha)
         return true;
     if (std::fabs(m_alpha - other.m_alpha) > SimilarAlpha)

@@ -48,6 +48,7 @@ void VTSelection::change(F &&f)
 {
     if (m_depth > 0) {
         f();
+        m_positionsStale = true;
         return;
     }
     // Outside a bracket, a call that would change nothing posts nothing: try it on a copy.
@@ -56,6 +57,7 @@ void VTSelection::change(F &&f)
     auto knobs = m_knobs;
     auto guides = m_guides;
     f();
+    m_positionsStale = true;
     if (state() == before)
         return;
     std::swap(graphics, m_graphics);
@@ -65,6 +67,7 @@ void VTSelection::change(F &&f)
     m_graphics = std::move(graphics);
     m_knobs = std::move(knobs);
     m_guides = std::move(guides);
+    m_positionsStale = true;
     endSelectionChange();
 }
 
@@ -166,12 +169,14 @@ GraphicList VTSelection::orderedSelectedGraphics() const
     if (!m_model)
         return selected;
     GraphicList ordered;
-    const auto set = selectedGraphicsSet();
+    ordered.reserve(selected.size());
+    std::unordered_set<const Graphic *> unplaced = selectedGraphicsSet();
     for (const GraphicPtr &g : m_model->allGraphics())
-        if (set.count(g.get()))
+        if (unplaced.erase(g.get()))
             ordered.push_back(g);
+    // Selected graphics the canvas does not list follow in selection order.
     for (const GraphicPtr &g : selected)
-        if (std::find(ordered.begin(), ordered.end(), g) == ordered.end())
+        if (unplaced.erase(g.get()))
             ordered.push_back(g);
     return ordered;
 }
@@ -187,8 +192,23 @@ std::unordered_set<const Graphic *> VTSelection::selectedGraphicsSet() const
 
 bool VTSelection::graphicIsSelected(const Graphic *graphic) const
 {
-    return graphic && std::any_of(m_graphics.begin(), m_graphics.end(),
-                                  [&](const std::weak_ptr<Graphic> &w) { return w.lock().get() == graphic; });
+    if (!graphic)
+        return false;
+    constexpr std::size_t FewGraphics = 8;
+    if (m_graphics.size() <= FewGraphics)
+        return std::any_of(m_graphics.begin(), m_graphics.end(),
+                           [&](const std::weak_ptr<Graphic> &w) { return w.lock().get() == graphic; });
+    if (m_positionsStale) {
+        m_positions.clear();
+        m_positions.reserve(m_graphics.size());
+        for (std::size_t index = 0; index < m_graphics.size(); ++index)
+            if (const GraphicPtr selected = m_graphics[index].lock())
+                m_positions.emplace(selected.get(), index);
+        m_positionsStale = false;
+    }
+    // A graphic that went away may have left its address to a new one: only a live entry counts.
+    const auto found = m_positions.find(graphic);
+    return found != m_positions.end() && m_graphics[found->second].lock().get() == graphic;
 }
 
 bool VTSelection::canSelect(const Graphic &graphic, bool ignoreLayer) const

@@ -16,7 +16,9 @@
 
 #include <Vanta/NotificationCenter.h>
 
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -106,6 +108,10 @@ private:
     NotificationCenter *m_center;
     VTModel *m_model = nullptr;
     std::vector<std::weak_ptr<Graphic>> m_graphics;
+    /// Where each selected graphic sits in m_graphics, made again on the first question after a
+    /// change: asked for every graphic drawn or changed, it keeps large selections linear.
+    mutable std::unordered_map<const Graphic *, std::size_t> m_positions;
+    mutable bool m_positionsStale = true;
     std::vector<VTKnob> m_knobs;
     std::vector<std::shared_ptr<VTManualGuide>> m_guides;
     int m_depth = 0;

@@ -22,6 +22,8 @@
 #include "Themes/StylesPalette.h"
 
 #include <TavloUI/Sidebar/LayerView.h>
+#include <TavloUI/ViewModel/InspectorViewModels.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 namespace InspectorPalettes {
 
@@ -48,6 +50,71 @@ void registerContent()
     TextPositionPalette::registerContent();
     StylesPalette::registerContent();
     LayerView::registerContent();
+}
+
+std::vector<std::shared_ptr<InspectorViewModel>> shownViewModels(PaletteType type, TavloViewModelInterface *window)
+{
+    auto *model = dynamic_cast<TavloViewModel *>(window);
+    if (!model)
+        return {};
+    TavloViewModel &w = *model;
+    switch (type) {
+    case PaletteType::align:
+        return {w.alignmentViewModel.get()};
+    case PaletteType::color:
+        return {w.selectionColorViewModel.get(), w.textStyleViewModel.get(), w.fillStyleViewModel.get(),
+                w.strokeStyleViewModel.get()};
+    case PaletteType::fill:
+        return {w.fillStyleViewModel.get()};
+    case PaletteType::font:
+        return {w.textStyleViewModel.get(), w.textPositionViewModel.get()};
+    case PaletteType::fontOnly:
+    case PaletteType::fontSize:
+        return {w.textStyleViewModel.get()};
+    case PaletteType::image:
+        return {w.imageViewModel.get()};
+    case PaletteType::line:
+        return {w.lineStyleViewModel.get()};
+    case PaletteType::metadata:
+        return {w.metadataViewModel.get(), w.canvasMetadataViewModel.get()};
+    case PaletteType::canvasMetadata:
+        return {w.canvasMetadataViewModel.get()};
+    case PaletteType::stroke:
+        return {w.strokeStyleViewModel.get()};
+    case PaletteType::lineStroke:
+        return {w.strokeStyleViewModel.get(), w.lineStyleViewModel.get()};
+    case PaletteType::position:
+        return {w.textPositionViewModel.get()};
+    case PaletteType::layout:
+    case PaletteType::canvasAppearance:
+        return {w.layoutViewModel.get()};
+    case PaletteType::geometry:
+        return {w.geometryViewModel.get()};
+    case PaletteType::shape:
+        return {w.shapeViewModel.get()};
+    case PaletteType::action:
+        return {w.actionViewModel.get()};
+    case PaletteType::shadow:
+        return {w.shadowViewModel.get()};
+    case PaletteType::label:
+        return {w.labelViewModel.get()};
+    case PaletteType::selection:
+        return {w.selectionViewModel.get()};
+    case PaletteType::styles:
+        return {w.graphicThemeViewModel.get()};
+    case PaletteType::references:
+        return {w.referenceViewModel.get()};
+    case PaletteType::autoresizing:
+        return {w.autoresizingViewModel.get()};
+    case PaletteType::smart:
+    case PaletteType::shapeAndFill:
+        // The context palettes show a part of several inspectors.
+        return {w.geometryViewModel.get(),      w.shapeViewModel.get(),       w.labelViewModel.get(),
+                w.lineStyleViewModel.get(),     w.strokeStyleViewModel.get(), w.textStyleViewModel.get(),
+                w.textPositionViewModel.get(),  w.fillStyleViewModel.get(),   w.selectionColorViewModel.get()};
+    default:
+        return {};
+    }
 }
 
 } // namespace InspectorPalettes

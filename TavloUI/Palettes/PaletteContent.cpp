@@ -7,6 +7,8 @@
 #include "StencilPalettes.h"
 
 #include <TavloUI/CanvasPalette/CanvasView.h>
+#include <TavloUI/Inspectors/InspectorPalettes.h>
+#include <TavloUI/ViewModel/InspectorViewFollower.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
@@ -42,7 +44,15 @@ void PaletteContentRegistry::registerMaker(PaletteType type, Maker maker)
 
 PaletteContentRegistry::Maker PaletteContentRegistry::maker(PaletteType type)
 {
-    return makers().value(type);
+    Maker make = makers().value(type);
+    if (!make)
+        return make;
+    // However a palette's view is placed, it follows the inspectors it shows.
+    return [make = std::move(make), type](const Palette &palette, const PaletteEnvironment &environment) {
+        QWidget *view = make(palette, environment);
+        InspectorViewFollower::follow(view, InspectorPalettes::shownViewModels(type, environment.viewModel));
+        return view;
+    };
 }
 
 namespace PaletteContentTexts {

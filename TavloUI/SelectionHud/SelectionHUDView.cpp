@@ -17,6 +17,7 @@
 #include <TavloUI/Palettes/PaletteGroup.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/ViewModel/InspectorViewFollower.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
@@ -91,6 +92,12 @@ SelectionHUDView::SelectionHUDView(SelectionHUDViewControllerProtocol *host, std
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(shadowMargin + 6, shadowMargin, shadowMargin + 6, shadowMargin + 2);
     m_row->setSpacing(0);
+    if (const std::shared_ptr<TavloViewModel> window = m_viewModel.lock()) {
+        InspectorViewFollower::follow(this, {window->selectionColorViewModel.get(), window->fillStyleViewModel.get(),
+                                             window->strokeStyleViewModel.get(), window->shapeViewModel.get(),
+                                             window->textStyleViewModel.get(), window->textPositionViewModel.get(),
+                                             window->graphicThemeViewModel.get(), window->referenceViewModel.get()});
+    }
     rebuild();
 }
 

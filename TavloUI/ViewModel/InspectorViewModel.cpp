@@ -1,12 +1,12 @@
 #include "InspectorViewModel.h"
 
+#include "InspectedSelection.h"
 #include "InspectorViewModels.h"
 
 #include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include "TavloViewModel.h"
 #include "WindowControllerInterface.h"
 
-#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -42,8 +42,25 @@ void InspectorViewModel::invalidate()
     setViewModel(nullptr);
 }
 
+void InspectorViewModel::viewShown()
+{
+    ++m_shownViews;
+    refreshIfStale();
+}
+
+void InspectorViewModel::refreshIfStale() const
+{
+    if (!m_stale)
+        return;
+    m_stale = false;
+    // Reading a value is not changing it: the refresh only brings the shown values up to date.
+    const_cast<InspectorViewModel *>(this)->updatePalette();
+}
+
 void InspectorViewModel::updatePalette()
 {
+    m_stale = false;
+    m_refreshedBefore = true;
     const GraphicList editable = editableGraphics();
     const bool allLocked = std::all_of(editable.begin(), editable.end(),
                                        [](const GraphicPtr &graphic) { return graphic->locked(); });
@@ -76,20 +93,10 @@ GraphicList InspectorViewModel::inspectedGraphics() const
     VTSelection *selection = viewModel() ? viewModel()->currentSelection() : nullptr;
     if (!selection)
         return {};
-    GraphicList selected = selection->selectedGraphics();
-    if (!shouldSelectionRecurseIntoGroupContents())
-        return selected;
-    GraphicList result;
-    result.reserve(selected.size());
-    for (const GraphicPtr &graphic : selected) {
-        if (const Group *group = graphic->asGroup()) {
-            const GraphicList members = group->flattenedGraphics();
-            result.insert(result.end(), members.begin(), members.end());
-        } else {
-            result.push_back(graphic);
-        }
-    }
-    return result;
+    const bool openGroups = shouldSelectionRecurseIntoGroupContents();
+    if (InspectedSelection *gathered = InspectedSelection::during(viewModel()))
+        return gathered->graphics(*selection, openGroups);
+    return InspectedSelection::gather(*selection, openGroups);
 }
 
 GraphicList InspectorViewModel::editableGraphics() const
@@ -97,14 +104,15 @@ GraphicList InspectorViewModel::editableGraphics() const
     if (!viewModel() || viewModel()->readOnly())
         return {};
     const GraphicList inspected = inspectedGraphics();
-    GraphicList editable;
-    editable.reserve(inspected.size());
-    for (const GraphicPtr &graphic : inspected) {
-        const VTLayer *layer = graphic->layer();
-        if (!graphic->isLocked() && layer && !layer->isLocked())
-            editable.push_back(graphic);
+    // Most inspectors inspect the selection as gathered for the whole refresh: its editable
+    // graphics were sorted out once too.
+    VTSelection *selection = viewModel()->currentSelection();
+    if (InspectedSelection *gathered = selection ? InspectedSelection::during(viewModel()) : nullptr) {
+        const bool openGroups = shouldSelectionRecurseIntoGroupContents();
+        if (inspected == gathered->graphics(*selection, openGroups))
+            return gathered->editableGraphics(*selection, openGroups);
     }
-    return editable;
+    return InspectedSelection::editableOf(inspected);
 }
 
 std::vector<VTKnob> InspectorViewModel::inspectedKnobs() const

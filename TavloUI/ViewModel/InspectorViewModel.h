@@ -50,7 +50,11 @@ public:
         return m_viewModel.observe(std::move(observer));
     }
     /// Whether the palette's controls are disabled; true until the first refresh.
-    bool disabled() const { return m_disabled.get(); }
+    bool disabled() const
+    {
+        refreshIfStale();
+        return m_disabled.get();
+    }
     virtual void setDisabled(bool disabled) { m_disabled.set(disabled); }
     [[nodiscard]] NotificationToken observeDisabled(std::function<void(bool)> observer)
     {
@@ -66,6 +70,21 @@ public:
     /// Runs `edit` as one step of the window's undo, apart from the changes made before and
     /// after it in the same event; an edit that changes nothing leaves no step.
     virtual void performEdit(const std::function<void()> &edit) const;
+
+    /// Views that show the view model's values follow it (InspectorViewFollower). Once it was
+    /// refreshed, while views follow it and none of them is shown, the window's graphic-palette
+    /// refreshes pass it by and leave it stale; it refreshes as one of them is shown again, or
+    /// as a value is read (refreshIfStale()).
+    void addFollowingView() { ++m_followingViews; }
+    void removeFollowingView() { --m_followingViews; }
+    void viewShown();
+    void viewHidden() { --m_shownViews; }
+    bool mayPassBy() const { return m_refreshedBefore && m_followingViews > 0 && m_shownViews == 0; }
+    /// A refresh passed the view model by.
+    void markStale() { m_stale = true; }
+    bool isStale() const { return m_stale; }
+    /// Refreshes now when a refresh passed the view model by; a read of its values calls it.
+    void refreshIfStale() const;
 
     /// Drops the link to the window: from then on nothing is inspected or written.
     virtual void invalidate();
@@ -106,6 +125,10 @@ private:
     ObservableValue<TavloViewModel *> m_viewModel;
     ObservableValue<bool> m_disabled {true};
     ObservableValue<int> m_refreshes {0};
+    int m_followingViews = 0;
+    int m_shownViews = 0;
+    bool m_refreshedBefore = false;
+    mutable bool m_stale = false;
 };
 
 class TAVLOUI_EXPORT GraphicInspectorViewModel : public InspectorViewModel

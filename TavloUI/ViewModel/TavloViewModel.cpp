@@ -5,6 +5,7 @@
 #include "ColorPanelHolders.h"
 
 #include "ColorPanelRelay.h"
+#include "InspectedSelection.h"
 #include "InspectorViewModels.h"
 
 #include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
@@ -211,9 +212,15 @@ void TavloViewModel::updateGraphicPalettes()
     if (updateGraphicPaletteDisabled.get())
         return;
     const PaletteUpdatingInterval interval("updateGraphicPalettes");
+    const InspectedSelection::Scope gathering(this);
     const InspectorViewModelList palettes = graphicPalettes.get();
-    for (const std::shared_ptr<InspectorViewModel> &palette : palettes)
-        palette->updatePalette();
+    for (const std::shared_ptr<InspectorViewModel> &palette : palettes) {
+        // Palettes nobody sees catch up when they are shown or read.
+        if (palette->mayPassBy())
+            palette->markStale();
+        else
+            palette->updatePalette();
+    }
     // A request made before or during the refresh is covered by it.
     m_scheduler->cancelPerforms(this, UpdateGraphicPalettesSelector);
     m_graphicPalettesUpdated.notify();
@@ -221,6 +228,7 @@ void TavloViewModel::updateGraphicPalettes()
 
 void TavloViewModel::updateCanvasPalettes()
 {
+    const InspectedSelection::Scope gathering(this);
     const InspectorViewModelList palettes = canvasPalettes.get();
     for (const std::shared_ptr<InspectorViewModel> &palette : palettes)
         palette->updatePalette();

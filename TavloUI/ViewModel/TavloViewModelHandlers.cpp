@@ -3,6 +3,7 @@
 
 #include "TavloViewModel.h"
 
+#include "InspectedSelection.h"
 #include "InspectorViewModels.h"
 #include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include "ModelCalls.h"
@@ -50,6 +51,7 @@ void queueRefresh(VFScheduler &scheduler, const std::shared_ptr<InspectorViewMod
 
 void TavloViewModel::graphicsDidChange(const Notification &notification)
 {
+    InspectedSelection::forget(this);
     const Graphic *changed = graphicInUserInfo(notification);
     if (changed && isCanvasBackgroundGraphic(*changed, currentModel())) {
         // A burst of background changes (a colour being dragged) refreshes once it pauses.
@@ -92,6 +94,7 @@ void TavloViewModel::toolPrototypeChanged(const Notification &)
 
 void TavloViewModel::layerInModelChanged(const Notification &)
 {
+    InspectedSelection::forget(this);
     delayedUpdateGraphicPalettes();
 }
 
@@ -185,6 +188,7 @@ void TavloViewModel::selectionDidChange(const Notification &notification)
     const QVariant noChange = notification.userInfo.value(QString::fromLatin1(ModelNotifications::SelectionHadNoActualChangeKey));
     if (noChange.metaType() == QMetaType::fromType<bool>() && noChange.toBool())
         return;
+    InspectedSelection::forget(this);
     m_inspectorSource.set(GraphicInspectorSource::CanvasSelection);
     themeViewModel.get()->clearThemeStyleSelection();
     delayedUpdateGraphicPalettes();

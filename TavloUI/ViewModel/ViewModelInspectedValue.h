@@ -130,8 +130,14 @@ public:
             m_model = model.weak_from_this();
     }
 
-    const MultipleValues<Value> &currentValue() const { return m_currentValue.get(); }
-    const MultipleValues<Value> &wrappedValue() const { return m_currentValue.get(); }
+    /// The gathered value; a read brings a view model that a refresh passed by up to date.
+    const MultipleValues<Value> &currentValue() const
+    {
+        if (const std::shared_ptr<InspectorViewModel> model = m_model.lock())
+            model->refreshIfStale();
+        return m_currentValue.get();
+    }
+    const MultipleValues<Value> &wrappedValue() const { return currentValue(); }
     /// `one` of a value is written to every editable object of the model (equal to the shown
     /// value or not), as one undo step; `multiple` and `none` write nothing. The shown value
     /// follows.

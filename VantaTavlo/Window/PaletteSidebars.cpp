@@ -20,6 +20,7 @@
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteRecordView.h>
 #include <TavloUI/Palettes/PaletteWindow.h>
+#include <TavloUI/ViewModel/InspectorViewFollower.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/VFPreference.h>
@@ -98,6 +99,7 @@ PaletteWindowOpener &windowOpener()
 PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *viewModel)
     : m_window(&window), m_model(std::make_shared<PaletteModel>()), m_viewModel(viewModel)
 {
+    placeInspectors();
     if (!PaletteModel::windowPresenter())
         PaletteModel::setWindowPresenter(&windowOpener());
     PaletteWindow::keepRecordsAtQuit();
@@ -273,12 +275,21 @@ void PaletteSidebars::setViewModel(TavloViewModelInterface *viewModel)
     if (m_viewModel == viewModel)
         return;
     m_viewModel = viewModel;
+    placeInspectors();
     windowOpener().modelDidAppear(*m_model, environmentFor(nullptr));
     paletteContainersChanged(*m_model);
     makeToolbar();
     // A window that became key before its document was there serves its floating palettes now.
     if (viewModel && m_window && m_window->isActiveWindow())
         updateFloatingPalettes();
+}
+
+void PaletteSidebars::placeInspectors()
+{
+    // The window's graphic inspectors show in its palettes alone: one that no palette shows,
+    // or that no palette of the layout holds, is not refreshed until it shows.
+    auto *window = dynamic_cast<TavloViewModel *>(m_viewModel);
+    m_inspectorsPlaced = window ? std::make_unique<InspectorViewsPlaced>(window->graphicPalettes.get()) : nullptr;
 }
 
 void PaletteSidebars::updateFloatingPalettes()

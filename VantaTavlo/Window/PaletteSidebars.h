@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+class InspectorViewsPlaced;
 class QMainWindow;
 class PaletteSidebarHost;
 class PaletteToolbar;
@@ -145,10 +146,12 @@ private:
     PaletteEnvironment environmentFor(const PaletteContainerGroupPtr &group);
     void showSidebars();
     void makeToolbar();
+    void placeInspectors();
 
     QPointer<QMainWindow> m_window;
     std::shared_ptr<PaletteModel> m_model;
     TavloViewModelInterface *m_viewModel;
+    std::unique_ptr<InspectorViewsPlaced> m_inspectorsPlaced;
     QPointer<QSplitter> m_splitter;
     QPointer<QWidget> m_canvasPane;
     QPointer<QWidget> m_rulerAccessory;

@@ -129,6 +129,47 @@ TEST(VTSelection, OrderLocksKnobsAndGuides)
     EXPECT_FALSE(f.selection.allGuidesSimilar());
 }
 
+TEST(VTSelection, ALargeSelectionAnswersWhoIsSelectedThroughEveryChange)
+{
+    SelectionFixture f;
+    GraphicList more;
+    for (int i = 0; i < 30; ++i)
+        more.push_back(TestGraphic::make(QRectF(i * 20, 40, 10, 10)));
+    VFWithoutUndo(&f.undo, [&] { f.canvas->addGraphics(more); });
+    auto selectedOf = [&](const GraphicList &graphics) {
+        std::vector<bool> answers;
+        for (const GraphicPtr &graphic : graphics)
+            answers.push_back(f.selection.graphicIsSelected(graphic.get()));
+        return answers;
+    };
+    const GraphicList firstTwenty(more.begin(), more.begin() + 20);
+    f.selection.selectGraphics(GraphicList(firstTwenty.rbegin(), firstTwenty.rend()));
+    std::vector<bool> expected(30, false);
+    std::fill(expected.begin(), expected.begin() + 20, true);
+    EXPECT_EQ(selectedOf(more), expected);
+    EXPECT_FALSE(f.selection.graphicIsSelected(f.a.get()));
+    EXPECT_EQ(f.selection.orderedSelectedGraphics(), firstTwenty); // canvas order, not selection order
+
+    // Observers of the change are told the selection as it now is.
+    std::vector<bool> seenByObserver;
+    NotificationToken token = f.center.addObserver(QString::fromLatin1(ModelNotifications::GraphicsSelectionDidChangeNotification),
+                                                   &f.selection, [&](const Notification &) { seenByObserver = selectedOf(more); });
+    f.selection.deselectGraphics({more[3], more[7]});
+    expected[3] = expected[7] = false;
+    EXPECT_EQ(seenByObserver, expected);
+    f.selection.selectGraphics({more[25]});
+    expected[25] = true;
+    EXPECT_EQ(seenByObserver, expected);
+    EXPECT_EQ(selectedOf(more), expected);
+
+    // A graphic taken off the canvas leaves the selection.
+    VFWithoutUndo(&f.undo, [&] { f.canvas->removeGraphic(more[0]); });
+    EXPECT_FALSE(f.selection.graphicIsSelected(more[0].get()));
+    EXPECT_TRUE(f.selection.graphicIsSelected(more[1].get()));
+    f.selection.clearSelection();
+    EXPECT_EQ(selectedOf(more), std::vector<bool>(30, false));
+}
+
 TEST(CanvasSettings, GuidesGridAndSharedLayersUndo)
 {
     ModelFixture f;

@@ -121,4 +121,41 @@ TEST(AutoresizingPreviewRect, FollowsTheOptionsOfEachAxis)
     }
 }
 
+// The window's refreshes pass a palette by while it is hidden; shown again, it shows the
+// selection as it is then. (No palette of the window's own layouts shows the autoresizing
+// options, so the palette made here is the view model's only view.)
+TEST_F(AutoresizingPaletteTest, AHiddenPaletteIsNotRefreshedAndShowsTheNewSelectionWhenShownAgain)
+{
+    VFWithoutUndo(undo(), [&] {
+        wide->setAutoresizingMask(Graphic::WidthSizable);
+        narrow->setAutoresizingMask(Graphic::HeightSizable);
+    });
+    const std::unique_ptr<QWidget> content = palette(PaletteType::autoresizing, DisplayMode::full);
+    select({wide});
+    EXPECT_EQ(resizing->mask(), std::vector<int> {Graphic::WidthSizable});
+
+    int refreshes = 0;
+    const NotificationToken counting = resizing->observeRefresh([&](int) { ++refreshes; });
+    content->hide();
+    ASSERT_TRUE(resizing->mayPassBy());
+    select({narrow});
+    select({wide, narrow});
+    select({narrow});
+    EXPECT_EQ(refreshes, 0) << "a hidden palette's view model is not refreshed per change";
+
+    content->show();
+    settle();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(resizing->mask(), std::vector<int> {Graphic::HeightSizable});
+    EXPECT_EQ(resizing->inspected(), GraphicList {narrow});
+
+    // A value read while the palette is hidden is the current one.
+    content->hide();
+    select({wide});
+    EXPECT_EQ(resizing->widthFlexible().wrappedValue(), MultipleValues<bool>::one(true));
+    EXPECT_EQ(resizing->inspected(), GraphicList {wide});
+    EXPECT_FALSE(resizing->disabled());
+    EXPECT_EQ(refreshes, 2);
+}
+
 } // namespace

@@ -49,7 +49,11 @@ public:
     Text &colorSpaceName() { return m_colorSpaceName; }
 
     /// The bounds of the one inspected graphic when it has an image; a zero rectangle otherwise.
-    QRectF cachedImageGraphicBounds() const { return m_cachedBounds; }
+    QRectF cachedImageGraphicBounds() const
+    {
+        refreshIfStale();
+        return m_cachedBounds;
+    }
 
     bool inspectingCanvasGraphic() const { return m_inspectingCanvasGraphic; }
     /// Backgrounds of the inspected canvases (the current one when none is selected) in canvas
@@ -59,15 +63,16 @@ public:
     GraphicList editableGraphics() const override;
     void updatePalette() override;
 
-    // What the palette's controls follow, as of the last refresh.
-    bool hasImage() const { return m_state.hasImage; }
-    bool hasLinkedImage() const { return m_state.hasLinkedImage; }
-    bool maskingDisabled() const { return m_state.maskingDisabled; }
+    // What the palette's controls follow, as of the last refresh (brought up to date when a
+    // refresh passed the view model by).
+    bool hasImage() const { return state().hasImage; }
+    bool hasLinkedImage() const { return state().hasLinkedImage; }
+    bool maskingDisabled() const { return state().maskingDisabled; }
     /// The graphic whose image masking crops on the canvas: the one editable graphic with an
     /// image, when it lies on the canvas shown (or is its background); null otherwise.
     GraphicPtr maskedGraphic() const;
-    bool originalSizeDisabled() const { return m_state.originalSizeDisabled; }
-    bool fitToShapeDisabled() const { return m_state.fitToShapeDisabled; }
+    bool originalSizeDisabled() const { return state().originalSizeDisabled; }
+    bool fitToShapeDisabled() const { return state().fitToShapeDisabled; }
     /// Both offsets, or both scales, when each holds one value.
     std::optional<QPointF> offset() const;
     std::optional<QSizeF> scale() const;
@@ -108,6 +113,11 @@ private:
         bool fitToShapeDisabled = true;
     };
     State stateOf(const GraphicList &inspected) const;
+    const State &state() const
+    {
+        refreshIfStale();
+        return m_state;
+    }
     /// The editable graphics with an image fill, as solid graphics.
     std::vector<SolidGraphic *> editableFills() const;
     void writeFills(const std::function<std::optional<ImageFill>(SolidGraphic &, const ImageFill &)> &change);

@@ -59,6 +59,11 @@ void SelectionViewModel::requestUpdate()
     TavloViewModel *window = viewModel();
     if (!window)
         return;
+    // Nobody sees the bins: they are regrouped as a palette shows them again.
+    if (mayPassBy()) {
+        markStale();
+        return;
+    }
     const std::weak_ptr<InspectorViewModel> weak = weak_from_this();
     window->scheduler().queueOnce(this, UpdateSelectionHelperSelector, [this, weak] {
         if (weak.lock())

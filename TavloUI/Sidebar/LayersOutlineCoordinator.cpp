@@ -2,7 +2,9 @@
 
 #include "SidebarDragPayload.h"
 
+#include <TavloUI/CanvasPalette/CanvasIcon.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
+#include <TavloUI/Sidebar/GraphicObserver.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Sidebar/LayerRowControls.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
@@ -147,6 +149,8 @@ void PaletteOutlineViewCoordinator::reload()
     beginResetModel();
     build();
     endResetModel();
+    // Pictures of layers no longer shown go with their rows.
+    std::erase_if(m_layerIcons, [this](const auto &entry) { return !indexOfLayer(entry.first).isValid(); });
     if (view && view->selectionModel() && !chosen.empty()) {
         QItemSelection rows;
         for (const void *item : chosen)
@@ -172,6 +176,7 @@ void PaletteOutlineViewCoordinator::refreshLayerRows()
 void PaletteOutlineViewCoordinator::build()
 {
     m_root = std::make_unique<Node>();
+
     VTModel *model = canvas();
     if (!model)
         return;
@@ -439,9 +444,23 @@ QWidget *PaletteOutlineViewCoordinator::makeRowView(const QModelIndex &index, QW
     const Node *node = index.isValid() ? nodeAt(index) : nullptr;
     if (!node)
         return nullptr;
-    if (node->graphic)
-        return new PaletteGraphicOutlineRow(m_viewModel, node->graphic, outlineView(), parent);
-    auto *row = new PaletteLayerOutlineRow(m_viewModel, node->layer, nullptr, outlineView(),
+    if (node->graphic) {
+        auto *row = new PaletteGraphicOutlineRow(m_viewModel, node->graphic, outlineView(), parent);
+        // The row reads its graphic again when the graphic changes.
+        auto *observer = new GraphicObserver(node->graphic.get(), row);
+        connect(observer, &GraphicObserver::changed, row, &PaletteOutlineRow::refresh);
+        return row;
+    }
+    // One picture per layer, kept for the list's life, follows the layer's graphics.
+    std::unique_ptr<CanvasIcon> &icon = m_layerIcons[node->layer.get()];
+    if (!icon) {
+        const double side = PaletteOutlineRowMetrics::layerThumbnailSide();
+        icon = std::make_unique<CanvasIcon>(CanvasIcon::Target(node->layer), QSizeF(side, side));
+        // Drawn when the rows show thumbnails (their leading square is then the larger one).
+        if (side > 16)
+            icon->requestIcon(PaletteConstants::shared().controlSize.get());
+    }
+    auto *row = new PaletteLayerOutlineRow(m_viewModel, node->layer, icon.get(), outlineView(),
                                            new LayerRowRightControls(node->layer, m_viewModel), parent);
     if (auto *line = qobject_cast<QBoxLayout *>(row->layout()))
         line->insertWidget(0, new LayerRowLeftControls(node->layer, m_viewModel));

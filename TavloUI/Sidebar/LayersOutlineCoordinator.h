@@ -19,9 +19,11 @@
 #include <QtCore/QAbstractItemModel>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
+class CanvasIcon;
 class TavloViewModel;
 class VTModel;
 
@@ -104,6 +106,7 @@ private:
     std::function<void(bool)> m_layerSelection;
     LayersSidebarLogicProvider m_logic;
     std::unique_ptr<Node> m_root;
+    std::map<const VTLayer *, std::unique_ptr<CanvasIcon>> m_layerIcons;
     bool m_reloadPending = false;
     bool m_ignoreSelectionChange = false;
     NotificationToken m_currentModelToken;

@@ -57,6 +57,26 @@ struct PaletteOutlineViewCoordinator::Node
     bool expandable() const { return layer || (graphic && graphic->asGroup()); }
 };
 
+QItemSelection PaletteOutlineViewCoordinator::contiguousRanges(QModelIndexList indexes)
+{
+    // Rows next to each other under one parent make one range: a large selection stays cheap.
+    std::sort(indexes.begin(), indexes.end(), [](const QModelIndex &a, const QModelIndex &b) {
+        const void *pa = a.parent().internalPointer();
+        const void *pb = b.parent().internalPointer();
+        return pa != pb ? std::less<const void *>()(pa, pb) : a.row() < b.row();
+    });
+    QItemSelection ranges;
+    for (qsizetype i = 0; i < indexes.size();) {
+        qsizetype end = i + 1;
+        while (end < indexes.size() && indexes[end].parent() == indexes[i].parent()
+               && indexes[end].row() <= indexes[end - 1].row() + 1)
+            ++end;
+        ranges.append(QItemSelectionRange(indexes[i], indexes[end - 1]));
+        i = end;
+    }
+    return ranges;
+}
+
 PaletteOutlineViewCoordinator::PaletteOutlineViewCoordinator(TavloViewModel *viewModel,
                                                              std::function<void(bool)> layerSelection, QObject *parent)
     : QAbstractItemModel(parent), m_viewModel(viewModel), m_layerSelection(std::move(layerSelection)),
@@ -152,10 +172,11 @@ void PaletteOutlineViewCoordinator::reload()
     // Pictures of layers no longer shown go with their rows.
     std::erase_if(m_layerIcons, [this](const auto &entry) { return !indexOfLayer(entry.first).isValid(); });
     if (view && view->selectionModel() && !chosen.empty()) {
-        QItemSelection rows;
+        QModelIndexList indexes;
         for (const void *item : chosen)
             if (const QModelIndex index = indexOfItem(item); index.isValid())
-                rows.select(index, index);
+                indexes.push_back(index);
+        const QItemSelection rows = contiguousRanges(indexes);
         m_ignoreSelectionChange = true;
         view->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_ignoreSelectionChange = false;
@@ -175,6 +196,7 @@ void PaletteOutlineViewCoordinator::refreshLayerRows()
 
 void PaletteOutlineViewCoordinator::build()
 {
+    m_nodes.clear();
     m_root = std::make_unique<Node>();
 
     VTModel *model = canvas();
@@ -183,6 +205,7 @@ void PaletteOutlineViewCoordinator::build()
     if (model->isReferenceModel()) {
         if (m_viewModel)
             m_root->addGraphics(m_viewModel->focusedGraphics());
+        index(*m_root);
         return;
     }
     for (const VTLayerPtr &layer : model->combinedLayers()) {
@@ -191,6 +214,16 @@ void PaletteOutlineViewCoordinator::build()
             row->addGraphics(clone->masterGraphics());
         else
             row->addGraphics(layer->graphics());
+    }
+    index(*m_root);
+}
+
+void PaletteOutlineViewCoordinator::index(const Node &node)
+{
+    for (const auto &child : node.children) {
+        // A graphic shown twice (a shared layer on its canvas) is found at its first row.
+        m_nodes.emplace(child->layer ? static_cast<const void *>(child->layer.get()) : child->graphic.get(), child.get());
+        index(*child);
     }
 }
 
@@ -218,24 +251,14 @@ GraphicPtr PaletteOutlineViewCoordinator::graphicAt(const QModelIndex &index) co
 
 QModelIndex PaletteOutlineViewCoordinator::indexOfLayer(const VTLayer *layer) const
 {
-    for (const auto &child : m_root->children)
-        if (child->layer.get() == layer)
-            return indexOfNode(child.get());
-    return {};
+    const auto found = m_nodes.find(layer);
+    return found != m_nodes.end() && found->second->layer ? indexOfNode(found->second) : QModelIndex();
 }
 
 QModelIndex PaletteOutlineViewCoordinator::indexOfGraphic(const Graphic *graphic) const
 {
-    std::function<const Node *(const Node &)> find = [&](const Node &node) -> const Node * {
-        for (const auto &child : node.children) {
-            if (child->graphic.get() == graphic)
-                return child.get();
-            if (const Node *inner = find(*child))
-                return inner;
-        }
-        return nullptr;
-    };
-    return indexOfNode(find(*m_root));
+    const auto found = m_nodes.find(graphic);
+    return found != m_nodes.end() && found->second->graphic ? indexOfNode(found->second) : QModelIndex();
 }
 
 QModelIndex PaletteOutlineViewCoordinator::index(int row, int column, const QModelIndex &parent) const
@@ -422,10 +445,11 @@ void PaletteOutlineViewCoordinator::refreshSelection()
     VTSelection *selection = m_viewModel ? m_viewModel->currentSelection() : nullptr;
     if (!view || !view->selectionModel() || !selection)
         return;
-    QItemSelection rows;
+    QModelIndexList indexes;
     for (const GraphicPtr &graphic : selection->selectedGraphics())
         if (const QModelIndex index = indexOfGraphic(graphic.get()); index.isValid())
-            rows.select(index, index);
+            indexes.push_back(index);
+    const QItemSelection rows = contiguousRanges(indexes);
     if (rows.isEmpty())
         return;
     m_ignoreSelectionChange = true;
@@ -488,8 +512,6 @@ QString PaletteOutlineViewCoordinator::persistentIdentifier(const QModelIndex &i
 
 QModelIndex PaletteOutlineViewCoordinator::indexOfItem(const void *item) const
 {
-    for (const auto &child : m_root->children)
-        if (child->layer.get() == item)
-            return indexOfNode(child.get());
-    return indexOfGraphic(static_cast<const Graphic *>(item));
+    const auto found = m_nodes.find(item);
+    return found != m_nodes.end() ? indexOfNode(found->second) : QModelIndex();
 }

@@ -2,7 +2,9 @@
 
 #include "SidebarDragPayload.h"
 
+#include <TavloUI/CanvasPalette/CanvasIcon.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
+#include <TavloUI/Sidebar/GraphicObserver.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Sidebar/LayerRowControls.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
@@ -54,6 +56,26 @@ struct PaletteOutlineViewCoordinator::Node
     }
     bool expandable() const { return layer || (graphic && graphic->asGroup()); }
 };
+
+QItemSelection PaletteOutlineViewCoordinator::contiguousRanges(QModelIndexList indexes)
+{
+    // Rows next to each other under one parent make one range: a large selection stays cheap.
+    std::sort(indexes.begin(), indexes.end(), [](const QModelIndex &a, const QModelIndex &b) {
+        const void *pa = a.parent().internalPointer();
+        const void *pb = b.parent().internalPointer();
+        return pa != pb ? std::less<const void *>()(pa, pb) : a.row() < b.row();
+    });
+    QItemSelection ranges;
+    for (qsizetype i = 0; i < indexes.size();) {
+        qsizetype end = i + 1;
+        while (end < indexes.size() && indexes[end].parent() == indexes[i].parent()
+               && indexes[end].row() <= indexes[end - 1].row() + 1)
+            ++end;
+        ranges.append(QItemSelectionRange(indexes[i], indexes[end - 1]));
+        i = end;
+    }
+    return ranges;
+}
 
 PaletteOutlineViewCoordinator::PaletteOutlineViewCoordinator(TavloViewModel *viewModel,
                                                              std::function<void(bool)> layerSelection, QObject *parent)
@@ -147,11 +169,14 @@ void PaletteOutlineViewCoordinator::reload()
     beginResetModel();
     build();
     endResetModel();
+    // Pictures of layers no longer shown go with their rows.
+    std::erase_if(m_layerIcons, [this](const auto &entry) { return !indexOfLayer(entry.first).isValid(); });
     if (view && view->selectionModel() && !chosen.empty()) {
-        QItemSelection rows;
+        QModelIndexList indexes;
         for (const void *item : chosen)
             if (const QModelIndex index = indexOfItem(item); index.isValid())
-                rows.select(index, index);
+                indexes.push_back(index);
+        const QItemSelection rows = contiguousRanges(indexes);
         m_ignoreSelectionChange = true;
         view->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_ignoreSelectionChange = false;
@@ -171,13 +196,16 @@ void PaletteOutlineViewCoordinator::refreshLayerRows()
 
 void PaletteOutlineViewCoordinator::build()
 {
+    m_nodes.clear();
     m_root = std::make_unique<Node>();
+
     VTModel *model = canvas();
     if (!model)
         return;
     if (model->isReferenceModel()) {
         if (m_viewModel)
             m_root->addGraphics(m_viewModel->focusedGraphics());
+        index(*m_root);
         return;
     }
     for (const VTLayerPtr &layer : model->combinedLayers()) {
@@ -186,6 +214,16 @@ void PaletteOutlineViewCoordinator::build()
             row->addGraphics(clone->masterGraphics());
         else
             row->addGraphics(layer->graphics());
+    }
+    index(*m_root);
+}
+
+void PaletteOutlineViewCoordinator::index(const Node &node)
+{
+    for (const auto &child : node.children) {
+        // A graphic shown twice (a shared layer on its canvas) is found at its first row.
+        m_nodes.emplace(child->layer ? static_cast<const void *>(child->layer.get()) : child->graphic.get(), child.get());
+        index(*child);
     }
 }
 
@@ -213,24 +251,14 @@ GraphicPtr PaletteOutlineViewCoordinator::graphicAt(const QModelIndex &index) co
 
 QModelIndex PaletteOutlineViewCoordinator::indexOfLayer(const VTLayer *layer) const
 {
-    for (const auto &child : m_root->children)
-        if (child->layer.get() == layer)
-            return indexOfNode(child.get());
-    return {};
+    const auto found = m_nodes.find(layer);
+    return found != m_nodes.end() && found->second->layer ? indexOfNode(found->second) : QModelIndex();
 }
 
 QModelIndex PaletteOutlineViewCoordinator::indexOfGraphic(const Graphic *graphic) const
 {
-    std::function<const Node *(const Node &)> find = [&](const Node &node) -> const Node * {
-        for (const auto &child : node.children) {
-            if (child->graphic.get() == graphic)
-                return child.get();
-            if (const Node *inner = find(*child))
-                return inner;
-        }
-        return nullptr;
-    };
-    return indexOfNode(find(*m_root));
+    const auto found = m_nodes.find(graphic);
+    return found != m_nodes.end() && found->second->graphic ? indexOfNode(found->second) : QModelIndex();
 }
 
 QModelIndex PaletteOutlineViewCoordinator::index(int row, int column, const QModelIndex &parent) const
@@ -417,10 +445,11 @@ void PaletteOutlineViewCoordinator::refreshSelection()
     VTSelection *selection = m_viewModel ? m_viewModel->currentSelection() : nullptr;
     if (!view || !view->selectionModel() || !selection)
         return;
-    QItemSelection rows;
+    QModelIndexList indexes;
     for (const GraphicPtr &graphic : selection->selectedGraphics())
         if (const QModelIndex index = indexOfGraphic(graphic.get()); index.isValid())
-            rows.select(index, index);
+            indexes.push_back(index);
+    const QItemSelection rows = contiguousRanges(indexes);
     if (rows.isEmpty())
         return;
     m_ignoreSelectionChange = true;
@@ -439,9 +468,23 @@ QWidget *PaletteOutlineViewCoordinator::makeRowView(const QModelIndex &index, QW
     const Node *node = index.isValid() ? nodeAt(index) : nullptr;
     if (!node)
         return nullptr;
-    if (node->graphic)
-        return new PaletteGraphicOutlineRow(m_viewModel, node->graphic, outlineView(), parent);
-    auto *row = new PaletteLayerOutlineRow(m_viewModel, node->layer, nullptr, outlineView(),
+    if (node->graphic) {
+        auto *row = new PaletteGraphicOutlineRow(m_viewModel, node->graphic, outlineView(), parent);
+        // The row reads its graphic again when the graphic changes.
+        auto *observer = new GraphicObserver(node->graphic.get(), row);
+        connect(observer, &GraphicObserver::changed, row, &PaletteOutlineRow::refresh);
+        return row;
+    }
+    // One picture per layer, kept for the list's life, follows the layer's graphics.
+    std::unique_ptr<CanvasIcon> &icon = m_layerIcons[node->layer.get()];
+    if (!icon) {
+        const double side = PaletteOutlineRowMetrics::layerThumbnailSide();
+        icon = std::make_unique<CanvasIcon>(CanvasIcon::Target(node->layer), QSizeF(side, side));
+        // Drawn when the rows show thumbnails (their leading square is then the larger one).
+        if (side > 16)
+            icon->requestIcon(PaletteConstants::shared().controlSize.get());
+    }
+    auto *row = new PaletteLayerOutlineRow(m_viewModel, node->layer, icon.get(), outlineView(),
                                            new LayerRowRightControls(node->layer, m_viewModel), parent);
     if (auto *line = qobject_cast<QBoxLayout *>(row->layout()))
         line->insertWidget(0, new LayerRowLeftControls(node->layer, m_viewModel));
@@ -469,8 +512,6 @@ QString PaletteOutlineViewCoordinator::persistentIdentifier(const QModelIndex &i
 
 QModelIndex PaletteOutlineViewCoordinator::indexOfItem(const void *item) const
 {
-    for (const auto &child : m_root->children)
-        if (child->layer.get() == item)
-            return indexOfNode(child.get());
-    return indexOfGraphic(static_cast<const Graphic *>(item));
+    const auto found = m_nodes.find(item);
+    return found != m_nodes.end() ? indexOfNode(found->second) : QModelIndex();
 }

@@ -17,11 +17,15 @@
 #include <Vanta/NotificationToken.h>
 
 #include <QtCore/QAbstractItemModel>
+#include <QtCore/QItemSelection>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+class CanvasIcon;
 class TavloViewModel;
 class VTModel;
 
@@ -95,6 +99,8 @@ private:
     Node *nodeAt(const QModelIndex &index) const;
     QModelIndex indexOfNode(const Node *node) const;
     void build();
+    void index(const Node &node);
+    static QItemSelection contiguousRanges(QModelIndexList indexes);
     void scheduleReload();
     void refreshLayerRows();
     void observeCanvas();
@@ -104,6 +110,8 @@ private:
     std::function<void(bool)> m_layerSelection;
     LayersSidebarLogicProvider m_logic;
     std::unique_ptr<Node> m_root;
+    std::map<const VTLayer *, std::unique_ptr<CanvasIcon>> m_layerIcons;
+    std::unordered_map<const void *, Node *> m_nodes; // the row of each layer and graphic
     bool m_reloadPending = false;
     bool m_ignoreSelectionChange = false;
     NotificationToken m_currentModelToken;

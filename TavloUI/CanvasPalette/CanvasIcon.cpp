@@ -40,7 +40,9 @@ GraphicList namedGraphics(const Notification &notification, bool *named)
     if (one.canConvert<Graphic *>()) {
         if (Graphic *graphic = one.value<Graphic *>()) {
             *named = true;
-            graphics.push_back(graphic->shared_from_this());
+            // A graphic being made or taken apart may have no owner yet or any more.
+            if (GraphicPtr owned = graphic->weak_from_this().lock())
+                graphics.push_back(std::move(owned));
         }
     }
     return graphics;
@@ -106,7 +108,8 @@ void CanvasIcon::setEnabled(bool enabled)
         observeCanvasChanges();
     } else {
         m_tokens.clear();
-        m_batch.clear();
+        m_batchChanged = false;
+        m_typedGraphics.clear();
         m_batchTimer.stop();
         m_deferred = false;
     }
@@ -300,7 +303,17 @@ void CanvasIcon::observeCanvasChanges()
 
 void CanvasIcon::noteChange(const Notification &notification)
 {
-    m_batch.push_back(notification);
+    // The notice is read now, while the graphics it names are sure to exist: a batch handled
+    // later keeps only whether it counted and which of its graphics were being typed in.
+    if (!counts(notification))
+        return;
+    m_batchChanged = true;
+    if (isTypingIn(notification)) {
+        bool named = false;
+        for (const GraphicPtr &graphic : namedGraphics(notification, &named))
+            if (graphic && isTyped(*graphic))
+                m_typedGraphics.push_back(graphic);
+    }
     if (!m_batchTimer.isActive())
         m_batchTimer.start();
 }
@@ -337,20 +350,8 @@ bool CanvasIcon::isTypingIn(const Notification &notification) const
 
 void CanvasIcon::handleBatch()
 {
-    std::vector<Notification> batch;
-    batch.swap(m_batch);
-    bool changed = m_deferred;
-    for (const Notification &notification : batch) {
-        if (!counts(notification))
-            continue;
-        changed = true;
-        if (isTypingIn(notification)) {
-            bool named = false;
-            for (const GraphicPtr &graphic : namedGraphics(notification, &named))
-                if (graphic && isTyped(*graphic))
-                    m_typedGraphics.push_back(graphic);
-        }
-    }
+    const bool changed = m_deferred || m_batchChanged;
+    m_batchChanged = false;
     // While a changed graphic's text is being typed the picture waits, and looks again a batch
     // later, until the typing has ended.
     std::erase_if(m_typedGraphics, [](const std::weak_ptr<Graphic> &weak) {

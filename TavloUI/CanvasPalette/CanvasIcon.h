@@ -105,7 +105,8 @@ private:
     std::optional<PaletteControlSize> m_cachedSize;
     QImage m_icon;
     std::vector<NotificationToken> m_tokens;
-    std::vector<Notification> m_batch;
+    /// Whether a change that counts came since the last batch was handled.
+    bool m_batchChanged = false;
     QTimer m_batchTimer;
     /// Set while a counted batch waits for the typing in one of its graphics to end.
     bool m_deferred = false;

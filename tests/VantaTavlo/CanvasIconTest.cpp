@@ -7,6 +7,11 @@
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
+
+#include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtTest/QSignalSpy>
@@ -103,6 +108,27 @@ TEST_F(CanvasIconTest, ChangesWithinAQuarterSecondGiveOnePictureAndADisabledIcon
     EXPECT_EQ(icon.rendersStarted(), 2) << "turning it on again draws nothing by itself";
     shape->setBounds(QRectF(220, 10, 50, 50));
     EXPECT_TRUE(waitUntil([&] { return icon.rendersStarted() == 3; }));
+}
+
+TEST_F(CanvasIconTest, AChangeNamingAGraphicThatIsGoneByTheBatchIsReadWhenItComes)
+{
+    auto shape = addShape(QRectF(10, 10, 50, 50));
+    CanvasIcon icon(model()->shared_from_this(), QSizeF(72, 72));
+    icon.requestIcon(PaletteControlSize::regular);
+    ASSERT_TRUE(waitForIcon(icon, 1));
+    // One notice names a graphic of the canvas, another a graphic nothing owns (as one being
+    // taken apart): the batch a quarter second later must not reach back to either.
+    shape->setBounds(QRectF(30, 10, 50, 50));
+    {
+        ShapedGraphic unowned(QRectF(0, 0, 10, 10));
+        VTPortfolio *portfolio = model()->portfolio();
+        portfolio->notificationCenter()->post(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio,
+                                              {{QString::fromLatin1(ModelNotifications::GraphicKey), QVariant::fromValue<Graphic *>(&unowned)}});
+    }
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return icon.rendersStarted() == 2;
+    })) << "the canvas's own change still gives a new picture";
 }
 
 TEST_F(CanvasIconTest, TheKindOfPictureSetsTheRenderersBackgroundAndBorder)

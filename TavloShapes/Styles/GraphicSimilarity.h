@@ -1,6 +1,6 @@
 #pragma once
-// Whether two graphics look alike in chosen kinds of style: what "select similar objects"
-// groups graphics by.
+// Whether two graphics look alike in chosen kinds of style: what the selection palette's bins
+// and the style widget's chits group graphics by.
 
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Graphics/Graphic.h>

@@ -1,6 +1,7 @@
 #pragma once
-// A file dialog in which folders may be chosen as well as files: a double-click goes into a
-// folder, while the accept button (or Return) with a folder selected chooses that folder. The
+// A file dialog in which folders may be chosen as well as files: a double-click (or Return in
+// the list) goes into a folder, while the accept button (or Return in the name field) with a
+// folder selected chooses that folder. The
 // chosen paths come out of filesSelected and fileSelected, for folders as for files (this
 // dialog, the toolkit's own, sends no URL signals). A desktop's dialog chooses files or
 // folders, not both.

@@ -23,6 +23,7 @@
 class QWidget;
 class VSStyle;
 struct CharacterAttributes;
+struct ParagraphAttributes;
 class VTModel;
 struct Notification;
 struct PrintInfo;
@@ -141,9 +142,15 @@ public:
     /// the selection touches, or the caret's); none while no text is edited.
     virtual std::vector<std::shared_ptr<VSStyle>> effectiveSelectedStyles() const { return {}; }
     /// Changes the character attributes at the selection of the text being edited on the
-    /// canvas (the typing attributes at a caret), as one edit of its editor; nothing while no
-    /// text is edited.
-    virtual void changeEditedTextAttributes(const std::function<void(CharacterAttributes &)> &change) { (void)change; }
+    /// canvas (the typing attributes at a caret) and the attributes of the paragraphs the
+    /// selection touches, together as one edit of its editor; either change may be empty.
+    /// Nothing while no text is edited.
+    virtual void changeEditedTextAttributes(const std::function<void(CharacterAttributes &)> &character,
+                                            const std::function<void(ParagraphAttributes &)> &paragraph)
+    {
+        (void)character;
+        (void)paragraph;
+    }
     /// Shows the application's font panel.
     virtual void showFontPanel() {}
     /// Gives the canvas view the keyboard focus again after the text editing was interrupted.

@@ -1183,12 +1183,13 @@ void TavloWindowController::showFontPanel()
     FontPanel::sharedFontPanel().show();
 }
 
-void TavloWindowController::changeEditedTextAttributes(const std::function<void(CharacterAttributes &)> &change)
+void TavloWindowController::changeEditedTextAttributes(const std::function<void(CharacterAttributes &)> &character,
+                                                       const std::function<void(ParagraphAttributes &)> &paragraph)
 {
     const VTModeController *modes = m_viewModel ? modeController() : nullptr;
     VSStyledTextView *editor = modes && modes->textEditing() ? modes->textEditing()->editor() : nullptr;
     if (editor)
-        editor->changeSelectedAttributes(change);
+        editor->changeSelectedAttributes(character, paragraph);
 }
 
 void TavloWindowController::resumeEditingTextArea()

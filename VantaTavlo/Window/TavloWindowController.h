@@ -310,7 +310,8 @@ public:
     CanvasTextEditing *canvasTextEditing() const;
     bool isCanvasEditingText() const override;
     std::vector<std::shared_ptr<VSStyle>> effectiveSelectedStyles() const override;
-    void changeEditedTextAttributes(const std::function<void(CharacterAttributes &)> &change) override;
+    void changeEditedTextAttributes(const std::function<void(CharacterAttributes &)> &character,
+                                    const std::function<void(ParagraphAttributes &)> &paragraph) override;
     void showFontPanel() override;
     void resumeEditingTextArea() override;
     void makeCanvasFirstResponderOrClear() override;

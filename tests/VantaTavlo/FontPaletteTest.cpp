@@ -357,6 +357,74 @@ TEST_F(FontPaletteTest, LineSpacingSetWhileEditingReachesTheParagraphsOfTheEdito
     EXPECT_EQ(solid(narrow)->textContents().paragraphAttributesAt(8).lineSpacing, 2) << "the shape keeps the spacing";
 }
 
+// View > New Window: each window's palette shows and writes the text that window edits, whatever
+// the other window edits or stops editing.
+TEST_F(FontPaletteTest, TwoWindowsOnOneDocumentEachWriteAndFollowTheTextTheyEdit)
+{
+    VFWithoutUndo(undo(), [&] {
+        AttributedString narrowText(QStringLiteral("One"), attributes(QStringLiteral("Times"), 12));
+        narrowText.append(QStringLiteral("\nTwo"), attributes(QStringLiteral("Times"), 20));
+        solid(narrow)->setTextContents(narrowText);
+        solid(wide)->setTextContents(AttributedString(QStringLiteral("Uno\nDos"), attributes(QStringLiteral("Helvetica"), 12)));
+    });
+    TavloWindowController *other = windows.addWindow(*document);
+    ASSERT_TRUE(other);
+    other->window()->show();
+    settle();
+    auto *otherView = qobject_cast<GraphicView *>(other->tavloView());
+    ASSERT_TRUE(otherView);
+    ASSERT_EQ(otherView->graphModel(), canvas);
+    auto mine = palette(DisplayMode::full);
+    auto theirs = InspectorWindowFixture::palette(PaletteType::font, DisplayMode::full, other->viewModel().get());
+
+    select({narrow});
+    ASSERT_TRUE(view->editText(narrow));
+    settle();
+    otherView->selection()->clearAndSelectGraphics({wide});
+    ASSERT_TRUE(otherView->editText(wide));
+    settle();
+    VSStyledTextView *narrowEditor = solid(narrow)->textArea()->personalEditor();
+    VSStyledTextView *wideEditor = solid(wide)->textArea()->personalEditor();
+    ASSERT_TRUE(narrowEditor && wideEditor);
+    const auto selectIn = [](VSStyledTextView *editor, VTTextRange range) {
+        editor->setSelectedRange(range);
+        QTest::qWait(TextStyleViewModel::editorDebounceMilliseconds + 100);
+        settle();
+    };
+    const auto spacings = [](VSStyledTextView *editor) {
+        const AttributedString text = editor->contents();
+        return std::vector<double>{text.paragraphAttributesAt(0).lineSpacing, text.paragraphAttributesAt(text.length() - 1).lineSpacing};
+    };
+
+    // This window's palette follows its own editor's selection after the other window began editing.
+    selectIn(narrowEditor, {0, 1});
+    EXPECT_EQ(text->fontSize().wrappedValue(), MultipleValues<double>::one(12));
+    selectIn(narrowEditor, {5, 1});
+    EXPECT_EQ(text->fontSize().wrappedValue(), MultipleValues<double>::one(20));
+
+    // Characters and paragraphs typed here reach this window's text only, and the other's likewise.
+    selectIn(narrowEditor, {0, 7});
+    selectIn(wideEditor, {0, 7});
+    const auto wideRuns = wideEditor->contents().characterRuns();
+    type(*mine, "fontLineSpacingField", QStringLiteral("2"));
+    type(*mine, "fontSizeField", QStringLiteral("30"));
+    EXPECT_EQ(spacings(narrowEditor), (std::vector<double>{2, 2}));
+    EXPECT_EQ(narrowEditor->contents().characterAttributesAt(5).fontSize, 30);
+    EXPECT_EQ(spacings(wideEditor), (std::vector<double>{1, 1})) << "the other window's text";
+    EXPECT_EQ(wideEditor->contents().characterRuns(), wideRuns);
+    type(*theirs, "fontLineSpacingField", QStringLiteral("3"));
+    EXPECT_EQ(spacings(wideEditor), (std::vector<double>{3, 3}));
+    EXPECT_EQ(spacings(narrowEditor), (std::vector<double>{2, 2}));
+
+    // Once the other window's editing ends, this window's line spacing still reaches its text.
+    other->endEditing();
+    settle();
+    EXPECT_EQ(solid(wide)->textContents().paragraphAttributesAt(0).lineSpacing, 3);
+    type(*mine, "fontLineSpacingField", QStringLiteral("1.5"));
+    EXPECT_EQ(spacings(narrowEditor), (std::vector<double>{1.5, 1.5}));
+    EXPECT_EQ(solid(wide)->textContents().paragraphAttributesAt(0).lineSpacing, 3);
+}
+
 TEST_F(FontPaletteTest, ALineIsInspectedThroughItsLabels)
 {
     std::shared_ptr<LineGraphic> line;

@@ -62,8 +62,8 @@ QToolButton *resetButton(const QString &name, const QString &help)
 }
 
 /// The font size field alone. Like the size fields of the other layouts it takes no typing while
-/// there is no text style to write to: nothing inspected, or text being edited on the canvas,
-/// which the editor's own commands change.
+/// there is no text style to write to (nothing editable inspected); while text is edited on the
+/// canvas it writes the editor's selection.
 class FontSizePalette : public QWidget
 {
 public:

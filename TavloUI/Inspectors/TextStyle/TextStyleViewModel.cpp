@@ -221,10 +221,13 @@ void TextStyleViewModel::watchEditor(void *area)
     auto *textArea = static_cast<TextArea *>(area);
     if (!textArea || !textArea->personalEditor() || !textArea->solidGraphic())
         return;
+    // Every window of the document hears of the editing: only the text this window edits is watched.
+    WindowControllerInterface *controller = viewModel() ? viewModel()->tavloWindowController() : nullptr;
+    if (!controller || controller->editingGraphic() != textArea->solidGraphic())
+        return;
     VTPortfolio *portfolio = textArea->solidGraphic()->portfolio();
     if (!portfolio)
         return;
-    m_editedGraphic = textArea->solidGraphic()->weak_from_this();
     if (!m_editorDebounce) {
         m_editorDebounce = std::make_unique<QTimer>();
         m_editorDebounce->setSingleShot(true);
@@ -380,27 +383,29 @@ void TextStyleViewModel::performEdit(const std::function<void()> &edit) const
         }
     }
     WindowControllerInterface *controller = viewModel() ? viewModel()->tavloWindowController() : nullptr;
-    if (!characterChanges.empty() && controller)
-        controller->changeEditedTextAttributes([&](CharacterAttributes &attributes) {
+    if (!controller || (characterChanges.empty() && paragraphChanges.empty()))
+        return;
+    // Both kinds go to this window's editor in one edit: the characters at its selection, the
+    // paragraphs its selection touches.
+    std::function<void(CharacterAttributes &)> character;
+    if (!characterChanges.empty())
+        character = [&](CharacterAttributes &attributes) {
             TextAttributes changed;
             changed.character = attributes;
             for (const auto &[attribute, value] : characterChanges)
                 attribute->applyTo(changed, value);
             attributes = changed.character;
-        });
-    // Paragraph values go to the paragraphs the selection touches, from the editor itself (as
-    // the alignment commands do).
-    const GraphicPtr edited = m_editedGraphic.lock();
-    auto *solid = dynamic_cast<SolidGraphic *>(edited.get());
-    VSStyledTextView *editor = solid ? solid->textArea()->personalEditor() : nullptr;
-    if (!paragraphChanges.empty() && editor)
-        editor->changeSelectedAttributes(nullptr, [&](ParagraphAttributes &attributes) {
+        };
+    std::function<void(ParagraphAttributes &)> paragraph;
+    if (!paragraphChanges.empty())
+        paragraph = [&](ParagraphAttributes &attributes) {
             TextAttributes changed;
             changed.paragraph = attributes;
             for (const auto &[attribute, value] : paragraphChanges)
                 attribute->applyTo(changed, value);
             attributes = changed.paragraph;
-        });
+        };
+    controller->changeEditedTextAttributes(character, paragraph);
 }
 
 QStringList TextStyleViewModel::fontFamilies() const

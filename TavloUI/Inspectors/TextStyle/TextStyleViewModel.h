@@ -117,8 +117,8 @@ private:
     std::vector<std::unique_ptr<TextRunStyles>> m_runStyles;
     bool m_inspectingEditor = false;
     bool m_lineSpacingEnabled = true;
-    /// The graphic whose text editing began last.
-    std::weak_ptr<Graphic> m_editedGraphic;
+    /// Hears of text editing beginning in any window of the document; the selection and typing
+    /// of the text this window edits are then watched.
     NotificationToken m_beginEditingToken;
     NotificationToken m_editorSelectionToken;
     NotificationToken m_editorTypingToken;

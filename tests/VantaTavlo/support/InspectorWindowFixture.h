@@ -61,11 +61,12 @@ protected:
                 return graphic;
         return nullptr;
     }
-    /// The palette of `type` in `mode` as the window's palettes make it.
-    std::unique_ptr<QWidget> palette(PaletteType type, DisplayMode mode) const
+    /// The palette of `type` in `mode` as the window's palettes make it (or those of the window
+    /// whose view model is `windowModel`).
+    std::unique_ptr<QWidget> palette(PaletteType type, DisplayMode mode, TavloViewModel *windowModel = nullptr) const
     {
         PaletteEnvironment environment;
-        environment.viewModel = window.get();
+        environment.viewModel = windowModel ? windowModel : window.get();
         std::unique_ptr<QWidget> content(Palette(type, mode, false).contentView(environment));
         content->resize(content->sizeHint().expandedTo(QSize(360, 0)));
         content->show();

@@ -50,11 +50,7 @@ public:
         return m_viewModel.observe(std::move(observer));
     }
     /// Whether the palette's controls are disabled; true until the first refresh.
-    bool disabled() const
-    {
-        refreshIfStale();
-        return m_disabled.get();
-    }
+    bool disabled() const { return current(m_disabled).get(); }
     virtual void setDisabled(bool disabled) { m_disabled.set(disabled); }
     [[nodiscard]] NotificationToken observeDisabled(std::function<void(bool)> observer)
     {
@@ -118,6 +114,15 @@ public:
     bool isInspectingArtboards() const;
 
 protected:
+    /// State a refresh makes, as of now: a view model a refresh passed by catches up first.
+    /// Every getter that answers from such state reads it through here, so that a command, a
+    /// menu's validation or another view model never sees the selection of an earlier refresh.
+    template<typename State>
+    const State &current(const State &state) const
+    {
+        refreshIfStale();
+        return state;
+    }
     /// Tells the refresh observers; the last step of a subclass's updatePalette().
     void didRefresh() { m_refreshes.set(m_refreshes.get() + 1); }
 

@@ -158,4 +158,34 @@ TEST_F(AutoresizingPaletteTest, AHiddenPaletteIsNotRefreshedAndShowsTheNewSelect
     EXPECT_EQ(refreshes, 2);
 }
 
+// What the refresh worked out (the mask, the graphics inspected) is as current as the inspected
+// values when the palette is hidden: whatever asks first brings the view model up to date, once.
+TEST_F(AutoresizingPaletteTest, TheMaskAndTheInspectedGraphicsOfAHiddenPaletteFollowTheSelection)
+{
+    VFWithoutUndo(undo(), [&] {
+        wide->setAutoresizingMask(Graphic::WidthSizable);
+        narrow->setAutoresizingMask(Graphic::HeightSizable);
+    });
+    const std::unique_ptr<QWidget> content = palette(PaletteType::autoresizing, DisplayMode::full);
+    select({wide});
+    content->hide();
+    ASSERT_TRUE(resizing->mayPassBy());
+
+    int refreshes = 0;
+    const NotificationToken counting = resizing->observeRefresh([&](int) { ++refreshes; });
+    select({narrow});
+    EXPECT_EQ(resizing->mask(), std::vector<int> {Graphic::HeightSizable});
+    EXPECT_EQ(resizing->inspected(), GraphicList {narrow});
+    EXPECT_EQ(refreshes, 1);
+
+    select({wide, narrow});
+    EXPECT_EQ(resizing->inspected(), (GraphicList {wide, narrow}));
+    EXPECT_EQ(resizing->mask(), std::vector<int> {}) << "no option is flexible on both";
+    EXPECT_EQ(refreshes, 2);
+
+    select({});
+    EXPECT_TRUE(resizing->inspected().empty() || resizing->disabled());
+    EXPECT_EQ(refreshes, 3);
+}
+
 } // namespace

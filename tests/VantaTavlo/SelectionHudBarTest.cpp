@@ -146,6 +146,27 @@ TEST_F(SelectionHudBarTest, RightClickMenusOfferRelatedPalettesAtFullSize)
     EXPECT_EQ(hud->relatedPaletteTypes(T::editingTextPosition), QList<T>({T::editingTextPosition}));
 }
 
+// While no palette shows the colours, the refreshes pass their view model by; what the HUD
+// asks of it is still the selection's as it is now.
+TEST_F(SelectionHudBarTest, TheRelatedPalettesFollowTheSelectionWhileNoPaletteShowsTheColours)
+{
+    select({wide});
+    SelectionHUDView *hud = bar();
+    ASSERT_TRUE(hud);
+    const std::shared_ptr<ColorInspectorViewModel> colors = window->selectionColorViewModel.get();
+    hud->hide();
+    settle();
+    ASSERT_TRUE(colors->mayPassBy()) << "a view of the colours is still shown";
+
+    GraphicPtr line = LineGraphic::make({QPointF(500, 400), QPointF(600, 450)});
+    VFWithoutUndo(undo(), [&] { canvas->addGraphic(line, canvas->layerAtIndex(0)); });
+    select({line});
+    using T = PaletteType;
+    EXPECT_EQ(hud->relatedPaletteTypes(T::color), QList<T>({T::color, T::stroke, T::shadow}));
+    select({wide});
+    EXPECT_EQ(hud->relatedPaletteTypes(T::color), QList<T>({T::color, T::fill, T::image, T::shadow}));
+}
+
 TEST_F(SelectionHudBarTest, RolesNeedFittingGraphicsAndOverridesNeedOverrides)
 {
     GraphicPtr line = LineGraphic::make({QPointF(500, 400), QPointF(600, 450)});

@@ -403,13 +403,14 @@ void ActionViewModel::showInFinder()
 
 QString ActionViewModel::scriptSource() const
 {
-    if (!m_cachedLink)
+    const std::shared_ptr<const Link> &link = current(m_cachedLink);
+    if (!link)
         return {};
-    switch (m_cachedLink->linkType()) {
+    switch (link->linkType()) {
     case VTLinkType::Script:
-        return m_cachedLink->script();
+        return link->script();
     case VTLinkType::ScriptSource:
-        return m_cachedLink->scriptSource();
+        return link->scriptSource();
     default:
         return {};
     }
@@ -529,10 +530,11 @@ ActionViewModel::LayerActionBinding ActionViewModel::layerActionBinding(VTLayer 
 
 std::vector<LayerActionItem> ActionViewModel::layerActionItems() const
 {
-    if (!m_cachedLink || m_cachedLink->linkType() != VTLinkType::Layers || !viewModel() || !viewModel()->currentModel())
+    const std::shared_ptr<const Link> &link = current(m_cachedLink);
+    if (!link || link->linkType() != VTLinkType::Layers || !viewModel() || !viewModel()->currentModel())
         return {};
     // A copy brought up to date: reading changes no document.
-    LayersActionLink layers = m_cachedLink->layersActionLink();
+    LayersActionLink layers = link->layersActionLink();
     layers.updateWithLayers(currentLayers());
     return layers.layerActionItems();
 }
@@ -610,7 +612,7 @@ void ActionViewModel::setSelectedLayerActions(LayerActionType type)
 
 DocumentJumpType ActionViewModel::documentJumpType() const
 {
-    const std::optional<DocumentJump> jump = jumpOf(m_cachedLink.get());
+    const std::optional<DocumentJump> jump = jumpOf(current(m_cachedLink).get());
     return jump ? jump->type() : DocumentJumpType::NextModel;
 }
 

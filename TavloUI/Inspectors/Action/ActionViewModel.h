@@ -89,14 +89,14 @@ public:
     void updatePalette() override;
 
     /// The link every inspected graphic has in common, or null (also when they have none).
-    std::shared_ptr<const Link> cachedLink() const { return m_cachedLink; }
+    std::shared_ptr<const Link> cachedLink() const { return current(m_cachedLink); }
     /// Whether the gathered action has what it needs to be performed.
     bool actionConfigured() const { return m_actionConfigured; }
     void updateActionConfigured();
 
     ViewModelInspectedValue<Graphic, VTLinkType> &actionType() { return m_actionType; }
     /// The text of the URL editor: a copy of linkURL at each refresh, then what is typed.
-    const MultipleValues<QString> &urlString() const { return m_urlString.get(); }
+    const MultipleValues<QString> &urlString() const { return current(m_urlString).get(); }
     void setURLString(const MultipleValues<QString> &text);
     Property<MultipleValues<QString>> &urlStringProperty() { return m_urlString; }
     ViewModelInspectedValue<Graphic, QString> &linkURL() { return m_linkURL; }

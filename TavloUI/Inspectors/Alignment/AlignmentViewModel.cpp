@@ -122,7 +122,7 @@ bool AlignmentViewModel::isDisabled(const ButtonDescription *first) const
 {
     if (!first)
         return true;
-    const size_t count = m_alignable.get().size();
+    const size_t count = current(m_alignable).get().size();
     const bool toCanvas = AlignHelper::behavior() == AlignHelperBehavior::Canvas;
     if (first->spacingType == VTSpacingType::Offset)
         return count < 2;

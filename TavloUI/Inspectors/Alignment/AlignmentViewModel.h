@@ -59,12 +59,12 @@ public:
     /// Gathers the alignable graphics of the current selection.
     void updatePalette() override;
 
-    const GraphicList &alignableGraphics() const { return m_alignable.get(); }
+    const GraphicList &alignableGraphics() const { return current(m_alignable).get(); }
     [[nodiscard]] NotificationToken observeAlignableGraphics(std::function<void(const GraphicList &)> observer)
     {
         return m_alignable.observe(std::move(observer));
     }
-    const AlignHelper &alignHelper() const { return m_alignHelper; }
+    const AlignHelper &alignHelper() const { return current(m_alignHelper); }
 
     /// Whether the strip whose first button is `first` is disabled: aligning needs two graphics,
     /// spreading evenly three and offsetting two; against the canvas one does.

@@ -28,10 +28,10 @@ public:
 
     /// The options flexible on every inspected graphic, in the order height, width, left,
     /// right, top, bottom.
-    const std::vector<int> &mask() const { return m_mask; }
+    const std::vector<int> &mask() const { return current(m_mask); }
     std::vector<int> inspectedMask();
     /// The graphics of the last refresh.
-    const GraphicList &inspected() const { return m_graphics; }
+    const GraphicList &inspected() const { return current(m_graphics); }
     /// Whether the strut of `option` is off: the view model is disabled, or the other two
     /// options of its axis are both fixed (the last flexible one of an axis stays flexible).
     bool isToggleDisabled(int option);

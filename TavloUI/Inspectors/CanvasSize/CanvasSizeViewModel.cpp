@@ -161,17 +161,19 @@ void CanvasSizeViewModel::setIsInfinite(const MultipleValues<bool> &infinite)
 bool CanvasSizeViewModel::autosizesHorizontally() const
 {
     const MultipleValues<bool> infinite = isInfinite();
-    if ((infinite.isOne() && *infinite.singleValue()) || !m_cachedDirections)
+    const std::optional<int> &directions = current(m_cachedDirections);
+    if ((infinite.isOne() && *infinite.singleValue()) || !directions)
         return false;
-    return (*m_cachedDirections & horizontal) != 0;
+    return (*directions & horizontal) != 0;
 }
 
 bool CanvasSizeViewModel::autosizesVertically() const
 {
     const MultipleValues<bool> infinite = isInfinite();
-    if ((infinite.isOne() && *infinite.singleValue()) || !m_cachedDirections)
+    const std::optional<int> &directions = current(m_cachedDirections);
+    if ((infinite.isOne() && *infinite.singleValue()) || !directions)
         return false;
-    return (*m_cachedDirections & vertical) != 0;
+    return (*directions & vertical) != 0;
 }
 
 void CanvasSizeViewModel::setAutosizingDirections(int directions)

@@ -40,7 +40,7 @@ public:
     /// Printing shrinks the canvas onto one page.
     ViewModelInspectedValue<VTModel, bool> printCanvasOnOnePage;
 
-    std::vector<VTModelPtr> models() const { return m_models; }
+    std::vector<VTModelPtr> models() const { return current(m_models); }
     /// The autosizing edges all canvases share, none when they differ or nothing is inspected.
     std::optional<int> cachedAutosizingDirections() const { return m_cachedDirections; }
 

@@ -58,9 +58,9 @@ public:
     {
         return m_displayMode.observe(std::move(observer));
     }
-    ColorDisplaySetting colorDisplaySettingFromSelection() const { return m_settingFromSelection.get(); }
+    ColorDisplaySetting colorDisplaySettingFromSelection() const { return current(m_settingFromSelection).get(); }
     /// The editable graphics of the last refresh without groups.
-    const GraphicList &nonGroupGraphics() const { return m_nonGroupGraphics; }
+    const GraphicList &nonGroupGraphics() const { return current(m_nonGroupGraphics); }
 
     /// The fill elements of the editable solid graphics that are not on artboards. Writing one
     /// element writes its colour (the pattern colour of stipple, squiggle and marker fills).

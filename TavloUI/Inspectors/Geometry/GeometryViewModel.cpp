@@ -200,7 +200,7 @@ GeometryScaleOptionsViewModel::GeometryScaleOptionsViewModel(TavloViewModel *vie
 
 bool GeometryScaleOptionsViewModel::noGraphicMaintainsAspectRatio() const
 {
-    return std::none_of(m_graphics.begin(), m_graphics.end(),
+    return std::none_of(m_graphics.begin(), current(m_graphics).end(),
                         [](const GraphicPtr &graphic) { return graphic->maintainAspectRatio(); });
 }
 

@@ -39,12 +39,12 @@ class TAVLOUI_EXPORT GeometryScaleOptionsViewModel : public GraphicInspectorView
 public:
     explicit GeometryScaleOptionsViewModel(TavloViewModel *viewModel);
 
-    GeometryInspectedType inspectedType() const { return m_inspectedType; }
+    GeometryInspectedType inspectedType() const { return current(m_inspectedType); }
     /// Set by the geometry view model before each refresh.
     void setInspectedType(GeometryInspectedType type) { m_inspectedType = type; }
     /// The graphics whose options are shown: the inspected graphics for graphics and
     /// artboards, none otherwise.
-    const GraphicList &graphics() const { return m_graphics; }
+    const GraphicList &graphics() const { return current(m_graphics); }
     /// True when no graphic of graphics() keeps its aspect ratio (also when there is none).
     bool noGraphicMaintainsAspectRatio() const;
 

@@ -44,7 +44,7 @@ public:
     GridViewDisplay gridViewDisplay() const;
     void setGridViewDisplay(GridViewDisplay display);
     /// Whether the minor colour is one of its own rather than the major one's.
-    MultipleValues<bool> customMinorGridColor() const { return m_customMinorColor; }
+    MultipleValues<bool> customMinorGridColor() const { return current(m_customMinorColor); }
     /// Back to false, the minor colour follows the major colour again (unless only the major
     /// lines show).
     void setCustomMinorGridColor(const MultipleValues<bool> &custom);

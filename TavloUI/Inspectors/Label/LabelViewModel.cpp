@@ -165,7 +165,7 @@ bool LabelViewModel::isCustomOrientation() const
 
 MultipleValues<bool> LabelViewModel::labelsClipDrawing() const
 {
-    return MultipleValues<bool>(m_inspectedLines, [](const auto &line) { return std::optional(line->labelsClipDrawing()); });
+    return MultipleValues<bool>(current(m_inspectedLines), [](const auto &line) { return std::optional(line->labelsClipDrawing()); });
 }
 
 void LabelViewModel::setLabelsClipDrawing(bool clip)

@@ -67,7 +67,7 @@ public:
     ViewModelInspectedValue<Graphic, double> &customOrientationAngle() { return m_customOrientationAngle; }
 
     /// The lines of the last refresh (a line once per selected label of it, and once for itself).
-    const std::vector<std::shared_ptr<LineGraphic>> &inspectedLines() const { return m_inspectedLines; }
+    const std::vector<std::shared_ptr<LineGraphic>> &inspectedLines() const { return current(m_inspectedLines); }
     bool noLinesInspected() const { return m_inspectedLines.empty(); }
     /// Whether a selected line carries more than one label.
     bool hasLinesWithMultipleLabels() const;

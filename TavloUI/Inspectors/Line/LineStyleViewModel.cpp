@@ -128,7 +128,7 @@ std::vector<std::shared_ptr<LineGraphic>> LineStyleViewModel::editableLines() co
 
 MultipleValues<bool> LineStyleViewModel::allowConnections() const
 {
-    return MultipleValues<bool>(m_graphics, [](const GraphicPtr &graphic) { return std::optional(graphic->allowConnections()); });
+    return MultipleValues<bool>(current(m_graphics), [](const GraphicPtr &graphic) { return std::optional(graphic->allowConnections()); });
 }
 
 void LineStyleViewModel::setAllowConnections(bool allow)
@@ -145,7 +145,7 @@ void LineStyleViewModel::setAllowConnections(bool allow)
 
 MultipleValues<bool> LineStyleViewModel::labelsClipDrawing() const
 {
-    return MultipleValues<bool>(m_lineGraphics, [](const auto &line) { return std::optional(line->labelsClipDrawing()); });
+    return MultipleValues<bool>(current(m_lineGraphics), [](const auto &line) { return std::optional(line->labelsClipDrawing()); });
 }
 
 void LineStyleViewModel::setLabelsClipDrawing(bool clip)
@@ -158,7 +158,7 @@ void LineStyleViewModel::setLabelsClipDrawing(bool clip)
 
 MultipleValues<bool> LineStyleViewModel::useLegacyRouting() const
 {
-    return MultipleValues<bool>(m_lineGraphics, [](const auto &line) { return std::optional(line->lineStyle()->legacyStyle()); });
+    return MultipleValues<bool>(current(m_lineGraphics), [](const auto &line) { return std::optional(line->lineStyle()->legacyStyle()); });
 }
 
 void LineStyleViewModel::setUseLegacyRouting(bool legacy)

@@ -27,9 +27,9 @@ public:
     GraphicList inspectedGraphics() const override;
 
     /// The graphics the last refresh inspected (the same list object while the selection stays).
-    const GraphicList &graphics() const { return m_graphics; }
+    const GraphicList &graphics() const { return current(m_graphics); }
     /// The lines among them.
-    const std::vector<std::shared_ptr<LineGraphic>> &lineGraphics() const { return m_lineGraphics; }
+    const std::vector<std::shared_ptr<LineGraphic>> &lineGraphics() const { return current(m_lineGraphics); }
 
     /// The arrow index of a line end: 0 for none and for ends the list does not hold.
     static int arrowIndex(const LineEnd *lineEnd);

@@ -66,7 +66,7 @@ public:
 
     explicit MetadataViewModel(TavloViewModel *viewModel, bool inspectingCanvas = false);
 
-    bool inspectingCanvas() const { return m_inspectingCanvas; }
+    bool inspectingCanvas() const { return current(m_inspectingCanvas); }
     bool shouldSelectionRecurseIntoGroupContents() const override { return false; }
     std::vector<InspectedObject> editableObjects() const override;
     /// The editable objects as the data palettes read them.
@@ -80,13 +80,13 @@ public:
     /// Writes `text` as the notes of every editable object, keeping the formatting of the
     /// parts of each object's notes that stay as they were; one undo step.
     void setNotesText(const QString &text);
-    const std::vector<Metadata> &metadata() const { return m_metadata.get(); }
+    const std::vector<Metadata> &metadata() const { return current(m_metadata).get(); }
     [[nodiscard]] NotificationToken observeMetadata(std::function<void(const std::vector<Metadata> &)> observer)
     {
         return m_metadata.observe(std::move(observer));
     }
     /// The object data palette's gear menu is off without a graphic inspected.
-    bool disabledContextMenu() const { return m_disabledContextMenu; }
+    bool disabledContextMenu() const { return current(m_disabledContextMenu); }
     /// The key whose row the table is to start editing; the table clears it.
     std::optional<QString> editingKey;
 

@@ -97,12 +97,12 @@ void ReferenceViewModel::setTitle(const QString &title)
 
 std::vector<StyleOverride> ReferenceViewModel::overriddenAttributes() const
 {
-    return sortedByName(m_cachedOverriddenAttributes.value_or(0));
+    return sortedByName(current(m_cachedOverriddenAttributes).value_or(0));
 }
 
 std::vector<StyleOverride> ReferenceViewModel::inheritedAttributes() const
 {
-    return sortedByName(StyleOverrides::allCasesSet & ~m_cachedOverriddenAttributes.value_or(0));
+    return sortedByName(StyleOverrides::allCasesSet & ~current(m_cachedOverriddenAttributes).value_or(0));
 }
 
 void ReferenceViewModel::resetOverride(StyleOverride attribute)

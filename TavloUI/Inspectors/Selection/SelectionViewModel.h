@@ -28,7 +28,7 @@ public:
 
     SelectionBinHelper &selectionHelper() { return m_selectionHelper; }
     const SelectionBinHelper &selectionHelper() const { return m_selectionHelper; }
-    const SelectionBinList &selectionBins() const { return m_selectionHelper.selectionBins(); }
+    const SelectionBinList &selectionBins() const { return current(m_selectionHelper).selectionBins(); }
     [[nodiscard]] NotificationToken observeSelectionBins(std::function<void(const SelectionBinList &)> observer)
     {
         return m_selectionHelper.observeSelectionBins(std::move(observer));

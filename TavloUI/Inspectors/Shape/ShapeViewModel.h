@@ -91,9 +91,9 @@ public:
     explicit ShapeViewModel(TavloViewModel *viewModel);
     void invalidate() override;
 
-    const ShapeList &commonShapes() const { return m_common; }
-    const ShapeList &adjustableShapes() const { return m_adjustable; }
-    const ShapeList &uncommonShapes() const { return m_uncommon; }
+    const ShapeList &commonShapes() const { return current(m_common); }
+    const ShapeList &adjustableShapes() const { return current(m_adjustable); }
+    const ShapeList &uncommonShapes() const { return current(m_uncommon); }
     /// The built-in shapes that belong with the document's, then the free-form and library
     /// shapes the document's graphics use, each once; worked out again when first asked for
     /// after a refresh, as it walks every graphic of the document.

@@ -76,7 +76,7 @@ public:
     /// True when every inspected graphic is an instance of a reference graphic (none: false).
     bool inspectingOnlyReferenceInstances() const;
 
-    const std::vector<std::shared_ptr<ShapedGraphic>> &shapedGraphics() const { return m_shapedGraphics; }
+    const std::vector<std::shared_ptr<ShapedGraphic>> &shapedGraphics() const { return current(m_shapedGraphics); }
 
     ViewModelInspectedValue<ShapedGraphic, TextRotation> &compoundTextRotation() { return m_compoundRotation; }
     /// While a shape's text is edited, the alignment at (and of) the editor's selection.
@@ -86,30 +86,30 @@ public:
     ViewModelInspectedValue<Graphic, VTTextFlow> &textFlow() { return m_textFlow; }
     ViewModelInspectedValue<Graphic, bool> &linkedPadding() { return m_linkedPadding; }
 
-    TextRotation currentRotation() const { return m_cachedRotation.get(); }
+    TextRotation currentRotation() const { return current(m_cachedRotation).get(); }
     /// Switches the kind of rotation (see the angle rules in the source).
     void setCurrentRotation(const TextRotation &rotation);
     double rotationAngle() const { return m_cachedRotation.get().angle; }
     /// Normalised to 0...360; infinities and NaN are refused.
     void setRotationAngle(double angle);
-    bool autoWrap() const { return m_cachedAutoWrap.get(); }
+    bool autoWrap() const { return current(m_cachedAutoWrap).get(); }
     void setAutoWrap(bool wrap);
-    std::optional<double> verticalPadding() const { return m_cachedVerticalPadding.get(); }
+    std::optional<double> verticalPadding() const { return current(m_cachedVerticalPadding).get(); }
     void setVerticalPadding(std::optional<double> padding);
-    std::optional<double> horizontalPadding() const { return m_cachedHorizontalPadding.get(); }
+    std::optional<double> horizontalPadding() const { return current(m_cachedHorizontalPadding).get(); }
     void setHorizontalPadding(std::optional<double> padding);
     /// The text's offset from the centre, in halves of the shape's size (-1...1).
-    std::optional<double> xOffset() const { return m_cachedXOffset.get(); }
+    std::optional<double> xOffset() const { return current(m_cachedXOffset).get(); }
     void setXOffset(std::optional<double> offset);
-    std::optional<double> yOffset() const { return m_cachedYOffset.get(); }
+    std::optional<double> yOffset() const { return current(m_cachedYOffset).get(); }
     void setYOffset(std::optional<double> offset);
     /// The text area as a fraction of the shape's size (0.2...2).
-    std::optional<double> widthScale() const { return m_cachedWidthScale.get(); }
+    std::optional<double> widthScale() const { return current(m_cachedWidthScale).get(); }
     void setWidthScale(std::optional<double> scale);
-    std::optional<double> heightScale() const { return m_cachedHeightScale.get(); }
+    std::optional<double> heightScale() const { return current(m_cachedHeightScale).get(); }
     void setHeightScale(std::optional<double> scale);
-    std::optional<bool> cachedUseDefaultOffset() const { return m_cachedUseDefaultOffset.get(); }
-    std::optional<bool> cachedUseDefaultScale() const { return m_cachedUseDefaultScale.get(); }
+    std::optional<bool> cachedUseDefaultOffset() const { return current(m_cachedUseDefaultOffset).get(); }
+    std::optional<bool> cachedUseDefaultScale() const { return current(m_cachedUseDefaultScale).get(); }
 
     static bool hasDefaultOffset(const SolidGraphic &graphic);
     static bool hasDefaultScale(const SolidGraphic &graphic);

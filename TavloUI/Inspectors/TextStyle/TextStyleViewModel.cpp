@@ -286,7 +286,7 @@ GraphicList TextStyleViewModel::editableGraphics() const
 std::vector<InspectedObject> TextStyleViewModel::editableObjects() const
 {
     std::vector<InspectedObject> objects;
-    for (const VSStylePtr &style : m_editableStyles)
+    for (const VSStylePtr &style : current(m_editableStyles))
         objects.emplace_back(style);
     return objects;
 }
@@ -312,7 +312,7 @@ void TextStyleViewModel::gatherFromGraphics(const GraphicList &graphics)
 
 std::optional<VTColor> TextStyleViewModel::firstFontColor() const
 {
-    for (const VSStylePtr &style : m_effectiveStyles)
+    for (const VSStylePtr &style : current(m_effectiveStyles))
         if (style)
             if (const std::optional<VTColor> color = fontColorOf(*style))
                 return color;
@@ -359,6 +359,8 @@ void TextStyleViewModel::updateEffectiveSelectedStyles()
 
 void TextStyleViewModel::performEdit(const std::function<void()> &edit) const
 {
+    // The styles of a refresh that passed this view model by are not the ones edited now.
+    refreshIfStale();
     if (!m_inspectingEditor) {
         SolidGraphicInspectorViewModel::performEdit(edit);
         return;
@@ -411,7 +413,7 @@ void TextStyleViewModel::performEdit(const std::function<void()> &edit) const
 QStringList TextStyleViewModel::fontFamilies() const
 {
     QStringList families;
-    for (const VSStylePtr &style : m_effectiveStyles) {
+    for (const VSStylePtr &style : current(m_effectiveStyles)) {
         const QVariant family = style->valueForAttribute(Attribute::fontFamilyName());
         if (family.typeId() == QMetaType::QString && !families.contains(family.toString()))
             families.append(family.toString());

@@ -56,10 +56,10 @@ public:
     /// editor's selection, as one edit of the editor.
     void performEdit(const std::function<void()> &edit) const override;
 
-    const std::vector<VSStylePtr> &effectiveSelectedStyles() const { return m_effectiveStyles; }
-    const std::vector<VSStylePtr> &editableEffectiveSelectedStyles() const { return m_editableStyles; }
+    const std::vector<VSStylePtr> &effectiveSelectedStyles() const { return current(m_effectiveStyles); }
+    const std::vector<VSStylePtr> &editableEffectiveSelectedStyles() const { return current(m_editableStyles); }
     /// Whether the values come from text being edited on the canvas.
-    bool isInspectingEditedText() const { return m_inspectingEditor; }
+    bool isInspectingEditedText() const { return current(m_inspectingEditor); }
 
     ViewModelInspectedValue<VSStyle, double> &fontSize() { return m_fontSize; }
     ViewModelInspectedValue<VSStyle, VTColor> &fontColor() { return m_fontColor; }
@@ -90,7 +90,7 @@ public:
     /// The fonts of the text on the current canvas, in canvas order (duplicates kept).
     std::vector<VAFontDescriptor> canvasFontDescriptors() const;
     /// Always true: line spacing applies to the text of every inspected graphic.
-    bool lineSpacingEnabled() const { return m_lineSpacingEnabled; }
+    bool lineSpacingEnabled() const { return current(m_lineSpacingEnabled); }
 
 private:
     void watchEditing();

@@ -63,12 +63,12 @@ public:
     /// None while a tool's prototype is among the inspected graphics.
     ViewModelInspectedValue<Graphic, GraphicRole> &role() { return m_role; }
     /// Every value of style(); absent when none.
-    const std::optional<StyleSet> &selectedThemeStyles() const { return m_selectedThemeStyles; }
-    bool styleIsDisabled() const { return m_styleIsDisabled; }
-    bool themeCheckboxIsDisabled() const { return m_themeCheckboxIsDisabled; }
+    const std::optional<StyleSet> &selectedThemeStyles() const { return current(m_selectedThemeStyles); }
+    bool styleIsDisabled() const { return current(m_styleIsDisabled); }
+    bool themeCheckboxIsDisabled() const { return current(m_themeCheckboxIsDisabled); }
     /// Whether saved styles of the kind shown cannot be applied to the selection.
-    bool favoriteStylesDisabled() const { return m_favoriteStylesDisabled; }
-    bool isInspectingToolGraphics() const { return m_inspectingToolGraphics; }
+    bool favoriteStylesDisabled() const { return current(m_favoriteStylesDisabled); }
+    bool isInspectingToolGraphics() const { return current(m_inspectingToolGraphics); }
 
     StylesPaletteMode stylesPaletteMode() const { return m_stylesPaletteMode.get(); }
     void setStylesPaletteMode(StylesPaletteMode mode);

@@ -42,7 +42,7 @@ public:
 
     /// The scale presets for display units `units` (also kept as currentScaleStrings()).
     QStringList scaleStrings(DistanceUnit units);
-    const QStringList &currentScaleStrings() const { return m_currentScaleStrings; }
+    const QStringList &currentScaleStrings() const { return current(m_currentScaleStrings); }
 
     // The scale combo box's items: none while the display units differ.
     int numberOfItems();

@@ -279,7 +279,7 @@ void ColorPicker::rebuild()
         } else if (tab == ColorFormat::Spectrum) {
             m_editor = new ColorSmear(color, 110, false, gesture(), box);
         } else if (tab == ColorFormat::Pattern) {
-            m_editor = new PatternColorPicker(m_color, box);
+            m_editor = new PatternColorPicker(m_color, gesture(), box);
         } else {
             m_editor = new ColorSwatchLists(m_color, *m_viewState, TavloViewModel::isAlive(m_viewModelLifetime) ? m_viewModel : nullptr, box);
         }

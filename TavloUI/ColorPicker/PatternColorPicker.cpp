@@ -162,8 +162,16 @@ void ColorPickerWheelView::resizeEvent(QResizeEvent *event)
 
 void ColorPickerWheelView::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() != Qt::LeftButton)
+        return;
+    emit trackingStarted();
+    track(event->position());
+}
+
+void ColorPickerWheelView::mouseReleaseEvent(QMouseEvent *event)
+{
     if (event->button() == Qt::LeftButton)
-        track(event->position());
+        emit trackingEnded();
 }
 
 void ColorPickerWheelView::mouseMoveEvent(QMouseEvent *event)
@@ -185,10 +193,19 @@ void ColorPickerWheelView::track(QPointF point)
     emit colorPicked();
 }
 
-PatternColorPicker::PatternColorPicker(ColorBinding color, QWidget *parent)
+PatternColorPicker::PatternColorPicker(ColorBinding color, ColorEditGesture gesture, QWidget *parent)
     : QWidget(parent)
     , m_color(std::move(color))
+    , m_gesture(std::move(gesture))
 {
+    const auto begin = [this] {
+        if (m_gesture.begin)
+            m_gesture.begin();
+    };
+    const auto end = [this] {
+        if (m_gesture.end)
+            m_gesture.end();
+    };
     setObjectName(QStringLiteral("patternColorPicker"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -219,6 +236,12 @@ PatternColorPicker::PatternColorPicker(ColorBinding color, QWidget *parent)
             colorsChanged();
         });
         connect(alpha, &QSlider::valueChanged, this, [this] { colorsChanged(); });
+        connect(wheel, &ColorPickerWheelView::trackingStarted, this, begin);
+        connect(wheel, &ColorPickerWheelView::trackingEnded, this, end);
+        for (QSlider *slider : {brightness, alpha}) {
+            connect(slider, &QSlider::sliderPressed, this, begin);
+            connect(slider, &QSlider::sliderReleased, this, end);
+        }
     };
     addColor(0, m_wheel1, m_brightness1, m_alpha1, QStringLiteral("foreground"));
     m_swap = new QToolButton(this);

@@ -5,6 +5,8 @@
 // that swaps the two. Choosing a swatch or changing either colour writes the resulting colour;
 // a colour coming in is read back as its pattern and its two colours.
 
+#include "ComponentPickers.h"
+
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/PaletteControls/ControlBinding.h>
 #include <TavloUI/ViewModel/MultipleValues.h>
@@ -49,14 +51,17 @@ public:
     QSize sizeHint() const override { return {110, 110}; }
 
 signals:
+    void trackingStarted();
     /// The user moved the point.
     void colorPicked();
+    void trackingEnded();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     int side() const;
@@ -77,7 +82,8 @@ public:
     using ColorBinding = ControlBinding<MultipleValues<VTColor>>;
     static constexpr int SwatchCount = 24;
 
-    explicit PatternColorPicker(ColorBinding color, QWidget *parent = nullptr);
+    /// Each drag of a wheel or slider is one `gesture`, so it makes one change to undo.
+    explicit PatternColorPicker(ColorBinding color, ColorEditGesture gesture = {}, QWidget *parent = nullptr);
     ~PatternColorPicker() override;
 
     /// The colour of swatch `index` in two colours: 0 the foreground itself, 1...23 the pattern
@@ -111,6 +117,7 @@ private:
     void send();
 
     ColorBinding m_color;
+    ColorEditGesture m_gesture;
     int m_selectedIndex = 0;
     bool m_sending = false;
     QListWidget *m_list = nullptr;

@@ -86,7 +86,7 @@ TEST_F(PatternColorPickerTest, ClickingARowSwappingAndSlidersWriteThePattern)
 {
     Property<Colors> value(Colors::one(VTColor::srgb(1, 0, 0)));
     QWidget window;
-    auto *page = new PatternColorPicker(ControlBinding<Colors>::to(value), &window);
+    auto *page = new PatternColorPicker(ControlBinding<Colors>::to(value), {}, &window);
     page->resize(220, 460);
     window.resize(220, 460);
     window.show();
@@ -131,11 +131,18 @@ TEST_F(PatternColorPickerTest, TheWheelPicksHueAndSaturationUnderThePointer)
         {{52, 52}, 0.0, 0.0},    // the centre: white
         {{0, 52}, 0.5, 1.0},     // outside the circle: full saturation at the pointer's hue
     };
+    int started = 0;
+    int ended = 0;
+    QObject::connect(&wheel, &ColorPickerWheelView::trackingStarted, [&] { ++started; });
+    QObject::connect(&wheel, &ColorPickerWheelView::trackingEnded, [&] { ++ended; });
     for (const Case &c : cases) {
         QTest::mouseClick(&wheel, Qt::LeftButton, {}, c.point);
         EXPECT_NEAR(wheel.hue(), c.hue, 0.01) << c.point.x() << "," << c.point.y();
         EXPECT_NEAR(wheel.saturation(), c.saturation, 0.01) << c.point.x() << "," << c.point.y();
     }
+    // Each click is one edit to undo.
+    EXPECT_EQ(started, 4);
+    EXPECT_EQ(ended, 4);
 
     const QImage image = ColorPickerWheelView::wheelImage(100, 1.0);
     EXPECT_EQ(QColor(image.pixel(50, 50)), QColor(255, 255, 255));

@@ -8,6 +8,7 @@
 #include "ColorSmear.h"
 #include "ColorSwatchLists.h"
 #include "ColorUndoGesture.h"
+#include "PatternColorPicker.h"
 #include "ScreenColorSampler.h"
 
 #include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
@@ -50,6 +51,7 @@ std::optional<ColorComponentSpace> sliderSpace(ColorFormat tab)
         return ColorComponentSpace::Grayscale;
     case ColorFormat::Spectrum:
     case ColorFormat::Swatches:
+    case ColorFormat::Pattern:
         break;
     }
     return std::nullopt;
@@ -229,6 +231,7 @@ QList<std::pair<QString, ColorFormat>> ColorPicker::tabMenuItems() const
     if (!m_showSpectrum)
         items.append({tr("Color Spectrum"), ColorFormat::Spectrum});
     items.append({tr("Swatches"), ColorFormat::Swatches});
+    items.append({tr("Pattern Palette"), ColorFormat::Pattern});
     return items;
 }
 
@@ -275,6 +278,8 @@ void ColorPicker::rebuild()
             m_editor = new ColorComponentPicker(*space, color, gesture(), box);
         } else if (tab == ColorFormat::Spectrum) {
             m_editor = new ColorSmear(color, 110, false, gesture(), box);
+        } else if (tab == ColorFormat::Pattern) {
+            m_editor = new PatternColorPicker(m_color, gesture(), box);
         } else {
             m_editor = new ColorSwatchLists(m_color, *m_viewState, TavloViewModel::isAlive(m_viewModelLifetime) ? m_viewModel : nullptr, box);
         }
@@ -289,7 +294,9 @@ void ColorPicker::rebuild()
             m_editor->setFixedHeight(swatchListsHeight);
         if (m_fixedHeight) {
             boxLayout->addStretch(1);
-            box->setFixedHeight(tab == ColorFormat::Swatches ? std::max(110, box->sizeHint().height()) : 110);
+            box->setFixedHeight(tab == ColorFormat::Swatches || tab == ColorFormat::Pattern
+                                    ? std::max(110, box->sizeHint().height())
+                                    : 110);
         }
         box->setMinimumWidth(250);
         box->setEnabled(!locked);
@@ -323,7 +330,7 @@ void ColorPicker::colorChanged(const MultipleValues<VTColor> &now)
     const bool lockChanged = m_eyedropper->isEnabled() == hasNoColor();
     const ColorFormat tab = selectedTab();
     std::optional<ColorFormat> next;
-    if (tab != ColorFormat::Spectrum && tab != ColorFormat::Swatches && now.singleValue()
+    if (tab != ColorFormat::Spectrum && tab != ColorFormat::Swatches && tab != ColorFormat::Pattern && now.singleValue()
         && !(before.singleValue() && *before.singleValue() == *now.singleValue())
         && componentBased(*now.singleValue())) {
         switch (now.singleValue()->space()) {

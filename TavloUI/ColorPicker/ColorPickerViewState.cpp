@@ -19,7 +19,7 @@ std::optional<QStringList> storedList(const char *key)
     return value.toStringList();
 }
 
-constexpr std::array<const char *, 6> rawValues{"Rgb", "Cmyk", "Hsb", "Grayscale", "Spectrum", "Swatches"};
+constexpr std::array<const char *, 7> rawValues{"Rgb", "Cmyk", "Hsb", "Grayscale", "Spectrum", "Swatches", "Pattern"};
 
 } // namespace
 

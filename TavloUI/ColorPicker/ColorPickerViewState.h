@@ -16,11 +16,12 @@
 #include <optional>
 
 /// The tabs of the colour picker, in their order.
-enum class ColorFormat { Rgb, Cmyk, Hsb, Grayscale, Spectrum, Swatches };
+enum class ColorFormat { Rgb, Cmyk, Hsb, Grayscale, Spectrum, Swatches, Pattern };
 
 namespace ColorFormats {
-inline constexpr std::array<ColorFormat, 6> allCases{ColorFormat::Rgb,       ColorFormat::Cmyk,     ColorFormat::Hsb,
-                                                     ColorFormat::Grayscale, ColorFormat::Spectrum, ColorFormat::Swatches};
+inline constexpr std::array<ColorFormat, 7> allCases{ColorFormat::Rgb,       ColorFormat::Cmyk,     ColorFormat::Hsb,
+                                                     ColorFormat::Grayscale, ColorFormat::Spectrum, ColorFormat::Swatches,
+                                                     ColorFormat::Pattern};
 TAVLOUI_EXPORT QString rawValue(ColorFormat format);
 /// Exact, case-sensitive match of a case name.
 TAVLOUI_EXPORT std::optional<ColorFormat> fromRawValue(const QString &raw);

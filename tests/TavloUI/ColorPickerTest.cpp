@@ -2,6 +2,7 @@
 // field, tab switching by colour space, slider, swatch and spectrum edits, and one undo step
 // per drag on a real selection.
 
+#include "support/ColorListSandbox.h"
 #include "support/ViewModelTestSupport.h"
 #include "support/ViewTestSupport.h"
 
@@ -44,19 +45,7 @@ QStringList fieldTexts(ColorComponentPicker &picker)
     return texts;
 }
 
-class ColorPickerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ensureApplication();
-        ColorList::resetRegistryForTesting(lists.path());
-    }
-    void TearDown() override { ColorList::resetRegistryForTesting({}); }
-
-    ScopedPreferences preferences;
-    QTemporaryDir lists;
-};
+using ColorPickerTest = ColorListSandbox;
 
 TEST_F(ColorPickerTest, SlidersShowTheComponentsOfTheirSpace)
 {

@@ -9,6 +9,7 @@
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/PaletteControls/PaletteFocusView.h>
 #include <TavloUI/PaletteControls/PaletteNSViewAction.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTModel.h>
@@ -34,9 +35,8 @@ class TAVLOUI_EXPORT CanvasListView : public QWidget
 public:
     /// Posted (default centre) by a window's New Canvas, object the window's view model and
     /// "Canvas" the new canvas (a VTModel pointer): the list selects it and edits its name.
-    static inline const QString SelectAndEditCanvasNotification =
-        QStringLiteral("com.vantaworks.vantatavlo.PaletteNSOutlineView.SelectAndEditCanvas");
-    static inline const QString SelectAndEditCanvasKey = QStringLiteral("Canvas");
+    static inline const QString &SelectAndEditCanvasNotification = PaletteNSOutlineView::SelectAndEditCanvasNotification;
+    static inline const QString &SelectAndEditCanvasKey = PaletteNSOutlineView::SelectAndEditCanvasKey;
 
     explicit CanvasListView(TavloViewModel &viewModel, QWidget *parent = nullptr);
     ~CanvasListView() override;

@@ -1,0 +1,128 @@
+#pragma once
+// The tree view of every sidebar list. It normally refuses the keyboard: a single click on a row
+// changes the selection and leaves the keys with the canvas; a click on a selected row, a double
+// click or an Alt-click takes them. Return renames the selected row (the outline tab makes a
+// node instead), Delete asks the coordinator to delete, and Alt-click or double click starts
+// renaming the clicked row. The rows' views come from the coordinator and are made as rows come
+// into sight; the expanded rows are kept in the preferences under the coordinator's name.
+
+#include <TavloUI/Sidebar/PaletteOutlineViewCoordinator.h>
+#include <TavloUI/TavloUIExport.h>
+
+#include <QtCore/QPersistentModelIndex>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtWidgets/QTreeView>
+
+class QLineEdit;
+class VTLayer;
+class VTModel;
+class VTOutlineNode;
+
+class TAVLOUI_EXPORT PaletteNSOutlineView : public QTreeView
+{
+    Q_OBJECT
+
+public:
+    static inline const QString SelectAndEditNodesNotification =
+        QStringLiteral("com.vantaworks.vantatavlo.PaletteNSOutlineView.SelectAndEditNodes");
+    static inline const QString SelectAndEditNodesKey = QStringLiteral("Nodes");
+    static inline const QString SelectAndEditCanvasNotification =
+        QStringLiteral("com.vantaworks.vantatavlo.PaletteNSOutlineView.SelectAndEditCanvas");
+    static inline const QString SelectAndEditCanvasKey = QStringLiteral("Canvas");
+    static inline const QString SelectAndEditLayerNotification =
+        QStringLiteral("com.vantaworks.vantatavlo.PaletteNSOutlineView.SelectAndEditLayer");
+    static inline const QString SelectAndEditLayerKey = QStringLiteral("Layer");
+    static inline const QString OutlineViewBecomeFirstResponder =
+        QStringLiteral("com.vantaworks.vantatavlo.PaletteNSOutlineView.OutlineViewBecomeFirstResponder");
+    static inline const QString OutlineViewBecomeFirstResponderViewModelKey = QStringLiteral("ViewModel");
+
+    /// The preference key of the expanded rows of the list named `autosaveName`.
+    static QString expandedItemsKey(const QString &autosaveName);
+
+    explicit PaletteNSOutlineView(QWidget *parent = nullptr);
+    ~PaletteNSOutlineView() override;
+
+    /// Shows the coordinator's tree (the coordinator outlives the view or clears it first).
+    void setCoordinator(PaletteOutlineViewCoordinatorProtocol *coordinator);
+    PaletteOutlineViewCoordinatorProtocol *coordinator() const { return m_coordinator; }
+
+    /// Whether the outline takes the keyboard now (false until a click or key gives it).
+    bool okayToAcceptFirstResponder() const { return m_okayToAcceptFirstResponder; }
+    /// Takes the keyboard (and activates a palette window).
+    void takeFocus();
+
+    /// The view of a row, when it was made (never made by this call).
+    QWidget *rowView(const QModelIndex &index) const;
+    /// Makes the views of the rows in sight that have none yet.
+    void installVisibleRowViews();
+    /// The row the context menu opened for, while it is built and shown.
+    QModelIndex clickedIndex() const { return m_clickedIndex; }
+
+    /// Starts renaming the row: the coordinator may refuse; answers whether a name field took the keys.
+    bool beginEditing(QWidget *rowView);
+    /// The first editable name field of `view`, depth first (non-editable fields are not searched).
+    static bool beginEditingDescendant(QWidget *view);
+    /// Selects the row of `index` alone, scrolls to it and starts renaming it, on the next turn.
+    void delayedEdit(const QModelIndex &index, bool takingFocus = true);
+    void delayedEdit(VTOutlineNode *node);
+    void delayedEdit(VTModel *canvas);
+    void delayedEdit(VTLayer *layer);
+
+    /// Expands the rows the preferences list as expanded (after the tree changed).
+    void restoreExpandedItems();
+
+public slots:
+    void addChild(QObject *sender = nullptr) { forwardOutlineCommand(OutlineCommand::AddChild, sender); }
+    void addSibling(QObject *sender = nullptr) { forwardOutlineCommand(OutlineCommand::AddSibling, sender); }
+    void addParent(QObject *sender = nullptr) { forwardOutlineCommand(OutlineCommand::AddParent, sender); }
+    void addSpouse(QObject *sender = nullptr) { forwardOutlineCommand(OutlineCommand::AddSpouse, sender); }
+    void addAunt(QObject *sender = nullptr) { forwardOutlineCommand(OutlineCommand::AddAunt, sender); }
+    void indentItem(QObject *sender = nullptr) { forwardOutlineCommand(OutlineCommand::Indent, sender); }
+    void outdentItem(QObject *sender = nullptr) { forwardOutlineCommand(OutlineCommand::Outdent, sender); }
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
+
+private:
+    void handleClick(QMouseEvent *event, int clickCount);
+    /// On the next turn: selects the row alone (scrolled into sight) and starts renaming it.
+    void selectAloneAndEditLater(const QModelIndex &index, bool scrolling);
+    bool showMenuAt(const QPoint &position);
+    bool acceptsDraggedTypes(const QMimeData *data) const;
+    void handleReturn(QKeyEvent *event, QWidget *firstRowView);
+    void forwardOutlineCommand(OutlineCommand command, QObject *sender);
+    void watchNameFields(QWidget *rowView);
+    bool nameFieldPress(QLineEdit *field, QMouseEvent *event);
+    void scheduleRowViews();
+    void scheduleRefreshSelection();
+    void saveExpansion(const QModelIndex &index, bool expanded);
+    void restoreExpandedChildren(const QModelIndex &parent, const QSet<QString> &expanded);
+    using Kind = PaletteOutlineViewCoordinatorProtocol::Kind;
+    QModelIndex firstSelectedRow() const;
+    Kind kind() const;
+
+    PaletteOutlineViewCoordinatorProtocol *m_coordinator = nullptr;
+    bool m_okayToAcceptFirstResponder = false;
+    bool m_rowViewsScheduled = false;
+    bool m_refreshScheduled = false;
+    bool m_installing = false;
+    bool m_restoring = false;
+    QPersistentModelIndex m_clickedIndex;
+    QList<QMetaObject::Connection> m_modelConnections;
+};

@@ -2,6 +2,7 @@
 // new topics related to the selected shape, indenting and outdenting, each one undo step.
 
 #include "support/AppTestSupport.h"
+#include "support/OutlineTestSupport.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
@@ -143,16 +144,7 @@ protected:
         document->undoManager()->endUndoGrouping();
         return accepted;
     }
-
-    // The shapes that lines on the canvas lead from to `graphic`.
-    static GraphicList parentsOf(const GraphicPtr &graphic)
-    {
-        GraphicList parents;
-        for (const GraphicPtr &g : graphic->connectedLinelikeGraphics())
-            if (auto *line = dynamic_cast<LineGraphic *>(g.get()); line && line->model() && line->headGraphic() == graphic)
-                parents.push_back(line->tailGraphic());
-        return parents;
-    }
+    static GraphicList parentsOf(const GraphicPtr &graphic) { return OutlineTestSupport::parentsOf(graphic); }
 
 public:
     AppTestSupport::CanvasSandbox sandbox;
